@@ -1,0 +1,76 @@
+/* Tests of the text idiom: conversions and Windows-meaning formatting. */
+#include <gtest/gtest.h>
+
+#include "os_text.h"
+#include "tchar.h"
+
+using ov::os::fromUtf8;
+using ov::os::toUtf8;
+
+TEST(Text, Utf8RoundTripsEveryPlane) {
+    std::wstring text = L"a\u00e9\u20ac\U0001F600z";
+    EXPECT_EQ(toUtf8(text), "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z");
+    EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+}
+
+TEST(Text, InvalidUtf8BytesReadAsLatin1) {
+    struct Case {
+        const char* bytes;
+        std::wstring wide;
+    } cases[] = {
+        {"\xe9t\xe9", L"\u00e9t\u00e9"},         /* lone Latin-1 bytes */
+        {"\xc0\x80", L"\u00c0\u0080"},           /* overlong encoding */
+        {"\xed\xa0\x80", L"\u00ed\u00a0\u0080"}, /* surrogate */
+        {"\xe2\x82", L"\u00e2\u0082"},           /* cut sequence */
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fromUtf8(c.bytes), c.wide) << c.bytes;
+}
+
+TEST(Text, FormatTakesTextOfTheBuildWidth) {
+    TCHAR buf[64];
+    int n = _sntprintf(buf, 64, _T("%s|%c|%S|%5d|%I64d|%%"), _T("ab"), _T('x'),
+#ifdef _UNICODE
+                       "narrow",
+#else
+                       L"wide",
+#endif
+                       42, static_cast<long long>(1) << 40);
+#ifdef _UNICODE
+    EXPECT_STREQ(buf, L"ab|x|narrow|   42|1099511627776|%");
+#else
+    EXPECT_STREQ(buf, "ab|x|wide|   42|1099511627776|%");
+#endif
+    EXPECT_EQ(n, static_cast<int>(_tcslen(buf)));
+}
+
+TEST(Text, FormatCutsAndReportsTheWholeLength) {
+    TCHAR buf[8];
+    buf[7] = _T('#');
+    int n = _sntprintf(buf, 5, _T("%s"), _T("0123456789"));
+    EXPECT_EQ(n, 10);
+    EXPECT_EQ(ov::os::tstring(buf), ov::os::tstring(_T("0123")));
+    EXPECT_EQ(buf[7], _T('#'));
+    EXPECT_EQ(_sntprintf(buf, 0, _T("abc")), 3);
+}
+
+TEST(Text, FileOutputIsUtf8OnDisk) {
+    FILE* f = _tfopen(_T("text_out.txt"), _T("wt"));
+    ASSERT_NE(f, nullptr);
+    _ftprintf(f, _T("%s (%d)\n"), _T("caf\u00e9"), 7);
+    fclose(f);
+    FILE* r = fopen("text_out.txt", "rb");
+    ASSERT_NE(r, nullptr);
+    char line[32] = {0};
+    size_t got = fread(line, 1, sizeof line - 1, r);
+    fclose(r);
+    /* the narrow literal is UTF-8 already; the wide one is written as UTF-8 */
+    EXPECT_EQ(std::string(line, got), "caf\xc3\xa9 (7)\n");
+}
+
+TEST(Text, CaseBlindCompareFoldsAsciiOnly) {
+    EXPECT_EQ(_tcsicmp(_T("Plant.DBF"), _T("plant.dbf")), 0);
+    EXPECT_LT(_tcsicmp(_T("abc"), _T("ABD")), 0);
+    EXPECT_GT(_tcsnicmp(_T("abz"), _T("ABc"), 3), 0);
+    EXPECT_EQ(_tcsnicmp(_T("abz"), _T("ABc"), 2), 0);
+}

@@ -1,0 +1,118 @@
+/* text.cpp - UTF-8, Latin-1 and wide text conversions (see os_text.h). */
+#include "os_text.h"
+
+namespace ov::os {
+
+std::string toUtf8(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        unsigned long c = static_cast<unsigned long>(wc);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                out += '?';
+                continue;
+            }
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x110000) {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+/* Length of the valid UTF-8 sequence at s[i] and its code point, or 0 when the bytes there
+ * are not a valid, shortest-form sequence. */
+static size_t decodeUtf8(const std::string& s, size_t i, unsigned long* code) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t len;
+    unsigned long c;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        c = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size())
+        return 0;
+    for (size_t k = 1; k < len; k++) {
+        unsigned char t = static_cast<unsigned char>(s[i + k]);
+        if ((t & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (t & 0x3F);
+    }
+    static const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    *code = c;
+    return len;
+}
+
+std::wstring fromUtf8(const std::string& bytes) {
+    std::wstring out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        unsigned long code;
+        size_t len;
+        if (b < 0x80) {
+            out += static_cast<wchar_t>(b);
+            i++;
+        } else if ((len = decodeUtf8(bytes, i, &code)) != 0) {
+            out += static_cast<wchar_t>(code);
+            i += len;
+        } else {
+            out += static_cast<wchar_t>(b); /* Latin-1 */
+            i++;
+        }
+    }
+    return out;
+}
+
+#ifdef _UNICODE
+std::string toDisk(const tstring& text) {
+    return toUtf8(text);
+}
+tstring fromDisk(const std::string& bytes) {
+    return fromUtf8(bytes);
+}
+tstring fromCodePage(const char* bytes) {
+    return bytes ? fromUtf8(bytes) : tstring();
+}
+std::string toCodePage(const TCHAR* text) {
+    return text ? toUtf8(text) : std::string();
+}
+#else
+std::string toDisk(const tstring& text) {
+    return text;
+}
+tstring fromDisk(const std::string& bytes) {
+    return bytes;
+}
+tstring fromCodePage(const char* bytes) {
+    return bytes ? tstring(bytes) : tstring();
+}
+std::string toCodePage(const TCHAR* text) {
+    return text ? std::string(text) : std::string();
+}
+#endif
+
+} // namespace ov::os

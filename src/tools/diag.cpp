@@ -1,0 +1,178 @@
+/* diag.cpp - the diagnostics log (see ov_diag.h). */
+#include "ov_diag.h"
+
+#include "ov_file.h"
+#include "ov_mem.h"
+#include "ov_msg.h"
+
+short OV_DiagCurrentOutput = 1;
+short OV_DiagCurrentLevel = 0;
+unsigned int OV_DiagCurrentCondition = 0;
+TCHAR OV_DiagMsgBuf[OV_DIAG_BUFFER_SIZE];
+TCHAR* OV_DiagCurrentFileName = NULL;
+FILE* OV_DiagOutputStream = NULL;
+
+static const TCHAR kDefaultLogName[] = _T("OV_DIAG.LOG");
+static const TCHAR kOpenFailure[] = _T("Failed to open the diagnostics output file\n");
+
+short ov_Diag_getLevel(void) {
+    return OV_DiagCurrentLevel;
+}
+unsigned int ov_Diag_getCondition(void) {
+    return OV_DiagCurrentCondition;
+}
+TCHAR* ov_Diag_getDiagMsgBuf(void) {
+    return OV_DiagMsgBuf;
+}
+
+/* A copy of text through the memory manager; NULL when out of memory. */
+static TCHAR* copyText(const TCHAR* text) {
+    size_t size = (_tcslen(text) + 1) * sizeof(TCHAR);
+    TCHAR* copy = static_cast<TCHAR*>(ov_Malloc(size));
+    if (copy)
+        memcpy(copy, text, size);
+    return copy;
+}
+
+static void lowerAscii(TCHAR* text) {
+    for (; *text; text++)
+        if (*text >= _T('A') && *text <= _T('Z'))
+            *text = static_cast<TCHAR>(*text - _T('A') + _T('a'));
+}
+
+void ov_Diag_putOutput(int length, const TCHAR* buffer, const TCHAR* sourceFile, int line) {
+    TCHAR* name = copyText(sourceFile ? sourceFile : _T(""));
+    const TCHAR* shown = name ? name : _T("");
+    if (name) {
+        ov_Fname_rmvPath(name);
+        lowerAscii(name);
+    }
+    if (length > OV_DIAG_BUFFER_SIZE && OV_DiagCurrentLevel == 3 && OV_DiagCurrentCondition) {
+        int n = _sntprintf(OV_DiagMsgBuf, OV_DIAG_BUFFER_SIZE,
+                           _T("Buffer size %d too big for diagnostics in %s at %d\n"), length,
+                           shown, line);
+        ov_Diag_putOutput(n, OV_DiagMsgBuf, _T(__FILE__), __LINE__);
+    }
+    bool console = OV_DiagCurrentOutput == 1 || OV_DiagCurrentOutput == 3;
+    if (OV_DiagCurrentOutput == 2 || OV_DiagCurrentOutput == 3) {
+        FILE* log = OV_DiagCurrentFileName ? _tfopen(OV_DiagCurrentFileName, _T("a")) : NULL;
+        if (log) {
+            OV_DiagOutputStream = log;
+            _ftprintf(log, _T("%s (%d) %s\n"), shown, line, OV_DiagMsgBuf);
+            fclose(log);
+            OV_DiagOutputStream = NULL;
+        } else {
+            /* the line is not lost: it and every later line go to the console */
+            _tperror(kOpenFailure);
+            OV_DiagCurrentOutput = 1;
+            console = true;
+        }
+    }
+    if (console) {
+        _tprintf(_T("%s (%d) %s\n"), shown, line, OV_DiagMsgBuf);
+        fflush(stdout);
+    }
+    ov_Free(name);
+}
+
+void ov_Diag_putOutputMsg(const TCHAR* text, const TCHAR* sourceFile, int line) {
+    if (!text || !*text)
+        return;
+    int length = _sntprintf(OV_DiagMsgBuf, OV_DIAG_BUFFER_SIZE, _T("%s"), text);
+    ov_Diag_putOutput(length, OV_DiagMsgBuf, sourceFile, line);
+}
+
+void ov_Diag_printf(const TCHAR* sourceFile, int line, const TCHAR* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int length = _vsntprintf(OV_DiagMsgBuf, OV_DIAG_BUFFER_SIZE, format, args);
+    va_end(args);
+    if (length < 0)
+        return;
+    ov_Diag_putOutput(length, OV_DiagMsgBuf, sourceFile, line);
+}
+
+int ov_Diag_setOutput(int mode, const TCHAR* fileName) {
+    if (mode == 0 || mode == 1) {
+        OV_DiagCurrentOutput = static_cast<short>(mode);
+        return 1;
+    }
+    if (mode != 2 && mode != 3) {
+        OV_DiagCurrentOutput = 1;
+        return 0;
+    }
+    if (fileName && *fileName) {
+        ov_Diag_setFileName(fileName);
+    } else {
+        ov_Diag_setFileName(kDefaultLogName);
+        _tprintf(_T("%s"),
+                 ov_Msg("ov_Diag_setOutput: Diagnostics log file name specified is invalid.",
+                        "TOOL_1084", 3));
+        _tprintf(_T("\n%s %s\n"), ov_Msg("Defaulting to log file:", "TOOL_1085", 1),
+                 OV_DiagCurrentFileName ? OV_DiagCurrentFileName : _T(""));
+        fflush(stdout);
+    }
+    FILE* log = OV_DiagCurrentFileName ? _tfopen(OV_DiagCurrentFileName, _T("w")) : NULL;
+    if (!log) {
+        _tperror(kOpenFailure);
+        OV_DiagCurrentOutput = 1;
+        return 0;
+    }
+    fclose(log);
+    OV_DiagCurrentOutput = static_cast<short>(mode);
+    return 1;
+}
+
+int ov_Diag_getOutput(TCHAR* nameOut) {
+    if (nameOut) {
+        nameOut[0] = 0;
+        if ((OV_DiagCurrentOutput == 2 || OV_DiagCurrentOutput == 3) && OV_DiagCurrentFileName)
+            _tcscpy(nameOut, OV_DiagCurrentFileName);
+    }
+    return OV_DiagCurrentOutput;
+}
+
+int ov_Diag_setLevel(int level) {
+    int previous = OV_DiagCurrentLevel;
+    if (level >= 0 && level <= 3)
+        OV_DiagCurrentLevel = static_cast<short>(level);
+    return previous;
+}
+
+unsigned int ov_Diag_setCondition(unsigned int mask) {
+    unsigned int previous = OV_DiagCurrentCondition;
+    OV_DiagCurrentCondition = mask;
+    return previous;
+}
+
+unsigned int ov_Diag_disable(void) {
+    ov_Diag_setLevel(0);
+    return ov_Diag_setCondition(0);
+}
+
+int ov_Diag_setDiagOutput(int mode) {
+    OV_DiagCurrentOutput = static_cast<short>(mode);
+    return mode;
+}
+
+int ov_Diag_getDiagOutput(void) {
+    return OV_DiagCurrentOutput;
+}
+
+void ov_Diag_setFileName(const TCHAR* name) {
+    ov_Free(OV_DiagCurrentFileName);
+    OV_DiagCurrentFileName = (name && *name) ? copyText(name) : NULL;
+}
+
+const TCHAR* ov_Diag_getFileName(void) {
+    return OV_DiagCurrentFileName;
+}
+
+FILE* ov_Diag_setOutputStream(FILE* stream) {
+    OV_DiagOutputStream = stream;
+    return stream;
+}
+
+FILE* ov_Diag_getOutputStream(void) {
+    return OV_DiagOutputStream;
+}
