@@ -186,17 +186,14 @@ int Table::storeMemos(bool copyAll) {
     for (auto& field : fields_) {
         if (field->type_ != 'M')
             continue;
-        char* pointer = buffer_.data() + field->offset_;
         if (!field->memoChanged_) {
-            uint32_t block = 0;
-            if (readMemoPointer(pointer, field->width_, &block) != kOk)
-                return fail(kErrMemo, "a memo pointer is corrupt");
-            if (!copyAll || block == 0)
+            if (!copyAll)
                 continue;
             int status = field->loadMemo();
             if (status != kOk)
                 return status;
         }
+        char* pointer = buffer_.data() + field->offset_;
         uint32_t block = 0;
         int status = memo_->write(field->memo_, &block);
         if (status != kOk)
@@ -373,18 +370,23 @@ bool Table::deleted() const {
 }
 
 Field* Table::field(const char* name) {
-    if (!name)
+    if (!name) {
+        fail(kErrArgument, "NULL field name");
         return nullptr;
+    }
     for (auto& field : fields_) {
         if (strcasecmp(field->name_, name) == 0)
             return field.get();
     }
+    fail(kErrFieldName, (std::string("no field '") + name + "'").c_str());
     return nullptr;
 }
 
 Field* Table::field(int position) {
-    if (position < 1 || position > fieldCount())
+    if (position < 1 || position > fieldCount()) {
+        fail(kErrFieldName, ("no field at position " + std::to_string(position)).c_str());
         return nullptr;
+    }
     return fields_[size_t(position - 1)].get();
 }
 

@@ -23,7 +23,7 @@ struct Settings {
      * come back only as statuses and errorCode(). */
     bool reportErrors = true;
     /* Create replaces an existing table (and its memo file) of the same name. With false,
-     * create refuses with kErrExists. */
+     * create refuses with kErrExists when the table or a memo file of its name exists. */
     bool replaceOnCreate = false;
     /* Code-page mark written into new tables: 0x03 is Windows code page 1252. */
     uint8_t codePageMark = 0x03;

@@ -72,8 +72,9 @@ public:
     int assign(const char* text);
     int assign(const char* text, size_t length);
 
-    /* Assigns a number: N, F and C get it as text right-aligned in the width with the
-     * field's decimals; L gets 'T' for non-zero and 'F' for zero. D and M refuse numbers
+    /* Assigns a number: N and F get it right-aligned in the width, rounded to the field's
+     * decimals; C gets the shortest text that reads back as the value, right-aligned;
+     * L gets 'T' for non-zero and 'F' for zero. D and M refuse numbers
      * (kErrFieldValue, field unchanged). A value that does not fit, NaN or infinity gives
      * kErrFieldValue with the field filled with '*'. Other results as assign. */
     int assignDouble(double value);

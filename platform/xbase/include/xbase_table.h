@@ -58,6 +58,8 @@ public:
 
     /* Records and position. */
     uint32_t recordCount() const { return recordCount_; }
+    /* The current record's number; count + 1 at end of file. While an append is pending,
+     * the number of the record the buffer was taken from. */
     uint32_t recordNumber() const { return recordNumber_; }
     /* Bytes per record, the deleted flag included. */
     unsigned recordLength() const { return recordLength_; }
@@ -90,7 +92,8 @@ public:
     /* Writes the buffer, with its changed memos, to record recordNumber (0: the current
      * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file. */
     int write(uint32_t recordNumber = 0);
-    /* Writes the pending change of the current record and the header. */
+    /* Writes the pending change of the current record and the header. The header's
+     * record count and date reach the file here (or on close), not on every append. */
     int flush();
 
     /* Marks the current record deleted, or recalls it (in the buffer; written as any
@@ -104,8 +107,9 @@ public:
      * kOk, or kEof when no record remains; a failure status otherwise. */
     int pack();
 
-    /* Fields: by name without regard to case (NULL when missing), or by position from 1
-     * to fieldCount() (NULL outside). */
+    /* Fields: by name without regard to case, or by position from 1 to fieldCount().
+     * NULL when there is none, with kErrFieldName recorded as the context's error (and
+     * reported when error reports are on). */
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field* field(const char* name);
     Field* field(int position);

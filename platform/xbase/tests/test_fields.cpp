@@ -43,7 +43,9 @@ TEST_F(Fields, DescriptionsAreThoseOfTheTable) {
     EXPECT_EQ(table->field(7)->type(), 'M');
     EXPECT_EQ(table->field(0), nullptr);
     EXPECT_EQ(table->field(8), nullptr);
+    context.clearError();
     EXPECT_EQ(table->field("NONE"), nullptr);
+    EXPECT_EQ(context.errorCode(), kErrFieldName);
     EXPECT_EQ(table->field(static_cast<const char*>(nullptr)), nullptr);
     EXPECT_EQ(table->recordLength(), 1u + 5 + 6 + 3 + 8 + 1 + 8 + 4);
 }
