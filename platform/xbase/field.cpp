@@ -43,7 +43,8 @@ size_t Field::copyText(char* dst, size_t size) const {
         return 0;
     std::string_view value = text();
     size_t count = value.size() < size - 1 ? value.size() : size - 1;
-    std::memcpy(dst, value.data(), count);
+    if (count > 0)
+        std::memcpy(dst, value.data(), count);
     dst[count] = '\0';
     return count;
 }
