@@ -4,6 +4,7 @@
 
 #include "xbase_context.h"
 #include "xbase_convert.h"
+#include "xbase_expression.h"
 #include "xbase_field.h"
 #include "xbase_status.h"
 #include "xbase_table.h"

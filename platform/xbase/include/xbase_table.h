@@ -64,6 +64,9 @@ public:
     /* Bytes per record, the deleted flag included. */
     unsigned recordLength() const { return recordLength_; }
     bool eof() const { return eof_; }
+    /* The bytes of the record buffer (recordLength() of them, the deleted flag first), as
+     * expressions read them. Valid until the table is closed. */
+    const char* recordBuffer() const { return buffer_.data(); }
     bool bof() const { return bof_; }
 
     /* Moves to the first or the last record: kOk, or kEof (end of file, bof() and eof()
