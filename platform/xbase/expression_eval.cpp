@@ -75,8 +75,7 @@ static long textToJulian(const std::string& text) {
         return 0;
     int year = digits[2] <= 2 ? 1900 + parts[2] : parts[2];
     char ymd[24];
-    std::snprintf(ymd, sizeof ymd, "%04d%02d%02d", year % 10000, parts[0] % 100,
-                  parts[1] % 100);
+    std::snprintf(ymd, sizeof ymd, "%04d%02d%02d", year % 10000, parts[0] % 100, parts[1] % 100);
     return dateToJulian(ymd);
 }
 
@@ -232,8 +231,8 @@ private:
         }
         bool emptyDate = (left.type == 'D' && left.number == 0) ||
                          (right.type == 'D' && right.number == 0 && n.type == 'D');
-        out->number = n.kind == NodeKind::kAdd ? left.number + right.number
-                                               : left.number - right.number;
+        out->number =
+            n.kind == NodeKind::kAdd ? left.number + right.number : left.number - right.number;
         if (n.type == 'D' && (emptyDate || out->number < 0))
             out->number = 0;
     }
@@ -324,7 +323,8 @@ private:
             if (start < 1)
                 start = 1;
             long length = count(n.c, size, size);
-            out->text = start > size ? std::string() : arg.text.substr(size_t(start - 1), size_t(length));
+            out->text =
+                start > size ? std::string() : arg.text.substr(size_t(start - 1), size_t(length));
             return;
         }
         case Function::kLeft:

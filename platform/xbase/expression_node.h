@@ -47,8 +47,8 @@ enum class Function {
 
 struct Expression::Node {
     NodeKind kind = NodeKind::kText;
-    char type = 'C';     /* result type: C, N, D or L */
-    unsigned length = 0; /* longest text result */
+    char type = 'C';            /* result type: C, N, D or L */
+    unsigned length = 0;        /* longest text result */
     int a = -1, b = -1, c = -1; /* operands and arguments: node indices, -1 for none */
     int op = 0;                 /* CompareOp of a comparison */
     Function function = Function::kUpper;

@@ -24,14 +24,14 @@ struct FunctionInfo {
 };
 
 static const FunctionInfo kFunctions[] = {
-    {"UPPER", Function::kUpper, 1, 1},     {"LOWER", Function::kLower, 1, 1},
-    {"TRIM", Function::kRtrim, 1, 1},      {"RTRIM", Function::kRtrim, 1, 1},
-    {"LTRIM", Function::kLtrim, 1, 1},     {"ALLTRIM", Function::kAlltrim, 1, 1},
-    {"STR", Function::kStr, 1, 3},         {"VAL", Function::kVal, 1, 1},
-    {"SUBSTR", Function::kSubstr, 2, 3},   {"LEFT", Function::kLeft, 2, 2},
-    {"RIGHT", Function::kRight, 2, 2},     {"DTOS", Function::kDtos, 1, 1},
-    {"CTOD", Function::kCtod, 1, 1},       {"DELETED", Function::kDeleted, 0, 0},
-    {"RECNO", Function::kRecno, 0, 0},     {"IIF", Function::kIif, 3, 3},
+    {"UPPER", Function::kUpper, 1, 1},   {"LOWER", Function::kLower, 1, 1},
+    {"TRIM", Function::kRtrim, 1, 1},    {"RTRIM", Function::kRtrim, 1, 1},
+    {"LTRIM", Function::kLtrim, 1, 1},   {"ALLTRIM", Function::kAlltrim, 1, 1},
+    {"STR", Function::kStr, 1, 3},       {"VAL", Function::kVal, 1, 1},
+    {"SUBSTR", Function::kSubstr, 2, 3}, {"LEFT", Function::kLeft, 2, 2},
+    {"RIGHT", Function::kRight, 2, 2},   {"DTOS", Function::kDtos, 1, 1},
+    {"CTOD", Function::kCtod, 1, 1},     {"DELETED", Function::kDeleted, 0, 0},
+    {"RECNO", Function::kRecno, 0, 0},   {"IIF", Function::kIif, 3, 3},
 };
 
 namespace {
@@ -173,8 +173,8 @@ private:
         static const struct {
             const char* text;
             CompareOp op;
-        } kOps[] = {{"==", CompareOp::kExact}, {"<>", CompareOp::kNotEqual},
-                    {"!=", CompareOp::kNotEqual}, {"#", CompareOp::kNotEqual},
+        } kOps[] = {{"==", CompareOp::kExact},     {"<>", CompareOp::kNotEqual},
+                    {"!=", CompareOp::kNotEqual},  {"#", CompareOp::kNotEqual},
                     {"<=", CompareOp::kLessEqual}, {">=", CompareOp::kGreaterEqual},
                     {"=", CompareOp::kEqual},      {"<", CompareOp::kLess},
                     {">", CompareOp::kGreater}};
@@ -387,8 +387,8 @@ private:
         const char* signature = kSignatures[int(info.function)];
         for (int i = 0; i < 3 && args[i] >= 0; i++) {
             if (signature[i] != '?' && node(args[i]).type != signature[i])
-                return failed(position, std::string("argument ") + std::to_string(i + 1) +
-                                            " of " + info.name + " has the wrong type");
+                return failed(position, std::string("argument ") + std::to_string(i + 1) + " of " +
+                                            info.name + " has the wrong type");
         }
         Expression::Node n;
         n.kind = NodeKind::kFunction;

@@ -11,8 +11,8 @@ namespace ov::xbase {
 
 enum Status : int {
     kOk = 0,
-    kBof = 2, /* a backward move stopped at the first record */
-    kEof = 3, /* a move went past the last record, or the table has no record */
+    kBof = 2,     /* a backward move stopped at the first record */
+    kEof = 3,     /* a move went past the last record, or the table has no record */
     kAfter = 4,   /* seek: no key matches; on the record of the next key in tag order */
     kPartial = 5, /* seek: no key equals the text, but this record's key starts with it */
 

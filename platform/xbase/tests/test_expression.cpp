@@ -145,10 +145,10 @@ TEST_F(Expressions, TextLengthsGiveKeyLengths) {
     const struct {
         const char* text;
         unsigned length;
-    } cases[] = {{"NAME", 10},          {"NAME+CITY", 18},          {"UPPER(CITY)", 8},
-                 {"STR(QTY)", 10},      {"STR(QTY,5)", 5},          {"SUBSTR(NAME,3)", 8},
-                 {"SUBSTR(NAME,3,2)", 2}, {"LEFT(NAME,40)", 10},    {"DTOS(BORN)", 8},
-                 {"IIF(OK,CITY,NAME)", 10}};
+    } cases[] = {
+        {"NAME", 10},      {"NAME+CITY", 18},        {"UPPER(CITY)", 8},      {"STR(QTY)", 10},
+        {"STR(QTY,5)", 5}, {"SUBSTR(NAME,3)", 8},    {"SUBSTR(NAME,3,2)", 2}, {"LEFT(NAME,40)", 10},
+        {"DTOS(BORN)", 8}, {"IIF(OK,CITY,NAME)", 10}};
     for (const auto& c : cases) {
         int status = kOk;
         std::unique_ptr<Expression> e = Expression::parse(*table, c.text, &status, nullptr);
