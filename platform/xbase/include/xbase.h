@@ -8,5 +8,6 @@
 #include "xbase_expression.h"
 #include "xbase_field.h"
 #include "xbase_index.h"
+#include "xbase_relation.h"
 #include "xbase_status.h"
 #include "xbase_table.h"

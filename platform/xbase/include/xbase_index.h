@@ -56,6 +56,7 @@ public:
 
 private:
     friend class Index;
+    friend class Relation;
     friend class Table;
     Tag();
 

@@ -179,6 +179,7 @@ private:
     friend class Context;
     friend class Field;
     friend class Index;
+    friend class Relation;
     Table(Context& context, std::string path, int fd, bool readOnly);
 
     int openExisting();

@@ -265,3 +265,41 @@ TEST_F(Indexes, CorruptIndexFilesGiveAnErrorNeverACrash) {
     EXPECT_EQ(context.errorCode(), kErrIndex);
     EXPECT_NE(context.errorText().find("loop"), std::string::npos) << context.errorText();
 }
+
+TEST_F(Indexes, QueriesFindTheMatchingRecordsInTagOrder) {
+    std::vector<TagSpec> tags = specs();
+    tags.push_back({"CITYUP", "UPPER(CITY)", "", false, false});
+    ASSERT_NE(table->createIndex(dir + "/people", tags), nullptr) << context.errorText();
+    auto matches = [&](const char* tagName, const char* query) {
+        table->selectTag(tagName ? table->tag(tagName) : nullptr);
+        Relation relation(*table);
+        std::string found;
+        if (relation.setQuery(query) != kOk || relation.lock() != kOk)
+            return "error " + context.errorText();
+        int status = relation.top();
+        for (; status == kOk; status = relation.skip())
+            found += std::to_string(table->recordNumber()) + " ";
+        return status == kEof && table->eof() ? found : found + "status " + std::to_string(status);
+    };
+    const struct {
+        const char* tag;
+        const char* query;
+        std::string expected;
+    } cases[] = {
+        {nullptr, "CITY = 'Wien' .OR. QTY < 0", "2 3 5 "},
+        {"QTYDOWN", "CITY = 'Wien' .OR. QTY < 0", "5 2 3 "},
+        {"BYNAME", "", "6 2 4 3 1 5 "},
+        {nullptr, "'x' $ NAME", ""},
+        {nullptr, "UPPER(CITY) = 'LI'", "4 6 "},       /* through CITYUP */
+        {"CITYUP", "upper(city) == \"GRAZ\"", "1 3 "}, /* through CITYUP */
+        {"BYNAME", "UPPER(CITY) = 'GRAZ'", "3 1 "},    /* BYNAME's order: by reading */
+        {nullptr, "UPPER(CITY) = 'GRAZ' .AND. QTY > 0", "1 "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matches(c.tag, c.query), c.expected) << c.query;
+    EXPECT_NE(matches(nullptr, "CITY +").find("query CITY +: position 7: an operand is missing"),
+              std::string::npos);
+    Relation relation(*table);
+    EXPECT_EQ(relation.setQuery("QTY"), kErrExpression);
+    EXPECT_EQ(relation.top(), kErrExpression);
+}
