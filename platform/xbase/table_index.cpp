@@ -143,17 +143,14 @@ static KeyList::Position firstInOrder(const KeyList& keys, bool descending, bool
     return last != descending ? keys.last() : keys.begin();
 }
 
-/* Goes to the record of the entry at *position (a KeyList::Position of the selected tag)
- * and remembers the entry. */
-int Table::loadEntry(const void* position) {
-    const KeyList& keys = *selected_->keys_;
-    KeyList::Position at = *static_cast<const KeyList::Position*>(position);
-    int status = loadRecord(keys.recordNumber(at));
+/* Goes to the record of a tag entry and remembers the entry. */
+int Table::loadEntry(const unsigned char* key, uint32_t recordNumber) {
+    int status = loadRecord(recordNumber);
     if (status != kOk)
         return status;
     entryTag_ = selected_;
-    entryKey_.assign(reinterpret_cast<const char*>(keys.key(at)), keys.keyLength());
-    entryRecord_ = keys.recordNumber(at);
+    entryKey_.assign(reinterpret_cast<const char*>(key), selected_->keyLength());
+    entryRecord_ = recordNumber;
     return kOk;
 }
 
@@ -165,7 +162,7 @@ int Table::moveInTag(bool toLast) {
         bof_ = true;
         return kEof;
     }
-    return loadEntry(&at);
+    return loadEntry(keys.key(at), keys.recordNumber(at));
 }
 
 int Table::skipInTag(long count) {
@@ -210,13 +207,13 @@ int Table::skipInTag(long count) {
     for (; found && steps > 0; steps--)
         found = step(keys, descending, forward, &at);
     if (found)
-        return loadEntry(&at);
+        return loadEntry(keys.key(at), keys.recordNumber(at));
     if (forward || keys.size() == 0) {
         setEndOfFile();
         return kEof;
     }
     at = firstInOrder(keys, descending, false);
-    int status = loadEntry(&at);
+    int status = loadEntry(keys.key(at), keys.recordNumber(at));
     if (status != kOk)
         return status;
     bof_ = true;
@@ -245,10 +242,10 @@ int Table::seekKey(const unsigned char* key, size_t significant) {
         partialFound = keys.previous(&partial);
     }
     if (exactFound && std::memcmp(keys.key(exact), key, length) == 0)
-        return loadEntry(&exact);
+        return loadEntry(keys.key(exact), keys.recordNumber(exact));
     if (partialFound) {
         bool starts = std::memcmp(keys.key(partial), key, significant) == 0;
-        int status = loadEntry(&partial);
+        int status = loadEntry(keys.key(partial), keys.recordNumber(partial));
         if (status != kOk)
             return status;
         return starts && significant < length ? kPartial : kAfter;

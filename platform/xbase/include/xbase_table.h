@@ -197,7 +197,7 @@ private:
     int moveInTag(bool toLast);
     int skipInTag(long count);
     int seekKey(const unsigned char* key, size_t significant);
-    int loadEntry(const void* position);
+    int loadEntry(const unsigned char* key, uint32_t recordNumber);
 
     Context* context_;
     std::string path_;
