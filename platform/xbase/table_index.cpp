@@ -42,15 +42,13 @@ Index* Table::createIndex(const std::string& pathGiven, const std::vector<TagSpe
         context_->fail(kErrExists, path);
         return nullptr;
     }
-    /* The tags are built from the stored records, so the buffer's change goes first. */
-    int status = leaveRecord();
-    if (status != kOk)
-        return nullptr;
+    /* The tags are built from the stored records; a pending change of the buffer reaches
+     * them when it is written, as it reaches every open index. */
     std::unique_ptr<Index> index(new Index(*this, path));
     for (const TagSpec& spec : specs) {
         std::unique_ptr<Tag> tag;
         std::string detail;
-        status = index->defineTag(spec, &tag, &detail);
+        int status = index->defineTag(spec, &tag, &detail);
         for (const auto& earlier : index->tags_) {
             if (status == kOk && earlier->name() == tag->name()) {
                 status = kErrTagSpec;
@@ -89,9 +87,7 @@ int Table::closeIndex(Index* index) {
     for (auto it = indexes_.begin(); it != indexes_.end(); ++it) {
         if (it->get() != index)
             continue;
-        int status = leaveRecord();
-        if (status == kOk)
-            status = index->flush();
+        int status = index->flush();
         removeListener(index->listener());
         if (selected_ && &selected_->index() == index)
             selected_ = nullptr;

@@ -165,6 +165,7 @@ TEST(IndexPeers, IndexFilesWrittenHereAreReadByXBaseIndex) {
     }
     for (const char* kind : kinds)
         arguments += std::string(" ") + kind;
+    ASSERT_EQ(table->flush(), kOk); /* index changes reach the file */
     std::string theirs;
     ASSERT_EQ(
         runTool("/usr/bin/perl " + testSource("peer_index.pl") + " " + dir + "/FEW.CDX" + arguments,
