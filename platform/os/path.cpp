@@ -353,6 +353,22 @@ std::string nativePathLocked(PathState& s, const tstring& path, int* drive) {
 
 } // namespace
 
+std::string resolveNative(const std::string& nativePath) {
+    if (nativePath.empty() || nativePath[0] != '/' || exists(nativePath))
+        return nativePath;
+    std::vector<tstring> parts;
+    size_t start = 1;
+    while (start <= nativePath.size()) {
+        size_t end = nativePath.find('/', start);
+        if (end == std::string::npos)
+            end = nativePath.size();
+        if (end > start)
+            parts.push_back(fromDisk(nativePath.substr(start, end - start)));
+        start = end + 1;
+    }
+    return resolveComponents("/", parts);
+}
+
 bool setDriveRoot(TCHAR drive, const std::string& nativeFolder) {
     int index = driveIndex(drive);
     if (index < 0 || (!nativeFolder.empty() && nativeFolder[0] != '/'))

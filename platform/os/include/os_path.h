@@ -53,6 +53,10 @@ OV_OS_API tstring fullPath(const tstring& path);
  * text when it names nothing reachable (an empty path, a UNC name of no drive), errno set. */
 OV_OS_API std::string nativePath(const tstring& path);
 
+/* A native absolute path with each component looked up without regard to case where the
+ * exact name does not exist, as nativePath does for Windows names. */
+OV_OS_API std::string resolveNative(const std::string& nativePath);
+
 /* The Windows name of a native absolute path: the drive whose folder holds it (the deepest
  * such folder), or else a drive mapped to the root. */
 OV_OS_API tstring windowsPath(const std::string& nativePath);
