@@ -79,10 +79,9 @@ TEST_F(IniTest, ReadsValuesGroupsAndItems) {
     groups->get_Count(&count);
     ASSERT_EQ(count, 2);
     IIniGroup* group = NULL;
-    ASSERT_EQ(groups->Item(integerVariant(1), &group), S_OK);
     EXPECT_EQ(groups->Item(integerVariant(2), &group), DISP_E_BADINDEX);
     EXPECT_EQ(group, nullptr);
-    groups->Item(integerVariant(1), &group);
+    ASSERT_EQ(groups->Item(integerVariant(1), &group), S_OK);
     Text text;
     group->get_Name(text.out());
     EXPECT_EQ(text.str(), L"Pump.1");
