@@ -63,11 +63,34 @@ struct Registration {
 
 } // namespace
 
+namespace {
+
+const struct {
+    const CLSID* clsid;
+    ComClassFactory factory;
+} outsideClasses[] = {
+    {&CLSID_CfgServer, ov::os::createComObject<CfgServer>},
+    {&CLSID_OXFieldList, createOXFieldList},
+    {&CLSID_OXField, createOXField},
+    {&CLSID_VarsList, createVarsList},
+};
+
+} // namespace
+
 void registerOutsideClasses() {
-    ov::os::registerComClass(CLSID_CfgServer, ov::os::createComObject<CfgServer>);
-    ov::os::registerComClass(CLSID_OXFieldList, createOXFieldList);
-    ov::os::registerComClass(CLSID_OXField, createOXField);
-    ov::os::registerComClass(CLSID_VarsList, createVarsList);
+    for (const auto& c : outsideClasses)
+        ov::os::registerComClass(*c.clsid, c.factory);
 }
 
 } // namespace ov::outside
+
+/* Creates an object of one of this library's classes, for a process that finds the library
+ * through the registry rather than linking it (see CoCreateInstance). */
+extern "C" OV_OUTSIDE_API HRESULT ov_CreateComObject(REFCLSID clsid, REFIID iid, void** object) {
+    for (const auto& c : ov::outside::outsideClasses)
+        if (*c.clsid == clsid)
+            return c.factory(iid, object);
+    if (object)
+        *object = NULL;
+    return REGDB_E_CLASSNOTREG;
+}

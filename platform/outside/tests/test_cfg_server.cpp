@@ -6,6 +6,7 @@
 #include "cfg_settings.h"
 #include "com_text.h"
 #include "os_path.h"
+#include "os_registry.h"
 #include "scratch.h"
 
 using namespace ov::outside;
@@ -147,4 +148,27 @@ TEST_F(CfgServerTest, TranslatorReadsTheMessageTable) {
     setMessageTable(L"");
     EXPECT_EQ(translate(L"Help Library Error", L"TOOL_1591", 0), L"");
     translator->Release();
+}
+
+TEST_F(CfgServerTest, UnregisteredClassesAreFoundThroughTheRegistry) {
+    ov::os::resetRegistry();
+    ov::os::unregisterComClass(CLSID_CfgServer);
+    void* object = NULL;
+    EXPECT_EQ(CoCreateInstance(CLSID_CfgServer, NULL, 23, ICfgServer::iid, &object),
+              REGDB_E_CLASSNOTREG);
+    HKEY key = NULL;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT,
+                             _T("CLSID\\{53D34AA7-32B0-4188-9B01-67BE1C455AE2}\\InprocServer32"), 0,
+                             NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL),
+              ERROR_SUCCESS);
+    const TCHAR module[] = _T("libovoutside");
+    RegSetValueEx(key, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(module), sizeof module);
+    RegCloseKey(key);
+    ASSERT_EQ(CoCreateInstance(CLSID_CfgServer, NULL, 23, ICfgServer::iid, &object), S_OK);
+    static_cast<ICfgServer*>(object)->Release();
+    EXPECT_EQ(CoCreateInstance(CLSID_CfgServer, NULL, 23, IFileService::iid, &object),
+              E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+    ov::os::resetRegistry();
+    registerOutsideClasses();
 }
