@@ -373,9 +373,12 @@ bool setDriveRoot(TCHAR drive, const std::string& nativeFolder) {
     int index = driveIndex(drive);
     if (index < 0 || (!nativeFolder.empty() && nativeFolder[0] != '/'))
         return false;
+    std::string folder = nativeFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     PathState& s = state();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
-    s.roots[index] = nativeFolder;
+    s.roots[index] = folder;
     return true;
 }
 

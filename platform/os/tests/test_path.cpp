@@ -31,6 +31,9 @@ TEST_F(Path, WithoutTableDrivesNameTheRoot) {
     EXPECT_EQ(driveRoot(_T('q')), "/");
     EXPECT_EQ(driveRoot(_T('1')), "");
     EXPECT_FALSE(setDriveRoot(_T('C'), "relative/folder"));
+    ASSERT_TRUE(setDriveRoot(_T('E'), scratch + "//"));
+    EXPECT_EQ(driveRoot(_T('e')), scratch);
+    EXPECT_EQ(nativePath(_T("E:\\a\\B.txt")), scratch + "/a/b.txt");
 }
 
 TEST_F(Path, FullNamesFollowWindowsRules) {
