@@ -205,30 +205,77 @@ bool AcGeCircArc3d::intersectWith(const AcGeLinearEnt3d& line, int& numInt, AcGe
     AcGeVector3d v = line.evalPoint(1.0) - p;
     if (v.isZeroLength(tol))
         return false;
-    AcGePoint3d candidates[2];
-    int count = 0;
-    double along = v.dotProduct(mNormal);
-    if (std::fabs(along) <= tol.equalVector() * v.length()) {
-        double offPlane = (p - mCenter).dotProduct(mNormal);
-        if (std::fabs(offPlane) > tol.equalPoint())
-            return false;
+    double offPlane = (p - mCenter).dotProduct(mNormal);
+    if (std::fabs(v.dotProduct(mNormal)) <= 1e-12 * v.length() &&
+        std::fabs(offPlane) <= tol.equalPoint()) {
+        // In the arc's plane: the exact meeting points with the circle.
+        AcGePoint3d candidates[2];
+        int count = 0;
         double params[2];
         int n = circleLineParams(p - mNormal * offPlane, v, params, tol);
         for (int i = 0; i < n; ++i)
             if (line.isInside(params[i], tol))
                 candidates[count++] = p + v * params[i];
-    } else {
-        double t = (mCenter - p).dotProduct(mNormal) / along;
-        AcGePoint3d q = p + v * t;
-        AcGeVector3d radial = q - mCenter;
-        if (!line.isInside(t, tol) || radial.length() == 0.0)
-            return false;
-        AcGePoint3d onCircle = mCenter + radial * (mRadius / radial.length());
-        if (q.distanceTo(onCircle) > tol.equalPoint())
-            return false;
-        candidates[count++] = onCircle;
+        keepOnArc(count, candidates, numInt, point1, point2, tol);
+        return numInt > 0;
     }
-    keepOnArc(count, candidates, numInt, point1, point2, tol);
+    // Elsewhere: the places where the arc comes within equalPoint of the line, ray or segment,
+    // that is the local minima of that distance along the arc that are small enough.
+    auto gap = [&](double a) {
+        AcGePoint3d q = evalPoint(a);
+        return q.distanceTo(line.closestPointTo(q, tol));
+    };
+    const int samples = 512;
+    bool closed = isClosed(tol);
+    double step = (mEndAngle - mStartAngle) / samples;
+    double values[samples + 1];
+    for (int i = 0; i <= samples; ++i)
+        values[i] = gap(mStartAngle + i * step);
+    double found[2];
+    double foundParam[2];
+    int count = 0;
+    for (int i = 0; i <= samples && step > 0.0; ++i) {
+        if (closed && i == samples)
+            break; // the same point as i = 0
+        int before = i > 0 ? i - 1 : (closed ? samples - 1 : 0);
+        int after = i < samples ? i + 1 : i;
+        if (values[i] > values[before] || values[i] > values[after] ||
+            (i > 0 && values[i] == values[i - 1]))
+            continue;
+        // Golden-section search between the neighbouring samples.
+        double lo = mStartAngle + (i > 0 || closed ? i - 1 : 0) * step;
+        double hi = mStartAngle + (i < samples ? i + 1 : samples) * step;
+        const double ratio = 0.5 * (std::sqrt(5.0) - 1.0);
+        double c = hi - ratio * (hi - lo), d = lo + ratio * (hi - lo);
+        double fc = gap(c), fd = gap(d);
+        for (int k = 0; k < 100 && hi - lo > 1e-16 * (1.0 + std::fabs(lo)); ++k) {
+            if (fc < fd) {
+                hi = d;
+                d = c;
+                fd = fc;
+                c = hi - ratio * (hi - lo);
+                fc = gap(c);
+            } else {
+                lo = c;
+                c = d;
+                fc = fd;
+                d = lo + ratio * (hi - lo);
+                fd = gap(d);
+            }
+        }
+        double a = 0.5 * (lo + hi);
+        if (gap(a) > values[i])
+            a = mStartAngle + i * step;
+        if (gap(a) > tol.equalPoint() || count == 2)
+            continue;
+        foundParam[count] = line.paramOf(evalPoint(a));
+        found[count++] = a;
+    }
+    if (count == 2 && foundParam[1] < foundParam[0])
+        std::swap(found[0], found[1]);
+    for (int i = 0; i < count; ++i)
+        (i == 0 ? point1 : point2) = evalPoint(found[i]);
+    numInt = count;
     return numInt > 0;
 }
 

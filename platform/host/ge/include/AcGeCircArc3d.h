@@ -61,9 +61,10 @@ public:
     AcGeCircArc3d& setAngles(double startAngle, double endAngle);
 
     // Intersections with a line, ray or segment (order in the file header). A line in the
-    // arc's plane meets the circle in up to two points; any other line crosses the plane once
-    // and counts when that point lies within tol.equalPoint() of the arc (the point reported
-    // is the arc's point nearest to it). Returns numInt > 0.
+    // arc's plane meets the circle in up to two points. Any other line meets the arc where
+    // the arc comes within tol.equalPoint() of it (local nearest approaches; the point
+    // reported is the arc's point), so a large tolerance finds lines that pass close by.
+    // Returns numInt > 0.
     bool intersectWith(const AcGeLinearEnt3d& line, int& numInt, AcGePoint3d& point1,
                        AcGePoint3d& point2, const AcGeTol& tol = AcGeContext::gTol) const;
     // Intersections with a plane: none when the planes are parallel within

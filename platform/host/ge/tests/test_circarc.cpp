@@ -187,6 +187,13 @@ TEST(CircArc3d, LineIntersections) {
     ASSERT_TRUE(circle.intersectWith(down, n, p1, p2, wide));
     EXPECT_EQ(n, 1);
     EXPECT_POINT_NEAR(p1, AcGePoint3d(1, 0, 0));
+    // A line just above the plane passes close by twice: both places, along the line.
+    AcGeLine3d above(AcGePoint3d(0, 0, 0.05), AcGeVector3d(-1, 0, 0));
+    EXPECT_FALSE(circle.intersectWith(above, n, p1, p2));
+    ASSERT_TRUE(circle.intersectWith(above, n, p1, p2, wide));
+    EXPECT_EQ(n, 2);
+    EXPECT_POINT_NEAR(p1, AcGePoint3d(1, 0, 0));
+    EXPECT_POINT_NEAR(p2, AcGePoint3d(-1, 0, 0));
     EXPECT_FALSE(circle.intersectWith(AcGeRay3d(AcGePoint3d(1.05, 0, 3), AcGeVector3d(0, 0, 1)), n,
                                       p1, p2, wide));
 
