@@ -47,7 +47,8 @@ public:
     // The XY plane through the world origin.
     AcGePlane();
     // The plane through origin with the given normal; its axes follow the arbitrary-axis rule
-    // (AcGeMatrix3d::setToPlaneToWorld), so evalPoint(u, v) matches that matrix.
+    // (AcGeMatrix3d::setToPlaneToWorld), so evalPoint(u, v) matches that matrix. A zero normal
+    // gives a degenerate plane (zero axes and normal).
     AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal);
     // The plane through origin spanned by the two axes (normal unit(axis1 x axis2)).
     AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& axis1, const AcGeVector3d& axis2);
