@@ -212,7 +212,7 @@ OV_TLS_API int ov_FldList_addUnknownVal(ov_FldList* list, const TCHAR* name);
 /* Dispatches on type to the add operation of that letter and answers its result. value is
  * the text itself for C and H, a pointer to an int for I and L, to a double for N, to three
  * doubles for D, M, O and P, and is ignored for U. 0, nothing done, for any other letter
- * (S and V among them). */
+ * (S and V among them) and for a NULL value with a numeric letter. */
 OV_TLS_API int ov_FldList_addVal(ov_FldList* list, const TCHAR* name, int type, const void* value);
 /* A field of that name that is not V is replaced, at its place, by a new V field of the same
  * name whose nested list holds the old field; the new field is returned. NULL when the field

@@ -2,10 +2,12 @@
  * the out-of-memory paths. */
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "alloc_fault.h"
 #include "ov_array.h"
+#include "ov_diag.h"
 
 namespace {
 
@@ -109,4 +111,18 @@ TEST(Array, OutOfMemory) {
     alloc_fault::failAllocation(0);
     EXPECT_EQ(contents(array), (std::vector<int>{1, 2}));
     ov_Array_destroy(array, nullptr);
+}
+
+TEST(Array, TracesUnderTheArrayBit) {
+    ov_Array* array = array4({1});
+    int two = 2;
+    ov_Diag_setLevel(3);
+    ov_Diag_setCondition(OV_DIAG_ARRAY);
+    testing::internal::CaptureStdout();
+    ov_Array_setNth(array, 0, &two, nullptr);
+    std::string console = testing::internal::GetCapturedStdout();
+    ov_Diag_disable();
+    ov_Array_destroy(array, nullptr);
+    EXPECT_NE(console.find(") Entering ov_Array_modNth.\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(") Exiting ov_Array_modNth.\n"), std::string::npos) << console;
 }

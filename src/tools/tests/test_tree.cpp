@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alloc_fault.h"
+#include "ov_diag.h"
 #include "ov_tree.h"
 
 namespace {
@@ -208,4 +209,19 @@ TEST(Tree, DeepTreesNeedNoDeepStack) {
     EXPECT_EQ(ov_TreeNode_visitPost(root, &calls, matchTags), nullptr);
     EXPECT_EQ(calls, 200001);
     EXPECT_EQ(ov_TreeNode_destroy(root, nullptr), 1);
+}
+
+TEST(Tree, TracesUnderTheTreeBitExceptNextAndDestroy) {
+    ov_Diag_setLevel(3);
+    ov_Diag_setCondition(OV_DIAG_TREE);
+    testing::internal::CaptureStdout();
+    ov_TreeNode* node = ov_TreeNode_create(_T("n"), nullptr);
+    ov_TreeNode_next(node);
+    ov_TreeNode_destroy(node, nullptr);
+    std::string console = testing::internal::GetCapturedStdout();
+    ov_Diag_disable();
+    EXPECT_NE(console.find(") Entering ov_TreeNode_create.\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(") Exiting ov_TreeNode_delCurr.\n"), std::string::npos) << console;
+    EXPECT_EQ(console.find("ov_TreeNode_next"), std::string::npos) << console;
+    EXPECT_EQ(console.find("ov_TreeNode_destroy"), std::string::npos) << console;
 }
