@@ -58,13 +58,13 @@ void fldNodeDestroy(void* element) {
 
 int fldAppend(ov_FldList* list, ov_FldNode* node) {
     if (!node)
-        return list ? OV_FLD_NO_MEMORY : 0;
+        return OV_FLD_NO_MEMORY;
     if (ov_LnkList_insEnd(list, node))
         return OV_FLD_DONE;
     if (node->type == OV_FLDTYPE_LIST || node->type == OV_FLDTYPE_STRLIST)
         node->type = OV_FLDTYPE_UNKNOWN; /* the nested list stays the caller's */
     fldNodeDestroy(node);
-    return list ? OV_FLD_NO_MEMORY : 0;
+    return OV_FLD_NO_MEMORY;
 }
 
 /* ---- makers ---- */

@@ -15,6 +15,7 @@ void fldNodeReleaseValue(ov_FldNode* node);
 /* The element destructor of field lists: the node's value, its name and the node. */
 void fldNodeDestroy(void* node);
 
-/* Appends node to list. 1; -4 for a NULL node; 0 for a NULL list. A node that cannot be
- * appended is destroyed, except for a nested list it holds (that stays the caller's). */
+/* Appends node to list (not NULL). 1; -4 for a NULL node (a maker that ran out of memory)
+ * or when the list node cannot be made: the field node is then destroyed, except for a
+ * nested list it holds (that stays the caller's). */
 int fldAppend(ov_FldList* list, ov_FldNode* node);

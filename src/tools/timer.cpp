@@ -10,11 +10,14 @@
 static ov_LnkList* timers = NULL;
 
 static int now() {
-    return static_cast<int>(ov::os::processMilliseconds());
+    return static_cast<int>(static_cast<unsigned int>(ov::os::processMilliseconds()));
 }
 
+/* The clock is kept in 32 bits: the difference is taken modulo 2^32, so that it stays right
+ * across a wrap of the counter. */
 static double secondsBetween(int start, int end) {
-    return (end - start) / 1000.0;
+    return static_cast<int>(static_cast<unsigned int>(end) - static_cast<unsigned int>(start)) /
+           1000.0;
 }
 
 static double secondsSince(const ov_TimerNode* timer) {

@@ -73,8 +73,8 @@ OV_TLS_API ov_FldList* ov_FldList_create(const TCHAR* name, ...);
 
 /* Node makers: a new node that belongs to the caller until it is put into a list, holding
  * an upper-cased copy of name and its value (texts copied, an H text upper-cased; xyz: three
- * doubles, copied). NULL when memory runs out for the node or a copy. newList and newStrList
- * take over the nested list (NULL allowed), but only when they succeed. */
+ * doubles, copied, NULL giving zeros). NULL when memory runs out for the node or a copy. newList
+ * and newStrList take over the nested list (NULL allowed), but only when they succeed. */
 OV_TLS_API ov_FldNode* ov_FldList_newChar(const TCHAR* name, const TCHAR* text);
 OV_TLS_API ov_FldNode* ov_FldList_newHandle(const TCHAR* name, const TCHAR* text);
 OV_TLS_API ov_FldNode* ov_FldList_newInt(const TCHAR* name, int value);
