@@ -428,8 +428,9 @@ int ov_Str_findClosestWordBoundary(const TCHAR* s, int width) {
     if (!s || width < 1)
         return 0;
     size_t length = _tcslen(s);
-    for (size_t i = static_cast<size_t>(width); i-- > 0;)
-        if (i < length && s[i] == _T(' '))
+    for (size_t i = length < static_cast<size_t>(width) ? length : static_cast<size_t>(width);
+         i-- > 0;)
+        if (s[i] == _T(' '))
             return width - static_cast<int>(i);
     return 0;
 }
@@ -437,15 +438,19 @@ int ov_Str_findClosestWordBoundary(const TCHAR* s, int width) {
 ov_StrList* ov_Str_wrapText(const TCHAR* text, int width) {
     if (!text || width < 1)
         return NULL;
-    ov_StrList* lines = ov_StrList_create(NULL);
-    TCHAR* line = static_cast<TCHAR*>(ov_Malloc((static_cast<size_t>(width) + 1) * sizeof(TCHAR)));
-    bool ok = lines && line;
     const TCHAR* rest = text;
+    size_t restLength = _tcslen(rest);
     size_t size = static_cast<size_t>(width);
+    /* no line is longer than the text, however wide the lines may be */
+    size_t lineSize = restLength < size ? restLength : size;
+    ov_StrList* lines = ov_StrList_create(NULL);
+    TCHAR* line = static_cast<TCHAR*>(ov_Malloc((lineSize + 1) * sizeof(TCHAR)));
+    bool ok = lines && line;
     bool broken = false;
-    while (ok && _tcslen(rest) > size) {
-        if (rest[0] == _T(' ')) {
+    while (ok && restLength > size) {
+        if (rest[0] == _T(' ')) { /* a line does not begin with a blank */
             rest++;
+            restLength--;
             continue;
         }
         size_t take = rest[size] == _T(' ')
@@ -453,8 +458,9 @@ ov_StrList* ov_Str_wrapText(const TCHAR* text, int width) {
                           : size - static_cast<size_t>(ov_Str_findClosestWordBoundary(rest, width));
         copyRange(line, rest, 0, take);
         ok = ov_StrList_insEnd(lines, line);
-        rest += take;
         broken = true;
+        rest += take;
+        restLength -= take;
     }
     if (broken && rest[0] == _T(' '))
         rest++;

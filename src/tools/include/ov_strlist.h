@@ -32,7 +32,8 @@ OV_TLS_API ov_StrListNode* ov_StrListNode_create(const TCHAR* text);
 OV_TLS_API int ov_StrListNode_destroy(ov_StrListNode* node);
 
 /* A list holding copies of the given texts in order up to the first NULL, the first one
- * current; ov_StrList_create(NULL) gives an empty list. NULL when memory runs out. */
+ * current; ov_StrList_create(NULL) gives an empty list. End the arguments with a null
+ * pointer of pointer size ((const TCHAR*)0 or nullptr). NULL when memory runs out. */
 OV_TLS_API ov_StrList* ov_StrList_create(const TCHAR* text, ...);
 /* A new list with copies of the strings of list in order (a NULL list gives an empty
  * list); list is left without a current string. NULL when memory runs out. */

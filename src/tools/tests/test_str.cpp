@@ -4,6 +4,8 @@
  * math.radians and math.degrees). */
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include <string>
 #include <vector>
 
@@ -289,6 +291,10 @@ TEST(Str, WrapsTextAtBlanks) {
         ov_StrList_destroy(list);
     }
     EXPECT_EQ(ov_Str_wrapText(_T("abc"), 0), nullptr);
+    ov_StrList* one = ov_Str_wrapText(_T("a b"), INT_MAX); /* the width sizes nothing */
+    EXPECT_EQ(linesOf(one), std::vector<tstring>{_T("a b")});
+    ov_StrList_destroy(one);
+    EXPECT_EQ(ov_Str_findClosestWordBoundary(_T("ab cd"), INT_MAX), INT_MAX - 2);
     EXPECT_EQ(ov_Str_findClosestWordBoundary(_T("ab cd"), 4), 2);
     EXPECT_EQ(ov_Str_findClosestWordBoundary(_T("abcd ef"), 3), 0);
 }

@@ -9,7 +9,6 @@
 #include "ov_mem.h"
 #include "ov_str.h"
 #include "ov_strlist.h"
-#include "os_text.h"
 
 typedef std::basic_string<TCHAR> tstring;
 
