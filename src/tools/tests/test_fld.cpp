@@ -105,6 +105,68 @@ TEST(FldList, CreateFromArgumentGroups) {
     ov_FldList_destroy(list);
 }
 
+/* Each maker, appender and adder makes its own letter. */
+TEST(FldList, EveryKindHasItsMakerAppenderAndAdder) {
+    typedef ov_FldNode* (*TripleMaker)(const TCHAR*, const double*);
+    typedef int (*TripleChanger)(ov_FldList*, const TCHAR*, const double*);
+    struct {
+        TCHAR letter;
+        TripleMaker make;
+        TripleChanger append, add;
+    } triples[] = {
+        {'P', ov_FldList_newPoint, ov_FldList_appPoint, ov_FldList_addPointVal},
+        {'M', ov_FldList_newMpoint, ov_FldList_appMpoint, ov_FldList_addMpointVal},
+        {'D', ov_FldList_newDpoint, ov_FldList_appDpoint, ov_FldList_addDpointVal},
+        {'O', ov_FldList_newVector, ov_FldList_appVector, ov_FldList_addVectorVal},
+    };
+    for (const auto& t : triples) {
+        ov_FldNode* node = t.make(_T("p"), xyz123);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->type, t.letter);
+        EXPECT_EQ(node->value.xyz[2], 3.0);
+        ov_FldList* list = ov_FldList_create(nullptr);
+        ov_LnkList_insEnd(list, node);
+        EXPECT_EQ(t.append(list, _T("q"), xyz123), 1);
+        EXPECT_EQ(t.add(list, _T("q"), xyz123), 1);
+        tstring value = tstring(1, t.letter) + _T("(1,2,3)");
+        EXPECT_EQ(describe(list),
+                  _T("P:") + value + _T(" *Q:V[Q:") + value + _T(" Q:") + value + _T("]"));
+        ov_FldList_destroy(list);
+    }
+
+    ov_FldList* list = ov_FldList_create(nullptr);
+    ov_LnkList_insEnd(list, ov_FldList_newChar(_T("c"), _T("ab")));
+    ov_LnkList_insEnd(list, ov_FldList_newHandle(_T("h"), _T("ab")));
+    ov_LnkList_insEnd(list, ov_FldList_newInt(_T("i"), 1));
+    ov_LnkList_insEnd(list, ov_FldList_newLong(_T("l"), 2));
+    ov_LnkList_insEnd(list, ov_FldList_newReal(_T("n"), 0.5));
+    ov_LnkList_insEnd(list, ov_FldList_newUnknown(_T("u")));
+    ov_LnkList_insEnd(list, ov_FldList_newList(_T("v"), nullptr));
+    EXPECT_EQ(describe(list), _T("C:C(ab) H:H(AB) I:I(1) L:L(2) N:N(0.5) U:U V:V[null]"));
+    ov_FldList_destroy(list);
+
+    list = ov_FldList_create(nullptr);
+    EXPECT_EQ(ov_FldList_addHandleVal(list, _T("h"), _T("x")), 1);
+    EXPECT_EQ(ov_FldList_addLongVal(list, _T("l"), 3), 1);
+    EXPECT_EQ(ov_FldList_addRealVal(list, _T("n"), 1.5), 1);
+    EXPECT_EQ(ov_FldList_addUnknownVal(list, _T("u")), 1);
+    EXPECT_EQ(describe(list), _T("H:H(X) L:L(3) N:N(1.5) U:U"));
+    ov_FldList_destroy(list);
+}
+
+TEST(FldList, Walking) {
+    ov_FldList* list = ov_FldList_create(_T("a"), 'I', 1, _T("b"), 'I', 2, nullptr);
+    tstring names;
+    for (ov_FldList_start(list); !ov_FldList_eol(list); ov_FldList_next(list))
+        names += ov_FldList_curr(list)->name;
+    EXPECT_EQ(names, _T("AB"));
+    ov_FldList_start(list);
+    ov_FldList_next(list);
+    EXPECT_EQ(ov_FldList_prev(list), 1);
+    EXPECT_STREQ(ov_FldList_curr(list)->name, _T("A"));
+    ov_FldList_destroy(list);
+}
+
 TEST(FldList, FindIgnoresCaseAndMovesTheCurrentField) {
     ov_FldList* list =
         ov_FldList_create(_T("One"), 'I', 1, _T("two"), 'I', 2, _T("TWO"), 'I', 3, nullptr);

@@ -52,6 +52,14 @@ TEST(IntList, InsEndAndCopy) {
     ov_IntList_destroy(empty);
 }
 
+TEST(IntList, RecordsAreTheElements) {
+    ov_IntList* list = ov_IntList_create(nullptr);
+    ov_LnkList_insEnd(list, ov_IntListNode_create(-5));
+    ov_IntList_start(list);
+    EXPECT_EQ(*ov_IntList_getCurr(list), -5);
+    ov_IntList_destroy(list); /* releases the record: the sanitizer build sees no leak */
+}
+
 TEST(IntList, OutOfMemoryGivesNullOrDropsTheValue) {
     int a = 1, b = 2;
     /* a list is whole or not made at all */
