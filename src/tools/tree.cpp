@@ -15,6 +15,10 @@ ov_TreeNode* ov_TreeNode_create(const TCHAR* name, void* data) {
     if (!node)
         return NULL;
     node->name = ov_Str_dup(name);
+    if (name && !node->name) {
+        ov_Free(node);
+        return NULL;
+    }
     node->data = data;
     node->nextSibling = node->previousSibling = node->firstChild = node->parent = NULL;
     return node;
@@ -24,8 +28,11 @@ int ov_TreeNode_setName(ov_TreeNode* node, const TCHAR* name) {
     TRACE("ov_TreeNode_setName");
     if (!node)
         return 0;
+    TCHAR* copy = ov_Str_dup(name);
+    if (name && !copy)
+        return 0;
     ov_Free(node->name);
-    node->name = ov_Str_dup(name);
+    node->name = copy;
     return 1;
 }
 

@@ -30,8 +30,8 @@ typedef int (*ov_TreeNode_visitor)(void* arg, void* data);
  * runs out. */
 OV_TLS_API ov_TreeNode* ov_TreeNode_create(const TCHAR* name, void* data);
 
-/* Replaces the name by a copy of name (the old one is released; a copy that cannot be made
- * leaves the node without name). 1, or 0 for a NULL node. */
+/* Replaces the name by a copy of name (NULL allowed); the old one is released. 1, or 0 for a
+ * NULL node or when memory runs out (the old name kept). */
 OV_TLS_API int ov_TreeNode_setName(ov_TreeNode* node, const TCHAR* name);
 /* The name, owned by the node; NULL for a NULL node. */
 OV_TLS_API const TCHAR* ov_TreeNode_getName(ov_TreeNode* node);

@@ -163,9 +163,14 @@ TEST(Tree, NamesAndData) {
     EXPECT_EQ(ov_TreeNode_getData(node), tag(3));
     EXPECT_EQ(ov_TreeNode_getData(nullptr), nullptr);
 
+    for (int n : {1, 2}) { /* the node, then the copy of its name */
+        alloc_fault::failAllocation(n);
+        EXPECT_EQ(ov_TreeNode_create(_T("x"), nullptr), nullptr) << n;
+    }
     alloc_fault::failAllocation(1);
-    EXPECT_EQ(ov_TreeNode_create(_T("x"), nullptr), nullptr);
+    EXPECT_EQ(ov_TreeNode_setName(node, _T("valve")), 0);
     alloc_fault::failAllocation(0);
+    EXPECT_STREQ(ov_TreeNode_getName(node), _T("pump"));
     EXPECT_EQ(ov_TreeNode_destroy(node, nullptr), 1);
 }
 
