@@ -113,7 +113,27 @@ tstring entryLine(const TranscriptEntry& e) {
     return line;
 }
 
+/* Adds an entry to the transcript and its file. Lock held. */
+void addEntry(AnswerState& s, const TranscriptEntry& entry) {
+    s.entries.push_back(entry);
+    if (s.transcriptFile) {
+        fputs((toDisk(entryLine(entry)) + "\n").c_str(), s.transcriptFile);
+        fflush(s.transcriptFile);
+    }
+}
+
 } // namespace
+
+void recordEvent(const tstring& kind, const tstring& caption, const tstring& text) {
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    TranscriptEntry entry;
+    entry.question.kind = kind;
+    entry.question.caption = caption;
+    entry.question.text = text;
+    entry.source = AnswerSource::byDefault;
+    addEntry(s, entry);
+}
 
 tstring ask(const Question& question) {
     AnswerState& s = state();
@@ -139,11 +159,7 @@ tstring ask(const Question& question) {
             entry.source = AnswerSource::terminal;
         }
     }
-    s.entries.push_back(entry);
-    if (s.transcriptFile) {
-        fputs((toDisk(entryLine(entry)) + "\n").c_str(), s.transcriptFile);
-        fflush(s.transcriptFile);
-    }
+    addEntry(s, entry);
     return entry.answer;
 }
 

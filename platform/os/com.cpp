@@ -2,6 +2,9 @@
  * (see os_com.h). */
 #include "os_com.h"
 
+#include "os_module.h"
+#include "os_registry.h"
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -31,6 +34,39 @@ int hexDigit(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+ComClassFactory factoryOf(REFCLSID clsid) {
+    std::lock_guard<std::mutex> guard(classLock);
+    for (const ClassEntry& e : classes())
+        if (e.clsid == clsid)
+            return e.factory;
+    return NULL;
+}
+
+/* The creation function of the in-process server that the registry names for a class, as
+ * Windows finds it: the default value of HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32 is
+ * the module name (os_module.h), and the module exports "ov_CreateComObject". The module
+ * stays loaded. NULL when there is none. */
+ComServerCreate serverOf(REFCLSID clsid) {
+    TCHAR key[80];
+    _sntprintf(
+        key, 80, _T("CLSID\\{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}\\InprocServer32"),
+        clsid.Data1, clsid.Data2, clsid.Data3, clsid.Data4[0], clsid.Data4[1], clsid.Data4[2],
+        clsid.Data4[3], clsid.Data4[4], clsid.Data4[5], clsid.Data4[6], clsid.Data4[7]);
+    HKEY server = NULL;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &server) != ERROR_SUCCESS)
+        return NULL;
+    TCHAR module[512];
+    DWORD size = sizeof module;
+    DWORD type = 0;
+    LONG rc = RegQueryValueEx(server, NULL, NULL, &type, reinterpret_cast<BYTE*>(module), &size);
+    RegCloseKey(server);
+    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return NULL;
+    HMODULE loaded = LoadLibrary(module);
+    return loaded ? reinterpret_cast<ComServerCreate>(GetProcAddress(loaded, "ov_CreateComObject"))
+                  : NULL;
 }
 
 } // namespace
@@ -103,16 +139,13 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD, REFIID iid, voi
     *object = NULL;
     if (outer)
         return CLASS_E_NOAGGREGATION;
-    ComClassFactory factory = NULL;
-    {
-        std::lock_guard<std::mutex> guard(ov::os::classLock);
-        for (const ov::os::ClassEntry& e : ov::os::classes())
-            if (e.clsid == clsid)
-                factory = e.factory;
-    }
-    if (!factory)
+    HRESULT hr;
+    if (ComClassFactory factory = ov::os::factoryOf(clsid))
+        hr = factory(iid, object);
+    else if (ComServerCreate create = ov::os::serverOf(clsid))
+        hr = create(clsid, iid, object);
+    else
         return REGDB_E_CLASSNOTREG;
-    HRESULT hr = factory(iid, object);
     if (FAILED(hr))
         *object = NULL;
     return hr;

@@ -50,6 +50,10 @@ struct TranscriptEntry {
  * the end of input gives the default. */
 OV_OS_API tstring ask(const Question& question);
 
+/* Records something shown to the user that asks nothing (a program opened for the user, a
+ * note): a transcript entry with an empty answer given by default. Uses no scripted answer. */
+OV_OS_API void recordEvent(const tstring& kind, const tstring& caption, const tstring& text);
+
 /* Appends answers to the scripted queue. */
 OV_OS_API void addAnswer(const tstring& answer);
 /* Appends the answers of a file, one a line (UTF-8 in the wide build); empty lines and lines

@@ -120,6 +120,9 @@ inline constexpr IID IID_IUnknown = {0, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 /* Makes one object of a class, answering the interface iid (see CoCreateInstance). */
 typedef HRESULT (*ComClassFactory)(REFIID iid, void** object);
+/* The export "ov_CreateComObject" of a module serving classes: makes one object of class
+ * clsid; REGDB_E_CLASSNOTREG for a class the module does not serve. */
+typedef HRESULT (*ComServerCreate)(REFCLSID clsid, REFIID iid, void** object);
 
 #ifdef __cplusplus
 extern "C" {
@@ -130,7 +133,10 @@ OV_OS_API HRESULT CoInitialize(void* reserved);
 OV_OS_API HRESULT CoInitializeEx(void* reserved, DWORD mode);
 OV_OS_API void CoUninitialize(void);
 
-/* Creates an object of a registered class and gives its interface iid in *object.
+/* Creates an object of a registered class and gives its interface iid in *object. A class
+ * not registered is looked up in the registry: the default value of
+ * HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32 names the module that serves it, which is
+ * loaded and asked through its export "ov_CreateComObject" (a ComServerCreate).
  * REGDB_E_CLASSNOTREG for an unknown class, CLASS_E_NOAGGREGATION when outer is given,
  * E_POINTER for a NULL object pointer; otherwise the factory's result. *object is NULL on
  * every failure. */

@@ -4,6 +4,7 @@
 
 #include "os_answer.h"
 #include "os_msgbox.h"
+#include "os_shell.h"
 #include "scratch.h"
 
 using namespace ov::os;
@@ -108,4 +109,16 @@ TEST_F(Answer, AnswersFileAndTranscriptFile) {
     EXPECT_EQ(ask(file), tstring(_T("C:\\plant\\b.dwg")));
     setTranscriptFile(tstring());
     EXPECT_EQ(readFile("transcript.txt"), toDisk(transcriptText()));
+}
+
+TEST_F(Answer, ShellRequestsAreRecordedWithoutUsingAnswers) {
+    addAnswer(_T("no"));
+    HINSTANCE started =
+        ShellExecute(NULL, _T("open"), _T("notepad.exe"), _T("C:\\plant\\ov.ini"), _T(""), SW_SHOW);
+    EXPECT_GT(reinterpret_cast<uintptr_t>(started), 32u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(ShellExecute(NULL, _T("open"), _T(""), NULL, NULL, 5)),
+              2u);
+    EXPECT_EQ(remainingAnswers(), 1u);
+    EXPECT_EQ(transcriptText(), tstring(_T("shell | open | notepad.exe C:\\plant\\ov.ini |  ")
+                                        _T("(default)\n")));
 }

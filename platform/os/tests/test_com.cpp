@@ -114,8 +114,7 @@ TEST(Com, VariantsOwnTheirTextsAndReferences) {
         CoCreateInstance(counterClass, NULL, 23, IID_IUnknown, reinterpret_cast<void**>(&unknown)),
         S_OK);
     unregisterComClass(counterClass);
-    b.vt = VT_EMPTY;
-    VariantClear(&b); /* nothing owned any more: b was reset by hand */
+    VariantClear(&b);
     a.vt = VT_UNKNOWN;
     a.punkVal = unknown;
     ASSERT_EQ(VariantCopy(&b, &a), S_OK);
