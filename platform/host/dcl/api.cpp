@@ -122,6 +122,8 @@ DclState& state() {
 }
 
 Tile* Dialog::find(const tstring& key) const {
+    if (key.empty())
+        return nullptr;
     for (Tile* t : tiles)
         if (t->key() == key)
             return t;
@@ -282,8 +284,8 @@ int ads_mode_tile(ads_hdlg hdlg, const TCHAR* key, short mode) {
     case MODE_SETFOCUS:
         d->focus = t;
         return RTNORM;
-    case MODE_SETSEL:  /* selecting an edit box's text changes nothing the user reads */
-    case MODE_FLIP:    /* nor does the highlight of an image */
+    case MODE_SETSEL: /* selecting an edit box's text changes nothing the user reads */
+    case MODE_FLIP:   /* nor does the highlight of an image */
         return RTNORM;
     default:
         return RTERROR;

@@ -24,7 +24,7 @@ struct Dialog {
     int status = DLGCANCEL;
     Tile* focus = nullptr;
 
-    /* The first tile with that key, or null. */
+    /* The first tile with that key, or null (also for an empty key). */
     Tile* find(const tstring& key) const;
     tstring label() const { return root->text(_T("label")); }
 };

@@ -47,7 +47,7 @@ struct ImageOp {
 
 struct Tile {
     Kind kind = Kind::spacer;
-    tstring kindName; /* the host's name of the kind, as "edit_box" */
+    tstring kindName;                  /* the host's name of the kind, as "edit_box" */
     std::vector<Attribute> attributes; /* one per name, the last setting kept */
     std::vector<std::unique_ptr<Tile>> children;
     Tile* parent = nullptr;
@@ -81,9 +81,11 @@ struct Tile {
  * a definition of the file hides a predefined one of the same name. */
 class TileLibrary {
 public:
+    static const long maxTiles = 10000;
+
     /* Takes the definitions of a parsed file and checks that every one of them builds
-     * (known tile types, no tile defined through itself, tiles only inside clusters). False
-     * with the error naming the file and line otherwise. */
+     * (known tile types, no tile defined through itself, tiles only inside clusters, at
+     * most maxTiles tiles). False with the error naming the file and line otherwise. */
     bool load(std::vector<Definition> definitions, const tstring& fileName, tstring* error);
 
     /* Builds the dialog of that name with every tile's starting state, or null when the
@@ -91,7 +93,11 @@ public:
     std::unique_ptr<Tile> buildDialog(const tstring& name) const;
 
 private:
-    std::unique_ptr<Tile> build(const TileSyntax& syntax, int depth, tstring* error) const;
+    /* Builds one tile; depth counts the definitions followed, budget the tiles that may
+     * still be made (definitions used many times can multiply a small file into more tiles
+     * than memory holds). */
+    std::unique_ptr<Tile> build(const TileSyntax& syntax, int depth, long* budget,
+                                tstring* error) const;
     const Definition* find(const tstring& name) const;
 
     std::map<tstring, Definition> definitions_;

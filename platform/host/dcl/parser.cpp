@@ -91,8 +91,7 @@ private:
             pos_++;
         size_t digits = 0;
         bool point = false;
-        while (pos_ < text_.size() &&
-               (isDigit(text_[pos_]) || (text_[pos_] == '.' && !point))) {
+        while (pos_ < text_.size() && (isDigit(text_[pos_]) || (text_[pos_] == '.' && !point))) {
             if (text_[pos_] == '.')
                 point = true;
             else
@@ -132,8 +131,8 @@ private:
             else if (e == 't')
                 token->text += '\t';
             else {
-                *what = tstring(_T("unknown escape '\\")) + (e == '\n' ? tstring() : tstring(1, e)) +
-                        _T("' in a string");
+                *what = tstring(_T("unknown escape '\\")) +
+                        (e == '\n' ? tstring() : tstring(1, e)) + _T("' in a string");
                 *line = line_;
                 return false;
             }
@@ -259,7 +258,8 @@ private:
             return advance();
         }
         if (isPunct(':')) {
-            what_ = _T("a named definition (\"") + name.text + _T("\") belongs at the top of the file");
+            what_ =
+                _T("a named definition (\"") + name.text + _T("\") belongs at the top of the file");
             line_ = name.line;
             return false;
         }

@@ -157,8 +157,7 @@ tstring perform(Dialog* d, const tstring& line) {
         return _T("no tile with the key \"") + c.key + _T("\"");
     tstring word = command->word;
     if (std::find(command->kinds.begin(), command->kinds.end(), t->kind) == command->kinds.end())
-        return _T("cannot ") + word + _T(" the ") + t->kindName + _T(" \"") + c.key +
-               _T("\"");
+        return _T("cannot ") + word + _T(" the ") + t->kindName + _T(" \"") + c.key + _T("\"");
     if (!t->enabled)
         return _T("the tile \"") + c.key + _T("\" is disabled");
     tstring problem;

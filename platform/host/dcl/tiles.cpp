@@ -115,11 +115,12 @@ void initialise(Tile* tile) {
     switch (tile->kind) {
     case Kind::text:
     case Kind::text_part:
-        tile->value = tile->attribute(_T("value")) ? tile->text(_T("value")) : tile->text(_T("label"));
+        tile->value =
+            tile->attribute(_T("value")) ? tile->text(_T("value")) : tile->text(_T("label"));
         break;
     case Kind::slider:
-        tile->value = tile->attribute(_T("value")) ? tile->text(_T("value"))
-                                                   : tile->text(_T("min_value"));
+        tile->value =
+            tile->attribute(_T("value")) ? tile->text(_T("value")) : tile->text(_T("min_value"));
         if (tile->value.empty())
             tile->value = _T("0");
         break;
@@ -171,8 +172,8 @@ bool Tile::isCluster() const {
 }
 
 bool Tile::isRadioCluster() const {
-    return kind == Kind::radio_row || kind == Kind::radio_column ||
-           kind == Kind::boxed_radio_row || kind == Kind::boxed_radio_column;
+    return kind == Kind::radio_row || kind == Kind::radio_column || kind == Kind::boxed_radio_row ||
+           kind == Kind::boxed_radio_column;
 }
 
 const Definition* TileLibrary::find(const tstring& name) const {
@@ -183,8 +184,13 @@ const Definition* TileLibrary::find(const tstring& name) const {
     return base != predefined().end() ? &base->second : nullptr;
 }
 
-std::unique_ptr<Tile> TileLibrary::build(const TileSyntax& syntax, int depth,
+std::unique_ptr<Tile> TileLibrary::build(const TileSyntax& syntax, int depth, long* budget,
                                          tstring* error) const {
+    if (--*budget < 0) {
+        *error = errorAt(fileName_, syntax.line,
+                         _T("more than ") + decimal(maxTiles) + _T(" tiles in one definition"));
+        return nullptr;
+    }
     std::unique_ptr<Tile> tile;
     Kind kind;
     if (kindOf(syntax.base, &kind)) {
@@ -194,7 +200,8 @@ std::unique_ptr<Tile> TileLibrary::build(const TileSyntax& syntax, int depth,
     } else {
         const Definition* d = find(syntax.base);
         if (!d) {
-            *error = errorAt(fileName_, syntax.line, _T("unknown tile \"") + syntax.base + _T("\""));
+            *error =
+                errorAt(fileName_, syntax.line, _T("unknown tile \"") + syntax.base + _T("\""));
             return nullptr;
         }
         if (depth > 32) {
@@ -202,7 +209,7 @@ std::unique_ptr<Tile> TileLibrary::build(const TileSyntax& syntax, int depth,
                              _T("the tile \"") + syntax.base + _T("\" is defined through itself"));
             return nullptr;
         }
-        tile = build(d->tile, depth + 1, error);
+        tile = build(d->tile, depth + 1, budget, error);
         if (!tile)
             return nullptr;
     }
@@ -214,7 +221,7 @@ std::unique_ptr<Tile> TileLibrary::build(const TileSyntax& syntax, int depth,
                              _T("a ") + tile->kindName + _T(" cannot hold other tiles"));
             return nullptr;
         }
-        std::unique_ptr<Tile> child = build(c, depth, error);
+        std::unique_ptr<Tile> child = build(c, depth, budget, error);
         if (!child)
             return nullptr;
         if (child->kind == Kind::dialog) {
@@ -233,11 +240,13 @@ bool TileLibrary::load(std::vector<Definition> definitions, const tstring& fileN
     definitions_.clear();
     for (Definition& d : definitions)
         definitions_[d.name] = std::move(d);
-    for (const auto& entry : definitions_)
-        if (!build(entry.second.tile, 0, error)) {
+    for (const auto& entry : definitions_) {
+        long budget = maxTiles;
+        if (!build(entry.second.tile, 0, &budget, error)) {
             definitions_.clear();
             return false;
         }
+    }
     return true;
 }
 
@@ -246,7 +255,8 @@ std::unique_ptr<Tile> TileLibrary::buildDialog(const tstring& name) const {
     if (d == definitions_.end())
         return nullptr;
     tstring error;
-    std::unique_ptr<Tile> root = build(d->second.tile, 0, &error);
+    long budget = maxTiles;
+    std::unique_ptr<Tile> root = build(d->second.tile, 0, &budget, &error);
     if (!root || root->kind != Kind::dialog)
         return nullptr;
     initialise(root.get());

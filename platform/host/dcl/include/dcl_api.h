@@ -79,8 +79,8 @@ OV_DCL_API int ads_unload_dialog(int dcl_id);
 OV_DCL_API int ads_new_dialog(const TCHAR* dlgname, int dcl_id, CLIENTFUNC def_callback,
                               ads_hdlg* hdlg);
 /* The same, placed at x, y; a negative x or y lets the host place it. */
-OV_DCL_API int ads_new_positioned_dialog(const TCHAR* dlgname, int dcl_id,
-                                         CLIENTFUNC def_callback, int x, int y, ads_hdlg* hdlg);
+OV_DCL_API int ads_new_positioned_dialog(const TCHAR* dlgname, int dcl_id, CLIENTFUNC def_callback,
+                                         int x, int y, ads_hdlg* hdlg);
 
 /* Runs a created dialog until it is ended and answers its status in *status. The dialog and
  * its handle are gone when this returns. RTERROR for a dialog already running. */
@@ -89,8 +89,7 @@ OV_DCL_API int ads_start_dialog(ads_hdlg hdlg, int* status);
  * was never started at once (its handle is then gone). */
 OV_DCL_API int ads_done_dialog(ads_hdlg hdlg, int status);
 /* ads_done_dialog that also answers the dialog's position. */
-OV_DCL_API int ads_done_positioned_dialog(ads_hdlg hdlg, int status, int* x_result,
-                                          int* y_result);
+OV_DCL_API int ads_done_positioned_dialog(ads_hdlg hdlg, int status, int* x_result, int* y_result);
 
 /* Gives the tile of that key an action (NULLCB removes it). */
 OV_DCL_API int ads_action_tile(ads_hdlg hdlg, const TCHAR* key, CLIENTFUNC tilefunc);

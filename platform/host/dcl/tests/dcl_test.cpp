@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 void DclTest::SetUp() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = (fs::current_path() / (std::string(info->test_suite_name()) + "." + info->name()))
-                  .string();
+    scratch =
+        (fs::current_path() / (std::string(info->test_suite_name()) + "." + info->name())).string();
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     ov::os::resetAnswerer();
@@ -37,8 +37,8 @@ tstring DclTest::dataFile(const std::string& name) {
 
 int DclTest::load(const tstring& path) {
     int id = 0;
-    EXPECT_EQ(ads_load_dialog(path.c_str(), &id), RTNORM) << ov::os::toDisk(
-        ov::dcl::lastLoadError());
+    EXPECT_EQ(ads_load_dialog(path.c_str(), &id), RTNORM)
+        << ov::os::toDisk(ov::dcl::lastLoadError());
     return id;
 }
 

@@ -117,8 +117,8 @@ TEST_F(DclTest, MalformedFilesNameTheirLine) {
         int id = 7;
         EXPECT_EQ(ads_load_dialog(path.c_str(), &id), RTERROR) << c.text;
         EXPECT_EQ(id, -1);
-        tstring expected = path + _T(", line ") + ov::os::fromDisk(std::to_string(c.line)) +
-                           _T(": ") + c.what;
+        tstring expected =
+            path + _T(", line ") + ov::os::fromDisk(std::to_string(c.line)) + _T(": ") + c.what;
         EXPECT_EQ(ov::dcl::lastLoadError(), expected) << c.text;
     }
     /* Each failure is shown to the user as the host would. */
@@ -149,4 +149,17 @@ TEST_F(DclTest, MissingFilesAndDialogsAreRefused) {
     EXPECT_EQ(tile(d, _T("show")), _T("1"));
     ads_hdlg again = nullptr;
     EXPECT_EQ(ads_new_dialog(_T("every"), id, NULLCB, &again), RTERROR);
+
+    /* A few lines that multiply into a million tiles are refused, not built. */
+    std::string text = "t : text { }\n";
+    for (char level = 'a'; level <= 'f'; level++) {
+        std::string below = level == 'a' ? "t" : std::string(1, static_cast<char>(level - 1));
+        text += std::string(1, level) + " : column {";
+        for (int i = 0; i < 10; i++)
+            text += " " + below + ";";
+        text += " }\n";
+    }
+    EXPECT_EQ(ads_load_dialog(writeDcl("many.dcl", text).c_str(), &id), RTERROR);
+    EXPECT_NE(ov::dcl::lastLoadError().find(_T(": more than 10000 tiles in one definition")),
+              tstring::npos);
 }

@@ -303,8 +303,8 @@ TEST_F(Session, AnActionMayRunAnotherDialog) {
     tstring path = writeDcl("session.dcl", sessionDcl);
     ASSERT_EQ(ads_action_tile(d, _T("pick"), openNested), RTNORM);
     ASSERT_EQ(ads_client_data_tile(d, _T("pick"), const_cast<TCHAR*>(path.c_str())), RTNORM);
-    answers({_T("press pick"), _T("press flag"), _T("accept"), _T("type name outer"),
-             _T("accept")});
+    answers(
+        {_T("press pick"), _T("press flag"), _T("accept"), _T("type name outer"), _T("accept")});
     EXPECT_EQ(run(d), DLGOK);
     EXPECT_EQ(nestedStatus, DLGOK);
     ASSERT_EQ(valuesAtAccept.size(), 5u);
