@@ -55,6 +55,7 @@ struct Expr {
     ExprKind kind = ExprKind::Literal;
     int line = 0;
     int column = 0;
+    int height = 1; /* levels of operators and members below and including this node */
     Value literal;
     std::wstring name; /* Name, Call, Member: the name as written */
     std::wstring key;  /* the same upper-cased */

@@ -116,7 +116,7 @@ static Value instr(std::vector<Value>& a) {
 
 static Value space(std::vector<Value>& a) {
     int32_t n = count(a[0]);
-    if (static_cast<size_t>(n) > kMaxArrayElements)
+    if (static_cast<size_t>(n) > kMaxTextLength)
         throw RuntimeError(kErrOutOfMemory);
     return Value::text(std::wstring(static_cast<size_t>(n), L' '));
 }

@@ -9,6 +9,10 @@ namespace ov::basic {
 
 namespace {
 
+/* Deepest nesting of record types in one another: records are built and copied by
+ * recursion over it. */
+constexpr size_t kMaxTypeNesting = 32;
+
 class Checker {
 public:
     explicit Checker(Program& p) : program(p) {}
@@ -101,6 +105,8 @@ private:
                     const TypeDecl& decl) {
         if (!path.insert(type).second)
             throw CompileError{L"Circular type definition", decl.line, decl.column};
+        if (path.size() > kMaxTypeNesting)
+            throw CompileError{L"Type nesting too deep", decl.line, decl.column};
         for (const Member& m : type->members)
             if (m.type.kind == Kind::Record)
                 checkCycle(m.type.record, path, decl);

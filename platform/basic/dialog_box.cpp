@@ -42,12 +42,16 @@ static std::wstring shown(const Value& v) {
 }
 
 int showDialogBox(Record& record, const DialogLayout& layout,
-                  const std::function<Value(const std::wstring&)>& lookup, void* owner) {
+                  const std::function<Value(const std::wstring&)>& lookup,
+                  const std::function<void(const std::wstring& file, long context)>& help) {
     std::wstring text;
     bool hasOk = false;
     bool hasCancel = false;
     std::vector<const DialogControl*> buttons;
+    const DialogControl* helpButton = nullptr;
     for (const DialogControl& c : layout.controls) {
+        if (c.key == L"HELPBUTTON")
+            helpButton = &c;
         hasOk = hasOk || c.key == L"OKBUTTON";
         hasCancel = hasCancel || c.key == L"CANCELBUTTON";
         if (c.key == L"PUSHBUTTON")
@@ -78,7 +82,10 @@ int showDialogBox(Record& record, const DialogLayout& layout,
     q.text = toT(text);
     q.defaultAnswer = toT(hasOk || !hasCancel ? L"OK" : L"Cancel");
     std::wstring answer = fromT(ov::os::ask(q).c_str());
-    (void)owner; /* the answerer has no windows to own */
+    while (helpButton && sameName(trimmed(answer), L"Help")) {
+        help(helpButton->helpFile, static_cast<long>(parseNumber(helpButton->helpContext)));
+        answer = fromT(ov::os::ask(q).c_str());
+    }
 
     std::vector<std::wstring> parts;
     size_t start = 0;

@@ -13,7 +13,8 @@
  *                                 check boxes and option groups, a number or an entry's
  *                                 text for list boxes)
  * A button the dialog does not have gives the default answer: OK when the dialog has an
- * OK button, else Cancel. */
+ * OK button, else Cancel. "Help", in a dialog with a help button, shows that button's
+ * help (the help callback) and asks again. */
 #pragma once
 
 #include <functional>
@@ -25,9 +26,10 @@ namespace ov::basic {
 
 /* Shows a dialog record: answers -1 OK, 0 Cancel or n for the n-th push button, and
  * stores the values answered into the record. lookup gives the value of a variable named
- * by the template (captions, list arrays). */
+ * by the template (captions, list arrays); help shows a help file's context. */
 int showDialogBox(Record& record, const DialogLayout& layout,
-                  const std::function<Value(const std::wstring&)>& lookup, void* owner);
+                  const std::function<Value(const std::wstring&)>& lookup,
+                  const std::function<void(const std::wstring& file, long context)>& help);
 
 /* A message box with a Windows style word; answers the ID of the button (IDOK ...). */
 int messageBox(void* owner, const std::wstring& text, const std::wstring& title, unsigned style);

@@ -350,8 +350,12 @@ static Value real(double d) {
 
 Value Interpreter::binary(Op op, const Value& a, const Value& b) {
     bool aText = a.kind == Kind::String, bText = b.kind == Kind::String;
-    if (op == Op::Concat || (op == Op::Add && aText && bText))
-        return Value::text(toText(a) + toText(b));
+    if (op == Op::Concat || (op == Op::Add && aText && bText)) {
+        std::wstring x = toText(a), y = toText(b);
+        if (x.size() + y.size() > kMaxTextLength)
+            throw RuntimeError(kErrOutOfMemory);
+        return Value::text(x + y);
+    }
     if (op >= Op::Equal && op <= Op::GreaterEqual) {
         int c;
         if ((aText || a.kind == Kind::Empty) && (bText || b.kind == Kind::Empty) &&
@@ -501,7 +505,11 @@ Value Interpreter::showDialog(const Expr& arg) {
         Cell* c = findVariable(upper(name));
         return c ? c->value : Value();
     };
-    return Value::integer(showDialogBox(*rec, *rec->type->dialog, lookup, instance.mainWindow));
+    auto help = [this](const std::wstring& file, long context) {
+        if (instance.help)
+            instance.help(instance.handle, instance.mainWindow, toT(file).c_str(), context);
+    };
+    return Value::integer(showDialogBox(*rec, *rec->type->dialog, lookup, help));
 }
 
 } // namespace ov::basic

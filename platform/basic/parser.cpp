@@ -1,7 +1,7 @@
 /* parser.cpp - the recursive-descent parser of the BASIC language (see parser.h). */
 #include "parser.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace ov::basic {
 
@@ -10,6 +10,9 @@ namespace {
 /* Deepest nesting of expressions and of blocks the parser accepts, so that a hostile
  * script cannot exhaust the native stack while it is compiled. */
 constexpr int kMaxNesting = 64;
+/* Tallest chain of operators and members in one expression ("1 + 1 + 1 ..." builds one
+ * without nesting), for the same reason. */
+constexpr int kMaxHeight = 256;
 
 class Parser {
 public:
@@ -788,12 +791,25 @@ private:
         return e;
     }
 
+    /* Sets the height of a node over its children; refuses one that is too tall. */
+    ExprPtr measured(ExprPtr e) {
+        int below = 0;
+        if (e->left)
+            below = e->left->height;
+        if (e->right)
+            below = std::max(below, e->right->height);
+        e->height = below + 1;
+        if (e->height > kMaxHeight)
+            throw CompileError{L"Expression too complex", e->line, e->column};
+        return e;
+    }
+
     ExprPtr binary(Op op, ExprPtr l, ExprPtr r, const Token& at) {
         ExprPtr e = node(ExprKind::Binary, at);
         e->op = op;
         e->left = std::move(l);
         e->right = std::move(r);
-        return e;
+        return measured(std::move(e));
     }
 
     ExprPtr expression() {
@@ -831,7 +847,7 @@ private:
             ExprPtr e = node(ExprKind::Unary, t);
             e->op = Op::Not;
             e->left = notExpr();
-            return e;
+            return measured(std::move(e));
         }
         return compareExpr();
     }
@@ -917,7 +933,7 @@ private:
             ExprPtr e = node(ExprKind::Unary, t);
             e->op = Op::Negate;
             e->left = std::move(operand);
-            return e;
+            return measured(std::move(e));
         }
         return power();
     }
@@ -933,6 +949,7 @@ private:
                 r = node(ExprKind::Unary, m);
                 r->op = Op::Negate;
                 r->left = postfix();
+                r = measured(std::move(r));
             } else {
                 r = postfix();
             }
@@ -950,7 +967,7 @@ private:
             m->name = name.text;
             m->key = name.key;
             m->left = std::move(e);
-            e = std::move(m);
+            e = measured(std::move(m));
         }
         return e;
     }

@@ -84,6 +84,8 @@ struct Array {
 
 /* Largest number of elements an array may have; a larger ReDim is "Out of memory". */
 constexpr size_t kMaxArrayElements = 1u << 20;
+/* Longest text a script may build; a longer one is "Out of memory". */
+constexpr size_t kMaxTextLength = 1u << 24;
 
 std::wstring upper(const std::wstring& text);
 bool sameName(const std::wstring& a, const std::wstring& b);

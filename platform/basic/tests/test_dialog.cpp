@@ -168,6 +168,28 @@ TEST_F(Dialogs, TemplateErrorsAreCompileErrors) {
               L"runtime error 13: Type mismatch at 3");
 }
 
+std::wstring helpShown;
+
+void onHelp(uint32_t, void*, const TCHAR* file, long context) {
+    helpShown.clear();
+    for (; file && *file; ++file)
+        helpShown += static_cast<wchar_t>(*file);
+    helpShown += L"#" + std::to_wstring(context);
+}
+
+TEST_F(Dialogs, HelpButtonShowsItsHelpAndAsksAgain) {
+    npb_setProperty(h.instance, OV_BASIC_PROP_HELP, 0, reinterpret_cast<void*>(&onHelp));
+    ov::os::addAnswer(tText(L"Help"));
+    ov::os::addAnswer(tText(L"Cancel"));
+    EXPECT_EQ(h.run(L"Begin Dialog D 10,10, \"t\"\n  HelpButton 1,2,3,4,\"pipes.chm\",4711\n"
+                    L"  OKButton 1,1,1,1\n  CancelButton 2,2,2,2\nEnd Dialog\n"
+                    L"Sub Main\nDim d As D\nov_DlgIntrn_retStatus Dialog(d)\nEnd Sub"),
+              L"");
+    EXPECT_EQ(helpShown, L"pipes.chm#4711");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ov::os::transcript().size(), 2u);
+}
+
 TEST_F(Dialogs, MessageBoxAnswersTheButton) {
     ov::os::addAnswer(tText(L"No"));
     EXPECT_EQ(h.run(L"Sub Main\nReport CStr(MsgBox(\"Continue?\", 4 + 32, \"Question\"))\nEnd Sub"),

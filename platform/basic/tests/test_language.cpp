@@ -17,6 +17,36 @@ static void runCases(const Case* cases, size_t n) {
     }
 }
 
+/* Scripts too big to write out: they must be refused at compile time, not overflow the
+ * native stack. */
+TEST(Language, HugeScriptsAreRefusedNotCrashed) {
+    Harness h;
+    std::wstring chain = L"Sub Main\nx = 1";
+    for (int k = 0; k < 100000; ++k)
+        chain += L" + 1";
+    chain += L"\nEnd Sub";
+    EXPECT_EQ(h.run(chain).rfind(L"compile error: Expression too complex at 2:", 0), 0u);
+
+    std::wstring nested = L"Sub Main\n";
+    for (int k = 0; k < 1000; ++k)
+        nested += L"If 1 Then\n";
+    EXPECT_EQ(h.run(nested).rfind(L"compile error: Nesting too deep", 0), 0u);
+
+    std::wstring parens = L"Sub Main\nx = " + std::wstring(5000, L'(') + L"1" +
+                          std::wstring(5000, L')') + L"\nEnd Sub";
+    EXPECT_EQ(h.run(parens).rfind(L"compile error: Nesting too deep", 0), 0u);
+
+    std::wstring types;
+    for (int k = 0; k < 100; ++k)
+        types +=
+            L"Type T" + std::to_wstring(k) + L"\nm As T" + std::to_wstring(k + 1) + L"\nEnd Type\n";
+    types += L"Type T100\nv As Integer\nEnd Type\nSub Main\nEnd Sub";
+    EXPECT_EQ(h.run(types).rfind(L"compile error: Type nesting too deep", 0), 0u);
+
+    EXPECT_EQ(h.run(L"Sub Main\ns = \"x\"\nDo\ns = s & s\nLoop\nEnd Sub"),
+              L"runtime error 7: Out of memory at 4");
+}
+
 TEST(Language, Expressions) {
     static const Case cases[] = {
         {L"precedence", L"Sub Main\nReport CStr(1 + 2 * 3 ^ 2 - -4 / 2)\nEnd Sub", L"21"},
