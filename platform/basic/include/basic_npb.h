@@ -161,7 +161,8 @@ typedef void (*ov_basic_Dispatcher)(uint32_t instance, uint16_t routine, int arg
 /* Instance properties (ordinal 142). */
 enum {
     OV_BASIC_PROP_TEXT_LIMIT = 0,    /* number: most characters a script may have */
-    OV_BASIC_PROP_REQUESTOR = 1,     /* pointer: ov_basic_RequestorCallback */
+    OV_BASIC_PROP_REQUESTOR = 1,     /* pointer: ov_basic_RequestorCallback; kept, but this
+                                        engine reaches no outside objects, so it never asks */
     OV_BASIC_PROP_RUNTIME_ERROR = 2, /* pointer: ov_basic_RuntimeErrorCallback */
     OV_BASIC_PROP_MAIN_WINDOW = 4,   /* pointer: owner of message boxes and dialogs */
     OV_BASIC_PROP_COMPILE_ERROR = 7, /* pointer: ov_basic_CompileErrorCallback */
@@ -264,9 +265,9 @@ OV_BASIC_API int npb_protoConstant(void* builder, const char* name, int type, in
 /* 26: begins a record type; 27 adds a member to the type begun last. */
 OV_BASIC_API int npb_protoType(void* builder, const char* name);
 OV_BASIC_API int npb_protoMember(void* builder, const char* name, int type, int reserved);
-/* 23: a Sub: `most` argument type codes follow, a const char* type name after each record
- * code. 22: a Function, with its result type code. Each answers 1, 0 for a bad call (the
- * builder then refuses to finish). */
+/* 23: a Sub: exactly `most` argument type codes follow (at most 32), a const char* type
+ * name after each record code. 22: a Function, with its result type code (a scalar). Each
+ * answers 1, 0 for a bad call (the builder then refuses to finish). */
 OV_BASIC_API int npb_protoSub(void* builder, int reserved, const char* name, int number, int least,
                               int most, ...);
 OV_BASIC_API int npb_protoFunction(void* builder, int reserved, const char* name, int number,

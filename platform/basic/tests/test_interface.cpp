@@ -255,6 +255,14 @@ TEST(Interface, RuntimeErrorIsInTheRunBlock) {
     EXPECT_EQ(h.runtimeError, L"Subscript out of range");
     EXPECT_EQ(h.errorLine, 3);
     npb_free(code);
+
+    /* The run block's stack size bounds the depth of calls. */
+    code = compile(h.instance, L"Sub Down(n)\nDown n + 1\nEnd Sub\nSub Main\nDown 1\nEnd Sub");
+    run = runBlock(h.instance, code, "main");
+    run.stackSize = 320; /* 10 levels */
+    EXPECT_EQ(npb_run(&run), 0);
+    EXPECT_EQ(run.runtimeError, 28u);
+    npb_free(code);
 }
 
 namespace {

@@ -214,6 +214,10 @@ TEST(Language, CompileErrorsCarryTextLineAndColumn) {
          L"compile error: Duplicate definition at 3:5"},
         {L"no file or process built-ins", L"Sub Main\nShell \"rm -rf /\"\nEnd Sub",
          L"compile error: Sub or Function not defined at 2:1"},
+        {L"no file built-ins", L"Sub Main\nKill \"C:\\x\"\nEnd Sub",
+         L"compile error: Sub or Function not defined at 2:1"},
+        {L"no file statements", L"Sub Main\nOpen \"x\" For Output As #1\nEnd Sub",
+         L"compile error: Invalid character at 2:24"},
         {L"statement outside a routine", L"x = 1\n",
          L"compile error: Statement not allowed outside a procedure at 1:1"},
     };
