@@ -139,23 +139,19 @@ struct Routine {
 
 /* A control of a dialog template, as the dialog type keeps it. */
 struct DialogControl {
-    std::wstring type; /* as written: "TextBox" */
-    std::wstring key;  /* upper-cased */
-    int x = 0, y = 0, width = 0, height = 0;
+    std::wstring type;  /* as written: "TextBox" */
+    std::wstring key;   /* upper-cased */
     std::wstring field; /* without the dot; empty when none */
     std::wstring caption;
     bool captionIsName = false; /* the caption is a String variable's name */
     std::wstring listName;      /* ListBox, ComboBox, DropListBox: the array of entries */
     std::wstring picture;
-    int number = 0;
     std::wstring helpFile, helpContext;
 };
 
 struct DialogLayout {
-    int x = 0, y = 0, width = 0, height = 0;
     std::wstring title;
     bool titleIsName = false;
-    std::wstring function;
     std::vector<DialogControl> controls;
 };
 

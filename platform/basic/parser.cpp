@@ -295,15 +295,10 @@ private:
             ++numbers;
         if (numbers != 2 && numbers != 4)
             throw CompileError{L"Expected: dialog size", begin.line, begin.column};
-        size_t k = numbers == 4 ? 2 : 0;
-        layout->x = numbers == 4 ? number(head, 0) : 0;
-        layout->y = numbers == 4 ? number(head, 1) : 0;
-        layout->width = number(head, k);
-        layout->height = number(head, k + 1);
-        for (k = numbers; k < head.size(); ++k) {
-            if (head[k].kind == Item::Field)
-                layout->function = head[k].text;
-            else if (layout->title.empty()) {
+        /* The title; the size does not matter without a window, and a dialog function
+         * (".name") is not called without events to report. */
+        for (size_t k = numbers; k < head.size(); ++k) {
+            if (head[k].kind != Item::Field && layout->title.empty()) {
                 layout->title = head[k].text;
                 layout->titleIsName = head[k].kind == Item::Name;
             }
@@ -341,11 +336,9 @@ private:
         std::vector<Item> items = dialogItems();
         size_t k = 0;
         if (c.key != L"OPTIONGROUP") {
-            c.x = number(items, 0);
-            c.y = number(items, 1);
-            c.width = number(items, 2);
-            c.height = number(items, 3);
-            k = 4;
+            for (; k < 4; ++k)
+                if (k >= items.size() || items[k].kind != Item::Number)
+                    throw CompileError{L"Expected: control position", type.line, type.column};
         }
         std::vector<Item> rest;
         for (; k < items.size(); ++k) {
@@ -360,7 +353,6 @@ private:
                 c.listName = first.text;
             } else if (c.key == L"PICTURE") {
                 c.picture = first.text;
-                c.number = number(rest, 1);
             } else if (c.key == L"HELPBUTTON") {
                 c.helpFile = first.text;
                 if (rest.size() > 1)

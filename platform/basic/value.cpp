@@ -133,11 +133,6 @@ Value deepCopy(const Value& v) {
     return out;
 }
 
-bool isNumeric(const Value& v) {
-    return v.kind == Kind::Integer || v.kind == Kind::Long || v.kind == Kind::Double ||
-           v.kind == Kind::Empty;
-}
-
 static double textToNumber(const std::wstring& s) {
     size_t a = 0, b = s.size();
     while (a < b && std::iswspace(static_cast<wint_t>(s[a])))

@@ -102,7 +102,6 @@ double toDouble(const Value& v);
 int32_t toLong(const Value& v);
 int16_t toInteger(const Value& v);
 std::wstring toText(const Value& v);
-bool isNumeric(const Value& v);
 /* The value converted for storing into a cell of the given type. */
 Value convertTo(const Value& v, const TypeRef& type);
 

@@ -164,6 +164,10 @@ TEST_F(Dialogs, TemplateErrorsAreCompileErrors) {
     EXPECT_EQ(
         h.run(L"Begin Dialog D 10,10, \"t\"\n  TextBox 1,2,3,4\nEnd Dialog\nSub Main\nEnd Sub"),
         L"compile error: Expected: .field at 2:3");
+    EXPECT_EQ(h.run(L"Begin Dialog D 10,10, \"t\"\n  OKButton 1,2\nEnd Dialog\nSub Main\nEnd Sub"),
+              L"compile error: Expected: control position at 2:3");
+    EXPECT_EQ(h.run(L"Begin Dialog D 10, \"t\"\nEnd Dialog\nSub Main\nEnd Sub"),
+              L"compile error: Expected: dialog size at 1:1");
     EXPECT_EQ(h.run(L"Sub Main\nx = 1\nr = Dialog(x)\nEnd Sub"),
               L"runtime error 13: Type mismatch at 3");
 }
