@@ -59,11 +59,12 @@ uint16_t Instance::newString(std::basic_string<TCHAR> text) {
     return 0;
 }
 
-uint16_t Instance::newArray(std::shared_ptr<Array> array) {
+uint16_t Instance::newArray(std::shared_ptr<Array> array, const TypeRef& view) {
     for (uint32_t h = 1; h <= 0xFFFF; ++h) {
         if (!arrays.count(static_cast<uint16_t>(h))) {
             auto entry = std::make_unique<ArrayEntry>();
             entry->array = std::move(array);
+            entry->view = view;
             arrays[static_cast<uint16_t>(h)] = std::move(entry);
             return static_cast<uint16_t>(h);
         }

@@ -33,6 +33,7 @@ struct StringEntry {
  * element storage while it is out. */
 struct ArrayEntry {
     std::shared_ptr<Array> array;
+    TypeRef view; /* the element type the routine sees (a Variant array seen as String) */
     ov_basic_ArrayDescriptor descriptor{};
     std::vector<uint8_t> storage;
     bool storageOut = false;
@@ -55,8 +56,9 @@ struct Instance {
 
     /* A new string handle, 0 when all 65,535 are in use. */
     uint16_t newString(std::basic_string<TCHAR> text);
-    /* A new array handle for an array, 0 when all are in use. */
-    uint16_t newArray(std::shared_ptr<Array> array);
+    /* A new array handle for an array seen with elements of a type, 0 when all are in
+     * use. */
+    uint16_t newArray(std::shared_ptr<Array> array, const TypeRef& view);
 };
 
 /* Compiled code: the program and, once a run or a load has initialised it, the values of

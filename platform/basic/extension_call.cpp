@@ -47,15 +47,23 @@ Value Interpreter::callExtension(const ExtensionRoutine& r,
         const ExtensionArg& spec = r.args[k];
         const Expr& a = *args[k];
         ParamSlot& s = block.slots[k + 1];
-        if (spec.code == OV_BASIC_TYPE_STRING_ARRAY) {
+        if (spec.code & OV_BASIC_TYPE_ARRAY) {
+            /* The routine works on the script's own array, through its handle. */
             if (!isPlace(a))
                 throw RuntimeError(kErrTypeMismatch);
             Ref ref = place(a);
             const Value& v = ref.cell->value;
-            if (v.kind != Kind::Array ||
-                (v.arr->element.kind != Kind::String && v.arr->element.kind != Kind::Empty))
+            TypeRef want = spec.record ? TypeRef{Kind::Record, spec.record, false}
+                                       : typeOfCode(spec.code & ~OV_BASIC_TYPE_ARRAY);
+            /* A Variant array goes for an array of any scalar type. */
+            bool fits =
+                v.kind == Kind::Array &&
+                ((v.arr->element.kind == Kind::Empty && want.kind != Kind::Record) ||
+                 (v.arr->element.kind == want.kind &&
+                  (want.kind != Kind::Record || compatible(v.arr->element.record, want.record))));
+            if (!fits)
                 throw RuntimeError(kErrTypeMismatch);
-            s.type = TypeRef{Kind::String, nullptr, true};
+            s.type = TypeRef{want.kind, v.arr->element.record, true};
             s.array = v.arr;
             s.value = v;
         } else if (spec.code == OV_BASIC_TYPE_RECORD || spec.code == OV_BASIC_TYPE_RECORD_BYREF) {

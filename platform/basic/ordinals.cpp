@@ -27,6 +27,24 @@ template <typename T, typename F> static T read(void* block, int index, F conver
     }
 }
 
+/* An element of a Variant array as the number or text a routine sees; 0 or an empty text
+ * when it holds none. */
+template <typename T, typename F> static T numberOr0(const Value& v, F convert) {
+    try {
+        return static_cast<T>(convert(v));
+    } catch (const RuntimeError&) {
+        return 0;
+    }
+}
+
+static std::wstring textOr0(const Value& v) {
+    try {
+        return toText(v);
+    } catch (const RuntimeError&) {
+        return L"";
+    }
+}
+
 extern "C" {
 
 uint32_t npb_createInstance(int kind, int, int16_t* error, int, int) {
@@ -242,7 +260,7 @@ uint16_t npb_getArrayHandle(void* block, int index) {
     if (!s || !s->array)
         return 0;
     if (!s->arrayHandle)
-        s->arrayHandle = b->instance->newArray(s->array);
+        s->arrayHandle = b->instance->newArray(s->array, s->type.element());
     return s->arrayHandle;
 }
 
@@ -287,8 +305,8 @@ ov_basic_ArrayDescriptor* npb_lockArray(uint32_t instance, uint16_t handle) {
     const Array& a = *e->array;
     ov_basic_ArrayDescriptor& d = e->descriptor;
     d.handle = handle;
-    d.elementSize = static_cast<uint16_t>(elementSize(a.element));
-    d.elementType = elementTypeCode(a.element);
+    d.elementSize = static_cast<uint16_t>(elementSize(e->view));
+    d.elementType = elementTypeCode(e->view);
     d.dimensions = static_cast<uint16_t>(a.lower.size());
     d.dimensioned = a.dimensioned() && !a.cells.empty() ? 1 : 0;
     d.lowerBound = a.dimensioned() ? clamp16(a.lower[0]) : 0;
@@ -319,22 +337,24 @@ void* npb_lockElements(uint32_t instance, ov_basic_ArrayDescriptor* descriptor) 
     if (e->storageOut)
         return e->storage.data();
     Array& a = *e->array;
-    size_t size = elementSize(a.element);
+    size_t size = elementSize(e->view);
     if (size == 0 || a.cells.empty())
         return nullptr;
     std::shared_ptr<Instance> inst = instanceOf(instance);
     e->storage.assign(size * a.cells.size(), 0);
     uint8_t* p = e->storage.data();
     for (const Cell& c : a.cells) {
-        if (a.element.kind == Kind::Integer) {
-            int16_t v = static_cast<int16_t>(c.value.i);
+        if (e->view.kind == Kind::Integer) {
+            int16_t v = numberOr0<int16_t>(c.value, toInteger);
             std::memcpy(p, &v, 2);
-        } else if (a.element.kind == Kind::Long) {
-            std::memcpy(p, &c.value.i, 4);
-        } else if (a.element.kind == Kind::Double) {
-            std::memcpy(p, &c.value.d, 8);
-        } else if (a.element.kind == Kind::String) {
-            uint16_t h = inst->newString(toT(c.value.s));
+        } else if (e->view.kind == Kind::Long) {
+            int32_t v = numberOr0<int32_t>(c.value, toLong);
+            std::memcpy(p, &v, 4);
+        } else if (e->view.kind == Kind::Double) {
+            double v = numberOr0<double>(c.value, toDouble);
+            std::memcpy(p, &v, 8);
+        } else if (e->view.kind == Kind::String) {
+            uint16_t h = inst->newString(toT(textOr0(c.value)));
             std::memcpy(p, &h, 2);
         } else {
             packRecord(*c.value.rec, p);
@@ -351,22 +371,22 @@ void npb_releaseElements(uint32_t instance, ov_basic_ArrayDescriptor* descriptor
         return;
     std::shared_ptr<Instance> inst = instanceOf(instance);
     Array& a = *e->array;
-    size_t size = elementSize(a.element);
+    size_t size = elementSize(e->view);
     const uint8_t* p = e->storage.data();
     for (Cell& c : a.cells) {
-        if (a.element.kind == Kind::Integer) {
+        if (e->view.kind == Kind::Integer) {
             int16_t v;
             std::memcpy(&v, p, 2);
             c.value = Value::integer(v);
-        } else if (a.element.kind == Kind::Long) {
+        } else if (e->view.kind == Kind::Long) {
             int32_t v;
             std::memcpy(&v, p, 4);
             c.value = Value::longValue(v);
-        } else if (a.element.kind == Kind::Double) {
+        } else if (e->view.kind == Kind::Double) {
             double v;
             std::memcpy(&v, p, 8);
             c.value = Value::real(v);
-        } else if (a.element.kind == Kind::String) {
+        } else if (e->view.kind == Kind::String) {
             /* Each element's handle is the array's: its text is taken and it is freed. */
             uint16_t h;
             std::memcpy(&h, p, 2);

@@ -11,8 +11,16 @@ static bool isScalarCode(int type) {
            type == OV_BASIC_TYPE_DOUBLE || type == OV_BASIC_TYPE_STRING;
 }
 
+/* A code followed by a record type name: a record by value or reference, or an array of
+ * records. */
 static bool isRecordCode(int type) {
-    return type == OV_BASIC_TYPE_RECORD || type == OV_BASIC_TYPE_RECORD_BYREF;
+    return type == OV_BASIC_TYPE_RECORD || type == OV_BASIC_TYPE_RECORD_BYREF ||
+           type == (OV_BASIC_TYPE_ARRAY | OV_BASIC_TYPE_RECORD);
+}
+
+static bool isArrayCode(int type) {
+    return (type & OV_BASIC_TYPE_ARRAY) && (isScalarCode(type & ~OV_BASIC_TYPE_ARRAY) ||
+                                            (type & ~OV_BASIC_TYPE_ARRAY) == OV_BASIC_TYPE_RECORD);
 }
 
 static bool validName(const char* name) {
@@ -76,7 +84,7 @@ bool PrototypeBlock::addRoutine(const char* name, int number, bool function, int
             if (!validName(t))
                 return ok = false;
             typeName = fromNarrow(t);
-        } else if (!isScalarCode(code) && code != OV_BASIC_TYPE_STRING_ARRAY) {
+        } else if (!isScalarCode(code) && !isArrayCode(code)) {
             return ok = false;
         }
         r.args.emplace_back(code, typeName);

@@ -178,6 +178,7 @@ enum {
     OV_BASIC_TYPE_STRING = 8,
     OV_BASIC_TYPE_RECORD = 15,          /* followed by the record's type name */
     OV_BASIC_TYPE_RECORD_BYREF = 0x40F, /* followed by the record's type name */
+    OV_BASIC_TYPE_ARRAY = 0x4000,       /* added to a code: an array of that type */
     OV_BASIC_TYPE_STRING_ARRAY = 0x4008
 };
 

@@ -92,6 +92,43 @@ void dispatch(uint32_t instance, uint16_t routine, int argc, void* block) {
     case 5: /* DirGet(dir As String) */
         setText(instance, block, 1, L"C:\\tmp");
         break;
+    case 7: { /* SumInts(a() As Integer) As Long */
+        uint16_t h = npb_getArrayHandle(block, 1);
+        ov_basic_ArrayDescriptor* d = npb_lockArray(instance, h);
+        int32_t sum = 0;
+        if (d->dimensioned) {
+            auto* v = static_cast<int16_t*>(npb_lockElements(instance, d));
+            for (int k = 0; k <= d->upperBound - d->lowerBound; ++k)
+                sum += v[k];
+            npb_releaseElements(instance, d);
+        }
+        npb_unlockArray(instance, h);
+        npb_setLong(block, 0, sum);
+        break;
+    }
+    case 8: { /* ShiftPoints(p() As Ov_Point, dx As Double) */
+        uint16_t h = npb_getArrayHandle(block, 1);
+        ov_basic_ArrayDescriptor* d = npb_lockArray(instance, h);
+        auto* p = static_cast<Point*>(npb_lockElements(instance, d));
+        for (int k = 0; p && k <= d->upperBound - d->lowerBound; ++k)
+            p[k].x += npb_getDouble(block, 2);
+        npb_releaseElements(instance, d);
+        npb_unlockArray(instance, h);
+        break;
+    }
+    case 9: { /* MakePoints(p() As Ov_Point, n As Integer) As Integer: the redim answer */
+        uint16_t h = npb_getArrayHandle(block, 1);
+        int n = npb_getInteger(block, 2);
+        int redim = npb_redimArray(instance, h, n);
+        ov_basic_ArrayDescriptor* d = npb_lockArray(instance, h);
+        auto* p = static_cast<Point*>(npb_lockElements(instance, d));
+        for (int k = 0; p && redim == 0 && k < n; ++k)
+            p[k] = Point{double(k), double(2 * k), 0};
+        npb_releaseElements(instance, d);
+        npb_unlockArray(instance, h);
+        npb_setInteger(block, 0, static_cast<int16_t>(redim));
+        break;
+    }
     case 6: /* CountArgs(a [, b]) As Integer */
         npb_setInteger(block, 0, static_cast<int16_t>(argc * 10 + npb_getInteger(block, argc)));
         break;
@@ -117,6 +154,13 @@ int registerCore(uint32_t instance, const wchar_t* name = L"Core") {
                       OV_BASIC_TYPE_STRING_ARRAY);
     npb_protoSub(b, 0, "DirGet", 5, 1, 1, OV_BASIC_TYPE_STRING);
     npb_protoFunction(b, 0, "CountArgs", 6, OV_BASIC_TYPE_INTEGER, 0, 1, 2, OV_BASIC_TYPE_INTEGER,
+                      OV_BASIC_TYPE_INTEGER);
+    npb_protoFunction(b, 0, "SumInts", 7, OV_BASIC_TYPE_LONG, 0, 1, 1,
+                      OV_BASIC_TYPE_ARRAY | OV_BASIC_TYPE_INTEGER);
+    npb_protoSub(b, 0, "ShiftPoints", 8, 2, 2, OV_BASIC_TYPE_ARRAY | OV_BASIC_TYPE_RECORD,
+                 "Ov_Point", OV_BASIC_TYPE_DOUBLE);
+    npb_protoFunction(b, 0, "MakePoints", 9, OV_BASIC_TYPE_INTEGER, 0, 2, 2,
+                      OV_BASIC_TYPE_ARRAY | OV_BASIC_TYPE_RECORD, "Ov_Point",
                       OV_BASIC_TYPE_INTEGER);
     void* block = nullptr;
     EXPECT_EQ(npb_finishPrototypes(b, &block, 0), 0);
@@ -161,6 +205,22 @@ TEST(Extension, StringArraysAndStringArguments) {
     EXPECT_EQ(h.run(L"Sub Main\nDim f(1) As String\nf(0) = \"x\"\n"
                     L"Report ListFill(f, \"a b c\") & f(0)\nEnd Sub"),
               L"-1x");
+}
+
+TEST(Extension, NumberAndRecordArraysThroughElementStorage) {
+    Harness h;
+    ASSERT_EQ(registerCore(h.instance), 0);
+    EXPECT_EQ(h.run(L"Sub Main\nDim v(2) As Integer\nv(0) = 1: v(1) = -2: v(2) = 30000\n"
+                    L"Report CStr(SumInts(v))\nDim p() As Ov_Point\n"
+                    L"Report MakePoints(p, 3) & UBound(p) & p(2).y\nShiftPoints p, 0.5\n"
+                    L"Report p(0).x & \",\" & p(2).x & \",\" & p(2).y\n"
+                    L"Dim g()\nn = ListFill(g, \"a b\")\nReport g(1)\nEnd Sub"),
+              L"29999|024|.5,2.5,4|b");
+    EXPECT_EQ(h.run(L"Sub Main\nDim q(1) As Ov_Point\nReport CStr(MakePoints(q, 4))\n"
+                    L"Report CStr(UBound(q))\nEnd Sub"),
+              L"10|1");
+    EXPECT_EQ(h.run(L"Sub Main\nDim d(1) As Double\nx = SumInts(d)\nEnd Sub"),
+              L"runtime error 13: Type mismatch at 3");
 }
 
 TEST(Extension, ConstantsAndArgumentCounts) {
