@@ -342,7 +342,11 @@ static Value whole(int64_t n, bool integers) {
     return Value::real(static_cast<double>(n));
 }
 
+/* A Double result; no number (a root of a negative) is an illegal call, an infinite one
+ * an overflow. */
 static Value real(double d) {
+    if (std::isnan(d))
+        throw RuntimeError(kErrIllegalCall);
     if (!std::isfinite(d))
         throw RuntimeError(kErrOverflow);
     return Value::real(d);
