@@ -263,3 +263,39 @@ TEST(Language, RunsTheNamedFunctionOnly) {
     EXPECT_EQ(h.run(script, "missing"), L"not started");
     EXPECT_EQ(h.run(script, "Args"), L"not started");
 }
+
+/* Text cut and shuffled from valid scripts compiles to an error or a program, never to a
+ * crash (the sanitizer build watches memory). Only compiled: a mangled loop may not end. */
+TEST(Language, MangledScriptsOnlyFailToCompile) {
+    const std::wstring words[] = {
+        L"Sub",   L"Main",   L"End",     L"Function", L"If",   L"Then",    L"Else",     L"ElseIf",
+        L"For",   L"To",     L"Next",    L"Do",       L"Loop", L"While",   L"Wend",     L"Select",
+        L"Case",  L"Is",     L"Dim",     L"ReDim",    L"As",   L"Integer", L"String",   L"Type",
+        L"Begin", L"Dialog", L"TextBox", L".f",       L"x",    L"a(1)",    L"p.x",      L"(",
+        L")",     L",",      L"=",       L"<",        L"+",    L"&",       L"\"t\"",    L"1",
+        L"2.5",   L":",      L"\n",      L"Exit",     L"Call", L"Const",   L"Preserve", L"ByVal",
+        L"ByRef", L"Not",    L"Mod",     L"_"};
+    const size_t n = sizeof words / sizeof words[0];
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    Harness h;
+    for (int round = 0; round < 3000; ++round) {
+        std::wstring text;
+        int length = 1 + static_cast<int>(next() % 40);
+        for (int k = 0; k < length; ++k)
+            text += words[next() % n] + L" ";
+        std::basic_string<TCHAR> t = tText(text);
+        ov_basic_CompileBlock block{};
+        block.kind = 1;
+        block.text = t.c_str();
+        block.instance = h.instance;
+        h.compileError.clear();
+        if (npb_compile(&block) == 0)
+            npb_free(block.code);
+        else
+            EXPECT_FALSE(h.compileError.empty()) << "a refused script names its error";
+    }
+}
