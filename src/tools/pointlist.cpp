@@ -3,16 +3,13 @@
 
 #include <stdarg.h>
 
+#include "ov_intlist.h"
 #include "ov_mem.h"
 #include "ov_point.h"
 
 /* The vector list's name for a body of the point list. */
 #define SAME_BODY(result, name, body, ...)                                                         \
     extern "C" OV_TLS_API result name(__VA_ARGS__) __attribute__((alias(#body)));
-
-static void freeTriple(void* triple) {
-    ov_Free(triple);
-}
 
 static double* newTriple(const double* xyz) {
     double* triple = static_cast<double*>(ov_Malloc(3 * sizeof(double)));
@@ -30,7 +27,7 @@ static int insertWith(ov_LnkList* list, const double* xyz, int (*insert)(ov_LnkL
         return 0;
     if (insert(list, triple))
         return 1;
-    freeTriple(triple);
+    ov_IntListNode_destroy(triple);
     return 0;
 }
 
@@ -73,7 +70,7 @@ int ov_PointList_insNth(ov_PointList* list, int n, const double* xyz) {
         return 0;
     int done = ov_LnkList_insNth(list, n, triple);
     if (!done)
-        freeTriple(triple);
+        ov_IntListNode_destroy(triple);
     return done;
 }
 
@@ -113,19 +110,19 @@ int ov_PointList_modNth(ov_PointList* list, int n, const double* xyz) {
 }
 
 int ov_PointList_delCurr(ov_PointList* list) {
-    return ov_LnkList_delCurr(list, freeTriple);
+    return ov_LnkList_delCurr(list, ov_IntListNode_destroy);
 }
 
 int ov_PointList_delNth(ov_PointList* list, int n) {
-    return ov_LnkList_delNth(list, n, freeTriple);
+    return ov_LnkList_delNth(list, n, ov_IntListNode_destroy);
 }
 
 int ov_PointList_delAll(ov_PointList* list) {
-    return ov_LnkList_delAll(list, freeTriple);
+    return ov_LnkList_delAll(list, ov_IntListNode_destroy);
 }
 
 void ov_PointList_destroy(ov_PointList* list) {
-    ov_LnkList_destroy(list, freeTriple);
+    ov_IntList_destroy(list); /* lists of plain records are destroyed alike */
 }
 
 ov_PointList* ov_PointList_copy(ov_PointList* list) {
