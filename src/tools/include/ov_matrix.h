@@ -20,7 +20,7 @@ extern "C" {
 
 typedef struct ov_Matrix {
     unsigned int columns;
-    ov_Ntuple** column; /* columns pointers, each of the row count */
+    ov_Ntuple** column; /* column pointers, each an n-tuple of the row count */
 } ov_Matrix;
 
 /* A new rows by columns matrix that is the identity over its square part: element (j, j)

@@ -3,9 +3,9 @@
  *
  * A point is three doubles x, y, z in the caller's storage (double[3]). Every operation
  * answers 1 when done and 0 when refused: a NULL pointer, a line or direction of no length,
- * or a test that fails. A refused operation writes nothing. An output triple may be the same
- * storage as an input. Comparisons are strict: a difference passes when it is less than the
- * tolerance, which is OV_POINT_TOLERANCE where none is given. */
+ * or a test that fails. A refused operation writes nothing unless it says otherwise. An
+ * output triple may be the same storage as an input. Comparisons are strict: a difference passes
+ * when it is less than the tolerance, which is OV_POINT_TOLERANCE where none is given. */
 #pragma once
 
 #include "ov_tools_export.h"

@@ -3,7 +3,7 @@
  * An ov_RotMatrix is an ov_Matrix of 3 rows and 3 columns whose columns are the x, y and z
  * axis vectors; a point or vector p is rotated as the column vector M p. Every operation
  * refuses (0, nothing changed) a NULL argument, a matrix that is not 3 by 3 and an index
- * outside 0 to 2, and answers 1 when done, except the four that answer 0 even when done
+ * outside 0 to 2, and answers 1 when done, except the three that answer 0 even when done
  * (setIdentity, fromColumnVectors, fromRowVectors). Angles are in radians. Comparisons use
  * the tolerance 1e-5. */
 #pragma once
