@@ -57,7 +57,8 @@ TEST_F(DbTest, DictionaryKeysAnonymousEntriesAndRenaming) {
     EXPECT_EQ(named->remove(_T("nothing")), Acad::eKeyNotFound);
     named->close();
     AcDbObjectId ignored;
-    EXPECT_EQ(named->setAt(_T("x"), new AcDbXrecord, ignored), Acad::eNotOpenForWrite);
+    AcDbXrecord refused;
+    EXPECT_EQ(named->setAt(_T("x"), &refused, ignored), Acad::eNotOpenForWrite);
 }
 
 TEST_F(DbTest, DictionaryWalkSurvivesErasingTheCurrentEntry) {
@@ -175,7 +176,8 @@ TEST_F(DbTest, SymbolTablesAndRecords) {
     twin->setName(_T("PIPES"));
     EXPECT_EQ(layers->add(twin), Acad::eDuplicateRecordName);
     delete twin;
-    EXPECT_EQ(layers->add(new AcDbLinetypeTableRecord), Acad::eNotThatKindOfClass);
+    AcDbLinetypeTableRecord linetype;
+    EXPECT_EQ(layers->add(&linetype), Acad::eNotThatKindOfClass);
     AcDbSymbolTableIterator* it = nullptr;
     layers->newIterator(it);
     int count = 0;
