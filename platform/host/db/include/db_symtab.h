@@ -35,6 +35,8 @@ class AcDbSymbolTableIterator;
 class OV_HOST_API AcDbSymbolTable : public AcDbObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbSymbolTable);
+    AcDbSymbolTable(const AcDbSymbolTable&) = delete;
+    AcDbSymbolTable& operator=(const AcDbSymbolTable&) = delete;
     /* The id of a record by name: eOk, eKeyNotFound (erased records too, unless getErased),
      * eInvalidKey for null. */
     Acad::ErrorStatus getAt(const TCHAR* name, AcDbObjectId& id, bool getErased = false) const;

@@ -68,6 +68,26 @@ TEST_F(DbTest, CommonPropertiesFileInBothFilers) {
     EXPECT_EQ(plain.dwgInFields(&corrupt), Acad::eDwgCorrupt);
 }
 
+TEST_F(DbTest, CopiesTakePropertiesButNoIdentity) {
+    AcDbObjectId id = addToModelSpace(new TestEntity);
+    AcDbEntity* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
+    auto* entity = static_cast<TestEntity*>(opened);
+    entity->setColorIndex(6);
+    TestEntity copy(*entity);
+    EXPECT_EQ(copy.colorIndex(), 6);
+    EXPECT_EQ(copy.layerId(), entity->layerId());
+    EXPECT_TRUE(copy.objectId().isNull());
+    EXPECT_TRUE(copy.ownerId().isNull());
+    EXPECT_TRUE(copy.isWriteEnabled());
+    TestEntity assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.colorIndex(), 6);
+    *entity = assigned; // an assignment keeps the target's identity (and asks nothing)
+    EXPECT_EQ(entity->objectId(), id);
+    entity->close();
+}
+
 TEST(Colors, IndexTrueColourAndWords) {
     AcCmEntityColor color;
     EXPECT_TRUE(color.isByLayer());
