@@ -78,6 +78,7 @@ TEST_F(Diag, BothModeWritesTheSameLineToConsoleAndFile) {
     ov_Diag_setLevel(2);
     ov_Diag_setCondition(OV_DIAG_MSG);
     testing::internal::CaptureStdout();
+    const int line = __LINE__ + 1;
     OV_DIAG(2, OV_DIAG_MSG, _T("value %d of %s"), 7, _T("x"));
     OV_DIAG(3, OV_DIAG_MSG, _T("too detailed"));
     OV_DIAG(1, OV_DIAG_LNKLIST, _T("other module"));
@@ -85,7 +86,7 @@ TEST_F(Diag, BothModeWritesTheSameLineToConsoleAndFile) {
     ov_Diag_putOutputMsg(_T("plain"), _T("C:\\Src\\Some.CPP"), 12);
     std::string console = testing::internal::GetCapturedStdout();
     std::string expected =
-        "test_diag.cpp (" + std::to_string(__LINE__ - 6) + ") value 7 of x\nsome.cpp (12) plain\n";
+        "test_diag.cpp (" + std::to_string(line) + ") value 7 of x\nsome.cpp (12) plain\n";
     EXPECT_EQ(console, expected);
     EXPECT_EQ(readFile("both.log"), expected);
 }
