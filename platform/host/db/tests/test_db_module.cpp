@@ -6,6 +6,7 @@
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_test_util.h"
+#include "os_module.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
         DbTest::SetUp();
         const char* bin = getenv("OV_BIN_DIR");
         ASSERT_NE(bin, nullptr);
-        ovrx_setModulePath(ov::os::fromDisk(bin).c_str());
+        ov::os::setBinDirectory(bin);
         ASSERT_TRUE(acrxLoadModule(_T("ovtestdb.dbx"), false));
         postClass = AcRxClass::cast(acrxClassDictionary()->at(_T("OvTestPost")));
         fill = reinterpret_cast<FillFunc>(

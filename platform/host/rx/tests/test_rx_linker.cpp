@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "os_module.h"
 #include "os_text.h"
 #include "rx_host.h"
 #include "rx_resbuf.h"
@@ -24,7 +25,7 @@ protected:
         ovrx_setPrinter(capture);
         const char* bin = getenv("OV_BIN_DIR");
         ASSERT_NE(bin, nullptr);
-        ovrx_setModulePath(ov::os::fromDisk(bin).c_str());
+        ov::os::setBinDirectory(bin);
     }
     void TearDown() override {
         unsetenv("OVTESTRX_FAIL");
