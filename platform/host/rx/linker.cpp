@@ -277,3 +277,7 @@ void ovrx_unloadAll() {
             release(module);
     }
 }
+
+void ovrx_setModulePath(const TCHAR* folder) {
+    ov::os::setBinDirectory(folder != nullptr ? ov::os::toDisk(folder) : std::string());
+}

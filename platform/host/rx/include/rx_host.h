@@ -1,5 +1,5 @@
 /* rx_host.h - settings and hooks of the host core that the console host and tests use:
- * the fatal-stop handler, the command-line writer and resets. */
+ * the fatal-stop handler, the command-line writer, the module search path and resets. */
 #pragma once
 
 #include "rx_linker.h"
@@ -15,6 +15,10 @@ typedef void (*OvRxPrinter)(const TCHAR* text);
 OV_HOST_API void ovrx_setPrinter(OvRxPrinter printer);
 /* Writes text to the command line through the current printer. */
 OV_HOST_API void ovrx_print(const TCHAR* text);
+
+/* The folder searched for module file names without a path; null or empty restores the
+ * default (the folder of the host library). */
+OV_HOST_API void ovrx_setModulePath(const TCHAR* folder);
 
 /* Called after an application's initialisation succeeded, so that the drawing layer can
  * send it its drawing-load messages. */
