@@ -57,14 +57,6 @@ AcDbObject* peek(AcDbObjectId id) {
     return slot != nullptr ? slot->object : nullptr;
 }
 
-Adesk::UInt64 databaseKey(const AcDbDatabase* database) {
-    for (const auto& item : databases()) {
-        if (item.second == database)
-            return item.first;
-    }
-    return 0;
-}
-
 AcDbDatabase* databaseOfKey(Adesk::UInt64 key) {
     auto found = databases().find(key);
     return found == databases().end() ? nullptr : found->second;

@@ -65,6 +65,15 @@ TEST_F(DbTest, NewDatabaseHoldsTheDefaultDrawing) {
     EXPECT_GT(db->modificationCount(), 0u);
 }
 
+TEST(HostServices, ProductName) {
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    EXPECT_STREQ(services->product(), _T("OvHost"));
+    services->setProduct(_T("Other"));
+    EXPECT_STREQ(services->product(), _T("Other"));
+    services->setProduct(nullptr);
+    EXPECT_STREQ(services->product(), _T("OvHost"));
+}
+
 TEST_F(DbTest, UcsMatrixMapsUcsToWorld) {
     ASSERT_EQ(db->setUcs(AcGePoint3d(10, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0)),
               Acad::eOk);
