@@ -32,6 +32,7 @@ std::vector<std::unique_ptr<Module>>& modules() {
 }
 
 void* gInitialising = nullptr;
+ovrx::ObjectsOfModule gObjectsOfModule = nullptr;
 OvRxAppLoadedHook gAppLoaded = nullptr;
 
 /* The file a module name names (os_module.h: the bin directory for a bare name, the Windows
@@ -108,6 +109,10 @@ void* ovrx::moduleBeingInitialised() {
     return gInitialising;
 }
 
+void ovrx::setObjectsOfModuleCheck(ObjectsOfModule check) {
+    gObjectsOfModule = check;
+}
+
 OV_RX_DEFINE_MEMBERS(AcRxDynamicLinker, AcRxObject, nullptr, nullptr)
 
 bool AcRxDynamicLinker::loadModule(const TCHAR* fileName, bool printit, bool) {
@@ -156,7 +161,8 @@ bool AcRxDynamicLinker::loadModule(const TCHAR* fileName, bool printit, bool) {
 
 bool AcRxDynamicLinker::unloadModule(const TCHAR* fileName, bool printit, bool) {
     Module* module = byName(fileName);
-    if (module == nullptr || module->locked) {
+    if (module == nullptr || module->locked ||
+        (gObjectsOfModule != nullptr && gObjectsOfModule(module->handle))) {
         message(printit, _T("\nUnable to unload %s.\n"), fileName != nullptr ? fileName : _T(""));
         return false;
     }
@@ -270,7 +276,7 @@ void ovrx_unloadAll() {
         if (i >= modules().size())
             continue;
         Module* module = modules()[i].get();
-        if (module->locked)
+        if (module->locked || (gObjectsOfModule != nullptr && gObjectsOfModule(module->handle)))
             continue;
         module->entry(AcRx::kUnloadAppMsg, module);
         if (byAppId(module) != nullptr)

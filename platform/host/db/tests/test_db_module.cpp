@@ -52,6 +52,7 @@ protected:
 } // namespace
 
 TEST_F(DbModule, ClassComesFromTheEntryPoint) {
+    EXPECT_NE(postClass->registeringModule(), nullptr);
     EXPECT_TRUE(postClass->isDerivedFrom(AcDbEntity::desc()));
     EXPECT_STREQ(postClass->dxfName(), _T("OVTESTPOST"));
     EXPECT_STREQ(postClass->appName(), _T("OvTestApp"));
@@ -90,6 +91,13 @@ TEST_F(DbModule, PostsComeBackEqualThroughBothFilers) {
     EXPECT_EQ(copy->database(), nullptr);
     delete copy;
     original->close();
+}
+
+TEST_F(DbModule, ModuleStaysWhileItsObjectsLive) {
+    addToModelSpace(newPost(1));
+    EXPECT_FALSE(acrxUnloadModule(_T("ovtestdb.dbx")));
+    EXPECT_TRUE(acrxServiceIsRegistered(_T("OVTESTDB"))); // not told to unload
+    // The fixture deletes the drawing first; then the module goes.
 }
 
 TEST_F(DbModule, NewerVersionsAndUnknownClassesAreRefused) {

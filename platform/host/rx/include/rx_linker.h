@@ -49,8 +49,9 @@ public:
      * its initialisation answers kRetError (the module is released again). printit writes
      * the host's load and failure messages to the command line. */
     bool loadModule(const TCHAR* fileName, bool printit, bool asCmd = false);
-    /* Sends kUnloadAppMsg and releases the module. False when it is not loaded, is locked
-     * or refuses with kRetError. */
+    /* Sends kUnloadAppMsg and releases the module. False when it is not loaded, is locked,
+     * still has objects of its classes in a database (their code would go with it) or
+     * refuses with kRetError. */
     bool unloadModule(const TCHAR* fileName, bool printit, bool asCmd = false);
     /* Lock and unlock an application (its id is the packet of kInitAppMsg); false for an id
      * that is not a loaded application. */
