@@ -311,3 +311,27 @@ TEST_F(Session, AnActionMayRunAnotherDialog) {
     EXPECT_EQ(valuesAtAccept[0], _T("outer"));
     EXPECT_EQ(valuesAtAccept[1], _T("0")); /* the inner dialog's toggle was its own */
 }
+
+TEST_F(Session, APersonAtTheTerminalReadsTheDialogAndAnswers) {
+    FILE* in = tmpfile();
+    FILE* out = tmpfile();
+    ASSERT_TRUE(in && out);
+    fputs("press flag\n\n", in); /* an empty line is the default: cancel */
+    rewind(in);
+    ov::os::setTerminal(in, out);
+    EXPECT_EQ(run(openSession()), DLGCANCEL);
+    ov::os::setTerminal(nullptr, nullptr);
+    rewind(out);
+    std::string shown;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, out))
+        shown += buffer;
+    fclose(in);
+    fclose(out);
+    EXPECT_NE(shown.find("Session\n== Session ==\n<name> edit_box \"Name:\" = \"\"\n"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("<flag> toggle \"Flag\" = \"1\""), std::string::npos);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].key, _T("cancel"));
+}
