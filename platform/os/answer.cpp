@@ -63,7 +63,8 @@ bool askTerminal(AnswerState& s, const Question& q, tstring* answer) {
             prompt += (i ? "/" : "") + toDisk(q.choices[i]);
         prompt += "]";
     }
-    prompt += " (default " + toDisk(defaultOf(q)) + ")? ";
+    tstring byDefault = defaultOf(q);
+    prompt += byDefault.empty() ? "? " : " (default " + toDisk(byDefault) + ")? ";
     for (;;) {
         fputs(prompt.c_str(), s.output);
         fflush(s.output);

@@ -67,7 +67,7 @@ bool removeEnvironment(const tstring& name) {
 
 } // namespace ov::os
 
-const TCHAR* _tgetenv(const TCHAR* name) {
+TCHAR* _tgetenv(const TCHAR* name) {
     /* Every value handed out is kept, so the pointer outlives later changes. */
     static std::mutex keptLock;
     static std::set<ov::os::tstring> kept;
@@ -75,5 +75,6 @@ const TCHAR* _tgetenv(const TCHAR* name) {
     if (!name || !ov::os::getEnvironment(name, &value))
         return NULL;
     std::lock_guard<std::mutex> guard(keptLock);
-    return kept.insert(value).first->c_str();
+    /* the C runtime's type; the text itself must stay unchanged, as the contract says */
+    return const_cast<TCHAR*>(kept.insert(value).first->c_str());
 }

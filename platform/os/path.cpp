@@ -281,9 +281,37 @@ tstring driveFolder(PathState& s, int index) {
     return root;
 }
 
+/* A name starting with one '/' is a native absolute path. */
+bool isNativeName(const tstring& path) {
+    return !path.empty() && path[0] == _T('/') && !(path.size() >= 2 && isSeparator(path[1]));
+}
+
+/* The components of a native absolute name with "." and ".." removed. */
+std::vector<tstring> nativeComponents(const tstring& path) {
+    std::vector<tstring> parts;
+    for (const tstring& part : splitComponents(path)) {
+        if (part == _T("..")) {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (part != _T(".")) {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
 tstring fullPathLocked(PathState& s, const tstring& path) {
     if (path.empty())
         return tstring();
+    if (isNativeName(path)) {
+        std::string native;
+        for (const tstring& part : nativeComponents(path))
+            native += "/" + toDisk(part);
+        tstring full = windowsNameOf(s, native.empty() ? "/" : native, false);
+        if (isSeparator(path.back()) && full.back() != _T('\\'))
+            full += _T('\\');
+        return full;
+    }
     tstring base, rest;
     if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
         base = path; /* UNC: already full */
@@ -323,6 +351,12 @@ tstring fullPathLocked(PathState& s, const tstring& path) {
 
 /* The native path of a Windows name and the drive it went through (-1 when none). */
 std::string nativePathLocked(PathState& s, const tstring& path, int* drive) {
+    if (isNativeName(path)) {
+        std::string native = resolveComponents("/", nativeComponents(path));
+        if (drive)
+            *drive = driveIndex(windowsNameOf(s, native, true)[0]);
+        return isSeparator(path.back()) && native != "/" ? native + "/" : native;
+    }
     tstring full = fullPathLocked(s, path);
     if (full.empty()) {
         errno = ENOENT;
@@ -373,9 +407,12 @@ bool setDriveRoot(TCHAR drive, const std::string& nativeFolder) {
     int index = driveIndex(drive);
     if (index < 0 || (!nativeFolder.empty() && nativeFolder[0] != '/'))
         return false;
+    std::string folder = nativeFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     PathState& s = state();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
-    s.roots[index] = nativeFolder;
+    s.roots[index] = folder;
     return true;
 }
 
@@ -464,8 +501,10 @@ bool setCurrentFolder(const tstring& path) {
     std::string native = nativePathLocked(s, path, &drive);
     if (native.empty() || chdir(native.c_str()) != 0)
         return false;
-    s.current = drive + 1;
-    s.remembered[drive] = currentFolderLocked(s);
+    if (drive >= 0) {
+        s.current = drive + 1;
+        s.remembered[drive] = currentFolderLocked(s);
+    }
     return true;
 }
 

@@ -12,8 +12,8 @@ extern "C" {
 
 /* The value of a variable, or NULL when it is not set. The text stays valid for the life
  * of the process (values are kept, never freed), so callers may hold it as they would the
- * C runtime's. */
-OV_OS_API const TCHAR* _tgetenv(const TCHAR* name);
+ * C runtime's; as there, they must not change it. */
+OV_OS_API TCHAR* _tgetenv(const TCHAR* name);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,9 @@
  *  - each component is looked up without regard to case when the exact name does not exist,
  *    as the Windows file system would; components that exist in no case are kept as written
  *    (so a new file gets the name the caller gave).
+ * A name that starts with a single '/' is a native absolute path (as Linux programs, the
+ * tests and the settings give them) and is taken as it is, whatever the current drive;
+ * "\plant" is the folder plant at the root of the current drive.
  * A UNC name "\\server\share\..." reaches a file only through a drive whose network name
  * (see setDriveNetworkName) is "\\server\share"; there is no network.
  *

@@ -31,6 +31,9 @@ TEST_F(Path, WithoutTableDrivesNameTheRoot) {
     EXPECT_EQ(driveRoot(_T('q')), "/");
     EXPECT_EQ(driveRoot(_T('1')), "");
     EXPECT_FALSE(setDriveRoot(_T('C'), "relative/folder"));
+    ASSERT_TRUE(setDriveRoot(_T('E'), scratch + "//"));
+    EXPECT_EQ(driveRoot(_T('e')), scratch);
+    EXPECT_EQ(nativePath(_T("E:\\a\\B.txt")), scratch + "/a/b.txt");
 }
 
 TEST_F(Path, FullNamesFollowWindowsRules) {
@@ -93,6 +96,15 @@ TEST_F(Path, NativeNamesMapBackThroughTheDeepestDrive) {
     EXPECT_EQ(windowsPath(scratch), tstring(_T("C:\\")));
     /* outside every mapped drive: a drive that maps to the root */
     EXPECT_EQ(windowsPath("/usr/lib"), tstring(_T("D:\\usr\\lib")));
+    /* a native name stays native whatever drive is current; '\' starts a drive's root */
+    EXPECT_EQ(nativePath(_T("/usr/./share/../lib")), "/usr/lib");
+    EXPECT_EQ(fullPath(_T("/usr/lib/")), tstring(_T("D:\\usr\\lib\\")));
+    EXPECT_EQ(nativePath(_T("\\usr\\lib")), scratch + "/usr/lib");
+    ASSERT_TRUE(setCurrentFolder(fromDisk(scratch + "/")));
+    EXPECT_EQ(currentFolder(), tstring(_T("C:\\")));
+    ASSERT_TRUE(setCurrentFolder(_T("/usr")));
+    EXPECT_EQ(currentDrive(), 4);
+    EXPECT_EQ(currentFolder(), tstring(_T("D:\\usr")));
 }
 
 TEST_F(Path, EachDriveRemembersItsCurrentFolder) {

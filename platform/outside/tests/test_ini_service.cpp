@@ -1,12 +1,12 @@
 /* Tests of the ini service: reading, groups and items, writing through with the file's other
  * lines kept; Python's configparser judges the files written. */
-#include <stdio.h>
 #include <sys/stat.h>
 
 #include "cfg_server.h"
 #include "cfg_settings.h"
 #include "com_text.h"
 #include "os_path.h"
+#include "os_process.h"
 #include "scratch.h"
 
 using namespace ov::outside;
@@ -36,21 +36,22 @@ protected:
     }
     /* What configparser reads in a file: "[group] key=value" lines. */
     std::string parsedByPython(const std::string& relative) {
-        std::string command = "/usr/bin/python3 -c \"import configparser,sys\n"
-                              "c=configparser.ConfigParser(strict=False,interpolation=None)\n"
-                              "c.optionxform=str\n"
-                              "c.read(sys.argv[1],encoding='utf-8')\n"
-                              "for s in c.sections():\n"
-                              "  print('['+s+']',' '.join(k+'='+v for k,v in c.items(s)))\" " +
-                              scratch + "/" + relative;
-        FILE* p = popen(command.c_str(), "r");
-        std::string out;
-        char buf[256];
-        while (p && fgets(buf, sizeof buf, p))
-            out += buf;
-        if (p)
-            pclose(p);
-        return out;
+        const TCHAR* script =
+            _T("import configparser,sys\n")
+            _T("c=configparser.ConfigParser(strict=False,interpolation=None)\n")
+            _T("c.optionxform=str\n")
+            _T("c.read(sys.argv[1],encoding='utf-8')\n")
+            _T("with open(sys.argv[2],'w',encoding='utf-8') as out:\n")
+            _T("  for s in c.sections():\n")
+            _T("    print('['+s+']',' '.join(k+'='+v for k,v in c.items(s)),file=out)\n");
+        int exitCode = -1;
+        EXPECT_TRUE(
+            ov::os::startProcess(_T("/usr/bin/python3"),
+                                 {_T("-c"), script, ov::os::fromDisk(scratch + "/" + relative),
+                                  ov::os::fromDisk(scratch + "/parsed.txt")},
+                                 true, &exitCode, NULL));
+        EXPECT_EQ(exitCode, 0);
+        return readFile("parsed.txt");
     }
     IIniService* ini = nullptr;
 };
