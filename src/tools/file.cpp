@@ -63,7 +63,9 @@ int ov_File_delete(const TCHAR* pattern, int listFile) {
 int ov_File_create(const TCHAR* path) {
     if (ov_File_exists(path))
         return 1;
-    FILE* file = path ? _tfopen(path, _T("w")) : NULL;
+    /* Appending creates a missing file and keeps the contents of one the file service does
+     * not know (without a server, that is every file). */
+    FILE* file = path ? _tfopen(path, _T("ab")) : NULL;
     if (!file)
         return 0;
     fclose(file);

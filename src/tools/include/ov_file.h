@@ -29,8 +29,8 @@ OV_TLS_API int ov_File_deleteSingle(const TCHAR* path);
  * revalidated. Returns the number of files deleted. Uses the wildcard search of
  * ov_File_findFirst, ending a search under way. */
 OV_TLS_API int ov_File_delete(const TCHAR* pattern, int listFile);
-/* 1 when ov_File_exists confirms the file; otherwise creates it empty (emptying a file the
- * file service does not know): 1 on success, 0 when it cannot be created. */
+/* 1 when ov_File_exists confirms the file; otherwise creates it empty when it is missing
+ * (an existing file keeps its contents): 1 on success, 0 when it cannot be created. */
 OV_TLS_API int ov_File_create(const TCHAR* path);
 /* Renames from to to, replacing a file named to in one step (to stays as it was when the
  * rename fails). Revalidates both. 0 when moved, -1 otherwise. */
