@@ -81,9 +81,9 @@ int ov_Dir_deleteTree(const TCHAR* path) {
     _sntprintf(pattern, kPathSize + 1, _T("%s\\*"), folder);
     ov_File_delete(pattern, 0);
     ov_StrList* left = ov_Dir_list(pattern);
-    TCHAR name[kPathSize];
+    TCHAR entry[kPathSize], name[kPathSize];
     for (int more = ov_StrList_start(left); more; more = ov_StrList_next(left)) {
-        const TCHAR* entry = ov_StrList_getCurrPtr(left);
+        ov_Str_ncpy(entry, ov_StrList_getCurr(left), kPathSize - 1);
         ov_Str_ncpy(name, entry, kPathSize - 1);
         ov_Fname_rmvPath(name);
         if (_tcscmp(name, _T(".")) == 0 || _tcscmp(name, _T("..")) == 0)

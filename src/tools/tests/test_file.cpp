@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "os_files.h"
+#include "alloc_fault.h"
 #include "os_text.h"
 #include "ov_file.h"
 #include "server_fixture.h"
@@ -17,7 +18,7 @@ using ov::os::tstring;
 static std::vector<tstring> texts(ov_StrList* list) {
     std::vector<tstring> result;
     for (int more = ov_StrList_start(list); more; more = ov_StrList_next(list))
-        result.push_back(ov_StrList_getCurrPtr(list));
+        result.push_back(ov_StrList_getCurr(list));
     ov_StrList_destroy(list);
     return result;
 }
@@ -425,4 +426,32 @@ TEST_F(Files, FoldersWithoutServer) {
     EXPECT_TRUE(fs::is_directory(scratch + "/n/m"));
     EXPECT_EQ(ov_Dir_deleteTree(_T("x:\\n")), 0);
     EXPECT_FALSE(fs::exists(scratch + "/n"));
+}
+
+TEST_F(Files, RunningOutOfMemory) {
+    writeFile("lines.txt", "one\ntwo\nthree\n");
+    writeFile("plant.dbf", "0123456789");
+    /* each failure gives NULL or 0 and leaves nothing behind; otherwise the whole result */
+    int failures = alloc_fault::failEachAllocation([] {
+        ov_StrList* list = ov_File_readFile(_T("x:\\lines.txt"));
+        if (list) {
+            EXPECT_EQ(texts(list), (std::vector<tstring>{_T("one"), _T("two"), _T("three")}));
+        }
+        list = ov_File_readFileExactly(_T("x:\\lines.txt"));
+        if (list) {
+            EXPECT_EQ(texts(list).size(), 3u);
+        }
+        list = ov_Dir_list(_T("x:\\*.txt"));
+        if (list) {
+            EXPECT_EQ(texts(list), std::vector<tstring>{_T("x:\\lines.txt")});
+        }
+        int pieces = ov_File_slice(_T("x:\\plant.dbf"), 4);
+        EXPECT_TRUE(pieces == 0 || pieces == 3) << pieces;
+    });
+    EXPECT_GT(failures, 5);
+    /* the configuration server's connection cannot be made: it is tried again next time */
+    writeFile("a.txt", "x");
+    alloc_fault::failAllocation(1);
+    EXPECT_EQ(ov_File_exists(_T("x:\\a.txt")), 0);
+    EXPECT_EQ(ov_File_exists(_T("x:\\a.txt")), 1);
 }
