@@ -29,10 +29,11 @@ HMODULE ov_Module_loadFromBin(const TCHAR* moduleName) {
     HMODULE module = GetModuleHandle(moduleName);
     if (module)
         return module;
-    TCHAR path[kPathSize];
-    ov_Str_ncpy(path, ov::os::windowsPath(ov::os::binDirectory()).c_str(), kPathSize - 32);
+    TCHAR path[kPathSize + 8]; /* the extension goes after a name of up to 511 characters */
+    ov_Str_ncpy(path, ov::os::windowsPath(ov::os::binDirectory()).c_str(), kPathSize - 2);
     ov_Fname_fixDir(path);
-    _tcscat(path, moduleName); /* module names are short: the 32 places above hold them */
+    size_t used = _tcslen(path);
+    ov_Str_ncpy(path + used, moduleName, static_cast<int>(kPathSize - 1 - used));
     ov_Fname_addExt(path, _T("dll"));
     return LoadLibrary(path);
 }

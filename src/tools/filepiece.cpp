@@ -107,8 +107,9 @@ int ov_File_mend(const TCHAR* path) {
     return piece;
 }
 
-/* The scrambler table. Files scrambled with it must read back in every later release, so
- * its values never change: they come from a fixed xorshift sequence. */
+/* The scrambler table: every scrambling and unscrambling takes it from here. This is the
+ * built-in table; files scrambled with it must read back in every later release, so its
+ * values never change (a fixed xorshift sequence). */
 static const unsigned char* scramblerTable() {
     static unsigned char table[kTableSize];
     static bool made = false;
