@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "os_path.h"
 
@@ -14,15 +13,11 @@ namespace ov::os {
 
 namespace {
 
-wchar_t fold(wchar_t c) {
-    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-}
-
 /* Matches with backtracking over the last '*', so a run of stars costs linear time. */
 bool match(const std::wstring& p, const std::wstring& n) {
     size_t pi = 0, ni = 0, star = std::wstring::npos, resume = 0;
     while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == L'?' || fold(p[pi]) == fold(n[ni]))) {
+        if (pi < p.size() && (p[pi] == L'?' || foldCase(p[pi]) == foldCase(n[ni]))) {
             pi++;
             ni++;
         } else if (pi < p.size() && p[pi] == L'*') {
@@ -43,8 +38,8 @@ bool match(const std::wstring& p, const std::wstring& n) {
 bool lessIgnoringCase(const FoundFile& a, const FoundFile& b) {
     std::wstring x = fromUtf8(toDisk(a.name)), y = fromUtf8(toDisk(b.name));
     for (size_t i = 0; i < x.size() && i < y.size(); i++)
-        if (fold(x[i]) != fold(y[i]))
-            return fold(x[i]) < fold(y[i]);
+        if (foldCase(x[i]) != foldCase(y[i]))
+            return foldCase(x[i]) < foldCase(y[i]);
     return x.size() < y.size();
 }
 

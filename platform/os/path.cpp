@@ -112,27 +112,6 @@ tstring joinFull(const FullName& name) {
     return out;
 }
 
-/* Character folded for comparisons without regard to case: ASCII and Latin-1 directly, the
- * rest through the C library. */
-wchar_t foldCase(wchar_t c) {
-    if (c >= L'A' && c <= L'Z')
-        return c - L'A' + L'a';
-    if (c < 0x80)
-        return c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 0x20;
-    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-}
-
-bool sameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (foldCase(a[i]) != foldCase(b[i]))
-            return false;
-    return true;
-}
-
 bool exists(const std::string& native) {
     struct stat st;
     return lstat(native.c_str(), &st) == 0;
@@ -148,7 +127,7 @@ bool findIgnoringCase(const std::string& folder, const std::string& name, std::s
     bool any = false;
     while (struct dirent* entry = readdir(dir)) {
         std::string candidate = entry->d_name;
-        if (!sameIgnoringCase(fromUtf8(candidate), wanted))
+        if (!equalIgnoringCase(fromUtf8(candidate), wanted))
             continue;
         if (!any || candidate < *found)
             *found = candidate;
@@ -368,7 +347,7 @@ std::string nativePathLocked(PathState& s, const tstring& path, int* drive) {
         std::wstring unc = fromUtf8(toDisk(name.prefix));
         for (int i = 0; i < driveCount && index < 0; i++)
             if (!s.networkNames[i].empty() &&
-                sameIgnoringCase(fromUtf8(toDisk(s.networkNames[i])), unc))
+                equalIgnoringCase(fromUtf8(toDisk(s.networkNames[i])), unc))
                 index = i;
         if (index < 0) {
             errno = ENOENT;

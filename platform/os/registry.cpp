@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cwctype>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -57,13 +56,7 @@ Store& store() {
 }
 
 bool sameName(const std::string& a, const std::string& b) {
-    std::wstring x = fromUtf8(a), y = fromUtf8(b);
-    if (x.size() != y.size())
-        return false;
-    for (size_t i = 0; i < x.size(); i++)
-        if (std::towlower(static_cast<wint_t>(x[i])) != std::towlower(static_cast<wint_t>(y[i])))
-            return false;
-    return true;
+    return equalIgnoringCase(fromUtf8(a), fromUtf8(b));
 }
 
 Key* child(Key* key, const std::string& name) {

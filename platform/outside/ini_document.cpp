@@ -24,15 +24,6 @@ std::wstring trim(const std::wstring& text) {
     return text.substr(start, end - start);
 }
 
-bool sameName(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 bool IniDocument::load(const std::string& nativePath) {
@@ -117,7 +108,7 @@ bool IniDocument::save(const std::string& nativePath) const {
 
 const IniDocument::Group* IniDocument::find(const std::wstring& group) const {
     for (const Group& g : groups)
-        if (g.header && sameName(g.name, group))
+        if (g.header && ov::os::equalIgnoringCase(g.name, group))
             return &g;
     return nullptr;
 }
@@ -152,7 +143,7 @@ bool IniDocument::value(const std::wstring& group, const std::wstring& key,
                         std::wstring* value) const {
     if (const Group* g = find(group))
         for (const Line& line : g->lines)
-            if (line.item && sameName(line.key, key)) {
+            if (line.item && ov::os::equalIgnoringCase(line.key, key)) {
                 *value = line.value;
                 return true;
             }
@@ -174,7 +165,7 @@ bool IniDocument::addGroup(const std::wstring& group) {
 
 bool IniDocument::removeGroup(const std::wstring& group) {
     for (size_t i = 0; i < groups.size(); i++)
-        if (groups[i].header && sameName(groups[i].name, group)) {
+        if (groups[i].header && ov::os::equalIgnoringCase(groups[i].name, group)) {
             groups.erase(groups.begin() + static_cast<long>(i));
             return true;
         }
@@ -189,7 +180,7 @@ void IniDocument::setValue(const std::wstring& group, const std::wstring& key,
         g = &groups.back();
     }
     for (Line& line : g->lines)
-        if (line.item && sameName(line.key, key)) {
+        if (line.item && ov::os::equalIgnoringCase(line.key, key)) {
             line.value = value;
             line.text = line.key + L"=" + value;
             return;

@@ -70,15 +70,6 @@ void readTable(const std::wstring& path) {
     }
 }
 
-bool sameKey(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (towlower(static_cast<wint_t>(a[i])) != towlower(static_cast<wint_t>(b[i])))
-            return false;
-    return true;
-}
-
 std::wstring layOut(const std::wstring& text, int format) {
     switch (format) {
     case 2:
@@ -111,7 +102,8 @@ HRESULT MsgTranslator::Translate(BSTR* text, BSTR* key, short* formatIndex, BSTR
         readTable(state.messageTable);
     std::wstring english = textOf(*text), wanted = textOf(*key), answer;
     for (const Translation& t : table)
-        if (sameKey(t.key, wanted) && (t.english.empty() || t.english == english)) {
+        if (ov::os::equalIgnoringCase(t.key, wanted) &&
+            (t.english.empty() || t.english == english)) {
             answer = layOut(t.text, *formatIndex + 1);
             break;
         }

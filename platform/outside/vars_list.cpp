@@ -34,15 +34,6 @@ private:
     VARIANT value;
 };
 
-bool sameKey(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (towlower(static_cast<wint_t>(a[i])) != towlower(static_cast<wint_t>(b[i])))
-            return false;
-    return true;
-}
-
 class VarsList : public ov::os::ComObject<IVarsList> {
 public:
     HRESULT Add(BSTR name, VARIANT value, VARIANT key) override {
@@ -100,7 +91,7 @@ private:
     }
     long find(const std::wstring& key) const {
         for (size_t i = 0; i < entries.size(); i++)
-            if (entries[i].keyed && sameKey(entries[i].key, key))
+            if (entries[i].keyed && ov::os::equalIgnoringCase(entries[i].key, key))
                 return static_cast<long>(i);
         return -1;
     }
