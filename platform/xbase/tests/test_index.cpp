@@ -3,7 +3,10 @@
  * file, and corrupt index files. */
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "xbase_test_util.h"
 
@@ -140,7 +143,9 @@ TEST_F(Indexes, KeysFollowWritesDeletesPacksAndReachTheFile) {
 }
 
 TEST_F(Indexes, SeekGivesExactPartialAfterAndEndStatuses) {
-    ASSERT_NE(table->createIndex(dir + "/people", specs()), nullptr) << context.errorText();
+    std::vector<TagSpec> tags = specs();
+    tags.push_back({"NAMEDOWN", "UPPER(NAME)", "", false, true});
+    ASSERT_NE(table->createIndex(dir + "/people", tags), nullptr) << context.errorText();
     EXPECT_EQ(table->seek("ADAMS"), kErrNoTag);
     const struct {
         const char* tag;
@@ -162,6 +167,12 @@ TEST_F(Indexes, SeekGivesExactPartialAfterAndEndStatuses) {
         {"BORN", "19751231", kOk, 2},
         {"BORN", "19751230", kAfter, 2},
         {"BIG", "1980", kPartial, 1},
+        /* descending: ZORN MILLER BAKER ADAMS(4) ADAMS(2) ABEL */
+        {"NAMEDOWN", "ADAMS", kOk, 4},
+        {"NAMEDOWN", "A", kPartial, 4},
+        {"NAMEDOWN", "AC", kAfter, 6},
+        {"NAMEDOWN", "AA", kEof, 7},
+        {"NAMEDOWN", "ZZ", kAfter, 5},
     };
     for (const auto& c : cases) {
         table->selectTag(table->tag(c.tag));
@@ -302,4 +313,12 @@ TEST_F(Indexes, QueriesFindTheMatchingRecordsInTagOrder) {
     Relation relation(*table);
     EXPECT_EQ(relation.setQuery("QTY"), kErrExpression);
     EXPECT_EQ(relation.top(), kErrExpression);
+
+    /* Another program writing the table holds it locked. */
+    int writer = ::open((dir + "/people.dbf").c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    EXPECT_EQ(relation.lock(), kErrLock);
+    ::close(writer);
+    EXPECT_EQ(relation.lock(), kOk);
 }
