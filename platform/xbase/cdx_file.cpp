@@ -130,7 +130,8 @@ int walkLeaves(PageReader& pages, uint32_t root, unsigned keyLength, char pad, T
             if ((i == 0 && duplicates > 0) || duplicates + trail > keyLength)
                 return pages.fail("a leaf entry is corrupt");
             unsigned stored = keyLength - duplicates - trail;
-            if (keysEnd - stored < kLeafHeader + count * bytes)
+            /* keysEnd never falls below the entries' end, so the subtraction is safe. */
+            if (stored > keysEnd - (kLeafHeader + count * bytes))
                 return pages.fail("the keys of a leaf page overflow it");
             keysEnd -= stored;
             std::memcpy(key.data() + duplicates, page + keysEnd, stored);
@@ -328,7 +329,9 @@ public:
                     duplicates++;
             }
             unsigned stored = keyLength - duplicates - trail;
-            if (!page || (key && keysEnd - stored < kLeafHeader + (count + 1) * format.bytes)) {
+            /* keysEnd never falls below the entries' end, so the subtraction is safe. */
+            if (!page ||
+                (key && stored + format.bytes > keysEnd - (kLeafHeader + count * format.bytes))) {
                 if (page)
                     finish();
                 uint32_t offset = allocate();

@@ -54,7 +54,11 @@ protected:
                 {"QTYDOWN", "QTY", "", false, true},
                 {"CITY1", "UPPER(CITY)", "", true, false},
                 {"BIG", "DTOS(BORN)", "QTY >= 10 .AND. .NOT. DELETED()", false, false},
-                {"BORN", "BORN", "", false, false}};
+                {"BORN", "BORN", "", false, false},
+                {"LONGKEY",
+                 "STR(QTY,20,2)+NAME+CITY+NAME+CITY+NAME+CITY+NAME+CITY+NAME+CITY+NAME+CITY+NAME+"
+                 "CITY+NAME+CITY",
+                 "", false, false}};
     }
 
     /* The record numbers of the table in the order of the tag, walked from the top with
@@ -84,10 +88,10 @@ TEST_F(Indexes, TagsOrderTheRecords) {
     Index* index = table->createIndex(dir + "/people", specs());
     ASSERT_NE(index, nullptr) << context.errorText();
     EXPECT_EQ(index->path(), dir + "/people.cdx");
-    ASSERT_EQ(index->tagCount(), 6);
+    ASSERT_EQ(index->tagCount(), 7);
     EXPECT_EQ(index->tag(0)->name(), "BYNAME");
     EXPECT_EQ(table->nextTag(nullptr), index->tag(0));
-    EXPECT_EQ(table->nextTag(index->tag(5)), nullptr);
+    EXPECT_EQ(table->nextTag(index->tag(6)), nullptr);
     EXPECT_EQ(table->tag("citYName"), index->tag(1));
     EXPECT_EQ(table->tag("nope"), nullptr);
     EXPECT_EQ(context.errorCode(), kErrNoTag);
@@ -129,7 +133,7 @@ TEST_F(Indexes, KeysFollowWritesDeletesPacksAndReachTheFile) {
     ASSERT_NE(table, nullptr) << context.errorText();
     Index* index = table->openIndex(dir + "/people");
     ASSERT_NE(index, nullptr) << context.errorText();
-    ASSERT_EQ(index->tagCount(), 6);
+    ASSERT_EQ(index->tagCount(), 7);
     EXPECT_EQ(index->tag(4)->filter(), "QTY >= 10 .AND. .NOT. DELETED()");
     EXPECT_TRUE(index->tag(3)->unique());
     EXPECT_TRUE(index->tag(2)->descending());
@@ -224,9 +228,16 @@ TEST_F(Indexes, CorruptIndexFilesGiveAnErrorNeverACrash) {
         add({"Name", "City", double(i), "20200101"});
     std::vector<TagSpec> tags = specs();
     ASSERT_NE(table->createIndex(dir + "/people", tags), nullptr) << context.errorText();
+    std::string longKeys = order("LONGKEY"); /* long keys fill leaves with few entries */
     ASSERT_EQ(context.close(table), kOk);
     std::string good = xbase_test::readFile(dir + "/people.cdx");
     ASSERT_GT(good.size(), 20u * 512);
+    table = context.open(dir + "/people", true);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->openIndex(dir + "/people"), nullptr) << context.errorText();
+    EXPECT_EQ(table->tag("LONGKEY")->keyLength(), 164u);
+    EXPECT_EQ(order("LONGKEY"), longKeys);
+    context.close(table);
 
     std::mt19937 random(7);
     int refused = 0;
