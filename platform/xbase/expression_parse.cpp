@@ -350,9 +350,13 @@ private:
     }
 
     int parseFunction(const std::string& name, size_t position, int depth) {
+        /* As in xBase, a name of four letters or more may shorten the function's name
+         * (ALLT for ALLTRIM); the names here are distinct in their first four letters. */
         const FunctionInfo* info = nullptr;
         for (const FunctionInfo& candidate : kFunctions) {
-            if (strcasecmp(candidate.name, name.c_str()) == 0)
+            if (strcasecmp(candidate.name, name.c_str()) == 0 ||
+                (name.size() >= 4 && name.size() < std::strlen(candidate.name) &&
+                 strncasecmp(candidate.name, name.c_str(), name.size()) == 0))
                 info = &candidate;
         }
         if (!info)

@@ -6,7 +6,8 @@
  * dates; comparisons = (text: the left starts with the right), == (equal), <> # != < > <=
  * >=; $ (the left text occurs in the right); .AND. .OR. .NOT. (and !); parentheses; and the
  * functions UPPER LOWER TRIM LTRIM RTRIM ALLTRIM STR VAL SUBSTR LEFT RIGHT DTOS CTOD DELETED
- * RECNO IIF. Names and keywords are read without regard to case.
+ * RECNO IIF (a function name may be shortened to its first four letters or more). Names and
+ * keywords are read without regard to case.
  *
  * Types are checked when the text is parsed, so evaluating a parsed expression cannot fail.
  * Evaluation reads only the record given: it has no side effects and touches no file.
