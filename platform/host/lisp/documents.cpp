@@ -1,0 +1,49 @@
+/* documents.cpp - one Lisp namespace per document, and which one is current. */
+#include <map>
+#include <memory>
+
+#include "lisp_interp.h"
+
+namespace hostlisp {
+
+namespace {
+struct Documents {
+    std::map<const void*, std::unique_ptr<Interpreter>> interpreters;
+    const void* current = nullptr;
+};
+
+Documents& documents() {
+    static Documents instance;
+    return instance;
+}
+} // namespace
+
+Interpreter& interpreterFor(const void* document) {
+    auto& slot = documents().interpreters[document];
+    if (!slot)
+        slot = std::make_unique<Interpreter>();
+    return *slot;
+}
+
+void setCurrentDocument(const void* document) {
+    documents().current = document;
+}
+
+const void* currentDocument() {
+    return documents().current;
+}
+
+Interpreter& currentInterpreter() {
+    return interpreterFor(documents().current);
+}
+
+void closeDocument(const void* document) {
+    documents().interpreters.erase(document);
+}
+
+void resetDocuments() {
+    documents().interpreters.clear();
+    documents().current = nullptr;
+}
+
+} // namespace hostlisp
