@@ -1,0 +1,18 @@
+/* rx_internal.h - helpers shared by the runtime-class sources of the host core (not
+ * installed for modules). */
+#pragma once
+
+#include <string>
+
+#include "tchar.h"
+
+namespace ovrx {
+
+typedef std::basic_string<TCHAR> tstring;
+
+/* A new[] copy of a text; null for null. */
+TCHAR* duplicate(const TCHAR* text);
+/* The handle of the module whose entry point is running kInitAppMsg, or null. */
+void* moduleBeingInitialised();
+
+} // namespace ovrx
