@@ -37,6 +37,11 @@ Interpreter& currentInterpreter() {
     return interpreterFor(documents().current);
 }
 
+void forEachInterpreter(const std::function<void(Interpreter&)>& visitor) {
+    for (auto& entry : documents().interpreters)
+        visitor(*entry.second);
+}
+
 void closeDocument(const void* document) {
     documents().interpreters.erase(document);
 }

@@ -75,12 +75,19 @@ void Interpreter::setSymbolValue(const tstring& name, ValuePtr value) {
         symbol->car = std::move(value);
 }
 
-void Interpreter::defineNative(const tstring& name, NativeFn native, Kind kind, int code) {
+void Interpreter::forEachSymbol(const std::function<void(Value& symbol)>& visitor) {
+    for (auto& entry : symbols_)
+        visitor(*entry.second);
+}
+
+void Interpreter::defineNative(const tstring& name, NativeFn native, Kind kind, int code,
+                               const void* owner) {
     auto function = std::make_shared<Function>();
     ValuePtr symbol = intern(name);
     function->name = symbol->text;
     function->native = std::move(native);
     function->code = code;
+    function->owner = owner;
     auto value = std::make_shared<Value>(kind);
     value->function = function;
     symbol->car = value;
@@ -269,6 +276,21 @@ void Interpreter::reportError(const tstring& message) {
         }
     }
     write(_T("; error: ") + message + _T("\n"));
+}
+
+Interpreter::Result Interpreter::invoke(const ValuePtr& function,
+                                        const std::vector<ValuePtr>& args) {
+    Result result;
+    try {
+        result.value = apply(function, args);
+    } catch (const LispError& error) {
+        result = Result{false, nullptr, error.message};
+    } catch (const std::bad_alloc&) {
+        result = Result{false, nullptr, _T("insufficient memory")};
+    }
+    if (!result.ok)
+        reportError(result.error);
+    return result;
 }
 
 Interpreter::Result Interpreter::evaluate(const tstring& text) {

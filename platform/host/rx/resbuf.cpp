@@ -4,7 +4,26 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unordered_set>
+
+#include "rx_host.h"
 #include "rx_resbuf.h"
+
+/* The items of the lists the host holds (ovrx_holdList). */
+static std::unordered_set<const resbuf*>& heldItems() {
+    static std::unordered_set<const resbuf*> items;
+    return items;
+}
+
+void ovrx_holdList(const resbuf* list) {
+    for (; list != nullptr; list = list->rbnext)
+        heldItems().insert(list);
+}
+
+void ovrx_unholdList(const resbuf* list) {
+    for (; list != nullptr; list = list->rbnext)
+        heldItems().erase(list);
+}
 
 int acutGroupCodeType(int code) {
     if (code == -1 || code == -2 || (code >= 330 && code <= 369) || (code >= 390 && code <= 399))
@@ -80,6 +99,8 @@ resbuf* acutNewRb(int type) {
 }
 
 int acutRelRb(resbuf* list) {
+    if (list != nullptr && heldItems().count(list) != 0)
+        return RTNORM;
     while (list != nullptr) {
         resbuf* next = list->rbnext;
         int type = valueType(list->restype);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <unordered_map>
 
 #include "lisp_value.h"
@@ -67,8 +68,19 @@ public:
     /* Sets the global value of the symbol of the name. */
     void setSymbolValue(const tstring& name, ValuePtr value);
 
-    /* Defines a native function under the name: a Subr whose arguments are evaluated. */
-    void defineNative(const tstring& name, NativeFn native, Kind kind = Kind::Subr, int code = 0);
+    /* Defines a native function under the name: a Subr whose arguments are evaluated (an
+     * Exsubr with its code and owner for an application's function). */
+    void defineNative(const tstring& name, NativeFn native, Kind kind = Kind::Subr, int code = 0,
+                      const void* owner = nullptr);
+    /* Calls the visitor with every symbol of the namespace. */
+    void forEachSymbol(const std::function<void(Value& symbol)>& visitor);
+
+    /* Calls a function as apply() does, reporting a failure as evaluate() does. */
+    Result invoke(const ValuePtr& function, const std::vector<ValuePtr>& args);
+
+    /* The handlers applications registered for their function codes in this namespace,
+     * by application and code. */
+    std::map<std::pair<const void*, int>, int (*)()> handlers;
     /* Defines a special form under the name. */
     void defineSpecial(const tstring& name, SpecialFn special);
 
@@ -124,6 +136,8 @@ HOST_LISP_API Interpreter& interpreterFor(const void* document);
 HOST_LISP_API void setCurrentDocument(const void* document);
 HOST_LISP_API const void* currentDocument();
 HOST_LISP_API Interpreter& currentInterpreter();
+/* Calls the visitor with the namespace of every document. */
+HOST_LISP_API void forEachInterpreter(const std::function<void(Interpreter&)>& visitor);
 /* Drops the namespace of a document (its symbols and functions). */
 HOST_LISP_API void closeDocument(const void* document);
 /* Test hook: drops every namespace and makes null current again. */

@@ -50,6 +50,7 @@ struct Function {
     std::vector<ValuePtr> locals; // Usubr: local symbols (after "/")
     ValuePtr body;                // Usubr: list of expressions
     int code = 0;                 // Exsubr: the application's function number
+    const void* owner = nullptr;  // Exsubr: the application that defined it
 };
 
 struct HOST_LISP_API Value {
