@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "builtins.h"
+#include "rx_host.h"
 
 namespace hostlisp {
 
@@ -32,10 +33,7 @@ void badArgumentType(const char* predicate, const ValuePtr& value) {
 Interpreter::Interpreter() {
     t_ = intern(_T("T"));
     t_->car = t_;
-    output_ = [](const tstring& text) {
-        std::fputs(ov::os::toDisk(text).c_str(), stdout);
-        std::fflush(stdout);
-    };
+    output_ = [](const tstring& text) { ovrx_print(text.c_str()); };
     defineSpecialForms(*this);
     defineListFunctions(*this);
     defineMathFunctions(*this);

@@ -84,7 +84,7 @@ public:
     /* Defines a special form under the name. */
     void defineSpecial(const tstring& name, SpecialFn special);
 
-    /* Where printing goes; by default the process's standard output. */
+    /* Where printing goes; by default the host's command line (ovrx_print). */
     void setOutput(std::function<void(const tstring&)> output) { output_ = std::move(output); }
     void write(const tstring& text);
 

@@ -1,0 +1,69 @@
+/* ed_api.h - the editor functions applications call: system variables, command-line output
+ * and prompts.
+ *
+ * Prompts read their answers from the host's input: a script or the terminal, fed through
+ * ed_host.h. As in a host script, an answer ends at a blank or a line end (a text prompt
+ * that allows blanks ends only at a line end); an empty answer is Enter. When the input runs
+ * out, a prompt answers RTCAN. */
+#pragma once
+
+#include "ed_export.h"
+#include "rx_resbuf.h"
+
+/* acedInitGet bits: what the next prompt refuses or allows. */
+#define RSG_NONULL 0x0001 /* no empty answer */
+#define RSG_NOZERO 0x0002 /* no zero */
+#define RSG_NONEG 0x0004  /* no negative number */
+#define RSG_NOLIM 0x0008  /* points outside the limits allowed */
+#define RSG_GETZ 0x0010   /* three-dimensional points */
+#define RSG_DASH 0x0020   /* dashed rubber band (no effect here) */
+#define RSG_2D 0x0040     /* distances in the XY plane */
+#define RSG_OTHER 0x0080  /* any answer: what is not of the prompt's type is a keyword */
+
+/* Reads a system variable into the caller's buffer (its restype and value; a text is a new
+ * malloc block the caller frees). RTNORM, or RTERROR for a null argument or an unknown
+ * name. Names are compared without regard to case. */
+HOST_ED_API int acedGetVar(const TCHAR* name, resbuf* result);
+/* Sets a system variable from a buffer of its type (a real variable takes an integer too).
+ * RTNORM, or RTERROR for an unknown or read-only variable, another type or a value out of
+ * the variable's range; the value is unchanged then. */
+HOST_ED_API int acedSetVar(const TCHAR* name, const resbuf* value);
+
+/* Prints on the command line. The format is the C library's with the Windows meaning of %s
+ * and one addition: %q0 prints a real in the current linear units and precision (LUNITS,
+ * LUPREC). Answers the number of characters printed, or -1 for a bad format. */
+HOST_ED_API int acutPrintf(const TCHAR* format, ...);
+/* Prints the text on the command line. RTNORM, or RTERROR for null. */
+HOST_ED_API int acedPrompt(const TCHAR* text);
+
+/* Sets the bits and keywords of the next prompt only. Keywords are separated by blanks;
+ * the capital letters of a keyword are its short form; "local _ global" lists give each
+ * local keyword the global keyword at the same place, which is what the prompt answers.
+ * RTNORM. */
+HOST_ED_API int acedInitGet(int bits, const TCHAR* keywords);
+/* The prompts. Each prints its prompt and reads answers until one is valid (an invalid one
+ * prints the host's complaint and asks again). RTNORM with the value; RTNONE for Enter
+ * (unless RSG_NONULL); RTKWORD when the answer is a keyword (read it with acedGetInput);
+ * RTCAN when the input has run out. Points are "x,y" or "x,y,z" (z from ELEVATION when
+ * left out), "@dx,dy[,dz]" relative to the base point or the last point, "@d<angle" and
+ * "d<angle" in polar form (angles in degrees). */
+HOST_ED_API int acedGetInt(const TCHAR* prompt, int* result);
+HOST_ED_API int acedGetReal(const TCHAR* prompt, ads_real* result);
+/* A distance: a number, or a point whose distance from the base point (or from a first
+ * point asked for when base is null) is answered. */
+HOST_ED_API int acedGetDist(const ads_point base, const TCHAR* prompt, ads_real* result);
+/* An angle in radians: a number in degrees, or a point whose direction from the base
+ * point (or from a first point asked for) is answered. */
+HOST_ED_API int acedGetAngle(const ads_point base, const TCHAR* prompt, ads_real* result);
+HOST_ED_API int acedGetPoint(const ads_point base, const TCHAR* prompt, ads_point result);
+/* The other corner of a rectangle from the base point (which is required). */
+HOST_ED_API int acedGetCorner(const ads_point base, const TCHAR* prompt, ads_point result);
+/* A keyword of the acedInitGet list, copied to result (at most 132 characters). */
+HOST_ED_API int acedGetKword(const TCHAR* prompt, TCHAR* result);
+/* A text: with allowBlanks 0 it ends at a blank, else only at a line end. At most 132
+ * characters are copied to result. */
+HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result);
+HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length);
+/* The keyword (or, with RSG_OTHER, the answer) of the last prompt that answered RTKWORD,
+ * copied to result (at most 132 characters). RTNORM, or RTERROR when there is none. */
+HOST_ED_API int acedGetInput(TCHAR* result);

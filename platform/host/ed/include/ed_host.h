@@ -1,0 +1,30 @@
+/* ed_host.h - what the rest of the host (the console host, the drawing layer, tests) does
+ * to the editor: feeding the prompts' input, keeping system variables up to date, resets. */
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ed_export.h"
+#include "rx_resbuf.h"
+
+namespace hosted {
+
+typedef std::basic_string<TCHAR> tstring;
+
+/* Appends text to the input the prompts read (a script's text; "\n" ends a line). */
+HOST_ED_API void feedInput(const tstring& text);
+/* Where prompts read more input once the fed text is used up: the function appends text
+ * and answers true, or answers false at the end (the terminal, a script file). Null: the
+ * input ends with the fed text. */
+HOST_ED_API void setInputSource(std::function<bool(tstring& more)> source);
+/* Drops the unread input and the next prompt's acedInitGet settings. */
+HOST_ED_API void clearInput();
+
+/* Sets a system variable whatever its read-only flag (the host's own updates: DWGNAME,
+ * CMDNAMES, DBMOD ...). Same checks and answers as acedSetVar otherwise. */
+HOST_ED_API int setSystemVariable(const TCHAR* name, const resbuf* value);
+/* Test hook: every system variable back to its default. */
+HOST_ED_API void resetSystemVariables();
+
+} // namespace hosted
