@@ -13,9 +13,17 @@ struct PromptSettings {
     std::vector<std::pair<tstring, tstring>> keywords; // local form, global form
 };
 
-/* The next answer: up to a line end, or also a blank unless lineOnly. False when the input
- * has run out. */
+/* Makes a list of answers (each one whole, blanks and all) the only input of the prompts
+ * until popAnswers; lists nest. */
+void pushAnswers(const std::vector<tstring>& answers);
+void popAnswers();
+/* The next answer: the next item of the innermost answer list, or else the script input up
+ * to a line end (or also a blank unless lineOnly). False when the input has run out. */
 bool readAnswer(bool lineOnly, tstring& answer);
+/* How many prompts have been cancelled so far: a command that cancelled a prompt counts as
+ * cancelled itself. */
+int cancelledPrompts();
+void countCancelledPrompt();
 /* acedInitGet's settings, which hold for one prompt: taking them clears them. */
 PromptSettings takeSettings();
 /* The global keyword the answer stands for; false when it names none. */

@@ -2,6 +2,8 @@
  * terminal) and acedInitGet's keywords and bits for the next prompt. */
 #include "ed_input.h"
 
+#include <deque>
+
 #include "ed_api.h"
 #include "rx_host.h"
 
@@ -10,10 +12,12 @@ namespace hosted {
 namespace {
 
 struct InputState {
-    tstring pending; // unread input
+    tstring pending;                        // unread script or terminal input
+    std::vector<std::deque<tstring>> lists; // answer lists of commands run by programs
     std::function<bool(tstring&)> source;
     PromptSettings next; // acedInitGet's settings for the next prompt
     tstring lastKeyword;
+    int cancelled = 0;
     bool hasKeyword = false;
 };
 
@@ -65,9 +69,26 @@ void clearInput() {
     state().hasKeyword = false;
 }
 
+void pushAnswers(const std::vector<tstring>& answers) {
+    state().lists.emplace_back(answers.begin(), answers.end());
+}
+
+void popAnswers() {
+    state().lists.pop_back();
+}
+
 bool readAnswer(bool lineOnly, tstring& answer) {
     InputState& s = state();
     answer.clear();
+    if (!s.lists.empty()) {
+        // A program's answer list is all a prompt may read: when it ends, the prompt
+        // does not fall through to the script.
+        if (s.lists.back().empty())
+            return false;
+        answer = s.lists.back().front();
+        s.lists.back().pop_front();
+        return true;
+    }
     size_t pos = 0;
     for (;;) {
         if (pos >= s.pending.size()) {
@@ -90,6 +111,14 @@ bool readAnswer(bool lineOnly, tstring& answer) {
     }
     s.pending.erase(0, pos);
     return true;
+}
+
+int cancelledPrompts() {
+    return state().cancelled;
+}
+
+void countCancelledPrompt() {
+    ++state().cancelled;
 }
 
 PromptSettings takeSettings() {

@@ -131,6 +131,7 @@ int ask(const TCHAR* prompt, bool lineOnly, const hosted::PromptSettings& settin
         tstring answer;
         if (!hosted::readAnswer(lineOnly, answer)) {
             ovrx_print(_T("*Cancel*\n"));
+            hosted::countCancelledPrompt();
             return RTCAN;
         }
         ovrx_print((answer + _T("\n")).c_str());

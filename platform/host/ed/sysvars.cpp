@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ed_api.h"
+#include "ed_frames.h"
 #include "ed_host.h"
 #include "lisp_interp.h"
 #include "os_text.h"
@@ -108,11 +109,14 @@ std::map<tstring, Variable> defaults() {
         {_T("EXTMIN"), point(RT3DPOINT, true, big, big, big)},
         {_T("EXTMAX"), point(RT3DPOINT, true, -big, -big, -big)},
         {_T("LASTPOINT"), point(RT3DPOINT, false, 0, 0, 0)},
+        {_T("UCSORG"), point(RT3DPOINT, true, 0, 0, 0)},
+        {_T("UCSXDIR"), point(RT3DPOINT, true, 1, 0, 0)},
+        {_T("UCSYDIR"), point(RT3DPOINT, true, 0, 1, 0)},
         {_T("PICKBOX"), number(RTSHORT, false, 3, 0, 50)},
         {_T("PICKADD"), number(RTSHORT, false, 1, 0, 2)},
         {_T("PDMODE"), number(RTSHORT, false, 0, 0, 100)},
         {_T("PLINEWID"), number(RTREAL, false, 0.0, 0.0)},
-        {_T("UNDOCTL"), number(RTSHORT, true, 21)},
+        {_T("UNDOCTL"), number(RTSHORT, true, 5)},
         {_T("ERRNO"), number(RTSHORT, false, 0)},
         {_T("DISPSILH"), number(RTSHORT, false, 0, 0, 1)},
         {_T("FACETRES"), number(RTREAL, false, 0.5, 0.01, 10.0)},

@@ -64,6 +64,14 @@ HOST_ED_API int acedGetKword(const TCHAR* prompt, TCHAR* result);
  * characters are copied to result. */
 HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result);
 HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length);
+/* Converts a point (or, with displacement non-zero, a vector) from one coordinate system
+ * to another. Systems: RTSHORT 0 world, 1 the current UCS, 2 the display system of the
+ * current view; RT3DPOINT the normal of an entity coordinate system (arbitrary-axis rule).
+ * RTNORM, or RTERROR for a null point or result, another system (paper-space display,
+ * entity names) or a zero normal. */
+HOST_ED_API int acedTrans(const ads_point point, const resbuf* from, const resbuf* to,
+                          int displacement, ads_point result);
+
 /* The keyword (or, with RSG_OTHER, the answer) of the last prompt that answered RTKWORD,
  * copied to result (at most 132 characters). RTNORM, or RTERROR when there is none. */
 HOST_ED_API int acedGetInput(TCHAR* result);

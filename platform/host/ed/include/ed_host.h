@@ -21,6 +21,15 @@ HOST_ED_API void setInputSource(std::function<bool(tstring& more)> source);
 /* Drops the unread input and the next prompt's acedInitGet settings. */
 HOST_ED_API void clearInput();
 
+/* Runs one command by name (prefixes "_" and "." allowed): an application's command from
+ * the command stack, else the host's own. Its prompts read the current input. CMDNAMES
+ * shows the command while it runs. RTNORM when it completed, RTCAN when it was cancelled,
+ * RTERROR (with "Unknown command" printed) when no command has the name. */
+HOST_ED_API int runCommand(const tstring& name);
+/* Adds one of the host's own commands under its global name: a function answering RTNORM
+ * or RTCAN. A later definition of the name replaces the earlier one. */
+HOST_ED_API void addHostCommand(const tstring& name, std::function<int()> command);
+
 /* Sets a system variable whatever its read-only flag (the host's own updates: DWGNAME,
  * CMDNAMES, DBMOD ...). Same checks and answers as acedSetVar otherwise. */
 HOST_ED_API int setSystemVariable(const TCHAR* name, const resbuf* value);

@@ -1,0 +1,264 @@
+/* Tests of the command stack, running commands, acedCommand, the host's UCS, ZOOM and UNDO
+ * commands and acedTrans. */
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "ed_api.h"
+#include "ed_commands.h"
+#include "ed_host.h"
+#include "os_text.h"
+#include "rx_dictionary.h"
+#include "rx_host.h"
+
+using hosted::tstring;
+
+namespace {
+
+std::string printed;
+void capture(const TCHAR* text) {
+    printed += ov::os::toDisk(text);
+}
+
+std::string readText(const TCHAR* name) {
+    resbuf value{};
+    if (acedGetVar(name, &value) != RTNORM || value.restype != RTSTR)
+        return "<unreadable>";
+    std::string text = ov::os::toDisk(value.resval.rstring);
+    free(value.resval.rstring);
+    return text;
+}
+
+std::string readPoint(const TCHAR* name) {
+    resbuf value{};
+    acedGetVar(name, &value);
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%g,%g,%g", value.resval.rpoint[0] + 0.0,
+                  value.resval.rpoint[1] + 0.0, value.resval.rpoint[2] + 0.0);
+    return buffer;
+}
+
+double readReal(const TCHAR* name) {
+    resbuf value{};
+    acedGetVar(name, &value);
+    return value.restype == RTSHORT ? value.resval.rint : value.resval.rreal;
+}
+
+// What the test commands saw.
+std::string seen;
+
+void recordNames() {
+    seen += readText(_T("CMDNAMES")) + ";";
+}
+
+void twoIntegers() {
+    int a = 0, b = 0;
+    int first = acedGetInt(_T("A: "), &a);
+    int second = acedGetInt(_T("B: "), &b);
+    seen += std::to_string(first) + ":" + std::to_string(a) + "," + std::to_string(second) + ":" +
+            std::to_string(b) + ";";
+}
+
+void nested() {
+    recordNames();
+    acedCommand(RTSTR, _T("names"), RTNONE);
+}
+
+struct Commands : ::testing::Test {
+    void SetUp() override {
+        printed.clear();
+        seen.clear();
+        ovrx_setPrinter(capture);
+        hosted::resetSystemVariables();
+        hosted::clearInput();
+        AcEdCommandStack* stack = acedRegCmds();
+        ASSERT_EQ(stack->addCommand(_T("TEST_GROUP"), _T("NAMES"), _T("names"), ACRX_CMD_MODAL,
+                                    recordNames),
+                  Acad::eOk);
+        ASSERT_EQ(stack->addCommand(_T("TEST_GROUP"), _T("TWOINTS"), _T("twoints"), 0, twoIntegers),
+                  Acad::eOk);
+        ASSERT_EQ(stack->addCommand(_T("TEST_GROUP"), _T("NESTED"), _T("nested"), 0, nested),
+                  Acad::eOk);
+    }
+    void TearDown() override {
+        acedRegCmds()->removeGroup(_T("TEST_GROUP"));
+        acedRegCmds()->removeGroup(_T("OTHER_GROUP"));
+        ovrx_setPrinter(nullptr);
+        hosted::clearInput();
+        hosted::resetSystemVariables();
+    }
+};
+
+} // namespace
+
+TEST_F(Commands, StackAddsLooksUpAndRemoves) {
+    AcEdCommandStack* stack = acedRegCmds();
+    EXPECT_EQ(AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK)), stack);
+    AcEdCommand* command = stack->lookupGlobalCmd(_T("names"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_STREQ(command->groupName(), _T("TEST_GROUP"));
+    EXPECT_EQ(command->functionAddr(), recordNames);
+    EXPECT_EQ(stack->lookupLocalCmd(_T("TWOINTS"))->functionAddr(), twoIntegers);
+    EXPECT_EQ(stack->addCommand(_T("TEST_GROUP"), _T("names"), _T("other"), 0, nested),
+              Acad::eDuplicateKey);
+    EXPECT_EQ(stack->addCommand(_T("TEST_GROUP"), _T("X"), _T(""), 0, nullptr),
+              Acad::eInvalidInput);
+    EXPECT_EQ(stack->addCommand(nullptr, _T("X"), _T("X"), 0, nested), Acad::eInvalidInput);
+    // A group added later is searched first.
+    AcEdCommand* added = nullptr;
+    EXPECT_EQ(stack->addCommand(_T("OTHER_GROUP"), _T("NAMES"), _T("NAMES"), 0, nested, nullptr, -1,
+                                nullptr, &added),
+              Acad::eOk);
+    EXPECT_EQ(stack->lookupGlobalCmd(_T("NAMES")), added);
+    EXPECT_EQ(stack->removeCmd(_T("OTHER_GROUP"), _T("names")), Acad::eOk);
+    EXPECT_EQ(stack->lookupGlobalCmd(_T("NAMES"))->functionAddr(), recordNames);
+    EXPECT_EQ(stack->removeCmd(_T("OTHER_GROUP"), _T("names")), Acad::eKeyNotFound);
+    EXPECT_EQ(stack->removeGroup(_T("NO_GROUP")), Acad::eKeyNotFound);
+    EXPECT_EQ(stack->removeGroup(_T("test_group")), Acad::eOk);
+    EXPECT_EQ(stack->lookupGlobalCmd(_T("NAMES")), nullptr);
+}
+
+TEST_F(Commands, RunningByNameShowsCmdnames) {
+    EXPECT_EQ(hosted::runCommand(_T("names")), RTNORM);
+    EXPECT_EQ(hosted::runCommand(_T("_NAMES")), RTNORM);
+    EXPECT_EQ(hosted::runCommand(_T("nested")), RTNORM);
+    EXPECT_EQ(seen, "NAMES;NAMES;NESTED;NESTED'NAMES;");
+    EXPECT_EQ(readText(_T("CMDNAMES")), "");
+    EXPECT_EQ(hosted::runCommand(_T("._names")), RTERROR); // not one of the host's own
+    EXPECT_EQ(hosted::runCommand(_T("nosuch")), RTERROR);
+    EXPECT_EQ(printed, "Unknown command \"._NAMES\".\nUnknown command \"NOSUCH\".\n");
+}
+
+TEST_F(Commands, CommandAnswersPromptsFromItsList) {
+    hosted::feedInput(_T("99\n"));
+    EXPECT_EQ(acedCommand(RTSTR, _T("twoints"), RTSHORT, 3, RTSTR, _T("7"), RTNONE), RTNORM);
+    EXPECT_EQ(acedCommand(RTSTR, _T("twoints"), RTSTR, _T(""), RTLONG, 5, RTSTR, _T("names"), 0),
+              RTNORM); // Enter, then a second command
+    EXPECT_EQ(acedCommand(RTSTR, _T("twoints"), RTSHORT, 1, RTNONE), RTCAN);
+    EXPECT_EQ(seen, "5100:3,5100:7;5000:0,5100:5;NAMES;5100:1,-5002:0;");
+    EXPECT_EQ(acedCommand(RTSTR, _T("nosuch"), RTNONE), RTERROR);
+    ads_name name = {1, 0};
+    EXPECT_EQ(acedCommand(RTSTR, _T("names"), RTENAME, name, RTNONE), RTERROR);
+    resbuf* items = acutBuildList(RTSTR, _T("twoints"), RTREAL, 4.0, RTSHORT, 6, 0);
+    seen.clear();
+    EXPECT_EQ(acedCmd(items), RTNORM);
+    acutRelRb(items);
+    EXPECT_EQ(seen, "5100:4,5100:6;");
+    // The script's input was left alone.
+    int fromScript = 0;
+    EXPECT_EQ(acedGetInt(nullptr, &fromScript), RTNORM);
+    EXPECT_EQ(fromScript, 99);
+}
+
+TEST_F(Commands, UcsCommandAndTrans) {
+    ads_point origin = {10, 0, 0}, onX = {10, 1, 0}, onY = {9, 0, 0};
+    ASSERT_EQ(acedCommand(RTSTR, _T("_.ucs"), RTSTR, _T("_New"), RTSTR, _T("_3point"), RT3DPOINT,
+                          origin, RT3DPOINT, onX, RT3DPOINT, onY, RTNONE),
+              RTNORM);
+    EXPECT_EQ(readPoint(_T("UCSORG")), "10,0,0");
+    EXPECT_EQ(readPoint(_T("UCSXDIR")), "0,1,0");
+    EXPECT_EQ(readPoint(_T("UCSYDIR")), "-1,0,0");
+    resbuf world{}, ucs{}, display{}, normal{};
+    world.restype = ucs.restype = display.restype = RTSHORT;
+    world.resval.rint = 0;
+    ucs.resval.rint = 1;
+    display.resval.rint = 2;
+    normal.restype = RT3DPOINT;
+    normal.resval.rpoint[0] = 1.0;
+    const struct {
+        const resbuf* from;
+        const resbuf* to;
+        int displacement;
+        double in[3];
+        const char* out;
+    } cases[] = {
+        {&ucs, &world, 0, {1, 2, 3}, "8,1,3"},     {&world, &ucs, 0, {8, 1, 3}, "1,2,3"},
+        {&ucs, &world, 1, {1, 2, 3}, "-2,1,3"},    // a displacement does not move
+        {&normal, &world, 0, {1, 2, 3}, "3,1,2"},  // arbitrary-axis frame of (1,0,0)
+        {&world, &display, 0, {1, 2, 3}, "1,2,3"}, // plan view
+    };
+    for (const auto& c : cases) {
+        ads_point result;
+        ASSERT_EQ(acedTrans(c.in, c.from, c.to, c.displacement, result), RTNORM);
+        char text[64];
+        std::snprintf(text, sizeof text, "%g,%g,%g", std::round(result[0] * 1e9) / 1e9 + 0.0,
+                      std::round(result[1] * 1e9) / 1e9 + 0.0,
+                      std::round(result[2] * 1e9) / 1e9 + 0.0);
+        EXPECT_STREQ(text, c.out);
+    }
+    ads_point result;
+    resbuf paper = world, zero = normal;
+    paper.resval.rint = 3;
+    zero.resval.rpoint[0] = 0.0;
+    EXPECT_EQ(acedTrans(origin, &paper, &world, 0, result), RTERROR);
+    EXPECT_EQ(acedTrans(origin, &zero, &world, 0, result), RTERROR);
+    EXPECT_EQ(acedTrans(nullptr, &ucs, &world, 0, result), RTERROR);
+
+    // Previous, world, an origin, view, and collinear points refused.
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.ucs"), RTSTR, _T("_prev"), RTNONE), RTNORM);
+    EXPECT_EQ(readPoint(_T("UCSORG")), "0,0,0");
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.ucs"), RTSTR, _T("_prev"), RTNONE), RTNORM);
+    EXPECT_NE(printed.find("No previous UCS."), std::string::npos);
+    ads_point moved = {1, 2, 3};
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.ucs"), RTSTR, _T("_New"), RT3DPOINT, moved, RTNONE), RTNORM);
+    EXPECT_EQ(readPoint(_T("UCSORG")), "1,2,3");
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.ucs"), RTSTR, _T("_world"), RTNONE), RTNORM);
+    EXPECT_EQ(readPoint(_T("UCSORG")), "0,0,0");
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.ucs"), RTSTR, _T("_New"), RTSTR, _T("_View"), RTNONE),
+              RTNORM);
+    EXPECT_EQ(readPoint(_T("UCSXDIR")), "1,0,0");
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.ucs"), RTSTR, _T("_New"), RTSTR, _T("_3point"), RT3DPOINT,
+                          origin, RT3DPOINT, origin, RTSTR, _T(""), RTNONE),
+              RTCAN);
+    EXPECT_NE(printed.find("Points are collinear."), std::string::npos);
+}
+
+TEST_F(Commands, ZoomCommand) {
+    ads_point a = {0, 0, 0}, b = {40, 10, 0}, centre = {5, 5, 0};
+    ASSERT_EQ(acedCommand(RTSTR, _T("._zoom"), RTSTR, _T("_w"), RT3DPOINT, a, RT3DPOINT, b, 0),
+              RTNORM);
+    EXPECT_EQ(readPoint(_T("VIEWCTR")), "20,5,0");
+    EXPECT_EQ(readReal(_T("VIEWSIZE")), 30.0); // the width decides at a 4:3 screen
+    ASSERT_EQ(acedCommand(RTSTR, _T("._zoom"), RTSTR, _T("2.000000x"), 0), RTNORM);
+    EXPECT_EQ(readReal(_T("VIEWSIZE")), 15.0);
+    ASSERT_EQ(acedCommand(RTSTR, _T("._zoom"), RTSTR, _T("_c"), RT3DPOINT, centre, RTREAL, 4.0, 0),
+              RTNORM);
+    EXPECT_EQ(readPoint(_T("VIEWCTR")), "5,5,0");
+    EXPECT_EQ(readReal(_T("VIEWSIZE")), 4.0);
+    ASSERT_EQ(acedCommand(RTSTR, _T("._zoom"), RTSTR, _T("_c"), RT3DPOINT, a, RTSTR, _T(""), 0),
+              RTNORM);
+    EXPECT_EQ(readReal(_T("VIEWSIZE")), 4.0); // Enter keeps the height
+    ASSERT_EQ(acedCommand(RTSTR, _T("._zoom"), RTSTR, _T("_p"), 0), RTNORM);
+    EXPECT_EQ(readPoint(_T("VIEWCTR")), "5,5,0");
+    resbuf low{}, high{};
+    low.restype = high.restype = RT3DPOINT;
+    low.resval.rpoint[0] = -10;
+    high.resval.rpoint[0] = 10;
+    high.resval.rpoint[1] = 3;
+    hosted::setSystemVariable(_T("EXTMIN"), &low);
+    hosted::setSystemVariable(_T("EXTMAX"), &high);
+    ASSERT_EQ(acedCommand(RTSTR, _T("_.zoom"), RTSTR, _T("_extent"), 0), RTNORM);
+    EXPECT_EQ(readPoint(_T("VIEWCTR")), "0,1.5,0");
+    EXPECT_EQ(readReal(_T("VIEWSIZE")), 15.0);
+    EXPECT_EQ(acedCommand(RTSTR, _T("._zoom"), RTSTR, _T("-2x"), 0), RTCAN);
+}
+
+TEST_F(Commands, UndoControlState) {
+    auto control = [] { return int(readReal(_T("UNDOCTL"))); };
+    EXPECT_EQ(control(), 5);
+    ASSERT_EQ(acedCommand(RTSTR, _T("._undo"), RTSTR, _T("_group"), 0), RTNORM);
+    EXPECT_EQ(control() & 8, 8);
+    ASSERT_EQ(
+        acedCommand(RTSTR, _T("_.undo"), RTSTR, _T("_end"), RTSTR, _T("_.undo"), RTSTR, _T("1"), 0),
+        RTNORM);
+    EXPECT_EQ(control() & 8, 0);
+    ASSERT_EQ(acedCommand(RTSTR, _T("_.undo"), RTSTR, _T("_c"), RTSTR, _T("_n"), 0), RTNORM);
+    EXPECT_EQ(control(), 0);
+    ASSERT_EQ(acedCommand(RTSTR, _T("_.undo"), RTSTR, _T("_a"), 0), RTNORM);
+    EXPECT_EQ(control() & 3, 1);
+    ASSERT_EQ(acedCommand(RTSTR, _T("_.undo"), RTSTR, _T("_c"), RTSTR, _T("_one"), 0), RTNORM);
+    EXPECT_EQ(control() & 3, 3);
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.undo"), RTSTR, _T("_bogus"), 0), RTCAN);
+}
