@@ -36,6 +36,9 @@ ValuePtr defineUserFunction(Interpreter& in, const tstring& name, const ValuePtr
 /* Text from ASCII. */
 tstring asciiText(const char* text);
 
+/* Runs every extension added with addExtension on a new namespace. */
+void applyExtensions(Interpreter& in);
+
 void defineSpecialForms(Interpreter& in);
 void defineListFunctions(Interpreter& in);
 void defineMathFunctions(Interpreter& in);

@@ -1,8 +1,9 @@
 /* documents.cpp - one Lisp namespace per document, and which one is current. */
 #include <map>
 #include <memory>
+#include <vector>
 
-#include "lisp_interp.h"
+#include "builtins.h"
 
 namespace hostlisp {
 
@@ -16,7 +17,23 @@ Documents& documents() {
     static Documents instance;
     return instance;
 }
+
+std::vector<std::function<void(Interpreter&)>>& extensions() {
+    static std::vector<std::function<void(Interpreter&)>> list;
+    return list;
+}
 } // namespace
+
+void addExtension(std::function<void(Interpreter&)> extension) {
+    extensions().push_back(extension);
+    for (auto& entry : documents().interpreters)
+        extension(*entry.second);
+}
+
+void applyExtensions(Interpreter& in) {
+    for (const auto& extension : extensions())
+        extension(in);
+}
 
 Interpreter& interpreterFor(const void* document) {
     auto& slot = documents().interpreters[document];

@@ -39,6 +39,7 @@ Interpreter::Interpreter() {
     defineMathFunctions(*this);
     defineStringFunctions(*this);
     defineOtherFunctions(*this);
+    applyExtensions(*this);
 }
 
 Interpreter::~Interpreter() {

@@ -72,6 +72,14 @@ HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* resul
 HOST_ED_API int acedTrans(const ads_point point, const resbuf* from, const resbuf* to,
                           int displacement, ads_point result);
 
+/* Looks a file up: as given (relative to the current folder), and, for a name without a
+ * folder, in the drawing's folder (DWGPREFIX) and the host's support folders in turn.
+ * Windows separators are accepted. The path found goes to result (length characters with
+ * the terminator; 260 without a length). RTNORM, or RTERROR when no file is found or the
+ * path does not fit. */
+HOST_ED_API int acedFindFile(const TCHAR* name, TCHAR* result, size_t length);
+HOST_ED_API int acedFindFile(const TCHAR* name, TCHAR* result);
+
 /* The keyword (or, with RSG_OTHER, the answer) of the last prompt that answered RTKWORD,
  * copied to result (at most 132 characters). RTNORM, or RTERROR when there is none. */
 HOST_ED_API int acedGetInput(TCHAR* result);

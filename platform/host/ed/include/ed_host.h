@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ed_export.h"
 #include "rx_resbuf.h"
@@ -29,6 +30,9 @@ HOST_ED_API int runCommand(const tstring& name);
 /* Adds one of the host's own commands under its global name: a function answering RTNORM
  * or RTCAN. A later definition of the name replaces the earlier one. */
 HOST_ED_API void addHostCommand(const tstring& name, std::function<int()> command);
+
+/* The host's support folders, searched by acedFindFile after the drawing's folder. */
+HOST_ED_API void setSupportFolders(const std::vector<tstring>& folders);
 
 /* Sets a system variable whatever its read-only flag (the host's own updates: DWGNAME,
  * CMDNAMES, DBMOD ...). Same checks and answers as acedSetVar otherwise. */

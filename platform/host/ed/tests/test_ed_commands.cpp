@@ -9,6 +9,7 @@
 #include "ed_api.h"
 #include "ed_commands.h"
 #include "ed_host.h"
+#include "lisp_interp.h"
 #include "os_text.h"
 #include "rx_dictionary.h"
 #include "rx_host.h"
@@ -261,4 +262,46 @@ TEST_F(Commands, UndoControlState) {
     ASSERT_EQ(acedCommand(RTSTR, _T("_.undo"), RTSTR, _T("_c"), RTSTR, _T("_one"), 0), RTNORM);
     EXPECT_EQ(control() & 3, 3);
     EXPECT_EQ(acedCommand(RTSTR, _T("_.undo"), RTSTR, _T("_bogus"), 0), RTCAN);
+}
+
+TEST_F(Commands, LispGetvarSetvarAndCommand) {
+    hostlisp::Interpreter in;
+    auto run = [&in](const char* source) {
+        hostlisp::Interpreter::Result r = in.evaluate(ov::os::fromDisk(source));
+        return r.ok ? ov::os::toDisk(hostlisp::toText(r.value, true))
+                    : "error: " + ov::os::toDisk(r.error);
+    };
+    EXPECT_EQ(run("(list (getvar \"lunits\") (getvar \"clayer\") (getvar \"viewdir\") "
+                  "(getvar \"nosuch\"))"),
+              "(2 \"0\" (0.0 0.0 1.0) nil)");
+    EXPECT_EQ(run("(setvar \"LUPREC\" 2) (getvar \"LUPREC\")"), "2");
+    EXPECT_EQ(run("(rtos 1.0)"), "\"1.00\"");
+    EXPECT_EQ(run("(setvar \"LUNITS\" 9)"), "error: variable setting rejected: \"LUNITS\" 9");
+    EXPECT_EQ(run("(setvar \"LASTPOINT\" '(1 2 3)) (getvar \"LASTPOINT\")"), "(1.0 2.0 3.0)");
+    EXPECT_EQ(run("(command \"twoints\" 4 \"\")"), "nil");
+    EXPECT_EQ(seen, "5100:4,5000:0;");
+    EXPECT_EQ(run("(command \"._zoom\" \"_c\" '(1 2) 5.0) (getvar \"VIEWSIZE\")"), "5.0");
+    EXPECT_EQ(run("(command \"twoints\" 1)"), "error: Function cancelled");
+    EXPECT_EQ(run("(getvar 1)"), "error: bad argument type: stringp: 1");
+}
+
+TEST_F(Commands, FindFileSearchesTheDrawingAndSupportFolders) {
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    tstring folder = ov::os::fromDisk(std::string(source) + "/platform/host/ed/tests");
+    TCHAR found[260];
+    EXPECT_EQ(acedFindFile(_T("test_ed_commands.cpp"), found), RTERROR);
+    hosted::setSupportFolders({_T("/nonexistent"), folder});
+    ASSERT_EQ(acedFindFile(_T("test_ed_commands.cpp"), found), RTNORM);
+    EXPECT_EQ(tstring(found), folder + _T("/test_ed_commands.cpp"));
+    TCHAR small[8];
+    EXPECT_EQ(acedFindFile(_T("test_ed_commands.cpp"), small, 8), RTERROR);
+    tstring windows = folder + _T("\\test_ed.cpp");
+    ASSERT_EQ(acedFindFile(windows.c_str(), found), RTNORM);
+    EXPECT_EQ(tstring(found), folder + _T("/test_ed.cpp"));
+    EXPECT_EQ(acedFindFile(_T("nosuch.file"), found), RTERROR);
+    hosted::setSupportFolders({folder + _T("/..")});
+    EXPECT_EQ(acedFindFile(_T("tests"), found), RTERROR); // a folder is not a file
+    EXPECT_EQ(acedFindFile(_T("CMakeLists.txt"), found), RTNORM);
+    hosted::setSupportFolders({});
 }

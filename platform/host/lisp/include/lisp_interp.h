@@ -136,6 +136,10 @@ HOST_LISP_API Interpreter& interpreterFor(const void* document);
 HOST_LISP_API void setCurrentDocument(const void* document);
 HOST_LISP_API const void* currentDocument();
 HOST_LISP_API Interpreter& currentInterpreter();
+/* Adds functions to every namespace, those of open documents and those made later (the
+ * host's other parts add their Lisp functions this way). */
+HOST_LISP_API void addExtension(std::function<void(Interpreter&)> extension);
+
 /* Calls the visitor with the namespace of every document. */
 HOST_LISP_API void forEachInterpreter(const std::function<void(Interpreter&)>& visitor);
 /* Drops the namespace of a document (its symbols and functions). */
