@@ -273,7 +273,8 @@ resbuf* acutBuildList(int type, ...) {
     resbuf* head = nullptr;
     resbuf** tail = &head;
     for (; type != 0; type = va_arg(args, int)) {
-        resbuf* item = acutNewRb(type);
+        /* RTDXF0 stands for group 0, which would end the list. */
+        resbuf* item = acutNewRb(type == RTDXF0 ? 0 : type);
         if (item == nullptr || !takeValue(item, type, args)) {
             free(item);
             acutRelRb(head);

@@ -79,7 +79,8 @@ OV_HOST_API int acutRelRb(resbuf* list);
  * angles double; points a pointer to three doubles (RTPOINT keeps two); RTSHORT int;
  * RTLONG int (32 bits); RTSTR a text (copied; null gives an empty text); RTENAME and
  * RTPICKS a pointer to an ads_name; RTLB, RTLE, RTDOTE, RTNIL, RTT, RTVOID no value; a DXF
- * group code its group's value type, binary chunks as a pointer to an ads_binary.
+ * group code its group's value type, binary chunks as a pointer to an ads_binary; RTDXF0
+ * a text for group 0 (the item's type becomes 0).
  * Answers the list (caller releases it) or null when memory runs out or a type is unknown
  * (nothing is leaked). */
 OV_HOST_API resbuf* acutBuildList(int type, ...);

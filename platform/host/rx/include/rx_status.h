@@ -61,6 +61,8 @@ enum ErrorStatus {
     eInvalidOwnerObject,
     eIllegalReplacement,
     eInvalidResBuf,
-    eLoadFailed,
+    eNotThatKindOfClass,
+    eInvalidExtents,
+    eDuplicateRecordName,
 };
 } // namespace Acad
