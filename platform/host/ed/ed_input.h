@@ -1,6 +1,7 @@
 /* ed_input.h - private: the prompts' input and the settings of acedInitGet. */
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,18 @@ void countCancelledPrompt();
 PromptSettings takeSettings();
 /* The global keyword the answer stands for; false when it names none. */
 bool findKeyword(const PromptSettings& settings, const tstring& answer, tstring& keyword);
+/* A prompt's reading of one non-empty answer: true with the value taken, or false with the
+ * complaint to print (an empty complaint prints the keyword complaint). */
+typedef std::function<bool(const tstring& answer, tstring& complaint)> Parser;
+/* The prompt loop every prompt shares: prints the prompt, reads and echoes an answer and
+ * asks again after an invalid one. RTNORM when the parser took it, RTNONE for Enter (unless
+ * RSG_NONULL), RTKWORD for a keyword (or any answer with RSG_OTHER), RTCAN when the input
+ * ran out. */
+int ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings, const Parser& parse);
+/* A point answer in the UCS: "x,y[,z]", "@dx,dy[,dz]", "@d<angle", "d<angle" (degrees); z
+ * from ELEVATION when left out (relative answers from the last point). */
+bool parsePoint(const tstring& answer, ads_point out);
+
 /* Remembers the keyword (or other answer) acedGetInput gives. */
 void setKeywordAnswer(const tstring& keyword);
 

@@ -14,12 +14,6 @@ using hosted::tstring;
 
 namespace {
 
-// What a prompt makes of one non-empty answer.
-enum class Parsed { Value, Invalid };
-
-// A prompt's answer parser: fills the value or gives the complaint for an invalid answer.
-typedef std::function<Parsed(const tstring& answer, tstring& complaint)> Parser;
-
 tstring text(const char* ascii) {
     tstring out;
     for (; *ascii; ++ascii)
@@ -57,8 +51,9 @@ void lastPoint(ads_point out) {
             out[i] = value.resval.rpoint[i];
 }
 
-// A point answer: "x,y[,z]", "@dx,dy[,dz]", "@d<angle", "d<angle" (degrees).
-bool parsePoint(const tstring& answer, ads_point out) {
+} // namespace
+
+bool hosted::parsePoint(const tstring& answer, ads_point out) {
     tstring rest = answer;
     bool relative = !rest.empty() && rest[0] == _T('@');
     if (relative)
@@ -101,6 +96,8 @@ bool parsePoint(const tstring& answer, ads_point out) {
     return true;
 }
 
+namespace {
+
 void rememberPoint(const ads_point p) {
     resbuf value;
     value.restype = RT3DPOINT;
@@ -122,9 +119,10 @@ bool numberAllowed(double value, int bits, tstring& complaint) {
     return true;
 }
 
-// The prompt loop shared by every prompt.
-int ask(const TCHAR* prompt, bool lineOnly, const hosted::PromptSettings& settings,
-        const Parser& parse) {
+} // namespace
+
+int hosted::ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings,
+                const Parser& parse) {
     for (;;) {
         if (prompt)
             ovrx_print(prompt);
@@ -141,7 +139,7 @@ int ask(const TCHAR* prompt, bool lineOnly, const hosted::PromptSettings& settin
             return RTNONE;
         }
         tstring complaint;
-        if (parse(answer, complaint) == Parsed::Value)
+        if (parse(answer, complaint))
             return RTNORM;
         tstring keyword;
         if (hosted::findKeyword(settings, answer, keyword)) {
@@ -158,15 +156,20 @@ int ask(const TCHAR* prompt, bool lineOnly, const hosted::PromptSettings& settin
     }
 }
 
+namespace {
+
+using hosted::ask;
+using hosted::parsePoint;
+
 // Asks for a point with the settings already taken.
 int askPoint(const TCHAR* prompt, const hosted::PromptSettings& settings, ads_point result) {
     return ask(prompt, false, settings, [&](const tstring& answer, tstring& complaint) {
         if (!parsePoint(answer, result)) {
             complaint = text("Invalid point.");
-            return Parsed::Invalid;
+            return false;
         }
         rememberPoint(result);
-        return Parsed::Value;
+        return true;
     });
 }
 
@@ -183,18 +186,18 @@ int askMeasure(const ads_point base, const TCHAR* prompt, ads_real* result, bool
             if (angle)
                 value = value * M_PI / 180.0;
             if (!numberAllowed(value, settings.bits, complaint))
-                return Parsed::Invalid;
+                return false;
             *result = value;
-            return Parsed::Value;
+            return true;
         }
         if (parsePoint(answer, to)) {
             rememberPoint(to);
             havePoint = true;
-            return Parsed::Value;
+            return true;
         }
         complaint = text(angle ? "Requires valid numeric angle or second point."
                                : "Requires numeric distance or two points.");
-        return Parsed::Invalid;
+        return false;
     });
     if (status != RTNORM || !havePoint)
         return status;
@@ -237,16 +240,16 @@ int acedGetInt(const TCHAR* prompt, int* result) {
         if (!parseNumber(answer, value) || value != std::floor(value) ||
             answer.find_first_of(_T(".eE")) != tstring::npos) {
             complaint = text("Requires an integer value.");
-            return Parsed::Invalid;
+            return false;
         }
         if (value < -32768.0 || value > 32767.0) {
             complaint = text("Requires an integer between -32768 and 32767.");
-            return Parsed::Invalid;
+            return false;
         }
         if (!numberAllowed(value, settings.bits, complaint))
-            return Parsed::Invalid;
+            return false;
         *result = int(value);
-        return Parsed::Value;
+        return true;
     });
 }
 
@@ -258,12 +261,12 @@ int acedGetReal(const TCHAR* prompt, ads_real* result) {
         double value;
         if (!parseNumber(answer, value)) {
             complaint = text("Requires numeric value.");
-            return Parsed::Invalid;
+            return false;
         }
         if (!numberAllowed(value, settings.bits, complaint))
-            return Parsed::Invalid;
+            return false;
         *result = value;
-        return Parsed::Value;
+        return true;
     });
 }
 
@@ -294,7 +297,7 @@ int acedGetKword(const TCHAR* prompt, TCHAR* result) {
         return RTERROR;
     hosted::PromptSettings settings = hosted::takeSettings();
     int status = ask(prompt, false, settings, [](const tstring&, tstring&) {
-        return Parsed::Invalid; // only keywords are answers
+        return false; // only keywords are answers
     });
     if (status == RTKWORD) {
         acedGetInput(result);
@@ -313,7 +316,7 @@ int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t le
     tstring value;
     int status = ask(prompt, allowBlanks != 0, settings, [&](const tstring& answer, tstring&) {
         value = answer;
-        return Parsed::Value;
+        return true;
     });
     if (status == RTNONE) {
         result[0] = 0;

@@ -113,6 +113,7 @@ std::map<tstring, Variable> defaults() {
         {_T("UCSXDIR"), point(RT3DPOINT, true, 1, 0, 0)},
         {_T("UCSYDIR"), point(RT3DPOINT, true, 0, 1, 0)},
         {_T("PICKBOX"), number(RTSHORT, false, 3, 0, 50)},
+        {_T("APERTURE"), number(RTSHORT, false, 10, 1, 50)},
         {_T("PICKADD"), number(RTSHORT, false, 1, 0, 2)},
         {_T("PDMODE"), number(RTSHORT, false, 0, 0, 100)},
         {_T("PLINEWID"), number(RTREAL, false, 0.0, 0.0)},
@@ -248,6 +249,7 @@ int setSystemVariable(const TCHAR* name, const resbuf* value) {
 
 void resetSystemVariables() {
     table() = defaults();
+    resetFrames();
 }
 
 } // namespace hosted

@@ -64,11 +64,23 @@ HOST_ED_API int acedGetKword(const TCHAR* prompt, TCHAR* result);
  * characters are copied to result. */
 HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result);
 HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length);
+/* Asks for an entity of the current space by a point: RTNORM with its name and the point
+ * (UCS) picked; RTERROR (ERRNO 7) when nothing lies within PICKBOX pixels of the point;
+ * RTNONE for Enter (ERRNO 52); RTKWORD and RTCAN as for every prompt. A null prompt shows
+ * "Select object: ". */
+HOST_ED_API int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point);
+/* The object snap nearest to a point (UCS) among the entities of the current space, within
+ * APERTURE pixels: modes are a list of "end", "mid", "cen", "nod", "qua", "int", "ins",
+ * "per", "tan", "nea" (the first three letters count) or "non" (the point itself). RTNORM
+ * with the snapped point (UCS), or RTERROR for an unknown mode or when no snap is found. */
+HOST_ED_API int acedOsnap(const ads_point point, const TCHAR* modes, ads_point result);
+
 /* Converts a point (or, with displacement non-zero, a vector) from one coordinate system
  * to another. Systems: RTSHORT 0 world, 1 the current UCS, 2 the display system of the
- * current view; RT3DPOINT the normal of an entity coordinate system (arbitrary-axis rule).
- * RTNORM, or RTERROR for a null point or result, another system (paper-space display,
- * entity names) or a zero normal. */
+ * current view; RT3DPOINT the normal of an entity coordinate system (arbitrary-axis rule);
+ * RTENAME an entity, whose coordinate system follows its normal (group 210 of its data, the
+ * Z axis without one). RTNORM, or RTERROR for a null point or result, another system (the
+ * paper-space display), a zero normal or a name that names no entity. */
 HOST_ED_API int acedTrans(const ads_point point, const resbuf* from, const resbuf* to,
                           int displacement, ads_point result);
 
