@@ -73,7 +73,7 @@ public:
 class AnswerScope {
 public:
     explicit AnswerScope(const std::vector<tstring>& answers) { hosted::pushAnswers(answers); }
-    ~AnswerScope() { hosted::popAnswers(); }
+    ~AnswerScope() { hosted::popInput(); }
 };
 
 tstring numberText(double value) {

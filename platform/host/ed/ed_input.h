@@ -14,13 +14,18 @@ struct PromptSettings {
     std::vector<std::pair<tstring, tstring>> keywords; // local form, global form
 };
 
-/* Makes a list of answers (each one whole, blanks and all) the only input of the prompts
- * until popAnswers; lists nest. */
+/* Makes a list of answers (each one whole, blanks and all), or the text of a script file,
+ * the only input of the prompts until popInput; they nest. */
 void pushAnswers(const std::vector<tstring>& answers);
-void popAnswers();
+void pushScript(const tstring& text);
+void popInput();
 /* The next answer: the next item of the innermost answer list, or else the script input up
  * to a line end (or also a blank unless lineOnly). False when the input has run out. */
 bool readAnswer(bool lineOnly, tstring& answer);
+/* The next command of the input: a whole Lisp expression when the input continues with an
+ * opening bracket (lisp true), else the next answer. Blanks and line ends before it are
+ * passed over. False at the end of the input. */
+bool readCommand(tstring& command, bool& lisp);
 /* How many prompts have been cancelled so far: a command that cancelled a prompt counts as
  * cancelled itself. */
 int cancelledPrompts();

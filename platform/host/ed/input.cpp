@@ -11,9 +11,18 @@ namespace hosted {
 
 namespace {
 
+// One source of answers: a program's list of whole answers, or a text read character by
+// character (the script or terminal at the bottom, or a script file run by a command).
+struct Frame {
+    bool isList = false;
+    std::deque<tstring> answers;
+    tstring text;
+    size_t pos = 0;
+};
+
 struct InputState {
-    tstring pending;                        // unread script or terminal input
-    std::vector<std::deque<tstring>> lists; // answer lists of commands run by programs
+    Frame base;                // the script or terminal input
+    std::vector<Frame> frames; // answer lists and script files on top of it
     std::function<bool(tstring&)> source;
     PromptSettings next; // acedInitGet's settings for the next prompt
     tstring lastKeyword;
@@ -55,8 +64,74 @@ bool matches(const tstring& answer, const tstring& keyword) {
 
 } // namespace
 
+namespace {
+
+Frame& current() {
+    return state().frames.empty() ? state().base : state().frames.back();
+}
+
+// The next character of a text frame without taking it; the bottom frame pulls more text
+// from the source when it runs dry. False at the end.
+bool peekChar(Frame& frame, TCHAR& c) {
+    while (frame.pos >= frame.text.size()) {
+        tstring more;
+        if (&frame != &state().base || !state().source || !state().source(more) || more.empty())
+            return false;
+        frame.text.erase(0, frame.pos);
+        frame.pos = 0;
+        frame.text += more;
+    }
+    c = frame.text[frame.pos];
+    return true;
+}
+
+// Drops the text a frame has used up.
+void compact(Frame& frame) {
+    if (frame.pos >= frame.text.size()) {
+        frame.text.clear();
+        frame.pos = 0;
+    }
+}
+
+bool isBlank(TCHAR c) {
+    return c == _T(' ') || c == _T('\t') || c == _T('\r') || c == _T('\n');
+}
+
+// A whole Lisp expression from its opening bracket to the matching closing one (strings and
+// comments taken into account), or to the end of the input.
+void readExpression(Frame& frame, tstring& out) {
+    int depth = 0;
+    bool inString = false, escaped = false, comment = false;
+    TCHAR c;
+    while (peekChar(frame, c)) {
+        ++frame.pos;
+        out += c;
+        if (comment) {
+            comment = c != _T('\n');
+        } else if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == _T('\\'))
+                escaped = true;
+            else if (c == _T('"'))
+                inString = false;
+        } else if (c == _T('"')) {
+            inString = true;
+        } else if (c == _T(';')) {
+            comment = true;
+        } else if (c == _T('(')) {
+            ++depth;
+        } else if (c == _T(')') && --depth == 0) {
+            break;
+        }
+    }
+    compact(frame);
+}
+
+} // namespace
+
 void feedInput(const tstring& text) {
-    state().pending += text;
+    state().base.text += text;
 }
 
 void setInputSource(std::function<bool(tstring& more)> source) {
@@ -64,52 +139,71 @@ void setInputSource(std::function<bool(tstring& more)> source) {
 }
 
 void clearInput() {
-    state().pending.clear();
+    state().base = Frame();
     state().next = PromptSettings();
     state().hasKeyword = false;
 }
 
 void pushAnswers(const std::vector<tstring>& answers) {
-    state().lists.emplace_back(answers.begin(), answers.end());
+    Frame frame;
+    frame.isList = true;
+    frame.answers.assign(answers.begin(), answers.end());
+    state().frames.push_back(std::move(frame));
 }
 
-void popAnswers() {
-    state().lists.pop_back();
+void pushScript(const tstring& text) {
+    Frame frame;
+    frame.text = text;
+    state().frames.push_back(std::move(frame));
+}
+
+void popInput() {
+    state().frames.pop_back();
 }
 
 bool readAnswer(bool lineOnly, tstring& answer) {
-    InputState& s = state();
+    Frame& frame = current();
     answer.clear();
-    if (!s.lists.empty()) {
+    if (frame.isList) {
         // A program's answer list is all a prompt may read: when it ends, the prompt
-        // does not fall through to the script.
-        if (s.lists.back().empty())
+        // does not fall through to the input below.
+        if (frame.answers.empty())
             return false;
-        answer = s.lists.back().front();
-        s.lists.back().pop_front();
+        answer = frame.answers.front();
+        frame.answers.pop_front();
         return true;
     }
-    size_t pos = 0;
-    for (;;) {
-        if (pos >= s.pending.size()) {
-            tstring more;
-            if (!s.source || !s.source(more) || more.empty()) {
-                // The end of the input ends an answer that has begun; with none, it cancels.
-                if (pos == 0)
-                    return false;
-                s.pending.clear();
-                return true;
-            }
-            s.pending += more;
-            continue;
-        }
-        TCHAR c = s.pending[pos++];
+    bool begun = false;
+    TCHAR c;
+    while (peekChar(frame, c)) {
+        ++frame.pos;
+        begun = true;
         if (c == _T('\n') || (!lineOnly && c == _T(' ')))
             break;
         if (c != _T('\r'))
             answer += c;
     }
-    s.pending.erase(0, pos);
+    compact(frame);
+    return begun; // the end of the input ends an answer begun; with none, it cancels
+}
+
+bool readCommand(tstring& command, bool& lisp) {
+    Frame& frame = current();
+    command.clear();
+    lisp = false;
+    if (frame.isList)
+        return readAnswer(false, command);
+    TCHAR c;
+    while (peekChar(frame, c) && isBlank(c))
+        ++frame.pos;
+    if (!peekChar(frame, c)) {
+        compact(frame);
+        return false;
+    }
+    if (c != _T('('))
+        return readAnswer(false, command);
+    lisp = true;
+    readExpression(frame, command);
     return true;
 }
 

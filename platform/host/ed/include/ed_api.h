@@ -29,6 +29,10 @@ HOST_ED_API int acedGetVar(const TCHAR* name, resbuf* result);
  * the variable's range; the value is unchanged then. */
 HOST_ED_API int acedSetVar(const TCHAR* name, const resbuf* value);
 
+/* Queues a Lisp expression that the host evaluates when it is next back at the command
+ * prompt (the command loop, ed_host.h). RTNORM, or RTERROR for null. */
+HOST_ED_API int ads_queueexpr(const TCHAR* expression);
+
 /* Prints on the command line. The format is the C library's with the Windows meaning of %s
  * and one addition: %q0 prints a real in the current linear units and precision (LUNITS,
  * LUPREC). Answers the number of characters printed, or -1 for a bad format. */

@@ -27,6 +27,14 @@ HOST_ED_API void clearInput();
  * shows the command while it runs. RTNORM when it completed, RTCAN when it was cancelled,
  * RTERROR (with "Unknown command" printed) when no command has the name. */
 HOST_ED_API int runCommand(const tstring& name);
+/* The command loop: runs what the current input holds, as typed at the command prompt,
+ * until it ends: a Lisp expression (from an opening bracket to the matching closing one) is
+ * evaluated and its value shown, "!name" shows the value of a symbol, a blank line does
+ * nothing and any other word runs that command, whose prompts read what follows. Lisp
+ * expressions queued with ads_queueexpr run whenever the outermost loop is back at the
+ * command prompt. Answers RTNORM. */
+HOST_ED_API int runCommands();
+
 /* Adds one of the host's own commands under its global name: a function answering RTNORM
  * or RTCAN. A later definition of the name replaces the earlier one. */
 HOST_ED_API void addHostCommand(const tstring& name, std::function<int()> command);

@@ -305,3 +305,49 @@ TEST_F(Commands, FindFileSearchesTheDrawingAndSupportFolders) {
     EXPECT_EQ(acedFindFile(_T("CMakeLists.txt"), found), RTNORM);
     hosted::setSupportFolders({});
 }
+
+namespace {
+void writeFile(const char* name, const char* text) {
+    FILE* file = std::fopen(name, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text, file);
+    std::fclose(file);
+}
+
+std::string lispValue(const TCHAR* symbol) {
+    return ov::os::toDisk(
+        hostlisp::toText(hostlisp::currentInterpreter().symbolValue(symbol), true));
+}
+} // namespace
+
+TEST_F(Commands, CommandLoopRunsCommandsLispAndScripts) {
+    hostlisp::resetDocuments();
+    writeFile("steps.scr", "twoints 5\n6\n(setq b\n  \"two words\")\n");
+    hosted::feedInput(_T("twoints 1 2\n(setq a (+ 1 2))\n!a\n\nnames\n")
+                      _T("script steps\nnames\n(princ \"x y\")\n(car 1)\n(setq after 1)\n"));
+    EXPECT_EQ(hosted::runCommands(), RTNORM);
+    EXPECT_EQ(seen, "5100:1,5100:2;NAMES;5100:5,5100:6;NAMES;");
+    EXPECT_EQ(lispValue(_T("b")), "\"two words\"");
+    EXPECT_EQ(lispValue(_T("after")), "1");                     // an error does not end the loop
+    EXPECT_NE(printed.find("3\n3\n"), std::string::npos);       // (setq a ...) and !a
+    EXPECT_NE(printed.find("x y\"x y\"\n"), std::string::npos); // printed, then the value
+    EXPECT_NE(printed.find("; error: bad argument type: consp: 1\n"), std::string::npos);
+    hostlisp::resetDocuments();
+}
+
+TEST_F(Commands, QueuedExpressionsRunInOrderAtTheCommandPrompt) {
+    hostlisp::resetDocuments();
+    writeFile("queued.scr", "(setq order (list order 'script))\n");
+    EXPECT_EQ(ads_queueexpr(_T("(command \"_.script\" \"queued\")")), RTNORM);
+    EXPECT_EQ(ads_queueexpr(_T("(setq order (list order 'second))")), RTNORM);
+    EXPECT_EQ(ads_queueexpr(nullptr), RTERROR);
+    EXPECT_EQ(hosted::runCommands(), RTNORM);
+    EXPECT_EQ(lispValue(_T("order")), "((nil SCRIPT) SECOND)");
+    // A script that cannot be found, and an unbalanced expression at the end of the input.
+    hosted::feedInput(_T("script nosuch\n(setq broken (+ 1 2)\n"));
+    EXPECT_EQ(hosted::runCommands(), RTNORM);
+    EXPECT_NE(printed.find("Cannot open script file \"nosuch.scr\".\n"), std::string::npos);
+    EXPECT_NE(printed.find("; error: malformed list on input\n"), std::string::npos);
+    EXPECT_EQ(lispValue(_T("broken")), "nil");
+    hostlisp::resetDocuments();
+}
