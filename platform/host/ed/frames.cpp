@@ -1,7 +1,9 @@
-/* frames.cpp - the current UCS and view, their histories and the system variables that show
- * them (UCSORG, UCSXDIR, UCSYDIR, VIEWCTR, VIEWSIZE, VIEWDIR: points given in the UCS). */
+/* frames.cpp - the current UCS (the working database's; the editor's own while there is no
+ * database) and view, their histories and the system variables that show them (UCSORG,
+ * UCSXDIR, UCSYDIR, VIEWCTR, VIEWSIZE, VIEWDIR: points given in the UCS). */
 #include <vector>
 
+#include "db_database.h"
 #include "ed_frames.h"
 #include "ed_host.h"
 
@@ -39,11 +41,12 @@ void setPoint(const TCHAR* name, Vec v) {
 // Writes the variables that show the UCS and the view.
 void publish() {
     const State& s = state();
-    setPoint(_T("UCSORG"), s.ucs.origin);
-    setPoint(_T("UCSXDIR"), s.ucs.x);
-    setPoint(_T("UCSYDIR"), s.ucs.y);
-    setPoint(_T("VIEWDIR"), s.ucs.fromWorld(s.viewDirection, true));
-    setPoint(_T("VIEWCTR"), s.ucs.fromWorld(s.view.centre, false));
+    Frame ucs = currentUcs();
+    setPoint(_T("UCSORG"), ucs.origin);
+    setPoint(_T("UCSXDIR"), ucs.x);
+    setPoint(_T("UCSYDIR"), ucs.y);
+    setPoint(_T("VIEWDIR"), ucs.fromWorld(s.viewDirection, true));
+    setPoint(_T("VIEWCTR"), ucs.fromWorld(s.view.centre, false));
     resbuf size{};
     size.restype = RTREAL;
     size.resval.rreal = s.view.height;
@@ -71,22 +74,40 @@ bool normalFrame(Vec normal, Frame& frame) {
 }
 
 Frame currentUcs() {
-    return state().ucs;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return state().ucs;
+    AcGePoint3d o = db->ucsorg();
+    AcGeVector3d x = db->ucsxdir(), y = db->ucsydir();
+    Frame ucs{Vec{o.x, o.y, o.z}, Vec{x.x, x.y, x.z}, Vec{y.x, y.y, y.z}, Vec{}};
+    ucs.z = cross(ucs.x, ucs.y);
+    return ucs;
+}
+
+// Makes a UCS current: the working database's, or the editor's own without a database.
+static void applyUcs(const Frame& ucs) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db)
+        db->setUcs(AcGePoint3d(ucs.origin.x, ucs.origin.y, ucs.origin.z),
+                   AcGeVector3d(ucs.x.x, ucs.x.y, ucs.x.z),
+                   AcGeVector3d(ucs.y.x, ucs.y.y, ucs.y.z));
+    else
+        state().ucs = ucs;
+    publish();
 }
 
 void setUcs(const Frame& ucs) {
-    keep(state().earlierUcs, state().ucs);
-    state().ucs = ucs;
-    publish();
+    keep(state().earlierUcs, currentUcs());
+    applyUcs(ucs);
 }
 
 bool previousUcs() {
     State& s = state();
     if (s.earlierUcs.empty())
         return false;
-    s.ucs = s.earlierUcs.back();
+    Frame earlier = s.earlierUcs.back();
     s.earlierUcs.pop_back();
-    publish();
+    applyUcs(earlier);
     return true;
 }
 

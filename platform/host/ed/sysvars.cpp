@@ -1,6 +1,8 @@
 /* sysvars.cpp - the host's system variables: names, types, defaults, ranges and read-only
- * flags, read with acedGetVar and written with acedSetVar. One table serves the process.
- * The Lisp layer's unit settings (rtos, %q0) are read from LUNITS, LUPREC and DIMZIN. */
+ * flags, read with acedGetVar and written with acedSetVar. The variables the working
+ * database keeps are read from and written to it (dbvars.cpp); the others, and all of them
+ * while there is no working database, live in one table for the process. The Lisp layer's
+ * unit settings (rtos, %q0) are read from LUNITS, LUPREC and DIMZIN. */
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include "ed_api.h"
+#include "ed_dbvars.h"
 #include "ed_frames.h"
 #include "ed_host.h"
 #include "lisp_interp.h"
@@ -129,10 +132,11 @@ std::map<tstring, Variable>& table() {
     return variables;
 }
 
-Variable* find(const TCHAR* name) {
+// The variable of a name (any case) and its upper-case name; null for an unknown name.
+Variable* find(const TCHAR* name, tstring& key) {
     if (!name)
         return nullptr;
-    tstring key = name;
+    key = name;
     for (TCHAR& c : key)
         if (c >= _T('a') && c <= _T('z'))
             c = TCHAR(c - _T('a') + _T('A'));
@@ -192,9 +196,39 @@ int assign(Variable& variable, const resbuf* value) {
     }
 }
 
+// Checks a value against the variable and stores it: in the working database for the
+// variables it keeps, else in the table. The variable is unchanged when refused.
+int store(const tstring& key, Variable& variable, const resbuf* value) {
+    Variable checked = variable;
+    int status = assign(checked, value);
+    if (status != RTNORM)
+        return status;
+    resbuf normal{};
+    normal.restype = short(checked.type);
+    switch (checked.type) {
+    case RTSHORT:
+        normal.resval.rint = short(checked.number);
+        break;
+    case RTREAL:
+        normal.resval.rreal = checked.number;
+        break;
+    case RTSTR:
+        normal.resval.rstring = const_cast<TCHAR*>(checked.text.c_str());
+        break;
+    default:
+        std::memcpy(normal.resval.rpoint, checked.point, sizeof checked.point);
+    }
+    status = hosted::setDatabaseVariable(key, normal);
+    if (status != RTNONE)
+        return status;
+    variable = checked;
+    return RTNORM;
+}
+
 int shortValue(const TCHAR* name, int fallback) {
-    Variable* v = find(name);
-    return v ? int(v->number) : fallback;
+    resbuf value{};
+    return acedGetVar(name, &value) == RTNORM && value.restype == RTSHORT ? value.resval.rint
+                                                                          : fallback;
 }
 
 // The unit settings of rtos and %q0 follow the variables.
@@ -209,9 +243,12 @@ const bool unitSourceInstalled = [] {
 } // namespace
 
 int acedGetVar(const TCHAR* name, resbuf* result) {
-    Variable* variable = find(name);
+    tstring key;
+    Variable* variable = find(name, key);
     if (!variable || !result)
         return RTERROR;
+    if (hosted::getDatabaseVariable(key, *result))
+        return RTNORM;
     switch (variable->type) {
     case RTSHORT:
         result->resval.rint = short(variable->number);
@@ -232,19 +269,21 @@ int acedGetVar(const TCHAR* name, resbuf* result) {
 }
 
 int acedSetVar(const TCHAR* name, const resbuf* value) {
-    Variable* variable = find(name);
+    tstring key;
+    Variable* variable = find(name, key);
     if (!variable || !value || variable->readOnly)
         return RTERROR;
-    return assign(*variable, value);
+    return store(key, *variable, value);
 }
 
 namespace hosted {
 
 int setSystemVariable(const TCHAR* name, const resbuf* value) {
-    Variable* variable = find(name);
+    tstring key;
+    Variable* variable = find(name, key);
     if (!variable || !value)
         return RTERROR;
-    return assign(*variable, value);
+    return store(key, *variable, value);
 }
 
 void resetSystemVariables() {

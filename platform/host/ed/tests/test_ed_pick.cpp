@@ -11,6 +11,7 @@
 #include "ed_api.h"
 #include "ed_commands.h"
 #include "ed_host.h"
+#include "ed_units.h"
 #include "os_text.h"
 #include "rx_host.h"
 
@@ -187,4 +188,68 @@ TEST_F(Picking, TransThroughAnEntityCoordinateSystem) {
     EXPECT_NEAR(out[2], 2, 1e-12);
     plain.resval.rlname[0] += 12345; // a forged name
     EXPECT_EQ(acedTrans(in, &plain, &world, 0, out), RTERROR);
+}
+
+TEST_F(Picking, VariablesKeptByTheWorkingDatabase) {
+    resbuf value{};
+    resbuf units{};
+    units.restype = RTSHORT;
+    units.resval.rint = 4;
+    ASSERT_EQ(acedSetVar(_T("LUNITS"), &units), RTNORM);
+    EXPECT_EQ(db->lunits(), 4);
+    db->setLuprec(1);
+    ASSERT_EQ(acedGetVar(_T("LUPREC"), &value), RTNORM);
+    EXPECT_EQ(value.resval.rint, 1);
+    TCHAR text[133];
+    ASSERT_EQ(acdbRToS(15.5, -1, -1, text), RTNORM); // the units follow the database
+    EXPECT_STREQ(text, _T("1'-3 1/2\""));
+
+    resbuf layer{};
+    layer.restype = RTSTR;
+    layer.resval.rstring = const_cast<TCHAR*>(_T("NOSUCH"));
+    EXPECT_EQ(acedSetVar(_T("CLAYER"), &layer), RTERROR);
+    ASSERT_EQ(acedGetVar(_T("CLAYER"), &value), RTNORM);
+    EXPECT_STREQ(value.resval.rstring, _T("0"));
+    free(value.resval.rstring);
+
+    const struct {
+        const TCHAR* text;
+        int status;
+        const TCHAR* readBack;
+    } colours[] = {
+        {_T("1"), RTNORM, _T("1")},
+        {_T("rgb:10,20,30"), RTNORM, _T("RGB:10,20,30")},
+        {_T("ByBlock"), RTNORM, _T("BYBLOCK")},
+        {_T("256"), RTERROR, _T("BYBLOCK")},
+        {_T("RGB:1,2"), RTERROR, _T("BYBLOCK")},
+        {_T("red"), RTERROR, _T("BYBLOCK")},
+    };
+    for (const auto& c : colours) {
+        resbuf colour{};
+        colour.restype = RTSTR;
+        colour.resval.rstring = const_cast<TCHAR*>(c.text);
+        EXPECT_EQ(acedSetVar(_T("CECOLOR"), &colour), c.status) << ov::os::toDisk(c.text);
+        ASSERT_EQ(acedGetVar(_T("CECOLOR"), &value), RTNORM);
+        EXPECT_STREQ(value.resval.rstring, c.readBack);
+        free(value.resval.rstring);
+    }
+
+    ads_point origin = {5, 6, 7};
+    ASSERT_EQ(acedCommand(RTSTR, _T("_.ucs"), RTSTR, _T("_New"), RT3DPOINT, origin, RTNONE),
+              RTNORM);
+    EXPECT_EQ(db->ucsorg(), AcGePoint3d(5, 6, 7));
+    ASSERT_EQ(acedGetVar(_T("UCSORG"), &value), RTNORM);
+    EXPECT_EQ(value.resval.rpoint[1], 6.0);
+
+    db->setFilename(_T("/drawings/plant.dwg"));
+    ASSERT_EQ(acedGetVar(_T("DWGNAME"), &value), RTNORM);
+    EXPECT_STREQ(value.resval.rstring, _T("plant.dwg"));
+    free(value.resval.rstring);
+    ASSERT_EQ(acedGetVar(_T("DWGPREFIX"), &value), RTNORM);
+    EXPECT_STREQ(value.resval.rstring, _T("/drawings/"));
+    free(value.resval.rstring);
+    ASSERT_EQ(acedGetVar(_T("DWGTITLED"), &value), RTNORM);
+    EXPECT_EQ(value.resval.rint, 1);
+    ASSERT_EQ(acedGetVar(_T("DBMOD"), &value), RTNORM);
+    EXPECT_EQ(value.resval.rint, 1); // entities were added
 }
