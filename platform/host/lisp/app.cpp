@@ -147,7 +147,10 @@ int acedDefun(const TCHAR* name, int code) {
         return RTERROR;
     const void* owner = applicationKey(currentApplication());
     Interpreter& in = currentInterpreter();
-    tstring upper = in.intern(name)->text;
+    ValuePtr symbol = in.intern(name);
+    if (!symbol || symbol == in.t())
+        return RTERROR; // nil and T keep their meaning
+    tstring upper = symbol->text;
     in.defineNative(
         name,
         [upper, code, owner](Interpreter& self, const std::vector<ValuePtr>& args) {

@@ -79,10 +79,12 @@ void Interpreter::forEachSymbol(const std::function<void(Value& symbol)>& visito
         visitor(*entry.second);
 }
 
-void Interpreter::defineNative(const tstring& name, NativeFn native, Kind kind, int code,
+bool Interpreter::defineNative(const tstring& name, NativeFn native, Kind kind, int code,
                                const void* owner) {
-    auto function = std::make_shared<Function>();
     ValuePtr symbol = intern(name);
+    if (!symbol || symbol == t_)
+        return false;
+    auto function = std::make_shared<Function>();
     function->name = symbol->text;
     function->native = std::move(native);
     function->code = code;
@@ -90,6 +92,7 @@ void Interpreter::defineNative(const tstring& name, NativeFn native, Kind kind, 
     auto value = std::make_shared<Value>(kind);
     value->function = function;
     symbol->car = value;
+    return true;
 }
 
 void Interpreter::defineSpecial(const tstring& name, SpecialFn special) {
@@ -141,15 +144,15 @@ LevelGuard::~LevelGuard() {
     --levelDepth;
 }
 
-// The function a value stands for: a function value itself, or a list (LAMBDA params body...)
-// made into one. Null for anything else.
+// A user function of parameters and locals ("/" between them) and a body. T cannot be a
+// parameter or local: its value must stay T.
 static ValuePtr makeUserFunction(Interpreter& in, const tstring& name, const ValuePtr& params,
                                  const ValuePtr& body) {
     auto function = std::make_shared<Function>();
     function->name = name;
     bool inLocals = false;
     for (const ValuePtr& p : properItems(in, params)) {
-        if (!p || p->kind != Kind::Sym)
+        if (!p || p->kind != Kind::Sym || p == in.t())
             badArgumentType("symbolp", p);
         if (p->text == _T("/")) {
             inLocals = true;
@@ -171,6 +174,8 @@ ValuePtr defineUserFunction(Interpreter& in, const tstring& name, const ValuePtr
     return makeUserFunction(in, name, definition->car, definition->cdr);
 }
 
+// The function a value stands for: a function value itself, or a list (LAMBDA params body...)
+// made into one. Null for anything else.
 static ValuePtr asFunction(Interpreter& in, const ValuePtr& value) {
     if (isFunction(value))
         return value;

@@ -19,8 +19,8 @@
 
 /* Defines an external function of the current application in the current document under
  * the name (a Lisp symbol name, without blanks, brackets, quotes or ';'). RTNORM, or
- * RTERROR for a null or unusable name or a negative code. A definition of the same name
- * replaces the earlier one. */
+ * RTERROR for a null or unusable name (nil and T included) or a negative code. A
+ * definition of the same name replaces the earlier one. */
 HOST_LISP_API int acedDefun(const TCHAR* name, int code);
 /* Removes the current application's function of that name and code from the current
  * document. RTNORM, or RTERROR when no such function is defined. */

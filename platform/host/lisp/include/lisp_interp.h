@@ -69,8 +69,9 @@ public:
     void setSymbolValue(const tstring& name, ValuePtr value);
 
     /* Defines a native function under the name: a Subr whose arguments are evaluated (an
-     * Exsubr with its code and owner for an application's function). */
-    void defineNative(const tstring& name, NativeFn native, Kind kind = Kind::Subr, int code = 0,
+     * Exsubr with its code and owner for an application's function). False, defining
+     * nothing, for the names of nil and T. */
+    bool defineNative(const tstring& name, NativeFn native, Kind kind = Kind::Subr, int code = 0,
                       const void* owner = nullptr);
     /* Calls the visitor with every symbol of the namespace. */
     void forEachSymbol(const std::function<void(Value& symbol)>& visitor);

@@ -292,6 +292,7 @@ TEST(LispErrors, HostMessagesAndTheSessionStaysUsable) {
         {"(if)", "error: too few arguments"},
         {"(repeat \"x\" 1)", "error: bad argument type: fixnump: \"x\""},
         {"(defun f (1) 1)", "error: bad argument type: symbolp: 1"},
+        {"(defun f (t) 1)", "error: bad argument type: symbolp: T"},
     });
     Session s;
     EXPECT_EQ(s.run("(nosuch)"), "error: no function definition: NOSUCH");

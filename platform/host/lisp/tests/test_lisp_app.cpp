@@ -289,6 +289,9 @@ TEST_F(LispApp, DefiningUndefiningAndRefusedNames) {
     EXPECT_EQ(acedDefun(_T("two words"), 1), RTERROR);
     EXPECT_EQ(acedDefun(_T("par(en"), 1), RTERROR);
     EXPECT_EQ(acedDefun(_T("ok"), -1), RTERROR);
+    EXPECT_EQ(acedDefun(_T("nil"), 1), RTERROR);
+    EXPECT_EQ(acedDefun(_T("T"), 1), RTERROR);
+    EXPECT_EQ(run("(if t 'yes)"), "YES");
     EXPECT_EQ(acedRegFunc(answerHandler, -1), RTERROR);
     ASSERT_EQ(acedDefun(_T("c:Cmd"), 3), RTNORM);
     acedRegFunc(answerHandler, 3);
