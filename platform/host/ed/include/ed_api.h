@@ -79,6 +79,13 @@ HOST_ED_API int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point
  * with the snapped point (UCS), or RTERROR for an unknown mode or when no snap is found. */
 HOST_ED_API int acedOsnap(const ads_point point, const TCHAR* modes, ads_point result);
 
+/* The viewports of the current layout: for each, RTSHORT its number, then RTPOINT its lower
+ * left and upper right corners as fractions of the drawing area. Model space shows one tiled
+ * viewport (number 2); a layout answers its paper-space viewport (number 1). The new list
+ * goes to *list (the caller releases it). RTNORM, or RTERROR for a null pointer or when
+ * memory runs out. */
+HOST_ED_API int acedVports(resbuf** list);
+
 /* Converts a point (or, with displacement non-zero, a vector) from one coordinate system
  * to another. Systems: RTSHORT 0 world, 1 the current UCS, 2 the display system of the
  * current view; RT3DPOINT the normal of an entity coordinate system (arbitrary-axis rule);

@@ -351,3 +351,26 @@ TEST_F(Commands, QueuedExpressionsRunInOrderAtTheCommandPrompt) {
     EXPECT_EQ(lispValue(_T("broken")), "nil");
     hostlisp::resetDocuments();
 }
+
+TEST_F(Commands, ViewportList) {
+    resbuf* list = nullptr;
+    ASSERT_EQ(acedVports(&list), RTNORM);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->restype, RTSHORT);
+    EXPECT_EQ(list->resval.rint, 2);
+    ASSERT_NE(list->rbnext, nullptr);
+    EXPECT_EQ(list->rbnext->restype, RTPOINT);
+    EXPECT_EQ(list->rbnext->resval.rpoint[0], 0.0);
+    ASSERT_NE(list->rbnext->rbnext, nullptr);
+    EXPECT_EQ(list->rbnext->rbnext->resval.rpoint[1], 1.0);
+    EXPECT_EQ(list->rbnext->rbnext->rbnext, nullptr);
+    acutRelRb(list);
+    resbuf layout{};
+    layout.restype = RTSHORT;
+    layout.resval.rint = 0;
+    ASSERT_EQ(acedSetVar(_T("TILEMODE"), &layout), RTNORM);
+    ASSERT_EQ(acedVports(&list), RTNORM);
+    EXPECT_EQ(list->resval.rint, 1);
+    acutRelRb(list);
+    EXPECT_EQ(acedVports(nullptr), RTERROR);
+}
