@@ -8,6 +8,7 @@
 
 #include "ed_api.h"
 #include "ed_input.h"
+#include "ed_units.h"
 #include "rx_host.h"
 
 using hosted::tstring;
@@ -182,9 +183,11 @@ int askMeasure(const ads_point base, const TCHAR* prompt, ads_real* result, bool
     bool havePoint = false;
     int status = ask(prompt, false, settings, [&](const tstring& answer, tstring& complaint) {
         double value;
-        if (parseNumber(answer, value)) {
-            if (angle)
-                value = value * M_PI / 180.0;
+        // A number in the current units ("1'-3 1/2\"", "45d30'"); letters alone are left
+        // to the keywords.
+        bool numeric = _tcschr(_T("0123456789+-."), answer[0]) != nullptr;
+        if (numeric && (angle ? acdbAngToF(answer.c_str(), -1, &value)
+                              : acdbDisToF(answer.c_str(), -1, &value)) == RTNORM) {
             if (!numberAllowed(value, settings.bits, complaint))
                 return false;
             *result = value;

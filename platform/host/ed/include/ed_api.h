@@ -53,11 +53,13 @@ HOST_ED_API int acedInitGet(int bits, const TCHAR* keywords);
  * "d<angle" in polar form (angles in degrees). */
 HOST_ED_API int acedGetInt(const TCHAR* prompt, int* result);
 HOST_ED_API int acedGetReal(const TCHAR* prompt, ads_real* result);
-/* A distance: a number, or a point whose distance from the base point (or from a first
- * point asked for when base is null) is answered. */
+/* A distance: a number in the current linear units (any of the forms acdbDisToF reads), or
+ * a point whose distance from the base point (or from a first point asked for when base is
+ * null) is answered. */
 HOST_ED_API int acedGetDist(const ads_point base, const TCHAR* prompt, ads_real* result);
-/* An angle in radians: a number in degrees, or a point whose direction from the base
- * point (or from a first point asked for) is answered. */
+/* An angle in radians: a number in the current angular units (any of the forms acdbAngToF
+ * reads; degrees by default), or a point whose direction from the base point (or from a
+ * first point asked for) is answered. */
 HOST_ED_API int acedGetAngle(const ads_point base, const TCHAR* prompt, ads_real* result);
 HOST_ED_API int acedGetPoint(const ads_point base, const TCHAR* prompt, ads_point result);
 /* The other corner of a rectangle from the base point (which is required). */

@@ -233,7 +233,7 @@ TEST_F(Editor, PointsDistancesAnglesAndTexts) {
     resbuf elevation = realBuffer(2.0);
     acedSetVar(_T("ELEVATION"), &elevation);
     hosted::feedInput(_T("1,2 @1,1,1 @2<90 x 4,5,6 ")
-                      _T("3,4 7.5 0,0 3,4 90 0,0 0,5 1,1 ")
+                      _T("3,4 1'-3\" 0,0 3,4 90d 0,0 0,5 1,1 ")
                       _T("one two\nhello world\n\n"));
     ads_point p, base = {0.0, 0.0, 0.0};
     ASSERT_EQ(acedGetPoint(nullptr, nullptr, p), RTNORM);
@@ -257,7 +257,7 @@ TEST_F(Editor, PointsDistancesAnglesAndTexts) {
     ASSERT_EQ(acedGetDist(base, nullptr, &d), RTNORM);
     EXPECT_NEAR(d, std::sqrt(9.0 + 16.0 + 4.0), 1e-12); // 3D from the base
     ASSERT_EQ(acedGetDist(base, nullptr, &d), RTNORM);
-    EXPECT_EQ(d, 7.5);
+    EXPECT_EQ(d, 15.0); // feet and inches
     acedInitGet(RSG_2D, nullptr);
     ASSERT_EQ(acedGetDist(nullptr, nullptr, &d), RTNORM); // two points
     EXPECT_EQ(d, 5.0);
