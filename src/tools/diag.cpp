@@ -4,6 +4,7 @@
 #include "ov_file.h"
 #include "ov_mem.h"
 #include "ov_msg.h"
+#include "ov_str.h"
 
 short OV_DiagCurrentOutput = 1;
 short OV_DiagCurrentLevel = 0;
@@ -25,27 +26,12 @@ TCHAR* ov_Diag_getDiagMsgBuf(void) {
     return OV_DiagMsgBuf;
 }
 
-/* A copy of text through the memory manager; NULL when out of memory. */
-static TCHAR* copyText(const TCHAR* text) {
-    size_t size = (_tcslen(text) + 1) * sizeof(TCHAR);
-    TCHAR* copy = static_cast<TCHAR*>(ov_Malloc(size));
-    if (copy)
-        memcpy(copy, text, size);
-    return copy;
-}
-
-static void lowerAscii(TCHAR* text) {
-    for (; *text; text++)
-        if (*text >= _T('A') && *text <= _T('Z'))
-            *text = static_cast<TCHAR>(*text - _T('A') + _T('a'));
-}
-
 void ov_Diag_putOutput(int length, const TCHAR* buffer, const TCHAR* sourceFile, int line) {
-    TCHAR* name = copyText(sourceFile ? sourceFile : _T(""));
+    TCHAR* name = ov_Str_dup(sourceFile ? sourceFile : _T(""));
     const TCHAR* shown = name ? name : _T("");
     if (name) {
         ov_Fname_rmvPath(name);
-        lowerAscii(name);
+        ov_Str_toLower(name, name);
     }
     if (length > OV_DIAG_BUFFER_SIZE && OV_DiagCurrentLevel == 3 && OV_DiagCurrentCondition) {
         int n = _sntprintf(OV_DiagMsgBuf, OV_DIAG_BUFFER_SIZE,
@@ -161,7 +147,7 @@ int ov_Diag_getDiagOutput(void) {
 
 void ov_Diag_setFileName(const TCHAR* name) {
     ov_Free(OV_DiagCurrentFileName);
-    OV_DiagCurrentFileName = (name && *name) ? copyText(name) : NULL;
+    OV_DiagCurrentFileName = (name && *name) ? ov_Str_dup(name) : NULL;
 }
 
 const TCHAR* ov_Diag_getFileName(void) {

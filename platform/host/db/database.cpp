@@ -453,6 +453,10 @@ void AcDbDatabase::clearModified() {
     m_impl->modifications = 0;
 }
 
+Adesk::UInt64 ovdb::databaseKey(const AcDbDatabase* database) {
+    return database != nullptr ? database->impl()->key : 0;
+}
+
 void ovdb::countModification(AcDbDatabase* database) {
     if (database != nullptr)
         ++database->impl()->modifications;
@@ -464,6 +468,19 @@ AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const {
 
 void AcDbHostApplicationServices::setWorkingDatabase(AcDbDatabase* database) {
     gWorking = database;
+}
+
+static ovdb::tstring& productName() {
+    static ovdb::tstring name = _T("OvHost");
+    return name;
+}
+
+const TCHAR* AcDbHostApplicationServices::product() const {
+    return productName().c_str();
+}
+
+void AcDbHostApplicationServices::setProduct(const TCHAR* name) {
+    productName() = name != nullptr ? name : _T("OvHost");
 }
 
 AcDbHostApplicationServices* acdbHostApplicationServices() {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "db_internal.h"
+#include "rx_internal.h"
 
 namespace {
 
@@ -19,6 +20,18 @@ std::unordered_map<Adesk::UInt64, AcDbDatabase*>& databases() {
 }
 
 Adesk::UInt64 gNextSlotKey = 1;
+
+/* True when a live object's class was registered by the module. */
+bool hasObjectsOf(void* module) {
+    for (const auto& item : slots()) {
+        AcDbObject* object = item.second->object;
+        if (object != nullptr && object->isA()->registeringModule() == module)
+            return true;
+    }
+    return false;
+}
+
+const bool gCheckInstalled = (ovrx::setObjectsOfModuleCheck(hasObjectsOf), true);
 
 } // namespace
 
@@ -55,14 +68,6 @@ void dropSlot(ObjectSlot* slot) {
 AcDbObject* peek(AcDbObjectId id) {
     ObjectSlot* slot = slotOf(id);
     return slot != nullptr ? slot->object : nullptr;
-}
-
-Adesk::UInt64 databaseKey(const AcDbDatabase* database) {
-    for (const auto& item : databases()) {
-        if (item.second == database)
-            return item.first;
-    }
-    return 0;
 }
 
 AcDbDatabase* databaseOfKey(Adesk::UInt64 key) {

@@ -242,21 +242,21 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
 
 /* Iterators -------------------------------------------------------------------------- */
 
-void AcDbSymbolTableIterator::skip(bool forward, bool skipDeleted) {
+void OvDbIdWalk::skip(bool forward, bool skipDeleted) {
     while (m_index >= 0 && m_index < m_ids.length() && skipDeleted && m_ids[m_index].isErased())
         m_index += forward ? 1 : -1;
 }
 
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+void OvDbIdWalk::start(bool atBeginning, bool skipDeleted) {
     m_index = atBeginning ? 0 : m_ids.length() - 1;
     skip(atBeginning, skipDeleted);
 }
 
-bool AcDbSymbolTableIterator::done() const {
+bool OvDbIdWalk::done() const {
     return m_index < 0 || m_index >= m_ids.length();
 }
 
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+void OvDbIdWalk::step(bool forward, bool skipDeleted) {
     if (done())
         return;
     m_index += forward ? 1 : -1;
@@ -264,54 +264,25 @@ void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
 }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
-    if (done())
-        return Acad::eInvalidInput;
-    id = m_ids[m_index];
-    return Acad::eOk;
+    id = current();
+    return done() ? Acad::eInvalidInput : Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record,
                                                      AcDb::OpenMode mode, bool openErased) const {
     record = nullptr;
-    if (done())
-        return Acad::eInvalidInput;
-    return acdbOpenObject(record, m_ids[m_index], mode, openErased);
-}
-
-void AcDbBlockTableRecordIterator::skip(bool forward, bool skipDeleted) {
-    while (m_index >= 0 && m_index < m_ids.length() && skipDeleted && m_ids[m_index].isErased())
-        m_index += forward ? 1 : -1;
-}
-
-void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
-    m_index = atBeginning ? 0 : m_ids.length() - 1;
-    skip(atBeginning, skipDeleted);
-}
-
-bool AcDbBlockTableRecordIterator::done() const {
-    return m_index < 0 || m_index >= m_ids.length();
-}
-
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
-    if (done())
-        return;
-    m_index += forward ? 1 : -1;
-    skip(forward, skipDeleted);
+    return done() ? Acad::eInvalidInput : acdbOpenObject(record, current(), mode, openErased);
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
-    if (done())
-        return Acad::eInvalidInput;
-    id = m_ids[m_index];
-    return Acad::eOk;
+    id = current();
+    return done() ? Acad::eInvalidInput : Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
                                                           bool openErased) const {
     entity = nullptr;
-    if (done())
-        return Acad::eInvalidInput;
-    return acdbOpenObject(entity, m_ids[m_index], mode, openErased);
+    return done() ? Acad::eInvalidInput : acdbOpenObject(entity, current(), mode, openErased);
 }
 
 /* Block records ---------------------------------------------------------------------- */

@@ -1,5 +1,6 @@
 /* plane.cpp - planes. */
 #include "AcGePlane.h"
+#include "AcGeLinearEnt3d.h"
 #include "ge_internal.h"
 
 #include <cmath>
@@ -88,4 +89,30 @@ AcGePlane& AcGePlane::set(const AcGePoint3d& pointU, const AcGePoint3d& origin,
                           const AcGePoint3d& pointV) {
     setFrame(origin, pointU - origin, pointV - origin);
     return *this;
+}
+
+bool AcGePlanarEnt::intersectWith(const AcGeLinearEnt3d& line, AcGePoint3d& point,
+                                  const AcGeTol& tol) const {
+    AcGePoint3d p = line.pointOnLine();
+    AcGeVector3d v = line.evalPoint(1.0) - p;
+    if (v.isZeroLength(tol) || mNormal.isZeroLength(tol) || v.isPerpendicularTo(mNormal, tol))
+        return false;
+    double t = mNormal.dotProduct(mOrigin - p) / mNormal.dotProduct(v);
+    if (!line.isInside(t, tol))
+        return false;
+    point = p + v * t;
+    return true;
+}
+
+bool AcGePlane::intersectWith(const AcGePlane& other, AcGeLine3d& line, const AcGeTol& tol) const {
+    AcGeVector3d n1 = mNormal, n2 = other.normal();
+    if (n1.isZeroLength(tol) || n2.isZeroLength(tol) || n1.isParallelTo(n2, tol))
+        return false;
+    AcGeVector3d dir = n1.crossProduct(n2);
+    // The point of the line nearest to this origin: origin + a n1 + b n2 on both planes.
+    double d1 = 0.0, d2 = n2.dotProduct(other.pointOnPlane() - mOrigin);
+    double c = n1.dotProduct(n2), det = 1.0 - c * c;
+    double a = (d1 - c * d2) / det, b = (d2 - c * d1) / det;
+    line.set(mOrigin + n1 * a + n2 * b, dir);
+    return true;
 }

@@ -9,6 +9,8 @@ AcGeTol::AcGeTol() : mEqualPoint(1e-10), mEqualVector(1e-10) {}
 
 AcGeTol AcGeContext::gTol;
 
+AcGeInterval::AcGeInterval() : mLower(-HUGE_VAL), mUpper(HUGE_VAL), mTol(1e-12) {}
+
 AcGeInterval::AcGeInterval(double lower, double upper, double tol)
     : mLower(lower), mUpper(upper), mTol(tol) {
     if (mLower > mUpper)
@@ -28,6 +30,10 @@ AcGeInterval& AcGeInterval::set(double lower, double upper) {
 AcGeInterval& AcGeInterval::setTolerance(double tol) {
     mTol = std::fabs(tol);
     return *this;
+}
+
+bool AcGeInterval::isBounded() const {
+    return std::isfinite(mLower) && std::isfinite(mUpper);
 }
 
 bool AcGeInterval::contains(double value) const {

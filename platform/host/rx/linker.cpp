@@ -1,6 +1,5 @@
 /* linker.cpp - the dynamic linker: application modules loaded with the system loader, their
  * entry points, locks and the list of loaded applications. */
-#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "os_module.h"
 #include "os_text.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -32,56 +32,16 @@ std::vector<std::unique_ptr<Module>>& modules() {
 }
 
 void* gInitialising = nullptr;
-std::string gModulePath;
+ovrx::ObjectsOfModule gObjectsOfModule = nullptr;
 OvRxAppLoadedHook gAppLoaded = nullptr;
 
-bool isFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-/* The file in the folder whose name equals the given one without regard to case. */
-std::string findIgnoringCase(const std::string& folder, const std::string& name) {
-    std::string exact = folder + "/" + name;
-    if (isFile(exact))
-        return exact;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return std::string();
-    std::string found;
-    while (dirent* item = readdir(dir)) {
-        if (strcasecmp(item->d_name, name.c_str()) == 0) {
-            found = folder + "/" + item->d_name;
-            break;
-        }
-    }
-    closedir(dir);
-    return isFile(found) ? found : std::string();
-}
-
-std::string hostFolder() {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&acrxDynamicLinker), &info) == 0 ||
-        info.dli_fname == nullptr)
-        return ".";
-    std::string path = info.dli_fname;
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-/* Splits a module name given with either slash into folder and file, and finds the file. */
+/* The file a module name names (os_module.h: the bin directory for a bare name, the Windows
+ * path otherwise, file names without regard to case); empty when it does not exist. */
 std::string resolve(const TCHAR* fileName) {
-    std::string name = ov::os::toDisk(fileName);
-    for (char& c : name) {
-        if (c == '\\')
-            c = '/';
-    }
-    size_t slash = name.rfind('/');
-    if (slash != std::string::npos) {
-        std::string folder = slash == 0 ? "/" : name.substr(0, slash);
-        return findIgnoringCase(folder, name.substr(slash + 1));
-    }
-    return findIgnoringCase(gModulePath.empty() ? hostFolder() : gModulePath, name);
+    std::string path = ov::os::moduleFile(fileName);
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? path
+                                                                                    : std::string();
 }
 
 ovrx::tstring baseName(const TCHAR* fileName) {
@@ -149,6 +109,10 @@ void* ovrx::moduleBeingInitialised() {
     return gInitialising;
 }
 
+void ovrx::setObjectsOfModuleCheck(ObjectsOfModule check) {
+    gObjectsOfModule = check;
+}
+
 OV_RX_DEFINE_MEMBERS(AcRxDynamicLinker, AcRxObject, nullptr, nullptr)
 
 bool AcRxDynamicLinker::loadModule(const TCHAR* fileName, bool printit, bool) {
@@ -197,7 +161,8 @@ bool AcRxDynamicLinker::loadModule(const TCHAR* fileName, bool printit, bool) {
 
 bool AcRxDynamicLinker::unloadModule(const TCHAR* fileName, bool printit, bool) {
     Module* module = byName(fileName);
-    if (module == nullptr || module->locked) {
+    if (module == nullptr || module->locked ||
+        (gObjectsOfModule != nullptr && gObjectsOfModule(module->handle))) {
         message(printit, _T("\nUnable to unload %s.\n"), fileName != nullptr ? fileName : _T(""));
         return false;
     }
@@ -302,10 +267,6 @@ resbuf* acedArxLoaded() {
     return head;
 }
 
-void ovrx_setModulePath(const TCHAR* folder) {
-    gModulePath = folder != nullptr ? ov::os::toDisk(folder) : std::string();
-}
-
 void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook) {
     gAppLoaded = hook;
 }
@@ -315,10 +276,14 @@ void ovrx_unloadAll() {
         if (i >= modules().size())
             continue;
         Module* module = modules()[i].get();
-        if (module->locked)
+        if (module->locked || (gObjectsOfModule != nullptr && gObjectsOfModule(module->handle)))
             continue;
         module->entry(AcRx::kUnloadAppMsg, module);
         if (byAppId(module) != nullptr)
             release(module);
     }
+}
+
+void ovrx_setModulePath(const TCHAR* folder) {
+    ov::os::setBinDirectory(folder != nullptr ? ov::os::toDisk(folder) : std::string());
 }

@@ -158,6 +158,7 @@ AcRxClass* newAcRxClass(const TCHAR* className, const TCHAR* parentClassName, in
     AcRxClass* made =
         ClassRegistry::make(className, parentClassName, dwgVersion, maintenanceVersion, proxyFlags,
                             create, dxfName, appName, nameChange);
+    made->m_module = ovrx::moduleBeingInitialised();
     ClassRegistry::link(made);
     classes->atPut(className, made);
     return made;

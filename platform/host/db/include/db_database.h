@@ -142,7 +142,7 @@ private:
 };
 
 /* The host's application services: the working database (the one procedures act on by
- * default). */
+ * default) and the host program's product name. */
 class OV_HOST_API AcDbHostApplicationServices : public AcRxObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbHostApplicationServices);
@@ -150,6 +150,10 @@ public:
     AcDbDatabase* workingDatabase() const;
     /* Null allowed. A database that is deleted stops being the working one. */
     void setWorkingDatabase(AcDbDatabase* database);
+    /* The host program's product name ("OvHost" unless set); never null. */
+    const TCHAR* product() const;
+    /* Sets the product name (copied; null restores the default). */
+    void setProduct(const TCHAR* name);
 };
 
 /* The services object; never null. */

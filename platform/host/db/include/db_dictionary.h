@@ -14,6 +14,8 @@ class OV_HOST_API AcDbDictionary : public AcDbObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbDictionary);
     AcDbDictionary();
+    AcDbDictionary(const AcDbDictionary&) = delete;
+    AcDbDictionary& operator=(const AcDbDictionary&) = delete;
 
     /* The id under the key: eOk, eKeyNotFound (also for an erased object), eInvalidKey for
      * null. */
@@ -91,6 +93,8 @@ public:
     OV_RX_DECLARE_MEMBERS(AcDbXrecord);
     AcDbXrecord();
     ~AcDbXrecord() override;
+    AcDbXrecord(const AcDbXrecord&) = delete;
+    AcDbXrecord& operator=(const AcDbXrecord&) = delete;
     /* A new copy of the chain (the caller releases it with acutRelRb; null when empty). */
     Acad::ErrorStatus rbChain(resbuf** chain, AcDbDatabase* database = nullptr) const;
     /* Replaces the chain with a copy of the given one. Every item must carry a DXF group
@@ -111,6 +115,8 @@ class OV_HOST_API AcDbGroup : public AcDbObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbGroup);
     explicit AcDbGroup(const TCHAR* description = nullptr, bool selectable = true);
+    AcDbGroup(const AcDbGroup&) = delete;
+    AcDbGroup& operator=(const AcDbGroup&) = delete;
 
     const TCHAR* description() const { return m_description.c_str(); }
     Acad::ErrorStatus setDescription(const TCHAR* description);

@@ -122,6 +122,7 @@ public:
     Acad::ErrorStatus writeItem(Adesk::UInt16 value) { return writeUInt16(value); }
     Acad::ErrorStatus writeItem(Adesk::Int32 value) { return writeInt32(value); }
     Acad::ErrorStatus writeItem(Adesk::UInt32 value) { return writeUInt32(value); }
+    Acad::ErrorStatus writeItem(Adesk::Int64 value) { return writeInt64(value); }
     Acad::ErrorStatus writeItem(double value) { return writeDouble(value); }
     Acad::ErrorStatus writeItem(const TCHAR* value) { return writeString(value); }
     Acad::ErrorStatus writeItem(const AcGePoint3d& value) { return writePoint3d(value); }
@@ -137,6 +138,7 @@ public:
     Acad::ErrorStatus readItem(Adesk::UInt16* value) { return readUInt16(value); }
     Acad::ErrorStatus readItem(Adesk::Int32* value) { return readInt32(value); }
     Acad::ErrorStatus readItem(Adesk::UInt32* value) { return readUInt32(value); }
+    Acad::ErrorStatus readItem(Adesk::Int64* value) { return readInt64(value); }
     Acad::ErrorStatus readItem(double* value) { return readDouble(value); }
     Acad::ErrorStatus readItem(TCHAR** value) { return readString(value); }
     Acad::ErrorStatus readItem(AcGePoint3d* value) { return readPoint3d(value); }

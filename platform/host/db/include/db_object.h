@@ -37,8 +37,6 @@ class OV_HOST_API AcDbObject : public AcRxObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbObject);
     ~AcDbObject() override;
-    AcDbObject(const AcDbObject&) = delete;
-    AcDbObject& operator=(const AcDbObject&) = delete;
 
     /* Identity. Null ids and handle, and a null database, for objects in no database. */
     AcDbObjectId objectId() const;
@@ -140,6 +138,11 @@ public:
 
 protected:
     AcDbObject();
+    /* Copies made by classes' copy constructors and assignments: the object part (identity,
+     * owner, extended data, reactors, open state) is never copied; a copy starts as a new
+     * object in no database and an assignment keeps the target's own. */
+    AcDbObject(const AcDbObject&) : AcDbObject() {}
+    AcDbObject& operator=(const AcDbObject&) { return *this; }
     /* A class's refusal of write access (checked when opening for write and upgrading). */
     virtual Acad::ErrorStatus writeAccessRefusal() const { return Acad::eOk; }
     /* Called by the database when the object joins it (before it is open to anyone). */

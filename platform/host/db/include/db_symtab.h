@@ -35,6 +35,8 @@ class AcDbSymbolTableIterator;
 class OV_HOST_API AcDbSymbolTable : public AcDbObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbSymbolTable);
+    AcDbSymbolTable(const AcDbSymbolTable&) = delete;
+    AcDbSymbolTable& operator=(const AcDbSymbolTable&) = delete;
     /* The id of a record by name: eOk, eKeyNotFound (erased records too, unless getErased),
      * eInvalidKey for null. */
     Acad::ErrorStatus getAt(const TCHAR* name, AcDbObjectId& id, bool getErased = false) const;
@@ -67,21 +69,34 @@ private:
     AcDbObjectIdArray m_records;
 };
 
-class OV_HOST_API AcDbSymbolTableIterator {
+/* Walks a list of ids forwards or backwards, passing over erased objects when asked. */
+class OV_HOST_API OvDbIdWalk {
 public:
     void start(bool atBeginning = true, bool skipDeleted = true);
     bool done() const;
     void step(bool forward = true, bool skipDeleted = true);
+
+protected:
+    explicit OvDbIdWalk(const AcDbObjectIdArray& ids) : m_ids(ids) {}
+    /* The current id; null when done. */
+    AcDbObjectId current() const { return done() ? AcDbObjectId() : m_ids[m_index]; }
+
+private:
+    void skip(bool forward, bool skipDeleted);
+    AcDbObjectIdArray m_ids;
+    int m_index = 0;
+};
+
+class OV_HOST_API AcDbSymbolTableIterator : public OvDbIdWalk {
+public:
+    /* eOk, or eInvalidInput when done. */
     Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
     Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
                                 bool openErased = false) const;
 
 private:
     friend class AcDbSymbolTable;
-    explicit AcDbSymbolTableIterator(const AcDbObjectIdArray& ids) : m_ids(ids) {}
-    void skip(bool forward, bool skipDeleted);
-    AcDbObjectIdArray m_ids;
-    int m_index = 0;
+    explicit AcDbSymbolTableIterator(const AcDbObjectIdArray& ids) : OvDbIdWalk(ids) {}
 };
 
 class AcDbBlockTableRecordIterator;
@@ -119,21 +134,16 @@ private:
     AcDbDatabase* m_xrefDatabase = nullptr;
 };
 
-class OV_HOST_API AcDbBlockTableRecordIterator {
+class OV_HOST_API AcDbBlockTableRecordIterator : public OvDbIdWalk {
 public:
-    void start(bool atBeginning = true, bool skipDeleted = true);
-    bool done() const;
-    void step(bool forward = true, bool skipDeleted = true);
+    /* eOk, or eInvalidInput when done. */
     Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
     Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
                                 bool openErased = false) const;
 
 private:
     friend class AcDbBlockTableRecord;
-    explicit AcDbBlockTableRecordIterator(const AcDbObjectIdArray& ids) : m_ids(ids) {}
-    void skip(bool forward, bool skipDeleted);
-    AcDbObjectIdArray m_ids;
-    int m_index = 0;
+    explicit AcDbBlockTableRecordIterator(const AcDbObjectIdArray& ids) : OvDbIdWalk(ids) {}
 };
 
 class OV_HOST_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {

@@ -224,3 +224,114 @@ TEST(SymbolNames, ValidNames) {
     std::basic_string<TCHAR> tooLong(256, 'a');
     EXPECT_EQ(acdbSNValid(tooLong.c_str(), 0), RTERROR);
 }
+
+TEST_F(DbTest, BlockIteratorWalksBothWaysOverLiveEntities) {
+    AcDbObjectId ids[3];
+    for (AcDbObjectId& id : ids)
+        id = addToModelSpace(new TestEntity);
+    AcDbEntity* middle = nullptr;
+    ASSERT_EQ(acdbOpenObject(middle, ids[1], AcDb::kForWrite), Acad::eOk);
+    middle->erase();
+    middle->close();
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(space->newIterator(it, false), Acad::eOk); // from the end
+    std::vector<AcDbObjectId> seen;
+    for (; !it->done(); it->step(false)) {
+        AcDbObjectId id;
+        it->getEntityId(id);
+        seen.push_back(id);
+    }
+    EXPECT_EQ(seen, (std::vector<AcDbObjectId>{ids[2], ids[0]}));
+    it->start(true, false); // erased ones too
+    AcDbEntity* entity = nullptr;
+    EXPECT_EQ(it->getEntity(entity, AcDb::kForRead), Acad::eOk);
+    entity->close();
+    it->step(true, false);
+    EXPECT_EQ(it->getEntity(entity, AcDb::kForRead), Acad::eWasErased);
+    EXPECT_EQ(it->getEntity(entity, AcDb::kForRead, true), Acad::eOk);
+    entity->close();
+    delete it;
+    space->close();
+    TestEntity loose;
+    AcDbObjectId ignored;
+    EXPECT_EQ(space->appendAcDbEntity(ignored, &loose), Acad::eNotOpenForWrite);
+}
+
+TEST_F(DbTest, DictionaryAndGroupFileWithTheirIds) {
+    AcDbObjectId member = addToModelSpace(new TestEntity);
+    AcDbDictionary* groups = nullptr;
+    ASSERT_EQ(db->getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+    auto* group = new AcDbGroup(_T("valves"));
+    AcDbObjectId groupId;
+    ASSERT_EQ(groups->setAt(_T("Valves"), group, groupId), Acad::eOk);
+    ASSERT_EQ(group->append(member), Acad::eOk);
+    ASSERT_EQ(group->setDescription(_T("all valves")), Acad::eOk);
+    ASSERT_EQ(group->setSelectable(false), Acad::eOk);
+    TCHAR* name = nullptr;
+    ASSERT_EQ(group->getName(name), Acad::eOk);
+    EXPECT_STREQ(name, _T("Valves"));
+    free(name);
+    EXPECT_FALSE(group->isAnonymous());
+
+    AcDbDwgFiler dwg(AcDb::kFileFiler, db);
+    ASSERT_EQ(ovdb_dwgOutObject(&dwg, groups), Acad::eOk);
+    ASSERT_EQ(ovdb_dwgOutObject(&dwg, group), Acad::eOk);
+    group->close();
+    groups->close();
+    AcDbDwgFiler in(dwg.bytes(), AcDb::kFileFiler, db);
+    AcDbObject* dictionaryCopy = nullptr;
+    AcDbObject* groupCopy = nullptr;
+    ASSERT_EQ(ovdb_dwgInObject(&in, dictionaryCopy), Acad::eOk);
+    ASSERT_EQ(ovdb_dwgInObject(&in, groupCopy), Acad::eOk);
+    AcDbObjectId found;
+    ASSERT_EQ(AcDbDictionary::cast(dictionaryCopy)->getAt(_T("VALVES"), found), Acad::eOk);
+    EXPECT_EQ(found, groupId);
+    AcDbGroup* readGroup = AcDbGroup::cast(groupCopy);
+    AcDbObjectIdArray members;
+    EXPECT_EQ(readGroup->allEntityIds(members), 1u);
+    EXPECT_EQ(members[0], member);
+    EXPECT_STREQ(readGroup->description(), _T("all valves"));
+    EXPECT_FALSE(readGroup->isSelectable());
+
+    AcDbDxfFiler dxf(AcDb::kFileFiler, db);
+    ASSERT_EQ(dictionaryCopy->dxfOutFields(&dxf), Acad::eOk);
+    AcDbDictionary fromDxf;
+    ASSERT_EQ(fromDxf.dxfInFields(&dxf), Acad::eOk);
+    ASSERT_EQ(fromDxf.getAt(_T("valves"), found), Acad::eOk);
+    EXPECT_EQ(found, groupId);
+    delete dictionaryCopy;
+    delete groupCopy;
+}
+
+TEST_F(DbTest, GroupOrderOperations) {
+    AcDbObjectId a = addToModelSpace(new TestEntity);
+    AcDbObjectId b = addToModelSpace(new TestEntity);
+    AcDbObjectId c = addToModelSpace(new TestEntity);
+    AcDbDictionary* groups = nullptr;
+    ASSERT_EQ(db->getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+    auto* group = new AcDbGroup;
+    AcDbObjectId groupId;
+    ASSERT_EQ(groups->setAt(_T("G"), group, groupId), Acad::eOk);
+    groups->close();
+    AcDbObjectIdArray ab;
+    ab.append(a);
+    ab.append(b);
+    ASSERT_EQ(group->append(ab), Acad::eOk);
+    ASSERT_EQ(group->insertAt(1, c), Acad::eOk);
+    EXPECT_EQ(group->insertAt(9, c), Acad::eAlreadyInGroup);
+    Adesk::UInt32 index = 0;
+    ASSERT_EQ(group->getIndex(b, index), Acad::eOk);
+    EXPECT_EQ(index, 2u);
+    ASSERT_EQ(group->removeAt(0), Acad::eOk);
+    EXPECT_EQ(group->removeAt(5), Acad::eInvalidInput);
+    EXPECT_EQ(group->getIndex(a, index), Acad::eNotInGroup);
+    ASSERT_EQ(group->clear(), Acad::eOk);
+    EXPECT_EQ(group->numEntities(), 0u);
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, c, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(entity->persistentReactors().isEmpty());
+    entity->close();
+    group->close();
+}

@@ -6,6 +6,7 @@
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_test_util.h"
+#include "os_module.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
         DbTest::SetUp();
         const char* bin = getenv("OV_BIN_DIR");
         ASSERT_NE(bin, nullptr);
-        ovrx_setModulePath(ov::os::fromDisk(bin).c_str());
+        ov::os::setBinDirectory(bin);
         ASSERT_TRUE(acrxLoadModule(_T("ovtestdb.dbx"), false));
         postClass = AcRxClass::cast(acrxClassDictionary()->at(_T("OvTestPost")));
         fill = reinterpret_cast<FillFunc>(
@@ -51,6 +52,7 @@ protected:
 } // namespace
 
 TEST_F(DbModule, ClassComesFromTheEntryPoint) {
+    EXPECT_NE(postClass->registeringModule(), nullptr);
     EXPECT_TRUE(postClass->isDerivedFrom(AcDbEntity::desc()));
     EXPECT_STREQ(postClass->dxfName(), _T("OVTESTPOST"));
     EXPECT_STREQ(postClass->appName(), _T("OvTestApp"));
@@ -89,6 +91,13 @@ TEST_F(DbModule, PostsComeBackEqualThroughBothFilers) {
     EXPECT_EQ(copy->database(), nullptr);
     delete copy;
     original->close();
+}
+
+TEST_F(DbModule, ModuleStaysWhileItsObjectsLive) {
+    addToModelSpace(newPost(1));
+    EXPECT_FALSE(acrxUnloadModule(_T("ovtestdb.dbx")));
+    EXPECT_TRUE(acrxServiceIsRegistered(_T("OVTESTDB"))); // not told to unload
+    // The fixture deletes the drawing first; then the module goes.
 }
 
 TEST_F(DbModule, NewerVersionsAndUnknownClassesAreRefused) {

@@ -65,6 +65,15 @@ TEST_F(DbTest, NewDatabaseHoldsTheDefaultDrawing) {
     EXPECT_GT(db->modificationCount(), 0u);
 }
 
+TEST(HostServices, ProductName) {
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    EXPECT_STREQ(services->product(), _T("OvHost"));
+    services->setProduct(_T("Other"));
+    EXPECT_STREQ(services->product(), _T("Other"));
+    services->setProduct(nullptr);
+    EXPECT_STREQ(services->product(), _T("OvHost"));
+}
+
 TEST_F(DbTest, UcsMatrixMapsUcsToWorld) {
     ASSERT_EQ(db->setUcs(AcGePoint3d(10, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0)),
               Acad::eOk);
@@ -287,4 +296,92 @@ TEST_F(DbTest, HandlesAndSeveralDatabases) {
     EXPECT_EQ(named->setAt(_T("X"), foreign, ignored), Acad::eInvalidInput);
     foreign->close();
     named->close();
+}
+
+TEST_F(DbTest, HeaderVariablesAndEntityDefaults) {
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord;
+    layer->setName(_T("Steel"));
+    AcDbObjectId steel;
+    ASSERT_EQ(layers->add(steel, layer), Acad::eOk);
+    layer->close();
+    layers->close();
+    AcDbObjectId continuous;
+    AcDbLinetypeTable* linetypes = nullptr;
+    ASSERT_EQ(db->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+    linetypes->getAt(_T("Continuous"), continuous);
+    linetypes->close();
+    AcCmEntityColor red;
+    red.setColorIndex(1);
+    ASSERT_EQ(db->setClayer(steel), Acad::eOk);
+    ASSERT_EQ(db->setCeltype(continuous), Acad::eOk);
+    ASSERT_EQ(db->setCeltype(steel), Acad::eKeyNotFound);
+    ASSERT_EQ(db->setCecolor(red), Acad::eOk);
+    ASSERT_EQ(db->setCeltscale(0.5), Acad::eOk);
+    EXPECT_EQ(db->setCeltscale(0), Acad::eInvalidInput);
+    EXPECT_EQ(db->setLtscale(-1), Acad::eInvalidInput);
+    ASSERT_EQ(db->setLtscale(2), Acad::eOk);
+    EXPECT_EQ(db->setAunits(5), Acad::eInvalidInput);
+    ASSERT_EQ(db->setAunits(1), Acad::eOk);
+    ASSERT_EQ(db->setAuprec(3), Acad::eOk);
+    ASSERT_EQ(db->setPdmode(34), Acad::eOk);
+    ASSERT_EQ(db->setPdsize(0.25), Acad::eOk);
+    ASSERT_EQ(db->setTilemode(false), Acad::eOk);
+    ASSERT_EQ(db->setElevation(3), Acad::eOk);
+    ASSERT_EQ(db->setInsbase(AcGePoint3d(1, 1, 0)), Acad::eOk);
+    ASSERT_EQ(db->setExtmin(AcGePoint3d(-1, -1, 0)), Acad::eOk);
+    ASSERT_EQ(db->setExtmax(AcGePoint3d(9, 9, 0)), Acad::eOk);
+    db->setFilename(_T("/tmp/plant.dwg"));
+    db->setXrefBlockId(db->modelSpaceId());
+    const TCHAR* fileName = nullptr;
+    db->getFilename(fileName);
+    EXPECT_STREQ(fileName, _T("/tmp/plant.dwg"));
+    EXPECT_EQ(db->xrefBlockId(), db->modelSpaceId());
+    EXPECT_EQ(db->ltscale(), 2.0);
+    EXPECT_EQ(db->aunits(), 1);
+    EXPECT_EQ(db->auprec(), 3);
+    EXPECT_EQ(db->pdmode(), 34);
+    EXPECT_EQ(db->pdsize(), 0.25);
+    EXPECT_FALSE(db->tilemode());
+    EXPECT_EQ(db->elevation(), 3.0);
+    EXPECT_TRUE(db->insbase().isEqualTo(AcGePoint3d(1, 1, 0)));
+    EXPECT_TRUE(db->extmin().isEqualTo(AcGePoint3d(-1, -1, 0)));
+    EXPECT_TRUE(db->extmax().isEqualTo(AcGePoint3d(9, 9, 0)));
+
+    // An entity in no database takes the working database's current settings.
+    TestEntity entity;
+    entity.setDatabaseDefaults();
+    EXPECT_EQ(entity.layerId(), steel);
+    EXPECT_EQ(entity.linetypeId(), continuous);
+    EXPECT_EQ(entity.colorIndex(), 1);
+    EXPECT_EQ(entity.linetypeScale(), 0.5);
+    // The current layer cannot be frozen.
+    AcDbLayerTableRecord* current = nullptr;
+    ASSERT_EQ(acdbOpenObject(current, steel, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(current->setIsFrozen(true), Acad::eInvalidInput);
+    current->close();
+    db->clearModified();
+    EXPECT_EQ(db->modificationCount(), 0u);
+}
+
+TEST_F(DbTest, DowngradeTellsReactorsAndNotifyOpens) {
+    AcDbObjectId id = addToModelSpace(new TestEntity);
+    CountingReactor reactor;
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+    entity->addReactor(&reactor);
+    entity->setColorIndex(5);
+    ASSERT_EQ(entity->downgradeOpen(), Acad::eOk);
+    EXPECT_EQ(reactor.modifiedCount, 1);
+    EXPECT_TRUE(entity->isReadEnabled());
+    EXPECT_FALSE(entity->isWriteEnabled());
+    AcDbEntity* notified = nullptr;
+    ASSERT_EQ(acdbOpenObject(notified, id, AcDb::kForNotify), Acad::eOk);
+    EXPECT_TRUE(notified->isNotifyEnabled());
+    notified->assertNotifyEnabled();
+    notified->close();
+    entity->removeReactor(&reactor);
+    entity->close();
+    EXPECT_FALSE(entity->isReadEnabled());
 }

@@ -90,3 +90,26 @@ TEST_F(DbTest, SteppingThroughEntities) {
     acdbGetObjectId(seen, name);
     EXPECT_EQ(seen, third);
 }
+
+TEST_F(DbTest, SteppingEntersSubEntitiesButLastTakesMainOnes) {
+    AcDbObjectId main = addToModelSpace(new TestEntity);
+    auto* vertex = new TestEntity; // owned by the main entity, as a polyline owns vertices
+    AcDbObjectId vertexId;
+    ASSERT_EQ(db->addAcDbObject(vertexId, vertex), Acad::eOk);
+    vertex->setOwnerId(main);
+    vertex->close();
+    ads_name name, next;
+    acdbGetAdsName(name, main);
+    ASSERT_EQ(acdbEntNext(name, next), RTNORM);
+    AcDbObjectId seen;
+    acdbGetObjectId(seen, next);
+    EXPECT_EQ(seen, vertexId);
+    ASSERT_EQ(acdbEntLast(name), RTNORM);
+    acdbGetObjectId(seen, name);
+    EXPECT_EQ(seen, main);
+    // A name of another database is refused.
+    AcDbDatabase other;
+    ads_name foreign;
+    acdbGetAdsName(foreign, other.modelSpaceId());
+    EXPECT_EQ(acdbEntNext(foreign, next), RTERROR);
+}

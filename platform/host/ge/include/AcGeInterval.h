@@ -1,13 +1,13 @@
 /* AcGeInterval.h - closed parameter intervals [lower, upper] with a tolerance, for curve
- * parameters and surface heights. */
+ * parameters and surface heights. An open end is an infinite bound. */
 #pragma once
 
 #include "ovge_export.h"
 
 class OVGE_API AcGeInterval {
 public:
-    // [0, 0] with tolerance 1e-12.
-    AcGeInterval() : mLower(0.0), mUpper(0.0), mTol(1e-12) {}
+    // The unbounded interval (-infinity, +infinity) with tolerance 1e-12.
+    AcGeInterval();
     // [lower, upper], the bounds swapped when given in the wrong order.
     AcGeInterval(double lower, double upper, double tol = 1e-12);
 
@@ -15,6 +15,8 @@ public:
     double upperBound() const { return mUpper; }
     void getBounds(double& lower, double& upper) const;
     double length() const { return mUpper - mLower; }
+    // True when both bounds are finite.
+    bool isBounded() const;
     double tolerance() const { return mTol; }
     AcGeInterval& set(double lower, double upper);
     AcGeInterval& setTolerance(double tol);

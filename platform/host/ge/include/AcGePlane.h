@@ -24,6 +24,12 @@ public:
     double signedDistanceTo(const AcGePoint3d& point) const;
     bool isOn(const AcGePoint3d& point, const AcGeTol& tol = AcGeContext::gTol) const override;
 
+    // The point where the line, ray or segment meets the plane: false when it is parallel to
+    // the plane (within tol.equalVector()) or, for a bounded one, when the meeting point lies
+    // off it by more than tol.equalPoint().
+    bool intersectWith(const AcGeLinearEnt3d& line, AcGePoint3d& point,
+                       const AcGeTol& tol = AcGeContext::gTol) const;
+
     AcGeEntity3d& transformBy(const AcGeMatrix3d& m) override;
 
 protected:
@@ -41,7 +47,8 @@ public:
     // The XY plane through the world origin.
     AcGePlane();
     // The plane through origin with the given normal; its axes follow the arbitrary-axis rule
-    // (AcGeMatrix3d::setToPlaneToWorld), so evalPoint(u, v) matches that matrix.
+    // (AcGeMatrix3d::setToPlaneToWorld), so evalPoint(u, v) matches that matrix. A zero normal
+    // gives a degenerate plane (zero axes and normal).
     AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal);
     // The plane through origin spanned by the two axes (normal unit(axis1 x axis2)).
     AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& axis1, const AcGeVector3d& axis2);
@@ -52,6 +59,13 @@ public:
     AcGePlane& set(const AcGePoint3d& origin, const AcGeVector3d& normal);
     AcGePlane& set(const AcGePoint3d& origin, const AcGeVector3d& axis1, const AcGeVector3d& axis2);
     AcGePlane& set(const AcGePoint3d& pointU, const AcGePoint3d& origin, const AcGePoint3d& pointV);
+
+    // The line common to both planes: false when they are parallel within tol.equalVector().
+    // The line runs along this normal x other normal, through the point of it nearest to
+    // this plane's origin.
+    bool intersectWith(const AcGePlane& other, AcGeLine3d& line,
+                       const AcGeTol& tol = AcGeContext::gTol) const;
+    using AcGePlanarEnt::intersectWith;
 
     AcGe::EntityId type() const override { return AcGe::kPlane; }
     AcGeEntity3d* copy() const override { return new AcGePlane(*this); }

@@ -32,6 +32,7 @@ OV_HOST_API void ovrx_setModulePath(const TCHAR* folder);
 typedef void (*OvRxAppLoadedHook)(AcRxEntryPointFunc entryPoint, void* appId);
 OV_HOST_API void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook);
 
-/* Unloads every application that is not locked, latest first, and removes the services
- * that are left over from unloaded modules. Used between tests and at host exit. */
+/* Unloads every application that is not locked and has no objects alive, latest first, and
+ * removes the services that are left over from unloaded modules. Used between tests and at
+ * host exit. */
 OV_HOST_API void ovrx_unloadAll();

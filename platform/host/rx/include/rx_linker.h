@@ -42,15 +42,16 @@ class OV_HOST_API AcRxDynamicLinker : public AcRxObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcRxDynamicLinker);
 
-    /* Loads a module and initialises it. The name is a path (either slash) or a file name
-     * searched in the module search path (by default the folder of the host library), each
-     * without regard to case when the exact name is missing. True when the module is loaded
+    /* Loads a module and initialises it. The name is a Windows path or a file name looked
+     * for in the product's bin directory, as the platform's module loader maps names
+     * (os_module.h). True when the module is loaded
      * afterwards (also when it already was); false when it is missing, has no entry point or
      * its initialisation answers kRetError (the module is released again). printit writes
      * the host's load and failure messages to the command line. */
     bool loadModule(const TCHAR* fileName, bool printit, bool asCmd = false);
-    /* Sends kUnloadAppMsg and releases the module. False when it is not loaded, is locked
-     * or refuses with kRetError. */
+    /* Sends kUnloadAppMsg and releases the module. False when it is not loaded, is locked,
+     * still has objects of its classes in a database (their code would go with it) or
+     * refuses with kRetError. */
     bool unloadModule(const TCHAR* fileName, bool printit, bool asCmd = false);
     /* Lock and unlock an application (its id is the packet of kInitAppMsg); false for an id
      * that is not a loaded application. */

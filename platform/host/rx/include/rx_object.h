@@ -71,11 +71,17 @@ public:
     int proxyFlags() const { return m_proxyFlags; }
     void getClassVersion(int& dwgVersion, int& maintenanceVersion) const;
     AppNameChangeFuncPtr appNameCallbackPtr() const { return m_nameChange; }
+    /* The module whose initialisation registered the class (null for the host's own classes
+     * and for classes registered at other times). */
+    void* registeringModule() const { return m_module; }
 
     ~AcRxClass() override;
 
 private:
     friend struct ClassRegistry;
+    friend AcRxClass* newAcRxClass(const TCHAR*, const TCHAR*, int, int, int,
+                                   AppRxPseudoConstructor, const TCHAR*, const TCHAR*,
+                                   AppNameChangeFuncPtr);
     AcRxClass(const TCHAR* name, const TCHAR* parentName, int dwgVersion, int maintVersion,
               int proxyFlags, AppRxPseudoConstructor create, const TCHAR* dxfName,
               const TCHAR* appName, AppNameChangeFuncPtr nameChange);
@@ -89,6 +95,7 @@ private:
     int m_proxyFlags;
     AppRxPseudoConstructor m_create;
     AppNameChangeFuncPtr m_nameChange;
+    void* m_module = nullptr;
 };
 
 /* Registers a class: a new descriptor is put into the class dictionary under the name and

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "os_module.h"
 #include "os_text.h"
 #include "rx_host.h"
 #include "rx_resbuf.h"
@@ -24,7 +25,7 @@ protected:
         ovrx_setPrinter(capture);
         const char* bin = getenv("OV_BIN_DIR");
         ASSERT_NE(bin, nullptr);
-        ovrx_setModulePath(ov::os::fromDisk(bin).c_str());
+        ov::os::setBinDirectory(bin);
     }
     void TearDown() override {
         unsetenv("OVTESTRX_FAIL");
@@ -79,7 +80,13 @@ TEST_F(RxLinker, LoadRegistersAndUnloadRemoves) {
 
 TEST_F(RxLinker, LocksAndRefusals) {
     setenv("OVTESTRX_LOCKED", "1", 1);
-    ASSERT_TRUE(acrxLoadModule(_T("ovtestrx.arx"), false));
+    // A full path with Windows separators names the module as well.
+    std::string path = std::string(getenv("OV_BIN_DIR")) + "/OVTESTRX.arx";
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    ASSERT_TRUE(acrxLoadModule(ov::os::fromDisk(path).c_str(), false));
     EXPECT_TRUE(acrxApplicationIsLocked(_T("ovtestrx.arx")));
     EXPECT_FALSE(acrxUnloadModule(_T("ovtestrx.arx")));
     void* appId = acrxDynamicLinker()->getAppId(_T("ovtestrx.arx"));

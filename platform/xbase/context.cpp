@@ -1,0 +1,136 @@
+/* context.cpp - the engine context: creating and opening tables, closing them, and
+ * keeping the last failure. */
+#include "xbase_context.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file_io.h"
+#include "memo_file.h"
+#include "table_header.h"
+
+namespace ov::xbase {
+
+Context::Context() = default;
+
+Context::~Context() {
+    closeAll();
+}
+
+int Context::fail(int status, const std::string& detail) {
+    errorCode_ = status;
+    errorText_ = std::string(statusText(status)) + " (" + detail + ")";
+    if (settings_.reportErrors)
+        std::fprintf(stderr, "xbase: %s\n", errorText_.c_str());
+    return status;
+}
+
+void Context::clearError() {
+    errorCode_ = kOk;
+    errorText_.clear();
+}
+
+static bool exists(const std::string& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+/* Writes the header, the end-of-file mark and, for a table with memos, an empty memo
+ * file. The files are closed again: the table is then opened as any other. */
+static int writeNewTable(const std::string& path, const TableLayout& layout,
+                         const std::string& memoPath, unsigned blockSize) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return kErrCreate;
+    std::vector<char> header = buildHeader(layout);
+    header.push_back(static_cast<char>(kEndOfFileMark));
+    bool written = writeAt(fd, 0, header.data(), header.size());
+    if (::close(fd) != 0 || !written)
+        return kErrWrite;
+    if (memoPath.empty())
+        return kOk;
+    MemoFile* memo = nullptr;
+    int status = MemoFile::create(memoPath, blockSize, &memo);
+    delete memo;
+    return status;
+}
+
+Table* Context::create(const std::string& pathGiven, const std::vector<FieldSpec>& fields) {
+    std::string path = withTableExtension(pathGiven);
+    TableLayout layout;
+    std::string detail;
+    if (layoutNewTable(fields, settings_.codePageMark, &layout, &detail) != kOk) {
+        fail(kErrFieldSpec, path + ": " + detail);
+        return nullptr;
+    }
+    if (settings_.memoBlockSize < 1 || settings_.memoBlockSize > 16384) {
+        fail(kErrArgument, path + ": memo block size outside 1 to 16384");
+        return nullptr;
+    }
+    std::string oldMemo = findCompanion(path, ".fpt");
+    if (!settings_.replaceOnCreate && (exists(path) || !oldMemo.empty())) {
+        fail(kErrExists, path);
+        return nullptr;
+    }
+    /* A memo file left from the table replaced would not belong to the new one. */
+    if (!oldMemo.empty() && !layout.hasMemo() && unlink(oldMemo.c_str()) != 0) {
+        fail(kErrCreate, oldMemo + ": cannot remove the old memo file");
+        return nullptr;
+    }
+    std::string memoPath;
+    if (layout.hasMemo())
+        memoPath = oldMemo.empty() ? newCompanionName(path, ".fpt") : oldMemo;
+    int status = writeNewTable(path, layout, memoPath, settings_.memoBlockSize);
+    if (status != kOk) {
+        fail(status, path);
+        return nullptr;
+    }
+    return open(path, false);
+}
+
+Table* Context::open(const std::string& pathGiven, bool readOnly) {
+    std::string path = withTableExtension(pathGiven);
+    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) {
+        fail(kErrOpen, path);
+        return nullptr;
+    }
+    std::unique_ptr<Table> table(new Table(*this, path, fd, readOnly));
+    if (table->openExisting() != kOk)
+        return nullptr;
+    tables_.push_back(std::move(table));
+    return tables_.back().get();
+}
+
+int Context::close(Table* table) {
+    for (auto it = tables_.begin(); it != tables_.end(); ++it) {
+        if (it->get() == table) {
+            int status = table->closeFiles();
+            tables_.erase(it);
+            return status;
+        }
+    }
+    return fail(kErrArgument, "the table is not open in this context");
+}
+
+int Context::closeAll() {
+    int result = kOk;
+    while (!tables_.empty()) {
+        int status = tables_.front()->closeFiles();
+        tables_.pop_front();
+        if (result == kOk)
+            result = status;
+    }
+    return result;
+}
+
+std::vector<Table*> Context::tables() const {
+    std::vector<Table*> open;
+    for (const auto& table : tables_)
+        open.push_back(table.get());
+    return open;
+}
+
+} // namespace ov::xbase

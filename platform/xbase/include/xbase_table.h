@@ -1,0 +1,161 @@
+/* xbase_table.h - an open table: a .dbf file in its FoxPro form, with its .fpt memo file
+ * when it has memo fields.
+ *
+ * The table holds one current record in a buffer. Record numbers run from 1 to the record
+ * count; at end of file the record number is the count plus one and the buffer is blank.
+ * Deleted records stay visible to navigation and report deleted(). Changes to the buffer
+ * are written explicitly (write) or when the table moves to another record, appends,
+ * packs, flushes or closes. A table opened read-only never writes to its files: every
+ * changing operation returns kErrReadOnly.
+ *
+ * Tables are made and owned by a Context (xbase_context.h) and are used from one thread.
+ * Every failure is returned as a status and recorded as the context's error. */
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xbase_export.h"
+#include "xbase_field.h"
+
+namespace ov::xbase {
+
+class Context;
+class MemoFile;
+
+/* Hooks for a layer that keeps data derived from records (index tags). A listener is
+ * told before every record write and after a pack, and when the table closes. */
+class RecordListener {
+public:
+    virtual ~RecordListener() = default;
+    /* A record is about to be written: oldRecord is its stored contents (NULL for a new
+     * record), newRecord what will be stored; both are recordLength() bytes, the deleted
+     * flag first. A non-zero result stops the write and is returned by the operation. */
+    virtual int recordWriting(Table& table, uint32_t recordNumber, const char* oldRecord,
+                              const char* newRecord) = 0;
+    /* The table was packed: record numbers changed. The result is returned by pack. */
+    virtual int packed(Table& table) = 0;
+    /* The table is closing; the listener is forgotten afterwards. */
+    virtual void closing(Table& table) = 0;
+};
+
+class OV_XBASE_API Table {
+public:
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    /* The path the table was opened or created with (with ".dbf" added when it had no
+     * extension), and that of its memo file (empty when it has none). */
+    const std::string& path() const { return path_; }
+    const std::string& memoPath() const;
+    bool readOnly() const { return readOnly_; }
+    /* The code-page mark of the header (byte 29); codePageOfMark names the code page. */
+    uint8_t codePageMark() const { return codePageMark_; }
+    Context& context() const { return *context_; }
+
+    /* Records and position. */
+    uint32_t recordCount() const { return recordCount_; }
+    /* The current record's number; count + 1 at end of file. While an append is pending,
+     * the number of the record the buffer was taken from. */
+    uint32_t recordNumber() const { return recordNumber_; }
+    /* Bytes per record, the deleted flag included. */
+    unsigned recordLength() const { return recordLength_; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+
+    /* Moves to the first or the last record: kOk, or kEof (end of file, bof() and eof()
+     * both set) when the table has no record; a failure status when the pending change of
+     * the record left could not be written or the record cannot be read. */
+    int top();
+    int bottom();
+    /* Moves count records forward (negative: backward). Past the last record: end of file
+     * and kEof. Before the first: stays on record 1 with bof() set and kBof. From end of
+     * file, a backward move counts from the last record. */
+    int skip(long count = 1);
+    /* Goes to record recordNumber: kOk, or kErrRecordNumber when it is outside 1 to the
+     * count (position unchanged). */
+    int go(uint32_t recordNumber);
+
+    /* Appends a blank record, written at once, and makes it current. */
+    int appendBlank();
+    /* Prepares the buffer as a new record to be added by append: it keeps the current
+     * record's values (blank at end of file); with keepMemos false memo fields start
+     * empty, with true they keep their texts (stored anew for the new record). Fields
+     * may then be assigned. Any other move abandons the pending append. */
+    int appendStart(bool keepMemos);
+    /* Adds the buffer prepared by appendStart as a new last record and makes it current.
+     * kErrAppend without a pending appendStart. */
+    int append();
+    /* Writes the buffer, with its changed memos, to record recordNumber (0: the current
+     * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file. */
+    int write(uint32_t recordNumber = 0);
+    /* Writes the pending change of the current record and the header. The header's
+     * record count and date reach the file here (or on close), not on every append. */
+    int flush();
+
+    /* Marks the current record deleted, or recalls it (in the buffer; written as any
+     * change). kErrNoRecord at end of file. */
+    int deleteRecord();
+    int recall();
+    /* The deleted flag of the current record; false at end of file. */
+    bool deleted() const;
+    /* Removes the deleted records, closes the gaps (record numbers change), rewrites the
+     * memo file with the memos of the remaining records, and goes to the first record.
+     * kOk, or kEof when no record remains; a failure status otherwise. */
+    int pack();
+
+    /* Fields: by name without regard to case, or by position from 1 to fieldCount().
+     * NULL when there is none, with kErrFieldName recorded as the context's error (and
+     * reported when error reports are on). */
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field* field(const char* name);
+    Field* field(int position);
+
+    /* Adds or removes a listener (not owned; it must outlive its registration). */
+    void addListener(RecordListener* listener);
+    void removeListener(RecordListener* listener);
+
+private:
+    friend class Context;
+    friend class Field;
+    Table(Context& context, std::string path, int fd, bool readOnly);
+
+    int openExisting();
+    int leaveRecord();
+    int loadRecord(uint32_t recordNumber);
+    void setEndOfFile();
+    void blankBuffer();
+    void forgetMemos();
+    int storeMemos(bool copyAll);
+    int writeRecord(uint32_t recordNumber, bool isNew);
+    int writeHeader();
+    int markDeleted(char flag);
+    int closeFiles();
+    int fail(int status, const char* what) const;
+
+    Context* context_;
+    std::string path_;
+    int fd_;
+    bool readOnly_;
+    std::unique_ptr<MemoFile> memo_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<RecordListener*> listeners_;
+
+    uint8_t codePageMark_ = 0;
+    uint32_t headerLength_ = 0;
+    unsigned recordLength_ = 0;
+    uint32_t recordCount_ = 0;
+
+    std::vector<char> buffer_;
+    uint32_t recordNumber_ = 1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool changed_ = false;
+    bool appending_ = false;
+    bool headerChanged_ = false;
+};
+
+} // namespace ov::xbase

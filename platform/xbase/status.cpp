@@ -1,0 +1,40 @@
+/* status.cpp - the texts of the engine's status codes, from one table. */
+#include "xbase_status.h"
+
+namespace ov::xbase {
+
+static const struct {
+    int status;
+    const char* text;
+} kTexts[] = {
+    {kOk, "success"},
+    {kBof, "beginning of file"},
+    {kEof, "end of file"},
+    {kErrOpen, "cannot open the file"},
+    {kErrCreate, "cannot create the file"},
+    {kErrExists, "the file exists"},
+    {kErrRead, "read error"},
+    {kErrWrite, "write error"},
+    {kErrHeader, "corrupt or truncated table header"},
+    {kErrRecordCount, "record count disagrees with the file size"},
+    {kErrMemo, "memo file missing or corrupt"},
+    {kErrFieldSpec, "invalid field description"},
+    {kErrFieldName, "no such field"},
+    {kErrFieldValue, "value does not fit the field"},
+    {kErrRecordNumber, "record number out of range"},
+    {kErrNoRecord, "no current record"},
+    {kErrAppend, "append without append start"},
+    {kErrReadOnly, "table is open read-only"},
+    {kErrMemory, "out of memory"},
+    {kErrArgument, "invalid argument"},
+};
+
+const char* statusText(int status) {
+    for (const auto& entry : kTexts) {
+        if (entry.status == status)
+            return entry.text;
+    }
+    return "unknown status";
+}
+
+} // namespace ov::xbase

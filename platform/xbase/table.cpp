@@ -1,0 +1,407 @@
+/* table.cpp - an open table: reading its header, the current record, navigation, appending,
+ * writing, deleting and closing. Packing is in table_pack.cpp. */
+#include "xbase_table.h"
+
+#include <cstring>
+#include <strings.h>
+#include <unistd.h>
+
+#include "file_io.h"
+#include "memo_file.h"
+#include "table_header.h"
+#include "xbase_context.h"
+
+namespace ov::xbase {
+
+Table::Table(Context& context, std::string path, int fd, bool readOnly)
+    : context_(&context), path_(std::move(path)), fd_(fd), readOnly_(readOnly) {}
+
+Table::~Table() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int Table::fail(int status, const char* what) const {
+    return context_->fail(status, path_ + ": " + what);
+}
+
+const std::string& Table::memoPath() const {
+    static const std::string none;
+    return memo_ ? memo_->path() : none;
+}
+
+int Table::openExisting() {
+    uint64_t size = 0;
+    if (!fileSize(fd_, &size))
+        return fail(kErrRead, "cannot read the file size");
+    unsigned char prefix[kHeaderPrefixSize];
+    if (size < kHeaderPrefixSize || !readAt(fd_, 0, prefix, sizeof prefix))
+        return fail(kErrHeader, "the header is truncated");
+    TableLayout layout;
+    if (parseHeaderPrefix(prefix, &layout) != kOk)
+        return fail(kErrHeader, "not a table of a known kind, or its header is corrupt");
+    if (layout.headerLength > size)
+        return fail(kErrHeader, "the header is truncated");
+    std::vector<unsigned char> header(layout.headerLength);
+    if (!readAt(fd_, 0, header.data(), header.size()))
+        return fail(kErrRead, "cannot read the header");
+    std::string detail;
+    if (parseFields(header.data(), &layout, &detail) != kOk)
+        return fail(kErrHeader, detail.c_str());
+    if (layout.headerLength + uint64_t(layout.recordCount) * layout.recordLength > size)
+        return fail(kErrRecordCount, "the record count disagrees with the file size");
+
+    codePageMark_ = layout.codePageMark;
+    headerLength_ = layout.headerLength;
+    recordLength_ = layout.recordLength;
+    recordCount_ = layout.recordCount;
+    for (const FieldLayout& source : layout.fields) {
+        std::unique_ptr<Field> field(new Field());
+        field->table_ = this;
+        std::memcpy(field->name_, source.name, sizeof field->name_);
+        field->type_ = source.type;
+        field->width_ = source.width;
+        field->decimals_ = source.decimals;
+        field->offset_ = source.offset;
+        field->binaryPointer_ = source.binaryPointer;
+        fields_.push_back(std::move(field));
+    }
+    buffer_.assign(recordLength_, ' ');
+    if (layout.hasMemo()) {
+        std::string memoPath = findCompanion(path_, ".fpt");
+        if (memoPath.empty())
+            return fail(kErrMemo, "the memo file is missing");
+        MemoFile* memo = nullptr;
+        int status = MemoFile::open(memoPath, readOnly_, &memo);
+        if (status != kOk)
+            return context_->fail(status, memoPath + ": cannot open the memo file");
+        memo_.reset(memo);
+    }
+    int status = top();
+    return status == kEof ? kOk : status;
+}
+
+void Table::forgetMemos() {
+    for (auto& field : fields_) {
+        field->memo_.clear();
+        field->memoLoaded_ = false;
+        field->memoChanged_ = false;
+    }
+}
+
+void Table::blankBuffer() {
+    std::fill(buffer_.begin(), buffer_.end(), ' ');
+    for (auto& field : fields_) {
+        if (field->type_ == 'M')
+            writeMemoPointer(buffer_.data() + field->offset_, field->width_, 0);
+    }
+}
+
+void Table::setEndOfFile() {
+    blankBuffer();
+    forgetMemos();
+    recordNumber_ = recordCount_ + 1;
+    eof_ = true;
+    bof_ = recordCount_ == 0;
+    changed_ = false;
+}
+
+int Table::loadRecord(uint32_t recordNumber) {
+    uint64_t at = headerLength_ + uint64_t(recordNumber - 1) * recordLength_;
+    forgetMemos();
+    changed_ = false;
+    if (!readAt(fd_, at, buffer_.data(), recordLength_)) {
+        setEndOfFile();
+        return fail(kErrRead, "cannot read a record");
+    }
+    recordNumber_ = recordNumber;
+    eof_ = false;
+    bof_ = false;
+    return kOk;
+}
+
+int Table::leaveRecord() {
+    if (appending_) {
+        appending_ = false;
+        changed_ = false;
+        return kOk;
+    }
+    if (!changed_ || eof_)
+        return kOk;
+    return writeRecord(recordNumber_, false);
+}
+
+int Table::top() {
+    int status = leaveRecord();
+    if (status != kOk)
+        return status;
+    if (recordCount_ == 0) {
+        setEndOfFile();
+        return kEof;
+    }
+    return loadRecord(1);
+}
+
+int Table::bottom() {
+    int status = leaveRecord();
+    if (status != kOk)
+        return status;
+    if (recordCount_ == 0) {
+        setEndOfFile();
+        return kEof;
+    }
+    return loadRecord(recordCount_);
+}
+
+int Table::skip(long count) {
+    int status = leaveRecord();
+    if (status != kOk)
+        return status;
+    int64_t from = eof_ ? int64_t(recordCount_) + 1 : int64_t(recordNumber_);
+    int64_t target = from + count;
+    if (target > int64_t(recordCount_)) {
+        setEndOfFile();
+        return kEof;
+    }
+    if (target < 1) {
+        status = loadRecord(1);
+        if (status != kOk)
+            return status;
+        bof_ = true;
+        return kBof;
+    }
+    return loadRecord(uint32_t(target));
+}
+
+int Table::go(uint32_t recordNumber) {
+    if (recordNumber < 1 || recordNumber > recordCount_)
+        return fail(kErrRecordNumber, "no such record");
+    int status = leaveRecord();
+    if (status != kOk)
+        return status;
+    return loadRecord(recordNumber);
+}
+
+int Table::storeMemos(bool copyAll) {
+    for (auto& field : fields_) {
+        if (field->type_ != 'M')
+            continue;
+        if (!field->memoChanged_) {
+            if (!copyAll)
+                continue;
+            int status = field->loadMemo();
+            if (status != kOk)
+                return status;
+        }
+        char* pointer = buffer_.data() + field->offset_;
+        uint32_t block = 0;
+        int status = memo_->write(field->memo_, &block);
+        if (status != kOk)
+            return context_->fail(status, memo_->path() + ": cannot store a memo");
+        writeMemoPointer(pointer, field->width_, block);
+        field->memoChanged_ = false;
+        field->memoLoaded_ = true;
+    }
+    return kOk;
+}
+
+int Table::writeRecord(uint32_t recordNumber, bool isNew) {
+    if (readOnly_)
+        return fail(kErrReadOnly, "the table is open read-only");
+    /* Memos written for another record get blocks of their own, so that no two records
+     * share a memo block that another program might later rewrite in place. */
+    bool copyMemos = appending_ || eof_ || recordNumber != recordNumber_;
+    int status = memo_ ? storeMemos(copyMemos) : kOk;
+    if (status != kOk)
+        return status;
+    uint64_t at = headerLength_ + uint64_t(recordNumber - 1) * recordLength_;
+    if (!listeners_.empty()) {
+        std::vector<char> old;
+        if (!isNew) {
+            old.resize(recordLength_);
+            if (!readAt(fd_, at, old.data(), old.size()))
+                return fail(kErrRead, "cannot read a record");
+        }
+        for (RecordListener* listener : listeners_) {
+            status = listener->recordWriting(*this, recordNumber, isNew ? nullptr : old.data(),
+                                             buffer_.data());
+            if (status != kOk)
+                return status;
+        }
+    }
+    if (!writeAt(fd_, at, buffer_.data(), recordLength_))
+        return fail(kErrWrite, "cannot write a record");
+    if (isNew)
+        recordCount_++;
+    headerChanged_ = true;
+    if (recordNumber == recordNumber_ && !eof_)
+        changed_ = false;
+    return kOk;
+}
+
+int Table::writeHeader() {
+    unsigned char prefix[kHeaderPrefixSize];
+    if (!readAt(fd_, 0, prefix, sizeof prefix))
+        return fail(kErrRead, "cannot read the header");
+    stampHeaderPrefix(prefix, recordCount_);
+    char mark = static_cast<char>(kEndOfFileMark);
+    uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_;
+    if (!writeAt(fd_, 0, prefix, sizeof prefix) || !writeAt(fd_, end, &mark, 1))
+        return fail(kErrWrite, "cannot write the header");
+    headerChanged_ = false;
+    return kOk;
+}
+
+int Table::appendBlank() {
+    if (readOnly_)
+        return fail(kErrReadOnly, "the table is open read-only");
+    int status = leaveRecord();
+    if (status != kOk)
+        return status;
+    setEndOfFile();
+    status = writeRecord(recordCount_ + 1, true);
+    if (status != kOk)
+        return status;
+    recordNumber_ = recordCount_;
+    eof_ = false;
+    bof_ = false;
+    return kOk;
+}
+
+int Table::appendStart(bool keepMemos) {
+    if (readOnly_)
+        return fail(kErrReadOnly, "the table is open read-only");
+    int status = leaveRecord();
+    if (status != kOk)
+        return status;
+    for (auto& field : fields_) {
+        if (field->type_ != 'M')
+            continue;
+        if (keepMemos) {
+            status = field->loadMemo();
+            if (status != kOk)
+                return status;
+            field->memoChanged_ = true;
+        } else {
+            writeMemoPointer(buffer_.data() + field->offset_, field->width_, 0);
+            field->memo_.clear();
+            field->memoLoaded_ = true;
+            field->memoChanged_ = false;
+        }
+    }
+    buffer_[0] = ' ';
+    appending_ = true;
+    return kOk;
+}
+
+int Table::append() {
+    if (!appending_)
+        return fail(kErrAppend, "append without append start");
+    int status = writeRecord(recordCount_ + 1, true);
+    if (status != kOk)
+        return status;
+    appending_ = false;
+    changed_ = false;
+    recordNumber_ = recordCount_;
+    eof_ = false;
+    bof_ = false;
+    return kOk;
+}
+
+int Table::write(uint32_t recordNumber) {
+    if (readOnly_)
+        return fail(kErrReadOnly, "the table is open read-only");
+    if (recordNumber == 0) {
+        if (eof_ || appending_)
+            return fail(kErrNoRecord, "there is no current record");
+        recordNumber = recordNumber_;
+    }
+    if (recordNumber > recordCount_)
+        return fail(kErrRecordNumber, "no such record");
+    return writeRecord(recordNumber, false);
+}
+
+int Table::flush() {
+    if (readOnly_)
+        return kOk;
+    if (changed_ && !eof_ && !appending_) {
+        int status = writeRecord(recordNumber_, false);
+        if (status != kOk)
+            return status;
+    }
+    return headerChanged_ ? writeHeader() : kOk;
+}
+
+int Table::closeFiles() {
+    appending_ = false;
+    int status = flush();
+    for (RecordListener* listener : listeners_)
+        listener->closing(*this);
+    listeners_.clear();
+    memo_.reset();
+    if (fd_ >= 0 && ::close(fd_) != 0 && status == kOk)
+        status = fail(kErrWrite, "closing the file failed");
+    fd_ = -1;
+    return status;
+}
+
+int Table::markDeleted(char flag) {
+    if (readOnly_)
+        return fail(kErrReadOnly, "the table is open read-only");
+    if (eof_ && !appending_)
+        return fail(kErrNoRecord, "there is no current record");
+    if (buffer_[0] != flag) {
+        buffer_[0] = flag;
+        changed_ = true;
+    }
+    return kOk;
+}
+
+int Table::deleteRecord() {
+    return markDeleted('*');
+}
+
+int Table::recall() {
+    return markDeleted(' ');
+}
+
+bool Table::deleted() const {
+    return buffer_[0] == '*';
+}
+
+Field* Table::field(const char* name) {
+    if (!name) {
+        fail(kErrArgument, "NULL field name");
+        return nullptr;
+    }
+    for (auto& field : fields_) {
+        if (strcasecmp(field->name_, name) == 0)
+            return field.get();
+    }
+    fail(kErrFieldName, (std::string("no field '") + name + "'").c_str());
+    return nullptr;
+}
+
+Field* Table::field(int position) {
+    if (position < 1 || position > fieldCount()) {
+        fail(kErrFieldName, ("no field at position " + std::to_string(position)).c_str());
+        return nullptr;
+    }
+    return fields_[size_t(position - 1)].get();
+}
+
+void Table::addListener(RecordListener* listener) {
+    if (listener)
+        listeners_.push_back(listener);
+}
+
+void Table::removeListener(RecordListener* listener) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        if (*it == listener) {
+            listeners_.erase(it);
+            return;
+        }
+    }
+}
+
+} // namespace ov::xbase

@@ -1,0 +1,231 @@
+/* table_header.cpp - building and reading .dbf headers.
+ *
+ * Tables are written in the Visual FoxPro form (version 0x30): field descriptors carry
+ * their position in the record, memo fields hold a 4-byte block number, and the header
+ * ends with a 263-byte back link to a database container (left empty). Tables of the
+ * older FoxPro forms (0x03 without memos, 0xF5 with memos held as 10 digits) are read as
+ * well. */
+#include "table_header.h"
+
+#include <cctype>
+#include <cstring>
+#include <ctime>
+
+#include "xbase_status.h"
+
+namespace ov::xbase {
+
+static const uint8_t kVisualFoxPro = 0x30;
+static const uint8_t kVisualFoxProAutoIncrement = 0x31;
+static const uint8_t kFoxBase = 0x03;
+static const uint8_t kFoxProWithMemo = 0xf5;
+static const uint8_t kHasMemoFlag = 0x02;
+static const uint8_t kFieldTerminator = 0x0d;
+static const unsigned kDescriptorSize = 32;
+static const unsigned kBackLinkSize = 263;
+static const unsigned kMaxFields = 255;
+
+bool TableLayout::hasMemo() const {
+    for (const FieldLayout& field : fields) {
+        if (field.type == 'M')
+            return true;
+    }
+    return false;
+}
+
+static uint32_t littleEndian32(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+           (uint32_t(bytes[3]) << 24);
+}
+
+static void putLittleEndian(unsigned char* bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; i++)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+static bool validName(const std::string& name) {
+    if (name.empty() || name.size() > 10 || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+/* Width and decimals of a field of type for the given request; false when invalid. */
+static bool fieldSize(char type, unsigned width, unsigned decimals, unsigned* outWidth,
+                      unsigned* outDecimals) {
+    *outDecimals = 0;
+    switch (type) {
+    case 'C':
+        *outWidth = width;
+        return width >= 1 && width <= 254 && decimals == 0;
+    case 'N':
+    case 'F':
+        *outWidth = width;
+        *outDecimals = decimals;
+        return width >= 1 && width <= 20 && (decimals == 0 || decimals + 2 <= width);
+    case 'L':
+        *outWidth = 1;
+        return decimals == 0;
+    case 'D':
+        *outWidth = 8;
+        return decimals == 0;
+    case 'M':
+        *outWidth = 4;
+        return decimals == 0;
+    default:
+        return false;
+    }
+}
+
+int layoutNewTable(const std::vector<FieldSpec>& specs, uint8_t codePageMark, TableLayout* layout,
+                   std::string* detail) {
+    if (specs.empty() || specs.size() > kMaxFields) {
+        *detail = "a table needs 1 to 255 fields";
+        return kErrFieldSpec;
+    }
+    layout->version = kVisualFoxPro;
+    layout->codePageMark = codePageMark;
+    layout->recordCount = 0;
+    layout->fields.clear();
+    unsigned offset = 1;
+    for (const FieldSpec& spec : specs) {
+        FieldLayout field = {};
+        *detail = "field '" + spec.name + "'";
+        if (!validName(spec.name))
+            return kErrFieldSpec;
+        for (size_t i = 0; i < spec.name.size(); i++)
+            field.name[i] =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(spec.name[i])));
+        for (const FieldLayout& earlier : layout->fields) {
+            if (std::strcmp(earlier.name, field.name) == 0)
+                return kErrFieldSpec;
+        }
+        field.type = static_cast<char>(std::toupper(static_cast<unsigned char>(spec.type)));
+        if (!fieldSize(field.type, spec.width, spec.decimals, &field.width, &field.decimals))
+            return kErrFieldSpec;
+        field.offset = offset;
+        field.binaryPointer = field.type == 'M';
+        offset += field.width;
+        layout->fields.push_back(field);
+    }
+    detail->clear();
+    layout->recordLength = offset;
+    layout->headerLength =
+        kHeaderPrefixSize + kDescriptorSize * unsigned(specs.size()) + 1 + kBackLinkSize;
+    return kOk;
+}
+
+void stampHeaderPrefix(unsigned char* prefix, uint32_t recordCount) {
+    time_t now = time(nullptr);
+    struct tm date = {};
+    localtime_r(&now, &date);
+    prefix[1] = static_cast<unsigned char>(date.tm_year % 256);
+    prefix[2] = static_cast<unsigned char>(date.tm_mon + 1);
+    prefix[3] = static_cast<unsigned char>(date.tm_mday);
+    putLittleEndian(prefix + 4, recordCount, 4);
+}
+
+std::vector<char> buildHeader(const TableLayout& layout) {
+    std::vector<char> header(layout.headerLength, 0);
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(header.data());
+    bytes[0] = layout.version;
+    stampHeaderPrefix(bytes, layout.recordCount);
+    putLittleEndian(bytes + 8, layout.headerLength, 2);
+    putLittleEndian(bytes + 10, layout.recordLength, 2);
+    bytes[28] = layout.hasMemo() ? kHasMemoFlag : 0;
+    bytes[29] = layout.codePageMark;
+    unsigned char* descriptor = bytes + kHeaderPrefixSize;
+    for (const FieldLayout& field : layout.fields) {
+        std::memcpy(descriptor, field.name, std::strlen(field.name));
+        descriptor[11] = static_cast<unsigned char>(field.type);
+        putLittleEndian(descriptor + 12, field.offset, 4);
+        descriptor[16] = static_cast<unsigned char>(field.width);
+        descriptor[17] = static_cast<unsigned char>(field.decimals);
+        descriptor += kDescriptorSize;
+    }
+    *descriptor = kFieldTerminator;
+    return header;
+}
+
+int parseHeaderPrefix(const unsigned char* prefix, TableLayout* layout) {
+    layout->version = prefix[0];
+    if (layout->version != kVisualFoxPro && layout->version != kVisualFoxProAutoIncrement &&
+        layout->version != kFoxBase && layout->version != kFoxProWithMemo)
+        return kErrHeader;
+    layout->recordCount = littleEndian32(prefix + 4);
+    layout->headerLength = prefix[8] | (unsigned(prefix[9]) << 8);
+    layout->recordLength = prefix[10] | (unsigned(prefix[11]) << 8);
+    layout->codePageMark = prefix[29];
+    if (layout->headerLength < kHeaderPrefixSize + kDescriptorSize + 1 || layout->recordLength < 2)
+        return kErrHeader;
+    return kOk;
+}
+
+/* Checks one descriptor's type and width for this table version. */
+static bool validDescriptor(FieldLayout* field) {
+    switch (field->type) {
+    case 'C':
+        return field->width >= 1 && field->width <= 254;
+    case 'N':
+    case 'F':
+        return field->width >= 1 && field->width <= 254 && field->decimals < field->width;
+    case 'L':
+        return field->width == 1;
+    case 'D':
+        return field->width == 8;
+    case 'M':
+        field->binaryPointer = field->width == 4;
+        return field->width == 4 || field->width == 10;
+    default:
+        return false;
+    }
+}
+
+int parseFields(const unsigned char* header, TableLayout* layout, std::string* detail) {
+    layout->fields.clear();
+    unsigned offset = 1;
+    unsigned at = kHeaderPrefixSize;
+    for (;;) {
+        if (at >= layout->headerLength) {
+            *detail = "the field list has no end mark";
+            return kErrHeader;
+        }
+        if (header[at] == kFieldTerminator)
+            break;
+        if (at + kDescriptorSize > layout->headerLength || layout->fields.size() == kMaxFields) {
+            *detail = "the field list runs past the header";
+            return kErrHeader;
+        }
+        const unsigned char* descriptor = header + at;
+        FieldLayout field = {};
+        std::memcpy(field.name, descriptor, 10);
+        field.name[10] = '\0';
+        field.type = static_cast<char>(descriptor[11]);
+        field.width = descriptor[16];
+        field.decimals = descriptor[17];
+        field.offset = offset;
+        if (field.name[0] == '\0' || !validDescriptor(&field)) {
+            *detail = std::string("field '") + field.name + "' has a bad type or width";
+            return kErrHeader;
+        }
+        offset += field.width;
+        layout->fields.push_back(field);
+        at += kDescriptorSize;
+    }
+    if (layout->fields.empty()) {
+        *detail = "the table has no field";
+        return kErrHeader;
+    }
+    if (offset != layout->recordLength) {
+        *detail = "the record length disagrees with the fields";
+        return kErrHeader;
+    }
+    return kOk;
+}
+
+} // namespace ov::xbase

@@ -1,0 +1,54 @@
+/* table_header.h - the .dbf header: checking field descriptions for a new table, building
+ * its header, and reading the header of an existing table without trusting it. Internal
+ * to the engine. */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xbase_field.h"
+
+namespace ov::xbase {
+
+struct FieldLayout {
+    char name[11];
+    char type;
+    unsigned width;
+    unsigned decimals;
+    unsigned offset;    /* in the record, after the deleted flag (so from 1) */
+    bool binaryPointer; /* memo pointer of 4 binary bytes, else 10 digits */
+};
+
+struct TableLayout {
+    uint8_t version = 0;
+    uint8_t codePageMark = 0;
+    uint32_t recordCount = 0;
+    uint32_t headerLength = 0;
+    unsigned recordLength = 0;
+    std::vector<FieldLayout> fields;
+    bool hasMemo() const;
+};
+
+/* The size of the fixed part of the header that holds the counts. */
+const unsigned kHeaderPrefixSize = 32;
+const uint8_t kEndOfFileMark = 0x1a;
+
+/* Checks the descriptions and lays the fields out for a new table. kOk, or
+ * kErrFieldSpec with detail naming the offending field. */
+int layoutNewTable(const std::vector<FieldSpec>& specs, uint8_t codePageMark, TableLayout* layout,
+                   std::string* detail);
+
+/* The complete header of the layout (descriptors, terminator and the 263-byte back link). */
+std::vector<char> buildHeader(const TableLayout& layout);
+
+/* Writes the record count and today's date into a header prefix of kHeaderPrefixSize. */
+void stampHeaderPrefix(unsigned char* prefix, uint32_t recordCount);
+
+/* Reads the 32-byte prefix: version, counts, lengths. kOk or kErrHeader. */
+int parseHeaderPrefix(const unsigned char* prefix, TableLayout* layout);
+/* Reads the field descriptors from the whole header (layout->headerLength bytes) and checks
+ * them against the record length. kOk or kErrHeader with detail. */
+int parseFields(const unsigned char* header, TableLayout* layout, std::string* detail);
+
+} // namespace ov::xbase
