@@ -10,6 +10,7 @@
 #include "ed_commands.h"
 #include "ed_host.h"
 #include "ed_input.h"
+#include "lisp_interp.h"
 #include "rx_define.h"
 #include "rx_dictionary.h"
 #include "rx_host.h"
@@ -254,6 +255,15 @@ int runCommand(const tstring& typed) {
             RunningScope scope(upper(command->globalName()));
             command->functionAddr()();
             return cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
+        }
+        // A Lisp function named "C:" and the command is a command of the current document.
+        hostlisp::Interpreter& lisp = hostlisp::currentInterpreter();
+        hostlisp::ValuePtr function = lisp.symbolValue(_T("C:") + name);
+        if (hostlisp::isFunction(function)) {
+            int cancelledBefore = cancelledPrompts();
+            RunningScope scope(upper(name.c_str()));
+            bool ok = lisp.invoke(function, {}).ok;
+            return ok && cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
         }
     }
     auto own = hostCommands().find(upper(name.c_str()));

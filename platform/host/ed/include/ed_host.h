@@ -23,7 +23,8 @@ HOST_ED_API void setInputSource(std::function<bool(tstring& more)> source);
 HOST_ED_API void clearInput();
 
 /* Runs one command by name (prefixes "_" and "." allowed): an application's command from
- * the command stack, else the host's own. Its prompts read the current input. CMDNAMES
+ * the command stack, else a Lisp function "C:name" of the current document, else the host's
+ * own ("." goes to the host's own at once). Its prompts read the current input. CMDNAMES
  * shows the command while it runs. RTNORM when it completed, RTCAN when it was cancelled,
  * RTERROR (with "Unknown command" printed) when no command has the name. */
 HOST_ED_API int runCommand(const tstring& name);

@@ -283,6 +283,17 @@ TEST_F(Commands, LispGetvarSetvarAndCommand) {
     EXPECT_EQ(run("(command \"._zoom\" \"_c\" '(1 2) 5.0) (getvar \"VIEWSIZE\")"), "5.0");
     EXPECT_EQ(run("(command \"twoints\" 1)"), "error: Function cancelled");
     EXPECT_EQ(run("(getvar 1)"), "error: bad argument type: stringp: 1");
+    // Lisp commands: "C:" functions run by name, before the host's own commands.
+    hostlisp::Interpreter& current = hostlisp::currentInterpreter();
+    current.evaluate(_T("(defun c:hello () (setq said (getvar \"CMDNAMES\")))"));
+    current.evaluate(_T("(defun c:zoom () (setq zoomed t))"));
+    EXPECT_EQ(hosted::runCommand(_T("hello")), RTNORM);
+    EXPECT_EQ(ov::os::toDisk(hostlisp::toText(current.symbolValue(_T("said")), true)), "\"HELLO\"");
+    EXPECT_EQ(hosted::runCommand(_T("zoom")), RTNORM);
+    EXPECT_TRUE(current.symbolValue(_T("zoomed")));
+    current.evaluate(_T("(defun c:broken () (car 1))"));
+    EXPECT_EQ(hosted::runCommand(_T("broken")), RTCAN);
+    hostlisp::resetDocuments();
 }
 
 TEST_F(Commands, FindFileSearchesTheDrawingAndSupportFolders) {
