@@ -99,9 +99,9 @@ resbuf* acutNewRb(int type) {
 }
 
 int acutRelRb(resbuf* list) {
-    if (list != nullptr && heldItems().count(list) != 0)
-        return RTNORM;
-    while (list != nullptr) {
+    // The release stops at the first item the host holds: a list of the application's own
+    // that was linked onto held items frees only its own part.
+    while (list != nullptr && (heldItems().empty() || heldItems().count(list) == 0)) {
         resbuf* next = list->rbnext;
         int type = valueType(list->restype);
         if (type == RTSTR)

@@ -90,6 +90,9 @@ int echoHandler() {
     resbuf* args = acedGetArgs();
     lastArgs = dump(args);
     acutRelRb(args); // held by the host: no effect
+    resbuf* own = acutBuildList(RTSHORT, 1, 0);
+    own->rbnext = args;
+    acutRelRb(own); // frees its own item only
     lastStatus = acedRetList(args);
     return RSRSLT;
 }

@@ -17,9 +17,9 @@ OV_HOST_API void ovrx_setPrinter(OvRxPrinter printer);
 OV_HOST_API void ovrx_print(const TCHAR* text);
 
 /* Lists the host holds while a Lisp call that handed them out is in progress (the argument
- * list of an application's function): acutRelRb of any item of a held list does nothing, so
- * an application that releases its arguments cannot free them under the host. Holding marks
- * every item of the list; unholding clears the marks again. */
+ * list of an application's function): acutRelRb frees no held item (it stops at the first
+ * one), so an application that releases its arguments cannot free them under the host.
+ * Holding marks every item of the list; unholding clears the marks again. */
 OV_HOST_API void ovrx_holdList(const resbuf* list);
 OV_HOST_API void ovrx_unholdList(const resbuf* list);
 
