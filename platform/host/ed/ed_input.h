@@ -19,6 +19,9 @@ struct PromptSettings {
 void pushAnswers(const std::vector<tstring>& answers);
 void pushScript(const tstring& text);
 void popInput();
+/* When the prompts read a script file now, its text is replaced by another script's (the
+ * rest of the first one is dropped) and true answered; false otherwise. */
+bool replaceScript(const tstring& text);
 /* The next answer: the next item of the innermost answer list, or else the script input up
  * to a line end (or also a blank unless lineOnly). False when the input has run out. */
 bool readAnswer(bool lineOnly, tstring& answer);

@@ -157,6 +157,15 @@ void pushScript(const tstring& text) {
     state().frames.push_back(std::move(frame));
 }
 
+bool replaceScript(const tstring& text) {
+    if (state().frames.empty() || state().frames.back().isList)
+        return false;
+    Frame& frame = state().frames.back();
+    frame.text = text;
+    frame.pos = 0;
+    return true;
+}
+
 void popInput() {
     state().frames.pop_back();
 }

@@ -93,6 +93,10 @@ int scriptCommand() {
         ovrx_print((_T("Cannot open script file \"") + file + _T("\".\n")).c_str());
         return RTCAN;
     }
+    // A script started from a script takes its place, as the host chains scripts, so a script
+    // that starts itself again loops instead of nesting ever deeper.
+    if (hosted::replaceScript(text))
+        return RTNORM;
     ScriptScope scope(text);
     return hosted::runCommands();
 }

@@ -346,6 +346,17 @@ TEST_F(Commands, CommandLoopRunsCommandsLispAndScripts) {
     hostlisp::resetDocuments();
 }
 
+TEST_F(Commands, AScriptStartedFromAScriptTakesItsPlace) {
+    hostlisp::resetDocuments();
+    writeFile("first.scr", "(setq order (list order 'first))\nscript second\ntwoints 1 2\n");
+    writeFile("second.scr", "(setq order (list order 'second))\n");
+    hosted::feedInput(_T("script first\nnames\n"));
+    EXPECT_EQ(hosted::runCommands(), RTNORM);
+    EXPECT_EQ(lispValue(_T("order")), "((nil FIRST) SECOND)");
+    EXPECT_EQ(seen, "NAMES;"); // the rest of the replaced script never ran
+    hostlisp::resetDocuments();
+}
+
 TEST_F(Commands, QueuedExpressionsRunInOrderAtTheCommandPrompt) {
     hostlisp::resetDocuments();
     writeFile("queued.scr", "(setq order (list order 'script))\n");
