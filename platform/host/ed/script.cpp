@@ -27,13 +27,15 @@ int& loopDepth() {
 }
 
 // Evaluates Lisp typed at the command prompt and shows its value ("!name" shows a symbol's).
-void evaluateTyped(const tstring& text) {
+// RTNORM, or RTERROR after a Lisp error (which has been reported).
+int evaluateTyped(const tstring& text) {
     hostlisp::Interpreter::Result result = hostlisp::currentInterpreter().evaluate(text);
     if (!result.ok)
-        return; // the error has been reported
+        return RTERROR;
     tstring shown = hostlisp::toText(result.value, true);
     if (!shown.empty())
         ovrx_print((shown + _T("\n")).c_str());
+    return RTNORM;
 }
 
 // The queued expressions run when the outermost loop is back at the command prompt, in the
@@ -119,21 +121,25 @@ namespace hosted {
 
 int runCommands() {
     LoopScope scope;
+    int outcome = RTNORM;
     for (;;) {
         runQueued();
         tstring command;
         bool lisp = false;
         if (!readCommand(command, lisp))
             break;
+        int status = RTNORM;
         if (lisp)
-            evaluateTyped(command);
+            status = evaluateTyped(command);
         else if (command.size() > 1 && command[0] == _T('!'))
-            evaluateTyped(command.substr(1));
+            status = evaluateTyped(command.substr(1));
         else if (!command.empty())
-            runCommand(command);
+            status = runCommand(command);
+        if (outcome == RTNORM)
+            outcome = status; // the loop goes on, as the host's does, but tells the first failure
     }
     runQueued();
-    return RTNORM;
+    return outcome;
 }
 
 } // namespace hosted

@@ -33,7 +33,9 @@ HOST_ED_API int runCommand(const tstring& name);
  * evaluated and its value shown, "!name" shows the value of a symbol, a blank line does
  * nothing and any other word runs that command, whose prompts read what follows. Lisp
  * expressions queued with ads_queueexpr run whenever the outermost loop is back at the
- * command prompt. Answers RTNORM. */
+ * command prompt. A failure does not end the loop; the answer tells the first one: RTNORM
+ * when everything ran, RTERROR after an unknown command or a Lisp error, RTCAN after a
+ * cancelled command. */
 HOST_ED_API int runCommands();
 
 /* Adds one of the host's own commands under its global name: a function answering RTNORM

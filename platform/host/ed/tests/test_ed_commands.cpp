@@ -336,7 +336,7 @@ TEST_F(Commands, CommandLoopRunsCommandsLispAndScripts) {
     writeFile("steps.scr", "twoints 5\n6\n(setq b\n  \"two words\")\n");
     hosted::feedInput(_T("twoints 1 2\n(setq a (+ 1 2))\n!a\n\nnames\n")
                       _T("script steps\nnames\n(princ \"x y\")\n(car 1)\n(setq after 1)\n"));
-    EXPECT_EQ(hosted::runCommands(), RTNORM);
+    EXPECT_EQ(hosted::runCommands(), RTERROR); // the Lisp error, after which the loop went on
     EXPECT_EQ(seen, "5100:1,5100:2;NAMES;5100:5,5100:6;NAMES;");
     EXPECT_EQ(lispValue(_T("b")), "\"two words\"");
     EXPECT_EQ(lispValue(_T("after")), "1");                     // an error does not end the loop
@@ -367,7 +367,7 @@ TEST_F(Commands, QueuedExpressionsRunInOrderAtTheCommandPrompt) {
     EXPECT_EQ(lispValue(_T("order")), "((nil SCRIPT) SECOND)");
     // A script that cannot be found, and an unbalanced expression at the end of the input.
     hosted::feedInput(_T("script nosuch\n(setq broken (+ 1 2)\n"));
-    EXPECT_EQ(hosted::runCommands(), RTNORM);
+    EXPECT_EQ(hosted::runCommands(), RTCAN); // the script command was cancelled first
     EXPECT_NE(printed.find("Cannot open script file \"nosuch.scr\".\n"), std::string::npos);
     EXPECT_NE(printed.find("; error: malformed list on input\n"), std::string::npos);
     EXPECT_EQ(lispValue(_T("broken")), "nil");
