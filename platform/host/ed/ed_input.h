@@ -23,8 +23,12 @@ void popInput();
  * rest of the first one is dropped) and true answered; false otherwise. */
 bool replaceScript(const tstring& text);
 /* The next answer: the next item of the innermost answer list, or else the script input up
- * to a line end (or also a blank unless lineOnly). False when the input has run out. */
-bool readAnswer(bool lineOnly, tstring& answer);
+ * to a line end (or also a blank unless lineOnly); with expressions, a whole Lisp expression
+ * when the script input continues with an opening bracket. False when the input has run
+ * out. */
+bool readAnswer(bool lineOnly, tstring& answer, bool expressions = false);
+/* True while the prompts read a program's answer list (acedCommand and friends). */
+bool readingAnswerList();
 /* The next command of the input: a whole Lisp expression when the input continues with an
  * opening bracket (lisp true), else the next answer. Blanks and line ends before it are
  * passed over. False at the end of the input. */
@@ -41,10 +45,13 @@ bool findKeyword(const PromptSettings& settings, const tstring& answer, tstring&
  * complaint to print (an empty complaint prints the keyword complaint). */
 typedef std::function<bool(const tstring& answer, tstring& complaint)> Parser;
 /* The prompt loop every prompt shares: prints the prompt, reads and echoes an answer and
- * asks again after an invalid one. RTNORM when the parser took it, RTNONE for Enter (unless
- * RSG_NONULL), RTKWORD for a keyword (or any answer with RSG_OTHER), RTCAN when the input
- * ran out. */
-int ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings, const Parser& parse);
+ * asks again after an invalid one. With lispAnswers, an answer "(expression)" or "!symbol"
+ * is evaluated and its value taken as the answer (nil as Enter). With CMDECHO 0, prompts
+ * and answers of a program's answer list are not shown. RTNORM when the parser took it,
+ * RTNONE for Enter (unless RSG_NONULL), RTKWORD for a keyword (or any answer with
+ * RSG_OTHER), RTCAN when the input ran out. */
+int ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings, const Parser& parse,
+        bool lispAnswers = true);
 /* A point answer in the UCS: "x,y[,z]", "@dx,dy[,dz]", "@d<angle", "d<angle" (degrees); z
  * from ELEVATION when left out (relative answers from the last point). */
 bool parsePoint(const tstring& answer, ads_point out);

@@ -170,9 +170,21 @@ void popInput() {
     state().frames.pop_back();
 }
 
-bool readAnswer(bool lineOnly, tstring& answer) {
+bool readingAnswerList() {
+    return current().isList;
+}
+
+bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
     Frame& frame = current();
     answer.clear();
+    TCHAR c;
+    if (expressions && !frame.isList && peekChar(frame, c) && c == _T('(')) {
+        readExpression(frame, answer);
+        if (peekChar(frame, c) && (c == _T(' ') || c == _T('\n')))
+            ++frame.pos; // the blank or line end that ends the answer
+        compact(frame);
+        return true;
+    }
     if (frame.isList) {
         // A program's answer list is all a prompt may read: when it ends, the prompt
         // does not fall through to the input below.
@@ -183,7 +195,6 @@ bool readAnswer(bool lineOnly, tstring& answer) {
         return true;
     }
     bool begun = false;
-    TCHAR c;
     while (peekChar(frame, c)) {
         ++frame.pos;
         begun = true;

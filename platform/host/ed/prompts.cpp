@@ -4,11 +4,13 @@
  * Each prompt prints its text, reads an answer and echoes it on the command line. An answer
  * that is not valid prints the host's complaint and the prompt asks again. */
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
 
 #include "ed_api.h"
 #include "ed_input.h"
 #include "ed_units.h"
+#include "lisp_interp.h"
 #include "rx_host.h"
 
 using hosted::tstring;
@@ -120,20 +122,60 @@ bool numberAllowed(double value, int bits, tstring& complaint) {
     return true;
 }
 
+// A number as an answer.
+tstring numberAnswer(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.16g", value);
+    return text(buffer);
+}
+
+// Replaces an answer "(expression)" or "!symbol" by the text of its value: nil is Enter, a
+// list of two or three numbers a point, a number or string itself. False after a Lisp error.
+bool lispAnswer(tstring& answer) {
+    bool symbol = answer.size() > 1 && answer[0] == _T('!');
+    if (!symbol && (answer.empty() || answer[0] != _T('(')))
+        return true;
+    hostlisp::Interpreter::Result result =
+        hostlisp::currentInterpreter().evaluate(symbol ? answer.substr(1) : answer);
+    if (!result.ok)
+        return false;
+    const hostlisp::ValuePtr& value = result.value;
+    std::vector<hostlisp::ValuePtr> items = hostlisp::listItems(value);
+    bool point = hostlisp::isCons(value) && (items.size() == 2 || items.size() == 3);
+    for (const auto& item : items)
+        point = point && hostlisp::isNumber(item);
+    if (!value) {
+        answer.clear();
+    } else if (point) {
+        answer.clear();
+        for (size_t i = 0; i < items.size(); ++i)
+            answer += (i ? _T(",") : _T("")) + numberAnswer(hostlisp::numberOf(items[i]));
+    } else if (hostlisp::isNumber(value)) {
+        answer = numberAnswer(hostlisp::numberOf(value));
+    } else {
+        answer = hostlisp::toText(value, false);
+    }
+    return true;
+}
+
 } // namespace
 
 int hosted::ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings,
-                const Parser& parse) {
+                const Parser& parse, bool lispAnswers) {
     for (;;) {
-        if (prompt)
+        bool echo = !readingAnswerList() || variableReal(_T("CMDECHO")) != 0.0;
+        if (prompt && echo)
             ovrx_print(prompt);
         tstring answer;
-        if (!hosted::readAnswer(lineOnly, answer)) {
+        if (!hosted::readAnswer(lineOnly, answer, lispAnswers)) {
             ovrx_print(_T("*Cancel*\n"));
             hosted::countCancelledPrompt();
             return RTCAN;
         }
-        ovrx_print((answer + _T("\n")).c_str());
+        if (echo)
+            ovrx_print((answer + _T("\n")).c_str());
+        if (lispAnswers && !lispAnswer(answer))
+            continue; // the error has been reported; ask again
         if (answer.empty()) {
             if (settings.bits & RSG_NONULL)
                 continue;
@@ -317,10 +359,13 @@ int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t le
     hosted::PromptSettings settings = hosted::takeSettings();
     settings.keywords.clear(); // every text is an answer
     tstring value;
-    int status = ask(prompt, allowBlanks != 0, settings, [&](const tstring& answer, tstring&) {
-        value = answer;
-        return true;
-    });
+    int status = ask(
+        prompt, allowBlanks != 0, settings,
+        [&](const tstring& answer, tstring&) {
+            value = answer;
+            return true;
+        },
+        false); // every text is an answer, brackets included
     if (status == RTNONE) {
         result[0] = 0;
         return RTNORM; // Enter answers the empty text

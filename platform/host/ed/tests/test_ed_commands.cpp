@@ -396,3 +396,42 @@ TEST_F(Commands, ViewportList) {
     acutRelRb(list);
     EXPECT_EQ(acedVports(nullptr), RTERROR);
 }
+
+TEST_F(Commands, PromptsTakeLispAnswersAndCmdechoHidesProgramAnswers) {
+    hostlisp::resetDocuments();
+    hostlisp::currentInterpreter().evaluate(_T("(setq pt '(4 5 6) word \"Yes\")"));
+    hosted::feedInput(_T("(+ 2\n 3) !pt (list 1 2) (car 1) 7 !word (strcat \"a b\") !nothing\n"));
+    int i = 0;
+    ads_point p;
+    TCHAR text[133];
+    ASSERT_EQ(acedGetInt(nullptr, &i), RTNORM);
+    EXPECT_EQ(i, 5);
+    ASSERT_EQ(acedGetPoint(nullptr, nullptr, p), RTNORM);
+    EXPECT_EQ(p[2], 6.0);
+    ASSERT_EQ(acedGetPoint(nullptr, nullptr, p), RTNORM);
+    EXPECT_EQ(p[1], 2.0);
+    ASSERT_EQ(acedGetInt(nullptr, &i), RTNORM); // after the error, asked again
+    EXPECT_EQ(i, 7);
+    acedInitGet(0, _T("Yes No"));
+    ASSERT_EQ(acedGetKword(nullptr, text), RTNORM);
+    EXPECT_STREQ(text, _T("Yes"));
+    ASSERT_EQ(acedGetString(0, nullptr, text), RTNORM); // a text prompt takes it as typed
+    EXPECT_STREQ(text, _T("(strcat"));
+    hosted::clearInput();
+    hosted::feedInput(_T("!nothing\n"));
+    EXPECT_EQ(acedGetInt(nullptr, &i), RTNONE); // nil is Enter
+    EXPECT_NE(printed.find("; error: bad argument type: consp: 1\n"), std::string::npos);
+
+    printed.clear();
+    resbuf echo{};
+    echo.restype = RTSHORT;
+    echo.resval.rint = 0;
+    ASSERT_EQ(acedSetVar(_T("CMDECHO"), &echo), RTNORM);
+    ASSERT_EQ(acedCommand(RTSTR, _T("twoints"), RTSHORT, 1, RTSHORT, 2, RTNONE), RTNORM);
+    EXPECT_EQ(printed, "");
+    echo.resval.rint = 1;
+    acedSetVar(_T("CMDECHO"), &echo);
+    ASSERT_EQ(acedCommand(RTSTR, _T("twoints"), RTSHORT, 1, RTSHORT, 2, RTNONE), RTNORM);
+    EXPECT_EQ(printed, "A: 1\nB: 2\n");
+    hostlisp::resetDocuments();
+}
