@@ -1,10 +1,12 @@
-/* ed_api.h - the editor functions applications call: system variables, command-line output
- * and prompts.
+/* ed_api.h - the editor functions applications call: system variables, command-line output,
+ * prompts, picks and object snaps, coordinate systems, the viewport list, file search and
+ * queued Lisp.
  *
  * Prompts read their answers from the host's input: a script or the terminal, fed through
  * ed_host.h. As in a host script, an answer ends at a blank or a line end (a text prompt
- * that allows blanks ends only at a line end); an empty answer is Enter. When the input runs
- * out, a prompt answers RTCAN. */
+ * that allows blanks ends only at a line end); an empty answer is Enter. A Lisp expression
+ * "(...)" (it may span blanks and lines) or "!symbol" answers with its value at every prompt
+ * but the text prompt. When the input runs out, a prompt answers RTCAN. */
 #pragma once
 
 #include "ed_export.h"
@@ -49,8 +51,8 @@ HOST_ED_API int acedInitGet(int bits, const TCHAR* keywords);
  * prints the host's complaint and asks again). RTNORM with the value; RTNONE for Enter
  * (unless RSG_NONULL); RTKWORD when the answer is a keyword (read it with acedGetInput);
  * RTCAN when the input has run out. Points are "x,y" or "x,y,z" (z from ELEVATION when
- * left out), "@dx,dy[,dz]" relative to the base point or the last point, "@d<angle" and
- * "d<angle" in polar form (angles in degrees). */
+ * left out), "@dx,dy[,dz]" relative to the last point (LASTPOINT, which every point
+ * answer sets), "@d<angle" and "d<angle" in polar form (angles in degrees). */
 HOST_ED_API int acedGetInt(const TCHAR* prompt, int* result);
 HOST_ED_API int acedGetReal(const TCHAR* prompt, ads_real* result);
 /* A distance: a number in the current linear units (any of the forms acdbDisToF reads), or

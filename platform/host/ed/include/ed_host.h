@@ -48,7 +48,8 @@ HOST_ED_API void setSupportFolders(const std::vector<tstring>& folders);
 /* Sets a system variable whatever its read-only flag (the host's own updates: DWGNAME,
  * CMDNAMES, DBMOD ...). Same checks and answers as acedSetVar otherwise. */
 HOST_ED_API int setSystemVariable(const TCHAR* name, const resbuf* value);
-/* Test hook: every system variable back to its default. */
+/* Test hook: every system variable back to its default, the editor's UCS and view with
+ * their histories too. */
 HOST_ED_API void resetSystemVariables();
 
 } // namespace hosted
