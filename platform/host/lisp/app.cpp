@@ -127,6 +127,12 @@ AcRxEntryPointFunc currentApplication() {
     return applicationSlot();
 }
 
+// The Lisp functions of an application go with its module.
+static const bool forgetsReleasedApplications = [] {
+    ovrx_addAppReleasedHook(forgetApplication);
+    return true;
+}();
+
 void forgetApplication(AcRxEntryPointFunc application) {
     const void* key = applicationKey(application);
     forEachInterpreter([key](Interpreter& in) {

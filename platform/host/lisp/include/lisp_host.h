@@ -13,8 +13,8 @@ namespace hostlisp {
 HOST_LISP_API void setCurrentApplication(AcRxEntryPointFunc application);
 HOST_LISP_API AcRxEntryPointFunc currentApplication();
 
-/* Removes every external function and handler of the application from every document; the
- * host calls it before the application's module is released. */
+/* Removes every external function and handler of the application from every document. It
+ * runs by itself just before the dynamic linker releases the application's module. */
 HOST_LISP_API void forgetApplication(AcRxEntryPointFunc application);
 
 } // namespace hostlisp

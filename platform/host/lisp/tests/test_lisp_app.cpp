@@ -455,8 +455,7 @@ TEST_F(LispApp, AModuleDefinesItsFunctionsAtDrawingLoad) {
     EXPECT_EQ(run("(modadd 1 2.5 3 4)"), "10.5");
     EXPECT_EQ(run("(modadd \"x\")"), "error: function cancelled");
     EXPECT_EQ(run("(modwho)"), "2");
-    // Before the module goes, its functions go.
-    forgetApplication(loadedEntry);
+    // The module's functions go with it.
     EXPECT_TRUE(acrxUnloadModule(_T("ovtestlisp.arx")));
     EXPECT_EQ(run("(modadd 1)"), "error: no function definition: MODADD");
     ovrx_setAppLoadedHook(nullptr);

@@ -32,6 +32,12 @@ OV_HOST_API void ovrx_setModulePath(const TCHAR* folder);
 typedef void (*OvRxAppLoadedHook)(AcRxEntryPointFunc entryPoint, void* appId);
 OV_HOST_API void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook);
 
+/* Called with an application's entry point just before its module is released, so that the
+ * host's other parts forget what the application left with them (its Lisp functions). Hooks
+ * add up; null is ignored. */
+typedef void (*OvRxAppReleasedHook)(AcRxEntryPointFunc entryPoint);
+OV_HOST_API void ovrx_addAppReleasedHook(OvRxAppReleasedHook hook);
+
 /* Unloads every application that is not locked and has no objects alive, latest first, and
  * removes the services that are left over from unloaded modules. Used between tests and at
  * host exit. */
