@@ -1,6 +1,7 @@
 /* commands.cpp - the command stack, running commands by name (CMDNAMES while they run) and
  * acedCommand / acedCmd, which run commands with a list of answers. */
 #include <cmath>
+#include <dlfcn.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -208,6 +209,20 @@ Acad::ErrorStatus AcEdCommandStack::removeCmd(const TCHAR* group, const TCHAR* g
     return Acad::eKeyNotFound;
 }
 
+void AcEdCommandStack::removeCommandsIf(const std::function<bool(const AcEdCommand&)>& test) {
+    for (auto& group : m_impl->groups) {
+        auto& list = group.commands;
+        for (auto it = list.begin(); it != list.end();) {
+            if (test(**it)) {
+                delete *it;
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 Acad::ErrorStatus AcEdCommandStack::removeGroup(const TCHAR* group) {
     Impl::Group* found = group ? m_impl->find(group) : nullptr;
     if (!found)
@@ -226,6 +241,28 @@ AcEdCommandStack* acedRegCmds() {
     }
     return stack;
 }
+
+// The base address of the module that holds a function; null when none does.
+static const void* moduleOf(const void* function) {
+    Dl_info info;
+    return dladdr(function, &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// Commands whose functions live in a module that is released go with it, so a group the
+// application left behind cannot call into unmapped code.
+static void dropCommandsOf(AcRxEntryPointFunc entryPoint) {
+    const void* module = moduleOf(reinterpret_cast<const void*>(entryPoint));
+    if (!module)
+        return;
+    acedRegCmds()->removeCommandsIf([module](const AcEdCommand& command) {
+        return moduleOf(reinterpret_cast<const void*>(command.functionAddr())) == module;
+    });
+}
+
+static const bool dropsReleasedCommands = [] {
+    ovrx_addAppReleasedHook(dropCommandsOf);
+    return true;
+}();
 
 // The stack is in the registry from the start, for modules that look it up there.
 static AcEdCommandStack* const initialStack = acedRegCmds();

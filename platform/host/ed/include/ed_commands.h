@@ -6,6 +6,8 @@
  * even when an application defines one of that name). */
 #pragma once
 
+#include <functional>
+
 #include "ed_export.h"
 #include "rx_object.h"
 #include "rx_resbuf.h"
@@ -82,6 +84,8 @@ public:
      * eKeyNotFound when there is no such command or group. */
     Acad::ErrorStatus removeCmd(const TCHAR* group, const TCHAR* globalName);
     Acad::ErrorStatus removeGroup(const TCHAR* group);
+    /* Removes every command the test picks (the host's clean-up when a module goes). */
+    void removeCommandsIf(const std::function<bool(const AcEdCommand&)>& test);
 
     struct Impl;
 

@@ -435,3 +435,17 @@ TEST_F(Commands, PromptsTakeLispAnswersAndCmdechoHidesProgramAnswers) {
     EXPECT_EQ(printed, "A: 1\nB: 2\n");
     hostlisp::resetDocuments();
 }
+
+TEST_F(Commands, CommandsOfAReleasedModuleGoWithIt) {
+    const char* bin = getenv("OV_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    ovrx_setModulePath(ov::os::fromDisk(bin).c_str());
+    ASSERT_TRUE(acrxLoadModule(_T("ovtested.arx"), false));
+    EXPECT_EQ(hosted::runCommand(_T("modcmd")), RTNORM);
+    EXPECT_EQ(printed, "module command ran\n");
+    ASSERT_TRUE(acrxUnloadModule(_T("ovtested.arx")));
+    EXPECT_EQ(acedRegCmds()->lookupGlobalCmd(_T("MODCMD")), nullptr);
+    EXPECT_EQ(hosted::runCommand(_T("modcmd")), RTERROR);
+    EXPECT_NE(acedRegCmds()->lookupGlobalCmd(_T("NAMES")), nullptr); // others stay
+    ovrx_setModulePath(nullptr);
+}
