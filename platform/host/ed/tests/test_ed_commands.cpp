@@ -449,3 +449,27 @@ TEST_F(Commands, CommandsOfAReleasedModuleGoWithIt) {
     EXPECT_NE(acedRegCmds()->lookupGlobalCmd(_T("NAMES")), nullptr); // others stay
     ovrx_setModulePath(nullptr);
 }
+
+TEST_F(Commands, LispPromptFunctions) {
+    hostlisp::resetDocuments();
+    hosted::feedInput(_T("7 2.5 3,4 90 1,2 5,6 y\nhello world\n\nu\n"));
+    hostlisp::Interpreter& in = hostlisp::currentInterpreter();
+    hostlisp::Interpreter::Result r = in.evaluate(
+        _T("(list (getint \"N: \") (getreal) (getdist '(0 0)) (getangle) (getpoint) ")
+        _T("(getcorner '(0 0) \"Other: \") (progn (initget \"Yes No\") (getkword)) (getstring t) ")
+        _T("(getint) (progn (initget 1 \"Undo\") (getpoint \"P: \")))"));
+    ASSERT_TRUE(r.ok) << ov::os::toDisk(r.error);
+    EXPECT_EQ(
+        ov::os::toDisk(hostlisp::toText(r.value, true)),
+        "(7 2.5 5.0 1.5708 (1.0 2.0 0.0) (5.0 6.0 0.0) \"Yes\" \"hello world\" nil \"Undo\")");
+    EXPECT_NE(printed.find("N: 7\n"), std::string::npos);
+    EXPECT_NE(printed.find("Other: 5,6\n"), std::string::npos);
+    r = in.evaluate(_T("(getint)"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(ov::os::toDisk(r.error), "Function cancelled");
+    r = in.evaluate(_T("(getcorner)"));
+    EXPECT_EQ(ov::os::toDisk(r.error), "too few arguments");
+    r = in.evaluate(_T("(getint 5)"));
+    EXPECT_EQ(ov::os::toDisk(r.error), "bad argument type: stringp: 5");
+    hostlisp::resetDocuments();
+}

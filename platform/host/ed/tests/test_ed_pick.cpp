@@ -12,6 +12,7 @@
 #include "ed_commands.h"
 #include "ed_host.h"
 #include "ed_units.h"
+#include "lisp_interp.h"
 #include "os_text.h"
 #include "rx_host.h"
 
@@ -143,6 +144,22 @@ TEST_F(Picking, EntSelFindsTheEntityUnderThePoint) {
     ads_point point;
     acedInitGet(0, _T("Undo"));
     EXPECT_EQ(acedEntSel(_T("Select or [Undo]: "), name, point), RTKWORD);
+}
+
+TEST_F(Picking, EntselInLisp) {
+    hosted::feedInput(_T("5.02,5\n30,30\n"));
+    hostlisp::Interpreter& in = hostlisp::currentInterpreter();
+    hostlisp::Interpreter::Result r = in.evaluate(_T("(setq picked (entsel)) (cadr picked)"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(ov::os::toDisk(hostlisp::toText(r.value, true)), "(5.02 5.0 0.0)");
+    ads_name name;
+    acdbGetAdsName(name, diagonal);
+    hostlisp::ValuePtr entity = in.symbolValue(_T("picked"))->car;
+    EXPECT_EQ(entity->name[0], name[0]);
+    r = in.evaluate(_T("(entsel \"Pick: \")"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.value); // nothing there
+    hostlisp::resetDocuments();
 }
 
 TEST_F(Picking, OsnapFindsTheNearestSnapOfTheModes) {
