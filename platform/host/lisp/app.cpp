@@ -89,7 +89,7 @@ ValuePtr callExternal(Interpreter& in, const tstring& name, int code, const void
         }
     }
     if (!delivered)
-        fail(_T("function cancelled"));
+        fail(_T("Function cancelled"));
     return call.answer;
 }
 

@@ -311,8 +311,8 @@ TEST_F(LispApp, DefiningUndefiningAndRefusedNames) {
 TEST_F(LispApp, AFailingHandlerIsALispErrorAndTheSessionGoesOn) {
     acedDefun(_T("bad"), 2);
     acedRegFunc(failingHandler, 2);
-    EXPECT_EQ(run("(bad 1)"), "error: function cancelled");
-    EXPECT_EQ(output, "; error: function cancelled\n");
+    EXPECT_EQ(run("(bad 1)"), "error: Function cancelled");
+    EXPECT_EQ(output, "; error: Function cancelled\n");
     EXPECT_EQ(run("(+ 1 2)"), "3");
 }
 
@@ -453,7 +453,7 @@ TEST_F(LispApp, AModuleDefinesItsFunctionsAtDrawingLoad) {
     EXPECT_EQ(loadedEntry(AcRx::kLoadDwgMsg, nullptr), AcRx::kRetOK);
     setCurrentApplication(nullptr);
     EXPECT_EQ(run("(modadd 1 2.5 3 4)"), "10.5");
-    EXPECT_EQ(run("(modadd \"x\")"), "error: function cancelled");
+    EXPECT_EQ(run("(modadd \"x\")"), "error: Function cancelled");
     EXPECT_EQ(run("(modwho)"), "2");
     // The module's functions go with it.
     EXPECT_TRUE(acrxUnloadModule(_T("ovtestlisp.arx")));
