@@ -203,3 +203,22 @@ TEST_F(GiRecorderTest, ContextsAnswerTheirSettingsAndRuntimeClasses) {
         EXPECT_EQ(recorder.worldDraw().rawGeometry(), &recorder.worldDraw().geometry());
     }
 }
+
+TEST_F(GiRecorderTest, ColourIndexAndTrueColourAreOneColourAndTraitsRecordTheMaterial) {
+    ovgi::Recorder recorder(list, settings);
+    AcGiSubEntityTraits& traits = recorder.worldDraw().subEntityTraits();
+    traits.setTrueColor(AcCmEntityColor(255, 0, 0));
+    EXPECT_EQ(traits.color(), 1);
+    traits.setColor(300);
+    EXPECT_TRUE(traits.trueColor().isByColor());
+    traits.setColor(256);
+    EXPECT_TRUE(traits.trueColor().isByLayer());
+    traits.setMaterial(db->clayer());
+    traits.setFillType(kAcGiFillAlways);
+    const AcGePoint3d triangle[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    recorder.worldDraw().geometry().polygon(3, triangle);
+    ASSERT_EQ(list.primitives.size(), 1u);
+    EXPECT_EQ(list.primitives[0].traits.materialId, db->clayer());
+    EXPECT_EQ(list.primitives[0].traits.fillType, kAcGiFillAlways);
+    EXPECT_TRUE(list.primitives[0].traits.color.isByLayer());
+}
