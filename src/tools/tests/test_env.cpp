@@ -205,7 +205,7 @@ TEST_F(EnvTest, ProcessStartWithoutShell) {
     /* a program path with blanks, arguments apart; shell characters are plain text */
     writeFile("my tools/write it", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$1\"\n");
     chmod((scratch + "/my tools/write it").c_str(), 0755);
-    tstring out = ov::os::fromUtf8(scratch + "/out.txt");
+    tstring out = ov::os::fromDisk(scratch + "/out.txt");
     EXPECT_EQ(ov_Sys_createProcess(_T("X:\\My Tools\\write it"),
                                    (out + _T(" \"a b\" ;rm $HOME")).c_str(), 1, error, 256),
               1)

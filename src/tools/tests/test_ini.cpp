@@ -217,7 +217,7 @@ TEST_F(IniTest, GroupLinesAndItemsReadDirectly) {
     writeFile("plant.ini", "[A]\nx=1\n  [ Pump ]\r\n ; comment\n\n  Size = DN50\nLong=" +
                                longValue + "\nNoValue=\n[B]\ny=2\n");
     const TCHAR* file = _T("X:\\plant.ini");
-    tstring longText = ov::os::fromUtf8(longValue);
+    tstring longText = ov::os::fromDisk(longValue);
     EXPECT_EQ(texts(ov_Ini_getGroupLines(file, _T("pump"), 1)),
               (std::vector<tstring>{_T("; comment"), _T("Size = DN50"), _T("Long=") + longText,
                                     _T("NoValue=")}));
@@ -244,7 +244,7 @@ protected:
         std::string args =
             scratch + "/view.py " + scratch + "/" + relative + " " + scratch + "/view.txt";
         TCHAR error[512];
-        EXPECT_EQ(ov_Sys_createProcess(_T("/usr/bin/python3"), ov::os::fromUtf8(args).c_str(), 1,
+        EXPECT_EQ(ov_Sys_createProcess(_T("/usr/bin/python3"), ov::os::fromDisk(args).c_str(), 1,
                                        error, 512),
                   1)
             << error;
