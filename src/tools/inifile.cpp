@@ -1,5 +1,7 @@
 /* inifile.cpp - reading ini files line by line and rewriting one group of a file, without
  * the ini service. Lines are read whole, however long. */
+#include <errno.h>
+
 #include <string>
 
 #include "os_files.h"
@@ -167,9 +169,12 @@ static bool writeFields(FILE* out, ov_FldList* list) {
     return writeLine(out, tstring()) && ok;
 }
 
-/* Copies the ini file into out with the group replaced; false when out failed. */
+/* Copies the ini file into out with the group replaced; false when out failed or when the
+ * file exists but cannot be read (replacing it would lose its other groups). */
 static bool copyReplacing(FILE* out, const TCHAR* file, const TCHAR* group, ov_FldList* list) {
     FILE* in = _tfopen(file, _T("r"));
+    if (!in && errno != ENOENT)
+        return false;
     bool ok = true, found = false;
     std::string bytes;
     tstring name;

@@ -1,5 +1,6 @@
 /* session.cpp - session variables, "%NAME%" expansion, splitting of ';' lists and the
  * operating system's own ini reader. */
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,5 +1,7 @@
 /* sysproc.cpp - starting programs, and the versions of loaded modules and of installed
  * products. */
+#include <errno.h>
+
 #include "os_files.h"
 #include "os_module.h"
 #include "os_process.h"
@@ -14,7 +16,7 @@ using ov::os::tstring;
 
 enum {
     kModulePathSize = 512, /* a module's file path, terminator included */
-    kRegistryBytes = 256,  /* bytes of a registry text read */
+    kRegistryChars = 256,  /* characters of a registry text or key name read */
     kVersionSize = 64      /* a module version text, terminator included */
 };
 
@@ -79,33 +81,33 @@ TCHAR* ov_Sys_getVersionNumber(const TCHAR* moduleName) {
     return found ? version : NULL;
 }
 
-/* A text value of a registry key into buf (kRegistryBytes bytes, always terminated). */
+/* A text value of a registry key into buf (kRegistryChars places, always terminated). */
 static bool registryText(HKEY key, const TCHAR* name, TCHAR* buf) {
-    DWORD type = 0, size = kRegistryBytes - sizeof(TCHAR);
+    DWORD type = 0, size = (kRegistryChars - 1) * sizeof(TCHAR);
     buf[0] = 0;
     LONG status = RegQueryValueEx(key, name, NULL, &type, reinterpret_cast<BYTE*>(buf), &size);
-    buf[kRegistryBytes / sizeof(TCHAR) - 1] = 0;
+    buf[kRegistryChars - 1] = 0;
     return status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ);
 }
 
 TCHAR* ov_Sys_getProductVersion(const TCHAR* displayName) {
-    static TCHAR result[kRegistryBytes / sizeof(TCHAR)];
+    static TCHAR result[kRegistryChars];
     result[0] = 0;
     HKEY uninstall = NULL;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE,
                      _T("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"), 0, KEY_READ,
                      &uninstall) != ERROR_SUCCESS)
         return NULL;
-    TCHAR subName[kRegistryBytes];
+    TCHAR subName[kRegistryChars];
     for (DWORD index = 0;; index++) {
-        DWORD nameLength = kRegistryBytes;
+        DWORD nameLength = kRegistryChars;
         if (RegEnumKeyEx(uninstall, index, subName, &nameLength, NULL, NULL, NULL, NULL) !=
             ERROR_SUCCESS)
             break;
         HKEY product = NULL;
         if (RegOpenKeyEx(uninstall, subName, 0, KEY_READ, &product) != ERROR_SUCCESS)
             continue;
-        TCHAR text[kRegistryBytes / sizeof(TCHAR)];
+        TCHAR text[kRegistryChars];
         bool match = registryText(product, _T("DisplayName"), text) && displayName &&
                      ov_Str_cmpi(text, displayName) == 0;
         if (match && registryText(product, _T("DisplayVersion"), text)) {

@@ -242,7 +242,9 @@ TEST_F(EnvTest, InstalledProductVersion) {
         const TCHAR* version;
     } entries[] = {{_T("{1}"), _T("Other"), _T("1.0")},
                    {_T("{2}"), _T("Plant Tool"), _T("18123")},
-                   {_T("{3}"), _T("Short One"), _T("7")}};
+                   {_T("{3}"), _T("Short One"), _T("7")},
+                   {_T("{4}"), _T("A Product Name Longer Than Sixty-Four Characters, As Some Are"),
+                    _T("500123")}};
     for (const Entry& e : entries) {
         HKEY key = NULL;
         ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, (tstring(base) + e.key).c_str(), 0, NULL, 0,
@@ -257,6 +259,9 @@ TEST_F(EnvTest, InstalledProductVersion) {
     }
     EXPECT_EQ(orNull(ov_Sys_getProductVersion(_T("plant tool"))), _T("18.23"));
     EXPECT_EQ(orNull(ov_Sys_getProductVersion(_T("Short One"))), _T("7"));
+    EXPECT_EQ(orNull(ov_Sys_getProductVersion(
+                  _T("a product name longer than sixty-four characters, as some are"))),
+              _T("500.23"));
     EXPECT_EQ(orNull(ov_Sys_getProductVersion(_T("Nobody"))), _T(""));
     ov::os::resetRegistry();
 }

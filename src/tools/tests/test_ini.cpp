@@ -1,6 +1,7 @@
 /* Tests of ini values, groups and aliases through the configuration server's ini service,
  * and of the direct reading and rewriting of ini files, in a scratch folder reached as
  * drive X:. Files rewritten here are read back by Python's configparser. */
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,6 +276,13 @@ TEST_F(ConfigParserTest, RewritingOneGroupKeepsEveryOtherLineWhole) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<tstring>{_T("x:\\new.ini"), _T("x:\\plant.ini")}));
     EXPECT_EQ(ov_Ini_setGroupItems(_T("X:\\no folder\\a.ini"), _T("G"), list), 0);
+    /* a file that cannot be read is not replaced by its one new group */
+    if (geteuid() != 0) {
+        chmod((scratch + "/plant.ini").c_str(), 0200);
+        EXPECT_EQ(ov_Ini_setGroupItems(_T("X:\\plant.ini"), _T("Pump"), list), 0);
+        chmod((scratch + "/plant.ini").c_str(), 0644);
+        EXPECT_NE(readFile("plant.ini").find("[Before]"), std::string::npos);
+    }
     ov_FldList_destroy(list);
 }
 
