@@ -7,6 +7,7 @@
 #include "ov_file.h"
 #include "ov_msg.h"
 #include "ov_str.h"
+#include "ov_sys.h"
 
 enum { kPathSize = 512 /* module paths, terminator included */ };
 
@@ -24,14 +25,20 @@ static HMODULE dialogLibrary;
 static AlertFunction dialogAlert;
 
 /* Only the full path in the bin directory is ever loaded: a bare name could be satisfied by
- * a library planted in the current folder or on the search path. */
+ * a library planted in the current folder or on the search path. The product's binaries
+ * directory counts when it is a full path; when it is relative (no installation directory is
+ * set) the folder of the platform's own modules is used instead of the current folder. */
 HMODULE ov_Module_loadFromBin(const TCHAR* moduleName) {
     HMODULE module = GetModuleHandle(moduleName);
     if (module)
         return module;
     TCHAR path[kPathSize + 8]; /* the extension goes after a name of up to 511 characters */
-    ov_Str_ncpy(path, ov::os::windowsPath(ov::os::binDirectory()).c_str(), kPathSize - 2);
-    ov_Fname_fixDir(path);
+    ov_Sys_getBinDir(path);
+    bool full = (path[0] && path[1] == _T(':')) || path[0] == _T('\\') || path[0] == _T('/');
+    if (!full) {
+        ov_Str_ncpy(path, ov::os::windowsPath(ov::os::binDirectory()).c_str(), kPathSize - 2);
+        ov_Fname_fixDir(path);
+    }
     size_t used = _tcslen(path);
     ov_Str_ncpy(path + used, moduleName, static_cast<int>(kPathSize - 1 - used));
     ov_Fname_addExt(path, _T("dll"));

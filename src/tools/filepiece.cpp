@@ -3,7 +3,10 @@
 #include <stdint.h>
 
 #include "file_names.h"
+#include "os_text.h"
+#include "ov_env.h"
 #include "ov_file.h"
+#include "ov_ini.h"
 #include "ov_mem.h"
 #include "ov_str.h"
 
@@ -107,23 +110,29 @@ int ov_File_mend(const TCHAR* path) {
     return piece;
 }
 
-/* The scrambler table: every scrambling and unscrambling takes it from here. This is the
- * built-in table; files scrambled with it must read back in every later release, so its
- * values never change (a fixed xorshift sequence). */
-static const unsigned char* scramblerTable() {
-    static unsigned char table[kTableSize];
-    static bool made = false;
-    if (!made) {
-        uint32_t state = 0x4F565343u;
-        for (unsigned char& entry : table) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            entry = static_cast<unsigned char>(state >> 24);
-        }
-        made = true;
+/* The scrambler table into table: every scrambling and unscrambling takes it from here.
+ * When the setting ScramblerKey is given (the session variable, else the key of group
+ * GENERAL of the main ini file) the table is derived from that text, so that a site's files
+ * do not read back with the library's table alone; otherwise it is the built-in table,
+ * whose values never change so that files scrambled with it read back in every later
+ * release. Both are fixed xorshift sequences; only the starting state differs. */
+static void scramblerTable(unsigned char* table) {
+    uint32_t state = 0x4F565343u;
+    const TCHAR* key = ov_Env_getSes(_T("ScramblerKey"));
+    if (!key)
+        key = ov_Env_getIni(_T("GENERAL"), _T("ScramblerKey"));
+    if (key) {
+        uint32_t hash = 2166136261u; /* FNV-1a over the key's bytes on disk */
+        for (char c : ov::os::toDisk(key))
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        state = hash ? hash : 1; /* xorshift never leaves 0 */
     }
-    return table;
+    for (int i = 0; i < kTableSize; i++) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        table[i] = static_cast<unsigned char>(state >> 24);
+    }
 }
 
 int ov_File_encrypt(const TCHAR* outPath, const TCHAR* inPath) {
@@ -134,7 +143,8 @@ int ov_File_encrypt(const TCHAR* outPath, const TCHAR* inPath) {
         return 0;
     FILE* in = _tfopen(inPath, _T("rb"));
     if (in) {
-        const unsigned char* table = scramblerTable();
+        unsigned char table[kTableSize];
+        scramblerTable(table);
         unsigned char block[kTableSize];
         size_t got;
         while ((got = fread(block, 1, kTableSize, in)) > 0) {

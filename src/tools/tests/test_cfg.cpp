@@ -188,3 +188,15 @@ TEST_F(LibraryTest, HelpCallsAreForwarded) {
     EXPECT_EQ(ov_Help_getProc(_T("missing")), nullptr);
     EXPECT_EQ(ov::os::transcript().size(), 1u);
 }
+
+TEST_F(LibraryTest, ModulesComeFromTheProductsBinariesDirectoryWhenItIsSet) {
+    std::string productBin = scratch + "/plant/bin";
+    fs::create_directories(productBin);
+    install("tools_testdialog", dialogLibrary, productBin);
+    install("tools_testhelp", helpLibrary, productBin);
+    writeFile("bin/MSHTML.DLL", "");
+    writeFile("cfg/ov.ini", "[GENERAL]\nOX = X:\\Plant\n");
+    ov::outside::setCfgDir(L"X:\\cfg");
+    EXPECT_EQ(ov_Help_Initialize(), 7);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+}

@@ -10,6 +10,7 @@
 #include "os_files.h"
 #include "alloc_fault.h"
 #include "os_text.h"
+#include "ov_env.h"
 #include "ov_file.h"
 #include "server_fixture.h"
 
@@ -349,6 +350,27 @@ TEST_F(Files, ScramblingIsItsOwnInverseWithAFixedTable) {
     EXPECT_EQ(ov_File_encrypt(_T("x:\\out.bin"), _T("x:\\none.txt")), 0);
     EXPECT_TRUE(existsNative("out.bin"));
     EXPECT_EQ(ov_File_encrypt(_T("x:\\no\\out.bin"), _T("x:\\plain.txt")), 0);
+}
+
+TEST_F(Files, ScramblerKeySettingGivesItsOwnTable) {
+    std::string text(1100, 'a');
+    writeFile("plain.txt", text);
+    ov_File_encrypt(_T("x:\\builtin.bin"), _T("x:\\plain.txt"));
+    writeFile("cfg/ov.ini", "[GENERAL]\nScramblerKey = plant site 7\n");
+    ov::outside::setCfgDir(L"X:\\cfg");
+    ASSERT_EQ(ov_File_encrypt(_T("x:\\ini.bin"), _T("x:\\plain.txt")), 1);
+    ov_Env_setSes(_T("ScramblerKey"), _T("other site"));
+    ASSERT_EQ(ov_File_encrypt(_T("x:\\session.bin"), _T("x:\\plain.txt")), 1);
+    ASSERT_EQ(ov_File_decrypt(_T("x:\\back.txt"), _T("x:\\session.bin")), 1);
+    EXPECT_EQ(readFile("back.txt"), text);
+    std::string builtin = readFile("builtin.bin"), ini = readFile("ini.bin"),
+                session = readFile("session.bin");
+    EXPECT_NE(ini, builtin);
+    EXPECT_NE(session, builtin);
+    EXPECT_NE(session, ini);
+    ov_Env_setSes(_T("ScramblerKey"), NULL);
+    ov_File_decrypt(_T("x:\\back.txt"), _T("x:\\ini.bin"));
+    EXPECT_EQ(readFile("back.txt"), text);
 }
 
 TEST_F(Files, WildcardSearch) {
