@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using P = AcGePoint3d;
+
 const double kPi = 3.14159265358979323846;
 
 // The shape's volume, or NaN when it has none.
@@ -23,4 +25,12 @@ inline ::testing::AssertionResult near(double actual, double expected, double re
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "actual " << actual << " expected " << expected
                                          << " relative error " << std::fabs(actual - expected) / scale;
+}
+
+// The one region the curves make; fails the test when there is not exactly one.
+inline SolidShape regionOf(const std::vector<const AcGeCurve3d*>& curves) {
+    std::vector<SolidShape> regions;
+    EXPECT_EQ(SolidShape::createRegions(curves, regions), SolidStatus::kOk);
+    EXPECT_EQ(regions.size(), 1u);
+    return regions.empty() ? SolidShape() : regions.front();
 }
