@@ -2,10 +2,12 @@
 #include "tchar.h"
 
 #include <errno.h>
+#include <sys/stat.h>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "os_path.h"
 #include "os_text.h"
 
 using ov::os::tstring;
@@ -155,7 +157,17 @@ FILE* _tfopen(const TCHAR* name, const TCHAR* mode) {
     for (char c : ov::os::toDisk(mode))
         if (c != 't')
             m += c;
-    return fopen(ov::os::toDisk(name).c_str(), m.c_str());
+    std::string native = ov::os::nativePath(name);
+    if (native.empty())
+        return NULL;
+    /* A read-only file refuses writing even to a privileged process, as on Windows. */
+    struct stat st;
+    if (m.find_first_of("wa+") != std::string::npos && stat(native.c_str(), &st) == 0 &&
+        !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+        errno = EACCES;
+        return NULL;
+    }
+    return fopen(native.c_str(), m.c_str());
 }
 
 void _tperror(const TCHAR* text) {

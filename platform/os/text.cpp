@@ -1,6 +1,8 @@
 /* text.cpp - UTF-8, Latin-1 and wide text conversions (see os_text.h). */
 #include "os_text.h"
 
+#include <cwctype>
+
 namespace ov::os {
 
 std::string toUtf8(const std::wstring& text) {
@@ -85,6 +87,25 @@ std::wstring fromUtf8(const std::string& bytes) {
         }
     }
     return out;
+}
+
+wchar_t foldCase(wchar_t c) {
+    if (c >= L'A' && c <= L'Z')
+        return c - L'A' + L'a';
+    if (c < 0x80)
+        return c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 0x20;
+    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+bool equalIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (foldCase(a[i]) != foldCase(b[i]))
+            return false;
+    return true;
 }
 
 #ifdef _UNICODE

@@ -20,6 +20,12 @@ OV_OS_API std::string toUtf8(const std::wstring& text);
 /* UTF-8 (or Latin-1 for invalid bytes) to wide text. */
 OV_OS_API std::wstring fromUtf8(const std::string& bytes);
 
+/* A character folded for comparisons without regard to case, as Windows compares names:
+ * ASCII and Latin-1 letters directly, other characters through the C library. */
+OV_OS_API wchar_t foldCase(wchar_t c);
+/* True when a and b are equal without regard to case (foldCase). */
+OV_OS_API bool equalIgnoringCase(const std::wstring& a, const std::wstring& b);
+
 /* Text of the build's width to the bytes written on disk, and back. */
 OV_OS_API std::string toDisk(const tstring& text);
 OV_OS_API tstring fromDisk(const std::string& bytes);

@@ -77,8 +77,9 @@ OV_OS_API int _tprintf(const TCHAR* format, ...);
 OV_OS_API int _ftprintf(FILE* stream, const TCHAR* format, ...);
 OV_OS_API int _vftprintf(FILE* stream, const TCHAR* format, va_list args);
 
-/* Opens a file; the name and mode are text of the build's width. NULL on failure with
- * errno set. */
+/* Opens a file; the name and mode are text of the build's width. The name is a Windows
+ * path, found on the disk as os_path.h describes. A read-only file cannot be opened for
+ * writing. NULL on failure with errno set. */
 OV_OS_API FILE* _tfopen(const TCHAR* name, const TCHAR* mode);
 
 /* Prints text, a colon and the C library's text for errno on standard error. */

@@ -74,3 +74,11 @@ TEST(Text, CaseBlindCompareFoldsAsciiOnly) {
     EXPECT_GT(_tcsnicmp(_T("abz"), _T("ABc"), 3), 0);
     EXPECT_EQ(_tcsnicmp(_T("abz"), _T("ABc"), 2), 0);
 }
+
+TEST(Text, CaseIsFoldedForAsciiAndLatin1) {
+    EXPECT_TRUE(ov::os::equalIgnoringCase(L"PIPE.dbf", L"pipe.DBF"));
+    EXPECT_TRUE(ov::os::equalIgnoringCase(L"\u00c9T\u00c9", L"\u00e9t\u00e9"));
+    EXPECT_EQ(ov::os::foldCase(0xD7), 0xD7); /* the multiplication sign has no case */
+    EXPECT_FALSE(ov::os::equalIgnoringCase(L"pipe", L"pipes"));
+    EXPECT_FALSE(ov::os::equalIgnoringCase(L"[", L"{")); /* not letters */
+}

@@ -1,0 +1,105 @@
+/* db_internal.h - the object slots behind object ids and the database layer's access to
+ * object internals (not installed for modules). */
+#pragma once
+
+#include <string>
+
+#include "db_database.h"
+
+namespace ovdb {
+
+typedef std::basic_string<TCHAR> tstring;
+
+/* One object identity: a process-wide key, its database and handle, and the object (null
+ * while a reader has named the handle but not yet filled it). */
+struct ObjectSlot {
+    Adesk::UInt64 key = 0;
+    AcDbDatabase* database = nullptr;
+    AcDbHandle handle;
+    AcDbObject* object = nullptr;
+};
+
+/* The live slot of an id, or null. */
+ObjectSlot* slotOf(AcDbObjectId id);
+AcDbObjectId idOf(const ObjectSlot* slot);
+ObjectSlot* newSlot(AcDbDatabase* database, AcDbHandle handle);
+void dropSlot(ObjectSlot* slot);
+/* The object of an id without opening it (null for none); for the host's own bookkeeping. */
+AcDbObject* peek(AcDbObjectId id);
+
+/* Keys of live databases, for entity names. */
+Adesk::UInt64 databaseKey(const AcDbDatabase* database);
+AcDbDatabase* databaseOfKey(Adesk::UInt64 key);
+/* Records (or with null forgets) a live database under its key. */
+void registerDatabase(Adesk::UInt64 key, AcDbDatabase* database);
+
+/* An id from an entity-name pair (null unless it names a live slot of that database). */
+AcDbObjectId idFromName(const std::intptr_t name[2]);
+void nameFromId(AcDbObjectId id, std::intptr_t name[2]);
+
+/* Makes a new (or read) object a member of the database under the slot; it is open for
+ * write afterwards. */
+void attach(ObjectSlot* slot, AcDbObject* object);
+
+/* A copy of a text in a malloc block (null on failure). */
+TCHAR* mallocCopy(const TCHAR* text);
+
+/* Counts a change of the drawing (DBMOD). */
+void countModification(AcDbDatabase* database);
+
+/* The write hook (ovdb_setWriteHook). */
+void callWriteHook(AcDbObject* object);
+
+/* Extended-data and chain filing shared by objects and xrecords: a count, then each item as
+ * its code and value. Readers answer the filer's status; *chain is null on failure. */
+Acad::ErrorStatus dwgOutChain(AcDbDwgFiler* filer, const resbuf* chain);
+Acad::ErrorStatus dwgInChain(AcDbDwgFiler* filer, resbuf** chain);
+
+} // namespace ovdb
+
+/* The database layer's access to the private state of objects. */
+struct ObjectAccess {
+    static ovdb::ObjectSlot*& slot(AcDbObject* object) { return object->m_slot; }
+    static void setWriter(AcDbObject* object) {
+        object->m_writer = true;
+        object->m_readers = 0;
+    }
+    static void addedToDatabase(AcDbObject* object, AcDbDatabase* database) {
+        object->addedToDatabase(database);
+    }
+    static void goodbye(AcDbObject* object) {
+        for (AcDbObjectReactor* reactor : object->m_reactors)
+            reactor->goodbye(object);
+    }
+    static void swapIdentity(AcDbObject* a, AcDbObject* b, bool swapXdata, bool swapExtDict);
+    /* The open step of acdbOpenAcDbObject (the object exists and may be opened erased). */
+    static Acad::ErrorStatus open(AcDbObject* object, AcDb::OpenMode mode) {
+        if (mode == AcDb::kForNotify) {
+            ++object->m_notifiers;
+            return Acad::eOk;
+        }
+        if (object->m_writer)
+            return Acad::eWasOpenedForWrite;
+        if (mode == AcDb::kForRead) {
+            ++object->m_readers;
+            return Acad::eOk;
+        }
+        if (object->m_readers > 0)
+            return Acad::eWasOpenedForRead;
+        Acad::ErrorStatus refusal = object->writeAccessRefusal();
+        if (refusal != Acad::eOk)
+            return refusal;
+        object->m_writer = true;
+        return Acad::eOk;
+    }
+    static resbuf*& xdata(AcDbObject* object) { return object->m_xdata; }
+    /* A dictionary's entry without opening it (null when missing or erased). */
+    static AcDbObjectId entry(const AcDbDictionary* dictionary, const TCHAR* key) {
+        auto found = dictionary->m_entries.find(key);
+        if (found == dictionary->m_entries.end() || found->second.isErased())
+            return AcDbObjectId();
+        return found->second;
+    }
+    /* A record's name without opening it (the host's own lookups). */
+    static const TCHAR* name(const AcDbSymbolTableRecord* record) { return record->m_name.c_str(); }
+};

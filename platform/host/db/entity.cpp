@@ -1,0 +1,378 @@
+/* entity.cpp - the entity base: common properties, database defaults, the host's defaults
+ * of the entity protocol and filing of the common properties. */
+#include <cstdlib>
+
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "db_internal.h"
+#include "rx_define.h"
+#include "rx_host.h"
+
+OV_RX_DEFINE_MEMBERS(AcDbEntity, AcDbObject, nullptr, nullptr)
+
+AcDbEntity::AcDbEntity() = default;
+AcDbEntity::~AcDbEntity() = default;
+
+namespace {
+
+/* The database names are looked up in: the entity's, else the working one. */
+AcDbDatabase* homeOf(const AcDbEntity* entity) {
+    return entity->database() != nullptr ? entity->database()
+                                         : acdbHostApplicationServices()->workingDatabase();
+}
+
+/* The name of a symbol-table record as a malloc copy, or null. */
+TCHAR* recordName(AcDbObjectId id) {
+    auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(id));
+    return record != nullptr ? ovdb::mallocCopy(ObjectAccess::name(record)) : nullptr;
+}
+
+/* The id of a record by name in the layer or linetype table of a database. */
+Acad::ErrorStatus findRecord(AcDbDatabase* database, bool layer, const TCHAR* name,
+                             AcDbObjectId& id) {
+    if (database == nullptr)
+        return Acad::eNotInDatabase;
+    auto* table = AcDbSymbolTable::cast(
+        ovdb::peek(layer ? database->layerTableId() : database->linetypeTableId()));
+    if (table == nullptr)
+        return Acad::eKeyNotFound;
+    return table->getAt(name, id);
+}
+
+bool isRecordOf(AcDbObjectId id, AcRxClass* recordClass) {
+    AcDbObject* object = ovdb::peek(id);
+    return object != nullptr && object->isKindOf(recordClass);
+}
+
+} // namespace
+
+Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 index, bool) {
+    if (index > 256)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    return m_color.setColorIndex((Adesk::Int16)index);
+}
+
+Acad::ErrorStatus AcDbEntity::setColor(const AcCmEntityColor& color, bool) {
+    assertWriteEnabled();
+    m_color = color;
+    return Acad::eOk;
+}
+
+TCHAR* AcDbEntity::layer() const {
+    assertReadEnabled();
+    return recordName(m_layer);
+}
+
+Acad::ErrorStatus AcDbEntity::setLayer(const TCHAR* layerName, bool doSubents) {
+    AcDbObjectId id;
+    Acad::ErrorStatus status = findRecord(homeOf(this), true, layerName, id);
+    return status == Acad::eOk ? setLayer(id, doSubents) : status;
+}
+
+Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layerId, bool) {
+    if (layerId.isNull())
+        return Acad::eNullObjectId;
+    if (!isRecordOf(layerId, AcDbLayerTableRecord::desc()))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_layer = layerId;
+    return Acad::eOk;
+}
+
+TCHAR* AcDbEntity::linetype() const {
+    assertReadEnabled();
+    return recordName(m_linetype);
+}
+
+Acad::ErrorStatus AcDbEntity::setLinetype(const TCHAR* linetypeName, bool doSubents) {
+    AcDbObjectId id;
+    Acad::ErrorStatus status = findRecord(homeOf(this), false, linetypeName, id);
+    return status == Acad::eOk ? setLinetype(id, doSubents) : status;
+}
+
+Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId linetypeId, bool) {
+    if (linetypeId.isNull())
+        return Acad::eNullObjectId;
+    if (!isRecordOf(linetypeId, AcDbLinetypeTableRecord::desc()))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_linetype = linetypeId;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool) {
+    if (!(scale > 0.0))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_linetypeScale = scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility visibility, bool) {
+    if (visibility != AcDb::kVisible && visibility != AcDb::kInvisible)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_visibility = visibility;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, bool) {
+    if (other == nullptr)
+        return Acad::eNullObjectPointer;
+    other->assertReadEnabled();
+    assertWriteEnabled();
+    m_color = other->m_color;
+    m_layer = other->m_layer;
+    m_linetype = other->m_linetype;
+    m_linetypeScale = other->m_linetypeScale;
+    m_visibility = other->m_visibility;
+    return Acad::eOk;
+}
+
+void AcDbEntity::setDatabaseDefaults(AcDbDatabase* database) {
+    if (database == nullptr)
+        database = homeOf(this);
+    if (database == nullptr)
+        return;
+    assertWriteEnabled();
+    m_layer = database->clayer();
+    m_linetype = database->celtype();
+    m_color = database->cecolor();
+    m_linetypeScale = database->celtscale();
+}
+
+void AcDbEntity::addedToDatabase(AcDbDatabase* database) {
+    if (m_layer.isNull())
+        m_layer = database->clayer();
+    if (m_linetype.isNull())
+        m_linetype = database->celtype();
+}
+
+Acad::ErrorStatus AcDbEntity::writeAccessRefusal() const {
+    auto* layer = AcDbLayerTableRecord::cast(ovdb::peek(m_layer));
+    return layer != nullptr && layer->isLocked() ? Acad::eOnLockedLayer : Acad::eOk;
+}
+
+bool AcDbEntity::worldDraw(AcGiWorldDraw*) {
+    return true;
+}
+
+void AcDbEntity::viewportDraw(AcGiViewportDraw*) {}
+
+void AcDbEntity::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
+    worldDraw(mode);
+}
+
+void AcDbEntity::list() const {
+    assertReadEnabled();
+    TCHAR line[600];
+    const size_t size = sizeof line / sizeof line[0];
+    TCHAR* layerName = layer();
+    const TCHAR* type = isA()->dxfName() != nullptr ? isA()->dxfName() : isA()->name();
+    _sntprintf(line, size, _T("%18s  Layer: \"%s\"\n"), type,
+               layerName != nullptr ? layerName : _T("0"));
+    ovrx_print(line);
+    free(layerName);
+    TCHAR handle[17];
+    objectHandle().getIntoAsciiBuffer(handle, 17);
+    _sntprintf(line, size, _T("%18s  Handle = %s\n"), _T(""), handle);
+    ovrx_print(line);
+    if (!m_color.isByLayer()) {
+        _sntprintf(line, size, _T("%18s  Color: %d\n"), _T(""), (int)m_color.colorIndex());
+        ovrx_print(line);
+    }
+    TCHAR* linetypeName = linetype();
+    if (linetypeName != nullptr && _tcsicmp(linetypeName, _T("ByLayer")) != 0) {
+        _sntprintf(line, size, _T("%18s  Linetype: \"%s\"\n"), _T(""), linetypeName);
+        ovrx_print(line);
+    }
+    free(linetypeName);
+}
+
+Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const {
+    return Acad::eInvalidExtents;
+}
+
+Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d&) {
+    return Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus AcDbEntity::getTransformedCopy(const AcGeMatrix3d& transform,
+                                                 AcDbEntity*& copy) const {
+    copy = nullptr;
+    AcDbEntity* made = AcDbEntity::cast(clone());
+    if (made == nullptr)
+        return Acad::eNotApplicable;
+    Acad::ErrorStatus status = made->transformBy(transform);
+    if (status != Acad::eOk) {
+        delete made;
+        return status;
+    }
+    copy = made;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray&) const {
+    return Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus AcDbEntity::getGripPoints(AcGePoint3dArray&, AcDbIntArray&, AcDbIntArray&) const {
+    return Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus AcDbEntity::moveGripPointsAt(const AcDbIntArray&, const AcGeVector3d&) {
+    return Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus AcDbEntity::getStretchPoints(AcGePoint3dArray& points) const {
+    AcDbIntArray osnapModes;
+    AcDbIntArray geomIds;
+    return getGripPoints(points, osnapModes, geomIds);
+}
+
+Acad::ErrorStatus AcDbEntity::moveStretchPointsAt(const AcDbIntArray& indices,
+                                                  const AcGeVector3d& offset) {
+    return moveGripPointsAt(indices, offset);
+}
+
+Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode, Adesk::GsMarker, const AcGePoint3d&,
+                                             const AcGePoint3d&, const AcGeMatrix3d&,
+                                             AcGePoint3dArray&, AcDbIntArray&) const {
+    return Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity*, AcDb::Intersect, AcGePoint3dArray&,
+                                            Adesk::GsMarker, Adesk::GsMarker) const {
+    return Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(AcDb::SubentType, Adesk::GsMarker,
+                                                       const AcGePoint3d&, const AcGeMatrix3d&,
+                                                       int& numPaths, AcDbFullSubentPath*& paths,
+                                                       int, AcDbObjectId*) const {
+    numPaths = 0;
+    paths = nullptr;
+    return Acad::eNotApplicable;
+}
+
+AcDbEntity* AcDbEntity::subentPtr(const AcDbFullSubentPath&) const {
+    return nullptr;
+}
+
+Acad::ErrorStatus AcDbEntity::highlight(const AcDbFullSubentPath&, bool) const {
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::unhighlight(const AcDbFullSubentPath&, bool) const {
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbObject::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeHardPointerId(m_layer);
+    filer->writeHardPointerId(m_linetype);
+    filer->writeUInt32(m_color.color());
+    filer->writeDouble(m_linetypeScale);
+    filer->writeUInt8((Adesk::UInt8)m_visibility);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbObject::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcDbObjectId layer, linetype;
+    Adesk::UInt32 colorWord = 0;
+    double scale = 1.0;
+    Adesk::UInt8 visibility = 0;
+    filer->readHardPointerId(&layer);
+    filer->readHardPointerId(&linetype);
+    filer->readUInt32(&colorWord);
+    filer->readDouble(&scale);
+    filer->readUInt8(&visibility);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    AcCmEntityColor color;
+    if (color.setColor(colorWord) != Acad::eOk || visibility > 1 || !(scale > 0.0)) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return filer->filerStatus();
+    }
+    m_layer = layer;
+    m_linetype = linetype;
+    m_color = color;
+    m_linetypeScale = scale;
+    m_visibility = (AcDb::Visibility)visibility;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbObject::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbEntity"));
+    TCHAR* layerName = recordName(m_layer);
+    filer->writeItem(AcDb::kDxfLayerName, layerName != nullptr ? layerName : _T("0"));
+    free(layerName);
+    TCHAR* linetypeName = recordName(m_linetype);
+    if (linetypeName != nullptr && _tcsicmp(linetypeName, _T("ByLayer")) != 0)
+        filer->writeItem(AcDb::kDxfLinetypeName, linetypeName);
+    free(linetypeName);
+    if (!m_color.isByLayer())
+        filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)m_color.colorIndex());
+    if (m_color.isByColor())
+        filer->writeItem(AcDb::kDxfColorRGB, (Adesk::Int32)(m_color.color() & 0xFFFFFF));
+    if (m_linetypeScale != 1.0)
+        filer->writeItem(AcDb::kDxfLinetypeScale, m_linetypeScale);
+    if (m_visibility == AcDb::kInvisible)
+        filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbObject::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    if (!filer->atSubclassData(_T("AcDbEntity"))) {
+        filer->setError(Acad::eBadDxfSequence, _T("missing subclass AcDbEntity"));
+        return Acad::eBadDxfSequence;
+    }
+    AcDbDatabase* home = filer->database() != nullptr ? filer->database() : homeOf(this);
+    resbuf item;
+    while (filer->readItem(&item) == Acad::eOk) {
+        AcDbObjectId id;
+        switch (item.restype) {
+        case AcDb::kDxfLayerName:
+            if (findRecord(home, true, item.resval.rstring, id) == Acad::eOk)
+                m_layer = id;
+            break;
+        case AcDb::kDxfLinetypeName:
+            if (findRecord(home, false, item.resval.rstring, id) == Acad::eOk)
+                m_linetype = id;
+            break;
+        case AcDb::kDxfColor:
+            if (m_color.setColorIndex(item.resval.rint < 0 ? (Adesk::Int16)-item.resval.rint
+                                                           : item.resval.rint) != Acad::eOk)
+                filer->setError(Acad::eBadDxfSequence, _T("bad colour %d"), (int)item.resval.rint);
+            break;
+        case AcDb::kDxfColorRGB:
+            m_color.setRGB(item.resval.rlong >> 16 & 0xFF, item.resval.rlong >> 8 & 0xFF,
+                           item.resval.rlong & 0xFF);
+            break;
+        case AcDb::kDxfLinetypeScale:
+            if (item.resval.rreal > 0.0)
+                m_linetypeScale = item.resval.rreal;
+            break;
+        case AcDb::kDxfVisibility:
+            m_visibility = item.resval.rint == 1 ? AcDb::kInvisible : AcDb::kVisible;
+            break;
+        default:
+            filer->pushBackItem();
+            return filer->filerStatus();
+        }
+        assertWriteEnabled();
+    }
+    return filer->filerStatus();
+}

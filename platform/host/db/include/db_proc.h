@@ -1,0 +1,59 @@
+/* db_proc.h - the procedural face of the database: entity names (ads_name) and object ids,
+ * handles, entity data lists, stepping through the drawing's entities, registered
+ * applications, symbol-name checks and table searches.
+ *
+ * An entity name holds an object's id key and its database's key, so a name of a deleted
+ * database or a made-up one is refused. Functions without a database argument act on the
+ * working database. */
+#pragma once
+
+#include "db_database.h"
+
+/* The id of an entity name: eOk, or eInvalidInput (id null) for a name that names no live
+ * object. */
+OV_HOST_API Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
+/* The entity name of an id: eOk, eNullObjectId or eInvalidObjectId (name cleared). */
+OV_HOST_API Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);
+/* The entity of a handle text in the working database: RTNORM, or RTERROR (name cleared)
+ * for a bad text or an unknown or erased object. */
+OV_HOST_API int acdbHandEnt(const TCHAR* handle, ads_name name);
+/* The data list of an entity (or any object): (-1 name) (0 DXF name) followed by the
+ * object's DXF groups (5 handle, 330 owner, then its classes' groups); entGetX adds the extended
+ * data (-3 then the 1001 parts) of the applications listed as RTSTR items (wildcard "*" for all). A
+ * new list the caller releases, or null for a bad name or an erased object. */
+OV_HOST_API resbuf* acdbEntGet(const ads_name name);
+OV_HOST_API resbuf* acdbEntGetX(const ads_name name, const resbuf* applications);
+/* The next entity of the working database after the given one (the first for null), in
+ * the order entities were made, over the layouts and the sub-entities (vertices) owned by
+ * entities; erased ones are passed over. RTNORM, or RTERROR at the end or for a bad name. */
+OV_HOST_API int acdbEntNext(const ads_name name, ads_name next);
+/* The last main entity (owned by a layout block) of the working database: RTNORM, or
+ * RTERROR when there is none. */
+OV_HOST_API int acdbEntLast(ads_name name);
+/* Registers an application name in the working database's application table: RTNORM
+ * (also when it already is), RTERROR for an invalid name or without a database. */
+OV_HOST_API int acdbRegApp(const TCHAR* applicationName);
+/* RTNORM when the text is a valid symbol-table name (1 to 255 characters, none of
+ * <>/\":;?*|,=` nor control characters; "|" allowed when pipeTest is 0), else RTERROR. */
+OV_HOST_API int acdbSNValid(const TCHAR* name, int pipeTest);
+/* The data list of a record of a table of the working database: table names "LAYER",
+ * "LTYPE", "BLOCK", "APPID", "UCS", "VPORT" (any case): (0 table) (2 name) (70 flags), for
+ * layers also (62 colour, negative when off) and (6 linetype). setNext is accepted for the
+ * host's signature; this host keeps no table-stepping state. A new list (the caller
+ * releases it) or null when the table or record is missing. */
+OV_HOST_API resbuf* acdbTblSearch(const TCHAR* tableName, const TCHAR* name, int setNext);
+
+/* Entity-name helpers. */
+inline void acdbNameClear(ads_name name) {
+    name[0] = name[1] = 0;
+}
+inline bool acdbNameNil(const ads_name name) {
+    return name[0] == 0 && name[1] == 0;
+}
+inline void acdbNameSet(const ads_name from, ads_name to) {
+    to[0] = from[0];
+    to[1] = from[1];
+}
+inline bool acdbNameEqual(const ads_name a, const ads_name b) {
+    return a[0] == b[0] && a[1] == b[1];
+}

@@ -1,0 +1,271 @@
+/* db_symtab.h - symbol tables and their records: blocks (with *Model_Space and
+ * *Paper_Space), layers, linetypes, registered applications, user coordinate systems and
+ * viewports. Record names are unique in a table without regard to case. */
+#pragma once
+
+#include <string>
+
+#include "db_entity.h"
+
+class OV_HOST_API AcDbSymbolTableRecord : public AcDbObject {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbSymbolTableRecord);
+    /* The name as a new text (malloc; the caller frees it). */
+    Acad::ErrorStatus getName(TCHAR*& name) const;
+    /* The name, kept by the record (valid until it is renamed or deleted). */
+    Acad::ErrorStatus getName(const TCHAR*& name) const;
+    /* Renames the record: eInvalidKey for a name acdbSNValid refuses, eDuplicateRecordName
+     * when another record of its table has the name. */
+    Acad::ErrorStatus setName(const TCHAR* name);
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+protected:
+    AcDbSymbolTableRecord();
+
+private:
+    friend struct ObjectAccess;
+    std::basic_string<TCHAR> m_name;
+};
+
+class AcDbSymbolTableIterator;
+
+class OV_HOST_API AcDbSymbolTable : public AcDbObject {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbSymbolTable);
+    AcDbSymbolTable(const AcDbSymbolTable&) = delete;
+    AcDbSymbolTable& operator=(const AcDbSymbolTable&) = delete;
+    /* The id of a record by name: eOk, eKeyNotFound (erased records too, unless getErased),
+     * eInvalidKey for null. */
+    Acad::ErrorStatus getAt(const TCHAR* name, AcDbObjectId& id, bool getErased = false) const;
+    /* Opens the record of the name (acdbOpenObject's statuses and eKeyNotFound). */
+    Acad::ErrorStatus getAt(const TCHAR* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                            bool openErased = false) const;
+    bool has(const TCHAR* name) const;
+    bool has(AcDbObjectId id) const;
+    /* Adds a record that is in no database yet: it joins the table's database (and stays
+     * open for write for the caller to close). eNotOpenForWrite, eNotInDatabase for a table
+     * in none, eAlreadyInDb, eNotThatKindOfClass for a record of another
+     * table, eInvalidKey for a missing or invalid name, eDuplicateRecordName. */
+    Acad::ErrorStatus add(AcDbObjectId& id, AcDbSymbolTableRecord* record);
+    Acad::ErrorStatus add(AcDbSymbolTableRecord* record);
+    /* A new iterator over the records in the order they were added (the caller deletes
+     * it). */
+    Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning = true,
+                                  bool skipDeleted = true) const;
+    const AcDbObjectIdArray& recordIds() const { return m_records; }
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+
+protected:
+    AcDbSymbolTable();
+    /* The record class the table holds. */
+    virtual AcRxClass* recordClass() const = 0;
+
+private:
+    friend class AcDbSymbolTableRecord;
+    AcDbObjectIdArray m_records;
+};
+
+/* Walks a list of ids forwards or backwards, passing over erased objects when asked. */
+class OV_HOST_API OvDbIdWalk {
+public:
+    void start(bool atBeginning = true, bool skipDeleted = true);
+    bool done() const;
+    void step(bool forward = true, bool skipDeleted = true);
+
+protected:
+    explicit OvDbIdWalk(const AcDbObjectIdArray& ids) : m_ids(ids) {}
+    /* The current id; null when done. */
+    AcDbObjectId current() const { return done() ? AcDbObjectId() : m_ids[m_index]; }
+
+private:
+    void skip(bool forward, bool skipDeleted);
+    AcDbObjectIdArray m_ids;
+    int m_index = 0;
+};
+
+class OV_HOST_API AcDbSymbolTableIterator : public OvDbIdWalk {
+public:
+    /* eOk, or eInvalidInput when done. */
+    Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
+    Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                                bool openErased = false) const;
+
+private:
+    friend class AcDbSymbolTable;
+    explicit AcDbSymbolTableIterator(const AcDbObjectIdArray& ids) : OvDbIdWalk(ids) {}
+};
+
+class AcDbBlockTableRecordIterator;
+class AcDbDatabase;
+
+class OV_HOST_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbBlockTableRecord);
+    AcDbBlockTableRecord();
+    /* Appends an entity that is in no database yet: it joins the block's database with the
+     * block as owner and stays open for write. eNotOpenForWrite, eNotInDatabase,
+     * eAlreadyInDb, eNullObjectPointer. */
+    Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity);
+    Acad::ErrorStatus appendAcDbEntity(AcDbEntity* entity);
+    /* A new iterator over the entities in the order they were appended (caller deletes). */
+    Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning = true,
+                                  bool skipDeleted = true) const;
+    const AcDbObjectIdArray& entityIds() const { return m_entities; }
+    bool isLayout() const;
+    AcGePoint3d origin() const { return m_origin; }
+    Acad::ErrorStatus setOrigin(const AcGePoint3d& origin);
+    /* External references: the path of the referenced drawing and its database. */
+    const TCHAR* pathName() const { return m_path.c_str(); }
+    Acad::ErrorStatus setPathName(const TCHAR* path);
+    bool isFromExternalReference() const { return !m_path.empty(); }
+    AcDbDatabase* xrefDatabase() const { return m_xrefDatabase; }
+    void setXrefDatabase(AcDbDatabase* database) { m_xrefDatabase = database; }
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+
+private:
+    AcDbObjectIdArray m_entities;
+    AcGePoint3d m_origin;
+    std::basic_string<TCHAR> m_path;
+    AcDbDatabase* m_xrefDatabase = nullptr;
+};
+
+class OV_HOST_API AcDbBlockTableRecordIterator : public OvDbIdWalk {
+public:
+    /* eOk, or eInvalidInput when done. */
+    Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
+    Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
+                                bool openErased = false) const;
+
+private:
+    friend class AcDbBlockTableRecord;
+    explicit AcDbBlockTableRecordIterator(const AcDbObjectIdArray& ids) : OvDbIdWalk(ids) {}
+};
+
+class OV_HOST_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbLayerTableRecord);
+    AcDbLayerTableRecord();
+    AcCmEntityColor color() const { return m_color; }
+    Adesk::Int16 colorIndex() const { return m_color.colorIndex(); }
+    void setColor(const AcCmEntityColor& color);
+    /* 1 to 255 (eInvalidInput otherwise). */
+    Acad::ErrorStatus setColorIndex(Adesk::Int16 index);
+    bool isOff() const { return m_off; }
+    void setIsOff(bool off);
+    bool isFrozen() const { return m_frozen; }
+    Acad::ErrorStatus setIsFrozen(bool frozen);
+    bool isLocked() const { return m_locked; }
+    void setIsLocked(bool locked);
+    AcDbObjectId linetypeObjectId() const { return m_linetype; }
+    Acad::ErrorStatus setLinetypeObjectId(AcDbObjectId id);
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+private:
+    AcCmEntityColor m_color;
+    bool m_off = false;
+    bool m_frozen = false;
+    bool m_locked = false;
+    AcDbObjectId m_linetype;
+};
+
+class OV_HOST_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbLinetypeTableRecord);
+    AcDbLinetypeTableRecord();
+    const TCHAR* comments() const { return m_comments.c_str(); }
+    Acad::ErrorStatus setComments(const TCHAR* comments);
+    double patternLength() const { return m_patternLength; }
+    Acad::ErrorStatus setPatternLength(double length);
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+
+private:
+    std::basic_string<TCHAR> m_comments;
+    double m_patternLength = 0.0;
+};
+
+class OV_HOST_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
+    AcDbRegAppTableRecord();
+};
+
+class OV_HOST_API AcDbUCSTableRecord : public AcDbSymbolTableRecord {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbUCSTableRecord);
+    AcDbUCSTableRecord();
+    AcGePoint3d origin() const { return m_origin; }
+    AcGeVector3d xAxis() const { return m_xAxis; }
+    AcGeVector3d yAxis() const { return m_yAxis; }
+    void setOrigin(const AcGePoint3d& origin);
+    void setXAxis(const AcGeVector3d& axis);
+    void setYAxis(const AcGeVector3d& axis);
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+
+private:
+    AcGePoint3d m_origin;
+    AcGeVector3d m_xAxis{1.0, 0.0, 0.0};
+    AcGeVector3d m_yAxis{0.0, 1.0, 0.0};
+};
+
+class OV_HOST_API AcDbViewportTableRecord : public AcDbSymbolTableRecord {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbViewportTableRecord);
+    AcDbViewportTableRecord();
+    AcGePoint3d centerPoint() const { return m_center; }
+    AcGePoint3d target() const { return m_target; }
+    AcGeVector3d viewDirection() const { return m_direction; }
+    double height() const { return m_height; }
+    double width() const { return m_width; }
+    void setCenterPoint(const AcGePoint3d& center);
+    void setTarget(const AcGePoint3d& target);
+    void setViewDirection(const AcGeVector3d& direction);
+    /* Sizes of 0 or below answer eInvalidInput. */
+    Acad::ErrorStatus setHeight(double height);
+    Acad::ErrorStatus setWidth(double width);
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+
+private:
+    AcGePoint3d m_center;
+    AcGePoint3d m_target;
+    AcGeVector3d m_direction{0.0, 0.0, 1.0};
+    double m_height = 10.0;
+    double m_width = 10.0;
+};
+
+#define OV_DB_DECLARE_TABLE(TABLE, RECORD)                                                         \
+    class OV_HOST_API TABLE : public AcDbSymbolTable {                                             \
+    public:                                                                                        \
+        OV_RX_DECLARE_MEMBERS(TABLE);                                                              \
+        TABLE();                                                                                   \
+        Acad::ErrorStatus getAt(const TCHAR* name, AcDbObjectId& id,                               \
+                                bool getErased = false) const {                                    \
+            return AcDbSymbolTable::getAt(name, id, getErased);                                    \
+        }                                                                                          \
+        Acad::ErrorStatus getAt(const TCHAR* name, RECORD*& record, AcDb::OpenMode mode,           \
+                                bool openErased = false) const;                                    \
+                                                                                                   \
+    protected:                                                                                     \
+        AcRxClass* recordClass() const override { return RECORD::desc(); }                         \
+    }
+
+OV_DB_DECLARE_TABLE(AcDbBlockTable, AcDbBlockTableRecord);
+OV_DB_DECLARE_TABLE(AcDbLayerTable, AcDbLayerTableRecord);
+OV_DB_DECLARE_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord);
+OV_DB_DECLARE_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord);
+OV_DB_DECLARE_TABLE(AcDbUCSTable, AcDbUCSTableRecord);
+OV_DB_DECLARE_TABLE(AcDbViewportTable, AcDbViewportTableRecord);
+
+/* Names of the two layout blocks. */
+#define ACDB_MODEL_SPACE _T("*Model_Space")
+#define ACDB_PAPER_SPACE _T("*Paper_Space")

@@ -1,0 +1,350 @@
+/* object.cpp - database objects: the open protocol, erasing, identity swaps, reactors and
+ * the extension dictionary. */
+#include <algorithm>
+
+#include "db_filer.h"
+#include "db_host.h"
+#include "db_internal.h"
+#include "rx_define.h"
+
+OV_RX_DEFINE_MEMBERS(AcDbObjectReactor, AcRxObject, nullptr, nullptr)
+OV_RX_DEFINE_MEMBERS(AcDbObject, AcRxObject, nullptr, nullptr)
+
+void AcDbObjectReactor::modified(const AcDbObject*) {}
+void AcDbObjectReactor::erased(const AcDbObject*, bool) {}
+void AcDbObjectReactor::goodbye(const AcDbObject*) {}
+
+static OvDbWriteHook gWriteHook = nullptr;
+
+void ovdb_setWriteHook(OvDbWriteHook hook) {
+    gWriteHook = hook;
+}
+
+void ovdb::callWriteHook(AcDbObject* object) {
+    if (gWriteHook != nullptr)
+        gWriteHook(object);
+}
+
+AcDbObject::AcDbObject() = default;
+
+/* An object deleted while its database still holds it leaves an empty slot behind, so its
+ * id is refused instead of reaching freed memory. */
+AcDbObject::~AcDbObject() {
+    if (m_slot != nullptr)
+        m_slot->object = nullptr;
+    acutRelRb(m_xdata);
+}
+
+AcDbObjectId AcDbObject::objectId() const {
+    return ovdb::idOf(m_slot);
+}
+
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
+    m_owner = owner;
+    return Acad::eOk;
+}
+
+AcDbHandle AcDbObject::objectHandle() const {
+    return m_slot != nullptr ? m_slot->handle : AcDbHandle();
+}
+
+AcDbDatabase* AcDbObject::database() const {
+    return m_slot != nullptr ? m_slot->database : nullptr;
+}
+
+void AcDbObject::notifyModified() {
+    std::vector<AcDbObjectReactor*> reactors = m_reactors;
+    for (AcDbObjectReactor* reactor : reactors)
+        reactor->modified(this);
+    AcDbObjectIdArray persistent = m_persistentReactors;
+    for (int i = 0; i < persistent.length(); ++i) {
+        AcDbObject* reactor = ovdb::peek(persistent[i]);
+        if (reactor != nullptr && !reactor->m_erased) {
+            ++reactor->m_notifiers;
+            reactor->modified(this);
+            --reactor->m_notifiers;
+        }
+    }
+}
+
+void AcDbObject::notifyErased(bool erasing) {
+    std::vector<AcDbObjectReactor*> reactors = m_reactors;
+    for (AcDbObjectReactor* reactor : reactors)
+        reactor->erased(this, erasing);
+    AcDbObjectIdArray persistent = m_persistentReactors;
+    for (int i = 0; i < persistent.length(); ++i) {
+        AcDbObject* reactor = ovdb::peek(persistent[i]);
+        if (reactor != nullptr && !reactor->m_erased) {
+            ++reactor->m_notifiers;
+            reactor->erased(this, erasing);
+            --reactor->m_notifiers;
+        }
+    }
+}
+
+Acad::ErrorStatus AcDbObject::close() {
+    if (m_slot == nullptr)
+        return Acad::eOk;
+    if (m_writer) {
+        m_writer = false;
+        m_new = false;
+        if (m_modified) {
+            m_modified = false;
+            notifyModified();
+        }
+        return Acad::eOk;
+    }
+    if (m_readers > 0) {
+        --m_readers;
+        return Acad::eOk;
+    }
+    if (m_notifiers > 0) {
+        --m_notifiers;
+        return Acad::eOk;
+    }
+    return Acad::eWasNotOpen;
+}
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+    if (m_slot == nullptr)
+        return Acad::eOk;
+    if (m_writer)
+        return Acad::eWasOpenedForWrite;
+    if (m_readers == 0)
+        return Acad::eNotOpenForRead;
+    if (m_readers > 1)
+        return Acad::eWasOpenedForRead;
+    Acad::ErrorStatus refusal = writeAccessRefusal();
+    if (refusal != Acad::eOk)
+        return refusal;
+    m_readers = 0;
+    m_writer = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::downgradeOpen() {
+    if (m_slot == nullptr)
+        return Acad::eOk;
+    if (!m_writer)
+        return Acad::eNotOpenForWrite;
+    m_writer = false;
+    m_readers = 1;
+    m_new = false;
+    if (m_modified) {
+        m_modified = false;
+        notifyModified();
+    }
+    return Acad::eOk;
+}
+
+bool AcDbObject::isReadEnabled() const {
+    return m_slot == nullptr || m_readers > 0 || m_writer || m_notifiers > 0;
+}
+
+bool AcDbObject::isWriteEnabled() const {
+    return m_slot == nullptr || m_writer;
+}
+
+bool AcDbObject::isNotifyEnabled() const {
+    return m_slot == nullptr || m_notifiers > 0;
+}
+
+void AcDbObject::assertReadEnabled() const {
+    if (!isReadEnabled())
+        acrx_abort(_T("%s (handle %llX): not open for read"), isA()->name(),
+                   (unsigned long long)objectHandle().value());
+}
+
+void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
+    if (!isWriteEnabled())
+        acrx_abort(_T("%s (handle %llX): not open for write"), isA()->name(),
+                   (unsigned long long)objectHandle().value());
+    if (!recordModified)
+        return;
+    if (!m_modified && m_slot != nullptr) {
+        ovdb::countModification(m_slot->database);
+        if (autoUndo)
+            ovdb::callWriteHook(this);
+    }
+    m_modified = true;
+}
+
+void AcDbObject::assertNotifyEnabled() const {
+    if (!isNotifyEnabled() && !isWriteEnabled())
+        acrx_abort(_T("%s (handle %llX): not open for notify"), isA()->name(),
+                   (unsigned long long)objectHandle().value());
+}
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+    if (m_slot == nullptr)
+        return Acad::eNotInDatabase;
+    if (!m_writer)
+        return Acad::eNotOpenForWrite;
+    if (erasing == m_erased)
+        return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+    assertWriteEnabled();
+    m_erased = erasing;
+    notifyErased(erasing);
+    return Acad::eOk;
+}
+
+void ObjectAccess::swapIdentity(AcDbObject* a, AcDbObject* b, bool swapXdata, bool swapExtDict) {
+    std::swap(a->m_slot, b->m_slot);
+    a->m_slot->object = a;
+    b->m_slot->object = b;
+    std::swap(a->m_owner, b->m_owner);
+    std::swap(a->m_persistentReactors, b->m_persistentReactors);
+    if (swapXdata)
+        std::swap(a->m_xdata, b->m_xdata);
+    if (swapExtDict)
+        std::swap(a->m_xdict, b->m_xdict);
+}
+
+Acad::ErrorStatus AcDbObject::swapIdWith(AcDbObjectId otherId, bool swapXdata, bool swapExtDict) {
+    if (m_slot == nullptr)
+        return Acad::eNotInDatabase;
+    if (!m_writer)
+        return Acad::eNotOpenForWrite;
+    ovdb::ObjectSlot* other = ovdb::slotOf(otherId);
+    if (other == nullptr || other->object == nullptr)
+        return otherId.isNull() ? Acad::eNullObjectId : Acad::eInvalidObjectId;
+    if (other->database != m_slot->database || other->object == this)
+        return Acad::eInvalidInput;
+    AcDbObject* partner = other->object;
+    bool opened = false;
+    if (!partner->m_writer) {
+        AcDbObject* ignored = nullptr;
+        Acad::ErrorStatus status = acdbOpenAcDbObject(ignored, otherId, AcDb::kForWrite, true);
+        if (status != Acad::eOk)
+            return status;
+        opened = true;
+    }
+    assertWriteEnabled();
+    partner->assertWriteEnabled();
+    ObjectAccess::swapIdentity(this, partner, swapXdata, swapExtDict);
+    if (opened)
+        partner->close();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
+    if (m_slot == nullptr)
+        return Acad::eNotInDatabase;
+    if (!m_xdict.isNull() && ovdb::peek(m_xdict) != nullptr)
+        return Acad::eAlreadyInDb;
+    if (!m_writer)
+        return Acad::eNotOpenForWrite;
+    assertWriteEnabled();
+    auto* dictionary = new AcDbDictionary;
+    AcDbObjectId id;
+    Acad::ErrorStatus status = m_slot->database->addAcDbObject(id, dictionary);
+    if (status != Acad::eOk) {
+        delete dictionary;
+        return status;
+    }
+    dictionary->setOwnerId(objectId());
+    dictionary->close();
+    m_xdict = id;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
+    if (m_xdict.isNull())
+        return Acad::eKeyNotFound;
+    if (m_slot != nullptr && !m_writer)
+        return Acad::eNotOpenForWrite;
+    AcDbDictionary* dictionary = nullptr;
+    Acad::ErrorStatus status = acdbOpenObject(dictionary, m_xdict, AcDb::kForWrite);
+    if (status != Acad::eOk)
+        return status;
+    if (dictionary->numEntries() > 0) {
+        dictionary->close();
+        return Acad::eInvalidInput;
+    }
+    dictionary->erase();
+    dictionary->close();
+    assertWriteEnabled();
+    m_xdict = AcDbObjectId();
+    return Acad::eOk;
+}
+
+void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
+    if (!reactorId.isNull() && !m_persistentReactors.contains(reactorId))
+        m_persistentReactors.append(reactorId);
+}
+
+Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
+    return m_persistentReactors.remove(reactorId) ? Acad::eOk : Acad::eKeyNotFound;
+}
+
+bool AcDbObject::hasPersistentReactor(AcDbObjectId reactorId) const {
+    return m_persistentReactors.contains(reactorId);
+}
+
+void AcDbObject::addReactor(AcDbObjectReactor* reactor) {
+    if (reactor != nullptr &&
+        std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+        m_reactors.push_back(reactor);
+}
+
+void AcDbObject::removeReactor(AcDbObjectReactor* reactor) {
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+}
+
+void AcDbObject::modified(const AcDbObject*) {}
+
+void AcDbObject::erased(const AcDbObject*, bool) {}
+
+AcRxObject* AcDbObject::clone() const {
+    AcDbObject* copy = AcDbObject::cast(isA()->create());
+    if (copy == nullptr)
+        return nullptr;
+    if (copy->copyFrom(this) != Acad::eOk) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* other) {
+    const AcDbObject* source = AcDbObject::cast(other);
+    if (source == nullptr || source->isA() != isA())
+        return Acad::eNotThatKindOfClass;
+    assertWriteEnabled();
+    AcDbDwgFiler filer(AcDb::kCopyFiler, source->database());
+    Acad::ErrorStatus status = source->dwgOutFields(&filer);
+    if (status != Acad::eOk)
+        return status;
+    AcDbObjectId owner = m_owner;
+    AcDbObjectId xdict = m_xdict;
+    AcDbObjectIdArray reactors = m_persistentReactors;
+    filer.seek(0);
+    status = dwgInFields(&filer);
+    m_owner = owner;
+    m_xdict = xdict;
+    m_persistentReactors = reactors;
+    return status;
+}
+
+void ovdb::attach(ObjectSlot* slot, AcDbObject* object) {
+    slot->object = object;
+    ObjectAccess::slot(object) = slot;
+    ObjectAccess::setWriter(object);
+    ObjectAccess::addedToDatabase(object, slot->database);
+}
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased) {
+    object = nullptr;
+    if (id.isNull())
+        return Acad::eNullObjectId;
+    AcDbObject* target = ovdb::peek(id);
+    if (target == nullptr)
+        return Acad::eInvalidObjectId;
+    if (target->isErased() && !openErased)
+        return Acad::eWasErased;
+    Acad::ErrorStatus status = ObjectAccess::open(target, mode);
+    if (status == Acad::eOk)
+        object = target;
+    return status;
+}

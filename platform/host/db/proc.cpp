@@ -1,0 +1,241 @@
+/* proc.cpp - the procedural face: entity names, handles, entity data lists, stepping
+ * through entities, registered applications, symbol names and table searches. */
+#include <cstdlib>
+
+#include "db_dxffiler.h"
+#include "db_internal.h"
+#include "db_proc.h"
+
+namespace {
+
+AcDbDatabase* working() {
+    return acdbHostApplicationServices()->workingDatabase();
+}
+
+bool isLayout(AcDbObjectId id) {
+    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(id));
+    return block != nullptr && block->isLayout();
+}
+
+/* A main entity belongs to a layout; a sub-entity (a vertex) to another entity. */
+bool isSteppable(AcDbObject* object, bool mainOnly) {
+    if (object == nullptr || object->isErased() || !object->isKindOf(AcDbEntity::desc()))
+        return false;
+    if (isLayout(object->ownerId()))
+        return true;
+    AcDbObject* owner = ovdb::peek(object->ownerId());
+    return !mainOnly && owner != nullptr && owner->isKindOf(AcDbEntity::desc());
+}
+
+resbuf* appendItem(resbuf**& tail, resbuf* item) {
+    if (item != nullptr) {
+        *tail = item;
+        tail = &item->rbnext;
+    }
+    return item;
+}
+
+bool wanted(const TCHAR* application, const resbuf* applications) {
+    for (const resbuf* item = applications; item != nullptr; item = item->rbnext) {
+        if (item->restype == RTSTR && item->resval.rstring != nullptr &&
+            (_tcscmp(item->resval.rstring, _T("*")) == 0 ||
+             _tcsicmp(item->resval.rstring, application) == 0))
+            return true;
+    }
+    return false;
+}
+
+/* The data list of an object; extended data of the listed applications when any. */
+resbuf* entityData(const ads_name name, const resbuf* applications) {
+    AcDbObjectId id = ovdb::idFromName(name);
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    AcDbDxfFiler filer(AcDb::kFileFiler, id.database());
+    Acad::ErrorStatus status = object->dxfOutFields(&filer);
+    resbuf* xdata = applications != nullptr ? object->xData() : nullptr;
+    const TCHAR* type =
+        object->isA()->dxfName() != nullptr ? object->isA()->dxfName() : object->isA()->name();
+    object->close();
+    if (status != Acad::eOk) {
+        acutRelRb(xdata);
+        return nullptr;
+    }
+    resbuf* list = acutBuildList(-1, name, RTDXF0, type, 0);
+    resbuf** tail = &list;
+    while (*tail != nullptr)
+        tail = &(*tail)->rbnext;
+    *tail = acutCopyRbList(filer.items());
+    while (*tail != nullptr)
+        tail = &(*tail)->rbnext;
+    /* Extended data: the parts of the wanted applications after a -3 marker. */
+    bool marked = false;
+    for (resbuf* start = xdata; start != nullptr;) {
+        resbuf* end = start->rbnext;
+        while (end != nullptr && end->restype != AcDb::kDxfRegAppName)
+            end = end->rbnext;
+        if (wanted(start->resval.rstring, applications)) {
+            if (!marked)
+                appendItem(tail, acutBuildList(-3, _T(""), 0));
+            marked = true;
+            for (resbuf* item = start; item != end; item = item->rbnext)
+                appendItem(tail, acutCopyRb(item));
+        }
+        start = end;
+    }
+    acutRelRb(xdata);
+    return list;
+}
+
+} // namespace
+
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
+    id = ovdb::idFromName(name);
+    return id.isNull() ? Acad::eInvalidInput : Acad::eOk;
+}
+
+Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
+    name[0] = name[1] = 0;
+    if (id.isNull())
+        return Acad::eNullObjectId;
+    if (!id.isValid())
+        return Acad::eInvalidObjectId;
+    ovdb::nameFromId(id, name);
+    return Acad::eOk;
+}
+
+int acdbHandEnt(const TCHAR* handle, ads_name name) {
+    name[0] = name[1] = 0;
+    AcDbHandle value(handle);
+    AcDbDatabase* database = working();
+    AcDbObjectId id;
+    if (value.isNull() || database == nullptr ||
+        database->getAcDbObjectId(id, false, value) != Acad::eOk)
+        return RTERROR;
+    AcDbObject* object = ovdb::peek(id);
+    if (object == nullptr || object->isErased())
+        return RTERROR;
+    ovdb::nameFromId(id, name);
+    return RTNORM;
+}
+
+resbuf* acdbEntGet(const ads_name name) {
+    return entityData(name, nullptr);
+}
+
+resbuf* acdbEntGetX(const ads_name name, const resbuf* applications) {
+    return entityData(name, applications);
+}
+
+int acdbEntNext(const ads_name name, ads_name next) {
+    next[0] = next[1] = 0;
+    AcDbDatabase* database = working();
+    if (database == nullptr)
+        return RTERROR;
+    AcDbObjectId after;
+    if (name != nullptr && !acdbNameNil(name)) {
+        after = ovdb::idFromName(name);
+        if (after.isNull() || after.database() != database)
+            return RTERROR;
+    }
+    AcDbObjectIdArray ids;
+    database->getAllObjectIds(ids);
+    bool passed = after.isNull();
+    for (int i = 0; i < ids.length(); ++i) {
+        if (!passed) {
+            passed = ids[i] == after;
+            continue;
+        }
+        if (isSteppable(ovdb::peek(ids[i]), false)) {
+            ovdb::nameFromId(ids[i], next);
+            return RTNORM;
+        }
+    }
+    return RTERROR;
+}
+
+int acdbEntLast(ads_name name) {
+    name[0] = name[1] = 0;
+    AcDbDatabase* database = working();
+    if (database == nullptr)
+        return RTERROR;
+    AcDbObjectIdArray ids;
+    database->getAllObjectIds(ids);
+    for (int i = ids.length() - 1; i >= 0; --i) {
+        if (isSteppable(ovdb::peek(ids[i]), true)) {
+            ovdb::nameFromId(ids[i], name);
+            return RTNORM;
+        }
+    }
+    return RTERROR;
+}
+
+int acdbRegApp(const TCHAR* applicationName) {
+    AcDbDatabase* database = working();
+    if (database == nullptr || applicationName == nullptr ||
+        acdbSNValid(applicationName, 0) != RTNORM)
+        return RTERROR;
+    AcDbRegAppTable* table = nullptr;
+    if (database->getRegAppTable(table, AcDb::kForWrite) != Acad::eOk)
+        return RTERROR;
+    int result = RTNORM;
+    if (!table->has(applicationName)) {
+        auto* record = new AcDbRegAppTableRecord;
+        if (record->setName(applicationName) == Acad::eOk && table->add(record) == Acad::eOk) {
+            record->close();
+        } else {
+            delete record;
+            result = RTERROR;
+        }
+    }
+    table->close();
+    return result;
+}
+
+int acdbSNValid(const TCHAR* name, int pipeTest) {
+    if (name == nullptr)
+        return RTERROR;
+    size_t length = _tcslen(name);
+    if (length == 0 || length > 255)
+        return RTERROR;
+    for (size_t i = 0; i < length; ++i) {
+        TCHAR c = name[i];
+        if (c < 32 || _tcschr(_T("<>/\\\":;?*,=`"), c) != nullptr || (c == '|' && pipeTest != 0))
+            return RTERROR;
+    }
+    return RTNORM;
+}
+
+resbuf* acdbTblSearch(const TCHAR* tableName, const TCHAR* name, int) {
+    AcDbDatabase* database = working();
+    if (database == nullptr || tableName == nullptr || name == nullptr)
+        return nullptr;
+    static const struct {
+        const TCHAR* name;
+        AcDbObjectId (AcDbDatabase::*table)() const;
+    } tables[] = {
+        {_T("LAYER"), &AcDbDatabase::layerTableId}, {_T("LTYPE"), &AcDbDatabase::linetypeTableId},
+        {_T("BLOCK"), &AcDbDatabase::blockTableId}, {_T("APPID"), &AcDbDatabase::regAppTableId},
+        {_T("UCS"), &AcDbDatabase::UCSTableId},     {_T("VPORT"), &AcDbDatabase::viewportTableId}};
+    for (const auto& entry : tables) {
+        if (_tcsicmp(entry.name, tableName) != 0)
+            continue;
+        auto* table = AcDbSymbolTable::cast(ovdb::peek((database->*entry.table)()));
+        AcDbObjectId id;
+        if (table == nullptr || table->getAt(name, id) != Acad::eOk)
+            return nullptr;
+        auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(id));
+        const TCHAR* recordName = ObjectAccess::name(record);
+        auto* layer = AcDbLayerTableRecord::cast(record);
+        if (layer == nullptr)
+            return acutBuildList(RTDXF0, entry.name, 2, recordName, 70, 0, 0);
+        short flags = (short)((layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
+        short color = layer->colorIndex();
+        auto* linetype = AcDbSymbolTableRecord::cast(ovdb::peek(layer->linetypeObjectId()));
+        const TCHAR* linetypeName =
+            linetype != nullptr ? ObjectAccess::name(linetype) : _T("Continuous");
+        return acutBuildList(RTDXF0, entry.name, 2, recordName, 70, (int)flags, 62,
+                             (int)(layer->isOff() ? -color : color), 6, linetypeName, 0);
+    }
+    return nullptr;
+}

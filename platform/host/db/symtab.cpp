@@ -1,0 +1,659 @@
+/* symtab.cpp - symbol tables, their iterators and records. */
+#include <cstdlib>
+
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "db_internal.h"
+#include "db_proc.h"
+#include "rx_define.h"
+
+static AcRxObject* makeBlockRecord() {
+    return new AcDbBlockTableRecord;
+}
+static AcRxObject* makeLayerRecord() {
+    return new AcDbLayerTableRecord;
+}
+static AcRxObject* makeLinetypeRecord() {
+    return new AcDbLinetypeTableRecord;
+}
+static AcRxObject* makeRegAppRecord() {
+    return new AcDbRegAppTableRecord;
+}
+static AcRxObject* makeUcsRecord() {
+    return new AcDbUCSTableRecord;
+}
+static AcRxObject* makeViewportRecord() {
+    return new AcDbViewportTableRecord;
+}
+
+OV_RX_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject, nullptr, nullptr)
+OV_RX_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject, nullptr, nullptr)
+OV_RX_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord, _T("BLOCK_RECORD"),
+                     makeBlockRecord)
+OV_RX_DEFINE_MEMBERS(AcDbLayerTableRecord, AcDbSymbolTableRecord, _T("LAYER"), makeLayerRecord)
+OV_RX_DEFINE_MEMBERS(AcDbLinetypeTableRecord, AcDbSymbolTableRecord, _T("LTYPE"),
+                     makeLinetypeRecord)
+OV_RX_DEFINE_MEMBERS(AcDbRegAppTableRecord, AcDbSymbolTableRecord, _T("APPID"), makeRegAppRecord)
+OV_RX_DEFINE_MEMBERS(AcDbUCSTableRecord, AcDbSymbolTableRecord, _T("UCS"), makeUcsRecord)
+OV_RX_DEFINE_MEMBERS(AcDbViewportTableRecord, AcDbSymbolTableRecord, _T("VPORT"),
+                     makeViewportRecord)
+
+#define OV_DB_DEFINE_TABLE(TABLE, RECORD, DXF)                                                     \
+    static AcRxObject* make##TABLE() {                                                             \
+        return new TABLE;                                                                          \
+    }                                                                                              \
+    OV_RX_DEFINE_MEMBERS(TABLE, AcDbSymbolTable, _T(DXF), make##TABLE)                             \
+    TABLE::TABLE() = default;                                                                      \
+    Acad::ErrorStatus TABLE::getAt(const TCHAR* name, RECORD*& record, AcDb::OpenMode mode,        \
+                                   bool openErased) const {                                        \
+        record = nullptr;                                                                          \
+        AcDbObjectId id;                                                                           \
+        Acad::ErrorStatus status = AcDbSymbolTable::getAt(name, id, openErased);                   \
+        return status == Acad::eOk ? acdbOpenObject(record, id, mode, openErased) : status;        \
+    }
+
+OV_DB_DEFINE_TABLE(AcDbBlockTable, AcDbBlockTableRecord, "TABLE")
+OV_DB_DEFINE_TABLE(AcDbLayerTable, AcDbLayerTableRecord, "TABLE")
+OV_DB_DEFINE_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, "TABLE")
+OV_DB_DEFINE_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord, "TABLE")
+OV_DB_DEFINE_TABLE(AcDbUCSTable, AcDbUCSTableRecord, "TABLE")
+OV_DB_DEFINE_TABLE(AcDbViewportTable, AcDbViewportTableRecord, "TABLE")
+
+/* Records ---------------------------------------------------------------------------- */
+
+AcDbSymbolTableRecord::AcDbSymbolTableRecord() = default;
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(TCHAR*& name) const {
+    assertReadEnabled();
+    name = ovdb::mallocCopy(m_name.c_str());
+    return name != nullptr ? Acad::eOk : Acad::eOutOfMemory;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const TCHAR*& name) const {
+    assertReadEnabled();
+    name = m_name.c_str();
+    return Acad::eOk;
+}
+
+/* Record names follow the symbol-name rules; the host's own names and anonymous blocks
+ * (*Model_Space, *Active, *U1 ...) carry one leading "*". */
+static bool isRecordName(const TCHAR* name) {
+    return name != nullptr && acdbSNValid(name[0] == '*' ? name + 1 : name, 0) == RTNORM;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const TCHAR* name) {
+    if (!isRecordName(name))
+        return Acad::eInvalidKey;
+    auto* table = AcDbSymbolTable::cast(ovdb::peek(ownerId()));
+    AcDbObjectId other;
+    if (table != nullptr && table->getAt(name, other, true) == Acad::eOk && other != objectId())
+        return Acad::eDuplicateRecordName;
+    assertWriteEnabled();
+    m_name = name;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbObject::dwgOutFields(filer);
+    if (status == Acad::eOk)
+        filer->writeString(m_name.c_str());
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbObject::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    TCHAR* name = nullptr;
+    if (filer->readString(&name) != Acad::eOk)
+        return filer->filerStatus();
+    m_name = name;
+    free(name);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbObject::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbSymbolTableRecord"));
+    filer->writeItem(AcDb::kDxfShapeName, m_name.c_str());
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbObject::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    resbuf item;
+    if (!filer->atSubclassData(_T("AcDbSymbolTableRecord")) ||
+        filer->readItem(&item) != Acad::eOk || item.restype != AcDb::kDxfShapeName) {
+        filer->setError(Acad::eBadDxfSequence, _T("symbol table record without its name"));
+        return Acad::eBadDxfSequence;
+    }
+    m_name = item.resval.rstring;
+    return filer->filerStatus();
+}
+
+/* Tables ----------------------------------------------------------------------------- */
+
+AcDbSymbolTable::AcDbSymbolTable() = default;
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const TCHAR* name, AcDbObjectId& id,
+                                         bool getErased) const {
+    id = AcDbObjectId();
+    if (name == nullptr)
+        return Acad::eInvalidKey;
+    for (int i = 0; i < m_records.length(); ++i) {
+        auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(m_records[i]));
+        if (record == nullptr || (record->isErased() && !getErased))
+            continue;
+        if (_tcsicmp(ObjectAccess::name(record), name) == 0) {
+            id = m_records[i];
+            return Acad::eOk;
+        }
+    }
+    return Acad::eKeyNotFound;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const TCHAR* name, AcDbSymbolTableRecord*& record,
+                                         AcDb::OpenMode mode, bool openErased) const {
+    record = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus status = getAt(name, id, openErased);
+    return status == Acad::eOk ? acdbOpenObject(record, id, mode, openErased) : status;
+}
+
+bool AcDbSymbolTable::has(const TCHAR* name) const {
+    AcDbObjectId id;
+    return getAt(name, id) == Acad::eOk;
+}
+
+bool AcDbSymbolTable::has(AcDbObjectId id) const {
+    return m_records.contains(id) && !id.isErased();
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* record) {
+    id = AcDbObjectId();
+    if (record == nullptr)
+        return Acad::eNullObjectPointer;
+    if (!isWriteEnabled())
+        return Acad::eNotOpenForWrite;
+    if (database() == nullptr)
+        return Acad::eNotInDatabase;
+    if (record->database() != nullptr)
+        return Acad::eAlreadyInDb;
+    if (!record->isKindOf(recordClass()))
+        return Acad::eNotThatKindOfClass;
+    const TCHAR* name = ObjectAccess::name(record);
+    if (!isRecordName(name))
+        return Acad::eInvalidKey;
+    if (has(name))
+        return Acad::eDuplicateRecordName;
+    Acad::ErrorStatus status = database()->addAcDbObject(id, record);
+    if (status != Acad::eOk)
+        return status;
+    assertWriteEnabled();
+    record->setOwnerId(objectId());
+    m_records.append(id);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record) {
+    AcDbObjectId ignored;
+    return add(ignored, record);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning,
+                                               bool skipDeleted) const {
+    assertReadEnabled();
+    iterator = new AcDbSymbolTableIterator(m_records);
+    iterator->start(atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbObject::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeUInt32((Adesk::UInt32)m_records.length());
+    for (int i = 0; i < m_records.length(); ++i)
+        filer->writeHardOwnershipId(m_records[i]);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbObject::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    Adesk::UInt32 count = 0;
+    if (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, 9))
+        return filer->filerStatus();
+    AcDbObjectIdArray records;
+    for (Adesk::UInt32 i = 0; i < count; ++i) {
+        AcDbObjectId id;
+        if (filer->readHardOwnershipId(&id) != Acad::eOk)
+            return filer->filerStatus();
+        records.append(id);
+    }
+    m_records = records;
+    return Acad::eOk;
+}
+
+/* Iterators -------------------------------------------------------------------------- */
+
+void OvDbIdWalk::skip(bool forward, bool skipDeleted) {
+    while (m_index >= 0 && m_index < m_ids.length() && skipDeleted && m_ids[m_index].isErased())
+        m_index += forward ? 1 : -1;
+}
+
+void OvDbIdWalk::start(bool atBeginning, bool skipDeleted) {
+    m_index = atBeginning ? 0 : m_ids.length() - 1;
+    skip(atBeginning, skipDeleted);
+}
+
+bool OvDbIdWalk::done() const {
+    return m_index < 0 || m_index >= m_ids.length();
+}
+
+void OvDbIdWalk::step(bool forward, bool skipDeleted) {
+    if (done())
+        return;
+    m_index += forward ? 1 : -1;
+    skip(forward, skipDeleted);
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+    id = current();
+    return done() ? Acad::eInvalidInput : Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record,
+                                                     AcDb::OpenMode mode, bool openErased) const {
+    record = nullptr;
+    return done() ? Acad::eInvalidInput : acdbOpenObject(record, current(), mode, openErased);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
+    id = current();
+    return done() ? Acad::eInvalidInput : Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
+                                                          bool openErased) const {
+    entity = nullptr;
+    return done() ? Acad::eInvalidInput : acdbOpenObject(entity, current(), mode, openErased);
+}
+
+/* Block records ---------------------------------------------------------------------- */
+
+AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity) {
+    id = AcDbObjectId();
+    if (entity == nullptr)
+        return Acad::eNullObjectPointer;
+    if (!isWriteEnabled())
+        return Acad::eNotOpenForWrite;
+    if (database() == nullptr)
+        return Acad::eNotInDatabase;
+    if (entity->database() != nullptr)
+        return Acad::eAlreadyInDb;
+    Acad::ErrorStatus status = database()->addAcDbObject(id, entity);
+    if (status != Acad::eOk)
+        return status;
+    assertWriteEnabled();
+    entity->setOwnerId(objectId());
+    m_entities.append(id);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
+    AcDbObjectId ignored;
+    return appendAcDbEntity(ignored, entity);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator,
+                                                    bool atBeginning, bool skipDeleted) const {
+    assertReadEnabled();
+    iterator = new AcDbBlockTableRecordIterator(m_entities);
+    iterator->start(atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+bool AcDbBlockTableRecord::isLayout() const {
+    const TCHAR* name = ObjectAccess::name(this);
+    return _tcsicmp(name, ACDB_MODEL_SPACE) == 0 || _tcsicmp(name, ACDB_PAPER_SPACE) == 0;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
+    assertWriteEnabled();
+    m_origin = origin;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::setPathName(const TCHAR* path) {
+    assertWriteEnabled();
+    m_path = path != nullptr ? path : _T("");
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writePoint3d(m_origin);
+    filer->writeString(m_path.c_str());
+    filer->writeUInt32((Adesk::UInt32)m_entities.length());
+    for (int i = 0; i < m_entities.length(); ++i)
+        filer->writeHardOwnershipId(m_entities[i]);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d origin;
+    TCHAR* path = nullptr;
+    Adesk::UInt32 count = 0;
+    if (filer->readPoint3d(&origin) != Acad::eOk || filer->readString(&path) != Acad::eOk)
+        return filer->filerStatus();
+    m_path = path;
+    free(path);
+    if (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, 9))
+        return filer->filerStatus();
+    AcDbObjectIdArray entities;
+    for (Adesk::UInt32 i = 0; i < count; ++i) {
+        AcDbObjectId id;
+        if (filer->readHardOwnershipId(&id) != Acad::eOk)
+            return filer->filerStatus();
+        entities.append(id);
+    }
+    m_origin = origin;
+    m_entities = entities;
+    return Acad::eOk;
+}
+
+/* Layer, linetype, UCS and viewport records ------------------------------------------ */
+
+AcDbLayerTableRecord::AcDbLayerTableRecord() {
+    m_color.setColorIndex(7);
+}
+
+void AcDbLayerTableRecord::setColor(const AcCmEntityColor& color) {
+    assertWriteEnabled();
+    m_color = color;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::setColorIndex(Adesk::Int16 index) {
+    if (index < 1 || index > 255)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    return m_color.setColorIndex(index);
+}
+
+void AcDbLayerTableRecord::setIsOff(bool off) {
+    assertWriteEnabled();
+    m_off = off;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::setIsFrozen(bool frozen) {
+    AcDbDatabase* home = database();
+    if (frozen && home != nullptr && home->clayer() == objectId())
+        return Acad::eInvalidInput; // the current layer cannot be frozen
+    assertWriteEnabled();
+    m_frozen = frozen;
+    return Acad::eOk;
+}
+
+void AcDbLayerTableRecord::setIsLocked(bool locked) {
+    assertWriteEnabled();
+    m_locked = locked;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id) {
+    assertWriteEnabled();
+    m_linetype = id;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeUInt32(m_color.color());
+    filer->writeBool(m_off);
+    filer->writeBool(m_frozen);
+    filer->writeBool(m_locked);
+    filer->writeHardPointerId(m_linetype);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    Adesk::UInt32 colorWord = 0;
+    bool off = false, frozen = false, locked = false;
+    AcDbObjectId linetype;
+    filer->readUInt32(&colorWord);
+    filer->readBool(&off);
+    filer->readBool(&frozen);
+    filer->readBool(&locked);
+    filer->readHardPointerId(&linetype);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    if (m_color.setColor(colorWord) != Acad::eOk) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return filer->filerStatus();
+    }
+    m_off = off, m_frozen = frozen, m_locked = locked, m_linetype = linetype;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbLayerTableRecord"));
+    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)((m_frozen ? 1 : 0) | (m_locked ? 4 : 0)));
+    Adesk::Int16 index = m_color.colorIndex();
+    filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)(m_off ? -index : index));
+    if (m_color.isByColor())
+        filer->writeItem(AcDb::kDxfColorRGB, (Adesk::Int32)(m_color.color() & 0xFFFFFF));
+    auto* linetype = AcDbSymbolTableRecord::cast(ovdb::peek(m_linetype));
+    filer->writeItem(AcDb::kDxfLinetypeName,
+                     linetype != nullptr ? ObjectAccess::name(linetype) : _T("Continuous"));
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    if (!filer->atSubclassData(_T("AcDbLayerTableRecord"))) {
+        filer->setError(Acad::eBadDxfSequence, _T("missing subclass AcDbLayerTableRecord"));
+        return Acad::eBadDxfSequence;
+    }
+    AcDbDatabase* home = filer->database() != nullptr ? filer->database() : database();
+    resbuf item;
+    while (filer->readItem(&item) == Acad::eOk) {
+        if (item.restype == AcDb::kDxfInt16) {
+            m_frozen = (item.resval.rint & 1) != 0;
+            m_locked = (item.resval.rint & 4) != 0;
+        } else if (item.restype == AcDb::kDxfColor) {
+            short index = item.resval.rint;
+            m_off = index < 0;
+            if (m_color.setColorIndex(index < 0 ? (short)-index : index) != Acad::eOk)
+                filer->setError(Acad::eBadDxfSequence, _T("bad layer colour %d"), (int)index);
+        } else if (item.restype == AcDb::kDxfColorRGB) {
+            m_color.setRGB(item.resval.rlong >> 16 & 0xFF, item.resval.rlong >> 8 & 0xFF,
+                           item.resval.rlong & 0xFF);
+        } else if (item.restype == AcDb::kDxfLinetypeName) {
+            auto* table = home != nullptr
+                              ? AcDbSymbolTable::cast(ovdb::peek(home->linetypeTableId()))
+                              : nullptr;
+            AcDbObjectId id;
+            if (table != nullptr && table->getAt(item.resval.rstring, id) == Acad::eOk)
+                m_linetype = id;
+        } else {
+            filer->pushBackItem();
+            break;
+        }
+    }
+    return filer->filerStatus();
+}
+
+AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() = default;
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const TCHAR* comments) {
+    assertWriteEnabled();
+    m_comments = comments != nullptr ? comments : _T("");
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setPatternLength(double length) {
+    if (length < 0.0)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_patternLength = length;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeString(m_comments.c_str());
+    filer->writeDouble(m_patternLength);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    TCHAR* comments = nullptr;
+    double length = 0.0;
+    if (filer->readString(&comments) != Acad::eOk || filer->readDouble(&length) != Acad::eOk) {
+        free(comments);
+        return filer->filerStatus();
+    }
+    m_comments = comments;
+    free(comments);
+    m_patternLength = length;
+    return Acad::eOk;
+}
+
+AcDbRegAppTableRecord::AcDbRegAppTableRecord() = default;
+
+AcDbUCSTableRecord::AcDbUCSTableRecord() = default;
+
+void AcDbUCSTableRecord::setOrigin(const AcGePoint3d& origin) {
+    assertWriteEnabled();
+    m_origin = origin;
+}
+
+void AcDbUCSTableRecord::setXAxis(const AcGeVector3d& axis) {
+    assertWriteEnabled();
+    m_xAxis = axis;
+}
+
+void AcDbUCSTableRecord::setYAxis(const AcGeVector3d& axis) {
+    assertWriteEnabled();
+    m_yAxis = axis;
+}
+
+Acad::ErrorStatus AcDbUCSTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writePoint3d(m_origin);
+    filer->writeVector3d(m_xAxis);
+    filer->writeVector3d(m_yAxis);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbUCSTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d origin;
+    AcGeVector3d x, y;
+    filer->readPoint3d(&origin);
+    filer->readVector3d(&x);
+    filer->readVector3d(&y);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    m_origin = origin, m_xAxis = x, m_yAxis = y;
+    return Acad::eOk;
+}
+
+AcDbViewportTableRecord::AcDbViewportTableRecord() = default;
+
+void AcDbViewportTableRecord::setCenterPoint(const AcGePoint3d& center) {
+    assertWriteEnabled();
+    m_center = center;
+}
+
+void AcDbViewportTableRecord::setTarget(const AcGePoint3d& target) {
+    assertWriteEnabled();
+    m_target = target;
+}
+
+void AcDbViewportTableRecord::setViewDirection(const AcGeVector3d& direction) {
+    assertWriteEnabled();
+    m_direction = direction;
+}
+
+Acad::ErrorStatus AcDbViewportTableRecord::setHeight(double height) {
+    if (!(height > 0.0))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_height = height;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewportTableRecord::setWidth(double width) {
+    if (!(width > 0.0))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_width = width;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewportTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writePoint3d(m_center);
+    filer->writePoint3d(m_target);
+    filer->writeVector3d(m_direction);
+    filer->writeDouble(m_height);
+    filer->writeDouble(m_width);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbViewportTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d center, target;
+    AcGeVector3d direction;
+    double height = 0.0, width = 0.0;
+    filer->readPoint3d(&center);
+    filer->readPoint3d(&target);
+    filer->readVector3d(&direction);
+    filer->readDouble(&height);
+    filer->readDouble(&width);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    if (!(height > 0.0) || !(width > 0.0)) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return filer->filerStatus();
+    }
+    m_center = center, m_target = target, m_direction = direction;
+    m_height = height, m_width = width;
+    return Acad::eOk;
+}

@@ -1,0 +1,157 @@
+/* test_db_module.cpp - a custom entity class from a loaded module: registered through the
+ * entry point, made by its class, filed through both filers and read back equal, and gone
+ * after unloading. */
+#include <cstdlib>
+
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "db_test_util.h"
+#include "os_module.h"
+
+namespace {
+
+typedef bool (*FillFunc)(AcRxObject*, int);
+typedef bool (*EqualFunc)(AcRxObject*, AcRxObject*);
+
+class DbModule : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        const char* bin = getenv("OV_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        ov::os::setBinDirectory(bin);
+        ASSERT_TRUE(acrxLoadModule(_T("ovtestdb.dbx"), false));
+        postClass = AcRxClass::cast(acrxClassDictionary()->at(_T("OvTestPost")));
+        fill = reinterpret_cast<FillFunc>(
+            acrxGetServiceSymbolAddr(_T("OVTESTDB"), _T("ovtestdb_fill")));
+        equal = reinterpret_cast<EqualFunc>(
+            acrxGetServiceSymbolAddr(_T("OVTESTDB"), _T("ovtestdb_equal")));
+        ASSERT_NE(postClass, nullptr);
+        ASSERT_NE(fill, nullptr);
+        ASSERT_NE(equal, nullptr);
+    }
+    void TearDown() override {
+        delete db; // objects of the module's class go before the module
+        db = nullptr;
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        EXPECT_TRUE(acrxUnloadModule(_T("ovtestdb.dbx")));
+        EXPECT_FALSE(acrxClassDictionary()->has(_T("OvTestPost")));
+        ovrx_setAbortHandler(nullptr);
+    }
+    AcDbEntity* newPost(int seed) {
+        AcDbEntity* made = AcDbEntity::cast(postClass->create());
+        EXPECT_NE(made, nullptr);
+        EXPECT_TRUE(fill(made, seed));
+        return made;
+    }
+    AcRxClass* postClass = nullptr;
+    FillFunc fill = nullptr;
+    EqualFunc equal = nullptr;
+};
+
+} // namespace
+
+TEST_F(DbModule, ClassComesFromTheEntryPoint) {
+    EXPECT_NE(postClass->registeringModule(), nullptr);
+    EXPECT_TRUE(postClass->isDerivedFrom(AcDbEntity::desc()));
+    EXPECT_STREQ(postClass->dxfName(), _T("OVTESTPOST"));
+    EXPECT_STREQ(postClass->appName(), _T("OvTestApp"));
+}
+
+TEST_F(DbModule, PostsComeBackEqualThroughBothFilers) {
+    AcDbEntity* original = newPost(4);
+    ASSERT_EQ(original->setColorIndex(3), Acad::eOk);
+    ASSERT_EQ(original->setLinetypeScale(2.5), Acad::eOk);
+    AcDbObjectId id = addToModelSpace(original);
+    ASSERT_EQ(acdbOpenObject(original, id, AcDb::kForRead), Acad::eOk);
+
+    AcDbDwgFiler dwg(AcDb::kFileFiler, db);
+    ASSERT_EQ(ovdb_dwgOutObject(&dwg, original), Acad::eOk);
+    AcDbDwgFiler reader(dwg.bytes(), AcDb::kFileFiler, db);
+    AcDbObject* read = nullptr;
+    ASSERT_EQ(ovdb_dwgInObject(&reader, read), Acad::eOk);
+    EXPECT_EQ(read->isA(), postClass);
+    EXPECT_TRUE(equal(original, read));
+    EXPECT_EQ(read->ownerId(), db->modelSpaceId());
+    EXPECT_TRUE(reader.atEnd());
+    delete read;
+
+    AcDbDxfFiler dxf(AcDb::kFileFiler, db);
+    ASSERT_EQ(original->dxfOut(&dxf), Acad::eOk);
+    AcDbEntity* fromDxf = AcDbEntity::cast(postClass->create());
+    dxf.rewind();
+    ASSERT_EQ(fromDxf->dxfIn(&dxf), Acad::eOk);
+    EXPECT_TRUE(equal(original, fromDxf));
+    EXPECT_TRUE(dxf.atEOF());
+    delete fromDxf;
+
+    AcDbObject* copy = AcDbObject::cast(original->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(equal(original, copy));
+    EXPECT_EQ(copy->database(), nullptr);
+    delete copy;
+    original->close();
+}
+
+TEST_F(DbModule, ModuleStaysWhileItsObjectsLive) {
+    addToModelSpace(newPost(1));
+    EXPECT_FALSE(acrxUnloadModule(_T("ovtestdb.dbx")));
+    EXPECT_TRUE(acrxServiceIsRegistered(_T("OVTESTDB"))); // not told to unload
+    // The fixture deletes the drawing first; then the module goes.
+}
+
+TEST_F(DbModule, NewerVersionsAndUnknownClassesAreRefused) {
+    AcDbEntity* post = newPost(3);
+    AcDbDwgFiler dwg(AcDb::kCopyFiler, nullptr);
+    ASSERT_EQ(ovdb_dwgOutObject(&dwg, post), Acad::eOk);
+    // The version word follows the class name and the entity part: make it 2.
+    AcDbDwgFiler prefix(AcDb::kCopyFiler, nullptr);
+    prefix.writeString(postClass->name());
+    post->AcDbEntity::dwgOutFields(&prefix);
+    delete post;
+    std::vector<unsigned char> bytes = dwg.bytes();
+    size_t versionAt = prefix.bytes().size() + 1; // after the item's type tag
+    ASSERT_EQ(bytes[versionAt], 1);
+    AcDbObject* read = nullptr;
+    bytes[versionAt] = 2;
+    AcDbDwgFiler newer(bytes, AcDb::kCopyFiler, nullptr);
+    EXPECT_EQ(ovdb_dwgInObject(&newer, read), Acad::eMakeMeProxy);
+    EXPECT_EQ(read, nullptr);
+
+    AcDbDwgFiler unknown(AcDb::kCopyFiler, nullptr);
+    unknown.writeString(_T("NoSuchClass"));
+    unknown.seek(0);
+    EXPECT_EQ(ovdb_dwgInObject(&unknown, read), Acad::eUnknownClass);
+    EXPECT_EQ(read, nullptr);
+
+    // Truncated data: every cut gives an error, never a crash.
+    for (size_t cut = 0; cut < dwg.bytes().size(); cut += 7) {
+        std::vector<unsigned char> part(dwg.bytes().begin(), dwg.bytes().begin() + cut);
+        AcDbDwgFiler truncated(part, AcDb::kCopyFiler, nullptr);
+        EXPECT_NE(ovdb_dwgInObject(&truncated, read), Acad::eOk) << cut;
+        EXPECT_EQ(read, nullptr);
+    }
+}
+
+TEST_F(DbModule, DxfRecordWithoutTheSubclassMarkerIsRefused) {
+    AcDbEntity* post = newPost(5);
+    AcDbDxfFiler dxf;
+    ASSERT_EQ(post->dxfOutFields(&dxf), Acad::eOk);
+    // Drop the "OvTestPost" marker.
+    resbuf* items = acutCopyRbList(dxf.items());
+    for (resbuf* item = items; item->rbnext != nullptr; item = item->rbnext) {
+        if (item->rbnext->restype == 100 &&
+            _tcscmp(item->rbnext->resval.rstring, _T("OvTestPost")) == 0) {
+            resbuf* marker = item->rbnext;
+            item->rbnext = marker->rbnext;
+            marker->rbnext = nullptr;
+            acutRelRb(marker);
+            break;
+        }
+    }
+    AcDbDxfFiler broken;
+    broken.setItems(items);
+    acutRelRb(items);
+    EXPECT_EQ(post->dxfInFields(&broken), Acad::eBadDxfSequence);
+    delete post;
+}

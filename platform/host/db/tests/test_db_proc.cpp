@@ -1,0 +1,115 @@
+/* test_db_proc.cpp - entity names, handles, entity data lists and stepping through the
+ * drawing. */
+#include "db_test_util.h"
+
+TEST_F(DbTest, EntityNamesAndHandles) {
+    AcDbObjectId id = addToModelSpace(new TestEntity);
+    ads_name name;
+    ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+    AcDbObjectId back;
+    ASSERT_EQ(acdbGetObjectId(back, name), Acad::eOk);
+    EXPECT_EQ(back, id);
+    ads_name forged = {name[0], name[1] + 1};
+    EXPECT_EQ(acdbGetObjectId(back, forged), Acad::eInvalidInput);
+    EXPECT_EQ(acdbGetAdsName(name, AcDbObjectId()), Acad::eNullObjectId);
+
+    TCHAR handle[17];
+    id.handle().getIntoAsciiBuffer(handle);
+    ads_name byHandle;
+    ASSERT_EQ(acdbHandEnt(handle, byHandle), RTNORM);
+    ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+    EXPECT_TRUE(acdbNameEqual(byHandle, name));
+    EXPECT_EQ(acdbHandEnt(_T("FFFFF"), byHandle), RTERROR);
+    EXPECT_EQ(acdbHandEnt(_T("zz"), byHandle), RTERROR);
+    EXPECT_TRUE(acdbNameNil(byHandle));
+}
+
+TEST_F(DbTest, EntityDataLists) {
+    ASSERT_EQ(acdbRegApp(_T("OV_APP")), RTNORM);
+    auto* entity = new TestEntity;
+    entity->setColorIndex(1);
+    AcDbObjectId id = addToModelSpace(entity);
+    AcDbEntity* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, id, AcDb::kForWrite), Acad::eOk);
+    resbuf* xdata = acutBuildList(1001, _T("OV_APP"), 1070, 9, 0);
+    ASSERT_EQ(open->setXData(xdata), Acad::eOk);
+    acutRelRb(xdata);
+    open->close();
+
+    ads_name name;
+    acdbGetAdsName(name, id);
+    TCHAR handle[17];
+    id.handle().getIntoAsciiBuffer(handle);
+    ads_name owner;
+    acdbGetAdsName(owner, db->modelSpaceId());
+    resbuf* list = acdbEntGet(name);
+    resbuf* expected = acutBuildList(-1, name, RTDXF0, _T("AcDbEntity"), 5, handle, 330, owner, 100,
+                                     _T("AcDbEntity"), 8, _T("0"), 62, 1, 0);
+    EXPECT_TRUE(acutRbListsEqual(list, expected));
+    acutRelRb(list);
+    resbuf* apps = acutBuildList(RTSTR, _T("ov_app"), 0);
+    list = acdbEntGetX(name, apps);
+    acutRelRb(apps);
+    resbuf* last = expected;
+    while (last->rbnext != nullptr)
+        last = last->rbnext;
+    last->rbnext = acutBuildList(-3, _T(""), 1001, _T("OV_APP"), 1070, 9, 0);
+    EXPECT_TRUE(acutRbListsEqual(list, expected));
+    acutRelRb(list);
+    acutRelRb(expected);
+
+    open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, id, AcDb::kForWrite), Acad::eOk);
+    open->erase();
+    open->close();
+    EXPECT_EQ(acdbEntGet(name), nullptr);
+}
+
+TEST_F(DbTest, SteppingThroughEntities) {
+    ads_name name, next;
+    EXPECT_EQ(acdbEntNext(nullptr, next), RTERROR); // an empty drawing
+    EXPECT_EQ(acdbEntLast(name), RTERROR);
+    AcDbObjectId first = addToModelSpace(new TestEntity);
+    AcDbObjectId second = addToModelSpace(new TestEntity);
+    AcDbObjectId third = addToModelSpace(new TestEntity);
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, second, AcDb::kForWrite), Acad::eOk);
+    entity->erase();
+    entity->close();
+    AcDbObjectId seen;
+    ASSERT_EQ(acdbEntNext(nullptr, next), RTNORM);
+    acdbGetObjectId(seen, next);
+    EXPECT_EQ(seen, first);
+    acdbNameSet(next, name);
+    ASSERT_EQ(acdbEntNext(name, next), RTNORM);
+    acdbGetObjectId(seen, next);
+    EXPECT_EQ(seen, third); // the erased one is passed over
+    acdbNameSet(next, name);
+    EXPECT_EQ(acdbEntNext(name, next), RTERROR);
+    ASSERT_EQ(acdbEntLast(name), RTNORM);
+    acdbGetObjectId(seen, name);
+    EXPECT_EQ(seen, third);
+}
+
+TEST_F(DbTest, SteppingEntersSubEntitiesButLastTakesMainOnes) {
+    AcDbObjectId main = addToModelSpace(new TestEntity);
+    auto* vertex = new TestEntity; // owned by the main entity, as a polyline owns vertices
+    AcDbObjectId vertexId;
+    ASSERT_EQ(db->addAcDbObject(vertexId, vertex), Acad::eOk);
+    vertex->setOwnerId(main);
+    vertex->close();
+    ads_name name, next;
+    acdbGetAdsName(name, main);
+    ASSERT_EQ(acdbEntNext(name, next), RTNORM);
+    AcDbObjectId seen;
+    acdbGetObjectId(seen, next);
+    EXPECT_EQ(seen, vertexId);
+    ASSERT_EQ(acdbEntLast(name), RTNORM);
+    acdbGetObjectId(seen, name);
+    EXPECT_EQ(seen, main);
+    // A name of another database is refused.
+    AcDbDatabase other;
+    ads_name foreign;
+    acdbGetAdsName(foreign, other.modelSpaceId());
+    EXPECT_EQ(acdbEntNext(foreign, next), RTERROR);
+}

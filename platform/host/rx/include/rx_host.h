@@ -1,0 +1,31 @@
+/* rx_host.h - settings and hooks of the host core that the console host and tests use:
+ * the fatal-stop handler, the command-line writer, the module search path and resets. */
+#pragma once
+
+#include "rx_linker.h"
+
+/* Called by acrx_abort with its formatted message. A handler that returns lets the process
+ * end as without one; tests throw from it. Null restores the default. */
+typedef void (*OvRxAbortHandler)(const TCHAR* message);
+OV_HOST_API void ovrx_setAbortHandler(OvRxAbortHandler handler);
+
+/* Where the host writes command-line text (default: standard output). Null restores the
+ * default. */
+typedef void (*OvRxPrinter)(const TCHAR* text);
+OV_HOST_API void ovrx_setPrinter(OvRxPrinter printer);
+/* Writes text to the command line through the current printer. */
+OV_HOST_API void ovrx_print(const TCHAR* text);
+
+/* The folder searched for module file names without a path; null or empty restores the
+ * default (the folder of the host library). */
+OV_HOST_API void ovrx_setModulePath(const TCHAR* folder);
+
+/* Called after an application's initialisation succeeded, so that the drawing layer can
+ * send it its drawing-load messages. */
+typedef void (*OvRxAppLoadedHook)(AcRxEntryPointFunc entryPoint, void* appId);
+OV_HOST_API void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook);
+
+/* Unloads every application that is not locked and has no objects alive, latest first, and
+ * removes the services that are left over from unloaded modules. Used between tests and at
+ * host exit. */
+OV_HOST_API void ovrx_unloadAll();

@@ -1,0 +1,220 @@
+/* object.cpp - the root runtime object, class descriptors, class registration and the host's
+ * fatal stop. */
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "os_text.h"
+#include "rx_define.h"
+#include "rx_dictionary.h"
+#include "rx_host.h"
+#include "rx_internal.h"
+
+namespace ovrx {
+
+TCHAR* duplicate(const TCHAR* text) {
+    if (text == nullptr)
+        return nullptr;
+    size_t length = _tcslen(text);
+    TCHAR* copy = new TCHAR[length + 1];
+    _tcscpy(copy, text);
+    return copy;
+}
+
+} // namespace ovrx
+
+/* Descriptors made by the host for its own classes: never deleted. */
+static std::set<const AcRxClass*>& hostClasses() {
+    static std::set<const AcRxClass*> classes;
+    return classes;
+}
+
+struct ClassRegistry {
+    static AcRxClass* make(const TCHAR* name, const TCHAR* parentName, int dwgVersion,
+                           int maintVersion, int proxyFlags, AppRxPseudoConstructor create,
+                           const TCHAR* dxfName, const TCHAR* appName,
+                           AppNameChangeFuncPtr nameChange) {
+        return new AcRxClass(name, parentName, dwgVersion, maintVersion, proxyFlags, create,
+                             dxfName, appName, nameChange);
+    }
+    static void link(AcRxClass* aClass) {
+        aClass->m_parent = nullptr;
+        if (aClass->m_parentName == nullptr || aClass->m_parentName[0] == 0)
+            return;
+        /* The class dictionary holds descriptors only; no checked cast here, since this
+         * runs while the descriptor of AcRxClass itself is being made. */
+        aClass->m_parent = static_cast<AcRxClass*>(acrxClassDictionary()->at(aClass->m_parentName));
+        if (aClass->m_parent == aClass)
+            aClass->m_parent = nullptr;
+    }
+    static void forget(const AcRxClass* removed) {
+        AcRxDictionaryIterator* it = acrxClassDictionary()->newIterator(AcRx::kDictCollated);
+        for (; !it->done(); it->next()) {
+            AcRxClass* aClass = static_cast<AcRxClass*>(it->object());
+            if (aClass->m_parent == removed)
+                aClass->m_parent = nullptr;
+        }
+        delete it;
+    }
+};
+
+AcRxObject::~AcRxObject() = default;
+
+AcRxClass* AcRxObject::desc() {
+    static AcRxClass* const descriptor =
+        ovrx_hostClass(_T("AcRxObject"), nullptr, nullptr, nullptr);
+    return descriptor;
+}
+
+AcRxClass* AcRxObject::isA() const {
+    return AcRxObject::desc();
+}
+
+bool AcRxObject::isKindOf(const AcRxClass* aClass) const {
+    return aClass != nullptr && isA()->isDerivedFrom(aClass);
+}
+
+AcRxObject* AcRxObject::clone() const {
+    return nullptr;
+}
+
+Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) {
+    return Acad::eNotApplicable;
+}
+
+AcRxClass::AcRxClass(const TCHAR* name, const TCHAR* parentName, int dwgVersion, int maintVersion,
+                     int proxyFlags, AppRxPseudoConstructor create, const TCHAR* dxfName,
+                     const TCHAR* appName, AppNameChangeFuncPtr nameChange)
+    : m_name(ovrx::duplicate(name)), m_parentName(ovrx::duplicate(parentName)),
+      m_dxfName(ovrx::duplicate(dxfName)), m_appName(ovrx::duplicate(appName)),
+      m_dwgVersion(dwgVersion), m_maintVersion(maintVersion), m_proxyFlags(proxyFlags),
+      m_create(create), m_nameChange(nameChange) {}
+
+AcRxClass::~AcRxClass() {
+    delete[] m_name;
+    delete[] m_parentName;
+    delete[] m_dxfName;
+    delete[] m_appName;
+}
+
+AcRxClass* AcRxClass::desc() {
+    static AcRxClass* const descriptor =
+        ovrx_hostClass(_T("AcRxClass"), AcRxObject::desc(), nullptr, nullptr);
+    return descriptor;
+}
+
+AcRxClass* AcRxClass::cast(const AcRxObject* object) {
+    return object != nullptr && object->isKindOf(AcRxClass::desc())
+               ? const_cast<AcRxClass*>(static_cast<const AcRxClass*>(object))
+               : nullptr;
+}
+
+AcRxClass* AcRxClass::isA() const {
+    return AcRxClass::desc();
+}
+
+static AcRxClass* const registeredRoot = AcRxObject::desc();
+static AcRxClass* const registeredClass = AcRxClass::desc();
+
+bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
+    /* The walk is bounded so that a cycle made by re-registration can never hang. */
+    int steps = 0;
+    for (const AcRxClass* c = this; c != nullptr && steps < 1000; c = c->m_parent, ++steps) {
+        if (c == other)
+            return true;
+    }
+    return false;
+}
+
+AcRxObject* AcRxClass::create() const {
+    return m_create != nullptr ? m_create() : nullptr;
+}
+
+void AcRxClass::getClassVersion(int& dwgVersion, int& maintenanceVersion) const {
+    dwgVersion = m_dwgVersion;
+    maintenanceVersion = m_maintVersion;
+}
+
+AcRxClass* ovrx_hostClass(const TCHAR* name, AcRxClass* parent, const TCHAR* dxfName,
+                          AppRxPseudoConstructor create) {
+    AcRxClass* made = ClassRegistry::make(name, parent != nullptr ? parent->name() : nullptr, 0, 0,
+                                          0, create, dxfName, nullptr, nullptr);
+    hostClasses().insert(made);
+    ClassRegistry::link(made);
+    acrxClassDictionary()->atPut(name, made);
+    return made;
+}
+
+AcRxClass* newAcRxClass(const TCHAR* className, const TCHAR* parentClassName, int dwgVersion,
+                        int maintenanceVersion, int proxyFlags, AppRxPseudoConstructor create,
+                        const TCHAR* dxfName, const TCHAR* appName,
+                        AppNameChangeFuncPtr nameChange) {
+    if (className == nullptr || className[0] == 0)
+        return nullptr;
+    AcRxDictionary* classes = acrxClassDictionary();
+    if (AcRxClass* existing = AcRxClass::cast(classes->at(className)))
+        return existing;
+    AcRxClass* made =
+        ClassRegistry::make(className, parentClassName, dwgVersion, maintenanceVersion, proxyFlags,
+                            create, dxfName, appName, nameChange);
+    made->m_module = ovrx::moduleBeingInitialised();
+    ClassRegistry::link(made);
+    classes->atPut(className, made);
+    return made;
+}
+
+void deleteAcRxClass(AcRxClass* classObject) {
+    if (classObject == nullptr || hostClasses().count(classObject) != 0)
+        return;
+    AcRxDictionary* classes = acrxClassDictionary();
+    if (classes->at(classObject->name()) == classObject)
+        classes->remove(classObject->name());
+    ClassRegistry::forget(classObject);
+    delete classObject;
+}
+
+void acrxBuildClassHierarchy() {
+    AcRxDictionaryIterator* it = acrxClassDictionary()->newIterator(AcRx::kDictCollated);
+    for (; !it->done(); it->next())
+        ClassRegistry::link(static_cast<AcRxClass*>(it->object()));
+    delete it;
+}
+
+static OvRxAbortHandler gAbortHandler = nullptr;
+static OvRxPrinter gPrinter = nullptr;
+
+void ovrx_setAbortHandler(OvRxAbortHandler handler) {
+    gAbortHandler = handler;
+}
+
+void ovrx_setPrinter(OvRxPrinter printer) {
+    gPrinter = printer;
+}
+
+void ovrx_print(const TCHAR* text) {
+    if (text == nullptr)
+        return;
+    if (gPrinter != nullptr) {
+        gPrinter(text);
+        return;
+    }
+    fputs(ov::os::toDisk(text).c_str(), stdout);
+    fflush(stdout);
+}
+
+void acrx_abort(const TCHAR* format, ...) {
+    TCHAR message[1024];
+    va_list args;
+    va_start(args, format);
+    _vsntprintf(message, sizeof message / sizeof message[0], format != nullptr ? format : _T(""),
+                args);
+    va_end(args);
+    message[sizeof message / sizeof message[0] - 1] = 0;
+    if (gAbortHandler != nullptr)
+        gAbortHandler(message);
+    ovrx_print(_T("\n"));
+    ovrx_print(message);
+    ovrx_print(_T("\n"));
+    std::abort();
+}

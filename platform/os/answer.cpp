@@ -1,0 +1,239 @@
+/* answer.cpp - the answerer: scripted queue, terminal, default, transcript (os_answer.h). */
+#include "os_answer.h"
+
+#include <deque>
+#include <mutex>
+
+#include "os_path.h"
+
+namespace ov::os {
+
+namespace {
+
+struct AnswerState {
+    std::mutex lock;
+    std::deque<tstring> queue;
+    std::vector<TranscriptEntry> entries;
+    FILE* input = NULL;
+    FILE* output = NULL;
+    FILE* transcriptFile = NULL;
+};
+
+AnswerState& state() {
+    static AnswerState s;
+    return s;
+}
+
+/* The choice that equals answer without regard to case, or NULL. */
+const tstring* matchChoice(const Question& q, const tstring& answer) {
+    for (const tstring& choice : q.choices)
+        if (_tcsicmp(choice.c_str(), answer.c_str()) == 0)
+            return &choice;
+    return NULL;
+}
+
+/* The question's default, or its first choice when the default is not one of them. */
+tstring defaultOf(const Question& q) {
+    if (q.choices.empty())
+        return q.defaultAnswer;
+    const tstring* choice = matchChoice(q, q.defaultAnswer);
+    return choice ? *choice : q.choices.front();
+}
+
+/* Reads one line from the terminal without its line break; false at the end of input. */
+bool readLine(FILE* in, tstring* line) {
+    std::string bytes;
+    int c;
+    while ((c = fgetc(in)) != EOF && c != '\n')
+        bytes += static_cast<char>(c);
+    if (c == EOF && bytes.empty())
+        return false;
+    if (!bytes.empty() && bytes.back() == '\r')
+        bytes.pop_back();
+    *line = fromDisk(bytes);
+    return true;
+}
+
+/* Asks on the terminal until an allowed answer or the end of input. */
+bool askTerminal(AnswerState& s, const Question& q, tstring* answer) {
+    std::string prompt = "\n" + toDisk(q.caption) + "\n" + toDisk(q.text) + "\n";
+    if (!q.choices.empty()) {
+        prompt += "[";
+        for (size_t i = 0; i < q.choices.size(); i++)
+            prompt += (i ? "/" : "") + toDisk(q.choices[i]);
+        prompt += "]";
+    }
+    tstring byDefault = defaultOf(q);
+    prompt += byDefault.empty() ? "? " : " (default " + toDisk(byDefault) + ")? ";
+    for (;;) {
+        fputs(prompt.c_str(), s.output);
+        fflush(s.output);
+        tstring line;
+        if (!readLine(s.input, &line))
+            return false;
+        if (line.empty()) {
+            *answer = defaultOf(q);
+            return true;
+        }
+        if (q.choices.empty()) {
+            *answer = line;
+            return true;
+        }
+        if (const tstring* choice = matchChoice(q, line)) {
+            *answer = *choice;
+            return true;
+        }
+    }
+}
+
+tstring escapeBreaks(const tstring& text) {
+    tstring out;
+    for (TCHAR c : text) {
+        if (c == _T('\n'))
+            out += _T("\\n");
+        else if (c != _T('\r'))
+            out += c;
+    }
+    return out;
+}
+
+tstring entryLine(const TranscriptEntry& e) {
+    tstring line = e.question.kind;
+    if (e.question.style) {
+        TCHAR style[16];
+        _sntprintf(style, 16, _T(" 0x%04x"), e.question.style);
+        line += style;
+    }
+    line += _T(" | ") + escapeBreaks(e.question.caption) + _T(" | ") +
+            escapeBreaks(e.question.text) + _T(" | ") + escapeBreaks(e.answer);
+    line += e.source == AnswerSource::scripted   ? _T(" (scripted)")
+            : e.source == AnswerSource::terminal ? _T(" (terminal)")
+                                                 : _T(" (default)");
+    if (!e.refused.empty())
+        line += _T(" [refused ") + escapeBreaks(e.refused) + _T("]");
+    return line;
+}
+
+/* Adds an entry to the transcript and its file. Lock held. */
+void addEntry(AnswerState& s, const TranscriptEntry& entry) {
+    s.entries.push_back(entry);
+    if (s.transcriptFile) {
+        fputs((toDisk(entryLine(entry)) + "\n").c_str(), s.transcriptFile);
+        fflush(s.transcriptFile);
+    }
+}
+
+} // namespace
+
+void recordEvent(const tstring& kind, const tstring& caption, const tstring& text) {
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    TranscriptEntry entry;
+    entry.question.kind = kind;
+    entry.question.caption = caption;
+    entry.question.text = text;
+    entry.source = AnswerSource::byDefault;
+    addEntry(s, entry);
+}
+
+tstring ask(const Question& question) {
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    TranscriptEntry entry;
+    entry.question = question;
+    entry.source = AnswerSource::byDefault;
+    entry.answer = defaultOf(question);
+    if (!s.queue.empty()) {
+        tstring scripted = s.queue.front();
+        s.queue.pop_front();
+        const tstring* choice = matchChoice(question, scripted);
+        if (question.choices.empty() || choice) {
+            entry.answer = choice ? *choice : scripted;
+            entry.source = AnswerSource::scripted;
+        } else {
+            entry.refused = scripted;
+        }
+    } else if (s.input && s.output) {
+        tstring typed;
+        if (askTerminal(s, question, &typed)) {
+            entry.answer = typed;
+            entry.source = AnswerSource::terminal;
+        }
+    }
+    addEntry(s, entry);
+    return entry.answer;
+}
+
+void addAnswer(const tstring& answer) {
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.queue.push_back(answer);
+}
+
+bool loadAnswers(const tstring& path) {
+    FILE* f = _tfopen(path.c_str(), _T("rb"));
+    if (!f)
+        return false;
+    std::vector<tstring> answers;
+    tstring line;
+    while (readLine(f, &line))
+        if (!line.empty() && line[0] != _T('#'))
+            answers.push_back(line);
+    fclose(f);
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.queue.insert(s.queue.end(), answers.begin(), answers.end());
+    return true;
+}
+
+size_t remainingAnswers() {
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.queue.size();
+}
+
+void setTerminal(FILE* input, FILE* output) {
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.input = input;
+    s.output = output;
+}
+
+std::vector<TranscriptEntry> transcript() {
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.entries;
+}
+
+tstring transcriptText() {
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    tstring text;
+    for (const TranscriptEntry& e : s.entries)
+        text += entryLine(e) + _T("\n");
+    return text;
+}
+
+bool setTranscriptFile(const tstring& path) {
+    FILE* f = path.empty() ? NULL : _tfopen(path.c_str(), _T("ab"));
+    if (!path.empty() && !f)
+        return false;
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.transcriptFile)
+        fclose(s.transcriptFile);
+    s.transcriptFile = f;
+    return true;
+}
+
+void resetAnswerer() {
+    setTranscriptFile(tstring());
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.queue.clear();
+    s.entries.clear();
+    s.input = NULL;
+    s.output = NULL;
+}
+
+} // namespace ov::os

@@ -1,0 +1,83 @@
+/* os_answer.h - the answerer: the one place where the product asks the user something.
+ *
+ * Message boxes, file dialogs, dialog-language dialogs and script dialogs all put their
+ * question here. The answer comes, in this order, from
+ *  1. the queue of scripted answers (tests, an answers file), else
+ *  2. the terminal, when one is attached (the interactive console host), else
+ *  3. the question's default (batch runs).
+ * Every question and its answer is recorded in the transcript, which tests read and the
+ * console host can write to a file. Nothing here opens a window.
+ *
+ * Process-wide state; all functions are safe to call from several threads. */
+#pragma once
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "os_export.h"
+#include "os_text.h"
+#include "os_wintypes.h"
+
+namespace ov::os {
+
+/* One question put to the user. */
+struct Question {
+    tstring kind;                 /* "message", "file", "dialog", ... (for the transcript) */
+    tstring caption;              /* title of the box or dialog */
+    tstring text;                 /* what the user reads */
+    std::vector<tstring> choices; /* allowed answers, compared without regard to case;
+                                     empty: any text */
+    tstring defaultAnswer;        /* given when nobody answers */
+    UINT style = 0;               /* Windows style word of a message box, else 0 */
+};
+
+/* Where an answer came from. */
+enum class AnswerSource { scripted, terminal, byDefault };
+
+/* One line of the transcript. */
+struct TranscriptEntry {
+    Question question;
+    tstring answer;
+    AnswerSource source;
+    tstring refused; /* a scripted answer that was not among the choices, else empty */
+};
+
+/* Asks a question and returns the answer, always one of the choices when there are any
+ * (spelled as in choices). A scripted answer that is not a choice is consumed, recorded as
+ * refused, and the default is given instead. On the terminal a wrong answer is asked again;
+ * the end of input gives the default. */
+OV_OS_API tstring ask(const Question& question);
+
+/* Records something shown to the user that asks nothing (a program opened for the user, a
+ * note): a transcript entry with an empty answer given by default. Uses no scripted answer. */
+OV_OS_API void recordEvent(const tstring& kind, const tstring& caption, const tstring& text);
+
+/* Appends answers to the scripted queue. */
+OV_OS_API void addAnswer(const tstring& answer);
+/* Appends the answers of a file, one a line (UTF-8 in the wide build); empty lines and lines
+ * starting with '#' are skipped. The name is a Windows path. False when it cannot be read. */
+OV_OS_API bool loadAnswers(const tstring& path);
+/* Scripted answers not yet used. */
+OV_OS_API size_t remainingAnswers();
+
+/* Attaches a terminal: questions are written to output and answers read a line at a time
+ * from input. NULL for both detaches it. The streams stay the caller's. */
+OV_OS_API void setTerminal(FILE* input, FILE* output);
+
+/* The questions asked so far. */
+OV_OS_API std::vector<TranscriptEntry> transcript();
+/* The transcript as text, one entry a line:
+ *   kind | caption | text | answer (scripted|terminal|default)
+ * where a message box's kind is followed by its style ("message 0x1010"), line breaks in
+ * texts are written as "\n" and a refused scripted answer is added as "[refused x]". */
+OV_OS_API tstring transcriptText();
+/* Also writes each entry, as it is made, to this file (a Windows path; empty stops). False
+ * when the file cannot be opened. */
+OV_OS_API bool setTranscriptFile(const tstring& path);
+
+/* Test hook: empties the queue and the transcript, detaches terminal and transcript file. */
+OV_OS_API void resetAnswerer();
+
+} // namespace ov::os

@@ -1,0 +1,65 @@
+/* os_module.h - the Windows module loader over dlopen and dlsym.
+ *
+ * A Windows module name maps to a shared object: "ov_mfc18an", "OV_MFC18AN" and
+ * "ov_mfc18an.dll" all name the file ov_mfc18an.so; a name with another extension (".arx",
+ * ".dbx") keeps it. A name without a folder is looked for in the product's bin directory
+ * only, never in the current folder or a search path, so a planted library cannot be
+ * loaded by accident. A name with a folder is a Windows path (os_path.h) and names that
+ * file alone. File names are found without regard to case.
+ *
+ * Handles are those of dlopen; a handle from LoadLibrary stays valid until FreeLibrary. */
+#pragma once
+
+#include <string>
+
+#include "os_export.h"
+#include "os_text.h"
+#include "os_wintypes.h"
+
+typedef void (*FARPROC)(void);
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Loads a module (see above); a module already loaded is not loaded twice. NULL on failure;
+ * moduleErrorText tells why. */
+OV_OS_API HMODULE LoadLibrary(const TCHAR* name);
+/* Releases a handle of LoadLibrary. FALSE for NULL. */
+OV_OS_API BOOL FreeLibrary(HMODULE module);
+/* The handle of a module already loaded into the process (by anyone), found by its name
+ * as above, without loading anything or taking a reference; a NULL name gives the main
+ * program. NULL when the module is not loaded. */
+OV_OS_API HMODULE GetModuleHandle(const TCHAR* name);
+/* The address of an exported function or variable, by its 8-bit name; NULL when missing. */
+OV_OS_API FARPROC GetProcAddress(HMODULE module, const char* name);
+/* Copies the Windows path of a loaded module's file (NULL: the program) into buf, cut to
+ * size - 1 characters and terminated. Returns the length copied, 0 on failure. */
+OV_OS_API DWORD GetModuleFileName(HMODULE module, TCHAR* buf, DWORD size);
+/* Looks for the file name + extension (extension used when name has none) in the bin
+ * directory, then in the folders of the PATH variable; copies its Windows path into buf
+ * (cut to size - 1). Returns the length of the path, 0 when not found. The folder argument,
+ * when not NULL, is searched instead of all those. */
+OV_OS_API DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension,
+                           DWORD size, TCHAR* buf, TCHAR** filePart);
+
+#ifdef __cplusplus
+}
+#endif
+
+namespace ov::os {
+
+/* The native file a module name maps to, as LoadLibrary would load it ("" when the name
+ * is empty). The file need not exist. */
+OV_OS_API std::string moduleFile(const tstring& name);
+
+/* The product's bin directory (native): the setting when made, else the folder of this
+ * library's own file. */
+OV_OS_API std::string binDirectory();
+/* Sets the bin directory; an empty text goes back to the default. */
+OV_OS_API void setBinDirectory(const std::string& nativeFolder);
+
+/* Why the last LoadLibrary of this thread failed ("" after a success). */
+OV_OS_API tstring moduleErrorText();
+
+} // namespace ov::os

@@ -1,0 +1,35 @@
+/* os_process.h - starting programs as Windows does, without a shell.
+ *
+ * A command line is split into the program and its arguments by the Windows rules (blanks
+ * separate, double quotes group, backslashes count only before a quote). The program is a
+ * Windows path, or a bare name looked for in the product's bin directory and then in the
+ * folders of PATH, never in the current folder. A name ending in ".exe" also finds the file
+ * without that ending. Nothing goes through a shell, so no text of the line is ever run as
+ * a command. */
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "os_export.h"
+#include "os_text.h"
+
+namespace ov::os {
+
+/* The arguments of a Windows command line, the program first. */
+OV_OS_API std::vector<tstring> splitCommandLine(const tstring& commandLine);
+
+/* Starts the program (see above) with the arguments. With wait, waits until it ends and
+ * gives its exit code in *exitCode (128 + the signal number when a signal ended it);
+ * without, the process runs on and is reaped when it ends. False when it could not be
+ * started, with the error number in *error (ENOENT for a program not found). */
+OV_OS_API bool startProcess(const tstring& program, const std::vector<tstring>& arguments,
+                            bool wait, int* exitCode, int* error);
+
+/* startProcess of a command line split by splitCommandLine. EINVAL for an empty line. */
+OV_OS_API bool startCommandLine(const tstring& commandLine, bool wait, int* exitCode, int* error);
+
+/* The system's text for an error number, without a trailing line break. */
+OV_OS_API tstring systemErrorText(int error);
+
+} // namespace ov::os

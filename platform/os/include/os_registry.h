@@ -1,0 +1,93 @@
+/* os_registry.h - the Windows registry as a file-backed store: keys (names found without
+ * regard to case, spelled as created), typed values, enumeration.
+ *
+ * The store lives in one text file (UTF-8), named by the setting below; it is read at first
+ * use and written again, through a temporary file and a rename, after every change. Without
+ * a file (no setting and no OV_REGISTRY_FILE in the environment) the store is kept in memory
+ * only. Texts are stored as text, so a store serves the 8-bit and the wide builds alike;
+ * the size of a text value is counted in bytes of the build's TCHAR, with its terminator.
+ * All functions are safe to call from several threads. */
+#pragma once
+
+#include <string>
+
+#include "os_export.h"
+#include "os_wintypes.h"
+
+struct HKEY__;
+typedef struct HKEY__* HKEY;
+typedef DWORD REGSAM;
+
+#define HKEY_CLASSES_ROOT ((HKEY)(uintptr_t)0x80000000u)
+#define HKEY_CURRENT_USER ((HKEY)(uintptr_t)0x80000001u)
+#define HKEY_LOCAL_MACHINE ((HKEY)(uintptr_t)0x80000002u)
+#define HKEY_USERS ((HKEY)(uintptr_t)0x80000003u)
+
+#define KEY_QUERY_VALUE 0x0001
+#define KEY_SET_VALUE 0x0002
+#define KEY_CREATE_SUB_KEY 0x0004
+#define KEY_ENUMERATE_SUB_KEYS 0x0008
+#define KEY_READ 0x20019
+#define KEY_WRITE 0x20006
+#define KEY_ALL_ACCESS 0xF003F
+
+#define REG_NONE 0
+#define REG_SZ 1
+#define REG_EXPAND_SZ 2
+#define REG_BINARY 3
+#define REG_DWORD 4
+#define REG_MULTI_SZ 7
+
+#define REG_OPTION_NON_VOLATILE 0
+#define REG_CREATED_NEW_KEY 1
+#define REG_OPENED_EXISTING_KEY 2
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Opens an existing key below key ('\' separates names; NULL or empty opens key itself
+ * again). ERROR_FILE_NOT_FOUND when it does not exist. Close *result with RegCloseKey. */
+OV_OS_API LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD options, REGSAM access, HKEY* result);
+/* Opens a key, creating it and its missing parents; *disposition (when given) tells which.
+ * ERROR_WRITE_FAULT when the store file cannot be written (nothing changed). */
+OV_OS_API LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD reserved, LPTSTR keyClass,
+                              DWORD options, REGSAM access, void* security, HKEY* result,
+                              DWORD* disposition);
+/* Closes a key handle; the predefined roots need no closing. */
+OV_OS_API LONG RegCloseKey(HKEY key);
+/* Reads a value (NULL or empty name: the key's default value). With data NULL only the
+ * type and size are given; with a buffer too small ERROR_MORE_DATA and the size needed. */
+OV_OS_API LONG RegQueryValueEx(HKEY key, LPCTSTR name, DWORD* reserved, DWORD* type, BYTE* data,
+                               DWORD* size);
+/* Writes a value: REG_SZ and REG_EXPAND_SZ take a terminated text of TCHARs, REG_MULTI_SZ
+ * texts each terminated and a final terminator, REG_DWORD four bytes, REG_BINARY any bytes. */
+OV_OS_API LONG RegSetValueEx(HKEY key, LPCTSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                             DWORD size);
+/* The name of the index-th subkey (in creation order); ERROR_NO_MORE_ITEMS past the last,
+ * ERROR_MORE_DATA when *nameLength (characters, with the terminator) is too small. */
+OV_OS_API LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD* reserved,
+                            LPTSTR keyClass, DWORD* classLength, void* lastWriteTime);
+/* The index-th value: name as for RegEnumKeyEx, type, data and size as RegQueryValueEx. */
+OV_OS_API LONG RegEnumValue(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD* reserved,
+                            DWORD* type, BYTE* data, DWORD* size);
+OV_OS_API LONG RegDeleteValue(HKEY key, LPCTSTR name);
+/* Deletes a key that has no subkeys (ERROR_ACCESS_DENIED when it has some). */
+OV_OS_API LONG RegDeleteKey(HKEY key, LPCTSTR subKey);
+
+#ifdef __cplusplus
+}
+#endif
+
+namespace ov::os {
+
+/* Names the store's file (native path; empty: memory only) and reads it; handles opened
+ * before stay open on the old store's keys only by name. False when the file exists but
+ * cannot be read or is not a store (the store is then empty). */
+OV_OS_API bool setRegistryFile(const std::string& nativePath);
+
+/* Test hook: forgets the store and the file setting; the next use starts again from the
+ * environment. */
+OV_OS_API void resetRegistry();
+
+} // namespace ov::os

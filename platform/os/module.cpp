@@ -1,0 +1,235 @@
+/* module.cpp - the Windows module loader over dlopen and dlsym (see os_module.h). */
+#include "os_module.h"
+
+#include <dlfcn.h>
+#include <errno.h>
+#include <link.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <vector>
+
+#include "os_path.h"
+
+namespace ov::os {
+
+namespace {
+
+std::mutex binLock;
+std::string binSetting;
+thread_local tstring lastError;
+
+bool hasFolder(const tstring& name) {
+    return name.find_first_of(_T("\\/:")) != tstring::npos;
+}
+
+/* The shared-object file name of a module file name: ".dll" or no extension becomes ".so". */
+std::string objectName(const std::string& file) {
+    size_t dot = file.rfind('.');
+    if (dot == std::string::npos)
+        return file + ".so";
+    if (strcasecmp(file.c_str() + dot, ".dll") == 0)
+        return file.substr(0, dot) + ".so";
+    return file;
+}
+
+bool isFile(const std::string& native) {
+    struct stat st;
+    return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/* Finds the loaded object whose file is wanted (a full path) or, for a bare name, whose
+ * base name equals it without regard to case. */
+struct LoadedSearch {
+    std::string wanted;
+    bool bare;
+    std::string found;
+};
+
+int visitLoaded(struct dl_phdr_info* info, size_t, void* data) {
+    LoadedSearch* search = static_cast<LoadedSearch*>(data);
+    if (!info->dlpi_name || !info->dlpi_name[0])
+        return 0;
+    std::string name = info->dlpi_name;
+    bool match = search->bare ? strcasecmp(baseName(name).c_str(), search->wanted.c_str()) == 0
+                              : name == search->wanted;
+    if (!match && !search->bare) {
+        char real[PATH_MAX];
+        match = realpath(name.c_str(), real) && search->wanted == real;
+    }
+    if (match)
+        search->found = name;
+    return match ? 1 : 0;
+}
+
+DWORD copyOut(const tstring& text, TCHAR* buf, DWORD size) {
+    if (!buf || size == 0)
+        return 0;
+    size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    text.copy(buf, n);
+    buf[n] = 0;
+    return static_cast<DWORD>(n);
+}
+
+} // namespace
+
+std::string binDirectory() {
+    {
+        std::lock_guard<std::mutex> guard(binLock);
+        if (!binSetting.empty())
+            return binSetting;
+    }
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<void*>(&binDirectory), &info) || !info.dli_fname)
+        return std::string();
+    char real[PATH_MAX];
+    std::string file = realpath(info.dli_fname, real) ? real : info.dli_fname;
+    size_t slash = file.rfind('/');
+    return slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+void setBinDirectory(const std::string& nativeFolder) {
+    std::lock_guard<std::mutex> guard(binLock);
+    binSetting = nativeFolder;
+}
+
+std::string moduleFile(const tstring& name) {
+    if (name.empty())
+        return std::string();
+    std::string native = hasFolder(name) ? nativePath(name) : binDirectory() + "/" + toDisk(name);
+    if (native.empty())
+        return native;
+    size_t slash = native.rfind('/');
+    return resolveNative(native.substr(0, slash + 1) + objectName(native.substr(slash + 1)));
+}
+
+tstring moduleErrorText() {
+    return lastError;
+}
+
+} // namespace ov::os
+
+using namespace ov::os;
+
+HMODULE LoadLibrary(const TCHAR* name) {
+    std::string file = name ? moduleFile(name) : std::string();
+    if (file.empty() || !isFile(file)) {
+        lastError = _T("The specified module could not be found: ") +
+                    (file.empty() ? tstring() : fromDisk(file));
+        return NULL;
+    }
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        lastError = fromDisk(why ? why : "the module could not be loaded");
+        return NULL;
+    }
+    lastError.clear();
+    return reinterpret_cast<HMODULE>(handle);
+}
+
+BOOL FreeLibrary(HMODULE module) {
+    return module && dlclose(module) == 0 ? TRUE : FALSE;
+}
+
+HMODULE GetModuleHandle(const TCHAR* name) {
+    if (!name) {
+        void* self = dlopen(NULL, RTLD_LAZY);
+        if (self)
+            dlclose(self); /* the program stays loaded: no reference is kept */
+        return reinterpret_cast<HMODULE>(self);
+    }
+    std::string file = moduleFile(name);
+    if (file.empty())
+        return NULL;
+    LoadedSearch search;
+    search.bare = !hasFolder(name);
+    search.wanted = search.bare ? baseName(file) : file;
+    if (!search.bare) {
+        char real[PATH_MAX];
+        if (realpath(file.c_str(), real))
+            search.wanted = real;
+    }
+    if (!dl_iterate_phdr(visitLoaded, &search))
+        return NULL;
+    void* handle = dlopen(search.found.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle); /* still loaded by its owner; no reference is kept */
+    return reinterpret_cast<HMODULE>(handle);
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name) {
+    if (!module || !name)
+        return NULL;
+    return reinterpret_cast<FARPROC>(dlsym(module, name));
+}
+
+DWORD GetModuleFileName(HMODULE module, TCHAR* buf, DWORD size) {
+    std::string native;
+    struct link_map* map = NULL;
+    if (module && dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name &&
+        map->l_name[0]) {
+        native = map->l_name;
+    } else {
+        char exe[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n <= 0 || (module && module != GetModuleHandle(NULL)))
+            return 0;
+        native.assign(exe, static_cast<size_t>(n));
+    }
+    char real[PATH_MAX];
+    if (realpath(native.c_str(), real))
+        native = real;
+    return copyOut(windowsPath(native), buf, size);
+}
+
+DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension, DWORD size,
+                 TCHAR* buf, TCHAR** filePart) {
+    if (!name || !*name)
+        return 0;
+    tstring file = name;
+    size_t slash = file.find_last_of(_T("\\/"));
+    if (extension && file.find(_T('.'), slash == tstring::npos ? 0 : slash) == tstring::npos)
+        file += extension;
+    std::vector<std::string> folders;
+    if (folder) {
+        folders.push_back(nativePath(folder));
+    } else {
+        folders.push_back(binDirectory());
+        const char* path = getenv("PATH");
+        std::string list = path ? path : "";
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t end = list.find(':', start);
+            if (end == std::string::npos)
+                end = list.size();
+            if (end > start && list[start] == '/')
+                folders.push_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    for (const std::string& f : folders) {
+        if (f.empty())
+            continue;
+        std::string native = resolveNative(f + "/" + toDisk(file));
+        if (!isFile(native))
+            continue;
+        tstring found = windowsPath(native);
+        DWORD n = copyOut(found, buf, size);
+        if (filePart && buf && n) {
+            size_t cut = tstring(buf).find_last_of(_T('\\'));
+            *filePart = buf + (cut == tstring::npos ? 0 : cut + 1);
+        }
+        return static_cast<DWORD>(found.size());
+    }
+    return 0;
+}

@@ -1,0 +1,96 @@
+/* Tests of the module loader: Windows module names, bin directory, loaded-module lookup,
+ * exports, file names and the file search. */
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "os_module.h"
+#include "os_path.h"
+#include "scratch.h"
+
+using namespace ov::os;
+namespace fs = std::filesystem;
+
+class Module : public ScratchTest {
+protected:
+    void TearDown() override {
+        setBinDirectory(std::string());
+        ScratchTest::TearDown();
+    }
+};
+
+typedef int (*AnswerFunction)();
+
+TEST_F(Module, WindowsNamesMapToSharedObjects) {
+    setBinDirectory(scratch);
+    writeFile("ov_custdb.dbx", "");
+    writeFile("ov_mfc18an.so", "");
+    struct Case {
+        const TCHAR* name;
+        std::string file;
+    } cases[] = {
+        {_T("OV_MFC18AN"), "/ov_mfc18an.so"},
+        {_T("ov_mfc18an.DLL"), "/ov_mfc18an.so"},
+        {_T("OV_CUSTDB.DBX"), "/ov_custdb.dbx"},
+        {_T("other"), "/other.so"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moduleFile(c.name), scratch + c.file) << toDisk(c.name);
+    EXPECT_EQ(moduleFile(_T("")), "");
+}
+
+TEST_F(Module, LoadsFromTheBinDirectoryAndFindsExports) {
+    EXPECT_EQ(GetModuleHandle(_T("ov_testmod")), nullptr);
+    HMODULE module = LoadLibrary(_T("OV_TESTMOD.dll"));
+    ASSERT_NE(module, nullptr) << toDisk(moduleErrorText());
+    EXPECT_EQ(GetModuleHandle(_T("Ov_TestMod")), module);
+    AnswerFunction answer =
+        reinterpret_cast<AnswerFunction>(GetProcAddress(module, "ov_testmod_answer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(GetProcAddress(module, "missing"), nullptr);
+    TCHAR file[512];
+    ASSERT_GT(GetModuleFileName(module, file, 512), 0u);
+    EXPECT_EQ(nativePath(file), fs::canonical(binDirectory() + "/ov_testmod.so").string());
+    TCHAR small[4];
+    EXPECT_EQ(GetModuleFileName(module, small, 4), 3u);
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(GetModuleHandle(_T("ov_testmod")), nullptr);
+    EXPECT_NE(GetModuleHandle(NULL), nullptr);
+}
+
+TEST_F(Module, FullWindowsPathsLoadThatFileOnly) {
+    ASSERT_TRUE(setDriveRoot(_T('B'), binDirectory()));
+    HMODULE module = LoadLibrary(_T("B:\\OV_TESTMOD.DLL"));
+    ASSERT_NE(module, nullptr) << toDisk(moduleErrorText());
+    EXPECT_EQ(GetModuleHandle(_T("b:\\ov_testmod.dll")), module);
+    FreeLibrary(module);
+    /* a copy planted in the current folder is not found by its bare name */
+    fs::copy_file(binDirectory() + "/ov_testmod.so", scratch + "/ov_planted.so");
+    ASSERT_TRUE(setCurrentFolder(fromDisk(scratch)));
+    EXPECT_EQ(LoadLibrary(_T("ov_planted")), nullptr);
+    EXPECT_NE(moduleErrorText().find(_T("could not be found")), tstring::npos);
+    /* a file that is not a shared object */
+    writeFile("broken.dll", "not a library");
+    EXPECT_EQ(LoadLibrary((fromDisk(scratch) + _T("\\BROKEN.DLL")).c_str()), nullptr);
+    EXPECT_FALSE(moduleErrorText().empty());
+}
+
+TEST_F(Module, SearchPathLooksInTheBinDirectoryAndPath) {
+    writeFile("sys/MSHTML.DLL", "");
+    TCHAR found[512];
+    TCHAR* filePart = NULL;
+    const char* oldPath = getenv("PATH");
+    std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", "/nonexistent", 1);
+    EXPECT_EQ(SearchPath(NULL, _T("mshtml"), _T(".dll"), 512, found, &filePart), 0u);
+    setenv("PATH", ("/nonexistent:" + scratch + "/sys").c_str(), 1);
+    DWORD n = SearchPath(NULL, _T("mshtml"), _T(".dll"), 512, found, &filePart);
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(nativePath(found), scratch + "/sys/MSHTML.DLL");
+    EXPECT_EQ(tstring(filePart), tstring(_T("MSHTML.DLL")));
+    EXPECT_GT(
+        SearchPath(fromDisk(scratch + "/sys").c_str(), _T("Mshtml"), _T(".dll"), 512, found, NULL),
+        0u);
+}

@@ -1,0 +1,252 @@
+/* ini_service.cpp - the configuration server's ini service: files read once into the
+ * server's cache, changes written through at once (see cfg_server.h). */
+#include "ini_service.h"
+
+#include <stdio.h>
+
+#include "os_path.h"
+#include "outside_common.h"
+
+namespace ov::outside {
+
+namespace {
+
+class IniGroupItem : public ov::os::ComObject<IIniGroupItem> {
+public:
+    IniGroupItem(const std::wstring& name, const std::wstring& value) : name(name), value(value) {}
+    HRESULT get_Value(BSTR* out) override { return give(value, out); }
+    HRESULT get_Name(BSTR* out) override { return give(name, out); }
+
+private:
+    static HRESULT give(const std::wstring& text, BSTR* out) {
+        if (!out)
+            return E_POINTER;
+        *out = makeText(text);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    std::wstring name, value;
+};
+
+/* A live group: each call reads or changes the cached file. */
+class IniGroup : public ov::os::ComObject<IIniGroup> {
+public:
+    IniGroup(const std::wstring& file, const std::wstring& name) : file(file), name(name) {}
+
+    HRESULT get_Name(BSTR* out) override {
+        if (!out)
+            return E_POINTER;
+        *out = makeText(name);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT get_Count(LONG* count) override {
+        if (!count)
+            return E_POINTER;
+        auto items = currentItems();
+        *count = static_cast<LONG>(items.size());
+        return S_OK;
+    }
+    HRESULT Item(VARIANT index, IIniGroupItem** item) override {
+        if (!item)
+            return E_POINTER;
+        *item = nullptr;
+        long at;
+        if (!integerOf(index, &at))
+            return DISP_E_TYPEMISMATCH;
+        auto items = currentItems();
+        if (at < 0 || static_cast<size_t>(at) >= items.size())
+            return DISP_E_BADINDEX;
+        *item = new (std::nothrow) IniGroupItem(items[at].first, items[at].second);
+        return *item ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT Put(BSTR key, BSTR value) override {
+        return change([&](IniDocument& d) {
+            d.setValue(name, textOf(key), textOf(value));
+            return true;
+        })
+                   ? S_OK
+                   : E_FAIL;
+    }
+    HRESULT Clear(VARIANT_BOOL* done) override {
+        bool cleared = change([&](IniDocument& d) { return d.clearGroup(name); });
+        if (done)
+            *done = cleared ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+
+private:
+    std::vector<std::pair<std::wstring, std::wstring>> currentItems() {
+        ServerState& state = serverState();
+        std::lock_guard<std::recursive_mutex> guard(state.lock);
+        BSTR fileText = makeText(file);
+        std::string native;
+        auto doc = iniDocument(state, fileText, &native);
+        SysFreeString(fileText);
+        return doc ? doc->items(name) : std::vector<std::pair<std::wstring, std::wstring>>();
+    }
+    template <class Edit> bool change(Edit edit) {
+        BSTR fileText = makeText(file);
+        bool done = changeIniFile(fileText, edit);
+        SysFreeString(fileText);
+        return done;
+    }
+    std::wstring file, name;
+};
+
+class IniGroups : public ov::os::ComObject<IIniGroups> {
+public:
+    IniGroups(const std::wstring& file, const std::vector<std::wstring>& names)
+        : file(file), names(names) {}
+    HRESULT Item(VARIANT index, IIniGroup** group) override {
+        if (!group)
+            return E_POINTER;
+        *group = nullptr;
+        long at;
+        if (!integerOf(index, &at))
+            return DISP_E_TYPEMISMATCH;
+        if (at < 0 || static_cast<size_t>(at) >= names.size())
+            return DISP_E_BADINDEX;
+        *group = new (std::nothrow) IniGroup(file, names[at]);
+        return *group ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT get_Count(LONG* count) override {
+        if (!count)
+            return E_POINTER;
+        *count = static_cast<LONG>(names.size());
+        return S_OK;
+    }
+
+private:
+    std::wstring file;
+    std::vector<std::wstring> names;
+};
+
+HRESULT answer(bool done, VARIANT_BOOL* out) {
+    if (out)
+        *out = done ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+} // namespace
+
+bool changeIniFile(BSTR file, const std::function<bool(IniDocument&)>& edit) {
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    std::string native;
+    auto doc = iniDocument(state, file, &native);
+    if (!doc)
+        return false;
+    IniDocument changed = *doc;
+    if (!edit(changed) || !changed.save(native))
+        return false;
+    *doc = changed;
+    return true;
+}
+
+HRESULT IniService::GetGroup(BSTR file, BSTR group, IIniGroup** result) {
+    if (!result)
+        return E_POINTER;
+    *result = nullptr;
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    std::string native;
+    auto doc = iniDocument(state, file, &native);
+    if (!doc || !doc->hasGroup(textOf(group)))
+        return S_OK;
+    *result = new (std::nothrow) IniGroup(textOf(file), textOf(group));
+    return *result ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT IniService::GetValue(BSTR file, BSTR group, BSTR key, BSTR* value) {
+    if (!value)
+        return E_POINTER;
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    std::string native;
+    auto doc = iniDocument(state, file, &native);
+    std::wstring text;
+    if (doc)
+        doc->value(textOf(group), textOf(key), &text);
+    BSTR made = makeText(text);
+    if (!made)
+        return E_OUTOFMEMORY;
+    SysFreeString(*value);
+    *value = made;
+    return S_OK;
+}
+
+HRESULT IniService::GetGroups(BSTR file, IIniGroups** groups) {
+    if (!groups)
+        return E_POINTER;
+    *groups = nullptr;
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    std::string native;
+    auto doc = iniDocument(state, file, &native);
+    if (!doc || doc->groupNames().empty())
+        return S_OK;
+    *groups = new (std::nothrow) IniGroups(textOf(file), doc->groupNames());
+    return *groups ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT IniService::AddGroup(BSTR file, BSTR group, VARIANT_BOOL* done) {
+    std::wstring name = textOf(group);
+    return answer(!name.empty() &&
+                      changeIniFile(file, [&](IniDocument& d) { return d.addGroup(name); }),
+                  done);
+}
+
+HRESULT IniService::SetValue(BSTR file, BSTR group, BSTR key, BSTR value, VARIANT_BOOL* done) {
+    std::wstring g = textOf(group), k = textOf(key);
+    return answer(!g.empty() && !k.empty() &&
+                      changeIniFile(file,
+                                    [&](IniDocument& d) {
+                                        d.setValue(g, k, textOf(value));
+                                        return true;
+                                    }),
+                  done);
+}
+
+HRESULT IniService::RemoveGroup(BSTR file, BSTR group, VARIANT_BOOL* done) {
+    std::wstring name = textOf(group);
+    return answer(changeIniFile(file, [&](IniDocument& d) { return d.removeGroup(name); }), done);
+}
+
+HRESULT IniService::ResetCache() {
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    state.cache.clear();
+    return S_OK;
+}
+
+HRESULT IniService::Reload(BSTR file) {
+    forgetCachedFiles(ov::os::nativePath(pathOf(file)));
+    return S_OK;
+}
+
+HRESULT IniService::ViewCache() {
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    for (const auto& entry : state.cache) {
+        printf("%s\n", entry.first.c_str());
+        for (const std::wstring& g : entry.second->groupNames())
+            printf("  [%s]\n", ov::os::toUtf8(g).c_str());
+    }
+    fflush(stdout);
+    return S_OK;
+}
+
+void forgetCachedFiles(const std::string& native) {
+    if (native.empty())
+        return;
+    std::string folder = native.back() == '/' ? native : native + "/";
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    for (auto it = state.cache.begin(); it != state.cache.end();) {
+        if (it->first == native || it->first.compare(0, folder.size(), folder) == 0)
+            it = state.cache.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace ov::outside

@@ -1,0 +1,98 @@
+/* outside_common.cpp - shared helpers and state of the outside components (see
+ * outside_common.h). */
+#include "outside_common.h"
+
+#include <stdlib.h>
+
+#include "cfg_settings.h"
+#include "os_path.h"
+
+namespace ov::outside {
+
+BSTR makeText(const std::wstring& text) {
+    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+std::wstring textOf(BSTR text) {
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+ov::os::tstring pathOf(BSTR text) {
+    return ov::os::fromDisk(ov::os::toUtf8(textOf(text)));
+}
+
+bool integerOf(const VARIANT& value, long* number) {
+    switch (value.vt) {
+    case VT_I2:
+        *number = value.iVal;
+        return true;
+    case VT_I4:
+        *number = value.lVal;
+        return true;
+    case VT_UI1:
+        *number = value.bVal;
+        return true;
+    default:
+        return false;
+    }
+}
+
+static std::wstring environmentText(const char* name) {
+    const char* value = getenv(name);
+    return value ? ov::os::fromUtf8(value) : std::wstring();
+}
+
+ServerState& serverState() {
+    static ServerState state;
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    if (!state.started) {
+        state.cfgDir = environmentText("OV_CFG_DIR");
+        state.baseSectionName = environmentText("OV_BASE_SECTION");
+        state.messageTable = environmentText("OV_MESSAGE_TABLE");
+        state.applicationGroup.clear();
+        state.cache.clear();
+        state.started = true;
+    }
+    return state;
+}
+
+std::shared_ptr<IniDocument> iniDocument(ServerState& state, BSTR file, std::string* native) {
+    *native = ov::os::nativePath(pathOf(file));
+    if (native->empty())
+        return nullptr;
+    auto found = state.cache.find(*native);
+    if (found != state.cache.end())
+        return found->second;
+    auto document = std::make_shared<IniDocument>();
+    if (!document->load(*native))
+        return nullptr;
+    state.cache[*native] = document;
+    return document;
+}
+
+void setCfgDir(const std::wstring& folder) {
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    state.cfgDir = folder;
+}
+
+void setBaseSectionName(const std::wstring& name) {
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    state.baseSectionName = name;
+}
+
+void setMessageTable(const std::wstring& path) {
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    state.messageTable = path;
+}
+
+void resetCfgServer() {
+    ServerState& state = serverState();
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    state.started = false;
+    serverState();
+}
+
+} // namespace ov::outside

@@ -1,0 +1,41 @@
+/* outside_common.h - what the components of this library share: COM text helpers and the
+ * configuration server's process-wide state (settings and the ini cache). */
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "ini_document.h"
+#include "os_com.h"
+#include "os_text.h"
+
+namespace ov::outside {
+
+/* A new COM text (NULL when memory runs out). */
+BSTR makeText(const std::wstring& text);
+/* The text of a COM text; NULL gives an empty text. */
+std::wstring textOf(BSTR text);
+/* A COM text as a Windows path of the build's width. */
+ov::os::tstring pathOf(BSTR text);
+/* The integer a variant holds (VT_I2, VT_I4, VT_UI1); false for any other type. */
+bool integerOf(const VARIANT& value, long* number);
+
+/* The configuration server's process-wide state. Lock it for every use. */
+struct ServerState {
+    std::recursive_mutex lock;
+    bool started = false; /* settings taken from the environment */
+    std::wstring cfgDir, baseSectionName, messageTable, applicationGroup;
+    /* ini files by native path */
+    std::map<std::string, std::shared_ptr<IniDocument>> cache;
+};
+
+/* The state, with its settings taken from the environment on first use. */
+ServerState& serverState();
+
+/* The cached document of an ini file (read now when not cached); NULL when the name maps to
+ * no path or the file cannot be read. *native gets the file's native path. Lock held. */
+std::shared_ptr<IniDocument> iniDocument(ServerState& state, BSTR file, std::string* native);
+
+} // namespace ov::outside
