@@ -85,13 +85,13 @@ bool classify(const TopoDS_Shape& shape, SolidKind& kind) {
     }
 }
 
-bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty) {
+bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, bool checkValidity) {
     SolidKind kind;
     if (shape.IsNull() || !classify(shape, kind) || kind == SolidKind::kRegion)
         return false;
     if (kind == SolidKind::kEmpty)
         return allowEmpty;
-    if (!BRepCheck_Analyzer(shape).IsValid())
+    if (checkValidity && !BRepCheck_Analyzer(shape).IsValid())
         return false;
     // Every solid must be closed and face outward; OrientClosedSolid answers false for a
     // solid that is not closed.
@@ -108,9 +108,11 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty) {
     }
     if (count == 0)
         return false;
-    shape = shape.ShapeType() == TopAbs_SOLID ? TopoDS_Shape(TopExp_Explorer(rebuilt, TopAbs_SOLID).Current())
-                                              : TopoDS_Shape(rebuilt);
-    return signedVolume(shape) > 0.0;
+    if (shape.ShapeType() == TopAbs_SOLID)
+        shape = TopExp_Explorer(rebuilt, TopAbs_SOLID).Current();
+    else
+        shape = rebuilt;
+    return true;
 }
 
 double signedVolume(const TopoDS_Shape& shape) {
@@ -160,15 +162,15 @@ SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {
             return SolidStatus::kInvalidInput;
         if (m_impl->shape.IsNull())
             return SolidStatus::kOk;
-        BRepBuilderAPI_Transform moved(m_impl->shape, trsf, true);
+        BRepBuilderAPI_Transform moved(m_impl->shape, trsf, false);
         if (!moved.IsDone())
             return SolidStatus::kModelingFailed;
         TopoDS_Shape result = moved.Shape();
+        // A similarity keeps a valid shape valid; a mirror may turn solids inside out.
         if (kind() == SolidKind::kRegion) {
-            if (result.IsNull() || result.ShapeType() != TopAbs_FACE ||
-                !BRepCheck_Analyzer(result).IsValid())
+            if (result.IsNull() || result.ShapeType() != TopAbs_FACE)
                 return SolidStatus::kModelingFailed;
-        } else if (!acceptSolid(result, false)) {
+        } else if (!acceptSolid(result, false, false)) {
             return SolidStatus::kModelingFailed;
         }
         m_impl->shape = result;
