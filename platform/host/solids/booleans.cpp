@@ -142,9 +142,8 @@ SolidStatus SolidShape::shell(double offset) {
         const double after = signedVolume(offsetBody);
         if (offset < 0 ? !(after < before) : !(after > before))
             return SolidStatus::kModelingFailed; // the offset went the wrong way
-        TopoDS_Shape wall = offset < 0
-                                ? apply(SolidBoolean::kSubtract, m_impl->shape, offsetBody)
-                                : apply(SolidBoolean::kSubtract, offsetBody, m_impl->shape);
+        TopoDS_Shape wall = offset < 0 ? apply(SolidBoolean::kSubtract, m_impl->shape, offsetBody)
+                                       : apply(SolidBoolean::kSubtract, offsetBody, m_impl->shape);
         if (wall.IsNull())
             return SolidStatus::kModelingFailed;
         normaliseEmpty(wall);

@@ -49,7 +49,8 @@ SolidStatus SolidShape::mesh(double facetRes, SolidMesh& result) const {
                 triangulation->Triangle(i).Get(a, b, c);
                 if (reversed)
                     std::swap(b, c);
-                out.triangles.insert(out.triangles.end(), {base + a - 1, base + b - 1, base + c - 1});
+                out.triangles.insert(out.triangles.end(),
+                                     {base + a - 1, base + b - 1, base + c - 1});
             }
         }
         result = std::move(out);

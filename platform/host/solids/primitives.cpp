@@ -52,8 +52,8 @@ static TopoDS_Wire ellipseWire(double z, double a, double b) {
 SolidStatus SolidShape::createFrustum(double height, double xRadius, double yRadius,
                                       double topXRadius) {
     return guarded([&] {
-        if (!positive(height) || !positive(xRadius) || !positive(yRadius) ||
-            !(topXRadius >= 0.0) || !std::isfinite(topXRadius))
+        if (!positive(height) || !positive(xRadius) || !positive(yRadius) || !(topXRadius >= 0.0) ||
+            !std::isfinite(topXRadius))
             return SolidStatus::kInvalidInput;
         const gp_Ax2 base(gp_Pnt(0, 0, -height / 2), gp::DZ());
         if (xRadius == yRadius) {

@@ -75,7 +75,8 @@ static bool addEllipArc(const AcGeEllipArc3d& arc, Handle(TopTools_HSequenceOfSh
         if (major - minor <= kTolerance)
             edges->Append(BRepBuilderAPI_MakeEdge(gp_Circ(frame, major), start, end).Edge());
         else
-            edges->Append(BRepBuilderAPI_MakeEdge(gp_Elips(frame, major, minor), start, end).Edge());
+            edges->Append(
+                BRepBuilderAPI_MakeEdge(gp_Elips(frame, major, minor), start, end).Edge());
     } else {
         return false;
     }

@@ -65,8 +65,7 @@ Acad::ErrorStatus AcDbRegion::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbRegion::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     const Acad::ErrorStatus status = AcDbEntity::dwgInFields(filer);
-    return status != Acad::eOk ? status
-                               : shape_filing::dwgIn(filer, SolidKind::kRegion, m_shape);
+    return status != Acad::eOk ? status : shape_filing::dwgIn(filer, SolidKind::kRegion, m_shape);
 }
 
 Acad::ErrorStatus AcDbRegion::dxfOutFields(AcDbDxfFiler* filer) const {
@@ -78,6 +77,5 @@ Acad::ErrorStatus AcDbRegion::dxfOutFields(AcDbDxfFiler* filer) const {
 Acad::ErrorStatus AcDbRegion::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     const Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
-    return status != Acad::eOk ? status
-                               : shape_filing::dxfIn(filer, SolidKind::kRegion, m_shape);
+    return status != Acad::eOk ? status : shape_filing::dxfIn(filer, SolidKind::kRegion, m_shape);
 }

@@ -49,8 +49,7 @@ Acad::ErrorStatus shape_filing::dwgOut(AcDbDwgFiler* filer, const SolidShape& sh
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus shape_filing::dwgIn(AcDbDwgFiler* filer, SolidKind expected,
-                                      SolidShape& shape) {
+Acad::ErrorStatus shape_filing::dwgIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& shape) {
     Adesk::Int16 version = 0;
     Adesk::UInt32 length = 0;
     Acad::ErrorStatus status = filer->readInt16(&version);
@@ -108,8 +107,7 @@ Acad::ErrorStatus shape_filing::dxfOut(AcDbDxfFiler* filer, const SolidShape& sh
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus shape_filing::dxfIn(AcDbDxfFiler* filer, SolidKind expected,
-                                      SolidShape& shape) {
+Acad::ErrorStatus shape_filing::dxfIn(AcDbDxfFiler* filer, SolidKind expected, SolidShape& shape) {
     if (!filer->atSubclassData(kSubclass)) {
         filer->setError(Acad::eBadDxfSequence, _T("missing subclass %s"), kSubclass);
         return filer->filerStatus();

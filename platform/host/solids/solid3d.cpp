@@ -42,8 +42,7 @@ Acad::ErrorStatus AcDb3dSolid::createTorus(double majorRadius, double minorRadiu
     return toStatus(m_shape.createTorus(majorRadius, minorRadius));
 }
 
-Acad::ErrorStatus AcDb3dSolid::extrude(const AcDbRegion* region, double height,
-                                       double taperAngle) {
+Acad::ErrorStatus AcDb3dSolid::extrude(const AcDbRegion* region, double height, double taperAngle) {
     if (region == nullptr)
         return Acad::eInvalidInput;
     assertWriteEnabled();
@@ -161,8 +160,7 @@ Acad::ErrorStatus AcDb3dSolid::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDb3dSolid::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     const Acad::ErrorStatus status = AcDbEntity::dwgInFields(filer);
-    return status != Acad::eOk ? status
-                               : shape_filing::dwgIn(filer, SolidKind::kSolid, m_shape);
+    return status != Acad::eOk ? status : shape_filing::dwgIn(filer, SolidKind::kSolid, m_shape);
 }
 
 Acad::ErrorStatus AcDb3dSolid::dxfOutFields(AcDbDxfFiler* filer) const {
@@ -174,6 +172,5 @@ Acad::ErrorStatus AcDb3dSolid::dxfOutFields(AcDbDxfFiler* filer) const {
 Acad::ErrorStatus AcDb3dSolid::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     const Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
-    return status != Acad::eOk ? status
-                               : shape_filing::dxfIn(filer, SolidKind::kSolid, m_shape);
+    return status != Acad::eOk ? status : shape_filing::dxfIn(filer, SolidKind::kSolid, m_shape);
 }

@@ -53,8 +53,7 @@ public:
     // Hollows the body into a closed shell |offsetDistance| thick: inside the surface for a
     // negative offset, outside for a positive one. Removing faces (a non-empty list) is not
     // supported: eNotImplementedYet.
-    Acad::ErrorStatus shellBody(const AcArray<AcDbSubentId*>& faceSubentIds,
-                                double offsetDistance);
+    Acad::ErrorStatus shellBody(const AcArray<AcDbSubentId*>& faceSubentIds, double offsetDistance);
 
     /* Volume properties (unit density): volume, centroid, moments and products of inertia
      * about the world axes, principal moments and axes, radii of gyration and extents.

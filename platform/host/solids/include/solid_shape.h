@@ -18,9 +18,9 @@
 
 enum class SolidStatus {
     kOk,
-    kInvalidInput,    // arguments out of range, or the wrong kind of shape for the operation
-    kModelingFailed,  // the kernel failed or built a null or invalid shape
-    kCorruptData,     // shape text that cannot be read back into a valid shape
+    kInvalidInput,   // arguments out of range, or the wrong kind of shape for the operation
+    kModelingFailed, // the kernel failed or built a null or invalid shape
+    kCorruptData,    // shape text that cannot be read back into a valid shape
 };
 
 enum class SolidKind { kEmpty, kSolid, kRegion };

@@ -23,8 +23,9 @@ inline ::testing::AssertionResult near(double actual, double expected, double re
     const double scale = std::max(1.0, std::fabs(expected));
     if (std::fabs(actual - expected) <= rel * scale)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "actual " << actual << " expected " << expected
-                                         << " relative error " << std::fabs(actual - expected) / scale;
+    return ::testing::AssertionFailure()
+           << "actual " << actual << " expected " << expected << " relative error "
+           << std::fabs(actual - expected) / scale;
 }
 
 // The one region the curves make; fails the test when there is not exactly one.

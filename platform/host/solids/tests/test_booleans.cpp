@@ -28,7 +28,8 @@ TEST(Booleans, PipeTeeAndSteinmetz) {
         {"pipe", cylinder(2, 10), cylinder(1.5, 10), SolidBoolean::kSubtract,
          kPi * (4 - 2.25) * 10},
         // A branch from the main's axis: the overlap is half a Steinmetz solid, 8 R^3 / 3.
-        {"tee", cylinder(1, 6), moved(cylinder(1, 3), AcGeMatrix3d::translation({1.5, 0, 0}) * alongX),
+        {"tee", cylinder(1, 6),
+         moved(cylinder(1, 3), AcGeMatrix3d::translation({1.5, 0, 0}) * alongX),
          SolidBoolean::kUnite, kPi * 9 - 8.0 / 3},
         {"Steinmetz", cylinder(1, 4), moved(cylinder(1, 4), alongX), SolidBoolean::kIntersect,
          16.0 / 3},
@@ -48,8 +49,8 @@ TEST(Booleans, EmptyOperandsActAsTheEmptySet) {
         double volume; // 0: empty
     };
     const Case cases[] = {
-        {true, false, SolidBoolean::kUnite, 8},   {false, true, SolidBoolean::kUnite, 8},
-        {false, true, SolidBoolean::kSubtract, 8}, {true, false, SolidBoolean::kSubtract, 0},
+        {true, false, SolidBoolean::kUnite, 8},     {false, true, SolidBoolean::kUnite, 8},
+        {false, true, SolidBoolean::kSubtract, 8},  {true, false, SolidBoolean::kSubtract, 0},
         {false, true, SolidBoolean::kIntersect, 0}, {true, true, SolidBoolean::kUnite, 0},
     };
     for (const Case& k : cases) {
@@ -127,7 +128,8 @@ TEST(Booleans, ShellsHollowInsideOrOutside) {
     const Case cases[] = {
         {"box inside", box, -0.5, 64 - 27},
         {"sphere inside", sphere, -0.2, 4 * kPi / 3 * (8 - 1.8 * 1.8 * 1.8)},
-        {"thin cylinder inside", cylinder(r, h), -t, kPi * (r * r * h - (r - t) * (r - t) * (h - 2 * t))},
+        {"thin cylinder inside", cylinder(r, h), -t,
+         kPi * (r * r * h - (r - t) * (r - t) * (h - 2 * t))},
         {"cylinder outside", cylinder(r, h), 0.1, kPi * (2.1 * 2.1 * 4.2 - r * r * h)},
     };
     for (const Case& k : cases) {

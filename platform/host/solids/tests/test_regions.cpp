@@ -42,12 +42,12 @@ TEST(Regions, ClosedCurvesAndTheirNormals) {
     // Radii the other way round: the larger one on the minor axis.
     const AcGeEllipArc3d tall({0, 0, 0}, AcGeVector3d::kXAxis, AcGeVector3d::kZAxis, 1, 3);
     // Half of the tall ellipse (x >= 0 is t in [-pi/2, pi/2]) closed by its chord on z.
-    const AcGeEllipArc3d half({0, 0, 0}, AcGeVector3d::kXAxis, AcGeVector3d::kZAxis, 1, 3,
-                              -kPi / 2, kPi / 2);
+    const AcGeEllipArc3d half({0, 0, 0}, AcGeVector3d::kXAxis, AcGeVector3d::kZAxis, 1, 3, -kPi / 2,
+                              kPi / 2);
     const AcGeLineSeg3d chord(P(0, 0, 3), P(0, 0, -3));
     AcGePoint3dArray square;
-    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(0, 3, 0),
-                                 AcGePoint3d(3, 3, 0), AcGePoint3d(3, 0, 0), AcGePoint3d(0, 0, 0)})
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(0, 3, 0), AcGePoint3d(3, 3, 0),
+                                 AcGePoint3d(3, 0, 0), AcGePoint3d(0, 0, 0)})
         square.append(p);
     const AcGePolyline3d clockwise(square);
 
@@ -91,12 +91,12 @@ TEST(Regions, CurvesThatBoundNothingAreRefused) {
     const AcGeLine3d unbounded(P(0, 0, 0), P(1, 1, 0));
     const AcGeLineSeg3d point(P(1, 1, 1), P(1, 1, 1));
     const std::vector<const AcGeCurve3d*> bad[] = {
-        {},                    // nothing
-        {&l1, &l2},            // open
-        {&l1, &l2, &l3, &l4},  // not planar
-        {&l1, nullptr},        // no curve
-        {&l1, &unbounded},     // not a bounded curve
-        {&l1, &l2, &point},    // degenerate
+        {},                   // nothing
+        {&l1, &l2},           // open
+        {&l1, &l2, &l3, &l4}, // not planar
+        {&l1, nullptr},       // no curve
+        {&l1, &unbounded},    // not a bounded curve
+        {&l1, &l2, &point},   // degenerate
     };
     for (const auto& curves : bad) {
         std::vector<SolidShape> regions;

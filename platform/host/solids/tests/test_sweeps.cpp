@@ -16,8 +16,8 @@ AcGePolyline3d polyline(std::initializer_list<AcGePoint3d> points) {
 }
 
 TEST(Sweeps, ExtrusionsStraightAndTapered) {
-    const AcGePolyline3d square = polyline({P(-1, -1, 0), P(1, -1, 0), P(1, 1, 0), P(-1, 1, 0),
-                                            P(-1, -1, 0)});
+    const AcGePolyline3d square =
+        polyline({P(-1, -1, 0), P(1, -1, 0), P(1, 1, 0), P(-1, 1, 0), P(-1, -1, 0)});
     const AcGeCircArc3d circle(P(0, 0, 0), AcGeVector3d::kZAxis, 2);
     const SolidShape squareRegion = regionOf({&square});
     const SolidShape circleRegion = regionOf({&circle});
@@ -67,16 +67,13 @@ TEST(Sweeps, RevolutionsFollowPappus) {
     };
     const Case cases[] = {
         {tube, kPi / 2, kPi * 0.25 * 3 * kPi / 2}, // an elbow
-        {tube, -kPi / 3, kPi * 0.25 * 3 * kPi / 3},
-        {tube, 2 * kPi, kPi * 0.25 * 3 * 2 * kPi},
-        {ring, 2 * kPi, kPi * (9 - 1) * 2},
-        {ring, kPi, kPi * (9 - 1)},
+        {tube, -kPi / 3, kPi * 0.25 * 3 * kPi / 3}, {tube, 2 * kPi, kPi * 0.25 * 3 * 2 * kPi},
+        {ring, 2 * kPi, kPi * (9 - 1) * 2},         {ring, kPi, kPi * (9 - 1)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.angle);
         SolidShape s;
-        ASSERT_EQ(s.revolve(k.region, P(0, 0, 0), AcGeVector3d::kZAxis, k.angle),
-                  SolidStatus::kOk);
+        ASSERT_EQ(s.revolve(k.region, P(0, 0, 0), AcGeVector3d::kZAxis, k.angle), SolidStatus::kOk);
         EXPECT_TRUE(near(volumeOf(s), k.volume));
     }
     // The elbow turns counter-clockwise about +z: its end lies on the +y axis.
@@ -104,14 +101,13 @@ TEST(Sweeps, AlongPathsSmoothAndMitred) {
                              kPi / 2);
     const AcGeLineSeg3d run2(P(7, 2, 0), P(7, 5, 0));
     SolidShape pipe;
-    ASSERT_EQ(pipe.extrudeAlongPath(regionOf({&round}), {&run1, &bend, &run2}),
-              SolidStatus::kOk);
+    ASSERT_EQ(pipe.extrudeAlongPath(regionOf({&round}), {&run1, &bend, &run2}), SolidStatus::kOk);
     EXPECT_TRUE(near(volumeOf(pipe), kPi * 0.25 * (5 + kPi + 3)));
 
     // A square profile along a 3-D polyline with sharp corners: mitred joints keep the
     // volume at area times the centre line's length.
-    const AcGePolyline3d square = polyline({P(0, -0.5, -0.5), P(0, 0.5, -0.5), P(0, 0.5, 0.5),
-                                            P(0, -0.5, 0.5), P(0, -0.5, -0.5)});
+    const AcGePolyline3d square = polyline(
+        {P(0, -0.5, -0.5), P(0, 0.5, -0.5), P(0, 0.5, 0.5), P(0, -0.5, 0.5), P(0, -0.5, -0.5)});
     const AcGePolyline3d path = polyline({P(0, 0, 0), P(4, 0, 0), P(4, 3, 0), P(4, 3, 5)});
     SolidShape duct;
     ASSERT_EQ(duct.extrudeAlongPath(regionOf({&square}), {&path}), SolidStatus::kOk);
@@ -119,8 +115,7 @@ TEST(Sweeps, AlongPathsSmoothAndMitred) {
 
     const AcGeLineSeg3d apart(P(9, 9, 9), P(9, 9, 10));
     SolidShape s;
-    EXPECT_EQ(s.extrudeAlongPath(regionOf({&square}), {&run1, &apart}),
-              SolidStatus::kInvalidInput);
+    EXPECT_EQ(s.extrudeAlongPath(regionOf({&square}), {&run1, &apart}), SolidStatus::kInvalidInput);
     EXPECT_EQ(s.extrudeAlongPath(duct, {&run1}), SolidStatus::kInvalidInput);
 }
 

@@ -59,7 +59,10 @@ TEST(Text, DamagedTextIsRefusedAndLeavesTheShape) {
     ASSERT_NE(at, std::string::npos);
     flipped.insert(flipped.find('\n', at + 4) + 1, "999 ");
     const std::string damaged[] = {
-        "not a shape", good.substr(0, good.size() / 2), good.substr(good.size() / 3), flipped,
+        "not a shape",
+        good.substr(0, good.size() / 2),
+        good.substr(good.size() / 3),
+        flipped,
         "CASCADE Topology V1, (c) Matra-Datavision\nLocations 99999999\n",
     };
     for (const std::string& text : damaged) {
