@@ -9,9 +9,17 @@
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Bnd_Box.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace solid_internal;
@@ -49,6 +57,19 @@ static TopoDS_Shape apply(SolidBoolean operation, const TopoDS_Shape& a, const T
     if (!done || !acceptSolid(result, true))
         return TopoDS_Shape();
     return result;
+}
+
+static double surfaceArea(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
+}
+
+static int shellCount(const TopoDS_Shape& shape) {
+    int count = 0;
+    for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next())
+        ++count;
+    return count;
 }
 
 // The empty set in this library's terms: no shape at all.
@@ -124,32 +145,67 @@ SolidStatus SolidShape::slice(const AcGePlane& plane, SolidShape* negativeHalf) 
     });
 }
 
+// The body's offset by distance as a solid: the thick-solid algorithm with no face removed
+// gives it, as a solid or as a closed shell to be made one. A null solid when it fails.
+static TopoDS_Solid offsetSolid(const TopoDS_Shape& body, double distance) {
+    BRepOffsetAPI_MakeThickSolid thick;
+    thick.MakeThickSolidByJoin(body, TopTools_ListOfShape(), distance, kTolerance, BRepOffset_Skin,
+                               false, false, GeomAbs_Intersection);
+    if (!thick.IsDone() || thick.Shape().IsNull())
+        return TopoDS_Solid();
+    const TopoDS_Shape result = thick.Shape();
+    TopoDS_Solid solid;
+    TopExp_Explorer solids(result, TopAbs_SOLID);
+    if (solids.More()) {
+        solid = TopoDS::Solid(solids.Current());
+    } else if (result.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(result)) {
+        BRep_Builder builder;
+        builder.MakeSolid(solid);
+        builder.Add(solid, result);
+    } else {
+        return TopoDS_Solid();
+    }
+    TopoDS_Shape checked = solid;
+    if (!acceptSolid(checked, false) || checked.ShapeType() != TopAbs_SOLID)
+        return TopoDS_Solid();
+    return TopoDS::Solid(checked);
+}
+
 SolidStatus SolidShape::shell(double offset) {
     return guarded([&] {
         if (kind() != SolidKind::kSolid || !std::isfinite(offset) || offset == 0.0)
             return SolidStatus::kInvalidInput;
-        // The offset body: with no face removed the thick-solid algorithm gives the body's
-        // offset, a solid; the wall is the difference between it and the body.
-        BRepOffsetAPI_MakeThickSolid thick;
-        thick.MakeThickSolidByJoin(m_impl->shape, TopTools_ListOfShape(), offset, kTolerance,
-                                   BRepOffset_Skin, false, false, GeomAbs_Intersection);
-        if (!thick.IsDone())
+        // One solid bounded by one shell: the wall is the solid between that shell and the
+        // shell of the offset body, a solid with a void.
+        TopExp_Explorer solids(m_impl->shape, TopAbs_SOLID);
+        const TopoDS_Solid body = TopoDS::Solid(solids.Current());
+        solids.Next();
+        if (solids.More() || shellCount(body) != 1)
             return SolidStatus::kModelingFailed;
-        TopoDS_Shape offsetBody = thick.Shape();
-        if (!acceptSolid(offsetBody, false))
+        const TopoDS_Solid moved = offsetSolid(body, offset);
+        if (moved.IsNull())
             return SolidStatus::kModelingFailed;
-        const double before = signedVolume(m_impl->shape);
-        const double after = signedVolume(offsetBody);
-        if (offset < 0 ? !(after < before) : !(after > before))
-            return SolidStatus::kModelingFailed; // the offset went the wrong way
-        TopoDS_Shape wall = offset < 0 ? apply(SolidBoolean::kSubtract, m_impl->shape, offsetBody)
-                                       : apply(SolidBoolean::kSubtract, offsetBody, m_impl->shape);
-        if (wall.IsNull())
+        const TopoDS_Solid& outer = offset < 0 ? body : moved;
+        const TopoDS_Solid& inner = offset < 0 ? moved : body;
+        // The wall holds the points within |offset| of the body's surface: its volume is the
+        // integral of the areas of the surfaces parallel to it, which lie near those of the
+        // two shells. An offset that went the wrong way, or lost or bent faces where the
+        // algorithm could not offset them all, misses these bounds by far.
+        const double wallVolume = signedVolume(outer) - signedVolume(inner);
+        const double outerArea = surfaceArea(outer), innerArea = surfaceArea(inner);
+        const double thickness = std::fabs(offset);
+        if (!(wallVolume >= 0.5 * std::min(outerArea, innerArea) * thickness) ||
+            !(wallVolume <= 2.0 * std::max(outerArea, innerArea) * thickness))
             return SolidStatus::kModelingFailed;
-        normaliseEmpty(wall);
-        if (wall.IsNull())
+        TopoDS_Solid wall;
+        BRep_Builder builder;
+        builder.MakeSolid(wall);
+        builder.Add(wall, TopExp_Explorer(outer, TopAbs_SHELL).Current());
+        builder.Add(wall, TopExp_Explorer(inner, TopAbs_SHELL).Current().Reversed());
+        TopoDS_Shape result = wall;
+        if (!acceptSolid(result, false))
             return SolidStatus::kModelingFailed;
-        m_impl->shape = wall;
+        m_impl->shape = result;
         return SolidStatus::kOk;
     });
 }

@@ -93,8 +93,9 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, bool checkValidity) {
         return allowEmpty;
     if (checkValidity && !BRepCheck_Analyzer(shape).IsValid())
         return false;
-    // Every solid must be closed and face outward; OrientClosedSolid answers false for a
-    // solid that is not closed.
+    // Every solid must be closed (OrientClosedSolid answers false otherwise) and face
+    // outward: some algorithms hand back solids inside out, which their negative volume
+    // tells (the quick fixed-order integration is enough for the sign).
     TopoDS_Compound rebuilt;
     BRep_Builder builder;
     builder.MakeCompound(rebuilt);
@@ -103,6 +104,10 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, bool checkValidity) {
         TopoDS_Solid solid = TopoDS::Solid(it.Current());
         if (!BRepLib::OrientClosedSolid(solid))
             return false;
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(solid, props);
+        if (props.Mass() < 0)
+            solid.Reverse();
         builder.Add(rebuilt, solid);
         ++count;
     }

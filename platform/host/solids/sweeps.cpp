@@ -2,6 +2,9 @@
  * about an axis and extrusion along a path of curves. */
 #include "solid_internal.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
@@ -13,7 +16,10 @@
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Trsf.hxx>
 
 #include <cmath>
@@ -73,14 +79,50 @@ SolidStatus SolidShape::extrude(const SolidShape& region, double height, double 
     });
 }
 
+// The region again, its outline restarted at the point farthest from the axis when it is one
+// full circle; any other region comes back as it is. The offset algorithm (hollowing) fails
+// on a revolved tube whose circle started next to the axis, so revolutions start outside.
+static TopoDS_Face seamAwayFromAxis(const TopoDS_Face& face, const gp_Ax1& axis) {
+    const TopoDS_Wire outline = BRepTools::OuterWire(face);
+    TopExp_Explorer edges(outline, TopAbs_EDGE);
+    if (!edges.More())
+        return face;
+    const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+    edges.Next();
+    BRepAdaptor_Curve curve(edge);
+    if (edges.More() || curve.GetType() != GeomAbs_Circle || !BRep_Tool::IsClosed(outline))
+        return face;
+    const gp_Circ circle = curve.Circle();
+    const gp_Dir normal = circle.Axis().Direction();
+    // From the axis to the centre, then into the circle's plane.
+    gp_Vec out(axis.Location(), circle.Location());
+    out -= gp_Vec(axis.Direction()) * out.Dot(gp_Vec(axis.Direction()));
+    out -= gp_Vec(normal) * out.Dot(gp_Vec(normal));
+    if (out.Magnitude() <= kTolerance)
+        return face;
+    const gp_Circ restarted(gp_Ax2(circle.Location(), normal, gp_Dir(out)), circle.Radius());
+    const TopoDS_Wire wire =
+        BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(restarted).Edge()).Wire();
+    BRepBuilderAPI_MakeFace maker(wire, true);
+    if (!maker.IsDone())
+        return face;
+    TopoDS_Face result = maker.Face();
+    gp_Dir before, after;
+    if (!faceNormal(face, before) || !faceNormal(result, after))
+        return face;
+    if (before.Dot(after) < 0)
+        result.Reverse();
+    return result;
+}
+
 SolidStatus SolidShape::revolve(const SolidShape& region, const AcGePoint3d& axisPoint,
                                 const AcGeVector3d& axisDirection, double angle) {
     return guarded([&] {
         if (region.kind() != SolidKind::kRegion || axisDirection.isZeroLength() ||
             !std::isfinite(angle) || angle == 0.0)
             return SolidStatus::kInvalidInput;
-        const TopoDS_Shape& face = SolidAccess::shape(region);
         const gp_Ax1 axis(toPnt(axisPoint), toDir(axisDirection));
+        const TopoDS_Face face = seamAwayFromAxis(TopoDS::Face(SolidAccess::shape(region)), axis);
         if (std::fabs(angle) >= kTwoPi)
             return adopt(*this, BRepPrimAPI_MakeRevol(face, axis).Shape());
         return adopt(*this, BRepPrimAPI_MakeRevol(face, axis, angle).Shape());

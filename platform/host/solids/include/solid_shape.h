@@ -110,8 +110,10 @@ public:
     // receives the other part. Either part may come out empty when the plane misses the body.
     SolidStatus slice(const AcGePlane& plane, SolidShape* negativeHalf = nullptr);
     // Hollows the solid into a closed shell: with a negative offset the wall lies inside the
-    // surface, |offset| thick (the body minus its inward offset); with a positive offset it
-    // lies outside (the outward offset minus the body).
+    // surface, |offset| thick (the body with its inward offset as a void); with a positive
+    // offset it lies outside (the outward offset with the body as the void). Only a solid of
+    // one lump without voids can be hollowed; kModelingFailed when the offset cannot be made
+    // (the kernel cannot offset every body, fused branches for one).
     SolidStatus shell(double offset);
     // Rigid motions, mirrors and uniform scaling; kInvalidInput for a non-uniform or singular
     // matrix.

@@ -2,6 +2,8 @@
  * formulas: pipe, tee, Steinmetz solid, spherical cap, hollow bodies. */
 #include "solid_test_util.h"
 
+#include "AcGeCircArc3d.h"
+
 namespace {
 
 SolidShape cylinder(double radius, double length) {
@@ -122,15 +124,28 @@ TEST(Booleans, ShellsHollowInsideOrOutside) {
         SolidShape body;
         double offset, volume;
     };
-    SolidShape box, sphere;
+    SolidShape box, sphere, tube, hole, elbow;
     ASSERT_EQ(box.createBox(4, 4, 4), SolidStatus::kOk);
     ASSERT_EQ(sphere.createSphere(2), SolidStatus::kOk);
+    // A square tube 1 x 1 x 4 with walls 0.05, open at both ends.
+    ASSERT_EQ(tube.createBox(1, 1, 4), SolidStatus::kOk);
+    ASSERT_EQ(hole.createBox(0.9, 0.9, 6), SolidStatus::kOk);
+    ASSERT_EQ(tube.booleanOper(SolidBoolean::kSubtract, hole), SolidStatus::kOk);
+    // A quarter elbow, tube radius 0.5 at 3 from the axis. Its inward offset by t is the tube
+    // of radius 0.5 - t cut back by t at each end.
+    const AcGeCircArc3d section(P(3, 0, 0), AcGeVector3d::kYAxis, 0.5);
+    ASSERT_EQ(elbow.revolve(regionOf({&section}), P(0, 0, 0), AcGeVector3d::kZAxis, kPi / 2),
+              SolidStatus::kOk);
+    const double e = 0.0005, ri = 0.5 - e;
     const Case cases[] = {
         {"box inside", box, -0.5, 64 - 27},
         {"sphere inside", sphere, -0.2, 4 * kPi / 3 * (8 - 1.8 * 1.8 * 1.8)},
         {"thin cylinder inside", cylinder(r, h), -t,
          kPi * (r * r * h - (r - t) * (r - t) * (h - 2 * t))},
         {"cylinder outside", cylinder(r, h), 0.1, kPi * (2.1 * 2.1 * 4.2 - r * r * h)},
+        {"open tube inside", tube, -0.001, 0.76 - (0.998 * 0.998 - 0.902 * 0.902) * 3.998},
+        {"elbow inside", elbow, -e,
+         kPi * 0.25 * 3 * kPi / 2 - kPi * ri * ri * (3 * kPi / 2 - 2 * e)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -145,6 +160,14 @@ TEST(Booleans, ShellsHollowInsideOrOutside) {
     }
     SolidShape s = box;
     EXPECT_EQ(s.shell(0), SolidStatus::kInvalidInput);
+    // The offset algorithm cannot offset a tee's faces: refused, not a wrong body.
+    SolidShape tee = cylinder(1, 6);
+    SolidShape branch =
+        moved(cylinder(1, 3), AcGeMatrix3d::translation({1.5, 0, 0}) *
+                                  AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kYAxis));
+    ASSERT_EQ(tee.booleanOper(SolidBoolean::kUnite, branch), SolidStatus::kOk);
+    EXPECT_EQ(tee.shell(-0.001), SolidStatus::kModelingFailed);
+    EXPECT_TRUE(near(volumeOf(tee), kPi * 9 - 8.0 / 3));
     // A wall thicker than the body is half wide leaves no inner body.
     EXPECT_EQ(s.shell(-3), SolidStatus::kModelingFailed);
     EXPECT_TRUE(near(volumeOf(s), 64));
