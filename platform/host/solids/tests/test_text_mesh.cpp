@@ -80,6 +80,10 @@ TEST(Mesh, TrianglesFaceOutwardAndFollowTheResolution) {
     ASSERT_EQ(box.mesh(0.5, mesh), SolidStatus::kOk);
     EXPECT_EQ(mesh.triangles.size(), 12u * 3);
     EXPECT_TRUE(near(meshVolume(mesh), 6, 1e-12));
+    // A hollow body's void faces into the void.
+    ASSERT_EQ(box.shell(-0.25), SolidStatus::kOk);
+    ASSERT_EQ(box.mesh(0.5, mesh), SolidStatus::kOk);
+    EXPECT_TRUE(near(meshVolume(mesh), 6 - 0.5 * 1.5 * 2.5, 1e-12));
 
     const SolidShape solid = pipe();
     const double exact = kPi * 1.75 * 10;
