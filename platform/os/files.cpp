@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,28 @@ bool makeFolder(const tstring& path) {
 bool removeFolder(const tstring& path) {
     std::string native = nativePath(path);
     return !native.empty() && rmdir(native.c_str()) == 0;
+}
+
+int lockFolder(const tstring& folder) {
+    std::string native = nativePath(folder.empty() ? tstring(_T(".")) : folder);
+    int fd = native.empty() ? -1 : open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int locked;
+    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+void unlockFolder(int handle) {
+    if (handle >= 0)
+        close(handle); /* closing releases the lock */
 }
 
 } // namespace ov::os

@@ -15,8 +15,15 @@ bool writeAt(int fd, uint64_t offset, const void* data, size_t size);
 /* The size of the open file; false on an error. */
 bool fileSize(int fd, uint64_t* size);
 
-/* path with ".dbf" added when its last component has no extension. */
+/* path with ext (".cdx") added when its last component has no extension; and with ".dbf". */
+std::string withExtension(const std::string& path, const char* ext);
 std::string withTableExtension(const std::string& path);
+
+/* Reads a whole file (under 4 GB); false when it cannot be read. */
+bool readWholeFile(const std::string& path, std::string* bytes);
+/* Writes bytes to a new file beside path that then replaces it, so that a failure leaves
+ * the old file as it was; false on failure. */
+bool replaceFile(const std::string& path, const std::string& bytes);
 
 /* The companion of a table file with the extension ext (".fpt"): the file beside it with
  * the same base name whose name matches without regard to case; an exact match wins.

@@ -10,6 +10,8 @@ static const struct {
     {kOk, "success"},
     {kBof, "beginning of file"},
     {kEof, "end of file"},
+    {kAfter, "no match, on the next key"},
+    {kPartial, "partial match"},
     {kErrOpen, "cannot open the file"},
     {kErrCreate, "cannot create the file"},
     {kErrExists, "the file exists"},
@@ -25,8 +27,14 @@ static const struct {
     {kErrNoRecord, "no current record"},
     {kErrAppend, "append without append start"},
     {kErrReadOnly, "table is open read-only"},
+    {kErrLock, "file is locked"},
     {kErrMemory, "out of memory"},
     {kErrArgument, "invalid argument"},
+    {kErrExpression, "expression error"},
+    {kErrIndex, "corrupt index file"},
+    {kErrTagSpec, "invalid tag description"},
+    {kErrKeyType, "key does not fit the tag"},
+    {kErrNoTag, "no tag selected"},
 };
 
 const char* statusText(int status) {

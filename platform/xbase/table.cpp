@@ -10,6 +10,7 @@
 #include "memo_file.h"
 #include "table_header.h"
 #include "xbase_context.h"
+#include "xbase_index.h"
 
 namespace ov::xbase {
 
@@ -135,6 +136,8 @@ int Table::top() {
     int status = leaveRecord();
     if (status != kOk)
         return status;
+    if (selected_)
+        return moveInTag(false);
     if (recordCount_ == 0) {
         setEndOfFile();
         return kEof;
@@ -146,6 +149,8 @@ int Table::bottom() {
     int status = leaveRecord();
     if (status != kOk)
         return status;
+    if (selected_)
+        return moveInTag(true);
     if (recordCount_ == 0) {
         setEndOfFile();
         return kEof;
@@ -157,6 +162,8 @@ int Table::skip(long count) {
     int status = leaveRecord();
     if (status != kOk)
         return status;
+    if (selected_)
+        return skipInTag(count);
     int64_t from = eof_ ? int64_t(recordCount_) + 1 : int64_t(recordNumber_);
     int64_t target = from + count;
     if (target > int64_t(recordCount_)) {
@@ -329,7 +336,13 @@ int Table::flush() {
         if (status != kOk)
             return status;
     }
-    return headerChanged_ ? writeHeader() : kOk;
+    int status = headerChanged_ ? writeHeader() : kOk;
+    for (auto& index : indexes_) {
+        int indexStatus = index->flush();
+        if (status == kOk)
+            status = indexStatus;
+    }
+    return status;
 }
 
 int Table::closeFiles() {

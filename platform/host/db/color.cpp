@@ -166,8 +166,11 @@ void AcDbExtents::addExt(const AcDbExtents& other) {
 void AcDbExtents::expandBy(const AcGeVector3d& vector) {
     if (isEmpty())
         return;
-    addPoint(m_min + vector);
-    addPoint(m_max + vector);
+    // Both corners are moved before either is added: adding one changes the other.
+    const AcGePoint3d low = m_min + vector;
+    const AcGePoint3d high = m_max + vector;
+    addPoint(low);
+    addPoint(high);
 }
 
 void AcDbExtents::transformBy(const AcGeMatrix3d& transform) {

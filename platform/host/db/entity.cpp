@@ -5,6 +5,7 @@
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_internal.h"
+#include "gi_traits.h"
 #include "rx_define.h"
 #include "rx_host.h"
 
@@ -152,6 +153,12 @@ void AcDbEntity::addedToDatabase(AcDbDatabase* database) {
 Acad::ErrorStatus AcDbEntity::writeAccessRefusal() const {
     auto* layer = AcDbLayerTableRecord::cast(ovdb::peek(m_layer));
     return layer != nullptr && layer->isLocked() ? Acad::eOnLockedLayer : Acad::eOk;
+}
+
+Adesk::UInt32 AcDbEntity::setAttributes(AcGiDrawableTraits* traits) {
+    if (traits != nullptr)
+        traits->setupForEntity(this);
+    return kDrawableIsAnEntity | (m_visibility == AcDb::kInvisible ? kDrawableIsInvisible : 0);
 }
 
 bool AcDbEntity::worldDraw(AcGiWorldDraw*) {

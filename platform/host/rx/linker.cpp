@@ -34,6 +34,7 @@ std::vector<std::unique_ptr<Module>>& modules() {
 void* gInitialising = nullptr;
 ovrx::ObjectsOfModule gObjectsOfModule = nullptr;
 OvRxAppLoadedHook gAppLoaded = nullptr;
+std::vector<OvRxAppReleasedHook> gAppReleased;
 
 /* The file a module name names (os_module.h: the bin directory for a bare name, the Windows
  * path otherwise, file names without regard to case); empty when it does not exist. */
@@ -92,6 +93,7 @@ void dropServicesOf(void* handle) {
 
 void release(Module* module) {
     void* handle = module->handle;
+    AcRxEntryPointFunc entry = module->entry;
     auto& list = modules();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == module) {
@@ -100,6 +102,8 @@ void release(Module* module) {
         }
     }
     dropServicesOf(handle);
+    for (OvRxAppReleasedHook hook : gAppReleased)
+        hook(entry);
     dlclose(handle);
 }
 
@@ -269,6 +273,11 @@ resbuf* acedArxLoaded() {
 
 void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook) {
     gAppLoaded = hook;
+}
+
+void ovrx_addAppReleasedHook(OvRxAppReleasedHook hook) {
+    if (hook != nullptr)
+        gAppReleased.push_back(hook);
 }
 
 void ovrx_unloadAll() {

@@ -4,7 +4,26 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unordered_set>
+
+#include "rx_host.h"
 #include "rx_resbuf.h"
+
+/* The items of the lists the host holds (ovrx_holdList). */
+static std::unordered_set<const resbuf*>& heldItems() {
+    static std::unordered_set<const resbuf*> items;
+    return items;
+}
+
+void ovrx_holdList(const resbuf* list) {
+    for (; list != nullptr; list = list->rbnext)
+        heldItems().insert(list);
+}
+
+void ovrx_unholdList(const resbuf* list) {
+    for (; list != nullptr; list = list->rbnext)
+        heldItems().erase(list);
+}
 
 int acutGroupCodeType(int code) {
     if (code == -1 || code == -2 || (code >= 330 && code <= 369) || (code >= 390 && code <= 399))
@@ -80,7 +99,9 @@ resbuf* acutNewRb(int type) {
 }
 
 int acutRelRb(resbuf* list) {
-    while (list != nullptr) {
+    // The release stops at the first item the host holds: a list of the application's own
+    // that was linked onto held items frees only its own part.
+    while (list != nullptr && (heldItems().empty() || heldItems().count(list) == 0)) {
         resbuf* next = list->rbnext;
         int type = valueType(list->restype);
         if (type == RTSTR)

@@ -52,4 +52,11 @@ OV_OS_API bool makeFolder(const tstring& path);
 /* Removes an empty folder. False on failure. */
 OV_OS_API bool removeFolder(const tstring& path);
 
+/* Takes the folder's writers' lock, shared by all processes: while one holds it, another
+ * asking for the same folder waits. Rewrites of files through a temporary file and a rename
+ * take it so that two writers of one file take turns. Returns a handle for unlockFolder, or
+ * -1 when the folder cannot be opened (errno set). An empty folder is the current one. */
+OV_OS_API int lockFolder(const tstring& folder);
+/* Releases a lock of lockFolder; -1 is ignored. */
+OV_OS_API void unlockFolder(int handle);
 } // namespace ov::os

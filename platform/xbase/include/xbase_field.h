@@ -43,6 +43,8 @@ public:
     /* The width in the record (for a memo: the size of its block pointer). */
     unsigned width() const { return width_; }
     unsigned decimals() const { return decimals_; }
+    /* Where the value starts in the record bytes (the deleted flag is byte 0). */
+    unsigned offset() const { return offset_; }
 
     /* The value in the current record: for every type but memo, exactly width() bytes,
      * blank-padded, as stored; for a memo, the memo's bytes (empty when it has none). At

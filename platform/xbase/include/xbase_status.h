@@ -11,8 +11,10 @@ namespace ov::xbase {
 
 enum Status : int {
     kOk = 0,
-    kBof = 2, /* a backward move stopped at the first record */
-    kEof = 3, /* a move went past the last record, or the table has no record */
+    kBof = 2,     /* a backward move stopped at the first record */
+    kEof = 3,     /* a move went past the last record, or the table has no record */
+    kAfter = 4,   /* seek: no key matches; on the record of the next key in tag order */
+    kPartial = 5, /* seek: no key equals the text, but this record's key starts with it */
 
     kErrOpen = -10,   /* the file cannot be opened */
     kErrCreate = -11, /* the file cannot be created */
@@ -33,8 +35,15 @@ enum Status : int {
     kErrAppend = -62,       /* append without a preceding append start */
 
     kErrReadOnly = -70, /* the table was opened read-only */
+    kErrLock = -71,     /* the file is locked by another program */
     kErrMemory = -80,   /* out of memory */
     kErrArgument = -90, /* a NULL or otherwise unusable argument */
+
+    kErrExpression = -100, /* an expression is malformed or its types do not fit */
+    kErrIndex = -110,      /* an index file is corrupt, or does not fit its table */
+    kErrTagSpec = -111,    /* a tag description given to index create is invalid */
+    kErrKeyType = -112,    /* the seek key does not fit the type of the selected tag */
+    kErrNoTag = -113,      /* seek without a selected tag */
 };
 
 /* The English text of a status, for logs and error reports. Never NULL; an unknown value

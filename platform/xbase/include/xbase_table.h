@@ -23,7 +23,10 @@
 namespace ov::xbase {
 
 class Context;
+class Index;
 class MemoFile;
+class Tag;
+struct TagSpec;
 
 /* Hooks for a layer that keeps data derived from records (index tags). A listener is
  * told before every record write and after a pack, and when the table closes. */
@@ -64,6 +67,9 @@ public:
     /* Bytes per record, the deleted flag included. */
     unsigned recordLength() const { return recordLength_; }
     bool eof() const { return eof_; }
+    /* The bytes of the record buffer (recordLength() of them, the deleted flag first), as
+     * expressions read them. Valid until the table is closed. */
+    const char* recordBuffer() const { return buffer_.data(); }
     bool bof() const { return bof_; }
 
     /* Moves to the first or the last record: kOk, or kEof (end of file, bof() and eof()
@@ -92,8 +98,9 @@ public:
     /* Writes the buffer, with its changed memos, to record recordNumber (0: the current
      * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file. */
     int write(uint32_t recordNumber = 0);
-    /* Writes the pending change of the current record and the header. The header's
-     * record count and date reach the file here (or on close), not on every append. */
+    /* Writes the pending change of the current record, the header and the changes of
+     * the open index files. The header's record count and date, and index changes, reach
+     * the files here (or on close), not on every append or write. */
     int flush();
 
     /* Marks the current record deleted, or recalls it (in the buffer; written as any
@@ -118,9 +125,61 @@ public:
     void addListener(RecordListener* listener);
     void removeListener(RecordListener* listener);
 
+    /* Copies the stored bytes of count records from record first on (count times
+     * recordLength() bytes; pending changes of the buffer are not among them). kOk;
+     * kErrRecordNumber when a record is outside 1 to the count; kErrRead. */
+    int readRecords(uint32_t first, uint32_t count, char* records);
+
+    /* Index files (xbase_index.h). The path gets ".cdx" when it has no extension.
+     * createIndex writes the file with all the tags given, built from the table's
+     * records, and opens it; the tags are kept current from then on. Returns the index
+     * (owned by the table), or NULL with the context's error set: kErrTagSpec (no tag,
+     * more than 32, a bad or duplicate name, a key that is not 1 to 240 bytes, a filter
+     * that is not logical), kErrExpression (with the tag and the position), kErrExists
+     * (the file exists and the settings do not replace files), kErrReadOnly, kErrWrite,
+     * kErrRead. */
+    Index* createIndex(const std::string& path, const std::vector<TagSpec>& tags);
+    /* Opens an existing index file for this table. NULL with the context's error set:
+     * kErrOpen, kErrIndex (corrupt, or a key names a record beyond the table),
+     * kErrExpression (a tag expression this engine cannot read). */
+    Index* openIndex(const std::string& path);
+    /* Writes the index's changes and closes it; its tag is deselected when selected.
+     * kErrArgument for an index not open on this table. */
+    int closeIndex(Index* index);
+
+    /* The tag of that name (without regard to case) in the open index files, searched in
+     * the order they were opened; NULL with kErrNoTag recorded when there is none. */
+    Tag* tag(const char* name);
+    /* The tag after tag over all open index files (NULL: the first); NULL after the last. */
+    Tag* nextTag(const Tag* tag) const;
+    /* Orders navigation (top, bottom, skip) by tag; NULL (or a tag of another table)
+     * selects record order. The position does not change. */
+    void selectTag(Tag* tag);
+    Tag* selectedTag() const { return selected_; }
+
+    /* Looks the key up in the selected tag and goes to the record found. The text is
+     * blank-padded to the key length (longer text is cut); for numeric and date tags it
+     * is read as a number or as YYYYMMDD. Results: kOk on the first record whose key
+     * equals it; kPartial on the first whose key starts with the text; kAfter on the
+     * record of the next key in tag order; kEof at end of file when no key follows.
+     * Failures: kErrNoTag (record order), kErrArgument (NULL text), and those of leaving
+     * the current record. */
+    int seek(const char* text);
+    int seek(const char* text, size_t length);
+    /* The same with a number: for numeric tags the value, for date tags a Julian day.
+     * kErrKeyType for text and logical tags. */
+    int seekDouble(double value);
+
+    /* A shared advisory lock on the table file, so that programs that lock it for
+     * writing wait. kOk, or kErrLock when another program holds a write lock. */
+    int lock();
+    void unlock();
+
 private:
     friend class Context;
     friend class Field;
+    friend class Index;
+    friend class Relation;
     Table(Context& context, std::string path, int fd, bool readOnly);
 
     int openExisting();
@@ -135,6 +194,10 @@ private:
     int markDeleted(char flag);
     int closeFiles();
     int fail(int status, const char* what) const;
+    int moveInTag(bool toLast);
+    int skipInTag(long count);
+    int seekKey(const unsigned char* key, size_t significant);
+    int loadEntry(const unsigned char* key, uint32_t recordNumber);
 
     Context* context_;
     std::string path_;
@@ -143,6 +206,14 @@ private:
     std::unique_ptr<MemoFile> memo_;
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<RecordListener*> listeners_;
+    std::vector<std::unique_ptr<Index>> indexes_;
+    Tag* selected_ = nullptr;
+    /* The tag entry the current record was reached by: tag-order moves continue from it,
+     * so they follow the tag even where its keys disagree with the records. */
+    const Tag* entryTag_ = nullptr;
+    std::string entryKey_;
+    uint32_t entryRecord_ = 0;
+    bool locked_ = false;
 
     uint8_t codePageMark_ = 0;
     uint32_t headerLength_ = 0;

@@ -88,10 +88,7 @@ std::string dump(ov::xbase::Table& table) {
     return out;
 }
 
-int runPeer(const std::string& arguments, std::string* output) {
-    const char* source = std::getenv("OV_TEST_SOURCE_DIR");
-    std::string command = std::string("/usr/bin/python3 ") + (source ? source : ".") +
-                          "/platform/xbase/tests/peer_tables.py " + arguments;
+int runTool(const std::string& command, std::string* output) {
     output->clear();
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -102,6 +99,15 @@ int runPeer(const std::string& arguments, std::string* output) {
         output->append(chunk, got);
     int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string testSource(const char* file) {
+    const char* source = std::getenv("OV_TEST_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/platform/xbase/tests/" + file;
+}
+
+int runPeer(const std::string& arguments, std::string* output) {
+    return runTool("/usr/bin/python3 " + testSource("peer_tables.py") + " " + arguments, output);
 }
 
 } // namespace xbase_test

@@ -21,6 +21,11 @@ void writeFile(const std::string& path, const std::string& bytes);
  * numbers, logicals and dates are empty; bytes outside printable ASCII appear as \xHH. */
 std::string dump(ov::xbase::Table& table);
 
+/* Runs a shell command; returns its exit status and puts its standard output in *output. */
+int runTool(const std::string& command, std::string* output);
+/* The path of a file of platform/xbase/tests in the source tree. */
+std::string testSource(const char* file);
+
 /* Runs platform/xbase/tests/peer_tables.py with the arguments under /usr/bin/python3;
  * returns its exit status and puts its standard output in *output. */
 int runPeer(const std::string& arguments, std::string* output);

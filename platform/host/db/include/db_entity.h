@@ -1,19 +1,12 @@
 /* db_entity.h - the entity base: the common properties (layer, colour, linetype and its
  * scale, visibility), the extents box and the virtual entity protocol with the host's
- * defaults, which classes override.
- *
- * Drawing contexts are declared elsewhere; the base only passes them on. */
+ * defaults, which classes override. An entity is a drawable: the drawing contexts draw it
+ * through the drawable protocol. */
 #pragma once
 
 #include "AcGePoint3d.h"
 #include "db_object.h"
-
-class AcGiWorldDraw;
-class AcGiViewportDraw;
-
-namespace Adesk {
-typedef std::intptr_t GsMarker;
-}
+#include "gi_drawable.h"
 
 namespace AcDb {
 enum Visibility { kVisible = 0, kInvisible = 1 };
@@ -133,7 +126,7 @@ private:
     AcDbSubentId m_subent;
 };
 
-class OV_HOST_API AcDbEntity : public AcDbObject {
+class OV_HOST_API AcDbEntity : public AcDbObject, public AcGiDrawable {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbEntity);
     ~AcDbEntity() override;
@@ -171,10 +164,15 @@ public:
      * its clayer, celtype, cecolor and celtscale. */
     void setDatabaseDefaults(AcDbDatabase* database = nullptr);
 
-    /* The drawable protocol. The base draws nothing: worldDraw answers true (nothing left for
+    /* The drawable protocol. setAttributes hands the entity's properties to the traits
+     * (setupForEntity) and answers kDrawableIsAnEntity, with kDrawableIsInvisible for an
+     * invisible entity. The base draws nothing: worldDraw answers true (nothing left for
      * viewportDraw), saveAs draws through worldDraw. */
-    virtual bool worldDraw(AcGiWorldDraw* mode);
-    virtual void viewportDraw(AcGiViewportDraw* mode);
+    Adesk::UInt32 setAttributes(AcGiDrawableTraits* traits) override;
+    bool worldDraw(AcGiWorldDraw* mode) override;
+    void viewportDraw(AcGiViewportDraw* mode) override;
+    /* The entity as the drawable that drawing contexts draw (AcGiGeometry::draw). */
+    AcGiDrawable* drawable() { return this; }
     virtual void saveAs(AcGiWorldDraw* mode, AcDb::SaveType saveType);
 
     /* Lists the common properties on the command line: class (DXF name), layer, space and

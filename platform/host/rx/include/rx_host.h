@@ -16,6 +16,13 @@ OV_HOST_API void ovrx_setPrinter(OvRxPrinter printer);
 /* Writes text to the command line through the current printer. */
 OV_HOST_API void ovrx_print(const TCHAR* text);
 
+/* Lists the host holds while a Lisp call that handed them out is in progress (the argument
+ * list of an application's function): acutRelRb frees no held item (it stops at the first
+ * one), so an application that releases its arguments cannot free them under the host.
+ * Holding marks every item of the list; unholding clears the marks again. */
+OV_HOST_API void ovrx_holdList(const resbuf* list);
+OV_HOST_API void ovrx_unholdList(const resbuf* list);
+
 /* The folder searched for module file names without a path; null or empty restores the
  * default (the folder of the host library). */
 OV_HOST_API void ovrx_setModulePath(const TCHAR* folder);
@@ -24,6 +31,12 @@ OV_HOST_API void ovrx_setModulePath(const TCHAR* folder);
  * send it its drawing-load messages. */
 typedef void (*OvRxAppLoadedHook)(AcRxEntryPointFunc entryPoint, void* appId);
 OV_HOST_API void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook);
+
+/* Called with an application's entry point just before its module is released, so that the
+ * host's other parts forget what the application left with them (its Lisp functions). Hooks
+ * add up; null is ignored. */
+typedef void (*OvRxAppReleasedHook)(AcRxEntryPointFunc entryPoint);
+OV_HOST_API void ovrx_addAppReleasedHook(OvRxAppReleasedHook hook);
 
 /* Unloads every application that is not locked and has no objects alive, latest first, and
  * removes the services that are left over from unloaded modules. Used between tests and at

@@ -1,0 +1,210 @@
+/* bench_xbase_index.cpp - seek and query on 1,000,000 records: the xBase engine with an
+ * index tag on NAME against SQLite with an index on the same column. At the end the
+ * ratio of the engine's time to SQLite's is printed for each pair. Run from a scratch
+ * folder: the table, its index file and the SQLite database are written there. */
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "xbase.h"
+
+using namespace ov::xbase;
+
+namespace {
+
+const uint32_t kRecords = 1000000;
+
+/* The same names in both stores: 2 to 10 letters of an alphabet of 10. */
+std::vector<std::string> makeNames() {
+    std::vector<std::string> names;
+    uint64_t state = 42;
+    auto next = [&](uint32_t limit) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(state >> 33) % limit;
+    };
+    for (uint32_t n = 0; n < kRecords; n++) {
+        std::string name;
+        for (uint32_t i = 0, length = 2 + next(9); i < length; i++)
+            name += "ABCDEFGHIJ"[next(10)];
+        names.push_back(name);
+    }
+    return names;
+}
+
+const std::vector<std::string>& names() {
+    static const std::vector<std::string> all = makeNames();
+    return all;
+}
+
+/* The five-letter prefixes the queries ask for. */
+std::vector<std::string> prefixes() {
+    std::vector<std::string> result;
+    for (size_t i = 0; result.size() < 1000; i += 997) {
+        if (names()[i % kRecords].size() >= 5)
+            result.push_back(names()[i % kRecords].substr(0, 5));
+    }
+    return result;
+}
+
+struct XbaseStore {
+    Context context;
+    Table* table = nullptr;
+    XbaseStore() {
+        context.settings().replaceOnCreate = true;
+        table = context.create("bench_index.dbf", {{"NAME", 'C', 12, 0}, {"QTY", 'N', 10, 2}});
+        if (!table)
+            return;
+        Field* name = table->field("NAME");
+        Field* qty = table->field("QTY");
+        for (uint32_t n = 0; n < kRecords; n++) {
+            table->appendStart(false);
+            name->assign(names()[n].c_str());
+            qty->assignDouble(n * 0.25);
+            table->append();
+        }
+        if (!table->createIndex("bench_index", {{"NAME", "NAME", "", false, false}}))
+            table = nullptr;
+        else
+            table->selectTag(table->tag("NAME"));
+    }
+};
+
+struct SqliteStore {
+    sqlite3* db = nullptr;
+    SqliteStore() {
+        std::remove("bench_index.sqlite");
+        if (sqlite3_open("bench_index.sqlite", &db) != SQLITE_OK)
+            return;
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                     "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, qty REAL);"
+                     "BEGIN;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO t(name, qty) VALUES(?, ?)", -1, &insert, nullptr);
+        for (uint32_t n = 0; n < kRecords; n++) {
+            sqlite3_bind_text(insert, 1, names()[n].c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, 2, n * 0.25);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT; CREATE INDEX t_name ON t(name);", nullptr, nullptr, nullptr);
+    }
+    ~SqliteStore() { sqlite3_close(db); }
+};
+
+XbaseStore& xbase() {
+    static XbaseStore store;
+    return store;
+}
+
+SqliteStore& sqlite() {
+    static SqliteStore store;
+    return store;
+}
+
+void xbaseSeek(benchmark::State& state) {
+    Table* table = xbase().table;
+    if (!table) {
+        state.SkipWithError("cannot make the table");
+        return;
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        i = (i + 7919) % kRecords;
+        benchmark::DoNotOptimize(table->seek(names()[i].c_str()));
+    }
+}
+
+void sqliteSeek(benchmark::State& state) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(sqlite().db, "SELECT id FROM t WHERE name = ? ORDER BY name LIMIT 1", -1,
+                       &select, nullptr);
+    size_t i = 0;
+    for (auto _ : state) {
+        i = (i + 7919) % kRecords;
+        sqlite3_bind_text(select, 1, names()[i].c_str(), -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(sqlite3_step(select));
+        sqlite3_reset(select);
+    }
+    sqlite3_finalize(select);
+}
+
+/* Every record whose name starts with a prefix: the engine's query through the tag. */
+void xbaseQuery(benchmark::State& state) {
+    Table* table = xbase().table;
+    if (!table) {
+        state.SkipWithError("cannot make the table");
+        return;
+    }
+    std::vector<std::string> asked = prefixes();
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        Relation relation(*table);
+        relation.setQuery("NAME = '" + asked[i++ % asked.size()] + "'");
+        for (int status = relation.top(); status == kOk; status = relation.skip())
+            found++;
+    }
+    state.counters["rows"] = double(found) / double(state.iterations());
+}
+
+void sqliteQuery(benchmark::State& state) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(sqlite().db, "SELECT id, name, qty FROM t WHERE name >= ? AND name < ?", -1,
+                       &select, nullptr);
+    std::vector<std::string> asked = prefixes();
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        std::string low = asked[i++ % asked.size()], high = low + "\x7f";
+        sqlite3_bind_text(select, 1, low.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(select, 2, high.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            found++;
+        sqlite3_reset(select);
+    }
+    sqlite3_finalize(select);
+    state.counters["rows"] = double(found) / double(state.iterations());
+}
+
+/* Prints the runs as usual, then the engine-to-SQLite ratio of each pair. */
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* what : {"Seek", "Query"}) {
+            auto ours = times_.find(std::string("xbase") + what);
+            auto theirs = times_.find(std::string("sqlite") + what);
+            if (ours != times_.end() && theirs != times_.end() && theirs->second > 0)
+                std::printf("ratio %s: xbase / sqlite = %.2f\n", what,
+                            ours->second / theirs->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+BENCHMARK(xbaseSeek)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sqliteSeek)->Unit(benchmark::kMicrosecond);
+BENCHMARK(xbaseQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sqliteQuery)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

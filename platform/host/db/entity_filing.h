@@ -1,0 +1,29 @@
+/* entity_filing.h - DXF reading shared by the host's entity classes: the groups of one
+ * subclass, taken in any order. */
+#pragma once
+
+#include "db_dxffiler.h"
+
+namespace ovdb {
+
+/* Reads the groups of one subclass: its 100 marker must come next (eBadDxfSequence with a
+ * message otherwise); then each item goes to take(item), which answers false for a group
+ * that is not the subclass's: that item is pushed back for whoever reads on. Answers the
+ * filer's status (take reports bad values with setError). */
+template <class Take>
+Acad::ErrorStatus dxfInSubclass(AcDbDxfFiler* filer, const TCHAR* subclass, Take take) {
+    if (!filer->atSubclassData(subclass)) {
+        filer->setError(Acad::eBadDxfSequence, _T("missing subclass %s"), subclass);
+        return Acad::eBadDxfSequence;
+    }
+    resbuf item;
+    while (filer->filerStatus() == Acad::eOk && filer->readItem(&item) == Acad::eOk) {
+        if (!take(item)) {
+            filer->pushBackItem();
+            break;
+        }
+    }
+    return filer->filerStatus();
+}
+
+} // namespace ovdb

@@ -1,0 +1,312 @@
+/* line.cpp - the host's line entity: geometry, drawing, listing, editing, the curve protocol
+ * and filing. */
+#include <cmath>
+
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "db_line.h"
+#include "entity_filing.h"
+#include "gi_draw.h"
+#include "rx_define.h"
+#include "rx_host.h"
+
+static AcRxObject* makeLine() {
+    return new AcDbLine;
+}
+
+OV_RX_DEFINE_MEMBERS(AcDbLine, AcDbCurve, _T("LINE"), makeLine)
+
+AcDbLine::AcDbLine() = default;
+AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : m_start(start), m_end(end) {}
+AcDbLine::~AcDbLine() = default;
+
+AcGePoint3d AcDbLine::startPoint() const {
+    assertReadEnabled();
+    return m_start;
+}
+
+Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& point) {
+    assertWriteEnabled();
+    m_start = point;
+    return Acad::eOk;
+}
+
+AcGePoint3d AcDbLine::endPoint() const {
+    assertReadEnabled();
+    return m_end;
+}
+
+Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& point) {
+    assertWriteEnabled();
+    m_end = point;
+    return Acad::eOk;
+}
+
+double AcDbLine::thickness() const {
+    assertReadEnabled();
+    return m_thickness;
+}
+
+Acad::ErrorStatus AcDbLine::setThickness(double thickness) {
+    assertWriteEnabled();
+    m_thickness = thickness;
+    return Acad::eOk;
+}
+
+AcGeVector3d AcDbLine::normal() const {
+    assertReadEnabled();
+    return m_normal;
+}
+
+Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& normal) {
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_normal = normal.normal();
+    return Acad::eOk;
+}
+
+bool AcDbLine::worldDraw(AcGiWorldDraw* mode) {
+    assertReadEnabled();
+    if (m_thickness == 0.0) {
+        const AcGePoint3d points[2] = {m_start, m_end};
+        mode->geometry().polyline(2, points, &m_normal);
+    } else {
+        const AcGeVector3d rise = m_normal * m_thickness;
+        const AcGePoint3d points[4] = {m_start, m_end, m_end + rise, m_start + rise};
+        mode->geometry().polygon(4, points);
+    }
+    return true;
+}
+
+void AcDbLine::list() const {
+    AcDbEntity::list();
+    TCHAR line[200];
+    const size_t size = sizeof line / sizeof line[0];
+    _sntprintf(line, size, _T("%18s  from point, X=%10.4f  Y=%10.4f  Z=%10.4f\n"), _T(""),
+               m_start.x, m_start.y, m_start.z);
+    ovrx_print(line);
+    _sntprintf(line, size, _T("%18s    to point, X=%10.4f  Y=%10.4f  Z=%10.4f\n"), _T(""), m_end.x,
+               m_end.y, m_end.z);
+    ovrx_print(line);
+    _sntprintf(line, size, _T("%18s  Length = %10.4f\n"), _T(""), m_start.distanceTo(m_end));
+    ovrx_print(line);
+    if (m_thickness != 0.0) {
+        _sntprintf(line, size, _T("%18s  Thickness = %10.4f\n"), _T(""), m_thickness);
+        ovrx_print(line);
+    }
+}
+
+Acad::ErrorStatus AcDbLine::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    AcDbExtents box;
+    box.addPoint(m_start);
+    box.addPoint(m_end);
+    if (m_thickness != 0.0)
+        box.expandBy(m_normal * m_thickness);
+    extents = box;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::transformBy(const AcGeMatrix3d& transform) {
+    assertWriteEnabled();
+    m_start.transformBy(transform);
+    m_end.transformBy(transform);
+    // The thickness is a vector along the normal: it takes the transform as a vector does.
+    const AcGeVector3d normal = transform * m_normal;
+    if (!normal.isZeroLength()) {
+        m_thickness *= normal.length();
+        m_normal = normal.normal();
+    }
+    return xDataTransformBy(transform);
+}
+
+Acad::ErrorStatus AcDbLine::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
+                                          AcDbIntArray&) const {
+    assertReadEnabled();
+    points.append(m_start);
+    points.append(m_start + (m_end - m_start) * 0.5);
+    points.append(m_end);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::moveGripPointsAt(const AcDbIntArray& indices,
+                                             const AcGeVector3d& offset) {
+    assertWriteEnabled();
+    for (int i = 0; i < indices.length(); ++i) {
+        if (indices[i] == 0 || indices[i] == 1)
+            m_start += offset;
+        if (indices[i] == 1 || indices[i] == 2)
+            m_end += offset;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::getStretchPoints(AcGePoint3dArray& points) const {
+    assertReadEnabled();
+    points.append(m_start);
+    points.append(m_end);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::moveStretchPointsAt(const AcDbIntArray& indices,
+                                                const AcGeVector3d& offset) {
+    assertWriteEnabled();
+    for (int i = 0; i < indices.length(); ++i) {
+        if (indices[i] == 0)
+            m_start += offset;
+        else if (indices[i] == 1)
+            m_end += offset;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::getStartParam(double& param) const {
+    param = 0.0;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::getEndParam(double& param) const {
+    assertReadEnabled();
+    param = m_start.distanceTo(m_end);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::getStartPoint(AcGePoint3d& point) const {
+    point = startPoint();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::getEndPoint(AcGePoint3d& point) const {
+    point = endPoint();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::getPointAtParam(double param, AcGePoint3d& point) const {
+    assertReadEnabled();
+    const double length = m_start.distanceTo(m_end);
+    const double tolerance = AcGeContext::gTol.equalPoint();
+    if (!(param >= -tolerance && param <= length + tolerance))
+        return Acad::eInvalidInput;
+    point = length > 0.0 ? m_start + (m_end - m_start) * (param / length) : m_start;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::getParamAtPoint(const AcGePoint3d& point, double& param) const {
+    assertReadEnabled();
+    const double length = m_start.distanceTo(m_end);
+    const double along =
+        length > 0.0 ? (point - m_start).dotProduct(m_end - m_start) / length : 0.0;
+    const double clamped = std::fmin(std::fmax(along, 0.0), length);
+    const AcGePoint3d foot =
+        length > 0.0 ? m_start + (m_end - m_start) * (clamped / length) : m_start;
+    if (!foot.isEqualTo(point))
+        return Acad::eInvalidInput;
+    param = clamped;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
+                                              AcDbCurve*& projected) const {
+    assertReadEnabled();
+    projected = nullptr;
+    if (direction.isZeroLength() || direction.isPerpendicularTo(plane.normal()))
+        return Acad::eInvalidInput;
+    const AcGePoint3d start = m_start.project(plane, direction);
+    const AcGePoint3d end = m_end.project(plane, direction);
+    if (start.isEqualTo(end))
+        return Acad::eInvalidInput;
+    auto* line = new AcDbLine(start, end);
+    line->setPropertiesFrom(this);
+    line->m_normal = plane.normal().normal();
+    projected = line;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writePoint3d(m_start);
+    filer->writePoint3d(m_end);
+    filer->writeDouble(m_thickness);
+    filer->writeVector3d(m_normal);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbLine::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d start;
+    AcGePoint3d end;
+    double thickness = 0.0;
+    AcGeVector3d normal;
+    filer->readPoint3d(&start);
+    filer->readPoint3d(&end);
+    filer->readDouble(&thickness);
+    filer->readVector3d(&normal);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    if (normal.isZeroLength()) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return Acad::eDwgCorrupt;
+    }
+    m_start = start;
+    m_end = end;
+    m_thickness = thickness;
+    m_normal = normal.normal();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbLine"));
+    if (m_thickness != 0.0)
+        filer->writeItem(AcDb::kDxfThickness, m_thickness);
+    filer->writeItem(AcDb::kDxfXCoord, m_start);
+    filer->writeItem(AcDb::kDxfXCoord + 1, m_end);
+    if (m_normal != AcGeVector3d::kZAxis)
+        filer->writeItem(AcDb::kDxfNormalX, m_normal);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbLine::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d start;
+    AcGePoint3d end;
+    double thickness = 0.0;
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    status = ovdb::dxfInSubclass(filer, _T("AcDbLine"), [&](const resbuf& item) {
+        const double* xyz = item.resval.rpoint;
+        switch (item.restype) {
+        case AcDb::kDxfXCoord:
+            start.set(xyz[0], xyz[1], xyz[2]);
+            return true;
+        case AcDb::kDxfXCoord + 1:
+            end.set(xyz[0], xyz[1], xyz[2]);
+            return true;
+        case AcDb::kDxfThickness:
+            thickness = item.resval.rreal;
+            return true;
+        case AcDb::kDxfNormalX:
+            normal.set(xyz[0], xyz[1], xyz[2]);
+            if (normal.isZeroLength())
+                filer->setError(Acad::eBadDxfSequence, _T("zero normal of a line"));
+            return true;
+        default:
+            return false;
+        }
+    });
+    if (status != Acad::eOk)
+        return status;
+    m_start = start;
+    m_end = end;
+    m_thickness = thickness;
+    m_normal = normal.normal();
+    return Acad::eOk;
+}

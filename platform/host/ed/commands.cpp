@@ -1,0 +1,383 @@
+/* commands.cpp - the command stack, running commands by name (CMDNAMES while they run) and
+ * acedCommand / acedCmd, which run commands with a list of answers. */
+#include <cmath>
+#include <dlfcn.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "ed_commands.h"
+#include "ed_host.h"
+#include "ed_input.h"
+#include "lisp_interp.h"
+#include "rx_define.h"
+#include "rx_dictionary.h"
+#include "rx_host.h"
+
+using hosted::tstring;
+
+namespace {
+
+TCHAR* copyText(const TCHAR* text) {
+    size_t n = _tcslen(text);
+    TCHAR* copy = new TCHAR[n + 1];
+    std::memcpy(copy, text, (n + 1) * sizeof(TCHAR));
+    return copy;
+}
+
+tstring upper(const TCHAR* text) {
+    tstring out = text ? text : _T("");
+    for (TCHAR& c : out)
+        if (c >= _T('a') && c <= _T('z'))
+            c = TCHAR(c - _T('a') + _T('A'));
+    return out;
+}
+
+bool sameName(const TCHAR* a, const TCHAR* b) {
+    return _tcsicmp(a, b) == 0;
+}
+
+std::map<tstring, std::function<int()>>& hostCommands() {
+    static std::map<tstring, std::function<int()>> commands;
+    return commands;
+}
+
+// The names of the commands running, outermost first; CMDNAMES joins them with "'".
+std::vector<tstring>& running() {
+    static std::vector<tstring> names;
+    return names;
+}
+
+void showRunning() {
+    tstring names;
+    for (const tstring& name : running())
+        names += (names.empty() ? _T("") : _T("'")) + name;
+    resbuf value{};
+    value.restype = RTSTR;
+    value.resval.rstring = const_cast<TCHAR*>(names.c_str());
+    hosted::setSystemVariable(_T("CMDNAMES"), &value);
+}
+
+class RunningScope {
+public:
+    explicit RunningScope(const tstring& name) {
+        running().push_back(name);
+        showRunning();
+    }
+    ~RunningScope() {
+        running().pop_back();
+        showRunning();
+    }
+};
+
+class AnswerScope {
+public:
+    explicit AnswerScope(const std::vector<tstring>& answers) { hosted::pushAnswers(answers); }
+    ~AnswerScope() { hosted::popInput(); }
+};
+
+tstring numberText(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.16g", value);
+    tstring out;
+    for (const char* p = buffer; *p; ++p)
+        out += TCHAR(*p);
+    return out;
+}
+
+tstring pointText(const double* point, int count) {
+    tstring out;
+    for (int i = 0; i < count; ++i)
+        out += (i ? _T(",") : _T("")) + numberText(point ? point[i] : 0.0);
+    return out;
+}
+
+// Runs the commands and answers of a list, as typed one after the other.
+int runAnswers(const std::vector<tstring>& answers) {
+    AnswerScope scope(answers);
+    int status = RTNORM;
+    tstring name;
+    while (status == RTNORM && hosted::readAnswer(false, name))
+        if (!name.empty())
+            status = hosted::runCommand(name);
+    return status;
+}
+
+} // namespace
+
+OV_RX_DEFINE_MEMBERS(AcEdCommand, AcRxObject, nullptr, nullptr)
+OV_RX_DEFINE_MEMBERS(AcEdCommandStack, AcRxObject, nullptr, nullptr)
+
+AcEdCommand::AcEdCommand(const TCHAR* group, const TCHAR* globalName, const TCHAR* localName,
+                         Adesk::Int32 flags, AcRxFunctionPtr function, AcEdUIContext* context,
+                         int functionCode)
+    : m_group(copyText(group)), m_global(copyText(globalName)), m_local(copyText(localName)),
+      m_flags(flags), m_function(function), m_context(context), m_code(functionCode) {}
+
+AcEdCommand::~AcEdCommand() {
+    delete[] m_group;
+    delete[] m_global;
+    delete[] m_local;
+}
+
+struct AcEdCommandStack::Impl {
+    struct Group {
+        tstring name;
+        std::vector<AcEdCommand*> commands;
+    };
+    std::vector<Group> groups; // the last is the top of the stack
+
+    Group* find(const TCHAR* name) {
+        for (Group& group : groups)
+            if (sameName(group.name.c_str(), name))
+                return &group;
+        return nullptr;
+    }
+};
+
+AcEdCommandStack::AcEdCommandStack() : m_impl(new Impl) {}
+
+AcEdCommandStack::~AcEdCommandStack() {
+    for (auto& group : m_impl->groups)
+        for (AcEdCommand* command : group.commands)
+            delete command;
+    delete m_impl;
+}
+
+Acad::ErrorStatus AcEdCommandStack::addCommand(const TCHAR* group, const TCHAR* globalName,
+                                               const TCHAR* localName, Adesk::Int32 flags,
+                                               AcRxFunctionPtr function, AcEdUIContext* context,
+                                               int functionCode, void*, AcEdCommand** command) {
+    if (command)
+        *command = nullptr;
+    if (!group || !*group || !globalName || !*globalName || !function)
+        return Acad::eInvalidInput;
+    if (!localName || !*localName)
+        localName = globalName;
+    Impl::Group* existing = m_impl->find(group);
+    if (existing)
+        for (AcEdCommand* other : existing->commands)
+            if (sameName(other->globalName(), globalName) ||
+                sameName(other->localName(), localName))
+                return Acad::eDuplicateKey;
+    Impl::Group moved;
+    if (existing) {
+        moved = std::move(*existing);
+        m_impl->groups.erase(m_impl->groups.begin() + (existing - m_impl->groups.data()));
+    } else {
+        moved.name = group;
+    }
+    AcEdCommand* made =
+        new AcEdCommand(group, globalName, localName, flags, function, context, functionCode);
+    moved.commands.push_back(made);
+    m_impl->groups.push_back(std::move(moved));
+    if (command)
+        *command = made;
+    return Acad::eOk;
+}
+
+AcEdCommand* AcEdCommandStack::lookupCmd(const TCHAR* name, bool globalFlag) const {
+    if (!name)
+        return nullptr;
+    for (auto group = m_impl->groups.rbegin(); group != m_impl->groups.rend(); ++group)
+        for (AcEdCommand* command : group->commands)
+            if (sameName(globalFlag ? command->globalName() : command->localName(), name))
+                return command;
+    return nullptr;
+}
+
+AcEdCommand* AcEdCommandStack::lookupGlobalCmd(const TCHAR* name) const {
+    return lookupCmd(name, true);
+}
+
+AcEdCommand* AcEdCommandStack::lookupLocalCmd(const TCHAR* name) const {
+    return lookupCmd(name, false);
+}
+
+Acad::ErrorStatus AcEdCommandStack::removeCmd(const TCHAR* group, const TCHAR* globalName) {
+    Impl::Group* found = group ? m_impl->find(group) : nullptr;
+    if (!found || !globalName)
+        return Acad::eKeyNotFound;
+    for (auto it = found->commands.begin(); it != found->commands.end(); ++it)
+        if (sameName((*it)->globalName(), globalName)) {
+            delete *it;
+            found->commands.erase(it);
+            return Acad::eOk;
+        }
+    return Acad::eKeyNotFound;
+}
+
+void AcEdCommandStack::removeCommandsIf(const std::function<bool(const AcEdCommand&)>& test) {
+    for (auto& group : m_impl->groups) {
+        auto& list = group.commands;
+        for (auto it = list.begin(); it != list.end();) {
+            if (test(**it)) {
+                delete *it;
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+Acad::ErrorStatus AcEdCommandStack::removeGroup(const TCHAR* group) {
+    Impl::Group* found = group ? m_impl->find(group) : nullptr;
+    if (!found)
+        return Acad::eKeyNotFound;
+    for (AcEdCommand* command : found->commands)
+        delete command;
+    m_impl->groups.erase(m_impl->groups.begin() + (found - m_impl->groups.data()));
+    return Acad::eOk;
+}
+
+AcEdCommandStack* acedRegCmds() {
+    AcEdCommandStack* stack = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
+    if (!stack) {
+        stack = new AcEdCommandStack;
+        acrxSysRegistry()->atPut(ACRX_COMMAND_DOCK, stack);
+    }
+    return stack;
+}
+
+// The base address of the module that holds a function; null when none does.
+static const void* moduleOf(const void* function) {
+    Dl_info info;
+    return dladdr(function, &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// Commands whose functions live in a module that is released go with it, so a group the
+// application left behind cannot call into unmapped code.
+static void dropCommandsOf(AcRxEntryPointFunc entryPoint) {
+    const void* module = moduleOf(reinterpret_cast<const void*>(entryPoint));
+    if (!module)
+        return;
+    acedRegCmds()->removeCommandsIf([module](const AcEdCommand& command) {
+        return moduleOf(reinterpret_cast<const void*>(command.functionAddr())) == module;
+    });
+}
+
+static const bool dropsReleasedCommands = [] {
+    ovrx_addAppReleasedHook(dropCommandsOf);
+    return true;
+}();
+
+// The stack is in the registry from the start, for modules that look it up there.
+static AcEdCommandStack* const initialStack = acedRegCmds();
+
+namespace hosted {
+
+void addHostCommand(const tstring& name, std::function<int()> command) {
+    hostCommands()[upper(name.c_str())] = std::move(command);
+}
+
+int runCommand(const tstring& typed) {
+    tstring name = typed;
+    bool hostOwn = false, global = false;
+    while (!name.empty() && (name[0] == _T('_') || name[0] == _T('.'))) {
+        (name[0] == _T('.') ? hostOwn : global) = true;
+        name.erase(0, 1);
+    }
+    if (!hostOwn) {
+        AcEdCommandStack* stack = acedRegCmds();
+        AcEdCommand* command =
+            global ? stack->lookupGlobalCmd(name.c_str()) : stack->lookupLocalCmd(name.c_str());
+        if (!command && !global)
+            command = stack->lookupGlobalCmd(name.c_str());
+        if (command) {
+            // An application's command cannot answer; a prompt it had cancelled tells.
+            int cancelledBefore = cancelledPrompts();
+            RunningScope scope(upper(command->globalName()));
+            command->functionAddr()();
+            return cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
+        }
+        // A Lisp function named "C:" and the command is a command of the current document.
+        hostlisp::Interpreter& lisp = hostlisp::currentInterpreter();
+        hostlisp::ValuePtr function = lisp.symbolValue(_T("C:") + name);
+        if (hostlisp::isFunction(function)) {
+            int cancelledBefore = cancelledPrompts();
+            RunningScope scope(upper(name.c_str()));
+            bool ok = lisp.invoke(function, {}).ok;
+            return ok && cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
+        }
+    }
+    auto own = hostCommands().find(upper(name.c_str()));
+    if (own == hostCommands().end()) {
+        ovrx_print((_T("Unknown command \"") + upper(typed.c_str()) + _T("\".\n")).c_str());
+        return RTERROR;
+    }
+    RunningScope scope(own->first);
+    return own->second();
+}
+
+} // namespace hosted
+
+int acedCmd(const resbuf* items) {
+    std::vector<tstring> answers;
+    for (const resbuf* item = items; item; item = item->rbnext) {
+        switch (item->restype) {
+        case RTSTR:
+            answers.push_back(item->resval.rstring ? item->resval.rstring : _T(""));
+            break;
+        case RTREAL:
+        case RTORINT:
+            answers.push_back(numberText(item->resval.rreal));
+            break;
+        case RTANG:
+            answers.push_back(numberText(item->resval.rreal * 180.0 / M_PI));
+            break;
+        case RTSHORT:
+            answers.push_back(numberText(item->resval.rint));
+            break;
+        case RTLONG:
+            answers.push_back(numberText(item->resval.rlong));
+            break;
+        case RTPOINT:
+            answers.push_back(pointText(item->resval.rpoint, 2));
+            break;
+        case RT3DPOINT:
+            answers.push_back(pointText(item->resval.rpoint, 3));
+            break;
+        default:
+            return RTERROR;
+        }
+    }
+    return runAnswers(answers);
+}
+
+int acedCommand(int type, ...) {
+    va_list args;
+    va_start(args, type);
+    std::vector<tstring> answers;
+    bool known = true;
+    for (; known && type != 0 && type != RTNONE; type = va_arg(args, int)) {
+        switch (type) {
+        case RTSTR: {
+            const TCHAR* text = va_arg(args, const TCHAR*);
+            answers.push_back(text ? text : _T(""));
+            break;
+        }
+        case RTREAL:
+        case RTORINT:
+            answers.push_back(numberText(va_arg(args, double)));
+            break;
+        case RTANG:
+            answers.push_back(numberText(va_arg(args, double) * 180.0 / M_PI));
+            break;
+        case RTSHORT:
+        case RTLONG:
+            answers.push_back(numberText(va_arg(args, int)));
+            break;
+        case RTPOINT:
+        case RT3DPOINT:
+            answers.push_back(pointText(va_arg(args, const double*), type == RTPOINT ? 2 : 3));
+            break;
+        default:
+            known = false;
+        }
+    }
+    va_end(args);
+    return known ? runAnswers(answers) : RTERROR;
+}

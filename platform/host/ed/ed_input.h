@@ -1,0 +1,62 @@
+/* ed_input.h - private: the prompts' input and the settings of acedInitGet. */
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "ed_host.h"
+
+namespace hosted {
+
+struct PromptSettings {
+    int bits = 0;
+    std::vector<std::pair<tstring, tstring>> keywords; // local form, global form
+};
+
+/* Makes a list of answers (each one whole, blanks and all), or the text of a script file,
+ * the only input of the prompts until popInput; they nest. */
+void pushAnswers(const std::vector<tstring>& answers);
+void pushScript(const tstring& text);
+void popInput();
+/* When the prompts read a script file now, its text is replaced by another script's (the
+ * rest of the first one is dropped) and true answered; false otherwise. */
+bool replaceScript(const tstring& text);
+/* The next answer: the next item of the innermost answer list, or else the script input up
+ * to a line end (or also a blank unless lineOnly); with expressions, a whole Lisp expression
+ * when the script input continues with an opening bracket. False when the input has run
+ * out. */
+bool readAnswer(bool lineOnly, tstring& answer, bool expressions = false);
+/* True while the prompts read a program's answer list (acedCommand and friends). */
+bool readingAnswerList();
+/* The next command of the input: a whole Lisp expression when the input continues with an
+ * opening bracket (lisp true), else the next answer. Blanks and line ends before it are
+ * passed over. False at the end of the input. */
+bool readCommand(tstring& command, bool& lisp);
+/* How many prompts have been cancelled so far: a command that cancelled a prompt counts as
+ * cancelled itself. */
+int cancelledPrompts();
+void countCancelledPrompt();
+/* acedInitGet's settings, which hold for one prompt: taking them clears them. */
+PromptSettings takeSettings();
+/* The global keyword the answer stands for; false when it names none. */
+bool findKeyword(const PromptSettings& settings, const tstring& answer, tstring& keyword);
+/* A prompt's reading of one non-empty answer: true with the value taken, or false with the
+ * complaint to print (an empty complaint prints the keyword complaint). */
+typedef std::function<bool(const tstring& answer, tstring& complaint)> Parser;
+/* The prompt loop every prompt shares: prints the prompt, reads and echoes an answer and
+ * asks again after an invalid one. With lispAnswers, an answer "(expression)" or "!symbol"
+ * is evaluated and its value taken as the answer (nil as Enter). With CMDECHO 0, prompts
+ * and answers of a program's answer list are not shown. RTNORM when the parser took it,
+ * RTNONE for Enter (unless RSG_NONULL), RTKWORD for a keyword (or any answer with
+ * RSG_OTHER), RTCAN when the input ran out. */
+int ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings, const Parser& parse,
+        bool lispAnswers = true);
+/* A point answer in the UCS: "x,y[,z]", "@dx,dy[,dz]", "@d<angle", "d<angle" (degrees); z
+ * from ELEVATION when left out (relative answers from the last point). */
+bool parsePoint(const tstring& answer, ads_point out);
+
+/* Remembers the keyword (or other answer) acedGetInput gives. */
+void setKeywordAnswer(const tstring& keyword);
+
+} // namespace hosted

@@ -1,0 +1,77 @@
+/* findfile.cpp - acedFindFile: a file name looked up as given, then in the current folder,
+ * the drawing's folder (DWGPREFIX) and the host's support folders. */
+#include <cstdlib>
+#include <sys/stat.h>
+#include <vector>
+
+#include "ed_api.h"
+#include "ed_host.h"
+#include "os_text.h"
+
+using hosted::tstring;
+
+namespace {
+
+std::vector<tstring>& supportFolders() {
+    static std::vector<tstring> folders;
+    return folders;
+}
+
+// The name with Windows separators made the system's.
+tstring systemPath(tstring path) {
+    for (TCHAR& c : path)
+        if (c == _T('\\'))
+            c = _T('/');
+    return path;
+}
+
+bool isFile(const tstring& path) {
+    struct stat info;
+    return stat(ov::os::toDisk(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+tstring joined(const tstring& folder, const tstring& name) {
+    tstring path = systemPath(folder);
+    if (!path.empty() && path.back() != _T('/'))
+        path += _T('/');
+    return path + name;
+}
+
+} // namespace
+
+namespace hosted {
+
+void setSupportFolders(const std::vector<tstring>& folders) {
+    supportFolders() = folders;
+}
+
+} // namespace hosted
+
+int acedFindFile(const TCHAR* name, TCHAR* result, size_t length) {
+    if (!name || !*name || !result || length == 0)
+        return RTERROR;
+    tstring file = systemPath(name);
+    std::vector<tstring> candidates{file};
+    if (file.find(_T('/')) == tstring::npos) {
+        resbuf prefix{};
+        if (acedGetVar(_T("DWGPREFIX"), &prefix) == RTNORM) {
+            candidates.push_back(joined(prefix.resval.rstring, file));
+            free(prefix.resval.rstring);
+        }
+        for (const tstring& folder : supportFolders())
+            candidates.push_back(joined(folder, file));
+    }
+    for (const tstring& path : candidates)
+        if (isFile(path)) {
+            if (path.size() >= length)
+                return RTERROR; // the caller's buffer cannot hold the answer
+            path.copy(result, path.size());
+            result[path.size()] = 0;
+            return RTNORM;
+        }
+    return RTERROR;
+}
+
+int acedFindFile(const TCHAR* name, TCHAR* result) {
+    return acedFindFile(name, result, 260);
+}

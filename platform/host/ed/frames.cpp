@@ -1,0 +1,149 @@
+/* frames.cpp - the current UCS (the working database's; the editor's own while there is no
+ * database) and view, their histories and the system variables that show them (UCSORG,
+ * UCSXDIR, UCSYDIR, VIEWCTR, VIEWSIZE, VIEWDIR: points given in the UCS). */
+#include <vector>
+
+#include "db_database.h"
+#include "ed_frames.h"
+#include "ed_host.h"
+
+namespace hosted {
+
+namespace {
+
+const size_t kHistory = 10; // earlier UCSs and views kept, as the host keeps them
+
+struct View {
+    Vec centre;
+    double height = 9.0;
+};
+
+struct State {
+    Frame ucs;
+    std::vector<Frame> earlierUcs;
+    Vec viewDirection{0, 0, 1}; // world; from the target towards the viewer
+    View view;
+    std::vector<View> earlierViews;
+};
+
+State& state() {
+    static State instance;
+    return instance;
+}
+
+void setPoint(const TCHAR* name, Vec v) {
+    resbuf value{};
+    value.restype = RT3DPOINT;
+    toPoint(v, value.resval.rpoint);
+    setSystemVariable(name, &value);
+}
+
+// Writes the variables that show the UCS and the view.
+void publish() {
+    const State& s = state();
+    Frame ucs = currentUcs();
+    setPoint(_T("UCSORG"), ucs.origin);
+    setPoint(_T("UCSXDIR"), ucs.x);
+    setPoint(_T("UCSYDIR"), ucs.y);
+    setPoint(_T("VIEWDIR"), ucs.fromWorld(s.viewDirection, true));
+    setPoint(_T("VIEWCTR"), ucs.fromWorld(s.view.centre, false));
+    resbuf size{};
+    size.restype = RTREAL;
+    size.resval.rreal = s.view.height;
+    setSystemVariable(_T("VIEWSIZE"), &size);
+}
+
+template <typename T> void keep(std::vector<T>& history, const T& item) {
+    history.push_back(item);
+    if (history.size() > kHistory)
+        history.erase(history.begin());
+}
+
+} // namespace
+
+bool normalFrame(Vec normal, Frame& frame) {
+    double n = length(normal);
+    if (n < 1e-12)
+        return false;
+    Vec z = normal * (1.0 / n);
+    Vec x = (std::fabs(z.x) < 1.0 / 64 && std::fabs(z.y) < 1.0 / 64) ? cross(Vec{0, 1, 0}, z)
+                                                                     : cross(Vec{0, 0, 1}, z);
+    x = x * (1.0 / length(x));
+    frame = Frame{Vec{}, x, cross(z, x), z};
+    return true;
+}
+
+Frame currentUcs() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return state().ucs;
+    AcGePoint3d o = db->ucsorg();
+    AcGeVector3d x = db->ucsxdir(), y = db->ucsydir();
+    Frame ucs{Vec{o.x, o.y, o.z}, Vec{x.x, x.y, x.z}, Vec{y.x, y.y, y.z}, Vec{}};
+    ucs.z = cross(ucs.x, ucs.y);
+    return ucs;
+}
+
+// Makes a UCS current: the working database's, or the editor's own without a database.
+static void applyUcs(const Frame& ucs) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db)
+        db->setUcs(AcGePoint3d(ucs.origin.x, ucs.origin.y, ucs.origin.z),
+                   AcGeVector3d(ucs.x.x, ucs.x.y, ucs.x.z),
+                   AcGeVector3d(ucs.y.x, ucs.y.y, ucs.y.z));
+    else
+        state().ucs = ucs;
+    publish();
+}
+
+void setUcs(const Frame& ucs) {
+    keep(state().earlierUcs, currentUcs());
+    applyUcs(ucs);
+}
+
+bool previousUcs() {
+    State& s = state();
+    if (s.earlierUcs.empty())
+        return false;
+    Frame earlier = s.earlierUcs.back();
+    s.earlierUcs.pop_back();
+    applyUcs(earlier);
+    return true;
+}
+
+Frame displayFrame() {
+    Frame frame;
+    normalFrame(state().viewDirection, frame);
+    return frame;
+}
+
+void setView(Vec centre, double height) {
+    keep(state().earlierViews, state().view);
+    state().view = View{centre, height};
+    publish();
+}
+
+Vec viewCentre() {
+    return state().view.centre;
+}
+
+double viewHeight() {
+    return state().view.height;
+}
+
+bool previousView() {
+    State& s = state();
+    if (s.earlierViews.empty())
+        return false;
+    s.view = s.earlierViews.back();
+    s.earlierViews.pop_back();
+    publish();
+    return true;
+}
+
+void resetFrames() {
+    state() = State();
+    publish();
+}
+
+} // namespace hosted

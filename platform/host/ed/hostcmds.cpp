@@ -1,0 +1,252 @@
+/* hostcmds.cpp - the host's own commands that need no drawing database: UCS (New with an
+ * origin, 3point or View; Prev; World), ZOOM (Extents/All, Previous, Window, Center, a
+ * scale nX) and UNDO's control state (UNDOCTL: groups, marks, control and auto). Their
+ * prompts read the current input like any prompt. */
+#include <algorithm>
+#include <cstdlib>
+
+#include "ed_api.h"
+#include "ed_frames.h"
+#include "ed_host.h"
+#include "rx_host.h"
+
+using hosted::Frame;
+using hosted::tstring;
+using hosted::Vec;
+
+namespace {
+
+Vec ucsToWorld(const ads_point p) {
+    return hosted::currentUcs().toWorld(hosted::fromPoint(p), false);
+}
+
+// A point answer, or the default point (in the UCS) for Enter.
+int pointOr(const TCHAR* prompt, Vec fallback, Vec& out) {
+    ads_point p;
+    int status = acedGetPoint(nullptr, prompt, p);
+    if (status == RTNONE) {
+        out = fallback;
+        return RTNORM;
+    }
+    out = hosted::fromPoint(p);
+    return status;
+}
+
+int ucsThreePoint() {
+    Frame ucs = hosted::currentUcs();
+    Vec origin, onX, onY;
+    if (pointOr(_T("Specify new origin point <0,0,0>: "), Vec{}, origin) != RTNORM ||
+        pointOr(_T("Specify point on positive portion of X-axis: "), origin + Vec{1, 0, 0}, onX) !=
+            RTNORM ||
+        pointOr(_T("Specify point on positive-Y portion of the UCS XY plane: "),
+                origin + Vec{0, 1, 0}, onY) != RTNORM)
+        return RTCAN;
+    Vec o = ucs.toWorld(origin, false);
+    Vec x = ucs.toWorld(onX, false) - o, inPlane = ucs.toWorld(onY, false) - o;
+    Vec z = cross(x, inPlane);
+    if (length(x) < 1e-12 || length(z) < 1e-12) {
+        ovrx_print(_T("Points are collinear.\n"));
+        return RTCAN;
+    }
+    x = x * (1.0 / length(x));
+    z = z * (1.0 / length(z));
+    hosted::setUcs(Frame{o, x, cross(z, x), z});
+    return RTNORM;
+}
+
+int ucsCommand() {
+    TCHAR option[133];
+    acedInitGet(0, _T("New Prev World"));
+    int status = acedGetKword(_T("Enter an option [New/Prev/World] <World>: "), option);
+    if (status == RTNONE) {
+        hosted::setUcs(Frame());
+        return RTNORM;
+    }
+    if (status != RTNORM)
+        return RTCAN;
+    tstring chosen = option;
+    if (chosen == _T("World")) {
+        hosted::setUcs(Frame());
+    } else if (chosen == _T("Prev")) {
+        if (!hosted::previousUcs())
+            ovrx_print(_T("No previous UCS.\n"));
+    } else {
+        ads_point origin;
+        acedInitGet(0, _T("3point View"));
+        status = acedGetPoint(nullptr, _T("Specify origin of new UCS or [3point/View] <0,0,0>: "),
+                              origin);
+        if (status == RTNORM) {
+            Frame moved = hosted::currentUcs();
+            moved.origin = ucsToWorld(origin);
+            hosted::setUcs(moved);
+        } else if (status == RTKWORD) {
+            acedGetInput(option);
+            if (tstring(option) == _T("3point"))
+                return ucsThreePoint();
+            Frame view = hosted::displayFrame(); // the XY plane faces the viewer
+            view.origin = hosted::currentUcs().origin;
+            hosted::setUcs(view);
+        } else if (status != RTNONE) {
+            return RTCAN;
+        }
+    }
+    return RTNORM;
+}
+
+double screenAspect() {
+    resbuf size{};
+    if (acedGetVar(_T("SCREENSIZE"), &size) != RTNORM || size.resval.rpoint[0] <= 0.0)
+        return 0.75;
+    return size.resval.rpoint[1] / size.resval.rpoint[0];
+}
+
+// Shows the box between two world points (seen along the view direction).
+void zoomBox(Vec a, Vec b) {
+    Frame display = hosted::displayFrame();
+    Vec da = display.fromWorld(a, false), db = display.fromWorld(b, false);
+    double height = std::max(std::fabs(db.y - da.y), std::fabs(db.x - da.x) * screenAspect());
+    if (height < 1e-9)
+        height = hosted::viewHeight();
+    hosted::setView((a + b) * 0.5, height);
+}
+
+int zoomCommand() {
+    ads_point first, second;
+    acedInitGet(RSG_OTHER, _T("All Center Extents Previous Window"));
+    int status = acedGetPoint(
+        nullptr,
+        _T("Specify corner of window, scale (nX) or [All/Center/Extents/Previous/Window]: "),
+        first);
+    if (status == RTNONE)
+        return RTNORM;
+    if (status == RTNORM) {
+        if (acedGetCorner(first, _T("Specify opposite corner: "), second) != RTNORM)
+            return RTCAN;
+        zoomBox(ucsToWorld(first), ucsToWorld(second));
+        return RTNORM;
+    }
+    if (status != RTKWORD)
+        return RTCAN;
+    TCHAR answer[133];
+    acedGetInput(answer);
+    tstring option = answer;
+    if (option == _T("All") || option == _T("Extents")) {
+        resbuf low{}, high{};
+        acedGetVar(_T("EXTMIN"), &low);
+        acedGetVar(_T("EXTMAX"), &high);
+        if (low.resval.rpoint[0] <= high.resval.rpoint[0]) // an empty drawing has no extents
+            zoomBox(hosted::fromPoint(low.resval.rpoint), hosted::fromPoint(high.resval.rpoint));
+    } else if (option == _T("Previous")) {
+        if (!hosted::previousView())
+            ovrx_print(_T("No previous view saved.\n"));
+    } else if (option == _T("Window")) {
+        if (acedGetPoint(nullptr, _T("Specify first corner: "), first) != RTNORM ||
+            acedGetCorner(first, _T("Specify opposite corner: "), second) != RTNORM)
+            return RTCAN;
+        zoomBox(ucsToWorld(first), ucsToWorld(second));
+    } else if (option == _T("Center")) {
+        ads_real height = hosted::viewHeight();
+        if (acedGetPoint(nullptr, _T("Specify center point: "), first) != RTNORM)
+            return RTCAN;
+        acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
+        status = acedGetDist(first, _T("Enter height: "), &height);
+        if (status != RTNORM && status != RTNONE)
+            return RTCAN;
+        hosted::setView(ucsToWorld(first), status == RTNONE ? hosted::viewHeight() : height);
+    } else {
+        // A scale: a number, "nX" relative to the current view.
+        tstring number = option;
+        if (!number.empty() && (number.back() == _T('x') || number.back() == _T('X')))
+            number.pop_back();
+        TCHAR* end = nullptr;
+        double factor = _tcstod(number.c_str(), &end);
+        if (number.empty() || *end != 0 || !(factor > 0.0) || !std::isfinite(factor)) {
+            ovrx_print(_T("Requires a scale factor, a point or an option keyword.\n"));
+            return RTCAN;
+        }
+        hosted::setView(hosted::viewCentre(), hosted::viewHeight() / factor);
+    }
+    return RTNORM;
+}
+
+int undoControl() {
+    resbuf value{};
+    acedGetVar(_T("UNDOCTL"), &value);
+    return value.resval.rint;
+}
+
+void setUndoControl(int control) {
+    resbuf value{};
+    value.restype = RTSHORT;
+    value.resval.rint = short(control);
+    hosted::setSystemVariable(_T("UNDOCTL"), &value);
+}
+
+// The marks set with UNDO Mark that Back has not gone back to.
+int& undoMarks() {
+    static int marks = 0;
+    return marks;
+}
+
+int undoControlOption(int control) {
+    TCHAR option[133];
+    acedInitGet(0, _T("All None One"));
+    int status = acedGetKword(_T("Enter an UNDO control option [All/None/One] <All>: "), option);
+    if (status != RTNORM && status != RTNONE)
+        return RTCAN;
+    tstring chosen = status == RTNONE ? tstring(_T("All")) : tstring(option);
+    if (chosen == _T("None"))
+        setUndoControl(0);
+    else if (chosen == _T("One"))
+        setUndoControl(1 | 2);
+    else
+        setUndoControl(1 | (control & 4 ? 4 : 0));
+    undoMarks() = 0;
+    return RTNORM;
+}
+
+int undoCommand() {
+    int control = undoControl();
+    if (!(control & 1))
+        return undoControlOption(control);
+    int steps = 1;
+    acedInitGet(RSG_NOZERO | RSG_NONEG, _T("Auto Control BEgin Group End Mark Back"));
+    int status = acedGetInt(
+        _T("Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: "),
+        &steps);
+    if (status == RTNORM || status == RTNONE)
+        return RTNORM; // undoing operations belongs to the drawing database
+    if (status != RTKWORD)
+        return RTCAN;
+    TCHAR answer[133];
+    acedGetInput(answer);
+    tstring option = answer;
+    if (option == _T("Control"))
+        return undoControlOption(control);
+    if (option == _T("BEgin") || option == _T("Group")) {
+        setUndoControl(control | 8); // an open group is ended and a new one begun
+    } else if (option == _T("End")) {
+        setUndoControl(control & ~8);
+    } else if (option == _T("Mark")) {
+        ++undoMarks();
+    } else if (option == _T("Back")) {
+        if (undoMarks() > 0)
+            --undoMarks();
+    } else { // Auto
+        TCHAR onOff[133];
+        acedInitGet(0, _T("ON OFF"));
+        if (acedGetKword(_T("Enter UNDO Auto mode [ON/OFF] <ON>: "), onOff) == RTCAN)
+            return RTCAN;
+        setUndoControl(tstring(onOff) == _T("OFF") ? control & ~4 : control | 4);
+    }
+    return RTNORM;
+}
+
+const bool commandsAdded = [] {
+    hosted::addHostCommand(_T("UCS"), ucsCommand);
+    hosted::addHostCommand(_T("ZOOM"), zoomCommand);
+    hosted::addHostCommand(_T("UNDO"), undoCommand);
+    return true;
+}();
+
+} // namespace

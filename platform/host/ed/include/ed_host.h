@@ -1,0 +1,55 @@
+/* ed_host.h - what the rest of the host (the console host, the drawing layer, tests) does
+ * to the editor: feeding the prompts' input, keeping system variables up to date, resets. */
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ed_export.h"
+#include "rx_resbuf.h"
+
+namespace hosted {
+
+typedef std::basic_string<TCHAR> tstring;
+
+/* Appends text to the input the prompts read (a script's text; "\n" ends a line). */
+HOST_ED_API void feedInput(const tstring& text);
+/* Where prompts read more input once the fed text is used up: the function appends text
+ * and answers true, or answers false at the end (the terminal, a script file). Null: the
+ * input ends with the fed text. */
+HOST_ED_API void setInputSource(std::function<bool(tstring& more)> source);
+/* Drops the unread input and the next prompt's acedInitGet settings. */
+HOST_ED_API void clearInput();
+
+/* Runs one command by name (prefixes "_" and "." allowed): an application's command from
+ * the command stack, else a Lisp function "C:name" of the current document, else the host's
+ * own ("." goes to the host's own at once). Its prompts read the current input. CMDNAMES
+ * shows the command while it runs. RTNORM when it completed, RTCAN when it was cancelled,
+ * RTERROR (with "Unknown command" printed) when no command has the name. */
+HOST_ED_API int runCommand(const tstring& name);
+/* The command loop: runs what the current input holds, as typed at the command prompt,
+ * until it ends: a Lisp expression (from an opening bracket to the matching closing one) is
+ * evaluated and its value shown, "!name" shows the value of a symbol, a blank line does
+ * nothing and any other word runs that command, whose prompts read what follows. Lisp
+ * expressions queued with ads_queueexpr run whenever the outermost loop is back at the
+ * command prompt. A failure does not end the loop; the answer tells the first one: RTNORM
+ * when everything ran, RTERROR after an unknown command or a Lisp error, RTCAN after a
+ * cancelled command. */
+HOST_ED_API int runCommands();
+
+/* Adds one of the host's own commands under its global name: a function answering RTNORM
+ * or RTCAN. A later definition of the name replaces the earlier one. */
+HOST_ED_API void addHostCommand(const tstring& name, std::function<int()> command);
+
+/* The host's support folders, searched by acedFindFile after the drawing's folder. */
+HOST_ED_API void setSupportFolders(const std::vector<tstring>& folders);
+
+/* Sets a system variable whatever its read-only flag (the host's own updates: DWGNAME,
+ * CMDNAMES, DBMOD ...). Same checks and answers as acedSetVar otherwise. */
+HOST_ED_API int setSystemVariable(const TCHAR* name, const resbuf* value);
+/* Test hook: every system variable back to its default, the editor's UCS and view with
+ * their histories too. */
+HOST_ED_API void resetSystemVariables();
+
+} // namespace hosted

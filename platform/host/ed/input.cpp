@@ -1,0 +1,298 @@
+/* input.cpp - the host's input for prompts (fed script text or a source such as the
+ * terminal) and acedInitGet's keywords and bits for the next prompt. */
+#include "ed_input.h"
+
+#include <deque>
+
+#include "ed_api.h"
+#include "rx_host.h"
+
+namespace hosted {
+
+namespace {
+
+// One source of answers: a program's list of whole answers, or a text read character by
+// character (the script or terminal at the bottom, or a script file run by a command).
+struct Frame {
+    bool isList = false;
+    std::deque<tstring> answers;
+    tstring text;
+    size_t pos = 0;
+};
+
+struct InputState {
+    Frame base;                // the script or terminal input
+    std::vector<Frame> frames; // answer lists and script files on top of it
+    std::function<bool(tstring&)> source;
+    PromptSettings next; // acedInitGet's settings for the next prompt
+    tstring lastKeyword;
+    int cancelled = 0;
+    bool hasKeyword = false;
+};
+
+InputState& state() {
+    static InputState instance;
+    return instance;
+}
+
+tstring upper(const tstring& text) {
+    tstring out = text;
+    for (TCHAR& c : out)
+        if (c >= _T('a') && c <= _T('z'))
+            c = TCHAR(c - _T('a') + _T('A'));
+    return out;
+}
+
+// True when the answer stands for the keyword: its capital letters, or a prefix of the
+// whole keyword that reaches at least its last capital (a keyword without capitals must
+// be given whole). Case does not matter.
+bool matches(const tstring& answer, const tstring& keyword) {
+    tstring shortForm;
+    size_t lastCapital = tstring::npos;
+    for (size_t i = 0; i < keyword.size(); ++i)
+        if (keyword[i] >= _T('A') && keyword[i] <= _T('Z')) {
+            shortForm += keyword[i];
+            lastCapital = i;
+        }
+    tstring a = upper(answer);
+    if (!shortForm.empty() && a == shortForm)
+        return true;
+    size_t needed = lastCapital == tstring::npos ? keyword.size() : lastCapital + 1;
+    return a.size() >= needed && a.size() <= keyword.size() &&
+           upper(keyword).compare(0, a.size(), a) == 0;
+}
+
+} // namespace
+
+namespace {
+
+Frame& current() {
+    return state().frames.empty() ? state().base : state().frames.back();
+}
+
+// The next character of a text frame without taking it; the bottom frame pulls more text
+// from the source when it runs dry. False at the end.
+bool peekChar(Frame& frame, TCHAR& c) {
+    while (frame.pos >= frame.text.size()) {
+        tstring more;
+        if (&frame != &state().base || !state().source || !state().source(more) || more.empty())
+            return false;
+        frame.text.erase(0, frame.pos);
+        frame.pos = 0;
+        frame.text += more;
+    }
+    c = frame.text[frame.pos];
+    return true;
+}
+
+// Drops the text a frame has used up.
+void compact(Frame& frame) {
+    if (frame.pos >= frame.text.size()) {
+        frame.text.clear();
+        frame.pos = 0;
+    }
+}
+
+bool isBlank(TCHAR c) {
+    return c == _T(' ') || c == _T('\t') || c == _T('\r') || c == _T('\n');
+}
+
+// A whole Lisp expression from its opening bracket to the matching closing one (strings and
+// comments taken into account), or to the end of the input.
+void readExpression(Frame& frame, tstring& out) {
+    int depth = 0;
+    bool inString = false, escaped = false, comment = false;
+    TCHAR c;
+    while (peekChar(frame, c)) {
+        ++frame.pos;
+        out += c;
+        if (comment) {
+            comment = c != _T('\n');
+        } else if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == _T('\\'))
+                escaped = true;
+            else if (c == _T('"'))
+                inString = false;
+        } else if (c == _T('"')) {
+            inString = true;
+        } else if (c == _T(';')) {
+            comment = true;
+        } else if (c == _T('(')) {
+            ++depth;
+        } else if (c == _T(')') && --depth == 0) {
+            break;
+        }
+    }
+    compact(frame);
+}
+
+} // namespace
+
+void feedInput(const tstring& text) {
+    state().base.text += text;
+}
+
+void setInputSource(std::function<bool(tstring& more)> source) {
+    state().source = std::move(source);
+}
+
+void clearInput() {
+    state().base = Frame();
+    state().next = PromptSettings();
+    state().hasKeyword = false;
+}
+
+void pushAnswers(const std::vector<tstring>& answers) {
+    Frame frame;
+    frame.isList = true;
+    frame.answers.assign(answers.begin(), answers.end());
+    state().frames.push_back(std::move(frame));
+}
+
+void pushScript(const tstring& text) {
+    Frame frame;
+    frame.text = text;
+    state().frames.push_back(std::move(frame));
+}
+
+bool replaceScript(const tstring& text) {
+    if (state().frames.empty() || state().frames.back().isList)
+        return false;
+    Frame& frame = state().frames.back();
+    frame.text = text;
+    frame.pos = 0;
+    return true;
+}
+
+void popInput() {
+    state().frames.pop_back();
+}
+
+bool readingAnswerList() {
+    return current().isList;
+}
+
+bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
+    Frame& frame = current();
+    answer.clear();
+    TCHAR c;
+    if (expressions && !frame.isList && peekChar(frame, c) && c == _T('(')) {
+        readExpression(frame, answer);
+        if (peekChar(frame, c) && (c == _T(' ') || c == _T('\n')))
+            ++frame.pos; // the blank or line end that ends the answer
+        compact(frame);
+        return true;
+    }
+    if (frame.isList) {
+        // A program's answer list is all a prompt may read: when it ends, the prompt
+        // does not fall through to the input below.
+        if (frame.answers.empty())
+            return false;
+        answer = frame.answers.front();
+        frame.answers.pop_front();
+        return true;
+    }
+    bool begun = false;
+    while (peekChar(frame, c)) {
+        ++frame.pos;
+        begun = true;
+        if (c == _T('\n') || (!lineOnly && c == _T(' ')))
+            break;
+        if (c != _T('\r'))
+            answer += c;
+    }
+    compact(frame);
+    return begun; // the end of the input ends an answer begun; with none, it cancels
+}
+
+bool readCommand(tstring& command, bool& lisp) {
+    Frame& frame = current();
+    command.clear();
+    lisp = false;
+    if (frame.isList)
+        return readAnswer(false, command);
+    TCHAR c;
+    while (peekChar(frame, c) && isBlank(c))
+        ++frame.pos;
+    if (!peekChar(frame, c)) {
+        compact(frame);
+        return false;
+    }
+    if (c != _T('('))
+        return readAnswer(false, command);
+    lisp = true;
+    readExpression(frame, command);
+    return true;
+}
+
+int cancelledPrompts() {
+    return state().cancelled;
+}
+
+void countCancelledPrompt() {
+    ++state().cancelled;
+}
+
+PromptSettings takeSettings() {
+    PromptSettings settings = state().next;
+    state().next = PromptSettings();
+    return settings;
+}
+
+bool findKeyword(const PromptSettings& settings, const tstring& answer, tstring& keyword) {
+    if (answer.empty())
+        return false;
+    bool global = answer[0] == _T('_');
+    tstring wanted = global ? answer.substr(1) : answer;
+    for (const auto& entry : settings.keywords)
+        if (matches(wanted, global ? entry.second : entry.first)) {
+            keyword = entry.second;
+            return true;
+        }
+    return false;
+}
+
+void setKeywordAnswer(const tstring& keyword) {
+    state().lastKeyword = keyword;
+    state().hasKeyword = true;
+}
+
+} // namespace hosted
+
+int acedInitGet(int bits, const TCHAR* keywords) {
+    hosted::PromptSettings settings;
+    settings.bits = bits;
+    std::vector<hosted::tstring> local, global;
+    bool inGlobal = false;
+    hosted::tstring word;
+    for (const TCHAR* p = keywords ? keywords : _T("");; ++p) {
+        if (*p && *p != _T(' ') && *p != _T('\t') && *p != _T(',')) {
+            word += *p;
+            continue;
+        }
+        if (word == _T("_"))
+            inGlobal = true;
+        else if (!word.empty())
+            (inGlobal ? global : local).push_back(word);
+        word.clear();
+        if (!*p)
+            break;
+    }
+    for (size_t i = 0; i < local.size(); ++i)
+        settings.keywords.emplace_back(local[i],
+                                       global.size() == local.size() ? global[i] : local[i]);
+    hosted::state().next = settings;
+    return RTNORM;
+}
+
+int acedGetInput(TCHAR* result) {
+    if (!result || !hosted::state().hasKeyword)
+        return RTERROR;
+    const hosted::tstring& keyword = hosted::state().lastKeyword;
+    size_t n = std::min(keyword.size(), size_t(132));
+    keyword.copy(result, n);
+    result[n] = 0;
+    return RTNORM;
+}

@@ -1,0 +1,227 @@
+/* lispfuncs.cpp - the editor's Lisp functions, added to every Lisp namespace: getvar,
+ * setvar, command, and the prompts initget, getint, getreal, getdist, getangle, getpoint,
+ * getcorner, getkword, getstring and entsel. A prompt answers its value, nil for Enter, the
+ * keyword as a string, or fails with "Function cancelled" when the input runs out. */
+#include <cstdlib>
+
+#include "ed_api.h"
+#include "ed_commands.h"
+#include "lisp_resbuf.h"
+
+using namespace hostlisp;
+
+namespace {
+
+void checkCount(const std::vector<ValuePtr>& args, size_t count) {
+    if (args.size() < count)
+        fail(_T("too few arguments"));
+    if (args.size() > count)
+        fail(_T("too many arguments"));
+}
+
+const tstring& nameArgument(const ValuePtr& value) {
+    if (!value || value->kind != Kind::Str)
+        badArgumentType("stringp", value);
+    return value->text;
+}
+
+// (getvar name): the variable's value; nil for an unknown name.
+ValuePtr getvar(Interpreter& in, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1);
+    resbuf value{};
+    if (acedGetVar(nameArgument(args[0]).c_str(), &value) != RTNORM)
+        return nullptr;
+    const resbuf* cursor = &value;
+    ValuePtr result;
+    bool read = resbufToValue(in, cursor, result);
+    if (value.restype == RTSTR)
+        free(value.resval.rstring);
+    return read ? result : nullptr;
+}
+
+// (setvar name value): the value; an unknown or read-only name or a refused value fails.
+ValuePtr setvar(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 2);
+    const tstring& name = nameArgument(args[0]);
+    resbuf* value = valueToResbuf(args[1]);
+    int status = value ? acedSetVar(name.c_str(), value) : RTERROR;
+    acutRelRb(value);
+    if (status != RTNORM)
+        fail(_T("variable setting rejected: \"") + name + _T("\" ") + toText(args[1], true));
+    return args[1];
+}
+
+// (command items...): runs commands with their answers as acedCmd does; nil.
+ValuePtr command(Interpreter&, const std::vector<ValuePtr>& args) {
+    resbuf* items = valuesToResbuf(args);
+    if (!items && !args.empty())
+        fail(_T("insufficient memory"));
+    int status = acedCmd(items);
+    acutRelRb(items);
+    if (status == RTCAN)
+        fail(_T("Function cancelled"));
+    return nullptr;
+}
+
+// (initget [bits] [keywords]): the settings of the next prompt; nil.
+ValuePtr initget(Interpreter&, const std::vector<ValuePtr>& args) {
+    int bits = 0;
+    tstring keywords;
+    for (const ValuePtr& arg : args) {
+        if (arg && arg->kind == Kind::Int)
+            bits = arg->integer;
+        else
+            keywords = nameArgument(arg);
+    }
+    acedInitGet(bits, keywords.c_str());
+    return nullptr;
+}
+
+// The optional base point and prompt text of a prompt function, in either order.
+struct PromptArguments {
+    bool hasBase = false;
+    ads_point base = {0.0, 0.0, 0.0};
+    tstring prompt;
+    bool hasPrompt = false;
+};
+
+PromptArguments promptArguments(const std::vector<ValuePtr>& args, bool basePossible) {
+    if (args.size() > (basePossible ? 2u : 1u))
+        fail(_T("too many arguments"));
+    PromptArguments out;
+    for (const ValuePtr& arg : args) {
+        std::vector<ValuePtr> items = listItems(arg);
+        if (basePossible && isCons(arg) && (items.size() == 2 || items.size() == 3)) {
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (!isNumber(items[i]))
+                    badArgumentType("numberp", items[i]);
+                out.base[i] = numberOf(items[i]);
+            }
+            out.hasBase = true;
+        } else {
+            out.prompt = nameArgument(arg);
+            out.hasPrompt = true;
+        }
+    }
+    return out;
+}
+
+// What Lisp gets for a prompt's status: the value, nil for Enter, the keyword, or the
+// host's cancel error.
+ValuePtr promptAnswer(int status, ValuePtr value) {
+    if (status == RTNORM)
+        return value;
+    if (status == RTKWORD) {
+        TCHAR keyword[133];
+        acedGetInput(keyword);
+        return makeStr(keyword);
+    }
+    if (status == RTCAN)
+        fail(_T("Function cancelled"));
+    return nullptr;
+}
+
+ValuePtr pointValue(const ads_point p) {
+    return makeList({makeReal(p[0]), makeReal(p[1]), makeReal(p[2])});
+}
+
+const TCHAR* promptText(const PromptArguments& a) {
+    return a.hasPrompt ? a.prompt.c_str() : nullptr;
+}
+
+ValuePtr getint(Interpreter&, const std::vector<ValuePtr>& args) {
+    PromptArguments a = promptArguments(args, false);
+    int value = 0;
+    int status = acedGetInt(promptText(a), &value);
+    return promptAnswer(status, makeInt(value));
+}
+
+ValuePtr getreal(Interpreter&, const std::vector<ValuePtr>& args) {
+    PromptArguments a = promptArguments(args, false);
+    ads_real value = 0.0;
+    int status = acedGetReal(promptText(a), &value);
+    return promptAnswer(status, makeReal(value));
+}
+
+ValuePtr getdist(Interpreter&, const std::vector<ValuePtr>& args) {
+    PromptArguments a = promptArguments(args, true);
+    ads_real value = 0.0;
+    int status = acedGetDist(a.hasBase ? a.base : nullptr, promptText(a), &value);
+    return promptAnswer(status, makeReal(value));
+}
+
+ValuePtr getangle(Interpreter&, const std::vector<ValuePtr>& args) {
+    PromptArguments a = promptArguments(args, true);
+    ads_real value = 0.0;
+    int status = acedGetAngle(a.hasBase ? a.base : nullptr, promptText(a), &value);
+    return promptAnswer(status, makeReal(value));
+}
+
+ValuePtr getpoint(Interpreter&, const std::vector<ValuePtr>& args) {
+    PromptArguments a = promptArguments(args, true);
+    ads_point value;
+    int status = acedGetPoint(a.hasBase ? a.base : nullptr, promptText(a), value);
+    return status == RTNORM ? pointValue(value) : promptAnswer(status, nullptr);
+}
+
+ValuePtr getcorner(Interpreter&, const std::vector<ValuePtr>& args) {
+    PromptArguments a = promptArguments(args, true);
+    if (!a.hasBase)
+        fail(_T("too few arguments"));
+    ads_point value;
+    int status = acedGetCorner(a.base, promptText(a), value);
+    return status == RTNORM ? pointValue(value) : promptAnswer(status, nullptr);
+}
+
+ValuePtr getkword(Interpreter&, const std::vector<ValuePtr>& args) {
+    PromptArguments a = promptArguments(args, false);
+    TCHAR value[133];
+    int status = acedGetKword(promptText(a), value);
+    return promptAnswer(status, makeStr(value));
+}
+
+// (getstring [allow-blanks] [prompt])
+ValuePtr getstring(Interpreter&, const std::vector<ValuePtr>& args) {
+    std::vector<ValuePtr> rest = args;
+    bool blanks = false;
+    if (!rest.empty() && (!rest[0] || rest[0]->kind != Kind::Str)) {
+        blanks = rest[0] != nullptr;
+        rest.erase(rest.begin());
+    }
+    PromptArguments a = promptArguments(rest, false);
+    TCHAR value[1024];
+    int status = acedGetString(blanks ? 1 : 0, promptText(a), value, 1024);
+    return promptAnswer(status, makeStr(value));
+}
+
+// (entsel [prompt]): (entity (x y z)) or nil.
+ValuePtr entsel(Interpreter&, const std::vector<ValuePtr>& args) {
+    PromptArguments a = promptArguments(args, false);
+    ads_name name;
+    ads_point point;
+    int status = acedEntSel(promptText(a), name, point);
+    if (status == RTNORM)
+        return makeList({makeEname(name[0], name[1]), pointValue(point)});
+    return status == RTERROR ? nullptr : promptAnswer(status, nullptr);
+}
+
+const bool added = [] {
+    addExtension([](Interpreter& in) {
+        in.defineNative(_T("GETVAR"), getvar);
+        in.defineNative(_T("SETVAR"), setvar);
+        in.defineNative(_T("COMMAND"), command);
+        in.defineNative(_T("INITGET"), initget);
+        in.defineNative(_T("GETINT"), getint);
+        in.defineNative(_T("GETREAL"), getreal);
+        in.defineNative(_T("GETDIST"), getdist);
+        in.defineNative(_T("GETANGLE"), getangle);
+        in.defineNative(_T("GETPOINT"), getpoint);
+        in.defineNative(_T("GETCORNER"), getcorner);
+        in.defineNative(_T("GETKWORD"), getkword);
+        in.defineNative(_T("GETSTRING"), getstring);
+        in.defineNative(_T("ENTSEL"), entsel);
+    });
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,247 @@
+/* pick.cpp - finding entities and object snaps at a point of the current space: acedEntSel
+ * and acedOsnap.
+ *
+ * Distances are measured in the display plane (along the view direction the depth does not
+ * count), against an aperture of PICKBOX pixels for picks and APERTURE pixels for snaps,
+ * scaled by VIEWSIZE over the screen height. An entity is hit when its nearest point (its
+ * "near" object snap) lies within the aperture; an entity without that snap is hit when the
+ * point lies within its extents grown by the aperture. */
+#include <limits>
+#include <vector>
+
+#include "db_database.h"
+#include "db_entity.h"
+#include "db_proc.h"
+#include "db_symtab.h"
+#include "ed_api.h"
+#include "ed_frames.h"
+#include "ed_host.h"
+#include "ed_input.h"
+#include "rx_host.h"
+
+using hosted::Frame;
+using hosted::tstring;
+using hosted::Vec;
+
+namespace {
+
+double variable(const TCHAR* name, double fallback) {
+    resbuf value{};
+    if (acedGetVar(name, &value) != RTNORM)
+        return fallback;
+    switch (value.restype) {
+    case RTSHORT:
+        return value.resval.rint;
+    case RTREAL:
+        return value.resval.rreal;
+    case RTPOINT:
+        return value.resval.rpoint[1]; // the screen's height
+    default:
+        return fallback;
+    }
+}
+
+// Drawing units per screen pixel.
+double unitsPerPixel() {
+    double screenHeight = variable(_T("SCREENSIZE"), 600.0);
+    return variable(_T("VIEWSIZE"), 9.0) / (screenHeight > 0 ? screenHeight : 600.0);
+}
+
+// The entities of the current space, in the order they were made.
+std::vector<AcDbObjectId> spaceEntities() {
+    std::vector<AcDbObjectId> ids;
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTable* table = nullptr;
+    if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return ids;
+    bool paper = variable(_T("TILEMODE"), 1) == 0 && variable(_T("CVPORT"), 2) == 1;
+    AcDbBlockTableRecord* space = nullptr;
+    Acad::ErrorStatus status =
+        table->getAt(paper ? _T("*Paper_Space") : ACDB_MODEL_SPACE, space, AcDb::kForRead);
+    table->close();
+    if (status != Acad::eOk)
+        return ids;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it) == Acad::eOk) {
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            if (it->getEntityId(id) == Acad::eOk)
+                ids.push_back(id);
+        }
+        delete it;
+    }
+    space->close();
+    return ids;
+}
+
+// Distance of two world points in the display plane.
+double screenDistance(const Frame& display, Vec a, Vec b) {
+    Vec d = display.fromWorld(b - a, true);
+    return std::hypot(d.x, d.y);
+}
+
+// The snap points of an entity for a mode near a world point.
+std::vector<Vec> snapPoints(const AcDbEntity* entity, AcDb::OsnapMode mode, Vec pick) {
+    AcGePoint3dArray points;
+    AcDbIntArray geometry;
+    AcGePoint3d at(pick.x, pick.y, pick.z);
+    std::vector<Vec> out;
+    if (entity->getOsnapPoints(mode, 0, at, at, AcGeMatrix3d::kIdentity, points, geometry) ==
+        Acad::eOk)
+        for (int i = 0; i < points.length(); ++i)
+            out.push_back(Vec{points[i].x, points[i].y, points[i].z});
+    return out;
+}
+
+// The entity at a world point: the closest hit, the later-made one among equals.
+bool entityAt(Vec pick, ads_name found) {
+    Frame display = hosted::displayFrame();
+    double aperture = variable(_T("PICKBOX"), 3) * unitsPerPixel();
+    double best = std::numeric_limits<double>::infinity();
+    for (const AcDbObjectId& id : spaceEntities()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        double distance = std::numeric_limits<double>::infinity();
+        std::vector<Vec> near = snapPoints(entity, AcDb::kOsModeNear, pick);
+        for (Vec p : near)
+            distance = std::min(distance, screenDistance(display, pick, p));
+        AcDbExtents extents;
+        if (near.empty() && entity->getGeomExtents(extents) == Acad::eOk) {
+            AcGePoint3d minimum = extents.minPoint(), maximum = extents.maxPoint();
+            Vec low = display.fromWorld(Vec{minimum.x, minimum.y, minimum.z}, false);
+            Vec high = display.fromWorld(Vec{maximum.x, maximum.y, maximum.z}, false);
+            Vec p = display.fromWorld(pick, false);
+            if (p.x >= std::min(low.x, high.x) - aperture &&
+                p.x <= std::max(low.x, high.x) + aperture &&
+                p.y >= std::min(low.y, high.y) - aperture &&
+                p.y <= std::max(low.y, high.y) + aperture)
+                distance = aperture; // inside the box counts as a hit at the aperture's edge
+        }
+        entity->close();
+        if (distance <= aperture && distance <= best) {
+            best = distance;
+            acdbGetAdsName(found, id);
+        }
+    }
+    return best <= aperture;
+}
+
+void setErrno(int code) {
+    resbuf value{};
+    value.restype = RTSHORT;
+    value.resval.rint = short(code);
+    acedSetVar(_T("ERRNO"), &value);
+}
+
+struct SnapMode {
+    const TCHAR* name; // the first three letters select it
+    int mode;          // an AcDb::OsnapMode, or 0 for "none"
+};
+
+const SnapMode kSnapModes[] = {
+    {_T("END"), AcDb::kOsModeEnd},
+    {_T("MID"), AcDb::kOsModeMid},
+    {_T("CEN"), AcDb::kOsModeCen},
+    {_T("NOD"), AcDb::kOsModeNode},
+    {_T("QUA"), AcDb::kOsModeQuad},
+    {_T("INT"), AcDb::kOsModeIntersec},
+    {_T("INS"), AcDb::kOsModeIns},
+    {_T("PER"), AcDb::kOsModePerp},
+    {_T("TAN"), AcDb::kOsModeTan},
+    {_T("NEA"), AcDb::kOsModeNear},
+    {_T("NON"), 0},
+};
+
+// The modes of a list such as "end,mid"; false for an unknown one.
+bool snapModes(const TCHAR* list, std::vector<int>& modes, bool& none) {
+    tstring word;
+    for (const TCHAR* p = list;; ++p) {
+        if (*p && *p != _T(',') && *p != _T(' ')) {
+            word += TCHAR(*p >= _T('a') && *p <= _T('z') ? *p - _T('a') + _T('A') : *p);
+            continue;
+        }
+        if (!word.empty()) {
+            bool known = false;
+            for (const SnapMode& m : kSnapModes)
+                if (word.size() >= 3 && word.compare(0, 3, m.name) == 0) {
+                    known = true;
+                    if (m.mode)
+                        modes.push_back(m.mode);
+                    else
+                        none = true;
+                }
+            if (!known)
+                return false;
+        }
+        word.clear();
+        if (!*p)
+            return true;
+    }
+}
+
+} // namespace
+
+int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point) {
+    if (!entity || !point)
+        return RTERROR;
+    hosted::PromptSettings settings = hosted::takeSettings();
+    bool hit = false;
+    int status = hosted::ask(prompt ? prompt : _T("Select object: "), false, settings,
+                             [&](const tstring& answer, tstring& complaint) {
+                                 ads_point p;
+                                 if (!hosted::parsePoint(answer, p)) {
+                                     complaint = tstring(_T("Invalid point."));
+                                     return false;
+                                 }
+                                 for (int i = 0; i < 3; ++i)
+                                     point[i] = p[i];
+                                 return true;
+                             });
+    if (status == RTNONE)
+        setErrno(52);
+    if (status != RTNORM)
+        return status;
+    hit = entityAt(hosted::currentUcs().toWorld(hosted::fromPoint(point), false), entity);
+    if (!hit) {
+        acdbNameClear(entity);
+        setErrno(7);
+        return RTERROR;
+    }
+    return RTNORM;
+}
+
+int acedOsnap(const ads_point point, const TCHAR* modes, ads_point result) {
+    std::vector<int> list;
+    bool none = false;
+    if (!point || !modes || !result || !snapModes(modes, list, none))
+        return RTERROR;
+    Vec pick = hosted::currentUcs().toWorld(hosted::fromPoint(point), false);
+    if (none && list.empty()) {
+        for (int i = 0; i < 3; ++i)
+            result[i] = point[i];
+        return RTNORM;
+    }
+    Frame display = hosted::displayFrame();
+    double aperture = variable(_T("APERTURE"), 10) * unitsPerPixel();
+    double best = std::numeric_limits<double>::infinity();
+    Vec snapped;
+    for (const AcDbObjectId& id : spaceEntities()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        for (int mode : list)
+            for (Vec p : snapPoints(entity, AcDb::OsnapMode(mode), pick)) {
+                double distance = screenDistance(display, pick, p);
+                if (distance <= aperture && distance < best) {
+                    best = distance;
+                    snapped = p;
+                }
+            }
+        entity->close();
+    }
+    if (!(best <= aperture))
+        return RTERROR;
+    hosted::toPoint(hosted::currentUcs().fromWorld(snapped, false), result);
+    return RTNORM;
+}

@@ -1,0 +1,145 @@
+/* script.cpp - the command loop over the host's input (commands, Lisp expressions and
+ * "!symbol" answers, as typed at the command prompt or read from a script), Lisp
+ * expressions queued by applications (ads_queueexpr) and the SCRIPT command. */
+#include <cstdio>
+#include <deque>
+
+#include "ed_api.h"
+#include "ed_host.h"
+#include "ed_input.h"
+#include "lisp_interp.h"
+#include "os_text.h"
+#include "rx_host.h"
+
+using hosted::tstring;
+
+namespace {
+
+std::deque<tstring>& queued() {
+    static std::deque<tstring> expressions;
+    return expressions;
+}
+
+// How deep command loops are nested (a script run by a command of a script).
+int& loopDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// Evaluates Lisp typed at the command prompt and shows its value ("!name" shows a symbol's).
+// RTNORM, or RTERROR after a Lisp error (which has been reported).
+int evaluateTyped(const tstring& text) {
+    hostlisp::Interpreter::Result result = hostlisp::currentInterpreter().evaluate(text);
+    if (!result.ok)
+        return RTERROR;
+    tstring shown = hostlisp::toText(result.value, true);
+    if (!shown.empty())
+        ovrx_print((shown + _T("\n")).c_str());
+    return RTNORM;
+}
+
+// The queued expressions run when the outermost loop is back at the command prompt, in the
+// order they were queued, so a script they start runs before the next one.
+void runQueued() {
+    if (loopDepth() != 1)
+        return;
+    while (!queued().empty()) {
+        tstring expression = queued().front();
+        queued().pop_front();
+        evaluateTyped(expression);
+    }
+}
+
+class LoopScope {
+public:
+    LoopScope() { ++loopDepth(); }
+    ~LoopScope() { --loopDepth(); }
+};
+
+// The whole text of a file (UTF-8 in the wide build); false when it cannot be read.
+bool readFile(const tstring& path, tstring& text) {
+    FILE* file = std::fopen(ov::os::toDisk(path).c_str(), "rb");
+    if (!file)
+        return false;
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    text = ov::os::fromDisk(bytes);
+    return ok;
+}
+
+class ScriptScope {
+public:
+    explicit ScriptScope(const tstring& text) { hosted::pushScript(text); }
+    ~ScriptScope() { hosted::popInput(); }
+};
+
+// SCRIPT: asks for a file (".scr" added when the name has no extension), then runs it.
+int scriptCommand() {
+    TCHAR name[1024];
+    int status = acedGetString(1, _T("Enter script file name: "), name, 1024);
+    if (status != RTNORM)
+        return RTCAN;
+    tstring file = name;
+    size_t slash = file.find_last_of(_T("/\\"));
+    if (file.find(_T('.'), slash == tstring::npos ? 0 : slash) == tstring::npos)
+        file += _T(".scr");
+    TCHAR found[1024];
+    tstring text;
+    if (file.empty() || acedFindFile(file.c_str(), found, 1024) != RTNORM ||
+        !readFile(found, text)) {
+        ovrx_print((_T("Cannot open script file \"") + file + _T("\".\n")).c_str());
+        return RTCAN;
+    }
+    // A script started from a script takes its place, as the host chains scripts, so a script
+    // that starts itself again loops instead of nesting ever deeper.
+    if (hosted::replaceScript(text))
+        return RTNORM;
+    ScriptScope scope(text);
+    return hosted::runCommands();
+}
+
+const bool commandAdded = [] {
+    hosted::addHostCommand(_T("SCRIPT"), scriptCommand);
+    return true;
+}();
+
+} // namespace
+
+int ads_queueexpr(const TCHAR* expression) {
+    if (!expression)
+        return RTERROR;
+    queued().push_back(expression);
+    return RTNORM;
+}
+
+namespace hosted {
+
+int runCommands() {
+    LoopScope scope;
+    int outcome = RTNORM;
+    for (;;) {
+        runQueued();
+        tstring command;
+        bool lisp = false;
+        if (!readCommand(command, lisp))
+            break;
+        int status = RTNORM;
+        if (lisp)
+            status = evaluateTyped(command);
+        else if (command.size() > 1 && command[0] == _T('!'))
+            status = evaluateTyped(command.substr(1));
+        else if (!command.empty())
+            status = runCommand(command);
+        if (outcome == RTNORM)
+            outcome = status; // the loop goes on, as the host's does, but tells the first failure
+    }
+    runQueued();
+    return outcome;
+}
+
+} // namespace hosted

@@ -1,0 +1,274 @@
+/* marshal.cpp - Lisp values to result-buffer lists and back (the forms are listed in
+ * lisp_resbuf.h). */
+#include "lisp_resbuf.h"
+
+#include <cstdlib>
+
+namespace hostlisp {
+
+namespace {
+
+// Appends buffers to a list; keeps the first failure and releases everything on it.
+class Builder {
+public:
+    ~Builder() { acutRelRb(head_); }
+
+    resbuf* add(int type) {
+        if (failed_)
+            return nullptr;
+        resbuf* item = acutNewRb(type);
+        if (!item) {
+            failed_ = true;
+            return nullptr;
+        }
+        *tail_ = item;
+        tail_ = &item->rbnext;
+        return item;
+    }
+
+    void addValue(const ValuePtr& value) {
+        LevelGuard level;
+        if (!value) {
+            add(RTNIL);
+            return;
+        }
+        resbuf* item = nullptr;
+        switch (value->kind) {
+        case Kind::Int:
+            if (value->integer >= -32768 && value->integer <= 32767) {
+                if ((item = add(RTSHORT)))
+                    item->resval.rint = short(value->integer);
+            } else if ((item = add(RTLONG))) {
+                item->resval.rlong = value->integer;
+            }
+            break;
+        case Kind::Real:
+            if ((item = add(RTREAL)))
+                item->resval.rreal = value->real;
+            break;
+        case Kind::Str:
+            addText(RTSTR, value->text);
+            break;
+        case Kind::Sym:
+            if (value->text == _T("T"))
+                add(RTT);
+            else if (value->text.empty())
+                add(RTVOID);
+            else
+                addText(RTSTR, value->text);
+            break;
+        case Kind::Ename:
+        case Kind::Pickset:
+            if ((item = add(value->kind == Kind::Ename ? RTENAME : RTPICKS))) {
+                item->resval.rlname[0] = value->name[0];
+                item->resval.rlname[1] = value->name[1];
+            }
+            break;
+        case Kind::Subr:
+        case Kind::Usubr:
+        case Kind::Exsubr:
+            add(RTNONE);
+            break;
+        case Kind::Cons:
+            addList(value);
+            break;
+        }
+    }
+
+    // Detaches the list built; null after a failure.
+    resbuf* take() {
+        if (failed_)
+            return nullptr;
+        resbuf* list = head_;
+        head_ = nullptr;
+        return list;
+    }
+
+private:
+    void addText(int type, const tstring& text) {
+        resbuf* item = add(type);
+        if (!item)
+            return;
+        item->resval.rstring = acutRbString(text.c_str());
+        if (!item->resval.rstring)
+            failed_ = true;
+    }
+
+    void addList(const ValuePtr& list) {
+        std::vector<ValuePtr> items;
+        const Value* cell = list.get();
+        for (; cell && cell->kind == Kind::Cons; cell = cell->cdr.get())
+            items.push_back(cell->car);
+        bool dotted = cell != nullptr;
+        if (!dotted && (items.size() == 2 || items.size() == 3) && isNumber(items[0]) &&
+            isNumber(items[1]) && (items.size() == 2 || isNumber(items[2]))) {
+            resbuf* item = add(items.size() == 2 ? RTPOINT : RT3DPOINT);
+            if (item)
+                for (size_t i = 0; i < items.size(); ++i)
+                    item->resval.rpoint[i] = numberOf(items[i]);
+            return;
+        }
+        add(RTLB);
+        for (const ValuePtr& item : items)
+            addValue(item);
+        if (dotted) {
+            // The dotted end: the last cell's cdr.
+            const Value* last = list.get();
+            while (isCons(last->cdr))
+                last = last->cdr.get();
+            addValue(last->cdr);
+            add(RTDOTE);
+        } else {
+            add(RTLE);
+        }
+    }
+
+    resbuf* head_ = nullptr;
+    resbuf** tail_ = &head_;
+    bool failed_ = false;
+};
+
+ValuePtr pointValue(const resbuf* item, int count) {
+    std::vector<ValuePtr> coordinates;
+    for (int i = 0; i < count; ++i)
+        coordinates.push_back(makeReal(item->resval.rpoint[i]));
+    return makeList(coordinates);
+}
+
+ValuePtr textValue(const resbuf* item) {
+    return makeStr(item->resval.rstring ? tstring(item->resval.rstring) : tstring());
+}
+
+// The value of one buffer that is not a bracket; false for a type without a Lisp value.
+bool atomValue(Interpreter& in, const resbuf* item, ValuePtr& out) {
+    switch (item->restype) {
+    case RTNIL:
+    case RTNONE:
+        out = nullptr;
+        return true;
+    case RTT:
+        out = in.t();
+        return true;
+    case RTVOID:
+        out = in.intern(tstring());
+        return true;
+    case RTSHORT:
+        out = makeInt(item->resval.rint);
+        return true;
+    case RTLONG:
+        out = makeInt(item->resval.rlong);
+        return true;
+    case RTREAL:
+    case RTANG:
+    case RTORINT:
+        out = makeReal(item->resval.rreal);
+        return true;
+    case RTSTR:
+        out = textValue(item);
+        return true;
+    case RTPOINT:
+        out = pointValue(item, 2);
+        return true;
+    case RT3DPOINT:
+        out = pointValue(item, 3);
+        return true;
+    case RTENAME:
+        out = makeEname(item->resval.rlname[0], item->resval.rlname[1]);
+        return true;
+    case RTPICKS:
+        out = makePickset(item->resval.rlname[0], item->resval.rlname[1]);
+        return true;
+    default:
+        break;
+    }
+    if (item->restype >= 5000)
+        return false;
+    // A DXF group code: (code . value), a point as (code x y z).
+    ValuePtr code = makeInt(item->restype);
+    switch (acutGroupCodeType(item->restype)) {
+    case RTSTR:
+        out = cons(code, textValue(item));
+        return true;
+    case RTREAL:
+        out = cons(code, makeReal(item->resval.rreal));
+        return true;
+    case RTSHORT:
+        out = cons(code, makeInt(item->resval.rint));
+        return true;
+    case RTLONG:
+        out = cons(code, makeInt(item->resval.rlong));
+        return true;
+    case RT3DPOINT:
+        out = cons(code, pointValue(item, 3));
+        return true;
+    case RTENAME:
+        out = cons(code, makeEname(item->resval.rlname[0], item->resval.rlname[1]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+resbuf* valueToResbuf(const ValuePtr& value) {
+    Builder builder;
+    builder.addValue(value);
+    return builder.take();
+}
+
+resbuf* valuesToResbuf(const std::vector<ValuePtr>& values) {
+    Builder builder;
+    for (const ValuePtr& value : values)
+        builder.addValue(value);
+    return builder.take();
+}
+
+bool resbufToValue(Interpreter& in, const resbuf*& cursor, ValuePtr& out) {
+    // Open lists, innermost last; each holds the items read so far.
+    std::vector<std::vector<ValuePtr>> open;
+    for (const resbuf* item = cursor; item; item = item->rbnext) {
+        ValuePtr value;
+        if (item->restype == RTLB) {
+            open.emplace_back();
+            continue;
+        }
+        if (item->restype == RTLE || item->restype == RTDOTE) {
+            if (open.empty())
+                return false;
+            std::vector<ValuePtr> items = std::move(open.back());
+            open.pop_back();
+            if (item->restype == RTLE) {
+                value = makeList(items);
+            } else {
+                if (items.size() < 2)
+                    return false; // a dotted list needs an item and an end
+                value = items.back();
+                for (size_t i = items.size() - 1; i-- > 0;)
+                    value = cons(items[i], std::move(value));
+            }
+        } else if (!atomValue(in, item, value)) {
+            return false;
+        }
+        if (open.empty()) {
+            out = std::move(value);
+            cursor = item->rbnext;
+            return true;
+        }
+        open.back().push_back(std::move(value));
+    }
+    return false; // empty, or a list that is not closed
+}
+
+bool resbufToValues(Interpreter& in, const resbuf* list, std::vector<ValuePtr>& out) {
+    out.clear();
+    while (list) {
+        ValuePtr value;
+        if (!resbufToValue(in, list, value))
+            return false;
+        out.push_back(std::move(value));
+    }
+    return true;
+}
+
+} // namespace hostlisp

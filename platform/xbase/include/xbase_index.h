@@ -1,0 +1,115 @@
+/* xbase_index.h - index files of a table: compound index files (.cdx) holding named tags,
+ * each ordering the table's records by the value of a key expression.
+ *
+ * A table opens or creates its index files (Table::openIndex, Table::createIndex) and owns
+ * them; their tags are kept current as records are appended, written, deleted, recalled
+ * and packed, and reach the file when the table is flushed or closed, or the index is
+ * closed. A tag may have a filter (only the records for which it is true have keys), be
+ * unique (one entry per key value: that of the lowest record number) and be descending.
+ *
+ * Keys: a text expression gives keys of its longest length, blank-padded; numbers and
+ * dates give 8-byte keys that order as the values do; logical values 1-byte keys. */
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xbase_export.h"
+
+namespace ov::xbase {
+
+class Expression;
+class Index;
+class KeyList;
+class RecordListener;
+class Table;
+
+/* A tag to create: name (1 to 10 letters, digits or '_', not starting with a digit; stored
+ * upper-cased), key expression, filter expression (empty: every record). */
+struct TagSpec {
+    std::string name;
+    std::string expression;
+    std::string filter;
+    bool unique = false;
+    bool descending = false;
+};
+
+class OV_XBASE_API Tag {
+public:
+    ~Tag();
+    Tag(const Tag&) = delete;
+    Tag& operator=(const Tag&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::string& expression() const { return expression_; }
+    const std::string& filter() const { return filter_; }
+    bool unique() const { return unique_; }
+    bool descending() const { return descending_; }
+    /* The key type ('C', 'N', 'D' or 'L') and length in bytes. */
+    char keyType() const { return keyType_; }
+    unsigned keyLength() const { return keyLength_; }
+    /* The number of keys the tag holds. */
+    size_t keyCount() const;
+    Index& index() const { return *index_; }
+
+private:
+    friend class Index;
+    friend class Relation;
+    friend class Table;
+    Tag();
+
+    /* The key of a record into key (keyLength() bytes); false when the filter leaves the
+     * record out. */
+    bool makeKey(const char* record, uint32_t recordNumber, unsigned char* key) const;
+    /* Puts a number (for a date tag: a Julian day) into the form of an 8-byte key. */
+    static void encodeNumber(double value, unsigned char* key);
+
+    Index* index_ = nullptr;
+    std::string name_;
+    std::string expression_;
+    std::string filter_;
+    bool unique_ = false;
+    bool descending_ = false;
+    char keyType_ = 'C';
+    unsigned keyLength_ = 0;
+    std::unique_ptr<Expression> key_;
+    std::unique_ptr<Expression> condition_;
+    std::unique_ptr<KeyList> keys_;
+};
+
+class OV_XBASE_API Index {
+public:
+    ~Index();
+    Index(const Index&) = delete;
+    Index& operator=(const Index&) = delete;
+
+    const std::string& path() const { return path_; }
+    Table& table() const { return *table_; }
+    /* The tags in the order they were created, position from 0. NULL outside the range. */
+    int tagCount() const { return int(tags_.size()); }
+    Tag* tag(int position) const;
+
+private:
+    friend class Table;
+    class Keeper;
+    Index(Table& table, std::string path);
+
+    RecordListener* listener() const;
+    int loadTags(const std::string& file);
+    int defineTag(const TagSpec& spec, std::unique_ptr<Tag>* result, std::string* detail);
+    int rebuild();
+    int flush();
+    /* Brings the tags up to date with a record about to be written. */
+    int recordWriting(uint32_t recordNumber, const char* oldRecord, const char* newRecord);
+    int replaceUniqueKey(Tag& tag, const unsigned char* key, uint32_t recordNumber);
+
+    Table* table_;
+    std::string path_;
+    std::vector<std::unique_ptr<Tag>> tags_;
+    std::unique_ptr<Keeper> keeper_;
+    bool changed_ = false;
+};
+
+} // namespace ov::xbase

@@ -1,0 +1,299 @@
+/* index.cpp - the tags of an index file: their keys, made from records; building them from
+ * the table; keeping them current as records are written; reading and writing the file. */
+#include "xbase_index.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "cdx_file.h"
+#include "file_io.h"
+#include "key_list.h"
+#include "xbase_context.h"
+#include "xbase_expression.h"
+#include "xbase_table.h"
+
+namespace ov::xbase {
+
+/* Records read at a time when a tag is built or searched. */
+static const uint32_t kRecordsPerRead = 1024;
+
+Tag::Tag() = default;
+Tag::~Tag() = default;
+
+size_t Tag::keyCount() const {
+    return keys_->size();
+}
+
+void Tag::encodeNumber(double value, unsigned char* key) {
+    if (value == 0.0)
+        value = 0.0; /* no separate key for -0 */
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    /* Big-endian with the sign bit set for positive values and every bit inverted for
+     * negative ones: the bytes then order as the numbers do. */
+    bits = (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+    for (int i = 0; i < 8; i++)
+        key[i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+}
+
+bool Tag::makeKey(const char* record, uint32_t recordNumber, unsigned char* key) const {
+    if (condition_ && !condition_->isTrue(record, recordNumber))
+        return false;
+    Value value;
+    key_->evaluate(record, recordNumber, &value);
+    switch (keyType_) {
+    case 'C':
+        std::memset(key, ' ', keyLength_);
+        std::memcpy(key, value.text.data(), std::min(size_t(keyLength_), value.text.size()));
+        break;
+    case 'L':
+        key[0] = value.logical ? 'T' : 'F';
+        break;
+    default:
+        encodeNumber(value.number, key);
+        break;
+    }
+    return true;
+}
+
+/* Tells the index of every record written and of packs. */
+class Index::Keeper : public RecordListener {
+public:
+    explicit Keeper(Index& index) : index_(index) {}
+    int recordWriting(Table&, uint32_t recordNumber, const char* oldRecord,
+                      const char* newRecord) override {
+        return index_.recordWriting(recordNumber, oldRecord, newRecord);
+    }
+    int packed(Table&) override { return index_.rebuild(); }
+    void closing(Table&) override {}
+
+private:
+    Index& index_;
+};
+
+Index::Index(Table& table, std::string path)
+    : table_(&table), path_(std::move(path)), keeper_(new Keeper(*this)) {}
+
+Index::~Index() = default;
+
+RecordListener* Index::listener() const {
+    return keeper_.get();
+}
+
+Tag* Index::tag(int position) const {
+    if (position < 0 || position >= tagCount())
+        return nullptr;
+    return tags_[size_t(position)].get();
+}
+
+static bool validTagName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxTagNameLength ||
+        std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    }
+    return true;
+}
+
+int Index::defineTag(const TagSpec& spec, std::unique_ptr<Tag>* result, std::string* detail) {
+    std::unique_ptr<Tag> tag(new Tag());
+    tag->index_ = this;
+    tag->name_ = spec.name;
+    for (char& c : tag->name_)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (!validTagName(tag->name_)) {
+        *detail = "the tag name '" + spec.name + "' is not valid";
+        return kErrTagSpec;
+    }
+    tag->expression_ = spec.expression;
+    tag->filter_ = spec.filter;
+    tag->unique_ = spec.unique;
+    tag->descending_ = spec.descending;
+    int status = kOk;
+    std::string fault;
+    tag->key_ = Expression::parse(*table_, spec.expression, &status, &fault);
+    if (!tag->key_) {
+        *detail = "tag " + tag->name_ + ", key " + spec.expression + ": " + fault;
+        return status;
+    }
+    tag->keyType_ = tag->key_->type();
+    tag->keyLength_ = tag->keyType_ == 'C' ? tag->key_->length() : tag->keyType_ == 'L' ? 1 : 8;
+    if (tag->keyLength_ < 1 || tag->keyLength_ > kMaxKeyLength) {
+        *detail = "tag " + tag->name_ + ": the key is empty or longer than 240 bytes";
+        return kErrTagSpec;
+    }
+    if (!spec.filter.empty()) {
+        tag->condition_ = Expression::parse(*table_, spec.filter, &status, &fault);
+        if (!tag->condition_) {
+            *detail = "tag " + tag->name_ + ", filter " + spec.filter + ": " + fault;
+            return status;
+        }
+        if (tag->condition_->type() != 'L') {
+            *detail = "tag " + tag->name_ + ": the filter is not a logical expression";
+            return kErrTagSpec;
+        }
+    }
+    tag->keys_.reset(new KeyList(tag->keyLength_));
+    *result = std::move(tag);
+    return kOk;
+}
+
+/* The byte that fills the end of a short key, as the file leaves it out. */
+static char padOf(const Tag& tag) {
+    return tag.keyType() == 'C' || tag.keyType() == 'L' ? ' ' : '\0';
+}
+
+int Index::loadTags(const std::string& file) {
+    std::vector<CdxTag> found;
+    std::string detail;
+    int status = readCdxTags(file, &found, &detail);
+    if (status != kOk)
+        return table_->fail(status, (path_ + ": " + detail).c_str());
+    for (const CdxTag& entry : found) {
+        TagSpec spec{entry.name, entry.expression, entry.filter, entry.unique, entry.descending};
+        std::unique_ptr<Tag> tag;
+        status = defineTag(spec, &tag, &detail);
+        if (status != kOk)
+            return table_->fail(status, (path_ + ": " + detail).c_str());
+        /* A text key is as long as the file says; other keys have their fixed lengths. */
+        if (tag->keyType_ == 'C')
+            tag->keyLength_ = entry.keyLength;
+        if (tag->keyLength_ != entry.keyLength)
+            return table_->fail(kErrIndex, (path_ + ": tag " + entry.name +
+                                            ": the key length does not fit the expression")
+                                               .c_str());
+        tag->keys_.reset(new KeyList(tag->keyLength_));
+        status =
+            readCdxKeys(file, entry, padOf(*tag), table_->recordCount(), tag->keys_.get(), &detail);
+        if (status != kOk)
+            return table_->fail(status, (path_ + ": " + detail).c_str());
+        tags_.push_back(std::move(tag));
+    }
+    return kOk;
+}
+
+int Index::rebuild() {
+    uint32_t count = table_->recordCount();
+    unsigned length = table_->recordLength();
+    std::vector<char> records(size_t(kRecordsPerRead) * length);
+    for (auto& tag : tags_) {
+        unsigned keyLength = tag->keyLength_;
+        std::vector<unsigned char> keys;
+        std::vector<uint32_t> numbers;
+        std::vector<unsigned char> key(keyLength);
+        for (uint32_t first = 1; first <= count; first += kRecordsPerRead) {
+            uint32_t chunk = std::min(kRecordsPerRead, count - first + 1);
+            int status = table_->readRecords(first, chunk, records.data());
+            if (status != kOk)
+                return status;
+            for (uint32_t i = 0; i < chunk; i++) {
+                if (!tag->makeKey(records.data() + size_t(i) * length, first + i, key.data()))
+                    continue;
+                keys.insert(keys.end(), key.begin(), key.end());
+                numbers.push_back(first + i);
+            }
+        }
+        /* Sort positions by key; the record numbers were taken in order, so a stable sort
+         * keeps equal keys by record number, and a unique tag keeps the first of each. */
+        std::vector<uint32_t> order(numbers.size());
+        for (size_t i = 0; i < order.size(); i++)
+            order[i] = uint32_t(i);
+        const unsigned char* base = keys.data();
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            return std::memcmp(base + size_t(a) * keyLength, base + size_t(b) * keyLength,
+                               keyLength) < 0;
+        });
+        tag->keys_->clear();
+        const unsigned char* previous = nullptr;
+        for (uint32_t i : order) {
+            const unsigned char* entry = base + size_t(i) * keyLength;
+            if (tag->unique_ && previous && std::memcmp(previous, entry, keyLength) == 0)
+                continue;
+            tag->keys_->append(entry, numbers[i]);
+            previous = entry;
+        }
+    }
+    changed_ = true;
+    return kOk;
+}
+
+/* After the entry of recordNumber left a unique tag: the record with the lowest number
+ * among the others that have the same key takes its place. */
+int Index::replaceUniqueKey(Tag& tag, const unsigned char* key, uint32_t recordNumber) {
+    uint32_t count = table_->recordCount();
+    unsigned length = table_->recordLength();
+    std::vector<char> records(size_t(kRecordsPerRead) * length);
+    std::vector<unsigned char> candidate(tag.keyLength_);
+    for (uint32_t first = 1; first <= count; first += kRecordsPerRead) {
+        uint32_t chunk = std::min(kRecordsPerRead, count - first + 1);
+        int status = table_->readRecords(first, chunk, records.data());
+        if (status != kOk)
+            return status;
+        for (uint32_t i = 0; i < chunk; i++) {
+            if (first + i == recordNumber ||
+                !tag.makeKey(records.data() + size_t(i) * length, first + i, candidate.data()) ||
+                std::memcmp(candidate.data(), key, tag.keyLength_) != 0)
+                continue;
+            tag.keys_->insert(key, first + i);
+            return kOk;
+        }
+    }
+    return kOk;
+}
+
+int Index::recordWriting(uint32_t recordNumber, const char* oldRecord, const char* newRecord) {
+    for (auto& tag : tags_) {
+        std::vector<unsigned char> oldKey(tag->keyLength_), newKey(tag->keyLength_);
+        bool wasIn = oldRecord && tag->makeKey(oldRecord, recordNumber, oldKey.data());
+        bool isIn = tag->makeKey(newRecord, recordNumber, newKey.data());
+        if (wasIn == isIn && (!isIn || oldKey == newKey))
+            continue;
+        KeyList& keys = *tag->keys_;
+        changed_ = true;
+        if (wasIn && keys.erase(oldKey.data(), recordNumber) && tag->unique_) {
+            int status = replaceUniqueKey(*tag, oldKey.data(), recordNumber);
+            if (status != kOk)
+                return status;
+        }
+        if (!isIn)
+            continue;
+        if (tag->unique_) {
+            KeyList::Position at = keys.lowerBound(newKey.data(), 0);
+            if (!keys.atEnd(at) && std::memcmp(keys.key(at), newKey.data(), tag->keyLength_) == 0) {
+                uint32_t holder = keys.recordNumber(at);
+                if (holder < recordNumber)
+                    continue;
+                keys.erase(newKey.data(), holder);
+            }
+        }
+        keys.insert(newKey.data(), recordNumber);
+    }
+    return kOk;
+}
+
+int Index::flush() {
+    if (!changed_)
+        return kOk;
+    std::vector<CdxTag> descriptions(tags_.size());
+    std::vector<CdxTagImage> images;
+    for (size_t i = 0; i < tags_.size(); i++) {
+        const Tag& tag = *tags_[i];
+        CdxTag& d = descriptions[i];
+        d.name = tag.name_;
+        d.expression = tag.expression_;
+        d.filter = tag.filter_;
+        d.unique = tag.unique_;
+        d.descending = tag.descending_;
+        d.keyLength = tag.keyLength_;
+        images.push_back(CdxTagImage{&d, padOf(tag), tag.keys_.get()});
+    }
+    if (!replaceFile(path_, buildCdx(images)))
+        return table_->fail(kErrWrite, (path_ + ": cannot write the index file").c_str());
+    changed_ = false;
+    return kOk;
+}
+
+} // namespace ov::xbase

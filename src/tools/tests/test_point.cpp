@@ -1,0 +1,245 @@
+/* Tests of the point operations: the strict tolerance, argument order, projection,
+ * segments and cylinders, line intersection against hand-computed points, reading points
+ * from text and the trace names. */
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <string>
+
+#include "ov_diag.h"
+#include "ov_point.h"
+#include "triple_expect.h"
+
+namespace {
+
+const double origin[3] = {0, 0, 0};
+const double xTen[3] = {10, 0, 0};
+
+/* Everything the point module writes to the console at level 3 while op runs. */
+template <typename Operation> std::string tracesOf(Operation op) {
+    ov_Diag_setLevel(3);
+    ov_Diag_setCondition(OV_DIAG_POINT);
+    testing::internal::CaptureStdout();
+    op();
+    std::string console = testing::internal::GetCapturedStdout();
+    ov_Diag_disable();
+    return console;
+}
+
+} // namespace
+
+TEST(Point, EqualityIsStrictlyWithinTheTolerance) {
+    struct Case {
+        double x;
+        double tolerance;
+        int equal;
+    } cases[] = {
+        {0.00001, 1e-5, 0},   /* the difference equals the tolerance */
+        {0.0000099, 1e-5, 1}, /* just below */
+        {-0.0000099, 1e-5, 1}, {0.05, 0.1, 1}, {0.1, 0.1, 0},
+    };
+    for (const Case& c : cases) {
+        const double p[3] = {c.x, 0, 0};
+        EXPECT_EQ(ov_Point_equalWithinTol(origin, p, c.tolerance), c.equal) << c.x;
+        if (c.tolerance == 1e-5) {
+            EXPECT_EQ(ov_Point_equal(p, origin), c.equal) << c.x;
+        }
+    }
+    const double far[3] = {0, 0, 1};
+    EXPECT_EQ(ov_Point_equal(origin, far), 0); /* every coordinate counts */
+    EXPECT_EQ(ov_Point_equal(origin, nullptr), 0);
+}
+
+TEST(Point, ArithmeticAndItsArgumentOrder) {
+    const double a[3] = {1, 1, 1}, b[3] = {3, 2, 1};
+    double out[3];
+    EXPECT_EQ(ov_Point_subtract(out, a, b), 1);
+    expectTriple(out, 2, 1, 0); /* the second operand minus the first */
+    EXPECT_EQ(ov_Point_add(out, a, b), 1);
+    expectTriple(out, 4, 3, 2);
+    EXPECT_EQ(ov_Point_midpoint(out, a, b), 1);
+    expectTriple(out, 2, 1.5, 1);
+    double distance;
+    const double corner[3] = {4, 5, 1};
+    EXPECT_EQ(ov_Point_distance(&distance, a, corner), 1);
+    EXPECT_DOUBLE_EQ(distance, 5.0);
+
+    double p[3] = {1, 2, 3};
+    EXPECT_EQ(ov_Point_add(p, p, p), 1); /* output over an input */
+    expectTriple(p, 2, 4, 6);
+    EXPECT_EQ(ov_Point_setY(p, -1), 1);
+    double y;
+    EXPECT_EQ(ov_Point_getY(&y, p), 1);
+    EXPECT_EQ(y, -1);
+    EXPECT_EQ(ov_Point_subtract(nullptr, a, b), 0);
+    EXPECT_EQ(ov_Point_getZ(nullptr, p), 0);
+}
+
+TEST(Point, SetToToleranceClearsOnlyTinyCoordinates) {
+    double p[3] = {9.9e-6, -2e-6, 1e-5};
+    ov_Point_setToTolerance(p);
+    expectTriple(p, 0, 0, 1e-5, 0);
+    ov_Point_setToTolerance(nullptr);
+}
+
+TEST(Point, ColinearityUsesTheCrossProductUnscaled) {
+    const double diagonal[3] = {1, 1, 1}, further[3] = {-2, -2, -2};
+    EXPECT_EQ(ov_Point_colinear(origin, diagonal, further), 1);
+    const double nearly[3] = {5, 1e-6, 0}, off[3] = {5, 1e-4, 0};
+    EXPECT_EQ(ov_Point_colinear(origin, xTen, nearly), 1);
+    EXPECT_EQ(ov_Point_colinear(origin, xTen, off), 0);
+    /* the same small offset fails over a long base line: the test is not normalised */
+    const double longLine[3] = {1e4, 0, 0};
+    EXPECT_EQ(ov_Point_colinear(origin, longLine, nearly), 0);
+    EXPECT_EQ(ov_Point_colinearWithinTol(origin, longLine, nearly, 1.0), 1);
+}
+
+TEST(Point, ProjectionOntoALine) {
+    const double p[3] = {5, 5, 0};
+    double out[3] = {-1, -1, -1};
+    EXPECT_EQ(ov_Point_projectOntoLine(out, p, origin, xTen), 1);
+    expectTriple(out, 5, 0, 0);
+    /* an oblique line: the foot of (0, 10, 0) on the diagonal through the origin */
+    const double up[3] = {0, 10, 0}, diagonal[3] = {1, 1, 0};
+    EXPECT_EQ(ov_Point_projectOntoLine(out, up, origin, diagonal), 1);
+    expectTriple(out, 5, 5, 0);
+    /* a point at the line's start is its own foot */
+    const double start[3] = {2, 3, 4}, end[3] = {2, 3, 9};
+    EXPECT_EQ(ov_Point_projectOntoLine(out, start, start, end), 1);
+    expectTriple(out, 2, 3, 4);
+    /* a line of no length is refused and out stays as it was */
+    const double almost[3] = {2, 3, 4.000001};
+    out[0] = 42;
+    EXPECT_EQ(ov_Point_projectOntoLine(out, p, start, almost), 0);
+    EXPECT_EQ(out[0], 42);
+}
+
+TEST(Point, OrthoVectorRunsFromTheFootAndIsLogged) {
+    const double p[3] = {5, 2, 7};
+    double out[3];
+    std::string console =
+        tracesOf([&] { EXPECT_EQ(ov_Point_getOrthoVector(out, origin, xTen, p), 1); });
+    expectTriple(out, 0, 2, 7);
+    EXPECT_NE(console.find("Projection point is 5.000000, 0.000000, 0.000000\n"), std::string::npos)
+        << console;
+    const double onLine[3] = {-3, 0, 0};
+    EXPECT_EQ(ov_Point_getOrthoVector(out, origin, xTen, onLine), 0);
+    EXPECT_EQ(ov_Point_getOrthoVector(out, origin, xTen, origin), 0);
+}
+
+TEST(Point, BetweenMeansStrictlyInsideTheSegment) {
+    struct Case {
+        double p[3];
+        int colinearOnly;
+        int between;
+    } cases[] = {
+        {{0, 0, 0}, 1, 0},                         /* at a */
+        {{10, 0, 0}, 1, 0},                        /* at b */
+        {{5, 0, 0}, 1, 1},                         /* the midpoint */
+        {{0.001, 0, 0}, 1, 1}, {{12, 0, 0}, 1, 0}, /* beyond b */
+        {{-1, 0, 0}, 1, 0},                        /* before a */
+        {{5, 3, 0}, 1, 0},                         /* off the line, colinear points only */
+        {{5, 3, 0}, 0, 1},                         /* off the line, its foot is inside */
+        {{11, 3, 0}, 0, 0},                        /* off the line, its foot is beyond b */
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ov_Point_between(c.p, origin, xTen, c.colinearOnly), c.between)
+            << c.p[0] << ", " << c.p[1] << " colinearOnly " << c.colinearOnly;
+    }
+    EXPECT_EQ(ov_Point_between(origin, xTen, xTen, 0), 0); /* no segment */
+}
+
+TEST(Point, InCylinderMeasuresTheDistanceToTheAxis) {
+    const double p[3] = {5, 2, 0};
+    double distance = -1;
+    EXPECT_EQ(ov_Point_inCylinder(&distance, p, origin, xTen, 2.0), 1);
+    EXPECT_DOUBLE_EQ(distance, 2.0);
+    distance = -1;
+    EXPECT_EQ(ov_Point_inCylinder(&distance, p, origin, xTen, 1.9), 0);
+    EXPECT_EQ(distance, -1); /* written only when inside */
+    const double beyond[3] = {10.5, 0.1, 0};
+    EXPECT_EQ(ov_Point_inCylinder(&distance, beyond, origin, xTen, 5.0), 0);
+    const double skewed[3] = {3, 1.2, -1.6}; /* 2 from the axis, up to rounding */
+    EXPECT_EQ(ov_Point_inCylinder(nullptr, skewed, origin, xTen, 2.000001), 1);
+}
+
+TEST(Point, TranslationAlongADirectionOrAnAngle) {
+    const double p[3] = {1, 1, 1}, direction[3] = {0, 3, 4};
+    double out[3];
+    EXPECT_EQ(ov_Point_translateByVector(out, p, direction, 10), 1);
+    expectTriple(out, 1, 7, 9);
+    const double none[3] = {0, 0, 1e-6};
+    out[0] = 99;
+    EXPECT_EQ(ov_Point_translateByVector(out, p, none, 10), 0);
+    expectTriple(out, 1, 1, 1); /* out = p */
+    EXPECT_EQ(ov_Point_translateByAngle(out, p, M_PI / 2, 2), 1);
+    expectTriple(out, 1, 3, 1);
+    EXPECT_EQ(ov_Point_translateByAngle(out, p, M_PI / 6, 2), 1);
+    expectTriple(out, 1 + sqrt(3.0), 2, 1);
+}
+
+TEST(Point, IntersectionOfLinesAgainstHandComputedPoints) {
+    struct Case {
+        const char* name;
+        double a1[3], a2[3], b1[3], b2[3];
+        int found;
+        double meet[3];
+    } cases[] = {
+        {"square", {0, 0, 0}, {10, 0, 0}, {5, -5, 0}, {5, 5, 0}, 1, {5, 0, 0}},
+        {"outside both segments", {0, 0, 0}, {1, 1, 0}, {10, 0, 0}, {9, 1, 0}, 1, {5, 5, 0}},
+        /* (3, 4, 5) = a1 + 2 (1, 1, 1) = b1 + (2, -1, 0.5) */
+        {"in space", {1, 2, 3}, {4, 5, 6}, {1, 5, 4.5}, {9, 1, 6.5}, 1, {3, 4, 5}},
+        {"b1 on line a", {0, 0, 0}, {10, 0, 0}, {4, 0, 0}, {4, 3, 3}, 1, {4, 0, 0}},
+        {"shared end a2 = b1", {0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}, 1, {3, 0, 0}},
+        {"shared end a1 = b2", {7, 7, 7}, {8, 0, 0}, {1, 2, 3}, {7, 7, 7}, 1, {7, 7, 7}},
+        {"parallel", {0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {5, 1, 0}, 0, {}},
+        {"skew", {0, 0, 0}, {10, 0, 0}, {5, -5, 1}, {5, 5, 1}, 0, {}},
+        {"line a of no length", {1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {0, 5, 0}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double out[3] = {-7, -7, -7};
+        EXPECT_EQ(ov_Point_intersectPoint(out, c.a1, c.a2, c.b1, c.b2), c.found);
+        if (c.found)
+            expectTriple(out, c.meet);
+        else
+            expectTriple(out, -7, -7, -7, 0); /* untouched */
+    }
+    /* a wider tolerance accepts lines that pass close by */
+    const double a1[3] = {0, 0, 0}, a2[3] = {10, 0, 0}, b1[3] = {5, -5, 0.001},
+                 b2[3] = {5, 5, 0.001};
+    double out[3];
+    EXPECT_EQ(ov_Point_intersectPoint(out, a1, a2, b1, b2), 0);
+    EXPECT_EQ(ov_Point_intersectPointWithinTol(out, a1, a2, b1, b2, 0.1), 1);
+    expectTriple(out, 5, 0, 0.001, 1e-6);
+}
+
+TEST(Point, ReadFromDelimitedText) {
+    double p[3] = {9, 9, 9};
+    EXPECT_EQ(ov_Point_fromDelimitedString(p, _T(" 1.5, -2 ,3e1"), _T(",")), 1);
+    expectTriple(p, 1.5, -2, 30);
+    EXPECT_EQ(ov_Point_fromDelimitedString(p, _T("4;5"), _T(";")), 1);
+    expectTriple(p, 4, 5, 0);
+    EXPECT_EQ(ov_Point_fromDelimitedString(p, _T("1 2 3 4"), _T(" ")), 1);
+    expectTriple(p, 1, 2, 3);
+    EXPECT_EQ(ov_Point_fromDelimitedString(p, _T("7"), _T(",")), 0);
+    expectTriple(p, 0, 0, 0); /* cleared even when refused */
+    EXPECT_EQ(ov_Point_fromDelimitedString(p, nullptr, _T(",")), 0);
+    EXPECT_EQ(ov_Point_fromDelimitedString(nullptr, _T("1,2"), _T(",")), 0);
+}
+
+TEST(Point, TracesUseTheNamesWithoutTheToleranceSuffix) {
+    const double q[3] = {1, 2, 3};
+    double p[3] = {1, 2, 3};
+    std::string console = tracesOf([&] {
+        ov_Point_equalWithinTol(p, q, 0.5);
+        ov_Point_colinearWithinTol(p, q, origin, 0.5);
+        ov_Point_setToTolerance(p);
+    });
+    EXPECT_NE(console.find(") Entering ov_Point_equal.\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(") Leaving ov_Point_equal.\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(") Leaving ov_Point_colinear.\n"), std::string::npos) << console;
+    EXPECT_EQ(console.find("WithinTol"), std::string::npos) << console;
+    EXPECT_EQ(console.find("setToTolerance"), std::string::npos) << console;
+}

@@ -1,0 +1,152 @@
+/* Tests of the vector operations: arithmetic with outputs over inputs, the normalisation
+ * threshold, normals of planes, the unnormalised orthogonality and parallelism tests,
+ * perpendicular parts, angles and the trace names. */
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <string>
+
+#include "ov_diag.h"
+#include "ov_ntuple.h"
+#include "ov_vector.h"
+#include "triple_expect.h"
+
+TEST(Vector, ArithmeticWithOutputsOverInputs) {
+    double a[3] = {1, 0, 0};
+    const double b[3] = {0, 1, 0};
+    double out[3], value;
+    EXPECT_EQ(ov_Vector_crossProduct(out, a, b), 1);
+    expectTriple(out, 0, 0, 1);
+    EXPECT_EQ(ov_Vector_crossProduct(a, a, b), 1); /* out is a: computed before written */
+    expectTriple(a, 0, 0, 1);
+    const double u[3] = {1, 2, 3}, v[3] = {-2, 0.5, 4};
+    EXPECT_EQ(ov_Vector_crossProduct(out, u, v), 1);
+    expectTriple(out, 2 * 4 - 3 * 0.5, 3 * -2 - 1 * 4, 1 * 0.5 - 2 * -2);
+    EXPECT_EQ(ov_Vector_dotProduct(&value, u, v), 1);
+    EXPECT_DOUBLE_EQ(value, -2 + 1 + 12);
+    EXPECT_EQ(ov_Vector_magnitude(&value, u), 1);
+    EXPECT_DOUBLE_EQ(value, sqrt(14.0));
+    EXPECT_EQ(ov_Vector_subtract(out, u, v), 1);
+    expectTriple(out, -3, -1.5, 1); /* v - u */
+    EXPECT_EQ(ov_Vector_add(out, u, v), 1);
+    expectTriple(out, -1, 2.5, 7);
+    EXPECT_EQ(ov_Vector_scale(out, u, -2), 1);
+    expectTriple(out, -2, -4, -6);
+    EXPECT_EQ(ov_Vector_negate(out, out), 1);
+    expectTriple(out, 2, 4, 6);
+    EXPECT_EQ(ov_Vector_dotProduct(nullptr, u, v), 0);
+    EXPECT_EQ(ov_Vector_crossProduct(out, u, nullptr), 0);
+}
+
+TEST(Vector, NormalisationNeedsALengthAboveTheTolerance) {
+    double v[3] = {0.00001, 0, 0};
+    EXPECT_EQ(ov_Vector_normalize(v), 0);
+    expectTriple(v, 0.00001, 0, 0, 0); /* unchanged */
+    double w[3] = {3, 0, -4};
+    EXPECT_EQ(ov_Vector_normalize(w), 1);
+    expectTriple(w, 0.6, 0, -0.8);
+    double copy[3];
+    EXPECT_EQ(ov_Vector_copyNormalize(copy, v), 0);
+    expectTriple(copy, 0.00001, 0, 0, 0); /* the copy is made all the same */
+}
+
+TEST(Vector, VectorsAndNormalsBetweenPoints) {
+    const double from[3] = {1, 1, 1}, near[3] = {1 + 1e-9, 1, 1}, to[3] = {1, 3, 1};
+    double out[3];
+    EXPECT_EQ(ov_Vector_computeVector(out, from, near), 1); /* any length counts */
+    EXPECT_EQ(ov_Vector_computeVector(out, from, from), 0);
+    EXPECT_EQ(ov_Vector_computeNormal(out, from, near), 0); /* too short to be a direction */
+    EXPECT_EQ(ov_Vector_computeNormal(out, from, to), 1);
+    expectTriple(out, 0, 1, 0);
+
+    const double origin[3] = {1, 1, 1}, p1[3] = {3, 1, 1}, p2[3] = {1, 1, 4};
+    EXPECT_EQ(ov_Vector_computeOrthovec(out, origin, p1, p2), 1);
+    expectTriple(out, 0, -6, 0); /* (2, 0, 0) x (0, 0, 3) */
+    EXPECT_EQ(ov_Vector_computeOrthonorm(out, origin, p1, p2), 1);
+    expectTriple(out, 0, -1, 0);
+    const double onLine[3] = {5, 1, 1};
+    EXPECT_EQ(ov_Vector_computeOrthonorm(out, origin, p1, onLine), 0);
+}
+
+TEST(Vector, OrthogonalAndParallelTakeTheVectorsAsTheyAre) {
+    struct Case {
+        double a[3], b[3];
+        int orthogonal, parallel;
+    } cases[] = {
+        {{1, 0, 0}, {0, 5, 0}, 1, 0},
+        {{1, 2, 3}, {-2, -4, -6}, 0, 1},
+        {{1, 0, 0}, {1e-6, 1, 0}, 1, 0},
+        {{1000, 0, 0}, {1e-6, 1, 0}, 0, 0}, /* the same angle, a longer vector */
+        {{1, 0, 0}, {1, 1e-6, 0}, 0, 1},
+        {{0, 0, 0}, {1, 2, 3}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ov_Vector_orthogonal(c.a, c.b), c.orthogonal) << c.a[0] << " " << c.b[1];
+        EXPECT_EQ(ov_Vector_parallel(c.a, c.b), c.parallel) << c.a[0] << " " << c.b[1];
+    }
+    const double flat[3] = {3, -4, 0}, up[3] = {0, 0, -2}, slope[3] = {1, 0, 1};
+    EXPECT_EQ(ov_Vector_isHorizontal(flat), 1);
+    EXPECT_EQ(ov_Vector_isVertical(flat), 0);
+    EXPECT_EQ(ov_Vector_isHorizontal(up), 0);
+    EXPECT_EQ(ov_Vector_isVertical(up), 1);
+    EXPECT_EQ(ov_Vector_isHorizontal(slope) || ov_Vector_isVertical(slope), 0);
+}
+
+TEST(Vector, PerpendicularPartOfADirection) {
+    const double a[3] = {2, 0, 0}, b[3] = {3, 3, 0};
+    double out[3];
+    EXPECT_EQ(ov_Vector_getOrthoVector(out, a, b), 1);
+    expectTriple(out, 0, sqrt(0.5), 0); /* of unit(b), not of b */
+    const double along[3] = {-5, 0, 0}, none[3] = {0, 0, 0};
+    EXPECT_EQ(ov_Vector_getOrthoVector(out, a, along), 0);
+    EXPECT_EQ(ov_Vector_getOrthoVector(out, none, b), 0);
+}
+
+TEST(Vector, AnglesBetweenVectors) {
+    struct Case {
+        double a[3], b[3];
+        int done;
+        double angle;
+    } cases[] = {
+        {{1, 0, 0}, {-1, 0, 0}, 1, 3.141592653589793},
+        {{1, 0, 0}, {2, 0, 0}, 1, 0},
+        {{1, 0, 0}, {1, 1, 0}, 1, M_PI / 4},
+        {{0, 0, 3}, {1, 0, 0}, 1, M_PI / 2},
+        {{1, 2, 2}, {2, -2, 1}, 1, M_PI / 2},
+        {{-1, 0, 0}, {1, -1, 0}, 1, 3 * M_PI / 4},
+        {{1, 0, 0}, {0, 1e-6, 0}, 0, 0}, /* too short */
+    };
+    for (const Case& c : cases) {
+        double angle = -1;
+        EXPECT_EQ(ov_Vector_angle(&angle, c.a, c.b), c.done);
+        EXPECT_NEAR(angle, c.done ? c.angle : -1, 1e-12) << c.a[0] << " " << c.b[0];
+    }
+}
+
+TEST(Vector, FromAnNtupleTakesTheFirstThreeElements) {
+    ov_Ntuple* four = ov_Ntuple_create(4);
+    ov_Ntuple* two = ov_Ntuple_create(2);
+    for (int i = 0; i < 4; i++)
+        ov_Ntuple_setElement(four, i, i + 0.5);
+    double v[3] = {9, 9, 9};
+    EXPECT_EQ(ov_Vector_fromNtuple(v, four), 1);
+    expectTriple(v, 0.5, 1.5, 2.5);
+    EXPECT_EQ(ov_Vector_fromNtuple(v, two), 0);
+    expectTriple(v, 0.5, 1.5, 2.5, 0);
+    ov_Ntuple_destroy(four);
+    ov_Ntuple_destroy(two);
+}
+
+TEST(Vector, TracesAtLevelThreeExceptForTheTests) {
+    const double v[3] = {1, 0, 0};
+    ov_Diag_setLevel(3);
+    ov_Diag_setCondition(OV_DIAG_VECTOR);
+    testing::internal::CaptureStdout();
+    ov_Vector_isHorizontal(v);
+    std::string console = testing::internal::GetCapturedStdout();
+    ov_Diag_disable();
+    EXPECT_NE(console.find(") Entering ov_Vector_orthogonal.\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(") Leaving ov_Vector_dotProduct.\n"), std::string::npos) << console;
+    EXPECT_EQ(console.find("isHorizontal"), std::string::npos) << console;
+}
