@@ -2,6 +2,7 @@
 #include "db_region.h"
 
 #include "rx_define.h"
+#include "shape_drawing.h"
 #include "shape_filing.h"
 
 using shape_filing::toStatus;
@@ -46,6 +47,11 @@ Acad::ErrorStatus AcDbRegion::setShape(const SolidShape& shape) {
 Acad::ErrorStatus AcDbRegion::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
     return toStatus(m_shape.transformBy(transform));
+}
+
+bool AcDbRegion::worldDraw(AcGiWorldDraw* mode) {
+    assertReadEnabled();
+    return shape_drawing::worldDraw(m_shape, database(), mode);
 }
 
 Acad::ErrorStatus AcDbRegion::getGeomExtents(AcDbExtents& extents) const {

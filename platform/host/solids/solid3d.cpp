@@ -3,6 +3,7 @@
 #include "db_3dsolid.h"
 
 #include "rx_define.h"
+#include "shape_drawing.h"
 #include "shape_filing.h"
 
 using shape_filing::toStatus;
@@ -141,6 +142,11 @@ Acad::ErrorStatus AcDb3dSolid::setShape(const SolidShape& shape) {
 Acad::ErrorStatus AcDb3dSolid::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
     return toStatus(m_shape.transformBy(transform));
+}
+
+bool AcDb3dSolid::worldDraw(AcGiWorldDraw* mode) {
+    assertReadEnabled();
+    return shape_drawing::worldDraw(m_shape, database(), mode);
 }
 
 Acad::ErrorStatus AcDb3dSolid::getGeomExtents(AcDbExtents& extents) const {

@@ -70,6 +70,9 @@ public:
 
     // Rigid motions, mirrors and uniform scaling; eInvalidInput for other matrices.
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
+    // The shape as a shell of triangles at the facet resolution (FACETRES) of the entity's
+    // database, or of the working database; only the edges of its faces show. Answers true.
+    bool worldDraw(AcGiWorldDraw* mode) override;
     // eInvalidExtents for an empty solid.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 

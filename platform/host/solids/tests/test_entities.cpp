@@ -6,9 +6,12 @@
 #include "AcGeCircArc3d.h"
 #include "AcGeEllipArc3d.h"
 #include "db_3dsolid.h"
+#include "db_database.h"
 #include "db_dxffiler.h"
 #include "db_filer.h"
+#include "gi_displaylist.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -212,6 +215,48 @@ TEST(Entities, SweepsOfRegionEntities) {
     AcDbRegion empty;
     EXPECT_EQ(elbow.revolve(&empty, P(0, 0, 0), AcGeVector3d::kZAxis, 1), Acad::eInvalidInput);
     EXPECT_TRUE(near(solidVolume(elbow), kPi * 0.25 * 3 * kPi / 2));
+}
+
+// Draws the entity into a fresh display list; its one primitive.
+ovgi::Primitive drawn(AcDbEntity& entity) {
+    ovgi::DisplayList list;
+    ovgi::Recorder recorder(list, ovgi::DrawSettings());
+    recorder.draw(entity.drawable());
+    EXPECT_EQ(list.primitives.size(), 1u);
+    return list.primitives.empty() ? ovgi::Primitive() : list.primitives.front();
+}
+
+TEST(Entities, ShapesDrawAsShellsWithTheEdgesOfTheirFaces) {
+    AcDbDatabase* db = new AcDbDatabase;
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+    AcDb3dSolid box;
+    ASSERT_EQ(box.createBox(1, 2, 3), Acad::eOk);
+    const ovgi::Primitive shell = drawn(box);
+    EXPECT_EQ(shell.kind, ovgi::PrimitiveKind::kShell);
+    // Two triangles per side: 24 vertices, 12 faces of 3, the 4 sides of each square seen
+    // and its diagonal not.
+    EXPECT_EQ(shell.points.size(), 24u);
+    EXPECT_EQ(shell.faceList.size(), 48u);
+    ASSERT_EQ(shell.edgeVisibility.size(), 36u);
+    EXPECT_EQ(std::count(shell.edgeVisibility.begin(), shell.edgeVisibility.end(), kAcGiVisible),
+              24);
+
+    // The working database's facet resolution sets the fineness.
+    AcDb3dSolid sphere;
+    ASSERT_EQ(sphere.createSphere(1), Acad::eOk);
+    const size_t coarse = drawn(sphere).faceList.size();
+    ASSERT_EQ(db->setFacetres(5.0), Acad::eOk);
+    EXPECT_GT(drawn(sphere).faceList.size(), 4 * coarse);
+
+    const AcGeCircArc3d circle(P(0, 0, 0), AcGeVector3d::kZAxis, 2);
+    auto region = regionOfCurves({&circle});
+    EXPECT_EQ(drawn(*region).kind, ovgi::PrimitiveKind::kShell);
+    AcDb3dSolid empty;
+    ovgi::DisplayList nothing;
+    ovgi::Recorder recorder(nothing, ovgi::DrawSettings());
+    recorder.draw(empty.drawable());
+    EXPECT_TRUE(nothing.primitives.empty());
+    delete db;
 }
 
 } // namespace
