@@ -3,8 +3,9 @@ drawing the database file tests build (test_db_files.cpp): header, layers, entit
 their group codes and extended data, the custom entity and its CLASSES entry, the block,
 the group and the dictionary with its xrecord. ezdxf's audit must find no errors.
 
-Run with /usr/bin/python3 (Debian's ezdxf): check_dxf.py drawing.dxf. Prints what differs
-and exits 1, or exits 0."""
+Run with /usr/bin/python3 (Debian's ezdxf): check_dxf.py drawing.dxf [rewritten.dxf]. Prints
+what differs and exits 1, or exits 0; with a second name ezdxf also saves the drawing there,
+for the host to read back what another program wrote."""
 import sys
 
 import ezdxf
@@ -90,6 +91,9 @@ if settings is not None and first:
     )
     expect("xrecord extended data", [tag.value for tag in settings.get_xdata("OV_PLANT")],
            ["on an xrecord"])
+
+if len(sys.argv) > 2:
+    doc.saveas(sys.argv[2])
 
 for problem in problems:
     print(problem)

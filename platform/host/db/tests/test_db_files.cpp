@@ -147,23 +147,29 @@ protected:
         return xyz;
     }
 
-    /* Every live object of the built drawing is in the other one under its handle, of the
-     * same class and with the same filed state; the header variables match. */
-    void expectSameDrawing(AcDbDatabase* other) {
-        AcDbObjectIdArray ids;
-        db->getAllObjectIds(ids);
-        int compared = 0;
+    /* Each object is in the other drawing under its handle, of the same class and with the
+     * same filed state. */
+    void expectSameObjects(AcDbDatabase* other, const AcDbObjectIdArray& ids) {
         for (int i = 0; i < ids.length(); ++i) {
-            if (ids[i].objectClass() == nullptr || ids[i].isErased())
-                continue;
             AcDbObjectId twin;
             ASSERT_EQ(other->getAcDbObjectId(twin, false, ids[i].handle()), Acad::eOk);
             ASSERT_EQ(twin.objectClass(), ids[i].objectClass());
             EXPECT_EQ(filedBytes(twin), filedBytes(ids[i]))
                 << ov::os::toDisk(ids[i].objectClass()->name()) << " " << ids[i].handle().value();
-            ++compared;
         }
-        EXPECT_GT(compared, 25);
+    }
+
+    /* Every live object of the built drawing is in the other one, equal; the header
+     * variables match. */
+    void expectSameDrawing(AcDbDatabase* other) {
+        AcDbObjectIdArray all, live;
+        db->getAllObjectIds(all);
+        for (int i = 0; i < all.length(); ++i) {
+            if (all[i].objectClass() != nullptr && !all[i].isErased())
+                live.append(all[i]);
+        }
+        EXPECT_GT(live.length(), 25);
+        expectSameObjects(other, live);
         EXPECT_EQ(other->clayer().handle(), pipesLayer.handle());
         EXPECT_EQ(other->ltscale(), 2.5);
         EXPECT_EQ(other->insbase(), AcGePoint3d(1, 2, 3));
@@ -215,7 +221,7 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
     }
 }
 
-TEST_F(DrawingFiles, EzdxfFindsTheSameDrawingAndItsAuditFindsNoErrors) {
+TEST_F(DrawingFiles, EzdxfFindsTheSameDrawingAndWhatItRewritesReadsBackEqual) {
     ASSERT_EQ(db->dxfOut(_T("ezdxf.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
     const char* source = getenv("OV_TEST_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -223,10 +229,19 @@ TEST_F(DrawingFiles, EzdxfFindsTheSameDrawingAndItsAuditFindsNoErrors) {
     ASSERT_TRUE(ov::os::startProcess(
         _T("/usr/bin/python3"),
         {ov::os::fromDisk(std::string(source) + "/platform/host/db/tests/check_dxf.py"),
-         _T("ezdxf.dxf")},
+         _T("ezdxf.dxf"), _T("rewritten.dxf")},
         true, &exitCode, &error))
         << error;
-    EXPECT_EQ(exitCode, 0) << "check_dxf.py found differences (printed above)";
+    ASSERT_EQ(exitCode, 0) << "check_dxf.py found differences (printed above)";
+    AcDbDatabase rewritten(false);
+    ASSERT_EQ(rewritten.dxfIn(_T("rewritten.dxf")), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    // ezdxf adds tables, records and dictionary entries of its own and keeps group members
+    // in no order; the entities and the xrecord come back as they were.
+    AcDbObjectIdArray ids;
+    for (AcDbObjectId id : {line1, line2, post, xrecord})
+        ids.append(id);
+    expectSameObjects(&rewritten, ids);
 }
 
 TEST_F(DrawingFiles, ErasedObjectsStayErasedInTheBinaryFileAndAreLeftOutOfDxf) {
