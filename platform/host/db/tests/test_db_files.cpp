@@ -354,3 +354,32 @@ TEST_F(DrawingFiles, DxfRecordsOfUnknownClassesAndTablesAreSkipped) {
     AcDbObjectId skipped;
     EXPECT_EQ(read.getAcDbObjectId(skipped, false, AcDbHandle(0xFFF0)), Acad::eKeyNotFound);
 }
+
+/* Cuts and flipped bytes spread over the whole file, strides prime so that they fall on
+ * every kind of item (every byte would take long: each case writes a file). */
+TEST_F(DrawingFiles, CutsAndFlippedBytesAnywhereAreReadSafely) {
+    ASSERT_EQ(db->saveAs(_T("whole.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("whole.dxf")), Acad::eOk);
+    const std::string dwg = fileText("whole.dwg"), dxf = fileText("whole.dxf");
+    Adesk::Int32 objects = db->approxNumObjects();
+    for (size_t length = 0; length < dwg.size(); length += 23) {
+        writeText("cut.dwg", dwg.substr(0, length));
+        ASSERT_NE(db->readDwgFile(_T("cut.dwg")), Acad::eOk) << length;
+    }
+    for (size_t length = 0; length < dxf.size(); length += 37) {
+        writeText("cut.dxf", dxf.substr(0, length));
+        ASSERT_NE(db->dxfIn(_T("cut.dxf")), Acad::eOk) << length;
+    }
+    EXPECT_EQ(db->approxNumObjects(), objects);
+    // A flipped byte may still make a readable drawing (a changed coordinate): then the
+    // drawing it makes is whole enough to be saved again.
+    for (size_t at = 0; at < dwg.size(); at += 31) {
+        std::string bad = dwg;
+        bad[at] = (char)(bad[at] ^ 0x5A);
+        writeText("flipped.dwg", bad);
+        AcDbDatabase read(false);
+        if (read.readDwgFile(_T("flipped.dwg")) == Acad::eOk) {
+            EXPECT_EQ(read.saveAs(_T("again.dwg")), Acad::eOk) << at;
+        }
+    }
+}
