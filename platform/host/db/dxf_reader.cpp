@@ -123,7 +123,10 @@ private:
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
     Acad::ErrorStatus readRecord(AcRxClass* objectClass, AcDbObjectId& id);
+    /* The class of a record name for an entity or an object record, or null when this host
+     * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
+    AcRxClass* findClass(const std::string& recordName);
     AcDbObjectId handleId(const std::string& value);
 
     const TCHAR* m_fileName;
@@ -132,6 +135,7 @@ private:
     size_t m_next = 0;
     size_t m_lastLine = 0;
     std::map<std::string, ovdb::tstring> m_classNames; // CLASSES: DXF name to class name
+    std::map<std::string, AcRxClass*> m_classes;       // record names looked up
     std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
     AcDbObjectId m_namedObjects;
@@ -221,8 +225,13 @@ Acad::ErrorStatus Reader::items(size_t begin, size_t end, resbuf** list) {
                    hex.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
             if (!good)
                 break;
-            item->resval.rbinary.clen = (short)(hex.size() / 2);
             item->resval.rbinary.buf = (char*)malloc(hex.size() / 2 + 1);
+            if (item->resval.rbinary.buf == nullptr) {
+                acutRelRb(*list);
+                *list = nullptr;
+                return ovdb::fileError(Acad::eOutOfMemory, _T("out of memory"));
+            }
+            item->resval.rbinary.clen = (short)(hex.size() / 2);
             for (size_t k = 0; k < hex.size() / 2; ++k)
                 item->resval.rbinary.buf[k] =
                     (char)strtol(hex.substr(2 * k, 2).c_str(), nullptr, 16);
@@ -281,6 +290,18 @@ Acad::ErrorStatus Reader::classes() {
 }
 
 AcRxClass* Reader::classOf(const std::string& recordName, bool entity) {
+    auto known = m_classes.find(recordName);
+    if (known == m_classes.end())
+        known = m_classes.emplace(recordName, findClass(recordName)).first;
+    AcRxClass* found = known->second;
+    if (found == nullptr ||
+        !found->isDerivedFrom(entity ? AcDbEntity::desc() : AcDbObject::desc()) ||
+        (!entity && found->isDerivedFrom(AcDbEntity::desc())))
+        return nullptr;
+    return found;
+}
+
+AcRxClass* Reader::findClass(const std::string& recordName) {
     AcRxClass* found = nullptr;
     auto named = m_classNames.find(recordName);
     if (named != m_classNames.end())
@@ -295,10 +316,6 @@ AcRxClass* Reader::classOf(const std::string& recordName, bool entity) {
             found = candidate;
     }
     delete walk;
-    if (found == nullptr ||
-        !found->isDerivedFrom(entity ? AcDbEntity::desc() : AcDbObject::desc()) ||
-        (!entity && found->isDerivedFrom(AcDbEntity::desc())))
-        return nullptr;
     return found;
 }
 
@@ -356,6 +373,9 @@ Acad::ErrorStatus Reader::tables() {
         for (const Kind& candidate : kinds)
             kind = name == candidate.name ? &candidate : kind;
         AcDbObjectId tableId;
+        if (kind != nullptr && !m_tables[kind->slot].isNull())
+            return error(m_pairs[m_next].line, Acad::eBadDxfSequence, _T("a second %s table"),
+                         textOf(name).c_str());
         if (kind != nullptr) {
             Acad::ErrorStatus status = readRecord(kind->table, tableId);
             if (status != Acad::eOk)
