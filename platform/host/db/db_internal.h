@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db_database.h"
+#include "db_proxy.h"
 
 namespace ovdb {
 
@@ -110,6 +111,8 @@ struct ObjectAccess {
     static void appendEntity(AcDbBlockTableRecord* block, AcDbObjectId id) {
         block->m_entities.append(id);
     }
+    /* What a proxy (AcDbProxyEntity or AcDbProxyObject) keeps. */
+    template <class Proxy> static OvDbProxyData& proxyData(Proxy* proxy) { return proxy->m_data; }
     /* A dictionary's entry without opening it (null when missing or erased). */
     static AcDbObjectId entry(const AcDbDictionary* dictionary, const TCHAR* key) {
         auto found = dictionary->m_entries.find(key);

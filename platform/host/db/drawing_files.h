@@ -42,6 +42,18 @@ Acad::ErrorStatus writeWholeFile(const TCHAR* fileName, const void* data, size_t
  * (with target's old content), records the file name and clears the modification count. */
 void takeOver(AcDbDatabase* target, AcDbDatabase* filled, const TCHAR* fileName);
 
+/* A new proxy (the caller owns it) for an object of the named class whose filed fields
+ * (what follows the class name) are given: an AcDbProxyEntity when entity, else an
+ * AcDbProxyObject, with its shared part read from the fields in the database. Null when
+ * the shared part cannot be read. */
+AcDbObject* makeProxy(const TCHAR* className, const std::vector<unsigned char>& fields, bool entity,
+                      AcDbDatabase* database);
+/* The bytes a drawing file keeps for an object: for a proxy its original class name, its
+ * shared part as it is now and the class's data; for others what ovdb_dwgOutObject writes
+ * through a file filer. The object must be open for read. */
+Acad::ErrorStatus fileBytes(const AcDbObject* object, AcDbDatabase* database,
+                            std::vector<unsigned char>& bytes);
+
 /* Read access to a database object for filing it: opened for read (erased ones too), or
  * used as it is when it is open for write already. Closed again when this goes. */
 class OpenForFiling {

@@ -3,9 +3,11 @@
  * Layout: the 8-byte magic "OVDWG\r\n\x1a", the format version as 4 bytes (little end
  * first), then items of the DWG filer: the number of header variables and each one's name
  * and groups, the ids of the six tables and of the named-objects dictionary, the number of
- * objects and for each its handle, its erased flag and its filed bytes (class name and
- * fields, as ovdb_dwgOutObject writes them) as one counted block. Each object is read from
- * its own block, so that a class reading more or less than it wrote is caught at once. */
+ * objects and for each its handle, its flags (1 erased, 2 an entity) and its filed bytes
+ * (class name and fields, as ovdb_dwgOutObject writes them) as one counted block. Each
+ * object is read from its own block, so that a class reading more or less than it wrote is
+ * caught at once. An object whose class is not registered (or refuses the data as too new)
+ * becomes a proxy (db_proxy.h), which is written back under its class. */
 #include <cstdlib>
 #include <cstring>
 
@@ -19,8 +21,9 @@ const unsigned char kMagic[8] = {'O', 'V', 'D', 'W', 'G', '\r', '\n', 0x1a};
 const Adesk::UInt32 kFormatVersion = 1;
 const size_t kPreambleSize = sizeof kMagic + 4;
 
-/* The smallest filed object: handle, flag, count and an empty block. */
+/* The smallest filed object: handle, flags, count and an empty block. */
 const size_t kSmallestObject = 9 + 2 + 5 + 5;
+const Adesk::UInt8 kErased = 1, kEntity = 2;
 
 void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database) {
     size_t count = 0;
@@ -88,9 +91,9 @@ Acad::ErrorStatus Reader::readHeader(AcDbDwgFiler& filer) {
 
 Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
     AcDbHandle handle;
-    bool erased = false;
+    Adesk::UInt8 flags = 0;
     Adesk::UInt32 size = 0;
-    if (filer.readHandle(&handle) != Acad::eOk || filer.readBool(&erased) != Acad::eOk ||
+    if (filer.readHandle(&handle) != Acad::eOk || filer.readUInt8(&flags) != Acad::eOk ||
         filer.readUInt32(&size) != Acad::eOk || !filer.hasRoomFor(size, 1))
         return corrupt(filer, _T("object list"));
     std::vector<unsigned char> data(size);
@@ -108,17 +111,21 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
     objectFiler.readString(&className);
     ovdb::tstring classText = className != nullptr ? className : _T("");
     free(className);
+    std::vector<unsigned char> fields(data.begin() + (std::ptrdiff_t)objectFiler.tell(),
+                                      data.end());
     objectFiler.seek(0);
     AcDbObject* object = nullptr;
     Acad::ErrorStatus status = ovdb_dwgInObject(&objectFiler, object);
-    if (status == Acad::eUnknownClass)
-        return ovdb::fileError(status, _T("object %s is of class %s, which is not registered"),
-                               handleText, classText.c_str());
     if (status == Acad::eOk && !objectFiler.atEnd())
         status = Acad::eDwgCorrupt;
+    if (status == Acad::eUnknownClass || status == Acad::eMakeMeProxy) {
+        delete object;
+        object = ovdb::makeProxy(classText.c_str(), fields, (flags & kEntity) != 0, fresh);
+        status = object != nullptr ? Acad::eOk : Acad::eDwgCorrupt;
+    }
     if (status != Acad::eOk) {
         delete object;
-        return ovdb::fileError(status == Acad::eMakeMeProxy ? status : Acad::eDwgCorrupt,
+        return ovdb::fileError(Acad::eDwgCorrupt,
                                _T("drawing file damaged: object %s of class %s cannot be read"),
                                handleText, classText.c_str());
     }
@@ -128,7 +135,7 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
         return ovdb::fileError(Acad::eDwgCorrupt,
                                _T("drawing file damaged: handle %s is used twice"), handleText);
     }
-    if (erased)
+    if ((flags & kErased) != 0)
         ObjectAccess::setErasedFlag(object);
     object->close();
     return Acad::eOk;
@@ -171,17 +178,19 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
     filer.writeUInt32((Adesk::UInt32)filled.length());
     for (int i = 0; i < filled.length() && filer.filerStatus() == Acad::eOk; ++i) {
         ovdb::OpenForFiling access(filled[i]);
-        AcDbDwgFiler objectFiler(AcDb::kFileFiler, this);
+        std::vector<unsigned char> bytes;
         Acad::ErrorStatus status = access.status();
         if (status == Acad::eOk)
-            status = ovdb_dwgOutObject(&objectFiler, access.object());
+            status = ovdb::fileBytes(access.object(), this, bytes);
         if (status != Acad::eOk)
             return ovdb::fileError(status, _T("%s: object of class %s cannot be filed"), fileName,
                                    ovdb::peek(filled[i])->isA()->name());
+        AcDbObject* object = access.object();
         filer.writeHandle(filled[i].handle());
-        filer.writeBool(ovdb::peek(filled[i])->isErased());
-        filer.writeUInt32((Adesk::UInt32)objectFiler.bytes().size());
-        filer.writeBytes(objectFiler.bytes().data(), (Adesk::UInt32)objectFiler.bytes().size());
+        filer.writeUInt8((Adesk::UInt8)((object->isErased() ? kErased : 0) |
+                                        (object->isKindOf(AcDbEntity::desc()) ? kEntity : 0)));
+        filer.writeUInt32((Adesk::UInt32)bytes.size());
+        filer.writeBytes(bytes.data(), (Adesk::UInt32)bytes.size());
     }
     if (filer.filerStatus() != Acad::eOk)
         return ovdb::fileError(filer.filerStatus(), _T("%s: the drawing cannot be filed"),

@@ -310,8 +310,11 @@ AcRxClass* Reader::findClass(const std::string& recordName) {
     AcRxDictionaryIterator* walk = acrxClassDictionary()->newIterator(AcRx::kDictCollated);
     for (; found == nullptr && walk != nullptr && !walk->done(); walk->next()) {
         auto* candidate = AcRxClass::cast(walk->object());
+        // Proxies are made from drawing files only: their DXF records are skipped.
         if (candidate != nullptr && candidate->dxfName() != nullptr &&
-            wanted == candidate->dxfName() && candidate->isDerivedFrom(AcDbObject::desc()) &&
+            !candidate->isDerivedFrom(AcDbProxyEntity::desc()) &&
+            !candidate->isDerivedFrom(AcDbProxyObject::desc()) && wanted == candidate->dxfName() &&
+            candidate->isDerivedFrom(AcDbObject::desc()) &&
             !candidate->isDerivedFrom(AcDbSymbolTable::desc()))
             found = candidate;
     }

@@ -8,6 +8,7 @@
 #include "db_files.h"
 #include "db_filer.h"
 #include "db_line.h"
+#include "db_proxy.h"
 #include "db_test_util.h"
 #include "os_process.h"
 
@@ -293,8 +294,6 @@ const Damage kDamages[] = {
     {"dwg of a later version", false,
      [](const std::string& g) { return g.substr(0, 8) + '\x02' + g.substr(9); },
      Acad::eBadDwgHeader},
-    {"dwg with an unknown class", false,
-     [](const std::string& g) { return replaced(g, "AcDbLine", "AcDbLinX"); }, Acad::eUnknownClass},
     {"dxf cut in half", true, [](const std::string& g) { return g.substr(0, g.size() / 2); },
      Acad::eBadDxfSequence},
     {"dxf without EOF", true, [](const std::string& g) { return replaced(g, "  0\nEOF\n", ""); },
@@ -382,4 +381,41 @@ TEST_F(DrawingFiles, CutsAndFlippedBytesAnywhereAreReadSafely) {
             EXPECT_EQ(read.saveAs(_T("again.dwg")), Acad::eOk) << at;
         }
     }
+}
+
+TEST_F(DrawingFiles, ObjectsOfUnregisteredClassesBecomeProxiesAndComeBackWithTheirClass) {
+    ASSERT_EQ(db->saveAs(_T("posts.dwg")), Acad::eOk);
+    const AcDbHandle postHandle = post.handle(), layerHandle = pipesLayer.handle();
+    delete db; // the module's objects go before the module
+    db = new AcDbDatabase;
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+    ASSERT_TRUE(acrxUnloadModule(_T("ovtestdb.dbx")));
+    {
+        AcDbDatabase proxied(false);
+        ASSERT_EQ(proxied.readDwgFile(_T("posts.dwg")), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        AcDbObjectId id, layer;
+        ASSERT_EQ(proxied.getAcDbObjectId(id, false, postHandle), Acad::eOk);
+        AcDbProxyEntity* proxy = nullptr;
+        ASSERT_EQ(acdbOpenObject(proxy, id, AcDb::kForRead), Acad::eOk);
+        EXPECT_TRUE(proxy->isAProxy());
+        EXPECT_STREQ(proxy->originalClassName(), _T("OvTestPost"));
+        EXPECT_EQ(proxy->ownerId(), proxied.modelSpaceId());
+        proxied.getAcDbObjectId(layer, false, layerHandle);
+        EXPECT_EQ(proxy->layerId(), layer);
+        proxy->close();
+        EXPECT_EQ(proxied.saveAs(_T("kept.dwg")), Acad::eOk);
+        EXPECT_EQ(proxied.dxfOut(_T("proxy.dxf")), Acad::eOk);
+        EXPECT_NE(fileText("proxy.dxf").find("ACAD_PROXY_ENTITY"), std::string::npos);
+    }
+    ASSERT_TRUE(acrxLoadModule(_T("ovtestdb.dbx"), false));
+    AcDbDatabase original(false), back(false);
+    ASSERT_EQ(original.readDwgFile(_T("posts.dwg")), Acad::eOk);
+    ASSERT_EQ(back.readDwgFile(_T("kept.dwg")), Acad::eOk);
+    AcDbObjectIdArray ids;
+    original.getAllObjectIds(ids);
+    expectSameObjects(&back, ids);
+    AcDbObjectId again;
+    back.getAcDbObjectId(again, false, postHandle);
+    EXPECT_STREQ(again.objectClass()->name(), _T("OvTestPost"));
 }
