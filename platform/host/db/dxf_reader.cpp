@@ -57,10 +57,13 @@ ovdb::tstring textOf(const std::string& value) {
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.pop_back();
     std::string plain;
+    // The caret form of control characters ("^J") and of the caret itself ("^ "); a caret
+    // before anything else is a caret.
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '^' && i + 1 < bytes.size()) {
+        char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+        if (bytes[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
+            plain += next == ' ' ? '^' : (char)(next - 64);
             ++i;
-            plain += bytes[i] == ' ' ? '^' : (char)(bytes[i] - 64);
         } else {
             plain += bytes[i];
         }

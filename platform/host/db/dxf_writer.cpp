@@ -28,13 +28,16 @@ public:
         m_out += value;
         m_out += '\n';
     }
-    /* A text; control characters are written in the caret form DXF uses ("^J"), a caret as
-     * "^ ". */
+    /* A text; control characters are written in the caret form DXF uses ("^J"), and a
+     * caret that would read as one as "^ ". */
     void text(int code, const TCHAR* value) {
         std::string bytes = ov::os::toDisk(value != nullptr ? value : _T(""));
         std::string escaped;
-        for (char c : bytes) {
-            if (c == '^') {
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            char c = bytes[i];
+            char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+            if (c == '^' &&
+                (next == ' ' || (next >= '@' && next <= '_') || (unsigned char)next < 32)) {
                 escaped += "^ ";
             } else if ((unsigned char)c < 32) {
                 escaped += '^';

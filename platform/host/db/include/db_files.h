@@ -3,7 +3,9 @@
  *
  * The binary drawing file is this host's own format, not the commercial one: a magic text
  * and a format version, then the header variables, the ids of the tables and the
- * named-objects dictionary, and every object filed through the DWG filer with its handle.
+ * named-objects dictionary, and every object filed through the DWG filer with its handle;
+ * objects of classes that are not registered when it is read are kept as proxies
+ * (db_proxy.h).
  * DXF files are ASCII DXF of release AC1027 (texts in UTF-8) with the sections HEADER,
  * CLASSES (the classes of modules' objects), TABLES, BLOCKS, ENTITIES and OBJECTS. */
 #pragma once

@@ -109,6 +109,10 @@ protected:
         auto* second = new AcDbLine(AcGePoint3d(1, 1, 1), AcGePoint3d(2, 2, 2));
         second->setColorIndex(1);
         second->setThickness(0.5);
+        // Carets that read as the caret form of a control character, and one that does not.
+        xdata = acutBuildList(1001, _T("OV_PLANT"), 1000, _T("a ^J b ^ ^x ^"), 0);
+        ASSERT_EQ(second->setXData(xdata), Acad::eOk);
+        acutRelRb(xdata);
         line2 = addToModelSpace(second);
         post = addToModelSpace(newPost(4));
 
