@@ -8,10 +8,12 @@
 
 #include <string>
 
+#include "alloc_fault.h"
 #include "child_process.h"
 #include "os_env.h"
 #include "os_msgbox.h"
 #include "os_text.h"
+#include "ov_file.h"
 #include "ov_ini.h"
 #include "ov_msg.h"
 #include "server_fixture.h"
@@ -149,6 +151,20 @@ TEST_F(Translation, ATranslatorGoneLaterGivesDefaultsWithoutABox) {
         return first + "|" + gone + "|" + back + "|" + std::to_string(ov::os::transcript().size());
     });
     EXPECT_EQ(results, "Speicher nicht zuteilbar|Unable to allocate|Speicher nicht zuteilbar|0");
+}
+
+TEST_F(Translation, AnAllocationFailingOnTheWayToTheServerIsReportedTranslated) {
+    configure("LANGUAGE=German\n", kGermanTable);
+    writeFile("a.txt", "x");
+    std::string results = inChildProcess([&] {
+        /* the connection's own allocation fails; its failure message is the first message,
+         * which connects to read the language settings and keeps that connection */
+        alloc_fault::failAllocation(1);
+        int exists = ov_File_exists(_T("X:\\a.txt"));
+        return std::to_string(exists) + "|" + toDisk(ov_Memory_failureText());
+    });
+    EXPECT_EQ(results, "1|Speicher nicht zuteilbar " + std::to_string(sizeof(void*) * 4) +
+                           " bytes of memory");
 }
 
 TEST_F(Translation, MessageListsPaddedTextsAndColumnCaptions) {
