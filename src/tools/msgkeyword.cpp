@@ -11,7 +11,6 @@
 #include "ov_ini.h"
 #include "ov_mem.h"
 #include "ov_msg.h"
-#include "ov_pointtravel.h"
 #include "ov_str.h"
 #include "ov_sys.h"
 
@@ -21,11 +20,6 @@ enum {
     kLookupSize = 256, /* 255 characters and the terminator */
     kPathSize = 512    /* the directory functions' buffer */
 };
-
-/* Keyword lists and point-travel lists are both plain linked lists made empty. */
-ov_MsgKeyWordList* ov_MsgKeyWordList_create(void) {
-    return ov_PointTravelList_create();
-}
 
 static void destroyNode(void* element) {
     ov_MsgKeyWordNode* node = static_cast<ov_MsgKeyWordNode*>(element);

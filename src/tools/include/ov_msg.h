@@ -125,7 +125,8 @@ typedef struct ov_MsgKeyWordNode {
     TCHAR* translation; /* owned */
 } ov_MsgKeyWordNode;
 
-/* A new empty keyword list; NULL when memory runs out. */
+/* A new empty keyword list; NULL when memory runs out. The body of
+ * ov_PointTravelList_create under a second name. */
 OV_TLS_API ov_MsgKeyWordList* ov_MsgKeyWordList_create(void);
 
 /* Appends a node with copies of word and translation; nothing for a NULL argument or when
