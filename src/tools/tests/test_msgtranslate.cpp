@@ -13,6 +13,7 @@
 #include "os_env.h"
 #include "os_msgbox.h"
 #include "os_text.h"
+#include "ov_diag.h"
 #include "ov_file.h"
 #include "ov_ini.h"
 #include "ov_msg.h"
@@ -252,6 +253,9 @@ TEST_F(Translation, TheLanguageLocaleLeavesTheNumberFormatAlone) {
         configure(std::string("LANGUAGE=German\nLANG_LOCALE=") + c.locale + "\n", kGermanTable);
         std::string results = inChildProcess([&] {
             setenv("LOCPATH", locales.c_str(), 1);
+            ov_Diag_setLevel(2);
+            ov_Diag_setCondition(OV_DIAG_MSG);
+            ov_Diag_setOutput(2, _T("X:\\diag.log"));
             ov_MsgKeyWordList_destroy(ov_Msg_getKeyWordList(_T("Yes,No"), _T("KW_1")));
             char number[32];
             snprintf(number, sizeof number, "%.2f", 2.5);
@@ -262,5 +266,11 @@ TEST_F(Translation, TheLanguageLocaleLeavesTheNumberFormatAlone) {
                    localeconv()->decimal_point + "|" + number + "|" + readBack;
         });
         EXPECT_EQ(results, c.expected) << c.locale;
+        std::string log = readFile("diag.log");
+        EXPECT_EQ(log.find("Current locale set to LC_CTYPE=de_DE.UTF-8;LC_NUMERIC=C;") !=
+                      std::string::npos,
+                  c.expected[0] == 'd')
+            << log;
+        EXPECT_NE(log.find("Leaving with key word string count is 2"), std::string::npos) << log;
     }
 }
