@@ -100,7 +100,8 @@ TEST_F(FullHost, StartUpLoadsTheHiddenLineAndUserInterfaceModulesAndSetsWirefram
     ASSERT_GT(GetModuleFileName(GetModuleHandle(_T("ov_custui.arx")), file, 1024), 0u);
     EXPECT_EQ(ov::os::nativePath(file),
               ov::os::resolveNative(std::string(OV_TEST_CUSTUI_DIR) + "/ov_custui.arx"));
-    /* No entity class asked the dimension-association library for anything to report. */
+    /* The dimension-association library was released again, with nothing to report. */
+    EXPECT_EQ(GetModuleHandle(_T("AcDimX16.dll")), nullptr);
     EXPECT_EQ(printed, "");
 
     EXPECT_TRUE(acrxUnloadModule(kModule));
