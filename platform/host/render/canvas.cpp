@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include <fontconfig/fontconfig.h>
+
 #include "render_internal.h"
 
 namespace ovrender {
@@ -37,6 +39,18 @@ struct Fit {
         return std::isfinite(x) && std::isfinite(y);
     }
 };
+
+/* cairo and fontconfig keep the fonts plots have used in caches that live as long as the
+ * process. They are handed back when this library is unloaded or the process ends, which is
+ * after the last plot (plots leave no cairo object alive), so that a leak check at exit
+ * finds nothing left of them. */
+struct FontCaches {
+    ~FontCaches() {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const FontCaches fontCaches;
 
 /* A point of a text's own space (x along the baseline, y down the glyphs, one unit one text
  * height) on the view plane. */
@@ -116,7 +130,7 @@ bool tracePath(cairo_t* cairo, const Shape& shape, const Fit& fit) {
             else
                 cairo_line_to(cairo, x, y);
         }
-        if (shape.closed)
+        if (shape.closed || shape.kind == ShapeKind::kFill)
             cairo_close_path(cairo);
     }
     return true;

@@ -40,8 +40,8 @@ enum class ShapeKind { kStroke, kFill, kText };
 struct Shape {
     ShapeKind kind = ShapeKind::kStroke;
     Rgb color;
-    /* kStroke: polylines, closed when closed is set. kFill: the loops of one area, inner
-     * loops being holes (even-odd rule), filled and outlined in the colour: the outline keeps
+    /* kStroke: polylines, closed when closed is set. kFill: the (closed) loops of one area,
+     * inner loops being holes (even-odd rule), filled and outlined in the colour: the outline keeps
      * an area seen edge-on visible and closes the hairline gaps antialiasing leaves between
      * neighbouring faces. */
     std::vector<std::vector<AcGePoint2d>> loops;

@@ -45,7 +45,7 @@ Shape stroke(const Rgb& color, std::vector<AcGePoint2d> points, bool closed) {
 }
 
 Shape fill(const Rgb& color, std::vector<AcGePoint2d> points) {
-    Shape shape = stroke(color, std::move(points), true);
+    Shape shape = stroke(color, std::move(points), false);
     shape.kind = ShapeKind::kFill;
     return shape;
 }

@@ -37,7 +37,7 @@ const int kMaxPlotSide = 16384;
 enum class PlotStatus {
     kOk,
     kInvalidInput, // a zero or non-finite view direction, a size out of range, no path
-    kWriteFailed,  // the file could not be written (no file is left behind)
+    kWriteFailed,  // the file could not be written (the file at path is left as it was)
     kDrawFailed,   // the drawing library failed (out of memory)
 };
 
@@ -47,8 +47,9 @@ enum class PlotStatus {
  * zero size are centred. On failure the file at path is left as it was. */
 OV_RENDER_API PlotStatus plotPng(const ovgi::DisplayList& list, const PlotView& view,
                                  const PlotSize& size, const TCHAR* path);
-/* As plotPng, into an SVG file: a path element for each polyline, outline, filled area (with
- * its outline) and text, in the image's coordinates. */
+/* As plotPng, into an SVG file whose view box is the size: one path element for each
+ * polyline, outline, filled area (with its outline), text, and run of a mesh's or shell's
+ * edges in one colour. */
 OV_RENDER_API PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view,
                                  const PlotSize& size, const TCHAR* path);
 
