@@ -37,16 +37,22 @@ struct Topology {
     std::vector<std::size_t> place;
 };
 
-/* Vertices within a billionth of the primitive's size of each other share a place. */
+/* Vertices within a billionth of the primitive's size of each other share a place. A
+ * primitive of no size, or too large a size to measure, keeps every vertex in its own. */
 void findPlaces(const ovgi::Primitive& primitive, Topology& topology) {
     AcGePoint3d low = primitive.points.front(), high = low;
     for (const AcGePoint3d& point : primitive.points)
         for (int i = 0; i < 3; ++i)
             low[i] = std::min(low[i], point[i]), high[i] = std::max(high[i], point[i]);
     const double size = (high - low).length();
-    const double step = size > 0.0 && std::isfinite(size) ? size * 1e-9 : 1.0;
+    const bool measured = size > 0.0 && std::isfinite(size);
+    const double step = size * 1e-9;
     std::map<std::array<long long, 3>, std::size_t> first;
     for (std::size_t i = 0; i < primitive.points.size(); ++i) {
+        if (!measured) {
+            topology.place.push_back(i);
+            continue;
+        }
         std::array<long long, 3> cell;
         for (int axis = 0; axis < 3; ++axis)
             cell[axis] = std::llround((primitive.points[i][axis] - low[axis]) / step);
@@ -145,8 +151,9 @@ std::vector<AcGeVector3d> facetNormals(const ovgi::Primitive& primitive, const T
     return normals;
 }
 
-/* Which edges are drawn: visible ones, and silhouette ones that lie on the outline: with
- * one face only, or between a face turned to the viewer and one turned away. */
+/* Which edges are drawn: visible ones, and silhouette ones that lie on the outline: those
+ * not between exactly two faces (a border), and those between a face turned to the viewer
+ * and one turned away. */
 class EdgeFilter {
 public:
     EdgeFilter(const ovgi::Primitive& primitive, const Topology& topology,
