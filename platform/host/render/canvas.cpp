@@ -162,7 +162,10 @@ void drawText(cairo_t* cairo, const Shape& text, const Fit& fit) {
 cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& size) {
     cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
     cairo_paint(cairo);
-    setUpFont(cairo);
+    /* Fonts are looked up only for a scene with text: a plot without text needs none. */
+    if (std::any_of(scene.begin(), scene.end(),
+                    [](const Shape& shape) { return shape.kind == ShapeKind::kText; }))
+        setUpFont(cairo);
     const Box box = extentsOf(cairo, scene);
     if (box.empty())
         return cairo_status(cairo);
