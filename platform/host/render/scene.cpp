@@ -12,7 +12,7 @@ namespace {
 
 const double kTwoPi = 6.28318530717958647692;
 /* Arcs are drawn as chords, this many to a full turn: a chord strays from the circle by
- * 0.03% of the radius, under a pixel for any circle that fits in the largest image. */
+ * 0.03% of the radius, under a pixel for circles up to 6,000 pixels across. */
 const int kChordsPerTurn = 128;
 /* Steeper oblique angles are taken as this one (85 degrees), as text styles limit them. */
 const double kMaxOblique = 1.48352986419518;
@@ -126,8 +126,11 @@ void addText(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane
 bool ViewPlane::set(const AcGeVector3d& direction) {
     if (!finite(direction) || direction.isZeroLength())
         return false;
+    /* Scaled first, so that a long direction cannot overflow its length. */
+    const double largest =
+        std::max(std::fabs(direction.x), std::max(std::fabs(direction.y), std::fabs(direction.z)));
     AcGePoint3d origin;
-    AcGeMatrix3d::planeToWorld(direction).getCoordSystem(origin, m_x, m_y, m_z);
+    AcGeMatrix3d::planeToWorld(direction / largest).getCoordSystem(origin, m_x, m_y, m_z);
     return true;
 }
 

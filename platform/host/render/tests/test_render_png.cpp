@@ -109,6 +109,7 @@ TEST_F(RenderTest, ViewDirectionPutsTheWorldAxesWhereTheArbitraryAxisRuleSays) {
         {{-1, 0, 0}, Hue::kGreen, false, Hue::kBlue},
         // Within 1/64 of the z axis the x axis comes from world y, beyond it from world z.
         {{0.01, 0, 1}, Hue::kRed, true, Hue::kGreen},
+        {{0, 0, 1e300}, Hue::kRed, true, Hue::kGreen}, // its length overflows a double
         {{0.02, 0, 1}, Hue::kGreen, true, Hue::kRed},
     };
     size = {200, 200};
