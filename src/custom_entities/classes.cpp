@@ -4,17 +4,19 @@
 #include "cust_startup.h"
 #include "ed_api.h"
 #include "os_module.h"
+#include "ov_arc.h"
 #include "ov_line.h"
 
 const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
     static const std::vector<CustEntityClass> classes = {
         {&Ov_Line::rxInit, &Ov_Line::desc, false},
+        {&Ov_Arc::rxInit, &Ov_Arc::desc, false},
     };
     return classes;
 }
 
 const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
-    static const std::vector<AcRxClass* (*)()> classes = {&Ov_Line::desc};
+    static const std::vector<AcRxClass* (*)()> classes = {&Ov_Arc::desc, &Ov_Line::desc};
     return classes;
 }
 
