@@ -50,9 +50,13 @@ AcGePoint3d Ov_Arc::getStartPoint() const {
     return turned(mCenterPoint + mStartAxis.normal() * mRadius, mStartAngle);
 }
 
-AcGePoint3d Ov_Arc::getMidPoint() const { return turned(getStartPoint(), mSweepAngle / 2.0); }
+AcGePoint3d Ov_Arc::getMidPoint() const {
+    return turned(getStartPoint(), mSweepAngle / 2.0);
+}
 
-AcGePoint3d Ov_Arc::getEndPoint() const { return turned(getStartPoint(), mSweepAngle); }
+AcGePoint3d Ov_Arc::getEndPoint() const {
+    return turned(getStartPoint(), mSweepAngle);
+}
 
 /* The filed fields in their order, with their DXF groups. */
 std::array<OvCustField, 10> Ov_Arc::filedFields() const {
@@ -110,7 +114,9 @@ bool Ov_Arc::worldDraw(AcGiWorldDraw* mode) {
 
 void Ov_Arc::saveAs(AcGiWorldDraw*, AcDb::SaveType) {}
 
-void Ov_Arc::viewportDraw(AcGiViewportDraw* mode) { viewportDrawArc(mode); }
+void Ov_Arc::viewportDraw(AcGiViewportDraw* mode) {
+    viewportDrawArc(mode);
+}
 
 /* The stored plane is tilted about the run vector by the angle between the view and the run
  * vector on that plane, scaled by how far the view is from the normal. */
@@ -134,11 +140,12 @@ void Ov_Arc::viewportDrawArc(AcGiViewportDraw* mode) {
     normal.rotateBy(angle, run);
     const AcGeVector3d start = AcGeVector3d(mStartAxis).rotateBy(mStartAngle, normal);
     mode->subEntityTraits().setSelectionMarker(1);
-    mode->geometry().circularArc(mCenterPoint, mRadius, normal, start, mSweepAngle,
-                                 kAcGiArcSimple);
+    mode->geometry().circularArc(mCenterPoint, mRadius, normal, start, mSweepAngle, kAcGiArcSimple);
 }
 
-Acad::ErrorStatus Ov_Arc::getGeomExtents(AcDbExtents&) const { return Acad::eOk; }
+Acad::ErrorStatus Ov_Arc::getGeomExtents(AcDbExtents&) const {
+    return Acad::eOk;
+}
 
 Acad::ErrorStatus Ov_Arc::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
@@ -170,8 +177,7 @@ Acad::ErrorStatus Ov_Arc::moveGripPointsAt(const AcDbIntArray& indices,
 }
 
 Acad::ErrorStatus Ov_Arc::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                         const AcGePoint3d& pickPoint,
-                                         const AcGePoint3d& lastPoint,
+                                         const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                          const AcGeMatrix3d& viewTransform,
                                          AcGePoint3dArray& snapPoints, AcDbIntArray&) const {
     assertReadEnabled();
@@ -192,8 +198,7 @@ Acad::ErrorStatus Ov_Arc::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker m
         if (!mStartAxis.isZeroLength()) {
             const AcGeCircArc3d arc(mCenterPoint, mNormal, mStartAxis, mRadius, mStartAngle,
                                     mStartAngle + mSweepAngle);
-            const AcGeVector3d view(viewTransform(2, 0), viewTransform(2, 1),
-                                    viewTransform(2, 2));
+            const AcGeVector3d view(viewTransform(2, 0), viewTransform(2, 1), viewTransform(2, 2));
             snapPoints.append(arc.projClosestPointTo(pickPoint, view));
         }
         break;
@@ -208,8 +213,7 @@ extern "C" Ov_Arc* ov_Arc_new(const double* center, double radius, const double*
                               double sweepAngle, short drawStyle, short drawPersistant) {
     if (center == nullptr || normal == nullptr || runVec == nullptr || startAxis == nullptr)
         return nullptr;
-    return ov_Cust_newEntity<Ov_Arc>(ov_Cust_asPoint3d(center), radius,
-                                     ov_Cust_asVector3d(normal), ov_Cust_asVector3d(runVec),
-                                     ov_Cust_asVector3d(startAxis), startAngle, sweepAngle,
-                                     drawStyle, drawPersistant);
+    return ov_Cust_newEntity<Ov_Arc>(ov_Cust_asPoint3d(center), radius, ov_Cust_asVector3d(normal),
+                                     ov_Cust_asVector3d(runVec), ov_Cust_asVector3d(startAxis),
+                                     startAngle, sweepAngle, drawStyle, drawPersistant);
 }

@@ -1,0 +1,58 @@
+/* entity_test_util.h - helpers of the entity class tests: filing an entity through the DWG
+ * and DXF filers in memory, and drawing it into a display list for a view. */
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "gi_displaylist.h"
+
+/* The DWG bytes of an entity. */
+inline std::vector<unsigned char> dwgBytes(const AcDbEntity& entity) {
+    AcDbDwgFiler filer;
+    EXPECT_EQ(entity.dwgOutFields(&filer), Acad::eOk);
+    return filer.bytes();
+}
+
+/* Reads DWG bytes into an entity and answers the reader's status. */
+inline Acad::ErrorStatus readDwg(AcDbEntity& entity, const std::vector<unsigned char>& bytes) {
+    AcDbDwgFiler filer(bytes, AcDb::kFileFiler, nullptr);
+    return entity.dwgInFields(&filer);
+}
+
+/* Reads the DXF record of one entity into another; answers the reader's status. */
+inline Acad::ErrorStatus dxfCopy(const AcDbEntity& from, AcDbEntity& to) {
+    AcDbDxfFiler filer;
+    EXPECT_EQ(from.dxfOutFields(&filer), Acad::eOk);
+    filer.rewind();
+    return to.dxfInFields(&filer);
+}
+
+/* The primitives an entity draws in a standard display seen from the camera position
+ * towards the origin. */
+inline ovgi::DisplayList drawFrom(AcDbEntity& entity, const AcGePoint3d& camera,
+                                  AcGiRegenType regenType = kAcGiStandardDisplay) {
+    ovgi::DisplayList list;
+    ovgi::DrawSettings settings;
+    settings.regenType = regenType;
+    settings.view.camera = camera;
+    if (AcGeVector3d(camera.x, camera.y, 0.0).isZeroLength())
+        settings.view.up = AcGeVector3d(0.0, 1.0, 0.0);
+    else
+        settings.view.up = AcGeVector3d(0.0, 0.0, 1.0);
+    ovgi::Recorder recorder(list, settings);
+    recorder.draw(&entity);
+    return list;
+}
+
+/* Points equal within 1e-9. */
+#define EXPECT_POINT_NEAR(actual, x, y, z)                                                         \
+    do {                                                                                           \
+        const auto& p_ = (actual);                                                                 \
+        EXPECT_NEAR(p_.x, (x), 1e-9);                                                              \
+        EXPECT_NEAR(p_.y, (y), 1e-9);                                                              \
+        EXPECT_NEAR(p_.z, (z), 1e-9);                                                              \
+    } while (0)
