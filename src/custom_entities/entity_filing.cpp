@@ -30,10 +30,15 @@ bool readDwgField(AcDbDwgFiler* filer, const OvCustField& field) {
     case OvCustField::kInt16:
         filer->readInt16(static_cast<Adesk::Int16*>(field.value));
         return true;
-    case OvCustField::kBool16: {
-        Adesk::Int16 flag = 0;
-        if (filer->readInt16(&flag) == Acad::eOk)
-            *static_cast<bool*>(field.value) = flag != 0;
+    case OvCustField::kBool16:
+    case OvCustField::kIntAs16: {
+        Adesk::Int16 word = 0;
+        if (filer->readInt16(&word) == Acad::eOk) {
+            if (field.kind == OvCustField::kBool16)
+                *static_cast<bool*>(field.value) = word != 0;
+            else
+                *static_cast<int*>(field.value) = word;
+        }
         return true;
     }
     case OvCustField::kDouble:
@@ -60,6 +65,9 @@ bool takeDxfItem(const resbuf& item, const OvCustField& field) {
         return true;
     case OvCustField::kBool16:
         *static_cast<bool*>(field.value) = item.resval.rint != 0;
+        return true;
+    case OvCustField::kIntAs16:
+        *static_cast<int*>(field.value) = item.resval.rint;
         return true;
     case OvCustField::kDouble:
         *static_cast<double*>(field.value) = item.resval.rreal;
@@ -96,6 +104,9 @@ Acad::ErrorStatus ov_Cust_dwgOutFields(const AcDbEntity* entity, AcDbDwgFiler* f
             break;
         case OvCustField::kBool16:
             filer->writeInt16(*static_cast<const bool*>(value) ? 1 : 0);
+            break;
+        case OvCustField::kIntAs16:
+            filer->writeInt16(static_cast<Adesk::Int16>(*static_cast<const int*>(value)));
             break;
         case OvCustField::kDouble:
             filer->writeDouble(*static_cast<const double*>(value));
@@ -144,6 +155,9 @@ Acad::ErrorStatus ov_Cust_dxfOutFields(const AcDbEntity* entity, AcDbDxfFiler* f
             break;
         case OvCustField::kBool16:
             filer->writeItem(code, static_cast<Adesk::Int16>(*static_cast<const bool*>(value)));
+            break;
+        case OvCustField::kIntAs16:
+            filer->writeItem(code, static_cast<Adesk::Int16>(*static_cast<const int*>(value)));
             break;
         case OvCustField::kDouble:
             filer->writeItem(code, *static_cast<const double*>(value));

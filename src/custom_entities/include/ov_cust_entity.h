@@ -86,9 +86,10 @@ public:
  * the order of the class's table, in DWG with the filer's call for the kind. */
 struct OvCustField {
     enum Kind {
-        kUInt8,  // Adesk::UInt8 (the version, DXF group 280)
-        kInt16,  // Adesk::Int16
-        kBool16, // bool filed as Int16 1 or 0, read as true for any non-zero value
+        kUInt8,   // Adesk::UInt8 (the version, DXF group 280)
+        kInt16,   // Adesk::Int16
+        kBool16,  // bool filed as Int16 1 or 0, read as true for any non-zero value
+        kIntAs16, // int (an enumeration) filed as Int16
         kDouble,
         kPoint,
         kVector
