@@ -5,6 +5,7 @@
 
 #include "os_text.h"
 #include "ov_cust_entity.h"
+#include "gi_traits.h"
 #include "rx_dictionary.h"
 
 namespace {
@@ -95,4 +96,11 @@ Acad::ErrorStatus ov_Cust_moveStretchPointsAt(AcDbEntity* entity, const AcDbIntA
     if (indices.length() == 1)
         return entity->moveGripPointsAt(indices, offset);
     return entity->transformBy(AcGeMatrix3d::translation(offset));
+}
+
+Adesk::UInt32 ov_Cust_drawableFlags(AcDbEntity* entity, AcGiDrawableTraits* traits,
+                                    Adesk::UInt32 flags) {
+    traits->setupForEntity(entity);
+    return entity->visibility() == AcDb::kInvisible ? flags | AcGiDrawable::kDrawableIsInvisible
+                                                    : flags;
 }

@@ -144,3 +144,9 @@ inline int ov_Cust_flagIsSet(Adesk::Int16 word, int bit) {
 OV_CUSTDB_API Acad::ErrorStatus ov_Cust_moveStretchPointsAt(AcDbEntity* entity,
                                                             const AcDbIntArray& indices,
                                                             const AcGeVector3d& offset);
+
+/* The drawable flags an entity class answers from setAttributes: the traits take the
+ * entity's properties, and an invisible entity adds kDrawableIsInvisible to the class's
+ * flags, so that the host does not draw it. */
+OV_CUSTDB_API Adesk::UInt32 ov_Cust_drawableFlags(AcDbEntity* entity, AcGiDrawableTraits* traits,
+                                                  Adesk::UInt32 flags);
