@@ -1,6 +1,7 @@
 /* db.cpp - the table layer's engine context and handles: registering, opening, creating and
  * closing tables and index files, and selecting tags by number (see ov_db.h). */
 #include <string.h>
+#include <strings.h>
 
 #include <new>
 #include <vector>
@@ -250,12 +251,30 @@ int ov_Db_rendx(void) {
 
 /* ---- tags by number ---- */
 
+/* The tag named name in the index file registered under handle, when that file is open on
+ * table; NULL otherwise. */
+static ov::xbase::Tag* tagOfIndex(Table* table, int handle, const char* name) {
+    DbTagRef* ref = handle >= kIndexStep ? findIndex(handle) : NULL;
+    if (!ref || !ref->index || &ref->index->table() != table)
+        return NULL;
+    for (int position = 0; position < ref->index->tagCount(); position++) {
+        ov::xbase::Tag* tag = ref->index->tag(position);
+        if (strcasecmp(tag->name().c_str(), name) == 0)
+            return tag;
+    }
+    return NULL;
+}
+
 void dbSelectTag(Table* table, int tag) {
     ov::xbase::Tag* selected = NULL;
     if (tag >= 0) {
         char name[16];
         snprintf(name, sizeof name, "TAG%03d", tag % 100);
-        selected = table->tag(name);
+        /* Every index file this layer makes names its tags TAG000, TAG001, ...: an index
+         * handle plus a position looks in that file first, not in the first file opened. */
+        selected = tagOfIndex(table, tag, name);
+        if (!selected)
+            selected = table->tag(name);
         if (!selected) {
             snprintf(name, sizeof name, "TAG%03d", tag);
             selected = table->tag(name);
