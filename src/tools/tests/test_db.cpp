@@ -21,8 +21,11 @@ namespace {
 
 /* Runs the peer script with its arguments; its standard output, "exit N" on failure. */
 std::string runPeer(const std::string& arguments) {
-    std::string command = std::string("/usr/bin/python3 ") + getenv("OV_TEST_SOURCE_DIR") +
-                          "/src/tools/tests/peer_db.py " + arguments;
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    if (!source)
+        return "OV_TEST_SOURCE_DIR is not set";
+    std::string command =
+        std::string("/usr/bin/python3 ") + source + "/src/tools/tests/peer_db.py " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return "no pipe";
@@ -118,6 +121,7 @@ TEST_F(Db, UnregisteredHandlesAnswerWithoutTouchingAnything) {
     EXPECT_EQ(ov_Db_seekStr(_T("a"), 5, 0), 1);
     EXPECT_EQ(ov_Db_writeRec(5), 1);
     EXPECT_EQ(ov_Db_eof(5), 1);
+    EXPECT_EQ(ov_Db_bof(5), 1);
     EXPECT_EQ(ov_Db_deleted(5), 1);
     EXPECT_EQ(ov_Db_getRecordCount(5), 0);
     EXPECT_EQ(ov_Db_assignFldStr(5, _T("NAME"), _T("x")), 1);
@@ -128,6 +132,8 @@ TEST_F(Db, UnregisteredHandlesAnswerWithoutTouchingAnything) {
     EXPECT_EQ(ov_Db_query(5, _T(".T."), _T("T"), NULL), nullptr);
     EXPECT_EQ(ov_Db_modRec(5, NULL), 1);
     EXPECT_EQ(ov_Db_rendx(), -1);
+    EXPECT_EQ(ov_Db_init(), 1);
+    EXPECT_EQ(ov_Db_init(), 1); /* made once, kept */
 }
 
 TEST_F(Db, TagNumbersSelectTagsOfTheirPosition) {
@@ -154,7 +160,12 @@ TEST_F(Db, TagNumbersSelectTagsOfTheirPosition) {
     EXPECT_STREQ(ov_Db_getFldStr(table, _T("NAME")), _T("c"));
     EXPECT_EQ(ov_Db_prevRec(table, 100), 0);
     EXPECT_STREQ(ov_Db_getFldStr(table, _T("NAME")), _T("b"));
-    EXPECT_EQ(ov_Db_nextRec(table, 100), 0);
+    EXPECT_EQ(ov_Db_prevRec(table, 100), 0);
+    EXPECT_EQ(ov_Db_bof(table), 0);
+    EXPECT_EQ(ov_Db_prevRec(table, 100), ov::xbase::kBof);
+    EXPECT_EQ(ov_Db_bof(table), 1);
+    EXPECT_STREQ(ov_Db_getFldStr(table, _T("NAME")), _T("a"));
+    ov_Db_botRec(table, 100);
     EXPECT_EQ(ov_Db_nextRec(table, 100), ov::xbase::kEof);
     EXPECT_EQ(ov_Db_eof(table), 1);
 
@@ -480,6 +491,9 @@ TEST_F(Db, EngineLevelOperations) {
     ov_DbFieldInfo* fieldInfo = static_cast<ov_DbFieldInfo*>(ov_Calloc(2, sizeof(ov_DbFieldInfo)));
     fieldInfo[0].name = static_cast<char*>(ov_Malloc(8));
     ov_Db_freeFldInfo(fieldInfo, 1);
+    ov_DbRefNode_free(ov_Malloc(16));
+    ov_DbTagRefNode_free(ov_Malloc(16));
+    ov_DbRefNode_free(NULL);
 }
 
 TEST_F(Db, MessageTablesAreFoundAndIndexedOnFirstUse) {

@@ -96,6 +96,11 @@ TEST(DbFldList, CurrentNodeReadersAndWriters) {
     EXPECT_EQ(ov_DbFldList_getCurrPrec(list), 1u);
     EXPECT_STREQ(ov_DbFldList_getCurrStrPadded(list), _T("p1    "));
     EXPECT_STREQ(ov_DbFldList_getCurrName(list), _T("NAME"));
+    EXPECT_EQ(ov_DbFldList_next(list), 1);
+    EXPECT_EQ(ov_DbFldList_prev(list), 1);
+    EXPECT_EQ(ov_DbFldList_prev(list), 0);
+    EXPECT_EQ(ov_DbFldList_eol(list), 1);
+    ov_DbFldList_start(list);
     EXPECT_STREQ(ov_DbFldList_getNthStr(list, 1), _T("2,5"));
     EXPECT_DOUBLE_EQ(ov_DbFldList_getCurrDouble(list), 2.0);
     EXPECT_EQ(ov_DbFldList_modNthVal(list, 2, _T(" 17 ")), 1);
@@ -205,8 +210,8 @@ TEST(DbCursor, RowsWithTableNames) {
     EXPECT_STREQ(ov_DbFldList_getNthStr(ov_DbCursor_getCurrFldList(cursor), 0), _T("1"));
     ov_DbCursor_next(cursor);
     EXPECT_STREQ(ov_DbCursor_getCurrTblName(cursor), _T("b"));
-    ov_DbCursor_next(cursor);
-    ov_DbCursor_next(cursor);
+    EXPECT_EQ(ov_DbCursor_prev(cursor), 1);
+    EXPECT_EQ(ov_DbCursor_skip(cursor, 3), 0);
     EXPECT_EQ(ov_DbCursor_eol(cursor), 1);
     EXPECT_STREQ(ov_DbCursor_getCurrTblName(cursor), _T("b")); /* the last name returned */
     EXPECT_STREQ(ov_DbCursor_getNthTblName(cursor, 0), _T("a"));
@@ -241,6 +246,20 @@ TEST(DbCursor, RowsWithTableNames) {
     EXPECT_EQ(ov_DbCursor_join(copy, NULL), 0);
     EXPECT_STREQ(ov_DbCursor_getCurrTblName(copy), _T("a"));
     ov_DbCursor_destroy(copy);
+}
+
+TEST(DbCursor, NodesOwnTheirRowAndCopyTheirName) {
+    TCHAR name[] = _T("pipes");
+    ov_DbFldList* row = ov_DbFldList_create(_T("N"), _T("1"), NULL);
+    ov_DbCursorNode* node = ov_DbCursorNode_create(name, row);
+    name[0] = _T('x');
+    EXPECT_STREQ(node->tableName, _T("pipes"));
+    EXPECT_EQ(node->row, row);
+    EXPECT_EQ(ov_DbCursorNode_destroy(node), 1); /* the row with it */
+    node = ov_DbCursorNode_create(NULL, NULL);
+    EXPECT_EQ(node->tableName, nullptr);
+    EXPECT_EQ(ov_DbCursorNode_destroy(node), 1);
+    EXPECT_EQ(ov_DbCursorNode_destroy(NULL), 0);
 }
 
 TEST(OXFieldList, RoundTripKeepsEveryAttribute) {
