@@ -71,6 +71,7 @@ class Db : public ServerTest {
 protected:
     void TearDown() override {
         ov_Db_closeAll();
+        ov_Env_resetSes();
         ServerTest::TearDown();
     }
     /* A new table at path with the pipe fields and the rows (name, city, size). */

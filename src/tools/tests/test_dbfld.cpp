@@ -11,6 +11,7 @@
 #include "com_text.h"
 #include "os_text.h"
 #include "ov_dbfld.h"
+#include "ov_diag.h"
 #include "ov_fld.h"
 #include "ov_oxfld.h"
 #include "ox_fields.h"
@@ -47,7 +48,16 @@ TEST(DbFldNode, ValuesAreTrimmedByType) {
     EXPECT_EQ(text->value, nullptr);
     EXPECT_EQ(ov_DbFldNode_setValue(text, _T("x")), 1);
     EXPECT_EQ(ov_DbFldNode_destroy(text), 1);
+    /* With the database field lists' bit at level 3 the log shows the destruction. */
+    ov_Diag_setOutput(1, NULL);
+    ov_Diag_setLevel(3);
+    ov_Diag_setCondition(OV_DIAG_DBFLD);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(ov_DbFldNode_destroy(number), 1);
+    fflush(stdout);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Entering ov_DbFldNode_destroy.\n"),
+              std::string::npos);
+    ov_Diag_disable();
     EXPECT_EQ(ov_DbFldNode_destroy(NULL), 0);
 
     tstring longName(70, _T('A'));
