@@ -67,15 +67,17 @@ Table* dbTable(int handle) {
     return ref ? ref->table : NULL;
 }
 
+static int sameRecord(const void* element, const void* record) {
+    return element == record ? 0 : 1;
+}
+
 /* Removes a registration from its list and frees it. */
 static void unregisterTable(DbRef* ref) {
-    if (ov_LnkList_search(tableRefs, ref,
-                          [](const void* a, const void* b) { return a == b ? 0 : 1; }))
+    if (ov_LnkList_search(tableRefs, ref, sameRecord))
         ov_LnkList_delCurr(tableRefs, ov_DbRefNode_free);
 }
 static void unregisterIndex(DbTagRef* ref) {
-    if (ov_LnkList_search(indexRefs, ref,
-                          [](const void* a, const void* b) { return a == b ? 0 : 1; }))
+    if (ov_LnkList_search(indexRefs, ref, sameRecord))
         ov_LnkList_delCurr(indexRefs, ov_DbTagRefNode_free);
 }
 
