@@ -229,9 +229,14 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
 }
 
 Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& transform) {
-    const AcGeVector3d along = transform * direction();
+    AcGeVector3d along = transform * direction();
     const AcGeVector3d up = transform * upDirection();
-    const AcGeVector3d normal = along.crossProduct(up);
+    AcGeVector3d normal = along.crossProduct(up);
+    if (transform.det() < 0.0) {
+        // A mirror would show the text reversed: it keeps its up direction and runs back.
+        along = -along;
+        normal = -normal;
+    }
     if (transform.isSingular() || normal.isZeroLength())
         return Acad::eNotApplicable;
     assertWriteEnabled();

@@ -5,6 +5,7 @@
  * below the start angle. */
 #pragma once
 
+#include "AcGeCircArc3d.h"
 #include "db_curve.h"
 
 class OV_HOST_API AcDbArc : public AcDbCurve {

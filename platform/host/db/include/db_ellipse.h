@@ -6,6 +6,7 @@
  * ellipse's plane, and differs from the parameter except on the axes. */
 #pragma once
 
+#include "AcGeEllipArc3d.h"
 #include "db_curve.h"
 
 class OV_HOST_API AcDbEllipse : public AcDbCurve {

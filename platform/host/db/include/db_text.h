@@ -66,9 +66,9 @@ public:
     void list() const override;
     /* The box of the text's cells (see the file header). */
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    /* Moves the points; the direction and height follow the transform, and a mirror keeps
-     * the text readable (its normal follows direction x up). eNotApplicable for a singular
-     * transform. */
+    /* Moves the points; the direction and height follow the transform. A mirror keeps the
+     * text readable: the image of its up direction stays up and the text runs against the
+     * image of its direction. eNotApplicable for a singular transform. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
     /* Grips: the position (insertion snap). */
     Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
