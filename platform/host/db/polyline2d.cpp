@@ -91,7 +91,11 @@ int AcDb2dPolyline::numVerts() const {
 
 const AcDb2dVertex* AcDb2dPolyline::vertexAt(int index) const {
     assertReadEnabled();
-    return index >= 0 && index < (int)m_vertices.size() ? m_vertices[index] : nullptr;
+    if (index < 0 || index >= (int)m_vertices.size())
+        return nullptr;
+    // The vertex is handed out with the polyline's present properties.
+    m_vertices[index]->setPropertiesFrom(this);
+    return m_vertices[index];
 }
 
 AcGePoint3d AcDb2dPolyline::vertexPosition(const AcDb2dVertex& vertex) const {
@@ -371,7 +375,8 @@ Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeDouble(m_startWidth);
     filer->writeDouble(m_endWidth);
     filer->writeUInt32((Adesk::UInt32)m_vertices.size());
-    for (const AcDb2dVertex* vertex : m_vertices) {
+    for (AcDb2dVertex* vertex : m_vertices) {
+        vertex->setPropertiesFrom(this);
         if (vertex->dwgOutFields(filer) != Acad::eOk)
             break;
     }

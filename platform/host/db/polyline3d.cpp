@@ -67,7 +67,11 @@ int AcDb3dPolyline::numVerts() const {
 
 const AcDb3dPolylineVertex* AcDb3dPolyline::vertexAt(int index) const {
     assertReadEnabled();
-    return index >= 0 && index < (int)m_vertices.size() ? m_vertices[index] : nullptr;
+    if (index < 0 || index >= (int)m_vertices.size())
+        return nullptr;
+    // The vertex is handed out with the polyline's present properties.
+    m_vertices[index]->setPropertiesFrom(this);
+    return m_vertices[index];
 }
 
 AcDb::Poly3dType AcDb3dPolyline::polyType() const {
@@ -237,7 +241,8 @@ Acad::ErrorStatus AcDb3dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeInt16((Adesk::Int16)m_type);
     filer->writeBool(m_closed);
     filer->writeUInt32((Adesk::UInt32)m_vertices.size());
-    for (const AcDb3dPolylineVertex* vertex : m_vertices) {
+    for (AcDb3dPolylineVertex* vertex : m_vertices) {
+        vertex->setPropertiesFrom(this);
         if (vertex->dwgOutFields(filer) != Acad::eOk)
             break;
     }

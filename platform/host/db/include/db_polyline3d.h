@@ -28,7 +28,8 @@ public:
      * properties). eInvalidInput for null or a vertex in a database (not taken). */
     Acad::ErrorStatus appendVertex(AcDb3dPolylineVertex* vertex);
     /* The vertices in order, for reading (the DXF file writes them after the polyline);
-     * vertexAt answers null outside 0 .. numVerts() - 1. */
+     * vertexAt answers null outside 0 .. numVerts() - 1. Vertices carry the polyline's
+     * properties: they take them when appended, handed out and filed. */
     int numVerts() const;
     const AcDb3dPolylineVertex* vertexAt(int index) const;
 
