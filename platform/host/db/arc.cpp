@@ -426,3 +426,10 @@ Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
     m_endAngle = reduced(angles[1]);
     return Acad::eOk;
 }
+
+Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    assertReadEnabled();
+    plane = AcGePlane(m_center, m_normal);
+    planarity = AcDb::kPlanar;
+    return Acad::eOk;
+}

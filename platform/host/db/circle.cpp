@@ -312,3 +312,10 @@ Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer) {
     m_normal = normal;
     return Acad::eOk;
 }
+
+Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    assertReadEnabled();
+    plane = AcGePlane(m_center, m_normal);
+    planarity = AcDb::kPlanar;
+    return Acad::eOk;
+}

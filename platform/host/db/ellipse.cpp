@@ -389,3 +389,10 @@ Acad::ErrorStatus AcDbEllipse::dxfInFields(AcDbDxfFiler* filer) {
         filer->setError(Acad::eBadDxfSequence, _T("bad geometry of an ellipse"));
     return filer->filerStatus();
 }
+
+Acad::ErrorStatus AcDbEllipse::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    assertReadEnabled();
+    plane = AcGePlane(m_center, m_normal);
+    planarity = AcDb::kPlanar;
+    return Acad::eOk;
+}

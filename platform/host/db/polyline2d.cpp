@@ -488,6 +488,8 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfNormalX:
             ovdb::takeDxfNormal(filer, item, normal, _T("a polyline"));
             return true;
+        case 66: // the vertices-follow flag of older files: read over
+            return true;
         default:
             return false;
         }

@@ -312,6 +312,7 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     status = ovdb::dxfInSubclass(filer, _T("AcDb3dPolyline"), [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfXCoord:
+        case 66: // the vertices-follow flag of older files: read over
             return true;
         case AcDb::kDxfInt16:
             flags = item.resval.rint;

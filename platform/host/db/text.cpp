@@ -421,6 +421,9 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfNormalX:
             ovdb::takeDxfNormal(filer, item, normal, _T("a text"));
             return true;
+        case AcDb::kDxfTextStyleName: // other writers' style and mirroring flags: read over
+        case 71:
+            return true;
         default:
             return false;
         }

@@ -136,7 +136,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfInFields(AcDbDxfFiler* filer) {
             position = ovdb::pointOf(item);
         else if (item.restype == AcDb::kDxfInt16)
             flags = item.resval.rint;
-        else
+        else if (item.restype != 91) // a vertex id of newer writers: read over
             return false;
         return true;
     });
@@ -293,6 +293,9 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer) {
             return true;
         case AcDb::kDxfInt16:
             flags = item.resval.rint;
+            return true;
+        case 50: // curve-fit tangent and vertex id of other writers: read over
+        case 91:
             return true;
         default:
             return false;

@@ -70,6 +70,9 @@ public:
                                     AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
                                     Adesk::GsMarker otherMarker = 0) const override;
 
+    /* Planar: the plane through the centre with the normal. */
+    bool isPlanar() const override { return true; }
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;
     Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;

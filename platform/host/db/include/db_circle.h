@@ -54,6 +54,9 @@ public:
                                     AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
                                     Adesk::GsMarker otherMarker = 0) const override;
 
+    /* Planar: the plane through the centre with the normal. */
+    bool isPlanar() const override { return true; }
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     bool isClosed() const override { return true; }
     /* Parameters run from 0 to 2 pi. */
     Acad::ErrorStatus getStartParam(double& param) const override;

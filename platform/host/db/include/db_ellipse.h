@@ -66,6 +66,9 @@ public:
                                      const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
                                      AcDbIntArray& geomIds) const override;
 
+    /* Planar: the plane through the centre with the normal. */
+    bool isPlanar() const override { return true; }
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     bool isClosed() const override;
     /* The parameters of the ends; getPointAtParam refuses parameters outside them. */
     Acad::ErrorStatus getStartParam(double& param) const override;

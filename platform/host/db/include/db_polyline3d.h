@@ -10,7 +10,8 @@
 #include "db_vertex.h"
 
 namespace AcDb {
-enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1 };
+/* Cubic fitting is not built: polylines refuse that type. */
+enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
 } // namespace AcDb
 
 class OV_HOST_API AcDb3dPolyline : public AcDbCurve {
@@ -72,7 +73,8 @@ public:
     /* Filing after the curve part: DWG type, closed flag, vertex count and the vertices;
      * DXF 100 "AcDb3dPolyline", 10 (0,0,0), 70 flags (8 a 3D polyline, 1 closed, 4 spline
      * fitted), 75 curve type (5 quadratic, else 0). The DXF record holds no vertices: the
-     * file's VERTEX records follow it and are appended by the reader. */
+     * file's VERTEX records follow it and are appended by the reader; a 66 group of older
+     * files is read over. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;

@@ -140,7 +140,7 @@ TEST_F(DbTest, ThreeDimensionalPolylinesSimpleClosedAndQuadraticFit) {
     EXPECT_EQ(end, (double)path.size() - 1);
 
     EXPECT_EQ(fitted.appendVertex(nullptr), Acad::eInvalidInput);
-    EXPECT_EQ(fitted.setPolyType((AcDb::Poly3dType)2), Acad::eInvalidInput);
+    EXPECT_EQ(fitted.setPolyType(AcDb::k3dCubicSplinePoly), Acad::eInvalidInput);
 }
 
 TEST_F(DbTest, SplinePassesThroughItsFitPointsAtChordLengths) {
