@@ -8,6 +8,7 @@
 #include "curve_geometry.h"
 #include "db_filer.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "polyline_segments.h"
 #include "rx_define.h"

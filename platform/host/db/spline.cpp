@@ -6,6 +6,7 @@
 
 #include "db_filer.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "polyline_segments.h"
 #include "rx_define.h"

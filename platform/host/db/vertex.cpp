@@ -5,6 +5,7 @@
 #include "db_filer.h"
 #include "db_vertex.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "rx_define.h"
 
 namespace {
