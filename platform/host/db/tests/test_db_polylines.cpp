@@ -117,6 +117,15 @@ TEST_F(DbTest, ThreeDimensionalPolylinesSimpleClosedAndQuadraticFit) {
               AcGePoint3d(0, 0, 0));
     deleteAll(pieces);
 
+    // A copy owns vertices of its own.
+    AcDbEntity* copy = nullptr;
+    ASSERT_EQ(square.getTransformedCopy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 5)), copy),
+              Acad::eOk);
+    std::unique_ptr<AcDbEntity> ownedCopy(copy);
+    ASSERT_EQ(AcDb3dPolyline::cast(copy)->numVerts(), 4);
+    EXPECT_EQ(AcDb3dPolyline::cast(copy)->vertexAt(2)->position(), AcGePoint3d(1, 1, 6));
+    EXPECT_EQ(square.vertexAt(2)->position(), AcGePoint3d(1, 1, 1));
+
     // The quadratic path starts and ends on the end vertices and passes through the middles
     // of the inner legs, touching them there.
     AcDb3dPolyline fitted;
