@@ -269,7 +269,7 @@ Acad::ErrorStatus AcDbArc::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
 Acad::ErrorStatus AcDbArc::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
                                          AcGePoint3dArray& points, Adesk::GsMarker,
                                          Adesk::GsMarker) const {
-    return ovdb::intersectArc(arc(), other, type, points);
+    return ovdb::intersectCurves(this, other, type, points);
 }
 
 Acad::ErrorStatus AcDbArc::getStartParam(double& param) const {

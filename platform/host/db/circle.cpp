@@ -181,8 +181,7 @@ Acad::ErrorStatus AcDbCircle::intersectWith(const AcDbEntity* other, AcDb::Inter
                                             AcGePoint3dArray& points, Adesk::GsMarker,
                                             Adesk::GsMarker) const {
     assertReadEnabled();
-    return ovdb::intersectArc(ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi), other,
-                              type, points);
+    return ovdb::intersectCurves(this, other, type, points);
 }
 
 Acad::ErrorStatus AcDbCircle::getStartParam(double& param) const {

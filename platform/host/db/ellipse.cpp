@@ -397,3 +397,10 @@ Acad::ErrorStatus AcDbEllipse::getPlane(AcGePlane& plane, AcDb::Planarity& plana
     planarity = AcDb::kPlanar;
     return Acad::eOk;
 }
+
+Acad::ErrorStatus AcDbEllipse::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                             AcGePoint3dArray& points, Adesk::GsMarker,
+                                             Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
+}

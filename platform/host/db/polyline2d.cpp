@@ -507,3 +507,10 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     m_normal = normal;
     return Acad::eOk;
 }
+
+Acad::ErrorStatus AcDb2dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                                AcGePoint3dArray& points, Adesk::GsMarker,
+                                                Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
+}

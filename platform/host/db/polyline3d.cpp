@@ -332,3 +332,10 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
                                                                : AcDb::k3dSimplePoly;
     return Acad::eOk;
 }
+
+Acad::ErrorStatus AcDb3dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                                AcGePoint3dArray& points, Adesk::GsMarker,
+                                                Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
+}
