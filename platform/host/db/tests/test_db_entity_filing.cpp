@@ -115,8 +115,8 @@ TEST_F(DbTest, EntitiesRoundTripThroughBothFilers) {
     for (const Sample& sample : kSamples) {
         SCOPED_TRACE(sample.name);
         std::unique_ptr<AcDbEntity> entity(sample.make());
+        entity->setDatabaseDefaults(db);
         entity->setColorIndex(5);
-        entity->setLayer(_T("0"));
         const std::vector<unsigned char> original = dwgBytes(entity.get(), db);
 
         AcDbDwgFiler dwg(original, AcDb::kCopyFiler, db);
@@ -214,7 +214,7 @@ TEST_F(DbTest, SpoiledDxfRecordsAreRefused) {
         ASSERT_EQ(in.setItems(items), Acad::eOk);
         acutRelRb(items);
         std::unique_ptr<AcDbEntity> read(blankOf(entity.get()));
-        read->setLayer(_T("0"));
+        read->setDatabaseDefaults(db);
         const std::vector<unsigned char> blank = dwgBytes(read.get(), db);
         EXPECT_EQ(read->dxfInFields(&in), Acad::eBadDxfSequence);
         EXPECT_NE(in.errorMessage(), nullptr);
