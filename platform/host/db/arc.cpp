@@ -22,8 +22,10 @@ bool isRadius(double radius) {
     return std::isfinite(radius) && radius >= 0.0;
 }
 
-/* The angle reduced into [0, 2 pi). */
+/* The angle reduced into [0, 2 pi); 0 for an angle that is not finite. */
 double reduced(double angle) {
+    if (!std::isfinite(angle))
+        return 0.0;
     double turned = std::fmod(angle, kTwoPi);
     if (turned < 0.0)
         turned += kTwoPi;
@@ -40,8 +42,8 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, do
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
                  double startAngle, double endAngle)
-    : m_center(center), m_radius(std::fabs(radius)), m_startAngle(reduced(startAngle)),
-      m_endAngle(reduced(endAngle)) {
+    : m_center(center), m_radius(std::isfinite(radius) ? std::fabs(radius) : 0.0),
+      m_startAngle(reduced(startAngle)), m_endAngle(reduced(endAngle)) {
     if (!normal.isZeroLength())
         m_normal = normal.normal();
 }

@@ -28,7 +28,7 @@ OV_RX_DEFINE_MEMBERS(AcDbCircle, AcDbCurve, _T("CIRCLE"), makeCircle)
 AcDbCircle::AcDbCircle() = default;
 
 AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius)
-    : m_center(center), m_radius(std::fabs(radius)) {
+    : m_center(center), m_radius(std::isfinite(radius) ? std::fabs(radius) : 0.0) {
     if (!normal.isZeroLength())
         m_normal = normal.normal();
 }

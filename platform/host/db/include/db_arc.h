@@ -15,8 +15,8 @@ public:
     AcDbArc();
     /* In the plane parallel to the world XY plane through the centre. */
     AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle);
-    /* A zero normal is taken as +z, a negative radius as its size; angles are kept in
-     * [0, 2 pi). */
+    /* A zero normal is taken as +z, a negative radius as its size (a non-finite one, or
+     * angle, as 0); angles are kept in [0, 2 pi). */
     AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
             double endAngle);
     ~AcDbArc() override;

@@ -11,7 +11,8 @@ public:
     OV_RX_DECLARE_MEMBERS(AcDbCircle);
     /* Centre at the origin, radius 0, normal +z. */
     AcDbCircle();
-    /* A zero normal is taken as +z; a negative radius as its size. */
+    /* A zero normal is taken as +z; a negative radius as its size, a non-finite one as
+     * 0. */
     AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
     ~AcDbCircle() override;
 
