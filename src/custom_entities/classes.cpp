@@ -5,18 +5,21 @@
 #include "ed_api.h"
 #include "os_module.h"
 #include "ov_arc.h"
+#include "ov_circle.h"
 #include "ov_line.h"
 
 const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
     static const std::vector<CustEntityClass> classes = {
         {&Ov_Line::rxInit, &Ov_Line::desc, false},
         {&Ov_Arc::rxInit, &Ov_Arc::desc, false},
+        {&Ov_Circle::rxInit, &Ov_Circle::desc, false},
     };
     return classes;
 }
 
 const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
-    static const std::vector<AcRxClass* (*)()> classes = {&Ov_Arc::desc, &Ov_Line::desc};
+    static const std::vector<AcRxClass* (*)()> classes = {&Ov_Arc::desc, &Ov_Circle::desc,
+                                                          &Ov_Line::desc};
     return classes;
 }
 

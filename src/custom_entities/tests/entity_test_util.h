@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "db_database.h"
 #include "db_dxffiler.h"
 #include "db_filer.h"
+#include "db_symtab.h"
 #include "gi_displaylist.h"
+#include "os_process.h"
+#include "os_text.h"
 
 /* The DWG bytes of an entity. */
 inline std::vector<unsigned char> dwgBytes(const AcDbEntity& entity) {
@@ -56,3 +62,32 @@ inline ovgi::DisplayList drawFrom(AcDbEntity& entity, const AcGePoint3d& camera,
         EXPECT_NEAR(p_.y, (ey), 1e-9);                                                             \
         EXPECT_NEAR(p_.z, (ez), 1e-9);                                                             \
     } while (0)
+
+/* Writes the entities (which the drawing takes over) into model space of a new drawing,
+ * saves it as DXF and lets ezdxf check each "DXFNAME:Subclass:codes" given: one entity of
+ * the type whose subclass holds exactly those groups in that order. */
+inline void expectOutsideReaderFinds(const std::vector<AcDbEntity*>& entities,
+                                     const std::vector<ov::os::tstring>& expected) {
+    auto* database = new AcDbDatabase;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    for (AcDbEntity* entity : entities) {
+        AcDbObjectId id;
+        ASSERT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+        entity->close();
+    }
+    space->close();
+    ASSERT_EQ(database->dxfOut(_T("entities.dxf")), Acad::eOk);
+    delete database;
+
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::vector<ov::os::tstring> arguments = {
+        ov::os::fromDisk(std::string(source) + "/src/custom_entities/tests/check_entity_dxf.py"),
+        _T("entities.dxf")};
+    arguments.insert(arguments.end(), expected.begin(), expected.end());
+    int exitCode = -1, error = 0;
+    ASSERT_TRUE(ov::os::startProcess(_T("/usr/bin/python3"), arguments, true, &exitCode, &error))
+        << error;
+    EXPECT_EQ(exitCode, 0) << "check_entity_dxf.py found differences (printed above)";
+}

@@ -2,15 +2,9 @@
  * transformation, explosion, and their records in a DXF drawing as an outside reader sees
  * them. */
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
-#include "db_database.h"
 #include "db_line.h"
-#include "db_symtab.h"
 #include "entity_test_util.h"
-#include "os_process.h"
-#include "os_text.h"
 #include "ov_arc.h"
 #include "ov_line.h"
 
@@ -231,33 +225,10 @@ TEST_F(LineArcTest, ArcSnapsLieOnTheStoredArc) {
     }
 }
 
-/* Both entities in a drawing written as DXF: ezdxf finds each with its groups in order. */
 TEST_F(LineArcTest, DxfDrawingIsReadByAnOutsideReader) {
-    auto* database = new AcDbDatabase;
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    AcDbObjectId id;
-    auto* line = new Ov_Line(crossLine());
-    auto* arc = new Ov_Arc(quarterArc());
-    ASSERT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
-    ASSERT_EQ(space->appendAcDbEntity(id, arc), Acad::eOk);
-    line->close();
-    arc->close();
-    space->close();
-    ASSERT_EQ(database->dxfOut(_T("entities.dxf")), Acad::eOk);
-    delete database;
-
-    const char* source = getenv("OV_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    int exitCode = -1, error = 0;
-    ASSERT_TRUE(ov::os::startProcess(
-        _T("/usr/bin/python3"),
-        {ov::os::fromDisk(std::string(source) + "/src/custom_entities/tests/check_entity_dxf.py"),
-         _T("entities.dxf"), _T("OV_LINE:Ov_Line:280,10,11,12,13,14,170,171"),
-         _T("OV_ARC:Ov_Arc:280,10,140,11,12,13,141,142,170,171")},
-        true, &exitCode, &error))
-        << error;
-    EXPECT_EQ(exitCode, 0) << "check_entity_dxf.py found differences (printed above)";
+    expectOutsideReaderFinds({new Ov_Line(crossLine()), new Ov_Arc(quarterArc())},
+                             {_T("OV_LINE:Ov_Line:280,10,11,12,13,14,170,171"),
+                              _T("OV_ARC:Ov_Arc:280,10,140,11,12,13,141,142,170,171")});
 }
 
 } // namespace
