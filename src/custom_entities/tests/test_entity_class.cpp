@@ -2,6 +2,7 @@
  * filing frame with its checks of values read, and the draw-style flag setters. */
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "entity_test_util.h"
 #include "ov_arc.h"
@@ -192,6 +193,19 @@ TEST_F(EntityClassTest, FlagSetters) {
     EXPECT_EQ(ov_Cust_flagIsSet(word, 0x1), 0);
     word = static_cast<Adesk::Int16>(0x8000);
     EXPECT_EQ(ov_Cust_setFlag(&owner, word, 0x1, true), -32768); // sign-extended
+}
+
+/* The int form of setRims and its kind: 0 calls the Off setter, 1 the On setter, others
+ * nothing; the answer is the word given. */
+TEST(EntityFlagChoice, ZeroOffOneOnOthersNothing) {
+    struct Rims {
+        std::string calls;
+        int on() { return calls += "on ", 0; }
+        int off() { return calls += "off ", 0; }
+    } rims;
+    for (int value : {0, 1, 2, -1})
+        EXPECT_EQ(ov_Cust_setFlagChoice(&rims, Adesk::Int16(-3), value, &Rims::off, &Rims::on), -3);
+    EXPECT_EQ(rims.calls, "off on ");
 }
 
 TEST(EntityNumbers, DegreesUseTheModulesConstant) {
