@@ -64,5 +64,6 @@ enum ErrorStatus {
     eNotThatKindOfClass,
     eInvalidExtents,
     eDuplicateRecordName,
+    eCannotScaleNonUniformly, // a transform that skews an entity that cannot take it
 };
 } // namespace Acad
