@@ -40,6 +40,12 @@ AcGePoint3d blockOrigin(AcDbObjectId blockId) {
     return block != nullptr ? block->origin() : AcGePoint3d::kOrigin;
 }
 
+/* The block's name without opening it (empty for none). */
+const TCHAR* blockName(AcDbObjectId blockId) {
+    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(blockId));
+    return block != nullptr ? ObjectAccess::name(block) : _T("");
+}
+
 bool isZeroScale(const AcGeScale3d& scale) {
     return scale.sx == 0.0 || scale.sy == 0.0 || scale.sz == 0.0 || !std::isfinite(scale.sx) ||
            !std::isfinite(scale.sy) || !std::isfinite(scale.sz);
@@ -196,10 +202,7 @@ void AcDbBlockReference::list() const {
     AcDbEntity::list();
     TCHAR line[300];
     const size_t size = sizeof line / sizeof line[0];
-    const TCHAR* name = _T("");
-    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(m_block));
-    if (block != nullptr)
-        block->getName(name);
+    const TCHAR* name = blockName(m_block);
     _sntprintf(line, size, _T("%18s  Block Name: \"%s\"\n"), _T(""), name);
     ovrx_print(line);
     _sntprintf(line, size, _T("%18s  at point, X=%10.4f  Y=%10.4f  Z=%10.4f\n"), _T(""),
@@ -325,10 +328,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbBlockReference"));
-    const TCHAR* name = _T("");
-    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(m_block));
-    if (block != nullptr)
-        block->getName(name);
+    const TCHAR* name = blockName(m_block);
     filer->writeItem(AcDb::kDxfShapeName, name);
     filer->writeItem(AcDb::kDxfXCoord, m_position);
     for (int axis = 0; axis < 3; ++axis) {
