@@ -115,6 +115,17 @@ Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) {
     return Acad::eOk;
 }
 
+AcGePoint2d AcDbHatch::originPoint() const {
+    assertReadEnabled();
+    return m_origin;
+}
+
+Acad::ErrorStatus AcDbHatch::setOriginPoint(const AcGePoint2d& origin) {
+    assertWriteEnabled();
+    m_origin = origin;
+    return Acad::eOk;
+}
+
 AcDbHatch::HatchStyle AcDbHatch::hatchStyle() const {
     assertReadEnabled();
     return m_style;
@@ -222,12 +233,14 @@ Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
         }
     }
     const double spacing = kLineSpacing * m_patternScale;
-    const double first = std::ceil(low / spacing), last = std::floor(high / spacing);
+    const double base = rotated(m_origin, -m_patternAngle).y;
+    const double first = std::ceil((low - base) / spacing);
+    const double last = std::floor((high - base) / spacing);
     if (!(last - first < (double)kMaxLines))
         return Acad::eInvalidInput;
     std::vector<double> crossings;
     for (double k = first; k <= last; ++k) {
-        const double y = k * spacing;
+        const double y = base + k * spacing;
         crossings.clear();
         // A segment counts where y lies in [lower end, upper end): a vertex on the line is
         // counted once, a horizontal segment never.
@@ -350,6 +363,7 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& transform) {
                 edge.counterClockwise = !edge.counterClockwise;
         }
     }
+    m_origin = moved(m_origin);
     m_elevation = (inPlane * AcGePoint3d(0.0, 0.0, m_elevation)).z;
     m_normal = normal.normal();
     m_patternScale *= scale;

@@ -98,6 +98,7 @@ Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeString(m_patternName.c_str());
     filer->writeDouble(m_patternScale);
     filer->writeDouble(m_patternAngle);
+    filer->writePoint3d(point3d(m_origin));
     filer->writeUInt8((Adesk::UInt8)m_style);
     filer->writeDouble(m_elevation);
     filer->writeVector3d(m_normal);
@@ -137,6 +138,8 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* filer) {
     free(name);
     filer->readDouble(&scale);
     filer->readDouble(&angle);
+    AcGePoint3d origin;
+    filer->readPoint3d(&origin);
     filer->readUInt8(&style);
     filer->readDouble(&elevation);
     filer->readVector3d(&normal);
@@ -182,6 +185,7 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* filer) {
     m_patternName = patternName;
     m_patternScale = scale;
     m_patternAngle = angle;
+    m_origin = AcGePoint2d(origin.x, origin.y);
     m_style = (HatchStyle)style;
     m_elevation = elevation;
     m_normal = normal.normal();
@@ -227,8 +231,8 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(78, (Adesk::Int16)1);
     // The pattern line, turned and scaled as the hatch's pattern is.
     filer->writeItem(53, m_patternAngle * 180.0 / kPi);
-    filer->writeItem(43, 0.0);
-    filer->writeItem(44, 0.0);
+    filer->writeItem(43, m_origin.x);
+    filer->writeItem(44, m_origin.y);
     filer->writeItem(45, -std::sin(m_patternAngle) * kLineOffset * m_patternScale);
     filer->writeItem(46, std::cos(m_patternAngle) * kLineOffset * m_patternScale);
     filer->writeItem(79, (Adesk::Int16)0);
@@ -247,6 +251,8 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
     Sequence in(filer);
     resbuf item;
     double elevation = 0.0, scale = 1.0, angle = 0.0;
+    AcGePoint2d origin;
+    bool originRead = false;
     AcGeVector3d normal = AcGeVector3d::kZAxis;
     std::basic_string<TCHAR> name;
     Adesk::Int16 style = kNormal, patternType = kPreDefined;
@@ -300,6 +306,12 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
             angle = item.resval.rreal * kPi / 180.0;
         else if (item.restype == 41)
             scale = item.resval.rreal;
+        else if (item.restype == 43 && !originRead)
+            origin.x = item.resval.rreal;
+        else if (item.restype == 44 && !originRead) {
+            origin.y = item.resval.rreal;
+            originRead = true; // the first pattern line's base point
+        }
         else if (item.restype == AcDb::kDxfSubclass || item.restype >= 1000) {
             filer->pushBackItem();
             break;
@@ -316,6 +328,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
     m_patternName = name;
     m_patternScale = scale;
     m_patternAngle = angle;
+    m_origin = origin;
     m_style = (HatchStyle)style;
     m_elevation = elevation;
     m_normal = normal.normal();

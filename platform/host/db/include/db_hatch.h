@@ -38,6 +38,10 @@ public:
     Acad::ErrorStatus setPatternScale(double scale);
     double patternAngle() const;
     Acad::ErrorStatus setPatternAngle(double angle);
+    /* The point of the plane that a hatch line passes through ((0,0) unless set); it moves
+     * with the hatch. */
+    AcGePoint2d originPoint() const;
+    Acad::ErrorStatus setOriginPoint(const AcGePoint2d& origin);
     HatchStyle hatchStyle() const;
     Acad::ErrorStatus setHatchStyle(HatchStyle style);
     double elevation() const;
@@ -81,7 +85,7 @@ public:
      * count, per edge 72 type then for a line 10 start and 11 end, for an arc 10 centre, 40
      * radius, 50 and 51 angles in degrees, 73 counter-clockwise; 97 0; then 75 style, 76
      * pattern type, 52 angle in degrees, 41 scale, 77 0, 78 1 and the pattern line (53,
-     * 43, 44, 45, 46, 79 0), 98 0. The readers check counts against the data, refuse
+     * 43 and 44 the origin point, 45, 46, 79 0), 98 0. The readers check counts against the data, refuse
      * unknown edge types and radii or scales of 0 or below, and compute the lines. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
@@ -107,6 +111,7 @@ private:
     std::basic_string<TCHAR> m_patternName;
     double m_patternScale = 1.0;
     double m_patternAngle = 0.0;
+    AcGePoint2d m_origin;
     HatchStyle m_style = kNormal;
     double m_elevation = 0.0;
     AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
