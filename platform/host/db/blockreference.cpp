@@ -52,8 +52,7 @@ bool isZeroScale(const AcGeScale3d& scale) {
 }
 
 /* Calls use(entity) for each entity of the block that opens for read, and closes it. */
-template <class Use>
-void forEachEntity(AcDbObjectId blockId, Use use) {
+template <class Use> void forEachEntity(AcDbObjectId blockId, Use use) {
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
         return;
@@ -148,8 +147,7 @@ AcGeMatrix3d AcDbBlockReference::blockTransform() const {
     assertReadEnabled();
     AcGeMatrix3d scale;
     m_scale.getMatrix(scale);
-    return AcGeMatrix3d::translation(m_position.asVector()) *
-           AcGeMatrix3d::planeToWorld(m_normal) *
+    return AcGeMatrix3d::translation(m_position.asVector()) * AcGeMatrix3d::planeToWorld(m_normal) *
            AcGeMatrix3d::rotation(m_rotation, AcGeVector3d::kZAxis) * scale *
            AcGeMatrix3d::translation(-blockOrigin(m_block).asVector());
 }
@@ -402,8 +400,8 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::newBlockReferenceIdIterator(
-    AcDbBlockReferenceIdIterator*& iterator) const {
+Acad::ErrorStatus
+AcDbBlockTableRecord::newBlockReferenceIdIterator(AcDbBlockReferenceIdIterator*& iterator) const {
     iterator = nullptr;
     AcDbDatabase* home = database();
     if (home == nullptr)

@@ -311,8 +311,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
         else if (item.restype == 44 && !originRead) {
             origin.y = item.resval.rreal;
             originRead = true; // the first pattern line's base point
-        }
-        else if (item.restype == AcDb::kDxfSubclass || item.restype >= 1000) {
+        } else if (item.restype == AcDb::kDxfSubclass || item.restype >= 1000) {
             filer->pushBackItem();
             break;
         }

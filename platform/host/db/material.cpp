@@ -235,9 +235,8 @@ Acad::ErrorStatus AcDbMaterial::dxfInFields(AcDbDxfFiler* filer) {
     });
     if (status != Acad::eOk)
         return status;
-    if (!inRange || name.empty()) {
-        filer->setError(Acad::eBadDxfSequence, _T("material without a name or with a factor ")
-                                               _T("outside 0 to 1"));
+    if (!inRange) {
+        filer->setError(Acad::eBadDxfSequence, _T("material factor outside 0 to 1"));
         return Acad::eBadDxfSequence;
     }
     m_name = name;

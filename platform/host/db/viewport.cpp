@@ -349,7 +349,8 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfReal + 1, m_view.height);
     filer->writeItem(68, (Adesk::Int16)(m_view.on ? 1 : 0));
     filer->writeItem(69, m_view.number);
-    filer->writeItem(AcDb::kDxfXCoord + 2, AcGePoint3d(m_view.viewCenter.x, m_view.viewCenter.y, 0));
+    filer->writeItem(AcDb::kDxfXCoord + 2,
+                     AcGePoint3d(m_view.viewCenter.x, m_view.viewCenter.y, 0));
     filer->writeItem(AcDb::kDxfXCoord + 6, m_view.direction);
     filer->writeItem(AcDb::kDxfXCoord + 7, m_view.target);
     filer->writeItem(AcDb::kDxfReal + 2, m_view.lensLength);

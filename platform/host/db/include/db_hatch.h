@@ -20,7 +20,13 @@ public:
     OV_RX_DECLARE_MEMBERS(AcDbHatch);
     enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
     enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
-    enum HatchLoopType { kDefault = 0, kExternal = 1, kPolyline = 2, kDerived = 4, kOutermost = 16 };
+    enum HatchLoopType {
+        kDefault = 0,
+        kExternal = 1,
+        kPolyline = 2,
+        kDerived = 4,
+        kOutermost = 16
+    };
     enum HatchEdgeType { kLine = 1, kCirArc = 2, kEllArc = 3, kSpline = 4 };
 
     /* No loops, no pattern, scale 1, angle 0, style normal, elevation 0, normal +z. */
@@ -85,8 +91,8 @@ public:
      * count, per edge 72 type then for a line 10 start and 11 end, for an arc 10 centre, 40
      * radius, 50 and 51 angles in degrees, 73 counter-clockwise; 97 0; then 75 style, 76
      * pattern type, 52 angle in degrees, 41 scale, 77 0, 78 1 and the pattern line (53,
-     * 43 and 44 the origin point, 45, 46, 79 0), 98 0. The readers check counts against the data, refuse
-     * unknown edge types and radii or scales of 0 or below, and compute the lines. */
+     * 43 and 44 the origin point, 45, 46, 79 0), 98 0. The readers check counts against the data,
+     * refuse unknown edge types and radii or scales of 0 or below, and compute the lines. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;

@@ -34,7 +34,8 @@ public:
     /* Filing after the object part: DWG the fields in order; DXF 100 "AcDbMaterial", 1
      * name, 2 description (when given), 71 diffuse method, 41 factor, 91 colour (when
      * overriding), 42 map blend factor, 3 map file (when given), 140 opacity, 141 opacity
-     * map blend factor, 7 its file (when given). Readers refuse factors outside 0 to 1. */
+     * map blend factor, 7 its file (when given). Readers refuse factors and opacities outside 0
+     * to 1. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;

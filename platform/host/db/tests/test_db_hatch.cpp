@@ -22,8 +22,8 @@ AcDbHatch* circleHatch(double radius, double scale) {
     EXPECT_EQ(hatch->setPattern(AcDbHatch::kPreDefined, _T("LINE")), Acad::eOk);
     hatch->setHatchStyle(AcDbHatch::kNormal);
     hatch->setElevation(0.0);
-    AcGeCircArc3d arc(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, radius,
-                      0.0, 2.0 * kPi);
+    AcGeCircArc3d arc(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, radius, 0.0,
+                      2.0 * kPi);
     AcGeVoidPointerArray edges;
     edges.append(&arc);
     AcGeIntArray types;
@@ -72,8 +72,9 @@ bool sameLines(const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& a,
     for (const auto& line : a) {
         bool found = false;
         for (const auto& other : b) {
-            found = found || (line.first.isEqualTo(other.first, tolerance) &&
-                              line.second.isEqualTo(other.second, tolerance)) ||
+            found = found ||
+                    (line.first.isEqualTo(other.first, tolerance) &&
+                     line.second.isEqualTo(other.second, tolerance)) ||
                     (line.first.isEqualTo(other.second, tolerance) &&
                      line.second.isEqualTo(other.first, tolerance));
         }
@@ -161,17 +162,18 @@ TEST_F(DbTest, TransformedHatchLinesAreTheTransformedLines) {
         AcGeMatrix3d transform;
     };
     const Case cases[] = {
-        {"turned, scaled and moved",
-         AcGeMatrix3d::translation(AcGeVector3d(3, -2, 7)) * AcGeMatrix3d::scaling(2.0) *
-             AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 3))},
-        {"mirrored", AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(1, 0, 0), AcGeVector3d(1, 1, 0)))},
+        {"turned, scaled and moved", AcGeMatrix3d::translation(AcGeVector3d(3, -2, 7)) *
+                                         AcGeMatrix3d::scaling(2.0) *
+                                         AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 3))},
+        {"mirrored",
+         AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(1, 0, 0), AcGeVector3d(1, 1, 0)))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AcDbHatch* hatch = circleHatch(1.0, 2.0);
         // A half disc beside it, so that arc directions matter.
-        AcGeCircArc3d half(AcGePoint3d(3, 0, 0), AcGeVector3d(0, 0, -1), AcGeVector3d::kXAxis,
-                           1.0, 0.0, kPi);
+        AcGeCircArc3d half(AcGePoint3d(3, 0, 0), AcGeVector3d(0, 0, -1), AcGeVector3d::kXAxis, 1.0,
+                           0.0, kPi);
         AcGeLineSeg3d chord(AcGePoint3d(2, 0, 0), AcGePoint3d(4, 0, 0));
         AcGeVoidPointerArray edges;
         edges.append(&half);

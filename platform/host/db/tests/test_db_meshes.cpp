@@ -43,8 +43,8 @@ AcDbObjectId addGridMesh(AcDbDatabase* db, AcDb::PolyMeshType type) {
  * face is invisible. */
 AcDbPolyFaceMesh* squareFaces() {
     auto* mesh = new AcDbPolyFaceMesh;
-    for (const AcGePoint3d& point : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0),
-                                     AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0)})
+    for (const AcGePoint3d& point :
+         {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0)})
         mesh->appendVertex(new AcDbPolyFaceMeshVertex(point));
     mesh->appendFaceRecord(new AcDbFaceRecord(1, 2, 3));
     mesh->appendFaceRecord(new AcDbFaceRecord(1, -3, 4));

@@ -34,7 +34,9 @@ public:
     void setBlendFactor(double factor) { m_blendFactor = factor; }
     const TCHAR* sourceFileName() const { return m_fileName.c_str(); }
     /* Null clears the name. */
-    void setSourceFileName(const TCHAR* fileName) { m_fileName = fileName != nullptr ? fileName : _T(""); }
+    void setSourceFileName(const TCHAR* fileName) {
+        m_fileName = fileName != nullptr ? fileName : _T("");
+    }
 
 private:
     double m_blendFactor = 1.0;
