@@ -64,6 +64,7 @@ enum ErrorStatus {
     eNotThatKindOfClass,
     eInvalidExtents,
     eDuplicateRecordName,
+    eGeneralModelingFailure, // the solid modeller failed or built an invalid body
     eCannotScaleNonUniformly, // a transform that skews an entity that cannot take it
 };
 } // namespace Acad
