@@ -289,8 +289,11 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
             loop.edges.push_back(edge);
         }
         // The source objects of an associative loop are not kept.
-        if (in.next(97, item) && item.resval.rlong >= 0) {
-            for (Adesk::Int32 j = 0; j < item.resval.rlong && in.optional(330, item); ++j) {
+        if (in.next(97, item)) {
+            const Adesk::Int32 sources = item.resval.rlong;
+            for (Adesk::Int32 j = 0; j < sources; ++j) {
+                if (!in.optional(330, item))
+                    break;
             }
         }
         loops.push_back(loop);
