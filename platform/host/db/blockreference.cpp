@@ -400,6 +400,14 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
     return Acad::eOk;
 }
 
+const TCHAR* acdbOriginalXrefFullPathFor(const AcDbDatabase* database) {
+    const TCHAR* fileName = nullptr;
+    if (database == nullptr || database->xrefBlockId().isNull() ||
+        database->getFilename(fileName) != Acad::eOk || fileName == nullptr || fileName[0] == 0)
+        return nullptr;
+    return fileName;
+}
+
 Acad::ErrorStatus
 AcDbBlockTableRecord::newBlockReferenceIdIterator(AcDbBlockReferenceIdIterator*& iterator) const {
     iterator = nullptr;

@@ -6,6 +6,10 @@
 #include "AcGeScale3d.h"
 #include "db_symtab.h"
 
+/* The full path of the drawing file an external-reference database was read from (kept by
+ * the database); null for a database that is not an external reference or has no file. */
+OV_HOST_API const TCHAR* acdbOriginalXrefFullPathFor(const AcDbDatabase* database);
+
 class OV_HOST_API AcDbBlockReference : public AcDbEntity {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbBlockReference);

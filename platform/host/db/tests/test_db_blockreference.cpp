@@ -181,6 +181,39 @@ TEST_F(BlockReferenceTest, ExternalReferenceBlocksKeepPathAndOverlayThroughFilin
     ASSERT_EQ(read.dwgInFields(&dwg), Acad::eOk);
     EXPECT_STREQ(read.pathName(), _T("C:\\plant\\area1.dwg"));
     EXPECT_TRUE(read.isFromOverlayReference());
+
+    // In a drawing, the block's table data tell the overlay and the path.
+    auto* record = new AcDbBlockTableRecord;
+    record->setName(_T("AREA1"));
+    record->setPathName(_T("C:\\plant\\area1.dwg"));
+    record->setOverlaid();
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId recordId;
+    ASSERT_EQ(table->add(recordId, record), Acad::eOk);
+    record->close();
+    table->close();
+    resbuf* data = acdbTblSearch(_T("block"), _T("area1"), 0);
+    ASSERT_NE(data, nullptr);
+    int flags = -1;
+    const TCHAR* path = nullptr;
+    for (const resbuf* item = data; item != nullptr; item = item->rbnext) {
+        if (item->restype == 70)
+            flags = item->resval.rint;
+        else if (item->restype == 1)
+            path = item->resval.rstring;
+    }
+    EXPECT_EQ(flags, 12);
+    EXPECT_STREQ(path, _T("C:\\plant\\area1.dwg"));
+    acutRelRb(data);
+
+    // The drawing read for the reference knows its block and its file.
+    AcDbDatabase attached;
+    EXPECT_EQ(acdbOriginalXrefFullPathFor(&attached), nullptr);
+    attached.setXrefBlockId(recordId);
+    attached.setFilename(_T("C:\\plant\\area1.dwg"));
+    EXPECT_STREQ(acdbOriginalXrefFullPathFor(&attached), _T("C:\\plant\\area1.dwg"));
+    EXPECT_EQ(acdbOriginalXrefFullPathFor(db), nullptr);
 }
 
 TEST_F(BlockReferenceTest, FilesThroughBothFilersAndRefusesUnknownBlocks) {
