@@ -170,15 +170,19 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPoi
     Loop loop;
     loop.type = loopType;
     for (int i = 0; i < edgePtrs.length(); ++i) {
-        if (edgePtrs[i] == nullptr)
+        // The edges come as geometry entities; one of another kind than its type says is
+        // refused rather than misread.
+        const auto* curve = static_cast<const AcGeEntity3d*>(edgePtrs[i]);
+        if (curve == nullptr ||
+            curve->type() != (edgeTypes[i] == kLine ? AcGe::kLineSeg3d : AcGe::kCircArc3d))
             return Acad::eInvalidInput;
         Edge edge;
         if (edgeTypes[i] == kLine) {
-            const auto* segment = static_cast<const AcGeLineSeg3d*>(edgePtrs[i]);
+            const auto* segment = static_cast<const AcGeLineSeg3d*>(curve);
             edge.start = AcGePoint2d(segment->startPoint().x, segment->startPoint().y);
             edge.end = AcGePoint2d(segment->endPoint().x, segment->endPoint().y);
         } else if (edgeTypes[i] == kCirArc) {
-            const auto* arc = static_cast<const AcGeCircArc3d*>(edgePtrs[i]);
+            const auto* arc = static_cast<const AcGeCircArc3d*>(curve);
             edge.type = kCirArc;
             edge.center = AcGePoint2d(arc->center().x, arc->center().y);
             edge.radius = arc->radius();

@@ -60,7 +60,8 @@ public:
      * used): kLine edges point to AcGeLineSeg3d, kCirArc edges to AcGeCircArc3d (an arc
      * whose normal points down runs clockwise). The edges are copied; the caller keeps
      * them. eInvalidInput (nothing appended) for an empty loop, arrays of different
-     * lengths, a null edge, another edge type or an arc of radius 0 or below. */
+     * lengths, a null edge, another edge type, an edge that is not of its type's class, or an
+     * arc of radius 0 or below. */
     Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGeVoidPointerArray& edgePtrs,
                                  const AcGeIntArray& edgeTypes);
     int numLoops() const;

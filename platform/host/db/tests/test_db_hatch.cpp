@@ -149,6 +149,15 @@ TEST_F(DbTest, HatchLinesFillBetweenLoopsAndFollowThePatternAngle) {
         EXPECT_NEAR(std::fmod(start.x, 1.0), 0.5, 1e-9); // through the origin point
     }
 
+    AcGeCircArc3d arc;
+    AcGeVoidPointerArray edges;
+    edges.append(&arc);
+    AcGeIntArray types;
+    types.append(AcDbHatch::kLine); // an arc passed as a line
+    EXPECT_EQ(hatch.appendLoop(AcDbHatch::kExternal, edges, types), Acad::eInvalidInput);
+    types[0] = AcDbHatch::kEllArc;
+    EXPECT_EQ(hatch.appendLoop(AcDbHatch::kExternal, edges, types), Acad::eInvalidInput);
+    EXPECT_EQ(hatch.numLoops(), 2);
     EXPECT_EQ(hatch.setPattern(AcDbHatch::kPreDefined, _T("ANSI31")), Acad::eInvalidInput);
     EXPECT_EQ(hatch.setPatternScale(0.0), Acad::eInvalidInput);
     hatch.setPatternScale(1e-6);
