@@ -334,7 +334,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
             filer->writeItem(AcDb::kDxfReal + 1 + axis, m_scale[axis]);
     }
     if (m_rotation != 0.0)
-        filer->writeItem(AcDb::kDxfReal + 10, m_rotation * 180.0 / kPi);
+        filer->writeItem(AcDb::kDxfReal + 10, m_rotation);
     if (m_normal != AcGeVector3d::kZAxis)
         filer->writeItem(AcDb::kDxfNormalX, m_normal);
     return filer->filerStatus();
@@ -372,7 +372,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
             scale[item.restype - AcDb::kDxfReal - 1] = item.resval.rreal;
             break;
         case AcDb::kDxfReal + 10:
-            rotation = item.resval.rreal * kPi / 180.0;
+            rotation = item.resval.rreal;
             break;
         case AcDb::kDxfNormalX:
             normal.set(xyz[0], xyz[1], xyz[2]);

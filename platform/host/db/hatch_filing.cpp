@@ -9,7 +9,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 // The "LINE" pattern's definition line as the DXF file states it: angle, base, offset.
 const double kLineOffset = 0.125;
 
@@ -78,10 +77,10 @@ bool readEdge(Sequence& in, AcDbHatch::Edge& edge) {
     edge.radius = item.resval.rreal;
     if (!in.next(50, item))
         return false;
-    edge.startAngle = item.resval.rreal * kPi / 180.0;
+    edge.startAngle = item.resval.rreal;
     if (!in.next(51, item))
         return false;
-    edge.endAngle = item.resval.rreal * kPi / 180.0;
+    edge.endAngle = item.resval.rreal;
     if (!in.next(73, item))
         return false;
     edge.counterClockwise = item.resval.rint != 0;
@@ -216,8 +215,8 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* filer) const {
             } else {
                 filer->writeItem(10, point3d(edge.center));
                 filer->writeItem(40, edge.radius);
-                filer->writeItem(50, edge.startAngle * 180.0 / kPi);
-                filer->writeItem(51, edge.endAngle * 180.0 / kPi);
+                filer->writeItem(50, edge.startAngle);
+                filer->writeItem(51, edge.endAngle);
                 filer->writeItem(73, (Adesk::Int16)(edge.counterClockwise ? 1 : 0));
             }
         }
@@ -225,12 +224,12 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* filer) const {
     }
     filer->writeItem(75, (Adesk::Int16)m_style);
     filer->writeItem(76, (Adesk::Int16)m_patternType);
-    filer->writeItem(52, m_patternAngle * 180.0 / kPi);
+    filer->writeItem(52, m_patternAngle);
     filer->writeItem(41, m_patternScale);
     filer->writeItem(77, (Adesk::Int16)0);
     filer->writeItem(78, (Adesk::Int16)1);
     // The pattern line, turned and scaled as the hatch's pattern is.
-    filer->writeItem(53, m_patternAngle * 180.0 / kPi);
+    filer->writeItem(53, m_patternAngle);
     filer->writeItem(43, m_origin.x);
     filer->writeItem(44, m_origin.y);
     filer->writeItem(45, -std::sin(m_patternAngle) * kLineOffset * m_patternScale);
@@ -306,7 +305,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
         else if (item.restype == 76)
             patternType = item.resval.rint;
         else if (item.restype == 52)
-            angle = item.resval.rreal * kPi / 180.0;
+            angle = item.resval.rreal;
         else if (item.restype == 41)
             scale = item.resval.rreal;
         else if (item.restype == 43 && !originRead)

@@ -3,8 +3,9 @@
 
 namespace ovdb {
 
-void MeshVertices::append(AcDbObjectId mesh, OvDbMeshVertex* vertex) {
-    vertex->setOwnerId(mesh);
+void MeshVertices::append(const AcDbEntity* mesh, OvDbMeshVertex* vertex) {
+    vertex->setOwnerId(mesh->objectId());
+    vertex->setPropertiesFrom(mesh);
     m_items.emplace_back(vertex);
 }
 

@@ -16,8 +16,9 @@ public:
 
     const List& items() const { return m_items; }
     size_t size() const { return m_items.size(); }
-    /* Takes the vertex (the list owns it from now on) and makes the mesh its owner. */
-    void append(AcDbObjectId mesh, OvDbMeshVertex* vertex);
+    /* Takes the vertex (the list owns it from now on): the mesh becomes its owner and
+     * gives it its properties. */
+    void append(const AcDbEntity* mesh, OvDbMeshVertex* vertex);
     /* Transforms every vertex; the first failure is answered (later ones still run). */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform);
     /* Adds the positions of the vertices of the class (all when null) to the box. */

@@ -18,7 +18,7 @@ static AcRxObject* makeFaceRecord() {
     return new AcDbFaceRecord;
 }
 
-OV_RX_DEFINE_MEMBERS(OvDbMeshVertex, AcDbEntity, nullptr, nullptr)
+OV_RX_DEFINE_MEMBERS(OvDbMeshVertex, AcDbVertex, nullptr, nullptr)
 OV_RX_DEFINE_MEMBERS(AcDbPolygonMeshVertex, OvDbMeshVertex, _T("VERTEX"), makePolygonMeshVertex)
 OV_RX_DEFINE_MEMBERS(AcDbPolyFaceMeshVertex, OvDbMeshVertex, _T("VERTEX"), makePolyFaceMeshVertex)
 OV_RX_DEFINE_MEMBERS(AcDbFaceRecord, OvDbMeshVertex, _T("VERTEX"), makeFaceRecord)
@@ -44,7 +44,7 @@ Acad::ErrorStatus OvDbMeshVertex::transformBy(const AcGeMatrix3d& transform) {
 }
 
 Acad::ErrorStatus OvDbMeshVertex::dwgOutFields(AcDbDwgFiler* filer) const {
-    Acad::ErrorStatus status = AcDbEntity::dwgOutFields(filer);
+    Acad::ErrorStatus status = AcDbVertex::dwgOutFields(filer);
     if (status != Acad::eOk)
         return status;
     filer->writePoint3d(m_position);
@@ -52,7 +52,7 @@ Acad::ErrorStatus OvDbMeshVertex::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus OvDbMeshVertex::dwgInFields(AcDbDwgFiler* filer) {
-    Acad::ErrorStatus status = AcDbEntity::dwgInFields(filer);
+    Acad::ErrorStatus status = AcDbVertex::dwgInFields(filer);
     if (status != Acad::eOk)
         return status;
     AcGePoint3d position;
@@ -63,10 +63,9 @@ Acad::ErrorStatus OvDbMeshVertex::dwgInFields(AcDbDwgFiler* filer) {
 }
 
 Acad::ErrorStatus OvDbMeshVertex::dxfOutFields(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
+    Acad::ErrorStatus status = AcDbVertex::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbVertex"));
     filer->writeItem(AcDb::kDxfSubclass, subclassMarker());
     filer->writeItem(AcDb::kDxfXCoord, m_position);
     filer->writeItem(AcDb::kDxfInt16, vertexFlags());
@@ -74,13 +73,9 @@ Acad::ErrorStatus OvDbMeshVertex::dxfOutFields(AcDbDxfFiler* filer) const {
 }
 
 Acad::ErrorStatus OvDbMeshVertex::dxfInFields(AcDbDxfFiler* filer) {
-    Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
+    Acad::ErrorStatus status = AcDbVertex::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
-    if (!filer->atSubclassData(_T("AcDbVertex"))) {
-        filer->setError(Acad::eBadDxfSequence, _T("missing subclass AcDbVertex"));
-        return Acad::eBadDxfSequence;
-    }
     AcGePoint3d position;
     status = ovdb::dxfInSubclass(filer, subclassMarker(), [&](const resbuf& item) {
         switch (item.restype) {

@@ -30,20 +30,24 @@ AcDbPolyFaceMesh::~AcDbPolyFaceMesh() = default;
 Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbPolyFaceMeshVertex* vertex) {
     if (vertex == nullptr)
         return Acad::eNullObjectPointer;
+    if (!vertex->objectId().isNull())
+        return Acad::eAlreadyInDb;
     if (m_vertices->size() >= kMaxItems)
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    m_vertices->append(objectId(), vertex);
+    m_vertices->append(this, vertex);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbFaceRecord* face) {
     if (face == nullptr)
         return Acad::eNullObjectPointer;
+    if (!face->objectId().isNull())
+        return Acad::eAlreadyInDb;
     if (m_faces->size() >= kMaxItems)
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    m_faces->append(objectId(), face);
+    m_faces->append(this, face);
     return Acad::eOk;
 }
 

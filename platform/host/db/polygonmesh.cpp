@@ -114,10 +114,12 @@ Acad::ErrorStatus AcDbPolygonMesh::makeNOpen() {
 Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbPolygonMeshVertex* vertex) {
     if (vertex == nullptr)
         return Acad::eNullObjectPointer;
+    if (!vertex->objectId().isNull())
+        return Acad::eAlreadyInDb;
     if (m_vertices->size() >= (size_t)m_mSize * (size_t)m_nSize)
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    m_vertices->append(objectId(), vertex);
+    m_vertices->append(this, vertex);
     return Acad::eOk;
 }
 

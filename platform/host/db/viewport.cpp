@@ -18,7 +18,6 @@ OV_RX_DEFINE_MEMBERS(AcDbViewport, AcDbEntity, _T("VIEWPORT"), makeViewport)
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 // DXF status flags of a viewport (group 90).
 const Adesk::Int32 kFrontClipFlag = 2;
 const Adesk::Int32 kBackClipFlag = 4;
@@ -357,7 +356,7 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfReal + 3, m_view.front);
     filer->writeItem(AcDb::kDxfReal + 4, m_view.back);
     filer->writeItem(AcDb::kDxfReal + 5, m_view.viewHeight);
-    filer->writeItem(AcDb::kDxfReal + 11, m_view.twist * 180.0 / kPi);
+    filer->writeItem(AcDb::kDxfReal + 11, m_view.twist);
     filer->writeItem(AcDb::kDxfInt32, (Adesk::Int32)((m_view.frontClip ? kFrontClipFlag : 0) |
                                                      (m_view.backClip ? kBackClipFlag : 0)));
     return filer->filerStatus();
@@ -408,7 +407,7 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
             view.viewHeight = item.resval.rreal;
             break;
         case AcDb::kDxfReal + 11:
-            view.twist = item.resval.rreal * kPi / 180.0;
+            view.twist = item.resval.rreal;
             break;
         case AcDb::kDxfInt32:
             view.frontClip = (item.resval.rlong & kFrontClipFlag) != 0;

@@ -61,7 +61,8 @@ public:
 
     /* Filing after the entity part: DWG block (hard pointer), position, scale, rotation,
      * normal; DXF 100 "AcDbBlockReference", 2 block name, 10 position, 41 to 43 scale and
-     * 50 rotation in degrees (when not the defaults), 210 normal (when not +z). The DXF
+     * 50 rotation (when not the defaults), 210 normal (when not +z); angles are radians in
+     * the filer, as for every angle group (the file holds degrees). The DXF
      * reader needs a block of that name in the filer's database and refuses a zero scale
      * factor or normal (eBadDxfSequence). */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

@@ -3,11 +3,11 @@
  * entities in no database of their own and are filed with their mesh. */
 #pragma once
 
-#include "db_entity.h"
+#include "db_vertex.h"
 
-/* A vertex at one position. DXF: 100 "AcDbVertex", then the class's own marker, 10
+/* A mesh vertex at one position. DXF (after 100 "AcDbVertex"): the class's own marker, 10
  * position and 70 flags; the reader checks that the flags are the class's. */
-class OV_HOST_API OvDbMeshVertex : public AcDbEntity {
+class OV_HOST_API OvDbMeshVertex : public AcDbVertex {
 public:
     OV_RX_DECLARE_MEMBERS(OvDbMeshVertex);
     ~OvDbMeshVertex() override;

@@ -18,8 +18,9 @@ public:
     ~AcDbPolyFaceMesh() override;
 
     /* Take the vertex or face record: the mesh owns it from now on (closing it afterwards
-     * does nothing to an object in no database). eNullObjectPointer; eInvalidInput beyond
-     * 32,767 vertices or faces (the caller keeps it then). */
+     * does nothing to an object in no database) and gives it its properties.
+     * eNullObjectPointer, eAlreadyInDb for one in a database, eInvalidInput beyond 32,767
+     * vertices or faces (the caller keeps it then). */
     Acad::ErrorStatus appendVertex(AcDbPolyFaceMeshVertex* vertex);
     Acad::ErrorStatus appendFaceRecord(AcDbFaceRecord* face);
     Adesk::Int16 numVertices() const;

@@ -43,8 +43,9 @@ public:
     Acad::ErrorStatus makeNOpen();
 
     /* Takes the vertex: the mesh owns it from now on (the caller may still close it, which
-     * does nothing to a vertex in no database). eNullObjectPointer, or eInvalidInput when
-     * the mesh already has M x N vertices (the caller keeps the vertex then). */
+     * does nothing to a vertex in no database) and gives it its properties.
+     * eNullObjectPointer, eAlreadyInDb for a vertex in a database, or eInvalidInput when the
+     * mesh already has M x N vertices (the caller keeps the vertex then). */
     Acad::ErrorStatus appendVertex(AcDbPolygonMeshVertex* vertex);
     /* The vertices in the order appended: row after row (M rows of N). */
     int numVertices() const;

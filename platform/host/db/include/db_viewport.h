@@ -72,8 +72,9 @@ public:
     /* Filing after the entity part. DXF 100 "AcDbViewport", 10 centre, 40 width, 41
      * height, 68 status (1 on, 0 off), 69 number, 12 view centre, 16 view direction, 17
      * target, 42 lens length, 43 front and 44 back clip distance, 45 view height, 51 twist
-     * angle in degrees, 90 flags (2 front clip on, 4 back clip on). The readers refuse
-     * negative sizes, a zero direction and view heights or lens lengths of 0 or below. */
+     * angle (radians in the filer, degrees in the file), 90 flags (2 front clip on, 4 back clip
+     * on). The readers refuse negative sizes, a zero direction and view heights or lens lengths of
+     * 0 or below. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
