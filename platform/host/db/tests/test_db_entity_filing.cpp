@@ -1,11 +1,8 @@
 /* test_db_entity_filing.cpp - filing of the host's curve and text entities and of geometry
  * curves: round trips through both filers, cut and spoiled records, and the DXF groups
  * judged by ezdxf. */
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -22,8 +19,8 @@
 #include "db_polyline3d.h"
 #include "db_spline.h"
 #include "db_test_util.h"
+#include "dxf_test_util.h"
 #include "db_text.h"
-#include "os_text.h"
 
 namespace {
 
@@ -299,57 +296,11 @@ TEST_F(DbTest, GeometryCurvesFileInAFixedOrder) {
 
 namespace {
 
-/* Writes the DXF groups of a record as a DXF file writes them (angles in degrees), leaving
- * out handles and pointers. */
-void writeGroups(std::ofstream& file, const TCHAR* type, const resbuf* items) {
-    file << "0\n" << ov::os::toDisk(type) << "\n";
-    for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
-        const int code = item->restype;
-        if (code < 0 || code == 5 || code == 102 || (code >= 330 && code < 370))
-            continue;
-        char number[64];
-        switch (acutGroupCodeType(code)) {
-        case RTSTR:
-            file << code << "\n" << ov::os::toDisk(item->resval.rstring) << "\n";
-            break;
-        case RTREAL: {
-            const double value =
-                code >= 50 && code <= 58 ? item->resval.rreal * 180.0 / kPi : item->resval.rreal;
-            std::snprintf(number, sizeof number, "%.17g", value);
-            file << code << "\n" << number << "\n";
-            break;
-        }
-        case RT3DPOINT:
-            for (int axis = 0; axis < 3; ++axis) {
-                std::snprintf(number, sizeof number, "%.17g", item->resval.rpoint[axis]);
-                file << code + 10 * axis << "\n" << number << "\n";
-            }
-            break;
-        case RTSHORT:
-            file << code << "\n" << item->resval.rint << "\n";
-            break;
-        case RTLONG:
-            file << code << "\n" << item->resval.rlong << "\n";
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-void writeRecord(std::ofstream& file, const AcDbEntity* entity, AcDbDatabase* db) {
-    AcDbDxfFiler filer(AcDb::kFileFiler, db);
-    ASSERT_EQ(entity->dxfOutFields(&filer), Acad::eOk);
-    writeGroups(file, entity->isA()->dxfName(), filer.items());
-}
-
 template <class Polyline>
 void writeVertices(std::ofstream& file, const Polyline* polyline, AcDbDatabase* db) {
     for (int i = 0; i < polyline->numVerts(); ++i)
         writeRecord(file, polyline->vertexAt(i), db);
-    AcDbSequenceEnd end;
-    end.setLayer(_T("0"));
-    writeRecord(file, &end, db);
+    writeSequenceEnd(file, db);
 }
 
 } // namespace
@@ -372,18 +323,9 @@ TEST_F(DbTest, EzdxfReadsTheEntitiesGroups) {
         }
         file << "0\nENDSEC\n0\nEOF\n";
     }
-    const char* source = std::getenv("OV_TEST_SOURCE_DIR");
-    const std::string command = std::string("/usr/bin/python3 ") + (source ? source : ".") +
-                                "/platform/host/db/tests/ezdxf_entities.py " + path;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, got);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    int exitCode = -1;
+    const std::string output = runTestScript("ezdxf_entities.py", path, exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output,
               "CIRCLE 0 (1,2,3) r=2.5 n=(0,0.6,0.8)\n"
               "ARC (5,0,0) r=3 30..270\n"
