@@ -23,6 +23,9 @@ const double kPi = 3.14159265358979323846;
 const double kLineSpacing = 0.125;
 // More hatch lines than this are refused (a scale far too small for the area).
 const size_t kMaxLines = 100000;
+// Lines times boundary segments beyond this are refused too, so that a hatch read from a
+// file with a huge boundary cannot keep the host busy.
+const double kMaxCrossingTests = 5e7;
 
 AcGePoint2d rotated(const AcGePoint2d& point, double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
@@ -240,7 +243,8 @@ Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
     const double base = rotated(m_origin, -m_patternAngle).y;
     const double first = std::ceil((low - base) / spacing);
     const double last = std::floor((high - base) / spacing);
-    if (!(last - first < (double)kMaxLines))
+    if (!(last - first < (double)kMaxLines) ||
+        (last - first + 1.0) * (double)segments.size() > kMaxCrossingTests)
         return Acad::eInvalidInput;
     std::vector<double> crossings;
     for (double k = first; k <= last; ++k) {

@@ -69,7 +69,8 @@ public:
 
     /* Computes the hatch lines from the loops and the pattern (none without loops or with
      * a pattern other than "LINE", which a drawing file may bring). eInvalidInput (no
-     * lines) when the lines would be more than 100,000. */
+     * lines) when the lines would be more than 100,000, or so many for the boundary that
+     * working them out would take too long. */
     Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
     int numHatchLines() const;
     /* A hatch line's ends in plane coordinates: eOk, or eInvalidInput outside the lines. */

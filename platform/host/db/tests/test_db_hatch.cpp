@@ -163,6 +163,21 @@ TEST_F(DbTest, HatchLinesFillBetweenLoopsAndFollowThePatternAngle) {
     hatch.setPatternScale(1e-6);
     EXPECT_EQ(hatch.evaluateHatch(), Acad::eInvalidInput); // far too many lines
     EXPECT_EQ(hatch.numHatchLines(), 0);
+
+    // Fewer lines, but over a boundary so long that working them out would take too long.
+    AcDbHatch* rings = circleHatch(1.0, 1.0);
+    AcGeCircArc3d ring(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 0.5);
+    for (int i = 0; i < 2000; ++i) {
+        AcGeVoidPointerArray ringEdges;
+        ringEdges.append(&ring);
+        AcGeIntArray ringTypes;
+        ringTypes.append(AcDbHatch::kCirArc);
+        rings->appendLoop(AcDbHatch::kDefault, ringEdges, ringTypes);
+    }
+    rings->setPatternScale(0.01); // 1600 lines over 2001 rings of 256 chords
+    EXPECT_EQ(rings->evaluateHatch(), Acad::eInvalidInput);
+    EXPECT_EQ(rings->numHatchLines(), 0);
+    delete rings;
 }
 
 TEST_F(DbTest, TransformedHatchLinesAreTheTransformedLines) {
