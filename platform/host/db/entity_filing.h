@@ -22,7 +22,7 @@ template <class Take> Acad::ErrorStatus dxfInGroups(AcDbDxfFiler* filer, Take ta
 }
 
 /* Reads the groups of one subclass: its 100 marker must come next (eBadDxfSequence with a
- * message otherwise), then its groups as dxfInGroups reads them. */
+ * message otherwise), then its groups as dxfInGroups takes them. */
 template <class Take>
 Acad::ErrorStatus dxfInSubclass(AcDbDxfFiler* filer, const TCHAR* subclass, Take take) {
     if (!filer->atSubclassData(subclass)) {
