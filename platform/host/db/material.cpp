@@ -204,9 +204,10 @@ Acad::ErrorStatus AcDbMaterial::dxfInFields(AcDbDxfFiler* filer) {
             diffuse.setFactor(item.resval.rreal);
             break;
         case 91: {
+            // A colour word of another program's encoding leaves the colour by layer.
             AcCmEntityColor color;
-            inRange = inRange && color.setColor((Adesk::UInt32)item.resval.rlong) == Acad::eOk;
-            diffuse.setColor(color);
+            if (color.setColor((Adesk::UInt32)item.resval.rlong) == Acad::eOk)
+                diffuse.setColor(color);
             break;
         }
         case 42:

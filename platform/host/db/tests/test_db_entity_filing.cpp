@@ -117,6 +117,8 @@ TEST_F(DbTest, EntitiesRoundTripThroughBothFilers) {
         std::unique_ptr<AcDbEntity> entity(sample.make());
         entity->setColorIndex(5);
         entity->setLayer(_T("0"));
+        // A DXF record without a linetype group reads back by layer.
+        entity->setLinetype(_T("ByLayer"));
         const std::vector<unsigned char> original = dwgBytes(entity.get(), db);
 
         AcDbDwgFiler dwg(original, AcDb::kCopyFiler, db);
@@ -215,6 +217,7 @@ TEST_F(DbTest, SpoiledDxfRecordsAreRefused) {
         acutRelRb(items);
         std::unique_ptr<AcDbEntity> read(blankOf(entity.get()));
         read->setLayer(_T("0"));
+        read->setLinetype(_T("ByLayer")); // what the entity part reads without a 6 group
         const std::vector<unsigned char> blank = dwgBytes(read.get(), db);
         EXPECT_EQ(read->dxfInFields(&in), Acad::eBadDxfSequence);
         EXPECT_NE(in.errorMessage(), nullptr);
