@@ -6,6 +6,7 @@
 #include "db_arc.h"
 #include "db_filer.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -268,7 +269,7 @@ Acad::ErrorStatus AcDbArc::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
 Acad::ErrorStatus AcDbArc::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
                                          AcGePoint3dArray& points, Adesk::GsMarker,
                                          Adesk::GsMarker) const {
-    return ovdb::intersectArc(arc(), other, type, points);
+    return ovdb::intersectCurves(this, other, type, points);
 }
 
 Acad::ErrorStatus AcDbArc::getStartParam(double& param) const {
@@ -424,5 +425,12 @@ Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
     m_normal = normal;
     m_startAngle = reduced(angles[0]);
     m_endAngle = reduced(angles[1]);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    assertReadEnabled();
+    plane = AcGePlane(m_center, m_normal);
+    planarity = AcDb::kPlanar;
     return Acad::eOk;
 }

@@ -6,6 +6,7 @@
 #include "db_circle.h"
 #include "db_filer.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -180,8 +181,7 @@ Acad::ErrorStatus AcDbCircle::intersectWith(const AcDbEntity* other, AcDb::Inter
                                             AcGePoint3dArray& points, Adesk::GsMarker,
                                             Adesk::GsMarker) const {
     assertReadEnabled();
-    return ovdb::intersectArc(ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi), other,
-                              type, points);
+    return ovdb::intersectCurves(this, other, type, points);
 }
 
 Acad::ErrorStatus AcDbCircle::getStartParam(double& param) const {
@@ -310,5 +310,12 @@ Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer) {
     m_radius = radius;
     m_thickness = thickness;
     m_normal = normal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    assertReadEnabled();
+    plane = AcGePlane(m_center, m_normal);
+    planarity = AcDb::kPlanar;
     return Acad::eOk;
 }

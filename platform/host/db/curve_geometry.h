@@ -39,12 +39,14 @@ Acad::ErrorStatus projectCurve(const AcGeCurve3d& curve, const AcGePlane& plane,
                                const AcGeVector3d& direction, const AcDbEntity* from,
                                AcDbCurve*& projected);
 
-/* Appends the points where the arc meets other: a line, a circle or an arc (an arc's points
- * within its angles, a line's within its ends). kExtendThis takes the arc's full circle,
- * kExtendArg the other's infinite line or full circle, kExtendBoth both. Circles and arcs
- * meet only when they lie in one plane. eNotApplicable for other kinds of entity, eOk
- * otherwise (also when they do not meet). */
-Acad::ErrorStatus intersectArc(const AcGeCircArc3d& arc, const AcDbEntity* other,
-                               AcDb::Intersect type, AcGePoint3dArray& points);
+/* Appends the points where two curve entities meet: lines, circles, arcs, ellipses, 2D and
+ * 3D polylines and splines. kExtendThis takes self's infinite line or full circle or
+ * ellipse, kExtendArg the other's, kExtendBoth both (polylines and splines are not
+ * extended). Lines, circles and arcs meet exactly (circles and arcs only in one plane);
+ * ellipses and splines are followed within a millionth of their size, so their points are
+ * that close. Points within the global point tolerance of each other count once.
+ * eNotApplicable (nothing appended) when either entity is of another kind. */
+Acad::ErrorStatus intersectCurves(const AcDbEntity* self, const AcDbEntity* other,
+                                  AcDb::Intersect type, AcGePoint3dArray& points);
 
 } // namespace ovdb

@@ -6,6 +6,7 @@
 #include "db_ellipse.h"
 #include "db_filer.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -388,4 +389,18 @@ Acad::ErrorStatus AcDbEllipse::dxfInFields(AcDbDxfFiler* filer) {
     if (!take(center, normal, major, values[0], values[1], values[2]))
         filer->setError(Acad::eBadDxfSequence, _T("bad geometry of an ellipse"));
     return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbEllipse::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    assertReadEnabled();
+    plane = AcGePlane(m_center, m_normal);
+    planarity = AcDb::kPlanar;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEllipse::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                             AcGePoint3dArray& points, Adesk::GsMarker,
+                                             Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
 }

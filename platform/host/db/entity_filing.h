@@ -1,8 +1,7 @@
-/* entity_filing.h - filing and listing shared by the host's entity classes: the groups of
- * one subclass taken in any order, points and normals out of filer items, list lines. */
+/* entity_filing.h - DXF reading shared by the host's entity classes: the groups of one
+ * subclass, taken in any order. */
 #pragma once
 
-#include "AcGePoint3d.h"
 #include "db_dxffiler.h"
 
 namespace ovdb {
@@ -31,28 +30,5 @@ Acad::ErrorStatus dxfInSubclass(AcDbDxfFiler* filer, const TCHAR* subclass, Take
     }
     return dxfInGroups(filer, take);
 }
-
-/* The point or vector of a point-valued item. */
-inline AcGePoint3d pointOf(const resbuf& item) {
-    return AcGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
-}
-inline AcGeVector3d vectorOf(const resbuf& item) {
-    return AcGeVector3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
-}
-
-/* Takes a normal from a DXF item as its unit vector; a zero normal sets eBadDxfSequence on
- * the filer ("zero normal of <what>") and leaves normal unchanged. */
-void takeDxfNormal(AcDbDxfFiler* filer, const resbuf& item, AcGeVector3d& normal,
-                   const TCHAR* what);
-
-/* Reads a vector that must not be zero, as its unit vector; a zero one sets eDwgCorrupt on
- * the filer. Answers the filer's status (normal unchanged on failure). */
-Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal);
-
-/* Prints one line of an entity listing: the label right-aligned after the indentation,
- * then the point's coordinates. */
-void listPoint(const TCHAR* label, const AcGePoint3d& point);
-/* Prints one line of an entity listing: the label, then the value with four decimals. */
-void listValue(const TCHAR* label, double value);
 
 } // namespace ovdb

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "db_geio.h"
-#include "entity_filing.h"
+#include "entity_values.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "db_filer.h"
 #include "db_point.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
 

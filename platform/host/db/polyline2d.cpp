@@ -8,6 +8,7 @@
 #include "curve_geometry.h"
 #include "db_filer.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "polyline_segments.h"
 #include "rx_define.h"
@@ -488,6 +489,8 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfNormalX:
             ovdb::takeDxfNormal(filer, item, normal, _T("a polyline"));
             return true;
+        case 66: // the vertices-follow flag of older files: read over
+            return true;
         default:
             return false;
         }
@@ -503,4 +506,11 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     m_endWidth = widths[1];
     m_normal = normal;
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                                AcGePoint3dArray& points, Adesk::GsMarker,
+                                                Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
 }

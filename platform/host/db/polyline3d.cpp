@@ -6,6 +6,7 @@
 #include "curve_geometry.h"
 #include "db_filer.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "polyline_segments.h"
 #include "rx_define.h"
@@ -312,6 +313,7 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     status = ovdb::dxfInSubclass(filer, _T("AcDb3dPolyline"), [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfXCoord:
+        case 66: // the vertices-follow flag of older files: read over
             return true;
         case AcDb::kDxfInt16:
             flags = item.resval.rint;
@@ -329,4 +331,11 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     m_type = (flags & kSplineFlag) != 0 && curve == kQuadCurve ? AcDb::k3dQuadSplinePoly
                                                                : AcDb::k3dSimplePoly;
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                                AcGePoint3dArray& points, Adesk::GsMarker,
+                                                Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
 }

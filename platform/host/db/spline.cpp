@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "curve_geometry.h"
 #include "db_filer.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "polyline_segments.h"
 #include "rx_define.h"
@@ -543,4 +545,11 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
     }
     m_fitTolerance = tolerance;
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                            AcGePoint3dArray& points, Adesk::GsMarker,
+                                            Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
 }

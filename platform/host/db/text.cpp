@@ -6,6 +6,7 @@
 #include "db_internal.h"
 #include "db_text.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -420,6 +421,9 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* filer) {
             return true;
         case AcDb::kDxfNormalX:
             ovdb::takeDxfNormal(filer, item, normal, _T("a text"));
+            return true;
+        case AcDb::kDxfTextStyleName: // other writers' style and mirroring flags: read over
+        case 71:
             return true;
         default:
             return false;

@@ -5,6 +5,7 @@
 #include "db_filer.h"
 #include "db_vertex.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "rx_define.h"
 
 namespace {
@@ -136,7 +137,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfInFields(AcDbDxfFiler* filer) {
             position = ovdb::pointOf(item);
         else if (item.restype == AcDb::kDxfInt16)
             flags = item.resval.rint;
-        else
+        else if (item.restype != 91) // a vertex id of newer writers: read over
             return false;
         return true;
     });
@@ -293,6 +294,9 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer) {
             return true;
         case AcDb::kDxfInt16:
             flags = item.resval.rint;
+            return true;
+        case 50: // curve-fit tangent and vertex id of other writers: read over
+        case 91:
             return true;
         default:
             return false;

@@ -65,11 +65,17 @@ public:
                                      const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                      const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
                                      AcDbIntArray& geomIds) const override;
-    /* Points where the arc meets a line, circle or arc. */
+    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
+     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
+     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
+     * ellipses to their full lines and turns. */
     Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
                                     AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
                                     Adesk::GsMarker otherMarker = 0) const override;
 
+    /* Planar: the plane through the centre with the normal. */
+    bool isPlanar() const override { return true; }
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;
     Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;

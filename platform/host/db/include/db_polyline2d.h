@@ -12,7 +12,13 @@
 #include "db_vertex.h"
 
 namespace AcDb {
-enum Poly2dType { k2dSimplePoly = 0, k2dQuadSplinePoly = 2 };
+/* Curve and cubic fitting are not built: polylines refuse those types. */
+enum Poly2dType {
+    k2dSimplePoly = 0,
+    k2dFitCurvePoly = 1,
+    k2dQuadSplinePoly = 2,
+    k2dCubicSplinePoly = 3
+};
 } // namespace AcDb
 
 class OV_HOST_API AcDb2dPolyline : public AcDbCurve {
@@ -77,6 +83,13 @@ public:
                                      const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
                                      AcDbIntArray& geomIds) const override;
 
+    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
+     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
+     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
+     * ellipses to their full lines and turns. */
+    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
+                                    Adesk::GsMarker otherMarker = 0) const override;
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;
     Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
@@ -92,7 +105,7 @@ public:
      * widths, vertex count and vertices; DXF 100 "AcDb2dPolyline", 10 (0,0,elevation), 39
      * thickness, 70 flags (1 closed, 4 spline fitted), 40 and 41 default widths, 75 curve
      * type (5 quadratic), 210 normal. The DXF record holds no vertices (VERTEX records
-     * follow it in the file). */
+     * follow it in the file); a 66 group of older files is read over. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;

@@ -10,7 +10,8 @@
 #include "db_vertex.h"
 
 namespace AcDb {
-enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1 };
+/* Cubic fitting is not built: polylines refuse that type. */
+enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
 } // namespace AcDb
 
 class OV_HOST_API AcDb3dPolyline : public AcDbCurve {
@@ -59,6 +60,13 @@ public:
                                      const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
                                      AcDbIntArray& geomIds) const override;
 
+    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
+     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
+     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
+     * ellipses to their full lines and turns. */
+    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
+                                    Adesk::GsMarker otherMarker = 0) const override;
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;
     Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
@@ -72,7 +80,8 @@ public:
     /* Filing after the curve part: DWG type, closed flag, vertex count and the vertices;
      * DXF 100 "AcDb3dPolyline", 10 (0,0,0), 70 flags (8 a 3D polyline, 1 closed, 4 spline
      * fitted), 75 curve type (5 quadratic, else 0). The DXF record holds no vertices: the
-     * file's VERTEX records follow it and are appended by the reader. */
+     * file's VERTEX records follow it and are appended by the reader; a 66 group of older
+     * files is read over. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;

@@ -50,6 +50,13 @@ public:
                                      const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
                                      AcDbIntArray& geomIds) const override;
 
+    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
+     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
+     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
+     * ellipses to their full lines and turns. */
+    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
+                                    Adesk::GsMarker otherMarker = 0) const override;
     /* The curve protocol answers eInvalidInput for an empty spline and for parameters
      * outside the knot range. getParamAtPoint finds the nearest parameter and refuses a
      * point farther than the global point tolerance from the curve. */

@@ -86,7 +86,8 @@ public:
      * angles in the filer), 72 horizontal mode, 11 alignment point, 210 normal, then 100
      * "AcDbText" again and 73 vertical mode; defaults are left out. Bad values (zero
      * normal, negative height, a width factor of 0 or below, unknown modes) are refused
-     * (eBadDxfSequence; DWG eDwgCorrupt). */
+     * (eBadDxfSequence; DWG eDwgCorrupt). Style names (7) and generation flags (71) of
+     * other writers are read over. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;

@@ -23,7 +23,8 @@ protected:
     AcDbVertex();
 };
 
-/* A vertex of a 3D polyline: a world point. */
+/* A vertex of a 3D polyline: a world point. (The DXF readers of both vertices read over
+ * the groups of other writers they do not keep: 50 tangents, 91 vertex ids.) */
 class OV_HOST_API AcDb3dPolylineVertex : public AcDbVertex {
 public:
     OV_RX_DECLARE_MEMBERS(AcDb3dPolylineVertex);

@@ -1,5 +1,9 @@
-"""Reads a DXF file with ezdxf and prints one line per entity of its model space with the
-attributes the host's entity tests compare (numbers rounded to 6 places)."""
+"""The host's entity tests' outside judge of DXF groups.
+
+ezdxf_entities.py <file>: reads a DXF file with ezdxf and prints one line per entity of its
+model space with the attributes the tests compare (numbers rounded to 6 places).
+ezdxf_entities.py --write <file>: writes a DXF file (AC1015) with one entity of each kind
+the host reads, as ezdxf writes them."""
 import sys
 
 import ezdxf
@@ -71,7 +75,26 @@ def describe(entity):
     return kind
 
 
+def write(path):
+    document = ezdxf.new("R2000")
+    space = document.modelspace()
+    space.add_circle((1, 2, 3), 2.5)
+    space.add_arc((5, 0, 0), 3, 30, 270)
+    space.add_ellipse((0, 5, 0), major_axis=(0, 4, 0), ratio=0.25, start_param=0.5,
+                      end_param=2.5)
+    space.add_point((7, 8, 9))
+    space.add_text("P-101", dxfattribs={"insert": (1, 1, 0), "height": 2.0, "rotation": 90})
+    space.add_polyline2d([(0, 0, 1), (2, 0, 0), (2, 2, 0)], format="xyb",
+                         dxfattribs={"elevation": (0, 0, 1)})
+    space.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)], close=True)
+    space.add_spline(fit_points=[(0, 0, 0), (2, 3, 0), (5, 3, 1), (8, 0, 0)])
+    document.saveas(path)
+
+
 def main():
+    if sys.argv[1] == "--write":
+        write(sys.argv[2])
+        return
     document = ezdxf.readfile(sys.argv[1])
     for entity in document.modelspace():
         print(describe(entity))

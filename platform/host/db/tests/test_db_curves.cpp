@@ -82,6 +82,14 @@ TEST_F(DbTest, CircleAndArcTransformKeepShapeAndRefuseStretching) {
     EXPECT_EQ(circle.normal(), -AcGeVector3d::kYAxis);
     EXPECT_NEAR(circle.radius(), 3.0, 1e-12);
 
+    AcGePlane plane;
+    AcDb::Planarity planarity = AcDb::kNonPlanar;
+    ASSERT_TRUE(circle.isPlanar());
+    ASSERT_EQ(circle.getPlane(plane, planarity), Acad::eOk);
+    EXPECT_EQ(planarity, AcDb::kPlanar);
+    EXPECT_TRUE(plane.normal().isParallelTo(AcGeVector3d::kYAxis));
+    EXPECT_TRUE(plane.isOn(AcGePoint3d(3, 0, 0)));
+
     AcGeMatrix3d stretch = AcGeMatrix3d::kIdentity;
     stretch(0, 0) = 2.0;
     EXPECT_EQ(circle.transformBy(stretch), Acad::eNotApplicable);

@@ -115,10 +115,8 @@ TEST_F(DbTest, EntitiesRoundTripThroughBothFilers) {
     for (const Sample& sample : kSamples) {
         SCOPED_TRACE(sample.name);
         std::unique_ptr<AcDbEntity> entity(sample.make());
+        entity->setDatabaseDefaults(db);
         entity->setColorIndex(5);
-        entity->setLayer(_T("0"));
-        // A DXF record without a linetype group reads back by layer.
-        entity->setLinetype(_T("ByLayer"));
         const std::vector<unsigned char> original = dwgBytes(entity.get(), db);
 
         AcDbDwgFiler dwg(original, AcDb::kCopyFiler, db);
@@ -216,8 +214,7 @@ TEST_F(DbTest, SpoiledDxfRecordsAreRefused) {
         ASSERT_EQ(in.setItems(items), Acad::eOk);
         acutRelRb(items);
         std::unique_ptr<AcDbEntity> read(blankOf(entity.get()));
-        read->setLayer(_T("0"));
-        read->setLinetype(_T("ByLayer")); // what the entity part reads without a 6 group
+        read->setDatabaseDefaults(db);
         const std::vector<unsigned char> blank = dwgBytes(read.get(), db);
         EXPECT_EQ(read->dxfInFields(&in), Acad::eBadDxfSequence);
         EXPECT_NE(in.errorMessage(), nullptr);
@@ -340,4 +337,154 @@ TEST_F(DbTest, EzdxfReadsTheEntitiesGroups) {
               "POLYLINE AcDb3dPolyline closed=False elevation=0 (0,0,0) (1,2,3) (4,5,6) (7,7,7) "
               "bulges=0,0,0,0\n"
               "SPLINE degree=3 knots=10 controls=6 fits=4 end=(8,0,0)\n");
+}
+namespace {
+
+/* The records of the ENTITIES section of a DXF file as a DXF reader hands them to the
+ * entities: type and groups (points joined, angles in radians), without the handle,
+ * owner and reactor groups. */
+std::vector<std::pair<std::string, resbuf*>> entityRecords(const char* path) {
+    std::ifstream file(path);
+    std::vector<std::pair<int, std::string>> pairs;
+    std::string code, value;
+    while (std::getline(file, code) && std::getline(file, value)) {
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        pairs.emplace_back(std::atoi(code.c_str()), value);
+    }
+    std::vector<std::pair<std::string, resbuf*>> records;
+    bool inEntities = false;
+    resbuf* tail = nullptr;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const int group = pairs[i].first;
+        const std::string& text = pairs[i].second;
+        if (group == 2 && text == "ENTITIES")
+            inEntities = true;
+        if (!inEntities)
+            continue;
+        if (group == 0) {
+            if (text == "ENDSEC")
+                break;
+            records.emplace_back(text, nullptr);
+            tail = nullptr;
+            continue;
+        }
+        const int type = acutGroupCodeType(group);
+        // The y and z groups were taken with their x group.
+        const bool yOrZ = (group >= 20 && group <= 37) || (group >= 220 && group <= 239);
+        if (records.empty() || yOrZ || group == 5 || group == 102 || (group >= 330 && group < 370))
+            continue;
+        resbuf* item = acutNewRb(group);
+        if (type == RTSTR) {
+            item->resval.rstring = acutRbString(ov::os::fromDisk(text).c_str());
+        } else if (type == RTREAL) {
+            item->resval.rreal = std::atof(text.c_str());
+            if (group >= 50 && group <= 58)
+                item->resval.rreal *= kPi / 180.0;
+        } else if (type == RT3DPOINT) {
+            item->resval.rpoint[0] = std::atof(text.c_str());
+            item->resval.rpoint[1] = std::atof(pairs[i + 1].second.c_str());
+            item->resval.rpoint[2] = std::atof(pairs[i + 2].second.c_str());
+        } else if (type == RTSHORT) {
+            item->resval.rint = (short)std::atoi(text.c_str());
+        } else {
+            item->resval.rlong = std::atol(text.c_str());
+        }
+        (tail != nullptr ? tail->rbnext : records.back().second) = item;
+        tail = item;
+    }
+    return records;
+}
+
+/* Reads one record into a new entity of the class; null (test failure) when refused. */
+AcDbEntity* readRecord(AcRxClass* type, resbuf* items, AcDbDatabase* db) {
+    AcDbDxfFiler filer(AcDb::kFileFiler, db);
+    EXPECT_EQ(filer.setItems(items), Acad::eOk);
+    auto* entity = static_cast<AcDbEntity*>(type->create());
+    const Acad::ErrorStatus status = entity->dxfInFields(&filer);
+    EXPECT_EQ(status, Acad::eOk) << ov::os::toDisk(type->name()) << ": "
+                                 << (filer.errorMessage() ? ov::os::toDisk(filer.errorMessage())
+                                                          : std::string());
+    EXPECT_TRUE(filer.atEOF()) << ov::os::toDisk(type->name());
+    if (status != Acad::eOk) {
+        delete entity;
+        return nullptr;
+    }
+    return entity;
+}
+
+} // namespace
+
+TEST_F(DbTest, ReadsTheGroupsEzdxfWrites) {
+    int exitCode = -1;
+    const std::string output = runTestScript("ezdxf_entities.py", "--write written.dxf", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    std::vector<std::unique_ptr<AcDbEntity>> read;
+    AcDbCurve* polyline = nullptr;
+    for (auto& record : entityRecords("written.dxf")) {
+        AcRxClass* type = nullptr;
+        const std::string& name = record.first;
+        bool flat = true;
+        for (const resbuf* item = record.second; item != nullptr; item = item->rbnext)
+            flat = flat && !(item->restype == 70 && (item->resval.rint & 8) != 0);
+        if (name == "CIRCLE")
+            type = AcDbCircle::desc();
+        else if (name == "ARC")
+            type = AcDbArc::desc();
+        else if (name == "ELLIPSE")
+            type = AcDbEllipse::desc();
+        else if (name == "POINT")
+            type = AcDbPoint::desc();
+        else if (name == "TEXT")
+            type = AcDbText::desc();
+        else if (name == "SPLINE")
+            type = AcDbSpline::desc();
+        else if (name == "POLYLINE")
+            type = flat ? AcDb2dPolyline::desc() : AcDb3dPolyline::desc();
+        else if (name == "VERTEX")
+            type = AcDb2dPolyline::cast(polyline) ? AcDb2dVertex::desc()
+                                                  : AcDb3dPolylineVertex::desc();
+        else if (name == "SEQEND")
+            type = AcDbSequenceEnd::desc();
+        ASSERT_NE(type, nullptr) << name;
+        AcDbEntity* entity = readRecord(type, record.second, db);
+        acutRelRb(record.second);
+        ASSERT_NE(entity, nullptr);
+        if (name == "VERTEX") {
+            if (auto* flatPolyline = AcDb2dPolyline::cast(polyline))
+                EXPECT_EQ(flatPolyline->appendVertex(AcDb2dVertex::cast(entity)), Acad::eOk);
+            else
+                EXPECT_EQ(AcDb3dPolyline::cast(polyline)->appendVertex(
+                              AcDb3dPolylineVertex::cast(entity)),
+                          Acad::eOk);
+            continue;
+        }
+        if (name == "SEQEND") {
+            delete entity;
+            continue;
+        }
+        if (name == "POLYLINE")
+            polyline = AcDbCurve::cast(entity);
+        read.emplace_back(entity);
+    }
+    ASSERT_EQ(read.size(), 8u);
+    EXPECT_EQ(AcDbCircle::cast(read[0].get())->radius(), 2.5);
+    AcGePoint3d point;
+    AcDbArc::cast(read[1].get())->getStartPoint(point);
+    EXPECT_LE(point.distanceTo(AcGePoint3d(5 + 1.5 * std::sqrt(3.0), 1.5, 0)), 1e-9);
+    double param = 0.0;
+    ASSERT_NE(AcDbEllipse::cast(read[2].get()), nullptr);
+    AcDbEllipse::cast(read[2].get())->getEndParam(param);
+    EXPECT_NEAR(param, 2.5, 1e-12);
+    EXPECT_EQ(AcDbPoint::cast(read[3].get())->position(), AcGePoint3d(7, 8, 9));
+    EXPECT_STREQ(AcDbText::cast(read[4].get())->textStringConst(), _T("P-101"));
+    EXPECT_NEAR(AcDbText::cast(read[4].get())->rotation(), kPi / 2, 1e-12);
+    // The 2D polyline's half circle from (0,0) to (2,0) at elevation 1.
+    ASSERT_EQ(AcDbCurve::cast(read[5].get())->getPointAtParam(0.5, point), Acad::eOk);
+    EXPECT_LE(point.distanceTo(AcGePoint3d(1, -1, 1)), 1e-9);
+    EXPECT_TRUE(AcDbCurve::cast(read[6].get())->isClosed());
+    EXPECT_EQ(AcDb3dPolyline::cast(read[6].get())->numVerts(), 3);
+    auto* spline = AcDbSpline::cast(read[7].get());
+    EXPECT_EQ(spline->numControlPoints(), 6);
+    EXPECT_EQ(spline->getParamAtPoint(AcGePoint3d(5, 3, 1), param), Acad::eOk);
 }

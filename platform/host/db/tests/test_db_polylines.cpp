@@ -5,6 +5,7 @@
 
 #include "db_line.h"
 #include "db_arc.h"
+#include "db_ellipse.h"
 #include "db_polyline2d.h"
 #include "db_polyline3d.h"
 #include "db_spline.h"
@@ -117,6 +118,15 @@ TEST_F(DbTest, ThreeDimensionalPolylinesSimpleClosedAndQuadraticFit) {
               AcGePoint3d(0, 0, 0));
     deleteAll(pieces);
 
+    // A copy owns vertices of its own.
+    AcDbEntity* copy = nullptr;
+    ASSERT_EQ(square.getTransformedCopy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 5)), copy),
+              Acad::eOk);
+    std::unique_ptr<AcDbEntity> ownedCopy(copy);
+    ASSERT_EQ(AcDb3dPolyline::cast(copy)->numVerts(), 4);
+    EXPECT_EQ(AcDb3dPolyline::cast(copy)->vertexAt(2)->position(), AcGePoint3d(1, 1, 6));
+    EXPECT_EQ(square.vertexAt(2)->position(), AcGePoint3d(1, 1, 1));
+
     // The quadratic path starts and ends on the end vertices and passes through the middles
     // of the inner legs, touching them there.
     AcDb3dPolyline fitted;
@@ -140,7 +150,7 @@ TEST_F(DbTest, ThreeDimensionalPolylinesSimpleClosedAndQuadraticFit) {
     EXPECT_EQ(end, (double)path.size() - 1);
 
     EXPECT_EQ(fitted.appendVertex(nullptr), Acad::eInvalidInput);
-    EXPECT_EQ(fitted.setPolyType((AcDb::Poly3dType)2), Acad::eInvalidInput);
+    EXPECT_EQ(fitted.setPolyType(AcDb::k3dCubicSplinePoly), Acad::eInvalidInput);
 }
 
 TEST_F(DbTest, SplinePassesThroughItsFitPointsAtChordLengths) {
@@ -192,4 +202,43 @@ TEST_F(DbTest, SplinePassesThroughItsFitPointsAtChordLengths) {
 
     AcDbSpline cubicOnly(fits, 3, 0.0);
     EXPECT_EQ(cubicOnly.getStartParam(start), Acad::eInvalidInput);
+}
+
+TEST_F(DbTest, CurvesOfEveryKindMeetWhereTheyTouchOrCross) {
+    // Profile pieces joined end to end, as chains of curves are.
+    AcDbLine line(AcGePoint3d(-3, 0, 0), AcGePoint3d(3, 0, 0));
+    AcDbArc arc(AcGePoint3d(0, 0, 0), 2.0, 0.0, kPi); // from (2,0) to (-2,0)
+    AcDbEllipse ellipse(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5, 0.0,
+                        kPi);
+    AcDb3dPolyline polyline(AcDb::k3dSimplePoly, pointsOf({{2, 0, 0}, {2, -2, 0}, {5, -2, 0}}));
+    AcDbSpline spline(pointsOf({{0, -1, 0}, {1, 1, 0}, {2, 3, 0}}), 4, 0.0);
+    AcDbLine far(AcGePoint3d(10, 10, 0), AcGePoint3d(11, 10, 0));
+    struct Case {
+        const char* name;
+        const AcDbCurve* self;
+        const AcDbEntity* other;
+        AcDb::Intersect type;
+        std::vector<AcGePoint3d> expected;
+    };
+    const Case cases[] = {
+        {"line and arc", &line, &arc, AcDb::kOnBothOperands, {{-2, 0, 0}, {2, 0, 0}}},
+        {"arc and polyline at a shared end", &arc, &polyline, AcDb::kOnBothOperands, {{2, 0, 0}}},
+        {"ellipse and line", &ellipse, &line, AcDb::kOnBothOperands, {{2, 0, 0}, {-2, 0, 0}}},
+        {"polyline and line", &polyline, &line, AcDb::kOnBothOperands, {{2, 0, 0}}},
+        {"spline and line", &spline, &line, AcDb::kOnBothOperands, {{0.5, 0, 0}}},
+        {"far lines", &line, &far, AcDb::kOnBothOperands, {}},
+        {"far lines extended", &line, &far, AcDb::kExtendBoth, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcGePoint3dArray points;
+        ASSERT_EQ(c.self->intersectWith(c.other, c.type, points), Acad::eOk);
+        ASSERT_EQ(points.length(), (int)c.expected.size());
+        for (int i = 0; i < points.length(); ++i) {
+            bool expected = false;
+            for (const AcGePoint3d& point : c.expected)
+                expected = expected || points[i].distanceTo(point) < 1e-5;
+            EXPECT_TRUE(expected) << points[i].x << ", " << points[i].y;
+        }
+    }
 }

@@ -1,5 +1,5 @@
-/* entity_filing.cpp - the filing and listing helpers shared by the host's entities. */
-#include "entity_filing.h"
+/* entity_values.cpp - the filing and listing values shared by the host's entities. */
+#include "entity_values.h"
 
 #include "db_filer.h"
 #include "rx_host.h"
