@@ -10,6 +10,7 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -306,10 +307,9 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
     filer->readPoint3d(&position);
     filer->readScale3d(&scale);
     filer->readDouble(&rotation);
-    filer->readVector3d(&normal);
-    if (filer->filerStatus() != Acad::eOk)
+    if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
         return filer->filerStatus();
-    if (isZeroScale(scale) || normal.isZeroLength() || !std::isfinite(rotation)) {
+    if (isZeroScale(scale) || !std::isfinite(rotation)) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
@@ -317,7 +317,7 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
     m_position = position;
     m_scale = scale;
     m_rotation = rotation;
-    m_normal = normal.normal();
+    m_normal = normal;
     return Acad::eOk;
 }
 
@@ -353,7 +353,6 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
                                  ? filer->database()
                                  : acdbHostApplicationServices()->workingDatabase();
     status = ovdb::dxfInSubclass(filer, _T("AcDbBlockReference"), [&](const resbuf& item) {
-        const double* xyz = item.resval.rpoint;
         switch (item.restype) {
         case AcDb::kDxfShapeName: {
             AcDbBlockTable* table = nullptr;
@@ -364,7 +363,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
             break;
         }
         case AcDb::kDxfXCoord:
-            position.set(xyz[0], xyz[1], xyz[2]);
+            position = ovdb::pointOf(item);
             break;
         case AcDb::kDxfReal + 1:
         case AcDb::kDxfReal + 2:
@@ -375,7 +374,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
             rotation = item.resval.rreal;
             break;
         case AcDb::kDxfNormalX:
-            normal.set(xyz[0], xyz[1], xyz[2]);
+            ovdb::takeDxfNormal(filer, item, normal, _T("a block reference"));
             break;
         default:
             return false;
@@ -385,11 +384,9 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     const AcGeScale3d factors(scale[0], scale[1], scale[2]);
-    if (block.isNull() || isZeroScale(factors) || normal.isZeroLength() ||
-        !std::isfinite(rotation)) {
+    if (block.isNull() || isZeroScale(factors) || !std::isfinite(rotation)) {
         filer->setError(Acad::eBadDxfSequence,
-                        _T("block reference without a known block, or with a zero scale or ")
-                        _T("normal"));
+                        _T("block reference without a known block, or with a zero scale"));
         return Acad::eBadDxfSequence;
     }
     m_block = block;

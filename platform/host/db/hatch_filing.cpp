@@ -5,6 +5,7 @@
 
 #include "db_dxffiler.h"
 #include "db_filer.h"
+#include "entity_values.h"
 #include "hatch_internal.h"
 
 namespace {
@@ -258,7 +259,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
     if (in.next(10, item))
         elevation = item.resval.rpoint[2];
     if (in.next(210, item))
-        normal.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+        normal = ovdb::vectorOf(item);
     if (in.next(2, item))
         name = item.resval.rstring;
     in.next(70, item);

@@ -4,6 +4,7 @@
 #include "db_filer.h"
 #include "db_meshvertex.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "rx_define.h"
 
 static AcRxObject* makePolygonMeshVertex() {
@@ -80,7 +81,7 @@ Acad::ErrorStatus OvDbMeshVertex::dxfInFields(AcDbDxfFiler* filer) {
     status = ovdb::dxfInSubclass(filer, subclassMarker(), [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfXCoord:
-            position.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+            position = ovdb::pointOf(item);
             return true;
         case AcDb::kDxfInt16:
             if (item.resval.rint != vertexFlags())

@@ -6,6 +6,7 @@
 #include "db_filer.h"
 #include "db_viewport.h"
 #include "entity_filing.h"
+#include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -368,10 +369,9 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
         return status;
     View view;
     status = ovdb::dxfInSubclass(filer, _T("AcDbViewport"), [&](const resbuf& item) {
-        const double* xyz = item.resval.rpoint;
         switch (item.restype) {
         case AcDb::kDxfXCoord:
-            view.center.set(xyz[0], xyz[1], xyz[2]);
+            view.center = ovdb::pointOf(item);
             break;
         case AcDb::kDxfReal:
             view.width = item.resval.rreal;
@@ -386,13 +386,13 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
             view.number = item.resval.rint;
             break;
         case AcDb::kDxfXCoord + 2:
-            view.viewCenter = AcGePoint2d(xyz[0], xyz[1]);
+            view.viewCenter = AcGePoint2d(item.resval.rpoint[0], item.resval.rpoint[1]);
             break;
         case AcDb::kDxfXCoord + 6:
-            view.direction.set(xyz[0], xyz[1], xyz[2]);
+            view.direction = ovdb::vectorOf(item);
             break;
         case AcDb::kDxfXCoord + 7:
-            view.target.set(xyz[0], xyz[1], xyz[2]);
+            view.target = ovdb::pointOf(item);
             break;
         case AcDb::kDxfReal + 2:
             view.lensLength = item.resval.rreal;
