@@ -57,6 +57,8 @@ def describe(entity):
         return (f"HATCH {d.pattern_name} scale={num(d.pattern_scale)} "
                 f"angle={num(d.pattern_angle)} n={vec(d.extrusion)} elevation={num(d.elevation[2])} "
                 f"{paths} pattern={num(line.angle)} {vec(line.base_point)} {vec(line.offset)}")
+    if kind == "INSERT":
+        return f"INSERT {d.name} {vec(d.insert)} rot={num(d.rotation)}"
     if kind == "VIEWPORT":
         return (f"VIEWPORT {vec(d.center)} {num(d.width)}x{num(d.height)} id={d.id} "
                 f"dir={vec(d.view_direction_vector)} target={vec(d.view_target_point)} "

@@ -2,6 +2,7 @@
  * polyface meshes (with their vertex records), hatches and viewports as written here. */
 #include <fstream>
 
+#include "db_blockreference.h"
 #include "db_hatch.h"
 #include "db_polyfacemesh.h"
 #include "db_polygonmesh.h"
@@ -92,4 +93,67 @@ TEST_F(DbTest, EzdxfReadsMeshHatchAndViewportGroups) {
                       "pattern=30 (0,0) (-0.125,0.216506)\n"
                       "VIEWPORT (5,3,0) 4x2 id=2 dir=(1,1,1) target=(10,20,30) height=12 "
                       "twist=90 clip=2 4.5,-2\n");
+}
+
+TEST_F(DbTest, DxfFilesCarryMeshVerticesBlockReferencesAndAnglesBothWays) {
+    auto* faces = new AcDbPolyFaceMesh;
+    addToModelSpace(faces);
+    AcDbPolyFaceMesh* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, faces->objectId(), AcDb::kForWrite), Acad::eOk);
+    for (const AcGePoint3d& point :
+         {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0)})
+        open->appendVertex(new AcDbPolyFaceMeshVertex(point));
+    open->appendFaceRecord(new AcDbFaceRecord(1, -2, 3));
+    open->close();
+    auto* grid = new AcDbPolygonMesh;
+    grid->setMSize(2);
+    grid->setNSize(2);
+    for (int i = 0; i < 4; ++i)
+        grid->appendVertex(new AcDbPolygonMeshVertex(AcGePoint3d(i % 2, i / 2, i)));
+    addToModelSpace(grid);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(_T("VALVE"));
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Acad::eOk);
+    table->close();
+    block->close();
+    auto* reference = new AcDbBlockReference(AcGePoint3d(4, 5, 6), blockId);
+    reference->setRotation(kPi / 2);
+    addToModelSpace(reference);
+
+    ASSERT_EQ(db->dxfOut(_T("surfaces_file.dxf")), Acad::eOk);
+    int exitCode = -1;
+    const std::string output = runTestScript("ezdxf_entities.py", "surfaces_file.dxf", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    EXPECT_NE(output.find("POLYFACE (0,0,0) (1,0,0) (1,1,0) faces [1,-2,3,0]"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("MESH 2x2 type=0 closed=False,False"), std::string::npos) << output;
+    EXPECT_NE(output.find("INSERT VALVE (4,5,6) rot=90"), std::string::npos) << output;
+
+    AcDbDatabase read(false);
+    ASSERT_EQ(read.dxfIn(_T("surfaces_file.dxf")), Acad::eOk);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, read.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const AcDbObjectIdArray ids = space->entityIds();
+    space->close();
+    ASSERT_EQ(ids.length(), 3); // vertices and SEQEND records are no entities of their own
+    AcDbPolyFaceMesh* readFaces = nullptr;
+    ASSERT_EQ(acdbOpenObject(readFaces, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(readFaces->numVertices(), 3);
+    ASSERT_EQ(readFaces->numFaces(), 1);
+    Adesk::Int16 number = 0;
+    readFaces->faceAt(0)->getVertexAt(1, number);
+    EXPECT_EQ(number, -2);
+    readFaces->close();
+    AcDbPolygonMesh* readGrid = nullptr;
+    ASSERT_EQ(acdbOpenObject(readGrid, ids[1], AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(readGrid->numVertices(), 4);
+    EXPECT_EQ(readGrid->vertexAt(3)->position(), AcGePoint3d(1, 1, 3));
+    readGrid->close();
+    AcDbBlockReference* readReference = nullptr;
+    ASSERT_EQ(acdbOpenObject(readReference, ids[2], AcDb::kForRead), Acad::eOk);
+    EXPECT_NEAR(readReference->rotation(), kPi / 2, 1e-12);
+    readReference->close();
 }
