@@ -532,6 +532,7 @@ Acad::ErrorStatus Reader::blocks() {
         size_t begin = m_next, end = recordEnd();
         ovdb::tstring name, path;
         AcGePoint3d origin;
+        bool overlaid = false;
         resbuf* list = nullptr;
         Acad::ErrorStatus status = items(begin + 1, end, &list);
         if (status != Acad::eOk)
@@ -541,6 +542,8 @@ Acad::ErrorStatus Reader::blocks() {
                 name = item->resval.rstring;
             else if (item->restype == 1)
                 path = item->resval.rstring;
+            else if (item->restype == 70)
+                overlaid = (item->resval.rint & 8) != 0;
             else if (item->restype == 10)
                 origin.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
         }
@@ -555,6 +558,7 @@ Acad::ErrorStatus Reader::blocks() {
         if (acdbOpenObject(block, blockId, AcDb::kForWrite) == Acad::eOk) {
             block->setOrigin(origin);
             block->setPathName(path.c_str());
+            block->setOverlaid(overlaid);
             block->close();
         }
         status = records(true, blockId);

@@ -307,7 +307,9 @@ private:
             return;
         const TCHAR* name = ObjectAccess::name(block);
         m_text.text(2, name);
-        m_text.integer(70, block->isFromExternalReference() ? 4 : 0);
+        // Flags 4 for a block of an external reference, 8 more for an overlay.
+        m_text.integer(70, (block->isFromExternalReference() ? 4 : 0) |
+                               (block->isFromOverlayReference() ? 8 : 0));
         m_text.item(pointGroup(10, block->origin()));
         m_text.text(3, name);
         m_text.text(1, block->pathName());

@@ -95,7 +95,7 @@ TEST_F(DbTest, EzdxfReadsMeshHatchAndViewportGroups) {
                       "twist=90 clip=2 4.5,-2\n");
 }
 
-TEST_F(DbTest, DxfFilesCarryMeshVerticesBlockReferencesAndAnglesBothWays) {
+TEST_F(DbTest, DxfFilesCarryMeshVerticesBlockReferencesOverlaysAndAngles) {
     auto* faces = new AcDbPolyFaceMesh;
     addToModelSpace(faces);
     AcDbPolyFaceMesh* open = nullptr;
@@ -119,6 +119,14 @@ TEST_F(DbTest, DxfFilesCarryMeshVerticesBlockReferencesAndAnglesBothWays) {
     ASSERT_EQ(table->add(blockId, block), Acad::eOk);
     table->close();
     block->close();
+    auto* overlay = new AcDbBlockTableRecord;
+    overlay->setName(_T("AREA1"));
+    overlay->setPathName(_T("C:\\plant\\area1.dwg"));
+    overlay->setOverlaid();
+    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(table->add(overlay), Acad::eOk);
+    table->close();
+    overlay->close();
     auto* reference = new AcDbBlockReference(AcGePoint3d(4, 5, 6), blockId);
     reference->setRotation(kPi / 2);
     addToModelSpace(reference);
@@ -156,4 +164,12 @@ TEST_F(DbTest, DxfFilesCarryMeshVerticesBlockReferencesAndAnglesBothWays) {
     ASSERT_EQ(acdbOpenObject(readReference, ids[2], AcDb::kForRead), Acad::eOk);
     EXPECT_NEAR(readReference->rotation(), kPi / 2, 1e-12);
     readReference->close();
+    AcDbBlockTable* readTable = nullptr;
+    ASSERT_EQ(read.getBlockTable(readTable, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* readOverlay = nullptr;
+    ASSERT_EQ(readTable->getAt(_T("AREA1"), readOverlay, AcDb::kForRead), Acad::eOk);
+    readTable->close();
+    EXPECT_TRUE(readOverlay->isFromOverlayReference());
+    EXPECT_STREQ(readOverlay->pathName(), _T("C:\\plant\\area1.dwg"));
+    readOverlay->close();
 }
