@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace {
 std::mutex binLock;
 std::string binSetting;
 thread_local tstring lastError;
+std::mutex exportLock;
+std::map<std::string, FARPROC> programExports;
 
 bool hasFolder(const tstring& name) {
     return name.find_first_of(_T("\\/:")) != tstring::npos;
@@ -112,6 +115,16 @@ std::string moduleFile(const tstring& name) {
     return resolveNative(native.substr(0, slash + 1) + objectName(native.substr(slash + 1)));
 }
 
+void setProgramExport(const char* name, FARPROC address) {
+    if (!name)
+        return;
+    std::lock_guard<std::mutex> guard(exportLock);
+    if (address)
+        programExports[name] = address;
+    else
+        programExports.erase(name);
+}
+
 tstring moduleErrorText() {
     return lastError;
 }
@@ -170,7 +183,14 @@ HMODULE GetModuleHandle(const TCHAR* name) {
 FARPROC GetProcAddress(HMODULE module, const char* name) {
     if (!module || !name)
         return NULL;
-    return reinterpret_cast<FARPROC>(dlsym(module, name));
+    FARPROC address = reinterpret_cast<FARPROC>(dlsym(module, name));
+    if (!address && module == GetModuleHandle(NULL)) {
+        std::lock_guard<std::mutex> guard(exportLock);
+        auto found = programExports.find(name);
+        if (found != programExports.end())
+            address = found->second;
+    }
+    return address;
 }
 
 DWORD GetModuleFileName(HMODULE module, TCHAR* buf, DWORD size) {

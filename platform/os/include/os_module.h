@@ -31,7 +31,9 @@ OV_OS_API BOOL FreeLibrary(HMODULE module);
  * as above, without loading anything or taking a reference; a NULL name gives the main
  * program. NULL when the module is not loaded. */
 OV_OS_API HMODULE GetModuleHandle(const TCHAR* name);
-/* The address of an exported function or variable, by its 8-bit name; NULL when missing. */
+/* The address of an exported function or variable, by its 8-bit name; NULL when missing.
+ * For the program's handle (GetModuleHandle(NULL)) the names that the program exports with
+ * ov::os::setProgramExport are found too. */
 OV_OS_API FARPROC GetProcAddress(HMODULE module, const char* name);
 /* Copies the Windows path of a loaded module's file (NULL: the program) into buf, cut to
  * size - 1 characters and terminated. Returns the length copied, 0 on failure. */
@@ -58,6 +60,12 @@ OV_OS_API std::string moduleFile(const tstring& name);
 OV_OS_API std::string binDirectory();
 /* Sets the bin directory; an empty text goes back to the default. */
 OV_OS_API void setBinDirectory(const std::string& nativeFolder);
+
+/* Exports a function from the running program under a name that a symbol of this platform
+ * cannot carry (a decorated name of another compiler), as a program built for the host
+ * exports it: GetProcAddress on the program's handle finds it from then on. A null address
+ * takes the name back; a null name does nothing. The name is copied. */
+OV_OS_API void setProgramExport(const char* name, FARPROC address);
 
 /* Why the last LoadLibrary of this thread failed ("" after a success). */
 OV_OS_API tstring moduleErrorText();
