@@ -17,6 +17,8 @@ namespace {
 std::string callLog;
 AcGeVector3d viewDirection(0.0, 0.0, 1.0);
 bool viewDirectionMissing = false;
+TCHAR commandNames[64] = _T("");
+Adesk::UInt32 background = 0x00112233;
 
 void note(const std::string& call) {
     callLog += callLog.empty() ? call : "|" + call;
@@ -43,6 +45,18 @@ TEST_EXPORT void ovtestCustUi_setViewDirMissing(int missing) {
     viewDirectionMissing = missing != 0;
 }
 
+/* The command names CMDNAMES reads (null: the variable cannot be read). */
+TEST_EXPORT void ovtestCustUi_setCommandNames(const TCHAR* names) {
+    if (names == nullptr)
+        commandNames[0] = _T('\x1');
+    else
+        _sntprintf(commandNames, 64, _T("%s"), names);
+}
+
+TEST_EXPORT void ovtestCustUi_setBackground(Adesk::UInt32 colour) {
+    background = colour;
+}
+
 const TCHAR* ov_AcCustUtil_getCenterLineType() {
     return _T("TESTLINE");
 }
@@ -58,6 +72,14 @@ int ov_AcCustUtil_wc2uc(const ads_point point, ads_point result, int displacemen
     result[1] = point[1] - (displacement ? 0.0 : 20.0);
     result[2] = point[2] - (displacement ? 0.0 : 30.0);
     return 1;
+}
+
+int ov_AcCustUtil_getVar(const TCHAR* name, resbuf* result) {
+    if (_tcscmp(name, _T("CMDNAMES")) != 0 || commandNames[0] == _T('\x1'))
+        return RTERROR;
+    result->restype = RTSTR;
+    result->resval.rstring = _tcsdup(commandNames);
+    return RTNORM;
 }
 
 AcGeVector3d* ov_AcCustUtil_getCurrViewDir() {
@@ -96,7 +118,7 @@ void getSelectionExtents(const TCHAR* constraint, double* minX, double* minY, do
 }
 
 Adesk::UInt32 getBackgroundAcGsColor(Adesk::UInt32* colour) {
-    *colour = 0x00112233;
+    *colour = background;
     return *colour;
 }
 
