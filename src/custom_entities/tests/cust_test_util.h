@@ -49,8 +49,9 @@ protected:
     }
     /* Loads the stand-in user-interface module; its test function of the name. */
     template <class Function> Function custUi(const char* name) {
-        if (GetModuleHandle(OV_CUSTUI_MODULE) == nullptr)
+        if (GetModuleHandle(OV_CUSTUI_MODULE) == nullptr) {
             EXPECT_TRUE(acrxLoadModule(OV_CUSTUI_MODULE, false));
+        }
         return reinterpret_cast<Function>(GetProcAddress(GetModuleHandle(OV_CUSTUI_MODULE), name));
     }
     /* Makes this process a full CAD host whose window 1 shows the render mode. */

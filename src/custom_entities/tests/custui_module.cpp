@@ -3,6 +3,8 @@
  * fixed answers, and records every call in a log the tests read (ovtestCustUi_log). It
  * unlocks itself when loaded, so the tests can unload it again. */
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "AcGeVector3d.h"
@@ -78,7 +80,9 @@ int ov_AcCustUtil_getVar(const TCHAR* name, resbuf* result) {
     if (_tcscmp(name, _T("CMDNAMES")) != 0 || commandNames[0] == _T('\x1'))
         return RTERROR;
     result->restype = RTSTR;
-    result->resval.rstring = _tcsdup(commandNames);
+    size_t size = (_tcslen(commandNames) + 1) * sizeof(TCHAR);
+    result->resval.rstring = static_cast<TCHAR*>(malloc(size));
+    memcpy(result->resval.rstring, commandNames, size);
     return RTNORM;
 }
 

@@ -3,6 +3,7 @@
  * and made as host lines. */
 #include <cmath>
 
+#include "AcGeCircArc3d.h"
 #include "cust_centerline.h"
 #include "cust_highlight.h"
 #include "cust_settings.h"
@@ -81,8 +82,9 @@ TEST_F(CustDrawTest, ViewAlignedRingsHaveTheirSeamOnTheSilhouette) {
         AcGeVector3d seam = points[0] - AcGePoint3d::kOrigin;
         EXPECT_NEAR(seam.length(), 2.0, 1e-12);
         EXPECT_NEAR(seam.z, 0.0, 1e-12) << "perpendicular to the axis";
-        if (!c.seam.isZeroLength())
+        if (!c.seam.isZeroLength()) {
             EXPECT_TRUE((seam / 2.0).isEqualTo(c.seam));
+        }
         EXPECT_TRUE((points[7] - AcGePoint3d(0, 0, 4)).isEqualTo(seam));
     }
 }
@@ -92,8 +94,8 @@ TEST_F(CustDrawTest, CircleCutByAPlaneGivesTheHalfBetweenTheCrossings) {
     ov_Cust_getCirclePointsCutByPlane(AcGePoint3d(1, 1, 0), 2.0, AcGeVector3d::kZAxis,
                                       AcGeVector3d::kXAxis, 5, points);
     ASSERT_EQ(points.length(), 5);
-    for (const AcGePoint3d& point : points)
-        EXPECT_NEAR(point.distanceTo(AcGePoint3d(1, 1, 0)), 2.0, 1e-9);
+    for (int i = 0; i < points.length(); ++i)
+        EXPECT_NEAR(points[i].distanceTo(AcGePoint3d(1, 1, 0)), 2.0, 1e-9);
     EXPECT_NEAR(points[0].x, 1.0, 1e-9) << "starts on the plane";
     EXPECT_NEAR(points[4].x, 1.0, 1e-9) << "ends on the plane";
     EXPECT_NEAR(std::fabs(points[2].x - 1.0), 2.0, 1e-9) << "the half away from it between";
