@@ -196,3 +196,26 @@ TEST_F(CustDrawTest, CentreLinesMadeAsHostLines) {
     EXPECT_EQ(lines.length(), 0);
     ov_Cust_setCenterLineColor(256);
 }
+
+TEST_F(CustDrawTest, PlanesFollowTheUserCoordinatesAndCurvesProjectOntoThem) {
+    ASSERT_EQ(db->setUcs(AcGePoint3d(0, 0, 5), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0)),
+              Acad::eOk);
+    AcGePlane plane = ov_Cust_getUcsPlane(AcGeVector3d::kXAxis);
+    EXPECT_TRUE(plane.normal().isEqualTo(AcGeVector3d(0, 1, 0)));
+    EXPECT_TRUE(plane.isOn(AcGePoint3d(7, 0, 5)));
+
+    AcDbLine slanted(AcGePoint3d(0, 1, 0), AcGePoint3d(3, 4, 2));
+    AcDbLine alongNormal(AcGePoint3d(1, 0, 0), AcGePoint3d(1, 3, 0));
+    AcArray<AcDbCurve*> curves, projected;
+    curves.append(&slanted);
+    curves.append(nullptr);
+    curves.append(&alongNormal); // projects to a point: no curve
+    EXPECT_EQ(ov_Cust_projectCurves(projected, curves, plane), 0);
+    ASSERT_EQ(projected.length(), 1);
+    AcGePoint3d start, end;
+    projected[0]->getStartPoint(start);
+    projected[0]->getEndPoint(end);
+    EXPECT_TRUE(start.isEqualTo(AcGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(end.isEqualTo(AcGePoint3d(3, 0, 2)));
+    delete projected[0];
+}
