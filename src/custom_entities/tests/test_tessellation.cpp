@@ -124,7 +124,8 @@ TEST_F(CustDrawTest, CentreLinesDrawInTheirColourAndLinetypeAndPutTheTraitsBack)
                 ov_Cust_drawEntityCenterLine(*entityId, draw, start, end);
             else
                 ov_Cust_drawCenterLine(draw, start, end);
-            draw->geometry().polyline(2, &start);
+            const AcGePoint3d after[2] = {start, end};
+            draw->geometry().polyline(2, after);
         };
         ovgi::DisplayList list;
         ovgi::Recorder(list, settings).draw(&probe);
