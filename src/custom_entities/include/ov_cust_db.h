@@ -22,7 +22,7 @@ extern "C" OV_CUSTDB_API void ov_Cust_releaseAcDbDatabase(AcDbDatabase* database
  * length - 1 characters. Answers 0 when a name was copied, 1 when the object belongs to no
  * such group (name empty), -1 for a null buffer, a null handle or a length below 1, -2
  * without a database, -3 for a handle that names no object, -4 when the object or the group
- * dictionary cannot be opened. The buffer is emptied first whenever it is given. */
+ * dictionary cannot be opened. A buffer of length 1 or more is emptied first. */
 extern "C" OV_CUSTDB_API int ov_Cust_getGroupNameFromHandle(TCHAR* name, int length,
                                                             const TCHAR* handle,
                                                             unsigned char plantGroupsOnly,
