@@ -3,7 +3,9 @@
 #include <string>
 
 #include "cust_list.h"
+#include "cust_meshes.h"
 #include "cust_test_util.h"
+#include "db_line.h"
 #include "ov_cust_db.h"
 
 namespace {
@@ -110,4 +112,24 @@ TEST_F(Listing, GroupNameFromHandle) {
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(ov_Cust_getGroupNameFromHandle(buffer, 16, _T("1"), 0, nullptr), -2);
     acdbHostApplicationServices()->setWorkingDatabase(db);
+}
+
+TEST_F(Listing, ADrawingFileOpensAsASideDatabase) {
+    EXPECT_EQ(ov_Cust_getAcDbDatabase(nullptr), nullptr);
+    EXPECT_EQ(ov_Cust_getAcDbDatabase(_T("")), nullptr);
+    EXPECT_EQ(ov_Cust_getAcDbDatabase(_T("missing.dwg")), nullptr);
+
+    AcDbObjectId member;
+    ASSERT_TRUE(ov_Cust_appendToModelSpace(
+        member, new AcDbLine(AcGePoint3d::kOrigin, AcGePoint3d(1, 0, 0))));
+    addGroup(_T("OV_PIPE_7"), member);
+    ASSERT_EQ(db->saveAs(_T("side.dwg")), Acad::eOk);
+    AcDbDatabase* side = ov_Cust_getAcDbDatabase(_T("side.dwg"));
+    ASSERT_NE(side, nullptr);
+    EXPECT_NE(side, acdbHostApplicationServices()->workingDatabase());
+    TCHAR name[16];
+    EXPECT_EQ(ov_Cust_getGroupNameFromHandle(name, 16, handleOf(member).c_str(), 1, side), 0);
+    EXPECT_EQ(ov::os::toDisk(name), "OV_PIPE_7");
+    ov_Cust_releaseAcDbDatabase(side);
+    ov_Cust_releaseAcDbDatabase(nullptr);
 }
