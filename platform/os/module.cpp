@@ -6,6 +6,7 @@
 #include <link.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,7 +184,12 @@ HMODULE GetModuleHandle(const TCHAR* name) {
 FARPROC GetProcAddress(HMODULE module, const char* name) {
     if (!module || !name)
         return NULL;
-    FARPROC address = reinterpret_cast<FARPROC>(dlsym(module, name));
+    /* An ELF symbol cannot carry a decorated name ("@@" names a symbol version), so a C++
+     * function exported under "?name@@<signature>" is exported here by its plain name. */
+    const char* decoration = name[0] == '?' ? strstr(name, "@@") : NULL;
+    std::string symbol =
+        decoration && decoration > name + 1 ? std::string(name + 1, decoration) : name;
+    FARPROC address = reinterpret_cast<FARPROC>(dlsym(module, symbol.c_str()));
     if (!address && module == GetModuleHandle(NULL)) {
         std::lock_guard<std::mutex> guard(exportLock);
         auto found = programExports.find(name);

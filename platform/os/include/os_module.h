@@ -32,8 +32,11 @@ OV_OS_API BOOL FreeLibrary(HMODULE module);
  * program. NULL when the module is not loaded. */
 OV_OS_API HMODULE GetModuleHandle(const TCHAR* name);
 /* The address of an exported function or variable, by its 8-bit name; NULL when missing.
- * For the program's handle (GetModuleHandle(NULL)) the names that the program exports with
- * ov::os::setProgramExport are found too. */
+ * A C++ name decorated the Windows way ("?acgsGetGsView@@YAPAVAcGsView@@H_N@Z") finds the
+ * function exported unmangled under its plain name ("acgsGetGsView"), which is how modules
+ * and programs on this platform export what the host exports decorated. For the program's
+ * handle (GetModuleHandle(NULL)) the names it exports with ov::os::setProgramExport are
+ * found too. */
 OV_OS_API FARPROC GetProcAddress(HMODULE module, const char* name);
 /* Copies the Windows path of a loaded module's file (NULL: the program) into buf, cut to
  * size - 1 characters and terminated. Returns the length copied, 0 on failure. */

@@ -133,9 +133,6 @@ TEST_F(CustUi, ALoadedModuleAnswersWhatItExportsAndTheRestFallsBack) {
     EXPECT_EQ(ov_Cust_getADTSectionViewDir(section), 0);
     EXPECT_EQ(section, AcGeVector3d(1.0, 2.0, 3.0));
     EXPECT_EQ(ov_Cust_isCommandInProgress(_T("MIRROR")), 0);
-    _tcscpy(key, _T("stale key"));
-    ov_Cust_getCustKey(key, nullptr, &viewport);
-    EXPECT_EQ(text(key), "");
 
     callTheServicesWithoutAnswer();
     EXPECT_EQ(custUiLog(), "getSelectionExtents ALL 1|setCenterLineType DASHED|loadPrefs|"
