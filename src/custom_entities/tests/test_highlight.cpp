@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cust_highlight.h"
+#include "cust_startup.h"
 #include "cust_test_util.h"
 #include "db_material.h"
 
@@ -225,4 +226,20 @@ TEST_F(Highlight, MaterialsAreMadePerDrawingAndTheGlobalMaterialIsLeftAlone) {
     delete db;
     db = first;
     acdbHostApplicationServices()->setWorkingDatabase(db);
+}
+
+TEST_F(Highlight, ADrawingLoadEmptiesTheSetAndAnUnloadTurnsTheModeOff) {
+    showInWindow(AcGsView::kGouraudShaded);
+    drawOne(other);
+    ASSERT_FALSE(ov_Cust_getDimmedMaterial().isNull());
+    OvAppCust app;
+    EXPECT_EQ(app.onLoadDwg(), AcRx::kRetOK);
+    AcDbObjectIdArray ids;
+    ov_Cust_getHighlightArray(ids);
+    EXPECT_TRUE(ids.isEmpty());
+    EXPECT_TRUE(ov_Cust_getDimmedMaterial().isNull());
+    EXPECT_TRUE(ov_Cust_getHighlightMaterial().isNull());
+    EXPECT_EQ(ov_Cust_HighlightModeIsOn(), 1);
+    EXPECT_EQ(app.onUnloadDwg(), AcRx::kRetOK);
+    EXPECT_EQ(ov_Cust_HighlightModeIsOff(), 1);
 }
