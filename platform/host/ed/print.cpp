@@ -31,7 +31,7 @@ template <typename T> bool formatOne(const tstring& spec, T value, tstring& out)
     return true;
 }
 
-/* A real in the current linear units and precision (%q0), padded to the width of the spec
+/* A real in the current linear units and precision (%q0), padded to the width of the conversion
  * ("%-9.16" and the like: the '-' flag pads on the right; the precision is the units'). */
 bool formatUnits(const tstring& spec, double value, tstring& out) {
     hostlisp::UnitSettings units = hostlisp::unitSettings();
