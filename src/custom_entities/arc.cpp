@@ -5,6 +5,7 @@
 #include "AcGeCircArc3d.h"
 #include "AcGePlane.h"
 #include "AcGeVector2d.h"
+#include "cust_draw.h"
 #include "cust_settings.h"
 #include "db_dxffiler.h"
 #include "db_filer.h"
@@ -208,12 +209,28 @@ Acad::ErrorStatus Ov_Arc::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker m
     return Acad::eOk;
 }
 
+void Ov_Arc::list() const {
+    const OvCustListLine lines[] = {
+        {"Version No       :", "CAD_900", OvCustField::kUInt8, &mVersion},
+        {"Center Point     :", "CAD_901", OvCustField::kPoint, &mCenterPoint},
+        {"Radius           :", "CAD_902", OvCustField::kDouble, &mRadius},
+        {"Normal Vector    :", "CAD_903", OvCustField::kVector, &mNormal},
+        {"Start Axis Vector:", "CAD_732", OvCustField::kVector, &mStartAxis},
+        {"Start Angle      :", "CAD_904", OvCustField::kDouble, &mStartAngle},
+        {"Sweep Angle      :", "CAD_905", OvCustField::kDouble, &mSweepAngle},
+        {"Draw Style       :", "CAD_906", OvCustField::kInt16, &mDrawStyle},
+        {"Draw Persistant  :", "CAD_907", OvCustField::kInt16, &mDrawPersistant}};
+    ov_Cust_listFields(this, lines, std::size(lines));
+}
+
 extern "C" Ov_Arc* ov_Arc_new(const double* center, double radius, const double* normal,
                               const double* runVec, const double* startAxis, double startAngle,
                               double sweepAngle, short drawStyle, short drawPersistant) {
     if (center == nullptr || normal == nullptr || runVec == nullptr || startAxis == nullptr)
         return nullptr;
-    return ov_Cust_newEntity<Ov_Arc>(ov_Cust_asPoint3d(center), radius, ov_Cust_asVector3d(normal),
-                                     ov_Cust_asVector3d(runVec), ov_Cust_asVector3d(startAxis),
+    return ov_Cust_newEntity<Ov_Arc>(ov_Cust_asPoint3d(center[0], center[1], center[2]), radius,
+                                     ov_Cust_asVector3d(normal[0], normal[1], normal[2]),
+                                     ov_Cust_asVector3d(runVec[0], runVec[1], runVec[2]),
+                                     ov_Cust_asVector3d(startAxis[0], startAxis[1], startAxis[2]),
                                      startAngle, sweepAngle, drawStyle, drawPersistant);
 }

@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "cust_draw.h"
+#include "cust_list.h"
 #include "db_dxffiler.h"
 #include "db_filer.h"
+#include "ed_api.h"
 #include "gi_draw.h"
 #include "gi_geometry.h"
 #include "gi_traits.h"
@@ -166,10 +169,29 @@ Acad::ErrorStatus Ov_Circle::transformBy(const AcGeMatrix3d& transform) {
     return Acad::eOk;
 }
 
+/* The labels go through the translation always, and the number lines end at the value. */
+void Ov_Circle::list() const {
+    assertReadEnabled();
+    AcDbEntity::list();
+    const OvCustListLine lines[] = {
+        {"Version No       :", "CAD_900", OvCustField::kUInt8, &mVersion},
+        {"Center Point     :", "CAD_901", OvCustField::kPoint, &mCenterPoint},
+        {"Normal Vector    :", "CAD_903", OvCustField::kVector, &mNormal},
+        {"Radius           :", "CAD_902", OvCustField::kDouble, &mRadius}};
+    TCHAR label[256];
+    acutPrintf(_T("%18s%16s %d\n"), _T(""), ov_Cust_listLabel(lines[0], true, true, label),
+               static_cast<int>(mVersion));
+    ov_Cust_listPoint(mCenterPoint, ov_Cust_listLabel(lines[1], false, true, label));
+    ov_Cust_listVector(mNormal, ov_Cust_listLabel(lines[2], false, true, label));
+    acutPrintf(_T("%18s%16s %-9.16q0\n"), _T(""), ov_Cust_listLabel(lines[3], false, true, label),
+               mRadius);
+}
+
 extern "C" Ov_Circle* ov_Circle_new(const double* center, const double* normal, double radius,
                                     bool isFilled, Ov_IsoPlane isoPlane) {
     if (center == nullptr || normal == nullptr)
         return nullptr;
-    return ov_Cust_newEntity<Ov_Circle>(ov_Cust_asPoint3d(center), ov_Cust_asVector3d(normal),
-                                        radius, isFilled, isoPlane);
+    return ov_Cust_newEntity<Ov_Circle>(ov_Cust_asPoint3d(center[0], center[1], center[2]),
+                                        ov_Cust_asVector3d(normal[0], normal[1], normal[2]), radius,
+                                        isFilled, isoPlane);
 }

@@ -7,12 +7,14 @@
 #include "ov_arc.h"
 #include "ov_circle.h"
 #include "ov_line.h"
+#include "ov_portcircle.h"
 
 const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
     static const std::vector<CustEntityClass> classes = {
         {&Ov_Line::rxInit, &Ov_Line::desc, false},
         {&Ov_Arc::rxInit, &Ov_Arc::desc, false},
         {&Ov_Circle::rxInit, &Ov_Circle::desc, false},
+        {&Ov_PortCircle::rxInit, &Ov_PortCircle::desc, true},
     };
     return classes;
 }

@@ -40,14 +40,6 @@ bool ov_Cust_isEqualTol(double a, double b) {
     return std::fabs(a - b) < 1e-10;
 }
 
-AcGePoint3d ov_Cust_asPoint3d(const double* point) {
-    return point == nullptr ? AcGePoint3d() : AcGePoint3d(point[0], point[1], point[2]);
-}
-
-AcGeVector3d ov_Cust_asVector3d(const double* vector) {
-    return vector == nullptr ? AcGeVector3d() : AcGeVector3d(vector[0], vector[1], vector[2]);
-}
-
 /* The class kept is checked against the class dictionary, so that a class removed from the
  * host (the module's unregistration) is never answered after it was deleted. */
 AcRxClass* ov_Cust_classDesc(AcRxClass*& classObject, const TCHAR* className) {

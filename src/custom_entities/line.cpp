@@ -5,6 +5,7 @@
 
 #include "AcGeLinearEnt3d.h"
 #include "AcGePlane.h"
+#include "cust_draw.h"
 #include "cust_settings.h"
 #include "db_line.h"
 #include "gi_draw.h"
@@ -196,13 +197,26 @@ Acad::ErrorStatus Ov_Line::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker 
     return Acad::eOk;
 }
 
+void Ov_Line::list() const {
+    const OvCustListLine lines[] = {
+        {"Version No       :", "CAD_900", OvCustField::kUInt8, &mVersion},
+        {"Start Point      :", "CAD_926", OvCustField::kPoint, &mStartPoint},
+        {"End Point        :", "CAD_927", OvCustField::kPoint, &mEndPoint},
+        {"Draw Style       :", "CAD_906", OvCustField::kInt16, &mDrawStyle},
+        {"Draw Persistant  :", "CAD_907", OvCustField::kInt16, &mDrawPersistant}};
+    ov_Cust_listFields(this, lines, std::size(lines));
+}
+
 extern "C" Ov_Line* ov_Line_new(const double* center, const double* normal, const double* runVec,
                                 const double* start, const double* end, short drawStyle,
                                 short drawPersistant) {
     if (center == nullptr || normal == nullptr || runVec == nullptr || start == nullptr ||
         end == nullptr)
         return nullptr;
-    return ov_Cust_newEntity<Ov_Line>(ov_Cust_asPoint3d(center), ov_Cust_asVector3d(normal),
-                                      ov_Cust_asVector3d(runVec), ov_Cust_asPoint3d(start),
-                                      ov_Cust_asPoint3d(end), drawStyle, drawPersistant);
+    return ov_Cust_newEntity<Ov_Line>(ov_Cust_asPoint3d(center[0], center[1], center[2]),
+                                      ov_Cust_asVector3d(normal[0], normal[1], normal[2]),
+                                      ov_Cust_asVector3d(runVec[0], runVec[1], runVec[2]),
+                                      ov_Cust_asPoint3d(start[0], start[1], start[2]),
+                                      ov_Cust_asPoint3d(end[0], end[1], end[2]), drawStyle,
+                                      drawPersistant);
 }

@@ -111,6 +111,9 @@ class OV_CUSTDB_API Ov_Arc : public AcDbEntity {
      * arc whose normal, run vector or start axis is zero draws nothing. */
     void viewportDraw(AcGiViewportDraw* mode) override;
     void saveAs(AcGiWorldDraw* mode, AcDb::SaveType saveType) override;
+    /* The entity part, then the labelled fields (the centre and vectors only where
+     * listed). */
+    void list() const override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     /* A negative radius read is refused (eDwgCorrupt, eBadDxfSequence in DXF). */
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

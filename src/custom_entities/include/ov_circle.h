@@ -97,6 +97,8 @@ class OV_CUSTDB_API Ov_Circle : public AcDbEntity {
                                      AcDbIntArray& geomIds) const override;
     Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
                                     AcDbIntArray& geomIds) const override;
+    /* Version, centre, normal and radius, labels always translated. */
+    void list() const override;
     /* The centre grip or several grips move the centre; a quadrant grip sets the radius to
      * its distance from the centre (1e-5 or less is ignored). Always eOk. */
     Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,

@@ -17,10 +17,6 @@ extern "C" OV_CUSTDB_API double ov_Cust_degToRad(double degrees);
 /* True when |a - b| < 1e-10. */
 extern "C" OV_CUSTDB_API bool ov_Cust_isEqualTol(double a, double b);
 
-/* The point or vector of three doubles (an ads_point); the origin or zero vector for null. */
-OV_CUSTDB_API AcGePoint3d ov_Cust_asPoint3d(const double* point);
-OV_CUSTDB_API AcGeVector3d ov_Cust_asVector3d(const double* vector);
-
 /* The registered class of the given name, kept in classObject once found; null (looked up
  * again next time) while the class is not registered. */
 OV_CUSTDB_API AcRxClass* ov_Cust_classDesc(AcRxClass*& classObject, const TCHAR* className);
@@ -150,3 +146,23 @@ OV_CUSTDB_API Acad::ErrorStatus ov_Cust_moveStretchPointsAt(AcDbEntity* entity,
  * flags, so that the host does not draw it. */
 OV_CUSTDB_API Adesk::UInt32 ov_Cust_drawableFlags(AcDbEntity* entity, AcGiDrawableTraits* traits,
                                                   Adesk::UInt32 flags);
+
+/* One line of an entity's listing: its built-in English label (18 characters ending in a
+ * colon), the message key that translates it, and the value, of a field kind (8-bit and
+ * 16-bit integers print as integers, reals, points and directions in user coordinates). */
+struct OvCustListLine {
+    const char* label;
+    const char* key;
+    OvCustField::Kind kind;
+    const void* value;
+};
+/* The label to print: the built-in one, or ov_Msg's translation (format 2 for the first
+ * line, 1 for the others) when translate is set. Copied into the buffer of 256 characters,
+ * a longer translation cut to 255. */
+OV_CUSTDB_API const TCHAR* ov_Cust_listLabel(const OvCustListLine& line, bool first, bool translate,
+                                             TCHAR (&buffer)[256]);
+/* The listing of an entity class: asserts read, the host's entity part, then one line per
+ * entry, labels translated while the start-up application's service "OV_START" is
+ * registered. */
+OV_CUSTDB_API void ov_Cust_listFields(const AcDbEntity* entity, const OvCustListLine* lines,
+                                      std::size_t count);

@@ -92,6 +92,9 @@ class OV_CUSTDB_API Ov_Line : public AcDbEntity {
     /* The segment turned towards the viewer, selection marker 1, in every draw mode. */
     void viewportDraw(AcGiViewportDraw* mode) override;
     void saveAs(AcGiWorldDraw* mode, AcDb::SaveType saveType) override;
+    /* The entity part, then the labelled fields (the centre and vectors only where
+     * listed). */
+    void list() const override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;

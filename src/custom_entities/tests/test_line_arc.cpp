@@ -2,11 +2,14 @@
  * transformation, explosion, and their records in a DXF drawing as an outside reader sees
  * them. */
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "db_line.h"
 #include "entity_test_util.h"
 #include "ov_arc.h"
 #include "ov_line.h"
+#include "rx_host.h"
 
 namespace {
 
@@ -223,6 +226,50 @@ TEST_F(LineArcTest, ArcSnapsLieOnTheStoredArc) {
         for (int i = 0; i < points.length(); ++i)
             EXPECT_POINT_NEAR(points[i], c.points[i].x, c.points[i].y, c.points[i].z);
     }
+}
+
+std::string gPrinted;
+void capturePrinted(const TCHAR* text) {
+    gPrinted += ov::os::toDisk(text);
+}
+
+/* The listing of an entity after its entity part, printed through the host's command line. */
+std::string listingOf(const AcDbEntity& entity) {
+    gPrinted.clear();
+    ovrx_setPrinter(capturePrinted);
+    entity.list();
+    ovrx_setPrinter(nullptr);
+    return gPrinted;
+}
+
+/* True when the lines appear in this order, each starting with the 18 blanks. */
+::testing::AssertionResult listsInOrder(const std::string& listing,
+                                        const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = listing.find(std::string(18, ' ') + line, at);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << "missing or out of order: " << line << "\n"
+                                                 << listing;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(LineArcTest, ListingsShowTheirFieldsInOrder) {
+    Ov_Line line = crossLine();
+    line.setDrawStyle(5);
+    line.setDrawPersistant(-7);
+    const std::string lineListing = listingOf(line);
+    EXPECT_TRUE(listsInOrder(lineListing, {"Version No       : 0 \n", "Start Point      : X = ",
+                                           "End Point        : X = ", "Draw Style       : 5 \n",
+                                           "Draw Persistant  : -7 \n"}));
+    EXPECT_EQ(lineListing.find("Center"), std::string::npos);
+
+    EXPECT_TRUE(listsInOrder(
+        listingOf(quarterArc()),
+        {"Version No       : 0 \n", "Center Point     : X = ", "Radius           : ",
+         "Normal Vector    : X = ", "Start Axis Vector: X = ", "Start Angle      : ",
+         "Sweep Angle      : ", "Draw Style       : 0 \n", "Draw Persistant  : 0 \n"}));
 }
 
 TEST_F(LineArcTest, DxfDrawingIsReadByAnOutsideReader) {
