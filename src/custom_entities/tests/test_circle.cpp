@@ -1,7 +1,10 @@
 /* Tests of the circle entity: filing with its embedded circle kept in step, drawing filled
  * or not, grips, snaps and edits answered by the embedded circle. */
+#include <string>
+
 #include "entity_test_util.h"
 #include "ov_circle.h"
+#include "rx_host.h"
 
 namespace {
 
@@ -119,6 +122,31 @@ TEST_F(CircleTest, FactoryTakesThreeDoubles) {
     EXPECT_EQ(circle->version(), 0);
     delete circle;
     EXPECT_EQ(ov_Circle_new(centre, nullptr, 2.0, false, kOvIsoPlane2), nullptr);
+}
+
+std::string gPrinted;
+void capturePrinted(const TCHAR* text) {
+    gPrinted += ov::os::toDisk(text);
+}
+
+/* The labels are always translated (the version's laid out with a trailing blank), and the
+ * number lines end at the value, without the blank the other classes print. */
+TEST_F(CircleTest, ListingShowsVersionCentreNormalAndRadius) {
+    gPrinted.clear();
+    ovrx_setPrinter(capturePrinted);
+    sampleCircle().list();
+    ovrx_setPrinter(nullptr);
+    const std::string blanks(18, ' ');
+    const size_t version = gPrinted.find(blanks + "Version No       :  0\n");
+    const size_t centre = gPrinted.find(blanks + "Center Point     : X = ");
+    const size_t normal = gPrinted.find(blanks + "Normal Vector    : X = ");
+    const size_t radius = gPrinted.find(blanks + "Radius           : 3");
+    ASSERT_NE(version, std::string::npos) << gPrinted;
+    EXPECT_LT(version, centre);
+    EXPECT_LT(centre, normal);
+    EXPECT_LT(normal, radius);
+    EXPECT_NE(radius, std::string::npos) << gPrinted;
+    EXPECT_EQ(gPrinted.find("Filled"), std::string::npos);
 }
 
 TEST_F(CircleTest, DxfDrawingIsReadByAnOutsideReader) {

@@ -2,6 +2,7 @@
  * its invisibility, the host circle's filing and editing, and the records of
  * both circles in a DXF drawing as an outside reader sees them. */
 
+#include "cust_test_util.h"
 #include "entity_test_util.h"
 #include "ov_portcircle.h"
 
@@ -64,6 +65,31 @@ TEST_F(PortCircleTest, PortCircleIsTheHostCircleInFilingAndEditing) {
 TEST_F(PortCircleTest, DxfRecordIsTheHostCirclesUnderItsOwnName) {
     expectOutsideReaderFinds({new Ov_PortCircle(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 1), 2.0)},
                              {_T("OV_PORTCIRCLE:AcDbCircle:10,40")});
+}
+
+/* In a full CAD host whose window shows flat shading (shade mode 3) a standard display draws
+ * the polygon; a render regeneration there too; wireframe keeps the circle. */
+class PortCircleShadedTest : public CustDrawTest {};
+
+TEST_F(PortCircleShadedTest, ShadeModeThreeDrawsThePolygon) {
+    Ov_PortCircle::rxInit();
+    Ov_PortCircle port(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 2.0);
+    const struct {
+        AcGsView::RenderMode mode;
+        AcGiRegenType type;
+        ovgi::PrimitiveKind drawn;
+    } cases[] = {
+        {AcGsView::kFlatShaded, kAcGiStandardDisplay, ovgi::PrimitiveKind::kPolygon},
+        {AcGsView::kFlatShaded, kAcGiRenderCommand, ovgi::PrimitiveKind::kPolygon},
+        {AcGsView::kWireframe, kAcGiStandardDisplay, ovgi::PrimitiveKind::kCircle},
+        {AcGsView::kWireframe, kAcGiHideOrShadeCommand, ovgi::PrimitiveKind::kPolygon},
+    };
+    for (const auto& c : cases) {
+        showInWindow(c.mode);
+        ovgi::DisplayList list = drawFrom(port, AcGePoint3d(0, 0, 1), c.type);
+        ASSERT_EQ(list.primitives.size(), 1u) << c.mode << " " << c.type;
+        EXPECT_EQ(list.primitives[0].kind, c.drawn) << c.mode << " " << c.type;
+    }
 }
 
 } // namespace
