@@ -21,7 +21,7 @@ const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
 
 const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
     static const std::vector<AcRxClass* (*)()> classes = {&Ov_Arc::desc, &Ov_Circle::desc,
-                                                          &Ov_Line::desc};
+                                                          &Ov_Line::desc, &Ov_PortCircle::desc};
     return classes;
 }
 

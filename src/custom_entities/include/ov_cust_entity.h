@@ -1,7 +1,7 @@
 /* ov_cust_entity.h - what every entity class of the module shares: the runtime-class members
- * and their registration with the host, the factories' allocation and point conversion, the
- * filing of a class's fields in both filers from one field table, the draw-style flag
- * setters, and two numeric helpers. Main thread only. */
+ * and their registration with the host, the factories' allocation, the filing of a class's
+ * fields in both filers and its listing from one field table, the shared stretch move, the
+ * drawable flags, the draw-style flag setters, and two numeric helpers. Main thread only. */
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "cust_startup.h"
 #include "entity_test_util.h"
 #include "ov_arc.h"
 #include "os_text.h"
@@ -63,6 +64,19 @@ TEST_F(EntityClassTest, UnregisteredClassAnswersNullAndRegistersAgain) {
     EXPECT_EQ(Ov_Line::desc(), nullptr);
     Ov_Line::rxInit();
     EXPECT_NE(Ov_Line::desc(), nullptr);
+}
+
+/* Every class the module registers is removed again at its unload. */
+TEST_F(EntityClassTest, ModuleRemovesEveryClassItRegisters) {
+    for (const CustEntityClass& entityClass : ov_Cust_entityClasses())
+        entityClass.rxInit();
+    for (AcRxClass* (*desc)() : ov_Cust_classesToUnregister())
+        deleteAcRxClass(desc());
+    for (const CustEntityClass& entityClass : ov_Cust_entityClasses()) {
+        EXPECT_EQ(entityClass.desc(), nullptr);
+        entityClass.rxInit();
+        EXPECT_NE(entityClass.desc(), nullptr);
+    }
 }
 
 TEST_F(EntityClassTest, FactoriesTakeThreeDoublesAndRefuseNullPoints) {
