@@ -51,5 +51,7 @@ HOST_ED_API int setSystemVariable(const TCHAR* name, const resbuf* value);
 /* Test hook: every system variable back to its default, the editor's UCS and view with
  * their histories too. */
 HOST_ED_API void resetSystemVariables();
+/* Test hook: frees every selection set and forgets the previous selection. */
+HOST_ED_API void resetSelectionSets();
 
 } // namespace hosted
