@@ -64,5 +64,6 @@ enum ErrorStatus {
     eNotThatKindOfClass,
     eInvalidExtents,
     eDuplicateRecordName,
+    eGeneralModelingFailure, // the solid modeller failed or built an invalid body
 };
 } // namespace Acad

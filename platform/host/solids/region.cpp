@@ -1,0 +1,201 @@
+/* region.cpp - regions: edges made from the host's curves, joined into closed loops in any
+ * order, each loop made a planar face; and the measures of a region. */
+#include "solid_internal.h"
+
+#include "AcGeCircArc3d.h"
+#include "AcGeEllipArc3d.h"
+#include "AcGeLinearEnt3d.h"
+#include "AcGePolyline3d.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
+
+#include <cmath>
+
+using namespace solid_internal;
+
+static const double kTwoPi = 6.28318530717958647692;
+
+static bool addSegment(const AcGePoint3d& a, const AcGePoint3d& b,
+                       Handle(TopTools_HSequenceOfShape) & edges) {
+    if (a.distanceTo(b) <= kTolerance)
+        return false;
+    edges->Append(BRepBuilderAPI_MakeEdge(toPnt(a), toPnt(b)).Edge());
+    return true;
+}
+
+static bool addCircArc(const AcGeCircArc3d& arc, Handle(TopTools_HSequenceOfShape) & edges) {
+    if (!(arc.radius() > kTolerance) || arc.normal().isZeroLength())
+        return false;
+    const gp_Circ circle(gp_Ax2(toPnt(arc.center()), toDir(arc.normal()), toDir(arc.refVec())),
+                         arc.radius());
+    const double sweep = arc.endAng() - arc.startAng();
+    if (arc.isClosed())
+        edges->Append(BRepBuilderAPI_MakeEdge(circle).Edge());
+    else if (sweep * arc.radius() > kTolerance)
+        edges->Append(BRepBuilderAPI_MakeEdge(circle, arc.startAng(), arc.endAng()).Edge());
+    else
+        return false;
+    return true;
+}
+
+static bool addEllipArc(const AcGeEllipArc3d& arc, Handle(TopTools_HSequenceOfShape) & edges) {
+    double major = arc.majorRadius(), minor = arc.minorRadius();
+    if (!(minor > kTolerance) || !(major > kTolerance) || arc.normal().isZeroLength())
+        return false;
+    AcGeVector3d xAxis = arc.majorAxis();
+    double start = arc.startAng(), end = arc.endAng();
+    // The kernel's ellipse wants its larger radius first: with the minor axis m as x axis the
+    // y axis is normal x m = -majorAxis, and the point at t is the point at t - pi/2.
+    if (minor > major) {
+        std::swap(major, minor);
+        xAxis = arc.minorAxis();
+        start -= kTwoPi / 4;
+        end -= kTwoPi / 4;
+    }
+    const gp_Ax2 frame(toPnt(arc.center()), toDir(arc.normal()), toDir(xAxis));
+    if (arc.isClosed()) {
+        if (major - minor <= kTolerance)
+            edges->Append(BRepBuilderAPI_MakeEdge(gp_Circ(frame, major)).Edge());
+        else
+            edges->Append(BRepBuilderAPI_MakeEdge(gp_Elips(frame, major, minor)).Edge());
+    } else if ((end - start) * minor > kTolerance) {
+        if (major - minor <= kTolerance)
+            edges->Append(BRepBuilderAPI_MakeEdge(gp_Circ(frame, major), start, end).Edge());
+        else
+            edges->Append(
+                BRepBuilderAPI_MakeEdge(gp_Elips(frame, major, minor), start, end).Edge());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool solid_internal::edgesOfCurves(const std::vector<const AcGeCurve3d*>& curves,
+                                   Handle(TopTools_HSequenceOfShape) & edges) {
+    edges = new TopTools_HSequenceOfShape;
+    for (const AcGeCurve3d* curve : curves) {
+        if (curve == nullptr)
+            return false;
+        switch (curve->type()) {
+        case AcGe::kLineSeg3d: {
+            const auto& line = static_cast<const AcGeLineSeg3d&>(*curve);
+            if (!addSegment(line.startPoint(), line.endPoint(), edges))
+                return false;
+            break;
+        }
+        case AcGe::kCircArc3d:
+            if (!addCircArc(static_cast<const AcGeCircArc3d&>(*curve), edges))
+                return false;
+            break;
+        case AcGe::kEllipArc3d:
+            if (!addEllipArc(static_cast<const AcGeEllipArc3d&>(*curve), edges))
+                return false;
+            break;
+        case AcGe::kPolyline3d: {
+            const auto& polyline = static_cast<const AcGePolyline3d&>(*curve);
+            int pieces = 0;
+            for (int i = 1; i < polyline.numControlPoints(); ++i) {
+                const AcGePoint3d a = polyline.controlPointAt(i - 1);
+                const AcGePoint3d b = polyline.controlPointAt(i);
+                if (a.distanceTo(b) > kTolerance && addSegment(a, b, edges))
+                    ++pieces;
+            }
+            if (pieces == 0)
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// The normal of the first arc or ellipse among the curves, when there is one.
+static bool curveNormal(const std::vector<const AcGeCurve3d*>& curves, AcGeVector3d& normal) {
+    for (const AcGeCurve3d* curve : curves) {
+        if (curve->type() == AcGe::kCircArc3d) {
+            normal = static_cast<const AcGeCircArc3d*>(curve)->normal();
+            return true;
+        }
+        if (curve->type() == AcGe::kEllipArc3d) {
+            normal = static_cast<const AcGeEllipArc3d*>(curve)->normal();
+            return true;
+        }
+    }
+    return false;
+}
+
+SolidStatus SolidShape::createRegions(const std::vector<const AcGeCurve3d*>& curves,
+                                      std::vector<SolidShape>& regions) {
+    return guarded([&] {
+        Handle(TopTools_HSequenceOfShape) edges;
+        if (curves.empty() || !edgesOfCurves(curves, edges))
+            return SolidStatus::kInvalidInput;
+        AcGeVector3d preferred;
+        const bool hasPreferred = curveNormal(curves, preferred);
+        // Curve ends that the host sees as one point may lie apart by rounding; the loops
+        // join ends within 1e-6.
+        Handle(TopTools_HSequenceOfShape) wires;
+        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-6, false, wires);
+        std::vector<SolidShape> made;
+        for (int i = 1; i <= wires->Length(); ++i) {
+            const TopoDS_Wire wire = TopoDS::Wire(wires->Value(i));
+            TopoDS_Vertex first, last;
+            TopExp::Vertices(wire, first, last);
+            if (first.IsNull() || !first.IsSame(last))
+                continue; // an open chain bounds nothing
+            BRepBuilderAPI_MakeFace maker(wire, true);
+            if (!maker.IsDone())
+                return SolidStatus::kInvalidInput; // not planar
+            TopoDS_Face face = maker.Face();
+            gp_Dir normal;
+            if (!faceNormal(face, normal) || !BRepCheck_Analyzer(face).IsValid())
+                return SolidStatus::kModelingFailed;
+            if (hasPreferred && normal.IsParallel(toDir(preferred), 1e-9) &&
+                normal.Dot(toDir(preferred)) < 0)
+                face.Reverse();
+            SolidShape region;
+            SolidAccess::set(region, face);
+            made.push_back(region);
+        }
+        if (made.empty())
+            return SolidStatus::kInvalidInput;
+        regions.insert(regions.end(), made.begin(), made.end());
+        return SolidStatus::kOk;
+    });
+}
+
+SolidStatus SolidShape::area(double& result) const {
+    return guarded([&] {
+        if (kind() != SolidKind::kRegion)
+            return SolidStatus::kInvalidInput;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(m_impl->shape, props, 1e-9);
+        result = std::fabs(props.Mass());
+        return SolidStatus::kOk;
+    });
+}
+
+SolidStatus SolidShape::regionNormal(AcGeVector3d& normal) const {
+    return guarded([&] {
+        gp_Dir dir;
+        if (kind() != SolidKind::kRegion || !faceNormal(TopoDS::Face(m_impl->shape), dir))
+            return SolidStatus::kInvalidInput;
+        normal = toVector(dir.XYZ());
+        return SolidStatus::kOk;
+    });
+}

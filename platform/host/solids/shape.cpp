@@ -1,0 +1,242 @@
+/* shape.cpp - the SolidShape itself: construction and copies, kinds, the shared result
+ * checks, motion by a matrix, extents and volume properties. */
+#include "solid_internal.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <GProp_PrincipalProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+
+using namespace solid_internal;
+
+SolidShape::SolidShape() : m_impl(new Impl) {}
+SolidShape::~SolidShape() = default;
+SolidShape::SolidShape(const SolidShape& other) : m_impl(new Impl(*other.m_impl)) {}
+SolidShape& SolidShape::operator=(const SolidShape& other) {
+    if (this != &other)
+        m_impl->shape = other.m_impl->shape;
+    return *this;
+}
+// A moved-from shape stays usable and empty.
+SolidShape::SolidShape(SolidShape&& other) noexcept : m_impl(new Impl) {
+    m_impl->shape = other.m_impl->shape;
+    other.m_impl->shape.Nullify();
+}
+SolidShape& SolidShape::operator=(SolidShape&& other) noexcept {
+    if (this != &other) {
+        m_impl->shape = other.m_impl->shape;
+        other.m_impl->shape.Nullify();
+    }
+    return *this;
+}
+
+SolidKind SolidShape::kind() const {
+    SolidKind k = SolidKind::kEmpty;
+    return classify(m_impl->shape, k) ? k : SolidKind::kEmpty;
+}
+
+void SolidShape::clear() {
+    m_impl->shape.Nullify();
+}
+
+namespace solid_internal {
+
+bool classify(const TopoDS_Shape& shape, SolidKind& kind) {
+    if (shape.IsNull()) {
+        kind = SolidKind::kEmpty;
+        return true;
+    }
+    switch (shape.ShapeType()) {
+    case TopAbs_FACE:
+        kind = SolidKind::kRegion;
+        return true;
+    case TopAbs_SOLID:
+        kind = SolidKind::kSolid;
+        return true;
+    case TopAbs_COMPOUND:
+    case TopAbs_COMPSOLID: {
+        int count = 0;
+        for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+            SolidKind sub;
+            if (!classify(it.Value(), sub) || sub == SolidKind::kRegion)
+                return false;
+            if (sub == SolidKind::kSolid)
+                ++count;
+        }
+        kind = count > 0 ? SolidKind::kSolid : SolidKind::kEmpty;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, bool checkValidity) {
+    SolidKind kind;
+    if (shape.IsNull() || !classify(shape, kind) || kind == SolidKind::kRegion)
+        return false;
+    if (kind == SolidKind::kEmpty)
+        return allowEmpty;
+    if (checkValidity && !BRepCheck_Analyzer(shape).IsValid())
+        return false;
+    // Every solid must be closed (OrientClosedSolid answers false otherwise) and face
+    // outward: some algorithms hand back solids inside out, which their negative volume
+    // tells (the quick fixed-order integration is enough for the sign).
+    TopoDS_Compound rebuilt;
+    BRep_Builder builder;
+    builder.MakeCompound(rebuilt);
+    int count = 0;
+    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
+        TopoDS_Solid solid = TopoDS::Solid(it.Current());
+        if (!BRepLib::OrientClosedSolid(solid))
+            return false;
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(solid, props);
+        if (props.Mass() < 0)
+            solid.Reverse();
+        builder.Add(rebuilt, solid);
+        ++count;
+    }
+    if (count == 0)
+        return false;
+    if (shape.ShapeType() == TopAbs_SOLID)
+        shape = TopExp_Explorer(rebuilt, TopAbs_SOLID).Current();
+    else
+        shape = rebuilt;
+    return true;
+}
+
+double signedVolume(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, 1e-9);
+    return props.Mass();
+}
+
+bool faceNormal(const TopoDS_Face& face, gp_Dir& normal) {
+    BRepAdaptor_Surface surface(face, false);
+    if (surface.GetType() != GeomAbs_Plane)
+        return false;
+    normal = surface.Plane().Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED)
+        normal.Reverse();
+    return true;
+}
+
+} // namespace solid_internal
+
+// The matrix as a kernel transformation when it is a similarity (orthogonal linear part
+// times one scale, a mirror allowed); false otherwise.
+static bool similarity(const AcGeMatrix3d& m, gp_Trsf& result) {
+    AcGeVector3d column[3];
+    for (int c = 0; c < 3; ++c)
+        column[c] = AcGeVector3d(m(0, c), m(1, c), m(2, c));
+    const double scale = column[0].length();
+    if (!(scale > 1e-12) || !std::isfinite(scale) || m(3, 0) != 0.0 || m(3, 1) != 0.0 ||
+        m(3, 2) != 0.0 || m(3, 3) != 1.0)
+        return false;
+    for (int c = 0; c < 3; ++c) {
+        if (std::fabs(column[c].length() - scale) > 1e-9 * scale)
+            return false;
+        const AcGeVector3d& next = column[(c + 1) % 3];
+        if (std::fabs(column[c].dotProduct(next)) > 1e-9 * scale * scale)
+            return false;
+    }
+    result.SetValues(m(0, 0), m(0, 1), m(0, 2), m(0, 3), m(1, 0), m(1, 1), m(1, 2), m(1, 3),
+                     m(2, 0), m(2, 1), m(2, 2), m(2, 3));
+    return true;
+}
+
+SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {
+    return guarded([&] {
+        gp_Trsf trsf;
+        if (!similarity(transform, trsf))
+            return SolidStatus::kInvalidInput;
+        if (m_impl->shape.IsNull())
+            return SolidStatus::kOk;
+        BRepBuilderAPI_Transform moved(m_impl->shape, trsf, false);
+        if (!moved.IsDone())
+            return SolidStatus::kModelingFailed;
+        TopoDS_Shape result = moved.Shape();
+        // A similarity keeps a valid shape valid; a mirror may turn solids inside out.
+        if (kind() == SolidKind::kRegion) {
+            if (result.IsNull() || result.ShapeType() != TopAbs_FACE)
+                return SolidStatus::kModelingFailed;
+        } else if (!acceptSolid(result, false, false)) {
+            return SolidStatus::kModelingFailed;
+        }
+        m_impl->shape = result;
+        return SolidStatus::kOk;
+    });
+}
+
+SolidStatus SolidShape::extents(AcGePoint3d& minPoint, AcGePoint3d& maxPoint) const {
+    return guarded([&] {
+        if (isEmpty())
+            return SolidStatus::kInvalidInput;
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(m_impl->shape, box, false, false);
+        if (box.IsVoid())
+            return SolidStatus::kModelingFailed;
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        minPoint.set(x0, y0, z0);
+        maxPoint.set(x1, y1, z1);
+        return SolidStatus::kOk;
+    });
+}
+
+SolidStatus SolidShape::volume(double& result) const {
+    return guarded([&] {
+        if (kind() != SolidKind::kSolid)
+            return SolidStatus::kInvalidInput;
+        result = signedVolume(m_impl->shape);
+        return SolidStatus::kOk;
+    });
+}
+
+SolidStatus SolidShape::massProperties(SolidMassProps& props) const {
+    return guarded([&] {
+        if (kind() != SolidKind::kSolid)
+            return SolidStatus::kInvalidInput;
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(m_impl->shape, g, 1e-9);
+        SolidMassProps out;
+        out.volume = g.Mass();
+        const gp_Pnt c = g.CentreOfMass();
+        out.centroid = toPoint(c);
+        const gp_Pnt origin(0, 0, 0);
+        const gp_Dir axes[3] = {gp_Dir(1, 0, 0), gp_Dir(0, 1, 0), gp_Dir(0, 0, 1)};
+        for (int i = 0; i < 3; ++i)
+            out.momInertia[i] = g.MomentOfInertia(gp_Ax1(origin, axes[i]));
+        // The kernel's matrix about the centroid holds minus the products; the parallel-axis
+        // rule moves them to the origin.
+        const gp_Mat m = g.MatrixOfInertia();
+        const double v = out.volume;
+        out.prodInertia[0] = -m(1, 2) + v * c.X() * c.Y();
+        out.prodInertia[1] = -m(2, 3) + v * c.Y() * c.Z();
+        out.prodInertia[2] = -m(3, 1) + v * c.Z() * c.X();
+        const GProp_PrincipalProps principal = g.PrincipalProperties();
+        principal.Moments(out.prinMoments[0], out.prinMoments[1], out.prinMoments[2]);
+        principal.RadiusOfGyration(out.radiiGyration[0], out.radiiGyration[1],
+                                   out.radiiGyration[2]);
+        out.prinAxes[0] = toVector(principal.FirstAxisOfInertia().XYZ());
+        out.prinAxes[1] = toVector(principal.SecondAxisOfInertia().XYZ());
+        out.prinAxes[2] = toVector(principal.ThirdAxisOfInertia().XYZ());
+        props = out;
+        return SolidStatus::kOk;
+    });
+}

@@ -1,0 +1,144 @@
+/* shape_filing.cpp - kernel shapes through the host's filers, as the solid and region
+ * entities file them. The shape's text is plain ASCII; in the DXF it travels line by line. */
+#include "shape_filing.h"
+
+#include <string>
+
+namespace {
+
+const Adesk::Int16 kVersion = 1;
+const size_t kDxfChunk = 255;
+const TCHAR kSubclass[] = _T("AcDbModelerGeometry");
+
+// Takes the text read when it gives a shape of the expected kind (or an empty one).
+Acad::ErrorStatus adopt(const std::string& text, SolidKind expected, SolidShape& shape) {
+    SolidShape read;
+    if (read.readText(text) != SolidStatus::kOk ||
+        (read.kind() != expected && read.kind() != SolidKind::kEmpty))
+        return Acad::eDwgCorrupt;
+    shape = std::move(read);
+    return Acad::eOk;
+}
+
+} // namespace
+
+Acad::ErrorStatus shape_filing::toStatus(SolidStatus status) {
+    switch (status) {
+    case SolidStatus::kOk:
+        return Acad::eOk;
+    case SolidStatus::kInvalidInput:
+        return Acad::eInvalidInput;
+    case SolidStatus::kModelingFailed:
+        return Acad::eGeneralModelingFailure;
+    case SolidStatus::kCorruptData:
+        return Acad::eDwgCorrupt;
+    }
+    return Acad::eGeneralModelingFailure;
+}
+
+Acad::ErrorStatus shape_filing::dwgOut(AcDbDwgFiler* filer, const SolidShape& shape) {
+    std::string text;
+    if (shape.writeText(text) != SolidStatus::kOk || text.size() > UINT32_MAX) {
+        filer->setFilerStatus(Acad::eGeneralModelingFailure);
+        return filer->filerStatus();
+    }
+    filer->writeInt16(kVersion);
+    filer->writeUInt32(static_cast<Adesk::UInt32>(text.size()));
+    if (!text.empty())
+        filer->writeBytes(text.data(), static_cast<Adesk::UInt32>(text.size()));
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus shape_filing::dwgIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& shape) {
+    Adesk::Int16 version = 0;
+    Adesk::UInt32 length = 0;
+    Acad::ErrorStatus status = filer->readInt16(&version);
+    if (status == Acad::eOk)
+        status = filer->readUInt32(&length);
+    if (status != Acad::eOk)
+        return status;
+    if (version != kVersion) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return filer->filerStatus();
+    }
+    std::string text;
+    if (length > 0) {
+        if (!filer->hasRoomFor(length, 1))
+            return filer->filerStatus();
+        text.resize(length);
+        status = filer->readBytes(&text[0], length);
+        if (status != Acad::eOk)
+            return status;
+    }
+    status = adopt(text, expected, shape);
+    if (status != Acad::eOk)
+        filer->setFilerStatus(status);
+    return status;
+}
+
+Acad::ErrorStatus shape_filing::dxfOut(AcDbDxfFiler* filer, const SolidShape& shape) {
+    std::string text;
+    if (shape.writeText(text) != SolidStatus::kOk) {
+        filer->setError(Acad::eGeneralModelingFailure, _T("the solid's text cannot be made"));
+        return filer->filerStatus();
+    }
+    filer->writeItem(AcDb::kDxfSubclass, kSubclass);
+    filer->writeItem(AcDb::kDxfInt16, kVersion);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        // One line: a 1 group, then 3 groups for what does not fit.
+        int code = AcDb::kDxfText;
+        size_t at = start;
+        do {
+            const size_t piece = std::min(kDxfChunk, end - at);
+            const std::basic_string<TCHAR> value(text.begin() + at, text.begin() + at + piece);
+            filer->writeItem(code, value.c_str());
+            code = AcDb::kDxfXTextString;
+            at += piece;
+        } while (at < end);
+        start = end + 1;
+        // A text ending in a line break ends in an empty line.
+        if (start == text.size())
+            filer->writeItem(AcDb::kDxfText, _T(""));
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus shape_filing::dxfIn(AcDbDxfFiler* filer, SolidKind expected, SolidShape& shape) {
+    if (!filer->atSubclassData(kSubclass)) {
+        filer->setError(Acad::eBadDxfSequence, _T("missing subclass %s"), kSubclass);
+        return filer->filerStatus();
+    }
+    resbuf item;
+    if (filer->readItem(&item) != Acad::eOk || item.restype != AcDb::kDxfInt16 ||
+        item.resval.rint != kVersion) {
+        filer->setError(Acad::eBadDxfSequence, _T("missing or unknown modeler version"));
+        return filer->filerStatus();
+    }
+    std::string text;
+    bool first = true;
+    while (filer->readItem(&item) == Acad::eOk) {
+        if (item.restype == AcDb::kDxfText) {
+            if (!first)
+                text += '\n';
+            first = false;
+        } else if (item.restype != AcDb::kDxfXTextString || first) {
+            filer->pushBackItem();
+            break;
+        }
+        for (const TCHAR* c = item.resval.rstring; *c != 0; ++c) {
+            if (static_cast<unsigned long>(*c) > 0x7F) {
+                filer->setError(Acad::eDwgCorrupt, _T("solid text that is not ASCII"));
+                return filer->filerStatus();
+            }
+            text += static_cast<char>(*c);
+        }
+    }
+    const Acad::ErrorStatus status = adopt(text, expected, shape);
+    if (status != Acad::eOk)
+        filer->setError(status, _T("solid text that does not read back"));
+    return status;
+}

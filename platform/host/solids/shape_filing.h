@@ -1,0 +1,29 @@
+/* shape_filing.h - what the solid and region entities share: the host status of a kernel
+ * status, and a kernel shape through the DWG and DXF filers. */
+#pragma once
+
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "solid_shape.h"
+
+namespace shape_filing {
+
+// eOk, eInvalidInput, eGeneralModelingFailure or eDwgCorrupt.
+Acad::ErrorStatus toStatus(SolidStatus status);
+
+/* DWG: a version (Int16 1), the text's length (UInt32) and its bytes. Answers the filer's
+ * status. */
+Acad::ErrorStatus dwgOut(AcDbDwgFiler* filer, const SolidShape& shape);
+/* Reads what dwgOut wrote into shape when it is a shape of the expected kind or empty;
+ * otherwise eDwgCorrupt (or the filer's error), kept as the filer's status, and shape
+ * unchanged. */
+Acad::ErrorStatus dwgIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& shape);
+
+/* DXF: 100 "AcDbModelerGeometry", 70 version 1, then one 1 group per line of the text; a
+ * line longer than 255 characters goes on in 3 groups. */
+Acad::ErrorStatus dxfOut(AcDbDxfFiler* filer, const SolidShape& shape);
+/* Reads what dxfOut wrote (up to the first other group, which is given back) as dwgIn
+ * does; a missing subclass marker or version is eBadDxfSequence. */
+Acad::ErrorStatus dxfIn(AcDbDxfFiler* filer, SolidKind expected, SolidShape& shape);
+
+} // namespace shape_filing

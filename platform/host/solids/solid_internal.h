@@ -1,0 +1,78 @@
+/* solid_internal.h - what the kernel's source files share: the shape behind a SolidShape,
+ * conversions between the host's geometry and the kernel's, result checks and the guard
+ * that turns every kernel exception into a status. Only the library's .cpp files include
+ * it; it is the one place where the kernel's headers meet the host's types. */
+#pragma once
+
+#include "solid_shape.h"
+
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+struct SolidShape::Impl {
+    TopoDS_Shape shape;
+};
+
+struct SolidAccess {
+    static const TopoDS_Shape& shape(const SolidShape& s) { return s.m_impl->shape; }
+    // Replaces the shape; the caller has checked it.
+    static void set(SolidShape& s, const TopoDS_Shape& shape) { s.m_impl->shape = shape; }
+};
+
+namespace solid_internal {
+
+// Distances below this are one point, in the kernel's sense.
+const double kTolerance = 1e-7;
+
+inline gp_Pnt toPnt(const AcGePoint3d& p) {
+    return gp_Pnt(p.x, p.y, p.z);
+}
+inline gp_Vec toVec(const AcGeVector3d& v) {
+    return gp_Vec(v.x, v.y, v.z);
+}
+// The caller has checked that v is not of zero length.
+inline gp_Dir toDir(const AcGeVector3d& v) {
+    return gp_Dir(v.x, v.y, v.z);
+}
+inline AcGePoint3d toPoint(const gp_Pnt& p) {
+    return AcGePoint3d(p.X(), p.Y(), p.Z());
+}
+inline AcGeVector3d toVector(const gp_XYZ& v) {
+    return AcGeVector3d(v.X(), v.Y(), v.Z());
+}
+
+/* Runs work and answers its status; any exception the kernel throws becomes
+ * kModelingFailed (std::bad_alloc included), so none crosses the interface. */
+template <class Work> SolidStatus guarded(Work work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        return SolidStatus::kModelingFailed;
+    }
+}
+
+// The kind of a shape: a face is a region; a solid, or a compound of solids only, is a
+// solid; a compound without sub-shapes is empty; anything else answers false.
+bool classify(const TopoDS_Shape& shape, SolidKind& kind);
+// A solid result that may replace a shape: not null, valid (the full check unless
+// checkValidity is false), every solid closed and oriented outward (turned around when it
+// came out inside out). An empty compound passes only when allowEmpty. The shape is
+// reoriented in place.
+bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, bool checkValidity = true);
+// The signed volume (adaptive integration); 0 for a shape without solids.
+double signedVolume(const TopoDS_Shape& shape);
+// The unit normal of a planar face, turned with the face's orientation; false when the face
+// is not planar.
+bool faceNormal(const TopoDS_Face& face, gp_Dir& normal);
+
+/* Edges of host curves, in the order given (a polyline gives one edge per piece). False when
+ * a curve is of a kind the kernel does not take or is degenerate. */
+bool edgesOfCurves(const std::vector<const AcGeCurve3d*>& curves,
+                   Handle(TopTools_HSequenceOfShape) & edges);
+
+} // namespace solid_internal

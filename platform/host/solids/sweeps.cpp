@@ -1,0 +1,154 @@
+/* sweeps.cpp - solids swept from regions: straight extrusion (with a taper), revolution
+ * about an axis and extrusion along a path of curves. */
+#include "solid_internal.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepOffsetAPI_MakeOffset.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+
+using namespace solid_internal;
+
+static const double kTwoPi = 6.28318530717958647692;
+
+static SolidStatus adopt(SolidShape& target, TopoDS_Shape built) {
+    if (!acceptSolid(built, false))
+        return SolidStatus::kModelingFailed;
+    SolidAccess::set(target, built);
+    return SolidStatus::kOk;
+}
+
+// The outline of the profile moved in by inset in its own plane (out when negative), then
+// along shift; a null wire when the offset does not give one closed wire.
+static TopoDS_Wire insetWire(const TopoDS_Face& face, double inset, const gp_Vec& shift) {
+    BRepOffsetAPI_MakeOffset offset(face, GeomAbs_Intersection);
+    offset.Perform(-inset);
+    if (!offset.IsDone() || offset.Shape().IsNull())
+        return TopoDS_Wire();
+    TopExp_Explorer wires(offset.Shape(), TopAbs_WIRE);
+    if (!wires.More())
+        return TopoDS_Wire();
+    const TopoDS_Wire wire = TopoDS::Wire(wires.Current());
+    wires.Next();
+    if (wires.More() || !BRep_Tool::IsClosed(wire))
+        return TopoDS_Wire();
+    gp_Trsf translation;
+    translation.SetTranslation(shift);
+    return TopoDS::Wire(BRepBuilderAPI_Transform(wire, translation, true).Shape());
+}
+
+SolidStatus SolidShape::extrude(const SolidShape& region, double height, double taperAngle) {
+    return guarded([&] {
+        if (region.kind() != SolidKind::kRegion || !std::isfinite(height) || height == 0.0 ||
+            !(std::fabs(taperAngle) < kTwoPi / 4))
+            return SolidStatus::kInvalidInput;
+        const TopoDS_Face face = TopoDS::Face(SolidAccess::shape(region));
+        gp_Dir normal;
+        if (!faceNormal(face, normal))
+            return SolidStatus::kInvalidInput;
+        const gp_Vec shift = gp_Vec(normal) * height;
+        if (taperAngle == 0.0)
+            return adopt(*this, BRepPrimAPI_MakePrism(face, shift).Shape());
+        const TopoDS_Wire top = insetWire(face, std::fabs(height) * std::tan(taperAngle), shift);
+        if (top.IsNull())
+            return SolidStatus::kModelingFailed;
+        BRepOffsetAPI_ThruSections loft(true, true);
+        loft.AddWire(BRepTools::OuterWire(face));
+        loft.AddWire(top);
+        loft.Build();
+        if (!loft.IsDone())
+            return SolidStatus::kModelingFailed;
+        return adopt(*this, loft.Shape());
+    });
+}
+
+// The region again, its outline restarted at the point farthest from the axis when it is one
+// full circle; any other region comes back as it is. The offset algorithm (hollowing) fails
+// on a revolved tube whose circle started next to the axis, so revolutions start outside.
+static TopoDS_Face seamAwayFromAxis(const TopoDS_Face& face, const gp_Ax1& axis) {
+    const TopoDS_Wire outline = BRepTools::OuterWire(face);
+    TopExp_Explorer edges(outline, TopAbs_EDGE);
+    if (!edges.More())
+        return face;
+    const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+    edges.Next();
+    BRepAdaptor_Curve curve(edge);
+    if (edges.More() || curve.GetType() != GeomAbs_Circle || !BRep_Tool::IsClosed(outline))
+        return face;
+    const gp_Circ circle = curve.Circle();
+    const gp_Dir normal = circle.Axis().Direction();
+    // From the axis to the centre, then into the circle's plane.
+    gp_Vec out(axis.Location(), circle.Location());
+    out -= gp_Vec(axis.Direction()) * out.Dot(gp_Vec(axis.Direction()));
+    out -= gp_Vec(normal) * out.Dot(gp_Vec(normal));
+    if (out.Magnitude() <= kTolerance)
+        return face;
+    const gp_Circ restarted(gp_Ax2(circle.Location(), normal, gp_Dir(out)), circle.Radius());
+    const TopoDS_Wire wire =
+        BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(restarted).Edge()).Wire();
+    BRepBuilderAPI_MakeFace maker(wire, true);
+    if (!maker.IsDone())
+        return face;
+    TopoDS_Face result = maker.Face();
+    gp_Dir before, after;
+    if (!faceNormal(face, before) || !faceNormal(result, after))
+        return face;
+    if (before.Dot(after) < 0)
+        result.Reverse();
+    return result;
+}
+
+SolidStatus SolidShape::revolve(const SolidShape& region, const AcGePoint3d& axisPoint,
+                                const AcGeVector3d& axisDirection, double angle) {
+    return guarded([&] {
+        if (region.kind() != SolidKind::kRegion || axisDirection.isZeroLength() ||
+            !std::isfinite(angle) || angle == 0.0)
+            return SolidStatus::kInvalidInput;
+        const gp_Ax1 axis(toPnt(axisPoint), toDir(axisDirection));
+        const TopoDS_Face face = seamAwayFromAxis(TopoDS::Face(SolidAccess::shape(region)), axis);
+        if (std::fabs(angle) >= kTwoPi)
+            return adopt(*this, BRepPrimAPI_MakeRevol(face, axis).Shape());
+        return adopt(*this, BRepPrimAPI_MakeRevol(face, axis, angle).Shape());
+    });
+}
+
+SolidStatus SolidShape::extrudeAlongPath(const SolidShape& region,
+                                         const std::vector<const AcGeCurve3d*>& path) {
+    return guarded([&] {
+        Handle(TopTools_HSequenceOfShape) edges;
+        if (region.kind() != SolidKind::kRegion || path.empty() || !edgesOfCurves(path, edges))
+            return SolidStatus::kInvalidInput;
+        BRepBuilderAPI_MakeWire spine;
+        for (int i = 1; i <= edges->Length(); ++i) {
+            spine.Add(TopoDS::Edge(edges->Value(i)));
+            if (!spine.IsDone())
+                return SolidStatus::kInvalidInput; // the path's curves do not join up
+        }
+        // Right-corner transitions mitre the sweep at the path's sharp corners; smooth joins
+        // go on unchanged.
+        BRepOffsetAPI_MakePipeShell sweep(spine.Wire());
+        sweep.SetTransitionMode(BRepBuilderAPI_RightCorner);
+        sweep.Add(BRepTools::OuterWire(TopoDS::Face(SolidAccess::shape(region))));
+        sweep.Build();
+        if (!sweep.IsDone() || !sweep.MakeSolid())
+            return SolidStatus::kModelingFailed;
+        return adopt(*this, sweep.Shape());
+    });
+}

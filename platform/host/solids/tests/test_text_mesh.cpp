@@ -1,0 +1,108 @@
+/* test_text_mesh.cpp - shapes through their text form and back, damaged texts, and meshes
+ * whose enclosed volume approaches the solid's as the facet resolution grows. */
+#include "solid_test_util.h"
+
+#include "AcGeCircArc3d.h"
+
+namespace {
+
+// The volume the triangles enclose (divergence theorem); negative when they face inward.
+double meshVolume(const SolidMesh& mesh) {
+    double sum = 0;
+    for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const AcGeVector3d a = mesh.vertices[mesh.triangles[i]].asVector();
+        const AcGeVector3d b = mesh.vertices[mesh.triangles[i + 1]].asVector();
+        const AcGeVector3d c = mesh.vertices[mesh.triangles[i + 2]].asVector();
+        sum += a.dotProduct(b.crossProduct(c)) / 6;
+    }
+    return sum;
+}
+
+SolidShape pipe() {
+    SolidShape outer, inner;
+    EXPECT_EQ(outer.createFrustum(10, 2, 2, 2), SolidStatus::kOk);
+    EXPECT_EQ(inner.createFrustum(10, 1.5, 1.5, 1.5), SolidStatus::kOk);
+    EXPECT_EQ(outer.booleanOper(SolidBoolean::kSubtract, inner), SolidStatus::kOk);
+    return outer;
+}
+
+TEST(Text, SolidsRegionsAndEmptyShapesSurviveTheirText) {
+    const SolidShape solid = pipe();
+    std::string text;
+    ASSERT_EQ(solid.writeText(text), SolidStatus::kOk);
+    SolidShape back;
+    ASSERT_EQ(back.readText(text), SolidStatus::kOk);
+    EXPECT_TRUE(near(volumeOf(back), kPi * 1.75 * 10, 1e-12));
+
+    const AcGeCircArc3d circle(P(0, 0, 0), AcGeVector3d::kYAxis, 2);
+    ASSERT_EQ(regionOf({&circle}).writeText(text), SolidStatus::kOk);
+    ASSERT_EQ(back.readText(text), SolidStatus::kOk);
+    double area = 0;
+    ASSERT_EQ(back.area(area), SolidStatus::kOk);
+    EXPECT_TRUE(near(area, 4 * kPi));
+    AcGeVector3d normal;
+    ASSERT_EQ(back.regionNormal(normal), SolidStatus::kOk);
+    EXPECT_TRUE(normal.isEqualTo(AcGeVector3d::kYAxis));
+
+    ASSERT_EQ(SolidShape().writeText(text), SolidStatus::kOk);
+    EXPECT_TRUE(text.empty());
+    ASSERT_EQ(back.readText(text), SolidStatus::kOk);
+    EXPECT_TRUE(back.isEmpty());
+}
+
+TEST(Text, DamagedTextIsRefusedAndLeavesTheShape) {
+    std::string good;
+    ASSERT_EQ(pipe().writeText(good), SolidStatus::kOk);
+    std::string flipped = good;
+    // A vertex moved far off its edges makes an invalid solid.
+    const size_t at = flipped.find("\nVe\n");
+    ASSERT_NE(at, std::string::npos);
+    flipped.insert(flipped.find('\n', at + 4) + 1, "999 ");
+    const std::string damaged[] = {
+        "not a shape",
+        good.substr(0, good.size() / 2),
+        good.substr(good.size() / 3),
+        flipped,
+        "CASCADE Topology V1, (c) Matra-Datavision\nLocations 99999999\n",
+    };
+    for (const std::string& text : damaged) {
+        SolidShape s;
+        ASSERT_EQ(s.createBox(1, 2, 3), SolidStatus::kOk);
+        EXPECT_EQ(s.readText(text), SolidStatus::kCorruptData);
+        EXPECT_TRUE(near(volumeOf(s), 6));
+    }
+}
+
+TEST(Mesh, TrianglesFaceOutwardAndFollowTheResolution) {
+    SolidShape box;
+    ASSERT_EQ(box.createBox(1, 2, 3), SolidStatus::kOk);
+    SolidMesh mesh;
+    ASSERT_EQ(box.mesh(0.5, mesh), SolidStatus::kOk);
+    EXPECT_EQ(mesh.triangles.size(), 12u * 3);
+    EXPECT_TRUE(near(meshVolume(mesh), 6, 1e-12));
+    // A hollow body's void faces into the void.
+    ASSERT_EQ(box.shell(-0.25), SolidStatus::kOk);
+    ASSERT_EQ(box.mesh(0.5, mesh), SolidStatus::kOk);
+    EXPECT_TRUE(near(meshVolume(mesh), 6 - 0.5 * 1.5 * 2.5, 1e-12));
+
+    const SolidShape solid = pipe();
+    const double exact = kPi * 1.75 * 10;
+    SolidMesh coarse, fine;
+    ASSERT_EQ(solid.mesh(0.5, coarse), SolidStatus::kOk);
+    ASSERT_EQ(solid.mesh(10, fine), SolidStatus::kOk);
+    EXPECT_GT(fine.triangles.size(), 4 * coarse.triangles.size());
+    // Chords cut inside the curved walls: the meshes hold a little less than the solid,
+    // the fine one much closer.
+    const double coarseError = (exact - meshVolume(coarse)) / exact;
+    const double fineError = (exact - meshVolume(fine)) / exact;
+    EXPECT_GT(coarseError, 0);
+    EXPECT_LT(coarseError, 0.05);
+    EXPECT_LT(std::fabs(fineError), 0.001);
+    for (int index : fine.triangles)
+        ASSERT_TRUE(index >= 0 && index < static_cast<int>(fine.vertices.size()));
+
+    EXPECT_EQ(solid.mesh(0, fine), SolidStatus::kInvalidInput);
+    EXPECT_EQ(SolidShape().mesh(1, fine), SolidStatus::kInvalidInput);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+/* text.cpp - a shape as the kernel's text form, for the filers, and back.
+ *
+ * The kernel's reader trusts its input: a damaged text can make it loop, crash or build a
+ * shape that crashes the validity check. So the text goes out behind a header line
+ *     OVBREP <length of the kernel's text in bytes> <its 64-bit FNV-1a hash, 16 hex digits>
+ * and comes back to the reader only when length and hash agree; cut, padded or edited texts
+ * are refused before the kernel sees them. The reader then runs on a stream that throws on
+ * any failed read, and the shape it builds is checked for missing geometry before the
+ * validity check runs. */
+#include "solid_internal.h"
+
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_FormatVersion.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+
+using namespace solid_internal;
+
+static const char kHeaderTag[] = "OVBREP";
+
+static std::uint64_t fnv1a(const char* bytes, std::size_t count) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < count; ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+static std::string header(const std::string& body) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %zu %016llx\n", kHeaderTag, body.size(),
+                  static_cast<unsigned long long>(fnv1a(body.data(), body.size())));
+    return line;
+}
+
+// The kernel's text behind a header that matches it; false for anything else.
+static bool unwrap(const std::string& text, std::string& body) {
+    const std::size_t newline = text.find('\n');
+    if (newline == std::string::npos || newline > 48)
+        return false;
+    const std::size_t start = newline + 1;
+    body.assign(text, start, std::string::npos);
+    return text.compare(0, start, header(body)) == 0;
+}
+
+// Whether the topology read holds the geometry every part of it needs: a surface for each
+// face, a curve for each edge that is not degenerate, and a curve on the surface for each
+// edge of a face. The validity check assumes all of these and would fail on a text that
+// leaves one out.
+static bool complete(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(faces.Current());
+        if (BRep_Tool::Surface(face).IsNull())
+            return false;
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+            double first, last;
+            if (BRep_Tool::CurveOnSurface(edge, face, first, last).IsNull())
+                return false;
+        }
+    }
+    for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+        double first, last;
+        if (!BRep_Tool::Degenerated(edge) && BRep_Tool::Curve(edge, first, last).IsNull())
+            return false;
+        TopoDS_Vertex v1, v2;
+        TopExp::Vertices(edge, v1, v2);
+        if (v1.IsNull() || v2.IsNull())
+            return false;
+    }
+    return true;
+}
+
+SolidStatus SolidShape::writeText(std::string& text) const {
+    return guarded([&] {
+        if (isEmpty()) {
+            text.clear();
+            return SolidStatus::kOk;
+        }
+        std::ostringstream out;
+        BRepTools::Write(m_impl->shape, out, false, false, TopTools_FormatVersion_CURRENT);
+        if (!out)
+            return SolidStatus::kModelingFailed;
+        const std::string body = out.str();
+        text = header(body) + body;
+        return SolidStatus::kOk;
+    });
+}
+
+SolidStatus SolidShape::readText(const std::string& text) {
+    const SolidStatus status = guarded([&] {
+        if (text.empty()) {
+            m_impl->shape.Nullify();
+            return SolidStatus::kOk;
+        }
+        std::string body;
+        if (!unwrap(text, body))
+            return SolidStatus::kCorruptData;
+        std::istringstream in(body);
+        // The reader loops on a stream that has failed (text cut short, a number where a
+        // word belongs) and would never return: every failed read throws instead.
+        in.exceptions(std::ios::failbit | std::ios::badbit);
+        TopoDS_Shape read;
+        BRepTools::Read(read, in, BRep_Builder());
+        SolidKind kind;
+        if (read.IsNull() || !classify(read, kind) || !complete(read))
+            return SolidStatus::kCorruptData;
+        if (kind == SolidKind::kRegion) {
+            if (!BRepCheck_Analyzer(read).IsValid())
+                return SolidStatus::kCorruptData;
+        } else if (!acceptSolid(read, false)) {
+            return SolidStatus::kCorruptData;
+        }
+        m_impl->shape = read;
+        return SolidStatus::kOk;
+    });
+    // Whatever the reader threw on, the text was at fault.
+    return status == SolidStatus::kModelingFailed ? SolidStatus::kCorruptData : status;
+}
