@@ -7,6 +7,8 @@
 #include "ed_api.h"
 #include "ed_host.h"
 #include "ed_input.h"
+#include "ed_notify.h"
+#include "ed_undo.h"
 #include "lisp_interp.h"
 #include "os_text.h"
 #include "rx_host.h"
@@ -29,7 +31,12 @@ int& loopDepth() {
 // Evaluates Lisp typed at the command prompt and shows its value ("!name" shows a symbol's).
 // RTNORM, or RTERROR after a Lisp error (which has been reported).
 int evaluateTyped(const tstring& text) {
+    hosted::notifyLisp(hosted::LispEvent::kWillStart, text.c_str());
+    hosted::beginOperation();
     hostlisp::Interpreter::Result result = hostlisp::currentInterpreter().evaluate(text);
+    hosted::endOperation();
+    hosted::notifyLisp(result.ok ? hosted::LispEvent::kEnded : hosted::LispEvent::kCancelled,
+                       nullptr);
     if (!result.ok)
         return RTERROR;
     tstring shown = hostlisp::toText(result.value, true);

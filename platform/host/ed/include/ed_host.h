@@ -9,6 +9,8 @@
 #include "ed_export.h"
 #include "rx_resbuf.h"
 
+class AcDbDatabase;
+
 namespace hosted {
 
 typedef std::basic_string<TCHAR> tstring;
@@ -51,6 +53,10 @@ HOST_ED_API int setSystemVariable(const TCHAR* name, const resbuf* value);
 /* Test hook: every system variable back to its default, the editor's UCS and view with
  * their histories too. */
 HOST_ED_API void resetSystemVariables();
+/* Forgets the undo records of a database (it is going away). */
+HOST_ED_API void forgetUndo(const AcDbDatabase* database);
+/* Test hook: forgets every database's undo records. */
+HOST_ED_API void resetUndo();
 /* Test hook: frees every selection set and forgets the previous selection. */
 HOST_ED_API void resetSelectionSets();
 
