@@ -61,10 +61,9 @@ void AcEdSSGetFilter::ssgetRemoveFilter(int, AcEdSelectionSetService&, const AcD
                                         const AcDbObjectIdArray&, AcDbIntArray&,
                                         AcArray<AcDbFullSubentPath>&) {}
 
+// A document's manager goes with the document: its registrations go too.
 AcEdInputPointManager::~AcEdInputPointManager() {
-    auto found = documents().find(m_document);
-    if (found != documents().end() && found->second.manager == this)
-        found->second.reactors.clear();
+    documents().erase(m_document);
 }
 
 Acad::ErrorStatus AcEdInputPointManager::addInputContextReactor(AcEdInputContextReactor* reactor) {
