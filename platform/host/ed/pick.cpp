@@ -87,17 +87,22 @@ void addBlockEntities(AcDbObjectId blockId, std::vector<AcDbObjectId>& ids) {
 } // namespace
 
 namespace hosted {
-std::vector<AcDbObjectId> spaceEntities() {
-    std::vector<AcDbObjectId> ids;
+AcDbObjectId currentSpaceId() {
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTable* table = nullptr;
     if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return ids;
+        return AcDbObjectId();
     bool paper = variable(_T("TILEMODE"), 1) == 0 && variable(_T("CVPORT"), 2) == 1;
     AcDbObjectId space;
-    Acad::ErrorStatus status = table->getAt(paper ? _T("*Paper_Space") : ACDB_MODEL_SPACE, space);
+    table->getAt(paper ? _T("*Paper_Space") : ACDB_MODEL_SPACE, space);
     table->close();
-    if (status == Acad::eOk)
+    return space;
+}
+
+std::vector<AcDbObjectId> spaceEntities() {
+    std::vector<AcDbObjectId> ids;
+    AcDbObjectId space = currentSpaceId();
+    if (!space.isNull())
         addBlockEntities(space, ids);
     return ids;
 }

@@ -1,0 +1,92 @@
+/* Tests of the console host: its command line and start-up list, and whole sessions run as
+ * a separate program, judged by exit status and the command-line log. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "os_process.h"
+#include "ovhost.h"
+
+namespace {
+
+using ovhost::tstring;
+
+tstring fromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return ov::os::fromDisk(value ? value : "");
+}
+
+void writeFile(const char* path, const char* text) {
+    std::ofstream(path) << text;
+}
+
+std::string readFile(const char* path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs ovhost with the arguments; answers its exit status (-1 when it did not start).
+int runHost(const std::vector<tstring>& arguments) {
+    int status = -1, error = 0;
+    if (!ov::os::startProcess(fromEnv("OV_BIN_DIR") + _T("/ovhost"), arguments, true, &status,
+                              &error))
+        return -1;
+    return status;
+}
+
+} // namespace
+
+TEST(OvhostOptions, CommandLineAndStartupList) {
+    ovhost::Options options;
+    tstring error;
+    ASSERT_TRUE(ovhost::parseOptions({_T("--load"), _T("a.arx"), _T("--log"), _T("x.log"),
+                                      _T("run.scr"), _T("--load"), _T("b.dbx")},
+                                     options, error));
+    EXPECT_EQ(options.modules, (std::vector<tstring>{_T("a.arx"), _T("b.dbx")}));
+    EXPECT_EQ(options.script, _T("run.scr"));
+    EXPECT_EQ(options.log, _T("x.log"));
+    EXPECT_FALSE(ovhost::parseOptions({_T("--log")}, options, error));
+    EXPECT_FALSE(ovhost::parseOptions({_T("--bogus")}, options, error));
+    EXPECT_FALSE(ovhost::parseOptions({_T("one.scr"), _T("two.scr")}, options, error));
+    writeFile("startup.lst", "# product modules\nov_custdb.dbx\n\n  ov_start.arx \r\n; off\n");
+    std::vector<tstring> modules;
+    ASSERT_TRUE(ovhost::readModuleList(_T("startup.lst"), modules));
+    EXPECT_EQ(modules, (std::vector<tstring>{_T("ov_custdb.dbx"), _T("ov_start.arx")}));
+    EXPECT_FALSE(ovhost::readModuleList(_T("missing.lst"), modules));
+}
+
+TEST(OvhostSession, TheExampleScriptDrawsSelectsAndUndoes) {
+    tstring script = fromEnv("OV_TEST_SOURCE_DIR") + _T("/examples/host/select_undo.scr");
+    ASSERT_EQ(runHost({_T("--log"), _T("example.log"), script}), 0) << readFile("example.log");
+    std::string log = readFile("example.log");
+    EXPECT_NE(log.find("drawn, selected, undone"), std::string::npos) << log;
+    EXPECT_NE(log.find("Specify next point or [Undo]: "), std::string::npos) << log;
+}
+
+TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
+    writeFile("modules.lst", "ovtestap.arx\n");
+    writeFile("check.scr", "(princ (aploads))\nNEW\n(princ (aploads))\n");
+    EXPECT_EQ(runHost({_T("--startup"), _T("modules.lst"), _T("--log"), _T("modules.log"),
+                       _T("check.scr")}),
+              0);
+    std::string log = readFile("modules.log");
+    EXPECT_NE(log.find("ovtestap.arx loaded."), std::string::npos) << log;
+    // One drawing, then two (princ shows the value, the command line shows it again).
+    EXPECT_NE(log.find("11\n22\n"), std::string::npos) << log;
+    // A failing expression, an unknown command and a missing module each fail the run.
+    writeFile("fails.scr", "(princ \"before\")\n(car 1)\n(princ \"after\")\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("fails.log"), _T("fails.scr")}), 1);
+    log = readFile("fails.log");
+    EXPECT_NE(log.find("after"), std::string::npos) << log; // the script goes on
+    writeFile("unknown.scr", "NOSUCHCOMMAND\n");
+    EXPECT_EQ(runHost({_T("unknown.scr")}), 1);
+    writeFile("empty.scr", "");
+    EXPECT_EQ(runHost({_T("--load"), _T("nosuchmodule.arx"), _T("empty.scr")}), 1);
+    EXPECT_EQ(runHost({_T("--bogus")}), 2);
+    EXPECT_EQ(runHost({_T("missing.scr")}), 2);
+}
