@@ -12,6 +12,7 @@
 #include "ed_host.h"
 #include "ed_input.h"
 #include "ed_notify.h"
+#include "ed_sets.h"
 #include "ed_undo.h"
 #include "lisp_interp.h"
 #include "rx_define.h"
@@ -363,6 +364,10 @@ int acedCmd(const resbuf* items) {
         case RT3DPOINT:
             answers.push_back(pointText(item->resval.rpoint, 3));
             break;
+        case RTENAME:
+        case RTPICKS:
+            answers.push_back(hosted::nameAnswer(item->restype == RTPICKS, item->resval.rlname));
+            break;
         default:
             return RTERROR;
         }
@@ -396,6 +401,11 @@ int acedCommand(int type, ...) {
         case RTPOINT:
         case RT3DPOINT:
             answers.push_back(pointText(va_arg(args, const double*), type == RTPOINT ? 2 : 3));
+            break;
+        case RTENAME:
+        case RTPICKS:
+            answers.push_back(
+                hosted::nameAnswer(type == RTPICKS, va_arg(args, const std::intptr_t*)));
             break;
         default:
             known = false;

@@ -32,6 +32,12 @@ resbuf* describe(const Member& member);
  * not such a description. */
 bool memberOfDescription(const resbuf*& item, Member& member);
 
+/* Entity and selection-set names passed as answers of a program's command list: written as
+ * "<Entity name: a b>" and "<Selection set: a b>" (the two words in hexadecimal), as the
+ * command line shows them. reading answers false for any other text. */
+tstring nameAnswer(bool set, const ads_name name);
+bool readNameAnswer(const tstring& answer, bool& set, ads_name name);
+
 /* The previous selection (the last one acedSSGet made). */
 Members& previousSelection();
 

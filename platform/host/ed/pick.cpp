@@ -17,6 +17,7 @@
 #include "ed_frames.h"
 #include "ed_host.h"
 #include "ed_input.h"
+#include "ed_sets.h"
 #include "ed_space.h"
 #include "rx_host.h"
 
@@ -226,8 +227,13 @@ int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point) {
         return RTERROR;
     hosted::PromptSettings settings = hosted::takeSettings();
     bool hit = false;
+    ads_name named = {0, 0};
     int status = hosted::ask(prompt ? prompt : _T("Select object: "), false, settings,
                              [&](const tstring& answer, tstring& complaint) {
+                                 bool isSet = false;
+                                 if (hosted::readNameAnswer(answer, isSet, named) && !isSet)
+                                     return true; // an entity name passed by a program
+                                 acdbNameClear(named);
                                  ads_point p;
                                  if (!hosted::parsePoint(answer, p)) {
                                      complaint = tstring(_T("Invalid point."));
@@ -242,6 +248,16 @@ int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point) {
     if (status != RTNORM)
         return status;
     AcDbObjectId found;
+    if (!acdbNameNil(named)) {
+        AcDbEntity* picked = nullptr;
+        if (acdbGetObjectId(found, named) == Acad::eOk &&
+            acdbOpenObject(picked, found, AcDb::kForRead) == Acad::eOk) {
+            picked->close();
+            acdbNameSet(named, entity);
+            hosted::toPoint(hosted::Vec{}, point);
+            return RTNORM;
+        }
+    }
     hit = hosted::entityAt(hosted::currentUcs().toWorld(hosted::fromPoint(point), false), found) &&
           acdbGetAdsName(entity, found) == Acad::eOk;
     if (!hit) {

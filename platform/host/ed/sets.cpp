@@ -144,6 +144,36 @@ bool memberOfDescription(const resbuf*& item, Member& member) {
     return false;
 }
 
+tstring nameAnswer(bool set, const ads_name name) {
+    TCHAR text[80];
+    _sntprintf(text, 80, set ? _T("<Selection set: %lx %lx>") : _T("<Entity name: %lx %lx>"),
+               (unsigned long)name[0], (unsigned long)name[1]);
+    return text;
+}
+
+bool readNameAnswer(const tstring& answer, bool& set, ads_name name) {
+    for (bool isSet : {false, true}) {
+        tstring head = isSet ? _T("<Selection set: ") : _T("<Entity name: ");
+        if (answer.compare(0, head.size(), head) != 0 || answer.back() != _T('>'))
+            continue;
+        unsigned long words[2];
+        const TCHAR* p = answer.c_str() + head.size();
+        TCHAR* end = nullptr;
+        words[0] = _tcstoul(p, &end, 16);
+        if (end == p || *end != _T(' '))
+            return false;
+        p = end + 1;
+        words[1] = _tcstoul(p, &end, 16);
+        if (end == p || end != answer.c_str() + answer.size() - 1)
+            return false;
+        set = isSet;
+        name[0] = std::intptr_t(words[0]);
+        name[1] = std::intptr_t(words[1]);
+        return true;
+    }
+    return false;
+}
+
 Members& previousSelection() {
     return store().previous;
 }

@@ -195,6 +195,30 @@ void applyBatch(Members& selection, Members batch, bool removing) {
     selection = kept;
 }
 
+// The members an entity or selection-set name passed by a program stands for; false when
+// the answer names neither.
+bool namedAnswer(const tstring& answer, const hosted::SelectionFilter& filter, Members& batch) {
+    bool isSet = false;
+    ads_name name;
+    if (!hosted::readNameAnswer(answer, isSet, name))
+        return false;
+    std::vector<AcDbObjectId> ids;
+    if (isSet) {
+        Members* members = hosted::findSet(name);
+        if (!members)
+            return false;
+        for (const Member& m : *members)
+            ids.push_back(m.id);
+    } else {
+        AcDbObjectId id;
+        if (acdbGetObjectId(id, name) != Acad::eOk)
+            return false;
+        ids.push_back(id);
+    }
+    batch = byProgram(ids, filter);
+    return true;
+}
+
 // Asks for polygon (or fence) points until Enter; false when cancelled.
 bool askPolygon(std::vector<Point2>& points) {
     ads_point first, next;
@@ -217,7 +241,8 @@ bool askPolygon(std::vector<Point2>& points) {
 int selectInteractively(const hosted::SelectionFilter& filter, Members& selection) {
     bool removing = false;
     for (;;) {
-        acedInitGet(0, _T("Window Crossing WPolygon CPolygon Fence ALL Last Previous Remove Add"));
+        acedInitGet(RSG_OTHER,
+                    _T("Window Crossing WPolygon CPolygon Fence ALL Last Previous Remove Add"));
         ads_point pick;
         int status =
             acedGetPoint(nullptr, removing ? _T("Remove objects: ") : _T("Select objects: "), pick);
@@ -272,8 +297,11 @@ int selectInteractively(const hosted::SelectionFilter& filter, Members& selectio
                 batch = byProgram(hosted::layoutEntities(), filter);
             } else if (option == _T("Last")) {
                 batch = byProgram(lastEntity(), filter);
-            } else {
+            } else if (option == _T("Previous")) {
                 batch = byProgram(previousIds(), filter);
+            } else if (!namedAnswer(option, filter, batch)) {
+                ovrx_print(_T("*Invalid selection*\n"));
+                continue;
             }
         } else {
             return RTCAN;

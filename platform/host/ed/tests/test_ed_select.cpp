@@ -7,6 +7,7 @@
 #include "db_proc.h"
 #include "db_symtab.h"
 #include "ed_api.h"
+#include "ed_commands.h"
 #include "ed_host.h"
 #include "ed_select.h"
 #include "lisp_interp.h"
@@ -424,4 +425,27 @@ TEST_F(Selecting, LispFunctions) {
     EXPECT_EQ(ov::os::toDisk(hostlisp::toText(r.value->car, true)), "1");
     EXPECT_NE(r.value->cdr->car, nullptr);
     EXPECT_FALSE(in.evaluate(_T("(ssget \"_X\" '((\"bad\" . 1)))")).ok);
+}
+
+TEST_F(Selecting, CommandsTakeSetsAndEntityNamesAsAnswers) {
+    ads_point low = {0, -1, 0}, high = {15, 10, 0};
+    ads_name set, name;
+    ASSERT_EQ(acedSSGet(_T("_C"), low, high, nullptr, set), RTNORM);
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.erase"), RTPICKS, set, RTSTR, _T(""), 0), RTNORM);
+    typedef std::vector<AcDbObjectId> Ids;
+    EXPECT_EQ(select(_T("X")), (Ids{crate, diagonal}));
+    acdbGetAdsName(name, crate);
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.erase"), RTENAME, name, RTSTR, _T(""), 0), RTNORM);
+    EXPECT_EQ(select(_T("X")), Ids{diagonal});
+    // A freed set and a made-up name select nothing; the command still ends.
+    EXPECT_EQ(acedSSFree(set), RTNORM);
+    ads_name forged = {0x7fffffff, name[1]};
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.erase"), RTPICKS, set, RTENAME, forged, RTSTR, _T(""), 0),
+              RTNORM);
+    EXPECT_EQ(select(_T("X")), Ids{diagonal});
+    hostlisp::Interpreter::Result r =
+        hostlisp::currentInterpreter().evaluate(_T("(command \"_.erase\" (ssget \"_L\") \"\")"));
+    ASSERT_TRUE(r.ok);
+    ads_name none;
+    EXPECT_EQ(acedSSGet(_T("X"), nullptr, nullptr, nullptr, none), RTERROR);
 }
