@@ -188,11 +188,15 @@ bool closeDocument(AcApDocument* document) {
     auto& list = manager().documents;
     list.erase(std::find(list.begin(), list.end(), document));
     makeCurrent(list.empty() ? nullptr : list.back());
-    tstring fileName = document->fileName();
-    hosted::forgetUndo(document->database());
-    hostlisp::closeDocument(document);
-    delete document;
-    tell([&](AcApDocManagerReactor* r) { r->documentDestroyed(fileName.c_str()); });
+    // The document may be closed by a command its own Lisp runs: it goes, with its Lisp
+    // namespace, once nothing of it runs any more.
+    hosted::atCommandPrompt([document] {
+        tstring fileName = document->fileName();
+        hosted::forgetUndo(document->database());
+        hostlisp::closeDocument(document);
+        delete document;
+        tell([&](AcApDocManagerReactor* r) { r->documentDestroyed(fileName.c_str()); });
+    });
     return true;
 }
 

@@ -1,6 +1,7 @@
 /* script.cpp - the command loop over the host's input (commands, Lisp expressions and
  * "!symbol" answers, as typed at the command prompt or read from a script), Lisp
- * expressions queued by applications (ads_queueexpr) and the SCRIPT command. */
+ * expressions queued by applications (ads_queueexpr), the host's tasks that wait for the
+ * command prompt, and the SCRIPT command. */
 #include <cstdio>
 #include <deque>
 
@@ -45,11 +46,22 @@ int evaluateTyped(const tstring& text) {
     return RTNORM;
 }
 
-// The queued expressions run when the outermost loop is back at the command prompt, in the
-// order they were queued, so a script they start runs before the next one.
+std::deque<std::function<void()>>& tasks() {
+    static std::deque<std::function<void()>> list;
+    return list;
+}
+
+// The host's tasks and the queued expressions run when the outermost loop is back at the
+// command prompt, in the order they were queued, so a script they start runs before the next
+// one.
 void runQueued() {
     if (loopDepth() != 1)
         return;
+    while (!tasks().empty()) {
+        std::function<void()> task = tasks().front();
+        tasks().pop_front();
+        task();
+    }
     while (!queued().empty()) {
         tstring expression = queued().front();
         queued().pop_front();
@@ -125,6 +137,13 @@ int ads_queueexpr(const TCHAR* expression) {
 }
 
 namespace hosted {
+
+void atCommandPrompt(std::function<void()> task) {
+    if (loopDepth() == 0)
+        task();
+    else
+        tasks().push_back(std::move(task));
+}
 
 int runCommands() {
     LoopScope scope;

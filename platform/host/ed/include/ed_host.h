@@ -40,6 +40,11 @@ HOST_ED_API int runCommand(const tstring& name);
  * cancelled command. */
 HOST_ED_API int runCommands();
 
+/* Runs a task of the host's own at a safe point: at once when no command loop runs, else when
+ * the outermost command loop is next back at the command prompt (no command and no Lisp of
+ * it running), before the queued Lisp expressions. */
+HOST_ED_API void atCommandPrompt(std::function<void()> task);
+
 /* Adds one of the host's own commands under its global name: a function answering RTNORM
  * or RTCAN. A later definition of the name replaces the earlier one. */
 HOST_ED_API void addHostCommand(const tstring& name, std::function<int()> command);

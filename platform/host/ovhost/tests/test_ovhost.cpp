@@ -78,6 +78,10 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     EXPECT_NE(log.find("ovtestap.arx loaded."), std::string::npos) << log;
     // One drawing, then two (princ shows the value, the command line shows it again).
     EXPECT_NE(log.find("11\n22\n"), std::string::npos) << log;
+    // Lisp that closes its own drawing runs on to its end.
+    writeFile("close.scr", "(progn (command \"CLOSE\") (princ \"still here\"))\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("close.log"), _T("close.scr")}), 0);
+    EXPECT_NE(readFile("close.log").find("still here"), std::string::npos);
     // A failing expression, an unknown command and a missing module each fail the run.
     writeFile("fails.scr", "(princ \"before\")\n(car 1)\n(princ \"after\")\n");
     EXPECT_EQ(runHost({_T("--log"), _T("fails.log"), _T("fails.scr")}), 1);
