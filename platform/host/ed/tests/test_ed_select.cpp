@@ -449,3 +449,14 @@ TEST_F(Selecting, CommandsTakeSetsAndEntityNamesAsAnswers) {
     ads_name none;
     EXPECT_EQ(acedSSGet(_T("X"), nullptr, nullptr, nullptr, none), RTERROR);
 }
+
+TEST_F(Selecting, LispFreesTheSetsItNoLongerHolds) {
+    hostlisp::Interpreter& in = hostlisp::currentInterpreter();
+    // Far more selections than the host holds at once, each dropped by the next.
+    hostlisp::Interpreter::Result r =
+        in.evaluate(_T("(setq kept (ssget \"_X\") i 0) (repeat 300 (if (setq s (ssget \"_X\")) ")
+                    _T("(setq i (1+ i))))")
+                    _T("(list i (sslength kept) (eq (ssadd) (ssadd)))"));
+    ASSERT_TRUE(r.ok) << ov::os::toDisk(r.error);
+    EXPECT_EQ(ov::os::toDisk(hostlisp::toText(r.value, true)), "(300 4 nil)");
+}
