@@ -48,7 +48,7 @@ TCHAR* mallocCopy(const TCHAR* text);
 void countModification(AcDbDatabase* database);
 
 /* Tells the database reactors of an object's database. */
-enum class DatabaseEvent { kAppended, kModified, kErased, kUnerased };
+enum class DatabaseEvent { kAppended, kOpenedForModify, kModified, kErased, kUnerased };
 void notifyDatabase(DatabaseEvent event, const AcDbObject* object);
 /* Tells the reactors the database goes and forgets them and its undo switch. */
 void databaseGoodbye(const AcDbDatabase* database);

@@ -11,6 +11,7 @@
 OV_RX_DEFINE_MEMBERS(AcDbDatabaseReactor, AcRxObject, nullptr, nullptr)
 
 void AcDbDatabaseReactor::objectAppended(const AcDbDatabase*, const AcDbObject*) {}
+void AcDbDatabaseReactor::objectOpenedForModify(const AcDbDatabase*, const AcDbObject*) {}
 void AcDbDatabaseReactor::objectModified(const AcDbDatabase*, const AcDbObject*) {}
 void AcDbDatabaseReactor::objectErased(const AcDbDatabase*, const AcDbObject*, bool) {}
 void AcDbDatabaseReactor::goodbye(const AcDbDatabase*) {}
@@ -66,6 +67,9 @@ void ovdb::notifyDatabase(DatabaseEvent event, const AcDbObject* object) {
         switch (event) {
         case DatabaseEvent::kAppended:
             reactor->objectAppended(database, object);
+            break;
+        case DatabaseEvent::kOpenedForModify:
+            reactor->objectOpenedForModify(database, object);
             break;
         case DatabaseEvent::kModified:
             reactor->objectModified(database, object);

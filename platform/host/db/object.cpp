@@ -170,6 +170,7 @@ void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
         ovdb::countModification(m_slot->database);
         if (autoUndo)
             ovdb::callWriteHook(this);
+        ovdb::notifyDatabase(ovdb::DatabaseEvent::kOpenedForModify, this);
     }
     m_modified = true;
 }

@@ -38,6 +38,7 @@ void AcEditorReactor::sysVarWillChange(const TCHAR*) {}
 void AcEditorReactor::sysVarChanged(const TCHAR*, Adesk::Boolean) {}
 void AcEditorReactor::beginDwgOpen(const TCHAR*) {}
 void AcEditorReactor::endDwgOpen(const TCHAR*, AcDbDatabase*) {}
+void AcEditorReactor::dwgFileOpened(AcDbDatabase*, const TCHAR*) {}
 void AcEditorReactor::beginSave(AcDbDatabase*, const TCHAR*) {}
 void AcEditorReactor::saveComplete(AcDbDatabase*, const TCHAR*) {}
 void AcEditorReactor::beginInsert(AcDbDatabase*, const TCHAR*, AcDbDatabase*) {}
@@ -107,6 +108,10 @@ void notifyBeginDwgOpen(const TCHAR* fileName) {
 
 void notifyEndDwgOpen(const TCHAR* fileName, AcDbDatabase* database) {
     tell([&](AcEditorReactor* r) { r->endDwgOpen(fileName, database); });
+}
+
+void notifyDwgFileOpened(AcDbDatabase* database, const TCHAR* fileName) {
+    tell([&](AcEditorReactor* r) { r->dwgFileOpened(database, fileName); });
 }
 
 void notifyBeginSave(AcDbDatabase* database, const TCHAR* intendedName) {

@@ -10,12 +10,14 @@
 class AcDbDatabase;
 
 /* Told about the objects of a database: appended (closed for the first time after being
- * added), modified (closed after a change), erased or unerased, and the database going
- * away. The defaults do nothing. */
+ * added), opened for modify (about to change for the first time in an open session),
+ * modified (closed after a change), erased or unerased, and the database going away. The
+ * defaults do nothing. */
 class OV_HOST_API AcDbDatabaseReactor : public AcRxObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbDatabaseReactor);
     virtual void objectAppended(const AcDbDatabase* database, const AcDbObject* object);
+    virtual void objectOpenedForModify(const AcDbDatabase* database, const AcDbObject* object);
     virtual void objectModified(const AcDbDatabase* database, const AcDbObject* object);
     virtual void objectErased(const AcDbDatabase* database, const AcDbObject* object,
                               bool erased = true);

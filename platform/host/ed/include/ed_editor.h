@@ -28,6 +28,8 @@ public:
     /* Drawings read from a file (database null when reading failed). */
     virtual void beginDwgOpen(const TCHAR* fileName);
     virtual void endDwgOpen(const TCHAR* fileName, AcDbDatabase* database);
+    /* A drawing was read from a file and is about to be worked on. */
+    virtual void dwgFileOpened(AcDbDatabase* database, const TCHAR* fileName);
     /* Saves: the name intended, then the name written (not called when saving failed). */
     virtual void beginSave(AcDbDatabase* database, const TCHAR* intendedName);
     virtual void saveComplete(AcDbDatabase* database, const TCHAR* actualName);
@@ -54,6 +56,7 @@ namespace hosted {
 /* What the host's drawing layer tells the editor reactors (ovhost, the document manager). */
 HOST_ED_API void notifyBeginDwgOpen(const TCHAR* fileName);
 HOST_ED_API void notifyEndDwgOpen(const TCHAR* fileName, AcDbDatabase* database);
+HOST_ED_API void notifyDwgFileOpened(AcDbDatabase* database, const TCHAR* fileName);
 HOST_ED_API void notifyBeginSave(AcDbDatabase* database, const TCHAR* intendedName);
 HOST_ED_API void notifySaveComplete(AcDbDatabase* database, const TCHAR* actualName);
 HOST_ED_API void notifyBeginInsert(AcDbDatabase* to, const TCHAR* blockName, AcDbDatabase* from);

@@ -66,6 +66,9 @@ struct Events : AcEditorReactor, AcDbDatabaseReactor {
     void objectAppended(const AcDbDatabase*, const AcDbObject* object) override {
         add("appended", object->isA()->name());
     }
+    void objectOpenedForModify(const AcDbDatabase*, const AcDbObject* object) override {
+        add("opening", object->isA()->name());
+    }
     void objectModified(const AcDbDatabase*, const AcDbObject* object) override {
         add("modified", object->isA()->name());
     }
