@@ -177,12 +177,26 @@ TEST_F(Undoing, EditorAndDatabaseReactorsAreTold) {
     ASSERT_EQ(run("DRAWLINE 0,0\n(setvar \"LUPREC\" 3)\nNOSUCH\n"), RTERROR);
     target = lastLine;
     ASSERT_EQ(run("SCRAP\nU\nDRAWLINE\n"), RTCAN);
-    EXPECT_EQ(events.seen, (std::vector<std::string>{
-                               "start DRAWLINE", "set LASTPOINT", "appended AcDbLine",
-                               "modified AcDbBlockTableRecord", "end DRAWLINE", "set LUPREC",
-                               "unknown NOSUCH", "start SCRAP", "erased AcDbLine",
-                               "modified AcDbLine", "end SCRAP", "start U", "unerased AcDbLine",
-                               "modified AcDbLine", "end U", "start DRAWLINE", "cancel DRAWLINE"}));
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"start DRAWLINE",
+                                                     "set LASTPOINT",
+                                                     "opening AcDbBlockTableRecord",
+                                                     "appended AcDbLine",
+                                                     "modified AcDbBlockTableRecord",
+                                                     "end DRAWLINE",
+                                                     "set LUPREC",
+                                                     "unknown NOSUCH",
+                                                     "start SCRAP",
+                                                     "opening AcDbLine",
+                                                     "erased AcDbLine",
+                                                     "modified AcDbLine",
+                                                     "end SCRAP",
+                                                     "start U",
+                                                     "opening AcDbLine",
+                                                     "unerased AcDbLine",
+                                                     "modified AcDbLine",
+                                                     "end U",
+                                                     "start DRAWLINE",
+                                                     "cancel DRAWLINE"}));
     acedEditor()->removeReactor(&events);
     events.seen.clear();
     delete db;
