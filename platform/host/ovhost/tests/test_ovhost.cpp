@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "os_process.h"
+#include "lineedit.h"
 #include "ovhost.h"
 
 namespace {
@@ -93,4 +94,35 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     EXPECT_EQ(runHost({_T("--load"), _T("nosuchmodule.arx"), _T("empty.scr")}), 1);
     EXPECT_EQ(runHost({_T("--bogus")}), 2);
     EXPECT_EQ(runHost({_T("missing.scr")}), 2);
+}
+
+TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
+    ovhost::LineEditor editor;
+    auto type = [&editor](std::initializer_list<const char*> keys) {
+        ovhost::LineEditor::Outcome outcome = ovhost::LineEditor::kEditing;
+        for (const char* key : keys)
+            outcome = editor.key(key);
+        return outcome;
+    };
+    // Typing, moving left over a two-byte character, inserting, deleting both ways.
+    EXPECT_EQ(type({"L", "\xc3\xa4", "N", "E", "\x1b[D", "\x1b[D", "I", "\x1b[C", "\x7f", "\x1b[H",
+                    "\x1b[3~", "x", "\x1b[F", "!"}),
+              ovhost::LineEditor::kEditing);
+    EXPECT_EQ(editor.line(), "x\xc3\xa4IE!");
+    EXPECT_EQ(editor.cursor(), 6u);
+    EXPECT_EQ(type({"\r"}), ovhost::LineEditor::kLine);
+    editor.clear();
+    EXPECT_EQ(type({"Z", "O", "O", "M", "\n"}), ovhost::LineEditor::kLine);
+    editor.clear();
+    // Up goes back through earlier lines, down comes forward to an empty line.
+    type({"\x1b[A"});
+    EXPECT_EQ(editor.line(), "ZOOM");
+    type({"\x1b[A", "\x1b[A"});
+    EXPECT_EQ(editor.line(), "x\xc3\xa4IE!");
+    type({"\x1b[B", "\x1b[B"});
+    EXPECT_EQ(editor.line(), "");
+    EXPECT_EQ(type({"\x04"}), ovhost::LineEditor::kEnd);
+    EXPECT_EQ(type({"a", "\x04"}), ovhost::LineEditor::kEditing); // Ctrl-D ends only when empty
+    std::string line;
+    EXPECT_FALSE(editor.readLine(-1, stdout, "", line)); // no terminal
 }
