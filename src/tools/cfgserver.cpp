@@ -59,9 +59,14 @@ static void ov_CfgServer_construct(ov_CfgServer* server) {
 
 static void ov_CfgServer_create() {
     ov_CfgServer_destroy();
-    cfgServer = static_cast<ov_CfgServer*>(ov_Malloc(sizeof(ov_CfgServer)));
-    if (cfgServer)
-        ov_CfgServer_construct(cfgServer);
+    ov_CfgServer* server = static_cast<ov_CfgServer*>(ov_Malloc(sizeof(ov_CfgServer)));
+    /* When the allocation fails, its failure message may have connected meanwhile (the
+     * first message of a process reads the language settings through the server): that
+     * connection is kept, not lost. */
+    if (!server)
+        return;
+    cfgServer = server;
+    ov_CfgServer_construct(cfgServer);
 }
 
 void ov_CfgServer_destroy() {

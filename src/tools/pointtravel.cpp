@@ -5,6 +5,7 @@
 #include <limits.h>
 
 #include "ov_mem.h"
+#include "ov_msg.h"
 #include "ov_point.h"
 
 namespace {
@@ -41,6 +42,10 @@ ov_PointTravelNode* ov_PointTravelNode_create(const double* point, const TCHAR* 
 ov_PointTravelList* ov_PointTravelList_create(void) {
     return ov_LnkList_create(NULL);
 }
+
+/* One body under two names: an empty keyword list of the messages is an empty list too. */
+extern "C" OV_TLS_API ov_MsgKeyWordList* ov_MsgKeyWordList_create(void)
+    __attribute__((alias("ov_PointTravelList_create")));
 
 int ov_PointTravelList_insEnd(ov_PointTravelList* list, ov_PointTravelNode* node) {
     return ov_LnkList_insEnd(list, node);

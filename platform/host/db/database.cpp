@@ -177,6 +177,13 @@ AcDbHandle AcDbDatabase::handseed() const {
     return AcDbHandle(m_impl->nextHandle);
 }
 
+Acad::ErrorStatus AcDbDatabase::setHandseed(const AcDbHandle& handle) {
+    if (handle.value() < m_impl->nextHandle)
+        return Acad::eInvalidInput;
+    m_impl->nextHandle = handle.value();
+    return Acad::eOk;
+}
+
 Adesk::Int32 AcDbDatabase::approxNumObjects() const {
     return (Adesk::Int32)m_impl->byHandle.size();
 }
@@ -452,6 +459,18 @@ Adesk::UInt32 AcDbDatabase::modificationCount() const {
 }
 void AcDbDatabase::clearModified() {
     m_impl->modifications = 0;
+}
+
+void DatabaseAccess::swapContents(AcDbDatabase* a, AcDbDatabase* b) {
+    std::swap(a->m_impl, b->m_impl);
+    // The file name and the external-reference link belong to the database, not its content.
+    std::swap(a->m_impl->fileName, b->m_impl->fileName);
+    std::swap(a->m_impl->xrefBlock, b->m_impl->xrefBlock);
+    for (AcDbDatabase* database : {a, b}) {
+        ovdb::registerDatabase(database->m_impl->key, database);
+        for (auto& item : database->m_impl->byHandle)
+            item.second->database = database;
+    }
 }
 
 Adesk::UInt64 ovdb::databaseKey(const AcDbDatabase* database) {

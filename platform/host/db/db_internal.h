@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db_database.h"
+#include "db_proxy.h"
 
 namespace ovdb {
 
@@ -63,6 +64,13 @@ Acad::ErrorStatus dwgInChain(AcDbDwgFiler* filer, resbuf** chain);
 
 } // namespace ovdb
 
+/* The drawing readers' access to databases. */
+struct DatabaseAccess {
+    /* Exchanges the contents (objects, handles, tables, header) of two databases; each keeps
+     * its own file name and external-reference link. Ids follow their objects. */
+    static void swapContents(AcDbDatabase* a, AcDbDatabase* b);
+};
+
 /* The database layer's access to the private state of objects. */
 struct ObjectAccess {
     static ovdb::ObjectSlot*& slot(AcDbObject* object) { return object->m_slot; }
@@ -99,6 +107,18 @@ struct ObjectAccess {
         return Acad::eOk;
     }
     static resbuf*& xdata(AcDbObject* object) { return object->m_xdata; }
+    /* Marks an object read from a drawing file as erased, telling no one. */
+    static void setErasedFlag(AcDbObject* object) { object->m_erased = true; }
+    /* Drawing readers link what they read: a record into its table, an entity into its
+     * block (no checks; the reader has made them). */
+    static void appendRecord(AcDbSymbolTable* table, AcDbObjectId id) {
+        table->m_records.append(id);
+    }
+    static void appendEntity(AcDbBlockTableRecord* block, AcDbObjectId id) {
+        block->m_entities.append(id);
+    }
+    /* What a proxy (AcDbProxyEntity or AcDbProxyObject) keeps. */
+    template <class Proxy> static OvDbProxyData& proxyData(Proxy* proxy) { return proxy->m_data; }
     /* A dictionary's entry without opening it (null when missing or erased). */
     static AcDbObjectId entry(const AcDbDictionary* dictionary, const TCHAR* key) {
         auto found = dictionary->m_entries.find(key);

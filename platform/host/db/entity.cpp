@@ -347,6 +347,10 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         return Acad::eBadDxfSequence;
     }
     AcDbDatabase* home = filer->database() != nullptr ? filer->database() : homeOf(this);
+    // A record without a linetype group has the linetype by layer.
+    AcDbObjectId byLayer;
+    if (findRecord(home, false, _T("ByLayer"), byLayer) == Acad::eOk)
+        m_linetype = byLayer;
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
         AcDbObjectId id;

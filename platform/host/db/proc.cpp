@@ -1,6 +1,7 @@
 /* proc.cpp - the procedural face: entity names, handles, entity data lists, stepping
  * through entities, registered applications, symbol names and table searches. */
 #include <cstdlib>
+#include <type_traits>
 
 #include "db_dxffiler.h"
 #include "db_internal.h"
@@ -200,7 +201,8 @@ int acdbSNValid(const TCHAR* name, int pipeTest) {
         return RTERROR;
     for (size_t i = 0; i < length; ++i) {
         TCHAR c = name[i];
-        if (c < 32 || _tcschr(_T("<>/\\\":;?*,=`"), c) != nullptr || (c == '|' && pipeTest != 0))
+        // Unsigned, so that the bytes of non-ASCII letters pass in the 8-bit build.
+        if ((std::make_unsigned<TCHAR>::type)c < 32 || _tcschr(_T("<>/\\\":;?*,=`"), c) != nullptr || (c == '|' && pipeTest != 0))
             return RTERROR;
     }
     return RTNORM;

@@ -112,29 +112,6 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSymbolTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = AcDbObject::dxfOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbSymbolTableRecord"));
-    filer->writeItem(AcDb::kDxfShapeName, m_name.c_str());
-    return filer->filerStatus();
-}
-
-Acad::ErrorStatus AcDbSymbolTableRecord::dxfInFields(AcDbDxfFiler* filer) {
-    Acad::ErrorStatus status = AcDbObject::dxfInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    resbuf item;
-    if (!filer->atSubclassData(_T("AcDbSymbolTableRecord")) ||
-        filer->readItem(&item) != Acad::eOk || item.restype != AcDb::kDxfShapeName) {
-        filer->setError(Acad::eBadDxfSequence, _T("symbol table record without its name"));
-        return Acad::eBadDxfSequence;
-    }
-    m_name = item.resval.rstring;
-    return filer->filerStatus();
-}
-
 /* Tables ----------------------------------------------------------------------------- */
 
 AcDbSymbolTable::AcDbSymbolTable() = default;
@@ -450,59 +427,6 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     }
     m_off = off, m_frozen = frozen, m_locked = locked, m_linetype = linetype;
     return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbLayerTableRecord"));
-    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)((m_frozen ? 1 : 0) | (m_locked ? 4 : 0)));
-    Adesk::Int16 index = m_color.colorIndex();
-    filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)(m_off ? -index : index));
-    if (m_color.isByColor())
-        filer->writeItem(AcDb::kDxfColorRGB, (Adesk::Int32)(m_color.color() & 0xFFFFFF));
-    auto* linetype = AcDbSymbolTableRecord::cast(ovdb::peek(m_linetype));
-    filer->writeItem(AcDb::kDxfLinetypeName,
-                     linetype != nullptr ? ObjectAccess::name(linetype) : _T("Continuous"));
-    return filer->filerStatus();
-}
-
-Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
-    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    if (!filer->atSubclassData(_T("AcDbLayerTableRecord"))) {
-        filer->setError(Acad::eBadDxfSequence, _T("missing subclass AcDbLayerTableRecord"));
-        return Acad::eBadDxfSequence;
-    }
-    AcDbDatabase* home = filer->database() != nullptr ? filer->database() : database();
-    resbuf item;
-    while (filer->readItem(&item) == Acad::eOk) {
-        if (item.restype == AcDb::kDxfInt16) {
-            m_frozen = (item.resval.rint & 1) != 0;
-            m_locked = (item.resval.rint & 4) != 0;
-        } else if (item.restype == AcDb::kDxfColor) {
-            short index = item.resval.rint;
-            m_off = index < 0;
-            if (m_color.setColorIndex(index < 0 ? (short)-index : index) != Acad::eOk)
-                filer->setError(Acad::eBadDxfSequence, _T("bad layer colour %d"), (int)index);
-        } else if (item.restype == AcDb::kDxfColorRGB) {
-            m_color.setRGB(item.resval.rlong >> 16 & 0xFF, item.resval.rlong >> 8 & 0xFF,
-                           item.resval.rlong & 0xFF);
-        } else if (item.restype == AcDb::kDxfLinetypeName) {
-            auto* table = home != nullptr
-                              ? AcDbSymbolTable::cast(ovdb::peek(home->linetypeTableId()))
-                              : nullptr;
-            AcDbObjectId id;
-            if (table != nullptr && table->getAt(item.resval.rstring, id) == Acad::eOk)
-                m_linetype = id;
-        } else {
-            filer->pushBackItem();
-            break;
-        }
-    }
-    return filer->filerStatus();
 }
 
 AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() = default;

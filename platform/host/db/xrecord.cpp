@@ -71,6 +71,7 @@ Acad::ErrorStatus AcDbXrecord::dxfOutFields(AcDbDxfFiler* filer) const {
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbXrecord"));
+    filer->writeItem(AcDb::kDxfInt8, (Adesk::Int16)1); // the cloning flag DXF readers expect
     for (const resbuf* item = m_chain; item != nullptr; item = item->rbnext)
         filer->writeItem(*item);
     return filer->filerStatus();
@@ -87,6 +88,9 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* filer) {
     resbuf* chain = nullptr;
     resbuf** tail = &chain;
     resbuf item;
+    // The cloning flag (280) comes first; the chain follows it.
+    if (filer->readItem(&item) == Acad::eOk && item.restype != AcDb::kDxfInt8)
+        filer->pushBackItem();
     while (filer->readItem(&item) == Acad::eOk) {
         if (item.restype >= 1000) {
             filer->pushBackItem();

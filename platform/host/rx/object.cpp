@@ -146,6 +146,10 @@ AcRxClass* ovrx_hostClass(const TCHAR* name, AcRxClass* parent, const TCHAR* dxf
     return made;
 }
 
+bool ovrx_isHostClass(const AcRxClass* classObject) {
+    return classObject != nullptr && hostClasses().count(classObject) != 0;
+}
+
 AcRxClass* newAcRxClass(const TCHAR* className, const TCHAR* parentClassName, int dwgVersion,
                         int maintenanceVersion, int proxyFlags, AppRxPseudoConstructor create,
                         const TCHAR* dxfName, const TCHAR* appName,

@@ -474,6 +474,7 @@ TEST_F(Files, RunningOutOfMemory) {
     EXPECT_GT(failures, 5);
     /* the configuration server's connection cannot be made: it is tried again next time */
     writeFile("a.txt", "x");
+    ov_Global_destroyData(); /* messages of the failures above may have connected */
     alloc_fault::failAllocation(1);
     EXPECT_EQ(ov_File_exists(_T("x:\\a.txt")), 0);
     EXPECT_EQ(ov_File_exists(_T("x:\\a.txt")), 1);

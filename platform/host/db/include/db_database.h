@@ -50,6 +50,9 @@ public:
                                       const AcDbHandle& handle, Adesk::UInt32 reserved = 0);
     /* The next handle to be given out. */
     AcDbHandle handseed() const;
+    /* Moves the next handle up to the given one (drawing readers keep the file's seed):
+     * eOk, or eInvalidInput (seed unchanged) for a handle below one already in use. */
+    Acad::ErrorStatus setHandseed(const AcDbHandle& handle);
     Adesk::Int32 approxNumObjects() const;
     /* Every id of the database in handle order. */
     void getAllObjectIds(AcDbObjectIdArray& ids) const;
@@ -140,6 +143,27 @@ public:
     Acad::ErrorStatus setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
                              const AcGeVector3d& yAxis);
 
+    /* Drawing files (db_files.h has the format and the message of the last failure).
+     * readDwgFile and dxfIn read the whole file into a fresh database and take its content
+     * over only when everything was read: on success the old content is deleted (ids of it
+     * become invalid), on failure the database is left exactly as it was. The sharing mode,
+     * code-page flag and password of readDwgFile are accepted as the host takes them; files
+     * of this host are read whole and never encrypted. Statuses: eOk, eInvalidInput (null
+     * or empty name), eFileNotFound, eFileAccessErr, eBadDwgHeader (not a drawing of this
+     * format or version), eDwgCorrupt or the filer's error for bad content, eUnknownClass
+     * for an object of a class that is not registered; dxfIn eBadDxfSequence or
+     * eInvalidDxfCode for bad DXF. */
+    Acad::ErrorStatus readDwgFile(const TCHAR* fileName, int shareMode = 0x20,
+                                  bool allowCodePageConversion = false,
+                                  const wchar_t* password = nullptr);
+    Acad::ErrorStatus dxfIn(const TCHAR* fileName);
+    /* saveAs writes the drawing in this host's binary format, dxfOut as ASCII DXF; both
+     * record the file name (saveAs also clears the modification count). eOk, eInvalidInput,
+     * eFileAccessErr, or the status of an object that could not be filed (the file is then
+     * not written). DXF reals carry 17 significant digits, so that they read back exactly. */
+    Acad::ErrorStatus saveAs(const TCHAR* fileName);
+    Acad::ErrorStatus dxfOut(const TCHAR* fileName);
+
     /* The file the database was read from or last saved to (empty text when none). */
     Acad::ErrorStatus getFilename(const TCHAR*& fileName) const;
     void setFilename(const TCHAR* fileName);
@@ -164,6 +188,7 @@ public:
     Impl* impl() const { return m_impl; }
 
 private:
+    friend struct DatabaseAccess;
     Impl* m_impl;
 };
 

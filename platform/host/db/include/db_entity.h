@@ -220,7 +220,8 @@ public:
      * pointers), colour word, linetype scale, visibility; DXF 100 "AcDbEntity", 8 layer,
      * then 6 linetype, 62 colour index, 420 true colour, 48 scale, 60 visibility where not
      * the defaults. The DXF reader needs the subclass marker (eBadDxfSequence) and takes
-     * these groups in any order up to the first other group, which it pushes back. */
+     * these groups in any order up to the first other group, which it pushes back; without
+     * a 6 group the linetype is "ByLayer". */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;

@@ -62,7 +62,8 @@ public:
     bool isModified() const { return m_modified; }
     bool isNewObject() const { return m_new; }
     bool isErased() const { return m_erased; }
-    bool isAProxy() const { return false; }
+    /* True for the proxies of objects of unregistered classes (db_proxy.h). */
+    bool isAProxy() const;
     /* Stops the host (acrx_abort) when a database object is not open for read (write);
      * assertWriteEnabled also records the object as modified. */
     void assertReadEnabled() const;

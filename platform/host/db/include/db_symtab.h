@@ -19,6 +19,9 @@ public:
     Acad::ErrorStatus setName(const TCHAR* name);
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    /* DXF: after the object part 100 "AcDbSymbolTableRecord", 100 with the record's class
+     * name ("AcDbLayerTableRecord"...) and 2 name; the record classes' own groups follow.
+     * The reader needs both markers and the name (eBadDxfSequence with a message). */
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
@@ -66,6 +69,7 @@ protected:
 
 private:
     friend class AcDbSymbolTableRecord;
+    friend struct ObjectAccess;
     AcDbObjectIdArray m_records;
 };
 
@@ -128,6 +132,7 @@ public:
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
 
 private:
+    friend struct ObjectAccess;
     AcDbObjectIdArray m_entities;
     AcGePoint3d m_origin;
     std::basic_string<TCHAR> m_path;
@@ -186,6 +191,9 @@ public:
     Acad::ErrorStatus setPatternLength(double length);
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    /* DXF 3 comments, 72 alignment 65 ('A'), 73 no dashes, 40 pattern length (0 or above). */
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
     std::basic_string<TCHAR> m_comments;
@@ -210,6 +218,9 @@ public:
     void setYAxis(const AcGeVector3d& axis);
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    /* DXF 70 flags (0), 10 origin, 11 x axis, 12 y axis. */
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
     AcGePoint3d m_origin;
@@ -234,6 +245,10 @@ public:
     Acad::ErrorStatus setWidth(double width);
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    /* DXF 70 flags (0), 12 centre, 16 view direction, 17 target, 40 height, 41 width over
+     * height; sizes of 0 or below are refused. */
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
     AcGePoint3d m_center;

@@ -1,12 +1,14 @@
-/* db_test_util.h - a fixture with a working database and a catchable host stop, and helpers
- * to add entities to model space. */
+/* db_test_util.h - a fixture with a working database and a catchable host stop, helpers to
+ * add entities to model space, and a fixture that also loads the test module. */
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "db_proc.h"
+#include "os_module.h"
 #include "os_text.h"
 #include "rx_host.h"
 
@@ -47,4 +49,45 @@ protected:
         return id;
     }
     AcDbDatabase* db = nullptr;
+};
+
+typedef bool (*FillFunc)(AcRxObject*, int);
+typedef bool (*EqualFunc)(AcRxObject*, AcRxObject*);
+
+/* A working database with the test module loaded: its custom entity class "OvTestPost"
+ * and the module's functions that fill and compare posts. */
+class DbModule : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        const char* bin = getenv("OV_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        ov::os::setBinDirectory(bin);
+        ASSERT_TRUE(acrxLoadModule(_T("ovtestdb.dbx"), false));
+        postClass = AcRxClass::cast(acrxClassDictionary()->at(_T("OvTestPost")));
+        fill = reinterpret_cast<FillFunc>(
+            acrxGetServiceSymbolAddr(_T("OVTESTDB"), _T("ovtestdb_fill")));
+        equal = reinterpret_cast<EqualFunc>(
+            acrxGetServiceSymbolAddr(_T("OVTESTDB"), _T("ovtestdb_equal")));
+        ASSERT_NE(postClass, nullptr);
+        ASSERT_NE(fill, nullptr);
+        ASSERT_NE(equal, nullptr);
+    }
+    void TearDown() override {
+        delete db; // objects of the module's class go before the module
+        db = nullptr;
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        EXPECT_TRUE(acrxUnloadModule(_T("ovtestdb.dbx")));
+        EXPECT_FALSE(acrxClassDictionary()->has(_T("OvTestPost")));
+        ovrx_setAbortHandler(nullptr);
+    }
+    AcDbEntity* newPost(int seed) {
+        AcDbEntity* made = AcDbEntity::cast(postClass->create());
+        EXPECT_NE(made, nullptr);
+        EXPECT_TRUE(fill(made, seed));
+        return made;
+    }
+    AcRxClass* postClass = nullptr;
+    FillFunc fill = nullptr;
+    EqualFunc equal = nullptr;
 };

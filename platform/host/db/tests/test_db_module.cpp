@@ -6,50 +6,6 @@
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_test_util.h"
-#include "os_module.h"
-
-namespace {
-
-typedef bool (*FillFunc)(AcRxObject*, int);
-typedef bool (*EqualFunc)(AcRxObject*, AcRxObject*);
-
-class DbModule : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        const char* bin = getenv("OV_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ov::os::setBinDirectory(bin);
-        ASSERT_TRUE(acrxLoadModule(_T("ovtestdb.dbx"), false));
-        postClass = AcRxClass::cast(acrxClassDictionary()->at(_T("OvTestPost")));
-        fill = reinterpret_cast<FillFunc>(
-            acrxGetServiceSymbolAddr(_T("OVTESTDB"), _T("ovtestdb_fill")));
-        equal = reinterpret_cast<EqualFunc>(
-            acrxGetServiceSymbolAddr(_T("OVTESTDB"), _T("ovtestdb_equal")));
-        ASSERT_NE(postClass, nullptr);
-        ASSERT_NE(fill, nullptr);
-        ASSERT_NE(equal, nullptr);
-    }
-    void TearDown() override {
-        delete db; // objects of the module's class go before the module
-        db = nullptr;
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        EXPECT_TRUE(acrxUnloadModule(_T("ovtestdb.dbx")));
-        EXPECT_FALSE(acrxClassDictionary()->has(_T("OvTestPost")));
-        ovrx_setAbortHandler(nullptr);
-    }
-    AcDbEntity* newPost(int seed) {
-        AcDbEntity* made = AcDbEntity::cast(postClass->create());
-        EXPECT_NE(made, nullptr);
-        EXPECT_TRUE(fill(made, seed));
-        return made;
-    }
-    AcRxClass* postClass = nullptr;
-    FillFunc fill = nullptr;
-    EqualFunc equal = nullptr;
-};
-
-} // namespace
 
 TEST_F(DbModule, ClassComesFromTheEntryPoint) {
     EXPECT_NE(postClass->registeringModule(), nullptr);

@@ -12,6 +12,9 @@
 /* Registers one of the host's own classes (parent given as a descriptor); never null. */
 OV_HOST_API AcRxClass* ovrx_hostClass(const TCHAR* name, AcRxClass* parent, const TCHAR* dxfName,
                                       AppRxPseudoConstructor create);
+/* True for the host's own classes (registered through ovrx_hostClass); false for classes of
+ * modules and for null. */
+OV_HOST_API bool ovrx_isHostClass(const AcRxClass* classObject);
 
 #define OV_RX_DEFINE_MEMBERS(CLASS_NAME, PARENT_NAME, DXF_NAME, CONSTRUCTOR)                       \
     AcRxClass* CLASS_NAME::desc() {                                                                \

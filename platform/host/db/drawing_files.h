@@ -1,0 +1,83 @@
+/* drawing_files.h - what the binary drawing file and the DXF reader and writer share: the
+ * table of header variables, whole-file reading and writing, taking over a database that a
+ * reader filled, and the message of the last failure. */
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db_database.h"
+
+namespace ovdb {
+
+/* One header variable: its name ("$LTSCALE"), its value in the database as one DXF group
+ * (a new item the caller releases with acutRelRb; null when out of memory), and how a value
+ * read from a file is set (eOk, or eInvalidInput / eKeyNotFound for a value the database
+ * refuses or a group of the wrong kind). One group each, as DXF readers expect: the current
+ * colour goes as its palette index, a true colour as the nearest index. */
+struct HeaderVariable {
+    const TCHAR* name;
+    resbuf* (*get)(AcDbDatabase* database);
+    Acad::ErrorStatus (*set)(AcDbDatabase* database, const resbuf* value);
+};
+
+/* The header variables the files carry, in file order; count is set. $HANDSEED comes last:
+ * it is set after every object has taken its handle. */
+const HeaderVariable* headerVariables(size_t& count);
+/* The variable of the name, or null. */
+const HeaderVariable* findHeaderVariable(const TCHAR* name);
+
+/* Records the message of a failure (printf form) and answers the status. */
+Acad::ErrorStatus fileError(Acad::ErrorStatus status, const TCHAR* format, ...);
+/* Forgets the last message (a read or write starts). */
+void clearFileError();
+
+/* Reads a whole file: eOk, eInvalidInput (null or empty name), eFileNotFound or
+ * eFileAccessErr, each with its message. */
+Acad::ErrorStatus readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes);
+/* Writes a whole file (replacing it): eOk, eInvalidInput, eFileAccessErr. */
+Acad::ErrorStatus writeWholeFile(const TCHAR* fileName, const void* data, size_t size);
+
+/* Gives target the content of the database a reader filled, deletes the filled database
+ * (with target's old content), records the file name and clears the modification count. */
+void takeOver(AcDbDatabase* target, AcDbDatabase* filled, const TCHAR* fileName);
+
+/* A new proxy (the caller owns it) for an object of the named class whose filed fields
+ * (what follows the class name) are given: an AcDbProxyEntity when entity, else an
+ * AcDbProxyObject, with its shared part read from the fields in the database. Null when
+ * the shared part cannot be read. */
+AcDbObject* makeProxy(const TCHAR* className, const std::vector<unsigned char>& fields, bool entity,
+                      AcDbDatabase* database);
+/* The bytes a drawing file keeps for an object: for a proxy its original class name, its
+ * shared part as it is now and the class's data; for others what ovdb_dwgOutObject writes
+ * through a file filer. The object must be open for read. */
+Acad::ErrorStatus fileBytes(const AcDbObject* object, AcDbDatabase* database,
+                            std::vector<unsigned char>& bytes);
+
+/* Read access to a database object for filing it: opened for read (erased ones too), or
+ * used as it is when it is open for write already. Closed again when this goes. */
+class OpenForFiling {
+public:
+    explicit OpenForFiling(AcDbObjectId id);
+    ~OpenForFiling();
+    OpenForFiling(const OpenForFiling&) = delete;
+    OpenForFiling& operator=(const OpenForFiling&) = delete;
+    /* eOk with the object, or acdbOpenAcDbObject's status (object null). */
+    Acad::ErrorStatus status() const { return m_status; }
+    AcDbObject* object() const { return m_object; }
+
+private:
+    AcDbObject* m_object = nullptr;
+    Acad::ErrorStatus m_status;
+    bool m_opened = false;
+};
+
+/* Every table id of a database, in DXF order (viewports, linetypes, layers, UCS,
+ * applications, blocks), with the DXF table name. */
+struct TableOfDatabase {
+    const TCHAR* dxfName;
+    AcDbObjectId id;
+};
+std::vector<TableOfDatabase> tablesOf(const AcDbDatabase* database);
+
+} // namespace ovdb

@@ -1,0 +1,263 @@
+/* dwgfile.cpp - the host's binary drawing file: AcDbDatabase::saveAs and readDwgFile.
+ *
+ * Layout: the 8-byte magic "OVDWG\r\n\x1a", the format version as 4 bytes (little end
+ * first), then items of the DWG filer: the number of header variables and each one's name
+ * and groups, the ids of the six tables and of the named-objects dictionary, the number of
+ * objects and for each its handle, its flags (1 erased, 2 an entity) and its filed bytes
+ * (class name and fields, as ovdb_dwgOutObject writes them) as one counted block. Each
+ * object is read from its own block, so that a class reading more or less than it wrote is
+ * caught at once. An object whose class is not registered (or refuses the data as too new)
+ * becomes a proxy (db_proxy.h), which is written back under its class. */
+#include <cstdlib>
+#include <cstring>
+
+#include "db_filer.h"
+#include "db_internal.h"
+#include "drawing_files.h"
+
+namespace {
+
+const unsigned char kMagic[8] = {'O', 'V', 'D', 'W', 'G', '\r', '\n', 0x1a};
+const Adesk::UInt32 kFormatVersion = 1;
+const size_t kPreambleSize = sizeof kMagic + 4;
+
+/* The smallest filed object: handle, flags, count and an empty block. */
+const size_t kSmallestObject = 9 + 2 + 5 + 5;
+const Adesk::UInt8 kErased = 1, kEntity = 2;
+
+void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database) {
+    size_t count = 0;
+    const ovdb::HeaderVariable* variables = ovdb::headerVariables(count);
+    filer.writeUInt32((Adesk::UInt32)count);
+    for (size_t i = 0; i < count; ++i) {
+        resbuf* value = variables[i].get(database);
+        if (value == nullptr)
+            filer.setFilerStatus(Acad::eOutOfMemory);
+        filer.writeString(variables[i].name);
+        ovdb::dwgOutChain(&filer, value);
+        acutRelRb(value);
+    }
+    filer.writeHardOwnershipId(database->blockTableId());
+    filer.writeHardOwnershipId(database->layerTableId());
+    filer.writeHardOwnershipId(database->linetypeTableId());
+    filer.writeHardOwnershipId(database->regAppTableId());
+    filer.writeHardOwnershipId(database->UCSTableId());
+    filer.writeHardOwnershipId(database->viewportTableId());
+    filer.writeHardOwnershipId(database->namedObjectsDictionaryId());
+}
+
+/* A header variable read from a file, set once every object is there. */
+struct ReadVariable {
+    ovdb::tstring name;
+    resbuf* value = nullptr;
+};
+
+/* The reader's state; the database is deleted unless the read hands it over. */
+struct Reader {
+    AcDbDatabase* fresh = new AcDbDatabase(false);
+    std::vector<ReadVariable> variables;
+    ~Reader() {
+        for (ReadVariable& variable : variables)
+            acutRelRb(variable.value);
+        delete fresh;
+    }
+    Acad::ErrorStatus corrupt(AcDbDwgFiler& filer, const TCHAR* what) {
+        Acad::ErrorStatus status =
+            filer.filerStatus() != Acad::eOk ? filer.filerStatus() : Acad::eDwgCorrupt;
+        return ovdb::fileError(status, _T("drawing file damaged: %s"), what);
+    }
+    Acad::ErrorStatus readHeader(AcDbDwgFiler& filer);
+    Acad::ErrorStatus readObject(AcDbDwgFiler& filer, Adesk::UInt32 index);
+    Acad::ErrorStatus applyHeader();
+};
+
+Acad::ErrorStatus Reader::readHeader(AcDbDwgFiler& filer) {
+    Adesk::UInt32 count = 0;
+    if (filer.readUInt32(&count) != Acad::eOk || !filer.hasRoomFor(count, 6))
+        return corrupt(filer, _T("header"));
+    for (Adesk::UInt32 i = 0; i < count; ++i) {
+        TCHAR* name = nullptr;
+        ReadVariable variable;
+        if (filer.readString(&name) != Acad::eOk)
+            return corrupt(filer, _T("header"));
+        variable.name = name;
+        free(name);
+        if (ovdb::dwgInChain(&filer, &variable.value) != Acad::eOk)
+            return corrupt(filer, _T("header"));
+        variables.push_back(variable);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
+    AcDbHandle handle;
+    Adesk::UInt8 flags = 0;
+    Adesk::UInt32 size = 0;
+    if (filer.readHandle(&handle) != Acad::eOk || filer.readUInt8(&flags) != Acad::eOk ||
+        filer.readUInt32(&size) != Acad::eOk || !filer.hasRoomFor(size, 1))
+        return corrupt(filer, _T("object list"));
+    std::vector<unsigned char> data(size);
+    if (filer.readBytes(data.data(), size) != Acad::eOk)
+        return corrupt(filer, _T("object list"));
+    if (handle.isNull())
+        return ovdb::fileError(Acad::eDwgCorrupt,
+                               _T("drawing file damaged: object %u has no handle"),
+                               (unsigned)index);
+    TCHAR handleText[17];
+    handle.getIntoAsciiBuffer(handleText, 17);
+
+    AcDbDwgFiler objectFiler(data, AcDb::kFileFiler, fresh);
+    TCHAR* className = nullptr;
+    objectFiler.readString(&className);
+    ovdb::tstring classText = className != nullptr ? className : _T("");
+    free(className);
+    std::vector<unsigned char> fields(data.begin() + (std::ptrdiff_t)objectFiler.tell(),
+                                      data.end());
+    objectFiler.seek(0);
+    AcDbObject* object = nullptr;
+    Acad::ErrorStatus status = ovdb_dwgInObject(&objectFiler, object);
+    if (status == Acad::eOk && !objectFiler.atEnd())
+        status = Acad::eDwgCorrupt;
+    if (status == Acad::eUnknownClass || status == Acad::eMakeMeProxy) {
+        delete object;
+        object = ovdb::makeProxy(classText.c_str(), fields, (flags & kEntity) != 0, fresh);
+        status = object != nullptr ? Acad::eOk : Acad::eDwgCorrupt;
+    }
+    if (status != Acad::eOk) {
+        delete object;
+        return ovdb::fileError(Acad::eDwgCorrupt,
+                               _T("drawing file damaged: object %s of class %s cannot be read"),
+                               handleText, classText.c_str());
+    }
+    AcDbObjectId id;
+    if (fresh->addAcDbObject(id, object, handle) != Acad::eOk) {
+        delete object;
+        return ovdb::fileError(Acad::eDwgCorrupt,
+                               _T("drawing file damaged: handle %s is used twice"), handleText);
+    }
+    if ((flags & kErased) != 0)
+        ObjectAccess::setErasedFlag(object);
+    object->close();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Reader::applyHeader() {
+    for (const ReadVariable& variable : variables) {
+        const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());
+        if (known == nullptr)
+            continue; // a variable of a later format version
+        if (known->set(fresh, variable.value) != Acad::eOk)
+            return ovdb::fileError(Acad::eDwgCorrupt,
+                                   _T("drawing file damaged: bad value of header variable %s"),
+                                   variable.name.c_str());
+    }
+    return Acad::eOk;
+}
+
+/* True when the id names an object of the class. */
+bool isObjectOf(AcDbObjectId id, AcRxClass* objectClass) {
+    AcDbObject* object = ovdb::peek(id);
+    return object != nullptr && object->isKindOf(objectClass);
+}
+
+} // namespace
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
+    ovdb::clearFileError();
+    if (fileName == nullptr || fileName[0] == 0)
+        return ovdb::fileError(Acad::eInvalidInput, _T("no file name"));
+    AcDbDwgFiler filer(AcDb::kFileFiler, this);
+    writeHeader(filer, this);
+    AcDbObjectIdArray ids;
+    getAllObjectIds(ids);
+    AcDbObjectIdArray filled;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (ovdb::peek(ids[i]) != nullptr)
+            filled.append(ids[i]);
+    }
+    filer.writeUInt32((Adesk::UInt32)filled.length());
+    for (int i = 0; i < filled.length() && filer.filerStatus() == Acad::eOk; ++i) {
+        ovdb::OpenForFiling access(filled[i]);
+        std::vector<unsigned char> bytes;
+        Acad::ErrorStatus status = access.status();
+        if (status == Acad::eOk)
+            status = ovdb::fileBytes(access.object(), this, bytes);
+        if (status != Acad::eOk)
+            return ovdb::fileError(status, _T("%s: object of class %s cannot be filed"), fileName,
+                                   ovdb::peek(filled[i])->isA()->name());
+        AcDbObject* object = access.object();
+        filer.writeHandle(filled[i].handle());
+        filer.writeUInt8((Adesk::UInt8)((object->isErased() ? kErased : 0) |
+                                        (object->isKindOf(AcDbEntity::desc()) ? kEntity : 0)));
+        filer.writeUInt32((Adesk::UInt32)bytes.size());
+        filer.writeBytes(bytes.data(), (Adesk::UInt32)bytes.size());
+    }
+    if (filer.filerStatus() != Acad::eOk)
+        return ovdb::fileError(filer.filerStatus(), _T("%s: the drawing cannot be filed"),
+                               fileName);
+    std::vector<unsigned char> file(kMagic, kMagic + sizeof kMagic);
+    for (int shift = 0; shift < 32; shift += 8)
+        file.push_back((unsigned char)(kFormatVersion >> shift));
+    file.insert(file.end(), filer.bytes().begin(), filer.bytes().end());
+    Acad::ErrorStatus status = ovdb::writeWholeFile(fileName, file.data(), file.size());
+    if (status != Acad::eOk)
+        return status;
+    setFilename(fileName);
+    clearModified();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, const wchar_t*) {
+    ovdb::clearFileError();
+    std::vector<unsigned char> bytes;
+    Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
+    if (status != Acad::eOk)
+        return status;
+    if (bytes.size() < kPreambleSize || memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+        return ovdb::fileError(Acad::eBadDwgHeader, _T("%s is not a drawing file of this host"),
+                               fileName);
+    Adesk::UInt32 version = 0;
+    for (int i = 3; i >= 0; --i)
+        version = version << 8 | bytes[sizeof kMagic + i];
+    if (version == 0 || version > kFormatVersion)
+        return ovdb::fileError(Acad::eBadDwgHeader,
+                               _T("%s has drawing format version %u; this host reads up to %u"),
+                               fileName, (unsigned)version, (unsigned)kFormatVersion);
+
+    Reader reader;
+    AcDbDwgFiler filer(std::vector<unsigned char>(bytes.begin() + kPreambleSize, bytes.end()),
+                       AcDb::kFileFiler, reader.fresh);
+    status = reader.readHeader(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcDbObjectId tables[7];
+    for (AcDbObjectId& id : tables)
+        filer.readHardOwnershipId(&id);
+    Adesk::UInt32 count = 0;
+    if (filer.readUInt32(&count) != Acad::eOk || !filer.hasRoomFor(count, kSmallestObject))
+        return reader.corrupt(filer, _T("object list"));
+    for (Adesk::UInt32 i = 0; i < count; ++i) {
+        status = reader.readObject(filer, i);
+        if (status != Acad::eOk)
+            return status;
+    }
+    if (!filer.atEnd())
+        return reader.corrupt(filer, _T("data after the last object"));
+    AcRxClass* tableClasses[7] = {AcDbBlockTable::desc(),    AcDbLayerTable::desc(),
+                                  AcDbLinetypeTable::desc(), AcDbRegAppTable::desc(),
+                                  AcDbUCSTable::desc(),      AcDbViewportTable::desc(),
+                                  AcDbDictionary::desc()};
+    for (int i = 0; i < 7; ++i) {
+        if (!isObjectOf(tables[i], tableClasses[i]))
+            return ovdb::fileError(Acad::eDwgCorrupt, _T("drawing file damaged: no %s"),
+                                   tableClasses[i]->name());
+    }
+    reader.fresh->setTableIds(tables[0], tables[1], tables[2], tables[3], tables[4], tables[5],
+                              tables[6]);
+    status = reader.applyHeader();
+    if (status != Acad::eOk)
+        return status;
+    ovdb::takeOver(this, reader.fresh, fileName);
+    reader.fresh = nullptr;
+    return Acad::eOk;
+}

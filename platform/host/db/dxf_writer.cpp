@@ -1,0 +1,367 @@
+/* dxf_writer.cpp - AcDbDatabase::dxfOut: the whole drawing as ASCII DXF (AC1027, UTF-8).
+ *
+ * Every object files its own record through the DXF filer; this file turns those items
+ * into group lines (object ids become handles, points three groups) and lays out the
+ * sections: HEADER, CLASSES for the classes of modules, TABLES, BLOCKS (every block but
+ * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
+ * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
+ * here, take handles above the drawing's seed, and $HANDSEED is written above them. */
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "db_dxffiler.h"
+#include "db_internal.h"
+#include "drawing_files.h"
+#include "os_text.h"
+#include "rx_define.h"
+
+namespace {
+
+/* The text of the file being written. */
+class DxfText {
+public:
+    void line(int code, const std::string& value) {
+        char number[16];
+        snprintf(number, sizeof number, "%3d\n", code);
+        m_out += number;
+        m_out += value;
+        m_out += '\n';
+    }
+    /* A text; control characters are written in the caret form DXF uses ("^J"), and a
+     * caret that would read as one as "^ ". */
+    void text(int code, const TCHAR* value) {
+        std::string bytes = ov::os::toDisk(value != nullptr ? value : _T(""));
+        std::string escaped;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            char c = bytes[i];
+            char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+            if (c == '^' &&
+                (next == ' ' || (next >= '@' && next <= '_') || (unsigned char)next < 32)) {
+                escaped += "^ ";
+            } else if ((unsigned char)c < 32) {
+                escaped += '^';
+                escaped += (char)(c + 64);
+            } else {
+                escaped += c;
+            }
+        }
+        line(code, escaped);
+    }
+    void real(int code, double value) {
+        char number[40];
+        snprintf(number, sizeof number, "%.17g", value);
+        line(code, number);
+    }
+    void integer(int code, long long value) { line(code, std::to_string(value)); }
+    void handle(int code, AcDbHandle value) {
+        TCHAR text[17];
+        value.getIntoAsciiBuffer(text, 17);
+        this->text(code, text);
+    }
+    /* One item of a filer, by its group's type. */
+    void item(const resbuf& item) {
+        int code = item.restype;
+        switch (acutGroupCodeType(code)) {
+        case RTSTR:
+            text(code, item.resval.rstring);
+            break;
+        case RT3DPOINT:
+            for (int axis = 0; axis < 3; ++axis)
+                real(code + 10 * axis, item.resval.rpoint[axis]);
+            break;
+        case RTREAL:
+            real(code, item.resval.rreal);
+            break;
+        case RTSHORT:
+            integer(code, item.resval.rint);
+            break;
+        case RTLONG:
+            integer(code, item.resval.rlong);
+            break;
+        case RTINT64:
+            integer(code, item.resval.mnInt64);
+            break;
+        case RTBINARY: {
+            std::string hex;
+            char pair[3];
+            for (int i = 0; i < item.resval.rbinary.clen; ++i) {
+                snprintf(pair, sizeof pair, "%02X", (unsigned char)item.resval.rbinary.buf[i]);
+                hex += pair;
+            }
+            line(code, hex);
+            break;
+        }
+        case RTENAME: {
+            AcDbObjectId id = ovdb::idFromName(item.resval.rlname);
+            handle(code, id.handle().isNull() ? AcDbHandle() : id.handle());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    const std::string& out() const { return m_out; }
+
+private:
+    std::string m_out;
+};
+
+/* The DXF record name of an object's class (its class name when it has no DXF name). */
+const TCHAR* recordName(const AcDbObject* object) {
+    const TCHAR* name = object->isA()->dxfName();
+    return name != nullptr && name[0] != 0 ? name : object->isA()->name();
+}
+
+class Writer {
+public:
+    Writer(AcDbDatabase* database, const TCHAR* fileName)
+        : m_database(database), m_fileName(fileName) {}
+
+    Acad::ErrorStatus write() {
+        AcDbObjectIdArray ids;
+        m_database->getAllObjectIds(ids);
+        for (int i = 0; i < ids.length(); ++i) {
+            AcDbObject* object = ovdb::peek(ids[i]);
+            if (object != nullptr && !object->isErased()) {
+                m_live.append(ids[i]);
+                m_isLive.insert(ids[i]);
+            }
+        }
+        auto* blocks = AcDbSymbolTable::cast(ovdb::peek(m_database->blockTableId()));
+        if (blocks == nullptr)
+            return ovdb::fileError(Acad::eInvalidInput, _T("%s: the drawing has no block table"),
+                                   m_fileName);
+        m_blocks = blocks->recordIds();
+        writeHeader();
+        writeClasses();
+        Acad::ErrorStatus status = writeTables();
+        if (status == Acad::eOk)
+            status = writeBlocks();
+        if (status == Acad::eOk)
+            status = writeEntities();
+        if (status == Acad::eOk)
+            status = writeObjects();
+        if (status != Acad::eOk)
+            return status;
+        m_text.line(0, "EOF");
+        return ovdb::writeWholeFile(m_fileName, m_text.out().data(), m_text.out().size());
+    }
+
+private:
+    void section(const char* name) {
+        m_text.line(0, "SECTION");
+        m_text.line(2, name);
+    }
+    void endSection() { m_text.line(0, "ENDSEC"); }
+
+    void writeHeader() {
+        section("HEADER");
+        m_text.line(9, "$ACADVER");
+        m_text.line(1, "AC1027");
+        m_text.line(9, "$DWGCODEPAGE");
+        m_text.line(3, "ANSI_1252");
+        size_t count = 0;
+        const ovdb::HeaderVariable* variables = ovdb::headerVariables(count);
+        for (size_t i = 0; i < count; ++i) {
+            resbuf* value = variables[i].get(m_database);
+            m_text.text(9, variables[i].name);
+            if (_tcscmp(variables[i].name, _T("$HANDSEED")) == 0) {
+                // Above the handles given to BLOCK and ENDBLK.
+                m_text.handle(5, m_database->handseed().value() + 2 * m_blocks.length());
+            } else {
+                for (const resbuf* item = value; item != nullptr; item = item->rbnext)
+                    m_text.item(*item);
+            }
+            acutRelRb(value);
+        }
+        endSection();
+    }
+
+    void writeClasses() {
+        std::map<AcRxClass*, int> counts;
+        for (int i = 0; i < m_live.length(); ++i) {
+            AcRxClass* objectClass = ovdb::peek(m_live[i])->isA();
+            if (!ovrx_isHostClass(objectClass))
+                ++counts[objectClass];
+        }
+        section("CLASSES");
+        for (const auto& entry : counts) {
+            AcRxClass* objectClass = entry.first;
+            m_text.line(0, "CLASS");
+            m_text.text(1, objectClass->dxfName() != nullptr ? objectClass->dxfName()
+                                                             : objectClass->name());
+            m_text.text(2, objectClass->name());
+            m_text.text(3, objectClass->appName() != nullptr ? objectClass->appName() : _T(""));
+            m_text.integer(90, objectClass->proxyFlags());
+            m_text.integer(91, entry.second);
+            m_text.integer(280, 0);
+            m_text.integer(281, objectClass->isDerivedFrom(AcDbEntity::desc()) ? 1 : 0);
+        }
+        endSection();
+    }
+
+    /* One object's record: its record name, then its items. */
+    Acad::ErrorStatus record(const TCHAR* name, const AcDbObject* object) {
+        ovdb::OpenForFiling access(object->objectId());
+        if (access.status() != Acad::eOk)
+            return ovdb::fileError(access.status(), _T("%s: %s record %s cannot be opened"),
+                                   m_fileName, name, handleText(object).c_str());
+        AcDbDxfFiler filer(AcDb::kFileFiler, m_database);
+        if (object->dxfOut(&filer) != Acad::eOk)
+            return ovdb::fileError(filer.filerStatus(),
+                                   _T("%s: %s record %s cannot be written: %s"), m_fileName, name,
+                                   handleText(object).c_str(), filer.errorMessage());
+        m_text.text(0, name);
+        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext)
+            m_text.item(*item);
+        return Acad::eOk;
+    }
+
+    static ovdb::tstring handleText(const AcDbObject* object) {
+        TCHAR text[17];
+        object->objectHandle().getIntoAsciiBuffer(text, 17);
+        return text;
+    }
+
+    Acad::ErrorStatus writeTables() {
+        section("TABLES");
+        for (const ovdb::TableOfDatabase& table : ovdb::tablesOf(m_database)) {
+            auto* symbols = AcDbSymbolTable::cast(ovdb::peek(table.id));
+            if (symbols == nullptr)
+                continue;
+            AcDbObjectIdArray records;
+            for (int i = 0; i < symbols->recordIds().length(); ++i) {
+                if (isLive(symbols->recordIds()[i]))
+                    records.append(symbols->recordIds()[i]);
+            }
+            m_text.line(0, "TABLE");
+            m_text.text(2, table.dxfName);
+            m_text.handle(5, symbols->objectHandle());
+            m_text.line(330, "0");
+            m_text.line(100, "AcDbSymbolTable");
+            m_text.integer(70, records.length());
+            for (int i = 0; i < records.length(); ++i) {
+                Acad::ErrorStatus status = record(table.dxfName, ovdb::peek(records[i]));
+                if (status != Acad::eOk)
+                    return status;
+            }
+            m_text.line(0, "ENDTAB");
+        }
+        endSection();
+        return Acad::eOk;
+    }
+
+    Acad::ErrorStatus entitiesOf(const AcDbBlockTableRecord* block) {
+        const AcDbObjectIdArray& entities = block->entityIds();
+        for (int i = 0; i < entities.length(); ++i) {
+            if (!isLive(entities[i]))
+                continue;
+            AcDbObject* entity = ovdb::peek(entities[i]);
+            Acad::ErrorStatus status = record(recordName(entity), entity);
+            if (status != Acad::eOk)
+                return status;
+        }
+        return Acad::eOk;
+    }
+
+    /* The marker entities around a block's entities: BLOCK or ENDBLK. */
+    void blockMarker(bool begin, const AcDbBlockTableRecord* block, Adesk::UInt64 handle) {
+        m_text.line(0, begin ? "BLOCK" : "ENDBLK");
+        m_text.handle(5, handle);
+        m_text.handle(330, block->objectHandle());
+        m_text.line(100, "AcDbEntity");
+        m_text.line(8, "0");
+        m_text.line(100, begin ? "AcDbBlockBegin" : "AcDbBlockEnd");
+        if (!begin)
+            return;
+        const TCHAR* name = ObjectAccess::name(block);
+        m_text.text(2, name);
+        m_text.integer(70, block->isFromExternalReference() ? 4 : 0);
+        m_text.item(pointGroup(10, block->origin()));
+        m_text.text(3, name);
+        m_text.text(1, block->pathName());
+    }
+
+    static resbuf pointGroup(int code, const AcGePoint3d& point) {
+        resbuf item;
+        item.rbnext = nullptr;
+        item.restype = (short)code;
+        item.resval.rpoint[0] = point.x;
+        item.resval.rpoint[1] = point.y;
+        item.resval.rpoint[2] = point.z;
+        return item;
+    }
+
+    Acad::ErrorStatus writeBlocks() {
+        section("BLOCKS");
+        Adesk::UInt64 handle = m_database->handseed().value();
+        for (int i = 0; i < m_blocks.length(); ++i, handle += 2) {
+            auto* block = AcDbBlockTableRecord::cast(ovdb::peek(m_blocks[i]));
+            if (block == nullptr || !isLive(m_blocks[i]))
+                continue;
+            blockMarker(true, block, handle);
+            if (m_blocks[i] != m_database->modelSpaceId()) {
+                Acad::ErrorStatus status = entitiesOf(block);
+                if (status != Acad::eOk)
+                    return status;
+            }
+            blockMarker(false, block, handle + 1);
+        }
+        endSection();
+        return Acad::eOk;
+    }
+
+    Acad::ErrorStatus writeEntities() {
+        section("ENTITIES");
+        auto* modelSpace = AcDbBlockTableRecord::cast(ovdb::peek(m_database->modelSpaceId()));
+        Acad::ErrorStatus status = modelSpace != nullptr ? entitiesOf(modelSpace) : Acad::eOk;
+        endSection();
+        return status;
+    }
+
+    Acad::ErrorStatus writeObjects() {
+        section("OBJECTS");
+        AcDbObjectIdArray objects;
+        AcDbObjectId root = m_database->namedObjectsDictionaryId();
+        if (isLive(root))
+            objects.append(root);
+        for (int i = 0; i < m_live.length(); ++i) {
+            AcDbObject* object = ovdb::peek(m_live[i]);
+            if (m_live[i] != root && !object->isKindOf(AcDbEntity::desc()) &&
+                !object->isKindOf(AcDbSymbolTable::desc()) &&
+                !object->isKindOf(AcDbSymbolTableRecord::desc()))
+                objects.append(m_live[i]);
+        }
+        for (int i = 0; i < objects.length(); ++i) {
+            AcDbObject* object = ovdb::peek(objects[i]);
+            Acad::ErrorStatus status = record(recordName(object), object);
+            if (status != Acad::eOk)
+                return status;
+        }
+        endSection();
+        return Acad::eOk;
+    }
+
+    AcDbDatabase* m_database;
+    const TCHAR* m_fileName;
+    bool isLive(AcDbObjectId id) const { return m_isLive.count(id) != 0; }
+
+    AcDbObjectIdArray m_live; // in handle order
+    std::set<AcDbObjectId> m_isLive;
+    AcDbObjectIdArray m_blocks;
+    DxfText m_text;
+};
+
+} // namespace
+
+Acad::ErrorStatus AcDbDatabase::dxfOut(const TCHAR* fileName) {
+    ovdb::clearFileError();
+    if (fileName == nullptr || fileName[0] == 0)
+        return ovdb::fileError(Acad::eInvalidInput, _T("no file name"));
+    Writer writer(this, fileName);
+    Acad::ErrorStatus status = writer.write();
+    if (status == Acad::eOk)
+        setFilename(fileName);
+    return status;
+}

@@ -1,0 +1,173 @@
+/* proxy.cpp - proxies of objects of unregistered classes: the shared part of their kind is
+ * theirs, the class's data is kept as it was read and written back under the class's
+ * name. */
+#include "db_proxy.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "db_internal.h"
+#include "drawing_files.h"
+#include "rx_define.h"
+
+static AcRxObject* makeProxyEntity() {
+    return new AcDbProxyEntity;
+}
+static AcRxObject* makeProxyObject() {
+    return new AcDbProxyObject;
+}
+
+OV_RX_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity, _T("ACAD_PROXY_ENTITY"), makeProxyEntity)
+OV_RX_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject, _T("ACAD_PROXY_OBJECT"), makeProxyObject)
+
+AcDbProxyEntity::AcDbProxyEntity() = default;
+AcDbProxyObject::AcDbProxyObject() = default;
+
+namespace {
+
+/* The class name and data after the shared part (Base is the proxy's kind). */
+template <class Base, class Proxy>
+Acad::ErrorStatus dwgOutProxy(const Proxy* proxy, const OvDbProxyData& data, AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = proxy->Base::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeString(data.className.c_str());
+    filer->writeUInt32((Adesk::UInt32)data.classData.size());
+    filer->writeBytes(data.classData.data(), (Adesk::UInt32)data.classData.size());
+    return filer->filerStatus();
+}
+
+template <class Base, class Proxy>
+Acad::ErrorStatus dwgInProxy(Proxy* proxy, OvDbProxyData& data, AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = proxy->Base::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    TCHAR* name = nullptr;
+    Adesk::UInt32 size = 0;
+    if (filer->readString(&name) != Acad::eOk)
+        return filer->filerStatus();
+    OvDbProxyData read;
+    read.className = name;
+    free(name);
+    if (filer->readUInt32(&size) != Acad::eOk || !filer->hasRoomFor(size, 1))
+        return filer->filerStatus();
+    read.classData.resize(size);
+    if (filer->readBytes(read.classData.data(), size) != Acad::eOk)
+        return filer->filerStatus();
+    data = read;
+    return Acad::eOk;
+}
+
+/* The DXF groups after the shared part and the subclass marker. */
+Acad::ErrorStatus dxfOutProxy(const OvDbProxyData& data, bool entity, AcDbDxfFiler* filer) {
+    filer->writeItem(AcDb::kDxfInt32, (Adesk::Int32)(entity ? 498 : 499));
+    filer->writeItem(AcDb::kDxfInt32 + 1, (Adesk::Int32)0);
+    if (entity) {
+        filer->writeItem(AcDb::kDxfInt64, (Adesk::Int64)0);
+        filer->writeItem(AcDb::kDxfInt64 + 1, (Adesk::Int64)data.classData.size() * 8);
+    } else {
+        filer->writeItem(AcDb::kDxfInt32 + 3, (Adesk::Int32)(data.classData.size() * 8));
+    }
+    const size_t kChunk = 127;
+    for (size_t at = 0; at < data.classData.size(); at += kChunk) {
+        ads_binary chunk;
+        chunk.clen = (short)std::min(kChunk, data.classData.size() - at);
+        chunk.buf = (char*)(data.classData.data() + at);
+        filer->writeItem(AcDb::kDxfBinaryChunk, chunk);
+    }
+    filer->writeItem(AcDb::kDxfInt32 + 4, (Adesk::Int32)0);
+    filer->writeItem(AcDb::kDxfInt32 + 5, (Adesk::Int32)0);
+    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
+    return filer->filerStatus();
+}
+
+/* Reads the shared part from the fields and keeps the rest. */
+template <class Base, class Proxy>
+bool readOriginal(Proxy* proxy, const TCHAR* className, const std::vector<unsigned char>& fields,
+                  AcDbDatabase* database) {
+    AcDbDwgFiler filer(fields, AcDb::kFileFiler, database);
+    if (proxy->Base::dwgInFields(&filer) != Acad::eOk)
+        return false;
+    OvDbProxyData& data = ObjectAccess::proxyData(proxy);
+    data.className = className;
+    data.classData.assign(fields.begin() + (std::ptrdiff_t)filer.tell(), fields.end());
+    return true;
+}
+
+template <class Base, class Proxy>
+Acad::ErrorStatus writeOriginal(const Proxy* proxy, AcDbDatabase* database,
+                                std::vector<unsigned char>& bytes) {
+    const OvDbProxyData& data = ObjectAccess::proxyData(const_cast<Proxy*>(proxy));
+    AcDbDwgFiler filer(AcDb::kFileFiler, database);
+    filer.writeString(data.className.c_str());
+    Acad::ErrorStatus status = proxy->Base::dwgOutFields(&filer);
+    if (status != Acad::eOk)
+        return status;
+    bytes = filer.bytes();
+    bytes.insert(bytes.end(), data.classData.begin(), data.classData.end());
+    return Acad::eOk;
+}
+
+} // namespace
+
+Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const {
+    return dwgOutProxy<AcDbEntity>(this, m_data, filer);
+}
+Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
+    return dwgInProxy<AcDbEntity>(this, m_data, filer);
+}
+Acad::ErrorStatus AcDbProxyEntity::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbProxyEntity"));
+    return dxfOutProxy(m_data, true, filer);
+}
+
+Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const {
+    return dwgOutProxy<AcDbObject>(this, m_data, filer);
+}
+Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* filer) {
+    return dwgInProxy<AcDbObject>(this, m_data, filer);
+}
+Acad::ErrorStatus AcDbProxyObject::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbObject::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbProxyObject"));
+    return dxfOutProxy(m_data, false, filer);
+}
+
+bool AcDbObject::isAProxy() const {
+    return isKindOf(AcDbProxyEntity::desc()) || isKindOf(AcDbProxyObject::desc());
+}
+
+AcDbObject* ovdb::makeProxy(const TCHAR* className, const std::vector<unsigned char>& fields,
+                            bool entity, AcDbDatabase* database) {
+    if (entity) {
+        auto* proxy = new AcDbProxyEntity;
+        if (readOriginal<AcDbEntity>(proxy, className, fields, database))
+            return proxy;
+        delete proxy;
+        return nullptr;
+    }
+    auto* proxy = new AcDbProxyObject;
+    if (readOriginal<AcDbObject>(proxy, className, fields, database))
+        return proxy;
+    delete proxy;
+    return nullptr;
+}
+
+Acad::ErrorStatus ovdb::fileBytes(const AcDbObject* object, AcDbDatabase* database,
+                                  std::vector<unsigned char>& bytes) {
+    if (auto* entity = AcDbProxyEntity::cast(object))
+        return writeOriginal<AcDbEntity>(entity, database, bytes);
+    if (auto* other = AcDbProxyObject::cast(object))
+        return writeOriginal<AcDbObject>(other, database, bytes);
+    AcDbDwgFiler filer(AcDb::kFileFiler, database);
+    Acad::ErrorStatus status = ovdb_dwgOutObject(&filer, object);
+    bytes = filer.bytes();
+    return status;
+}

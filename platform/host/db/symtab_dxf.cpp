@@ -1,0 +1,187 @@
+/* symtab_dxf.cpp - DXF filing of the symbol table records in the layout DXF readers expect:
+ * both subclass markers, then the name, then the record's own groups. */
+#include "db_dxffiler.h"
+#include "db_internal.h"
+#include "entity_filing.h"
+
+static AcGePoint3d pointOf(const resbuf& item) {
+    return AcGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+}
+
+static AcGeVector3d vectorOf(const resbuf& item) {
+    return AcGeVector3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbObject::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbSymbolTableRecord"));
+    filer->writeItem(AcDb::kDxfSubclass, isA()->name());
+    filer->writeItem(AcDb::kDxfShapeName, m_name.c_str());
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbObject::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    resbuf item;
+    if (!filer->atSubclassData(_T("AcDbSymbolTableRecord")) ||
+        !filer->atSubclassData(isA()->name()) || filer->readItem(&item) != Acad::eOk ||
+        item.restype != AcDb::kDxfShapeName || item.resval.rstring[0] == 0) {
+        filer->setError(Acad::eBadDxfSequence, _T("%s record without its markers and name"),
+                        isA()->name());
+        return Acad::eBadDxfSequence;
+    }
+    m_name = item.resval.rstring;
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)((m_frozen ? 1 : 0) | (m_locked ? 4 : 0)));
+    Adesk::Int16 index = m_color.colorIndex();
+    filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)(m_off ? -index : index));
+    if (m_color.isByColor())
+        filer->writeItem(AcDb::kDxfColorRGB, (Adesk::Int32)(m_color.color() & 0xFFFFFF));
+    auto* linetype = AcDbSymbolTableRecord::cast(ovdb::peek(m_linetype));
+    if (linetype != nullptr)
+        filer->writeItem(AcDb::kDxfLinetypeName, ObjectAccess::name(linetype));
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcDbDatabase* home = filer->database() != nullptr ? filer->database() : database();
+    m_linetype = AcDbObjectId(); // none unless a 6 group names one
+    return ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+        if (item.restype == AcDb::kDxfInt16) {
+            m_frozen = (item.resval.rint & 1) != 0;
+            m_locked = (item.resval.rint & 4) != 0;
+        } else if (item.restype == AcDb::kDxfColor) {
+            short index = item.resval.rint;
+            m_off = index < 0;
+            if (m_color.setColorIndex(index < 0 ? (short)-index : index) != Acad::eOk)
+                filer->setError(Acad::eBadDxfSequence, _T("bad layer colour %d"), (int)index);
+        } else if (item.restype == AcDb::kDxfColorRGB) {
+            m_color.setRGB(item.resval.rlong >> 16 & 0xFF, item.resval.rlong >> 8 & 0xFF,
+                           item.resval.rlong & 0xFF);
+        } else if (item.restype == AcDb::kDxfLinetypeName) {
+            auto* table = home != nullptr
+                              ? AcDbSymbolTable::cast(ovdb::peek(home->linetypeTableId()))
+                              : nullptr;
+            AcDbObjectId id;
+            if (table != nullptr && table->getAt(item.resval.rstring, id) == Acad::eOk)
+                m_linetype = id;
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
+    filer->writeItem(AcDb::kDxfXTextString, m_comments.c_str());
+    filer->writeItem(72, (Adesk::Int16)'A');
+    filer->writeItem(73, (Adesk::Int16)0);
+    filer->writeItem(AcDb::kDxfReal, m_patternLength);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    return ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+        if (item.restype == AcDb::kDxfXTextString) {
+            m_comments = item.resval.rstring;
+        } else if (item.restype == AcDb::kDxfReal) {
+            if (!(item.resval.rreal >= 0.0))
+                filer->setError(Acad::eBadDxfSequence, _T("negative linetype pattern length"));
+            m_patternLength = item.resval.rreal;
+        } else if (item.restype != AcDb::kDxfInt16 && item.restype != 72 && item.restype != 73) {
+            return false;
+        }
+        return true;
+    });
+}
+
+Acad::ErrorStatus AcDbUCSTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
+    filer->writeItem(AcDb::kDxfXCoord, m_origin);
+    filer->writeItem(AcDb::kDxfXCoord + 1, m_xAxis);
+    filer->writeItem(AcDb::kDxfXCoord + 2, m_yAxis);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbUCSTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    return ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+        if (item.restype == AcDb::kDxfXCoord)
+            m_origin = pointOf(item);
+        else if (item.restype == AcDb::kDxfXCoord + 1)
+            m_xAxis = vectorOf(item);
+        else if (item.restype == AcDb::kDxfXCoord + 2)
+            m_yAxis = vectorOf(item);
+        else if (item.restype != AcDb::kDxfInt16)
+            return false;
+        return true;
+    });
+}
+
+Acad::ErrorStatus AcDbViewportTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
+    filer->writeItem(AcDb::kDxfXCoord + 2, m_center);
+    filer->writeItem(AcDb::kDxfXCoord + 6, m_direction);
+    filer->writeItem(AcDb::kDxfXCoord + 7, m_target);
+    filer->writeItem(AcDb::kDxfReal, m_height);
+    filer->writeItem(AcDb::kDxfReal + 1, m_width / m_height);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbViewportTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    double aspect = m_width / m_height;
+    status = ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+        if (item.restype == AcDb::kDxfXCoord + 2)
+            m_center = pointOf(item);
+        else if (item.restype == AcDb::kDxfXCoord + 6)
+            m_direction = vectorOf(item);
+        else if (item.restype == AcDb::kDxfXCoord + 7)
+            m_target = pointOf(item);
+        else if (item.restype == AcDb::kDxfReal)
+            m_height = item.resval.rreal;
+        else if (item.restype == AcDb::kDxfReal + 1)
+            aspect = item.resval.rreal;
+        else if (item.restype != AcDb::kDxfInt16)
+            return false;
+        return true;
+    });
+    if (status != Acad::eOk)
+        return status;
+    if (!(m_height > 0.0) || !(aspect > 0.0)) {
+        filer->setError(Acad::eBadDxfSequence, _T("viewport of no size"));
+        return Acad::eBadDxfSequence;
+    }
+    m_width = m_height * aspect;
+    return Acad::eOk;
+}

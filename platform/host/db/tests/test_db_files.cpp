@@ -1,0 +1,425 @@
+/* test_db_files.cpp - whole drawings on disk: a drawing saved in the binary format and as
+ * DXF reopens equal, ezdxf reads the DXF written here (and audits it), and damaged files are
+ * refused with a message, leaving the database as it was. */
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "db_files.h"
+#include "db_filer.h"
+#include "db_line.h"
+#include "db_proxy.h"
+#include "db_test_util.h"
+#include "os_process.h"
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+/* The object's filed state with ids as handles (equal for equal objects of two drawings). */
+std::vector<unsigned char> filedBytes(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(object, id, AcDb::kForRead, true), Acad::eOk);
+    AcDbDwgFiler filer(AcDb::kFileFiler, id.database());
+    if (object != nullptr) {
+        EXPECT_EQ(ovdb_dwgOutObject(&filer, object), Acad::eOk);
+        object->close();
+    }
+    return filer.bytes();
+}
+
+class DrawingFiles : public DbModule {
+protected:
+    void SetUp() override {
+        DbModule::SetUp();
+        if (!HasFatalFailure())
+            buildDrawing();
+    }
+
+    AcDbObjectId addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record, const TCHAR* name) {
+        AcDbSymbolTable* table = nullptr;
+        EXPECT_EQ(acdbOpenObject(table, tableId, AcDb::kForWrite), Acad::eOk);
+        record->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Acad::eOk);
+        record->close();
+        table->close();
+        return id;
+    }
+
+    /* The drawing every format must keep: see check_dxf.py for the values ezdxf finds. */
+    void buildDrawing() {
+        addRecord(db->regAppTableId(), new AcDbRegAppTableRecord, _T("OV_PLANT"));
+        auto* pipes = new AcDbLayerTableRecord;
+        pipes->setColorIndex(3);
+        pipesLayer = addRecord(db->layerTableId(), pipes, _T("Pipes"));
+        auto* hidden = new AcDbLayerTableRecord;
+        hidden->setIsFrozen(true);
+        hidden->setColor(AcCmEntityColor(10, 20, 30));
+        addRecord(db->layerTableId(), hidden, _T("Hidden \u00fc"));
+        auto* dashed = new AcDbLinetypeTableRecord;
+        dashed->setComments(_T("- - -"));
+        dashed->setPatternLength(0.75);
+        addRecord(db->linetypeTableId(), dashed, _T("Dashed"));
+        auto* ucs = new AcDbUCSTableRecord;
+        ucs->setOrigin(AcGePoint3d(1, 2, 3));
+        ucs->setXAxis(AcGeVector3d(0, 1, 0));
+        ucs->setYAxis(AcGeVector3d(-1, 0, 0));
+        addRecord(db->UCSTableId(), ucs, _T("Side"));
+        auto* valve = new AcDbBlockTableRecord;
+        valve->setOrigin(AcGePoint3d(0, 0, 1));
+        AcDbObjectId valveId = addRecord(db->blockTableId(), valve, _T("Valve"));
+        AcDbBlockTableRecord* valveBlock = nullptr;
+        ASSERT_EQ(acdbOpenObject(valveBlock, valveId, AcDb::kForWrite), Acad::eOk);
+        auto* inBlock = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 2));
+        ASSERT_EQ(valveBlock->appendAcDbEntity(inBlock), Acad::eOk);
+        inBlock->close();
+        valveBlock->close();
+
+        ASSERT_EQ(db->setClayer(pipesLayer), Acad::eOk);
+        db->setLtscale(2.5);
+        db->setInsbase(AcGePoint3d(1, 2, 3));
+        db->setExtmin(AcGePoint3d(-1, -1, 0));
+        db->setExtmax(AcGePoint3d(10, 5, 2));
+        db->setLunits(4);
+        AcCmEntityColor blue;
+        blue.setColorIndex(5);
+        db->setCecolor(blue);
+        ASSERT_EQ(db->setUcs(AcGePoint3d(5, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0)),
+                  Acad::eOk);
+
+        auto* first = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 5, 0));
+        first->setDatabaseDefaults(db);
+        resbuf* xdata = acutBuildList(1001, _T("OV_PLANT"), 1000, _T("pipe \u00bc\" line"), 1002,
+                                      _T("{"), 1070, 7, 1071, 123456, 1040, 2.5, 1010,
+                                      point(1, 2, 3), 1041, 0.125, 1002, _T("}"), 0);
+        ASSERT_EQ(first->setXData(xdata), Acad::eOk);
+        acutRelRb(xdata);
+        line1 = addToModelSpace(first);
+        auto* second = new AcDbLine(AcGePoint3d(1, 1, 1), AcGePoint3d(2, 2, 2));
+        second->setColorIndex(1);
+        second->setThickness(0.5);
+        // Carets that read as the caret form of a control character, and one that does not.
+        xdata = acutBuildList(1001, _T("OV_PLANT"), 1000, _T("a ^J b ^ ^x ^"), 0);
+        ASSERT_EQ(second->setXData(xdata), Acad::eOk);
+        acutRelRb(xdata);
+        line2 = addToModelSpace(second);
+        post = addToModelSpace(newPost(4));
+
+        AcDbDictionary* groups = nullptr;
+        ASSERT_EQ(db->getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+        auto* piping = new AcDbGroup(_T("main piping"));
+        ASSERT_EQ(groups->setAt(_T("PIPING"), piping, group), Acad::eOk);
+        ASSERT_EQ(piping->append(line1), Acad::eOk);
+        ASSERT_EQ(piping->append(line2), Acad::eOk);
+        piping->close();
+        groups->close();
+
+        AcDbDictionary* named = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+        auto* data = new AcDbDictionary;
+        AcDbObjectId dataId;
+        ASSERT_EQ(named->setAt(_T("OV_DATA"), data, dataId), Acad::eOk);
+        named->close();
+        auto* settings = new AcDbXrecord;
+        ASSERT_EQ(data->setAt(_T("settings"), settings, xrecord), Acad::eOk);
+        data->close();
+        ads_name lineName = {0, 0};
+        acdbGetAdsName(lineName, line1);
+        resbuf* chain = acutBuildList(1, _T("text\nwith a break"), 40, 3.25, 70, 12, 10,
+                                      point(4, 5, 6), 90, 70000, 340, lineName, 0);
+        ASSERT_EQ(settings->setFromRbChain(*chain), Acad::eOk);
+        acutRelRb(chain);
+        xdata = acutBuildList(1001, _T("OV_PLANT"), 1000, _T("on an xrecord"), 0);
+        ASSERT_EQ(settings->setXData(xdata), Acad::eOk);
+        acutRelRb(xdata);
+        settings->close();
+    }
+
+    static const double* point(double x, double y, double z) {
+        static double xyz[3];
+        xyz[0] = x, xyz[1] = y, xyz[2] = z;
+        return xyz;
+    }
+
+    /* Each object is in the other drawing under its handle, of the same class and with the
+     * same filed state. */
+    void expectSameObjects(AcDbDatabase* other, const AcDbObjectIdArray& ids) {
+        for (int i = 0; i < ids.length(); ++i) {
+            AcDbObjectId twin;
+            ASSERT_EQ(other->getAcDbObjectId(twin, false, ids[i].handle()), Acad::eOk);
+            ASSERT_EQ(twin.objectClass(), ids[i].objectClass());
+            EXPECT_EQ(filedBytes(twin), filedBytes(ids[i]))
+                << ov::os::toDisk(ids[i].objectClass()->name()) << " " << ids[i].handle().value();
+        }
+    }
+
+    /* Every live object of the built drawing is in the other one, equal; the header
+     * variables match. */
+    void expectSameDrawing(AcDbDatabase* other) {
+        AcDbObjectIdArray all, live;
+        db->getAllObjectIds(all);
+        for (int i = 0; i < all.length(); ++i) {
+            if (all[i].objectClass() != nullptr && !all[i].isErased())
+                live.append(all[i]);
+        }
+        EXPECT_GT(live.length(), 25);
+        expectSameObjects(other, live);
+        EXPECT_EQ(other->clayer().handle(), pipesLayer.handle());
+        EXPECT_EQ(other->ltscale(), 2.5);
+        EXPECT_EQ(other->insbase(), AcGePoint3d(1, 2, 3));
+        EXPECT_EQ(other->extmax(), AcGePoint3d(10, 5, 2));
+        EXPECT_EQ(other->lunits(), 4);
+        EXPECT_EQ(other->cecolor().colorIndex(), 5);
+        EXPECT_EQ(other->ucsorg(), AcGePoint3d(5, 0, 0));
+        EXPECT_EQ(other->ucsxdir(), AcGeVector3d(0, 1, 0));
+        EXPECT_EQ(other->ucsydir(), AcGeVector3d(-1, 0, 0));
+        EXPECT_FALSE(other->blockTableId().isNull());
+        EXPECT_EQ(other->groupDictionaryId().handle(), db->groupDictionaryId().handle());
+        EXPECT_FALSE(other->handseed() < db->handseed());
+    }
+
+    AcDbObjectId pipesLayer, line1, line2, post, group, xrecord;
+};
+
+typedef Acad::ErrorStatus (*Filing)(AcDbDatabase*, const TCHAR*);
+
+struct Format {
+    const char* file;
+    Filing write;
+    Filing read;
+};
+const Format kFormats[] = {
+    {"drawing.dwg", [](AcDbDatabase* d, const TCHAR* f) { return d->saveAs(f); },
+     [](AcDbDatabase* d, const TCHAR* f) { return d->readDwgFile(f); }},
+    {"drawing.dxf", [](AcDbDatabase* d, const TCHAR* f) { return d->dxfOut(f); },
+     [](AcDbDatabase* d, const TCHAR* f) { return d->dxfIn(f); }},
+};
+
+} // namespace
+
+TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
+    for (const Format& format : kFormats) {
+        SCOPED_TRACE(format.file);
+        ASSERT_EQ(format.write(db, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        auto* reopened = new AcDbDatabase(false);
+        ASSERT_EQ(format.read(reopened, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        EXPECT_STREQ(ovdb_lastFileError(), _T(""));
+        expectSameDrawing(reopened);
+        EXPECT_EQ(reopened->modificationCount(), 0u);
+        const TCHAR* name = nullptr;
+        reopened->getFilename(name);
+        EXPECT_EQ(ov::os::toDisk(name), format.file);
+        delete reopened;
+    }
+}
+
+TEST_F(DrawingFiles, EzdxfFindsTheSameDrawingAndWhatItRewritesReadsBackEqual) {
+    ASSERT_EQ(db->dxfOut(_T("ezdxf.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    int exitCode = -1, error = 0;
+    ASSERT_TRUE(ov::os::startProcess(
+        _T("/usr/bin/python3"),
+        {ov::os::fromDisk(std::string(source) + "/platform/host/db/tests/check_dxf.py"),
+         _T("ezdxf.dxf"), _T("rewritten.dxf")},
+        true, &exitCode, &error))
+        << error;
+    ASSERT_EQ(exitCode, 0) << "check_dxf.py found differences (printed above)";
+    AcDbDatabase rewritten(false);
+    ASSERT_EQ(rewritten.dxfIn(_T("rewritten.dxf")), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    // ezdxf adds tables, records and dictionary entries of its own and keeps group members
+    // in no order; the entities and the xrecord come back as they were.
+    AcDbObjectIdArray ids;
+    for (AcDbObjectId id : {line1, line2, post, xrecord})
+        ids.append(id);
+    expectSameObjects(&rewritten, ids);
+}
+
+TEST_F(DrawingFiles, ErasedObjectsStayErasedInTheBinaryFileAndAreLeftOutOfDxf) {
+    AcDbObjectId erased = addToModelSpace(new AcDbLine(AcGePoint3d(), AcGePoint3d(1, 0, 0)));
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(object, erased, AcDb::kForWrite), Acad::eOk);
+    object->erase();
+    object->close();
+    ASSERT_EQ(db->saveAs(_T("erased.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("erased.dxf")), Acad::eOk);
+    AcDbDatabase binary(false), dxf(false);
+    ASSERT_EQ(binary.readDwgFile(_T("erased.dwg")), Acad::eOk);
+    ASSERT_EQ(dxf.dxfIn(_T("erased.dxf")), Acad::eOk);
+    AcDbObjectId again;
+    ASSERT_EQ(binary.getAcDbObjectId(again, false, erased.handle()), Acad::eOk);
+    EXPECT_TRUE(again.isErased());
+    EXPECT_EQ(dxf.getAcDbObjectId(again, false, erased.handle()), Acad::eKeyNotFound);
+}
+
+/* A damaged file: how it is made from the good one and the status its reading answers. */
+struct Damage {
+    const char* name;
+    bool dxf;
+    std::string (*make)(const std::string& good);
+    Acad::ErrorStatus status;
+};
+
+std::string replaced(const std::string& text, const std::string& from, const std::string& to) {
+    std::string result = text;
+    size_t at = result.find(from);
+    if (at != std::string::npos)
+        result.replace(at, from.size(), to);
+    return result;
+}
+
+const Damage kDamages[] = {
+    {"dwg cut in the magic", false, [](const std::string& g) { return g.substr(0, 5); },
+     Acad::eBadDwgHeader},
+    {"dwg cut in the header", false, [](const std::string& g) { return g.substr(0, 40); },
+     Acad::eInvalidCount},
+    {"dwg cut in half", false, [](const std::string& g) { return g.substr(0, g.size() / 2); },
+     Acad::eInvalidCount},
+    {"dwg without its last byte", false,
+     [](const std::string& g) { return g.substr(0, g.size() - 1); }, Acad::eInvalidCount},
+    {"dwg with trailing bytes", false, [](const std::string& g) { return g + "x"; },
+     Acad::eDwgCorrupt},
+    {"dwg of another kind", false, [](const std::string& g) { return "PK" + g.substr(2); },
+     Acad::eBadDwgHeader},
+    {"dwg of a later version", false,
+     [](const std::string& g) { return g.substr(0, 8) + '\x02' + g.substr(9); },
+     Acad::eBadDwgHeader},
+    {"dxf cut in half", true, [](const std::string& g) { return g.substr(0, g.size() / 2); },
+     Acad::eBadDxfSequence},
+    {"dxf without EOF", true, [](const std::string& g) { return replaced(g, "  0\nEOF\n", ""); },
+     Acad::eBadDxfSequence},
+    {"dxf with a bad group code", true,
+     [](const std::string& g) { return replaced(g, "  0\nSECTION", "zero\nSECTION"); },
+     Acad::eInvalidDxfCode},
+    {"dxf with a bad number", true,
+     [](const std::string& g) { return replaced(g, "$LTSCALE\n 40\n2.5", "$LTSCALE\n 40\n2.5cm"); },
+     Acad::eBadDxfSequence},
+    {"dxf of release 12", true,
+     [](const std::string& g) { return replaced(g, "AC1027", "AC1009"); }, Acad::eBadDxfSequence},
+    {"dxf with a point without its y", true,
+     [](const std::string& g) {
+         return replaced(g, "AcDbLine\n 10\n0\n 20\n0\n", "AcDbLine\n 10\n0\n 30\n0\n");
+     },
+     Acad::eBadDxfSequence},
+    {"dxf with a layer twice", true,
+     [](const std::string& g) { return replaced(g, "\n  2\nPipes\n", "\n  2\nHidden \xc3\xbc\n"); },
+     Acad::eDuplicateRecordName},
+};
+
+TEST_F(DrawingFiles, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
+    ASSERT_EQ(db->saveAs(_T("good.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("good.dxf")), Acad::eOk);
+    const std::string good[2] = {fileText("good.dwg"), fileText("good.dxf")};
+    Adesk::Int32 objects = db->approxNumObjects();
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        std::string bad = damage.make(good[damage.dxf]);
+        ASSERT_NE(bad, good[damage.dxf]);
+        writeText("bad.file", bad);
+        Acad::ErrorStatus status =
+            damage.dxf ? db->dxfIn(_T("bad.file")) : db->readDwgFile(_T("bad.file"));
+        EXPECT_EQ(status, damage.status) << ov::os::toDisk(ovdb_lastFileError());
+        EXPECT_NE(ovdb_lastFileError()[0], 0);
+        EXPECT_EQ(db->approxNumObjects(), objects);
+        AcDbLine* line = nullptr;
+        ASSERT_EQ(acdbOpenObject(line, line1, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(line->endPoint(), AcGePoint3d(10, 5, 0));
+        line->close();
+    }
+    EXPECT_EQ(db->readDwgFile(_T("no such.dwg")), Acad::eFileNotFound);
+    EXPECT_EQ(db->dxfIn(nullptr), Acad::eInvalidInput);
+}
+
+TEST_F(DrawingFiles, DxfRecordsOfUnknownClassesAndTablesAreSkipped) {
+    ASSERT_EQ(db->dxfOut(_T("plain.dxf")), Acad::eOk);
+    std::string text = replaced(fileText("plain.dxf"), "ENTITIES\n",
+                                "ENTITIES\n  0\nSOLIDWORK\n  5\nFFF0\n  8\n0\n 10\n1\n 20\n2\n");
+    text = replaced(text, "TABLES\n",
+                    "TABLES\n  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  2\nx\n  0\nENDTAB\n");
+    writeText("unknown.dxf", text);
+    AcDbDatabase read(false);
+    ASSERT_EQ(read.dxfIn(_T("unknown.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+    expectSameDrawing(&read);
+    AcDbObjectId skipped;
+    EXPECT_EQ(read.getAcDbObjectId(skipped, false, AcDbHandle(0xFFF0)), Acad::eKeyNotFound);
+}
+
+/* Cuts and flipped bytes spread over the whole file, strides prime so that they fall on
+ * every kind of item (every byte would take long: each case writes a file). */
+TEST_F(DrawingFiles, CutsAndFlippedBytesAnywhereAreReadSafely) {
+    ASSERT_EQ(db->saveAs(_T("whole.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("whole.dxf")), Acad::eOk);
+    const std::string dwg = fileText("whole.dwg"), dxf = fileText("whole.dxf");
+    Adesk::Int32 objects = db->approxNumObjects();
+    for (size_t length = 0; length < dwg.size(); length += 23) {
+        writeText("cut.dwg", dwg.substr(0, length));
+        ASSERT_NE(db->readDwgFile(_T("cut.dwg")), Acad::eOk) << length;
+    }
+    for (size_t length = 0; length < dxf.size(); length += 37) {
+        writeText("cut.dxf", dxf.substr(0, length));
+        ASSERT_NE(db->dxfIn(_T("cut.dxf")), Acad::eOk) << length;
+    }
+    EXPECT_EQ(db->approxNumObjects(), objects);
+    // A flipped byte may still make a readable drawing (a changed coordinate): then the
+    // drawing it makes is whole enough to be saved again.
+    for (size_t at = 0; at < dwg.size(); at += 31) {
+        std::string bad = dwg;
+        bad[at] = (char)(bad[at] ^ 0x5A);
+        writeText("flipped.dwg", bad);
+        AcDbDatabase read(false);
+        if (read.readDwgFile(_T("flipped.dwg")) == Acad::eOk) {
+            EXPECT_EQ(read.saveAs(_T("again.dwg")), Acad::eOk) << at;
+        }
+    }
+}
+
+TEST_F(DrawingFiles, ObjectsOfUnregisteredClassesBecomeProxiesAndComeBackWithTheirClass) {
+    ASSERT_EQ(db->saveAs(_T("posts.dwg")), Acad::eOk);
+    const AcDbHandle postHandle = post.handle(), layerHandle = pipesLayer.handle();
+    delete db; // the module's objects go before the module
+    db = new AcDbDatabase;
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+    ASSERT_TRUE(acrxUnloadModule(_T("ovtestdb.dbx")));
+    {
+        AcDbDatabase proxied(false);
+        ASSERT_EQ(proxied.readDwgFile(_T("posts.dwg")), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        AcDbObjectId id, layer;
+        ASSERT_EQ(proxied.getAcDbObjectId(id, false, postHandle), Acad::eOk);
+        AcDbProxyEntity* proxy = nullptr;
+        ASSERT_EQ(acdbOpenObject(proxy, id, AcDb::kForRead), Acad::eOk);
+        EXPECT_TRUE(proxy->isAProxy());
+        EXPECT_STREQ(proxy->originalClassName(), _T("OvTestPost"));
+        EXPECT_EQ(proxy->ownerId(), proxied.modelSpaceId());
+        proxied.getAcDbObjectId(layer, false, layerHandle);
+        EXPECT_EQ(proxy->layerId(), layer);
+        proxy->close();
+        EXPECT_EQ(proxied.saveAs(_T("kept.dwg")), Acad::eOk);
+        EXPECT_EQ(proxied.dxfOut(_T("proxy.dxf")), Acad::eOk);
+        EXPECT_NE(fileText("proxy.dxf").find("ACAD_PROXY_ENTITY"), std::string::npos);
+    }
+    ASSERT_TRUE(acrxLoadModule(_T("ovtestdb.dbx"), false));
+    AcDbDatabase original(false), back(false);
+    ASSERT_EQ(original.readDwgFile(_T("posts.dwg")), Acad::eOk);
+    ASSERT_EQ(back.readDwgFile(_T("kept.dwg")), Acad::eOk);
+    AcDbObjectIdArray ids;
+    original.getAllObjectIds(ids);
+    expectSameObjects(&back, ids);
+    AcDbObjectId again;
+    back.getAcDbObjectId(again, false, postHandle);
+    EXPECT_STREQ(again.objectClass()->name(), _T("OvTestPost"));
+}

@@ -1,0 +1,107 @@
+/* custui_module.cpp - a stand-in of the user-interface module for the entity module's tests,
+ * built as ov_custui.arx in a folder of its own. It exports only some of the call-backs, with
+ * fixed answers, and records every call in a log the tests read (ovtestCustUi_log). It
+ * unlocks itself when loaded, so the tests can unload it again. */
+#include <cstdio>
+#include <string>
+
+#include "AcGeVector3d.h"
+#include "os_text.h"
+#include "ov_custui_exports.h"
+#include "rx_linker.h"
+
+#define TEST_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+std::string callLog;
+AcGeVector3d viewDirection(0.0, 0.0, 1.0);
+bool viewDirectionMissing = false;
+
+void note(const std::string& call) {
+    callLog += callLog.empty() ? call : "|" + call;
+}
+
+std::string text(const TCHAR* value) {
+    return value != nullptr ? ov::os::toDisk(value) : "(null)";
+}
+
+/* A flag byte as text (without std::to_string, whose table would keep the module loaded). */
+std::string flag(unsigned char value) {
+    char digits[4];
+    snprintf(digits, sizeof digits, "%u", value);
+    return digits;
+}
+
+} // namespace
+
+TEST_EXPORT const char* ovtestCustUi_log() {
+    return callLog.c_str();
+}
+
+TEST_EXPORT void ovtestCustUi_setViewDirMissing(int missing) {
+    viewDirectionMissing = missing != 0;
+}
+
+const TCHAR* ov_AcCustUtil_getCenterLineType() {
+    return _T("TESTLINE");
+}
+
+int ov_AcCustUtil_setCenterLineType(const TCHAR* name) {
+    note("setCenterLineType " + text(name));
+    return 1;
+}
+
+int ov_AcCustUtil_wc2uc(const ads_point point, ads_point result, int displacement) {
+    /* A user coordinate system whose origin lies at world (10, 20, 30). */
+    result[0] = point[0] - (displacement ? 0.0 : 10.0);
+    result[1] = point[1] - (displacement ? 0.0 : 20.0);
+    result[2] = point[2] - (displacement ? 0.0 : 30.0);
+    return 1;
+}
+
+AcGeVector3d* ov_AcCustUtil_getCurrViewDir() {
+    return viewDirectionMissing ? nullptr : &viewDirection;
+}
+
+void ov_AcCustUtil_getViewportDrawModeKey(TCHAR* key, const int* viewport) {
+    _sntprintf(key, OV_CUST_KEY_SIZE, _T("M%d_00"), viewport != nullptr ? *viewport : 2);
+}
+
+void ov_AcCustUtil_loadPrefs() {
+    note("loadPrefs");
+}
+
+int ov_AcCustUtil_loadDisplayPrefs(ov_FldList* preferences) {
+    note(preferences != nullptr ? "loadDisplayPrefs list" : "loadDisplayPrefs none");
+    return 1;
+}
+
+int turnHighlightModeOn() {
+    note("turnHighlightModeOn");
+    return RTNORM;
+}
+
+void setHighlightSelectionConstraint(const TCHAR* constraint, unsigned char pipingOnly) {
+    note("setHighlightSelectionConstraint " + text(constraint) + " " + flag(pipingOnly));
+}
+
+void getSelectionExtents(const TCHAR* constraint, double* minX, double* minY, double* maxX,
+                         double* maxY, unsigned char pipingOnly) {
+    note("getSelectionExtents " + text(constraint) + " " + flag(pipingOnly));
+    *minX = 1.0;
+    *minY = 2.0;
+    *maxX = 3.0;
+    *maxY = 4.0;
+}
+
+Adesk::UInt32 getBackgroundAcGsColor(Adesk::UInt32* colour) {
+    *colour = 0x00112233;
+    return *colour;
+}
+
+TEST_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
+    if (message == AcRx::kInitAppMsg)
+        acrxUnlockApplication(appId);
+    return AcRx::kRetOK;
+}
