@@ -44,7 +44,7 @@ void addDrawingCommands() {
 
 bool openFirstDrawing(const tstring& fileName) {
     if (!fileName.empty())
-        return false; // reading drawing files comes with the drawing-file layer
+        return openDrawingFile(fileName);
     return hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr) != nullptr;
 }
 

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
 
     ovrx_setPrinter(ovhost::print);
     ovhost::addDrawingCommands();
+    ovhost::addFileCommands();
     if (!ovhost::openFirstDrawing(options.open))
         return fail(_T("cannot open the drawing ") + options.open);
     bool ok = true;

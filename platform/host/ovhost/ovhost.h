@@ -37,6 +37,11 @@ void print(const TCHAR* text);
 
 /* Adds the host program's own commands: NEW, CLOSE and QUIT. */
 void addDrawingCommands();
+/* Adds the drawing-file commands: OPEN, SAVE, QSAVE and SAVEAS. */
+void addFileCommands();
+/* Opens a drawing file (binary, or DXF by its extension) as the current document; false
+ * (with the reason printed) when it cannot be read. */
+bool openDrawingFile(const tstring& fileName);
 /* Opens the first drawing: a new one, or the file named (false when it cannot be read). */
 bool openFirstDrawing(const tstring& fileName);
 /* True once QUIT has run. */

@@ -61,17 +61,37 @@ TEST(OvhostOptions, CommandLineAndStartupList) {
     EXPECT_FALSE(ovhost::readModuleList(_T("missing.lst"), modules));
 }
 
-TEST(OvhostSession, TheExampleScriptDrawsSelectsAndUndoes) {
+TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesAndReopens) {
+    std::remove("select_undo.dwg");
+    std::remove("select_undo.dxf");
     tstring script = fromEnv("OV_TEST_SOURCE_DIR") + _T("/examples/host/select_undo.scr");
     ASSERT_EQ(runHost({_T("--log"), _T("example.log"), script}), 0) << readFile("example.log");
     std::string log = readFile("example.log");
-    EXPECT_NE(log.find("drawn, selected, undone"), std::string::npos) << log;
+    EXPECT_NE(log.find("drawn, selected, undone, saved and reopened"), std::string::npos) << log;
     EXPECT_NE(log.find("Specify next point or [Undo]: "), std::string::npos) << log;
+    // An outside reader finds the five lines left after the undo in the DXF file.
+    int status = -1, error = 0;
+    ASSERT_TRUE(
+        ov::os::startProcess(_T("/usr/bin/python3"),
+                             {_T("-c"),
+                              _T("import sys, ezdxf\n")
+                              _T("lines = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')\n")
+                              _T("sys.exit(0 if len(lines) == 5 else 1)"),
+                              _T("select_undo.dxf")},
+                             true, &status, &error));
+    EXPECT_EQ(status, 0);
+    // The binary drawing opens as the first drawing of another session.
+    writeFile("count.scr", "(if (/= (sslength (ssget \"X\")) 5) (exit))\n");
+    EXPECT_EQ(runHost({_T("--open"), _T("select_undo.dwg"), _T("count.scr")}), 0);
+    EXPECT_EQ(runHost({_T("--open"), _T("select_undo.dxf"), _T("count.scr")}), 0);
+    writeFile("broken.dwg", "not a drawing");
+    EXPECT_EQ(runHost({_T("--open"), _T("broken.dwg"), _T("count.scr")}), 2);
 }
 
 TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     writeFile("modules.lst", "ovtestap.arx\n");
-    writeFile("check.scr", "(princ (aploads))\nNEW\n(princ (aploads))\n");
+    writeFile("check.scr", "(princ (aploads))\nNEW\n(princ (aploads))\n"
+                           "SAVEAS DXf two.dxf\nOPEN two.dxf\n");
     EXPECT_EQ(runHost({_T("--startup"), _T("modules.lst"), _T("--log"), _T("modules.log"),
                        _T("check.scr")}),
               0);
@@ -79,6 +99,8 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     EXPECT_NE(log.find("ovtestap.arx loaded."), std::string::npos) << log;
     // One drawing, then two (princ shows the value, the command line shows it again).
     EXPECT_NE(log.find("11\n22\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("saving two.dxf\nsaved two.dxf\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("opened two.dxf\n"), std::string::npos) << log;
     // Lisp that closes its own drawing runs on to its end.
     writeFile("close.scr", "(progn (command \"CLOSE\") (princ \"still here\"))\n");
     EXPECT_EQ(runHost({_T("--log"), _T("close.log"), _T("close.scr")}), 0);
