@@ -85,8 +85,11 @@ Entry newOperation(const AcDbDatabase* database) {
 
 // Records an object's state before its first change in the running operation.
 void recordObject(AcDbObject* object) {
+    // Only the working drawing is undone; side databases (one being read, another drawing
+    // a program writes to) are not recorded.
     AcDbDatabase* database = object->database();
-    if (state().restoring || !database || !(undoControl() & 1) || !database->undoRecording())
+    if (state().restoring || !database || database != working() || !(undoControl() & 1) ||
+        !database->undoRecording())
         return;
     Log& log = state().logs[database];
     if (log.current < 0) { // a change outside any command is an operation of its own

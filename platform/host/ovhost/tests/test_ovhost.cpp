@@ -80,10 +80,12 @@ TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesAndReopens) {
                               _T("select_undo.dxf")},
                              true, &status, &error));
     EXPECT_EQ(status, 0);
-    // The binary drawing opens as the first drawing of another session.
-    writeFile("count.scr", "(if (/= (sslength (ssget \"X\")) 5) (exit))\n");
+    // The binary drawing opens as the first drawing of another session, with nothing to undo.
+    writeFile("count.scr", "U\n(if (/= (sslength (ssget \"X\")) 5) (exit))\n");
     EXPECT_EQ(runHost({_T("--open"), _T("select_undo.dwg"), _T("count.scr")}), 0);
     EXPECT_EQ(runHost({_T("--open"), _T("select_undo.dxf"), _T("count.scr")}), 0);
+    writeFile("open.scr", "OPEN select_undo.dxf\nU\n(if (/= (sslength (ssget \"X\")) 5) (exit))\n");
+    EXPECT_EQ(runHost({_T("open.scr")}), 0);
     writeFile("broken.dwg", "not a drawing");
     EXPECT_EQ(runHost({_T("--open"), _T("broken.dwg"), _T("count.scr")}), 2);
 }
