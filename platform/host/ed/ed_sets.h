@@ -24,7 +24,7 @@ typedef std::vector<Member> Members;
 
 /* The members of a live set, or null for a bad name. */
 Members* findSet(const ads_name set);
-/* Makes a new set of the members: false (name cleared) when 128 sets live already. */
+/* Makes a new set of the members: false (name unchanged) when 128 sets live already. */
 bool newSet(const Members& members, ads_name set);
 /* The acedSSNameX description of one member; a new list, null when memory runs out. */
 resbuf* describe(const Member& member);

@@ -66,7 +66,6 @@ Members* findSet(const ads_name set) {
 }
 
 bool newSet(const Members& members, ads_name set) {
-    set[0] = set[1] = 0;
     if (store().sets.size() >= kMaxSets)
         return false;
     std::intptr_t key = store().nextKey++;

@@ -14,8 +14,11 @@ class AcApDocument;
 
 /* Selects entities into a new set. Modes (a leading "_" is allowed, case does not matter):
  *   null or ""  interactive: answers from the input (points, "W", "C", "WP", "CP", "F",
- *               "ALL", "L", "P", "R" remove, "A" add; Enter ends);
- *   ":n"        interactive with nested descriptions and the document's selection filters;
+ *               "ALL", "L", "P", "R" remove, "A" add, entity and selection-set names a
+ *               program passes; Enter ends); each batch is offered to the document's
+ *               selection filters and input-context reactors;
+ *   ":n"        interactive, for nested selection: members are described with the block
+ *               references around them (none for the entities of a layout);
  *   "X"         every main entity of the drawing;
  *   "W" / "C"   window / crossing between two corners pt1 and pt2 (UCS ads_point);
  *   "WP" / "CP" window / crossing polygon, "F" fence: pt1 is a resbuf list of RTPOINT or
@@ -24,7 +27,7 @@ class AcApDocument;
  * A filter list (DXF codes with -4 groups) keeps only matching entities.
  * RTNORM with the new set; RTERROR (ERRNO not set, set untouched) for a bad mode, bad
  * points, a bad filter, no entity selected, or when 128 sets live already; RTCAN when the
- * interactive input ran out before anything was selected. */
+ * interactive input ran out (nothing is kept). */
 HOST_ED_API int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf* filter,
                           ads_name set);
 /* With an entity: adds it to the set (a null set makes a new set of that entity); without
