@@ -6,6 +6,7 @@
 #include <link.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,11 @@ HMODULE GetModuleHandle(const TCHAR* name) {
 FARPROC GetProcAddress(HMODULE module, const char* name) {
     if (!module || !name)
         return NULL;
+    /* An ELF symbol cannot carry a decorated name ("@@" names a symbol version), so a C++
+     * function exported under "?name@@<signature>" is exported here by its plain name. */
+    const char* decoration = name[0] == '?' ? strstr(name, "@@") : NULL;
+    if (decoration && decoration > name + 1)
+        return reinterpret_cast<FARPROC>(dlsym(module, std::string(name + 1, decoration).c_str()));
     return reinterpret_cast<FARPROC>(dlsym(module, name));
 }
 

@@ -31,7 +31,10 @@ OV_OS_API BOOL FreeLibrary(HMODULE module);
  * as above, without loading anything or taking a reference; a NULL name gives the main
  * program. NULL when the module is not loaded. */
 OV_OS_API HMODULE GetModuleHandle(const TCHAR* name);
-/* The address of an exported function or variable, by its 8-bit name; NULL when missing. */
+/* The address of an exported function or variable, by its 8-bit name; NULL when missing.
+ * A C++ name decorated the Windows way ("?acgsGetGsView@@YAPAVAcGsView@@H_N@Z") finds the
+ * function exported unmangled under its plain name ("acgsGetGsView"), which is how modules
+ * and programs on this platform export what the host exports decorated. */
 OV_OS_API FARPROC GetProcAddress(HMODULE module, const char* name);
 /* Copies the Windows path of a loaded module's file (NULL: the program) into buf, cut to
  * size - 1 characters and terminated. Returns the length copied, 0 on failure. */

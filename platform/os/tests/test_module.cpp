@@ -49,6 +49,11 @@ TEST_F(Module, LoadsFromTheBinDirectoryAndFindsExports) {
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer(), 42);
     EXPECT_EQ(GetProcAddress(module, "missing"), nullptr);
+    /* A name decorated the Windows way finds the function exported by its plain name. */
+    EXPECT_EQ(GetProcAddress(module, "?ov_testmod_answer@@YAHXZ"),
+              reinterpret_cast<FARPROC>(answer));
+    EXPECT_EQ(GetProcAddress(module, "?missing@@YAHXZ"), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "?@@YAHXZ"), nullptr);
     TCHAR file[512];
     ASSERT_GT(GetModuleFileName(module, file, 512), 0u);
     EXPECT_EQ(nativePath(file), fs::canonical(binDirectory() + "/ov_testmod.so").string());

@@ -1,11 +1,12 @@
 /* custui_module.cpp - a stand-in of the user-interface module for the entity module's tests,
  * built as ov_custui.arx in a folder of its own. It exports only some of the call-backs, with
- * fixed answers, and records every call in a log the tests read (ovtestCustUi_log). It
- * unlocks itself when loaded, so the tests can unload it again. */
+ * fixed answers or keys built from the drawing, and records every call in a log the tests read
+ * (ovtestCustUi_log). It unlocks itself when loaded, so the tests can unload it again. */
 #include <cstdio>
 #include <string>
 
 #include "AcGeVector3d.h"
+#include "db_database.h"
 #include "os_text.h"
 #include "ov_custui_exports.h"
 #include "rx_linker.h"
@@ -66,6 +67,33 @@ AcGeVector3d* ov_AcCustUtil_getCurrViewDir() {
 
 void ov_AcCustUtil_getViewportDrawModeKey(TCHAR* key, const int* viewport) {
     _sntprintf(key, OV_CUST_KEY_SIZE, _T("M%d_00"), viewport != nullptr ? *viewport : 2);
+}
+
+/* The entity's handle, "$", the viewport part as in the viewport key, "$", then the base name
+ * of its drawing's file (the working drawing's for an entity in none) backwards, with ".",
+ * "\\", ":" and blank as "_". Nothing without a file name. */
+int ov_AcCustUtil_getCustKey(TCHAR* key, const AcDbEntity* entity, const int* viewport) {
+    AcDbDatabase* database = entity != nullptr && entity->database() != nullptr
+                                 ? entity->database()
+                                 : acdbHostApplicationServices()->workingDatabase();
+    const TCHAR* fileName = nullptr;
+    if (database == nullptr || database->getFilename(fileName) != Acad::eOk ||
+        fileName == nullptr || fileName[0] == 0)
+        return 0;
+    std::basic_string<TCHAR> name = fileName;
+    name = name.substr(name.find_last_of(_T('\\')) + 1);
+    std::basic_string<TCHAR> drawing(name.rbegin(), name.rend());
+    for (TCHAR& c : drawing) {
+        if (c == _T('.') || c == _T(':') || c == _T(' '))
+            c = _T('_');
+    }
+    TCHAR handle[17] = _T("0");
+    if (entity != nullptr)
+        entity->objectId().handle().getIntoAsciiBuffer(handle);
+    _sntprintf(key, OV_CUST_KEY_SIZE, _T("%s$M%d_00$%s"), handle,
+               viewport != nullptr ? *viewport : 2, drawing.c_str());
+    key[OV_CUST_KEY_LENGTH] = 0;
+    return 1;
 }
 
 void ov_AcCustUtil_loadPrefs() {

@@ -135,9 +135,6 @@ TEST_F(CustUi, ALoadedModuleAnswersWhatItExportsAndTheRestFallsBack) {
     resbuf value{};
     EXPECT_EQ(ov_Cust_getVar(_T("CMDNAMES"), &value), 0);
     EXPECT_EQ(ov_Cust_isCommandInProgress(_T("MIRROR")), 0);
-    _tcscpy(key, _T("stale key"));
-    ov_Cust_getCustKey(key, nullptr, &viewport);
-    EXPECT_EQ(text(key), "");
 
     callTheServicesWithoutAnswer();
     EXPECT_EQ(custUiLog(), "getSelectionExtents ALL 1|setCenterLineType DASHED|loadPrefs|"

@@ -1,0 +1,91 @@
+/* plot.cpp - the plot files: the input checked, the scene built and drawn onto a cairo image
+ * written as PNG, or onto a cairo SVG surface. Each plot is written to a scratch file beside
+ * the target and renamed over it when complete, so that a failed plot leaves neither a
+ * partial file nor a changed one. */
+#include <cairo-svg.h>
+#include <cstdio>
+
+#include "os_path.h"
+#include "render_internal.h"
+
+namespace ovrender {
+
+namespace {
+
+/* The checks every plot makes: a usable direction, size and path. */
+PlotStatus prepare(const PlotView& view, const PlotSize& size, const TCHAR* path, ViewPlane& plane,
+                   std::string& nativePath) {
+    if (path == nullptr || size.width < 1 || size.height < 1 || size.width > kMaxPlotSide ||
+        size.height > kMaxPlotSide || !plane.set(view.direction))
+        return PlotStatus::kInvalidInput;
+    nativePath = ov::os::nativePath(path);
+    return nativePath.empty() ? PlotStatus::kInvalidInput : PlotStatus::kOk;
+}
+
+cairo_status_t drawOn(cairo_surface_t* surface, const Scene& scene, const PlotSize& size) {
+    cairo_t* cairo = cairo_create(surface);
+    const cairo_status_t status = drawScene(cairo, scene, size);
+    cairo_destroy(cairo);
+    return status;
+}
+
+/* Puts the finished scratch file in place, or removes it after a failure. */
+PlotStatus finish(cairo_status_t status, const std::string& scratch,
+                  const std::string& nativePath) {
+    if (status == CAIRO_STATUS_SUCCESS && std::rename(scratch.c_str(), nativePath.c_str()) == 0)
+        return PlotStatus::kOk;
+    std::remove(scratch.c_str());
+    return status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR
+               ? PlotStatus::kWriteFailed
+               : PlotStatus::kDrawFailed;
+}
+
+std::string scratchOf(const std::string& nativePath) {
+    return nativePath + ".part";
+}
+
+} // namespace
+
+PlotStatus plotPng(const ovgi::DisplayList& list, const PlotView& view, const PlotSize& size,
+                   const TCHAR* path) {
+    ViewPlane plane;
+    std::string nativePath;
+    const PlotStatus status = prepare(view, size, path, plane, nativePath);
+    if (status != PlotStatus::kOk)
+        return status;
+    const Scene scene = buildScene(list, view, plane);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+    cairo_status_t result = cairo_surface_status(surface);
+    if (result == CAIRO_STATUS_SUCCESS)
+        result = drawOn(surface, scene, size);
+    const std::string scratch = scratchOf(nativePath);
+    if (result == CAIRO_STATUS_SUCCESS)
+        result = cairo_surface_write_to_png(surface, scratch.c_str());
+    cairo_surface_destroy(surface);
+    return finish(result, scratch, nativePath);
+}
+
+PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const PlotSize& size,
+                   const TCHAR* path) {
+    ViewPlane plane;
+    std::string nativePath;
+    const PlotStatus status = prepare(view, size, path, plane, nativePath);
+    if (status != PlotStatus::kOk)
+        return status;
+    const Scene scene = buildScene(list, view, plane);
+    const std::string scratch = scratchOf(nativePath);
+    cairo_surface_t* surface = cairo_svg_surface_create(scratch.c_str(), size.width, size.height);
+    cairo_status_t result = cairo_surface_status(surface);
+    if (result == CAIRO_STATUS_SUCCESS) {
+        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+        result = drawOn(surface, scene, size);
+        cairo_surface_finish(surface);
+        if (result == CAIRO_STATUS_SUCCESS)
+            result = cairo_surface_status(surface);
+    }
+    cairo_surface_destroy(surface);
+    return finish(result, scratch, nativePath);
+}
+
+} // namespace ovrender

@@ -1,0 +1,34 @@
+/* record.cpp - a drawing's model space drawn into a display list for a plot: every entity
+ * through the recording drawing context, for a viewport looking along the plot's view. */
+#include "render_internal.h"
+
+namespace ovrender {
+
+PlotStatus recordModelSpace(AcDbDatabase* database, const PlotView& view, ovgi::DisplayList& list) {
+    ViewPlane plane;
+    if (database == nullptr || !plane.set(view.direction))
+        return PlotStatus::kInvalidInput;
+    AcDbBlockTableRecord* modelSpace = nullptr;
+    if (acdbOpenObject(modelSpace, database->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return PlotStatus::kInvalidInput;
+    const AcDbObjectIdArray ids = modelSpace->entityIds();
+    modelSpace->close();
+
+    /* The viewport's eye system is the plot's view plane: its up axis is the plane's. */
+    ovgi::DrawSettings settings;
+    settings.regenType = view.shaded ? kAcGiShadedDisplay : kAcGiStandardDisplay;
+    settings.view.target = AcGePoint3d::kOrigin;
+    settings.view.camera = AcGePoint3d::kOrigin + plane.toViewer();
+    settings.view.up = plane.up();
+    ovgi::Recorder recorder(list, settings);
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        recorder.draw(entity->drawable());
+        entity->close();
+    }
+    return PlotStatus::kOk;
+}
+
+} // namespace ovrender

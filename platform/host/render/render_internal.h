@@ -1,0 +1,80 @@
+/* render_internal.h - the plot's private parts: the view plane, the scene (a display list
+ * projected onto the view plane with its colours resolved) and the drawing of a scene with
+ * cairo. */
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+#include "AcGeVector2d.h"
+#include "render_plot.h"
+
+namespace ovrender {
+
+struct Rgb {
+    double red = 0.0, green = 0.0, blue = 0.0;
+};
+
+/* The plane the view looks at, through the origin and normal to the view direction. */
+class ViewPlane {
+public:
+    /* false (plane unchanged) for a zero or non-finite direction. */
+    bool set(const AcGeVector3d& direction);
+    AcGePoint2d project(const AcGePoint3d& point) const;
+    AcGeVector2d project(const AcGeVector3d& vector) const;
+    /* The distance toward the viewer. */
+    double depth(const AcGePoint3d& point) const;
+    const AcGeVector3d& toViewer() const { return m_z; }
+    /* The plane's up axis in world coordinates. */
+    const AcGeVector3d& up() const { return m_y; }
+
+private:
+    AcGeVector3d m_x = AcGeVector3d::kXAxis, m_y = AcGeVector3d::kYAxis, m_z = AcGeVector3d::kZAxis;
+};
+
+enum class ShapeKind { kStroke, kFill, kText };
+
+/* One thing the plot draws, in view plane coordinates. */
+struct Shape {
+    ShapeKind kind = ShapeKind::kStroke;
+    Rgb color;
+    /* kStroke: polylines, closed when closed is set. kFill: the (closed) loops of one area,
+     * inner loops being holes (even-odd rule), filled and outlined in the colour: the outline keeps
+     * an area seen edge-on visible and closes the hairline gaps antialiasing leaves between
+     * neighbouring faces. */
+    std::vector<std::vector<AcGePoint2d>> loops;
+    bool closed = false;
+    /* kText: the insertion point, the plane vectors of one text height along the baseline
+     * (width factor applied) and up the glyphs (slanted by the oblique angle), and the text
+     * in UTF-8. */
+    AcGePoint2d origin;
+    AcGeVector2d along, rise;
+    std::string utf8;
+};
+
+typedef std::vector<Shape> Scene;
+
+/* The palette colour of an index 1 to 255 (7 drawn black on the white plot); other indices
+ * give the fallback. */
+Rgb paletteColor(int index, const Rgb& fallback);
+/* The colour a primitive is drawn in; false when it is not drawn (its layer in the view's
+ * database is off or frozen). */
+bool resolveColor(const ovgi::Traits& traits, AcDbDatabase* database, Rgb& color);
+
+/* Appends the shapes of a mesh or shell primitive: its faces when filled (shaded view or
+ * fill type always), and its edges that are visible (silhouette edges where they lie on the
+ * outline). */
+void addFacets(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane& plane,
+               bool shaded, Scene& scene);
+
+/* The scene of a display list: primitives in order, those with non-finite coordinates or on
+ * hidden layers left out. */
+Scene buildScene(const ovgi::DisplayList& list, const PlotView& view, const ViewPlane& plane);
+
+/* Draws the scene on a white background of the size, zoomed to the scene's extents with a
+ * margin. Answers the context's status afterwards (success, or why cairo failed). */
+cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& size);
+
+} // namespace ovrender

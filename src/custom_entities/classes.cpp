@@ -1,0 +1,36 @@
+/* classes.cpp - the entity classes of the module: the orders in which they are registered
+ * and unregistered, and associative dimensioning for them. Each entity class adds itself to
+ * both lists when it joins the module. */
+#include "cust_startup.h"
+#include "ed_api.h"
+#include "os_module.h"
+
+const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
+    static const std::vector<CustEntityClass> classes;
+    return classes;
+}
+
+const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
+    static const std::vector<AcRxClass* (*)()> classes;
+    return classes;
+}
+
+void ov_Cust_enableDimensionAssociation(const std::vector<CustEntityClass>& classes,
+                                        const TCHAR* libraryPath) {
+    typedef Acad::ErrorStatus (*EnableFunction)(AcRxClass*);
+    HMODULE library = LoadLibrary(libraryPath);
+    if (library == nullptr)
+        return;
+    auto enable =
+        reinterpret_cast<EnableFunction>(GetProcAddress(library, "acdbEnableDimAssocForEntity"));
+    Acad::ErrorStatus status = Acad::eOk;
+    if (enable != nullptr) {
+        for (const CustEntityClass& entityClass : classes) {
+            if (entityClass.dimensionAssociative)
+                status = enable(entityClass.desc());
+        }
+    }
+    FreeLibrary(library);
+    if (status != Acad::eOk)
+        acutPrintf(_T("\nERROR: unable to enable Ov_Cust classes for associative dimensioning"));
+}
