@@ -1,6 +1,7 @@
 /* main.cpp - ovhost, the console host: it opens a drawing, loads the modules named on its
  * command line and in its start-up list as the host loads applications, then runs commands
  * and Lisp from a script file or the terminal, the prompts answered from the same input.
+ * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, PLOT and QUIT.
  *
  *   ovhost [--open drawing] [--load module]... [--startup list] [--answers file]
  *          [--transcript file] [--log file] [script]
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     ovrx_setPrinter(ovhost::print);
     ovhost::addDrawingCommands();
     ovhost::addFileCommands();
+    ovhost::addPlotCommand();
     if (!ovhost::openFirstDrawing(options.open))
         return fail(_T("cannot open the drawing ") + options.open);
     bool ok = true;

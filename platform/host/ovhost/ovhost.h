@@ -42,6 +42,8 @@ void addFileCommands();
 /* Opens a drawing file (binary, or DXF by its extension) as the current document; false
  * (with the reason printed) when it cannot be read. */
 bool openDrawingFile(const tstring& fileName);
+/* Adds the PLOT command. */
+void addPlotCommand();
 /* Opens the first drawing: a new one, or the file named (false when it cannot be read). */
 bool openFirstDrawing(const tstring& fileName);
 /* True once QUIT has run. */

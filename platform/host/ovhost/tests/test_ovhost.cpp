@@ -61,13 +61,22 @@ TEST(OvhostOptions, CommandLineAndStartupList) {
     EXPECT_FALSE(ovhost::readModuleList(_T("missing.lst"), modules));
 }
 
-TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesAndReopens) {
-    std::remove("select_undo.dwg");
-    std::remove("select_undo.dxf");
+TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesReopensAndPlots) {
+    for (const char* file :
+         {"select_undo.dwg", "select_undo.dxf", "select_undo.png", "select_undo.svg"})
+        std::remove(file);
     tstring script = fromEnv("OV_TEST_SOURCE_DIR") + _T("/examples/host/select_undo.scr");
     ASSERT_EQ(runHost({_T("--log"), _T("example.log"), script}), 0) << readFile("example.log");
     std::string log = readFile("example.log");
-    EXPECT_NE(log.find("drawn, selected, undone, saved and reopened"), std::string::npos) << log;
+    EXPECT_NE(log.find("drawn, selected, undone, saved, reopened and plotted"), std::string::npos)
+        << log;
+    // The plots: a PNG image, and an SVG drawing with a path for each of the five lines.
+    EXPECT_EQ(readFile("select_undo.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    std::string svg = readFile("select_undo.svg");
+    size_t paths = 0;
+    for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
+        ++paths;
+    EXPECT_EQ(paths, 5u) << svg;
     EXPECT_NE(log.find("Specify next point or [Undo]: "), std::string::npos) << log;
     // An outside reader finds the five lines left after the undo in the DXF file.
     int status = -1, error = 0;
