@@ -27,6 +27,35 @@ BSTR ov_Bstr_fromText(const TCHAR* text);
 /* A COM text in the build's width (NULL gives an empty text). */
 ov::os::tstring ov_Bstr_toText(BSTR text);
 
+/* A COM text of the caller's argument, freed when it goes out of scope. */
+class ComText {
+public:
+    explicit ComText(const TCHAR* text) : bstr(ov_Bstr_fromText(text)) {}
+    ~ComText() { SysFreeString(bstr); }
+    ComText(const ComText&) = delete;
+    ComText& operator=(const ComText&) = delete;
+    operator BSTR() const { return bstr; }
+
+private:
+    BSTR bstr;
+};
+
+/* Takes over a COM text: its text in the build's width, the COM text freed. */
+inline ov::os::tstring takeText(BSTR text) {
+    ov::os::tstring result = ov_Bstr_toText(text);
+    SysFreeString(text);
+    return result;
+}
+
+/* A variant holding a 32-bit index (nothing to clear). */
+inline VARIANT indexVariant(LONG index) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = index;
+    return v;
+}
+
 /* Shows a message box through the common-dialog library's alert (style: a Windows
  * message-box style) and returns its result; 0 when that library or its alert is missing,
  * after the library's own error box when it cannot be loaded. */

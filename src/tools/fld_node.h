@@ -19,3 +19,8 @@ void fldNodeDestroy(void* node);
  * or when the list node cannot be made: the field node is then destroyed, except for a
  * nested list it holds (that stays the caller's). */
 int fldAppend(ov_FldList* list, ov_FldNode* node);
+
+/* A text read as a decimal integer as the C runtime reads it (leading blanks and a sign
+ * allowed, reading stops at the first other character), held to the i32 range. The text
+ * must not be NULL. */
+int fldTextToInt(const TCHAR* text);

@@ -18,9 +18,7 @@ static int truncateToInt(double value) {
     return static_cast<int>(value);
 }
 
-/* A text read as a decimal integer as the C runtime reads it (leading blanks and a sign
- * allowed, reading stops at the first other character), held to the i32 range. */
-static int textToInt(const TCHAR* text) {
+int fldTextToInt(const TCHAR* text) {
     long value = _tcstol(text, NULL, 10);
     if (value > INT_MAX)
         return INT_MAX;
@@ -131,7 +129,7 @@ int ov_FldList_getInt(ov_FldList* list, const TCHAR* name, int* out) {
         return OV_FLD_NOT_FOUND;
     if (node->type == OV_FLDTYPE_CHAR) {
         if (out && node->value.text)
-            *out = textToInt(node->value.text);
+            *out = fldTextToInt(node->value.text);
         return OV_FLD_OTHER_TYPE;
     }
     return readInteger(node, out);

@@ -16,19 +16,6 @@ enum {
 static TCHAR valueBuffer[kValueLength + 1];
 static TCHAR suffixBuffer[16];
 
-/* COM texts of the caller's arguments, freed when it goes out of scope. */
-class ComText {
-public:
-    explicit ComText(const TCHAR* text) : bstr(ov_Bstr_fromText(text)) {}
-    ~ComText() { SysFreeString(bstr); }
-    ComText(const ComText&) = delete;
-    ComText& operator=(const ComText&) = delete;
-    operator BSTR() const { return bstr; }
-
-private:
-    BSTR bstr;
-};
-
 /* The ini service for one operation, released when it goes out of scope. */
 class IniService {
 public:
@@ -45,21 +32,6 @@ public:
 private:
     IIniService* service;
 };
-
-static VARIANT indexVariant(LONG index) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = index;
-    return v;
-}
-
-/* Takes over a COM text: its text in the build's width, the COM text freed. */
-static ov::os::tstring takeText(BSTR text) {
-    ov::os::tstring result = ov_Bstr_toText(text);
-    SysFreeString(text);
-    return result;
-}
 
 TCHAR* ov_Ini_getValue(const TCHAR* file, const TCHAR* group, const TCHAR* key, int expand,
                        int maxLen) {

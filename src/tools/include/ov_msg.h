@@ -153,6 +153,24 @@ OV_TLS_API void ov_MsgKeyWordList_destroy(ov_MsgKeyWordList* list);
  * the caller destroys; NULL for a NULL argument, when no pair exists or memory runs out. */
 OV_TLS_API ov_MsgKeyWordList* ov_Msg_getKeyWordList(const TCHAR* keywords, const TCHAR* key);
 
+/* ---- message tables: tables "<a>_<b>.dbf" with the character fields MSG_NO (the message
+ * number, the key of the index) and MSG_NAME (the text) ---- */
+
+/* Opens the message table of a and b from the first of these folders that holds it: the
+ * network directory's "language" folder, the temp directory, the local directory, the
+ * network directory. Then opens its index file (the table's name without extension) or,
+ * when that fails, creates it with one unique tag on MSG_NO. 1 with the table and index
+ * handles (ov_db.h) in *tableOut and *indexOut; 0 with both -1 when no table opens or no
+ * index can be opened or made (the table is then closed). */
+OV_TLS_API int ov_Msg_openDb(const TCHAR* a, const TCHAR* b, int* tableOut, int* indexOut);
+/* The text of message number msgNo: the table goes to its first record in the order of tag,
+ * msgNo (cut to 511 characters) is padded to the width of MSG_NO and sought; when found,
+ * MSG_NAME without trailing white space, in a static buffer (at most 511 characters). NULL
+ * when not found. */
+OV_TLS_API const TCHAR* ov_Msg_getVal(int table, int tag, const TCHAR* msgNo);
+/* Closes the table (ov_Db_closeDb); 1. */
+OV_TLS_API int ov_Msg_closeDb(int table);
+
 #ifdef __cplusplus
 }
 #endif

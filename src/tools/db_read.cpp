@@ -1,0 +1,204 @@
+/* db_read.cpp - the table layer's records as database field lists: writing a list into the
+ * current record, reading the current record, the whole table and the records a query
+ * matches into cursors (see ov_db.h). */
+#include "db_layer.h"
+#include "ov_mem.h"
+#include "ov_str.h"
+
+using ov::xbase::Field;
+using ov::xbase::Table;
+
+/* ---- writing ---- */
+
+/* True when text (after blanks) starts as a number: a sign, a digit or a decimal point. */
+static bool looksNumeric(const TCHAR* text) {
+    while (*text == _T(' '))
+        text++;
+    return (*text >= _T('0') && *text <= _T('9')) || *text == _T('-') || *text == _T('+') ||
+           *text == _T('.');
+}
+
+int ov_Db_updFld(Table* table, ov_DbFldNode* node) {
+    if (!table || !node || !node->value)
+        return 1;
+    Field* field = table->field(dbLowBytes(node->name).c_str());
+    if (!field)
+        return 1;
+    std::string bytes = dbToTable(node->value);
+    int status;
+    if (node->type == _T('N') || node->type == _T('F'))
+        status = field->assignDouble(ov_c4atod(bytes.c_str(), static_cast<int>(bytes.size())));
+    else if (node->type == _T('L') && looksNumeric(node->value))
+        status = field->assignInt(ov_c4atoi(bytes.c_str(), static_cast<int>(bytes.size())));
+    else
+        status = field->assign(bytes.data(), bytes.size());
+    return status == ov::xbase::kOk ? 0 : 1;
+}
+
+int ov_Db_modRec(int table, ov_DbFldList* list) {
+    Table* t = dbTable(table);
+    if (!t)
+        return 1;
+    if (!list)
+        return 0;
+    int result = 0;
+    for (ov_LnkNode* link = list->first; link; link = link->next)
+        if (ov_Db_updFld(t, static_cast<ov_DbFldNode*>(link->element)) != 0)
+            result = 1;
+    if (t->write() != ov::xbase::kOk)
+        result = 1;
+    return result;
+}
+
+/* ---- reading ---- */
+
+/* The field's text as text of the build's width. */
+static ov::os::tstring textOf(const Field* field) {
+    std::string_view bytes = field->text();
+    return dbFromTable(bytes.data(), bytes.size());
+}
+
+ov_DbFldNode* ov_DbFldNode_fromFld(Field* field) {
+    if (!field)
+        return NULL;
+    ov::os::tstring name = dbFromTable(field->name(), strlen(field->name()));
+    return ov_DbFldNode_new(name.c_str(), textOf(field).c_str(), field->width(), field->decimals(),
+                            static_cast<TCHAR>(field->type()));
+}
+
+/* Appends a node per field of table to list: false when memory runs out. */
+static bool appendFields(Table* table, ov_DbFldList* list) {
+    for (int position = 1; position <= table->fieldCount(); position++) {
+        ov_DbFldNode* node = ov_DbFldNode_fromFld(table->field(position));
+        if (!node || !ov_LnkList_insEnd(list, node)) {
+            ov_DbFldNode_destroy(node);
+            return false;
+        }
+    }
+    return true;
+}
+
+ov_DbFldList* ov_Db_readCurrRec(Table* table, ov_DbFldList* list) {
+    if (!table)
+        return NULL;
+    if (ov_DbFldList_length(list) > 0) {
+        for (ov_LnkNode* link = list->first; link; link = link->next) {
+            ov_DbFldNode* node = static_cast<ov_DbFldNode*>(link->element);
+            if (!node)
+                continue;
+            Field* field = table->field(dbLowBytes(node->name).c_str());
+            if (field) {
+                node->width = field->width();
+                node->decimals = field->decimals();
+                node->type = static_cast<TCHAR>(field->type());
+                ov_DbFldNode_setValue(node, textOf(field).c_str());
+            } else {
+                node->width = 1;
+                node->decimals = 0;
+                node->type = _T('C');
+                ov_DbFldNode_setValue(node, _T(""));
+            }
+        }
+        return list;
+    }
+    ov_DbFldList* made = list ? list : ov_LnkList_create(nullptr);
+    if (made && !appendFields(table, made)) {
+        if (made != list) {
+            ov_DbFldList_destroy(made);
+            return NULL;
+        }
+    }
+    return made;
+}
+
+ov_DbFldList* ov_Db_readRec(int table, ov_DbFldList* list) {
+    Table* t = dbTable(table);
+    return t ? ov_Db_readCurrRec(t, list) : NULL;
+}
+
+ov_DbFldList* ov_Db_struct(int table) {
+    Table* t = dbTable(table);
+    if (!t)
+        return NULL;
+    ov_DbFldList* list = ov_LnkList_create(nullptr);
+    if (list && !appendFields(t, list)) {
+        ov_DbFldList_destroy(list);
+        return NULL;
+    }
+    return list;
+}
+
+/* Reads the current record into a copy of rowTemplate (a new list for NULL) and appends it
+ * to *cursor, made at the first row. False when memory runs out. */
+static bool appendRow(Table* table, ov_DbCursor** cursor, const TCHAR* tableName,
+                      ov_DbFldList* rowTemplate) {
+    if (!*cursor && !(*cursor = ov_DbCursor_create()))
+        return false;
+    ov_DbFldList* row = rowTemplate ? ov_DbFldList_copy(rowTemplate) : ov_LnkList_create(nullptr);
+    if (row && ov_Db_readCurrRec(table, row) && ov_DbCursor_insEnd(*cursor, tableName, row))
+        return true;
+    ov_DbFldList_destroy(row);
+    return false;
+}
+
+/* The rows gathered, or NULL (the cursor destroyed) when memory ran out on the way. */
+static ov_DbCursor* finish(ov_DbCursor* cursor, bool complete) {
+    if (complete)
+        return cursor;
+    ov_DbCursor_destroy(cursor);
+    return NULL;
+}
+
+ov_DbCursor* ov_Db_readTable(int table, const TCHAR* tableName, ov_DbFldList* rowTemplate) {
+    Table* t = dbTable(table);
+    if (!t)
+        return NULL;
+    ov_DbCursor* cursor = NULL;
+    bool complete = true;
+    for (int status = t->top(); status == ov::xbase::kOk && !t->eof(); status = t->skip(1))
+        if (!(complete = appendRow(t, &cursor, tableName, rowTemplate)))
+            break;
+    return finish(cursor, complete);
+}
+
+ov_DbCursor* ov_Db_query(int table, const TCHAR* expression, const TCHAR* tableName,
+                         ov_DbFldList* rowTemplate) {
+    Table* t = dbTable(table);
+    if (!t)
+        return NULL;
+    ov::xbase::Relation relation(*t);
+    if (relation.setQuery(dbToTable(expression)) != ov::xbase::kOk ||
+        relation.lock() != ov::xbase::kOk)
+        return NULL;
+    ov_DbCursor* cursor = NULL;
+    bool complete = true;
+    for (int status = relation.top(); status == ov::xbase::kOk; status = relation.skip())
+        if (!(complete = appendRow(t, &cursor, tableName, rowTemplate)))
+            break;
+    relation.unlock();
+    return finish(cursor, complete);
+}
+
+/* ---- quoting ---- */
+
+TCHAR* ov_Db_quoteStr(const TCHAR* value) {
+    ov::os::tstring text = value ? value : _T("");
+    ov::os::tstring expression;
+    size_t start = 0;
+    do {
+        /* The longest run from start without one of the two quotes, between the other. */
+        size_t single = text.find(_T('\''), start);
+        size_t dbl = text.find(_T('"'), start);
+        TCHAR quote = single >= dbl ? _T('\'') : _T('"');
+        size_t end = single >= dbl ? single : dbl;
+        if (end == ov::os::tstring::npos)
+            end = text.size();
+        if (!expression.empty())
+            expression += _T('+');
+        expression += quote;
+        expression += text.substr(start, end - start);
+        expression += quote;
+        start = end;
+    } while (start < text.size());
+    return ov_Str_dup(expression.c_str());
+}
