@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "db_dxffiler.h"
+#include "curve_geometry.h"
 #include "db_filer.h"
 #include "db_line.h"
 #include "entity_filing.h"
@@ -309,4 +310,11 @@ Acad::ErrorStatus AcDbLine::dxfInFields(AcDbDxfFiler* filer) {
     m_thickness = thickness;
     m_normal = normal.normal();
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                          AcGePoint3dArray& points, Adesk::GsMarker,
+                                          Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
 }

@@ -4,6 +4,7 @@
  * through the drawable protocol. */
 #pragma once
 
+#include "AcGePlane.h"
 #include "AcGePoint3d.h"
 #include "db_object.h"
 #include "gi_drawable.h"
@@ -24,6 +25,7 @@ enum OsnapMode {
 };
 enum Intersect { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBoth = 3 };
 enum SaveType { kR12Save = 0, kR13Save = 1 };
+enum Planarity { kNonPlanar = 0, kPlanar = 1, kLinear = 2 };
 enum SubentType {
     kNullSubentType = 0,
     kFaceSubentType = 1,
@@ -215,6 +217,12 @@ public:
     virtual Acad::ErrorStatus unhighlight(const AcDbFullSubentPath& path = AcDbFullSubentPath(),
                                           bool highlightAll = false) const;
     virtual bool cloneMeForDragging() { return true; }
+    /* Whether the entity lies in one plane, and that plane. The base is not planar:
+     * getPlane answers eNotApplicable and leaves its results unchanged. */
+    virtual bool isPlanar() const { return false; }
+    virtual Acad::ErrorStatus getPlane(AcGePlane&, AcDb::Planarity&) const {
+        return Acad::eNotApplicable;
+    }
 
     /* Filing of the common properties after the object part: DWG layer, linetype (hard
      * pointers), colour word, linetype scale, visibility; DXF 100 "AcDbEntity", 8 layer,

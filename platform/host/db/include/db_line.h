@@ -44,6 +44,13 @@ public:
     Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices,
                                           const AcGeVector3d& offset) override;
 
+    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
+     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
+     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
+     * ellipses to their full lines and turns. */
+    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
+                                    Adesk::GsMarker otherMarker = 0) const override;
     /* Parameters run from 0 at the start point to the length at the end point. */
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;

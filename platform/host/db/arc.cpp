@@ -1,0 +1,438 @@
+/* arc.cpp - the host's arc entity: geometry, drawing, listing, editing, snaps, the curve
+ * protocol and filing. */
+#include <cmath>
+
+#include "curve_geometry.h"
+#include "db_arc.h"
+#include "db_filer.h"
+#include "entity_filing.h"
+#include "entity_values.h"
+#include "gi_draw.h"
+#include "rx_define.h"
+#include "rx_host.h"
+
+namespace {
+const double kTwoPi = 6.28318530717958647692;
+
+AcRxObject* makeArc() {
+    return new AcDbArc;
+}
+
+bool isRadius(double radius) {
+    return std::isfinite(radius) && radius >= 0.0;
+}
+
+/* The angle reduced into [0, 2 pi); 0 for an angle that is not finite. */
+double reduced(double angle) {
+    if (!std::isfinite(angle))
+        return 0.0;
+    double turned = std::fmod(angle, kTwoPi);
+    if (turned < 0.0)
+        turned += kTwoPi;
+    return turned >= kTwoPi ? 0.0 : turned;
+}
+} // namespace
+
+OV_RX_DEFINE_MEMBERS(AcDbArc, AcDbCurve, _T("ARC"), makeArc)
+
+AcDbArc::AcDbArc() = default;
+
+AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle)
+    : AcDbArc(center, AcGeVector3d::kZAxis, radius, startAngle, endAngle) {}
+
+AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
+                 double startAngle, double endAngle)
+    : m_center(center), m_radius(std::isfinite(radius) ? std::fabs(radius) : 0.0),
+      m_startAngle(reduced(startAngle)), m_endAngle(reduced(endAngle)) {
+    if (!normal.isZeroLength())
+        m_normal = normal.normal();
+}
+
+AcDbArc::~AcDbArc() = default;
+
+AcGePoint3d AcDbArc::center() const {
+    assertReadEnabled();
+    return m_center;
+}
+
+Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) {
+    assertWriteEnabled();
+    m_center = center;
+    return Acad::eOk;
+}
+
+double AcDbArc::radius() const {
+    assertReadEnabled();
+    return m_radius;
+}
+
+Acad::ErrorStatus AcDbArc::setRadius(double radius) {
+    if (!isRadius(radius))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_radius = radius;
+    return Acad::eOk;
+}
+
+AcGeVector3d AcDbArc::normal() const {
+    assertReadEnabled();
+    return m_normal;
+}
+
+Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal) {
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_normal = normal.normal();
+    return Acad::eOk;
+}
+
+double AcDbArc::thickness() const {
+    assertReadEnabled();
+    return m_thickness;
+}
+
+Acad::ErrorStatus AcDbArc::setThickness(double thickness) {
+    assertWriteEnabled();
+    m_thickness = thickness;
+    return Acad::eOk;
+}
+
+double AcDbArc::startAngle() const {
+    assertReadEnabled();
+    return m_startAngle;
+}
+
+Acad::ErrorStatus AcDbArc::setStartAngle(double angle) {
+    if (!std::isfinite(angle))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_startAngle = reduced(angle);
+    return Acad::eOk;
+}
+
+double AcDbArc::endAngle() const {
+    assertReadEnabled();
+    return m_endAngle;
+}
+
+Acad::ErrorStatus AcDbArc::setEndAngle(double angle) {
+    if (!std::isfinite(angle))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_endAngle = reduced(angle);
+    return Acad::eOk;
+}
+
+double AcDbArc::sweep() const {
+    return m_endAngle >= m_startAngle ? m_endAngle - m_startAngle
+                                      : m_endAngle + kTwoPi - m_startAngle;
+}
+
+AcGeCircArc3d AcDbArc::arc() const {
+    assertReadEnabled();
+    return ovdb::planeArc(m_center, m_normal, m_radius, m_startAngle, m_startAngle + sweep());
+}
+
+bool AcDbArc::worldDraw(AcGiWorldDraw* mode) {
+    assertReadEnabled();
+    const AcGeCircArc3d shape = arc();
+    const AcGeVector3d start = shape.startPoint() - m_center;
+    if (mode->geometry().circularArc(m_center, m_radius, m_normal, start, sweep()))
+        return true;
+    if (m_thickness != 0.0)
+        mode->geometry().circularArc(m_center + m_normal * m_thickness, m_radius, m_normal, start,
+                                     sweep());
+    return true;
+}
+
+void AcDbArc::list() const {
+    AcDbEntity::list();
+    ovdb::listPoint(_T("center point,"), m_center);
+    ovdb::listValue(_T("radius"), m_radius);
+    const double degrees = 360.0 / kTwoPi;
+    ovdb::listValue(_T("start angle"), m_startAngle * degrees);
+    ovdb::listValue(_T("  end angle"), m_endAngle * degrees);
+    ovdb::listValue(_T("length"), m_radius * sweep());
+    if (m_thickness != 0.0)
+        ovdb::listValue(_T("Thickness"), m_thickness);
+}
+
+Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    AcDbExtents box;
+    ovdb::addArcExtents(box, AcGeEllipArc3d(arc()));
+    if (m_thickness != 0.0) {
+        AcDbExtents raised = box;
+        raised.expandBy(m_normal * m_thickness);
+        box.addExt(raised);
+    }
+    extents = box;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& transform) {
+    if (!ovdb::keepsCircles(transform, m_normal))
+        return Acad::eNotApplicable;
+    assertWriteEnabled();
+    AcGeCircArc3d shape = arc();
+    AcGePoint3d start = shape.startPoint();
+    AcGePoint3d end = shape.endPoint();
+    const AcGeVector3d xAxis = m_normal.perpVector();
+    const AcGeVector3d mappedX = transform * xAxis;
+    const AcGeVector3d mappedY = transform * m_normal.crossProduct(xAxis);
+    m_thickness *= (transform * m_normal).length();
+    m_radius *= mappedX.length();
+    m_normal = mappedX.crossProduct(mappedY).normal();
+    m_center.transformBy(transform);
+    start.transformBy(transform);
+    end.transformBy(transform);
+    // The images of the ends keep their order about the image of the normal.
+    m_startAngle = ovdb::planeAngle(m_normal, start - m_center);
+    m_endAngle = ovdb::planeAngle(m_normal, end - m_center);
+    return xDataTransformBy(transform);
+}
+
+Acad::ErrorStatus AcDbArc::getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
+                                         AcDbIntArray&) const {
+    assertReadEnabled();
+    const AcGeCircArc3d shape = arc();
+    points.append(m_center);
+    points.append(shape.startPoint());
+    points.append(shape.evalPoint(m_startAngle + sweep() / 2.0));
+    points.append(shape.endPoint());
+    osnapModes.append(AcDb::kOsModeCen);
+    osnapModes.append(AcDb::kOsModeEnd);
+    osnapModes.append(AcDb::kOsModeMid);
+    osnapModes.append(AcDb::kOsModeEnd);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::moveGripPointsAt(const AcDbIntArray& indices,
+                                            const AcGeVector3d& offset) {
+    if (indices.length() == 0)
+        return Acad::eOk;
+    assertWriteEnabled();
+    if (indices.length() > 1 || indices[0] == 0) {
+        m_center += offset;
+        return Acad::eOk;
+    }
+    if (indices[0] < 1 || indices[0] > 3)
+        return Acad::eOk;
+    AcGePoint3dArray points;
+    AcDbIntArray modes;
+    AcDbIntArray ids;
+    getGripPoints(points, modes, ids);
+    points[indices[0]] += offset;
+    const AcGePoint3d &start = points[1], &middle = points[2], &end = points[3];
+    if ((middle - start).crossProduct(end - start).isZeroLength())
+        return Acad::eOk;
+    const AcGeCircArc3d through(start, middle, end);
+    m_center = through.center();
+    m_radius = through.radius();
+    m_normal = through.normal();
+    m_startAngle = ovdb::planeAngle(m_normal, start - m_center);
+    m_endAngle = ovdb::planeAngle(m_normal, end - m_center);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getStretchPoints(AcGePoint3dArray& points) const {
+    assertReadEnabled();
+    const AcGeCircArc3d shape = arc();
+    points.append(shape.startPoint());
+    points.append(shape.endPoint());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::moveStretchPointsAt(const AcDbIntArray& indices,
+                                               const AcGeVector3d& offset) {
+    bool start = false;
+    bool end = false;
+    for (int i = 0; i < indices.length(); ++i) {
+        start = start || indices[i] == 0;
+        end = end || indices[i] == 1;
+    }
+    AcDbIntArray grips;
+    if (start && end)
+        grips.append(0);
+    else if (start || end)
+        grips.append(start ? 1 : 3);
+    return moveGripPointsAt(grips, offset);
+}
+
+Acad::ErrorStatus AcDbArc::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
+                                          const AcGePoint3d& pickPoint,
+                                          const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
+                                          AcGePoint3dArray& snaps, AcDbIntArray&) const {
+    ovdb::curveSnaps(arc(), mode, pickPoint, lastPoint, snaps);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                         AcGePoint3dArray& points, Adesk::GsMarker,
+                                         Adesk::GsMarker) const {
+    return ovdb::intersectCurves(this, other, type, points);
+}
+
+Acad::ErrorStatus AcDbArc::getStartParam(double& param) const {
+    param = startAngle();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getEndParam(double& param) const {
+    param = startAngle() + sweep();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getStartPoint(AcGePoint3d& point) const {
+    point = arc().startPoint();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getEndPoint(AcGePoint3d& point) const {
+    point = arc().endPoint();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getPointAtParam(double param, AcGePoint3d& point) const {
+    const AcGeCircArc3d shape = arc();
+    const double tolerance = 1e-10;
+    if (!(param >= m_startAngle - tolerance && param <= m_startAngle + sweep() + tolerance))
+        return Acad::eInvalidInput;
+    point = shape.evalPoint(param);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getParamAtPoint(const AcGePoint3d& point, double& param) const {
+    const AcGeCircArc3d shape = arc();
+    if (!shape.isOn(point))
+        return Acad::eInvalidInput;
+    double angle = ovdb::planeAngle(m_normal, point - m_center);
+    if (angle < m_startAngle)
+        angle += kTwoPi;
+    param = std::fmin(angle, m_startAngle + sweep());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
+                                             AcDbCurve*& projected) const {
+    return ovdb::projectCurve(arc(), plane, direction, this, projected);
+}
+
+Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writePoint3d(m_center);
+    filer->writeDouble(m_radius);
+    filer->writeDouble(m_thickness);
+    filer->writeVector3d(m_normal);
+    filer->writeDouble(m_startAngle);
+    filer->writeDouble(m_endAngle);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d center;
+    double radius = 0.0;
+    double thickness = 0.0;
+    AcGeVector3d normal;
+    double start = 0.0;
+    double end = 0.0;
+    filer->readPoint3d(&center);
+    filer->readDouble(&radius);
+    filer->readDouble(&thickness);
+    if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
+        return filer->filerStatus();
+    filer->readDouble(&start);
+    if (filer->readDouble(&end) != Acad::eOk)
+        return filer->filerStatus();
+    if (!isRadius(radius) || !std::isfinite(start) || !std::isfinite(end)) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return Acad::eDwgCorrupt;
+    }
+    m_center = center;
+    m_radius = radius;
+    m_thickness = thickness;
+    m_normal = normal;
+    m_startAngle = reduced(start);
+    m_endAngle = reduced(end);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbCircle"));
+    if (m_thickness != 0.0)
+        filer->writeItem(AcDb::kDxfThickness, m_thickness);
+    filer->writeItem(AcDb::kDxfXCoord, m_center);
+    filer->writeItem(AcDb::kDxfReal, m_radius);
+    if (m_normal != AcGeVector3d::kZAxis)
+        filer->writeItem(AcDb::kDxfNormalX, m_normal);
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbArc"));
+    filer->writeItem(50, m_startAngle);
+    filer->writeItem(51, m_endAngle);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d center;
+    double radius = 0.0;
+    double thickness = 0.0;
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    double angles[2] = {0.0, 0.0};
+    status = ovdb::dxfInSubclass(filer, _T("AcDbCircle"), [&](const resbuf& item) {
+        switch (item.restype) {
+        case AcDb::kDxfXCoord:
+            center = ovdb::pointOf(item);
+            return true;
+        case AcDb::kDxfReal:
+            radius = item.resval.rreal;
+            if (!isRadius(radius))
+                filer->setError(Acad::eBadDxfSequence, _T("bad radius of an arc"));
+            return true;
+        case AcDb::kDxfThickness:
+            thickness = item.resval.rreal;
+            return true;
+        case AcDb::kDxfNormalX:
+            ovdb::takeDxfNormal(filer, item, normal, _T("an arc"));
+            return true;
+        default:
+            return false;
+        }
+    });
+    if (status != Acad::eOk)
+        return status;
+    status = ovdb::dxfInSubclass(filer, _T("AcDbArc"), [&](const resbuf& item) {
+        if (item.restype != 50 && item.restype != 51)
+            return false;
+        angles[item.restype - 50] = item.resval.rreal;
+        if (!std::isfinite(item.resval.rreal))
+            filer->setError(Acad::eBadDxfSequence, _T("bad angle of an arc"));
+        return true;
+    });
+    if (status != Acad::eOk)
+        return status;
+    m_center = center;
+    m_radius = radius;
+    m_thickness = thickness;
+    m_normal = normal;
+    m_startAngle = reduced(angles[0]);
+    m_endAngle = reduced(angles[1]);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    assertReadEnabled();
+    plane = AcGePlane(m_center, m_normal);
+    planarity = AcDb::kPlanar;
+    return Acad::eOk;
+}

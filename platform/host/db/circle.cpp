@@ -1,0 +1,321 @@
+/* circle.cpp - the host's circle entity: geometry, drawing, listing, editing, snaps, the
+ * curve protocol and filing. */
+#include <cmath>
+
+#include "curve_geometry.h"
+#include "db_circle.h"
+#include "db_filer.h"
+#include "entity_filing.h"
+#include "entity_values.h"
+#include "gi_draw.h"
+#include "rx_define.h"
+#include "rx_host.h"
+
+namespace {
+const double kTwoPi = 6.28318530717958647692;
+
+AcRxObject* makeCircle() {
+    return new AcDbCircle;
+}
+
+bool isRadius(double radius) {
+    return std::isfinite(radius) && radius >= 0.0;
+}
+} // namespace
+
+OV_RX_DEFINE_MEMBERS(AcDbCircle, AcDbCurve, _T("CIRCLE"), makeCircle)
+
+AcDbCircle::AcDbCircle() = default;
+
+AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius)
+    : m_center(center), m_radius(std::isfinite(radius) ? std::fabs(radius) : 0.0) {
+    if (!normal.isZeroLength())
+        m_normal = normal.normal();
+}
+
+AcDbCircle::~AcDbCircle() = default;
+
+AcGePoint3d AcDbCircle::center() const {
+    assertReadEnabled();
+    return m_center;
+}
+
+Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) {
+    assertWriteEnabled();
+    m_center = center;
+    return Acad::eOk;
+}
+
+double AcDbCircle::radius() const {
+    assertReadEnabled();
+    return m_radius;
+}
+
+Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
+    if (!isRadius(radius))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_radius = radius;
+    return Acad::eOk;
+}
+
+AcGeVector3d AcDbCircle::normal() const {
+    assertReadEnabled();
+    return m_normal;
+}
+
+Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal) {
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_normal = normal.normal();
+    return Acad::eOk;
+}
+
+double AcDbCircle::thickness() const {
+    assertReadEnabled();
+    return m_thickness;
+}
+
+Acad::ErrorStatus AcDbCircle::setThickness(double thickness) {
+    assertWriteEnabled();
+    m_thickness = thickness;
+    return Acad::eOk;
+}
+
+double AcDbCircle::circumference() const {
+    assertReadEnabled();
+    return kTwoPi * m_radius;
+}
+
+bool AcDbCircle::worldDraw(AcGiWorldDraw* mode) {
+    assertReadEnabled();
+    if (mode->geometry().circle(m_center, m_radius, m_normal))
+        return true;
+    if (m_thickness != 0.0)
+        mode->geometry().circle(m_center + m_normal * m_thickness, m_radius, m_normal);
+    return true;
+}
+
+void AcDbCircle::list() const {
+    AcDbEntity::list();
+    ovdb::listPoint(_T("center point,"), m_center);
+    ovdb::listValue(_T("radius"), m_radius);
+    ovdb::listValue(_T("circumference"), kTwoPi * m_radius);
+    ovdb::listValue(_T("area"), kTwoPi / 2.0 * m_radius * m_radius);
+    if (m_thickness != 0.0)
+        ovdb::listValue(_T("Thickness"), m_thickness);
+}
+
+Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    AcDbExtents box;
+    ovdb::addArcExtents(box,
+                        AcGeEllipArc3d(ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi)));
+    if (m_thickness != 0.0) {
+        AcDbExtents raised = box;
+        raised.expandBy(m_normal * m_thickness);
+        box.addExt(raised);
+    }
+    extents = box;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& transform) {
+    if (!ovdb::keepsCircles(transform, m_normal))
+        return Acad::eNotApplicable;
+    assertWriteEnabled();
+    const AcGeVector3d xAxis = m_normal.perpVector();
+    const AcGeVector3d mappedX = transform * xAxis;
+    const AcGeVector3d mappedY = transform * m_normal.crossProduct(xAxis);
+    m_radius *= mappedX.length();
+    m_thickness *= (transform * m_normal).length();
+    m_normal = mappedX.crossProduct(mappedY).normal();
+    m_center.transformBy(transform);
+    return xDataTransformBy(transform);
+}
+
+Acad::ErrorStatus AcDbCircle::getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
+                                            AcDbIntArray&) const {
+    assertReadEnabled();
+    points.append(m_center);
+    osnapModes.append(AcDb::kOsModeCen);
+    const AcGeCircArc3d arc = ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi);
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+        points.append(arc.evalPoint(quadrant * kTwoPi / 4.0));
+        osnapModes.append(AcDb::kOsModeQuad);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::moveGripPointsAt(const AcDbIntArray& indices,
+                                               const AcGeVector3d& offset) {
+    if (indices.length() == 0)
+        return Acad::eOk;
+    assertWriteEnabled();
+    if (indices.length() > 1 || indices[0] == 0) {
+        m_center += offset;
+        return Acad::eOk;
+    }
+    if (indices[0] < 1 || indices[0] > 4)
+        return Acad::eOk;
+    const AcGeCircArc3d arc = ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi);
+    const AcGePoint3d moved = arc.evalPoint((indices[0] - 1) * kTwoPi / 4.0) + offset;
+    const double distance = moved.distanceTo(m_center);
+    if (distance > 1e-5)
+        m_radius = distance;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
+                                             const AcGePoint3d& pickPoint,
+                                             const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
+                                             AcGePoint3dArray& snaps, AcDbIntArray&) const {
+    assertReadEnabled();
+    ovdb::curveSnaps(ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi), mode, pickPoint,
+                     lastPoint, snaps);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                            AcGePoint3dArray& points, Adesk::GsMarker,
+                                            Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
+}
+
+Acad::ErrorStatus AcDbCircle::getStartParam(double& param) const {
+    param = 0.0;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::getEndParam(double& param) const {
+    param = kTwoPi;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::getStartPoint(AcGePoint3d& point) const {
+    return getPointAtParam(0.0, point);
+}
+
+Acad::ErrorStatus AcDbCircle::getEndPoint(AcGePoint3d& point) const {
+    return getPointAtParam(0.0, point);
+}
+
+Acad::ErrorStatus AcDbCircle::getPointAtParam(double param, AcGePoint3d& point) const {
+    assertReadEnabled();
+    if (!std::isfinite(param))
+        return Acad::eInvalidInput;
+    point = ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi).evalPoint(param);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::getParamAtPoint(const AcGePoint3d& point, double& param) const {
+    assertReadEnabled();
+    const AcGeCircArc3d arc = ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi);
+    if (!arc.isOn(point))
+        return Acad::eInvalidInput;
+    param = ovdb::planeAngle(m_normal, point - m_center);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::getProjectedCurve(const AcGePlane& plane,
+                                                const AcGeVector3d& direction,
+                                                AcDbCurve*& projected) const {
+    assertReadEnabled();
+    return ovdb::projectCurve(ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi), plane,
+                              direction, this, projected);
+}
+
+Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writePoint3d(m_center);
+    filer->writeDouble(m_radius);
+    filer->writeDouble(m_thickness);
+    filer->writeVector3d(m_normal);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d center;
+    double radius = 0.0;
+    double thickness = 0.0;
+    AcGeVector3d normal;
+    filer->readPoint3d(&center);
+    filer->readDouble(&radius);
+    filer->readDouble(&thickness);
+    if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
+        return filer->filerStatus();
+    if (!isRadius(radius)) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return Acad::eDwgCorrupt;
+    }
+    m_center = center;
+    m_radius = radius;
+    m_thickness = thickness;
+    m_normal = normal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbCircle"));
+    if (m_thickness != 0.0)
+        filer->writeItem(AcDb::kDxfThickness, m_thickness);
+    filer->writeItem(AcDb::kDxfXCoord, m_center);
+    filer->writeItem(AcDb::kDxfReal, m_radius);
+    if (m_normal != AcGeVector3d::kZAxis)
+        filer->writeItem(AcDb::kDxfNormalX, m_normal);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d center;
+    double radius = 0.0;
+    double thickness = 0.0;
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    status = ovdb::dxfInSubclass(filer, _T("AcDbCircle"), [&](const resbuf& item) {
+        switch (item.restype) {
+        case AcDb::kDxfXCoord:
+            center = ovdb::pointOf(item);
+            return true;
+        case AcDb::kDxfReal:
+            radius = item.resval.rreal;
+            if (!isRadius(radius))
+                filer->setError(Acad::eBadDxfSequence, _T("bad radius of a circle"));
+            return true;
+        case AcDb::kDxfThickness:
+            thickness = item.resval.rreal;
+            return true;
+        case AcDb::kDxfNormalX:
+            ovdb::takeDxfNormal(filer, item, normal, _T("a circle"));
+            return true;
+        default:
+            return false;
+        }
+    });
+    if (status != Acad::eOk)
+        return status;
+    m_center = center;
+    m_radius = radius;
+    m_thickness = thickness;
+    m_normal = normal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    assertReadEnabled();
+    plane = AcGePlane(m_center, m_normal);
+    planarity = AcDb::kPlanar;
+    return Acad::eOk;
+}

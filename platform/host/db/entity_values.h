@@ -1,0 +1,33 @@
+/* entity_values.h - values shared by the host's entity classes' filing and listing: points
+ * and normals out of filer items, and the lines of an entity listing. */
+#pragma once
+
+#include "AcGePoint3d.h"
+#include "db_dxffiler.h"
+
+namespace ovdb {
+
+/* The point or vector of a point-valued item. */
+inline AcGePoint3d pointOf(const resbuf& item) {
+    return AcGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+}
+inline AcGeVector3d vectorOf(const resbuf& item) {
+    return AcGeVector3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+}
+
+/* Takes a normal from a DXF item as its unit vector; a zero normal sets eBadDxfSequence on
+ * the filer ("zero normal of <what>") and leaves normal unchanged. */
+void takeDxfNormal(AcDbDxfFiler* filer, const resbuf& item, AcGeVector3d& normal,
+                   const TCHAR* what);
+
+/* Reads a vector that must not be zero, as its unit vector; a zero one sets eDwgCorrupt on
+ * the filer. Answers the filer's status (normal unchanged on failure). */
+Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal);
+
+/* Prints one line of an entity listing: the label right-aligned after the indentation,
+ * then the point's coordinates. */
+void listPoint(const TCHAR* label, const AcGePoint3d& point);
+/* Prints one line of an entity listing: the label, then the value with four decimals. */
+void listValue(const TCHAR* label, double value);
+
+} // namespace ovdb

@@ -1,0 +1,125 @@
+/* db_polyline2d.h - the host's 2D polyline: vertices in the plane of a normal at an
+ * elevation, joined by straight or bulged (circular) segments (the simple type), or, for
+ * the quadratic type, the quadratic B-spline that the vertices control. The polyline owns
+ * its vertices; their positions are in the plane's coordinates (the arbitrary-axis rule),
+ * the elevation giving z. Its parameter is whole at the points of the drawn path (the
+ * vertices of a simple polyline). */
+#pragma once
+
+#include <vector>
+
+#include "db_curve.h"
+#include "db_vertex.h"
+
+namespace AcDb {
+/* Curve and cubic fitting are not built: polylines refuse those types. */
+enum Poly2dType {
+    k2dSimplePoly = 0,
+    k2dFitCurvePoly = 1,
+    k2dQuadSplinePoly = 2,
+    k2dCubicSplinePoly = 3
+};
+} // namespace AcDb
+
+class OV_HOST_API AcDb2dPolyline : public AcDbCurve {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDb2dPolyline);
+    /* Simple, open, no vertices, normal +z, elevation 0. */
+    AcDb2dPolyline();
+    /* One vertex per point (its x and y; the elevation gives z), each with the default
+     * widths and the bulge of the same index (0 where bulges is null or shorter). */
+    AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices, double elevation = 0.0,
+                   bool closed = false, double defaultStartWidth = 0.0,
+                   double defaultEndWidth = 0.0, const AcGeDoubleArray* bulges = nullptr);
+    ~AcDb2dPolyline() override;
+    AcDb2dPolyline(const AcDb2dPolyline&) = delete;
+    AcDb2dPolyline& operator=(const AcDb2dPolyline&) = delete;
+
+    /* Takes the vertex (the polyline owns it from now on; it takes the polyline's
+     * properties). eInvalidInput for null or a vertex in a database (not taken). */
+    Acad::ErrorStatus appendVertex(AcDb2dVertex* vertex);
+    /* The vertices in order, for reading (the DXF file writes them after the polyline);
+     * vertexAt answers null outside 0 .. numVerts() - 1. Vertices carry the polyline's
+     * properties: they take them when appended, handed out and filed. */
+    int numVerts() const;
+    const AcDb2dVertex* vertexAt(int index) const;
+    /* The world point of a vertex of this polyline. */
+    AcGePoint3d vertexPosition(const AcDb2dVertex& vertex) const;
+
+    AcDb::Poly2dType polyType() const;
+    /* eInvalidInput for a type that is neither simple nor quadratic. */
+    Acad::ErrorStatus setPolyType(AcDb::Poly2dType type);
+    bool isClosed() const override;
+    Acad::ErrorStatus makeClosed();
+    Acad::ErrorStatus makeOpen();
+    double elevation() const;
+    Acad::ErrorStatus setElevation(double elevation);
+    AcGeVector3d normal() const;
+    /* eInvalidInput (unchanged) for a zero normal. */
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    double thickness() const;
+    Acad::ErrorStatus setThickness(double thickness);
+    double defaultStartWidth() const;
+    double defaultEndWidth() const;
+
+    /* Draws the path: straight runs as polylines, bulged segments as arcs. */
+    bool worldDraw(AcGiWorldDraw* mode) override;
+    void list() const override;
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    /* eNotApplicable (unchanged) for a transform that does not keep circles in the plane
+     * (bulges would stop being circular). */
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
+    /* The segments of the path as new lines and arcs (in no database, owned by the
+     * caller). */
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
+    /* Grips and stretch points: the vertices (world points); moving one moves that
+     * vertex within the plane. */
+    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
+                                    AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
+                                       const AcGeVector3d& offset) override;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
+                                     AcDbIntArray& geomIds) const override;
+
+    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
+     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
+     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
+     * ellipses to their full lines and turns. */
+    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
+                                    Adesk::GsMarker otherMarker = 0) const override;
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
+    /* A simple 3D polyline through the projected points of the path (arcs sampled within
+     * a thousandth of their radius). */
+    Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
+                                        AcDbCurve*& projected) const override;
+
+    /* Filing after the curve part: DWG type, closed flag, elevation, normal, thickness,
+     * widths, vertex count and vertices; DXF 100 "AcDb2dPolyline", 10 (0,0,elevation), 39
+     * thickness, 70 flags (1 closed, 4 spline fitted), 40 and 41 default widths, 75 curve
+     * type (5 quadratic), 210 normal. The DXF record holds no vertices (VERTEX records
+     * follow it in the file); a 66 group of older files is read over. */
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+private:
+    void clearVertices();
+
+    std::vector<AcDb2dVertex*> m_vertices;
+    AcDb::Poly2dType m_type = AcDb::k2dSimplePoly;
+    bool m_closed = false;
+    double m_elevation = 0.0;
+    AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
+    double m_thickness = 0.0;
+    double m_startWidth = 0.0;
+    double m_endWidth = 0.0;
+};

@@ -1,0 +1,112 @@
+/* db_text.h - the host's single-line text entity: a string at a position in the plane of a
+ * normal, along a rotation from the plane's x axis, with a height, a width factor and an
+ * oblique angle. Its box takes each character as a cell of the height by the height times
+ * the width factor. */
+#pragma once
+
+#include <string>
+
+#include "db_entity.h"
+
+namespace AcDb {
+enum TextHorzMode {
+    kTextLeft = 0,
+    kTextCenter = 1,
+    kTextRight = 2,
+    kTextAlign = 3,
+    kTextMid = 4,
+    kTextFit = 5
+};
+enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
+} // namespace AcDb
+
+class OV_HOST_API AcDbText : public AcDbEntity {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbText);
+    /* An empty text at the origin, height 0, width factor 1. */
+    AcDbText();
+    /* A null text is taken as empty. */
+    AcDbText(const AcGePoint3d& position, const TCHAR* text, double height = 0.0,
+             double rotation = 0.0);
+    ~AcDbText() override;
+
+    AcGePoint3d position() const;
+    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    /* The second alignment point, used by alignments other than left and baseline. */
+    AcGePoint3d alignmentPoint() const;
+    Acad::ErrorStatus setAlignmentPoint(const AcGePoint3d& point);
+    /* The text as a new copy (malloc; the caller frees it). */
+    TCHAR* textString() const;
+    /* The text itself, valid while the entity is unchanged. */
+    const TCHAR* textStringConst() const;
+    /* A null text answers eInvalidInput. */
+    Acad::ErrorStatus setTextString(const TCHAR* text);
+    double height() const;
+    /* eInvalidInput for a negative or non-finite height. */
+    Acad::ErrorStatus setHeight(double height);
+    double rotation() const;
+    Acad::ErrorStatus setRotation(double angle);
+    double widthFactor() const;
+    /* eInvalidInput for a factor of 0 or below. */
+    Acad::ErrorStatus setWidthFactor(double factor);
+    double oblique() const;
+    Acad::ErrorStatus setOblique(double angle);
+    double thickness() const;
+    Acad::ErrorStatus setThickness(double thickness);
+    AcGeVector3d normal() const;
+    /* eInvalidInput (unchanged) for a zero normal. */
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    AcDb::TextHorzMode horizontalMode() const;
+    Acad::ErrorStatus setHorizontalMode(AcDb::TextHorzMode mode);
+    AcDb::TextVertMode verticalMode() const;
+    Acad::ErrorStatus setVerticalMode(AcDb::TextVertMode mode);
+
+    /* Draws the text primitive at the position. */
+    bool worldDraw(AcGiWorldDraw* mode) override;
+    void list() const override;
+    /* The box of the text's cells (see the file header). */
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    /* Moves the points; the direction and height follow the transform. A mirror keeps the
+     * text readable: the image of its up direction stays up and the text runs against the
+     * image of its direction. eNotApplicable for a singular transform. */
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
+    /* Grips: the position (insertion snap). */
+    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
+                                    AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
+                                       const AcGeVector3d& offset) override;
+    /* Insertion snap at the position. */
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
+                                     AcDbIntArray& geomIds) const override;
+
+    /* Filing after the entity part: DWG every field; DXF 100 "AcDbText", 39 thickness, 10
+     * position, 40 height, 1 text, 50 rotation, 41 width factor, 51 oblique (radians, as all
+     * angles in the filer), 72 horizontal mode, 11 alignment point, 210 normal, then 100
+     * "AcDbText" again and 73 vertical mode; defaults are left out. Bad values (zero
+     * normal, negative height, a width factor of 0 or below, unknown modes) are refused
+     * (eBadDxfSequence; DWG eDwgCorrupt). Style names (7) and generation flags (71) of
+     * other writers are read over. */
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+private:
+    /* The unit direction along the baseline and up the characters. */
+    AcGeVector3d direction() const;
+    AcGeVector3d upDirection() const;
+
+    AcGePoint3d m_position;
+    AcGePoint3d m_alignment;
+    std::basic_string<TCHAR> m_text;
+    double m_height = 0.0;
+    double m_rotation = 0.0;
+    double m_widthFactor = 1.0;
+    double m_oblique = 0.0;
+    double m_thickness = 0.0;
+    AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
+    AcDb::TextHorzMode m_horizontal = AcDb::kTextLeft;
+    AcDb::TextVertMode m_vertical = AcDb::kTextBase;
+};

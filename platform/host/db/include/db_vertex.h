@@ -1,0 +1,100 @@
+/* db_vertex.h - the vertices of the host's 2D and 3D polylines. A polyline owns its
+ * vertices (appendVertex); each is an entity of its own for the DXF file, where the VERTEX
+ * records follow their POLYLINE record. */
+#pragma once
+
+#include "db_entity.h"
+
+namespace AcDb {
+enum Vertex2dType { k2dVertex = 0, k2dSplineCtlVertex = 1, k2dSplineFitVertex = 2 };
+enum Vertex3dType { k3dSimpleVertex = 0, k3dControlVertex = 1, k3dFitVertex = 2 };
+} // namespace AcDb
+
+class OV_HOST_API AcDbVertex : public AcDbEntity {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbVertex);
+    ~AcDbVertex() override;
+
+    /* Filing after the entity part: DXF 100 "AcDbVertex" (the class's own groups follow). */
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+protected:
+    AcDbVertex();
+};
+
+/* A vertex of a 3D polyline: a world point. (The DXF readers of both vertices read over
+ * the groups of other writers they do not keep: 50 tangents, 91 vertex ids.) */
+class OV_HOST_API AcDb3dPolylineVertex : public AcDbVertex {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDb3dPolylineVertex);
+    AcDb3dPolylineVertex();
+    explicit AcDb3dPolylineVertex(const AcGePoint3d& position);
+    ~AcDb3dPolylineVertex() override;
+
+    AcGePoint3d position() const;
+    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    AcDb::Vertex3dType vertexType() const;
+    Acad::ErrorStatus setVertexType(AcDb::Vertex3dType type);
+
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
+
+    /* DWG position, type; DXF (after 100 "AcDbVertex") 100 "AcDb3dPolylineVertex", 10
+     * position, 70 flags (32 for a 3D vertex, 16 for a control vertex, 8 for a fit one). */
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+private:
+    AcGePoint3d m_position;
+    AcDb::Vertex3dType m_type = AcDb::k3dSimpleVertex;
+};
+
+/* A vertex of a 2D polyline: a point in the polyline's plane (x and y in its plane's
+ * coordinates; the polyline's elevation gives z), the widths of the segment that starts
+ * here and its bulge (the tangent of a quarter of the included angle of the arc to the
+ * next vertex, positive counter-clockwise). */
+class OV_HOST_API AcDb2dVertex : public AcDbVertex {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDb2dVertex);
+    AcDb2dVertex();
+    AcDb2dVertex(const AcGePoint3d& position, double bulge = 0.0, double startWidth = 0.0,
+                 double endWidth = 0.0);
+    ~AcDb2dVertex() override;
+
+    AcGePoint3d position() const;
+    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    double bulge() const;
+    /* eInvalidInput for a non-finite bulge. */
+    Acad::ErrorStatus setBulge(double bulge);
+    double startWidth() const;
+    Acad::ErrorStatus setStartWidth(double width);
+    double endWidth() const;
+    Acad::ErrorStatus setEndWidth(double width);
+    AcDb::Vertex2dType vertexType() const;
+    Acad::ErrorStatus setVertexType(AcDb::Vertex2dType type);
+
+    /* DWG position, bulge, widths, type; DXF (after 100 "AcDbVertex") 100 "AcDb2dVertex",
+     * 10 position, 40 start width, 41 end width, 42 bulge (each when not 0), 70 flags (16
+     * for a control vertex, 8 for a fit one). */
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+private:
+    AcGePoint3d m_position;
+    double m_bulge = 0.0;
+    double m_startWidth = 0.0;
+    double m_endWidth = 0.0;
+    AcDb::Vertex2dType m_type = AcDb::k2dVertex;
+};
+
+/* The end of a polyline's vertices in the DXF file (SEQEND); it has no data of its own. */
+class OV_HOST_API AcDbSequenceEnd : public AcDbEntity {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbSequenceEnd);
+    AcDbSequenceEnd();
+    ~AcDbSequenceEnd() override;
+};

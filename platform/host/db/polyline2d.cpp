@@ -1,0 +1,516 @@
+/* polyline2d.cpp - the host's 2D polyline: vertices, bulged segments, drawing, editing,
+ * the curve protocol and filing. */
+#include "db_polyline2d.h"
+
+#include <cmath>
+
+#include "AcGePolyline3d.h"
+#include "curve_geometry.h"
+#include "db_filer.h"
+#include "entity_filing.h"
+#include "entity_values.h"
+#include "gi_draw.h"
+#include "polyline_segments.h"
+#include "rx_define.h"
+#include "rx_host.h"
+
+namespace {
+
+AcRxObject* make2dPolyline() {
+    return new AcDb2dPolyline;
+}
+
+const int kSpanPoints = 8;
+const Adesk::Int16 kClosedFlag = 1;
+const Adesk::Int16 kSplineFlag = 4;
+const Adesk::Int16 kQuadCurve = 5;
+
+/* The segment from one world point to the next with a bulge, in the plane of normal: a
+ * line for no bulge, else the arc turning by 4 atan(bulge) (counter-clockwise about the
+ * normal for a positive bulge). Null for coincident points. */
+AcGeCurve3d* bulgedSegment(const AcGePoint3d& from, const AcGePoint3d& to, double bulge,
+                           const AcGeVector3d& normal) {
+    if (from.isEqualTo(to))
+        return nullptr;
+    if (bulge == 0.0)
+        return new AcGeLineSeg3d(from, to);
+    const AcGeVector3d chord = to - from;
+    const double half = chord.length() / 2.0;
+    const AcGeVector3d left = normal.crossProduct(chord).normal();
+    // The centre lies off the chord's middle by half * (1 - b^2) / (2 b), to the left for a
+    // positive bulge.
+    const AcGePoint3d center =
+        from + chord * 0.5 + left * (half * (1.0 - bulge * bulge) / (2.0 * bulge));
+    const double radius = half * (1.0 + bulge * bulge) / (2.0 * std::fabs(bulge));
+    const double sweep = 4.0 * std::atan(std::fabs(bulge));
+    return new AcGeCircArc3d(center, bulge > 0.0 ? normal : -normal, from - center, radius, 0.0,
+                             sweep);
+}
+
+} // namespace
+
+OV_RX_DEFINE_MEMBERS(AcDb2dPolyline, AcDbCurve, _T("POLYLINE"), make2dPolyline)
+
+AcDb2dPolyline::AcDb2dPolyline() = default;
+
+AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices,
+                               double elevation, bool closed, double defaultStartWidth,
+                               double defaultEndWidth, const AcGeDoubleArray* bulges)
+    : m_closed(closed), m_elevation(elevation), m_startWidth(defaultStartWidth),
+      m_endWidth(defaultEndWidth) {
+    setPolyType(type);
+    for (int i = 0; i < vertices.length(); ++i) {
+        const double bulge = bulges != nullptr && i < bulges->length() ? (*bulges)[i] : 0.0;
+        const AcGePoint3d flat(vertices[i].x, vertices[i].y, 0.0);
+        appendVertex(new AcDb2dVertex(flat, bulge, defaultStartWidth, defaultEndWidth));
+    }
+}
+
+AcDb2dPolyline::~AcDb2dPolyline() {
+    clearVertices();
+}
+
+void AcDb2dPolyline::clearVertices() {
+    for (AcDb2dVertex* vertex : m_vertices)
+        delete vertex;
+    m_vertices.clear();
+}
+
+Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDb2dVertex* vertex) {
+    if (vertex == nullptr || !vertex->objectId().isNull())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    vertex->setPropertiesFrom(this);
+    m_vertices.push_back(vertex);
+    return Acad::eOk;
+}
+
+int AcDb2dPolyline::numVerts() const {
+    assertReadEnabled();
+    return (int)m_vertices.size();
+}
+
+const AcDb2dVertex* AcDb2dPolyline::vertexAt(int index) const {
+    assertReadEnabled();
+    if (index < 0 || index >= (int)m_vertices.size())
+        return nullptr;
+    // The vertex is handed out with the polyline's present properties.
+    m_vertices[index]->setPropertiesFrom(this);
+    return m_vertices[index];
+}
+
+AcGePoint3d AcDb2dPolyline::vertexPosition(const AcDb2dVertex& vertex) const {
+    assertReadEnabled();
+    const AcGePoint3d local = vertex.position();
+    return AcGeMatrix3d::planeToWorld(m_normal) * AcGePoint3d(local.x, local.y, m_elevation);
+}
+
+AcDb::Poly2dType AcDb2dPolyline::polyType() const {
+    assertReadEnabled();
+    return m_type;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) {
+    if (type != AcDb::k2dSimplePoly && type != AcDb::k2dQuadSplinePoly)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_type = type;
+    return Acad::eOk;
+}
+
+bool AcDb2dPolyline::isClosed() const {
+    assertReadEnabled();
+    return m_closed;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::makeClosed() {
+    assertWriteEnabled();
+    m_closed = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
+    assertWriteEnabled();
+    m_closed = false;
+    return Acad::eOk;
+}
+
+double AcDb2dPolyline::elevation() const {
+    assertReadEnabled();
+    return m_elevation;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) {
+    assertWriteEnabled();
+    m_elevation = elevation;
+    return Acad::eOk;
+}
+
+AcGeVector3d AcDb2dPolyline::normal() const {
+    assertReadEnabled();
+    return m_normal;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal) {
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_normal = normal.normal();
+    return Acad::eOk;
+}
+
+double AcDb2dPolyline::thickness() const {
+    assertReadEnabled();
+    return m_thickness;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::setThickness(double thickness) {
+    assertWriteEnabled();
+    m_thickness = thickness;
+    return Acad::eOk;
+}
+
+double AcDb2dPolyline::defaultStartWidth() const {
+    assertReadEnabled();
+    return m_startWidth;
+}
+
+double AcDb2dPolyline::defaultEndWidth() const {
+    assertReadEnabled();
+    return m_endWidth;
+}
+
+namespace {
+
+/* The path of a 2D polyline as segments. */
+ovdb::Segments pathOf(const AcDb2dPolyline& polyline, const std::vector<AcDb2dVertex*>& vertices,
+                      AcDb::Poly2dType type, bool closed, const AcGeVector3d& normal) {
+    AcGePoint3dArray points;
+    for (const AcDb2dVertex* vertex : vertices)
+        points.append(polyline.vertexPosition(*vertex));
+    if (type == AcDb::k2dQuadSplinePoly)
+        return ovdb::chainSegments(ovdb::quadraticFit(points, closed, kSpanPoints), false);
+    ovdb::Segments segments;
+    const int count = points.length();
+    const int last = closed ? count : count - 1;
+    for (int i = 0; i < last && count > 1; ++i) {
+        AcGeCurve3d* segment =
+            bulgedSegment(points[i], points[(i + 1) % count], vertices[i]->bulge(), normal);
+        if (segment != nullptr)
+            segments.emplace_back(segment);
+    }
+    return segments;
+}
+
+} // namespace
+
+bool AcDb2dPolyline::worldDraw(AcGiWorldDraw* mode) {
+    assertReadEnabled();
+    ovdb::drawSegments(pathOf(*this, m_vertices, m_type, m_closed, m_normal), mode->geometry(),
+                       &m_normal);
+    return true;
+}
+
+void AcDb2dPolyline::list() const {
+    AcDbEntity::list();
+    ovrx_print(m_closed ? _T("                  Closed\n") : _T("                  Open\n"));
+    for (const AcDb2dVertex* vertex : m_vertices) {
+        ovdb::listPoint(_T("at point,"), vertexPosition(*vertex));
+        if (vertex->bulge() != 0.0)
+            ovdb::listValue(_T("bulge"), vertex->bulge());
+    }
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    if (m_vertices.empty())
+        return Acad::eInvalidExtents;
+    AcDbExtents box;
+    for (const AcDb2dVertex* vertex : m_vertices)
+        box.addPoint(vertexPosition(*vertex));
+    AcDbExtents path;
+    if (ovdb::segmentsExtents(pathOf(*this, m_vertices, m_type, m_closed, m_normal), path) ==
+        Acad::eOk)
+        box.addExt(path);
+    extents = box;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& transform) {
+    if (!ovdb::keepsCircles(transform, m_normal))
+        return Acad::eNotApplicable;
+    assertWriteEnabled();
+    const AcGeVector3d xAxis = m_normal.perpVector();
+    const AcGeVector3d mappedX = transform * xAxis;
+    const AcGeVector3d mappedY = transform * m_normal.crossProduct(xAxis);
+    const double scale = mappedX.length();
+    std::vector<AcGePoint3d> world;
+    for (const AcDb2dVertex* vertex : m_vertices)
+        world.push_back(transform * vertexPosition(*vertex));
+    m_thickness *= (transform * m_normal).length();
+    // Arcs turning counter-clockwise about the normal turn so about the image of the
+    // plane's axes, also under a mirror: the bulges keep their sign.
+    m_normal = mappedX.crossProduct(mappedY).normal();
+    const AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(m_normal);
+    for (size_t i = 0; i < m_vertices.size(); ++i) {
+        const AcGePoint3d local = toPlane * world[i];
+        m_elevation = local.z;
+        m_vertices[i]->setPosition(AcGePoint3d(local.x, local.y, 0.0));
+        m_vertices[i]->setStartWidth(m_vertices[i]->startWidth() * scale);
+        m_vertices[i]->setEndWidth(m_vertices[i]->endWidth() * scale);
+    }
+    m_startWidth *= scale;
+    m_endWidth *= scale;
+    return xDataTransformBy(transform);
+}
+
+Acad::ErrorStatus AcDb2dPolyline::explode(AcDbVoidPtrArray& entities) const {
+    assertReadEnabled();
+    ovdb::explodeSegments(pathOf(*this, m_vertices, m_type, m_closed, m_normal), this, entities);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
+                                                AcDbIntArray&) const {
+    assertReadEnabled();
+    for (const AcDb2dVertex* vertex : m_vertices) {
+        points.append(vertexPosition(*vertex));
+        osnapModes.append(AcDb::kOsModeEnd);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::moveGripPointsAt(const AcDbIntArray& indices,
+                                                   const AcGeVector3d& offset) {
+    assertWriteEnabled();
+    const AcGeVector3d local = AcGeMatrix3d::worldToPlane(m_normal) * offset;
+    for (int i = 0; i < indices.length(); ++i) {
+        if (indices[i] >= 0 && indices[i] < (int)m_vertices.size()) {
+            AcDb2dVertex* vertex = m_vertices[indices[i]];
+            vertex->setPosition(vertex->position() + AcGeVector3d(local.x, local.y, 0.0));
+        }
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
+                                                 const AcGePoint3d& pickPoint,
+                                                 const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
+                                                 AcGePoint3dArray& snaps, AcDbIntArray&) const {
+    assertReadEnabled();
+    ovdb::segmentsSnaps(pathOf(*this, m_vertices, m_type, m_closed, m_normal), mode, pickPoint,
+                        lastPoint, snaps);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getStartParam(double& param) const {
+    param = 0.0;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getEndParam(double& param) const {
+    assertReadEnabled();
+    param = (double)pathOf(*this, m_vertices, m_type, m_closed, m_normal).size();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getStartPoint(AcGePoint3d& point) const {
+    return getPointAtParam(0.0, point);
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getEndPoint(AcGePoint3d& point) const {
+    double end = 0.0;
+    getEndParam(end);
+    return getPointAtParam(end, point);
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getPointAtParam(double param, AcGePoint3d& point) const {
+    assertReadEnabled();
+    return ovdb::segmentsPointAtParam(pathOf(*this, m_vertices, m_type, m_closed, m_normal), param,
+                                      point)
+               ? Acad::eOk
+               : Acad::eInvalidInput;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getParamAtPoint(const AcGePoint3d& point, double& param) const {
+    assertReadEnabled();
+    return ovdb::segmentsParamAtPoint(pathOf(*this, m_vertices, m_type, m_closed, m_normal), point,
+                                      param)
+               ? Acad::eOk
+               : Acad::eInvalidInput;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::getProjectedCurve(const AcGePlane& plane,
+                                                    const AcGeVector3d& direction,
+                                                    AcDbCurve*& projected) const {
+    assertReadEnabled();
+    projected = nullptr;
+    AcGePoint3dArray points;
+    for (const auto& segment : pathOf(*this, m_vertices, m_type, m_closed, m_normal)) {
+        AcGeInterval interval;
+        segment->getInterval(interval);
+        AcGePoint3dArray sampled;
+        AcGeDoubleArray params;
+        const double tolerance = segment->type() == AcGe::kCircArc3d
+                                     ? static_cast<const AcGeCircArc3d&>(*segment).radius() * 1e-3
+                                     : 1.0;
+        segment->getSamplePoints(interval.lowerBound(), interval.upperBound(), tolerance, sampled,
+                                 params);
+        for (int i = points.length() == 0 ? 0 : 1; i < sampled.length(); ++i)
+            points.append(sampled[i]);
+    }
+    if (points.length() < 2)
+        return Acad::eInvalidInput;
+    return ovdb::projectCurve(AcGePolyline3d(points), plane, direction, this, projected);
+}
+
+Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeInt16((Adesk::Int16)m_type);
+    filer->writeBool(m_closed);
+    filer->writeDouble(m_elevation);
+    filer->writeVector3d(m_normal);
+    filer->writeDouble(m_thickness);
+    filer->writeDouble(m_startWidth);
+    filer->writeDouble(m_endWidth);
+    filer->writeUInt32((Adesk::UInt32)m_vertices.size());
+    for (AcDb2dVertex* vertex : m_vertices) {
+        vertex->setPropertiesFrom(this);
+        if (vertex->dwgOutFields(filer) != Acad::eOk)
+            break;
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    Adesk::Int16 type = 0;
+    bool closed = false;
+    double elevation = 0.0;
+    AcGeVector3d normal;
+    double values[3] = {0.0, 0.0, 0.0};
+    Adesk::UInt32 count = 0;
+    filer->readInt16(&type);
+    filer->readBool(&closed);
+    filer->readDouble(&elevation);
+    if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
+        return filer->filerStatus();
+    for (double& value : values)
+        filer->readDouble(&value);
+    if (filer->readUInt32(&count) != Acad::eOk)
+        return filer->filerStatus();
+    if (type != AcDb::k2dSimplePoly && type != AcDb::k2dQuadSplinePoly) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return Acad::eDwgCorrupt;
+    }
+    if (!filer->hasRoomFor(count, 3 * sizeof(double)))
+        return filer->filerStatus();
+    std::vector<AcDb2dVertex*> vertices;
+    for (Adesk::UInt32 i = 0; i < count; ++i) {
+        auto* vertex = new AcDb2dVertex;
+        vertices.push_back(vertex);
+        if (vertex->dwgInFields(filer) != Acad::eOk)
+            break;
+    }
+    if (filer->filerStatus() != Acad::eOk) {
+        for (AcDb2dVertex* vertex : vertices)
+            delete vertex;
+        return filer->filerStatus();
+    }
+    clearVertices();
+    m_vertices = vertices;
+    m_type = (AcDb::Poly2dType)type;
+    m_closed = closed;
+    m_elevation = elevation;
+    m_normal = normal;
+    m_thickness = values[0];
+    m_startWidth = values[1];
+    m_endWidth = values[2];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDb2dPolyline"));
+    filer->writeItem(AcDb::kDxfXCoord, AcGePoint3d(0.0, 0.0, m_elevation));
+    if (m_thickness != 0.0)
+        filer->writeItem(AcDb::kDxfThickness, m_thickness);
+    Adesk::Int16 flags = 0;
+    if (m_closed)
+        flags |= kClosedFlag;
+    if (m_type == AcDb::k2dQuadSplinePoly)
+        flags |= kSplineFlag;
+    filer->writeItem(AcDb::kDxfInt16, flags);
+    if (m_startWidth != 0.0)
+        filer->writeItem(AcDb::kDxfReal, m_startWidth);
+    if (m_endWidth != 0.0)
+        filer->writeItem(AcDb::kDxfReal + 1, m_endWidth);
+    if (m_type == AcDb::k2dQuadSplinePoly)
+        filer->writeItem(AcDb::kDxfInt16 + 5, kQuadCurve);
+    if (m_normal != AcGeVector3d::kZAxis)
+        filer->writeItem(AcDb::kDxfNormalX, m_normal);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    double elevation = 0.0;
+    double thickness = 0.0;
+    Adesk::Int16 flags = 0;
+    Adesk::Int16 curve = 0;
+    double widths[2] = {0.0, 0.0};
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    status = ovdb::dxfInSubclass(filer, _T("AcDb2dPolyline"), [&](const resbuf& item) {
+        switch (item.restype) {
+        case AcDb::kDxfXCoord:
+            elevation = item.resval.rpoint[2];
+            return true;
+        case AcDb::kDxfThickness:
+            thickness = item.resval.rreal;
+            return true;
+        case AcDb::kDxfInt16:
+            flags = item.resval.rint;
+            return true;
+        case AcDb::kDxfInt16 + 5:
+            curve = item.resval.rint;
+            return true;
+        case AcDb::kDxfReal:
+        case AcDb::kDxfReal + 1:
+            widths[item.restype - AcDb::kDxfReal] = item.resval.rreal;
+            return true;
+        case AcDb::kDxfNormalX:
+            ovdb::takeDxfNormal(filer, item, normal, _T("a polyline"));
+            return true;
+        case 66: // the vertices-follow flag of older files: read over
+            return true;
+        default:
+            return false;
+        }
+    });
+    if (status != Acad::eOk)
+        return status;
+    m_elevation = elevation;
+    m_thickness = thickness;
+    m_closed = (flags & kClosedFlag) != 0;
+    m_type = (flags & kSplineFlag) != 0 && curve == kQuadCurve ? AcDb::k2dQuadSplinePoly
+                                                               : AcDb::k2dSimplePoly;
+    m_startWidth = widths[0];
+    m_endWidth = widths[1];
+    m_normal = normal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                                AcGePoint3dArray& points, Adesk::GsMarker,
+                                                Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
+}

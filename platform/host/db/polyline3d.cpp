@@ -1,0 +1,341 @@
+/* polyline3d.cpp - the host's 3D polyline: vertices, path, drawing, editing, the curve
+ * protocol and filing. */
+#include "db_polyline3d.h"
+
+#include "AcGePolyline3d.h"
+#include "curve_geometry.h"
+#include "db_filer.h"
+#include "entity_filing.h"
+#include "entity_values.h"
+#include "gi_draw.h"
+#include "polyline_segments.h"
+#include "rx_define.h"
+#include "rx_host.h"
+
+namespace {
+
+AcRxObject* make3dPolyline() {
+    return new AcDb3dPolyline;
+}
+
+/* Points per span of a quadratic path. */
+const int kSpanPoints = 8;
+
+/* DXF polyline flags and curve types. */
+const Adesk::Int16 kClosedFlag = 1;
+const Adesk::Int16 kSplineFlag = 4;
+const Adesk::Int16 k3dFlag = 8;
+const Adesk::Int16 kQuadCurve = 5;
+
+} // namespace
+
+OV_RX_DEFINE_MEMBERS(AcDb3dPolyline, AcDbCurve, _T("POLYLINE"), make3dPolyline)
+
+AcDb3dPolyline::AcDb3dPolyline() = default;
+
+AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed)
+    : m_closed(closed) {
+    setPolyType(type);
+    for (int i = 0; i < vertices.length(); ++i)
+        appendVertex(new AcDb3dPolylineVertex(vertices[i]));
+}
+
+AcDb3dPolyline::~AcDb3dPolyline() {
+    clearVertices();
+}
+
+void AcDb3dPolyline::clearVertices() {
+    for (AcDb3dPolylineVertex* vertex : m_vertices)
+        delete vertex;
+    m_vertices.clear();
+}
+
+Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDb3dPolylineVertex* vertex) {
+    if (vertex == nullptr || !vertex->objectId().isNull())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    vertex->setPropertiesFrom(this);
+    if (m_type == AcDb::k3dQuadSplinePoly)
+        vertex->setVertexType(AcDb::k3dControlVertex);
+    m_vertices.push_back(vertex);
+    return Acad::eOk;
+}
+
+int AcDb3dPolyline::numVerts() const {
+    assertReadEnabled();
+    return (int)m_vertices.size();
+}
+
+const AcDb3dPolylineVertex* AcDb3dPolyline::vertexAt(int index) const {
+    assertReadEnabled();
+    if (index < 0 || index >= (int)m_vertices.size())
+        return nullptr;
+    // The vertex is handed out with the polyline's present properties.
+    m_vertices[index]->setPropertiesFrom(this);
+    return m_vertices[index];
+}
+
+AcDb::Poly3dType AcDb3dPolyline::polyType() const {
+    assertReadEnabled();
+    return m_type;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::setPolyType(AcDb::Poly3dType type) {
+    if (type != AcDb::k3dSimplePoly && type != AcDb::k3dQuadSplinePoly)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_type = type;
+    for (AcDb3dPolylineVertex* vertex : m_vertices)
+        vertex->setVertexType(type == AcDb::k3dSimplePoly ? AcDb::k3dSimpleVertex
+                                                          : AcDb::k3dControlVertex);
+    return Acad::eOk;
+}
+
+bool AcDb3dPolyline::isClosed() const {
+    assertReadEnabled();
+    return m_closed;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::makeClosed() {
+    assertWriteEnabled();
+    m_closed = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::makeOpen() {
+    assertWriteEnabled();
+    m_closed = false;
+    return Acad::eOk;
+}
+
+AcGePoint3dArray AcDb3dPolyline::pathPoints() const {
+    AcGePoint3dArray vertices;
+    for (const AcDb3dPolylineVertex* vertex : m_vertices)
+        vertices.append(vertex->position());
+    if (m_type == AcDb::k3dQuadSplinePoly)
+        return ovdb::quadraticFit(vertices, m_closed, kSpanPoints);
+    if (m_closed && vertices.length() > 1)
+        vertices.append(vertices[0]);
+    return vertices;
+}
+
+bool AcDb3dPolyline::worldDraw(AcGiWorldDraw* mode) {
+    assertReadEnabled();
+    const AcGePoint3dArray points = pathPoints();
+    mode->geometry().polyline((Adesk::UInt32)points.length(), points.asArrayPtr());
+    return true;
+}
+
+void AcDb3dPolyline::list() const {
+    AcDbEntity::list();
+    ovrx_print(m_closed ? _T("                  Closed\n") : _T("                  Open\n"));
+    for (const AcDb3dPolylineVertex* vertex : m_vertices)
+        ovdb::listPoint(_T("at point,"), vertex->position());
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    if (m_vertices.empty())
+        return Acad::eInvalidExtents;
+    AcDbExtents box;
+    for (const AcDb3dPolylineVertex* vertex : m_vertices)
+        box.addPoint(vertex->position());
+    extents = box;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::transformBy(const AcGeMatrix3d& transform) {
+    assertWriteEnabled();
+    for (AcDb3dPolylineVertex* vertex : m_vertices)
+        vertex->transformBy(transform);
+    return xDataTransformBy(transform);
+}
+
+Acad::ErrorStatus AcDb3dPolyline::explode(AcDbVoidPtrArray& entities) const {
+    assertReadEnabled();
+    ovdb::explodeSegments(ovdb::chainSegments(pathPoints(), false), this, entities);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
+                                                AcDbIntArray&) const {
+    assertReadEnabled();
+    for (const AcDb3dPolylineVertex* vertex : m_vertices) {
+        points.append(vertex->position());
+        osnapModes.append(AcDb::kOsModeEnd);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::moveGripPointsAt(const AcDbIntArray& indices,
+                                                   const AcGeVector3d& offset) {
+    assertWriteEnabled();
+    for (int i = 0; i < indices.length(); ++i) {
+        if (indices[i] >= 0 && indices[i] < (int)m_vertices.size()) {
+            AcDb3dPolylineVertex* vertex = m_vertices[indices[i]];
+            vertex->setPosition(vertex->position() + offset);
+        }
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
+                                                 const AcGePoint3d& pickPoint,
+                                                 const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
+                                                 AcGePoint3dArray& snaps, AcDbIntArray&) const {
+    assertReadEnabled();
+    ovdb::segmentsSnaps(ovdb::chainSegments(pathPoints(), false), mode, pickPoint, lastPoint,
+                        snaps);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getStartParam(double& param) const {
+    param = 0.0;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getEndParam(double& param) const {
+    assertReadEnabled();
+    param = (double)ovdb::chainSegments(pathPoints(), false).size();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getStartPoint(AcGePoint3d& point) const {
+    return getPointAtParam(0.0, point);
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getEndPoint(AcGePoint3d& point) const {
+    double end = 0.0;
+    getEndParam(end);
+    return getPointAtParam(end, point);
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getPointAtParam(double param, AcGePoint3d& point) const {
+    assertReadEnabled();
+    return ovdb::segmentsPointAtParam(ovdb::chainSegments(pathPoints(), false), param, point)
+               ? Acad::eOk
+               : Acad::eInvalidInput;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getParamAtPoint(const AcGePoint3d& point, double& param) const {
+    assertReadEnabled();
+    return ovdb::segmentsParamAtPoint(ovdb::chainSegments(pathPoints(), false), point, param)
+               ? Acad::eOk
+               : Acad::eInvalidInput;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getProjectedCurve(const AcGePlane& plane,
+                                                    const AcGeVector3d& direction,
+                                                    AcDbCurve*& projected) const {
+    assertReadEnabled();
+    projected = nullptr;
+    const AcGePoint3dArray points = pathPoints();
+    if (points.length() < 2)
+        return Acad::eInvalidInput;
+    return ovdb::projectCurve(AcGePolyline3d(points), plane, direction, this, projected);
+}
+
+Acad::ErrorStatus AcDb3dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeInt16((Adesk::Int16)m_type);
+    filer->writeBool(m_closed);
+    filer->writeUInt32((Adesk::UInt32)m_vertices.size());
+    for (AcDb3dPolylineVertex* vertex : m_vertices) {
+        vertex->setPropertiesFrom(this);
+        if (vertex->dwgOutFields(filer) != Acad::eOk)
+            break;
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb3dPolyline::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    Adesk::Int16 type = 0;
+    bool closed = false;
+    Adesk::UInt32 count = 0;
+    filer->readInt16(&type);
+    filer->readBool(&closed);
+    if (filer->readUInt32(&count) != Acad::eOk)
+        return filer->filerStatus();
+    if (type != AcDb::k3dSimplePoly && type != AcDb::k3dQuadSplinePoly) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return Acad::eDwgCorrupt;
+    }
+    // Each vertex takes at least its point.
+    if (!filer->hasRoomFor(count, 3 * sizeof(double)))
+        return filer->filerStatus();
+    std::vector<AcDb3dPolylineVertex*> vertices;
+    for (Adesk::UInt32 i = 0; i < count; ++i) {
+        auto* vertex = new AcDb3dPolylineVertex;
+        vertices.push_back(vertex);
+        if (vertex->dwgInFields(filer) != Acad::eOk)
+            break;
+    }
+    if (filer->filerStatus() != Acad::eOk) {
+        for (AcDb3dPolylineVertex* vertex : vertices)
+            delete vertex;
+        return filer->filerStatus();
+    }
+    clearVertices();
+    m_vertices = vertices;
+    m_type = (AcDb::Poly3dType)type;
+    m_closed = closed;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDb3dPolyline"));
+    filer->writeItem(AcDb::kDxfXCoord, AcGePoint3d::kOrigin);
+    Adesk::Int16 flags = k3dFlag;
+    if (m_closed)
+        flags |= kClosedFlag;
+    if (m_type == AcDb::k3dQuadSplinePoly)
+        flags |= kSplineFlag;
+    filer->writeItem(AcDb::kDxfInt16, flags);
+    filer->writeItem(AcDb::kDxfInt16 + 5,
+                     (Adesk::Int16)(m_type == AcDb::k3dQuadSplinePoly ? kQuadCurve : 0));
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    Adesk::Int16 flags = k3dFlag;
+    Adesk::Int16 curve = 0;
+    status = ovdb::dxfInSubclass(filer, _T("AcDb3dPolyline"), [&](const resbuf& item) {
+        switch (item.restype) {
+        case AcDb::kDxfXCoord:
+        case 66: // the vertices-follow flag of older files: read over
+            return true;
+        case AcDb::kDxfInt16:
+            flags = item.resval.rint;
+            return true;
+        case AcDb::kDxfInt16 + 5:
+            curve = item.resval.rint;
+            return true;
+        default:
+            return false;
+        }
+    });
+    if (status != Acad::eOk)
+        return status;
+    m_closed = (flags & kClosedFlag) != 0;
+    m_type = (flags & kSplineFlag) != 0 && curve == kQuadCurve ? AcDb::k3dQuadSplinePoly
+                                                               : AcDb::k3dSimplePoly;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                                AcGePoint3dArray& points, Adesk::GsMarker,
+                                                Adesk::GsMarker) const {
+    assertReadEnabled();
+    return ovdb::intersectCurves(this, other, type, points);
+}

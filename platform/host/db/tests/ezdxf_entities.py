@@ -1,0 +1,73 @@
+"""The host's entity tests' outside judge of DXF groups.
+
+ezdxf_entities.py <file>: reads a DXF file with ezdxf and prints one line per entity of its
+model space with the attributes the tests compare (numbers rounded to 6 places).
+ezdxf_entities.py --write <file>: writes a DXF file (AC1015) with one entity of each kind
+the host reads, as ezdxf writes them."""
+import sys
+
+import ezdxf
+
+
+def num(value):
+    return f"{round(value, 6) + 0.0:g}"
+
+
+def vec(value):
+    return "(" + ",".join(num(c) for c in value) + ")"
+
+
+def describe(entity):
+    kind = entity.dxftype()
+    d = entity.dxf
+    if kind == "CIRCLE":
+        return f"CIRCLE {d.layer} {vec(d.center)} r={num(d.radius)} n={vec(d.extrusion)}"
+    if kind == "ARC":
+        return (f"ARC {vec(d.center)} r={num(d.radius)} "
+                f"{num(d.start_angle)}..{num(d.end_angle)}")
+    if kind == "ELLIPSE":
+        return (f"ELLIPSE {vec(d.center)} major={vec(d.major_axis)} ratio={num(d.ratio)} "
+                f"{num(d.start_param)}..{num(d.end_param)}")
+    if kind == "POINT":
+        return f"POINT {vec(d.location)}"
+    if kind == "TEXT":
+        return (f"TEXT '{d.text}' {vec(d.insert)} h={num(d.height)} rot={num(d.rotation)} "
+                f"halign={d.halign} valign={d.valign}")
+    if kind == "POLYLINE":
+        points = " ".join(vec(v.dxf.location) for v in entity.vertices)
+        bulges = ",".join(num(v.dxf.bulge) for v in entity.vertices)
+        return (f"POLYLINE {entity.get_mode()} closed={entity.is_closed} "
+                f"elevation={num(d.elevation[2])} {points} bulges={bulges}")
+    if kind == "SPLINE":
+        return (f"SPLINE degree={d.degree} knots={len(entity.knots)} "
+                f"controls={len(entity.control_points)} fits={len(entity.fit_points)} "
+                f"end={vec(entity.control_points[-1])}")
+    return kind
+
+
+def write(path):
+    document = ezdxf.new("R2000")
+    space = document.modelspace()
+    space.add_circle((1, 2, 3), 2.5)
+    space.add_arc((5, 0, 0), 3, 30, 270)
+    space.add_ellipse((0, 5, 0), major_axis=(0, 4, 0), ratio=0.25, start_param=0.5,
+                      end_param=2.5)
+    space.add_point((7, 8, 9))
+    space.add_text("P-101", dxfattribs={"insert": (1, 1, 0), "height": 2.0, "rotation": 90})
+    space.add_polyline2d([(0, 0, 1), (2, 0, 0), (2, 2, 0)], format="xyb",
+                         dxfattribs={"elevation": (0, 0, 1)})
+    space.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)], close=True)
+    space.add_spline(fit_points=[(0, 0, 0), (2, 3, 0), (5, 3, 1), (8, 0, 0)])
+    document.saveas(path)
+
+
+def main():
+    if sys.argv[1] == "--write":
+        write(sys.argv[2])
+        return
+    document = ezdxf.readfile(sys.argv[1])
+    for entity in document.modelspace():
+        print(describe(entity))
+
+
+main()

@@ -1,0 +1,318 @@
+/* vertex.cpp - the vertices of the host's polylines and the end-of-sequence entity:
+ * geometry and filing. */
+#include <cmath>
+
+#include "db_filer.h"
+#include "db_vertex.h"
+#include "entity_filing.h"
+#include "entity_values.h"
+#include "rx_define.h"
+
+namespace {
+
+AcRxObject* make3dVertex() {
+    return new AcDb3dPolylineVertex;
+}
+AcRxObject* make2dVertex() {
+    return new AcDb2dVertex;
+}
+AcRxObject* makeSequenceEnd() {
+    return new AcDbSequenceEnd;
+}
+
+/* The DXF vertex flags of the control and fit kinds. */
+const Adesk::Int16 kControlFlag = 16;
+const Adesk::Int16 kFitFlag = 8;
+const Adesk::Int16 k3dFlag = 32;
+
+} // namespace
+
+OV_RX_DEFINE_MEMBERS(AcDbVertex, AcDbEntity, nullptr, nullptr)
+OV_RX_DEFINE_MEMBERS(AcDb3dPolylineVertex, AcDbVertex, _T("VERTEX"), make3dVertex)
+OV_RX_DEFINE_MEMBERS(AcDb2dVertex, AcDbVertex, _T("VERTEX"), make2dVertex)
+OV_RX_DEFINE_MEMBERS(AcDbSequenceEnd, AcDbEntity, _T("SEQEND"), makeSequenceEnd)
+
+AcDbVertex::AcDbVertex() = default;
+AcDbVertex::~AcDbVertex() = default;
+
+Acad::ErrorStatus AcDbVertex::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbVertex"));
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbVertex::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    return ovdb::dxfInSubclass(filer, _T("AcDbVertex"), [](const resbuf&) { return false; });
+}
+
+AcDb3dPolylineVertex::AcDb3dPolylineVertex() = default;
+AcDb3dPolylineVertex::AcDb3dPolylineVertex(const AcGePoint3d& position) : m_position(position) {}
+AcDb3dPolylineVertex::~AcDb3dPolylineVertex() = default;
+
+AcGePoint3d AcDb3dPolylineVertex::position() const {
+    assertReadEnabled();
+    return m_position;
+}
+
+Acad::ErrorStatus AcDb3dPolylineVertex::setPosition(const AcGePoint3d& position) {
+    assertWriteEnabled();
+    m_position = position;
+    return Acad::eOk;
+}
+
+AcDb::Vertex3dType AcDb3dPolylineVertex::vertexType() const {
+    assertReadEnabled();
+    return m_type;
+}
+
+Acad::ErrorStatus AcDb3dPolylineVertex::setVertexType(AcDb::Vertex3dType type) {
+    if (type < AcDb::k3dSimpleVertex || type > AcDb::k3dFitVertex)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_type = type;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolylineVertex::transformBy(const AcGeMatrix3d& transform) {
+    assertWriteEnabled();
+    m_position.transformBy(transform);
+    return xDataTransformBy(transform);
+}
+
+Acad::ErrorStatus AcDb3dPolylineVertex::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbVertex::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writePoint3d(m_position);
+    filer->writeInt16((Adesk::Int16)m_type);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb3dPolylineVertex::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbVertex::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d position;
+    Adesk::Int16 type = 0;
+    filer->readPoint3d(&position);
+    if (filer->readInt16(&type) != Acad::eOk)
+        return filer->filerStatus();
+    if (type < AcDb::k3dSimpleVertex || type > AcDb::k3dFitVertex) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return Acad::eDwgCorrupt;
+    }
+    m_position = position;
+    m_type = (AcDb::Vertex3dType)type;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolylineVertex::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbVertex::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDb3dPolylineVertex"));
+    filer->writeItem(AcDb::kDxfXCoord, m_position);
+    Adesk::Int16 flags = k3dFlag;
+    if (m_type == AcDb::k3dControlVertex)
+        flags |= kControlFlag;
+    else if (m_type == AcDb::k3dFitVertex)
+        flags |= kFitFlag;
+    filer->writeItem(AcDb::kDxfInt16, flags);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb3dPolylineVertex::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbVertex::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d position;
+    Adesk::Int16 flags = k3dFlag;
+    status = ovdb::dxfInSubclass(filer, _T("AcDb3dPolylineVertex"), [&](const resbuf& item) {
+        if (item.restype == AcDb::kDxfXCoord)
+            position = ovdb::pointOf(item);
+        else if (item.restype == AcDb::kDxfInt16)
+            flags = item.resval.rint;
+        else if (item.restype != 91) // a vertex id of newer writers: read over
+            return false;
+        return true;
+    });
+    if (status != Acad::eOk)
+        return status;
+    m_position = position;
+    m_type = (flags & kControlFlag) != 0 ? AcDb::k3dControlVertex
+             : (flags & kFitFlag) != 0   ? AcDb::k3dFitVertex
+                                         : AcDb::k3dSimpleVertex;
+    return Acad::eOk;
+}
+
+AcDb2dVertex::AcDb2dVertex() = default;
+AcDb2dVertex::AcDb2dVertex(const AcGePoint3d& position, double bulge, double startWidth,
+                           double endWidth)
+    : m_position(position), m_bulge(std::isfinite(bulge) ? bulge : 0.0), m_startWidth(startWidth),
+      m_endWidth(endWidth) {}
+AcDb2dVertex::~AcDb2dVertex() = default;
+
+AcGePoint3d AcDb2dVertex::position() const {
+    assertReadEnabled();
+    return m_position;
+}
+
+Acad::ErrorStatus AcDb2dVertex::setPosition(const AcGePoint3d& position) {
+    assertWriteEnabled();
+    m_position = position;
+    return Acad::eOk;
+}
+
+double AcDb2dVertex::bulge() const {
+    assertReadEnabled();
+    return m_bulge;
+}
+
+Acad::ErrorStatus AcDb2dVertex::setBulge(double bulge) {
+    if (!std::isfinite(bulge))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_bulge = bulge;
+    return Acad::eOk;
+}
+
+double AcDb2dVertex::startWidth() const {
+    assertReadEnabled();
+    return m_startWidth;
+}
+
+Acad::ErrorStatus AcDb2dVertex::setStartWidth(double width) {
+    assertWriteEnabled();
+    m_startWidth = width;
+    return Acad::eOk;
+}
+
+double AcDb2dVertex::endWidth() const {
+    assertReadEnabled();
+    return m_endWidth;
+}
+
+Acad::ErrorStatus AcDb2dVertex::setEndWidth(double width) {
+    assertWriteEnabled();
+    m_endWidth = width;
+    return Acad::eOk;
+}
+
+AcDb::Vertex2dType AcDb2dVertex::vertexType() const {
+    assertReadEnabled();
+    return m_type;
+}
+
+Acad::ErrorStatus AcDb2dVertex::setVertexType(AcDb::Vertex2dType type) {
+    if (type < AcDb::k2dVertex || type > AcDb::k2dSplineFitVertex)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_type = type;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dVertex::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = AcDbVertex::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writePoint3d(m_position);
+    filer->writeDouble(m_bulge);
+    filer->writeDouble(m_startWidth);
+    filer->writeDouble(m_endWidth);
+    filer->writeInt16((Adesk::Int16)m_type);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb2dVertex::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = AcDbVertex::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d position;
+    double values[3] = {0.0, 0.0, 0.0};
+    Adesk::Int16 type = 0;
+    filer->readPoint3d(&position);
+    for (double& value : values)
+        filer->readDouble(&value);
+    if (filer->readInt16(&type) != Acad::eOk)
+        return filer->filerStatus();
+    if (!std::isfinite(values[0]) || type < AcDb::k2dVertex || type > AcDb::k2dSplineFitVertex) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return Acad::eDwgCorrupt;
+    }
+    m_position = position;
+    m_bulge = values[0];
+    m_startWidth = values[1];
+    m_endWidth = values[2];
+    m_type = (AcDb::Vertex2dType)type;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dVertex::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbVertex::dxfOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    filer->writeItem(AcDb::kDxfSubclass, _T("AcDb2dVertex"));
+    filer->writeItem(AcDb::kDxfXCoord, m_position);
+    if (m_startWidth != 0.0)
+        filer->writeItem(AcDb::kDxfReal, m_startWidth);
+    if (m_endWidth != 0.0)
+        filer->writeItem(AcDb::kDxfReal + 1, m_endWidth);
+    if (m_bulge != 0.0)
+        filer->writeItem(AcDb::kDxfReal + 2, m_bulge);
+    Adesk::Int16 flags = 0;
+    if (m_type == AcDb::k2dSplineCtlVertex)
+        flags = kControlFlag;
+    else if (m_type == AcDb::k2dSplineFitVertex)
+        flags = kFitFlag;
+    filer->writeItem(AcDb::kDxfInt16, flags);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbVertex::dxfInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    AcGePoint3d position;
+    double values[3] = {0.0, 0.0, 0.0};
+    Adesk::Int16 flags = 0;
+    status = ovdb::dxfInSubclass(filer, _T("AcDb2dVertex"), [&](const resbuf& item) {
+        switch (item.restype) {
+        case AcDb::kDxfXCoord:
+            position = ovdb::pointOf(item);
+            return true;
+        case AcDb::kDxfReal:
+        case AcDb::kDxfReal + 1:
+        case AcDb::kDxfReal + 2:
+            values[item.restype - AcDb::kDxfReal] = item.resval.rreal;
+            if (!std::isfinite(item.resval.rreal))
+                filer->setError(Acad::eBadDxfSequence, _T("bad value of a vertex"));
+            return true;
+        case AcDb::kDxfInt16:
+            flags = item.resval.rint;
+            return true;
+        case 50: // curve-fit tangent and vertex id of other writers: read over
+        case 91:
+            return true;
+        default:
+            return false;
+        }
+    });
+    if (status != Acad::eOk)
+        return status;
+    m_position = position;
+    m_startWidth = values[0];
+    m_endWidth = values[1];
+    m_bulge = values[2];
+    m_type = (flags & kControlFlag) != 0 ? AcDb::k2dSplineCtlVertex
+             : (flags & kFitFlag) != 0   ? AcDb::k2dSplineFitVertex
+                                         : AcDb::k2dVertex;
+    return Acad::eOk;
+}
+
+AcDbSequenceEnd::AcDbSequenceEnd() = default;
+AcDbSequenceEnd::~AcDbSequenceEnd() = default;
