@@ -3,6 +3,7 @@
  * input-context reactors, and the Lisp face. */
 #include <gtest/gtest.h>
 
+#include "db_circle.h"
 #include "db_line.h"
 #include "db_proc.h"
 #include "db_symtab.h"
@@ -459,4 +460,22 @@ TEST_F(Selecting, LispFreesTheSetsItNoLongerHolds) {
                     _T("(list i (sslength kept) (eq (ssadd) (ssadd)))"));
     ASSERT_TRUE(r.ok) << ov::os::toDisk(r.error);
     EXPECT_EQ(ov::os::toDisk(hostlisp::toText(r.value, true)), "(300 4 nil)");
+}
+
+TEST_F(Selecting, ACircleIsSelectedByItsRim) {
+    AcDbObjectId circle =
+        add(new AcDbCircle(AcGePoint3d(50, 50, 0), AcGeVector3d::kZAxis, 5), _T("0"), 256);
+    typedef std::vector<AcDbObjectId> Ids;
+    struct Case {
+        const TCHAR* mode;
+        ads_point a, b;
+        Ids expected;
+    } cases[] = {
+        {_T("_C"), {47, 47, 0}, {53, 53, 0}, {}},       // inside the ring only
+        {_T("_C"), {54, 49, 0}, {56, 51, 0}, {circle}}, // across the rim
+        {_T("_C"), {45.5, 45.5, 0}, {46, 46, 0}, {}},   // in the box, off the rim
+        {_T("_W"), {44, 44, 0}, {56, 56, 0}, {circle}}, {_T("_W"), {44, 44, 0}, {56, 54, 0}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(select(c.mode, c.a, c.b), c.expected) << c.a[0] << "," << c.a[1];
 }
