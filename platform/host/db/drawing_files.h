@@ -29,6 +29,12 @@ const HeaderVariable* findHeaderVariable(const TCHAR* name);
 
 /* Records the message of a failure (printf form) and answers the status. */
 Acad::ErrorStatus fileError(Acad::ErrorStatus status, const TCHAR* format, ...);
+
+/* DXF groups 50 to 58 hold angles: radians in the DXF filer, degrees in the file. */
+const double kPi = 3.14159265358979323846;
+inline bool isAngleGroup(int code) {
+    return code >= 50 && code <= 58;
+}
 /* Forgets the last message (a read or write starts). */
 void clearFileError();
 

@@ -16,6 +16,7 @@
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "vertex_records.h"
 #include "os_text.h"
 
 namespace {
@@ -129,6 +130,12 @@ private:
     /* The class of a record name for an entity or an object record, or null when this host
      * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
+    /* The class a subclass marker of the record (begin to end) names, when it has the
+     * record's DXF name (the last such marker: the most derived); null for none. Records
+     * of several classes share a name (POLYLINE, VERTEX). */
+    AcRxClass* markedClass(size_t begin, size_t end, const std::string& recordName);
+    /* Reads the VERTEX record at m_next into the polyline or mesh before it. */
+    Acad::ErrorStatus vertexRecord(AcDbObjectId ownerId);
     AcRxClass* findClass(const std::string& recordName);
     AcDbObjectId handleId(const std::string& value);
 
@@ -208,6 +215,8 @@ Acad::ErrorStatus Reader::items(size_t begin, size_t end, resbuf** list) {
             break;
         case RTREAL:
             good = parseReal(pair.value, item->resval.rreal);
+            if (ovdb::isAngleGroup(pair.code))
+                item->resval.rreal *= ovdb::kPi / 180.0; // degrees in the file, radians here
             break;
         case RTSHORT:
             good = parseInteger(pair.value, integer) && integer >= -32768 && integer <= 32767;
@@ -420,13 +429,30 @@ Acad::ErrorStatus Reader::tables() {
 /* Reads entity (or object) records up to the end of the section or block; entities join
  * the block (model space when null and their owner is no block). */
 Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
+    AcDbObjectId vertexOwner; // the polyline or mesh whose VERTEX records come next
     while (m_next < m_pairs.size() && m_pairs[m_next].code == 0 && !at(0, "ENDSEC") &&
            !at(0, "ENDBLK")) {
-        AcRxClass* objectClass = classOf(trimmed(m_pairs[m_next].value), entities);
+        const std::string name = trimmed(m_pairs[m_next].value);
+        if (entities && name == "SEQEND") {
+            m_next = recordEnd();
+            vertexOwner = AcDbObjectId();
+            continue;
+        }
+        if (entities && name == "VERTEX") {
+            Acad::ErrorStatus status = vertexRecord(vertexOwner);
+            if (status != Acad::eOk)
+                return status;
+            continue;
+        }
+        vertexOwner = AcDbObjectId();
+        AcRxClass* objectClass = classOf(name, entities);
         if (objectClass == nullptr) {
             m_next = recordEnd(); // a record of a class this host does not have
             continue;
         }
+        AcRxClass* marked = entities ? markedClass(m_next + 1, recordEnd(), name) : nullptr;
+        if (marked != nullptr && marked->isDerivedFrom(AcDbEntity::desc()))
+            objectClass = marked;
         AcDbObjectId id;
         Acad::ErrorStatus status = readRecord(objectClass, id);
         if (status != Acad::eOk)
@@ -447,8 +473,58 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
             return error(line(), Acad::eBadDxfSequence, _T("entity outside any block"));
         object->setOwnerId(owner);
         ObjectAccess::appendEntity(home, id);
+        if (ovdb::hasVertexRecords(AcDbEntity::cast(object)))
+            vertexOwner = id;
     }
     return Acad::eOk;
+}
+
+AcRxClass* Reader::markedClass(size_t begin, size_t end, const std::string& recordName) {
+    const ovdb::tstring wanted = textOf(recordName);
+    AcRxClass* found = nullptr;
+    for (size_t i = begin; i < end; ++i) {
+        if (m_pairs[i].code != 100)
+            continue;
+        auto* marked =
+            AcRxClass::cast(acrxClassDictionary()->at(textOf(trimmed(m_pairs[i].value)).c_str()));
+        if (marked != nullptr && marked->dxfName() != nullptr && wanted == marked->dxfName())
+            found = marked;
+    }
+    return found;
+}
+
+Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
+    const size_t start = m_next, end = recordEnd();
+    m_next = end;
+    const size_t line = m_pairs[start].line;
+    if (ownerId.isNull())
+        return error(line, Acad::eBadDxfSequence, _T("vertex without its polyline"));
+    AcRxClass* vertexClass = markedClass(start + 1, end, "VERTEX");
+    auto* vertex = vertexClass != nullptr ? AcDbEntity::cast(vertexClass->create()) : nullptr;
+    if (vertex == nullptr)
+        return error(line, Acad::eBadDxfSequence, _T("vertex of an unknown kind"));
+    resbuf* list = nullptr;
+    Acad::ErrorStatus status = items(start + 1, end, &list);
+    AcDbDxfFiler filer(AcDb::kFileFiler, m_fresh);
+    if (status == Acad::eOk)
+        status = filer.setItems(list);
+    acutRelRb(list);
+    if (status == Acad::eOk && vertex->dxfIn(&filer) != Acad::eOk)
+        status = error(line, filer.filerStatus(), _T("%s"), filer.errorMessage());
+    AcDbEntity* owner = nullptr;
+    if (status == Acad::eOk) {
+        Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);
+        if (opened != Acad::eOk)
+            status = error(line, opened, _T("the polyline of a vertex cannot be opened"));
+        else if (ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
+            status = error(line, Acad::eBadDxfSequence, _T("vertex refused by its polyline"));
+        else
+            vertex = nullptr; // the polyline's now
+        if (owner != nullptr)
+            owner->close();
+    }
+    delete vertex;
+    return status;
 }
 
 Acad::ErrorStatus Reader::blocks() {
@@ -456,6 +532,7 @@ Acad::ErrorStatus Reader::blocks() {
         size_t begin = m_next, end = recordEnd();
         ovdb::tstring name, path;
         AcGePoint3d origin;
+        bool overlaid = false;
         resbuf* list = nullptr;
         Acad::ErrorStatus status = items(begin + 1, end, &list);
         if (status != Acad::eOk)
@@ -465,6 +542,8 @@ Acad::ErrorStatus Reader::blocks() {
                 name = item->resval.rstring;
             else if (item->restype == 1)
                 path = item->resval.rstring;
+            else if (item->restype == 70)
+                overlaid = (item->resval.rint & 8) != 0;
             else if (item->restype == 10)
                 origin.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
         }
@@ -479,6 +558,7 @@ Acad::ErrorStatus Reader::blocks() {
         if (acdbOpenObject(block, blockId, AcDb::kForWrite) == Acad::eOk) {
             block->setOrigin(origin);
             block->setPathName(path.c_str());
+            block->setOverlaid(overlaid);
             block->close();
         }
         status = records(true, blockId);

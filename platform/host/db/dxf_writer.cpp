@@ -13,6 +13,7 @@
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "vertex_records.h"
 #include "os_text.h"
 #include "rx_define.h"
 
@@ -71,7 +72,9 @@ public:
                 real(code + 10 * axis, item.resval.rpoint[axis]);
             break;
         case RTREAL:
-            real(code, item.resval.rreal);
+            // Angles (groups 50 to 58) are radians in the filer and degrees in the file.
+            real(code, ovdb::isAngleGroup(code) ? item.resval.rreal * 180.0 / ovdb::kPi
+                                                : item.resval.rreal);
             break;
         case RTSHORT:
             integer(code, item.resval.rint);
@@ -207,6 +210,11 @@ private:
         if (access.status() != Acad::eOk)
             return ovdb::fileError(access.status(), _T("%s: %s record %s cannot be opened"),
                                    m_fileName, name, handleText(object).c_str());
+        return written(name, object);
+    }
+
+    /* The record of an object that is open, or in no database (a vertex). */
+    Acad::ErrorStatus written(const TCHAR* name, const AcDbObject* object) {
         AcDbDxfFiler filer(AcDb::kFileFiler, m_database);
         if (object->dxfOut(&filer) != Acad::eOk)
             return ovdb::fileError(filer.filerStatus(),
@@ -259,9 +267,31 @@ private:
                 continue;
             AcDbObject* entity = ovdb::peek(entities[i]);
             Acad::ErrorStatus status = record(recordName(entity), entity);
+            auto* owner = AcDbEntity::cast(entity);
+            if (status == Acad::eOk && ovdb::hasVertexRecords(owner))
+                status = vertexRecords(owner);
             if (status != Acad::eOk)
                 return status;
         }
+        return Acad::eOk;
+    }
+
+    /* The VERTEX records of a polyline or mesh, then the SEQEND record that ends them. */
+    Acad::ErrorStatus vertexRecords(const AcDbEntity* owner) {
+        ovdb::OpenForFiling access(owner->objectId());
+        if (access.status() != Acad::eOk)
+            return ovdb::fileError(access.status(), _T("%s: vertices of %s cannot be read"),
+                                   m_fileName, handleText(owner).c_str());
+        for (const AcDbEntity* vertex : ovdb::vertexRecordsOf(owner)) {
+            Acad::ErrorStatus status = written(_T("VERTEX"), vertex);
+            if (status != Acad::eOk)
+                return status;
+        }
+        m_text.line(0, "SEQEND");
+        m_text.handle(330, owner->objectHandle());
+        m_text.line(100, "AcDbEntity");
+        auto* layer = AcDbSymbolTableRecord::cast(ovdb::peek(owner->layerId()));
+        m_text.text(8, layer != nullptr ? ObjectAccess::name(layer) : _T("0"));
         return Acad::eOk;
     }
 
@@ -277,7 +307,9 @@ private:
             return;
         const TCHAR* name = ObjectAccess::name(block);
         m_text.text(2, name);
-        m_text.integer(70, block->isFromExternalReference() ? 4 : 0);
+        // Flags 4 for a block of an external reference, 8 more for an overlay.
+        m_text.integer(70, (block->isFromExternalReference() ? 4 : 0) |
+                               (block->isFromOverlayReference() ? 8 : 0));
         m_text.item(pointGroup(10, block->origin()));
         m_text.text(3, name);
         m_text.text(1, block->pathName());
