@@ -27,6 +27,16 @@ const HeaderVariable* headerVariables(size_t& count);
 /* The variable of the name, or null. */
 const HeaderVariable* findHeaderVariable(const TCHAR* name);
 
+/* Whether a DXF group holds an angle: groups 50 to 58, radians in the database and on
+ * the filers, degrees in DXF files. */
+bool isAngleGroup(int code);
+/* The text of an angle in degrees for a DXF file: the shortest that angleFromDegrees turns
+ * back into the same radians. */
+std::string degreesText(double radians);
+/* The radians of an angle in degrees as written in a DXF file; false when the text is no
+ * number. */
+bool angleFromDegrees(const std::string& text, double& radians);
+
 /* Records the message of a failure (printf form) and answers the status. */
 Acad::ErrorStatus fileError(Acad::ErrorStatus status, const TCHAR* format, ...);
 /* Forgets the last message (a read or write starts). */

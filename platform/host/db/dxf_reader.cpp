@@ -4,9 +4,11 @@
  * The file is split into group pairs first (a bad code, number or an odd line count is an
  * error with its line). Records become lists of result buffers (handles in pointer groups
  * become ids of the fresh database, made on first mention) and are read by the objects'
- * own dxfIn through the DXF filer. Classes are found by the CLASSES section or by their DXF
- * name; records of classes that are not registered, and tables this host does not have, are
- * skipped. */
+ * own dxfIn through the DXF filer; angles come in degrees and go to them in radians.
+ * Classes are found by the CLASSES section or by their DXF name; records of classes that are
+ * not registered, and tables this host does not have, are skipped. A record of an entity
+ * that owns sub-entities (POLYLINE) makes the class its flags choose and takes the
+ * sub-entity records after it (VERTEX) up to their SEQEND. */
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
@@ -16,7 +18,9 @@
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "db_vertex.h"
 #include "os_text.h"
+#include "vertex_owners.h"
 
 namespace {
 
@@ -126,6 +130,10 @@ private:
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
     Acad::ErrorStatus readRecord(AcRxClass* objectClass, AcDbObjectId& id);
+    /* The group 70 value of the record at m_next (0 when it has none or a bad one). */
+    int recordFlags() const;
+    Acad::ErrorStatus readSubRecords(AcDbObjectId ownerId, const ovdb::VertexOwner& owner);
+    Acad::ErrorStatus readSubRecord(AcDbEntity* owner, const ovdb::VertexOwner& kind);
     /* The class of a record name for an entity or an object record, or null when this host
      * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
@@ -207,7 +215,9 @@ Acad::ErrorStatus Reader::items(size_t begin, size_t end, resbuf** list) {
             }
             break;
         case RTREAL:
-            good = parseReal(pair.value, item->resval.rreal);
+            good = ovdb::isAngleGroup(pair.code)
+                       ? ovdb::angleFromDegrees(pair.value, item->resval.rreal)
+                       : parseReal(pair.value, item->resval.rreal);
             break;
         case RTSHORT:
             good = parseInteger(pair.value, integer) && integer >= -32768 && integer <= 32767;
@@ -357,6 +367,71 @@ Acad::ErrorStatus Reader::readRecord(AcRxClass* objectClass, AcDbObjectId& id) {
     return status;
 }
 
+int Reader::recordFlags() const {
+    for (size_t i = m_next + 1, end = recordEnd(); i < end; ++i) {
+        long long flags = 0;
+        if (m_pairs[i].code == 70 && parseInteger(m_pairs[i].value, flags) && flags >= 0 &&
+            flags <= 32767)
+            return (int)flags;
+    }
+    return 0;
+}
+
+/* Reads the sub-entity record at m_next (its class by its flags) and gives it to the
+ * owner. Its handle and owner groups are dropped: the sub-entity is in no database. */
+Acad::ErrorStatus Reader::readSubRecord(AcDbEntity* owner, const ovdb::VertexOwner& kind) {
+    size_t start = m_next, end = recordEnd();
+    AcRxClass* subClass = kind.subClass(recordFlags());
+    m_next = end;
+    auto* sub = AcDbEntity::cast(subClass != nullptr ? subClass->create() : nullptr);
+    if (sub == nullptr)
+        return error(m_pairs[start].line, Acad::eUnknownClass, _T("no class for this record"));
+    resbuf* list = nullptr;
+    Acad::ErrorStatus status = items(start + 1, end, &list);
+    for (resbuf** link = &list; *link != nullptr;) {
+        resbuf* item = *link;
+        if (item->restype != AcDb::kDxfHandle && item->restype != AcDb::kDxfSoftPointerId) {
+            link = &item->rbnext;
+            continue;
+        }
+        *link = item->rbnext;
+        item->rbnext = nullptr;
+        acutRelRb(item);
+    }
+    AcDbDxfFiler filer(AcDb::kFileFiler, m_fresh);
+    if (status == Acad::eOk)
+        status = filer.setItems(list);
+    acutRelRb(list);
+    if (status == Acad::eOk && sub->dxfIn(&filer) != Acad::eOk)
+        status = error(m_pairs[start].line, filer.filerStatus(), _T("%s"), filer.errorMessage());
+    if (status == Acad::eOk && kind.take(owner, sub) != Acad::eOk)
+        status = error(m_pairs[start].line, Acad::eBadDxfSequence,
+                       _T("%s record of the wrong kind for its owner"), subClass->name());
+    if (status != Acad::eOk)
+        delete sub;
+    return status;
+}
+
+/* Reads the sub-entity records that follow their owner's record, up to their SEQEND or to
+ * the first record of another kind. */
+Acad::ErrorStatus Reader::readSubRecords(AcDbObjectId ownerId, const ovdb::VertexOwner& owner) {
+    AcDbEntity* entity = nullptr;
+    Acad::ErrorStatus status = acdbOpenObject(entity, ownerId, AcDb::kForWrite);
+    if (status != Acad::eOk)
+        return error(line(), status, _T("the record before cannot take its sub-entities"));
+    while (status == Acad::eOk && m_next < m_pairs.size() && m_pairs[m_next].code == 0) {
+        AcRxClass* subClass = owner.subClass(recordFlags());
+        if (subClass == nullptr || subClass->dxfName() == nullptr ||
+            textOf(trimmed(m_pairs[m_next].value)) != subClass->dxfName())
+            break;
+        status = readSubRecord(entity, owner);
+    }
+    entity->close();
+    if (status == Acad::eOk && at(0, "SEQEND"))
+        m_next = recordEnd();
+    return status;
+}
+
 Acad::ErrorStatus Reader::tables() {
     struct Kind {
         const char* name;
@@ -422,13 +497,26 @@ Acad::ErrorStatus Reader::tables() {
 Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
     while (m_next < m_pairs.size() && m_pairs[m_next].code == 0 && !at(0, "ENDSEC") &&
            !at(0, "ENDBLK")) {
-        AcRxClass* objectClass = classOf(trimmed(m_pairs[m_next].value), entities);
-        if (objectClass == nullptr) {
-            m_next = recordEnd(); // a record of a class this host does not have
+        const std::string recordName = trimmed(m_pairs[m_next].value);
+        AcRxClass* objectClass = classOf(recordName, entities);
+        bool ownerRecord = false;
+        const ovdb::VertexOwner* vertexOwner =
+            entities
+                ? ovdb::vertexOwnerOfRecord(textOf(recordName).c_str(), recordFlags(), ownerRecord)
+                : nullptr;
+        if (ownerRecord)
+            objectClass = vertexOwner != nullptr ? vertexOwner->ownerClass() : nullptr;
+        // Records of a class this host does not have are skipped, and so are sub-entity
+        // records without their owner.
+        if (objectClass == nullptr || objectClass->isDerivedFrom(AcDbVertex::desc()) ||
+            objectClass->isDerivedFrom(AcDbSequenceEnd::desc())) {
+            m_next = recordEnd();
             continue;
         }
         AcDbObjectId id;
         Acad::ErrorStatus status = readRecord(objectClass, id);
+        if (status == Acad::eOk && vertexOwner != nullptr)
+            status = readSubRecords(id, *vertexOwner);
         if (status != Acad::eOk)
             return status;
         AcDbObject* object = ovdb::peek(id);

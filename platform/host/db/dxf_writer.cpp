@@ -4,17 +4,22 @@
  * into group lines (object ids become handles, points three groups) and lays out the
  * sections: HEADER, CLASSES for the classes of modules, TABLES, BLOCKS (every block but
  * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
- * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
- * here, take handles above the drawing's seed, and $HANDSEED is written above them. */
+ * dictionary first). Erased objects are left out. Angles are written in degrees. An entity
+ * that owns sub-entities (a polyline its vertices) is followed by one record for each and
+ * a SEQEND. BLOCK and ENDBLK, and those sub-entity and SEQEND records, which are not
+ * objects here, take handles above the drawing's seed, and $HANDSEED is written above
+ * them. */
 #include <cstdio>
 #include <map>
 #include <set>
 
 #include "db_dxffiler.h"
 #include "db_internal.h"
+#include "db_vertex.h"
 #include "drawing_files.h"
 #include "os_text.h"
 #include "rx_define.h"
+#include "vertex_owners.h"
 
 namespace {
 
@@ -71,7 +76,10 @@ public:
                 real(code + 10 * axis, item.resval.rpoint[axis]);
             break;
         case RTREAL:
-            real(code, item.resval.rreal);
+            if (ovdb::isAngleGroup(code))
+                line(code, ovdb::degreesText(item.resval.rreal));
+            else
+                real(code, item.resval.rreal);
             break;
         case RTSHORT:
             integer(code, item.resval.rint);
@@ -133,6 +141,15 @@ public:
             return ovdb::fileError(Acad::eInvalidInput, _T("%s: the drawing has no block table"),
                                    m_fileName);
         m_blocks = blocks->recordIds();
+        m_nextHandle = m_database->handseed().value() + 2 * m_blocks.length();
+        for (int i = 0; i < m_live.length(); ++i) {
+            const ovdb::VertexOwner* owner = ovdb::vertexOwnerOf(ovdb::peek(m_live[i]));
+            if (owner == nullptr)
+                continue;
+            ovdb::OpenForFiling access(m_live[i]);
+            if (access.status() == Acad::eOk)
+                m_subRecords += owner->count(AcDbEntity::cast(access.object())) + 1;
+        }
         writeHeader();
         writeClasses();
         Acad::ErrorStatus status = writeTables();
@@ -167,8 +184,8 @@ private:
             resbuf* value = variables[i].get(m_database);
             m_text.text(9, variables[i].name);
             if (_tcscmp(variables[i].name, _T("$HANDSEED")) == 0) {
-                // Above the handles given to BLOCK and ENDBLK.
-                m_text.handle(5, m_database->handseed().value() + 2 * m_blocks.length());
+                // Above the handles given to BLOCK, ENDBLK and the sub-entity records.
+                m_text.handle(5, m_nextHandle + m_subRecords);
             } else {
                 for (const resbuf* item = value; item != nullptr; item = item->rbnext)
                     m_text.item(*item);
@@ -252,6 +269,40 @@ private:
         return Acad::eOk;
     }
 
+    /* A record of a sub-entity of the owner (in no database): a handle of its own, the
+     * owner as its owner, then its items. */
+    Acad::ErrorStatus subRecord(const AcDbEntity* sub, const AcDbEntity* owner) {
+        AcDbDxfFiler filer(AcDb::kFileFiler, m_database);
+        if (sub == nullptr || sub->dxfOut(&filer) != Acad::eOk)
+            return ovdb::fileError(filer.filerStatus() != Acad::eOk ? filer.filerStatus()
+                                                                    : Acad::eInvalidInput,
+                                   _T("%s: a sub-entity of record %s cannot be written: %s"),
+                                   m_fileName, handleText(owner).c_str(), filer.errorMessage());
+        m_text.text(0, recordName(sub));
+        m_text.handle(5, m_nextHandle++);
+        m_text.handle(330, owner->objectHandle());
+        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext)
+            m_text.item(*item);
+        return Acad::eOk;
+    }
+
+    /* The sub-entity records of an owner and the SEQEND after them. */
+    Acad::ErrorStatus subRecords(const AcDbEntity* entity, const ovdb::VertexOwner& owner) {
+        ovdb::OpenForFiling access(entity->objectId());
+        if (access.status() != Acad::eOk)
+            return ovdb::fileError(access.status(), _T("%s: record %s cannot be opened"),
+                                   m_fileName, handleText(entity).c_str());
+        const int count = owner.count(entity);
+        for (int i = 0; i < count; ++i) {
+            Acad::ErrorStatus status = subRecord(owner.at(entity, i), entity);
+            if (status != Acad::eOk)
+                return status;
+        }
+        AcDbSequenceEnd end;
+        end.setPropertiesFrom(entity);
+        return subRecord(&end, entity);
+    }
+
     Acad::ErrorStatus entitiesOf(const AcDbBlockTableRecord* block) {
         const AcDbObjectIdArray& entities = block->entityIds();
         for (int i = 0; i < entities.length(); ++i) {
@@ -259,6 +310,9 @@ private:
                 continue;
             AcDbObject* entity = ovdb::peek(entities[i]);
             Acad::ErrorStatus status = record(recordName(entity), entity);
+            const ovdb::VertexOwner* owner = ovdb::vertexOwnerOf(entity);
+            if (status == Acad::eOk && owner != nullptr)
+                status = subRecords(AcDbEntity::cast(entity), *owner);
             if (status != Acad::eOk)
                 return status;
         }
@@ -350,6 +404,8 @@ private:
     AcDbObjectIdArray m_live; // in handle order
     std::set<AcDbObjectId> m_isLive;
     AcDbObjectIdArray m_blocks;
+    Adesk::UInt64 m_nextHandle = 0; // of the next sub-entity or SEQEND record
+    Adesk::UInt64 m_subRecords = 0; // how many the file has
     DxfText m_text;
 };
 
