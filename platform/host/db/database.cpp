@@ -99,6 +99,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_impl(new Impl) {
             delete groups;
         named->close();
     }
+    ovdb::addDefaultMaterials(this);
     d.modifications = 0;
 }
 

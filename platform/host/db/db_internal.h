@@ -56,6 +56,9 @@ void callWriteHook(AcDbObject* object);
 Acad::ErrorStatus dwgOutChain(AcDbDwgFiler* filer, const resbuf* chain);
 Acad::ErrorStatus dwgInChain(AcDbDwgFiler* filer, resbuf** chain);
 
+/* Adds the material dictionary with its three standard materials to a new database. */
+void addDefaultMaterials(AcDbDatabase* database);
+
 } // namespace ovdb
 
 /* The drawing readers' access to databases. */

@@ -187,10 +187,6 @@ bool parseDegrees(const char* text, double& radians) {
 
 } // namespace
 
-bool ovdb::isAngleGroup(int code) {
-    return code >= 50 && code <= 58;
-}
-
 std::string ovdb::degreesText(double radians) {
     const long double degrees = radians / kRadiansPerDegree;
     char text[48];

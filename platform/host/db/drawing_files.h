@@ -27,9 +27,11 @@ const HeaderVariable* headerVariables(size_t& count);
 /* The variable of the name, or null. */
 const HeaderVariable* findHeaderVariable(const TCHAR* name);
 
-/* Whether a DXF group holds an angle: groups 50 to 58, radians in the database and on
- * the filers, degrees in DXF files. */
-bool isAngleGroup(int code);
+/* DXF groups 50 to 58 hold angles: radians in the database and on the DXF filer,
+ * degrees in DXF files. */
+inline bool isAngleGroup(int code) {
+    return code >= 50 && code <= 58;
+}
 /* The text of an angle in degrees for a DXF file: the shortest that angleFromDegrees turns
  * back into the same radians. */
 std::string degreesText(double radians);

@@ -4,11 +4,9 @@
  * The file is split into group pairs first (a bad code, number or an odd line count is an
  * error with its line). Records become lists of result buffers (handles in pointer groups
  * become ids of the fresh database, made on first mention) and are read by the objects'
- * own dxfIn through the DXF filer; angles come in degrees and go to them in radians.
- * Classes are found by the CLASSES section or by their DXF name; records of classes that are
- * not registered, and tables this host does not have, are skipped. A record of an entity
- * that owns sub-entities (POLYLINE) makes the class its flags choose and takes the
- * sub-entity records after it (VERTEX) up to their SEQEND. */
+ * own dxfIn through the DXF filer. Classes are found by the CLASSES section or by their DXF
+ * name; records of classes that are not registered, and tables this host does not have, are
+ * skipped. */
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
@@ -18,9 +16,8 @@
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
-#include "db_vertex.h"
+#include "vertex_records.h"
 #include "os_text.h"
-#include "vertex_owners.h"
 
 namespace {
 
@@ -130,13 +127,15 @@ private:
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
     Acad::ErrorStatus readRecord(AcRxClass* objectClass, AcDbObjectId& id);
-    /* The group 70 value of the record at m_next (0 when it has none or a bad one). */
-    int recordFlags() const;
-    Acad::ErrorStatus readSubRecords(AcDbObjectId ownerId, const ovdb::VertexOwner& owner);
-    Acad::ErrorStatus readSubRecord(AcDbEntity* owner, const ovdb::VertexOwner& kind);
     /* The class of a record name for an entity or an object record, or null when this host
      * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
+    /* The class a subclass marker of the record (begin to end) names, when it has the
+     * record's DXF name (the last such marker: the most derived); null for none. Records
+     * of several classes share a name (POLYLINE, VERTEX). */
+    AcRxClass* markedClass(size_t begin, size_t end, const std::string& recordName);
+    /* Reads the VERTEX record at m_next into the polyline or mesh before it. */
+    Acad::ErrorStatus vertexRecord(AcDbObjectId ownerId);
     AcRxClass* findClass(const std::string& recordName);
     AcDbObjectId handleId(const std::string& value);
 
@@ -215,6 +214,7 @@ Acad::ErrorStatus Reader::items(size_t begin, size_t end, resbuf** list) {
             }
             break;
         case RTREAL:
+            // Degrees in the file, radians here.
             good = ovdb::isAngleGroup(pair.code)
                        ? ovdb::angleFromDegrees(pair.value, item->resval.rreal)
                        : parseReal(pair.value, item->resval.rreal);
@@ -367,71 +367,6 @@ Acad::ErrorStatus Reader::readRecord(AcRxClass* objectClass, AcDbObjectId& id) {
     return status;
 }
 
-int Reader::recordFlags() const {
-    for (size_t i = m_next + 1, end = recordEnd(); i < end; ++i) {
-        long long flags = 0;
-        if (m_pairs[i].code == 70 && parseInteger(m_pairs[i].value, flags) && flags >= 0 &&
-            flags <= 32767)
-            return (int)flags;
-    }
-    return 0;
-}
-
-/* Reads the sub-entity record at m_next (its class by its flags) and gives it to the
- * owner. Its handle and owner groups are dropped: the sub-entity is in no database. */
-Acad::ErrorStatus Reader::readSubRecord(AcDbEntity* owner, const ovdb::VertexOwner& kind) {
-    size_t start = m_next, end = recordEnd();
-    AcRxClass* subClass = kind.subClass(recordFlags());
-    m_next = end;
-    auto* sub = AcDbEntity::cast(subClass != nullptr ? subClass->create() : nullptr);
-    if (sub == nullptr)
-        return error(m_pairs[start].line, Acad::eUnknownClass, _T("no class for this record"));
-    resbuf* list = nullptr;
-    Acad::ErrorStatus status = items(start + 1, end, &list);
-    for (resbuf** link = &list; *link != nullptr;) {
-        resbuf* item = *link;
-        if (item->restype != AcDb::kDxfHandle && item->restype != AcDb::kDxfSoftPointerId) {
-            link = &item->rbnext;
-            continue;
-        }
-        *link = item->rbnext;
-        item->rbnext = nullptr;
-        acutRelRb(item);
-    }
-    AcDbDxfFiler filer(AcDb::kFileFiler, m_fresh);
-    if (status == Acad::eOk)
-        status = filer.setItems(list);
-    acutRelRb(list);
-    if (status == Acad::eOk && sub->dxfIn(&filer) != Acad::eOk)
-        status = error(m_pairs[start].line, filer.filerStatus(), _T("%s"), filer.errorMessage());
-    if (status == Acad::eOk && kind.take(owner, sub) != Acad::eOk)
-        status = error(m_pairs[start].line, Acad::eBadDxfSequence,
-                       _T("%s record of the wrong kind for its owner"), subClass->name());
-    if (status != Acad::eOk)
-        delete sub;
-    return status;
-}
-
-/* Reads the sub-entity records that follow their owner's record, up to their SEQEND or to
- * the first record of another kind. */
-Acad::ErrorStatus Reader::readSubRecords(AcDbObjectId ownerId, const ovdb::VertexOwner& owner) {
-    AcDbEntity* entity = nullptr;
-    Acad::ErrorStatus status = acdbOpenObject(entity, ownerId, AcDb::kForWrite);
-    if (status != Acad::eOk)
-        return error(line(), status, _T("the record before cannot take its sub-entities"));
-    while (status == Acad::eOk && m_next < m_pairs.size() && m_pairs[m_next].code == 0) {
-        AcRxClass* subClass = owner.subClass(recordFlags());
-        if (subClass == nullptr || subClass->dxfName() == nullptr ||
-            textOf(trimmed(m_pairs[m_next].value)) != subClass->dxfName())
-            break;
-        status = readSubRecord(entity, owner);
-    }
-    entity->close();
-    if (status == Acad::eOk && at(0, "SEQEND"))
-        m_next = recordEnd();
-    return status;
-}
-
 Acad::ErrorStatus Reader::tables() {
     struct Kind {
         const char* name;
@@ -495,28 +430,32 @@ Acad::ErrorStatus Reader::tables() {
 /* Reads entity (or object) records up to the end of the section or block; entities join
  * the block (model space when null and their owner is no block). */
 Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
+    AcDbObjectId vertexOwner; // the polyline or mesh whose VERTEX records come next
     while (m_next < m_pairs.size() && m_pairs[m_next].code == 0 && !at(0, "ENDSEC") &&
            !at(0, "ENDBLK")) {
-        const std::string recordName = trimmed(m_pairs[m_next].value);
-        AcRxClass* objectClass = classOf(recordName, entities);
-        bool ownerRecord = false;
-        const ovdb::VertexOwner* vertexOwner =
-            entities
-                ? ovdb::vertexOwnerOfRecord(textOf(recordName).c_str(), recordFlags(), ownerRecord)
-                : nullptr;
-        if (ownerRecord)
-            objectClass = vertexOwner != nullptr ? vertexOwner->ownerClass() : nullptr;
-        // Records of a class this host does not have are skipped, and so are sub-entity
-        // records without their owner.
-        if (objectClass == nullptr || objectClass->isDerivedFrom(AcDbVertex::desc()) ||
-            objectClass->isDerivedFrom(AcDbSequenceEnd::desc())) {
+        const std::string name = trimmed(m_pairs[m_next].value);
+        if (entities && name == "SEQEND") {
             m_next = recordEnd();
+            vertexOwner = AcDbObjectId();
             continue;
         }
+        if (entities && name == "VERTEX") {
+            Acad::ErrorStatus status = vertexRecord(vertexOwner);
+            if (status != Acad::eOk)
+                return status;
+            continue;
+        }
+        vertexOwner = AcDbObjectId();
+        AcRxClass* objectClass = classOf(name, entities);
+        if (objectClass == nullptr) {
+            m_next = recordEnd(); // a record of a class this host does not have
+            continue;
+        }
+        AcRxClass* marked = entities ? markedClass(m_next + 1, recordEnd(), name) : nullptr;
+        if (marked != nullptr && marked->isDerivedFrom(AcDbEntity::desc()))
+            objectClass = marked;
         AcDbObjectId id;
         Acad::ErrorStatus status = readRecord(objectClass, id);
-        if (status == Acad::eOk && vertexOwner != nullptr)
-            status = readSubRecords(id, *vertexOwner);
         if (status != Acad::eOk)
             return status;
         AcDbObject* object = ovdb::peek(id);
@@ -535,8 +474,58 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
             return error(line(), Acad::eBadDxfSequence, _T("entity outside any block"));
         object->setOwnerId(owner);
         ObjectAccess::appendEntity(home, id);
+        if (ovdb::hasVertexRecords(AcDbEntity::cast(object)))
+            vertexOwner = id;
     }
     return Acad::eOk;
+}
+
+AcRxClass* Reader::markedClass(size_t begin, size_t end, const std::string& recordName) {
+    const ovdb::tstring wanted = textOf(recordName);
+    AcRxClass* found = nullptr;
+    for (size_t i = begin; i < end; ++i) {
+        if (m_pairs[i].code != 100)
+            continue;
+        auto* marked =
+            AcRxClass::cast(acrxClassDictionary()->at(textOf(trimmed(m_pairs[i].value)).c_str()));
+        if (marked != nullptr && marked->dxfName() != nullptr && wanted == marked->dxfName())
+            found = marked;
+    }
+    return found;
+}
+
+Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
+    const size_t start = m_next, end = recordEnd();
+    m_next = end;
+    const size_t line = m_pairs[start].line;
+    if (ownerId.isNull())
+        return error(line, Acad::eBadDxfSequence, _T("vertex without its polyline"));
+    AcRxClass* vertexClass = markedClass(start + 1, end, "VERTEX");
+    auto* vertex = vertexClass != nullptr ? AcDbEntity::cast(vertexClass->create()) : nullptr;
+    if (vertex == nullptr)
+        return error(line, Acad::eBadDxfSequence, _T("vertex of an unknown kind"));
+    resbuf* list = nullptr;
+    Acad::ErrorStatus status = items(start + 1, end, &list);
+    AcDbDxfFiler filer(AcDb::kFileFiler, m_fresh);
+    if (status == Acad::eOk)
+        status = filer.setItems(list);
+    acutRelRb(list);
+    if (status == Acad::eOk && vertex->dxfIn(&filer) != Acad::eOk)
+        status = error(line, filer.filerStatus(), _T("%s"), filer.errorMessage());
+    AcDbEntity* owner = nullptr;
+    if (status == Acad::eOk) {
+        Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);
+        if (opened != Acad::eOk)
+            status = error(line, opened, _T("the polyline of a vertex cannot be opened"));
+        else if (ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
+            status = error(line, Acad::eBadDxfSequence, _T("vertex refused by its polyline"));
+        else
+            vertex = nullptr; // the polyline's now
+        if (owner != nullptr)
+            owner->close();
+    }
+    delete vertex;
+    return status;
 }
 
 Acad::ErrorStatus Reader::blocks() {
@@ -544,6 +533,7 @@ Acad::ErrorStatus Reader::blocks() {
         size_t begin = m_next, end = recordEnd();
         ovdb::tstring name, path;
         AcGePoint3d origin;
+        bool overlaid = false;
         resbuf* list = nullptr;
         Acad::ErrorStatus status = items(begin + 1, end, &list);
         if (status != Acad::eOk)
@@ -553,6 +543,8 @@ Acad::ErrorStatus Reader::blocks() {
                 name = item->resval.rstring;
             else if (item->restype == 1)
                 path = item->resval.rstring;
+            else if (item->restype == 70)
+                overlaid = (item->resval.rint & 8) != 0;
             else if (item->restype == 10)
                 origin.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
         }
@@ -567,6 +559,7 @@ Acad::ErrorStatus Reader::blocks() {
         if (acdbOpenObject(block, blockId, AcDb::kForWrite) == Acad::eOk) {
             block->setOrigin(origin);
             block->setPathName(path.c_str());
+            block->setOverlaid(overlaid);
             block->close();
         }
         status = records(true, blockId);

@@ -4,22 +4,18 @@
  * into group lines (object ids become handles, points three groups) and lays out the
  * sections: HEADER, CLASSES for the classes of modules, TABLES, BLOCKS (every block but
  * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
- * dictionary first). Erased objects are left out. Angles are written in degrees. An entity
- * that owns sub-entities (a polyline its vertices) is followed by one record for each and
- * a SEQEND. BLOCK and ENDBLK, and those sub-entity and SEQEND records, which are not
- * objects here, take handles above the drawing's seed, and $HANDSEED is written above
- * them. */
+ * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
+ * here, take handles above the drawing's seed, and $HANDSEED is written above them. */
 #include <cstdio>
 #include <map>
 #include <set>
 
 #include "db_dxffiler.h"
 #include "db_internal.h"
-#include "db_vertex.h"
 #include "drawing_files.h"
+#include "vertex_records.h"
 #include "os_text.h"
 #include "rx_define.h"
-#include "vertex_owners.h"
 
 namespace {
 
@@ -76,6 +72,7 @@ public:
                 real(code + 10 * axis, item.resval.rpoint[axis]);
             break;
         case RTREAL:
+            // Angles (groups 50 to 58) are radians in the filer and degrees in the file.
             if (ovdb::isAngleGroup(code))
                 line(code, ovdb::degreesText(item.resval.rreal));
             else
@@ -141,15 +138,6 @@ public:
             return ovdb::fileError(Acad::eInvalidInput, _T("%s: the drawing has no block table"),
                                    m_fileName);
         m_blocks = blocks->recordIds();
-        m_nextHandle = m_database->handseed().value() + 2 * m_blocks.length();
-        for (int i = 0; i < m_live.length(); ++i) {
-            const ovdb::VertexOwner* owner = ovdb::vertexOwnerOf(ovdb::peek(m_live[i]));
-            if (owner == nullptr)
-                continue;
-            ovdb::OpenForFiling access(m_live[i]);
-            if (access.status() == Acad::eOk)
-                m_subRecords += owner->count(AcDbEntity::cast(access.object())) + 1;
-        }
         writeHeader();
         writeClasses();
         Acad::ErrorStatus status = writeTables();
@@ -184,8 +172,8 @@ private:
             resbuf* value = variables[i].get(m_database);
             m_text.text(9, variables[i].name);
             if (_tcscmp(variables[i].name, _T("$HANDSEED")) == 0) {
-                // Above the handles given to BLOCK, ENDBLK and the sub-entity records.
-                m_text.handle(5, m_nextHandle + m_subRecords);
+                // Above the handles given to BLOCK and ENDBLK.
+                m_text.handle(5, m_database->handseed().value() + 2 * m_blocks.length());
             } else {
                 for (const resbuf* item = value; item != nullptr; item = item->rbnext)
                     m_text.item(*item);
@@ -224,6 +212,11 @@ private:
         if (access.status() != Acad::eOk)
             return ovdb::fileError(access.status(), _T("%s: %s record %s cannot be opened"),
                                    m_fileName, name, handleText(object).c_str());
+        return written(name, object);
+    }
+
+    /* The record of an object that is open, or in no database (a vertex). */
+    Acad::ErrorStatus written(const TCHAR* name, const AcDbObject* object) {
         AcDbDxfFiler filer(AcDb::kFileFiler, m_database);
         if (object->dxfOut(&filer) != Acad::eOk)
             return ovdb::fileError(filer.filerStatus(),
@@ -269,40 +262,6 @@ private:
         return Acad::eOk;
     }
 
-    /* A record of a sub-entity of the owner (in no database): a handle of its own, the
-     * owner as its owner, then its items. */
-    Acad::ErrorStatus subRecord(const AcDbEntity* sub, const AcDbEntity* owner) {
-        AcDbDxfFiler filer(AcDb::kFileFiler, m_database);
-        if (sub == nullptr || sub->dxfOut(&filer) != Acad::eOk)
-            return ovdb::fileError(filer.filerStatus() != Acad::eOk ? filer.filerStatus()
-                                                                    : Acad::eInvalidInput,
-                                   _T("%s: a sub-entity of record %s cannot be written: %s"),
-                                   m_fileName, handleText(owner).c_str(), filer.errorMessage());
-        m_text.text(0, recordName(sub));
-        m_text.handle(5, m_nextHandle++);
-        m_text.handle(330, owner->objectHandle());
-        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext)
-            m_text.item(*item);
-        return Acad::eOk;
-    }
-
-    /* The sub-entity records of an owner and the SEQEND after them. */
-    Acad::ErrorStatus subRecords(const AcDbEntity* entity, const ovdb::VertexOwner& owner) {
-        ovdb::OpenForFiling access(entity->objectId());
-        if (access.status() != Acad::eOk)
-            return ovdb::fileError(access.status(), _T("%s: record %s cannot be opened"),
-                                   m_fileName, handleText(entity).c_str());
-        const int count = owner.count(entity);
-        for (int i = 0; i < count; ++i) {
-            Acad::ErrorStatus status = subRecord(owner.at(entity, i), entity);
-            if (status != Acad::eOk)
-                return status;
-        }
-        AcDbSequenceEnd end;
-        end.setPropertiesFrom(entity);
-        return subRecord(&end, entity);
-    }
-
     Acad::ErrorStatus entitiesOf(const AcDbBlockTableRecord* block) {
         const AcDbObjectIdArray& entities = block->entityIds();
         for (int i = 0; i < entities.length(); ++i) {
@@ -310,12 +269,31 @@ private:
                 continue;
             AcDbObject* entity = ovdb::peek(entities[i]);
             Acad::ErrorStatus status = record(recordName(entity), entity);
-            const ovdb::VertexOwner* owner = ovdb::vertexOwnerOf(entity);
-            if (status == Acad::eOk && owner != nullptr)
-                status = subRecords(AcDbEntity::cast(entity), *owner);
+            auto* owner = AcDbEntity::cast(entity);
+            if (status == Acad::eOk && ovdb::hasVertexRecords(owner))
+                status = vertexRecords(owner);
             if (status != Acad::eOk)
                 return status;
         }
+        return Acad::eOk;
+    }
+
+    /* The VERTEX records of a polyline or mesh, then the SEQEND record that ends them. */
+    Acad::ErrorStatus vertexRecords(const AcDbEntity* owner) {
+        ovdb::OpenForFiling access(owner->objectId());
+        if (access.status() != Acad::eOk)
+            return ovdb::fileError(access.status(), _T("%s: vertices of %s cannot be read"),
+                                   m_fileName, handleText(owner).c_str());
+        for (const AcDbEntity* vertex : ovdb::vertexRecordsOf(owner)) {
+            Acad::ErrorStatus status = written(_T("VERTEX"), vertex);
+            if (status != Acad::eOk)
+                return status;
+        }
+        m_text.line(0, "SEQEND");
+        m_text.handle(330, owner->objectHandle());
+        m_text.line(100, "AcDbEntity");
+        auto* layer = AcDbSymbolTableRecord::cast(ovdb::peek(owner->layerId()));
+        m_text.text(8, layer != nullptr ? ObjectAccess::name(layer) : _T("0"));
         return Acad::eOk;
     }
 
@@ -331,7 +309,9 @@ private:
             return;
         const TCHAR* name = ObjectAccess::name(block);
         m_text.text(2, name);
-        m_text.integer(70, block->isFromExternalReference() ? 4 : 0);
+        // Flags 4 for a block of an external reference, 8 more for an overlay.
+        m_text.integer(70, (block->isFromExternalReference() ? 4 : 0) |
+                               (block->isFromOverlayReference() ? 8 : 0));
         m_text.item(pointGroup(10, block->origin()));
         m_text.text(3, name);
         m_text.text(1, block->pathName());
@@ -404,8 +384,6 @@ private:
     AcDbObjectIdArray m_live; // in handle order
     std::set<AcDbObjectId> m_isLive;
     AcDbObjectIdArray m_blocks;
-    Adesk::UInt64 m_nextHandle = 0; // of the next sub-entity or SEQEND record
-    Adesk::UInt64 m_subRecords = 0; // how many the file has
     DxfText m_text;
 };
 

@@ -315,12 +315,19 @@ Acad::ErrorStatus AcDbBlockTableRecord::setPathName(const TCHAR* path) {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbBlockTableRecord::setOverlaid(bool overlaid) {
+    assertWriteEnabled();
+    m_overlaid = overlaid;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgOutFields(filer);
     if (status != Acad::eOk)
         return status;
     filer->writePoint3d(m_origin);
     filer->writeString(m_path.c_str());
+    filer->writeBool(m_overlaid);
     filer->writeUInt32((Adesk::UInt32)m_entities.length());
     for (int i = 0; i < m_entities.length(); ++i)
         filer->writeHardOwnershipId(m_entities[i]);
@@ -338,6 +345,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     m_path = path;
     free(path);
+    if (filer->readBool(&m_overlaid) != Acad::eOk)
+        return filer->filerStatus();
     if (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, 9))
         return filer->filerStatus();
     AcDbObjectIdArray entities;

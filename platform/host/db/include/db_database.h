@@ -69,6 +69,11 @@ public:
     }
     Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& dictionary, AcDb::OpenMode mode);
     Acad::ErrorStatus getGroupDictionary(AcDbDictionary*& dictionary, AcDb::OpenMode mode);
+    /* The material dictionary (ACAD_MATERIAL in the named-objects dictionary; a new
+     * database holds the materials "ByBlock", "ByLayer" and "Global" there). The id is null
+     * when there is none; opening it answers acdbOpenObject's statuses. */
+    AcDbObjectId materialDictionaryId() const;
+    Acad::ErrorStatus getMaterialDictionary(AcDbDictionary*& dictionary, AcDb::OpenMode mode);
     /* The id of *Model_Space (null in an empty database). */
     AcDbObjectId modelSpaceId() const;
     /* Records the ids of the tables and dictionaries of a database filled by a reader. */

@@ -38,9 +38,10 @@ OV_HOST_API int acdbRegApp(const TCHAR* applicationName);
 OV_HOST_API int acdbSNValid(const TCHAR* name, int pipeTest);
 /* The data list of a record of a table of the working database: table names "LAYER",
  * "LTYPE", "BLOCK", "APPID", "UCS", "VPORT" (any case): (0 table) (2 name) (70 flags), for
- * layers also (62 colour, negative when off) and (6 linetype). setNext is accepted for the
- * host's signature; this host keeps no table-stepping state. A new list (the caller
- * releases it) or null when the table or record is missing. */
+ * layers also (62 colour, negative when off) and (6 linetype), for blocks (10 origin) and,
+ * for a block of an external reference (flags 4, overlays 4 + 8), (1 drawing path). setNext is
+ * accepted for the host's signature; this host keeps no table-stepping state. A new list (the
+ * caller releases it) or null when the table or record is missing. */
 OV_HOST_API resbuf* acdbTblSearch(const TCHAR* tableName, const TCHAR* name, int setNext);
 
 /* Entity-name helpers. */

@@ -104,6 +104,7 @@ private:
 };
 
 class AcDbBlockTableRecordIterator;
+class AcDbBlockReferenceIdIterator;
 class AcDbDatabase;
 
 class OV_HOST_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
@@ -126,6 +127,12 @@ public:
     const TCHAR* pathName() const { return m_path.c_str(); }
     Acad::ErrorStatus setPathName(const TCHAR* path);
     bool isFromExternalReference() const { return !m_path.empty(); }
+    /* An external reference attached as an overlay (not seen through other drawings). */
+    bool isFromOverlayReference() const { return isFromExternalReference() && m_overlaid; }
+    Acad::ErrorStatus setOverlaid(bool overlaid = true);
+    /* A new iterator over the ids of the block references of this block in its database
+     * (the caller deletes it): eOk, or eNotInDatabase. */
+    Acad::ErrorStatus newBlockReferenceIdIterator(AcDbBlockReferenceIdIterator*& iterator) const;
     AcDbDatabase* xrefDatabase() const { return m_xrefDatabase; }
     void setXrefDatabase(AcDbDatabase* database) { m_xrefDatabase = database; }
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -137,6 +144,7 @@ private:
     AcGePoint3d m_origin;
     std::basic_string<TCHAR> m_path;
     AcDbDatabase* m_xrefDatabase = nullptr;
+    bool m_overlaid = false;
 };
 
 class OV_HOST_API AcDbBlockTableRecordIterator : public OvDbIdWalk {

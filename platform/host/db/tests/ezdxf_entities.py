@@ -19,6 +19,13 @@ def vec(value):
     return "(" + ",".join(num(c) for c in value) + ")"
 
 
+def edge_text(edge):
+    if edge.type == ezdxf.entities.boundary_paths.EdgeType.LINE:
+        return f"line{vec(edge.start)}{vec(edge.end)}"
+    return (f"arc{vec(edge.center)} r={num(edge.radius)} {num(edge.start_angle)}.."
+            f"{num(edge.end_angle)} ccw={edge.ccw}")
+
+
 def describe(entity):
     kind = entity.dxftype()
     d = entity.dxf
@@ -35,6 +42,31 @@ def describe(entity):
     if kind == "TEXT":
         return (f"TEXT '{d.text}' {vec(d.insert)} h={num(d.height)} rot={num(d.rotation)} "
                 f"halign={d.halign} valign={d.valign}")
+    if kind == "POLYLINE" and entity.get_mode() == "AcDbPolyFaceMesh":
+        faces = " ".join(
+            "[" + ",".join(str(face.dxf.get(f"vtx{i}", 0)) for i in range(4)) + "]"
+            for face in entity.vertices if face.is_face_record)
+        points = " ".join(vec(v.dxf.location) for v in entity.vertices if v.is_poly_face_mesh_vertex)
+        return f"POLYFACE {points} faces {faces}"
+    if kind == "POLYLINE" and entity.get_mode() == "AcDbPolygonMesh":
+        points = " ".join(vec(v.dxf.location) for v in entity.vertices)
+        return (f"MESH {d.m_count}x{d.n_count} type={d.smooth_type} "
+                f"closed={entity.is_m_closed},{entity.is_n_closed} {points}")
+    if kind == "HATCH":
+        paths = " ".join(
+            "[" + " ".join(edge_text(edge) for edge in path.edges) + "]" for path in entity.paths)
+        line = entity.pattern.lines[0]
+        return (f"HATCH {d.pattern_name} scale={num(d.pattern_scale)} "
+                f"angle={num(d.pattern_angle)} n={vec(d.extrusion)} elevation={num(d.elevation[2])} "
+                f"{paths} pattern={num(line.angle)} {vec(line.base_point)} {vec(line.offset)}")
+    if kind == "INSERT":
+        return f"INSERT {d.name} {vec(d.insert)} rot={num(d.rotation)}"
+    if kind == "VIEWPORT":
+        return (f"VIEWPORT {vec(d.center)} {num(d.width)}x{num(d.height)} id={d.id} "
+                f"dir={vec(d.view_direction_vector)} target={vec(d.view_target_point)} "
+                f"height={num(d.view_height)} twist={num(d.view_twist_angle)} "
+                f"clip={d.flags & 6} {num(d.front_clip_plane_z_value)},"
+                f"{num(d.back_clip_plane_z_value)}")
     if kind == "POLYLINE":
         points = " ".join(vec(v.dxf.location) for v in entity.vertices)
         bulges = ",".join(num(v.dxf.bulge) for v in entity.vertices)

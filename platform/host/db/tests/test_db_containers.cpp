@@ -47,8 +47,8 @@ TEST_F(DbTest, DictionaryKeysAnonymousEntriesAndRenaming) {
     EXPECT_FALSE(named->setName(_T("Beta"), _T("*a1"))); // taken
     EXPECT_FALSE(named->setName(_T("Gamma"), _T("Delta")));
     EXPECT_TRUE(named->setName(_T("Beta"), _T("Alpha")));
-    EXPECT_EQ(keysOf(named),
-              (std::vector<tstring>{_T("*A1"), _T("*A2"), _T("ACAD_GROUP"), _T("Alpha")}));
+    EXPECT_EQ(keysOf(named), (std::vector<tstring>{_T("*A1"), _T("*A2"), _T("ACAD_GROUP"),
+                                                   _T("ACAD_MATERIAL"), _T("Alpha")}));
     // Replacing a key erases the object it held.
     auto* d = new AcDbXrecord;
     ASSERT_EQ(named->setAt(_T("alpha"), d, second), Acad::eOk);
@@ -85,7 +85,7 @@ TEST_F(DbTest, DictionaryWalkSurvivesErasingTheCurrentEntry) {
     }
     delete it;
     EXPECT_EQ(visited, 2);
-    EXPECT_EQ(named->numEntries(), 1u); // ACAD_GROUP
+    EXPECT_EQ(named->numEntries(), 2u); // ACAD_GROUP and ACAD_MATERIAL
     named->close();
 }
 

@@ -386,7 +386,7 @@ TEST_F(DbTest, DrawingOfCurvesReopensEqualFromDxfAndEzdxfReadsIt) {
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output, kSamplesByEzdxf);
 
-    // The 3D polyline's record made a 2D one: its 3D vertices are refused with the line.
+    // The 3D polyline's record made a 2D one: its 3D vertices are refused, naming the line.
     std::ifstream in("curves_drawing.dxf", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string flags = "AcDb3dPolyline\n 10\n0\n 20\n0\n 30\n0\n 70\n12\n";
@@ -395,7 +395,7 @@ TEST_F(DbTest, DrawingOfCurvesReopensEqualFromDxfAndEzdxfReadsIt) {
     text.replace(at, flags.size(), "AcDb2dPolyline\n 10\n0\n 20\n0\n 30\n0\n 70\n4\n");
     std::ofstream("spoiled.dxf", std::ios::binary) << text;
     EXPECT_EQ(reopened.dxfIn(_T("spoiled.dxf")), Acad::eBadDxfSequence);
-    EXPECT_NE(ov::os::toDisk(ovdb_lastFileError()).find("AcDb2dVertex"), std::string::npos)
+    EXPECT_NE(ov::os::toDisk(ovdb_lastFileError()).find("spoiled.dxf, line "), std::string::npos)
         << ov::os::toDisk(ovdb_lastFileError());
     AcDbObjectId kept;
     EXPECT_EQ(reopened.getAcDbObjectId(kept, false, ids.back().handle()), Acad::eOk);

@@ -64,9 +64,10 @@ enum ErrorStatus {
     eNotThatKindOfClass,
     eInvalidExtents,
     eDuplicateRecordName,
-    eGeneralModelingFailure, // the solid modeller failed or built an invalid body
-    eFileNotFound,           // a drawing or DXF file that does not exist
-    eFileAccessErr,          // a file that cannot be opened, read or written
-    eBadDwgHeader,           // a file that is not a drawing of this host's format or version
+    eGeneralModelingFailure,  // the solid modeller failed or built an invalid body
+    eFileNotFound,            // a drawing or DXF file that does not exist
+    eFileAccessErr,           // a file that cannot be opened, read or written
+    eBadDwgHeader,            // a file that is not a drawing of this host's format or version
+    eCannotScaleNonUniformly, // a transform that skews an entity that cannot take it
 };
 } // namespace Acad

@@ -1,0 +1,59 @@
+/* vertex_records.cpp - the VERTEX records of 2D and 3D polylines, polygon meshes and
+ * polyface meshes in DXF files. */
+#include "vertex_records.h"
+
+#include "db_polyfacemesh.h"
+#include "db_polygonmesh.h"
+#include "db_polyline2d.h"
+#include "db_polyline3d.h"
+
+namespace {
+
+/* Appends the owner's vertices (numVerts/vertexAt or numVertices/vertexAt). */
+template <class Owner>
+void addVertices(const Owner* owner, int count, std::vector<const AcDbEntity*>& records) {
+    for (int i = 0; i < count; ++i)
+        records.push_back(owner->vertexAt(i));
+}
+
+} // namespace
+
+std::vector<const AcDbEntity*> ovdb::vertexRecordsOf(const AcDbEntity* entity) {
+    std::vector<const AcDbEntity*> records;
+    if (auto* polyline = AcDb2dPolyline::cast(entity))
+        addVertices(polyline, polyline->numVerts(), records);
+    else if (auto* polyline3d = AcDb3dPolyline::cast(entity))
+        addVertices(polyline3d, polyline3d->numVerts(), records);
+    else if (auto* grid = AcDbPolygonMesh::cast(entity))
+        addVertices(grid, grid->numVertices(), records);
+    else if (auto* faces = AcDbPolyFaceMesh::cast(entity)) {
+        addVertices(faces, faces->numVertices(), records);
+        for (int i = 0; i < faces->numFaces(); ++i)
+            records.push_back(faces->faceAt(i));
+    }
+    return records;
+}
+
+bool ovdb::hasVertexRecords(const AcDbEntity* entity) {
+    return AcDb2dPolyline::cast(entity) != nullptr || AcDb3dPolyline::cast(entity) != nullptr ||
+           AcDbPolygonMesh::cast(entity) != nullptr || AcDbPolyFaceMesh::cast(entity) != nullptr;
+}
+
+Acad::ErrorStatus ovdb::appendVertexRecord(AcDbEntity* owner, AcDbEntity* vertex) {
+    if (auto* polyline = AcDb2dPolyline::cast(owner)) {
+        if (auto* point = AcDb2dVertex::cast(vertex))
+            return polyline->appendVertex(point);
+    } else if (auto* polyline3d = AcDb3dPolyline::cast(owner)) {
+        if (auto* point = AcDb3dPolylineVertex::cast(vertex))
+            return polyline3d->appendVertex(point);
+    } else if (auto* grid = AcDbPolygonMesh::cast(owner)) {
+        if (auto* point = AcDbPolygonMeshVertex::cast(vertex))
+            return grid->appendVertex(point);
+    } else if (auto* faces = AcDbPolyFaceMesh::cast(owner)) {
+        if (auto* point = AcDbPolyFaceMeshVertex::cast(vertex))
+            return faces->appendVertex(point);
+        if (auto* face = AcDbFaceRecord::cast(vertex))
+            return faces->appendFaceRecord(face);
+    }
+    return Acad::eBadDxfSequence;
+}
