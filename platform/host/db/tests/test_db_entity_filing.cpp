@@ -369,6 +369,12 @@ TEST_F(DbTest, DrawingOfCurvesReopensEqualFromDxfAndEzdxfReadsIt) {
         entity->setLayer(_T("0"));
         ids.push_back(addToModelSpace(entity));
     }
+    // Angles whose degrees, written and read back in plain double arithmetic, would come
+    // back one unit in the last place off.
+    auto* fine = new AcDbArc(AcGePoint3d(0, 0, 0), 1.0, 0.11, 0.22);
+    fine->setDatabaseDefaults(db);
+    fine->setLayer(_T("0"));
+    ids.push_back(addToModelSpace(fine));
     ASSERT_EQ(db->dxfOut(_T("curves_drawing.dxf")), Acad::eOk)
         << ov::os::toDisk(ovdb_lastFileError());
     AcDbDatabase reopened(false);
@@ -384,7 +390,7 @@ TEST_F(DbTest, DrawingOfCurvesReopensEqualFromDxfAndEzdxfReadsIt) {
     const std::string output =
         runTestScript("ezdxf_entities.py", "--audit curves_drawing.dxf", exitCode);
     ASSERT_EQ(exitCode, 0) << output;
-    EXPECT_EQ(output, kSamplesByEzdxf);
+    EXPECT_EQ(output, std::string(kSamplesByEzdxf) + "ARC (0,0,0) r=1 6.30254..12.6051\n");
 
     // The 3D polyline's record made a 2D one: its 3D vertices are refused, naming the line.
     std::ifstream in("curves_drawing.dxf", std::ios::binary);
