@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +24,8 @@ namespace {
 std::mutex binLock;
 std::string binSetting;
 thread_local tstring lastError;
+std::mutex exportLock;
+std::map<std::string, FARPROC> programExports;
 
 bool hasFolder(const tstring& name) {
     return name.find_first_of(_T("\\/:")) != tstring::npos;
@@ -113,6 +116,16 @@ std::string moduleFile(const tstring& name) {
     return resolveNative(native.substr(0, slash + 1) + objectName(native.substr(slash + 1)));
 }
 
+void setProgramExport(const char* name, FARPROC address) {
+    if (!name)
+        return;
+    std::lock_guard<std::mutex> guard(exportLock);
+    if (address)
+        programExports[name] = address;
+    else
+        programExports.erase(name);
+}
+
 tstring moduleErrorText() {
     return lastError;
 }
@@ -174,9 +187,16 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
     /* An ELF symbol cannot carry a decorated name ("@@" names a symbol version), so a C++
      * function exported under "?name@@<signature>" is exported here by its plain name. */
     const char* decoration = name[0] == '?' ? strstr(name, "@@") : NULL;
-    if (decoration && decoration > name + 1)
-        return reinterpret_cast<FARPROC>(dlsym(module, std::string(name + 1, decoration).c_str()));
-    return reinterpret_cast<FARPROC>(dlsym(module, name));
+    std::string symbol =
+        decoration && decoration > name + 1 ? std::string(name + 1, decoration) : name;
+    FARPROC address = reinterpret_cast<FARPROC>(dlsym(module, symbol.c_str()));
+    if (!address && module == GetModuleHandle(NULL)) {
+        std::lock_guard<std::mutex> guard(exportLock);
+        auto found = programExports.find(name);
+        if (found != programExports.end())
+            address = found->second;
+    }
+    return address;
 }
 
 DWORD GetModuleFileName(HMODULE module, TCHAR* buf, DWORD size) {

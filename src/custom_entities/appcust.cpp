@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cust_custui.h"
+#include "cust_highlight.h"
 #include "cust_settings.h"
 #include "cust_startup.h"
 #include "ov_mem.h"
@@ -40,6 +41,12 @@ int OvAppCust::onLoadDwg() {
     ov_CustomDrawMode_setWireFrame();
     ov_CustomEdges_set(1);
     ov_Cust_loadPrefs();
+    ov_Cust_resetHighlightState();
+    return AcRx::kRetOK;
+}
+
+int OvAppCust::onUnloadDwg() {
+    ov_Cust_HighlightModeOff();
     return AcRx::kRetOK;
 }
 

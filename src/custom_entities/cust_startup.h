@@ -20,8 +20,11 @@ public:
      * module and the user-interface module and switches to wireframe. Always kRetOK: a
      * module that is missing is simply not loaded. */
     int onInitApp() override;
-    /* Wireframe with edges, then the drawing's preferences through the user interface. */
+    /* Wireframe with edges, then the drawing's preferences through the user interface; the
+     * highlight set is emptied and its materials forgotten. */
     int onLoadDwg() override;
+    /* Highlight mode off. */
+    int onUnloadDwg() override;
     /* Stores the preferences through the user interface. */
     int onSave() override;
     int onEnd() override;

@@ -1,6 +1,7 @@
 /* fullhost.cpp - what the entity module finds out about its host: whether it runs in a full
  * CAD host, where the host's and the product's modules lie, and the registered path of an
  * application module. */
+#include "cust_draw.h"
 #include "cust_settings.h"
 #include "cust_startup.h"
 #include "db_database.h"
@@ -10,9 +11,6 @@
 using ov::os::tstring;
 
 namespace {
-
-/* The host program's graphics-view function; null until found. */
-FARPROC graphicsViewFunction = nullptr;
 
 /* The folder of a module's file ('\' at its end), or an empty text. */
 tstring folderOf(HMODULE module) {
@@ -40,10 +38,7 @@ unsigned char ov_Cust_isFullCadHost() {
     const TCHAR* product = acdbHostApplicationServices()->product();
     if (product != nullptr && _tcscmp(product, _T("Fernlight")) == 0)
         ov_Cust_setAlternateHost(1);
-    if (graphicsViewFunction == nullptr)
-        graphicsViewFunction =
-            GetProcAddress(GetModuleHandle(nullptr), "?acgsGetGsView@@YAPAVAcGsView@@H_N@Z");
-    return graphicsViewFunction != nullptr ? 1 : 0;
+    return ov_Cust_getGsViewFunction() != nullptr ? 1 : 0;
 }
 
 const TCHAR* ov_Cust_applicationsRegistryKey() {

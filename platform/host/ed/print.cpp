@@ -31,6 +31,29 @@ template <typename T> bool formatOne(const tstring& spec, T value, tstring& out)
     return true;
 }
 
+/* A real in the current linear units and precision (%q0), padded to the width of the conversion
+ * ("%-9.16" and the like: the '-' flag pads on the right; the precision is the units'). */
+bool formatUnits(const tstring& spec, double value, tstring& out) {
+    hostlisp::UnitSettings units = hostlisp::unitSettings();
+    tstring text;
+    try {
+        text = hostlisp::formatDistance(value, units.lunits, units.luprec, units.dimzin);
+    } catch (const hostlisp::LispError&) {
+        return false;
+    }
+    size_t at = 1;
+    bool left = false;
+    while (at < spec.size() && _tcschr(_T("-+ #0"), spec[at]))
+        left = left || spec[at++] == _T('-');
+    size_t width = 0;
+    while (at < spec.size() && spec[at] >= _T('0') && spec[at] <= _T('9') && width < 1024)
+        width = width * 10 + static_cast<size_t>(spec[at++] - _T('0'));
+    if (text.size() < width)
+        text.insert(left ? text.size() : 0, width - text.size(), _T(' '));
+    out += text;
+    return true;
+}
+
 bool formatAll(const TCHAR* format, va_list args, tstring& out) {
     for (const TCHAR* p = format; *p;) {
         if (*p != _T('%')) {
@@ -41,17 +64,6 @@ bool formatAll(const TCHAR* format, va_list args, tstring& out) {
         if (*p == _T('%')) {
             out += _T('%');
             ++p;
-            continue;
-        }
-        if (*p == _T('q') && p[1] >= _T('0') && p[1] <= _T('9')) {
-            double value = va_arg(args, double);
-            hostlisp::UnitSettings units = hostlisp::unitSettings();
-            try {
-                out += hostlisp::formatDistance(value, units.lunits, units.luprec, units.dimzin);
-            } catch (const hostlisp::LispError&) {
-                return false;
-            }
-            p += 2;
             continue;
         }
         // Flags, width and precision; a star takes an int argument, written into the spec.
@@ -73,6 +85,12 @@ bool formatAll(const TCHAR* format, va_list args, tstring& out) {
                 while (*p >= _T('0') && *p <= _T('9'))
                     spec += *p++;
             }
+        }
+        if (*p == _T('q') && p[1] >= _T('0') && p[1] <= _T('9')) {
+            if (!formatUnits(spec, va_arg(args, double), out))
+                return false;
+            p += 2;
+            continue;
         }
         tstring length;
         while (*p && _tcschr(_T("hlLjztwI6432"), *p))

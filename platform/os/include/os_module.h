@@ -34,7 +34,9 @@ OV_OS_API HMODULE GetModuleHandle(const TCHAR* name);
 /* The address of an exported function or variable, by its 8-bit name; NULL when missing.
  * A C++ name decorated the Windows way ("?acgsGetGsView@@YAPAVAcGsView@@H_N@Z") finds the
  * function exported unmangled under its plain name ("acgsGetGsView"), which is how modules
- * and programs on this platform export what the host exports decorated. */
+ * and programs on this platform export what the host exports decorated. For the program's
+ * handle (GetModuleHandle(NULL)) the names it exports with ov::os::setProgramExport are
+ * found too. */
 OV_OS_API FARPROC GetProcAddress(HMODULE module, const char* name);
 /* Copies the Windows path of a loaded module's file (NULL: the program) into buf, cut to
  * size - 1 characters and terminated. Returns the length copied, 0 on failure. */
@@ -61,6 +63,12 @@ OV_OS_API std::string moduleFile(const tstring& name);
 OV_OS_API std::string binDirectory();
 /* Sets the bin directory; an empty text goes back to the default. */
 OV_OS_API void setBinDirectory(const std::string& nativeFolder);
+
+/* Exports a function from the running program under a name that a symbol of this platform
+ * cannot carry (a decorated name of another compiler), as a program built for the host
+ * exports it: GetProcAddress on the program's handle finds it from then on. A null address
+ * takes the name back; a null name does nothing. The name is copied. */
+OV_OS_API void setProgramExport(const char* name, FARPROC address);
 
 /* Why the last LoadLibrary of this thread failed ("" after a success). */
 OV_OS_API tstring moduleErrorText();

@@ -99,3 +99,25 @@ TEST_F(Module, SearchPathLooksInTheBinDirectoryAndPath) {
         SearchPath(fromDisk(scratch + "/sys").c_str(), _T("Mshtml"), _T(".dll"), 512, found, NULL),
         0u);
 }
+
+namespace {
+int programAnswer() {
+    return 7;
+}
+} // namespace
+
+TEST_F(Module, TheProgramExportsDecoratedNamesItSets) {
+    const char* decorated = "?answer@@YAHXZ";
+    HMODULE program = GetModuleHandle(NULL);
+    EXPECT_EQ(GetProcAddress(program, decorated), nullptr);
+    setProgramExport(decorated, reinterpret_cast<FARPROC>(&programAnswer));
+    auto answer = reinterpret_cast<int (*)()>(GetProcAddress(program, decorated));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 7);
+    HMODULE module = LoadLibrary(_T("ov_testmod"));
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(GetProcAddress(module, decorated), nullptr) << "only the program exports it";
+    FreeLibrary(module);
+    setProgramExport(decorated, nullptr);
+    EXPECT_EQ(GetProcAddress(program, decorated), nullptr);
+}

@@ -3,6 +3,8 @@
  * fixed answers or keys built from the drawing, and records every call in a log the tests read
  * (ovtestCustUi_log). It unlocks itself when loaded, so the tests can unload it again. */
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "AcGeVector3d.h"
@@ -18,6 +20,8 @@ namespace {
 std::string callLog;
 AcGeVector3d viewDirection(0.0, 0.0, 1.0);
 bool viewDirectionMissing = false;
+TCHAR commandNames[64] = _T("");
+Adesk::UInt32 background = 0x00112233;
 
 void note(const std::string& call) {
     callLog += callLog.empty() ? call : "|" + call;
@@ -44,6 +48,18 @@ TEST_EXPORT void ovtestCustUi_setViewDirMissing(int missing) {
     viewDirectionMissing = missing != 0;
 }
 
+/* The command names CMDNAMES reads (null: the variable cannot be read). */
+TEST_EXPORT void ovtestCustUi_setCommandNames(const TCHAR* names) {
+    if (names == nullptr)
+        commandNames[0] = _T('\x1');
+    else
+        _sntprintf(commandNames, 64, _T("%s"), names);
+}
+
+TEST_EXPORT void ovtestCustUi_setBackground(Adesk::UInt32 colour) {
+    background = colour;
+}
+
 const TCHAR* ov_AcCustUtil_getCenterLineType() {
     return _T("TESTLINE");
 }
@@ -59,6 +75,16 @@ int ov_AcCustUtil_wc2uc(const ads_point point, ads_point result, int displacemen
     result[1] = point[1] - (displacement ? 0.0 : 20.0);
     result[2] = point[2] - (displacement ? 0.0 : 30.0);
     return 1;
+}
+
+int ov_AcCustUtil_getVar(const TCHAR* name, resbuf* result) {
+    if (_tcscmp(name, _T("CMDNAMES")) != 0 || commandNames[0] == _T('\x1'))
+        return RTERROR;
+    result->restype = RTSTR;
+    size_t size = (_tcslen(commandNames) + 1) * sizeof(TCHAR);
+    result->resval.rstring = static_cast<TCHAR*>(malloc(size));
+    memcpy(result->resval.rstring, commandNames, size);
+    return RTNORM;
 }
 
 AcGeVector3d* ov_AcCustUtil_getCurrViewDir() {
@@ -124,7 +150,7 @@ void getSelectionExtents(const TCHAR* constraint, double* minX, double* minY, do
 }
 
 Adesk::UInt32 getBackgroundAcGsColor(Adesk::UInt32* colour) {
-    *colour = 0x00112233;
+    *colour = background;
     return *colour;
 }
 

@@ -132,8 +132,6 @@ TEST_F(CustUi, ALoadedModuleAnswersWhatItExportsAndTheRestFallsBack) {
     AcGeVector3d section(1.0, 2.0, 3.0);
     EXPECT_EQ(ov_Cust_getADTSectionViewDir(section), 0);
     EXPECT_EQ(section, AcGeVector3d(1.0, 2.0, 3.0));
-    resbuf value{};
-    EXPECT_EQ(ov_Cust_getVar(_T("CMDNAMES"), &value), 0);
     EXPECT_EQ(ov_Cust_isCommandInProgress(_T("MIRROR")), 0);
 
     callTheServicesWithoutAnswer();
@@ -155,7 +153,7 @@ TEST_F(CustUi, ANullViewDirectionFromTheModuleGivesTheZeroVector) {
 
 TEST_F(CustUi, AddressesAreKeptWhileTheModuleStaysAndForgottenWhenItGoes) {
     CustUiBinding lineType{"ov_AcCustUtil_getCenterLineType"};
-    CustUiBinding missing{"ov_AcCustUtil_getVar"};
+    CustUiBinding missing{"ov_AcCustUtil_getADTSectionViewDir"};
     EXPECT_EQ(ov_Cust_bindCustUi(lineType), nullptr);
 
     load();

@@ -143,6 +143,9 @@ TEST_F(Editor, PrintfFormatsAndTheUnitsFormat) {
     printed.clear();
     acutPrintf(_T("len %q0, %*d\n"), 1.5, 3, 7);
     EXPECT_EQ(printed, "len 1.5000,   7\n");
+    printed.clear();
+    acutPrintf(_T("[%-9.16q0][%9q0]"), 2.0, 2.0);
+    EXPECT_EQ(printed, "[2.0000   ][   2.0000]");
     resbuf units = shortBuffer(4);
     acedSetVar(_T("LUNITS"), &units);
     printed.clear();

@@ -1,0 +1,50 @@
+/* cust_draw.h - what every entity class's drawing and factory start with: the drawing gate,
+ * the section-command test, the view direction and render mode of the viewport being drawn,
+ * the traits' colour, and the conversion of plain coordinate triples into host points and
+ * vectors. */
+#pragma once
+
+#include "AcGePoint3d.h"
+#include "gi_draw.h"
+#include "gs_view.h"
+
+/* Sets the traits' colour to the entity's colour index, then answers the highlight filter's
+ * verdict: true draw, false draw nothing (the drawing ends there). */
+bool ov_Cust_prepareEntityDraw(AcGiViewportDraw* draw, const AcDbEntity* entity);
+
+/* True when the host's command names (CMDNAMES) are exactly one of the architectural
+ * section commands (case-sensitive); false when the variable cannot be read, also without
+ * the user-interface module. The entities then draw their section variant. */
+bool ov_Cust_isSectionCommandActive();
+
+/* The viewport's camera location minus its camera target, not normalised. */
+AcGeVector3d ov_Cust_getViewDirection(AcGiViewportDraw* draw);
+
+/* The host's graphics view of the window through the host program's acgsGetGsView, looked
+ * up by its exported name at every call; null when the host has no such function or no
+ * view. */
+AcGsView* ov_Cust_getGsView(int windowId, bool createIfNone);
+/* The host program's acgsGetGsView, looked up once and kept; a failed lookup is tried again
+ * at the next call. Null when the program does not export it (no full CAD host). */
+typedef AcGsView* (*OvCustGetGsViewFunction)(int, bool);
+OvCustGetGsViewFunction ov_Cust_getGsViewFunction();
+/* Forgets the kept address (the module's unload; tests that change the host). */
+void ov_Cust_forgetGsViewFunction();
+
+/* A unit vector from the target towards the viewer: the graphics view's position minus its
+ * target when the window has a view, else the viewport's own view direction. */
+AcGeVector3d ov_Cust_getGsViewDirection(AcGiViewportDraw* draw);
+
+/* The render mode (0 to 7, AcGsView::RenderMode) of the viewport being drawn. Without a full
+ * CAD host it follows the caller's regen type (standard display 0, hide 3, anything else
+ * 4); in a full host without a view of the window, 3 for a hide drawing, else 0. */
+int ov_Cust_getShadeMode(AcGiViewportDraw* draw, const AcGiRegenType* regenType);
+
+/* The traits' current colour index. */
+Adesk::UInt16 ov_Cust_getTraitsColor(AcGiCommonDraw* draw);
+/* The linetype name "BYLAYER". */
+const TCHAR* ov_Cust_getByLayerLineTypeName();
+
+/* A point or vector of three reals (the Lisp-style triples the factories take). */
+AcGePoint3d ov_Cust_asPoint3d(double x, double y, double z);
+AcGeVector3d ov_Cust_asVector3d(double x, double y, double z);

@@ -1,0 +1,49 @@
+/* cust_meshes.h - host meshes built in the model space of the working database, for the
+ * conversions that copy entities as meshes, and the marking of a triangle mesh's feature
+ * edges.
+ *
+ * Face data, as the polyface builder reads it: per face its vertex count, then that many
+ * 0-based vertex indices; a count of 4 is a quadrilateral, any other count a triangle (three
+ * indices). Edge visibility: one byte per face vertex in the same order, 0 making the edge
+ * that starts at the vertex invisible. Builders stop at the first host failure and report
+ * only through their result. */
+#pragma once
+
+#include "AcGePoint3d.h"
+#include "db_polyfacemesh.h"
+#include "db_polygonmesh.h"
+
+/* A new polyface mesh in model space with a vertex per point and the faces of faceData
+ * (faceCount faces; reading stops where the data runs out), edges made invisible by the
+ * visibility bytes when given. Its id, or null when the model space cannot be opened or the
+ * mesh not appended. */
+AcDbObjectId ov_Cust_makePolyFaceMesh(const AcGePoint3dArray& points, int faceCount,
+                                      const AcArray<Adesk::Int32>& faceData,
+                                      const AcArray<Adesk::UInt8>* edgeVisibility);
+/* Appends a vertex per point to the open mesh; the status of the last one (eOk for no
+ * points), stopping at the first refusal. */
+Acad::ErrorStatus ov_Cust_appendPolyFaceVertices(const AcGePoint3dArray& points,
+                                                 AcDbPolyFaceMesh* mesh);
+/* Appends the triangle of the three 1-based vertex numbers to the open mesh; the host's
+ * status (a refused record is deleted). */
+Acad::ErrorStatus ov_Cust_appendFaceRecord(AcDbPolyFaceMesh* mesh, Adesk::Int16 first,
+                                           Adesk::Int16 second, Adesk::Int16 third);
+/* Appends the new polygon mesh (M by N, sizes set by the caller; the database owns it
+ * afterwards) to model space and gives it a vertex per point of the M x N points. 1 with id
+ * set when all of it was done; 0 when something failed (a mesh that was appended stays in
+ * model space with the vertices appended so far; a mesh that was not is still the
+ * caller's). */
+int ov_Cust_appendPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh,
+                              const AcGePoint3dArray& points);
+/* Appends the entity to model space (the database owns it afterwards) and closes it; true
+ * with id set when appended. */
+bool ov_Cust_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity);
+
+/* Marks the feature edges of a triangle mesh: where two triangles of the same group byte
+ * share an edge and meet at more than 45 degrees, that edge of each is made visible (byte
+ * 1). faceData holds four integers per face (an ignored count, then three 0-based indices),
+ * visibility three bytes per face; other bytes keep their values. Faces beyond the data
+ * given are not looked at. */
+void ov_Cust_hideSharedFaceEdges(int faceCount, const AcArray<Adesk::UInt8>& groups,
+                                 const AcArray<Adesk::Int32>& faceData,
+                                 const AcGePoint3dArray& points, AcArray<Adesk::UInt8>& visibility);

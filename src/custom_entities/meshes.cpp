@@ -1,0 +1,185 @@
+/* meshes.cpp - polyface and polygon meshes built in model space, and the feature edges of
+ * triangle meshes. */
+#include <algorithm>
+#include <cmath>
+
+#include "AcGeLinearEnt3d.h"
+#include "AcGePlane.h"
+#include "cust_meshes.h"
+#include "db_database.h"
+
+namespace {
+
+/* Opens the working database's block table for reading and its model space for writing.
+ * false (nothing left open) when either fails; the table may be null then too. */
+bool openModelSpace(AcDbBlockTable*& table, AcDbBlockTableRecord*& modelSpace) {
+    table = nullptr;
+    modelSpace = nullptr;
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    if (database == nullptr || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk) {
+        table = nullptr;
+        return false;
+    }
+    if (table->getAt(_T("*Model_Space"), modelSpace, AcDb::kForWrite) != Acad::eOk) {
+        modelSpace = nullptr;
+        table->close();
+        table = nullptr;
+        return false;
+    }
+    return true;
+}
+
+/* The three vertex indices of triangle face (four integers per face), or false when they
+ * are not all points of the array. */
+bool triangle(const AcArray<Adesk::Int32>& faceData, const AcGePoint3dArray& points, int face,
+              Adesk::Int32 corners[3]) {
+    for (int k = 0; k < 3; ++k) {
+        corners[k] = faceData[4 * face + 1 + k];
+        if (corners[k] < 0 || corners[k] >= points.length())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AcDbObjectId ov_Cust_makePolyFaceMesh(const AcGePoint3dArray& points, int faceCount,
+                                      const AcArray<Adesk::Int32>& faceData,
+                                      const AcArray<Adesk::UInt8>* edgeVisibility) {
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* modelSpace = nullptr;
+    if (!openModelSpace(table, modelSpace))
+        return AcDbObjectId::kNull;
+    AcDbPolyFaceMesh* mesh = new AcDbPolyFaceMesh();
+    AcDbObjectId id;
+    if (modelSpace->appendAcDbEntity(id, mesh) != Acad::eOk) {
+        delete mesh;
+        modelSpace->close();
+        table->close();
+        return AcDbObjectId::kNull;
+    }
+    ov_Cust_appendPolyFaceVertices(points, mesh);
+    int at = 0, visibilityAt = 0;
+    for (int face = 0; face < faceCount && at < faceData.length(); ++face) {
+        int corners = faceData[at++] == 4 ? 4 : 3;
+        if (at + corners > faceData.length())
+            break;
+        Adesk::Int16 numbers[4] = {0, 0, 0, 0};
+        for (int k = 0; k < corners; ++k) {
+            numbers[k] = static_cast<Adesk::Int16>(faceData[at++] + 1);
+            if (edgeVisibility != nullptr && visibilityAt < edgeVisibility->length() &&
+                (*edgeVisibility)[visibilityAt++] == 0)
+                numbers[k] = static_cast<Adesk::Int16>(-numbers[k]);
+        }
+        AcDbFaceRecord* record = new AcDbFaceRecord(numbers[0], numbers[1], numbers[2], numbers[3]);
+        if (mesh->appendFaceRecord(record) != Acad::eOk)
+            delete record;
+        else
+            record->close();
+    }
+    mesh->close();
+    modelSpace->close();
+    table->close();
+    return id;
+}
+
+Acad::ErrorStatus ov_Cust_appendPolyFaceVertices(const AcGePoint3dArray& points,
+                                                 AcDbPolyFaceMesh* mesh) {
+    Acad::ErrorStatus status = Acad::eOk;
+    for (int i = 0; i < points.length() && status == Acad::eOk; ++i) {
+        AcDbPolyFaceMeshVertex* vertex = new AcDbPolyFaceMeshVertex(points[i]);
+        status = mesh->appendVertex(vertex);
+        if (status != Acad::eOk)
+            delete vertex;
+        else
+            vertex->close();
+    }
+    return status;
+}
+
+Acad::ErrorStatus ov_Cust_appendFaceRecord(AcDbPolyFaceMesh* mesh, Adesk::Int16 first,
+                                           Adesk::Int16 second, Adesk::Int16 third) {
+    AcDbFaceRecord* record = new AcDbFaceRecord(first, second, third, 0);
+    Acad::ErrorStatus status = mesh->appendFaceRecord(record);
+    if (status != Acad::eOk)
+        delete record;
+    else
+        record->close();
+    return status;
+}
+
+int ov_Cust_appendPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh,
+                              const AcGePoint3dArray& points) {
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* modelSpace = nullptr;
+    if (!openModelSpace(table, modelSpace))
+        return 0;
+    Acad::ErrorStatus status = modelSpace->appendAcDbEntity(id, mesh);
+    if (status == Acad::eOk) {
+        int count = mesh->mSize() * mesh->nSize();
+        if (count > points.length())
+            status = Acad::eInvalidInput;
+        for (int i = 0; i < count && status == Acad::eOk; ++i) {
+            AcDbPolygonMeshVertex* vertex = new AcDbPolygonMeshVertex(points[i]);
+            status = mesh->appendVertex(vertex);
+            if (status != Acad::eOk)
+                delete vertex;
+            else
+                vertex->close();
+        }
+        mesh->close();
+    }
+    modelSpace->close();
+    table->close();
+    return status == Acad::eOk ? 1 : 0;
+}
+
+bool ov_Cust_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity) {
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* modelSpace = nullptr;
+    if (entity == nullptr || !openModelSpace(table, modelSpace))
+        return false;
+    bool appended = modelSpace->appendAcDbEntity(id, entity) == Acad::eOk;
+    if (appended)
+        entity->close();
+    modelSpace->close();
+    table->close();
+    return appended;
+}
+
+void ov_Cust_hideSharedFaceEdges(int faceCount, const AcArray<Adesk::UInt8>& groups,
+                                 const AcArray<Adesk::Int32>& faceData,
+                                 const AcGePoint3dArray& points,
+                                 AcArray<Adesk::UInt8>& visibility) {
+    faceCount =
+        std::min({faceCount, groups.length(), faceData.length() / 4, visibility.length() / 3});
+    for (int i = 0; i < faceCount; ++i) {
+        Adesk::Int32 first[3];
+        if (!triangle(faceData, points, i, first))
+            continue;
+        for (int j = 0; j < faceCount; ++j) {
+            Adesk::Int32 second[3];
+            if (j == i || groups[j] != groups[i] || !triangle(faceData, points, j, second))
+                continue;
+            AcGePoint3d shared[3];
+            int sharedCount = 0;
+            for (Adesk::Int32 corner : second)
+                if (std::find(first, first + 3, corner) != first + 3)
+                    shared[sharedCount++] = points[corner];
+            if (sharedCount != 2)
+                continue;
+            AcGePlane planeI(points[first[0]], points[first[1]], points[first[2]]);
+            AcGePlane planeJ(points[second[0]], points[second[1]], points[second[2]]);
+            if (planeI.normal().angleTo(planeJ.normal()) <= M_PI / 4.0)
+                continue;
+            AcGeLine3d sharedLine(shared[0], shared[1]);
+            for (int edge = 0; edge < 3; ++edge) {
+                if (sharedLine.isOn(points[first[edge]]) &&
+                    sharedLine.isOn(points[first[(edge + 1) % 3]])) {
+                    visibility[3 * i + edge] = 1;
+                    break;
+                }
+            }
+        }
+    }
+}

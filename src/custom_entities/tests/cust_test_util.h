@@ -1,0 +1,91 @@
+/* cust_test_util.h - what the kernel's drawing tests share: a working database, the
+ * stand-in user-interface module loaded on demand, and an entity whose viewport drawing
+ * passes the drawing gate and then draws one line, so that the display list shows what the
+ * gate decided. */
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "cust_custui.h"
+#include "cust_draw.h"
+#include "db_database.h"
+#include "gi_displaylist.h"
+#include "rx_host.h"
+#include "rx_linker.h"
+
+/* Draws, in its viewport drawing, what the test asks; by default the gate and one line. */
+class GateEntity : public AcDbEntity {
+public:
+    std::function<void(AcGiViewportDraw*)> probe;
+    bool worldDraw(AcGiWorldDraw*) override { return false; }
+    void viewportDraw(AcGiViewportDraw* mode) override {
+        if (probe) {
+            probe(mode);
+            return;
+        }
+        if (!ov_Cust_prepareEntityDraw(mode, this))
+            return;
+        const AcGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
+        mode->geometry().polyline(2, line);
+    }
+};
+
+class CustDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = new AcDbDatabase;
+        acdbHostApplicationServices()->setWorkingDatabase(db);
+        ovrx_setModulePath(ov::os::fromDisk(OV_TEST_CUSTUI_DIR).c_str());
+    }
+    void TearDown() override {
+        acrxUnloadModule(OV_CUSTUI_MODULE);
+        ovrx_setModulePath(nullptr);
+        ovgs_exportGetGsView(false);
+        ovgs_resetViews();
+        ov_Cust_forgetGsViewFunction();
+        delete db;
+    }
+    /* Loads the stand-in user-interface module; its test function of the name. */
+    template <class Function> Function custUi(const char* name) {
+        if (GetModuleHandle(OV_CUSTUI_MODULE) == nullptr) {
+            EXPECT_TRUE(acrxLoadModule(OV_CUSTUI_MODULE, false));
+        }
+        return reinterpret_cast<Function>(GetProcAddress(GetModuleHandle(OV_CUSTUI_MODULE), name));
+    }
+    /* Makes this process a full CAD host whose window 1 shows the render mode. */
+    void showInWindow(AcGsView::RenderMode mode) {
+        ovgs_exportGetGsView(true);
+        acgsGetGsView(1, true)->setMode(mode);
+    }
+    /* A new gate entity of the colour index in model space, closed; its id. */
+    AcDbObjectId addEntity(Adesk::UInt16 colorIndex, GateEntity** entity = nullptr) {
+        auto* gate = new GateEntity;
+        gate->setDatabaseDefaults(db);
+        gate->setColorIndex(colorIndex);
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        EXPECT_EQ(space->appendAcDbEntity(id, gate), Acad::eOk);
+        space->close();
+        gate->close();
+        if (entity != nullptr)
+            *entity = gate;
+        return id;
+    }
+    /* Draws the entity of the id into a fresh display list. */
+    ovgi::DisplayList draw(AcDbObjectId id) {
+        ovgi::DisplayList list;
+        AcDbEntity* entity = nullptr;
+        EXPECT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+        if (entity != nullptr) {
+            ovgi::Recorder recorder(list, settings);
+            recorder.draw(entity);
+            entity->close();
+        }
+        return list;
+    }
+    AcDbDatabase* db = nullptr;
+    ovgi::DrawSettings settings;
+};
