@@ -106,6 +106,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_impl(new Impl) {
 AcDbDatabase::~AcDbDatabase() {
     if (gWorking == this)
         gWorking = nullptr;
+    ovdb::databaseGoodbye(this);
     ovdb::registerDatabase(m_impl->key, nullptr);
     for (auto& item : m_impl->byHandle) {
         if (item.second->object != nullptr)

@@ -48,6 +48,12 @@ TCHAR* mallocCopy(const TCHAR* text);
 /* Counts a change of the drawing (DBMOD). */
 void countModification(AcDbDatabase* database);
 
+/* Tells the database reactors of an object's database. */
+enum class DatabaseEvent { kAppended, kOpenedForModify, kModified, kErased, kUnerased };
+void notifyDatabase(DatabaseEvent event, const AcDbObject* object);
+/* Tells the reactors the database goes and forgets them and its undo switch. */
+void databaseGoodbye(const AcDbDatabase* database);
+
 /* The write hook (ovdb_setWriteHook). */
 void callWriteHook(AcDbObject* object);
 

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "db_files.h"
 #include "db_internal.h"
@@ -166,6 +167,40 @@ const ovdb::HeaderVariable* ovdb::findHeaderVariable(const TCHAR* name) {
             return &variable;
     }
     return nullptr;
+}
+
+namespace {
+
+// The conversion runs in extended precision so that every double comes back unchanged.
+const long double kRadiansPerDegree = 3.141592653589793238462643383279502884L / 180.0L;
+
+bool parseDegrees(const char* text, double& radians) {
+    char* end = nullptr;
+    long double degrees = strtold(text, &end);
+    if (end == text)
+        return false;
+    while (*end == ' ' || *end == '\t' || *end == '\r')
+        ++end;
+    radians = (double)(degrees * kRadiansPerDegree);
+    return *end == 0;
+}
+
+} // namespace
+
+std::string ovdb::degreesText(double radians) {
+    const long double degrees = radians / kRadiansPerDegree;
+    char text[48];
+    for (int digits = 15; digits <= 21; ++digits) {
+        snprintf(text, sizeof text, "%.*Lg", digits, degrees);
+        double back = 0.0;
+        if (parseDegrees(text, back) && back == radians)
+            break;
+    }
+    return text;
+}
+
+bool ovdb::angleFromDegrees(const std::string& text, double& radians) {
+    return parseDegrees(text.c_str(), radians);
 }
 
 Acad::ErrorStatus ovdb::fileError(Acad::ErrorStatus status, const TCHAR* format, ...) {

@@ -27,14 +27,20 @@ const HeaderVariable* headerVariables(size_t& count);
 /* The variable of the name, or null. */
 const HeaderVariable* findHeaderVariable(const TCHAR* name);
 
-/* Records the message of a failure (printf form) and answers the status. */
-Acad::ErrorStatus fileError(Acad::ErrorStatus status, const TCHAR* format, ...);
-
-/* DXF groups 50 to 58 hold angles: radians in the DXF filer, degrees in the file. */
-const double kPi = 3.14159265358979323846;
+/* DXF groups 50 to 58 hold angles: radians in the database and on the DXF filer,
+ * degrees in DXF files. */
 inline bool isAngleGroup(int code) {
     return code >= 50 && code <= 58;
 }
+/* The text of an angle in degrees for a DXF file: the shortest that angleFromDegrees turns
+ * back into the same radians. */
+std::string degreesText(double radians);
+/* The radians of an angle in degrees as written in a DXF file; false when the text is no
+ * number. */
+bool angleFromDegrees(const std::string& text, double& radians);
+
+/* Records the message of a failure (printf form) and answers the status. */
+Acad::ErrorStatus fileError(Acad::ErrorStatus status, const TCHAR* format, ...);
 /* Forgets the last message (a read or write starts). */
 void clearFileError();
 

@@ -214,9 +214,10 @@ Acad::ErrorStatus Reader::items(size_t begin, size_t end, resbuf** list) {
             }
             break;
         case RTREAL:
-            good = parseReal(pair.value, item->resval.rreal);
-            if (ovdb::isAngleGroup(pair.code))
-                item->resval.rreal *= ovdb::kPi / 180.0; // degrees in the file, radians here
+            // Degrees in the file, radians here.
+            good = ovdb::isAngleGroup(pair.code)
+                       ? ovdb::angleFromDegrees(pair.value, item->resval.rreal)
+                       : parseReal(pair.value, item->resval.rreal);
             break;
         case RTSHORT:
             good = parseInteger(pair.value, integer) && integer >= -32768 && integer <= 32767;

@@ -73,8 +73,10 @@ public:
             break;
         case RTREAL:
             // Angles (groups 50 to 58) are radians in the filer and degrees in the file.
-            real(code, ovdb::isAngleGroup(code) ? item.resval.rreal * 180.0 / ovdb::kPi
-                                                : item.resval.rreal);
+            if (ovdb::isAngleGroup(code))
+                line(code, ovdb::degreesText(item.resval.rreal));
+            else
+                real(code, item.resval.rreal);
             break;
         case RTSHORT:
             integer(code, item.resval.rint);

@@ -87,11 +87,16 @@ Acad::ErrorStatus AcDbObject::close() {
         return Acad::eOk;
     if (m_writer) {
         m_writer = false;
+        bool appended = m_new;
         m_new = false;
         if (m_modified) {
             m_modified = false;
             notifyModified();
+            if (!appended)
+                ovdb::notifyDatabase(ovdb::DatabaseEvent::kModified, this);
         }
+        if (appended)
+            ovdb::notifyDatabase(ovdb::DatabaseEvent::kAppended, this);
         return Acad::eOk;
     }
     if (m_readers > 0) {
@@ -165,6 +170,7 @@ void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
         ovdb::countModification(m_slot->database);
         if (autoUndo)
             ovdb::callWriteHook(this);
+        ovdb::notifyDatabase(ovdb::DatabaseEvent::kOpenedForModify, this);
     }
     m_modified = true;
 }
@@ -185,6 +191,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
     assertWriteEnabled();
     m_erased = erasing;
     notifyErased(erasing);
+    ovdb::notifyDatabase(erasing ? ovdb::DatabaseEvent::kErased : ovdb::DatabaseEvent::kUnerased,
+                         this);
     return Acad::eOk;
 }
 

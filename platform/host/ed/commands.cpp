@@ -11,6 +11,9 @@
 #include "ed_commands.h"
 #include "ed_host.h"
 #include "ed_input.h"
+#include "ed_notify.h"
+#include "ed_sets.h"
+#include "ed_undo.h"
 #include "lisp_interp.h"
 #include "rx_define.h"
 #include "rx_dictionary.h"
@@ -71,6 +74,23 @@ public:
         showRunning();
     }
 };
+
+// Runs a command as one undoable operation, telling the editor reactors it starts and how
+// it ends.
+int runTold(const tstring& name, const std::function<int()>& body) {
+    hosted::notifyCommand(hosted::CommandEvent::kWillStart, name.c_str());
+    int status;
+    {
+        RunningScope scope(name);
+        hosted::beginOperation();
+        status = body();
+        hosted::endOperation();
+    }
+    hosted::notifyCommand(status == RTNORM ? hosted::CommandEvent::kEnded
+                                           : hosted::CommandEvent::kCancelled,
+                          name.c_str());
+    return status;
+}
 
 class AnswerScope {
 public:
@@ -288,28 +308,32 @@ int runCommand(const tstring& typed) {
             command = stack->lookupGlobalCmd(name.c_str());
         if (command) {
             // An application's command cannot answer; a prompt it had cancelled tells.
-            int cancelledBefore = cancelledPrompts();
-            RunningScope scope(upper(command->globalName()));
-            command->functionAddr()();
-            return cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
+            AcRxFunctionPtr function = command->functionAddr();
+            return runTold(upper(command->globalName()), [function] {
+                int cancelledBefore = cancelledPrompts();
+                function();
+                return cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
+            });
         }
         // A Lisp function named "C:" and the command is a command of the current document.
         hostlisp::Interpreter& lisp = hostlisp::currentInterpreter();
         hostlisp::ValuePtr function = lisp.symbolValue(_T("C:") + name);
         if (hostlisp::isFunction(function)) {
-            int cancelledBefore = cancelledPrompts();
-            RunningScope scope(upper(name.c_str()));
-            bool ok = lisp.invoke(function, {}).ok;
-            return ok && cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
+            return runTold(upper(name.c_str()), [&lisp, function] {
+                int cancelledBefore = cancelledPrompts();
+                bool ok = lisp.invoke(function, {}).ok;
+                return ok && cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
+            });
         }
     }
     auto own = hostCommands().find(upper(name.c_str()));
     if (own == hostCommands().end()) {
+        notifyCommand(CommandEvent::kUnknown, upper(typed.c_str()).c_str());
         ovrx_print((_T("Unknown command \"") + upper(typed.c_str()) + _T("\".\n")).c_str());
         return RTERROR;
     }
-    RunningScope scope(own->first);
-    return own->second();
+    std::function<int()> body = own->second;
+    return runTold(own->first, body);
 }
 
 } // namespace hosted
@@ -339,6 +363,10 @@ int acedCmd(const resbuf* items) {
             break;
         case RT3DPOINT:
             answers.push_back(pointText(item->resval.rpoint, 3));
+            break;
+        case RTENAME:
+        case RTPICKS:
+            answers.push_back(hosted::nameAnswer(item->restype == RTPICKS, item->resval.rlname));
             break;
         default:
             return RTERROR;
@@ -373,6 +401,11 @@ int acedCommand(int type, ...) {
         case RTPOINT:
         case RT3DPOINT:
             answers.push_back(pointText(va_arg(args, const double*), type == RTPOINT ? 2 : 3));
+            break;
+        case RTENAME:
+        case RTPICKS:
+            answers.push_back(
+                hosted::nameAnswer(type == RTPICKS, va_arg(args, const std::intptr_t*)));
             break;
         default:
             known = false;

@@ -1,7 +1,6 @@
 /* hostcmds.cpp - the host's own commands that need no drawing database: UCS (New with an
- * origin, 3point or View; Prev; World), ZOOM (Extents/All, Previous, Window, Center, a
- * scale nX) and UNDO's control state (UNDOCTL: groups, marks, control and auto). Their
- * prompts read the current input like any prompt. */
+ * origin, 3point or View; Prev; World) and ZOOM (Extents/All, Previous, Window, Center, a
+ * scale nX). Their prompts read the current input like any prompt. */
 #include <algorithm>
 #include <cstdlib>
 
@@ -169,83 +168,9 @@ int zoomCommand() {
     return RTNORM;
 }
 
-int undoControl() {
-    resbuf value{};
-    acedGetVar(_T("UNDOCTL"), &value);
-    return value.resval.rint;
-}
-
-void setUndoControl(int control) {
-    resbuf value{};
-    value.restype = RTSHORT;
-    value.resval.rint = short(control);
-    hosted::setSystemVariable(_T("UNDOCTL"), &value);
-}
-
-// The marks set with UNDO Mark that Back has not gone back to.
-int& undoMarks() {
-    static int marks = 0;
-    return marks;
-}
-
-int undoControlOption(int control) {
-    TCHAR option[133];
-    acedInitGet(0, _T("All None One"));
-    int status = acedGetKword(_T("Enter an UNDO control option [All/None/One] <All>: "), option);
-    if (status != RTNORM && status != RTNONE)
-        return RTCAN;
-    tstring chosen = status == RTNONE ? tstring(_T("All")) : tstring(option);
-    if (chosen == _T("None"))
-        setUndoControl(0);
-    else if (chosen == _T("One"))
-        setUndoControl(1 | 2);
-    else
-        setUndoControl(1 | (control & 4 ? 4 : 0));
-    undoMarks() = 0;
-    return RTNORM;
-}
-
-int undoCommand() {
-    int control = undoControl();
-    if (!(control & 1))
-        return undoControlOption(control);
-    int steps = 1;
-    acedInitGet(RSG_NOZERO | RSG_NONEG, _T("Auto Control BEgin Group End Mark Back"));
-    int status = acedGetInt(
-        _T("Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: "),
-        &steps);
-    if (status == RTNORM || status == RTNONE)
-        return RTNORM; // undoing operations belongs to the drawing database
-    if (status != RTKWORD)
-        return RTCAN;
-    TCHAR answer[133];
-    acedGetInput(answer);
-    tstring option = answer;
-    if (option == _T("Control"))
-        return undoControlOption(control);
-    if (option == _T("BEgin") || option == _T("Group")) {
-        setUndoControl(control | 8); // an open group is ended and a new one begun
-    } else if (option == _T("End")) {
-        setUndoControl(control & ~8);
-    } else if (option == _T("Mark")) {
-        ++undoMarks();
-    } else if (option == _T("Back")) {
-        if (undoMarks() > 0)
-            --undoMarks();
-    } else { // Auto
-        TCHAR onOff[133];
-        acedInitGet(0, _T("ON OFF"));
-        if (acedGetKword(_T("Enter UNDO Auto mode [ON/OFF] <ON>: "), onOff) == RTCAN)
-            return RTCAN;
-        setUndoControl(tstring(onOff) == _T("OFF") ? control & ~4 : control | 4);
-    }
-    return RTNORM;
-}
-
 const bool commandsAdded = [] {
     hosted::addHostCommand(_T("UCS"), ucsCommand);
     hosted::addHostCommand(_T("ZOOM"), zoomCommand);
-    hosted::addHostCommand(_T("UNDO"), undoCommand);
     return true;
 }();
 

@@ -1,7 +1,7 @@
 /* lispfuncs.cpp - the editor's Lisp functions, added to every Lisp namespace: getvar,
  * setvar, command, and the prompts initget, getint, getreal, getdist, getangle, getpoint,
- * getcorner, getkword, getstring and entsel. A prompt answers its value, nil for Enter, the
- * keyword as a string, or fails with "Function cancelled" when the input runs out. */
+ * getcorner, getkword, getstring and entsel, and exit and quit. A prompt answers its value, nil for
+ * Enter, the keyword as a string, or fails with "Function cancelled" when the input runs out. */
 #include <cstdlib>
 
 #include "ed_api.h"
@@ -205,6 +205,12 @@ ValuePtr entsel(Interpreter&, const std::vector<ValuePtr>& args) {
     return status == RTERROR ? nullptr : promptAnswer(status, nullptr);
 }
 
+// (exit), (quit): end the running Lisp with the host's error.
+ValuePtr quit(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 0);
+    fail(_T("quit / exit abort"));
+}
+
 const bool added = [] {
     addExtension([](Interpreter& in) {
         in.defineNative(_T("GETVAR"), getvar);
@@ -220,6 +226,8 @@ const bool added = [] {
         in.defineNative(_T("GETKWORD"), getkword);
         in.defineNative(_T("GETSTRING"), getstring);
         in.defineNative(_T("ENTSEL"), entsel);
+        in.defineNative(_T("EXIT"), quit);
+        in.defineNative(_T("QUIT"), quit);
     });
     return true;
 }();

@@ -17,6 +17,8 @@
 #include "ed_frames.h"
 #include "ed_host.h"
 #include "ed_input.h"
+#include "ed_sets.h"
+#include "ed_space.h"
 #include "rx_host.h"
 
 using hosted::Frame;
@@ -47,33 +49,6 @@ double unitsPerPixel() {
     return variable(_T("VIEWSIZE"), 9.0) / (screenHeight > 0 ? screenHeight : 600.0);
 }
 
-// The entities of the current space, in the order they were made.
-std::vector<AcDbObjectId> spaceEntities() {
-    std::vector<AcDbObjectId> ids;
-    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTable* table = nullptr;
-    if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return ids;
-    bool paper = variable(_T("TILEMODE"), 1) == 0 && variable(_T("CVPORT"), 2) == 1;
-    AcDbBlockTableRecord* space = nullptr;
-    Acad::ErrorStatus status =
-        table->getAt(paper ? _T("*Paper_Space") : ACDB_MODEL_SPACE, space, AcDb::kForRead);
-    table->close();
-    if (status != Acad::eOk)
-        return ids;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (space->newIterator(it) == Acad::eOk) {
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            if (it->getEntityId(id) == Acad::eOk)
-                ids.push_back(id);
-        }
-        delete it;
-    }
-    space->close();
-    return ids;
-}
-
 // Distance of two world points in the display plane.
 double screenDistance(const Frame& display, Vec a, Vec b) {
     Vec d = display.fromWorld(b - a, true);
@@ -93,8 +68,69 @@ std::vector<Vec> snapPoints(const AcDbEntity* entity, AcDb::OsnapMode mode, Vec 
     return out;
 }
 
-// The entity at a world point: the closest hit, the later-made one among equals.
-bool entityAt(Vec pick, ads_name found) {
+// The entities of a block, passing over erased ones.
+void addBlockEntities(AcDbObjectId blockId, std::vector<AcDbObjectId>& ids) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+        return;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it) == Acad::eOk) {
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            if (it->getEntityId(id) == Acad::eOk)
+                ids.push_back(id);
+        }
+        delete it;
+    }
+    block->close();
+}
+
+} // namespace
+
+namespace hosted {
+AcDbObjectId currentSpaceId() {
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTable* table = nullptr;
+    if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return AcDbObjectId();
+    bool paper = variable(_T("TILEMODE"), 1) == 0 && variable(_T("CVPORT"), 2) == 1;
+    AcDbObjectId space;
+    table->getAt(paper ? _T("*Paper_Space") : ACDB_MODEL_SPACE, space);
+    table->close();
+    return space;
+}
+
+std::vector<AcDbObjectId> spaceEntities() {
+    std::vector<AcDbObjectId> ids;
+    AcDbObjectId space = currentSpaceId();
+    if (!space.isNull())
+        addBlockEntities(space, ids);
+    return ids;
+}
+
+std::vector<AcDbObjectId> layoutEntities() {
+    std::vector<AcDbObjectId> ids;
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTable* table = nullptr;
+    if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return ids;
+    AcDbObjectIdArray blocks = table->recordIds();
+    table->close();
+    addBlockEntities(database->modelSpaceId(), ids);
+    for (int i = 0; i < blocks.length(); ++i) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (blocks[i] == database->modelSpaceId() ||
+            acdbOpenObject(block, blocks[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        bool layout = block->isLayout();
+        block->close();
+        if (layout)
+            addBlockEntities(blocks[i], ids);
+    }
+    return ids;
+}
+
+bool entityAt(Vec pick, AcDbObjectId& found) {
     Frame display = hosted::displayFrame();
     double aperture = variable(_T("PICKBOX"), 3) * unitsPerPixel();
     double best = std::numeric_limits<double>::infinity();
@@ -121,11 +157,15 @@ bool entityAt(Vec pick, ads_name found) {
         entity->close();
         if (distance <= aperture && distance <= best) {
             best = distance;
-            acdbGetAdsName(found, id);
+            found = id;
         }
     }
     return best <= aperture;
 }
+
+} // namespace hosted
+
+namespace {
 
 void setErrno(int code) {
     resbuf value{};
@@ -187,8 +227,13 @@ int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point) {
         return RTERROR;
     hosted::PromptSettings settings = hosted::takeSettings();
     bool hit = false;
+    ads_name named = {0, 0};
     int status = hosted::ask(prompt ? prompt : _T("Select object: "), false, settings,
                              [&](const tstring& answer, tstring& complaint) {
+                                 bool isSet = false;
+                                 if (hosted::readNameAnswer(answer, isSet, named) && !isSet)
+                                     return true; // an entity name passed by a program
+                                 acdbNameClear(named);
                                  ads_point p;
                                  if (!hosted::parsePoint(answer, p)) {
                                      complaint = tstring(_T("Invalid point."));
@@ -202,7 +247,19 @@ int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point) {
         setErrno(52);
     if (status != RTNORM)
         return status;
-    hit = entityAt(hosted::currentUcs().toWorld(hosted::fromPoint(point), false), entity);
+    AcDbObjectId found;
+    if (!acdbNameNil(named)) {
+        AcDbEntity* picked = nullptr;
+        if (acdbGetObjectId(found, named) == Acad::eOk &&
+            acdbOpenObject(picked, found, AcDb::kForRead) == Acad::eOk) {
+            picked->close();
+            acdbNameSet(named, entity);
+            hosted::toPoint(hosted::Vec{}, point);
+            return RTNORM;
+        }
+    }
+    hit = hosted::entityAt(hosted::currentUcs().toWorld(hosted::fromPoint(point), false), found) &&
+          acdbGetAdsName(entity, found) == Acad::eOk;
     if (!hit) {
         acdbNameClear(entity);
         setErrno(7);
@@ -226,7 +283,7 @@ int acedOsnap(const ads_point point, const TCHAR* modes, ads_point result) {
     double aperture = variable(_T("APERTURE"), 10) * unitsPerPixel();
     double best = std::numeric_limits<double>::infinity();
     Vec snapped;
-    for (const AcDbObjectId& id : spaceEntities()) {
+    for (const AcDbObjectId& id : hosted::spaceEntities()) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;

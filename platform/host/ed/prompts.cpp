@@ -9,6 +9,7 @@
 
 #include "ed_api.h"
 #include "ed_input.h"
+#include "ed_sets.h"
 #include "ed_units.h"
 #include "lisp_interp.h"
 #include "rx_host.h"
@@ -327,14 +328,20 @@ int acedGetPoint(const ads_point base, const TCHAR* prompt, ads_point result) {
     if (!result)
         return RTERROR;
     hosted::PromptSettings settings = hosted::takeSettings();
-    return askPoint(prompt, settings, result);
+    hosted::beginPointPrompt(false, base, prompt, settings);
+    int status = askPoint(prompt, settings, result);
+    hosted::endPointPrompt(false, status, result);
+    return status;
 }
 
 int acedGetCorner(const ads_point base, const TCHAR* prompt, ads_point result) {
     if (!base || !result)
         return RTERROR;
     hosted::PromptSettings settings = hosted::takeSettings();
-    return askPoint(prompt, settings, result);
+    hosted::beginPointPrompt(true, base, prompt, settings);
+    int status = askPoint(prompt, settings, result);
+    hosted::endPointPrompt(true, status, result);
+    return status;
 }
 
 int acedGetKword(const TCHAR* prompt, TCHAR* result) {

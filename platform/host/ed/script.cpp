@@ -1,12 +1,15 @@
 /* script.cpp - the command loop over the host's input (commands, Lisp expressions and
  * "!symbol" answers, as typed at the command prompt or read from a script), Lisp
- * expressions queued by applications (ads_queueexpr) and the SCRIPT command. */
+ * expressions queued by applications (ads_queueexpr), the host's tasks that wait for the
+ * command prompt, and the SCRIPT command. */
 #include <cstdio>
 #include <deque>
 
 #include "ed_api.h"
 #include "ed_host.h"
 #include "ed_input.h"
+#include "ed_notify.h"
+#include "ed_undo.h"
 #include "lisp_interp.h"
 #include "os_text.h"
 #include "rx_host.h"
@@ -29,7 +32,12 @@ int& loopDepth() {
 // Evaluates Lisp typed at the command prompt and shows its value ("!name" shows a symbol's).
 // RTNORM, or RTERROR after a Lisp error (which has been reported).
 int evaluateTyped(const tstring& text) {
+    hosted::notifyLisp(hosted::LispEvent::kWillStart, text.c_str());
+    hosted::beginOperation();
     hostlisp::Interpreter::Result result = hostlisp::currentInterpreter().evaluate(text);
+    hosted::endOperation();
+    hosted::notifyLisp(result.ok ? hosted::LispEvent::kEnded : hosted::LispEvent::kCancelled,
+                       nullptr);
     if (!result.ok)
         return RTERROR;
     tstring shown = hostlisp::toText(result.value, true);
@@ -38,11 +46,22 @@ int evaluateTyped(const tstring& text) {
     return RTNORM;
 }
 
-// The queued expressions run when the outermost loop is back at the command prompt, in the
-// order they were queued, so a script they start runs before the next one.
+std::deque<std::function<void()>>& tasks() {
+    static std::deque<std::function<void()>> list;
+    return list;
+}
+
+// The host's tasks and the queued expressions run when the outermost loop is back at the
+// command prompt, in the order they were queued, so a script they start runs before the next
+// one.
 void runQueued() {
     if (loopDepth() != 1)
         return;
+    while (!tasks().empty()) {
+        std::function<void()> task = tasks().front();
+        tasks().pop_front();
+        task();
+    }
     while (!queued().empty()) {
         tstring expression = queued().front();
         queued().pop_front();
@@ -118,6 +137,13 @@ int ads_queueexpr(const TCHAR* expression) {
 }
 
 namespace hosted {
+
+void atCommandPrompt(std::function<void()> task) {
+    if (loopDepth() == 0)
+        task();
+    else
+        tasks().push_back(std::move(task));
+}
 
 int runCommands() {
     LoopScope scope;

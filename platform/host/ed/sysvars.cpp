@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "ed_api.h"
+#include "ed_notify.h"
 #include "ed_dbvars.h"
 #include "ed_frames.h"
 #include "ed_host.h"
@@ -273,7 +274,10 @@ int acedSetVar(const TCHAR* name, const resbuf* value) {
     Variable* variable = find(name, key);
     if (!variable || !value || variable->readOnly)
         return RTERROR;
-    return store(key, *variable, value);
+    hosted::notifySysVarWillChange(key.c_str());
+    int status = store(key, *variable, value);
+    hosted::notifySysVarChanged(key.c_str(), status == RTNORM);
+    return status;
 }
 
 namespace hosted {

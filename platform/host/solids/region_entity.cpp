@@ -1,6 +1,7 @@
 /* region_entity.cpp - AcDbRegion: a kernel region shape with the entity protocol. */
 #include "db_region.h"
 
+#include "entity_curves.h"
 #include "rx_define.h"
 #include "shape_drawing.h"
 #include "shape_filing.h"
@@ -15,6 +16,26 @@ OV_RX_DEFINE_MEMBERS(AcDbRegion, AcDbEntity, _T("REGION"), makeRegion)
 
 AcDbRegion::AcDbRegion() = default;
 AcDbRegion::~AcDbRegion() = default;
+
+Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegments,
+                                               AcDbVoidPtrArray& regions) {
+    entity_curves::Curves curves;
+    for (int i = 0; i < curveSegments.length(); ++i) {
+        if (!entity_curves::appendCurves(static_cast<const AcDbEntity*>(curveSegments[i]), curves))
+            return Acad::eInvalidInput;
+    }
+    std::vector<SolidShape> shapes;
+    const Acad::ErrorStatus status =
+        toStatus(SolidShape::createRegions(entity_curves::pointersOf(curves), shapes));
+    if (status != Acad::eOk)
+        return status;
+    for (const SolidShape& shape : shapes) {
+        auto* region = new AcDbRegion;
+        region->m_shape = shape;
+        regions.append(region);
+    }
+    return Acad::eOk;
+}
 
 bool AcDbRegion::isNull() const {
     assertReadEnabled();

@@ -2,6 +2,7 @@
  * entity protocol. */
 #include "db_3dsolid.h"
 
+#include "entity_curves.h"
 #include "rx_define.h"
 #include "shape_drawing.h"
 #include "shape_filing.h"
@@ -56,6 +57,19 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
         return Acad::eInvalidInput;
     assertWriteEnabled();
     return toStatus(m_shape.revolve(region->shape(), axisPoint, axisDir, angleOfRevolution));
+}
+
+Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path,
+                                                double taperAngle) {
+    if (region == nullptr)
+        return Acad::eInvalidInput;
+    if (taperAngle != 0.0)
+        return Acad::eNotImplementedYet;
+    entity_curves::Curves curves;
+    if (!entity_curves::appendCurves(path, curves))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    return toStatus(m_shape.extrudeAlongPath(region->shape(), entity_curves::pointersOf(curves)));
 }
 
 Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid) {

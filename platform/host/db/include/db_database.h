@@ -7,6 +7,23 @@
 #include "db_dictionary.h"
 #include "db_symtab.h"
 
+class AcDbDatabase;
+
+/* Told about the objects of a database: appended (closed for the first time after being
+ * added), opened for modify (about to change for the first time in an open session),
+ * modified (closed after a change), erased or unerased, and the database going away. The
+ * defaults do nothing. */
+class OV_HOST_API AcDbDatabaseReactor : public AcRxObject {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbDatabaseReactor);
+    virtual void objectAppended(const AcDbDatabase* database, const AcDbObject* object);
+    virtual void objectOpenedForModify(const AcDbDatabase* database, const AcDbObject* object);
+    virtual void objectModified(const AcDbDatabase* database, const AcDbObject* object);
+    virtual void objectErased(const AcDbDatabase* database, const AcDbObject* object,
+                              bool erased = true);
+    virtual void goodbye(const AcDbDatabase* database);
+};
+
 class OV_HOST_API AcDbDatabase : public AcRxObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbDatabase);
@@ -162,6 +179,15 @@ public:
     /* Changes made since the database was made, read or saved (the DBMOD count). */
     Adesk::UInt32 modificationCount() const;
     void clearModified();
+
+    /* Undo recording of the database's objects (on by default). While it is off, changes
+     * are not recorded and cannot be undone. */
+    void disableUndoRecording(bool disable);
+    bool undoRecording() const;
+
+    /* Database reactors (not owned; adding twice keeps one entry). */
+    void addReactor(AcDbDatabaseReactor* reactor) const;
+    void removeReactor(AcDbDatabaseReactor* reactor) const;
 
     struct Impl;
     Impl* impl() const { return m_impl; }

@@ -2,6 +2,8 @@
 
 ezdxf_entities.py <file>: reads a DXF file with ezdxf and prints one line per entity of its
 model space with the attributes the tests compare (numbers rounded to 6 places).
+ezdxf_entities.py --audit <file>: the same for a whole drawing, after one line per error
+ezdxf's audit finds ("AUDIT <message>").
 ezdxf_entities.py --write <file>: writes a DXF file (AC1015) with one entity of each kind
 the host reads, as ezdxf writes them."""
 import sys
@@ -97,7 +99,12 @@ def main():
     if sys.argv[1] == "--write":
         write(sys.argv[2])
         return
-    document = ezdxf.readfile(sys.argv[1])
+    if sys.argv[1] == "--audit":
+        document = ezdxf.readfile(sys.argv[2])
+        for error in document.audit().errors:
+            print(f"AUDIT {error.message}")
+    else:
+        document = ezdxf.readfile(sys.argv[1])
     for entity in document.modelspace():
         print(describe(entity))
 

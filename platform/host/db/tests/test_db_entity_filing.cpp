@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "db_circle.h"
 #include "db_dxffiler.h"
 #include "db_ellipse.h"
+#include "db_files.h"
 #include "db_filer.h"
 #include "db_geio.h"
 #include "db_point.h"
@@ -97,6 +99,19 @@ const Sample kSamples[] = {
          return new AcDbSpline(pointsOf({{0, 0, 0}, {2, 3, 0}, {5, 3, 1}, {8, 0, 0}}), 4, 0.0);
      }},
 };
+
+/* An object's filed state in its drawing, ids as handles (equal for equal objects of two
+ * drawings). */
+std::vector<unsigned char> filedBytes(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(object, id, AcDb::kForRead), Acad::eOk);
+    AcDbDwgFiler filer(AcDb::kFileFiler, id.database());
+    if (object != nullptr) {
+        EXPECT_EQ(ovdb_dwgOutObject(&filer, object), Acad::eOk);
+        object->close();
+    }
+    return filer.bytes();
+}
 
 std::vector<unsigned char> dwgBytes(const AcDbEntity* entity, AcDbDatabase* db) {
     AcDbDwgFiler filer(AcDb::kCopyFiler, db);
@@ -296,6 +311,19 @@ TEST_F(DbTest, GeometryCurvesFileInAFixedOrder) {
 
 namespace {
 
+/* What ezdxf finds of the samples: angles in degrees, the polylines with their vertices. */
+const char* const kSamplesByEzdxf =
+    "CIRCLE 0 (1,2,3) r=2.5 n=(0,0.6,0.8)\n"
+    "ARC (5,0,0) r=3 30..270\n"
+    "ELLIPSE (0,5,0) major=(0,4,0) ratio=0.25 1.14162..1.89374\n"
+    "POINT (7,8,9)\n"
+    "TEXT 'P-101' (1,1,0) h=2 rot=90 halign=1 valign=3\n"
+    "POLYLINE AcDb2dPolyline closed=True elevation=2 (0,0,0) (4,0,0) (4,3,0) "
+    "bulges=0.5,0,0\n"
+    "POLYLINE AcDb3dPolyline closed=False elevation=0 (0,0,0) (1,2,3) (4,5,6) (7,7,7) "
+    "bulges=0,0,0,0\n"
+    "SPLINE degree=3 knots=10 controls=6 fits=4 end=(8,0,0)\n";
+
 template <class Polyline>
 void writeVertices(std::ofstream& file, const Polyline* polyline, AcDbDatabase* db) {
     for (int i = 0; i < polyline->numVerts(); ++i)
@@ -326,18 +354,59 @@ TEST_F(DbTest, EzdxfReadsTheEntitiesGroups) {
     int exitCode = -1;
     const std::string output = runTestScript("ezdxf_entities.py", path, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
-    EXPECT_EQ(output,
-              "CIRCLE 0 (1,2,3) r=2.5 n=(0,0.6,0.8)\n"
-              "ARC (5,0,0) r=3 30..270\n"
-              "ELLIPSE (0,5,0) major=(0,4,0) ratio=0.25 1.14162..1.89374\n"
-              "POINT (7,8,9)\n"
-              "TEXT 'P-101' (1,1,0) h=2 rot=90 halign=1 valign=3\n"
-              "POLYLINE AcDb2dPolyline closed=True elevation=2 (0,0,0) (4,0,0) (4,3,0) "
-              "bulges=0.5,0,0\n"
-              "POLYLINE AcDb3dPolyline closed=False elevation=0 (0,0,0) (1,2,3) (4,5,6) (7,7,7) "
-              "bulges=0,0,0,0\n"
-              "SPLINE degree=3 knots=10 controls=6 fits=4 end=(8,0,0)\n");
+    EXPECT_EQ(output, kSamplesByEzdxf);
 }
+
+TEST_F(DbTest, DrawingOfCurvesReopensEqualFromDxfAndEzdxfReadsIt) {
+    std::vector<AcDbObjectId> ids;
+    for (const Sample& sample : kSamples) {
+        AcDbEntity* entity = sample.make();
+        if (dynamic_cast<MarkedCircle*>(entity) != nullptr) {
+            delete entity;
+            continue;
+        }
+        entity->setDatabaseDefaults(db);
+        entity->setLayer(_T("0"));
+        ids.push_back(addToModelSpace(entity));
+    }
+    // Angles whose degrees, written and read back in plain double arithmetic, would come
+    // back one unit in the last place off.
+    auto* fine = new AcDbArc(AcGePoint3d(0, 0, 0), 1.0, 0.11, 0.22);
+    fine->setDatabaseDefaults(db);
+    fine->setLayer(_T("0"));
+    ids.push_back(addToModelSpace(fine));
+    ASSERT_EQ(db->dxfOut(_T("curves_drawing.dxf")), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    AcDbDatabase reopened(false);
+    ASSERT_EQ(reopened.dxfIn(_T("curves_drawing.dxf")), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    for (AcDbObjectId id : ids) {
+        AcDbObjectId twin;
+        ASSERT_EQ(reopened.getAcDbObjectId(twin, false, id.handle()), Acad::eOk);
+        ASSERT_EQ(twin.objectClass(), id.objectClass());
+        EXPECT_EQ(filedBytes(twin), filedBytes(id)) << ov::os::toDisk(id.objectClass()->name());
+    }
+    int exitCode = -1;
+    const std::string output =
+        runTestScript("ezdxf_entities.py", "--audit curves_drawing.dxf", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    EXPECT_EQ(output, std::string(kSamplesByEzdxf) + "ARC (0,0,0) r=1 6.30254..12.6051\n");
+
+    // The 3D polyline's record made a 2D one: its 3D vertices are refused, naming the line.
+    std::ifstream in("curves_drawing.dxf", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string flags = "AcDb3dPolyline\n 10\n0\n 20\n0\n 30\n0\n 70\n12\n";
+    const size_t at = text.find(flags);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, flags.size(), "AcDb2dPolyline\n 10\n0\n 20\n0\n 30\n0\n 70\n4\n");
+    std::ofstream("spoiled.dxf", std::ios::binary) << text;
+    EXPECT_EQ(reopened.dxfIn(_T("spoiled.dxf")), Acad::eBadDxfSequence);
+    EXPECT_NE(ov::os::toDisk(ovdb_lastFileError()).find("spoiled.dxf, line "), std::string::npos)
+        << ov::os::toDisk(ovdb_lastFileError());
+    AcDbObjectId kept;
+    EXPECT_EQ(reopened.getAcDbObjectId(kept, false, ids.back().handle()), Acad::eOk);
+}
+
 namespace {
 
 /* The records of the ENTITIES section of a DXF file as a DXF reader hands them to the
@@ -487,4 +556,34 @@ TEST_F(DbTest, ReadsTheGroupsEzdxfWrites) {
     auto* spline = AcDbSpline::cast(read[7].get());
     EXPECT_EQ(spline->numControlPoints(), 6);
     EXPECT_EQ(spline->getParamAtPoint(AcGePoint3d(5, 3, 1), param), Acad::eOk);
+}
+
+TEST_F(DbTest, PolylinesOfAnotherWriterComeWithTheirVertices) {
+    int exitCode = -1;
+    const std::string output = runTestScript("ezdxf_entities.py", "--write other.dxf", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    AcDbDatabase read(false);
+    ASSERT_EQ(read.dxfIn(_T("other.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, read.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const AcDbObjectIdArray ids = space->entityIds();
+    space->close();
+    int polylines = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, ids[i], AcDb::kForRead), Acad::eOk);
+        if (auto* flat = AcDb2dPolyline::cast(entity)) {
+            ++polylines;
+            ASSERT_EQ(flat->numVerts(), 3);
+            EXPECT_EQ(flat->vertexAt(0)->bulge(), 1.0);
+            EXPECT_EQ(flat->vertexPosition(*flat->vertexAt(2)), AcGePoint3d(2, 2, 1));
+        } else if (auto* spatial = AcDb3dPolyline::cast(entity)) {
+            ++polylines;
+            ASSERT_EQ(spatial->numVerts(), 3);
+            EXPECT_TRUE(spatial->isClosed());
+            EXPECT_EQ(spatial->vertexAt(2)->position(), AcGePoint3d(4, 5, 6));
+        }
+        entity->close();
+    }
+    EXPECT_EQ(polylines, 2);
 }

@@ -9,6 +9,8 @@
 #include "ed_export.h"
 #include "rx_resbuf.h"
 
+class AcDbDatabase;
+
 namespace hosted {
 
 typedef std::basic_string<TCHAR> tstring;
@@ -38,6 +40,11 @@ HOST_ED_API int runCommand(const tstring& name);
  * cancelled command. */
 HOST_ED_API int runCommands();
 
+/* Runs a task of the host's own at a safe point: at once when no command loop runs, else when
+ * the outermost command loop is next back at the command prompt (no command and no Lisp of
+ * it running), before the queued Lisp expressions. */
+HOST_ED_API void atCommandPrompt(std::function<void()> task);
+
 /* Adds one of the host's own commands under its global name: a function answering RTNORM
  * or RTCAN. A later definition of the name replaces the earlier one. */
 HOST_ED_API void addHostCommand(const tstring& name, std::function<int()> command);
@@ -51,5 +58,11 @@ HOST_ED_API int setSystemVariable(const TCHAR* name, const resbuf* value);
 /* Test hook: every system variable back to its default, the editor's UCS and view with
  * their histories too. */
 HOST_ED_API void resetSystemVariables();
+/* Forgets the undo records of a database (it is going away). */
+HOST_ED_API void forgetUndo(const AcDbDatabase* database);
+/* Test hook: forgets every database's undo records. */
+HOST_ED_API void resetUndo();
+/* Test hook: frees every selection set and forgets the previous selection. */
+HOST_ED_API void resetSelectionSets();
 
 } // namespace hosted

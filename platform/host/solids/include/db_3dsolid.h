@@ -7,6 +7,7 @@
  * eGeneralModelingFailure: the modeller failed or built an invalid body. */
 #pragma once
 
+#include "db_curve.h"
 #include "db_entity.h"
 #include "db_region.h"
 #include "ovsolid_export.h"
@@ -40,6 +41,13 @@ public:
     Acad::ErrorStatus extrude(const AcDbRegion* region, double height, double taperAngle = 0.0);
     Acad::ErrorStatus revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
                               const AcGeVector3d& axisDir, double angleOfRevolution);
+
+    // Along a path curve (a line, arc, circle, ellipse, 2D or 3D polyline: db_region.h's
+    // createFromCurves), the profile keeping its place and following the path's turns, with
+    // mitred corners at the sharp ones. A taper along a path is not supported: any angle
+    // but 0 is eNotImplementedYet. eInvalidInput for a path of another kind or in pieces.
+    Acad::ErrorStatus extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path,
+                                       double taperAngle = 0.0);
 
     /* Set operation with another solid: the result goes into this solid and the other one
      * is left empty (the caller still owns and deletes it). An empty solid counts as the

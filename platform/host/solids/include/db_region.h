@@ -14,6 +14,17 @@ public:
     AcDbRegion();
     ~AcDbRegion() override;
 
+    /* One new region (in no database; the caller owns it) per closed loop that the curves
+     * form when joined end to end in any order and direction, appended to regions. The
+     * array holds AcDbCurve pointers (open for read or in no database): lines, arcs,
+     * circles, ellipses, 2D polylines (bulged segments as arcs) and 3D polylines. A loop's
+     * normal is that of its first arc or ellipse when normal to its plane, else the one
+     * it runs counter-clockwise about. eInvalidInput (nothing appended) for null or another
+     * kind of entity, a degenerate curve, a loop that is not planar, or curves that close
+     * no loop; eGeneralModelingFailure when the modeller fails. */
+    static Acad::ErrorStatus createFromCurves(const AcDbVoidPtrArray& curveSegments,
+                                              AcDbVoidPtrArray& regions);
+
     bool isNull() const;
     // The enclosed area: eOk, or eInvalidInput for an empty region (area untouched).
     Acad::ErrorStatus getArea(double& area) const;

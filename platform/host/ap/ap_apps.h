@@ -1,0 +1,13 @@
+/* ap_apps.h - private: the loaded applications, in load order, as the document manager sends
+ * them drawing messages. */
+#pragma once
+
+#include "rx_linker.h"
+
+namespace hostap {
+
+/* Sends one application a message about the current document, with its Lisp functions
+ * current while it handles it. */
+void sendToApplication(AcRxEntryPointFunc entryPoint, void* appId, AcRx::AppMsgCode message);
+
+} // namespace hostap

@@ -1,0 +1,68 @@
+/* apps.cpp - the applications the dynamic linker loaded, and the drawing messages the
+ * document manager sends them: a newly loaded application hears of every open document (a
+ * drawing-load message with that document current), a new document is announced to every
+ * application, and a released one is forgotten. */
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ap_apps.h"
+#include "ap_host.h"
+#include "lisp_host.h"
+#include "rx_host.h"
+
+namespace {
+
+typedef std::pair<AcRxEntryPointFunc, void*> Application;
+
+std::vector<Application>& applications() {
+    static std::vector<Application> list;
+    return list;
+}
+
+void loaded(AcRxEntryPointFunc entryPoint, void* appId) {
+    applications().emplace_back(entryPoint, appId);
+    AcApDocument* current = acDocManager->curDocument();
+    AcApDocumentIterator* it = acDocManager->newAcApDocumentIterator();
+    for (; !it->done(); it->step()) {
+        acDocManager->setCurDocument(it->document());
+        hostap::sendToApplication(entryPoint, appId, AcRx::kLoadDwgMsg);
+    }
+    delete it;
+    if (current)
+        acDocManager->setCurDocument(current);
+}
+
+void released(AcRxEntryPointFunc entryPoint) {
+    auto& list = applications();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [entryPoint](const Application& a) { return a.first == entryPoint; }),
+               list.end());
+}
+
+const bool hooked = [] {
+    ovrx_setAppLoadedHook(loaded);
+    ovrx_addAppReleasedHook(released);
+    return true;
+}();
+
+} // namespace
+
+namespace hostap {
+
+void sendToApplication(AcRxEntryPointFunc entryPoint, void* appId, AcRx::AppMsgCode message) {
+    AcRxEntryPointFunc outer = hostlisp::currentApplication();
+    hostlisp::setCurrentApplication(entryPoint);
+    entryPoint(message, appId);
+    hostlisp::setCurrentApplication(outer);
+}
+
+void sendToApplications(AcRx::AppMsgCode message) {
+    std::vector<Application> copy = applications(); // an application may load another
+    for (const Application& application : copy)
+        if (std::find(applications().begin(), applications().end(), application) !=
+            applications().end())
+            sendToApplication(application.first, application.second, message);
+}
+
+} // namespace hostap

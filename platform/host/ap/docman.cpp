@@ -1,0 +1,210 @@
+/* docman.cpp - the documents and the document manager: opening, switching (working database,
+ * Lisp namespace, document reactors) and closing. */
+#include <algorithm>
+#include <vector>
+
+#include "ap_apps.h"
+#include "ap_host.h"
+#include "ed_editor.h"
+#include "ed_host.h"
+#include "lisp_interp.h"
+#include "os_path.h"
+#include "rx_define.h"
+
+OV_RX_DEFINE_MEMBERS(AcApDocument, AcRxObject, nullptr, nullptr)
+OV_RX_DEFINE_MEMBERS(AcApDocManagerReactor, AcRxObject, nullptr, nullptr)
+OV_RX_DEFINE_MEMBERS(AcApDocManager, AcRxObject, nullptr, nullptr)
+
+typedef std::basic_string<TCHAR> tstring;
+
+struct AcApDocument::Access {
+    static AcApDocument* make(std::unique_ptr<AcDbDatabase> database, const TCHAR* fileName,
+                              int number) {
+        return new AcApDocument(std::move(database), fileName, number);
+    }
+    static void setFile(AcApDocument* document, const TCHAR* fileName) {
+        document->m_fileName = fileName ? fileName : _T("");
+        size_t slash = document->m_fileName.find_last_of(_T("/\\"));
+        if (!document->m_fileName.empty())
+            document->m_title = slash == tstring::npos ? document->m_fileName
+                                                       : document->m_fileName.substr(slash + 1);
+        document->m_database->setFilename(document->m_fileName.c_str());
+    }
+};
+
+namespace {
+
+struct Manager {
+    std::vector<AcApDocument*> documents;
+    AcApDocument* current = nullptr;
+    std::vector<AcApDocManagerReactor*> reactors;
+    int made = 0; // numbers the titles of new drawings
+};
+
+Manager& manager() {
+    static Manager instance;
+    return instance;
+}
+
+template <class Call> void tell(Call call) {
+    std::vector<AcApDocManagerReactor*> copy = manager().reactors;
+    for (AcApDocManagerReactor* reactor : copy)
+        if (std::find(manager().reactors.begin(), manager().reactors.end(), reactor) !=
+            manager().reactors.end())
+            call(reactor);
+}
+
+bool isOpen(AcApDocument* document) {
+    auto& list = manager().documents;
+    return document && std::find(list.begin(), list.end(), document) != list.end();
+}
+
+void makeCurrent(AcApDocument* document) {
+    AcApDocument* old = manager().current;
+    if (old == document)
+        return;
+    if (old)
+        tell([&](AcApDocManagerReactor* r) { r->documentToBeDeactivated(old); });
+    if (document)
+        tell([&](AcApDocManagerReactor* r) { r->documentToBeActivated(document); });
+    manager().current = document;
+    acdbHostApplicationServices()->setWorkingDatabase(document ? document->database() : nullptr);
+    hostlisp::setCurrentDocument(document);
+    if (document) {
+        tell([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(document); });
+        tell([&](AcApDocManagerReactor* r) { r->documentActivated(document); });
+    }
+}
+
+} // namespace
+
+AcApDocument::AcApDocument(std::unique_ptr<AcDbDatabase> database, const TCHAR* fileName,
+                           int number)
+    : m_database(std::move(database)), m_input(this) {
+    TCHAR title[32];
+    _sntprintf(title, 32, _T("Drawing%d.dwg"), number);
+    m_title = title;
+    Access::setFile(this, fileName);
+}
+
+AcApDocument::~AcApDocument() = default;
+
+void AcApDocManagerReactor::documentCreateStarted(AcApDocument*) {}
+void AcApDocManagerReactor::documentCreated(AcApDocument*) {}
+void AcApDocManagerReactor::documentToBeDestroyed(AcApDocument*) {}
+void AcApDocManagerReactor::documentDestroyed(const TCHAR*) {}
+void AcApDocManagerReactor::documentToBeDeactivated(AcApDocument*) {}
+void AcApDocManagerReactor::documentToBeActivated(AcApDocument*) {}
+void AcApDocManagerReactor::documentBecameCurrent(AcApDocument*) {}
+void AcApDocManagerReactor::documentActivated(AcApDocument*) {}
+
+bool AcApDocumentIterator::done() const {
+    return m_index >= manager().documents.size();
+}
+
+void AcApDocumentIterator::step() {
+    if (!done())
+        ++m_index;
+}
+
+AcApDocument* AcApDocumentIterator::document() const {
+    return done() ? nullptr : manager().documents[m_index];
+}
+
+AcApDocument* AcApDocManager::curDocument() const {
+    return manager().current;
+}
+
+AcApDocument* AcApDocManager::mdiActiveDocument() const {
+    return manager().current;
+}
+
+int AcApDocManager::documentCount() const {
+    return int(manager().documents.size());
+}
+
+AcApDocumentIterator* AcApDocManager::newAcApDocumentIterator() const {
+    return new AcApDocumentIterator;
+}
+
+Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* document, AcAp::DocLockMode, bool) {
+    if (!isOpen(document))
+        return Acad::eInvalidInput;
+    makeCurrent(document);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcApDocManager::activateDocument(AcApDocument* document, bool) {
+    return setCurDocument(document);
+}
+
+void AcApDocManager::addReactor(AcApDocManagerReactor* reactor) {
+    auto& list = manager().reactors;
+    if (reactor && std::find(list.begin(), list.end(), reactor) == list.end())
+        list.push_back(reactor);
+}
+
+void AcApDocManager::removeReactor(AcApDocManagerReactor* reactor) {
+    auto& list = manager().reactors;
+    list.erase(std::remove(list.begin(), list.end(), reactor), list.end());
+}
+
+AcApDocManager* acDocManagerPtr() {
+    static AcApDocManager instance;
+    return &instance;
+}
+
+AcApDocument* curDoc() {
+    return manager().current;
+}
+
+namespace hostap {
+
+AcApDocument* openDocument(std::unique_ptr<AcDbDatabase> database, const TCHAR* fileName) {
+    if (!database)
+        return nullptr;
+    AcApDocument* document =
+        AcApDocument::Access::make(std::move(database), fileName, ++manager().made);
+    tell([&](AcApDocManagerReactor* r) { r->documentCreateStarted(document); });
+    manager().documents.push_back(document);
+    hosted::forgetUndo(document->database()); // a drawing starts with nothing to undo
+    makeCurrent(document);
+    sendToApplications(AcRx::kLoadDwgMsg);
+    tell([&](AcApDocManagerReactor* r) { r->documentCreated(document); });
+    return document;
+}
+
+void setDocumentFile(AcApDocument* document, const TCHAR* fileName) {
+    if (isOpen(document))
+        AcApDocument::Access::setFile(document, fileName);
+}
+
+bool closeDocument(AcApDocument* document) {
+    if (!isOpen(document))
+        return false;
+    makeCurrent(document);
+    tell([&](AcApDocManagerReactor* r) { r->documentToBeDestroyed(document); });
+    hosted::notifyBeginClose(document->database());
+    sendToApplications(AcRx::kUnloadDwgMsg);
+    auto& list = manager().documents;
+    list.erase(std::find(list.begin(), list.end(), document));
+    makeCurrent(list.empty() ? nullptr : list.back());
+    // The document may be closed by a command its own Lisp runs: it goes, with its Lisp
+    // namespace, once nothing of it runs any more.
+    hosted::atCommandPrompt([document] {
+        tstring fileName = document->fileName();
+        hosted::forgetUndo(document->database());
+        hostlisp::closeDocument(document);
+        delete document;
+        tell([&](AcApDocManagerReactor* r) { r->documentDestroyed(fileName.c_str()); });
+    });
+    return true;
+}
+
+void closeAllDocuments() {
+    while (!manager().documents.empty())
+        closeDocument(manager().documents.back());
+    manager().made = 0;
+}
+
+} // namespace hostap

@@ -1,0 +1,101 @@
+/* Tests of documents: several open drawings, switching the current one (working database,
+ * Lisp namespace), document-manager reactors, and the drawing messages applications get. */
+#include <gtest/gtest.h>
+
+#include "ap_host.h"
+#include "lisp_interp.h"
+#include "os_text.h"
+#include "rx_host.h"
+
+namespace {
+
+std::string printed;
+void record(const TCHAR* text) {
+    printed += ov::os::toDisk(text);
+}
+
+struct Watcher : AcApDocManagerReactor {
+    std::vector<std::string> seen;
+    void documentCreated(AcApDocument* d) override { add("created", d); }
+    void documentToBeDestroyed(AcApDocument* d) override { add("closing", d); }
+    void documentDestroyed(const TCHAR* file) override {
+        seen.push_back("destroyed " + ov::os::toDisk(file));
+    }
+    void documentBecameCurrent(AcApDocument* d) override { add("current", d); }
+    void add(const char* what, AcApDocument* d) {
+        seen.push_back(std::string(what) + " " + ov::os::toDisk(d->docTitle()));
+    }
+};
+
+struct Documents : ::testing::Test {
+    void SetUp() override {
+        printed.clear();
+        ovrx_setPrinter(record);
+    }
+    void TearDown() override {
+        hostap::closeAllDocuments();
+        ovrx_unloadAll();
+        ovrx_setPrinter(nullptr);
+    }
+    std::string lisp(const char* source) {
+        hostlisp::Interpreter::Result r =
+            hostlisp::currentInterpreter().evaluate(ov::os::fromDisk(source));
+        return r.ok ? ov::os::toDisk(hostlisp::toText(r.value, true)) : "error";
+    }
+};
+
+} // namespace
+
+TEST_F(Documents, SwitchingSetsTheWorkingDatabaseAndTheLispNamespace) {
+    Watcher watcher;
+    acDocManager->addReactor(&watcher);
+    AcApDocument* first = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    lisp("(setq here 1)");
+    AcApDocument* second =
+        hostap::openDocument(std::make_unique<AcDbDatabase>(), _T("/tmp/plant/Unit 2.dwg"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(acDocManager->documentCount(), 2);
+    EXPECT_EQ(curDoc(), second);
+    EXPECT_EQ(ov::os::toDisk(second->docTitle()), "Unit 2.dwg");
+    EXPECT_EQ(ov::os::toDisk(first->docTitle()), "Drawing1.dwg");
+    EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), second->database());
+    EXPECT_EQ(lisp("here"), "nil"); // each drawing has its own symbols
+    ASSERT_EQ(acDocManager->setCurDocument(first), Acad::eOk);
+    EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), first->database());
+    EXPECT_EQ(lisp("here"), "1");
+    EXPECT_EQ(acDocManager->setCurDocument(reinterpret_cast<AcApDocument*>(&watcher)),
+              Acad::eInvalidInput);
+    // Closing the current document makes the last open one current.
+    EXPECT_TRUE(hostap::closeDocument(first));
+    EXPECT_FALSE(hostap::closeDocument(first));
+    EXPECT_EQ(curDoc(), second);
+    EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), second->database());
+    int count = 0;
+    AcApDocumentIterator* it = acDocManager->newAcApDocumentIterator();
+    for (; !it->done(); it->step())
+        ++count;
+    delete it;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{
+                                "current Drawing1.dwg", "created Drawing1.dwg",
+                                "current Unit 2.dwg", "created Unit 2.dwg", "current Drawing1.dwg",
+                                "closing Drawing1.dwg", "current Unit 2.dwg", "destroyed "}));
+    acDocManager->removeReactor(&watcher);
+}
+
+TEST_F(Documents, ApplicationsHearOfEveryDrawing) {
+    AcApDocument* first = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    AcApDocument* second = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    // Loaded with two drawings open: both get the drawing-load message and the function.
+    ASSERT_TRUE(acrxLoadModule(_T("ovtestap.arx"), false));
+    EXPECT_EQ(curDoc(), second);
+    EXPECT_EQ(lisp("(aploads)"), "2");
+    acDocManager->setCurDocument(first);
+    EXPECT_EQ(lisp("(aploads)"), "2");
+    // A new drawing gets it too; a closed one sends the unload message.
+    hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    EXPECT_EQ(lisp("(aploads)"), "3");
+    printed.clear();
+    hostap::closeDocument(first);
+    EXPECT_EQ(printed, "drawing unloaded\n");
+}

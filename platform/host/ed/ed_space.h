@@ -1,0 +1,24 @@
+/* ed_space.h - private: the entities the editor works on (those of the current space, those
+ * of every layout) and the entity at a point. */
+#pragma once
+
+#include <vector>
+
+#include "db_ids.h"
+#include "ed_frames.h"
+
+namespace hosted {
+
+/* The entities of the current space of the working database, in the order they were made
+ * (erased ones passed over). */
+std::vector<AcDbObjectId> spaceEntities();
+/* The block of the current space (model space, or paper space when TILEMODE is 0 and the
+ * paper-space viewport is current); null without a working database. */
+AcDbObjectId currentSpaceId();
+/* The main entities of every layout (model space first), in the order they were made. */
+std::vector<AcDbObjectId> layoutEntities();
+/* The entity of the current space at a world point within PICKBOX pixels: the closest hit,
+ * the later-made one among equals. False when nothing is hit. */
+bool entityAt(Vec pick, AcDbObjectId& found);
+
+} // namespace hosted

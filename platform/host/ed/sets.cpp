@@ -1,0 +1,301 @@
+/* sets.cpp - the live selection sets and the set functions: acedSSAdd, acedSSDel,
+ * acedSSFree, acedSSLength, acedSSName, acedSSNameX, acedSSMemb and acedXformSS. */
+#include <map>
+
+#include "db_proc.h"
+#include "ed_sets.h"
+
+using hosted::Member;
+using hosted::Members;
+
+namespace {
+
+const std::intptr_t kCheck = 0x5e1ec7;
+const size_t kMaxSets = 128;
+
+struct Store {
+    std::map<std::intptr_t, Members> sets;
+    std::intptr_t nextKey = 1;
+    Members previous;
+};
+
+Store& store() {
+    static Store instance;
+    return instance;
+}
+
+bool sameId(const Member& member, AcDbObjectId id) {
+    return member.id == id;
+}
+
+// The id of an entity name that names a live entity.
+bool entityId(const ads_name name, AcDbObjectId& id) {
+    if (!name || acdbGetObjectId(id, name) != Acad::eOk)
+        return false;
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead, true) != Acad::eOk)
+        return false;
+    entity->close();
+    return true;
+}
+
+resbuf* append(resbuf*& tail, resbuf* item) {
+    if (item) {
+        tail->rbnext = item;
+        tail = item;
+    }
+    return item;
+}
+
+resbuf* nameItem(AcDbObjectId id) {
+    resbuf* item = acutNewRb(RTENAME);
+    if (item)
+        acdbGetAdsName(item->resval.rlname, id);
+    return item;
+}
+
+} // namespace
+
+namespace hosted {
+
+Members* findSet(const ads_name set) {
+    if (!set || (set[0] ^ kCheck) != set[1])
+        return nullptr;
+    auto found = store().sets.find(set[0]);
+    return found == store().sets.end() ? nullptr : &found->second;
+}
+
+bool newSet(const Members& members, ads_name set) {
+    if (store().sets.size() >= kMaxSets)
+        return false;
+    std::intptr_t key = store().nextKey++;
+    store().sets[key] = members;
+    set[0] = key;
+    set[1] = key ^ kCheck;
+    return true;
+}
+
+resbuf* describe(const Member& member) {
+    resbuf* head = acutNewRb(RTLB);
+    resbuf* tail = head;
+    bool ok = head != nullptr;
+    resbuf* method = ok ? append(tail, acutNewRb(RTSHORT)) : nullptr;
+    ok = ok && method;
+    if (ok)
+        method->resval.rint = short(member.method);
+    ok = ok && append(tail, nameItem(member.id));
+    resbuf* flag = ok ? append(tail, acutNewRb(RTSHORT)) : nullptr;
+    ok = ok && flag;
+    if (ok)
+        flag->resval.rint = 0;
+    if (ok && member.method == Method::kPick) {
+        resbuf* zero = nullptr;
+        resbuf* point = nullptr;
+        ok = append(tail, acutNewRb(RTLB)) && (zero = append(tail, acutNewRb(RTSHORT))) &&
+             (point = append(tail, acutNewRb(RT3DPOINT))) && append(tail, acutNewRb(RTLE));
+        if (ok) {
+            zero->resval.rint = 0;
+            toPoint(member.pick, point->resval.rpoint);
+        }
+    }
+    for (size_t i = 0; ok && i < member.containers.size(); ++i)
+        ok = append(tail, nameItem(member.containers[i])) != nullptr;
+    ok = ok && append(tail, acutNewRb(RTLE));
+    if (!ok) {
+        acutRelRb(head);
+        return nullptr;
+    }
+    return head;
+}
+
+bool memberOfDescription(const resbuf*& item, Member& member) {
+    if (!item || item->restype != RTLB || !item->rbnext || item->rbnext->restype != RTSHORT)
+        return false;
+    const resbuf* p = item->rbnext;
+    int method = p->resval.rint;
+    if (method < 0 || method > 4)
+        return false;
+    member = Member();
+    member.method = Method(method);
+    p = p->rbnext;
+    if (!p || p->restype != RTENAME || acdbGetObjectId(member.id, p->resval.rlname) != Acad::eOk)
+        return false;
+    p = p->rbnext;
+    if (p && p->restype == RTSHORT)
+        p = p->rbnext;
+    int depth = 0;
+    for (; p; p = p->rbnext) {
+        if (p->restype == RTLB) {
+            ++depth;
+        } else if (p->restype == RTLE) {
+            if (depth-- == 0) {
+                item = p->rbnext;
+                return true;
+            }
+        } else if (depth == 1 && (p->restype == RT3DPOINT || p->restype == RTPOINT)) {
+            member.pick = fromPoint(p->resval.rpoint);
+        } else if (depth == 0 && p->restype == RTENAME) {
+            AcDbObjectId container;
+            if (acdbGetObjectId(container, p->resval.rlname) == Acad::eOk)
+                member.containers.push_back(container);
+        }
+    }
+    return false;
+}
+
+tstring nameAnswer(bool set, const ads_name name) {
+    TCHAR text[80];
+    _sntprintf(text, 80, set ? _T("<Selection set: %lx %lx>") : _T("<Entity name: %lx %lx>"),
+               (unsigned long)name[0], (unsigned long)name[1]);
+    return text;
+}
+
+bool readNameAnswer(const tstring& answer, bool& set, ads_name name) {
+    for (bool isSet : {false, true}) {
+        tstring head = isSet ? _T("<Selection set: ") : _T("<Entity name: ");
+        if (answer.compare(0, head.size(), head) != 0 || answer.back() != _T('>'))
+            continue;
+        unsigned long words[2];
+        const TCHAR* p = answer.c_str() + head.size();
+        TCHAR* end = nullptr;
+        words[0] = _tcstoul(p, &end, 16);
+        if (end == p || *end != _T(' '))
+            return false;
+        p = end + 1;
+        words[1] = _tcstoul(p, &end, 16);
+        if (end == p || end != answer.c_str() + answer.size() - 1)
+            return false;
+        set = isSet;
+        name[0] = std::intptr_t(words[0]);
+        name[1] = std::intptr_t(words[1]);
+        return true;
+    }
+    return false;
+}
+
+Members& previousSelection() {
+    return store().previous;
+}
+
+void resetSelectionSets() {
+    store().sets.clear();
+    store().previous.clear();
+}
+
+} // namespace hosted
+
+int acedSSAdd(const ads_name entity, const ads_name set, ads_name result) {
+    if (!result)
+        return RTERROR;
+    if (!entity) {
+        return hosted::newSet(Members(), result) ? RTNORM : RTERROR;
+    }
+    AcDbObjectId id;
+    if (!entityId(entity, id))
+        return RTERROR;
+    Member member;
+    member.id = id;
+    Members* members = hosted::findSet(set);
+    if (!members)
+        return hosted::newSet(Members{member}, result) ? RTNORM : RTERROR;
+    bool present = false;
+    for (const Member& m : *members)
+        present = present || sameId(m, id);
+    if (!present)
+        members->push_back(member);
+    acdbNameSet(set, result);
+    return RTNORM;
+}
+
+int acedSSDel(const ads_name entity, const ads_name set) {
+    Members* members = hosted::findSet(set);
+    AcDbObjectId id;
+    if (!members || !entity || acdbGetObjectId(id, entity) != Acad::eOk)
+        return RTERROR;
+    for (auto it = members->begin(); it != members->end(); ++it)
+        if (sameId(*it, id)) {
+            members->erase(it);
+            return RTNORM;
+        }
+    return RTERROR;
+}
+
+int acedSSFree(const ads_name set) {
+    if (!hosted::findSet(set))
+        return RTERROR;
+    store().sets.erase(set[0]);
+    return RTNORM;
+}
+
+int acedSSLength(const ads_name set, Adesk::Int32* length) {
+    Members* members = hosted::findSet(set);
+    if (!members || !length)
+        return RTERROR;
+    *length = Adesk::Int32(members->size());
+    return RTNORM;
+}
+
+int acedSSName(const ads_name set, Adesk::Int32 i, ads_name entity) {
+    Members* members = hosted::findSet(set);
+    if (!members || !entity || i < 0 || size_t(i) >= members->size())
+        return RTERROR;
+    return acdbGetAdsName(entity, (*members)[size_t(i)].id) == Acad::eOk ? RTNORM : RTERROR;
+}
+
+int acedSSNameX(resbuf** result, const ads_name set, Adesk::Int32 i, unsigned int) {
+    Members* members = hosted::findSet(set);
+    if (!members || !result || i < -1 || (i >= 0 && size_t(i) >= members->size()))
+        return RTERROR;
+    *result = nullptr;
+    if (i >= 0) {
+        *result = hosted::describe((*members)[size_t(i)]);
+        return *result ? RTNORM : RTERROR;
+    }
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    for (const Member& member : *members) {
+        resbuf* description = hosted::describe(member);
+        if (!description) {
+            acutRelRb(head);
+            return RTERROR;
+        }
+        (tail ? tail->rbnext : head) = description;
+        for (tail = description; tail->rbnext; tail = tail->rbnext) {
+        }
+    }
+    *result = head;
+    return RTNORM;
+}
+
+int acedSSMemb(const ads_name entity, const ads_name set) {
+    Members* members = hosted::findSet(set);
+    AcDbObjectId id;
+    if (!members || !entity || acdbGetObjectId(id, entity) != Acad::eOk)
+        return RTERROR;
+    for (const Member& m : *members)
+        if (sameId(m, id))
+            return RTNORM;
+    return RTERROR;
+}
+
+int acedXformSS(const ads_name set, ads_matrix matrix) {
+    Members* members = hosted::findSet(set);
+    if (!members || !matrix)
+        return RTERROR;
+    AcGeMatrix3d transform;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            transform.entry[r][c] = matrix[r][c];
+    int status = RTNORM;
+    for (const Member& member : Members(*members)) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, member.id, AcDb::kForWrite) != Acad::eOk) {
+            status = RTERROR;
+            continue;
+        }
+        if (entity->transformBy(transform) != Acad::eOk)
+            status = RTERROR;
+        entity->close();
+    }
+    return status;
+}

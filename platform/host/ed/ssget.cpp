@@ -1,0 +1,385 @@
+/* ssget.cpp - acedSSGet: selecting by mode (all, window, crossing, polygons, fence, last,
+ * previous) and interactively from the input, with filter lists, the document's selection
+ * filters and its input-context reactors. */
+#include <algorithm>
+
+#include "db_proc.h"
+#include "ed_api.h"
+#include "ed_filter.h"
+#include "ed_sets.h"
+#include "ed_shapes.h"
+#include "ed_space.h"
+#include "lisp_interp.h"
+#include "rx_host.h"
+
+using hosted::Frame;
+using hosted::Member;
+using hosted::Members;
+using hosted::Method;
+using hosted::Outline;
+using hosted::Point2;
+using hosted::tstring;
+using hosted::Vec;
+
+namespace {
+
+enum class Shape { kWindow, kCrossing, kFence };
+
+Point2 toDisplay(const ads_point ucsPoint) {
+    Vec world = hosted::currentUcs().toWorld(hosted::fromPoint(ucsPoint), false);
+    Vec v = hosted::displayFrame().fromWorld(world, false);
+    return Point2{v.x, v.y};
+}
+
+std::vector<Point2> rectangle(const ads_point a, const ads_point b) {
+    Point2 p = toDisplay(a), q = toDisplay(b);
+    return {{p.x, p.y}, {q.x, p.y}, {q.x, q.y}, {p.x, q.y}};
+}
+
+// The points of a resbuf list of RTPOINT / RT3DPOINT items; false for another item.
+bool pointList(const resbuf* list, std::vector<Point2>& points, std::vector<Vec>& ucs) {
+    for (const resbuf* item = list; item; item = item->rbnext) {
+        if (item->restype != RTPOINT && item->restype != RT3DPOINT)
+            return false;
+        points.push_back(toDisplay(item->resval.rpoint));
+        ucs.push_back(hosted::fromPoint(item->resval.rpoint));
+    }
+    return true;
+}
+
+bool has(const Members& members, AcDbObjectId id) {
+    for (const Member& m : members)
+        if (m.id == id)
+            return true;
+    return false;
+}
+
+// The entities of the current space that the shape selects and the filter passes.
+Members selectByShape(Shape shape, const std::vector<Point2>& points,
+                      const hosted::SelectionFilter& filter) {
+    Members members;
+    Frame display = hosted::displayFrame();
+    for (const AcDbObjectId& id : hosted::spaceEntities()) {
+        Outline outline;
+        if (!hosted::outlineOf(id, display, outline))
+            continue;
+        bool hit = shape == Shape::kWindow     ? hosted::insidePolygon(outline, points)
+                   : shape == Shape::kCrossing ? hosted::crossesPolygon(outline, points)
+                                               : hosted::crossesFence(outline, points);
+        if (hit && filter.passes(id)) {
+            Member member;
+            member.id = id;
+            member.method = shape == Shape::kWindow     ? Method::kWindow
+                            : shape == Shape::kCrossing ? Method::kCrossing
+                                                        : Method::kFence;
+            members.push_back(member);
+        }
+    }
+    return members;
+}
+
+bool usable(AcDbObjectId id) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        return false;
+    entity->close();
+    return true;
+}
+
+Members byProgram(const std::vector<AcDbObjectId>& ids, const hosted::SelectionFilter& filter) {
+    Members members;
+    for (const AcDbObjectId& id : ids)
+        if (usable(id) && filter.passes(id)) {
+            Member member;
+            member.id = id;
+            members.push_back(member);
+        }
+    return members;
+}
+
+std::vector<AcDbObjectId> lastEntity() {
+    ads_name name;
+    AcDbObjectId id;
+    if (acdbEntLast(name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
+        return {id};
+    return {};
+}
+
+std::vector<AcDbObjectId> previousIds() {
+    std::vector<AcDbObjectId> ids;
+    for (const Member& m : hosted::previousSelection())
+        ids.push_back(m.id);
+    return ids;
+}
+
+AcDbObjectIdArray idsOf(const Members& members) {
+    AcDbObjectIdArray ids;
+    for (const Member& m : members)
+        ids.append(m.id);
+    return ids;
+}
+
+// What a selection filter sees and changes of an interactive selection.
+class Service : public AcEdSelectionSetService {
+public:
+    Service(Members& selection, Members& batch) : m_selection(selection), m_batch(batch) {}
+    Acad::ErrorStatus ssNameX(bool subSelection, int index, resbuf*& result) override {
+        Members& list = subSelection ? m_batch : m_selection;
+        result = nullptr;
+        if (index < 0 || size_t(index) >= list.size())
+            return Acad::eInvalidInput;
+        result = hosted::describe(list[size_t(index)]);
+        return result ? Acad::eOk : Acad::eOutOfMemory;
+    }
+    Acad::ErrorStatus highlight(int index, const AcDbFullSubentPath& path) override {
+        if (index < 0 || size_t(index) >= m_batch.size())
+            return Acad::eInvalidInput;
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, m_batch[size_t(index)].id, AcDb::kForRead) == Acad::eOk) {
+            entity->highlight(path);
+            entity->close();
+        }
+        return Acad::eOk;
+    }
+    Acad::ErrorStatus add(resbuf* descriptions, const AcDbFullSubentPath*, bool) override {
+        const resbuf* item = descriptions;
+        Members added;
+        while (item) {
+            Member member;
+            if (!hosted::memberOfDescription(item, member))
+                return Acad::eInvalidInput;
+            added.push_back(member);
+        }
+        m_batch.insert(m_batch.end(), added.begin(), added.end());
+        return Acad::eOk;
+    }
+    Acad::ErrorStatus remove(int index) override {
+        if (index < 0 || size_t(index) >= m_batch.size())
+            return Acad::eInvalidInput;
+        m_batch.erase(m_batch.begin() + index);
+        return Acad::eOk;
+    }
+
+private:
+    Members& m_selection;
+    Members& m_batch;
+};
+
+// Offers a batch to the filters of the document, then adds it (or takes it out).
+void applyBatch(Members& selection, Members batch, bool removing) {
+    const void* document = hostlisp::currentDocument();
+    std::vector<AcEdSSGetFilter*> filters = hosted::selectionFilters(document);
+    if (!removing) {
+        bool duplicates = hosted::duplicatesAllowed(document);
+        Members fresh;
+        for (const Member& m : batch)
+            if ((duplicates || !has(selection, m.id)) && !has(fresh, m.id))
+                fresh.push_back(m);
+        Service service(selection, fresh);
+        for (AcEdSSGetFilter* filter : filters)
+            filter->ssgetAddFilter(0, service, idsOf(selection), idsOf(fresh));
+        for (const Member& m : fresh)
+            if (!has(selection, m.id))
+                selection.push_back(m);
+        return;
+    }
+    AcDbIntArray indexes;
+    AcArray<AcDbFullSubentPath> paths;
+    Service service(selection, batch);
+    for (AcEdSSGetFilter* filter : filters)
+        filter->ssgetRemoveFilter(0, service, idsOf(selection), idsOf(batch), indexes, paths);
+    Members kept;
+    for (size_t i = 0; i < selection.size(); ++i)
+        if (!has(batch, selection[i].id) && !indexes.contains(int(i)))
+            kept.push_back(selection[i]);
+    selection = kept;
+}
+
+// The members an entity or selection-set name passed by a program stands for; false when
+// the answer names neither.
+bool namedAnswer(const tstring& answer, const hosted::SelectionFilter& filter, Members& batch) {
+    bool isSet = false;
+    ads_name name;
+    if (!hosted::readNameAnswer(answer, isSet, name))
+        return false;
+    std::vector<AcDbObjectId> ids;
+    if (isSet) {
+        Members* members = hosted::findSet(name);
+        if (!members)
+            return false;
+        for (const Member& m : *members)
+            ids.push_back(m.id);
+    } else {
+        AcDbObjectId id;
+        if (acdbGetObjectId(id, name) != Acad::eOk)
+            return false;
+        ids.push_back(id);
+    }
+    batch = byProgram(ids, filter);
+    return true;
+}
+
+// Asks for polygon (or fence) points until Enter; false when cancelled.
+bool askPolygon(std::vector<Point2>& points) {
+    ads_point first, next;
+    if (acedGetPoint(nullptr, _T("First polygon point: "), first) != RTNORM)
+        return false;
+    points.push_back(toDisplay(first));
+    for (;;) {
+        int status = acedGetPoint(first, _T("Specify endpoint of line or [Undo]: "), next);
+        if (status == RTNONE)
+            return true;
+        if (status != RTNORM)
+            return false;
+        points.push_back(toDisplay(next));
+        for (int i = 0; i < 3; ++i)
+            first[i] = next[i];
+    }
+}
+
+// The interactive selection: RTNORM with the members selected, or RTCAN.
+int selectInteractively(const hosted::SelectionFilter& filter, Members& selection) {
+    bool removing = false;
+    for (;;) {
+        acedInitGet(RSG_OTHER,
+                    _T("Window Crossing WPolygon CPolygon Fence ALL Last Previous Remove Add"));
+        ads_point pick;
+        int status =
+            acedGetPoint(nullptr, removing ? _T("Remove objects: ") : _T("Select objects: "), pick);
+        if (status == RTNONE)
+            return RTNORM;
+        Members batch;
+        if (status == RTNORM) {
+            AcDbObjectId hit;
+            Vec world = hosted::currentUcs().toWorld(hosted::fromPoint(pick), false);
+            if (hosted::entityAt(world, hit)) {
+                if (filter.passes(hit)) {
+                    Member member;
+                    member.id = hit;
+                    member.method = Method::kPick;
+                    member.pick = hosted::fromPoint(pick);
+                    batch.push_back(member);
+                }
+            } else {
+                ads_point corner;
+                if (acedGetCorner(pick, _T("Specify opposite corner: "), corner) != RTNORM)
+                    return RTCAN;
+                // Left to right is a window, right to left a crossing, as seen on screen.
+                Shape shape =
+                    toDisplay(corner).x >= toDisplay(pick).x ? Shape::kWindow : Shape::kCrossing;
+                batch = selectByShape(shape, rectangle(pick, corner), filter);
+            }
+        } else if (status == RTKWORD) {
+            TCHAR keyword[133];
+            acedGetInput(keyword);
+            tstring option = keyword;
+            if (option == _T("Remove") || option == _T("Add")) {
+                removing = option == _T("Remove");
+                continue;
+            }
+            if (option == _T("Window") || option == _T("Crossing")) {
+                ads_point a, b;
+                if (acedGetPoint(nullptr, _T("Specify first corner: "), a) != RTNORM ||
+                    acedGetCorner(a, _T("Specify opposite corner: "), b) != RTNORM)
+                    return RTCAN;
+                batch = selectByShape(option == _T("Window") ? Shape::kWindow : Shape::kCrossing,
+                                      rectangle(a, b), filter);
+            } else if (option == _T("WPolygon") || option == _T("CPolygon") ||
+                       option == _T("Fence")) {
+                std::vector<Point2> points;
+                if (!askPolygon(points))
+                    return RTCAN;
+                Shape shape = option == _T("WPolygon")   ? Shape::kWindow
+                              : option == _T("CPolygon") ? Shape::kCrossing
+                                                         : Shape::kFence;
+                batch = selectByShape(shape, points, filter);
+            } else if (option == _T("ALL")) {
+                batch = byProgram(hosted::layoutEntities(), filter);
+            } else if (option == _T("Last")) {
+                batch = byProgram(lastEntity(), filter);
+            } else if (option == _T("Previous")) {
+                batch = byProgram(previousIds(), filter);
+            } else if (!namedAnswer(option, filter, batch)) {
+                ovrx_print(_T("*Invalid selection*\n"));
+                continue;
+            }
+        } else {
+            return RTCAN;
+        }
+        TCHAR found[64];
+        _sntprintf(found, 64, _T("%d found\n"), int(batch.size()));
+        ovrx_print(found);
+        applyBatch(selection, batch, removing);
+    }
+}
+
+tstring modeText(const TCHAR* mode) {
+    tstring text = mode ? mode : _T("");
+    while (!text.empty() && text[0] == _T('_'))
+        text.erase(0, 1);
+    for (TCHAR& c : text)
+        if (c >= _T('a') && c <= _T('z'))
+            c = TCHAR(c - _T('a') + _T('A'));
+    return text;
+}
+
+// Selects by mode; RTNORM with the members, RTERROR for a bad mode or points, RTCAN.
+int selectByMode(const tstring& mode, const void* pt1, const void* pt2,
+                 const hosted::SelectionFilter& filter, Members& members) {
+    if (mode.empty() || mode == _T(":N"))
+        return selectInteractively(filter, members);
+    if (mode == _T("X")) {
+        members = byProgram(hosted::layoutEntities(), filter);
+    } else if (mode == _T("L")) {
+        members = byProgram(lastEntity(), filter);
+    } else if (mode == _T("P")) {
+        members = byProgram(previousIds(), filter);
+    } else if (mode == _T("W") || mode == _T("C")) {
+        if (!pt1 || !pt2)
+            return RTERROR;
+        members = selectByShape(
+            mode == _T("W") ? Shape::kWindow : Shape::kCrossing,
+            rectangle(static_cast<const double*>(pt1), static_cast<const double*>(pt2)), filter);
+    } else if (mode == _T("WP") || mode == _T("CP") || mode == _T("F")) {
+        std::vector<Point2> points;
+        std::vector<Vec> ucs;
+        if (!pt1 || !pointList(static_cast<const resbuf*>(pt1), points, ucs) ||
+            points.size() < (mode == _T("F") ? 2u : 3u))
+            return RTERROR;
+        Shape shape = mode == _T("WP")   ? Shape::kWindow
+                      : mode == _T("CP") ? Shape::kCrossing
+                                         : Shape::kFence;
+        members = selectByShape(shape, points, filter);
+    } else {
+        return RTERROR;
+    }
+    return RTNORM;
+}
+
+} // namespace
+
+int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf* filterList,
+              ads_name set) {
+    if (!set)
+        return RTERROR;
+    hosted::SelectionFilter filter;
+    if (!filter.read(filterList))
+        return RTERROR;
+    tstring text = modeText(mode);
+    const void* document = hostlisp::currentDocument();
+    AcArray<AcGePoint3d> points;
+    for (AcEdInputContextReactor* reactor : hosted::inputReactors(document))
+        reactor->beginSSGet(nullptr, 0, nullptr, mode, points, filterList);
+    Members members;
+    int status = selectByMode(text, pt1, pt2, filter, members);
+    if (status == RTNORM && members.empty())
+        status = RTERROR;
+    if (status == RTNORM && !hosted::newSet(members, set))
+        status = RTERROR;
+    if (status == RTNORM)
+        hosted::previousSelection() = members;
+    AcDbObjectIdArray selected = idsOf(members);
+    for (AcEdInputContextReactor* reactor : hosted::inputReactors(document))
+        reactor->endSSGet(Acad::PromptStatus(status), selected);
+    return status;
+}

@@ -1,0 +1,205 @@
+/* Tests of undo (operations, marks, groups, back), the editor reactors and the database
+ * reactors, with commands that draw, move and erase lines. */
+#include <gtest/gtest.h>
+
+#include "db_database.h"
+#include "db_line.h"
+#include "db_symtab.h"
+#include "ed_api.h"
+#include "ed_commands.h"
+#include "ed_editor.h"
+#include "ed_host.h"
+#include "os_text.h"
+#include "rx_host.h"
+
+namespace {
+
+void quiet(const TCHAR*) {}
+
+AcDbObjectId lastLine;
+
+// DRAWLINE: a line from the point asked for to 10 units right of it.
+void drawLine() {
+    ads_point p;
+    if (acedGetPoint(nullptr, _T("From: "), p) != RTNORM)
+        return;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk)
+        return;
+    auto* line = new AcDbLine(AcGePoint3d(p[0], p[1], 0), AcGePoint3d(p[0] + 10, p[1], 0));
+    space->appendAcDbEntity(lastLine, line);
+    line->close();
+    space->close();
+}
+
+// Opens a line, changes it and closes it.
+template <class Change> void changeLine(AcDbObjectId id, Change change) {
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite, true), Acad::eOk);
+    change(line);
+    line->close();
+}
+
+AcDbObjectId target;
+
+// LIFT: moves the target line 5 up; SCRAP: erases it.
+void lift() {
+    changeLine(target, [](AcDbLine* line) {
+        line->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 5, 0)));
+    });
+}
+
+void scrap() {
+    changeLine(target, [](AcDbLine* line) { line->erase(); });
+}
+
+struct Events : AcEditorReactor, AcDbDatabaseReactor {
+    std::vector<std::string> seen;
+    void commandWillStart(const TCHAR* name) override { add("start", name); }
+    void commandEnded(const TCHAR* name) override { add("end", name); }
+    void commandCancelled(const TCHAR* name) override { add("cancel", name); }
+    void unknownCommand(const TCHAR* name, AcDbVoidPtrArray*) override { add("unknown", name); }
+    void sysVarChanged(const TCHAR* name, Adesk::Boolean ok) override {
+        add(ok ? "set" : "refused", name);
+    }
+    void objectAppended(const AcDbDatabase*, const AcDbObject* object) override {
+        add("appended", object->isA()->name());
+    }
+    void objectOpenedForModify(const AcDbDatabase*, const AcDbObject* object) override {
+        add("opening", object->isA()->name());
+    }
+    void objectModified(const AcDbDatabase*, const AcDbObject* object) override {
+        add("modified", object->isA()->name());
+    }
+    void objectErased(const AcDbDatabase*, const AcDbObject* object, bool erased) override {
+        add(erased ? "erased" : "unerased", object->isA()->name());
+    }
+    void goodbye(const AcDbDatabase*) override { seen.push_back("goodbye"); }
+    void add(const char* what, const TCHAR* name) {
+        seen.push_back(std::string(what) + " " + ov::os::toDisk(name));
+    }
+};
+
+struct Undoing : ::testing::Test {
+    void SetUp() override {
+        ovrx_setPrinter(quiet);
+        hosted::resetSystemVariables();
+        hosted::clearInput();
+        hosted::resetUndo();
+        db = new AcDbDatabase;
+        acdbHostApplicationServices()->setWorkingDatabase(db);
+        acedRegCmds()->addCommand(_T("UNDOTEST"), _T("DRAWLINE"), _T("DRAWLINE"), 0, drawLine);
+        acedRegCmds()->addCommand(_T("UNDOTEST"), _T("LIFT"), _T("LIFT"), 0, lift);
+        acedRegCmds()->addCommand(_T("UNDOTEST"), _T("SCRAP"), _T("SCRAP"), 0, scrap);
+    }
+    void TearDown() override {
+        acedRegCmds()->removeGroup(_T("UNDOTEST"));
+        delete db;
+        hosted::resetUndo();
+        ovrx_setPrinter(nullptr);
+        hosted::clearInput();
+        hosted::resetSystemVariables();
+    }
+    int run(const char* script) {
+        hosted::feedInput(ov::os::fromDisk(script));
+        return hosted::runCommands();
+    }
+    // "x,y" of the start of a line, "erased" for an erased one.
+    std::string where(AcDbObjectId id) {
+        AcDbLine* line = nullptr;
+        if (acdbOpenObject(line, id, AcDb::kForRead, true) != Acad::eOk)
+            return "gone";
+        std::string out = line->isErased() ? "erased"
+                                           : std::to_string(int(line->startPoint().x)) + "," +
+                                                 std::to_string(int(line->startPoint().y));
+        line->close();
+        return out;
+    }
+    AcDbDatabase* db = nullptr;
+};
+
+} // namespace
+
+TEST_F(Undoing, BackToAMarkRestoresMovedErasedAndDrawnObjects) {
+    ASSERT_EQ(run("DRAWLINE 0,0\n"), RTNORM);
+    AcDbObjectId first = lastLine;
+    target = first;
+    ASSERT_EQ(run("UNDO M\nLIFT\nDRAWLINE 0,20\nLIFT\n"), RTNORM);
+    AcDbObjectId second = lastLine;
+    EXPECT_EQ(where(first), "0,10");
+    EXPECT_EQ(where(second), "0,20");
+    // One step back: the second lift only.
+    ASSERT_EQ(run("U\n"), RTNORM);
+    EXPECT_EQ(where(first), "0,5");
+    EXPECT_EQ(where(second), "0,20");
+    ASSERT_EQ(run("SCRAP\n"), RTNORM);
+    EXPECT_EQ(where(first), "erased");
+    // Back to the mark: the erase, the new line and the first lift go.
+    ASSERT_EQ(run("UNDO B\n"), RTNORM);
+    EXPECT_EQ(where(first), "0,0");
+    EXPECT_EQ(where(second), "erased");
+    // Without a mark, Back undoes everything that is left; the log is then empty.
+    ASSERT_EQ(run("UNDO B\n"), RTNORM);
+    EXPECT_EQ(where(first), "erased");
+    ASSERT_EQ(run("UNDO 3\n"), RTNORM);
+    EXPECT_EQ(where(first), "erased");
+}
+
+TEST_F(Undoing, GroupsCountAsOneAndControlNoneRecordsNothing) {
+    ASSERT_EQ(run("DRAWLINE 0,0\n"), RTNORM);
+    target = lastLine;
+    ASSERT_EQ(run("UNDO BE\nLIFT\nLIFT\nUNDO E\nLIFT\n"), RTNORM);
+    EXPECT_EQ(where(target), "0,15");
+    ASSERT_EQ(run("UNDO 2\n"), RTNORM); // the lone lift, then the group of two
+    EXPECT_EQ(where(target), "0,0");
+    // Lisp at the command prompt is an operation too.
+    ASSERT_EQ(run("(command \"LIFT\") (command \"LIFT\")\nU\n"), RTNORM);
+    EXPECT_EQ(where(target), "0,5");
+    ASSERT_EQ(run("UNDO C N\nLIFT\n"), RTNORM);
+    resbuf control{};
+    acedGetVar(_T("UNDOCTL"), &control);
+    EXPECT_EQ(control.resval.rint, 0);
+    ASSERT_EQ(run("UNDO A\nU\n"), RTNORM); // nothing was recorded while undo was off
+    EXPECT_EQ(where(target), "0,10");
+    // Recording switched off in the database: the change is not recorded either.
+    db->disableUndoRecording(true);
+    ASSERT_EQ(run("LIFT\n"), RTNORM);
+    db->disableUndoRecording(false);
+    ASSERT_EQ(run("U\n"), RTNORM);
+    EXPECT_EQ(where(target), "0,15");
+}
+
+TEST_F(Undoing, EditorAndDatabaseReactorsAreTold) {
+    Events events;
+    acedEditor()->addReactor(&events);
+    db->addReactor(&events);
+    ASSERT_EQ(run("DRAWLINE 0,0\n(setvar \"LUPREC\" 3)\nNOSUCH\n"), RTERROR);
+    target = lastLine;
+    ASSERT_EQ(run("SCRAP\nU\nDRAWLINE\n"), RTCAN);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"start DRAWLINE",
+                                                     "set LASTPOINT",
+                                                     "opening AcDbBlockTableRecord",
+                                                     "appended AcDbLine",
+                                                     "modified AcDbBlockTableRecord",
+                                                     "end DRAWLINE",
+                                                     "set LUPREC",
+                                                     "unknown NOSUCH",
+                                                     "start SCRAP",
+                                                     "opening AcDbLine",
+                                                     "erased AcDbLine",
+                                                     "modified AcDbLine",
+                                                     "end SCRAP",
+                                                     "start U",
+                                                     "opening AcDbLine",
+                                                     "unerased AcDbLine",
+                                                     "modified AcDbLine",
+                                                     "end U",
+                                                     "start DRAWLINE",
+                                                     "cancel DRAWLINE"}));
+    acedEditor()->removeReactor(&events);
+    events.seen.clear();
+    delete db;
+    db = nullptr;
+    EXPECT_EQ(events.seen, std::vector<std::string>{"goodbye"});
+}

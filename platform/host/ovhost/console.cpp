@@ -1,0 +1,76 @@
+/* console.cpp - the console host's command line: its text goes to standard output and to
+ * the log file; commands and answers are read a line at a time from standard input, with
+ * line editing when it is a terminal. */
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "ed_api.h"
+#include "ed_host.h"
+#include "lineedit.h"
+#include "ovhost.h"
+
+namespace ovhost {
+
+namespace {
+FILE* logFile = nullptr;
+} // namespace
+
+bool openLog(const tstring& path) {
+    closeLog();
+    logFile = std::fopen(ov::os::toDisk(path).c_str(), "wb");
+    return logFile != nullptr;
+}
+
+void closeLog() {
+    if (logFile)
+        std::fclose(logFile);
+    logFile = nullptr;
+}
+
+void print(const TCHAR* text) {
+    std::string bytes = ov::os::toDisk(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+    if (logFile) {
+        std::fwrite(bytes.data(), 1, bytes.size(), logFile);
+        std::fflush(logFile);
+    }
+}
+
+void useTerminal() {
+    hosted::setInputSource([](tstring& more) {
+        static LineEditor editor;
+        if (quitting())
+            return false;
+        // The prompts have printed themselves; at the command prompt the host asks.
+        std::string prompt;
+        resbuf names{};
+        if (acedGetVar(_T("CMDNAMES"), &names) == RTNORM && names.restype == RTSTR) {
+            if (!names.resval.rstring[0])
+                prompt = "Command: ";
+            free(names.resval.rstring);
+        }
+        std::string line;
+        if (isatty(0)) {
+            if (!editor.readLine(0, stdout, prompt, line))
+                return false;
+        } else {
+            if (!prompt.empty())
+                print(ov::os::fromDisk(prompt).c_str());
+            int c;
+            while ((c = std::fgetc(stdin)) != EOF && c != '\n')
+                line += char(c);
+            if (c == EOF && line.empty())
+                return false;
+        }
+        if (logFile) { // what was typed belongs to the session's record
+            std::fwrite(line.data(), 1, line.size(), logFile);
+            std::fputc('\n', logFile);
+        }
+        more = ov::os::fromDisk(line) + _T("\n");
+        return true;
+    });
+}
+
+} // namespace ovhost

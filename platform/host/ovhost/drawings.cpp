@@ -1,0 +1,55 @@
+/* drawings.cpp - the console host's drawing commands: NEW opens a new drawing as a document
+ * of its own, CLOSE closes the current one, QUIT ends the session. */
+#include <memory>
+
+#include "ap_host.h"
+#include "ed_host.h"
+#include "ovhost.h"
+#include "rx_host.h"
+
+namespace ovhost {
+
+namespace {
+
+bool quit = false;
+
+int newCommand() {
+    hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    return RTNORM;
+}
+
+int closeCommand() {
+    AcApDocument* document = curDoc();
+    if (!document)
+        return RTCAN;
+    hostap::closeDocument(document);
+    if (!curDoc()) // the host always has a drawing to work in
+        hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    return RTNORM;
+}
+
+int quitCommand() {
+    quit = true;
+    hosted::clearInput();
+    return RTNORM;
+}
+
+} // namespace
+
+void addDrawingCommands() {
+    hosted::addHostCommand(_T("NEW"), newCommand);
+    hosted::addHostCommand(_T("CLOSE"), closeCommand);
+    hosted::addHostCommand(_T("QUIT"), quitCommand);
+}
+
+bool openFirstDrawing(const tstring& fileName) {
+    if (!fileName.empty())
+        return openDrawingFile(fileName);
+    return hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr) != nullptr;
+}
+
+bool quitting() {
+    return quit;
+}
+
+} // namespace ovhost

@@ -1,0 +1,143 @@
+/* files.cpp - the console host's drawing-file commands: OPEN reads a drawing (this host's
+ * binary format, or DXF by its extension) in place of the current one, SAVE / QSAVE write the
+ * current drawing to its file, SAVEAS asks for a format and a name. */
+#include <memory>
+
+#include "ap_host.h"
+#include "db_files.h"
+#include "ed_api.h"
+#include "ed_editor.h"
+#include "ed_host.h"
+#include "ovhost.h"
+#include "rx_host.h"
+
+namespace ovhost {
+
+namespace {
+
+bool endsWith(const tstring& text, const TCHAR* ending) {
+    tstring tail = ending;
+    if (text.size() < tail.size())
+        return false;
+    return _tcsicmp(text.c_str() + text.size() - tail.size(), ending) == 0;
+}
+
+void complain(const TCHAR* what, const tstring& fileName) {
+    tstring message = tstring(what) + _T(" \"") + fileName + _T("\"");
+    const TCHAR* detail = ovdb_lastFileError();
+    if (detail[0])
+        message += tstring(_T(": ")) + detail;
+    ovrx_print((message + _T("\n")).c_str());
+}
+
+// Reads a drawing file into a new database; null (with the complaint printed) on failure.
+std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
+    hosted::notifyBeginDwgOpen(fileName.c_str());
+    auto database = std::make_unique<AcDbDatabase>(false, true);
+    Acad::ErrorStatus status = endsWith(fileName, _T(".dxf"))
+                                   ? database->dxfIn(fileName.c_str())
+                                   : database->readDwgFile(fileName.c_str());
+    if (status != Acad::eOk) {
+        complain(_T("Cannot open the drawing"), fileName);
+        database.reset();
+    }
+    hosted::notifyEndDwgOpen(fileName.c_str(), database.get());
+    return database;
+}
+
+// Writes the current drawing; the document takes the file's name after a binary save.
+bool writeDrawing(const tstring& fileName, bool dxf) {
+    AcApDocument* document = curDoc();
+    if (!document || fileName.empty())
+        return false;
+    AcDbDatabase* database = document->database();
+    hostap::sendToApplications(AcRx::kSaveMsg);
+    hosted::notifyBeginSave(database, fileName.c_str());
+    Acad::ErrorStatus status =
+        dxf ? database->dxfOut(fileName.c_str()) : database->saveAs(fileName.c_str());
+    if (status != Acad::eOk) {
+        complain(_T("Cannot save the drawing as"), fileName);
+        return false;
+    }
+    hostap::setDocumentFile(document, fileName.c_str());
+    hosted::notifySaveComplete(database, fileName.c_str());
+    return true;
+}
+
+int askText(const TCHAR* prompt, tstring& answer) {
+    TCHAR text[1024];
+    int status = acedGetString(1, prompt, text, 1024);
+    if (status == RTNORM)
+        answer = text;
+    return status;
+}
+
+int openCommand() {
+    resbuf modified{};
+    if (acedGetVar(_T("DBMOD"), &modified) == RTNORM && modified.resval.rint != 0) {
+        TCHAR answer[133];
+        acedInitGet(0, _T("Yes No"));
+        int status = acedGetKword(
+            _T("Really want to discard all changes to drawing? [Yes/No] <No>: "), answer);
+        if (status == RTCAN || status == RTNONE || tstring(answer) != _T("Yes"))
+            return RTCAN;
+    }
+    tstring fileName;
+    if (askText(_T("Enter name of drawing to open: "), fileName) != RTNORM || fileName.empty())
+        return RTCAN;
+    std::unique_ptr<AcDbDatabase> database = readDrawing(fileName);
+    if (!database)
+        return RTCAN;
+    AcApDocument* old = curDoc();
+    AcDbDatabase* opened = database.get();
+    hostap::openDocument(std::move(database), fileName.c_str());
+    hosted::notifyDwgFileOpened(opened, fileName.c_str());
+    if (old)
+        hostap::closeDocument(old);
+    return RTNORM;
+}
+
+int saveCommand() {
+    AcApDocument* document = curDoc();
+    if (!document)
+        return RTCAN;
+    tstring fileName = document->fileName();
+    if (fileName.empty() &&
+        (askText(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty()))
+        return RTCAN;
+    return writeDrawing(fileName, endsWith(fileName, _T(".dxf"))) ? RTNORM : RTCAN;
+}
+
+int saveAsCommand() {
+    TCHAR format[133];
+    acedInitGet(0, _T("Dwg DXf"));
+    int status = acedGetKword(_T("Enter file format [Dwg/DXf] <Dwg>: "), format);
+    if (status != RTNORM && status != RTNONE)
+        return RTCAN;
+    bool dxf = status == RTNORM && tstring(format) == _T("DXf");
+    tstring fileName;
+    if (askText(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty())
+        return RTCAN;
+    return writeDrawing(fileName, dxf) ? RTNORM : RTCAN;
+}
+
+} // namespace
+
+void addFileCommands() {
+    hosted::addHostCommand(_T("OPEN"), openCommand);
+    hosted::addHostCommand(_T("SAVE"), saveCommand);
+    hosted::addHostCommand(_T("QSAVE"), saveCommand);
+    hosted::addHostCommand(_T("SAVEAS"), saveAsCommand);
+}
+
+bool openDrawingFile(const tstring& fileName) {
+    std::unique_ptr<AcDbDatabase> database = readDrawing(fileName);
+    if (!database)
+        return false;
+    AcDbDatabase* opened = database.get();
+    hostap::openDocument(std::move(database), fileName.c_str());
+    hosted::notifyDwgFileOpened(opened, fileName.c_str());
+    return true;
+}
+
+} // namespace ovhost

@@ -1,0 +1,41 @@
+/* lineedit.h - line editing at the terminal: the line being typed with its cursor, the keys
+ * that change it (characters, backspace, delete, left and right, home and end, up and down
+ * through the lines typed before) and reading a line in the terminal's raw mode. */
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ovhost {
+
+class LineEditor {
+public:
+    enum Outcome { kEditing, kLine, kEnd };
+
+    /* Applies one key (the bytes the terminal sends for it, UTF-8 text as it comes):
+     * kLine when Enter ends the line (line() holds it, and it joins the history), kEnd for
+     * Ctrl-D on an empty line, kEditing otherwise. */
+    Outcome key(const std::string& bytes);
+    const std::string& line() const { return m_line; }
+    size_t cursor() const { return m_cursor; }
+    /* Starts a new line. */
+    void clear();
+
+    /* Prints the prompt and reads one line from the terminal (input in raw mode, echo and
+     * redraw on output; text printed before the prompt stays); false at the end of input or
+     * when the input is no terminal. */
+    bool readLine(int input, FILE* output, const std::string& prompt, std::string& line);
+
+private:
+    void moveLeft();
+    void moveRight();
+    void recall(int step);
+
+    std::string m_line;
+    size_t m_cursor = 0;
+    std::vector<std::string> m_history;
+    size_t m_recalled = 0; // index into the history while walking it; size() is the new line
+};
+
+} // namespace ovhost

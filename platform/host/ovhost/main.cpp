@@ -1,0 +1,84 @@
+/* main.cpp - ovhost, the console host: it opens a drawing, loads the modules named on its
+ * command line and in its start-up list as the host loads applications, then runs commands
+ * and Lisp from a script file or the terminal, the prompts answered from the same input.
+ * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, PLOT and QUIT.
+ *
+ *   ovhost [--open drawing] [--load module]... [--startup list] [--answers file]
+ *          [--transcript file] [--log file] [script]
+ *
+ * Exit status: 0 when everything ran, 1 when a command, a Lisp expression or a module
+ * failed, 2 for a bad command line or a file that cannot be read. */
+#include <cstdio>
+#include <unistd.h>
+
+#include "ap_host.h"
+#include "ed_host.h"
+#include "os_answer.h"
+#include "ovhost.h"
+#include "rx_host.h"
+
+using ovhost::tstring;
+
+namespace {
+
+const char kUsage[] = "usage: ovhost [--open drawing] [--load module]... [--startup list]\n"
+                      "              [--answers file] [--transcript file] [--log file] "
+                      "[script]\n";
+
+int fail(const tstring& message) {
+    std::fprintf(stderr, "ovhost: %s\n", ov::os::toDisk(message).c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<tstring> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(ov::os::fromDisk(argv[i]));
+    ovhost::Options options;
+    tstring error;
+    if (!ovhost::parseOptions(arguments, options, error)) {
+        std::fputs(kUsage, stderr);
+        return fail(error);
+    }
+    std::vector<tstring> modules;
+    if (!options.startup.empty() && !ovhost::readModuleList(options.startup, modules))
+        return fail(_T("cannot read the start-up list ") + options.startup);
+    modules.insert(modules.end(), options.modules.begin(), options.modules.end());
+    tstring script;
+    if (!options.script.empty() && !ovhost::readText(options.script, script))
+        return fail(_T("cannot read the script ") + options.script);
+    if (!options.log.empty() && !ovhost::openLog(options.log))
+        return fail(_T("cannot write the log ") + options.log);
+    if (!options.answers.empty() && !ov::os::loadAnswers(options.answers))
+        return fail(_T("cannot read the answers ") + options.answers);
+    if (!options.transcript.empty() && !ov::os::setTranscriptFile(options.transcript))
+        return fail(_T("cannot write the transcript ") + options.transcript);
+
+    ovrx_setPrinter(ovhost::print);
+    ovhost::addDrawingCommands();
+    ovhost::addFileCommands();
+    ovhost::addPlotCommand();
+    if (!ovhost::openFirstDrawing(options.open))
+        return fail(_T("cannot open the drawing ") + options.open);
+    bool ok = true;
+    for (const tstring& module : modules)
+        ok = acrxLoadModule(module.c_str(), true) && ok;
+
+    if (options.script.empty()) {
+        if (isatty(0))
+            ov::os::setTerminal(stdin, stdout);
+        ovhost::useTerminal();
+    } else {
+        hosted::feedInput(script + _T("\n"));
+    }
+    ok = hosted::runCommands() == RTNORM && ok;
+
+    hostap::sendToApplications(AcRx::kEndMsg);
+    hostap::closeAllDocuments();
+    ovrx_unloadAll();
+    ovrx_setPrinter(nullptr);
+    ovhost::closeLog();
+    return ok ? 0 : 1;
+}

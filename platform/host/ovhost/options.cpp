@@ -1,0 +1,87 @@
+/* options.cpp - the console host's command line, its start-up list and its text files. */
+#include <cstdio>
+
+#include "ovhost.h"
+
+namespace ovhost {
+
+bool parseOptions(const std::vector<tstring>& arguments, Options& options, tstring& error) {
+    struct Valued {
+        const TCHAR* name;
+        tstring* value;
+    } valued[] = {{_T("--open"), &options.open},
+                  {_T("--startup"), &options.startup},
+                  {_T("--answers"), &options.answers},
+                  {_T("--transcript"), &options.transcript},
+                  {_T("--log"), &options.log}};
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const tstring& argument = arguments[i];
+        bool known = false;
+        if (argument == _T("--load")) {
+            if (i + 1 >= arguments.size()) {
+                error = _T("--load needs a module name");
+                return false;
+            }
+            options.modules.push_back(arguments[++i]);
+            continue;
+        }
+        for (const Valued& v : valued) {
+            if (argument != v.name)
+                continue;
+            if (i + 1 >= arguments.size()) {
+                error = argument + _T(" needs a value");
+                return false;
+            }
+            *v.value = arguments[++i];
+            known = true;
+        }
+        if (known)
+            continue;
+        if (argument.size() > 1 && argument[0] == _T('-')) {
+            error = _T("unknown option ") + argument;
+            return false;
+        }
+        if (!options.script.empty()) {
+            error = _T("only one script file may be given");
+            return false;
+        }
+        options.script = argument;
+    }
+    return true;
+}
+
+bool readText(const tstring& path, tstring& text) {
+    FILE* file = std::fopen(ov::os::toDisk(path).c_str(), "rb");
+    if (!file)
+        return false;
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    text = ov::os::fromDisk(bytes);
+    return ok;
+}
+
+bool readModuleList(const tstring& path, std::vector<tstring>& modules) {
+    tstring text;
+    if (!readText(path, text))
+        return false;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(_T('\n'), start);
+        if (end == tstring::npos)
+            end = text.size();
+        tstring line = text.substr(start, end - start);
+        size_t first = line.find_first_not_of(_T(" \t\r"));
+        size_t last = line.find_last_not_of(_T(" \t\r"));
+        if (first != tstring::npos && line[first] != _T('#') && line[first] != _T(';'))
+            modules.push_back(line.substr(first, last - first + 1));
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace ovhost

@@ -1,0 +1,55 @@
+/* ovhost.h - the console host's parts: its options, its command-line output, its own
+ * drawing commands and its input. */
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "os_text.h"
+
+namespace ovhost {
+
+using ov::os::tstring;
+
+struct Options {
+    tstring open;                 // a drawing to open, else a new drawing
+    std::vector<tstring> modules; // --load, in order
+    tstring startup;              // a file listing modules, one a line
+    tstring answers;              // scripted answers of the answerer
+    tstring transcript;           // where the answerer's transcript goes
+    tstring log;                  // where the command line's text goes too
+    tstring script;               // commands and Lisp to run, else the terminal
+};
+
+/* Reads the command line; false (with the complaint in error) for an unknown option, a
+ * missing value or a second script. */
+bool parseOptions(const std::vector<tstring>& arguments, Options& options, tstring& error);
+/* The modules a start-up list names: one a line, blank lines and lines starting with '#' or
+ * ';' passed over. False when the file cannot be read. */
+bool readModuleList(const tstring& path, std::vector<tstring>& modules);
+/* The whole text of a file (UTF-8 in the wide build); false when it cannot be read. */
+bool readText(const tstring& path, tstring& text);
+
+/* Sends the host's command-line text to standard output and, when open, to the log file. */
+bool openLog(const tstring& path);
+void closeLog();
+void print(const TCHAR* text);
+
+/* Adds the host program's own commands: NEW, CLOSE and QUIT. */
+void addDrawingCommands();
+/* Adds the drawing-file commands: OPEN, SAVE, QSAVE and SAVEAS. */
+void addFileCommands();
+/* Opens a drawing file (binary, or DXF by its extension) as the current document; false
+ * (with the reason printed) when it cannot be read. */
+bool openDrawingFile(const tstring& fileName);
+/* Adds the PLOT command. */
+void addPlotCommand();
+/* Opens the first drawing: a new one, or the file named (false when it cannot be read). */
+bool openFirstDrawing(const tstring& fileName);
+/* True once QUIT has run. */
+bool quitting();
+
+/* Reads the terminal a line at a time as the input of commands and prompts. */
+void useTerminal();
+
+} // namespace ovhost

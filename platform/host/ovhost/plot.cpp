@@ -1,0 +1,72 @@
+/* plot.cpp - the console host's PLOT command: the model space of the current drawing drawn
+ * into a PNG or SVG file (by the name's extension) along a view direction, as wireframe or
+ * shaded. */
+#include "ap_host.h"
+#include "ed_api.h"
+#include "ed_host.h"
+#include "ovhost.h"
+#include "render_plot.h"
+#include "rx_host.h"
+
+namespace ovhost {
+
+namespace {
+
+bool endsWith(const tstring& text, const TCHAR* ending) {
+    tstring tail = ending;
+    return text.size() >= tail.size() &&
+           _tcsicmp(text.c_str() + text.size() - tail.size(), ending) == 0;
+}
+
+// The plot file's name (the whole line).
+int askPlotName(tstring& fileName) {
+    TCHAR text[1024];
+    int status = acedGetString(1, _T("Enter plot file name (.png or .svg): "), text, 1024);
+    if (status == RTNORM)
+        fileName = text;
+    return status;
+}
+
+int plotCommand() {
+    AcApDocument* document = curDoc();
+    tstring fileName;
+    if (!document || askPlotName(fileName) != RTNORM)
+        return RTCAN;
+    bool svg = endsWith(fileName, _T(".svg"));
+    if (!svg && !endsWith(fileName, _T(".png"))) {
+        ovrx_print(_T("A plot file is named .png or .svg.\n"));
+        return RTCAN;
+    }
+    ads_point direction = {0, 0, 1};
+    int status = acedGetPoint(nullptr, _T("Enter view direction <0,0,1>: "), direction);
+    if (status != RTNORM && status != RTNONE)
+        return RTCAN;
+    TCHAR mode[133] = _T("Wireframe");
+    acedInitGet(0, _T("Wireframe Shaded"));
+    status = acedGetKword(_T("Enter draw mode [Wireframe/Shaded] <Wireframe>: "), mode);
+    if (status != RTNORM && status != RTNONE)
+        return RTCAN;
+    ovrender::PlotView view;
+    view.direction = AcGeVector3d(direction[0], direction[1], direction[2]);
+    view.shaded = status == RTNORM && tstring(mode) == _T("Shaded");
+    view.database = document->database();
+    ovgi::DisplayList list;
+    ovrender::PlotStatus plotted = ovrender::recordModelSpace(view.database, view, list);
+    if (plotted == ovrender::PlotStatus::kOk)
+        plotted = svg ? ovrender::plotSvg(list, view, ovrender::PlotSize(), fileName.c_str())
+                      : ovrender::plotPng(list, view, ovrender::PlotSize(), fileName.c_str());
+    if (plotted != ovrender::PlotStatus::kOk) {
+        ovrx_print((_T("Cannot plot to \"") + fileName + _T("\".\n")).c_str());
+        return RTCAN;
+    }
+    ovrx_print((_T("Plotted to \"") + fileName + _T("\".\n")).c_str());
+    return RTNORM;
+}
+
+} // namespace
+
+void addPlotCommand() {
+    hosted::addHostCommand(_T("PLOT"), plotCommand);
+}
+
+} // namespace ovhost

@@ -1,0 +1,161 @@
+/* Tests of the console host: its command line and start-up list, and whole sessions run as
+ * a separate program, judged by exit status and the command-line log. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "os_process.h"
+#include "lineedit.h"
+#include "ovhost.h"
+
+namespace {
+
+using ovhost::tstring;
+
+tstring fromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return ov::os::fromDisk(value ? value : "");
+}
+
+void writeFile(const char* path, const char* text) {
+    std::ofstream(path) << text;
+}
+
+std::string readFile(const char* path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs ovhost with the arguments; answers its exit status (-1 when it did not start).
+int runHost(const std::vector<tstring>& arguments) {
+    int status = -1, error = 0;
+    if (!ov::os::startProcess(fromEnv("OV_BIN_DIR") + _T("/ovhost"), arguments, true, &status,
+                              &error))
+        return -1;
+    return status;
+}
+
+} // namespace
+
+TEST(OvhostOptions, CommandLineAndStartupList) {
+    ovhost::Options options;
+    tstring error;
+    ASSERT_TRUE(ovhost::parseOptions({_T("--load"), _T("a.arx"), _T("--log"), _T("x.log"),
+                                      _T("run.scr"), _T("--load"), _T("b.dbx")},
+                                     options, error));
+    EXPECT_EQ(options.modules, (std::vector<tstring>{_T("a.arx"), _T("b.dbx")}));
+    EXPECT_EQ(options.script, _T("run.scr"));
+    EXPECT_EQ(options.log, _T("x.log"));
+    EXPECT_FALSE(ovhost::parseOptions({_T("--log")}, options, error));
+    EXPECT_FALSE(ovhost::parseOptions({_T("--bogus")}, options, error));
+    EXPECT_FALSE(ovhost::parseOptions({_T("one.scr"), _T("two.scr")}, options, error));
+    writeFile("startup.lst", "# product modules\nov_custdb.dbx\n\n  ov_start.arx \r\n; off\n");
+    std::vector<tstring> modules;
+    ASSERT_TRUE(ovhost::readModuleList(_T("startup.lst"), modules));
+    EXPECT_EQ(modules, (std::vector<tstring>{_T("ov_custdb.dbx"), _T("ov_start.arx")}));
+    EXPECT_FALSE(ovhost::readModuleList(_T("missing.lst"), modules));
+}
+
+TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesReopensAndPlots) {
+    for (const char* file :
+         {"select_undo.dwg", "select_undo.dxf", "select_undo.png", "select_undo.svg"})
+        std::remove(file);
+    tstring script = fromEnv("OV_TEST_SOURCE_DIR") + _T("/examples/host/select_undo.scr");
+    ASSERT_EQ(runHost({_T("--log"), _T("example.log"), script}), 0) << readFile("example.log");
+    std::string log = readFile("example.log");
+    EXPECT_NE(log.find("drawn, selected, undone, saved, reopened and plotted"), std::string::npos)
+        << log;
+    // The plots: a PNG image, and an SVG drawing with a path for each of the five lines.
+    EXPECT_EQ(readFile("select_undo.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    std::string svg = readFile("select_undo.svg");
+    size_t paths = 0;
+    for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
+        ++paths;
+    EXPECT_EQ(paths, 5u) << svg;
+    EXPECT_NE(log.find("Specify next point or [Undo]: "), std::string::npos) << log;
+    // An outside reader finds the five lines left after the undo in the DXF file.
+    int status = -1, error = 0;
+    ASSERT_TRUE(
+        ov::os::startProcess(_T("/usr/bin/python3"),
+                             {_T("-c"),
+                              _T("import sys, ezdxf\n")
+                              _T("lines = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')\n")
+                              _T("sys.exit(0 if len(lines) == 5 else 1)"),
+                              _T("select_undo.dxf")},
+                             true, &status, &error));
+    EXPECT_EQ(status, 0);
+    // The binary drawing opens as the first drawing of another session, with nothing to undo.
+    writeFile("count.scr", "U\n(if (/= (sslength (ssget \"X\")) 5) (exit))\n");
+    EXPECT_EQ(runHost({_T("--open"), _T("select_undo.dwg"), _T("count.scr")}), 0);
+    EXPECT_EQ(runHost({_T("--open"), _T("select_undo.dxf"), _T("count.scr")}), 0);
+    writeFile("open.scr", "OPEN select_undo.dxf\nU\n(if (/= (sslength (ssget \"X\")) 5) (exit))\n");
+    EXPECT_EQ(runHost({_T("open.scr")}), 0);
+    writeFile("broken.dwg", "not a drawing");
+    EXPECT_EQ(runHost({_T("--open"), _T("broken.dwg"), _T("count.scr")}), 2);
+}
+
+TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
+    writeFile("modules.lst", "ovtestap.arx\n");
+    writeFile("check.scr", "(princ (aploads))\nNEW\n(princ (aploads))\n"
+                           "SAVEAS DXf two.dxf\nOPEN two.dxf\n");
+    EXPECT_EQ(runHost({_T("--startup"), _T("modules.lst"), _T("--log"), _T("modules.log"),
+                       _T("check.scr")}),
+              0);
+    std::string log = readFile("modules.log");
+    EXPECT_NE(log.find("ovtestap.arx loaded."), std::string::npos) << log;
+    // One drawing, then two (princ shows the value, the command line shows it again).
+    EXPECT_NE(log.find("11\n22\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("saving two.dxf\nsaved two.dxf\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("opened two.dxf\n"), std::string::npos) << log;
+    // Lisp that closes its own drawing runs on to its end.
+    writeFile("close.scr", "(progn (command \"CLOSE\") (princ \"still here\"))\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("close.log"), _T("close.scr")}), 0);
+    EXPECT_NE(readFile("close.log").find("still here"), std::string::npos);
+    // A failing expression, an unknown command and a missing module each fail the run.
+    writeFile("fails.scr", "(princ \"before\")\n(car 1)\n(princ \"after\")\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("fails.log"), _T("fails.scr")}), 1);
+    log = readFile("fails.log");
+    EXPECT_NE(log.find("after"), std::string::npos) << log; // the script goes on
+    writeFile("unknown.scr", "NOSUCHCOMMAND\n");
+    EXPECT_EQ(runHost({_T("unknown.scr")}), 1);
+    writeFile("empty.scr", "");
+    EXPECT_EQ(runHost({_T("--load"), _T("nosuchmodule.arx"), _T("empty.scr")}), 1);
+    EXPECT_EQ(runHost({_T("--bogus")}), 2);
+    EXPECT_EQ(runHost({_T("missing.scr")}), 2);
+}
+
+TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
+    ovhost::LineEditor editor;
+    auto type = [&editor](std::initializer_list<const char*> keys) {
+        ovhost::LineEditor::Outcome outcome = ovhost::LineEditor::kEditing;
+        for (const char* key : keys)
+            outcome = editor.key(key);
+        return outcome;
+    };
+    // Typing, moving left over a two-byte character, inserting, deleting both ways.
+    EXPECT_EQ(type({"L", "\xc3\xa4", "N", "E", "\x1b[D", "\x1b[D", "I", "\x1b[C", "\x7f", "\x1b[H",
+                    "\x1b[3~", "x", "\x1b[F", "!"}),
+              ovhost::LineEditor::kEditing);
+    EXPECT_EQ(editor.line(), "x\xc3\xa4IE!");
+    EXPECT_EQ(editor.cursor(), 6u);
+    EXPECT_EQ(type({"\r"}), ovhost::LineEditor::kLine);
+    editor.clear();
+    EXPECT_EQ(type({"Z", "O", "O", "M", "\n"}), ovhost::LineEditor::kLine);
+    editor.clear();
+    // Up goes back through earlier lines, down comes forward to an empty line.
+    type({"\x1b[A"});
+    EXPECT_EQ(editor.line(), "ZOOM");
+    type({"\x1b[A", "\x1b[A"});
+    EXPECT_EQ(editor.line(), "x\xc3\xa4IE!");
+    type({"\x1b[B", "\x1b[B"});
+    EXPECT_EQ(editor.line(), "");
+    EXPECT_EQ(type({"\x04"}), ovhost::LineEditor::kEnd);
+    EXPECT_EQ(type({"a", "\x04"}), ovhost::LineEditor::kEditing); // Ctrl-D ends only when empty
+    std::string line;
+    EXPECT_FALSE(editor.readLine(-1, stdout, "", line)); // no terminal
+}
