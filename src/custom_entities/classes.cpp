@@ -5,6 +5,7 @@
 #include "ed_api.h"
 #include "os_module.h"
 #include "ov_arc.h"
+#include "ov_bolt.h"
 #include "ov_circle.h"
 #include "ov_line.h"
 #include "ov_portcircle.h"
@@ -16,14 +17,16 @@ const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
         {&Ov_Arc::rxInit, &Ov_Arc::desc, false},
         {&Ov_Circle::rxInit, &Ov_Circle::desc, false},
         {&Ov_Ucs::rxInit, &Ov_Ucs::desc, false},
+        {&Ov_Bolt::rxInit, &Ov_Bolt::desc, true},
         {&Ov_PortCircle::rxInit, &Ov_PortCircle::desc, true},
     };
     return classes;
 }
 
 const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
-    static const std::vector<AcRxClass* (*)()> classes = {
-        &Ov_Arc::desc, &Ov_Circle::desc, &Ov_Line::desc, &Ov_Ucs::desc, &Ov_PortCircle::desc};
+    static const std::vector<AcRxClass* (*)()> classes = {&Ov_Arc::desc,  &Ov_Circle::desc,
+                                                          &Ov_Line::desc, &Ov_Ucs::desc,
+                                                          &Ov_Bolt::desc, &Ov_PortCircle::desc};
     return classes;
 }
 
