@@ -1,16 +1,20 @@
-/* drawcmds.cpp - the host's own drawing commands: LINE draws lines in the current space with
- * the current layer and colour, ERASE erases a selection. */
+/* drawcmds.cpp - the host's own drawing commands: LINE draws lines and POINT a point in the
+ * current space with the current layer and colour, ERASE erases a selection, BLOCK makes a
+ * block of selected entities and INSERT places a reference of a block. */
 #include <array>
 #include <vector>
 
+#include "db_blockreference.h"
 #include "db_database.h"
 #include "db_line.h"
+#include "db_point.h"
 #include "db_proc.h"
 #include "db_symtab.h"
 #include "ed_api.h"
 #include "ed_host.h"
 #include "ed_select.h"
 #include "ed_space.h"
+#include "rx_host.h"
 
 namespace {
 
@@ -78,33 +82,177 @@ int lineCommand() {
     }
 }
 
-// ERASE: erases what is selected.
-int eraseCommand() {
+// The entities of a selection the user makes; empty when nothing is selected.
+std::vector<AcDbObjectId> selected(int& status) {
+    std::vector<AcDbObjectId> ids;
     ads_name set;
-    int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, set);
-    if (status == RTCAN)
-        return RTCAN;
+    status = acedSSGet(nullptr, nullptr, nullptr, nullptr, set);
     if (status != RTNORM)
-        return RTNORM; // nothing selected
+        return ids;
     Adesk::Int32 length = 0;
     acedSSLength(set, &length);
     for (Adesk::Int32 i = 0; i < length; ++i) {
         ads_name name;
         AcDbObjectId id;
+        if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
+            ids.push_back(id);
+    }
+    acedSSFree(set);
+    return ids;
+}
+
+// ERASE: erases what is selected.
+int eraseCommand() {
+    int status = RTNORM;
+    for (const AcDbObjectId& id : selected(status)) {
         AcDbEntity* entity = nullptr;
-        if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk &&
-            acdbOpenObject(entity, id, AcDb::kForWrite) == Acad::eOk) {
+        if (acdbOpenObject(entity, id, AcDb::kForWrite) == Acad::eOk) {
             entity->erase();
             entity->close();
         }
     }
-    acedSSFree(set);
+    return status == RTCAN ? RTCAN : RTNORM;
+}
+
+// POINT: a point entity at the point answered.
+int pointCommand() {
+    ads_point at;
+    int status = acedGetPoint(nullptr, _T("Specify a point: "), at);
+    if (status == RTNONE)
+        return RTNORM;
+    if (status != RTNORM)
+        return RTCAN;
+    auto* point = new AcDbPoint(worldPoint(at));
+    if (!appendToSpace(point)) {
+        delete point;
+        return RTCAN;
+    }
+    return RTNORM;
+}
+
+// A block name answer: not empty, and free of the characters names may not hold.
+bool validBlockName(const TCHAR* name) {
+    if (!*name)
+        return false;
+    for (const TCHAR* p = name; *p; ++p)
+        if (_tcschr(_T("<>/\\\":;?*|,=`"), *p))
+            return false;
+    return true;
+}
+
+// Moves entities into a block: copies go into the block, the originals are erased. False
+// when one cannot be copied (the block then holds those copied so far).
+bool moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* block,
+                   const AcGeMatrix3d& toBlock) {
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        auto* copy = AcDbEntity::cast(entity->clone());
+        bool ok = copy && copy->transformBy(toBlock) == Acad::eOk &&
+                  block->appendAcDbEntity(copy) == Acad::eOk;
+        if (ok) {
+            copy->close();
+            entity->erase();
+        } else {
+            delete copy;
+        }
+        entity->close();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// BLOCK: a new block of the selected entities, its origin at the base point; the entities
+// leave the space.
+int blockCommand() {
+    TCHAR name[133];
+    int status = acedGetString(0, _T("Enter block name: "), name);
+    if (status != RTNORM)
+        return RTCAN;
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTable* table = nullptr;
+    if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return RTCAN;
+    bool taken = table->has(name);
+    table->close();
+    if (!validBlockName(name) || taken) {
+        ovrx_print(taken ? _T("Block already exists.\n") : _T("Invalid block name.\n"));
+        return RTCAN;
+    }
+    ads_point base;
+    if (acedGetPoint(nullptr, _T("Specify insertion base point: "), base) != RTNORM)
+        return RTCAN;
+    std::vector<AcDbObjectId> ids = selected(status);
+    if (status == RTCAN)
+        return RTCAN;
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(name);
+    if (database->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) {
+        delete block;
+        return RTCAN;
+    }
+    bool added = table->add(block) == Acad::eOk;
+    table->close();
+    if (!added) {
+        delete block;
+        return RTCAN;
+    }
+    AcGePoint3d origin = worldPoint(base);
+    AcGeMatrix3d toBlock;
+    toBlock.setToTranslation(AcGePoint3d::kOrigin - origin);
+    bool moved = moveIntoBlock(ids, block, toBlock);
+    block->close();
+    return moved ? RTNORM : RTCAN;
+}
+
+// INSERT: a reference of a block at a point, with a scale and a rotation.
+int insertCommand() {
+    TCHAR name[133];
+    if (acedGetString(0, _T("Enter block name: "), name) != RTNORM)
+        return RTCAN;
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTable* table = nullptr;
+    AcDbObjectId blockId;
+    if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return RTCAN;
+    bool found = *name && table->getAt(name, blockId) == Acad::eOk;
+    table->close();
+    if (!found) {
+        ovrx_print(_T("Block not found.\n"));
+        return RTCAN;
+    }
+    ads_point at;
+    if (acedGetPoint(nullptr, _T("Specify insertion point: "), at) != RTNORM)
+        return RTCAN;
+    ads_real scale = 1.0, rotation = 0.0;
+    acedInitGet(RSG_NOZERO, nullptr);
+    int status = acedGetReal(_T("Enter scale factor <1>: "), &scale);
+    if (status == RTNONE)
+        scale = 1.0;
+    else if (status != RTNORM)
+        return RTCAN;
+    status = acedGetAngle(at, _T("Specify rotation angle <0>: "), &rotation);
+    if (status == RTNONE)
+        rotation = 0.0;
+    else if (status != RTNORM)
+        return RTCAN;
+    auto* reference = new AcDbBlockReference(worldPoint(at), blockId);
+    if (reference->setScaleFactors(AcGeScale3d(scale)) != Acad::eOk ||
+        reference->setRotation(rotation) != Acad::eOk || !appendToSpace(reference)) {
+        delete reference;
+        return RTCAN;
+    }
     return RTNORM;
 }
 
 const bool commandsAdded = [] {
     hosted::addHostCommand(_T("LINE"), lineCommand);
     hosted::addHostCommand(_T("ERASE"), eraseCommand);
+    hosted::addHostCommand(_T("POINT"), pointCommand);
+    hosted::addHostCommand(_T("BLOCK"), blockCommand);
+    hosted::addHostCommand(_T("INSERT"), insertCommand);
     return true;
 }();
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "AcGeMatrix3d.h"
 #include "db_ids.h"
 #include "ed_frames.h"
 
@@ -20,5 +21,11 @@ std::vector<AcDbObjectId> layoutEntities();
 /* The entity of the current space at a world point within PICKBOX pixels: the closest hit,
  * the later-made one among equals. False when nothing is hit. */
 bool entityAt(Vec pick, AcDbObjectId& found);
+/* As entityAt, among the given entities whose coordinates toWorld takes to the world (the
+ * entities of a block seen through a block reference). */
+bool entityAmong(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& toWorld, Vec pick,
+                 AcDbObjectId& found);
+/* The entities of a block, in the order they were made (erased ones passed over). */
+std::vector<AcDbObjectId> blockEntities(AcDbObjectId blockId);
 
 } // namespace hosted

@@ -130,28 +130,44 @@ std::vector<AcDbObjectId> layoutEntities() {
     return ids;
 }
 
-bool entityAt(Vec pick, AcDbObjectId& found) {
+bool entityAmong(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& toWorld, Vec pick,
+                 AcDbObjectId& found) {
     Frame display = hosted::displayFrame();
     double aperture = variable(_T("PICKBOX"), 3) * unitsPerPixel();
     double best = std::numeric_limits<double>::infinity();
-    for (const AcDbObjectId& id : spaceEntities()) {
+    AcGeMatrix3d fromWorld = toWorld.inverse();
+    AcGePoint3d local = AcGePoint3d(pick.x, pick.y, pick.z).transformBy(fromWorld);
+    auto world = [&](AcGePoint3d p) {
+        p.transformBy(toWorld);
+        return Vec{p.x, p.y, p.z};
+    };
+    for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
         double distance = std::numeric_limits<double>::infinity();
-        std::vector<Vec> near = snapPoints(entity, AcDb::kOsModeNear, pick);
+        std::vector<Vec> near =
+            snapPoints(entity, AcDb::kOsModeNear, Vec{local.x, local.y, local.z});
         for (Vec p : near)
-            distance = std::min(distance, screenDistance(display, pick, p));
+            distance = std::min(distance,
+                                screenDistance(display, pick, world(AcGePoint3d(p.x, p.y, p.z))));
         AcDbExtents extents;
         if (near.empty() && entity->getGeomExtents(extents) == Acad::eOk) {
+            // The box of the extents' corners placed in the world, seen in the display plane.
             AcGePoint3d minimum = extents.minPoint(), maximum = extents.maxPoint();
-            Vec low = display.fromWorld(Vec{minimum.x, minimum.y, minimum.z}, false);
-            Vec high = display.fromWorld(Vec{maximum.x, maximum.y, maximum.z}, false);
+            double inf = std::numeric_limits<double>::infinity();
+            Vec low{inf, inf, 0}, high{-inf, -inf, 0};
+            for (int corner = 0; corner < 8; ++corner) {
+                AcGePoint3d c((corner & 1) ? maximum.x : minimum.x,
+                              (corner & 2) ? maximum.y : minimum.y,
+                              (corner & 4) ? maximum.z : minimum.z);
+                Vec d = display.fromWorld(world(c), false);
+                low = Vec{std::min(low.x, d.x), std::min(low.y, d.y), 0};
+                high = Vec{std::max(high.x, d.x), std::max(high.y, d.y), 0};
+            }
             Vec p = display.fromWorld(pick, false);
-            if (p.x >= std::min(low.x, high.x) - aperture &&
-                p.x <= std::max(low.x, high.x) + aperture &&
-                p.y >= std::min(low.y, high.y) - aperture &&
-                p.y <= std::max(low.y, high.y) + aperture)
+            if (p.x >= low.x - aperture && p.x <= high.x + aperture && p.y >= low.y - aperture &&
+                p.y <= high.y + aperture)
                 distance = aperture; // inside the box counts as a hit at the aperture's edge
         }
         entity->close();
@@ -161,6 +177,16 @@ bool entityAt(Vec pick, AcDbObjectId& found) {
         }
     }
     return best <= aperture;
+}
+
+bool entityAt(Vec pick, AcDbObjectId& found) {
+    return entityAmong(spaceEntities(), AcGeMatrix3d::kIdentity, pick, found);
+}
+
+std::vector<AcDbObjectId> blockEntities(AcDbObjectId blockId) {
+    std::vector<AcDbObjectId> ids;
+    addBlockEntities(blockId, ids);
+    return ids;
 }
 
 } // namespace hosted

@@ -77,6 +77,19 @@ HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* resul
  * RTNONE for Enter (ERRNO 52); RTKWORD and RTCAN as for every prompt. A null prompt shows
  * "Select object: ". */
 HOST_ED_API int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point);
+/* Asks for an entity as acedEntSel does (with pickflag non-zero the point is taken as the
+ * pick without asking) and descends into block references to the innermost entity under the
+ * point. RTNORM with its name, the point (UCS), the transform from the entity's coordinates
+ * to the world in xformres (when not null) and, in *refstkres (when not null; the caller
+ * releases it), the chain of RTENAME block references that hold the entity, innermost
+ * first: null for an entity of the space itself. The statuses of acedEntSel otherwise;
+ * RTERROR when a given pick point hits nothing. */
+HOST_ED_API int acedNEntSelP(const TCHAR* prompt, ads_name entity, ads_point point, int pickflag,
+                             ads_matrix xformres, resbuf** refstkres);
+/* As acedNEntSelP, with the transform as four rows: the images of the x, y and z axes, then
+ * of the origin. */
+HOST_ED_API int acedNEntSel(const TCHAR* prompt, ads_name entity, ads_point point,
+                            ads_point xformres[4], resbuf** refstkres);
 /* The object snap nearest to a point (UCS) among the entities of the current space, within
  * APERTURE pixels: modes are a list of "end", "mid", "cen", "nod", "qua", "int", "ins",
  * "per", "tan", "nea" (the first three letters count) or "non" (the point itself). RTNORM
