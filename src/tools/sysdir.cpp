@@ -1,5 +1,5 @@
 /* sysdir.cpp - the product's directories: network, local, temp (with the process's own
- * subfolder), specification and binaries, and file names in them. */
+ * subfolder), specs and binaries, and file names in them. */
 #include <errno.h>
 
 #include "os_files.h"

@@ -7,7 +7,7 @@
  *   OXWS     local directory, else the network directory;
  *   OXTMP    temp directory, else the local directory + "oxtmp\";
  *   OXSES    the number of this process's temp subfolder (session variable only);
- *   OXSPECS  specification directory, else the network directory + "specs";
+ *   OXSPECS  specs directory, else the network directory + "specs";
  *   OV_DEV_BIN_DIR, OV_BIN_DIR  binaries directory (ini only), else network + "bin".
  * Every directory returned ends with a backslash and is lower-cased, and so is every name
  * built from one. Directory results go to a caller buffer of 512 places (text cut at 511
@@ -31,7 +31,7 @@ OV_TLS_API TCHAR* ov_Sys_getLocalDir(TCHAR* dst);
  * session variable OXSES. The folder returned is created when missing (the path is
  * returned also when that fails). An OXTMP from the ini file is kept as session variable. */
 OV_TLS_API TCHAR* ov_Sys_getTempDir(TCHAR* dst, int perSession);
-/* The specification directory, followed by subDir and a backslash when subDir is not
+/* The specs directory, followed by subDir and a backslash when subDir is not
  * empty. The directory found in the ini file or made by default is kept as the session
  * variable OXSPECS. */
 OV_TLS_API TCHAR* ov_Sys_getSpecDir(TCHAR* dst, const TCHAR* subDir);

@@ -126,7 +126,7 @@ TEST_F(EnvTest, DirectoriesFromSessionAndIni) {
     EXPECT_EQ(tstring(ov_Sys_getNetName(dir, _T("Pipe.DBF"))), _T("x:\\session\\pipe.dbf"));
     EXPECT_EQ(tstring(ov_Sys_getLocalName(dir, _T("a"))), _T("x:\\local\\a"));
 
-    /* the specification directory is kept as a session variable once found */
+    /* the specs directory is kept as a session variable once found */
     EXPECT_EQ(ov_Env_getSes(_T("OXSPECS")), nullptr);
     EXPECT_EQ(tstring(ov_Sys_getSpecDir(dir, NULL)), _T("x:\\session\\specs\\"));
     EXPECT_EQ(orNull(ov_Env_getSes(_T("OXSPECS"))), _T("x:\\session\\specs"));
