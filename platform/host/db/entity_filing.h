@@ -1,8 +1,11 @@
-/* entity_filing.h - DXF reading shared by the host's entity classes: the groups of one
- * subclass, taken in any order. */
+/* entity_filing.h - filing shared by the host's entity classes: the DXF groups of one
+ * subclass, taken in any order, and the counted vertex lists of the polylines. */
 #pragma once
 
+#include <vector>
+
 #include "db_dxffiler.h"
+#include "db_filer.h"
 
 namespace ovdb {
 
@@ -29,6 +32,31 @@ Acad::ErrorStatus dxfInSubclass(AcDbDxfFiler* filer, const TCHAR* subclass, Take
         return Acad::eBadDxfSequence;
     }
     return dxfInGroups(filer, take);
+}
+
+/* Reads count vertices of the class Vertex, each with its own dwgInFields. The count is
+ * refused first when the data left cannot hold that many points. On any failure every
+ * vertex read is deleted and the filer's status answered, out unchanged; on success out
+ * receives the new vertices (the caller owns them). */
+template <class Vertex>
+Acad::ErrorStatus dwgInVertices(AcDbDwgFiler* filer, Adesk::UInt32 count,
+                                std::vector<Vertex*>& out) {
+    if (!filer->hasRoomFor(count, 3 * sizeof(double)))
+        return filer->filerStatus();
+    std::vector<Vertex*> vertices;
+    for (Adesk::UInt32 i = 0; i < count; ++i) {
+        auto* vertex = new Vertex;
+        vertices.push_back(vertex);
+        if (vertex->dwgInFields(filer) != Acad::eOk)
+            break;
+    }
+    if (filer->filerStatus() != Acad::eOk) {
+        for (Vertex* vertex : vertices)
+            delete vertex;
+        return filer->filerStatus();
+    }
+    out = vertices;
+    return Acad::eOk;
 }
 
 } // namespace ovdb

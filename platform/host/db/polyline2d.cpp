@@ -407,20 +407,9 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
-    if (!filer->hasRoomFor(count, 3 * sizeof(double)))
-        return filer->filerStatus();
     std::vector<AcDb2dVertex*> vertices;
-    for (Adesk::UInt32 i = 0; i < count; ++i) {
-        auto* vertex = new AcDb2dVertex;
-        vertices.push_back(vertex);
-        if (vertex->dwgInFields(filer) != Acad::eOk)
-            break;
-    }
-    if (filer->filerStatus() != Acad::eOk) {
-        for (AcDb2dVertex* vertex : vertices)
-            delete vertex;
+    if (ovdb::dwgInVertices(filer, count, vertices) != Acad::eOk)
         return filer->filerStatus();
-    }
     clearVertices();
     m_vertices = vertices;
     m_type = (AcDb::Poly2dType)type;

@@ -265,21 +265,9 @@ Acad::ErrorStatus AcDb3dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
-    // Each vertex takes at least its point.
-    if (!filer->hasRoomFor(count, 3 * sizeof(double)))
-        return filer->filerStatus();
     std::vector<AcDb3dPolylineVertex*> vertices;
-    for (Adesk::UInt32 i = 0; i < count; ++i) {
-        auto* vertex = new AcDb3dPolylineVertex;
-        vertices.push_back(vertex);
-        if (vertex->dwgInFields(filer) != Acad::eOk)
-            break;
-    }
-    if (filer->filerStatus() != Acad::eOk) {
-        for (AcDb3dPolylineVertex* vertex : vertices)
-            delete vertex;
+    if (ovdb::dwgInVertices(filer, count, vertices) != Acad::eOk)
         return filer->filerStatus();
-    }
     clearVertices();
     m_vertices = vertices;
     m_type = (AcDb::Poly3dType)type;
