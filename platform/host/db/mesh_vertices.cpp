@@ -19,10 +19,27 @@ Acad::ErrorStatus MeshVertices::transformBy(const AcGeMatrix3d& transform) {
     return result;
 }
 
-void MeshVertices::addPositions(AcDbExtents& box, AcRxClass* only) const {
-    for (const std::unique_ptr<OvDbMeshVertex>& vertex : m_items) {
-        if (only == nullptr || vertex->isKindOf(only))
-            box.addPoint(vertex->position());
+Acad::ErrorStatus MeshVertices::getExtents(AcDbExtents& extents) const {
+    AcDbExtents box;
+    for (const std::unique_ptr<OvDbMeshVertex>& vertex : m_items)
+        box.addPoint(vertex->position());
+    if (box.isEmpty())
+        return Acad::eInvalidExtents;
+    extents = box;
+    return Acad::eOk;
+}
+
+void MeshVertices::appendGripPoints(AcGePoint3dArray& points) const {
+    for (const std::unique_ptr<OvDbMeshVertex>& vertex : m_items)
+        points.append(vertex->position());
+}
+
+void MeshVertices::moveGripPoints(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+    for (int i = 0; i < indices.length(); ++i) {
+        if (indices[i] >= 0 && (size_t)indices[i] < m_items.size()) {
+            OvDbMeshVertex* vertex = m_items[indices[i]].get();
+            vertex->setPosition(vertex->position() + offset);
+        }
     }
 }
 

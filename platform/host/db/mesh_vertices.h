@@ -21,8 +21,12 @@ public:
     void append(const AcDbEntity* mesh, OvDbMeshVertex* vertex);
     /* Transforms every vertex; the first failure is answered (later ones still run). */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform);
-    /* Adds the positions of the vertices of the class (all when null) to the box. */
-    void addPositions(AcDbExtents& box, AcRxClass* only = nullptr) const;
+    /* The box of every vertex's position: eInvalidExtents (extents unchanged) for none. */
+    Acad::ErrorStatus getExtents(AcDbExtents& extents) const;
+    /* The grips of a mesh: one at each vertex, in order. */
+    void appendGripPoints(AcGePoint3dArray& points) const;
+    /* Moves the vertices at the indices by offset; indices outside the list are passed over. */
+    void moveGripPoints(const AcDbIntArray& indices, const AcGeVector3d& offset);
 
     /* Binary filing: the count, then each vertex's class name and fields. The reader
      * refuses a count the data cannot hold and a vertex of a class other than the ones

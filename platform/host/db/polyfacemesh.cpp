@@ -121,12 +121,7 @@ void AcDbPolyFaceMesh::list() const {
 
 Acad::ErrorStatus AcDbPolyFaceMesh::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
-    AcDbExtents box;
-    m_vertices->addPositions(box);
-    if (box.isEmpty())
-        return Acad::eInvalidExtents;
-    extents = box;
-    return Acad::eOk;
+    return m_vertices->getExtents(extents);
 }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::transformBy(const AcGeMatrix3d& transform) {
@@ -138,20 +133,14 @@ Acad::ErrorStatus AcDbPolyFaceMesh::transformBy(const AcGeMatrix3d& transform) {
 Acad::ErrorStatus AcDbPolyFaceMesh::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
                                                   AcDbIntArray&) const {
     assertReadEnabled();
-    for (const std::unique_ptr<OvDbMeshVertex>& vertex : m_vertices->items())
-        points.append(vertex->position());
+    m_vertices->appendGripPoints(points);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::moveGripPointsAt(const AcDbIntArray& indices,
                                                      const AcGeVector3d& offset) {
     assertWriteEnabled();
-    for (int i = 0; i < indices.length(); ++i) {
-        if (indices[i] >= 0 && (size_t)indices[i] < m_vertices->size()) {
-            OvDbMeshVertex* vertex = m_vertices->items()[indices[i]].get();
-            vertex->setPosition(vertex->position() + offset);
-        }
-    }
+    m_vertices->moveGripPoints(indices, offset);
     return Acad::eOk;
 }
 

@@ -172,12 +172,7 @@ void AcDbPolygonMesh::list() const {
 
 Acad::ErrorStatus AcDbPolygonMesh::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
-    AcDbExtents box;
-    m_vertices->addPositions(box);
-    if (box.isEmpty())
-        return Acad::eInvalidExtents;
-    extents = box;
-    return Acad::eOk;
+    return m_vertices->getExtents(extents);
 }
 
 Acad::ErrorStatus AcDbPolygonMesh::transformBy(const AcGeMatrix3d& transform) {
@@ -189,20 +184,14 @@ Acad::ErrorStatus AcDbPolygonMesh::transformBy(const AcGeMatrix3d& transform) {
 Acad::ErrorStatus AcDbPolygonMesh::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
                                                  AcDbIntArray&) const {
     assertReadEnabled();
-    for (const std::unique_ptr<OvDbMeshVertex>& vertex : m_vertices->items())
-        points.append(vertex->position());
+    m_vertices->appendGripPoints(points);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPolygonMesh::moveGripPointsAt(const AcDbIntArray& indices,
                                                     const AcGeVector3d& offset) {
     assertWriteEnabled();
-    for (int i = 0; i < indices.length(); ++i) {
-        if (indices[i] >= 0 && (size_t)indices[i] < m_vertices->size()) {
-            OvDbMeshVertex* vertex = m_vertices->items()[indices[i]].get();
-            vertex->setPosition(vertex->position() + offset);
-        }
-    }
+    m_vertices->moveGripPoints(indices, offset);
     return Acad::eOk;
 }
 
