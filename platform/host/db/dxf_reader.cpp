@@ -14,6 +14,7 @@
 #include <map>
 
 #include "db_dxffiler.h"
+#include "db_host.h"
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "vertex_records.h"
@@ -315,24 +316,12 @@ AcRxClass* Reader::classOf(const std::string& recordName, bool entity) {
 }
 
 AcRxClass* Reader::findClass(const std::string& recordName) {
-    AcRxClass* found = nullptr;
     auto named = m_classNames.find(recordName);
-    if (named != m_classNames.end())
-        found = AcRxClass::cast(acrxClassDictionary()->at(named->second.c_str()));
-    ovdb::tstring wanted = textOf(recordName);
-    AcRxDictionaryIterator* walk = acrxClassDictionary()->newIterator(AcRx::kDictCollated);
-    for (; found == nullptr && walk != nullptr && !walk->done(); walk->next()) {
-        auto* candidate = AcRxClass::cast(walk->object());
-        // Proxies are made from drawing files only: their DXF records are skipped.
-        if (candidate != nullptr && candidate->dxfName() != nullptr &&
-            !candidate->isDerivedFrom(AcDbProxyEntity::desc()) &&
-            !candidate->isDerivedFrom(AcDbProxyObject::desc()) && wanted == candidate->dxfName() &&
-            candidate->isDerivedFrom(AcDbObject::desc()) &&
-            !candidate->isDerivedFrom(AcDbSymbolTable::desc()))
-            found = candidate;
+    if (named != m_classNames.end()) {
+        if (AcRxClass* found = AcRxClass::cast(acrxClassDictionary()->at(named->second.c_str())))
+            return found;
     }
-    delete walk;
-    return found;
+    return ovdb_classByDxfName(textOf(recordName).c_str());
 }
 
 /* Reads the record at m_next into a new object of the class, added to the fresh database

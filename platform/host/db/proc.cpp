@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "db_dxffiler.h"
+#include "db_host.h"
 #include "db_internal.h"
 #include "db_proc.h"
 
@@ -202,7 +203,8 @@ int acdbSNValid(const TCHAR* name, int pipeTest) {
     for (size_t i = 0; i < length; ++i) {
         TCHAR c = name[i];
         // Unsigned, so that the bytes of non-ASCII letters pass in the 8-bit build.
-        if ((std::make_unsigned<TCHAR>::type)c < 32 || _tcschr(_T("<>/\\\":;?*,=`"), c) != nullptr || (c == '|' && pipeTest != 0))
+        if ((std::make_unsigned<TCHAR>::type)c < 32 ||
+            _tcschr(_T("<>/\\\":;?*,=`"), c) != nullptr || (c == '|' && pipeTest != 0))
             return RTERROR;
     }
     return RTNORM;
@@ -253,4 +255,24 @@ resbuf* acdbTblSearch(const TCHAR* tableName, const TCHAR* name, int) {
                              (int)(layer->isOff() ? -color : color), 6, linetypeName, 0);
     }
     return nullptr;
+}
+
+AcRxClass* ovdb_classByDxfName(const TCHAR* dxfName) {
+    if (dxfName == nullptr)
+        return nullptr;
+    AcRxClass* found = nullptr;
+    AcRxDictionaryIterator* walk = acrxClassDictionary()->newIterator(AcRx::kDictCollated);
+    for (; found == nullptr && walk != nullptr && !walk->done(); walk->next()) {
+        auto* candidate = AcRxClass::cast(walk->object());
+        // Proxies are made from drawing files only, never by their DXF name.
+        if (candidate != nullptr && candidate->dxfName() != nullptr &&
+            _tcsicmp(candidate->dxfName(), dxfName) == 0 &&
+            candidate->isDerivedFrom(AcDbObject::desc()) &&
+            !candidate->isDerivedFrom(AcDbProxyEntity::desc()) &&
+            !candidate->isDerivedFrom(AcDbProxyObject::desc()) &&
+            !candidate->isDerivedFrom(AcDbSymbolTable::desc()))
+            found = candidate;
+    }
+    delete walk;
+    return found;
 }

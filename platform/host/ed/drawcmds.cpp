@@ -18,20 +18,14 @@
 
 namespace {
 
-// Appends an entity to the current space (model or paper); false when it cannot.
+// Appends a new entity, with the current layer, linetype and colour, to the current space;
+// false when it cannot.
 bool appendToSpace(AcDbEntity* entity) {
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     if (!database)
         return false;
     entity->setDatabaseDefaults(database);
-    AcDbBlockTableRecord* space = nullptr;
-    if (acdbOpenObject(space, hosted::currentSpaceId(), AcDb::kForWrite) != Acad::eOk)
-        return false;
-    bool ok = space->appendAcDbEntity(entity) == Acad::eOk;
-    space->close();
-    if (ok)
-        entity->close();
-    return ok;
+    return hosted::appendToCurrentSpace(entity);
 }
 
 AcGePoint3d worldPoint(const ads_point ucs) {

@@ -8,6 +8,8 @@
 #include "db_ids.h"
 #include "ed_frames.h"
 
+class AcDbEntity;
+
 namespace hosted {
 
 /* The entities of the current space of the working database, in the order they were made
@@ -16,6 +18,9 @@ std::vector<AcDbObjectId> spaceEntities();
 /* The block of the current space (model space, or paper space when TILEMODE is 0 and the
  * paper-space viewport is current); null without a working database. */
 AcDbObjectId currentSpaceId();
+/* Appends a new entity to the current space and closes it; false, leaving it to the caller,
+ * when it cannot. */
+bool appendToCurrentSpace(AcDbEntity* entity);
 /* The main entities of every layout (model space first), in the order they were made. */
 std::vector<AcDbObjectId> layoutEntities();
 /* The entity of the current space at a world point within PICKBOX pixels: the closest hit,

@@ -1,23 +1,20 @@
 /* lispfuncs.cpp - the editor's Lisp functions, added to every Lisp namespace: getvar,
  * setvar, command, and the prompts initget, getint, getreal, getdist, getangle, getpoint,
- * getcorner, getkword, getstring and entsel, and exit and quit. A prompt answers its value, nil for
- * Enter, the keyword as a string, or fails with "Function cancelled" when the input runs out. */
+ * getcorner, getkword, getstring and entsel, arxload, and exit and quit. A prompt answers its
+ * value, nil for Enter, the keyword as a string, or fails with "Function cancelled" when the input
+ * runs out. */
 #include <cstdlib>
 
 #include "ed_api.h"
 #include "ed_commands.h"
+#include "ed_lisp.h"
 #include "lisp_resbuf.h"
+#include "rx_linker.h"
 
 using namespace hostlisp;
+using hosted::checkCount;
 
 namespace {
-
-void checkCount(const std::vector<ValuePtr>& args, size_t count) {
-    if (args.size() < count)
-        fail(_T("too few arguments"));
-    if (args.size() > count)
-        fail(_T("too many arguments"));
-}
 
 const tstring& nameArgument(const ValuePtr& value) {
     if (!value || value->kind != Kind::Str)
@@ -27,7 +24,7 @@ const tstring& nameArgument(const ValuePtr& value) {
 
 // (getvar name): the variable's value; nil for an unknown name.
 ValuePtr getvar(Interpreter& in, const std::vector<ValuePtr>& args) {
-    checkCount(args, 1);
+    checkCount(args, 1, 1);
     resbuf value{};
     if (acedGetVar(nameArgument(args[0]).c_str(), &value) != RTNORM)
         return nullptr;
@@ -41,7 +38,7 @@ ValuePtr getvar(Interpreter& in, const std::vector<ValuePtr>& args) {
 
 // (setvar name value): the value; an unknown or read-only name or a refused value fails.
 ValuePtr setvar(Interpreter&, const std::vector<ValuePtr>& args) {
-    checkCount(args, 2);
+    checkCount(args, 2, 2);
     const tstring& name = nameArgument(args[0]);
     resbuf* value = valueToResbuf(args[1]);
     int status = value ? acedSetVar(name.c_str(), value) : RTERROR;
@@ -205,9 +202,21 @@ ValuePtr entsel(Interpreter&, const std::vector<ValuePtr>& args) {
     return status == RTERROR ? nullptr : promptAnswer(status, nullptr);
 }
 
+// (arxload module [onfailure]): loads an application module (a bare name from the product's
+// bin directory); the name, else the onfailure value, else an error.
+ValuePtr arxload(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 2);
+    const tstring& name = nameArgument(args[0]);
+    if (acrxLoadModule(name.c_str(), false))
+        return args[0];
+    if (args.size() > 1)
+        return args[1];
+    fail(_T("ARXLOAD failed: \"") + name + _T("\""));
+}
+
 // (exit), (quit): end the running Lisp with the host's error.
 ValuePtr quit(Interpreter&, const std::vector<ValuePtr>& args) {
-    checkCount(args, 0);
+    checkCount(args, 0, 0);
     fail(_T("quit / exit abort"));
 }
 
@@ -226,6 +235,7 @@ const bool added = [] {
         in.defineNative(_T("GETKWORD"), getkword);
         in.defineNative(_T("GETSTRING"), getstring);
         in.defineNative(_T("ENTSEL"), entsel);
+        in.defineNative(_T("ARXLOAD"), arxload);
         in.defineNative(_T("EXIT"), quit);
         in.defineNative(_T("QUIT"), quit);
     });

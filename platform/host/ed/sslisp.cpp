@@ -4,19 +4,17 @@
 #include <memory>
 #include <vector>
 
+#include "ed_lisp.h"
 #include "ed_select.h"
 #include "lisp_resbuf.h"
 
 using namespace hostlisp;
+using hosted::checkCount;
+using hosted::dxfGroups;
+using hosted::point;
+using hosted::ResbufList;
 
 namespace {
-
-void checkCount(const std::vector<ValuePtr>& args, size_t low, size_t high) {
-    if (args.size() < low)
-        fail(_T("too few arguments"));
-    if (args.size() > high)
-        fail(_T("too many arguments"));
-}
 
 const tstring& text(const ValuePtr& value) {
     if (!value || value->kind != Kind::Str)
@@ -31,72 +29,12 @@ void nameOf(const ValuePtr& value, Kind kind, ads_name name) {
     name[1] = value->name[1];
 }
 
-bool point(const ValuePtr& value, ads_point out) {
-    std::vector<ValuePtr> items = listItems(value);
-    if (!isCons(value) || items.size() < 2 || items.size() > 3)
-        return false;
-    out[2] = 0.0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!isNumber(items[i]))
-            return false;
-        out[i] = numberOf(items[i]);
-    }
-    return true;
-}
-
 bool isPointList(const ValuePtr& value) {
     ads_point p;
     for (const ValuePtr& item : listItems(value))
         if (!point(item, p))
             return false;
     return isCons(value);
-}
-
-// Owns a resbuf list for the length of a call.
-struct List {
-    resbuf* head = nullptr;
-    resbuf* tail = nullptr;
-    ~List() { acutRelRb(head); }
-    resbuf* add(int type) {
-        resbuf* item = acutNewRb(type);
-        if (!item)
-            fail(_T("insufficient memory"));
-        (tail ? tail->rbnext : head) = item;
-        return tail = item;
-    }
-};
-
-// A filter list of dotted pairs into DXF groups.
-void filterList(const ValuePtr& value, List& list) {
-    for (const ValuePtr& pair : listItems(value)) {
-        if (!isCons(pair) || !pair->car || pair->car->kind != Kind::Int)
-            badArgumentType("consp", pair);
-        int code = pair->car->integer;
-        ValuePtr rest = pair->cdr;
-        int type = acutGroupCodeType(code);
-        resbuf* item = nullptr;
-        if (type == RT3DPOINT && isCons(rest)) {
-            ads_point p;
-            if (!point(rest, p))
-                badArgumentType("pointp", rest);
-            item = list.add(code);
-            for (int i = 0; i < 3; ++i)
-                item->resval.rpoint[i] = p[i];
-        } else if (type == RTSTR && rest && rest->kind == Kind::Str) {
-            item = list.add(code);
-            item->resval.rstring = acutRbString(rest->text.c_str());
-        } else if (type == RTREAL && isNumber(rest)) {
-            list.add(code)->resval.rreal = numberOf(rest);
-        } else if ((type == RTSHORT || type == RTLONG) && rest && rest->kind == Kind::Int) {
-            item = list.add(code);
-            if (type == RTSHORT)
-                item->resval.rint = short(rest->integer);
-            else
-                item->resval.rlong = rest->integer;
-        } else {
-            badArgumentType("consp", pair);
-        }
-    }
 }
 
 // The sets Lisp made, with their values: a set whose value Lisp no longer holds anywhere is
@@ -145,7 +83,7 @@ ValuePtr ssget(Interpreter&, const std::vector<ValuePtr>& args) {
         rest.erase(rest.begin());
     }
     ads_point corners[2];
-    List points, filter;
+    ResbufList points, filter;
     int cornerCount = 0;
     bool polygon = false;
     while (!rest.empty()) {
@@ -158,7 +96,7 @@ ValuePtr ssget(Interpreter&, const std::vector<ValuePtr>& args) {
                 point(p, points.add(RT3DPOINT)->resval.rpoint);
             polygon = true;
         } else if (rest.empty() && (isCons(item) || !item)) {
-            filterList(item, filter);
+            dxfGroups(item, filter);
         } else {
             badArgumentType("listp", item);
         }

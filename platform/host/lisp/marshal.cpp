@@ -178,6 +178,9 @@ bool atomValue(Interpreter& in, const resbuf* item, ValuePtr& out) {
     case RTPICKS:
         out = makePickset(item->resval.rlname[0], item->resval.rlname[1]);
         return true;
+    case RTDXF0: // the type group of an entity data list
+        out = cons(makeInt(0), textValue(item));
+        return true;
     default:
         break;
     }

@@ -1,4 +1,5 @@
-/* db_host.h - hooks of the database layer for the host's own services (undo). */
+/* db_host.h - hooks of the database layer for the host's own services (undo), and the class
+ * look-up by DXF name that the drawing reader and entmake share. */
 #pragma once
 
 #include "db_object.h"
@@ -8,3 +9,7 @@
  * Null removes the hook. */
 typedef void (*OvDbWriteHook)(AcDbObject* object);
 OV_HOST_API void ovdb_setWriteHook(OvDbWriteHook hook);
+
+/* The registered class of objects whose DXF name is the given one (case-blind): derived from
+ * AcDbObject, neither a proxy nor a symbol table. Null when there is none. */
+OV_HOST_API AcRxClass* ovdb_classByDxfName(const TCHAR* dxfName);

@@ -440,13 +440,24 @@ TEST_F(Commands, CommandsOfAReleasedModuleGoWithIt) {
     const char* bin = getenv("OV_BIN_DIR");
     ASSERT_NE(bin, nullptr);
     ovrx_setModulePath(ov::os::fromDisk(bin).c_str());
-    ASSERT_TRUE(acrxLoadModule(_T("ovtested.arx"), false));
+    // Lisp loads it by its bare name, from the product's bin directory.
+    hostlisp::Interpreter& in = hostlisp::currentInterpreter();
+    hostlisp::Interpreter::Result r = in.evaluate(_T("(arxload \"ovtested.arx\")"));
+    ASSERT_TRUE(r.ok) << ov::os::toDisk(r.error);
+    EXPECT_EQ(ov::os::toDisk(hostlisp::toText(r.value, true)), "\"ovtested.arx\"");
     EXPECT_EQ(hosted::runCommand(_T("modcmd")), RTNORM);
     EXPECT_EQ(printed, "module command ran\n");
     ASSERT_TRUE(acrxUnloadModule(_T("ovtested.arx")));
     EXPECT_EQ(acedRegCmds()->lookupGlobalCmd(_T("MODCMD")), nullptr);
     EXPECT_EQ(hosted::runCommand(_T("modcmd")), RTERROR);
     EXPECT_NE(acedRegCmds()->lookupGlobalCmd(_T("NAMES")), nullptr); // others stay
+    r = in.evaluate(_T("(arxload \"missing.arx\" 'failed)"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(ov::os::toDisk(hostlisp::toText(r.value, true)), "FAILED");
+    r = in.evaluate(_T("(arxload \"missing.arx\")"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(ov::os::toDisk(r.error), "ARXLOAD failed: \"missing.arx\"");
+    hostlisp::resetDocuments();
     ovrx_setModulePath(nullptr);
 }
 

@@ -408,11 +408,10 @@ TEST_F(Selecting, LispFunctions) {
         {"(sslength (ssget \"_X\" '((0 . \"LINE\") (8 . \"PIPE*\"))))", "2"},
         {"(sslength (ssget \"_CP\" '((28 -1) (45 -1) (45 5) (28 5))))", "1"},
         {"(ssget \"_X\" '((62 . 7)))", "nil"},
-        {"(setq s (ssadd)) (ssadd (entlast-stand-in) s)", ""},
+        {"(setq s (ssadd)) (ssadd (entlast) s)", ""},
         {"(wcmatch \"PIPE-1\" \"PIPE-#\")", "T"},
         {"(wcmatch \"STEEL\" \"PIPE*\")", "nil"},
     };
-    in.evaluate(_T("(defun entlast-stand-in () (ssname (ssget \"_L\") 0))"));
     for (const Case& c : cases) {
         hostlisp::Interpreter::Result r = in.evaluate(ov::os::fromDisk(c.expression));
         ASSERT_TRUE(r.ok) << c.expression << " " << ov::os::toDisk(r.error);
@@ -426,6 +425,44 @@ TEST_F(Selecting, LispFunctions) {
     EXPECT_EQ(ov::os::toDisk(hostlisp::toText(r.value->car, true)), "1");
     EXPECT_NE(r.value->cdr->car, nullptr);
     EXPECT_FALSE(in.evaluate(_T("(ssget \"_X\" '((\"bad\" . 1)))")).ok);
+}
+
+TEST_F(Selecting, EntmakeMakesEntitiesOfRegisteredClassesFromTheirDataLists) {
+    hostlisp::Interpreter& in = hostlisp::currentInterpreter();
+    auto text = [&](const char* expression) {
+        hostlisp::Interpreter::Result r = in.evaluate(ov::os::fromDisk(expression));
+        return r.ok ? ov::os::toDisk(hostlisp::toText(r.value, true))
+                    : "error: " + ov::os::toDisk(r.error);
+    };
+    const char* line = "'((0 . \"LINE\") (100 . \"AcDbEntity\") (8 . \"PIPE-2\") (100 . "
+                       "\"AcDbLine\") (10 50 0 0) (11 60 0 0))";
+    ASSERT_NE(text((std::string("(entmake ") + line + ")").c_str()), "nil");
+    EXPECT_EQ(text("(cdr (assoc 8 (setq made (entget (entlast)))))"), "\"PIPE-2\"");
+    EXPECT_EQ(text("(cdr (assoc 11 made))"), "(60.0 0.0 0.0)");
+    // Without a layer group the entity takes the current layer.
+    text("(setvar \"CLAYER\" \"STEEL\")");
+    text("(entmake '((0 . \"line\") (100 . \"AcDbEntity\") (100 . \"AcDbLine\") (10 0 9 0) "
+         "(11 1 9 0)))");
+    EXPECT_EQ(text("(cdr (assoc 8 (entget (entlast))))"), "\"STEEL\"");
+    // An entity's own list makes a copy: its name, handle and owner are passed over.
+    EXPECT_NE(text("(entmake made)"), "nil");
+    EXPECT_NE(text("(entlast)"), text("(cdr (assoc -1 made))"));
+    EXPECT_EQ(text("(cdr (assoc 10 (entget (entlast))))"), "(50.0 0.0 0.0)");
+    EXPECT_EQ(text("(sslength (ssget \"_X\"))"), "7");
+    // Lists that make nothing: no entity is added.
+    for (const char* refused : {
+             "'((0 . \"NOSUCH\") (100 . \"AcDbEntity\"))",
+             "'((0 . \"DICTIONARY\") (100 . \"AcDbDictionary\"))",
+             "'((0 . \"LINE\") (10 0 0 0) (11 1 0 0))",
+             "'((0 . \"LINE\") (100 . \"AcDbEntity\") (100 . \"AcDbLine\") (10 0 0 0) (11 1 0 "
+             "0) (40 . 2.0))",
+             "'((8 . \"0\") (0 . \"LINE\"))",
+         }) {
+        EXPECT_EQ(text((std::string("(entmake ") + refused + ")").c_str()), "nil") << refused;
+    }
+    EXPECT_EQ(text("(sslength (ssget \"_X\"))"), "7");
+    EXPECT_EQ(text("(entmake '((0 . 5)))"), "error: bad argument type: consp: (0 . 5)");
+    EXPECT_EQ(text("(entmake nil)"), "error: bad argument type: listp: nil");
 }
 
 TEST_F(Selecting, CommandsTakeSetsAndEntityNamesAsAnswers) {

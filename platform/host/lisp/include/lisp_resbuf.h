@@ -6,7 +6,7 @@
  * two or three numbers RTPOINT or RT3DPOINT, any other list RTLB, its items, RTLE, and a list
  * with a dotted end RTLB, its items, the end, RTDOTE (RTDOTE closes a dotted list). Functions
  * become RTNONE. Reading back takes the same forms; DXF group codes become dotted pairs
- * (code . value), points (code x y z). */
+ * (code . value), points (code x y z), and RTDXF0 (0 . type). */
 #pragma once
 
 #include "lisp_interp.h"

@@ -1,0 +1,33 @@
+/* ed_lisp.h - private: what the editor's Lisp functions share: argument counts, points, and
+ * Lisp lists of dotted pairs as the host's DXF group lists. */
+#pragma once
+
+#include "lisp_interp.h"
+#include "rx_resbuf.h"
+
+namespace hosted {
+
+/* Fails (a Lisp error) unless low to high arguments were given. */
+void checkCount(const std::vector<hostlisp::ValuePtr>& args, size_t low, size_t high);
+
+/* A point of two or three numbers (z 0 when missing); false for any other value. */
+bool point(const hostlisp::ValuePtr& value, ads_point out);
+
+/* A result-buffer list built for the length of one call, released with it. */
+struct ResbufList {
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    ResbufList() = default;
+    ResbufList(const ResbufList&) = delete;
+    ResbufList& operator=(const ResbufList&) = delete;
+    ~ResbufList() { acutRelRb(head); }
+    /* Appends a new buffer of the type; fails (a Lisp error) when memory runs out. */
+    resbuf* add(int type);
+};
+
+/* Appends the DXF groups of a list of dotted pairs (code . value) and point groups
+ * (code x y [z]); the value must fit the type of its group code. A Lisp error ("bad argument
+ * type") for anything else. */
+void dxfGroups(const hostlisp::ValuePtr& pairs, ResbufList& list);
+
+} // namespace hosted

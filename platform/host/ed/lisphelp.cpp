@@ -1,0 +1,76 @@
+/* lisphelp.cpp - what the editor's Lisp functions share: argument counts, points as Lisp
+ * lists, and Lisp lists of dotted pairs as DXF group lists (selection filters and entity data
+ * lists). */
+#include "ed_lisp.h"
+
+#include "lisp_resbuf.h"
+
+using namespace hostlisp;
+
+namespace hosted {
+
+void checkCount(const std::vector<ValuePtr>& args, size_t low, size_t high) {
+    if (args.size() < low)
+        fail(_T("too few arguments"));
+    if (args.size() > high)
+        fail(_T("too many arguments"));
+}
+
+bool point(const ValuePtr& value, ads_point out) {
+    std::vector<ValuePtr> items = listItems(value);
+    if (!isCons(value) || items.size() < 2 || items.size() > 3)
+        return false;
+    out[2] = 0.0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!isNumber(items[i]))
+            return false;
+        out[i] = numberOf(items[i]);
+    }
+    return true;
+}
+
+resbuf* ResbufList::add(int type) {
+    resbuf* item = acutNewRb(type);
+    if (!item)
+        fail(_T("insufficient memory"));
+    (tail ? tail->rbnext : head) = item;
+    return tail = item;
+}
+
+void dxfGroups(const ValuePtr& pairs, ResbufList& list) {
+    for (const ValuePtr& pair : listItems(pairs)) {
+        if (!isCons(pair) || !pair->car || pair->car->kind != Kind::Int)
+            badArgumentType("consp", pair);
+        int code = pair->car->integer;
+        ValuePtr rest = pair->cdr;
+        int type = acutGroupCodeType(code);
+        resbuf* item = nullptr;
+        if (type == RT3DPOINT && isCons(rest)) {
+            ads_point p;
+            if (!point(rest, p))
+                badArgumentType("pointp", rest);
+            item = list.add(code);
+            for (int i = 0; i < 3; ++i)
+                item->resval.rpoint[i] = p[i];
+        } else if (type == RTSTR && rest && rest->kind == Kind::Str) {
+            item = list.add(code);
+            item->resval.rstring = acutRbString(rest->text.c_str());
+        } else if (type == RTREAL && isNumber(rest)) {
+            list.add(code)->resval.rreal = numberOf(rest);
+        } else if ((type == RTSHORT || type == RTLONG) && rest && rest->kind == Kind::Int) {
+            item = list.add(code);
+            if (type == RTSHORT)
+                item->resval.rint = short(rest->integer);
+            else
+                item->resval.rlong = rest->integer;
+        } else if (type == RTENAME && rest && rest->kind == Kind::Ename) {
+            item = list.add(code);
+            item->resval.rlname[0] = rest->name[0];
+            item->resval.rlname[1] = rest->name[1];
+        } else {
+            badArgumentType("consp", pair);
+        }
+    }
+}
+
+} // namespace hosted
