@@ -154,25 +154,58 @@ void Ov_Ucs::getDrawables(double gap, double scale) {
         getAxisDrawable(axis, gap, scale);
 }
 
-/* Shaft from the set-back start to the head base, head cone from there to the tip, the
- * head never longer than the axis; the two united into one solid. */
 Acad::ErrorStatus Ov_Ucs::getAxisDrawable(const UcsAxis& axis, double gap, double scale) {
-    const AcGeVector3d direction = axis.axis.normal();
-    const double headLength = std::min(axis.axis.length(), axis.headLength);
-    const AcGePoint3d tip = mOrigin + axis.axis * scale;
+    return getAxisDrawable(axis.shaftRadius, axis.headRadius, axis.headLength, axis.axis, gap,
+                           scale, axis.color);
+}
+
+Acad::ErrorStatus Ov_Ucs::getAxisDrawable(double shaftRadius, double headRadius, double headLength,
+                                          const AcGeVector3d& axis, double gap, double scale,
+                                          int color) {
+    AcDb3dSolid* arrow = nullptr;
+    Acad::ErrorStatus status =
+        getAxisDrawable(arrow, shaftRadius, headRadius, headLength, axis, gap, scale, color);
+    if (arrow != nullptr)
+        mDrawables.append(arrow);
+    return status;
+}
+
+/* Shaft from the set-back start to the head base, head cone from there to the tip, the
+ * head never longer than the axis. */
+Acad::ErrorStatus Ov_Ucs::getAxisDrawable(AcDb3dSolid*& drawable, double shaftRadius,
+                                          double headRadius, double headLength,
+                                          const AcGeVector3d& axis, double gap, double scale,
+                                          int color) {
+    const AcGeVector3d direction = axis.normal();
+    const double head = std::min(axis.length(), headLength);
+    const AcGePoint3d tip = mOrigin + axis * scale;
     const AcGePoint3d start = mOrigin + direction * gap * scale;
-    const AcGePoint3d base = tip - direction * headLength * scale;
-    AcDb3dSolid* shaft = getFrustumSolid(start, base, axis.shaftRadius * scale,
-                                         axis.shaftRadius * scale, axis.color);
-    AcDb3dSolid* head = getFrustumSolid(base, tip, axis.headRadius * scale, 0.0, axis.color);
+    const AcGePoint3d base = tip - direction * head * scale;
+    AcGiDrawable* built = nullptr;
+    return getAxisDrawable(drawable, built, start, base, tip, shaftRadius * scale,
+                           headRadius * scale, color);
+}
+
+/* The shaft and the head united into one solid, which the caller then owns; both outputs
+ * null when a solid cannot be made or the union fails. */
+Acad::ErrorStatus Ov_Ucs::getAxisDrawable(AcDb3dSolid*& solid, AcGiDrawable*& drawable,
+                                          const AcGePoint3d& shaftStart,
+                                          const AcGePoint3d& headBase, const AcGePoint3d& tip,
+                                          double shaftRadius, double headRadius, int color) {
+    solid = nullptr;
+    drawable = nullptr;
+    AcDb3dSolid* shaft = getFrustumSolid(shaftStart, headBase, shaftRadius, shaftRadius, color);
+    AcDb3dSolid* head = getFrustumSolid(headBase, tip, headRadius, 0.0, color);
     Acad::ErrorStatus status = Acad::eOutOfMemory;
     if (shaft != nullptr && head != nullptr)
         status = shaft->booleanOper(AcDb::kBoolUnite, head);
     delete head;
-    if (status == Acad::eOk)
-        mDrawables.append(shaft);
-    else
+    if (status != Acad::eOk) {
         delete shaft;
+        return status;
+    }
+    solid = shaft;
+    drawable = shaft;
     return status;
 }
 

@@ -88,6 +88,23 @@ class OV_CUSTDB_API Ov_Ucs : public AcDbEntity {
     void getDrawables(double gap, double scale);
     /* Appends the arrow of one axis to the cache; answers eOk or the host's failure. */
     Acad::ErrorStatus getAxisDrawable(const UcsAxis& axis, double gap, double scale);
+    /* The same from the axis's values. */
+    Acad::ErrorStatus getAxisDrawable(double shaftRadius, double headRadius, double headLength,
+                                      const AcGeVector3d& axis, double gap, double scale,
+                                      int color);
+    /* The arrow of an axis, not cached (the caller owns it; null on failure): its shaft starts
+     * gap along the axis from the origin, its tip lies at the axis's end, lengths and radii
+     * times scale. */
+    Acad::ErrorStatus getAxisDrawable(AcDb3dSolid*& drawable, double shaftRadius, double headRadius,
+                                      double headLength, const AcGeVector3d& axis, double gap,
+                                      double scale, int color);
+    /* The arrow from its three points and radii: a shaft cylinder and a head cone united into
+     * one solid, given both as the solid and as its drawable (the caller owns it; both null
+     * and the host's status when the union fails). */
+    Acad::ErrorStatus getAxisDrawable(AcDb3dSolid*& solid, AcGiDrawable*& drawable,
+                                      const AcGePoint3d& shaftStart, const AcGePoint3d& headBase,
+                                      const AcGePoint3d& tip, double shaftRadius, double headRadius,
+                                      int color);
     /* A coloured frustum solid from p1 (radius r1) to p2 (radius r2); the caller owns it;
      * null when it cannot be allocated. */
     AcDb3dSolid* getFrustumSolid(AcGePoint3d p1, AcGePoint3d p2, double r1, double r2,

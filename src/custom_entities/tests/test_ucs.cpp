@@ -84,6 +84,26 @@ TEST_F(UcsTest, ArrowsAreShaftAndConeOfTheirVolumes) {
     EXPECT_NEAR(extentsOf(frustum).maxPoint().y, 4.0, 1e-6);
     EXPECT_EQ(frustum->colorIndex(), 7);
     delete frustum;
+
+    // One arrow outside the cache, scaled and set back from the origin: a shaft of radius 0.2
+    // from x 1 to 7 and a head of radius 0.5 from 7 to the tip at 8.
+    AcDb3dSolid* arrow = nullptr;
+    ASSERT_EQ(tripod.getAxisDrawable(arrow, 0.1, 0.25, 0.5, AcGeVector3d(4, 0, 0), 0.5, 2.0, 2),
+              Acad::eOk);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_NEAR(volumeOf(arrow), M_PI * 0.04 * 6.0 + M_PI * 0.25 * 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(extentsOf(arrow).minPoint().x, 1.0, 1e-6);
+    EXPECT_NEAR(extentsOf(arrow).maxPoint().x, 8.0, 1e-6);
+    EXPECT_EQ(arrow->colorIndex(), 2);
+    delete arrow;
+    // The point form hands the same solid out as a drawable.
+    AcGiDrawable* drawable = nullptr;
+    ASSERT_EQ(tripod.getAxisDrawable(arrow, drawable, AcGePoint3d(), AcGePoint3d(0, 0, 2),
+                                     AcGePoint3d(0, 0, 3), 0.1, 0.3, 4),
+              Acad::eOk);
+    EXPECT_EQ(drawable, static_cast<AcGiDrawable*>(arrow));
+    EXPECT_NEAR(volumeOf(arrow), M_PI * 0.01 * 2.0 + M_PI * 0.09 / 3.0, 1e-6);
+    delete arrow;
 }
 
 TEST_F(UcsTest, AxisAlongTheViewPullsShaftsBackAndAgainstItDrawsACross) {
