@@ -1,0 +1,62 @@
+/* Tests of the entity module's example script: the console host loads the module, makes its
+ * entities from their data lists, saves the drawing in both formats, reopens it and plots
+ * it; an outside reader judges the DXF file. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "os_process.h"
+#include "os_text.h"
+
+namespace {
+
+std::string fromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int run(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<ov::os::tstring> wide;
+    for (const std::string& argument : arguments)
+        wide.push_back(ov::os::fromDisk(argument));
+    int status = -1, error = 0;
+    if (!ov::os::startProcess(ov::os::fromDisk(program), wide, true, &status, &error))
+        return -1;
+    return status;
+}
+
+} // namespace
+
+TEST(EntitiesExample, DrawsSavesReopensAndPlotsTheEntities) {
+    const char* outputs[] = {"simple_entities.dwg", "simple_entities.dxf",
+                             "simple_entities_wireframe.png", "simple_entities_shaded.png"};
+    for (const char* file : outputs)
+        std::remove(file);
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
+    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
+                  {"--log", "example.log", source + "/examples/entities/simple_entities.scr"}),
+              0)
+        << readFile("example.log");
+    EXPECT_NE(readFile("example.log").find("drew, saved, reopened and plotted the plant entities"),
+              std::string::npos);
+    const std::string wireframe = readFile("simple_entities_wireframe.png");
+    const std::string shaded = readFile("simple_entities_shaded.png");
+    EXPECT_EQ(wireframe.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(shaded.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_NE(wireframe, shaded);
+    EXPECT_EQ(run("/usr/bin/python3", {source + "/src/custom_entities/tests/check_example_dxf.py",
+                                       "simple_entities.dxf"}),
+              0)
+        << "check_example_dxf.py found differences (printed above)";
+}
