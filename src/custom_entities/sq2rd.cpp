@@ -1,7 +1,6 @@
 /* sq2rd.cpp - Ov_Sq2Rd: the transition's record (construction, accessors, the geometry derived
  * from it), its two record versions in both filers, transformation, explosion and listing. */
-#include <array>
-#include <cmath>
+#include "ov_sq2rd.h"
 
 #include "AcGePlane.h"
 #include "cust_centerline.h"
@@ -12,7 +11,6 @@
 #include "db_filer.h"
 #include "db_geio.h"
 #include "db_line.h"
-#include "ov_sq2rd.h"
 
 OV_CUST_DEFINE_MEMBERS(Ov_Sq2Rd, "AcDbEntity", 21)
 

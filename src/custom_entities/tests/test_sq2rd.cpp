@@ -4,6 +4,7 @@
  * and object snaps. */
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "cust_startup.h"
@@ -184,6 +185,54 @@ TEST_F(Sq2RdTest, BothVersionsFileInBothFilersAsTheirLayoutsSay) {
                              {_T("OV_SQ2RD:Ov_Sq2Rd:280,10,11,12,40,13,170,171,172")});
     expectOutsideReaderFinds({new Ov_Sq2Rd(one)},
                              {_T("OV_SQ2RD:Ov_Sq2Rd:280,10,11,12,13,40,41,42,170,171")});
+}
+
+/* Every value of the record, to full precision. */
+std::string describe(const Ov_Sq2Rd& transition) {
+    char text[512];
+    const AcGePoint3d s = transition.startPoint(), e = transition.endPoint();
+    const AcGeVector3d b = transition.baseVec(), r = transition.refVec();
+    snprintf(text, sizeof text,
+             "v%d s(%.17g %.17g %.17g) e(%.17g %.17g %.17g) b(%.17g %.17g %.17g) w%.17g "
+             "h%.17g r%.17g ref(%.17g %.17g %.17g) n%d style%d persistant%d",
+             transition.version(), s.x, s.y, s.z, e.x, e.y, e.z, b.x, b.y, b.z, transition.width(),
+             transition.height(), transition.radius(), r.x, r.y, r.z, transition.nDensity(),
+             transition.drawStyle(), transition.drawPersistant());
+    return text;
+}
+
+/* Both record versions in a drawing saved in the host's binary format and as DXF reopen
+ * with the same records. */
+TEST_F(Sq2RdTest, DrawingFilesReopenBothVersions) {
+    std::vector<std::string> written;
+    for (Ov_Sq2Rd* transition : {new Ov_Sq2Rd(sampleVersion0()), new Ov_Sq2Rd(sample(0x3))}) {
+        transition->setDatabaseDefaults(db);
+        if (transition->version() == 1)
+            transition->setDrawPersistant(0); // not part of a version-1 record
+        written.push_back(describe(*transition));
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(space->appendAcDbEntity(transition), Acad::eOk);
+        space->close();
+        transition->close();
+    }
+    ASSERT_EQ(db->saveAs(_T("transitions.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("transitions.dxf")), Acad::eOk);
+    for (const TCHAR* file : {_T("transitions.dwg"), _T("transitions.dxf")}) {
+        AcDbDatabase reopened(false);
+        ASSERT_EQ(file[13] == 'w' ? reopened.readDwgFile(file) : reopened.dxfIn(file), Acad::eOk);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        const AcDbObjectIdArray ids = space->entityIds();
+        space->close();
+        ASSERT_EQ(ids.length(), 2);
+        for (int i = 0; i < 2; ++i) {
+            Ov_Sq2Rd* transition = nullptr;
+            ASSERT_EQ(acdbOpenObject(transition, ids[i], AcDb::kForRead), Acad::eOk);
+            EXPECT_EQ(describe(*transition), written[i]);
+            transition->close();
+        }
+    }
 }
 
 /* The DXF items of the transition with the version group changed. */

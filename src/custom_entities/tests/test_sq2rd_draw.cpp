@@ -194,6 +194,15 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
     EXPECT_EQ(world.primitives[0].points.size(), 21u);
     EXPECT_TRUE(world.primitives[0].edgeVisibility.empty());
     EXPECT_TRUE(none.primitives.empty());
+
+    // The wireframe is the square form's outline whatever the form.
+    ovgi::DisplayList wireframe;
+    Sq2RdProbe oval = sample(Ov_Sq2Rd::kOval2Rd);
+    {
+        ovgi::Recorder recorder(wireframe, settings);
+        oval.viewportDrawWireFrame(recorder.viewportDraw());
+    }
+    EXPECT_EQ(outline(wireframe), "C3 L4 L5");
 }
 
 TEST_F(Sq2RdDrawTest, HiddenLineCentreLineLiesInFrontUnlessSeenAlongTheAxis) {
