@@ -98,8 +98,9 @@ AcDb3dSolid* Ov_Sq2Rd::asAcDb3dSolid() const {
     const AcGeVector3d a = getNormal(), x = mRefVec.normal();
     AcGeMatrix3d placement;
     placement.setCoordSystem(getCenterPoint(), x, x.crossProduct(a).normal(), a);
-    solid->transformBy(placement);
-    if (solid->isNull()) {
+    // Without a reference direction there is no place for the body: no solid rather than one
+    // left about the origin.
+    if (solid->transformBy(placement) != Acad::eOk || solid->isNull()) {
         delete solid;
         return nullptr;
     }

@@ -213,7 +213,8 @@ class OV_CUSTDB_API Ov_Sq2Rd : public AcDbEntity {
      * whose projection fails is left out); the centre line too for the draw-mode centre-line
      * bit. Answers 1. */
     int copyAs2DView();
-    /* A new solid of the transition (caller owns it), or null when it cannot be made. */
+    /* A new solid of the transition (caller owns it), or null when it cannot be made (an
+     * axis of no length, no size, no reference vector to place it by). */
     AcDb3dSolid* asAcDb3dSolid() const;
     AcDb3dSolid* asAcDb3dSolid(int) const { return asAcDb3dSolid(); }
     AcDb3dSolid* asAcDb3dSolid(int, const AcDbObjectId&) const { return asAcDb3dSolid(); }

@@ -182,6 +182,9 @@ TEST_F(Sq2RdConvertTest, SolidIsTheHullOfItsEndsInItsPlace) {
     const Ov_Sq2Rd flat = transitionAlong(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0),
                                           AcGeVector3d(1, 0, 0), 2.0, 1.0, 0.5);
     EXPECT_EQ(flat.asAcDb3dSolid(), nullptr);
+    Ov_Sq2Rd unplaced;
+    unplaced.setRadius(1.0);
+    EXPECT_EQ(unplaced.asAcDb3dSolid(), nullptr);
 }
 
 TEST_F(Sq2RdConvertTest, PolyfaceMeshesAreTrianglesOverTheShellVertices) {
