@@ -123,29 +123,27 @@ void Ov_Sq2Rd::shellGeometry(int segments, bool oval, AcGePoint3dArray& vertices
 }
 
 void Ov_Sq2Rd::drawShellFaces(AcGiGeometry& geometry, int segments, bool oval,
-                              const AcGiVisibility* visibility) const {
+                              AcGiVisibility visibility) const {
     AcGePoint3dArray vertices;
     AcArray<Adesk::Int32> faces;
     shellGeometry(segments, oval, vertices, faces);
-    std::vector<Adesk::UInt8> edges;
+    const std::vector<Adesk::UInt8> edges(3 * (faces.length() / 4),
+                                          static_cast<Adesk::UInt8>(visibility));
     AcGiEdgeData edgeData;
-    if (visibility != nullptr) {
-        edges.assign(3 * (faces.length() / 4), static_cast<Adesk::UInt8>(*visibility));
-        edgeData.setVisibility(edges.data());
-    }
+    edgeData.setVisibility(edges.data());
     geometry.shell(vertices.length(), vertices.asArrayPtr(), faces.length(), faces.asArrayPtr(),
-                   visibility != nullptr ? &edgeData : nullptr);
+                   &edgeData);
 }
 
 void Ov_Sq2Rd::viewportDrawShell(AcGiViewportDraw* mode, AcGiVisibility visibility) {
     const bool oval = isOval2Rd() != 0;
     if (!oval)
         mode->subEntityTraits().setSelectionMarker(2);
-    drawShellFaces(mode->geometry(), segmentCount(mNDensity), oval, &visibility);
+    drawShellFaces(mode->geometry(), segmentCount(mNDensity), oval, visibility);
 }
 
 void Ov_Sq2Rd::worldDrawShell(AcGiWorldDraw* mode, AcGiVisibility visibility) {
-    drawShellFaces(mode->geometry(), segmentCount(mNDensity), isOval2Rd() != 0, &visibility);
+    drawShellFaces(mode->geometry(), segmentCount(mNDensity), isOval2Rd() != 0, visibility);
 }
 
 void Ov_Sq2Rd::drawShell(AcRxObject* object) {

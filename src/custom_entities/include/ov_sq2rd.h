@@ -276,8 +276,9 @@ private:
     /* The shell's vertices and faces (count and three indices per face) for the segments. */
     void shellGeometry(int segments, bool oval, AcGePoint3dArray& vertices,
                        AcArray<Adesk::Int32>& faces) const;
+    /* The shell with every edge of the visibility. */
     void drawShellFaces(AcGiGeometry& geometry, int segments, bool oval,
-                        const AcGiVisibility* visibility) const;
+                        AcGiVisibility visibility) const;
     void drawNonSilhItems(AcGiGeometry& geometry, AcGiSubEntityTraits& traits, bool oval) const;
     /* How far to move the hidden-line centre line towards the viewer. */
     AcGeVector3d hideLineOffset(const AcGeVector3d& view) const;

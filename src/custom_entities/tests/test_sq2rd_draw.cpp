@@ -20,6 +20,8 @@ public:
     using Ov_Sq2Rd::Ov_Sq2Rd;
     using Ov_Sq2Rd::viewportDrawCenterLineOnHide;
     using Ov_Sq2Rd::viewportDrawWireFrame;
+    using Ov_Sq2Rd::worldDrawCenterLine;
+    using Ov_Sq2Rd::worldDrawNonSilhItems;
 };
 
 class Sq2RdDrawTest : public CustDrawTest {
@@ -203,6 +205,23 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
         oval.viewportDrawWireFrame(recorder.viewportDraw());
     }
     EXPECT_EQ(outline(wireframe), "C3 L4 L5");
+
+    // The world drawings draw the same outline and centre line.
+    ovgi::DisplayList worldOutline;
+    {
+        ovgi::Recorder recorder(worldOutline, settings);
+        oval.worldDrawNonSilhItems(&recorder.worldDraw());
+        transition.worldDrawNonSilhItems(&recorder.worldDraw());
+        transition.worldDrawCenterLine(&recorder.worldDraw());
+    }
+    ASSERT_EQ(outline(worldOutline), "C3 L3 L3 A3 A3 L3 L3 C3 L4 L5 L1");
+    // The oval's half circles of diameter H on the ends of its flat sides, and the lines
+    // from its far ends to the round end.
+    EXPECT_POINT_NEAR(worldOutline.primitives[3].center, 1.5, 0, 0);
+    EXPECT_POINT_NEAR(worldOutline.primitives[4].center, -1.5, 0, 0);
+    EXPECT_NEAR(worldOutline.primitives[3].radius, 1.0, 1e-12);
+    EXPECT_POINT_NEAR(worldOutline.primitives[5].points[0], -2.5, 0, 0);
+    EXPECT_POINT_NEAR(worldOutline.primitives[5].points[1], -1, 0, 10);
 }
 
 TEST_F(Sq2RdDrawTest, HiddenLineCentreLineLiesInFrontUnlessSeenAlongTheAxis) {
