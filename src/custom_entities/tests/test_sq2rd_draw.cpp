@@ -95,7 +95,7 @@ TEST_F(Sq2RdDrawTest, DrawsByDrawModeRegenerationAndShadeMode) {
         {both, kAcGiStandardDisplay, AcGsView::kNone, false, "S2 L1", 1},
         {both, kAcGiHideOrShadeCommand, -1, false, "S2 L1", 2},
         {both, kAcGiRenderCommand, -1, false, "S2", 0},
-        {both, kAcGiShadedDisplay, -1, false, "", -1},
+        {both, kAcGiForExplode, -1, false, "", -1},
         {OV_CUSTDRAW_WIREFRAME, kAcGiStandardDisplay, -1, true, "C3 L3 L3 A3 A3 L3 L3", -1},
         {OV_CUSTDRAW_MESH, kAcGiStandardDisplay, -1, true, "S0", 1},
     };
