@@ -14,6 +14,7 @@
 #include <GProp_GProps.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Solid.hxx>
@@ -182,9 +183,14 @@ SolidStatus SolidShape::shell(double offset) {
         solids.Next();
         if (solids.More() || shellCount(body) != 1)
             return SolidStatus::kModelingFailed;
-        const TopoDS_Solid moved = offsetSolid(body, offset);
+        // The offset is made in the body's own frame and then placed as the body is: the
+        // offset algorithm fails on some placed bodies (a sphere turned off its axis) that it
+        // offsets where they were made.
+        const TopLoc_Location placement = body.Location();
+        TopoDS_Solid moved = offsetSolid(body.Located(TopLoc_Location()), offset);
         if (moved.IsNull())
             return SolidStatus::kModelingFailed;
+        moved.Location(placement);
         const TopoDS_Solid& outer = offset < 0 ? body : moved;
         const TopoDS_Solid& inner = offset < 0 ? moved : body;
         // The wall holds the points within |offset| of the body's surface: its volume is the

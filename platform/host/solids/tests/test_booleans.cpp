@@ -140,6 +140,10 @@ TEST(Booleans, ShellsHollowInsideOrOutside) {
     const Case cases[] = {
         {"box inside", box, -0.5, 64 - 27},
         {"sphere inside", sphere, -0.2, 4 * kPi / 3 * (8 - 1.8 * 1.8 * 1.8)},
+        {"turned and moved sphere inside",
+         moved(sphere, AcGeMatrix3d::translation({1, 2, 3}) *
+                           AcGeMatrix3d::rotation(0.9553, AcGeVector3d(1, -1, 0))),
+         -0.002, 4 * kPi / 3 * (8 - 1.998 * 1.998 * 1.998)},
         {"thin cylinder inside", cylinder(r, h), -t,
          kPi * (r * r * h - (r - t) * (r - t) * (h - 2 * t))},
         {"cylinder outside", cylinder(r, h), 0.1, kPi * (2.1 * 2.1 * 4.2 - r * r * h)},
