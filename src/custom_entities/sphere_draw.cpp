@@ -131,8 +131,9 @@ void viewportDrawHatchedCircle(AcGiViewportDraw* mode, const AcGePoint3d& center
         }
         delete entity;
     }
-    mode->geometry().circularArc(center, radius, z, AcGeVector3d::kXAxis, ov_Cust_degToRad(360.0),
-                                 kAcGiArcSimple);
+    /* The outline starts along the view's x axis: world x would lie along the normal, and
+     * leave no outline, in a view along it. */
+    mode->geometry().circularArc(center, radius, z, x, ov_Cust_degToRad(360.0), kAcGiArcSimple);
 }
 
 /* The view-facing disc: the sphere's radius, or with the view-relative bit and a relative
