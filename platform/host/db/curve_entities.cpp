@@ -94,6 +94,8 @@ Acad::ErrorStatus projectCurve(const AcGeCurve3d& curve, const AcGePlane& plane,
         }
     } else if (image->type() == AcGe::kEllipArc3d) {
         made = entityOf(*static_cast<const AcGeEllipArc3d*>(image));
+    } else if (image->type() == AcGe::kCircArc3d) {
+        made = entityOf(AcGeEllipArc3d(*static_cast<const AcGeCircArc3d*>(image)));
     } else if (image->type() == AcGe::kPolyline3d) {
         const auto* polyline = static_cast<const AcGePolyline3d*>(image);
         AcGePoint3dArray points;

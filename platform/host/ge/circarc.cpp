@@ -161,7 +161,17 @@ AcGeEntity3d& AcGeCircArc3d::transformBy(const AcGeMatrix3d& m) {
 
 AcGeEntity3d* AcGeCircArc3d::project(const AcGePlane& plane, const AcGeVector3d& direction,
                                      const AcGeTol& tol) const {
-    return AcGeEllipArc3d(*this).project(plane, direction, tol);
+    AcGeEntity3d* image = AcGeEllipArc3d(*this).project(plane, direction, tol);
+    auto* ellipse = image != nullptr && image->type() == AcGe::kEllipArc3d
+                        ? static_cast<AcGeEllipArc3d*>(image)
+                        : nullptr;
+    if (ellipse == nullptr || !ellipse->isCircular(tol))
+        return image;
+    // A round image (the circle seen square-on) stays a circular arc, with the same angles.
+    auto* arc = new AcGeCircArc3d(ellipse->center(), ellipse->normal(), ellipse->majorAxis(),
+                                  ellipse->majorRadius(), ellipse->startAng(), ellipse->endAng());
+    delete image;
+    return arc;
 }
 
 int AcGeCircArc3d::circleLineParams(const AcGePoint3d& point, const AcGeVector3d& dir,

@@ -65,6 +65,8 @@ public:
     // and segments stay of their kind (a segment seen end-on becomes a zero-length segment);
     // circular and elliptical arcs become elliptical arcs (AcGeEllipArc3d), or a line
     // segment over their extent when seen edge-on (minor radius within tol.equalPoint());
+    // a circular arc whose image is round (radii equal within tol.equalPoint()) stays a
+    // circular arc;
     // polylines stay polylines.
     virtual AcGeEntity3d* project(const AcGePlane& plane, const AcGeVector3d& direction,
                                   const AcGeTol& tol = AcGeContext::gTol) const = 0;

@@ -245,6 +245,16 @@ TEST(CircArc3d, TransformReverseAndProject) {
     ASSERT_TRUE(edge && edge->isKindOf(AcGe::kLineSeg3d));
     EXPECT_NEAR(static_cast<AcGeLineSeg3d*>(edge.get())->length(), 2.0, 1e-12);
     EXPECT_EQ(upright.project(floor, AcGeVector3d::kXAxis), nullptr);
+    // Seen square-on, even along a slanted direction: a circular arc of the same angles.
+    const AcGeCircArc3d flat(AcGePoint3d(1, 2, 3), AcGeVector3d::kZAxis, AcGeVector3d::kYAxis, 2.0,
+                             0.5, 2.0);
+    std::unique_ptr<AcGeEntity3d> image(flat.project(floor, AcGeVector3d(1, 0, 2)));
+    ASSERT_TRUE(image && image->isKindOf(AcGe::kCircArc3d));
+    auto* round = static_cast<AcGeCircArc3d*>(image.get());
+    EXPECT_NEAR(round->radius(), 2.0, 1e-12);
+    for (double t : {0.5, 1.2, 2.0})
+        EXPECT_POINT_NEAR(round->evalPoint(t),
+                          flat.evalPoint(t).project(floor, AcGeVector3d(1, 0, 2)));
 }
 
 TEST(EllipArc3d, ParametersPlaneCutAndTransforms) {
