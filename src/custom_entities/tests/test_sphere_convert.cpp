@@ -238,7 +238,7 @@ TEST_F(SphereConvertTest, FlatViewCopyAddsTheProjectedCircles) {
     }
 }
 
-TEST_F(SphereConvertTest, FlatViewDrawingShowsTheShellAndTheCirclesSeenEdgeOn) {
+TEST_F(SphereConvertTest, FlatViewDrawingShowsTheShellAndTheProjectedCircles) {
     Ov_Sphere sphere(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 2.0, 16, 16, 0, 0);
     ovgi::DisplayList list;
     ovgi::DrawSettings worldOnly;
@@ -246,16 +246,24 @@ TEST_F(SphereConvertTest, FlatViewDrawingShowsTheShellAndTheCirclesSeenEdgeOn) {
     ovgi::Recorder recorder(list, worldOnly);
     AcGeVector3d view(0, 0, 1);
     EXPECT_EQ(sphere.drawAs2DView(&recorder.worldDraw(), view), 1);
-    /* The shell, then the two meridians seen edge-on as segments across the sphere. */
-    ASSERT_EQ(list.primitives.size(), 3u);
+    /* The shell; then in the plane z = 0 the outline, the two meridians seen edge-on as
+     * segments across the sphere, the equator and the two latitudes seen square-on. */
+    ASSERT_EQ(list.primitives.size(), 7u);
     EXPECT_EQ(list.primitives[0].kind, ovgi::PrimitiveKind::kShell);
     EXPECT_EQ(list.primitives[0].points.size(), 17u * 17u);
-    for (size_t i = 1; i < 3; ++i) {
-        const ovgi::Primitive& segment = list.primitives[i];
-        ASSERT_EQ(segment.kind, ovgi::PrimitiveKind::kPolyline);
-        ASSERT_EQ(segment.points.size(), 2u);
-        EXPECT_NEAR(segment.points[0].distanceTo(segment.points[1]), 4.0, 1e-9);
-        EXPECT_NEAR(segment.points[0].z, 0.0, 1e-9);
+    const double radii[] = {2.0, 0.0, 0.0, 2.0, 2.0 * std::cos(kPi / 4), 2.0 * std::cos(kPi / 4)};
+    for (size_t i = 1; i < 7; ++i) {
+        const ovgi::Primitive& curve = list.primitives[i];
+        if (radii[i - 1] == 0.0) {
+            ASSERT_EQ(curve.kind, ovgi::PrimitiveKind::kPolyline) << i;
+            ASSERT_EQ(curve.points.size(), 2u);
+            EXPECT_NEAR(curve.points[0].distanceTo(curve.points[1]), 4.0, 1e-9);
+            EXPECT_NEAR(curve.points[0].z, 0.0, 1e-9);
+        } else {
+            ASSERT_EQ(curve.kind, ovgi::PrimitiveKind::kCircle) << i;
+            EXPECT_NEAR(curve.radius, radii[i - 1], 1e-9);
+            EXPECT_POINT_NEAR(curve.center, 1, 2, 0);
+        }
     }
 }
 

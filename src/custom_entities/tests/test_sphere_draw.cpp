@@ -242,7 +242,9 @@ TEST_F(SphereDrawTest, HatchedDiscHasParallelLinesInsideItsOutline) {
     settings.view.camera = AcGePoint3d(3, 0, 0);
     settings.view.up = AcGeVector3d(0, 0, 1);
     Ov_Sphere sphere(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 1.0, 16, 16, 0x01, 0);
+    const double factor = ov_CustomDrawMode_setSphereAsFilledCircHatchFactor(0.1);
     const ovgi::DisplayList list = record(sphere, kAcGiHideOrShadeCommand);
+    ov_CustomDrawMode_setSphereAsFilledCircHatchFactor(factor);
     ASSERT_GT(list.primitives.size(), 10u);
     const ovgi::Primitive& outline = list.primitives.back();
     EXPECT_EQ(outline.kind, ovgi::PrimitiveKind::kCircularArc);
