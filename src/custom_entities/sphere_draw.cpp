@@ -36,6 +36,8 @@ const int kMaxCount = 128;
 const int kMinMeridians = 3;
 const int kMinSegments = 2;
 
+/* The module's pi for the half circles of the meridian list. */
+const double kPi = 4.0 * std::atan(1.0);
 const double kCos45 = std::cos(ov_Cust_degToRad(45.0));
 const double kSin45 = std::sin(ov_Cust_degToRad(45.0));
 
@@ -212,9 +214,8 @@ int Ov_Sphere::getSphereVertexList(short m, short n, AcGePoint3dArray& out) cons
     const int meridians = meridianCount(m);
     const int segments = segmentCount(n);
     const AcGeVector3d unit = axis();
-    AcGeCircArc3d half(mCenter, unit.perpVector(), unit, mRadius, 0.0, 4.0 * std::atan(1.0));
-    const AcGeMatrix3d turn =
-        AcGeMatrix3d::rotation(2.0 * 4.0 * std::atan(1.0) / meridians, unit, mCenter);
+    AcGeCircArc3d half(mCenter, unit.perpVector(), unit, mRadius, 0.0, kPi);
+    const AcGeMatrix3d turn = AcGeMatrix3d::rotation(2.0 * kPi / meridians, unit, mCenter);
     out.setLogicalLength(0);
     for (int k = 0; k < meridians; ++k) {
         AcGePoint3dArray samples;
