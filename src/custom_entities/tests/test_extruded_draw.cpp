@@ -120,6 +120,23 @@ TEST_F(ExtrudedDrawTest, RingsLieOnTheMitrePlanesAndFollowTheTaper) {
         }
     }
 
+    // A path ending in an arc or an ellipse ends in the plane across its end tangent, here
+    // (0, 1, 0) at (15, 5, 0), also when the arc is sampled into its two ends alone.
+    for (AcGeCurve3d* last :
+         {static_cast<AcGeCurve3d*>(new AcGeCircArc3d(AcGePoint3d(10, 5, 0), AcGeVector3d(0, 0, 1),
+                                                      AcGeVector3d(0, -1, 0), 5.0, 0.0, kPi / 2)),
+          static_cast<AcGeCurve3d*>(
+              new AcGeEllipArc3d(AcGePoint3d(10, 5, 0), AcGeVector3d(0, -1, 0),
+                                 AcGeVector3d(1, 0, 0), 5.0, 5.0, 0.0, kPi / 2))}) {
+        Ov_Extruded turning = extrudedOf(
+            {squareProfile()}, {segment(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)), last});
+        rings.setLogicalLength(0);
+        const int n = ExtrudedProbe(turning).getVertexList(nullptr, nullptr, profile, rings);
+        ASSERT_GE(n, 4);
+        for (int j = 0; j < 5; ++j)
+            EXPECT_NEAR(rings[5 * (n - 1) + j].y, 5.0, 1e-9);
+    }
+
     // A single path point sweeps nothing.
     Ov_Extruded point = extrudedOf({squareProfile()}, {polylineThrough({AcGePoint3d()})});
     rings.setLogicalLength(0);

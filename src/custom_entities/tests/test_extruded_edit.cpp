@@ -10,6 +10,7 @@
 #include "db_polygonmesh.h"
 #include "db_polyline2d.h"
 #include "db_polyline3d.h"
+#include "db_region.h"
 #include "extruded_test_util.h"
 
 namespace {
@@ -152,6 +153,14 @@ TEST_F(ExtrudedEditTest, SnapsTransformExplodeAndThePathPolyline) {
     ASSERT_EQ(path->getPointAtParam(0.5, point), Acad::eOk);
     EXPECT_NEAR(point.distanceTo(AcGePoint3d(10, 5, 0)), 5.0, 1e-9);
     delete path;
+    // Clockwise seen from +z: the bulge turns the other way.
+    Ov_Extruded clockwise = extrudedOf(
+        {squareProfile()}, {new AcGeCircArc3d(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, -1),
+                                              AcGeVector3d(1, 0, 0), 2.0, 0.0, kPi)});
+    path = clockwise.pathArrayAsPoly2d();
+    ASSERT_EQ(path->numVerts(), 2);
+    EXPECT_NEAR(path->vertexAt(0)->bulge(), -1.0, 1e-12);
+    delete path;
     AcDbEntity* subentity = turn.subentPtr(AcDbFullSubentPath());
     ASSERT_NE(AcDb2dPolyline::cast(subentity), nullptr);
     delete subentity;
@@ -217,6 +226,23 @@ TEST_F(ExtrudedEditTest, SolidsHaveTheAnalyticVolumes) {
     Ov_Extruded open = extrudedOf({segment(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0))},
                                   {segment(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0))});
     EXPECT_EQ(open.asAcDb3dSolid(), nullptr);
+
+    // A tapered object's region is extruded by the first segment's length, narrowing by the
+    // angle that takes the profile's first point to its tapered place: a square frustum.
+    AcDbVoidPtrArray square, regions;
+    AcArray<AcGeCurve3d*> squareCurve;
+    squareCurve.append(tapered.curveArray()[0]);
+    curveToEntities(square, squareCurve);
+    ASSERT_EQ(AcDbRegion::createFromCurves(square, regions), Acad::eOk);
+    ASSERT_EQ(regions.length(), 1);
+    Ov_Extruded half = straightSquare(0.5);
+    AcDb3dSolid* frustum = half.createExtrudeFromRegion(static_cast<AcDbRegion*>(regions[0]));
+    ASSERT_NE(frustum, nullptr);
+    const double top = 2.0 - 2.0 * std::sqrt(0.5); // each side moves in by 10 tan(angle)
+    EXPECT_NEAR(volumeOf(frustum), 10.0 / 3.0 * (4.0 + top * top + 2.0 * top), 1e-6);
+    delete static_cast<AcDbEntity*>(square[0]);
+    delete static_cast<AcDbEntity*>(regions[0]);
+    EXPECT_TRUE(modelSpace().empty());
 
     // With the centre-line draw bit the path comes along as centre lines.
     ov_CustomDrawMode_set(0x1);
