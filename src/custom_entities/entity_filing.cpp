@@ -93,6 +93,11 @@ Acad::ErrorStatus ov_Cust_dwgOutFields(const AcDbEntity* entity, AcDbDwgFiler* f
     Acad::ErrorStatus status = entity->AcDbEntity::dwgOutFields(filer);
     if (status != Acad::eOk)
         return status;
+    return ov_Cust_dwgOutFieldList(filer, fields, count);
+}
+
+Acad::ErrorStatus ov_Cust_dwgOutFieldList(AcDbDwgFiler* filer, const OvCustField* fields,
+                                          std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const void* value = fields[i].value;
         switch (fields[i].kind) {
@@ -128,6 +133,11 @@ Acad::ErrorStatus ov_Cust_dwgInFields(AcDbEntity* entity, AcDbDwgFiler* filer,
     Acad::ErrorStatus status = entity->AcDbEntity::dwgInFields(filer);
     if (status != Acad::eOk)
         return status;
+    return ov_Cust_dwgInFieldList(filer, fields, count);
+}
+
+Acad::ErrorStatus ov_Cust_dwgInFieldList(AcDbDwgFiler* filer, const OvCustField* fields,
+                                         std::size_t count) {
     for (std::size_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
         if (!readDwgField(filer, fields[i]))
             filer->setFilerStatus(Acad::eDwgCorrupt);
@@ -143,6 +153,11 @@ Acad::ErrorStatus ov_Cust_dxfOutFields(const AcDbEntity* entity, AcDbDxfFiler* f
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfSubclass, subclass);
+    return ov_Cust_dxfOutFieldList(filer, fields, count);
+}
+
+Acad::ErrorStatus ov_Cust_dxfOutFieldList(AcDbDxfFiler* filer, const OvCustField* fields,
+                                          std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const int code = fields[i].dxfCode;
         const void* value = fields[i].value;
@@ -182,6 +197,11 @@ Acad::ErrorStatus ov_Cust_dxfInFields(AcDbEntity* entity, AcDbDxfFiler* filer,
         return status;
     if (!filer->atSubclassData(subclass))
         return Acad::eBadDxfSequence;
+    return ov_Cust_dxfInFieldList(filer, subclass, fields, count);
+}
+
+Acad::ErrorStatus ov_Cust_dxfInFieldList(AcDbDxfFiler* filer, const TCHAR* subclass,
+                                         const OvCustField* fields, std::size_t count) {
     resbuf item;
     while (filer->filerStatus() == Acad::eOk && filer->readItem(&item) == Acad::eOk) {
         const OvCustField* field = nullptr;

@@ -10,6 +10,10 @@ bool isLength(double value) {
     return std::isfinite(value) && value >= 0.0;
 }
 
+bool isPoint(const AcGePoint3d& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 Acad::ErrorStatus dwgCorrupt(AcDbDwgFiler* filer) {
     filer->setFilerStatus(Acad::eDwgCorrupt);
     return Acad::eDwgCorrupt;
@@ -55,6 +59,8 @@ Acad::ErrorStatus AcGeDwgIO::inFields(AcDbDwgFiler* filer, AcGeLineSeg3d& segmen
     filer->readPoint3d(&start);
     if (filer->readPoint3d(&end) != Acad::eOk)
         return filer->filerStatus();
+    if (!isPoint(start) || !isPoint(end))
+        return dwgCorrupt(filer);
     segment.set(start, end);
     return Acad::eOk;
 }
@@ -133,7 +139,10 @@ Acad::ErrorStatus AcGeDxfIO::inFields(AcDbDxfFiler* filer, AcGeLineSeg3d& segmen
     resbuf items[2];
     if (!readGroups(filer, codes, 2, items, _T("line segment")))
         return filer->filerStatus();
-    segment.set(ovdb::pointOf(items[0]), ovdb::pointOf(items[1]));
+    const AcGePoint3d start = ovdb::pointOf(items[0]), end = ovdb::pointOf(items[1]);
+    if (!isPoint(start) || !isPoint(end))
+        return dxfRefused(filer, _T("line segment"));
+    segment.set(start, end);
     return Acad::eOk;
 }
 

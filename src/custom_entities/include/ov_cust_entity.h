@@ -114,6 +114,20 @@ OV_CUSTDB_API Acad::ErrorStatus ov_Cust_dxfInFields(AcDbEntity* entity, AcDbDxfF
                                                     const TCHAR* subclass,
                                                     const OvCustField* fields, std::size_t count);
 
+/* The fields alone, as the four calls above file them after the entity part (and, in DXF,
+ * the subclass marker): for records that file something of their own in between, such as a
+ * version that decides the layout or a curve. The DXF reader starts at the next group and
+ * names the subclass in its messages. Each answers the filer's status. */
+OV_CUSTDB_API Acad::ErrorStatus
+ov_Cust_dwgOutFieldList(AcDbDwgFiler* filer, const OvCustField* fields, std::size_t count);
+OV_CUSTDB_API Acad::ErrorStatus
+ov_Cust_dwgInFieldList(AcDbDwgFiler* filer, const OvCustField* fields, std::size_t count);
+OV_CUSTDB_API Acad::ErrorStatus
+ov_Cust_dxfOutFieldList(AcDbDxfFiler* filer, const OvCustField* fields, std::size_t count);
+OV_CUSTDB_API Acad::ErrorStatus ov_Cust_dxfInFieldList(AcDbDxfFiler* filer, const TCHAR* subclass,
+                                                       const OvCustField* fields,
+                                                       std::size_t count);
+
 /* The flag setters of the draw-style words. Each answers the word as it was (sign-extended).
  * ov_Cust_setFlag asserts write on the object and sets (on) or clears the bit;
  * ov_Cust_setFlagInt asserts write and clears for 0, sets for 1 and leaves the word for any

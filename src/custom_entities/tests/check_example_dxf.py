@@ -17,7 +17,7 @@ def main():
     msp = ezdxf.readfile(sys.argv[1]).modelspace()
     failures = []
     wanted = {"OV_LINE": 2, "OV_ARC": 1, "OV_CIRCLE": 1, "OV_PORTCIRCLE": 1, "OV_BOLT": 4,
-              "OV_UCS": 2}
+              "OV_UCS": 2, "OV_DUCT": 1, "OV_SQ2RD": 1}
     for dxftype, count in wanted.items():
         found = len(msp.query(dxftype))
         if found != count:

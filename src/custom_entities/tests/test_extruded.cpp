@@ -1,9 +1,12 @@
 /* Tests of the extruded profile solid's data: filing in both filers with the conversion of
  * the legacy and version '1' records (built by hand), refused records, the DXF record as an
  * outside reader sees it, copies, factories and the listing. */
+#include <algorithm>
 #include <string>
 
+#include "cust_startup.h"
 #include "extruded_test_util.h"
+#include "ov_duct.h"
 #include "rx_host.h"
 
 namespace {
@@ -253,6 +256,22 @@ TEST_F(ExtrudedTest, FactoriesAndFlags) {
     EXPECT_EQ(improved->drawStyle(), 0x5);
     EXPECT_EQ(improved->rimsAreOn(), 0);
     delete improved;
+}
+
+TEST_F(ExtrudedTest, RegisteredAheadOfTheDuctWithAssociativeDimensions) {
+    EXPECT_STREQ(Ov_Extruded::desc()->dxfName(), _T("OV_EXTRUDED"));
+    EXPECT_STREQ(Ov_Extruded::desc()->myParent()->name(), _T("AcDbEntity"));
+    const auto& classes = ov_Cust_entityClasses();
+    const auto at = [&classes](AcRxClass* (*desc)()) {
+        return std::find_if(classes.begin(), classes.end(),
+                            [desc](const CustEntityClass& c) { return c.desc == desc; });
+    };
+    ASSERT_NE(at(&Ov_Extruded::desc), classes.end());
+    EXPECT_LT(at(&Ov_Extruded::desc), at(&Ov_Duct::desc));
+    EXPECT_TRUE(at(&Ov_Extruded::desc)->dimensionAssociative);
+    const auto& removed = ov_Cust_classesToUnregister();
+    EXPECT_LT(std::find(removed.begin(), removed.end(), &Ov_Extruded::desc),
+              std::find(removed.begin(), removed.end(), &Ov_Duct::desc));
 }
 
 std::string gPrinted;

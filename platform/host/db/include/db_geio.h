@@ -10,7 +10,8 @@
  * 51 end parameter.
  *
  * Readers answer the filer's status and leave the curve unchanged on failure: a short
- * record, a zero normal or axis or a negative or non-finite radius or angle is refused
+ * record, a segment end that is not a finite point, a zero normal or axis or a negative or
+ * non-finite radius or angle is refused
  * (DWG eDwgCorrupt; DXF eBadDxfSequence with a message, also for a group out of order,
  * which is pushed back). */
 #pragma once

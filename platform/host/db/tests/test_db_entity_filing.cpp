@@ -307,6 +307,19 @@ TEST_F(DbTest, GeometryCurvesFileInAFixedOrder) {
         EXPECT_EQ(AcGeDxfIO::inFields(&in, read), Acad::eBadDxfSequence);
         EXPECT_EQ(read.radius(), 1.0);
     }
+
+    // A segment end that is no finite point leaves the segment as it was, in both filers.
+    const AcGeLineSeg3d spoilt(AcGePoint3d(1, 2, 3), AcGePoint3d(std::nan(""), 5, 6));
+    AcDbDwgFiler spoiltDwg(AcDb::kCopyFiler, db);
+    AcGeDwgIO::outFields(&spoiltDwg, spoilt);
+    spoiltDwg.seek(0);
+    AcDbDxfFiler spoiltDxf(AcDb::kFileFiler, db);
+    AcGeDxfIO::outFields(&spoiltDxf, spoilt);
+    AcGeLineSeg3d kept[2];
+    EXPECT_EQ(AcGeDwgIO::inFields(&spoiltDwg, kept[0]), Acad::eDwgCorrupt);
+    EXPECT_EQ(AcGeDxfIO::inFields(&spoiltDxf, kept[1]), Acad::eBadDxfSequence);
+    for (const AcGeLineSeg3d& segment : kept)
+        EXPECT_EQ(segment.endPoint(), AcGePoint3d(1, 0, 0));
 }
 
 namespace {

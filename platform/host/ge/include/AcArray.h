@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 #include <vector>
 
 template <class T> class AcArray {
@@ -43,23 +44,28 @@ public:
     T& last() { return (*this)[length() - 1]; }
     const T& last() const { return (*this)[length() - 1]; }
 
-    // Appends value and answers its index.
+    // Appends value (which may be an element of this array) and answers its index.
     int append(const T& value) {
+        T copy(value); // growing moves the elements, value among them
         grow(1);
-        mData.push_back(value);
+        mData.push_back(std::move(copy));
         return length() - 1;
     }
-    // Appends every element of other, in order.
+    // Appends every element of other (which may be this array), in order.
     AcArray& append(const AcArray& other) {
+        if (&other == this)
+            return append(AcArray(other));
         grow(other.length());
         mData.insert(mData.end(), other.mData.begin(), other.mData.end());
         return *this;
     }
-    // Inserts value before index i (0 <= i <= length()).
+    // Inserts value (which may be an element of this array) before index i
+    // (0 <= i <= length()).
     AcArray& insertAt(int i, const T& value) {
         assert(i >= 0 && i <= length());
+        T copy(value);
         grow(1);
-        mData.insert(mData.begin() + i, value);
+        mData.insert(mData.begin() + i, std::move(copy));
         return *this;
     }
     AcArray& removeAt(int i) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(AcArray, EditsKeepOrder) {
@@ -43,6 +45,18 @@ TEST(AcArray, GrowsAndAppendsArrays) {
     EXPECT_EQ(points.length(), 1001);
     EXPECT_EQ(points.last(), AcGePoint3d(1, 2, 3));
     EXPECT_TRUE(points.contains(AcGePoint3d(500, 0, 0)));
+}
+
+TEST(AcArray, TakesItsOwnElementsWhileGrowing) {
+    // Each call below grows a full array while its argument is one of the array's elements.
+    AcArray<std::string> names(1, 1);
+    names.append(std::string(40, 'a'));
+    names.append(names[0]);
+    names.insertAt(0, names[1]);
+    names.append(names);
+    ASSERT_EQ(names.length(), 6);
+    for (int i = 0; i < names.length(); ++i)
+        EXPECT_EQ(names[i], std::string(40, 'a'));
 }
 
 } // namespace

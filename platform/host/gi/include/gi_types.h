@@ -14,13 +14,15 @@ namespace Adesk {
 typedef std::intptr_t GsMarker;
 } // namespace Adesk
 
-/* Why a drawing is made: the kind tells entities how much detail to draw. */
+/* Why a drawing is made: the kind tells entities how much detail to draw. A shaded view is
+ * drawn as for the render command; explode asks for the entity's pieces. */
 enum AcGiRegenType {
     eAcGiRegenTypeInvalid = 0,
     kAcGiStandardDisplay = 2,
     kAcGiHideOrShadeCommand = 3,
     kAcGiRenderCommand = 4,
-    kAcGiShadedDisplay = 5,
+    kAcGiShadedDisplay = kAcGiRenderCommand,
+    kAcGiForExplode = 5,
     kAcGiSaveWorldDrawForProxy = 6,
 };
 

@@ -181,7 +181,7 @@ TEST_F(GiRecorderTest, ContextsAnswerTheirSettingsAndRuntimeClasses) {
     settings.deviation[kAcGiMaxDevForCircle] = 0.25;
     settings.deviation[kAcGiMaxDevForFacet] = 0.5;
     for (AcGiRegenType type : {kAcGiStandardDisplay, kAcGiHideOrShadeCommand, kAcGiRenderCommand,
-                               kAcGiShadedDisplay, kAcGiSaveWorldDrawForProxy}) {
+                               kAcGiForExplode, kAcGiSaveWorldDrawForProxy}) {
         settings.regenType = type;
         ovgi::Recorder recorder(list, settings);
         AcGiViewportDraw* viewportDraw = recorder.viewportDraw();

@@ -1,0 +1,352 @@
+/* duct_edit.cpp - Ov_Duct's edits (snaps, grips, stretching, transformation, extents,
+ * explode) and its conversions into host meshes, solids, a flat copy of the view and the
+ * centre line of hidden-line output. */
+#include <algorithm>
+#include <cmath>
+
+#include "cust_centerline.h"
+#include "cust_meshes.h"
+#include "cust_tessellation.h"
+#include "db_database.h"
+#include "db_line.h"
+#include "ov_cust_settings.h"
+#include "ov_duct.h"
+
+namespace {
+
+/* How close to the axis a view direction may come before the hidden-line centre line is
+ * left where it is (the lift grows without bound as the angle closes). */
+const double kParallelViewTolerance = 0.01;
+
+/* The points of the edges of a vertex list as new host lines (the caller owns them). */
+std::vector<AcDbLine*> edgeLines(const AcGePoint3dArray& points) {
+    std::vector<AcDbLine*> lines;
+    for (const auto& edge : Ov_Duct::edgeIndices(points.length())) {
+        if (auto* line = new (std::nothrow) AcDbLine(points[edge.first], points[edge.second]))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+/* The orthographic projection of the curve onto the plane, added to model space; nothing
+ * when it has none (a line seen end-on). */
+void appendProjection(const AcDbCurve& curve, const AcGePlane& plane, const AcDbObjectId& layer) {
+    AcDbCurve* projection = nullptr;
+    if (curve.getOrthoProjectedCurve(plane, projection) != Acad::eOk || projection == nullptr)
+        return;
+    if (!layer.isNull())
+        projection->setLayer(layer);
+    AcDbObjectId id;
+    if (!ov_Cust_appendToModelSpace(id, projection))
+        delete projection;
+}
+
+} // namespace
+
+AcGePoint3d Ov_Duct::getCenterPoint() const {
+    return mStartPoint + (mEndPoint - mStartPoint) / 2.0;
+}
+
+Acad::ErrorStatus Ov_Duct::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                          const AcGePoint3d&, const AcGePoint3d&,
+                                          const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                          AcDbIntArray&) const {
+    assertReadEnabled();
+    if (marker == 0)
+        return Acad::eOk;
+    switch (mode) {
+    case AcDb::kOsModeEnd:
+    case AcDb::kOsModeNode:
+        snapPoints.append(mStartPoint);
+        snapPoints.append(mEndPoint);
+        break;
+    case AcDb::kOsModeMid:
+        snapPoints.append(getCenterPoint());
+        break;
+    case AcDb::kOsModeCen:
+        snapPoints.append(mStartPoint);
+        snapPoints.append(mEndPoint);
+        snapPoints.append(getCenterPoint());
+        break;
+    default:
+        break;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Duct::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
+                                         AcDbIntArray&) const {
+    assertReadEnabled();
+    points.append(mStartPoint);
+    points.append(mEndPoint);
+    points.append(getCenterPoint());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Duct::moveGripPointsAt(const AcDbIntArray& indices,
+                                            const AcGeVector3d& offset) {
+    assertWriteEnabled();
+    if (indices.length() == 1 && indices[0] == 0)
+        mStartPoint += offset;
+    else if (indices.length() == 1 && indices[0] == 1)
+        mEndPoint += offset;
+    else if (indices.length() == 1 || indices.length() == 2)
+        transformBy(AcGeMatrix3d::translation(offset));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Duct::getStretchPointsAt(AcGePoint3dArray& points) const {
+    assertReadEnabled();
+    points.append(mStartPoint);
+    points.append(mEndPoint);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Duct::moveStretchPointsAt(const AcDbIntArray& indices,
+                                               const AcGeVector3d& offset) {
+    assertWriteEnabled();
+    if (!isStretchable())
+        return transformBy(AcGeMatrix3d::translation(offset));
+    return ov_Cust_moveStretchPointsAt(this, indices, offset);
+}
+
+Acad::ErrorStatus Ov_Duct::transformBy(const AcGeMatrix3d& transform) {
+    assertWriteEnabled();
+    mStartPoint.transformBy(transform);
+    mEndPoint.transformBy(transform);
+    const double before = mRefVec.length();
+    mRefVec.transformBy(transform);
+    if (before > 0.0) {
+        const double factor = mRefVec.length() / before;
+        mStartWidth *= factor;
+        mStartHeight *= factor;
+        mEndWidth *= factor;
+        mEndHeight *= factor;
+    }
+    mStartNormal.transformBy(transform);
+    mEndNormal.transformBy(transform);
+    xDataTransformBy(transform);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Duct::getGeomExtents(AcDbExtents& extents) const {
+    AcGePoint3dArray points;
+    return getGeomExtents(extents, points);
+}
+
+Acad::ErrorStatus Ov_Duct::getGeomExtents(AcDbExtents& extents, AcGePoint3dArray& points) const {
+    assertReadEnabled();
+    getVertexList(points);
+    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
+    for (int i = 1; i < points.length(); ++i)
+        extents.addPoint(points[i]);
+    return status;
+}
+
+AcDbEntity* Ov_Duct::subentPtr(const AcDbFullSubentPath&) const {
+    assertReadEnabled();
+    auto* line = new (std::nothrow) AcDbLine(mStartPoint, mEndPoint);
+    if (line != nullptr)
+        line->setPropertiesFrom(this);
+    return line;
+}
+
+AcDbPolygonMesh* Ov_Duct::newMesh(bool withVertices) const {
+    AcGePoint3dArray points;
+    getVertexList(points);
+    auto* mesh = new (std::nothrow) AcDbPolygonMesh();
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->setPolyMeshType(AcDb::kSimpleMesh);
+    mesh->setMSize(2);
+    mesh->setNSize(static_cast<Adesk::Int16>(points.length() / 2));
+    mesh->makeMOpen();
+    mesh->makeNOpen();
+    for (int i = 0; withVertices && i < points.length(); ++i) {
+        auto* vertex = new (std::nothrow) AcDbPolygonMeshVertex(points[i]);
+        if (vertex == nullptr || mesh->appendVertex(vertex) != Acad::eOk) {
+            delete vertex;
+            delete mesh;
+            return nullptr;
+        }
+    }
+    return mesh;
+}
+
+/* The mesh explode hands back is a mesh of its own in no database, so that the host can
+ * add it like the other pieces; the one copyAsMesh adds to model space is never handed out. */
+Acad::ErrorStatus Ov_Duct::explode(AcDbVoidPtrArray& entities) const {
+    assertReadEnabled();
+    const int word = ov_CustomDrawMode_get();
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0) {
+        if (auto* line = new (std::nothrow) AcDbLine(mStartPoint, mEndPoint))
+            entities.append(line);
+    }
+    if ((word & OV_CUSTDRAW_WIREFRAME) != 0) {
+        AcGePoint3dArray points;
+        getVertexList(points);
+        for (AcDbLine* line : edgeLines(points))
+            entities.append(line);
+    }
+    if ((word & OV_CUSTDRAW_MESH) != 0) {
+        if (AcDbPolygonMesh* mesh = newMesh(true))
+            entities.append(mesh);
+    }
+    return Acad::eOk;
+}
+
+AcDbObjectId Ov_Duct::getMesh() const {
+    AcGePoint3dArray points;
+    getVertexList(points);
+    AcDbPolygonMesh* mesh = newMesh(false);
+    if (mesh == nullptr)
+        return AcDbObjectId::kNull;
+    AcDbObjectId id;
+    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
+        return id;
+    if (id.isNull()) {
+        delete mesh;
+    } else if (acdbOpenObject(mesh, id, AcDb::kForWrite) == Acad::eOk) {
+        mesh->erase();
+        mesh->close();
+    }
+    return AcDbObjectId::kNull;
+}
+
+int Ov_Duct::copyAsMesh() const {
+    return getMesh().isNull() ? 0 : 1;
+}
+
+void Ov_Duct::asAcDbPolyFaceMesh(int, AcArray<AcDbObjectId>& ids) const {
+    AcGePoint3dArray points;
+    getVertexList(points);
+    const Adesk::Int32 sides = points.length() / 2 - 1;
+    AcArray<Adesk::Int32> faces;
+    AcArray<Adesk::UInt8> visibility;
+    for (Adesk::Int32 i = 0; i < sides; ++i) {
+        for (Adesk::Int32 index :
+             {3, i, i + 1, i + sides + 1, 3, i + sides + 1, i + 1, i + sides + 2})
+            faces.append(index);
+        /* The diagonal, shared by the side's two triangles, is hidden. */
+        const Adesk::UInt8 shown[6] = {1, 0, 1, 0, 1, 1};
+        for (Adesk::UInt8 visible : shown)
+            visibility.append(visible);
+    }
+    const AcDbObjectId id = ov_Cust_makePolyFaceMesh(points, 2 * sides, faces, &visibility);
+    if (!id.isNull())
+        ids.append(id);
+}
+
+void Ov_Duct::asAcDbPolyFaceMesh(const AcGeVector3d&, const AcDbObjectId&, int, int density,
+                                 AcArray<AcDbObjectId>& ids) const {
+    asAcDbPolyFaceMesh(density, ids);
+}
+
+void Ov_Duct::asAcDbPolyFaceMesh(const AcGeVector3d&, int, int density,
+                                 AcArray<AcDbObjectId>& ids) const {
+    asAcDbPolyFaceMesh(density, ids);
+}
+
+AcDb3dSolid* Ov_Duct::asAcDb3dSolid(double offset) const {
+    AcGePoint3d start = mStartPoint, end = mEndPoint;
+    std::array<double, 4> sizes = {mStartWidth, mStartHeight, mEndWidth, mEndHeight};
+    if (offset != 0.0) {
+        for (double& size : sizes)
+            size += offset;
+        const AcGeVector3d along = (end - start).normal();
+        start -= along * 1.1;
+        end += along * 1.1;
+    }
+    AcGePoint3dArray p;
+    buildVertexList(start, end, sizes, false, p);
+    AcDbExtents box;
+    for (int i = 0; i < p.length(); ++i)
+        box.addPoint(p[i]);
+    const AcGeVector3d diagonal = box.maxPoint() - box.minPoint();
+    auto* solid = new (std::nothrow) AcDb3dSolid();
+    if (solid == nullptr)
+        return nullptr;
+    if (solid->createBox(diagonal.x, diagonal.y, diagonal.z) != Acad::eOk) {
+        delete solid;
+        return nullptr;
+    }
+    solid->transformBy(
+        AcGeMatrix3d::translation(box.minPoint() + diagonal / 2.0 - AcGePoint3d::kOrigin));
+    /* Bottom, top, the -W and the +W wall, the start face and the end face: each plane runs
+     * through the middle point towards the other two, its normal pointing into the duct. */
+    const int cuts[6][3] = {{1, 2, 6}, {5, 3, 0}, {2, 3, 7}, {0, 1, 5}, {2, 1, 0}, {7, 8, 9}};
+    for (const auto& cut : cuts) {
+        AcDb3dSolid* otherHalf = nullptr;
+        solid->getSlice(AcGePlane(p[cut[0]], p[cut[1]], p[cut[2]]), false, otherHalf);
+    }
+    if (solid->isNull()) {
+        delete solid;
+        return nullptr;
+    }
+    return solid;
+}
+
+AcDb3dSolid* Ov_Duct::asAcDb3dSolid() const {
+    AcDb3dSolid* solid = asAcDb3dSolid(0.0);
+    if (solid == nullptr || !topIsOpen())
+        return solid;
+    /* The inside, 0.1 narrower and lower, reaching beyond both ends: the top wall stays. */
+    if (AcDb3dSolid* inside = asAcDb3dSolid(-0.1)) {
+        solid->booleanOper(AcDb::kBoolSubtract, inside);
+        delete inside;
+    }
+    return solid;
+}
+
+AcDb3dSolid* Ov_Duct::asAcDb3dSolid(int) const {
+    return asAcDb3dSolid();
+}
+
+AcDb3dSolid* Ov_Duct::asAcDb3dSolid(int, const AcDbObjectId&) const {
+    return asAcDb3dSolid();
+}
+
+void Ov_Duct::asAcDb3dSolid(const AcGeVector3d&, AcArray<void*>& entities) const {
+    entities.append(asAcDb3dSolid());
+}
+
+int Ov_Duct::copyAs2DView() const {
+    const AcGePlane plane = ov_Cust_getViewPlane();
+    AcGePoint3dArray points;
+    getVertexList(points);
+    for (AcDbLine* line : edgeLines(points)) {
+        appendProjection(*line, plane, AcDbObjectId::kNull);
+        delete line;
+    }
+    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0 && database != nullptr) {
+        AcDbLine* centerLine = ov_Cust_newCenterLine(mStartPoint, mEndPoint);
+        appendProjection(*centerLine, plane, database->clayer());
+        delete centerLine;
+    }
+    return 1;
+}
+
+void Ov_Duct::getAcDbCenterlineForHide(const AcGeVector3d& viewDirection,
+                                       AcArray<void*>& entities) const {
+    if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) == 0 || !showCenterlineOnHide())
+        return;
+    const double lift =
+        std::max(std::max(mStartWidth, mEndWidth), std::max(mStartHeight, mEndHeight));
+    const AcGeVector3d axis = mEndPoint - mStartPoint;
+    AcGeTol parallel;
+    parallel.setEqualVector(kParallelViewTolerance);
+    AcGeVector3d offset;
+    if (!viewDirection.isZeroLength() && !axis.isZeroLength() &&
+        !viewDirection.isParallelTo(axis, parallel))
+        offset = viewDirection.normal() * (lift / std::sin(viewDirection.angleTo(axis)));
+    AcGePoint3dArray segment;
+    segment.append(mStartPoint + offset);
+    segment.append(mEndPoint + offset);
+    entities.append(ov_Cust_newCenterLineFromSegment(segment));
+}
+
+void Ov_Duct::getAcDbCenterlineForHide(int, const AcGeVector3d& viewDirection,
+                                       AcArray<void*>& entities) const {
+    getAcDbCenterlineForHide(viewDirection, entities);
+}
