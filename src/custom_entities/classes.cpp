@@ -9,10 +9,12 @@
 #include "ov_circle.h"
 #include "ov_line.h"
 #include "ov_portcircle.h"
+#include "ov_revolved.h"
 #include "ov_ucs.h"
 
 const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
     static const std::vector<CustEntityClass> classes = {
+        {&Ov_Revolved::rxInit, &Ov_Revolved::desc, true},
         {&Ov_Line::rxInit, &Ov_Line::desc, false},
         {&Ov_Arc::rxInit, &Ov_Arc::desc, false},
         {&Ov_Circle::rxInit, &Ov_Circle::desc, false},
@@ -24,9 +26,9 @@ const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
 }
 
 const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
-    static const std::vector<AcRxClass* (*)()> classes = {&Ov_Arc::desc,  &Ov_Circle::desc,
-                                                          &Ov_Line::desc, &Ov_Ucs::desc,
-                                                          &Ov_Bolt::desc, &Ov_PortCircle::desc};
+    static const std::vector<AcRxClass* (*)()> classes = {
+        &Ov_Revolved::desc, &Ov_Arc::desc,  &Ov_Circle::desc,    &Ov_Line::desc,
+        &Ov_Ucs::desc,      &Ov_Bolt::desc, &Ov_PortCircle::desc};
     return classes;
 }
 
