@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "AcGeCircArc3d.h"
+#include "AcGeEllipArc3d.h"
+#include "AcGePolyline3d.h"
 #include "cust_settings.h"
 #include "cust_test_util.h"
 #include "db_line.h"
@@ -47,6 +49,14 @@ AcGeLineSeg3d* segment(double x0, double z0, double x1, double z1) {
     return new AcGeLineSeg3d(AcGePoint3d(x0, 0, z0), AcGePoint3d(x1, 0, z1));
 }
 
+/* The closed polyline round the square of the side with its lower left corner at (x, 0, z). */
+AcGePolyline3d* square(double x, double z, double side) {
+    const AcGePoint3d corners[5] = {AcGePoint3d(x, 0, z), AcGePoint3d(x + side, 0, z),
+                                    AcGePoint3d(x + side, 0, z + side), AcGePoint3d(x, 0, z + side),
+                                    AcGePoint3d(x, 0, z)};
+    return new AcGePolyline3d(5, corners);
+}
+
 double volumeOf(const AcDb3dSolid& solid) {
     double volume = 0.0, moments[3], products[3], principal[3], radii[3];
     AcGePoint3d centroid;
@@ -71,6 +81,13 @@ TEST_F(RevolvedConvertTest, SolidsHaveTheVolumesOfPappus) {
         // An open segment is closed to the axis: a solid cylinder, or a sector of one.
         {"segment, full turn", aboutZ({segment(2, 0.5, 2, 2.5)}, 2 * kPi), kPi * 4 * 2},
         {"segment, quarter turn", aboutZ({segment(2, 0.5, 2, 2.5)}, kPi / 2), kPi * 4 * 2 / 4},
+        // A closed polyline (its segments make the region) and a full ellipse.
+        {"square polyline", aboutZ({square(2, 0, 1)}, 2 * kPi), 1.0 * 2.5 * 2 * kPi},
+        {"ellipse, full turn",
+         aboutZ({new AcGeEllipArc3d(AcGePoint3d(4, 0, 1), AcGeVector3d(1, 0, 0),
+                                    AcGeVector3d(0, 0, 1), 1.0, 0.5, 0.0, 2 * kPi)},
+                2 * kPi),
+         kPi * 0.5 * 4 * 2 * kPi},
         // Two touching segments make one chain; a full circle stands alone: united.
         {"chain and circle",
          aboutZ({segment(1, 0, 2, 0), segment(2, 0, 2, 1), circle(5, 1, 0.5)}, 2 * kPi),
