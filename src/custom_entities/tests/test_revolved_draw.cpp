@@ -140,7 +140,8 @@ TEST_F(RevolvedDrawTest, FullTurnOfASegmentDrawsACylinderShellWithItsOutline) {
 TEST_F(RevolvedDrawTest, RingCountFollowsTheSweepAndRimsFollowTheirRule) {
     // A quarter turn: 8 x 1/4 = 2 ring steps, 4 triangles; a sweep of 0 draws no shell.
     Ov_Revolved quarter = sweptSegment(kPi / 2);
-    auto shells = ofKind(drawFrom(quarter, AcGePoint3d(10, 0, 0)), ovgi::PrimitiveKind::kShell);
+    const ovgi::DisplayList quarterList = drawFrom(quarter, AcGePoint3d(10, 0, 0));
+    const auto shells = ofKind(quarterList, ovgi::PrimitiveKind::kShell);
     ASSERT_EQ(shells.size(), 1u);
     EXPECT_EQ(shells[0]->faceList.size(), 16u);
     Ov_Revolved flat = sweptSegment(0.0);
