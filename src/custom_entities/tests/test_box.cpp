@@ -3,6 +3,7 @@
  * mode. */
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -230,6 +231,59 @@ TEST_F(BoxTest, VersionZeroRecordsAreBroughtToVersionOne) {
     other.writeItem(AcDb::kDxfSubclass, _T("Ov_Duct"));
     other.rewind();
     EXPECT_EQ(dxf.dxfInFields(&other), Acad::eBadDxfSequence);
+}
+
+/* Every field of the box but the version, as text. */
+std::string describe(const Ov_Box& box) {
+    char text[512];
+    const AcGePoint3d b = box.basePoint(), t = box.topPoint();
+    const AcGeVector3d o = box.offset(), r = box.refVec();
+    snprintf(text, sizeof text,
+             "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g "
+             "%.17g %.17g %.17g %.17g %.17g %.17g %d %d %d %d",
+             b.x, b.y, b.z, box.baseWidth(), box.baseLength(), t.x, t.y, t.z, box.topWidth(),
+             box.topLength(), o.x, o.y, o.z, r.x, r.y, r.z, box.mDensity(), box.nDensity(),
+             box.drawStyle(), box.drawPersistant());
+    return text;
+}
+
+/* A drawing with a box made by the default constructor (version 0 in memory) and a full one,
+ * saved in the host's binary format and as DXF, reopens with the same boxes at version 1. */
+TEST_F(BoxTest, DrawingFilesReopenWithTheSameBoxes) {
+    auto* made = new Ov_Box;
+    made->setBasePoint(AcGePoint3d(4, 0, 0));
+    made->setTopPoint(AcGePoint3d(4, 0, 2));
+    made->setBaseWidth(1.0);
+    made->setTopLength(3.0);
+    made->setRefVec(AcGeVector3d(0, 2, 0)); // not the perpendicular a version-0 record gets
+    std::vector<std::string> written;
+    for (Ov_Box* box : {made, new Ov_Box(slanted())}) {
+        box->setDatabaseDefaults(db);
+        written.push_back(describe(*box));
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(space->appendAcDbEntity(box), Acad::eOk);
+        space->close();
+        box->close();
+    }
+    ASSERT_EQ(db->saveAs(_T("boxes.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("boxes.dxf")), Acad::eOk);
+    for (const TCHAR* file : {_T("boxes.dwg"), _T("boxes.dxf")}) {
+        AcDbDatabase reopened(false);
+        ASSERT_EQ(file[7] == 'w' ? reopened.readDwgFile(file) : reopened.dxfIn(file), Acad::eOk);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        const AcDbObjectIdArray ids = space->entityIds();
+        space->close();
+        ASSERT_EQ(ids.length(), 2);
+        for (int i = 0; i < 2; ++i) {
+            Ov_Box* box = nullptr;
+            ASSERT_EQ(acdbOpenObject(box, ids[i], AcDb::kForRead), Acad::eOk);
+            EXPECT_EQ(box->version(), 1);
+            EXPECT_EQ(describe(*box), written[i]) << i;
+            box->close();
+        }
+    }
 }
 
 std::string gPrinted;
