@@ -166,7 +166,10 @@ Acad::ErrorStatus Ov_Box::dwgOutFields(AcDbDwgFiler* filer) const {
     return ov_Cust_dwgOutFields(this, filer, fields.data(), fields.size());
 }
 
-/* Version 0 held one real, no longer used, where version 1 holds the reference vector. */
+/* Version 0 held one real, no longer used, where version 1 holds the reference vector; such a
+ * record is read as version 1 with the perpendicular of the axis as reference vector. Any
+ * other version has a layout this reader does not know: it is refused, rather than read out
+ * of step with the rest of the drawing. */
 Acad::ErrorStatus Ov_Box::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     const Acad::ErrorStatus status = AcDbEntity::dwgInFields(filer);

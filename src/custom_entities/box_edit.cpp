@@ -10,6 +10,7 @@
 #include "cust_tessellation.h"
 #include "db_database.h"
 #include "db_line.h"
+#include "db_polygonmesh.h"
 #include "ov_box.h"
 #include "ov_cust_settings.h"
 

@@ -13,7 +13,6 @@
 #include <array>
 
 #include "db_3dsolid.h"
-#include "db_polygonmesh.h"
 #include "gi_draw.h"
 #include "ov_cust_entity.h"
 
