@@ -107,6 +107,29 @@ void curveToEntities(AcDbVoidPtrArray& entities, const AcArray<AcGeCurve3d*>& cu
     }
 }
 
+int chooseCurveSegmentCount(const AcGiCommonDraw* draw, const AcGeCurve3d* curve,
+                            AcGiDeviationType type) {
+    switch (getCurveTypeCode(curve)) {
+    case '3': {
+        const auto* arc = static_cast<const AcGeCircArc3d*>(curve);
+        return scaledCount(ov_Cust_getCircleSegmentCount(draw, arc->radius(), type),
+                           !arc->isClosed(),
+                           endRadiiAngle(arc->center(), arc->startPoint(), arc->endPoint()));
+    }
+    case '4': {
+        const auto* ellipse = static_cast<const AcGeEllipArc3d*>(curve);
+        return scaledCount(
+            ov_Cust_getCircleSegmentCount(draw, ellipse->majorRadius(), type),
+            ellipse->startPoint() != ellipse->endPoint(),
+            endRadiiAngle(ellipse->center(), ellipse->startPoint(), ellipse->endPoint()));
+    }
+    case '5':
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 int sampleCurvePoints(const AcGiCommonDraw* draw, const AcGeCurve3d* curve,
                       AcGePoint3dArray& points, int count) {
     const int first = points.length();
@@ -120,26 +143,10 @@ int sampleCurvePoints(const AcGiCommonDraw* draw, const AcGeCurve3d* curve,
         curve->getInterval(interval);
         const double lo = interval.lowerBound();
         double hi = interval.upperBound();
-        if (count < 0)
-            count = 0;
-        if (code == '3') {
-            const auto* arc = static_cast<const AcGeCircArc3d*>(curve);
-            if (count == 0)
-                count = scaledCount(
-                    ov_Cust_getCircleSegmentCountForCircle(draw, arc->radius()), !arc->isClosed(),
-                    endRadiiAngle(arc->center(), arc->startPoint(), arc->endPoint()));
-        } else if (code == '4') {
-            const auto* ellipse = static_cast<const AcGeEllipArc3d*>(curve);
-            if (count == 0)
-                count = scaledCount(
-                    ov_Cust_getCircleSegmentCountForCircle(draw, ellipse->majorRadius()),
-                    ellipse->startPoint() != ellipse->endPoint(),
-                    endRadiiAngle(ellipse->center(), ellipse->startPoint(), ellipse->endPoint()));
-            if (hi - lo == 0.0)
-                hi = lo + kTwoPi;
-        } else if (code == '5' && count == 0) {
-            count = 1;
-        }
+        if (count <= 0)
+            count = chooseCurveSegmentCount(draw, curve, kAcGiMaxDevForCircle);
+        if (code == '4' && hi - lo == 0.0)
+            hi = lo + kTwoPi;
         // Steps by index, so that rounding never adds or drops a point before the end.
         for (int i = 0; i < count; ++i) {
             const double t = lo + (hi - lo) * i / count;

@@ -62,6 +62,14 @@ OV_CUSTDB_API AcGeCurve3d* dxfInCurve(AcDbDxfFiler* filer, char code);
  * made, are skipped. */
 OV_CUSTDB_API void curveToEntities(AcDbVoidPtrArray& entities, const AcArray<AcGeCurve3d*>& curves);
 
+/* The number of equal parameter steps a curve is cut into when the caller leaves the choice:
+ * an arc or ellipse takes the circle segment count of its (major) radius for the deviation
+ * type in the drawing context (8 without one), scaled for an open one by 1.25 times the
+ * angle between its end radii over a full turn and raised to an even number (it may come out
+ * 0); a line segment 1; a polyline (taken at its control points) and other curves 0. */
+OV_CUSTDB_API int chooseCurveSegmentCount(const AcGiCommonDraw* draw, const AcGeCurve3d* curve,
+                                          AcGiDeviationType type);
+
 /* Appends points along the curve, from its end back to its start, and answers 1. A polyline
  * gives its control points. Other curves are cut into count equal parameter steps; a count
  * of 0 (or below) lets the function choose: an arc or ellipse takes the circle segment

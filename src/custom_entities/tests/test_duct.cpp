@@ -8,10 +8,11 @@
 #include "cust_startup.h"
 #include "cust_test_util.h"
 #include "entity_test_util.h"
-#include "ov_cust_settings.h"
 #include "ov_arc.h"
+#include "ov_cust_settings.h"
 #include "ov_duct.h"
 #include "ov_line.h"
+#include "ov_sq2rd.h"
 #include "rx_host.h"
 
 namespace {
@@ -110,13 +111,15 @@ TEST_F(DuctTest, RegisteredBeforeTheSimpleEntitiesWithAssociativeDimensions) {
     EXPECT_STREQ(Ov_Duct::desc()->dxfName(), _T("OV_DUCT"));
     EXPECT_STREQ(Ov_Duct::desc()->myParent()->name(), _T("AcDbEntity"));
     const auto& classes = ov_Cust_entityClasses();
-    const auto at = [&classes](AcRxClass* (*desc)()) {
+    const auto position = [&classes](AcRxClass* (*desc)()) {
         return std::find_if(classes.begin(), classes.end(),
                             [desc](const CustEntityClass& c) { return c.desc == desc; });
     };
-    ASSERT_NE(at(&Ov_Duct::desc), classes.end());
-    EXPECT_LT(at(&Ov_Duct::desc), at(&Ov_Line::desc));
-    EXPECT_TRUE(at(&Ov_Duct::desc)->dimensionAssociative);
+    const auto duct = position(&Ov_Duct::desc);
+    ASSERT_NE(duct, classes.end());
+    EXPECT_LT(duct, position(&Ov_Sq2Rd::desc)); // the solids before it, the simple entities after
+    EXPECT_LT(duct, position(&Ov_Line::desc));
+    EXPECT_TRUE(duct->dimensionAssociative);
     const auto& removed = ov_Cust_classesToUnregister();
     EXPECT_LT(std::find(removed.begin(), removed.end(), &Ov_Duct::desc),
               std::find(removed.begin(), removed.end(), &Ov_Arc::desc));

@@ -1,0 +1,330 @@
+/* box_edit.cpp - Ov_Box's edits (snaps, grips, stretching, extents, the axis as a sub-entity)
+ * and its conversions into host entities: polygon and polyface meshes in model space, the
+ * flat copy of the view, the centre line and the solid. */
+#include <algorithm>
+#include <new>
+
+#include "AcGeLinearEnt3d.h"
+#include "cust_centerline.h"
+#include "cust_meshes.h"
+#include "cust_tessellation.h"
+#include "db_database.h"
+#include "db_line.h"
+#include "db_polygonmesh.h"
+#include "ov_box.h"
+#include "ov_cust_settings.h"
+
+namespace {
+
+/* The point of the unbounded line through a and b nearest to a snap point: perpendicular to
+ * it from lastPoint, or nearest to pickPoint seen along the view direction. */
+AcGePoint3d snapOnLine(AcDb::OsnapMode mode, const AcGePoint3d& a, const AcGePoint3d& b,
+                       const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                       const AcGeVector3d& view) {
+    const AcGeLine3d line(a, b);
+    return mode == AcDb::kOsModePerp ? line.closestPointTo(lastPoint)
+                                     : line.projClosestPointTo(pickPoint, view);
+}
+
+/* Adds the curve's orthographic projection onto the plane to model space, on the layer when
+ * one is given; nothing when it has none. */
+void appendProjection(const AcDbCurve& curve, const AcGePlane& plane, const AcDbObjectId& layer) {
+    AcDbCurve* projection = nullptr;
+    if (curve.getOrthoProjectedCurve(plane, projection) != Acad::eOk || projection == nullptr)
+        return;
+    if (!layer.isNull())
+        projection->setLayer(layer);
+    AcDbObjectId id;
+    if (!ov_Cust_appendToModelSpace(id, projection))
+        delete projection;
+}
+
+} // namespace
+
+Acad::ErrorStatus Ov_Box::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                         const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                         const AcGeMatrix3d& viewTransform,
+                                         AcGePoint3dArray& snapPoints, AcDbIntArray&) const {
+    assertReadEnabled();
+    if (marker == 0)
+        return Acad::eOk;
+    const bool axis = marker == 1;
+    const AcGePoint3d top = mTopPoint + mOffset;
+    const AcGeVector3d view(viewTransform(2, 0), viewTransform(2, 1), viewTransform(2, 2));
+    AcGePoint3dArray points;
+    getVertexList(&points);
+    switch (mode) {
+    case AcDb::kOsModeEnd:
+        for (const auto& edge : kEdges) {
+            snapPoints.append(points[edge[0]]);
+            snapPoints.append(points[edge[1]]);
+        }
+        break;
+    case AcDb::kOsModeMid:
+        if (axis) {
+            snapPoints.append(getCenterPoint());
+            break;
+        }
+        for (const auto& edge : kEdges)
+            snapPoints.append(points[edge[0]] + (points[edge[1]] - points[edge[0]]) / 2.0);
+        break;
+    case AcDb::kOsModeCen:
+        if (!axis)
+            snapPoints.append(getCenterPoint());
+        break;
+    case AcDb::kOsModeNode:
+        snapPoints.append(mBasePoint);
+        snapPoints.append(top);
+        break;
+    case AcDb::kOsModePerp:
+    case AcDb::kOsModeNear:
+        if (axis) {
+            const AcGePoint3d other = mode == AcDb::kOsModePerp ? getCenterPoint() : top;
+            snapPoints.append(snapOnLine(mode, mBasePoint, other, pickPoint, lastPoint, view));
+            break;
+        }
+        for (const auto& edge : kEdges)
+            snapPoints.append(
+                snapOnLine(mode, points[edge[0]], points[edge[1]], pickPoint, lastPoint, view));
+        break;
+    default:
+        break;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Box::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
+                                        AcDbIntArray&) const {
+    assertReadEnabled();
+    points.append(mBasePoint);
+    points.append(mTopPoint + mOffset);
+    points.append(getCenterPoint());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Box::moveGripPointsAt(const AcDbIntArray& indices,
+                                           const AcGeVector3d& offset) {
+    assertWriteEnabled();
+    const int count = indices.length();
+    if (count == 0 || count > 2)
+        return Acad::eOk;
+    const int first = indices[0];
+    const int second = count == 2 ? indices[1] : -1;
+    if (first == 0 && (count == 1 || second == 1))
+        mBasePoint += offset;
+    else if (first == 1 && (count == 1 || second == 0))
+        mTopPoint += offset;
+    else
+        transformBy(AcGeMatrix3d::translation(offset));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Box::getStretchPoints(AcGePoint3dArray& points) const {
+    assertReadEnabled();
+    AcGePoint3dArray vertices;
+    getVertexList(&vertices);
+    points.append(vertices);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Box::moveStretchPointsAt(const AcDbIntArray& indices,
+                                              const AcGeVector3d& offset) {
+    assertWriteEnabled();
+    return ov_Cust_moveStretchPointsAt(this, indices, offset);
+}
+
+Acad::ErrorStatus Ov_Box::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    AcGePoint3dArray points;
+    getVertexList(&points);
+    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
+    for (int i = 1; i < points.length(); ++i)
+        extents.addPoint(points[i]);
+    return status;
+}
+
+AcDbEntity* Ov_Box::subentPtr(const AcDbFullSubentPath&) const {
+    assertReadEnabled();
+    auto* line = new (std::nothrow) AcDbLine(mBasePoint, mTopPoint);
+    if (line != nullptr)
+        line->setPropertiesFrom(this);
+    return line;
+}
+
+int Ov_Box::copyAsMesh() const {
+    assertReadEnabled();
+    AcGePoint3dArray points;
+    getVertexList(&points);
+    auto* mesh = new (std::nothrow) AcDbPolygonMesh();
+    if (mesh == nullptr)
+        return 0;
+    mesh->setPolyMeshType(AcDb::kSimpleMesh);
+    mesh->setMSize(6);
+    mesh->setNSize(3);
+    mesh->makeMOpen();
+    mesh->makeNOpen();
+    AcDbObjectId id;
+    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
+        return 1;
+    if (id.isNull()) {
+        delete mesh;
+    } else if (acdbOpenObject(mesh, id, AcDb::kForWrite) == Acad::eOk) {
+        mesh->erase();
+        mesh->close();
+    }
+    return 0;
+}
+
+void Ov_Box::asAcDbPolyFaceMesh(int, AcArray<AcDbObjectId>& ids) const {
+    assertReadEnabled();
+    AcGePoint3dArray points;
+    getVertexList(&points);
+    Adesk::Int32 faceList[kFaceListSize];
+    setFaceData(faceList);
+    AcArray<Adesk::Int32> faces;
+    for (Adesk::Int32 value : faceList)
+        faces.append(value);
+    const AcDbObjectId id = ov_Cust_makePolyFaceMesh(points, 6, faces, nullptr);
+    if (!id.isNull())
+        ids.append(id);
+}
+
+void Ov_Box::asAcDbPolyFaceMesh(const AcGeVector3d&, const AcDbObjectId&, int, int density,
+                                AcArray<AcDbObjectId>& ids) const {
+    asAcDbPolyFaceMesh(density, ids);
+}
+
+void Ov_Box::asAcDbPolyFaceMesh(const AcGeVector3d&, int, int density,
+                                AcArray<AcDbObjectId>& ids) const {
+    asAcDbPolyFaceMesh(density, ids);
+}
+
+Acad::ErrorStatus Ov_Box::copyAs2DView(AcArray<void*>& curves, const AcGePlane& plane) const {
+    assertReadEnabled();
+    AcGePoint3dArray points;
+    getVertexList(&points);
+    for (const auto& edge : kEdges) {
+        const AcDbLine line(points[edge[0]], points[edge[1]]);
+        AcDbCurve* projection = nullptr;
+        if (line.getOrthoProjectedCurve(plane, projection) == Acad::eOk && projection != nullptr)
+            curves.append(projection);
+    }
+    return Acad::eOk;
+}
+
+int Ov_Box::copyAs2DView() const {
+    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    const AcDbObjectId layer = database != nullptr ? database->clayer() : AcDbObjectId::kNull;
+    const AcGePlane plane = ov_Cust_getViewPlane();
+    AcArray<void*> curves;
+    getAcDbCenterline(curves);
+    for (int i = 0; i < curves.length(); ++i) {
+        auto* centerLine = static_cast<AcDbCurve*>(curves[i]);
+        appendProjection(*centerLine, plane, layer);
+        delete centerLine;
+    }
+    curves.setLogicalLength(0);
+    copyAs2DView(curves, plane);
+    for (int i = 0; i < curves.length(); ++i) {
+        auto* edge = static_cast<AcDbEntity*>(curves[i]);
+        AcDbObjectId id;
+        if (!ov_Cust_appendToModelSpace(id, edge))
+            delete edge;
+    }
+    return 1;
+}
+
+void Ov_Box::getAcDbCenterline(AcArray<void*>& curves) const {
+    assertReadEnabled();
+    if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) == 0)
+        return;
+    if (AcDbLine* line = ov_Cust_newCenterLine(mBasePoint, mTopPoint + mOffset))
+        curves.append(line);
+}
+
+void Ov_Box::getAcDbCenterlineForHide(const AcGeVector3d&, AcArray<void*>&) const {}
+
+void Ov_Box::getAcDbCenterlineForHide(int, const AcGeVector3d&, AcArray<void*>&) const {}
+
+/* The box is first carried onto the world axes (base centre at the origin, axis along z); a
+ * block reaching beyond it by a full size on every side and exactly from base to top is cut by
+ * the planes of its side faces, each plane through three corners with its normal into the
+ * box (through two top corners where the base size is 0), then by the top and base planes,
+ * and the solid is carried back. A frame that is not square (a reference vector not at right
+ * angles to the axis) cannot be carried back rigidly: such a box has no solid. */
+AcDb3dSolid* Ov_Box::asAcDb3dSolid() const {
+    assertReadEnabled();
+    const AcGeVector3d z = getNormal();
+    const AcGeVector3d x = mRefVec.normal();
+    const AcGeVector3d y = z.crossProduct(x).normal();
+    /* No frame (base point on the top point, a reference vector zero or along the axis), or
+     * no width or no length at either end: no body to cut. */
+    if (z.isZeroLength() || y.isZeroLength() || (mBaseWidth == 0.0 && mTopWidth == 0.0) ||
+        (mBaseLength == 0.0 && mTopLength == 0.0))
+        return nullptr;
+    const AcGeMatrix3d toWorldAxes =
+        AcGeMatrix3d::alignCoordSys(mBasePoint, x, y, z, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
+                                    AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
+    Ov_Box upright;
+    upright.setBasePoint(mBasePoint);
+    upright.setBaseWidth(mBaseWidth);
+    upright.setBaseLength(mBaseLength);
+    upright.setTopPoint(mTopPoint);
+    upright.setTopWidth(mTopWidth);
+    upright.setTopLength(mTopLength);
+    upright.setOffset(mOffset);
+    upright.setRefVec(mRefVec);
+    upright.transformBy(toWorldAxes);
+
+    const AcGePoint3d b = upright.basePoint();
+    const AcGePoint3d t = upright.topPoint() + upright.offset();
+    const double widest = std::max(upright.baseWidth(), upright.topWidth());
+    const double longest = std::max(upright.baseLength(), upright.topLength());
+    const double xmin = std::min(b.x, t.x) - widest, xmax = std::max(b.x, t.x) + widest;
+    const double ymin = std::min(b.y, t.y) - longest, ymax = std::max(b.y, t.y) + longest;
+    auto* solid = new (std::nothrow) AcDb3dSolid();
+    if (solid == nullptr)
+        return nullptr;
+    /* Exactly as high as the top lies above the base, also for an eccentric top, so that a
+     * top without width or length (whose plane three top corners cannot give) is bounded. */
+    if (solid->createBox(xmax - xmin, ymax - ymin, t.z - b.z) != Acad::eOk) {
+        delete solid;
+        return nullptr;
+    }
+    solid->transformBy(AcGeMatrix3d::translation((t - b) / 2.0));
+    solid->transformBy(AcGeMatrix3d::translation(b - AcGePoint3d::kOrigin));
+
+    AcGePoint3dArray v;
+    upright.getVertexList(&v);
+    /* Corners by vertex-list index: B0 4, B1 1, B2 10, B3 7, T0 3, T1 0, T2 9, T3 6. */
+    const bool noBaseWidth = mBaseWidth == 0.0, noBaseLength = mBaseLength == 0.0;
+    const AcGePlane cuts[6] = {
+        noBaseWidth ? AcGePlane(v[0], v[3], v[4]) : AcGePlane(v[4], v[1], v[0]),   // front
+        noBaseLength ? AcGePlane(v[9], v[0], v[1]) : AcGePlane(v[1], v[10], v[9]), // right
+        noBaseWidth ? AcGePlane(v[6], v[9], v[10]) : AcGePlane(v[9], v[10], v[7]), // back
+        noBaseLength ? AcGePlane(v[7], v[3], v[6]) : AcGePlane(v[3], v[7], v[4]),  // left
+        AcGePlane(v[0], v[6], v[3]),                                               // top
+        AcGePlane(v[4], v[7], v[1])};                                              // base
+    for (const AcGePlane& cut : cuts) {
+        AcDb3dSolid* otherHalf = nullptr;
+        solid->getSlice(cut, false, otherHalf);
+    }
+    if (solid->isNull() || solid->transformBy(toWorldAxes.inverse()) != Acad::eOk) {
+        delete solid;
+        return nullptr;
+    }
+    return solid;
+}
+
+AcDb3dSolid* Ov_Box::asAcDb3dSolid(int) const {
+    return asAcDb3dSolid();
+}
+
+AcDb3dSolid* Ov_Box::asAcDb3dSolid(int, const AcDbObjectId&) const {
+    return asAcDb3dSolid();
+}
+
+void Ov_Box::asAcDb3dSolid(const AcGeVector3d& viewDirection, AcArray<void*>& entities) const {
+    entities.append(asAcDb3dSolid());
+    getAcDbCenterlineForHide(viewDirection, entities);
+}

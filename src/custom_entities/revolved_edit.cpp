@@ -1,0 +1,142 @@
+/* revolved_edit.cpp - Ov_Revolved's editing: grips and snaps at the curves' defining points,
+ * transformation, explosion by the module's draw mode, and the copy as polygon meshes. */
+#include <new>
+
+#include "cust_meshes.h"
+#include "db_database.h"
+#include "db_line.h"
+#include "ov_cust_settings.h"
+#include "ov_profilecurves.h"
+#include "ov_revolved.h"
+#include "revolved_shell.h"
+
+namespace {
+
+/* Appends the curve's defining points: a polyline's vertices; the centre, start and end of an
+ * arc or ellipse; a segment's two ends. */
+void appendCurvePoints(const AcGeCurve3d* curve, AcGePoint3dArray& points) {
+    switch (getCurveTypeCode(curve)) {
+    case '1': {
+        const auto* polyline = static_cast<const AcGePolyline3d*>(curve);
+        for (int i = 0; i < polyline->numControlPoints(); ++i)
+            points.append(polyline->controlPointAt(i));
+        break;
+    }
+    case '3': {
+        const auto* arc = static_cast<const AcGeCircArc3d*>(curve);
+        points.append(arc->center());
+        points.append(arc->startPoint());
+        points.append(arc->endPoint());
+        break;
+    }
+    case '4': {
+        const auto* ellipse = static_cast<const AcGeEllipArc3d*>(curve);
+        points.append(ellipse->center());
+        points.append(ellipse->startPoint());
+        points.append(ellipse->endPoint());
+        break;
+    }
+    case '5': {
+        const auto* segment = static_cast<const AcGeLineSeg3d*>(curve);
+        points.append(segment->startPoint());
+        points.append(segment->endPoint());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+Acad::ErrorStatus Ov_Revolved::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
+                                             AcDbIntArray&) const {
+    assertReadEnabled();
+    for (int i = 0; i < mCurves.length(); ++i)
+        appendCurvePoints(mCurves[i], points);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Revolved::getOsnapPoints(AcDb::OsnapMode, Adesk::GsMarker, const AcGePoint3d&,
+                                              const AcGePoint3d&, const AcGeMatrix3d&,
+                                              AcGePoint3dArray& snapPoints, AcDbIntArray&) const {
+    assertReadEnabled();
+    for (int i = 0; i < mCurves.length(); ++i)
+        appendCurvePoints(mCurves[i], snapPoints);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Revolved::moveGripPointsAt(const AcDbIntArray&, const AcGeVector3d&) {
+    assertWriteEnabled();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Revolved::transformBy(const AcGeMatrix3d& transform) {
+    assertWriteEnabled();
+    for (int i = 0; i < mCurves.length(); ++i) {
+        if (mCurves[i] != nullptr)
+            mCurves[i]->transformBy(transform);
+    }
+    mAxis.transformBy(transform);
+    xDataTransformBy(transform);
+    return Acad::eOk;
+}
+
+AcDbPolygonMesh* Ov_Revolved::newCurveMesh(int index, AcGePoint3dArray& vertices) const {
+    int columns = 0;
+    const int rows = meshRingCount() + 1;
+    if (!meshRings(nullptr, index, vertices, columns) || rows > 32767 || columns > 32767)
+        return nullptr;
+    auto* mesh = new (std::nothrow) AcDbPolygonMesh;
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->setPolyMeshType(AcDb::kSimpleMesh);
+    mesh->setMSize(static_cast<Adesk::Int16>(rows));
+    mesh->setNSize(static_cast<Adesk::Int16>(columns));
+    mesh->makeMOpen();
+    mesh->makeNOpen();
+    return mesh;
+}
+
+int Ov_Revolved::copyAsMesh() {
+    assertReadEnabled();
+    int added = 1;
+    for (int i = 0; i < mCurves.length(); ++i) {
+        AcGePoint3dArray vertices;
+        AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
+        AcDbObjectId id;
+        added = mesh != nullptr ? ov_Cust_appendPolygonMesh(id, mesh, vertices) : 0;
+        if (id.isNull())
+            delete mesh; // not taken by the drawing
+    }
+    return added;
+}
+
+Acad::ErrorStatus Ov_Revolved::explode(AcDbVoidPtrArray& entities) const {
+    assertReadEnabled();
+    const int word = ov_CustomDrawMode_get();
+    if ((word & 0x1) != 0) {
+        if (auto* axis = new (std::nothrow) AcDbLine(mAxis.startPoint(), mAxis.endPoint()))
+            entities.append(axis);
+    }
+    if ((word & 0x2) != 0) {
+        curveToEntities(entities, mCurves);
+    } else if ((word & 0x10) != 0) {
+        // Mesh mode adds the meshes to model space at once and hands back nothing for them.
+        const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+        for (int i = 0; i < mCurves.length(); ++i) {
+            AcGePoint3dArray vertices;
+            AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
+            if (mesh == nullptr)
+                continue;
+            mesh->setPropertiesFrom(this, true);
+            if (database != nullptr)
+                mesh->setLayer(database->clayer(), true);
+            AcDbObjectId id;
+            ov_Cust_appendPolygonMesh(id, mesh, vertices);
+            if (id.isNull())
+                delete mesh;
+        }
+    }
+    return Acad::eOk;
+}
