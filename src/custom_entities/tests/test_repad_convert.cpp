@@ -335,6 +335,14 @@ TEST_F(RePadConvertTest, SolidHoldsThePlateAndNotTheHoleOrTheShell) {
     EXPECT_FALSE(holds(*plain, AcGePoint3d(140, 150, std::sqrt(510.0 * 510.0 - 140.0 * 140.0))));
     EXPECT_NEAR(volumeOf(plain.release()), plainVolume(), 0.005 * plainVolume());
 
+    // An outline wider round the shell than along it still clips the plate.
+    std::unique_ptr<AcDb3dSolid> wide(Ov_RePad(AcGePoint3d(), AcGeVector3d(0, 0, 600), 500.0, 50.0,
+                                               AcGeVector3d(0, 100, 0), 150.0, 20.0, 16, 0)
+                                          .asAcDb3dSolid());
+    ASSERT_NE(wide, nullptr);
+    EXPECT_TRUE(holds(*wide, AcGePoint3d(140, 0, std::sqrt(510.0 * 510.0 - 140.0 * 140.0))));
+    EXPECT_FALSE(holds(*wide, AcGePoint3d(0, 120, 510)));
+
     // The saddle keeps the plate under its collar closed and has the collar's bore above.
     std::unique_ptr<AcDb3dSolid> saddle(pad(0x2).asAcDb3dSolid());
     ASSERT_NE(saddle, nullptr);

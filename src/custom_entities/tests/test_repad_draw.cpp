@@ -16,6 +16,7 @@ namespace {
 class RePadProbe : public Ov_RePad {
 public:
     using Ov_RePad::Ov_RePad;
+    using Ov_RePad::viewportDrawMesh;
     using Ov_RePad::viewportDrawWireFrame;
 };
 
@@ -97,6 +98,35 @@ TEST_F(RePadDrawTest, DrawsWhatTheModeRegenerationAndShadeModeAsk) {
     ov_CustomDrawMode_set(0x3);
     EXPECT_EQ(kinds(drawPad(broken, kAcGiStandardDisplay)), "C");
     EXPECT_EQ(kinds(drawPad(broken, kAcGiHideOrShadeCommand)), "C");
+}
+
+/* The world drawing leaves everything to the viewport drawing: false, unless the
+ * regeneration was stopped. */
+TEST_F(RePadDrawTest, WorldDrawLeavesTheDrawingToTheViewport) {
+    RePadProbe drawn = pad();
+    ovgi::DisplayList list;
+    ovgi::Recorder recorder(list, settings);
+    EXPECT_FALSE(drawn.worldDraw(&recorder.worldDraw()));
+    EXPECT_TRUE(list.primitives.empty());
+    recorder.setRegenAbort(true);
+    EXPECT_TRUE(drawn.worldDraw(&recorder.worldDraw()));
+}
+
+/* The mesh of nDensity steps shows silhouette edges in a hide regeneration only. */
+TEST_F(RePadDrawTest, DensityMeshHasSilhouetteEdgesInHide) {
+    for (AcGiRegenType regen : {kAcGiStandardDisplay, kAcGiHideOrShadeCommand}) {
+        RePadProbe drawn = pad(0x2);
+        ovgi::DisplayList list;
+        settings.regenType = regen;
+        ovgi::Recorder recorder(list, settings);
+        drawn.viewportDrawMesh(recorder.viewportDraw());
+        ASSERT_EQ(list.primitives.size(), 1u);
+        EXPECT_EQ(list.primitives[0].rows, 6u);
+        EXPECT_EQ(list.primitives[0].columns, 17u);
+        EXPECT_EQ(list.primitives[0].edgeVisibility, regen == kAcGiHideOrShadeCommand
+                                                         ? std::vector<Adesk::UInt8>(181, 2)
+                                                         : std::vector<Adesk::UInt8>());
+    }
 }
 
 TEST_F(RePadDrawTest, MeshOfTheModuleDensityHasAnEdgeByteForEveryEdge) {
