@@ -16,8 +16,8 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
-/* Face records number their vertices in 16 bits. */
-const int kMostFaceVertices = 32767;
+/* Mesh sizes and face records count in 16 bits. */
+const int kMost16Bit = 32767;
 
 /* A new solid frustum along z of the height and radii (base radius, top radius), centred on
  * (0, 0, lift) and turned a quarter turn about x when along y; null when the modeller fails. */
@@ -77,8 +77,7 @@ int Ov_RePad::copyAsMesh() {
     if (mesh == nullptr)
         return 0;
     if (mesh->setMSize(static_cast<Adesk::Int16>(getMeshRingCount())) != Acad::eOk ||
-        columns > kMostFaceVertices ||
-        mesh->setNSize(static_cast<Adesk::Int16>(columns)) != Acad::eOk) {
+        columns > kMost16Bit || mesh->setNSize(static_cast<Adesk::Int16>(columns)) != Acad::eOk) {
         delete mesh;
         return 0;
     }
@@ -96,7 +95,7 @@ int Ov_RePad::copyAsPolyFaceMesh(int n) {
     if (n % 2 != 0)
         ++n;
     AcGePoint3dArray points;
-    if (!getShellData(n, nullptr, &points) || points.length() > kMostFaceVertices)
+    if (!getShellData(n, nullptr, &points) || points.length() > kMost16Bit)
         return 0;
     std::unique_ptr<AcDbPolyFaceMesh> mesh(new (std::nothrow) AcDbPolyFaceMesh);
     if (mesh == nullptr || ov_Cust_appendPolyFaceVertices(points, mesh.get()) != Acad::eOk)
@@ -126,7 +125,7 @@ int Ov_RePad::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) {
     assertReadEnabled();
     AcArray<Adesk::Int32> faceList;
     AcGePoint3dArray points;
-    if (!getShellData(n, &faceList, &points) || points.length() > kMostFaceVertices)
+    if (!getShellData(n, &faceList, &points) || points.length() > kMost16Bit)
         return 0;
     const AcDbObjectId id =
         ov_Cust_makePolyFaceMesh(points, getRowCount() * n * 2, faceList, nullptr);

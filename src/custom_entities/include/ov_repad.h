@@ -249,6 +249,9 @@ class OV_CUSTDB_API Ov_RePad : public AcDbEntity {
     AcDb3dSolid* asAcDb3dSolid(int, const AcDbObjectId&) const { return asAcDb3dSolid(); }
     /* Appends the solid (when there is one); the pad has no hidden-line centre line. */
     void asAcDb3dSolid(const AcGeVector3d& viewDir, AcArray<void*>& entities) const;
+    /* The pad has no centre line for hidden-line output: nothing is appended. */
+    void getAcDbCenterlineForHide(const AcGeVector3d&, AcArray<void*>&) const {}
+    void getAcDbCenterlineForHide(int, const AcGeVector3d&, AcArray<void*>&) const {}
     /* Every ring as a spline-fit 3D polyline projected onto the current view plane, and for
      * the draw-mode centre-line bit the projected centre line, appended to model space. 1, or
      * 0 for a pad without geometry. */
