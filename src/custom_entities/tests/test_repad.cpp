@@ -173,6 +173,42 @@ TEST_F(RePadTest, FilesEveryFieldInBothFilersAsStored) {
                              {_T("OV_REPAD:Ov_RePad:280,10,11,40,41,12,42,43,170,171")});
 }
 
+/* A pad in model space survives a saved drawing, binary and DXF. */
+TEST_F(RePadTest, DrawingFilesReopenThePad) {
+    auto* saved = new Ov_RePad(pad(0x1));
+    saved->setDatabaseDefaults(db);
+    saved->setNDensity(24);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(space->appendAcDbEntity(saved), Acad::eOk);
+    space->close();
+    saved->close();
+    ASSERT_EQ(db->saveAs(_T("pads.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("pads.dxf")), Acad::eOk);
+    for (bool binary : {true, false}) {
+        AcDbDatabase reopened(false);
+        ASSERT_EQ(binary ? reopened.readDwgFile(_T("pads.dwg")) : reopened.dxfIn(_T("pads.dxf")),
+                  Acad::eOk);
+        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        const AcDbObjectIdArray ids = space->entityIds();
+        space->close();
+        ASSERT_EQ(ids.length(), 1);
+        Ov_RePad* read = nullptr;
+        ASSERT_EQ(acdbOpenObject(read, ids[0], AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(read->center(), AcGePoint3d(0, 0, 0));
+        EXPECT_EQ(read->normal(), AcGeVector3d(0, 0, 600));
+        EXPECT_EQ(read->axialVec(), AcGeVector3d(0, 200, 0));
+        EXPECT_EQ(read->radius(), kR);
+        EXPECT_EQ(read->holeRadius(), kHole);
+        EXPECT_EQ(read->radialLen(), kLength);
+        EXPECT_EQ(read->thickness(), kThick);
+        EXPECT_EQ(read->nDensity(), 24);
+        EXPECT_EQ(read->isOlet(), 1);
+        EXPECT_EQ(read->version(), 48);
+        read->close();
+    }
+}
+
 std::string gPrinted;
 void capturePrinted(const TCHAR* text) {
     gPrinted += ov::os::toDisk(text);
