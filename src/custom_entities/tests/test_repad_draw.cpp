@@ -228,7 +228,17 @@ TEST_F(RePadDrawTest, DenseViewDependentShellKeepsItsIndices) {
     const ovgi::Primitive& shell = list.primitives[0];
     ASSERT_EQ(shell.points.size(), 5u * 20001u);
     ASSERT_EQ(shell.faceList.size(), 4u * 2u * 4u * 20000u);
-    EXPECT_EQ(shell.edgeVisibility.size(), 3u * 2u * 4u * 20000u);
+    ASSERT_EQ(shell.edgeVisibility.size(), 3u * 2u * 4u * 20000u);
+    // Ring edges always show; the others only where the facing turns.
+    size_t turns = 0;
+    for (size_t i = 0; i < shell.edgeVisibility.size(); ++i) {
+        if (i % 6 == 0 || i % 6 == 5)
+            ASSERT_EQ(shell.edgeVisibility[i], 1) << i;
+        else
+            turns += shell.edgeVisibility[i];
+    }
+    EXPECT_GT(turns, 0u);
+    EXPECT_LT(turns, shell.edgeVisibility.size() / 6);
     Adesk::Int32 highest = 0;
     for (size_t k = 0; k < shell.faceList.size(); k += 4) {
         for (int i = 1; i <= 3; ++i) {
