@@ -48,3 +48,24 @@ const TCHAR* ov_Cust_getByLayerLineTypeName();
 /* A point or vector of three reals (the Lisp-style triples the factories take). */
 AcGePoint3d ov_Cust_asPoint3d(double x, double y, double z);
 AcGeVector3d ov_Cust_asVector3d(double x, double y, double z);
+
+/* The world draw of the classes that draw everything in their viewport drawing: asserts read
+ * on the entity, lets the host draw the entity part, and answers whether the regeneration was
+ * aborted (false sends the host on to the entity's viewportDraw). */
+bool ov_Cust_worldDrawForViewport(AcDbEntity* entity, AcGiWorldDraw* mode);
+
+class AcDbDatabase;
+
+/* Switches the working drawing's silhouette display (DISPSILH) on for the guard's lifetime
+ * and then puts back the value it found; without a working drawing it does nothing. */
+class OvCustSilhouettesOn {
+public:
+    OvCustSilhouettesOn();
+    ~OvCustSilhouettesOn();
+    OvCustSilhouettesOn(const OvCustSilhouettesOn&) = delete;
+    OvCustSilhouettesOn& operator=(const OvCustSilhouettesOn&) = delete;
+
+private:
+    AcDbDatabase* mDatabase;
+    bool mWas = false;
+};

@@ -32,27 +32,6 @@ void addFace(AcArray<Adesk::Int32>& faces, int first, int second, int third) {
     faces.append(third);
 }
 
-/* Sets the working drawing's silhouette display on for its lifetime, then puts it back. */
-class SilhouettesOn {
-public:
-    SilhouettesOn() : mDatabase(acdbHostApplicationServices()->workingDatabase()) {
-        if (mDatabase != nullptr) {
-            mWas = mDatabase->dispSilh();
-            mDatabase->setDispSilh(true);
-        }
-    }
-    ~SilhouettesOn() {
-        if (mDatabase != nullptr)
-            mDatabase->setDispSilh(mWas);
-    }
-    SilhouettesOn(const SilhouettesOn&) = delete;
-    SilhouettesOn& operator=(const SilhouettesOn&) = delete;
-
-private:
-    AcDbDatabase* mDatabase;
-    bool mWas = false;
-};
-
 } // namespace
 
 int Ov_Sq2Rd::segmentCount(int requested) {
@@ -181,7 +160,7 @@ void Ov_Sq2Rd::drawShell(AcRxObject* object) {
         edges[i] = kAcGiVisible;
     AcGiEdgeData edgeData;
     edgeData.setVisibility(edges.data());
-    SilhouettesOn silhouettes;
+    OvCustSilhouettesOn silhouettes;
     geometry.shell(vertices.length(), vertices.asArrayPtr(), faces.length(), faces.asArrayPtr(),
                    &edgeData);
     if (viewportDraw != nullptr)
@@ -311,7 +290,7 @@ void Ov_Sq2Rd::viewportDraw(AcGiViewportDraw* mode) {
         }
         break;
     case kAcGiHideOrShadeCommand: {
-        SilhouettesOn silhouettes;
+        OvCustSilhouettesOn silhouettes;
         viewportDrawShell(mode, kAcGiSilhouette);
         break;
     }

@@ -10,6 +10,7 @@
 #include "entity_test_util.h"
 #include "ov_arc.h"
 #include "ov_cust_settings.h"
+#include "ov_arc.h"
 #include "ov_duct.h"
 #include "ov_line.h"
 #include "ov_sq2rd.h"
