@@ -13,6 +13,7 @@
 
 #include "ap_host.h"
 #include "ed_host.h"
+#include "gs_view.h"
 #include "os_answer.h"
 #include "ovhost.h"
 #include "rx_host.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         return fail(_T("cannot write the transcript ") + options.transcript);
 
     ovrx_setPrinter(ovhost::print);
+    ovgs_exportGetGsView(true); // a full CAD host: applications find the windows' views
     ovhost::addDrawingCommands();
     ovhost::addFileCommands();
     ovhost::addPlotCommand();

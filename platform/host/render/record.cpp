@@ -2,6 +2,8 @@
  * through the recording drawing context, for a viewport looking along the plot's view. */
 #include "render_internal.h"
 
+#include "gs_view.h"
+
 namespace ovrender {
 
 PlotStatus recordModelSpace(AcDbDatabase* database, const PlotView& view, ovgi::DisplayList& list) {
@@ -14,12 +16,18 @@ PlotStatus recordModelSpace(AcDbDatabase* database, const PlotView& view, ovgi::
     const AcDbObjectIdArray ids = modelSpace->entityIds();
     modelSpace->close();
 
-    /* The viewport's eye system is the plot's view plane: its up axis is the plane's. */
+    /* The viewport's eye system is the plot's view plane: its up axis is the plane's. A
+     * shaded plot is a standard regeneration of a window whose graphics view shows shaded,
+     * as a shaded viewport of the host is; the window's view is put back afterwards. */
     ovgi::DrawSettings settings;
-    settings.regenType = view.shaded ? kAcGiShadedDisplay : kAcGiStandardDisplay;
+    settings.regenType = kAcGiStandardDisplay;
     settings.view.target = AcGePoint3d::kOrigin;
     settings.view.camera = AcGePoint3d::kOrigin + plane.toViewer();
     settings.view.up = plane.up();
+    AcGsView* window = acgsGetGsView(settings.view.windowId, true);
+    const AcGsView saved = *window;
+    window->setMode(view.shaded ? AcGsView::kGouraudShaded : AcGsView::k2DOptimized);
+    window->setView(settings.view.camera, settings.view.target);
     ovgi::Recorder recorder(list, settings);
     for (int i = 0; i < ids.length(); ++i) {
         AcDbEntity* entity = nullptr;
@@ -28,6 +36,7 @@ PlotStatus recordModelSpace(AcDbDatabase* database, const PlotView& view, ovgi::
         recorder.draw(entity->drawable());
         entity->close();
     }
+    *window = saved;
     return PlotStatus::kOk;
 }
 
