@@ -7,6 +7,7 @@
 #include "ov_arc.h"
 #include "ov_bolt.h"
 #include "ov_circle.h"
+#include "ov_dome.h"
 #include "ov_duct.h"
 #include "ov_line.h"
 #include "ov_portcircle.h"
@@ -15,6 +16,7 @@
 
 const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
     static const std::vector<CustEntityClass> classes = {
+        {&Ov_Dome::rxInit, &Ov_Dome::desc, true},
         {&Ov_Duct::rxInit, &Ov_Duct::desc, true},
         {&Ov_Sq2Rd::rxInit, &Ov_Sq2Rd::desc, true},
         {&Ov_Line::rxInit, &Ov_Line::desc, false},
@@ -29,8 +31,8 @@ const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
 
 const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
     static const std::vector<AcRxClass* (*)()> classes = {
-        &Ov_Duct::desc, &Ov_Sq2Rd::desc, &Ov_Arc::desc,  &Ov_Circle::desc,
-        &Ov_Line::desc, &Ov_Ucs::desc,   &Ov_Bolt::desc, &Ov_PortCircle::desc};
+        &Ov_Dome::desc, &Ov_Duct::desc, &Ov_Sq2Rd::desc, &Ov_Arc::desc,       &Ov_Circle::desc,
+        &Ov_Line::desc, &Ov_Ucs::desc,  &Ov_Bolt::desc,  &Ov_PortCircle::desc};
     return classes;
 }
 

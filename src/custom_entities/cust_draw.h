@@ -12,6 +12,11 @@
  * verdict: true draw, false draw nothing (the drawing ends there). */
 bool ov_Cust_prepareEntityDraw(AcGiViewportDraw* draw, const AcDbEntity* entity);
 
+/* The world drawing of the entity classes that draw in their viewport drawing alone: asserts
+ * read, lets the host draw the entity part, and answers whether the regeneration was aborted;
+ * false makes the host go on to the viewport drawing. */
+bool ov_Cust_worldDrawForViewport(const AcDbEntity* entity, AcGiWorldDraw* draw);
+
 /* True when the host's command names (CMDNAMES) are exactly one of the architectural
  * section commands (case-sensitive); false when the variable cannot be read, also without
  * the user-interface module. The entities then draw their section variant. */

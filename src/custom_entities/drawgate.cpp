@@ -1,5 +1,6 @@
-/* drawgate.cpp - the drawing gate every entity's viewport drawing passes first, the
- * section-command test, the traits' colour and the factories' coordinate conversions. */
+/* drawgate.cpp - the drawing gate every entity's viewport drawing passes first, the world
+ * drawing of the classes that draw in their viewports, the section-command test, the traits'
+ * colour and the factories' coordinate conversions. */
 #include <cstdlib>
 
 #include "cust_custui.h"
@@ -24,6 +25,12 @@ const TCHAR* const kSectionCommands[] = {
 bool ov_Cust_prepareEntityDraw(AcGiViewportDraw* draw, const AcDbEntity* entity) {
     draw->subEntityTraits().setColor(entity->colorIndex());
     return ov_Cust_highlightFilter(draw, entity);
+}
+
+bool ov_Cust_worldDrawForViewport(const AcDbEntity* entity, AcGiWorldDraw* draw) {
+    entity->assertReadEnabled();
+    const_cast<AcDbEntity*>(entity)->AcDbEntity::worldDraw(draw);
+    return draw->regenAbort();
 }
 
 bool ov_Cust_isSectionCommandActive() {

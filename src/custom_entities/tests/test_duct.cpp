@@ -1,5 +1,6 @@
 /* Tests of the rectangular duct's record, filing, listing, corner points, drawing by draw
  * mode, and its grips, snaps, stretching, transformation and extents. */
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,7 +9,9 @@
 #include "cust_test_util.h"
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
+#include "ov_arc.h"
 #include "ov_duct.h"
+#include "ov_line.h"
 #include "rx_host.h"
 
 namespace {
@@ -107,10 +110,17 @@ TEST_F(DuctTest, RegisteredBeforeTheSimpleEntitiesWithAssociativeDimensions) {
     EXPECT_STREQ(Ov_Duct::desc()->dxfName(), _T("OV_DUCT"));
     EXPECT_STREQ(Ov_Duct::desc()->myParent()->name(), _T("AcDbEntity"));
     const auto& classes = ov_Cust_entityClasses();
-    ASSERT_FALSE(classes.empty());
-    EXPECT_EQ(classes.front().desc, &Ov_Duct::desc); // ahead of the line, the first of them
-    EXPECT_TRUE(classes.front().dimensionAssociative);
-    EXPECT_EQ(ov_Cust_classesToUnregister().front(), &Ov_Duct::desc); // ahead of the arc
+    auto registered = [&classes](AcRxClass* (*desc)()) {
+        return std::find_if(classes.begin(), classes.end(),
+                            [desc](const CustEntityClass& c) { return c.desc == desc; });
+    };
+    const auto duct = registered(&Ov_Duct::desc);
+    ASSERT_NE(duct, classes.end());
+    EXPECT_LT(duct, registered(&Ov_Line::desc)); // ahead of the line, the first of them
+    EXPECT_TRUE(duct->dimensionAssociative);
+    const auto& removed = ov_Cust_classesToUnregister();
+    EXPECT_LT(std::find(removed.begin(), removed.end(), &Ov_Duct::desc),
+              std::find(removed.begin(), removed.end(), &Ov_Arc::desc)); // ahead of the arc
 }
 
 TEST_F(DuctTest, FilesEveryFieldInBothFilersAndRefusesCutOrCorruptRecords) {
