@@ -14,11 +14,13 @@ namespace {
 /* Opens the protected drawing members to the tests. */
 class DomeProbe : public Ov_Dome {
 public:
+    using Ov_Dome::drawNonSilhItems;
     using Ov_Dome::drawShell;
     using Ov_Dome::Ov_Dome;
     using Ov_Dome::viewportDrawNonSilhItems;
     using Ov_Dome::viewportDrawShell;
     using Ov_Dome::viewportDrawWireFrame;
+    using Ov_Dome::worldDrawNonSilhItems;
 };
 
 class DomeDrawTest : public CustDrawTest {
@@ -329,10 +331,23 @@ TEST_F(DomeDrawTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     }
 }
 
-TEST_F(DomeDrawTest, WireFrameMarksEveryPrimitive) {
+TEST_F(DomeDrawTest, OtherFormsOfTheWireFrame) {
     DomeProbe dome = sample(2);
     EXPECT_EQ(outline(drawnBy([&dome](AcGiViewportDraw* d) { dome.viewportDrawWireFrame(d); })),
               "C3 A3 A3 A3 A3 A3 A3 A3 A3");
+    ovgi::DisplayList world;
+    {
+        ovgi::Recorder recorder(world, settings);
+        dome.worldDrawNonSilhItems(&recorder.worldDraw());
+    }
+    EXPECT_EQ(outline(world), "C3 A3 A3 A3 A3 A3 A3 A3 A3");
+
+    /* Two profiles half a turn apart: their planes face opposite ways. */
+    DomeProbe hemisphere = sample(0);
+    const ovgi::DisplayList two =
+        drawnBy([&hemisphere](AcGiViewportDraw* d) { hemisphere.drawNonSilhItems(d, false); });
+    ASSERT_EQ(outline(two), "A0 A0");
+    EXPECT_POINT_NEAR(two.primitives[0].normal + two.primitives[1].normal, 0, 0, 0);
 }
 
 } // namespace
