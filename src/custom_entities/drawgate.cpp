@@ -1,5 +1,6 @@
-/* drawgate.cpp - the drawing gate every entity's viewport drawing passes first, the
- * section-command test, the traits' colour and the factories' coordinate conversions. */
+/* drawgate.cpp - the drawing gate every entity's viewport drawing passes first, the world
+ * drawing of the classes that draw in their viewports, the section-command test, the traits'
+ * colour and the factories' coordinate conversions. */
 #include <cstdlib>
 
 #include "cust_custui.h"
