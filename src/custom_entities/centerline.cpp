@@ -6,28 +6,34 @@
 #include "cust_settings.h"
 #include "db_database.h"
 
+OvCustCenterLineTraits::OvCustCenterLineTraits(AcGiCommonDraw* draw, const AcDbObjectId* entityId)
+    : mTraits(draw->subEntityTraits()), mColor(mTraits.trueColor()),
+      mLinetype(mTraits.lineTypeId()) {
+    short colorIndex = ov_Cust_getCenterLineColorIndex();
+    if (colorIndex >= 1 && colorIndex <= 255)
+        mTraits.setColor(static_cast<Adesk::UInt16>(colorIndex));
+    if (entityId != nullptr)
+        ov_Cust_setDimmedColor(*entityId, draw, static_cast<short>(mTraits.color()));
+    AcDbObjectId linetype = ov_Cust_getLinetypeId(ov_Cust_getCenterLineType());
+    if (!linetype.isNull())
+        mTraits.setLineType(linetype);
+    mTraits.setSelectionMarker(1);
+}
+
+OvCustCenterLineTraits::~OvCustCenterLineTraits() {
+    mTraits.setLineType(mLinetype);
+    mTraits.setTrueColor(mColor);
+}
+
 namespace {
 
 /* Draws the centre line; dims it first for an entity outside the highlight set when an id
  * is given. */
 void drawLine(const AcDbObjectId* entityId, AcGiCommonDraw* draw, const AcGePoint3d& start,
               const AcGePoint3d& end) {
-    AcGiSubEntityTraits& traits = draw->subEntityTraits();
-    AcCmEntityColor oldColor = traits.trueColor();
-    short colorIndex = ov_Cust_getCenterLineColorIndex();
-    if (colorIndex >= 1 && colorIndex <= 255)
-        traits.setColor(static_cast<Adesk::UInt16>(colorIndex));
-    if (entityId != nullptr)
-        ov_Cust_setDimmedColor(*entityId, draw, static_cast<short>(traits.color()));
-    AcDbObjectId oldLinetype = traits.lineTypeId();
-    AcDbObjectId linetype = ov_Cust_getLinetypeId(ov_Cust_getCenterLineType());
-    if (!linetype.isNull())
-        traits.setLineType(linetype);
-    traits.setSelectionMarker(1);
+    const OvCustCenterLineTraits style(draw, entityId);
     AcGePoint3d points[2] = {start, end};
     draw->rawGeometry()->polyline(2, points);
-    traits.setLineType(oldLinetype);
-    traits.setTrueColor(oldColor);
 }
 
 } // namespace

@@ -35,3 +35,21 @@ AcDbLine* ov_Cust_newCenterLineFromSegment(const AcGePoint3dArray& points);
 void ov_Cust_drawCenterLine(AcGiCommonDraw* draw, const AcGePoint3d& start, const AcGePoint3d& end);
 void ov_Cust_drawEntityCenterLine(AcDbObjectId entityId, AcGiCommonDraw* draw,
                                   const AcGePoint3d& start, const AcGePoint3d& end);
+
+/* The centre-line style on the drawing's traits for the guard's lifetime: selection marker 1,
+ * the centre-line colour (a palette colour 1 to 255; by block or by layer keep the traits'
+ * colour), dimmed in highlight mode for an entity outside the highlight set when its id is
+ * given, and the centre-line linetype when the working database has it. The traits' colour
+ * and linetype are put back at the end. */
+class OvCustCenterLineTraits {
+public:
+    OvCustCenterLineTraits(AcGiCommonDraw* draw, const AcDbObjectId* entityId);
+    ~OvCustCenterLineTraits();
+    OvCustCenterLineTraits(const OvCustCenterLineTraits&) = delete;
+    OvCustCenterLineTraits& operator=(const OvCustCenterLineTraits&) = delete;
+
+private:
+    AcGiSubEntityTraits& mTraits;
+    AcCmEntityColor mColor;
+    AcDbObjectId mLinetype;
+};

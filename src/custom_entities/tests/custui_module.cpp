@@ -48,6 +48,11 @@ TEST_EXPORT void ovtestCustUi_setViewDirMissing(int missing) {
     viewDirectionMissing = missing != 0;
 }
 
+/* The current view direction VIEWDIR gives. */
+TEST_EXPORT void ovtestCustUi_setViewDir(double x, double y, double z) {
+    viewDirection = AcGeVector3d(x, y, z);
+}
+
 /* The command names CMDNAMES reads (null: the variable cannot be read). */
 TEST_EXPORT void ovtestCustUi_setCommandNames(const TCHAR* names) {
     if (names == nullptr)

@@ -117,6 +117,7 @@ TEST_F(DbTest, EntityProtocolDefaults) {
     AcDbEntity* copy = &entity;
     int numPaths = 5;
     AcDbFullSubentPath* paths = nullptr;
+    AcArray<Adesk::GsMarker> markers;
     const struct {
         Acad::ErrorStatus status;
         Acad::ErrorStatus expected;
@@ -136,6 +137,7 @@ TEST_F(DbTest, EntityProtocolDefaults) {
         {entity.getSubentPathsAtGsMarker(AcDb::kEdgeSubentType, 1, AcGePoint3d(), identity,
                                          numPaths, paths),
          Acad::eNotApplicable},
+        {entity.getGsMarkersAtSubentPath(AcDbFullSubentPath(), markers), Acad::eNotApplicable},
         {entity.highlight(), Acad::eOk},
         {entity.unhighlight(), Acad::eOk},
     };
@@ -147,6 +149,7 @@ TEST_F(DbTest, EntityProtocolDefaults) {
     EXPECT_EQ(entity.subentPtr(AcDbFullSubentPath()), nullptr);
     EXPECT_TRUE(entity.worldDraw(nullptr));
     EXPECT_TRUE(extents.isEmpty());
+    EXPECT_TRUE(markers.isEmpty());
 }
 
 TEST(Extents, GrowAndTransform) {
