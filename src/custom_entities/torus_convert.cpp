@@ -18,8 +18,10 @@
 
 namespace {
 
-/* Tube radii this far apart or more make a reducing elbow, which has no solid. */
-const double kTaperTolerance = 0.0001;
+/* Tube radii this far apart or more make a reducing elbow, which has no solid. The slack
+ * keeps radii written as 10 and 10.0001 on the reducing side, whose difference comes out a
+ * rounding error below the tolerance. */
+const double kTaperTolerance = 0.0001 - 1e-12;
 
 /* Appends the projection of the curve onto the plane (when it has one) and answers the
  * projection's status. */
