@@ -48,6 +48,12 @@ TEST_EXPORT void ovtestCustUi_setViewDirMissing(int missing) {
     viewDirectionMissing = missing != 0;
 }
 
+/* The view direction of the architectural section being generated (zero: none). */
+AcGeVector3d sectionViewDirection;
+TEST_EXPORT void ovtestCustUi_setSectionViewDir(double x, double y, double z) {
+    sectionViewDirection = AcGeVector3d(x, y, z);
+}
+
 /* The current view direction VIEWDIR gives. */
 TEST_EXPORT void ovtestCustUi_setViewDir(double x, double y, double z) {
     viewDirection = AcGeVector3d(x, y, z);
@@ -94,6 +100,13 @@ int ov_AcCustUtil_getVar(const TCHAR* name, resbuf* result) {
 
 AcGeVector3d* ov_AcCustUtil_getCurrViewDir() {
     return viewDirectionMissing ? nullptr : &viewDirection;
+}
+
+int ov_AcCustUtil_getADTSectionViewDir(AcGeVector3d* direction) {
+    if (sectionViewDirection.isZeroLength())
+        return 0;
+    *direction = sectionViewDirection;
+    return 1;
 }
 
 void ov_AcCustUtil_getViewportDrawModeKey(TCHAR* key, const int* viewport) {

@@ -153,7 +153,7 @@ TEST_F(CustUi, ANullViewDirectionFromTheModuleGivesTheZeroVector) {
 
 TEST_F(CustUi, AddressesAreKeptWhileTheModuleStaysAndForgottenWhenItGoes) {
     CustUiBinding lineType{"ov_AcCustUtil_getCenterLineType"};
-    CustUiBinding missing{"ov_AcCustUtil_getADTSectionViewDir"};
+    CustUiBinding missing{"ov_AcCustUtil_savePrefs"};
     EXPECT_EQ(ov_Cust_bindCustUi(lineType), nullptr);
 
     load();

@@ -64,12 +64,12 @@ TEST_F(SphereTest, RegisteredBeforeTheDuctWithAssociativeDimensions) {
                             [desc](const CustEntityClass& c) { return c.desc == desc; });
     };
     ASSERT_NE(at(&Ov_Sphere::desc), classes.end());
-    EXPECT_EQ(at(&Ov_Sphere::desc) + 1, at(&Ov_Duct::desc));
+    EXPECT_EQ(at(&Ov_Sphere::desc) + 2, at(&Ov_Duct::desc)); // the torus between
     EXPECT_TRUE(at(&Ov_Sphere::desc)->dimensionAssociative);
     const auto& removed = ov_Cust_classesToUnregister();
     const auto sphere = std::find(removed.begin(), removed.end(), &Ov_Sphere::desc);
     ASSERT_NE(sphere, removed.end());
-    EXPECT_EQ(sphere + 1, std::find(removed.begin(), removed.end(), &Ov_Duct::desc));
+    EXPECT_EQ(sphere + 2, std::find(removed.begin(), removed.end(), &Ov_Duct::desc));
 }
 
 TEST_F(SphereTest, FilesEveryFieldInBothFilers) {
