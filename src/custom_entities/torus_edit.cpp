@@ -45,15 +45,15 @@ double draggedTubeRadius(double d, double bendRadius, double otherTubeRadius) {
     return d;
 }
 
-} // namespace
-
 /* The half turn's two quarter bends, as its grips, snaps and centre lines see them. */
-static void quarterBends(const Ov_Torus& torus, Ov_Torus& first, Ov_Torus& second) {
+void quarterBends(const Ov_Torus& torus, Ov_Torus& first, Ov_Torus& second) {
     first.set(torus.centerPoint(), torus.radius(), torus.normal(), torus.startAxis(),
               torus.startAngle(), torus.sweepAngle() / 2.0, 1.0, 1.0);
     second.set(torus.centerPoint(), torus.radius(), torus.normal(), torus.startAxis(),
                torus.startAngle() + kQuarterTurn, torus.sweepAngle() / 2.0, 1.0, 1.0);
 }
+
+} // namespace
 
 int ov_Torus_outerGripCount(double sweep) {
     if (std::fabs(sweep - kFullTurn) < kTurnTolerance)

@@ -94,7 +94,11 @@ bool Ov_Torus::getOuterPoint(AcGePoint3d& corner) const {
     const AcGeVector3d n = unitNormal();
     const AcGeLine3d start(getStartPoint(), n.crossProduct(radialAt(mStartAngle)));
     const AcGeLine3d end(getEndPoint(), n.crossProduct(radialAt(mStartAngle + mSweepAngle)));
-    return start.intersectWith(end, corner);
+    AcGePoint3d meeting;
+    if (!start.intersectWith(end, meeting))
+        return false;
+    corner = meeting;
+    return true;
 }
 
 AcGePoint3d Ov_Torus::getOuterPoint() const {

@@ -229,4 +229,47 @@ TEST_F(TorusDrawTest, SectionDrawingKeepsItsDrawablesBounded) {
     EXPECT_EQ(copy.drawables().length(), 0);
 }
 
+/* Elbows read from a file with densities, sweeps and radii that make no body are drawn in
+ * every regeneration type and shade mode without a grid that runs past its points, and
+ * convert without failing. */
+TEST_F(TorusDrawTest, FileDataThatMakesNoBodyIsDrawnSafely) {
+    const struct {
+        double sweep, rS, rE;
+        int m, n;
+    } cases[] = {{-kPi / 3.0, 2.0, 1.0, 8, 16},       {0.0, 2.0, 2.0, 8, 16},
+                 {kPi / 2.0, 0.0, 0.0, 8, 16},        {kPi / 2.0, 2.0, 1.0, -4, 0},
+                 {kPi / 2.0, 2.0, 1.0, 32767, 32767}, {40.0, 2.0, 1.0, 2, 3}};
+    ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_CENTERLINE);
+    for (const auto& c : cases) {
+        Ov_Torus torus(AcGePoint3d(1, 2, 3), 10.0, AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0),
+                       0.0, c.sweep, c.rS, c.rE, static_cast<Adesk::Int16>(c.m),
+                       static_cast<Adesk::Int16>(c.n), 0x1f, 0);
+        for (int shade = 0; shade <= 7; ++shade) {
+            showInWindow(static_cast<AcGsView::RenderMode>(shade));
+            for (AcGiRegenType regen :
+                 {kAcGiStandardDisplay, kAcGiHideOrShadeCommand, kAcGiRenderCommand}) {
+                const ovgi::DisplayList list = drawFrom(torus, AcGePoint3d(30, -40, 50), regen);
+                for (const ovgi::Primitive& primitive : list.primitives) {
+                    if (primitive.kind == PrimitiveKind::kMesh) {
+                        EXPECT_EQ(primitive.rows * primitive.columns, primitive.points.size());
+                    }
+                    for (size_t i = 0;
+                         primitive.kind == PrimitiveKind::kShell && i < primitive.faceList.size();
+                         i += 4)
+                        EXPECT_LT(static_cast<size_t>(primitive.faceList[i + 3]),
+                                  primitive.points.size());
+                }
+            }
+        }
+        AcArray<AcDbObjectId> ids;
+        torus.asAcDbPolyFaceMesh(16, ids);
+        AcDbVoidPtrArray exploded;
+        EXPECT_EQ(torus.explode(exploded), Acad::eOk);
+        for (int i = 0; i < exploded.length(); ++i)
+            delete static_cast<AcDbEntity*>(exploded[i]);
+        EXPECT_EQ(torus.copyAs2DView(), 1);
+        delete torus.asAcDb3dSolid();
+    }
+}
+
 } // namespace
