@@ -84,41 +84,46 @@ int ov_Torus_centerLineForm(const Ov_Torus& torus, AcArray<AcGePoint3dArray>& li
     return 2;
 }
 
-void Ov_Torus::drawCenterLine(AcGiViewportDraw* mode, bool onHide) const {
+void Ov_Torus::drawCenterLine(AcGiCommonDraw* mode, const AcGeVector3d* toViewer) const {
     const AcDbObjectId id = objectId();
     const OvCustCenterLineTraits style(mode, &id);
-    AcGeVector3d toViewer = ov_Cust_getViewDirection(mode);
-    AcGeMatrix3d worldToModel;
-    mode->rawGeometry()->getWorldToModelTransform(worldToModel);
-    toViewer.transformBy(worldToModel);
     AcArray<AcGePoint3dArray> lists;
     const int form = ov_Torus_centerLineForm(*this, lists);
-    if (form == 1 && onHide) {
+    if (form == 1 && toViewer != nullptr) {
         AcGePoint3dArray points;
         samplePoints(bendCurve(*this), ov_Cust_getCircleSegmentCountForCircle(mode, mRadius),
                      points);
         lists.append(points);
     } else if (form == 1) {
         if (std::fabs(mSweepAngle - kFullTurn) < kTurnTolerance)
-            mode->geometry().circle(mCenter, mRadius, unitNormal());
+            mode->rawGeometry()->circle(mCenter, mRadius, unitNormal());
         else
-            mode->geometry().circularArc(getStartPoint(), getMidPoint(), getEndPoint(),
-                                         kAcGiArcSimple);
+            mode->rawGeometry()->circularArc(getStartPoint(), getMidPoint(), getEndPoint(),
+                                             kAcGiArcSimple);
     }
     for (int i = 0; i < lists.length(); ++i) {
-        if (onHide)
-            adjustPointsForCenterlineHide(toViewer, &lists[i]);
-        mode->geometry().polyline(static_cast<Adesk::UInt32>(lists[i].length()),
-                                  lists[i].asArrayPtr(), nullptr, -1);
+        if (toViewer != nullptr)
+            adjustPointsForCenterlineHide(*toViewer, &lists[i]);
+        mode->rawGeometry()->polyline(static_cast<Adesk::UInt32>(lists[i].length()),
+                                      lists[i].asArrayPtr(), nullptr, -1);
     }
 }
 
 void Ov_Torus::viewportDrawCenterLine(AcGiViewportDraw* mode) const {
-    drawCenterLine(mode, false);
+    drawCenterLine(mode, nullptr);
 }
 
+void Ov_Torus::worldDrawCenterLine(AcGiWorldDraw* mode) const {
+    drawCenterLine(mode, nullptr);
+}
+
+/* The points move toward the camera of the viewport, in model coordinates. */
 void Ov_Torus::viewportDrawCenterLineOnHide(AcGiViewportDraw* mode) const {
-    drawCenterLine(mode, true);
+    AcGeVector3d toViewer = ov_Cust_getViewDirection(mode);
+    AcGeMatrix3d worldToModel;
+    mode->rawGeometry()->getWorldToModelTransform(worldToModel);
+    toViewer.transformBy(worldToModel);
+    drawCenterLine(mode, &toViewer);
 }
 
 /* The torus patch of the bend with the larger tube radius, so that a moved point clears a

@@ -88,6 +88,23 @@ void Ov_Torus::asAcDb3dSolid(const AcGeVector3d&, AcArray<void*>& entities) cons
     entities.append(asAcDb3dSolid());
 }
 
+void Ov_Torus::asACIS(AcDb3dSolid*& solid, const AcGePoint3d& sectionCenter,
+                      const AcGePoint3d& axisPoint, const AcGeVector3d& axisDirection,
+                      double sectionRadius, const AcGeVector3d& referenceVector, double, double,
+                      double angle) const {
+    solid = nullptr;
+    AcDbCircle section(sectionCenter, referenceVector.perpVector(), sectionRadius);
+    AcDbVoidPtrArray curves, regions;
+    curves.append(&section);
+    if (AcDbRegion::createFromCurves(curves, regions) != Acad::eOk || regions.isEmpty())
+        return;
+    solid = new (std::nothrow) AcDb3dSolid;
+    if (solid != nullptr)
+        solid->revolve(static_cast<AcDbRegion*>(regions[0]), axisPoint, axisDirection, angle);
+    for (int i = 0; i < regions.length(); ++i)
+        delete static_cast<AcDbRegion*>(regions[i]);
+}
+
 Acad::ErrorStatus Ov_Torus::copyAs2DView(AcArray<AcDbEntity*>& entities,
                                          const AcGePlane& plane) const {
     assertReadEnabled();

@@ -49,13 +49,6 @@ bool isAlong(const AcGeVector3d& view, const AcGeVector3d& direction) {
     return view.isEqualTo(direction) || view.isEqualTo(-direction);
 }
 
-/* The eye's z axis (toward the viewer) in model coordinates, unit length. */
-AcGeVector3d eyeAxis(AcGiViewportDraw* mode) {
-    AcGeMatrix3d eyeToModel;
-    mode->viewport().getEyeToModelTransform(eyeToModel);
-    return (AcGeVector3d::kZAxis * 1.0).transformBy(eyeToModel).normal();
-}
-
 /* The grid at the densities as one mesh, every edge of the visibility. */
 void drawMesh(const Ov_Torus& torus, AcGiCommonDraw* mode, AcGiVisibility visibility) {
     const int stations = ov_Torus_heldStations(torus.mDensity());
@@ -72,15 +65,21 @@ void drawMesh(const Ov_Torus& torus, AcGiCommonDraw* mode, AcGiVisibility visibi
                               &edgeData);
 }
 
-void drawShell(AcGiCommonDraw* mode, const AcGePoint3dArray& grid,
-               const AcArray<Adesk::Int32>& faces, const AcGiEdgeData* edgeData) {
+} // namespace
+
+AcGeVector3d ov_Torus_eyeAxis(AcGiViewportDraw* mode) {
+    AcGeMatrix3d eyeToModel;
+    mode->viewport().getEyeToModelTransform(eyeToModel);
+    return (AcGeVector3d::kZAxis * 1.0).transformBy(eyeToModel).normal();
+}
+
+void ov_Torus_drawShell(AcGiCommonDraw* mode, const AcGePoint3dArray& grid,
+                        const AcArray<Adesk::Int32>& faces, const AcGiEdgeData* edgeData) {
     mode->subEntityTraits().setSelectionMarker(kBodyMarker);
     mode->rawGeometry()->shell(static_cast<Adesk::UInt32>(grid.length()), grid.asArrayPtr(),
                                static_cast<Adesk::UInt32>(faces.length()), faces.asArrayPtr(),
                                edgeData);
 }
-
-} // namespace
 
 void ov_Torus_shellFaces(int stations, int segments, AcArray<Adesk::Int32>& faces) {
     faces.setLogicalLength(0);
@@ -257,9 +256,25 @@ void Ov_Torus::shellCounts(AcGiCommonDraw* mode, int& stations, int& segments) c
         ov_Torus_evenCount(ov_Cust_getCircleSegmentCount(mode, tube, kAcGiMaxDevForFacet)));
 }
 
+void Ov_Torus::setRingEdges(std::vector<Adesk::UInt8>& edges, int stations, int segments,
+                            AcGiVisibility start, AcGiVisibility end) const {
+    const AcGeVector3d n = unitNormal();
+    const AcGePoint3d p = getStartPoint(), q = getEndPoint();
+    const AcGeVector3d tS = (mCenter - p).crossProduct(n).normal();
+    const AcGeVector3d tE = (q - mCenter).crossProduct(n).normal();
+    const AcGeVector3d w = currentViewDirection();
+    for (int j = 0; j < segments; ++j) {
+        if (!isAlong(w, tS) && mTubeStartRadius != 0.0)
+            edges[6 * j] = static_cast<Adesk::UInt8>(start);
+        if (!isAlong(w, tE) && mTubeEndRadius != 0.0)
+            edges[6 * ((stations - 1) * segments + j) + 5] = static_cast<Adesk::UInt8>(end);
+    }
+}
+
 /* On hide the rings at the ends show as rim edges (hidden by the invisible bits), except when
  * the view looks along the bend at that end. */
-void Ov_Torus::commonDrawShell(AcGiCommonDraw* mode, AcGiVisibility visibility) const {
+void Ov_Torus::commonDrawShell(AcGiCommonDraw* mode, AcGiVisibility visibility,
+                               const AcGiVisibility* rings) const {
     int stations = 0, segments = 0;
     shellCounts(mode, stations, segments);
     if (stations < 1)
@@ -269,33 +284,33 @@ void Ov_Torus::commonDrawShell(AcGiCommonDraw* mode, AcGiVisibility visibility) 
     AcArray<Adesk::Int32> faces;
     ov_Torus_shellFaces(stations, segments, faces);
     std::vector<Adesk::UInt8> edges(6 * stations * segments, static_cast<Adesk::UInt8>(visibility));
-    if (mode->regenType() == kAcGiHideOrShadeCommand) {
-        const AcGeVector3d n = unitNormal();
-        const AcGePoint3d p = getStartPoint(), q = getEndPoint();
-        const AcGeVector3d tS = (mCenter - p).crossProduct(n).normal();
-        const AcGeVector3d tE = (q - mCenter).crossProduct(n).normal();
-        const AcGeVector3d w = currentViewDirection();
-        for (int j = 0; j < segments; ++j) {
-            if (!isAlong(w, tS) && mTubeStartRadius != 0.0)
-                edges[6 * j] = startRimIsInvisible() ? 0 : 1;
-            if (!isAlong(w, tE) && mTubeEndRadius != 0.0)
-                edges[6 * ((stations - 1) * segments + j) + 5] = endRimIsInvisible() ? 0 : 1;
-        }
+    if (rings != nullptr) {
+        setRingEdges(edges, stations, segments, rings[0], rings[1]);
+    } else if (mode->regenType() == kAcGiHideOrShadeCommand) {
+        setRingEdges(edges, stations, segments,
+                     startRimIsInvisible() ? kAcGiInvisible : kAcGiVisible,
+                     endRimIsInvisible() ? kAcGiInvisible : kAcGiVisible);
     }
     AcGiEdgeData edgeData;
     edgeData.setVisibility(edges.data());
-    drawShell(mode, grid, faces, &edgeData);
+    ov_Torus_drawShell(mode, grid, faces, &edgeData);
 }
 
 void Ov_Torus::worldDrawShell(AcGiWorldDraw* mode, AcGiVisibility visibility) const {
-    commonDrawShell(mode, visibility);
+    commonDrawShell(mode, visibility, nullptr);
 }
 
 void Ov_Torus::viewportDrawShell(AcGiViewportDraw* mode, AcGiVisibility visibility) const {
-    commonDrawShell(mode, visibility);
+    commonDrawShell(mode, visibility, nullptr);
 }
 
-void Ov_Torus::viewportDrawNonSilhItems(AcGiViewportDraw* mode) const {
+void Ov_Torus::viewportDrawShell(AcGiViewportDraw* mode, AcGiVisibility shell, AcGiVisibility start,
+                                 AcGiVisibility end) const {
+    const AcGiVisibility rings[2] = {start, end};
+    commonDrawShell(mode, shell, rings);
+}
+
+void Ov_Torus::commonDrawNonSilhItems(AcGiCommonDraw* mode) const {
     const AcGeVector3d n = unitNormal();
     const AcGePoint3d p = getStartPoint(), q = getEndPoint();
     const AcGeVector3d tS = (mCenter - p).crossProduct(n).normal();
@@ -303,12 +318,20 @@ void Ov_Torus::viewportDrawNonSilhItems(AcGiViewportDraw* mode) const {
     const AcGeVector3d w = currentViewDirection();
     if (!startRimIsInvisible() || isAlong(w, tS)) {
         mode->subEntityTraits().setSelectionMarker(kStartRimMarker);
-        mode->geometry().circle(p, mTubeStartRadius, tS);
+        mode->rawGeometry()->circle(p, mTubeStartRadius, tS);
     }
     if (!endRimIsInvisible() || isAlong(w, tE)) {
         mode->subEntityTraits().setSelectionMarker(kEndRimMarker);
-        mode->geometry().circle(q, mTubeEndRadius, tE);
+        mode->rawGeometry()->circle(q, mTubeEndRadius, tE);
     }
+}
+
+void Ov_Torus::viewportDrawNonSilhItems(AcGiViewportDraw* mode) const {
+    commonDrawNonSilhItems(mode);
+}
+
+void Ov_Torus::worldDrawNonSilhItems(AcGiWorldDraw* mode) const {
+    commonDrawNonSilhItems(mode);
 }
 
 void Ov_Torus::viewportDrawSilhItems(AcGiViewportDraw* mode) const {
@@ -316,7 +339,7 @@ void Ov_Torus::viewportDrawSilhItems(AcGiViewportDraw* mode) const {
     const int stations = ov_Torus_sweepCount(
         mSweepAngle, ov_Cust_getCircleSegmentCount(mode, outer, kAcGiMaxDevForFacet));
     AcGePoint3dArray first, second;
-    if (!silhouetteLines(eyeAxis(mode), stations, first, second))
+    if (!silhouetteLines(ov_Torus_eyeAxis(mode), stations, first, second))
         return;
     mode->subEntityTraits().setSelectionMarker(kFirstSilhouetteMarker);
     mode->geometry().polyline(static_cast<Adesk::UInt32>(first.length()), first.asArrayPtr(),
@@ -388,5 +411,5 @@ void Ov_Torus::viewportDrawSilh(AcGiViewportDraw* mode) const {
     }
     AcGiEdgeData edgeData;
     edgeData.setVisibility(edges.data());
-    drawShell(mode, grid, faces, &edgeData);
+    ov_Torus_drawShell(mode, grid, faces, &edgeData);
 }

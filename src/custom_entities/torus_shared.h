@@ -41,3 +41,9 @@ int ov_Torus_centerLineForm(const Ov_Torus& torus, AcArray<AcGePoint3dArray>& li
  * 3, v(i, j), v(i, j + 1), v(i + 1, j) and 3, v(i + 1, j), v(i, j + 1), v(i + 1, j + 1), with
  * v(i, j) = i (segments + 1) + j; 2 stations segments faces of four entries. */
 void ov_Torus_shellFaces(int stations, int segments, AcArray<Adesk::Int32>& faces);
+
+/* The eye's z axis (toward the viewer) of the viewport in model coordinates, unit length. */
+AcGeVector3d ov_Torus_eyeAxis(AcGiViewportDraw* mode);
+/* The shell of the grid and faces with selection marker 2 and the edge data (may be null). */
+void ov_Torus_drawShell(AcGiCommonDraw* mode, const AcGePoint3dArray& grid,
+                        const AcArray<Adesk::Int32>& faces, const AcGiEdgeData* edgeData);

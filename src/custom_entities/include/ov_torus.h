@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "AcGePlane.h"
 #include "AcGeVector3d.h"
@@ -235,6 +236,13 @@ class OV_CUSTDB_API Ov_Torus : public AcDbEntity {
     AcDb3dSolid* asAcDb3dSolid(int) const { return asAcDb3dSolid(); }
     AcDb3dSolid* asAcDb3dSolid(int, const AcDbObjectId&) const { return asAcDb3dSolid(); }
     void asAcDb3dSolid(const AcGeVector3d& viewDirection, AcArray<void*>& entities) const;
+    /* A solid (a new one, the caller owns it, through solid; null when the section makes no
+     * region) revolved about the axis by the angle from the section circle at sectionCenter of
+     * the radius, normal to referenceVector's perpendicular. The two reals between are not
+     * used. The section circle is a temporary: nothing is left in the drawing. */
+    void asACIS(AcDb3dSolid*& solid, const AcGePoint3d& sectionCenter, const AcGePoint3d& axisPoint,
+                const AcGeVector3d& axisDirection, double sectionRadius,
+                const AcGeVector3d& referenceVector, double, double, double angle) const;
     /* The outline (the two silhouette lines as segments, the start and the end circle)
      * projected onto the plane; new curves in no database appended to entities, a curve
      * without a projection left out. The status of the end circle's projection. */
@@ -268,13 +276,50 @@ protected:
     void viewportDrawNonSilhItems(AcGiViewportDraw* mode) const;
     void viewportDrawSilhItems(AcGiViewportDraw* mode) const;
     void viewportDrawSilh(AcGiViewportDraw* mode) const;
+    /* The end circles on the world drawing, as viewportDrawNonSilhItems. */
+    void worldDrawNonSilhItems(AcGiWorldDraw* mode) const;
+    /* The centre line on the world drawing, as viewportDrawCenterLine. */
+    void worldDrawCenterLine(AcGiWorldDraw* mode) const;
+    /* The shell with the caller's visibilities: shell edges, start and end ring (the rings
+     * keep the shell's where the view looks along the bend there or the tube radius is 0). */
+    void viewportDrawShell(AcGiViewportDraw* mode, AcGiVisibility shell, AcGiVisibility start,
+                           AcGiVisibility end) const;
+    /* The rims and the shell at a density by the shade mode: the view's in shade modes 3, 5
+     * and 7, else the densities times twice FACETRES (at least once); silhouette edges with
+     * visible rings in shade mode 3, no edge data otherwise. */
+    void viewportDrawShell(AcGiViewportDraw* mode) const;
+    /* The start and end rim of a grid of stations x segments (0: the densities) as
+     * polygons, where on, not invisible and of a tube radius above 0. */
+    void drawRims(AcGiViewportDraw* mode, const AcGePoint3dArray* grid, int stations,
+                  int segments) const;
+    /* The rims of such a grid as two-row meshes closing the tube at its ends, where on and of
+     * a tube radius above 0. The visibility is not used. */
+    void worldDrawRims(AcGiWorldDraw* mode, const AcGePoint3dArray* grid, int stations,
+                       int segments, AcGiVisibility visibility) const;
+    /* The mesh at the densities: on hide with silhouette edges numbered as markers, the first
+     * ring and half the first bend lines visible, and the rims; otherwise without edge data
+     * (the rims too when rendering). */
+    void viewportDrawMesh(AcGiViewportDraw* mode) const;
+    /* The wireframe: the end circles, the two silhouette lines and, at the first station seen
+     * nearly end-on, the half section toward the viewer. */
+    void viewportDrawWireFrame(AcGiViewportDraw* mode) const;
+    /* Four lines along the tube and the circles through their ends, as a solid's edges. */
+    void viewportDrawACIS(AcGiViewportDraw* mode) const;
 
 private:
-    /* The shell of either draw context (see worldDrawShell). */
-    void commonDrawShell(AcGiCommonDraw* mode, AcGiVisibility visibility) const;
-    /* The centre line drawn, its points moved out of the tube for hidden drawing when
-     * onHide is set. */
-    void drawCenterLine(AcGiViewportDraw* mode, bool onHide) const;
+    /* The shell of either draw context at the view's density. Without rings the end rings
+     * follow the rim bits on hide only; with rings (start, end) in every regeneration. */
+    void commonDrawShell(AcGiCommonDraw* mode, AcGiVisibility visibility,
+                         const AcGiVisibility* rings) const;
+    /* The shell's edge visibilities at the end rings of a grid of stations x segments, where
+     * the view does not look along the bend there and the tube radius is not 0. */
+    void setRingEdges(std::vector<Adesk::UInt8>& edges, int stations, int segments,
+                      AcGiVisibility start, AcGiVisibility end) const;
+    /* The end circles of either draw context. */
+    void commonDrawNonSilhItems(AcGiCommonDraw* mode) const;
+    /* The centre line drawn; with toViewer, its points moved out of the tube along it for
+     * hidden drawing. */
+    void drawCenterLine(AcGiCommonDraw* mode, const AcGeVector3d* toViewer) const;
     /* The unit bend axis, the unit start axis, and the unit start tangent (normal x startAxis)
      * turned by startAngle; their bend frame as a matrix. */
     AcGeVector3d unitNormal() const;

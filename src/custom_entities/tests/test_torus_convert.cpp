@@ -262,6 +262,25 @@ TEST_F(TorusConvertTest, SolidIsTheTorusSegment) {
     EXPECT_EQ(entities[0], nullptr);
 }
 
+/* A section revolved about any axis: its volume by Pappus, and no section left in the
+ * drawing. */
+TEST_F(TorusConvertTest, RevolvedSectionLeavesNothingBehind) {
+    const size_t before = modelSpace().size();
+    AcDb3dSolid* solid = nullptr;
+    quarter().asACIS(solid, AcGePoint3d(5, 0, 1), AcGePoint3d(0, 0, 1), AcGeVector3d(0, 0, 1), 1.5,
+                     AcGeVector3d(1, 0, 0), 0.0, 0.0, kPi / 3.0);
+    ASSERT_NE(solid, nullptr);
+    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
+    AcGePoint3d centroid;
+    AcGeVector3d axes[3];
+    AcDbExtents box;
+    ASSERT_EQ(solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box),
+              Acad::eOk);
+    EXPECT_NEAR(volume, kPi * 1.5 * 1.5 * 5.0 * kPi / 3.0, 1e-6 * volume);
+    delete solid;
+    EXPECT_EQ(modelSpace().size(), before);
+}
+
 TEST_F(TorusConvertTest, MeshesInModelSpace) {
     Ov_Torus torus = quarter();
     const size_t before = modelSpace().size();
@@ -335,6 +354,25 @@ TEST_F(TorusConvertTest, FlatViewOfThePlan) {
     const size_t before = modelSpace().size();
     EXPECT_EQ(torus.copyAs2DView(), 1);
     EXPECT_EQ(modelSpace().size(), before + 34 + 2); // and the two legs
+}
+
+TEST_F(TorusConvertTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
+    Ov_Torus torus = quarter();
+    for (Adesk::Int16 save : {0, 1}) {
+        ASSERT_EQ(db->setSaveproxygraphics(save), Acad::eOk);
+        ovgi::DisplayList list;
+        ovgi::Recorder recorder(list, settings);
+        torus.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        ASSERT_EQ(list.primitives.size(), save == 1 ? 1u : 0u);
+        if (save == 1) {
+            const ovgi::Primitive& mesh = list.primitives[0];
+            EXPECT_EQ(mesh.kind, ovgi::PrimitiveKind::kMesh);
+            EXPECT_EQ(mesh.rows, 9u);
+            EXPECT_EQ(mesh.columns, 17u);
+            EXPECT_EQ(mesh.edgeVisibility.at(0), kAcGiVisible);
+            EXPECT_EQ(mesh.traits.selectionMarker, 2);
+        }
+    }
 }
 
 } // namespace

@@ -272,4 +272,136 @@ TEST_F(TorusDrawTest, FileDataThatMakesNoBodyIsDrawnSafely) {
     }
 }
 
+/* The drawing members beyond the dispatch, reached as a derived class would. */
+struct DrawingTorus : Ov_Torus {
+    using Ov_Torus::drawRims;
+    using Ov_Torus::Ov_Torus;
+    using Ov_Torus::viewportDrawACIS;
+    using Ov_Torus::viewportDrawMesh;
+    using Ov_Torus::viewportDrawShell;
+    using Ov_Torus::viewportDrawWireFrame;
+    using Ov_Torus::worldDrawCenterLine;
+    using Ov_Torus::worldDrawNonSilhItems;
+    using Ov_Torus::worldDrawRims;
+};
+
+DrawingTorus drawingSample(double rS = 2.0, double rE = 1.0) {
+    return DrawingTorus(AcGePoint3d(1, 2, 3), 10.0, AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0),
+                        kPi / 2.0, kPi / 2.0, rS, rE, 8, 16, 0x3, 0);
+}
+
+/* The distance of the point from the sample's bend circle. */
+double fromBendCircle(const AcGePoint3d& point) {
+    return std::hypot(std::hypot(point.x - 1.0, point.y - 2.0) - 10.0, point.z - 3.0);
+}
+
+/* Seen along the start tangent the wireframe begins its silhouette lines above and below the
+ * start section and draws the half section there; its rims are the end circles. */
+TEST_F(TorusDrawTest, WireFrameSeenAlongTheStartTangent) {
+    const DrawingTorus torus = drawingSample();
+    ovgi::DisplayList list;
+    settings.view.camera = AcGePoint3d(1000, 0, 0);
+    settings.view.up = AcGeVector3d(0, 0, 1);
+    ovgi::Recorder recorder(list, settings);
+    torus.viewportDrawWireFrame(recorder.viewportDraw());
+    EXPECT_EQ(markersOf(list, PrimitiveKind::kCircle), (std::multiset<int>{5, 6}));
+    const ovgi::Primitive* half = first(list, PrimitiveKind::kCircularArc);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->traits.selectionMarker, 2);
+    EXPECT_POINT_NEAR(half->center, 1, 12, 3);
+    EXPECT_NEAR(half->radius, 2.0, 1e-9);
+    EXPECT_NEAR(half->sweepAngle, kPi, 1e-9);
+    int lines = 0;
+    for (const ovgi::Primitive& primitive : list.primitives) {
+        if (primitive.kind != PrimitiveKind::kPolyline)
+            continue;
+        ++lines;
+        EXPECT_NEAR(std::fabs(primitive.points.front().z - 3.0), 2.0, 1e-9);
+        for (const AcGePoint3d& point : primitive.points)
+            EXPECT_LE(fromBendCircle(point), 2.0 + 1e-9);
+    }
+    EXPECT_EQ(lines, 2);
+}
+
+/* The shade-mode shell: in shade mode 3 the rims as polygons and silhouette edges with
+ * visible rings; otherwise FACETRES times the densities, never less than the densities. */
+TEST_F(TorusDrawTest, ShellAtTheShadeModesDensityWithRims) {
+    const DrawingTorus torus = drawingSample();
+    showInWindow(AcGsView::kFlatShaded);
+    ovgi::DisplayList shaded;
+    {
+        ovgi::Recorder recorder(shaded, settings);
+        torus.viewportDrawShell(recorder.viewportDraw());
+    }
+    EXPECT_EQ(markersOf(shaded, PrimitiveKind::kPolygon), (std::multiset<int>{5, 6}));
+    const ovgi::Primitive* shell = first(shaded, PrimitiveKind::kShell);
+    ASSERT_NE(shell, nullptr);
+    int visible = 0;
+    for (Adesk::UInt8 visibility : shell->edgeVisibility)
+        visible += visibility == kAcGiVisible ? 1 : 0;
+    EXPECT_EQ(visible, 2 * static_cast<int>(first(shaded, PrimitiveKind::kPolygon)->points.size()));
+
+    showInWindow(AcGsView::k2DOptimized);
+    for (double facetres : {0.1, 2.0}) {
+        ASSERT_EQ(db->setFacetres(facetres), Acad::eOk);
+        ovgi::DisplayList list;
+        ovgi::Recorder recorder(list, settings);
+        torus.viewportDrawShell(recorder.viewportDraw());
+        const ovgi::Primitive* plain = first(list, PrimitiveKind::kShell);
+        ASSERT_NE(plain, nullptr);
+        const size_t f = facetres < 0.5 ? 1 : 4;
+        EXPECT_EQ(plain->faceList.size(), 4 * 2 * (8 * f) * (16 * f)) << facetres;
+        EXPECT_TRUE(plain->edgeVisibility.empty());
+    }
+}
+
+TEST_F(TorusDrawTest, RimsMeshesAndSolidEdges) {
+    const DrawingTorus torus = drawingSample();
+    AcGePoint3dArray grid;
+    torus.getVertexList(&grid, 0, 0);
+    ovgi::DisplayList world;
+    {
+        ovgi::Recorder recorder(world, settings);
+        torus.worldDrawRims(&recorder.worldDraw(), &grid, 0, 0, kAcGiVisible);
+        torus.worldDrawNonSilhItems(&recorder.worldDraw());
+        torus.worldDrawCenterLine(&recorder.worldDraw());
+    }
+    EXPECT_EQ(markersOf(world, PrimitiveKind::kMesh), (std::multiset<int>{5, 6}));
+    const ovgi::Primitive* disc = first(world, PrimitiveKind::kMesh);
+    EXPECT_EQ(disc->rows, 2u);
+    EXPECT_POINT_NEAR(disc->points.back(), 1, 12, 3); // the second row at the start centre
+    EXPECT_EQ(markersOf(world, PrimitiveKind::kCircle), (std::multiset<int>{5, 6}));
+    EXPECT_EQ(markersOf(world, PrimitiveKind::kCircularArc), (std::multiset<int>{1}));
+
+    ovgi::DisplayList hide;
+    settings.regenType = kAcGiHideOrShadeCommand;
+    {
+        ovgi::Recorder recorder(hide, settings);
+        torus.viewportDrawMesh(recorder.viewportDraw());
+        torus.viewportDrawACIS(recorder.viewportDraw());
+    }
+    const ovgi::Primitive* mesh = first(hide, PrimitiveKind::kMesh);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->edgeVisibility.size(), 9u * 16u + 8u * 17u);
+    EXPECT_EQ(mesh->edgeMarkers.at(100), 100);
+    int visible = 0;
+    for (Adesk::UInt8 visibility : mesh->edgeVisibility)
+        visible += visibility == kAcGiVisible ? 1 : 0;
+    EXPECT_EQ(visible, 16 + 8);
+    EXPECT_EQ(markersOf(hide, PrimitiveKind::kPolygon), (std::multiset<int>{5, 6}));
+    int edges = 0;
+    for (const ovgi::Primitive& primitive : hide.primitives) {
+        if (primitive.kind != PrimitiveKind::kPolyline)
+            continue;
+        ++edges;
+        EXPECT_EQ(primitive.traits.selectionMarker, 1);
+        const double first = fromBendCircle(primitive.points.front());
+        const double last = fromBendCircle(primitive.points.back());
+        EXPECT_NEAR(first, 2.0, 1e-9);
+        EXPECT_NEAR(last, 1.0, 1e-9);
+    }
+    EXPECT_EQ(edges, 4);
+    EXPECT_EQ(markersOf(hide, PrimitiveKind::kCircle), (std::multiset<int>{1, 1}));
+}
+
 } // namespace
