@@ -357,6 +357,7 @@ TEST_F(TorusDrawTest, ShellAtTheShadeModesDensityWithRims) {
 
 TEST_F(TorusDrawTest, RimsMeshesAndSolidEdges) {
     const DrawingTorus torus = drawingSample();
+    ov_Cust_setTorusCenterlineMode(1);
     AcGePoint3dArray grid;
     torus.getVertexList(&grid, 0, 0);
     ovgi::DisplayList world;
