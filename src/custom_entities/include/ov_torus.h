@@ -243,6 +243,9 @@ class OV_CUSTDB_API Ov_Torus : public AcDbEntity {
     void asACIS(AcDb3dSolid*& solid, const AcGePoint3d& sectionCenter, const AcGePoint3d& axisPoint,
                 const AcGeVector3d& axisDirection, double sectionRadius,
                 const AcGeVector3d& referenceVector, double, double, double angle) const;
+    /* The replacement of an elbow by its solid is the command's own (it calls asAcDb3dSolid):
+     * this member changes nothing and answers the null id. */
+    AcDbObjectId replaceWithACIS() { return AcDbObjectId::kNull; }
     /* The outline (the two silhouette lines as segments, the start and the end circle)
      * projected onto the plane; new curves in no database appended to entities, a curve
      * without a projection left out. The status of the end circle's projection. */

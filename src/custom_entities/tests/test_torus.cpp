@@ -3,6 +3,7 @@
  * listing, the characteristic points and the vertex grid against the torus they lie on. */
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -145,6 +146,55 @@ TEST_F(TorusTest, FilesEveryFieldInBothFilers) {
     expectOutsideReaderFinds(
         {new Ov_Torus(torus)},
         {_T("OV_TORUS:Ov_Torus:280,10,140,11,12,141,142,143,144,170,171,172,173")});
+}
+
+/* Every filed member of the elbow, to full precision. */
+std::string describe(const Ov_Torus& torus) {
+    const AcGePoint3d c = torus.centerPoint();
+    const AcGeVector3d n = torus.normal(), a = torus.startAxis();
+    char text[512];
+    snprintf(text, sizeof text,
+             "%d %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g "
+             "%.17g %.17g %.17g %.17g %d %d %d %d",
+             torus.version(), c.x, c.y, c.z, torus.radius(), n.x, n.y, n.z, a.x, a.y, a.z,
+             torus.startAngle(), torus.sweepAngle(), torus.tubeStartRadius(), torus.tubeEndRadius(),
+             torus.mDensity(), torus.nDensity(), torus.drawStyle(), torus.drawPersistant());
+    return text;
+}
+
+/* A drawing with elbows, saved in the host's binary format and as DXF, reopens with the same
+ * elbows. */
+TEST_F(TorusTest, DrawingFilesReopenWithTheSameElbows) {
+    std::vector<std::string> written;
+    Ov_Torus tilted(AcGePoint3d(-4, 5, 6), 7.5, AcGeVector3d(0, 1, 1), AcGeVector3d(1, 0, 0), -0.5,
+                    3.0, 1.25, 0.5, 3, 7, 0x1c, 2);
+    for (Ov_Torus* torus : {new Ov_Torus(sampleTorus()), new Ov_Torus(tilted), new Ov_Torus}) {
+        torus->setDatabaseDefaults(db);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        ASSERT_EQ(space->appendAcDbEntity(id, torus), Acad::eOk);
+        space->close();
+        written.push_back(describe(*torus));
+        torus->close();
+    }
+    ASSERT_EQ(db->saveAs(_T("elbows.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("elbows.dxf")), Acad::eOk);
+    for (const TCHAR* file : {_T("elbows.dwg"), _T("elbows.dxf")}) {
+        AcDbDatabase reopened(false);
+        ASSERT_EQ(file[8] == 'w' ? reopened.readDwgFile(file) : reopened.dxfIn(file), Acad::eOk);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        const AcDbObjectIdArray ids = space->entityIds();
+        space->close();
+        ASSERT_EQ(ids.length(), 3);
+        for (int i = 0; i < 3; ++i) {
+            Ov_Torus* torus = nullptr;
+            ASSERT_EQ(acdbOpenObject(torus, ids[i], AcDb::kForRead), Acad::eOk);
+            EXPECT_EQ(describe(*torus), written[i]) << i;
+            torus->close();
+        }
+    }
 }
 
 std::string gPrinted;
