@@ -335,8 +335,11 @@ TEST_F(TorusConvertTest, ExplodeHandsOverEntitiesOfItsOwn) {
 /* Seen in plan, the flat view holds the two silhouette lines (a segment per station pair) and
  * the two end circles seen edge-on. */
 TEST_F(TorusConvertTest, FlatViewOfThePlan) {
-    custUi<void*>("ov_AcCustUtil_getCurrViewDir");
     Ov_Torus torus = quarter();
+    AcGePoint3dArray edge1, edge2;
+    torus.getEdgeArrays(&edge1, &edge2); // no view direction without the user interface
+    EXPECT_TRUE(edge1.isEmpty() && edge2.isEmpty());
+    custUi<void*>("ov_AcCustUtil_getCurrViewDir");
     AcArray<AcDbEntity*> curves;
     ASSERT_EQ(torus.copyAs2DView(&curves, AcGeVector3d::kZAxis), Acad::eOk);
     ASSERT_EQ(curves.length(), 2 * 16 + 2);

@@ -148,6 +148,19 @@ TEST_F(TorusDrawTest, HideShellShowsSilhouettesAndRims) {
     }
     EXPECT_GT(visible, 0);
 
+    /* Centre lines on hide: the arc's points moved out of the (larger) tube toward the
+     * viewer, just above its top. */
+    ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_CENTERLINE);
+    ov_Cust_setTorusCenterlineMode(1);
+    torus.setShowCenterlineOnHide(1);
+    const ovgi::DisplayList withLine =
+        drawFrom(torus, AcGePoint3d(0, 0, 50), kAcGiHideOrShadeCommand);
+    const ovgi::Primitive* line = first(withLine, PrimitiveKind::kPolyline);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->traits.selectionMarker, 1);
+    for (const AcGePoint3d& point : line->points)
+        EXPECT_NEAR(point.z, 3.0 + 1.01 * 2.0, 1e-6);
+
     torus.setDrawStyle(0x3 | 0x8 | 0x10); // both rims invisible
     const ovgi::DisplayList hidden =
         drawFrom(torus, AcGePoint3d(0, 0, 50), kAcGiHideOrShadeCommand);
