@@ -15,6 +15,9 @@
 
 namespace {
 
+/* The host's meshes number their vertices and rows in 16 bits. */
+const int kMostMeshNumber = 32767;
+
 /* Deletes the entities of the array and empties it. */
 void deleteEntities(AcDbVoidPtrArray& entities) {
     for (int i = 0; i < entities.length(); ++i)
@@ -120,7 +123,9 @@ AcDbEntity* Ov_RTorus::subentPtr(const AcDbFullSubentPath&) const {
 AcDbObjectId Ov_RTorus::getMesh() const {
     AcGePoint3dArray points;
     const int segments = getVertexList(points, 0);
-    auto* mesh = segments == 0 ? nullptr : new (std::nothrow) AcDbPolygonMesh();
+    auto* mesh = segments == 0 || segments >= kMostMeshNumber ? nullptr
+                                                              : new (std::nothrow)
+                                                                    AcDbPolygonMesh();
     if (mesh == nullptr)
         return AcDbObjectId::kNull;
     mesh->setPolyMeshType(AcDb::kSimpleMesh);
@@ -148,7 +153,7 @@ int Ov_RTorus::copyAsMesh() const {
 int Ov_RTorus::asAcDbPolyFaceMesh(int stations, AcArray<AcDbObjectId>& ids) const {
     AcGePoint3dArray points;
     const int segments = getVertexList(points, stations);
-    if (segments == 0)
+    if (segments == 0 || points.length() > kMostMeshNumber)
         return 0;
     const Adesk::Int32 columns = pointsPerStation(), sectionEdges = columns - 1;
     AcArray<Adesk::Int32> faces;

@@ -271,7 +271,8 @@ class OV_CUSTDB_API Ov_RTorus : public AcDbEntity {
      * owns it, in no database); null when it cannot be allocated. */
     AcDbArc* newCenterLineArc() const;
     /* A polygon mesh of the vertex grid (mDensity stations) appended to model space and
-     * closed: its id, or null (nothing left in the drawing) when it could not be made. */
+     * closed: its id, or null (nothing left in the drawing) when it could not be made (also
+     * for more rows than the host's 16-bit mesh sizes hold). */
     AcDbObjectId getMesh() const;
 
     /* Conversions. */
@@ -297,7 +298,8 @@ class OV_CUSTDB_API Ov_RTorus : public AcDbEntity {
     }
     /* A polyface mesh of stations + 1 stations (0 takes mDensity) in model space, two
      * triangles per face of the grid: 1 with its id appended to ids, or 0 with nothing
-     * appended when it could not be made. The forms with a view direction pass their last
+     * appended when it could not be made (also for more vertices than the host's 16-bit
+     * vertex numbers reach). The forms with a view direction pass their last
      * integer as the stations. */
     int asAcDbPolyFaceMesh(int stations, AcArray<AcDbObjectId>& ids) const;
     int asAcDbPolyFaceMesh(AcGeVector3d, const AcDbObjectId&, int, int stations,

@@ -153,9 +153,15 @@ TEST_F(RTorusConvertTest, PolyfaceAndPolygonMeshesInModelSpace) {
     EXPECT_EQ(mesh->polyMeshType(), AcDb::kSimpleMesh);
     mesh->close();
 
-    /* Without a drawing to put it in: nothing made, nothing reported made. */
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    /* A density beyond the host's 16-bit vertex numbers and mesh sizes, or no drawing to
+     * put it in: nothing made, nothing reported made. */
     AcArray<AcDbObjectId> ids;
+    Ov_RTorus dense = quarter;
+    dense.setMDensity(32767);
+    EXPECT_EQ(dense.copyAsMesh(), 0);
+    EXPECT_EQ(dense.asAcDbPolyFaceMesh(0, ids), 0);
+    EXPECT_EQ(modelSpace().size(), after.size());
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(quarter.copyAsMesh(), 0);
     EXPECT_EQ(quarter.asAcDbPolyFaceMesh(16, ids), 0);
     EXPECT_TRUE(ids.isEmpty());
