@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cust_startup.h"
+#include "cust_test_util.h"
 #include "entity_test_util.h"
 #include "ov_tee.h"
 #include "rx_host.h"
@@ -157,18 +158,29 @@ void capturePrinted(const TCHAR* text) {
     gPrinted += ov::os::toDisk(text);
 }
 
-TEST_F(TeeTest, ListsElevenLinesWithoutTheDensities) {
+/* The listing, in the user coordinates of the stand-in user interface (origin
+ * (10, 20, 30)): the start point moves with the origin, the two vectors do not. */
+struct TeeListTest : CustDrawTest {
+    void SetUp() override {
+        CustDrawTest::SetUp();
+        Ov_Tee::rxInit();
+    }
+};
+
+TEST_F(TeeListTest, ListsElevenLinesWithoutTheDensities) {
     const TeeProbe tee = sampleTee();
+    custUi<void (*)()>("ovtestCustUi_log");
     gPrinted.clear();
     ovrx_setPrinter(capturePrinted);
     tee.list();
     ovrx_setPrinter(nullptr);
     size_t at = 0;
     for (const char* line :
-         {"Version No       : 0 \n", "Run Start Point  : X = 1", "Run Vector       : X = 10",
-          "Branch Vector    : X = 0", "Branch Displacement From Start Point: 3",
-          "Run Start Radius : 2", "Run End Radius   : 2", "Branch Start Radius: 1",
-          "Branch End Radius: 1", "Draw Style       : 0 \n", "Draw Persistant  : 0 \n"}) {
+         {"Version No       : 0 \n", "Run Start Point  : X = -9.0000",
+          "Run Vector       : X = 10.0000", "Branch Vector    : X = 0.0000   , Y = 5.0000",
+          "Branch Displacement From Start Point: 3", "Run Start Radius : 2", "Run End Radius   : 2",
+          "Branch Start Radius: 1", "Branch End Radius: 1", "Draw Style       : 0 \n",
+          "Draw Persistant  : 0 \n"}) {
         at = gPrinted.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " in\n" << gPrinted;
     }
