@@ -69,7 +69,8 @@ TEST_F(TeeTest, ConstructionFactoryAndRegistrationOnlyOnDemand) {
     EXPECT_EQ(made->nDensity(), 12);
     EXPECT_EQ(made->drawStyle(), 0x40);
     EXPECT_EQ(made->drawPersistant(), 7);
-    EXPECT_POINT_NEAR(grips(*made)[2], 1, 2, 4.5);
+    const AcGePoint3dArray madeGrips = grips(*made);
+    EXPECT_POINT_NEAR(madeGrips[2], 1, 2, 4.5);
     EXPECT_EQ(Ov_Tee::cast(made), made);
     delete made;
     EXPECT_EQ(ov_Tee_new(s, nullptr, branch, 1, 1, 1, 1, 1, 2, 16, 0, 0), nullptr);
@@ -255,7 +256,8 @@ TEST_F(TeeTest, GripsMoveEndsAndRadiiWithinEachOther) {
             indices.append(i + 1);
         ASSERT_EQ(tee.moveGripPointsAt(indices, AcGeVector3d(0, 0, 2)), Acad::eOk);
         SCOPED_TRACE(count);
-        EXPECT_POINT_NEAR(grips(tee)[3], 4, 5, count == 2 ? 2 : 0);
+        const AcGePoint3dArray moved = grips(tee);
+        EXPECT_POINT_NEAR(moved[3], 4, 5, count == 2 ? 2 : 0);
     }
 }
 
