@@ -27,13 +27,21 @@ OvCustCenterLineTraits::~OvCustCenterLineTraits() {
 
 namespace {
 
-/* Draws the centre line; dims it first for an entity outside the highlight set when an id
- * is given. */
+/* Draws the primitive (a callable given the geometry) in the centre-line style (see
+ * OvCustCenterLineTraits). */
+template <class Primitive>
+void drawInCenterLineStyle(const AcDbObjectId* entityId, AcGiCommonDraw* draw,
+                           Primitive primitive) {
+    const OvCustCenterLineTraits style(draw, entityId);
+    primitive(*draw->rawGeometry());
+}
+
 void drawLine(const AcDbObjectId* entityId, AcGiCommonDraw* draw, const AcGePoint3d& start,
               const AcGePoint3d& end) {
-    const OvCustCenterLineTraits style(draw, entityId);
-    AcGePoint3d points[2] = {start, end};
-    draw->rawGeometry()->polyline(2, points);
+    drawInCenterLineStyle(entityId, draw, [&](AcGiGeometry& geometry) {
+        AcGePoint3d points[2] = {start, end};
+        geometry.polyline(2, points);
+    });
 }
 
 } // namespace
@@ -97,4 +105,13 @@ void ov_Cust_drawCenterLine(AcGiCommonDraw* draw, const AcGePoint3d& start,
 void ov_Cust_drawEntityCenterLine(AcDbObjectId entityId, AcGiCommonDraw* draw,
                                   const AcGePoint3d& start, const AcGePoint3d& end) {
     drawLine(&entityId, draw, start, end);
+}
+
+void ov_Cust_drawEntityCenterArc(AcDbObjectId entityId, AcGiCommonDraw* draw,
+                                 const AcGePoint3d& center, double radius,
+                                 const AcGeVector3d& normal, const AcGeVector3d& startVector,
+                                 double sweep) {
+    drawInCenterLineStyle(&entityId, draw, [&](AcGiGeometry& geometry) {
+        geometry.circularArc(center, radius, normal, startVector, sweep, kAcGiArcSimple);
+    });
 }

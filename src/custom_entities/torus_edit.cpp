@@ -246,12 +246,12 @@ Acad::ErrorStatus Ov_Torus::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker
 }
 
 Acad::ErrorStatus Ov_Torus::getGsMarkersAtSubentPath(const AcDbFullSubentPath& path,
-                                                     AcArray<Adesk::GsMarker>& markers) const {
+                                                     AcDbIntArray& markers) const {
     const AcDbSubentId& id = path.subentId();
     if (id.type() == AcDb::kEdgeSubentType)
-        markers.append(id.index() + 1);
+        markers.append(static_cast<int>(id.index() + 1));
     else if (id.type() == AcDb::kVertexSubentType)
-        markers.append(id.index() != 0 ? id.index() : 1);
+        markers.append(id.index() != 0 ? static_cast<int>(id.index()) : 1);
     return Acad::eOk;
 }
 

@@ -264,7 +264,7 @@ Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(AcDb::SubentType, Adesk::
 }
 
 Acad::ErrorStatus AcDbEntity::getGsMarkersAtSubentPath(const AcDbFullSubentPath&,
-                                                       AcArray<Adesk::GsMarker>&) const {
+                                                       AcDbIntArray&) const {
     return Acad::eNotApplicable;
 }
 

@@ -178,7 +178,7 @@ class OV_CUSTDB_API Ov_Torus : public AcDbEntity {
                                      AcDbIntArray& geomIds) const override;
     /* An edge's index + 1, a vertex's index (1 for 0). eOk. */
     Acad::ErrorStatus getGsMarkersAtSubentPath(const AcDbFullSubentPath& path,
-                                               AcArray<Adesk::GsMarker>& markers) const override;
+                                               AcDbIntArray& markers) const override;
     /* Whatever the path, the bend arc (newBendArc) with the elbow's properties; the caller
      * owns it; null when it cannot be made. */
     AcDbEntity* subentPtr(const AcDbFullSubentPath& path) const override;

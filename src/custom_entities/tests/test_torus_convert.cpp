@@ -143,6 +143,20 @@ TEST_F(TorusConvertTest, SnapsByModeAndMarker) {
     EXPECT_POINT_NEAR(perpendicular[0], 11, 2, 3);
 }
 
+TEST_F(TorusConvertTest, MarkersOfSubEntityPaths) {
+    const Ov_Torus torus = quarter();
+    AcDbIntArray markers;
+    for (const AcDbSubentId& id :
+         {AcDbSubentId(AcDb::kEdgeSubentType, 4), AcDbSubentId(AcDb::kVertexSubentType, 0),
+          AcDbSubentId(AcDb::kVertexSubentType, 6), AcDbSubentId(AcDb::kFaceSubentType, 2)})
+        EXPECT_EQ(torus.getGsMarkersAtSubentPath(AcDbFullSubentPath(AcDbObjectId(), id), markers),
+                  Acad::eOk);
+    ASSERT_EQ(markers.length(), 3);
+    EXPECT_EQ(markers[0], 5);
+    EXPECT_EQ(markers[1], 1);
+    EXPECT_EQ(markers[2], 6);
+}
+
 /* A reflection from any source, not only the mirror commands, leaves the bend on the mirror
  * image of its path. */
 TEST_F(TorusConvertTest, TransformsKeepTheBendOnTheImageOfItsPath) {
