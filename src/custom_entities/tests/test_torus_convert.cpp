@@ -2,6 +2,7 @@
  * transformations (mirrors by matrix), centre-line entities, the solid against the analytic
  * torus segment, the meshes in model space, explode and the flat view. */
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "cust_test_util.h"
@@ -12,6 +13,8 @@
 #include "db_polyline3d.h"
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
+#include "os_process.h"
+#include "os_text.h"
 #include "ov_torus.h"
 
 namespace {
@@ -327,6 +330,20 @@ TEST_F(TorusConvertTest, MeshesInModelSpace) {
     AcArray<AcDbObjectId> ids;
     quarter(0.0).asAcDbPolyFaceMesh(16, ids);
     EXPECT_EQ(ids.length(), 0); // no bend, no mesh
+
+    /* The outside reader finds the polygon mesh (9 by 16, closed round the tube) and the three
+     * polyface meshes with their vertex and face records. */
+    ASSERT_EQ(db->dxfOut(_T("torus_meshes.dxf")), Acad::eOk);
+    const std::string script =
+        "import ezdxf,sys\n"
+        "p=ezdxf.readfile('torus_meshes.dxf').modelspace().query('POLYLINE')\n"
+        "g=[(e.dxf.m_count,e.dxf.n_count,e.is_n_closed) for e in p if e.is_polygon_mesh]\n"
+        "f=[len(e.vertices) for e in p if e.is_poly_face_mesh]\n"
+        "sys.exit(0 if g==[(9,16,True)] and f==[85+128,119+192,119+192] else 1)\n";
+    int exitCode = -1, error = 0;
+    ASSERT_TRUE(ov::os::startProcess(_T("/usr/bin/python3"), {_T("-c"), ov::os::fromDisk(script)},
+                                     true, &exitCode, &error));
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(TorusConvertTest, ExplodeHandsOverEntitiesOfItsOwn) {
