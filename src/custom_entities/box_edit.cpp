@@ -6,6 +6,7 @@
 
 #include "AcGeLinearEnt3d.h"
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
@@ -24,19 +25,6 @@ AcGePoint3d snapOnLine(AcDb::OsnapMode mode, const AcGePoint3d& a, const AcGePoi
     const AcGeLine3d line(a, b);
     return mode == AcDb::kOsModePerp ? line.closestPointTo(lastPoint)
                                      : line.projClosestPointTo(pickPoint, view);
-}
-
-/* Adds the curve's orthographic projection onto the plane to model space, on the layer when
- * one is given; nothing when it has none. */
-void appendProjection(const AcDbCurve& curve, const AcGePlane& plane, const AcDbObjectId& layer) {
-    AcDbCurve* projection = nullptr;
-    if (curve.getOrthoProjectedCurve(plane, projection) != Acad::eOk || projection == nullptr)
-        return;
-    if (!layer.isNull())
-        projection->setLayer(layer);
-    AcDbObjectId id;
-    if (!ov_Cust_appendToModelSpace(id, projection))
-        delete projection;
 }
 
 } // namespace
@@ -164,15 +152,7 @@ int Ov_Box::copyAsMesh() const {
     mesh->makeMOpen();
     mesh->makeNOpen();
     AcDbObjectId id;
-    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
-        return 1;
-    if (id.isNull()) {
-        delete mesh;
-    } else if (acdbOpenObject(mesh, id, AcDb::kForWrite) == Acad::eOk) {
-        mesh->erase();
-        mesh->close();
-    }
-    return 0;
+    return ov_Cust_addPolygonMesh(id, mesh, points, OvCustPartialMesh::kErase);
 }
 
 void Ov_Box::asAcDbPolyFaceMesh(int, AcArray<AcDbObjectId>& ids) const {
@@ -220,7 +200,7 @@ int Ov_Box::copyAs2DView() const {
     getAcDbCenterline(curves);
     for (int i = 0; i < curves.length(); ++i) {
         auto* centerLine = static_cast<AcDbCurve*>(curves[i]);
-        appendProjection(*centerLine, plane, layer);
+        ov_Cust_addProjectionToModelSpace(centerLine, plane, layer);
         delete centerLine;
     }
     curves.setLogicalLength(0);

@@ -35,6 +35,14 @@ Acad::ErrorStatus ov_Cust_appendFaceRecord(AcDbPolyFaceMesh* mesh, Adesk::Int16 
  * caller's). */
 int ov_Cust_appendPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh,
                               const AcGePoint3dArray& points);
+/* What ov_Cust_addPolygonMesh does with a mesh that model space took but that did not get
+ * all its vertices: leave it there, or erase it. */
+enum class OvCustPartialMesh { kKeep, kErase };
+/* ov_Cust_appendPolygonMesh for a mesh the caller hands over in every case: a mesh that
+ * model space did not take is deleted, one it took with too few vertices is kept or erased as
+ * partial says. 1 with id set when all of it was done; 0 otherwise, also for a null mesh. */
+int ov_Cust_addPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh, const AcGePoint3dArray& points,
+                           OvCustPartialMesh partial = OvCustPartialMesh::kKeep);
 /* Appends the entity to model space (the database owns it afterwards) and closes it; true
  * with id set when appended. */
 bool ov_Cust_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity);

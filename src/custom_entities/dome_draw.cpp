@@ -24,27 +24,6 @@ const Adesk::GsMarker kWireMarker = 3;
 const int kBodyBits =
     OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
 
-/* Turns DISPSILH of the working drawing on while it lives and puts the former value back. */
-class SilhouettesOn {
-public:
-    SilhouettesOn() : mDatabase(acdbHostApplicationServices()->workingDatabase()) {
-        if (mDatabase != nullptr) {
-            mFormer = mDatabase->dispSilh();
-            mDatabase->setDispSilh(true);
-        }
-    }
-    ~SilhouettesOn() {
-        if (mDatabase != nullptr)
-            mDatabase->setDispSilh(mFormer);
-    }
-    SilhouettesOn(const SilhouettesOn&) = delete;
-    SilhouettesOn& operator=(const SilhouettesOn&) = delete;
-
-private:
-    AcDbDatabase* mDatabase;
-    bool mFormer = false;
-};
-
 /* The triangle of three vertex indices appended to a shell face list. */
 void appendTriangle(std::vector<Adesk::Int32>& faces, int a, int b, int c) {
     faces.insert(faces.end(), {3, a, b, c});
@@ -324,7 +303,7 @@ void Ov_Dome::viewportDrawShell(AcGiViewportDraw* mode) const {
             }
         }
     }
-    SilhouettesOn silhouettes;
+    OvCustSilhouettesOn silhouettes;
     drawFaces(mode->geometry(), mode->subEntityTraits(), points, faces, kAcGiSilhouette);
 }
 
@@ -350,7 +329,7 @@ void Ov_Dome::viewportDraw(AcGiViewportDraw* mode) {
         if (mDomeType == kFlat) {
             drawRimCircle(geometry, traits);
         } else {
-            SilhouettesOn silhouettes;
+            OvCustSilhouettesOn silhouettes;
             drawShell(mode, kAcGiSilhouette);
         }
     } else if (regenType == kAcGiRenderCommand && shade == 0) {

@@ -8,6 +8,7 @@
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_arc.h"
@@ -187,10 +188,7 @@ int Ov_Dome::copyAsMesh() const {
     mesh->makeMClosed();
     mesh->makeNOpen();
     AcDbObjectId id;
-    const int result = ov_Cust_appendPolygonMesh(id, mesh.get(), points);
-    if (!id.isNull() || result != 0)
-        mesh.release(); // the drawing owns it
-    return result;
+    return ov_Cust_addPolygonMesh(id, mesh.release(), points);
 }
 
 void Ov_Dome::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
@@ -404,13 +402,7 @@ int Ov_Dome::copyAs2DView() const {
     }
     if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0)
         add(ov_Cust_newCenterLine(mCenterPoint, getDomeApexPt()));
-    AcArray<AcDbCurve*> projected;
-    ov_Cust_projectCurves(projected, curves, ov_Cust_getViewPlane());
-    for (int i = 0; i < projected.length(); ++i) {
-        AcDbObjectId id;
-        if (!ov_Cust_appendToModelSpace(id, projected[i]))
-            delete projected[i];
-    }
+    ov_Cust_addProjectionsToModelSpace(curves, ov_Cust_getViewPlane());
     for (int i = 0; i < curves.length(); ++i)
         delete curves[i];
     return 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
@@ -26,19 +27,6 @@ std::vector<AcDbLine*> edgeLines(const AcGePoint3dArray& points) {
             lines.push_back(line);
     }
     return lines;
-}
-
-/* The orthographic projection of the curve onto the plane, added to model space; nothing
- * when it has none (a line seen end-on). */
-void appendProjection(const AcDbCurve& curve, const AcGePlane& plane, const AcDbObjectId& layer) {
-    AcDbCurve* projection = nullptr;
-    if (curve.getOrthoProjectedCurve(plane, projection) != Acad::eOk || projection == nullptr)
-        return;
-    if (!layer.isNull())
-        projection->setLayer(layer);
-    AcDbObjectId id;
-    if (!ov_Cust_appendToModelSpace(id, projection))
-        delete projection;
 }
 
 } // namespace
@@ -202,15 +190,9 @@ AcDbObjectId Ov_Duct::getMesh() const {
     if (mesh == nullptr)
         return AcDbObjectId::kNull;
     AcDbObjectId id;
-    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
-        return id;
-    if (id.isNull()) {
-        delete mesh;
-    } else if (acdbOpenObject(mesh, id, AcDb::kForWrite) == Acad::eOk) {
-        mesh->erase();
-        mesh->close();
-    }
-    return AcDbObjectId::kNull;
+    return ov_Cust_addPolygonMesh(id, mesh, points, OvCustPartialMesh::kErase) == 1
+               ? id
+               : AcDbObjectId::kNull;
 }
 
 int Ov_Duct::copyAsMesh() const {
@@ -315,13 +297,13 @@ int Ov_Duct::copyAs2DView() const {
     AcGePoint3dArray points;
     getVertexList(points);
     for (AcDbLine* line : edgeLines(points)) {
-        appendProjection(*line, plane, AcDbObjectId::kNull);
+        ov_Cust_addProjectionToModelSpace(line, plane);
         delete line;
     }
     const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0 && database != nullptr) {
         AcDbLine* centerLine = ov_Cust_newCenterLine(mStartPoint, mEndPoint);
-        appendProjection(*centerLine, plane, database->clayer());
+        ov_Cust_addProjectionToModelSpace(centerLine, plane, database->clayer());
         delete centerLine;
     }
     return 1;

@@ -285,9 +285,7 @@ int Ov_Extruded::copyAsMesh() {
         mesh->makeMOpen();
         mesh->makeNOpen();
         AcDbObjectId id;
-        result = ov_Cust_appendPolygonMesh(id, mesh, vertices);
-        if (mesh->objectId().isNull())
-            delete mesh; // not taken by the drawing
+        result = ov_Cust_addPolygonMesh(id, mesh, vertices);
     }
     return result;
 }

@@ -134,6 +134,22 @@ int ov_Cust_appendPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh,
     return status == Acad::eOk ? 1 : 0;
 }
 
+int ov_Cust_addPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh, const AcGePoint3dArray& points,
+                           OvCustPartialMesh partial) {
+    if (mesh == nullptr)
+        return 0;
+    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
+        return 1;
+    if (id.isNull()) {
+        delete mesh;
+    } else if (partial == OvCustPartialMesh::kErase &&
+               acdbOpenObject(mesh, id, AcDb::kForWrite) == Acad::eOk) {
+        mesh->erase();
+        mesh->close();
+    }
+    return 0;
+}
+
 bool ov_Cust_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity) {
     AcDbBlockTable* table = nullptr;
     AcDbBlockTableRecord* modelSpace = nullptr;

@@ -213,13 +213,8 @@ void Ov_Revolved::viewportDrawShell(AcGiViewportDraw* mode) {
                                                 isFullTurn(), getCurveTypeCode(mCurves[i]) == '1',
                                                 1, 1});
         if (regenType == kAcGiHideOrShadeCommand) {
-            AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-            const bool silhouettes = database != nullptr && database->dispSilh();
-            if (database != nullptr)
-                database->setDispSilh(true);
+            const OvCustSilhouettesOn silhouettes;
             shell.draw(mode->geometry(), &shell.edgeVisibility(), nullptr);
-            if (database != nullptr)
-                database->setDispSilh(silhouettes);
         } else {
             shell.draw(mode->geometry(), &shell.edgeVisibility(), &shell.facing());
         }

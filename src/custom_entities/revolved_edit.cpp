@@ -105,9 +105,7 @@ int Ov_Revolved::copyAsMesh() {
         AcGePoint3dArray vertices;
         AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
         AcDbObjectId id;
-        added = mesh != nullptr ? ov_Cust_appendPolygonMesh(id, mesh, vertices) : 0;
-        if (id.isNull())
-            delete mesh; // not taken by the drawing
+        added = ov_Cust_addPolygonMesh(id, mesh, vertices);
     }
     return added;
 }
@@ -133,9 +131,7 @@ Acad::ErrorStatus Ov_Revolved::explode(AcDbVoidPtrArray& entities) const {
             if (database != nullptr)
                 mesh->setLayer(database->clayer(), true);
             AcDbObjectId id;
-            ov_Cust_appendPolygonMesh(id, mesh, vertices);
-            if (id.isNull())
-                delete mesh;
+            ov_Cust_addPolygonMesh(id, mesh, vertices);
         }
     }
     return Acad::eOk;

@@ -154,17 +154,6 @@ void viewportDrawFilledDisc(AcGiViewportDraw* mode, bool viewRelative, const AcG
                                  kAcGiArcSector);
 }
 
-/* Draws with the working drawing's silhouette display on, then puts it back. */
-template <class Draw> void withSilhouettes(Draw draw) {
-    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    const bool was = database != nullptr && database->dispSilh();
-    if (database != nullptr)
-        database->setDispSilh(true);
-    draw();
-    if (database != nullptr)
-        database->setDispSilh(was);
-}
-
 } // namespace
 
 int Ov_Sphere::vertexListCount(int n) {
@@ -301,8 +290,8 @@ void Ov_Sphere::viewportDrawMesh(AcGiViewportDraw* mode, int shadeMode, int view
     AcGiEdgeData edgeData;
     edgeData.setVisibility(edges.data());
     mode->subEntityTraits().setSelectionMarker(kBodyMarker);
-    withSilhouettes(
-        [&] { mode->geometry().mesh(count + 1, count + 1, points.asArrayPtr(), &edgeData); });
+    const OvCustSilhouettesOn silhouettes;
+    mode->geometry().mesh(count + 1, count + 1, points.asArrayPtr(), &edgeData);
 }
 
 void Ov_Sphere::commonDrawShell(AcGiCommonDraw* mode, AcGiVisibility visibility) const {

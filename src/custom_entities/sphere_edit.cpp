@@ -7,6 +7,7 @@
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_circle.h"
@@ -163,11 +164,7 @@ int Ov_Sphere::copyAsMesh(short m, short n) {
     if (mesh == nullptr)
         return 0;
     AcDbObjectId id;
-    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
-        return 1;
-    if (id.isNull())
-        delete mesh;
-    return 0;
+    return ov_Cust_addPolygonMesh(id, mesh, points);
 }
 
 int Ov_Sphere::copyAsMesh() {
@@ -217,13 +214,7 @@ int Ov_Sphere::copyAs2DView() {
         if (AcDbLine* line = ov_Cust_newCenterLine(mCenter + v, mCenter - v))
             curves.append(line);
     }
-    AcArray<AcDbCurve*> projected;
-    ov_Cust_projectCurves(projected, curves, plane);
-    for (int i = 0; i < projected.length(); ++i) {
-        AcDbObjectId id;
-        if (!ov_Cust_appendToModelSpace(id, projected[i]))
-            delete projected[i];
-    }
+    ov_Cust_addProjectionsToModelSpace(curves, plane);
     for (int i = 0; i < curves.length(); ++i)
         delete curves[i];
     return 1;
