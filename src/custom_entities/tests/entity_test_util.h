@@ -1,13 +1,17 @@
 /* entity_test_util.h - helpers of the entity class tests: filing an entity through the DWG
- * and DXF filers in memory, and drawing it into a display list for a view. */
+ * and DXF filers in memory and through saved drawing files, the entities of model space,
+ * the measures of solids, and drawing an entity into a display list for a view with a short
+ * text of what it drew. */
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "db_3dsolid.h"
 #include "db_database.h"
 #include "db_dxffiler.h"
 #include "db_filer.h"
@@ -37,6 +41,83 @@ inline Acad::ErrorStatus dxfCopy(const AcDbEntity& from, AcDbEntity& to) {
     return to.dxfInFields(&filer);
 }
 
+/* The ids of the entities of the drawing's model space that are not erased, in their order;
+ * empty, failing the test, when model space cannot be opened. */
+inline std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* database) {
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    if (space == nullptr)
+        return ids;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    EXPECT_EQ(space->newIterator(it), Acad::eOk);
+    for (; it != nullptr && !it->done(); it->step()) {
+        AcDbObjectId id;
+        it->getEntityId(id);
+        ids.push_back(id);
+    }
+    delete it;
+    space->close();
+    return ids;
+}
+
+/* Appends the entity to the drawing's model space (the drawing takes it over) and closes it;
+ * a refusal fails the test. */
+inline void addToModelSpace(AcDbDatabase* database, AcDbEntity* entity) {
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(space->appendAcDbEntity(entity), Acad::eOk);
+    space->close();
+    entity->close();
+}
+
+/* Saves the drawing as stem.dwg and as stem.dxf, reads each file into a drawing of its own
+ * and hands check that drawing's model-space ids (binary file first). A file that cannot be
+ * written or read fails the test. */
+inline void
+checkReopenedDrawings(AcDbDatabase* database, const ov::os::tstring& stem,
+                      const std::function<void(const std::vector<AcDbObjectId>&)>& check) {
+    const ov::os::tstring binary = stem + _T(".dwg"), text = stem + _T(".dxf");
+    ASSERT_EQ(database->saveAs(binary.c_str()), Acad::eOk);
+    ASSERT_EQ(database->dxfOut(text.c_str()), Acad::eOk);
+    for (bool isBinary : {true, false}) {
+        AcDbDatabase reopened(false);
+        ASSERT_EQ(isBinary ? reopened.readDwgFile(binary.c_str()) : reopened.dxfIn(text.c_str()),
+                  Acad::eOk);
+        SCOPED_TRACE(isBinary ? "binary drawing" : "DXF drawing");
+        check(modelSpaceIds(&reopened));
+    }
+}
+
+/* The mass properties of a solid that the tests check. */
+struct SolidMeasures {
+    double volume = -1.0;
+    AcGePoint3d centroid;
+    AcDbExtents extents;
+};
+/* The solid's volume, centroid and extents; a solid the kernel cannot measure fails the test. */
+inline SolidMeasures measureSolid(const AcDb3dSolid& solid) {
+    SolidMeasures measures;
+    double moments[3], products[3], principal[3], radii[3];
+    AcGeVector3d axes[3];
+    EXPECT_EQ(solid.getMassProp(measures.volume, measures.centroid, moments, products, principal,
+                                axes, radii, measures.extents),
+              Acad::eOk);
+    return measures;
+}
+/* The volume of a solid handed over by a conversion, its extents too when asked; the solid is
+ * deleted. A null solid fails the test and answers -1. */
+inline double takeSolidVolume(AcDb3dSolid* solid, AcDbExtents* extents = nullptr) {
+    EXPECT_NE(solid, nullptr);
+    if (solid == nullptr)
+        return -1.0;
+    const SolidMeasures measures = measureSolid(*solid);
+    if (extents != nullptr)
+        *extents = measures.extents;
+    delete solid;
+    return measures.volume;
+}
+
 /* The primitives an entity draws in a standard display seen from the camera position
  * towards the origin. */
 inline ovgi::DisplayList drawFrom(AcDbEntity& entity, const AcGePoint3d& camera,
@@ -52,6 +133,33 @@ inline ovgi::DisplayList drawFrom(AcDbEntity& entity, const AcGePoint3d& camera,
     ovgi::Recorder recorder(list, settings);
     recorder.draw(&entity);
     return list;
+}
+
+/* What a display list holds, as a text: per primitive its kind (L polyline, C circle, A arc,
+ * M mesh, S shell, ? anything else) and its selection marker, separated by blanks. */
+inline std::string primitiveOutline(const ovgi::DisplayList& list) {
+    std::string text;
+    for (const ovgi::Primitive& p : list.primitives) {
+        const char* kind = p.kind == ovgi::PrimitiveKind::kPolyline      ? "L"
+                           : p.kind == ovgi::PrimitiveKind::kCircle      ? "C"
+                           : p.kind == ovgi::PrimitiveKind::kCircularArc ? "A"
+                           : p.kind == ovgi::PrimitiveKind::kMesh        ? "M"
+                           : p.kind == ovgi::PrimitiveKind::kShell       ? "S"
+                                                                         : "?";
+        text += (text.empty() ? "" : " ") + std::string(kind) +
+                std::to_string(p.traits.selectionMarker);
+    }
+    return text;
+}
+
+/* The first primitive of the kind in the list, null when there is none. */
+inline const ovgi::Primitive* firstPrimitive(const ovgi::DisplayList& list,
+                                             ovgi::PrimitiveKind kind) {
+    for (const ovgi::Primitive& p : list.primitives) {
+        if (p.kind == kind)
+            return &p;
+    }
+    return nullptr;
 }
 
 /* Points equal within 1e-9. */

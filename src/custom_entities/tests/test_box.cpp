@@ -260,22 +260,10 @@ TEST_F(BoxTest, DrawingFilesReopenWithTheSameBoxes) {
     for (Ov_Box* box : {made, new Ov_Box(slanted())}) {
         box->setDatabaseDefaults(db);
         written.push_back(describe(*box));
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        ASSERT_EQ(space->appendAcDbEntity(box), Acad::eOk);
-        space->close();
-        box->close();
+        addToModelSpace(db, box);
     }
-    ASSERT_EQ(db->saveAs(_T("boxes.dwg")), Acad::eOk);
-    ASSERT_EQ(db->dxfOut(_T("boxes.dxf")), Acad::eOk);
-    for (const TCHAR* file : {_T("boxes.dwg"), _T("boxes.dxf")}) {
-        AcDbDatabase reopened(false);
-        ASSERT_EQ(file[7] == 'w' ? reopened.readDwgFile(file) : reopened.dxfIn(file), Acad::eOk);
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        ASSERT_EQ(ids.length(), 2);
+    checkReopenedDrawings(db, _T("boxes"), [&written](const std::vector<AcDbObjectId>& ids) {
+        ASSERT_EQ(ids.size(), 2u);
         for (int i = 0; i < 2; ++i) {
             Ov_Box* box = nullptr;
             ASSERT_EQ(acdbOpenObject(box, ids[i], AcDb::kForRead), Acad::eOk);
@@ -283,7 +271,7 @@ TEST_F(BoxTest, DrawingFilesReopenWithTheSameBoxes) {
             EXPECT_EQ(describe(*box), written[i]) << i;
             box->close();
         }
-    }
+    });
 }
 
 std::string gPrinted;

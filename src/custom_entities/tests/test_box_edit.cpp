@@ -25,18 +25,6 @@ struct BoxEditTest : CustDrawTest {
         ov_CustomDrawMode_set(savedWord);
         CustDrawTest::TearDown();
     }
-    /* The ids of model space's entities. */
-    std::vector<AcDbObjectId> modelSpace() const {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        std::vector<AcDbObjectId> ids;
-        if (space != nullptr) {
-            for (int i = 0; i < space->entityIds().length(); ++i)
-                ids.push_back(space->entityIds()[i]);
-            space->close();
-        }
-        return ids;
-    }
     int savedWord = 0;
 };
 
@@ -194,23 +182,6 @@ TEST_F(BoxEditTest, ExtentsAndTheAxisLine) {
     delete axis;
 }
 
-/* The solid's volume and extents; the solid is deleted. */
-double volumeOf(AcDb3dSolid* solid, AcDbExtents* extents = nullptr) {
-    EXPECT_NE(solid, nullptr);
-    if (solid == nullptr)
-        return -1.0;
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    EXPECT_EQ(solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box),
-              Acad::eOk);
-    if (extents != nullptr)
-        *extents = box;
-    delete solid;
-    return volume;
-}
-
 /* The prismatoid formula h/6 (A1 + 4 Am + A2), h the height of the top plane over the base
  * plane along the axis. */
 double prismatoidVolume(const Ov_Box& box) {
@@ -224,7 +195,7 @@ double prismatoidVolume(const Ov_Box& box) {
 
 TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
     AcDbExtents extents;
-    EXPECT_NEAR(volumeOf(cuboid().asAcDb3dSolid(), &extents), 24.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(cuboid().asAcDb3dSolid(), &extents), 24.0, 1e-6);
     EXPECT_POINT_NEAR(extents.minPoint(), -1, -2, 0);
     EXPECT_POINT_NEAR(extents.maxPoint(), 1, 2, 3);
 
@@ -238,7 +209,7 @@ TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
     };
     for (const Ov_Box& each : boxes) {
         AcDbExtents box;
-        EXPECT_NEAR(volumeOf(each.asAcDb3dSolid(), &box), prismatoidVolume(each), 1e-6)
+        EXPECT_NEAR(takeSolidVolume(each.asAcDb3dSolid(), &box), prismatoidVolume(each), 1e-6)
             << each.baseWidth() << " x " << each.baseLength() << " to " << each.topWidth() << " x "
             << each.topLength();
         AcDbExtents expected;
@@ -250,8 +221,8 @@ TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
     AcArray<void*> entities;
     cuboid().asAcDb3dSolid(AcGeVector3d(0, 0, 1), entities);
     ASSERT_EQ(entities.length(), 1);
-    EXPECT_NEAR(volumeOf(static_cast<AcDb3dSolid*>(entities[0])), 24.0, 1e-6);
-    EXPECT_NEAR(volumeOf(cuboid().asAcDb3dSolid(3, AcDbObjectId::kNull)), 24.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(static_cast<AcDb3dSolid*>(entities[0])), 24.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(cuboid().asAcDb3dSolid(3, AcDbObjectId::kNull)), 24.0, 1e-6);
 
     /* Boxes without a body have no solid. */
     Ov_Box skew = cuboid();
@@ -265,9 +236,9 @@ TEST_F(BoxEditTest, PolygonAndPolyfaceMeshesInModelSpace) {
     Ov_Box body = cuboid(AcGeVector3d(1, 0, 0));
     body.setMDensity(10);
     body.setNDensity(7);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(body.copyAsMesh(), 1);
-    std::vector<AcDbObjectId> after = modelSpace();
+    std::vector<AcDbObjectId> after = modelSpaceIds(db);
     ASSERT_EQ(after.size(), before + 1);
     AcDbPolygonMesh* mesh = nullptr;
     ASSERT_EQ(acdbOpenObject(mesh, after.back(), AcDb::kForRead), Acad::eOk);
@@ -317,9 +288,9 @@ TEST_F(BoxEditTest, FlatViewCopyProjectsTheEdgesOntoTheViewPlane) {
     for (int word : {OV_CUSTDRAW_WIREFRAME, OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_CENTERLINE}) {
         ov_CustomDrawMode_set(word);
         const Ov_Box lying = box({0, 0, 5}, 2, 1, {0, 4, 5}, 2, 1);
-        const size_t before = modelSpace().size();
+        const size_t before = modelSpaceIds(db).size();
         EXPECT_EQ(lying.copyAs2DView(), 1);
-        const std::vector<AcDbObjectId> after = modelSpace();
+        const std::vector<AcDbObjectId> after = modelSpaceIds(db);
         const bool centreLine = (word & OV_CUSTDRAW_CENTERLINE) != 0;
         ASSERT_EQ(after.size(), before + (centreLine ? 9 : 8));
         for (size_t i = before; i < after.size(); ++i) {

@@ -28,14 +28,6 @@ protected:
         ov_CustomDrawMode_set(0);
         CustDrawTest::TearDown();
     }
-    /* The ids of the entities in model space. */
-    AcDbObjectIdArray modelSpaceIds() {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        return ids;
-    }
     /* A fresh working drawing. */
     void renewDrawing() {
         delete db;
@@ -265,8 +257,8 @@ TEST_F(DomeConvertTest, PolygonMeshesCloseAroundTheAxis) {
         const Ov_Dome dome(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 2.0, 1.0, c.type,
                            c.mDensity, 8, 0, 0);
         EXPECT_EQ(dome.copyAsMesh(), c.result) << c.type;
-        const AcDbObjectIdArray ids = modelSpaceIds();
-        ASSERT_EQ(ids.length(), c.result) << c.type;
+        const std::vector<AcDbObjectId> ids = modelSpaceIds(db);
+        ASSERT_EQ(ids.size(), static_cast<size_t>(c.result)) << c.type;
         if (c.result == 0)
             continue;
         AcDbPolygonMesh* mesh = nullptr;
@@ -294,10 +286,10 @@ TEST_F(DomeConvertTest, TwoDimensionalViewHoldsTheBaseCircleAndFourMeridians) {
         const Ov_Dome dome(AcGePoint3d(1, 2, 3), AcGeVector3d(1, 0, 1), 2.0, 1.0, c.type, 16, 8, 0,
                            0);
         EXPECT_EQ(dome.copyAs2DView(), 1);
-        const AcDbObjectIdArray ids = modelSpaceIds();
-        EXPECT_EQ(ids.length(), c.curves) << c.type << " " << c.drawMode;
+        const std::vector<AcDbObjectId> ids = modelSpaceIds(db);
+        EXPECT_EQ(ids.size(), static_cast<size_t>(c.curves)) << c.type << " " << c.drawMode;
         /* Everything lies in the view plane. */
-        for (int i = 0; i < ids.length(); ++i) {
+        for (size_t i = 0; i < ids.size(); ++i) {
             AcDbEntity* entity = nullptr;
             ASSERT_EQ(acdbOpenObject(entity, ids[i], AcDb::kForRead), Acad::eOk);
             AcDbExtents extents;

@@ -178,21 +178,9 @@ TEST_F(RePadTest, DrawingFilesReopenThePad) {
     auto* saved = new Ov_RePad(pad(0x1));
     saved->setDatabaseDefaults(db);
     saved->setNDensity(24);
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    ASSERT_EQ(space->appendAcDbEntity(saved), Acad::eOk);
-    space->close();
-    saved->close();
-    ASSERT_EQ(db->saveAs(_T("pads.dwg")), Acad::eOk);
-    ASSERT_EQ(db->dxfOut(_T("pads.dxf")), Acad::eOk);
-    for (bool binary : {true, false}) {
-        AcDbDatabase reopened(false);
-        ASSERT_EQ(binary ? reopened.readDwgFile(_T("pads.dwg")) : reopened.dxfIn(_T("pads.dxf")),
-                  Acad::eOk);
-        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        ASSERT_EQ(ids.length(), 1);
+    addToModelSpace(db, saved);
+    checkReopenedDrawings(db, _T("pads"), [](const std::vector<AcDbObjectId>& ids) {
+        ASSERT_EQ(ids.size(), 1u);
         Ov_RePad* read = nullptr;
         ASSERT_EQ(acdbOpenObject(read, ids[0], AcDb::kForRead), Acad::eOk);
         EXPECT_EQ(read->center(), AcGePoint3d(0, 0, 0));
@@ -206,7 +194,7 @@ TEST_F(RePadTest, DrawingFilesReopenThePad) {
         EXPECT_EQ(read->isOlet(), 1);
         EXPECT_EQ(read->version(), 48);
         read->close();
-    }
+    });
 }
 
 std::string gPrinted;

@@ -26,18 +26,6 @@ struct SphereConvertTest : CustDrawTest {
         ov_CustomDrawMode_set(savedWord);
         CustDrawTest::TearDown();
     }
-    /* The ids of model space's entities. */
-    std::vector<AcDbObjectId> modelSpace() const {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        std::vector<AcDbObjectId> ids;
-        if (space != nullptr) {
-            for (int i = 0; i < space->entityIds().length(); ++i)
-                ids.push_back(space->entityIds()[i]);
-            space->close();
-        }
-        return ids;
-    }
     int savedWord = 0;
 };
 
@@ -136,16 +124,16 @@ void expectPolygonMeshOnSphere(const AcDbObjectId& id, const Ov_Sphere& sphere, 
 
 TEST_F(SphereConvertTest, MeshesInModelSpace) {
     Ov_Sphere sphere(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 1, 1), 2.0, 16, 16, 0, 0);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(sphere.copyAsMesh(), 1);
-    ASSERT_EQ(modelSpace().size(), before + 1);
-    expectPolygonMeshOnSphere(modelSpace().back(), sphere, 16, 17);
+    ASSERT_EQ(modelSpaceIds(db).size(), before + 1);
+    expectPolygonMeshOnSphere(modelSpaceIds(db).back(), sphere, 16, 17);
 
     /* Densities that make no body are raised to the fewest that do. */
     sphere.setMDensity(0);
     sphere.setNDensity(-5);
     EXPECT_EQ(sphere.copyAsMesh(), 1);
-    expectPolygonMeshOnSphere(modelSpace().back(), sphere, 3, 3);
+    expectPolygonMeshOnSphere(modelSpaceIds(db).back(), sphere, 3, 3);
 
     AcArray<AcDbObjectId> ids;
     sphere.asAcDbPolyFaceMesh(15, ids);
@@ -183,9 +171,9 @@ TEST_F(SphereConvertTest, ExplodeHandsOverAMeshOfItsOwn) {
     EXPECT_EQ(pieces.length(), 0);
 
     ov_CustomDrawMode_set(OV_CUSTDRAW_MESH);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     ASSERT_EQ(sphere.explode(pieces), Acad::eOk);
-    EXPECT_EQ(modelSpace().size(), before); // handed to the caller, not added
+    EXPECT_EQ(modelSpaceIds(db).size(), before); // handed to the caller, not added
     ASSERT_EQ(pieces.length(), 1);
     auto* mesh = AcDbPolygonMesh::cast(static_cast<AcRxObject*>(pieces[0]));
     ASSERT_NE(mesh, nullptr);
@@ -222,9 +210,9 @@ TEST_F(SphereConvertTest, FlatViewCopyAddsTheProjectedCircles) {
     Ov_Sphere sphere(AcGePoint3d(1, 2, 3), AcGeVector3d(1, 1, 1), 2.0, 16, 16, 0, 0);
     for (int word : {OV_CUSTDRAW_WIREFRAME, OV_CUSTDRAW_CENTERLINE}) {
         ov_CustomDrawMode_set(word);
-        const size_t before = modelSpace().size();
+        const size_t before = modelSpaceIds(db).size();
         EXPECT_EQ(sphere.copyAs2DView(), 1);
-        const std::vector<AcDbObjectId> after = modelSpace();
+        const std::vector<AcDbObjectId> after = modelSpaceIds(db);
         ASSERT_EQ(after.size(), before + (word == OV_CUSTDRAW_CENTERLINE ? 7 : 6));
         for (size_t i = before; i < after.size(); ++i) {
             AcDbEntity* curve = nullptr;

@@ -307,22 +307,13 @@ TEST_F(SphereDrawTest, CachedGraphicsDrawInTheWorldDrawing) {
     }
 }
 
-double volumeOf(AcDb3dSolid* solid, AcGePoint3d& centroid) {
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    EXPECT_EQ(solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box),
-              Acad::eOk);
-    return volume;
-}
-
 TEST_F(SphereDrawTest, SolidSectionDrawingAndCopiesOwningTheirDrawables) {
     Ov_Sphere sphere = sampleSphere();
     AcDb3dSolid* solid = sphere.asAcDb3dSolid();
     ASSERT_NE(solid, nullptr);
-    AcGePoint3d centroid;
-    EXPECT_NEAR(volumeOf(solid, centroid), 4.0 / 3.0 * kPi * 8.0, 1e-6);
-    EXPECT_POINT_NEAR(centroid, 1, 2, 3);
+    const SolidMeasures measures = measureSolid(*solid);
+    EXPECT_NEAR(measures.volume, 4.0 / 3.0 * kPi * 8.0, 1e-6);
+    EXPECT_POINT_NEAR(measures.centroid, 1, 2, 3);
     delete solid;
     EXPECT_EQ(sampleSphere(0x40).asAcDb3dSolid(), nullptr);
     EXPECT_EQ(Ov_Sphere().asAcDb3dSolid(), nullptr); // radius 0
@@ -337,7 +328,7 @@ TEST_F(SphereDrawTest, SolidSectionDrawingAndCopiesOwningTheirDrawables) {
     }
     auto* shell = AcDb3dSolid::cast(sphere.drawables()[0]);
     ASSERT_NE(shell, nullptr);
-    EXPECT_NEAR(volumeOf(shell, centroid), 4.0 / 3.0 * kPi * (8.0 - std::pow(1.998, 3)), 1e-6);
+    EXPECT_NEAR(measureSolid(*shell).volume, 4.0 / 3.0 * kPi * (8.0 - std::pow(1.998, 3)), 1e-6);
     Ov_Sphere copy(sphere);
     EXPECT_EQ(copy.drawables().length(), 0);
     Ov_Sphere assigned = sampleSphere();

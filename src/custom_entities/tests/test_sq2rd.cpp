@@ -210,29 +210,17 @@ TEST_F(Sq2RdTest, DrawingFilesReopenBothVersions) {
         if (transition->version() == 1)
             transition->setDrawPersistant(0); // not part of a version-1 record
         written.push_back(describe(*transition));
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        ASSERT_EQ(space->appendAcDbEntity(transition), Acad::eOk);
-        space->close();
-        transition->close();
+        addToModelSpace(db, transition);
     }
-    ASSERT_EQ(db->saveAs(_T("transitions.dwg")), Acad::eOk);
-    ASSERT_EQ(db->dxfOut(_T("transitions.dxf")), Acad::eOk);
-    for (const TCHAR* file : {_T("transitions.dwg"), _T("transitions.dxf")}) {
-        AcDbDatabase reopened(false);
-        ASSERT_EQ(file[13] == 'w' ? reopened.readDwgFile(file) : reopened.dxfIn(file), Acad::eOk);
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        ASSERT_EQ(ids.length(), 2);
+    checkReopenedDrawings(db, _T("transitions"), [&written](const std::vector<AcDbObjectId>& ids) {
+        ASSERT_EQ(ids.size(), 2u);
         for (int i = 0; i < 2; ++i) {
             Ov_Sq2Rd* transition = nullptr;
             ASSERT_EQ(acdbOpenObject(transition, ids[i], AcDb::kForRead), Acad::eOk);
             EXPECT_EQ(describe(*transition), written[i]);
             transition->close();
         }
-    }
+    });
 }
 
 /* The DXF items of the transition with the version group changed. */
