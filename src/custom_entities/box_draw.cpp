@@ -108,22 +108,12 @@ void Ov_Box::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Box::getDrawables() {
-    deleteDrawables();
-    AcDb3dSolid* solid = asAcDb3dSolid();
-    if (solid == nullptr)
-        return;
-    /* A closed shell, so that the section cuts through walls, not a block. */
-    solid->shellBody(AcArray<AcDbSubentId*>(), kSectionShellOffset);
-    if (solid->drawable() != nullptr)
-        mDrawables.append(solid);
-    else
-        delete solid;
+    ov_Cust_cacheSectionSolid(mDrawables, asAcDb3dSolid(), kSectionShellOffset);
 }
 
 bool Ov_Box::worldDrawADT(AcGiWorldDraw* mode) {
     getDrawables();
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mode->geometry().draw(mDrawables[i]->drawable());
+    ov_Cust_drawCachedDrawables(mode, mDrawables);
     return true;
 }
 

@@ -54,6 +54,18 @@ AcGeVector3d ov_Cust_asVector3d(double x, double y, double z);
  * aborted (false sends the host on to the entity's viewportDraw). */
 bool ov_Cust_worldDrawForViewport(AcDbEntity* entity, AcGiWorldDraw* mode);
 
+class AcDb3dSolid;
+
+/* The cache of an architectural section drawing: empties drawables (deleting what it held),
+ * then keeps the solid (ownership passes; null keeps nothing), first hollowed into a closed
+ * shell whose walls lie shellOffset from the surface (negative: inside) unless shellOffset is
+ * 0, so that a section cuts through walls rather than a block. A solid left without a
+ * drawable is deleted instead of kept. */
+void ov_Cust_cacheSectionSolid(AcArray<AcDbEntity*>& drawables, AcDb3dSolid* solid,
+                               double shellOffset);
+/* Draws the drawable of every cached entity into the world drawing. */
+void ov_Cust_drawCachedDrawables(AcGiWorldDraw* mode, const AcArray<AcDbEntity*>& drawables);
+
 class AcDbDatabase;
 
 /* Switches the working drawing's silhouette display (DISPSILH) on for the guard's lifetime

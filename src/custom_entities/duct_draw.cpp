@@ -186,19 +186,13 @@ void Ov_Duct::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Duct::getDrawables() {
-    deleteDrawables();
-    AcDb3dSolid* solid = asAcDb3dSolid();
-    if (solid == nullptr)
-        return;
-    /* A closed shell 0.001 thick, so that the section cuts through walls, not a block. */
-    solid->shellBody(AcArray<AcDbSubentId*>(), -0.001 * 1.0);
-    mDrawables.append(solid);
+    /* Walls 0.001 thick. */
+    ov_Cust_cacheSectionSolid(mDrawables, asAcDb3dSolid(), -0.001 * 1.0);
 }
 
 void Ov_Duct::worldDrawADT(AcGiWorldDraw* mode) {
     getDrawables();
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mode->geometry().draw(mDrawables[i]->drawable());
+    ov_Cust_drawCachedDrawables(mode, mDrawables);
 }
 
 bool Ov_Duct::worldDraw(AcGiWorldDraw* mode) {

@@ -370,19 +370,13 @@ void Ov_Sphere::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
 }
 
 void Ov_Sphere::getDrawables() {
-    ov_Cust_deleteEntityArray(mDrawables);
-    AcDb3dSolid* solid = asAcDb3dSolid();
-    if (solid == nullptr)
-        return;
-    /* A shell just inside the surface, so that a section cuts a wall, not a disc. */
-    solid->shellBody(AcArray<AcDbSubentId*>(), -0.001 * mRadius);
-    mDrawables.append(solid);
+    /* Walls a thousandth of the radius thick, so that a section cuts a wall, not a disc. */
+    ov_Cust_cacheSectionSolid(mDrawables, asAcDb3dSolid(), -0.001 * mRadius);
 }
 
 int Ov_Sphere::worldDrawADT(AcGiWorldDraw* mode) {
     getDrawables();
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mode->geometry().draw(mDrawables[i]->drawable());
+    ov_Cust_drawCachedDrawables(mode, mDrawables);
     return 1;
 }
 

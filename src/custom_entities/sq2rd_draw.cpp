@@ -241,15 +241,13 @@ void Ov_Sq2Rd::viewportDrawCenterLineOnHide(AcGiViewportDraw* mode) {
 }
 
 void Ov_Sq2Rd::getDrawables() {
-    ov_Cust_deleteEntityArray(mDrawables);
-    if (AcDb3dSolid* solid = asAcDb3dSolid())
-        mDrawables.append(solid);
+    /* The whole solid: no shell. */
+    ov_Cust_cacheSectionSolid(mDrawables, asAcDb3dSolid(), 0.0);
 }
 
 bool Ov_Sq2Rd::worldDrawADT(AcGiWorldDraw* mode) {
     getDrawables();
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mode->geometry().draw(mDrawables[i]->drawable());
+    ov_Cust_drawCachedDrawables(mode, mDrawables);
     return true;
 }
 

@@ -1,7 +1,7 @@
 /* cust_test_util.h - what the kernel's drawing tests share: a working database, the
- * stand-in user-interface module loaded on demand, and an entity whose viewport drawing
- * passes the drawing gate and then draws one line, so that the display list shows what the
- * gate decided. */
+ * stand-in user-interface module loaded on demand, an entity whose viewport drawing passes
+ * the drawing gate and then draws one line, so that the display list shows what the gate
+ * decided, and the check of an entity's cached section drawing. */
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "cust_custui.h"
 #include "cust_draw.h"
 #include "db_database.h"
+#include "entity_test_util.h"
 #include "gi_displaylist.h"
 #include "rx_host.h"
 #include "rx_linker.h"
@@ -85,6 +86,30 @@ protected:
             entity->close();
         }
         return list;
+    }
+    /* Draws the entity twice, as an architectural section command does (the test sets the
+     * command names): each drawing must draw something, only in the world drawing and, with
+     * shellsOnly, only shells, and leave exactly one cached drawable (rebuilt, not added to).
+     * The volume of the cached solid; -1, failing the test, without one. */
+    template <class Entity> double drawSectionTwice(Entity& entity, bool shellsOnly) {
+        for (int pass = 0; pass < 2; ++pass) {
+            ovgi::DisplayList list;
+            ovgi::Recorder(list, settings).draw(&entity);
+            EXPECT_FALSE(list.primitives.empty()) << pass;
+            for (const ovgi::Primitive& primitive : list.primitives) {
+                if (shellsOnly) {
+                    EXPECT_EQ(primitive.kind, ovgi::PrimitiveKind::kShell);
+                }
+                EXPECT_FALSE(primitive.inViewportDraw);
+            }
+            if (entity.drawables().length() != 1) {
+                ADD_FAILURE() << "pass " << pass << " cached " << entity.drawables().length();
+                return -1.0;
+            }
+        }
+        auto* solid = AcDb3dSolid::cast(entity.drawables()[0]);
+        EXPECT_NE(solid, nullptr);
+        return solid != nullptr ? measureSolid(*solid).volume : -1.0;
     }
     AcDbDatabase* db = nullptr;
     ovgi::DrawSettings settings;

@@ -318,26 +318,8 @@ TEST_F(BoxEditTest, SectionCommandDrawsTheHollowedSolidAndCopiesShareNoDrawables
     EXPECT_EQ(body.drawables().length(), 0); // an ordinary drawing builds none
 
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
-    for (int pass = 0; pass < 2; ++pass) { // rebuilt, not grown
-        ovgi::DisplayList list;
-        ovgi::Recorder(list, settings).draw(&body);
-        ASSERT_FALSE(list.primitives.empty());
-        for (const ovgi::Primitive& primitive : list.primitives) {
-            EXPECT_EQ(primitive.kind, ovgi::PrimitiveKind::kShell);
-            EXPECT_FALSE(primitive.inViewportDraw);
-        }
-        ASSERT_EQ(body.drawables().length(), 1);
-    }
-    auto* solid = AcDb3dSolid::cast(body.drawables()[0]);
-    ASSERT_NE(solid, nullptr);
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents extents;
-    ASSERT_EQ(
-        solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, extents),
-        Acad::eOk);
-    EXPECT_NEAR(volume, 24.0 - 1.9998 * 3.9998 * 2.9998, 1e-6); // walls 0.0001 thick
+    EXPECT_NEAR(drawSectionTwice(body, true), 24.0 - 1.9998 * 3.9998 * 2.9998,
+                1e-6); // walls 0.0001 thick
 
     Ov_Box copy(body);
     EXPECT_EQ(copy.drawables().length(), 0);

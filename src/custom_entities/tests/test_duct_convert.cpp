@@ -224,25 +224,8 @@ TEST_F(DuctConvertTest, SectionCommandDrawsTheHollowedSolidAndCopiesShareNoCache
     EXPECT_EQ(body.drawables().length(), 0); // an ordinary drawing builds no cache
 
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AEC2DSECTIONRESULTUPDATE"));
-    for (int pass = 0; pass < 2; ++pass) { // rebuilt, not grown
-        ovgi::DisplayList list;
-        ovgi::Recorder(list, settings).draw(&body);
-        ASSERT_FALSE(list.primitives.empty());
-        for (const ovgi::Primitive& primitive : list.primitives) {
-            EXPECT_EQ(primitive.kind, ovgi::PrimitiveKind::kShell);
-            EXPECT_FALSE(primitive.inViewportDraw);
-        }
-        ASSERT_EQ(body.drawables().length(), 1);
-    }
-    auto* solid = AcDb3dSolid::cast(body.drawables()[0]);
-    ASSERT_NE(solid, nullptr);
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    ASSERT_EQ(solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box),
-              Acad::eOk);
-    EXPECT_NEAR(volume, 8.0 - 1.998 * 0.998 * 3.998, 1e-6); // walls 0.001 thick
+    EXPECT_NEAR(drawSectionTwice(body, true), 8.0 - 1.998 * 0.998 * 3.998,
+                1e-6); // walls 0.001 thick
 
     Ov_Duct copy(body);
     EXPECT_EQ(copy.drawables().length(), 0);

@@ -319,16 +319,8 @@ TEST_F(SphereDrawTest, SolidSectionDrawingAndCopiesOwningTheirDrawables) {
     EXPECT_EQ(Ov_Sphere().asAcDb3dSolid(), nullptr); // radius 0
 
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
-    for (int pass = 0; pass < 2; ++pass) { // rebuilt, not grown
-        const ovgi::DisplayList list = record(sphere);
-        ASSERT_FALSE(list.primitives.empty());
-        for (const ovgi::Primitive& primitive : list.primitives)
-            EXPECT_FALSE(primitive.inViewportDraw);
-        ASSERT_EQ(sphere.drawables().length(), 1);
-    }
-    auto* shell = AcDb3dSolid::cast(sphere.drawables()[0]);
-    ASSERT_NE(shell, nullptr);
-    EXPECT_NEAR(measureSolid(*shell).volume, 4.0 / 3.0 * kPi * (8.0 - std::pow(1.998, 3)), 1e-6);
+    EXPECT_NEAR(drawSectionTwice(sphere, false), 4.0 / 3.0 * kPi * (8.0 - std::pow(1.998, 3)),
+                1e-6);
     Ov_Sphere copy(sphere);
     EXPECT_EQ(copy.drawables().length(), 0);
     Ov_Sphere assigned = sampleSphere();
