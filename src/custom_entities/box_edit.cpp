@@ -143,14 +143,9 @@ int Ov_Box::copyAsMesh() const {
     assertReadEnabled();
     AcGePoint3dArray points;
     getVertexList(&points);
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh();
+    AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(6, 3, false, false);
     if (mesh == nullptr)
         return 0;
-    mesh->setPolyMeshType(AcDb::kSimpleMesh);
-    mesh->setMSize(6);
-    mesh->setNSize(3);
-    mesh->makeMOpen();
-    mesh->makeNOpen();
     AcDbObjectId id;
     return ov_Cust_addPolygonMesh(id, mesh, points, OvCustPartialMesh::kErase);
 }

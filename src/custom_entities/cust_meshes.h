@@ -28,6 +28,12 @@ Acad::ErrorStatus ov_Cust_appendPolyFaceVertices(const AcGePoint3dArray& points,
  * status (a refused record is deleted). */
 Acad::ErrorStatus ov_Cust_appendFaceRecord(AcDbPolyFaceMesh* mesh, Adesk::Int16 first,
                                            Adesk::Int16 second, Adesk::Int16 third);
+/* A new simple polygon mesh in no database (the caller owns it), m by n vertices, closed
+ * along M and along N as asked; with points, it holds a vertex for each of the first m n of
+ * them. Null when memory runs out, the host refuses a size (the host takes 0 to 256) or a
+ * vertex, or points holds fewer than m n. */
+AcDbPolygonMesh* ov_Cust_newPolygonMesh(int m, int n, bool mClosed, bool nClosed,
+                                        const AcGePoint3dArray* points = nullptr);
 /* Appends the new polygon mesh (M by N, sizes set by the caller; the database owns it
  * afterwards) to model space and gives it a vertex per point of the M x N points. 1 with id
  * set when all of it was done; 0 when something failed (a mesh that was appended stays in

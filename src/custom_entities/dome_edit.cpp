@@ -2,7 +2,6 @@
  * stretch points, extents, sub-entity) and its conversions into host entities: polygon and
  * polyface meshes in model space, a solid, and the two-dimensional view copy. */
 #include <cmath>
-#include <memory>
 #include <new>
 
 #include "AcGeCircArc3d.h"
@@ -181,14 +180,8 @@ int Ov_Dome::copyAsMesh() const {
     const bool flat = mDomeType == kFlat;
     const int mSize = flat ? 2 : mMDensity;
     const int nSize = flat ? mMDensity + 2 : mNDensity + 1;
-    auto mesh = std::unique_ptr<AcDbPolygonMesh>(new (std::nothrow) AcDbPolygonMesh);
-    if (!mesh || mesh->setMSize(static_cast<Adesk::Int16>(mSize)) != Acad::eOk ||
-        mesh->setNSize(static_cast<Adesk::Int16>(nSize)) != Acad::eOk)
-        return 0;
-    mesh->makeMClosed();
-    mesh->makeNOpen();
     AcDbObjectId id;
-    return ov_Cust_addPolygonMesh(id, mesh.release(), points);
+    return ov_Cust_addPolygonMesh(id, ov_Cust_newPolygonMesh(mSize, nSize, true, false), points);
 }
 
 void Ov_Dome::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {

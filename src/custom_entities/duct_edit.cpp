@@ -142,23 +142,8 @@ AcDbEntity* Ov_Duct::subentPtr(const AcDbFullSubentPath&) const {
 AcDbPolygonMesh* Ov_Duct::newMesh(bool withVertices) const {
     AcGePoint3dArray points;
     getVertexList(points);
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh();
-    if (mesh == nullptr)
-        return nullptr;
-    mesh->setPolyMeshType(AcDb::kSimpleMesh);
-    mesh->setMSize(2);
-    mesh->setNSize(static_cast<Adesk::Int16>(points.length() / 2));
-    mesh->makeMOpen();
-    mesh->makeNOpen();
-    for (int i = 0; withVertices && i < points.length(); ++i) {
-        auto* vertex = new (std::nothrow) AcDbPolygonMeshVertex(points[i]);
-        if (vertex == nullptr || mesh->appendVertex(vertex) != Acad::eOk) {
-            delete vertex;
-            delete mesh;
-            return nullptr;
-        }
-    }
-    return mesh;
+    return ov_Cust_newPolygonMesh(2, points.length() / 2, false, false,
+                                  withVertices ? &points : nullptr);
 }
 
 /* The mesh explode hands back is a mesh of its own in no database, so that the host can

@@ -2,6 +2,8 @@
  * triangle meshes. */
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "AcGeLinearEnt3d.h"
 #include "AcGePlane.h"
@@ -106,6 +108,34 @@ Acad::ErrorStatus ov_Cust_appendFaceRecord(AcDbPolyFaceMesh* mesh, Adesk::Int16 
     else
         record->close();
     return status;
+}
+
+AcDbPolygonMesh* ov_Cust_newPolygonMesh(int m, int n, bool mClosed, bool nClosed,
+                                        const AcGePoint3dArray* points) {
+    const int most = std::numeric_limits<Adesk::Int16>::max();
+    if (m < 0 || n < 0 || m > most || n > most || (points != nullptr && points->length() < m * n))
+        return nullptr;
+    std::unique_ptr<AcDbPolygonMesh> mesh(new (std::nothrow) AcDbPolygonMesh);
+    if (!mesh || mesh->setPolyMeshType(AcDb::kSimpleMesh) != Acad::eOk ||
+        mesh->setMSize(static_cast<Adesk::Int16>(m)) != Acad::eOk ||
+        mesh->setNSize(static_cast<Adesk::Int16>(n)) != Acad::eOk)
+        return nullptr;
+    if (mClosed)
+        mesh->makeMClosed();
+    else
+        mesh->makeMOpen();
+    if (nClosed)
+        mesh->makeNClosed();
+    else
+        mesh->makeNOpen();
+    for (int i = 0; points != nullptr && i < m * n; ++i) {
+        auto* vertex = new (std::nothrow) AcDbPolygonMeshVertex((*points)[i]);
+        if (vertex == nullptr || mesh->appendVertex(vertex) != Acad::eOk) {
+            delete vertex;
+            return nullptr;
+        }
+    }
+    return mesh.release();
 }
 
 int ov_Cust_appendPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh,

@@ -74,16 +74,9 @@ int Ov_RePad::copyAsMesh() {
     const int columns = getVertexList(&points, mNDensity);
     if (columns == 0)
         return 0;
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh;
-    if (mesh == nullptr)
-        return 0;
-    if (mesh->setMSize(static_cast<Adesk::Int16>(getMeshRingCount())) != Acad::eOk ||
-        columns > kMost16Bit || mesh->setNSize(static_cast<Adesk::Int16>(columns)) != Acad::eOk) {
-        delete mesh;
-        return 0;
-    }
     AcDbObjectId id;
-    return ov_Cust_addPolygonMesh(id, mesh, points);
+    return ov_Cust_addPolygonMesh(
+        id, ov_Cust_newPolygonMesh(getMeshRingCount(), columns, false, false), points);
 }
 
 /* The quads of ring k run from vertex k n + 1 (1-based); the last quad of a ring closes back

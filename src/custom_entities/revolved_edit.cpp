@@ -85,17 +85,9 @@ Acad::ErrorStatus Ov_Revolved::transformBy(const AcGeMatrix3d& transform) {
 AcDbPolygonMesh* Ov_Revolved::newCurveMesh(int index, AcGePoint3dArray& vertices) const {
     int columns = 0;
     const int rows = meshRingCount() + 1;
-    if (!meshRings(nullptr, index, vertices, columns) || rows > 32767 || columns > 32767)
+    if (!meshRings(nullptr, index, vertices, columns))
         return nullptr;
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh;
-    if (mesh == nullptr)
-        return nullptr;
-    mesh->setPolyMeshType(AcDb::kSimpleMesh);
-    mesh->setMSize(static_cast<Adesk::Int16>(rows));
-    mesh->setNSize(static_cast<Adesk::Int16>(columns));
-    mesh->makeMOpen();
-    mesh->makeNOpen();
-    return mesh;
+    return ov_Cust_newPolygonMesh(rows, columns, false, false);
 }
 
 int Ov_Revolved::copyAsMesh() {

@@ -23,23 +23,7 @@ namespace {
 /* A new polygon mesh in no database, m by n + 1 vertices, closed round the axis; without
  * vertices when points is null. Null when it cannot be made. */
 AcDbPolygonMesh* newSphereMesh(int m, int n, const AcGePoint3dArray* points) {
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh();
-    if (mesh == nullptr)
-        return nullptr;
-    mesh->setPolyMeshType(AcDb::kSimpleMesh);
-    mesh->setMSize(static_cast<Adesk::Int16>(m));
-    mesh->setNSize(static_cast<Adesk::Int16>(n + 1));
-    mesh->makeMClosed();
-    mesh->makeNOpen();
-    for (int i = 0; points != nullptr && i < points->length(); ++i) {
-        auto* vertex = new (std::nothrow) AcDbPolygonMeshVertex((*points)[i]);
-        if (vertex == nullptr || mesh->appendVertex(vertex) != Acad::eOk) {
-            delete vertex;
-            delete mesh;
-            return nullptr;
-        }
-    }
-    return mesh;
+    return ov_Cust_newPolygonMesh(m, n + 1, true, false, points);
 }
 
 /* The six circles of a flat view: the outline facing along the view normal, two meridians,
