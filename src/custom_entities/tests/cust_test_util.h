@@ -13,6 +13,7 @@
 #include "db_database.h"
 #include "entity_test_util.h"
 #include "gi_displaylist.h"
+#include "ov_cust_settings.h"
 #include "rx_host.h"
 #include "rx_linker.h"
 
@@ -33,9 +34,12 @@ public:
     }
 };
 
+/* A working database for each test; the module's draw-mode word a test changes is put back
+ * afterwards. */
 class CustDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        savedDrawMode = ov_CustomDrawMode_get();
         db = new AcDbDatabase;
         acdbHostApplicationServices()->setWorkingDatabase(db);
         ovrx_setModulePath(ov::os::fromDisk(OV_TEST_CUSTUI_DIR).c_str());
@@ -47,6 +51,7 @@ protected:
         ovgs_resetViews();
         ov_Cust_forgetGsViewFunction();
         delete db;
+        ov_CustomDrawMode_set(savedDrawMode);
     }
     /* Loads the stand-in user-interface module; its test function of the name. */
     template <class Function> Function custUi(const char* name) {
@@ -113,4 +118,5 @@ protected:
     }
     AcDbDatabase* db = nullptr;
     ovgi::DrawSettings settings;
+    int savedDrawMode = 0;
 };

@@ -22,13 +22,7 @@ struct BoxTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Box::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    int savedWord = 0;
 };
 
 /* A cuboid: base 2 x 4 at the origin, top 2 x 4 at (0, 0, 3), widths along x. */

@@ -19,13 +19,7 @@ struct BoxEditTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Box::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    int savedWord = 0;
 };
 
 Ov_Box box(const AcGePoint3d& base, double baseWidth, double baseLength, const AcGePoint3d& top,

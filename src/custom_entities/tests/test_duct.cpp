@@ -22,11 +22,6 @@ struct DuctTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Duct::rxInit();
-        savedWord = ov_CustomDrawMode_get();
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
     }
     /* What the duct draws, one letter a primitive: c centre line, e edge, m mesh, s shell
      * followed by the visibility of its first edge; runs of edges as their count. */
@@ -59,7 +54,6 @@ struct DuctTest : CustDrawTest {
             summary.pop_back();
         return summary;
     }
-    int savedWord = 0;
 };
 
 /* A duct along y from (1, 0, 0) to (1, 4, 0), 2 wide along x and 1 high. */

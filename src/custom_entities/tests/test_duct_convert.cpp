@@ -18,13 +18,7 @@ struct DuctConvertTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Duct::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    int savedWord = 0;
 };
 
 Ov_Duct duct(const AcGePoint3d& start, const AcGePoint3d& end, double startWidth,

@@ -20,13 +20,7 @@ struct SphereConvertTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Sphere::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    int savedWord = 0;
 };
 
 AcGePoint3dArray snaps(const Ov_Sphere& sphere, AcDb::OsnapMode mode, Adesk::GsMarker marker,

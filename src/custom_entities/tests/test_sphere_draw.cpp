@@ -19,10 +19,8 @@ struct SphereDrawTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Sphere::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
     void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
         ov_Cust_setCachingGraphicsFlag(0);
         ov_Cust_setSphereRelativeSizePercent(5.0);
         CustDrawTest::TearDown();
@@ -80,7 +78,6 @@ struct SphereDrawTest : CustDrawTest {
             summary.pop_back();
         return summary;
     }
-    int savedWord = 0;
 };
 
 Ov_Sphere sampleSphere(short drawStyle = 0) {
