@@ -13,6 +13,10 @@
 #include "db_polyfacemesh.h"
 #include "db_polygonmesh.h"
 
+/* Appends the triangle of the three 0-based vertex indices to face data: a count of 3, then
+ * the indices, as the polyface builder and the drawing contexts' shells read it. */
+void ov_Cust_appendTriangleFace(AcArray<Adesk::Int32>& faces, int first, int second, int third);
+
 /* A new polyface mesh in model space with a vertex per point and the faces of faceData
  * (faceCount faces; reading stops where the data runs out), edges made invisible by the
  * visibility bytes when given. Its id, or null when the model space cannot be opened or the

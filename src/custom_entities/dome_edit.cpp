@@ -193,25 +193,7 @@ void Ov_Dome::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
     if (points.isEmpty() || points.length() > kMostPolyFaceVertices)
         return;
     AcArray<Adesk::Int32> faces;
-    auto triangle = [&faces](int a, int b, int c) {
-        faces.append(3);
-        faces.append(a);
-        faces.append(b);
-        faces.append(c);
-    };
-    if (mDomeType == kFlat) {
-        for (int i = 0; i <= steps; ++i)
-            triangle(i, steps + 2 + i, i + 1);
-    } else {
-        const int columns = mNDensity + 1;
-        for (int r = 0; r < steps; ++r) {
-            for (int c = 0; c + 1 < columns; ++c) {
-                const int v = r * columns + c;
-                triangle(v, v + columns, v + 1);
-                triangle(v + columns, v + columns + 1, v + 1);
-            }
-        }
-    }
+    getStripFaces(steps, faces);
     const AcDbObjectId id = ov_Cust_makePolyFaceMesh(points, faces.length() / 4, faces, nullptr);
     if (!id.isNull())
         ids.append(id);

@@ -110,6 +110,13 @@ Acad::ErrorStatus ov_Cust_appendFaceRecord(AcDbPolyFaceMesh* mesh, Adesk::Int16 
     return status;
 }
 
+void ov_Cust_appendTriangleFace(AcArray<Adesk::Int32>& faces, int first, int second, int third) {
+    faces.append(3);
+    faces.append(first);
+    faces.append(second);
+    faces.append(third);
+}
+
 AcDbPolygonMesh* ov_Cust_newPolygonMesh(int m, int n, bool mClosed, bool nClosed,
                                         const AcGePoint3dArray* points) {
     const int most = std::numeric_limits<Adesk::Int16>::max();
