@@ -126,7 +126,6 @@ bool Ov_Box::worldDraw(AcGiWorldDraw* mode) {
 }
 
 void Ov_Box::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         drawMesh(mode, kAcGiVisible);
 }

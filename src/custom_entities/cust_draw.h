@@ -49,6 +49,10 @@ const TCHAR* ov_Cust_getByLayerLineTypeName();
 AcGePoint3d ov_Cust_asPoint3d(double x, double y, double z);
 AcGeVector3d ov_Cust_asVector3d(double x, double y, double z);
 
+/* True when the working drawing saves proxy graphics (PROXYGRAPHICS 1), so that an entity's
+ * saveAs draws its mesh or shell; false without a working drawing. */
+bool ov_Cust_savesProxyGraphics();
+
 /* The world draw of the classes that draw everything in their viewport drawing: asserts read
  * on the entity, lets the host draw the entity part, and answers whether the regeneration was
  * aborted (false sends the host on to the entity's viewportDraw). */

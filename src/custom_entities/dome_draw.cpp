@@ -355,7 +355,6 @@ void Ov_Dome::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Dome::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }

@@ -206,7 +206,6 @@ bool Ov_Duct::worldDraw(AcGiWorldDraw* mode) {
 }
 
 void Ov_Duct::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         drawMesh(mode, kAcGiVisible);
 }

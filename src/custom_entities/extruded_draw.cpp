@@ -453,7 +453,6 @@ void Ov_Extruded::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Extruded::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (db != nullptr && db->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }

@@ -321,7 +321,6 @@ void Ov_RePad::viewportDrawWireFrame(AcGiViewportDraw* mode) {
 }
 
 void Ov_RePad::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }

@@ -352,7 +352,6 @@ bool Ov_Revolved::worldDraw(AcGiWorldDraw* mode) {
 }
 
 void Ov_Revolved::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }

@@ -364,8 +364,7 @@ void Ov_Sphere::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Sphere::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }
 

@@ -297,7 +297,6 @@ void Ov_Sq2Rd::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Sq2Rd::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawShell(mode, kAcGiVisible);
 }

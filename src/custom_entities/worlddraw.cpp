@@ -31,6 +31,11 @@ void ov_Cust_drawCachedDrawables(AcGiWorldDraw* mode, const AcArray<AcDbEntity*>
         mode->geometry().draw(drawables[i]->drawable());
 }
 
+bool ov_Cust_savesProxyGraphics() {
+    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    return database != nullptr && database->saveproxygraphics() == 1;
+}
+
 OvCustSilhouettesOn::OvCustSilhouettesOn()
     : mDatabase(acdbHostApplicationServices()->workingDatabase()) {
     if (mDatabase != nullptr) {
