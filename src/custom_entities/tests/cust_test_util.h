@@ -34,12 +34,22 @@ public:
     }
 };
 
-/* A working database for each test; the module's draw-mode word a test changes is put back
- * afterwards. */
+/* A fixture member that keeps the module's draw-mode word of the test's start and sets it
+ * back when the fixture goes. */
+class DrawModeKeeper {
+public:
+    DrawModeKeeper() : mSaved(ov_CustomDrawMode_get()) {}
+    ~DrawModeKeeper() { ov_CustomDrawMode_set(mSaved); }
+    DrawModeKeeper(const DrawModeKeeper&) = delete;
+    DrawModeKeeper& operator=(const DrawModeKeeper&) = delete;
+
+private:
+    int mSaved;
+};
+
 class CustDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDrawMode = ov_CustomDrawMode_get();
         db = new AcDbDatabase;
         acdbHostApplicationServices()->setWorkingDatabase(db);
         ovrx_setModulePath(ov::os::fromDisk(OV_TEST_CUSTUI_DIR).c_str());
@@ -51,7 +61,6 @@ protected:
         ovgs_resetViews();
         ov_Cust_forgetGsViewFunction();
         delete db;
-        ov_CustomDrawMode_set(savedDrawMode);
     }
     /* Loads the stand-in user-interface module; its test function of the name. */
     template <class Function> Function custUi(const char* name) {
@@ -118,5 +127,4 @@ protected:
     }
     AcDbDatabase* db = nullptr;
     ovgi::DrawSettings settings;
-    int savedDrawMode = 0;
 };

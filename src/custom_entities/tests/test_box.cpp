@@ -23,6 +23,7 @@ struct BoxTest : CustDrawTest {
         CustDrawTest::SetUp();
         Ov_Box::rxInit();
     }
+    DrawModeKeeper drawModeKept;
 };
 
 /* A cuboid: base 2 x 4 at the origin, top 2 x 4 at (0, 0, 3), widths along x. */

@@ -20,6 +20,7 @@ struct BoxEditTest : CustDrawTest {
         CustDrawTest::SetUp();
         Ov_Box::rxInit();
     }
+    DrawModeKeeper drawModeKept;
 };
 
 Ov_Box box(const AcGePoint3d& base, double baseWidth, double baseLength, const AcGePoint3d& top,

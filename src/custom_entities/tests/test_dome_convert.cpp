@@ -24,6 +24,10 @@ protected:
         Ov_Dome::rxInit();
         ov_CustomDrawMode_set(0);
     }
+    void TearDown() override {
+        ov_CustomDrawMode_set(0);
+        CustDrawTest::TearDown();
+    }
     /* A fresh working drawing. */
     void renewDrawing() {
         delete db;

@@ -30,6 +30,10 @@ protected:
         Ov_Dome::rxInit();
         ov_CustomDrawMode_set(0);
     }
+    void TearDown() override {
+        ov_CustomDrawMode_set(0);
+        CustDrawTest::TearDown();
+    }
     ovgi::DisplayList drawn(AcDbEntity& entity) {
         ovgi::DisplayList list;
         ovgi::Recorder recorder(list, settings);

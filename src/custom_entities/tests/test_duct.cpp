@@ -54,6 +54,7 @@ struct DuctTest : CustDrawTest {
             summary.pop_back();
         return summary;
     }
+    DrawModeKeeper drawModeKept;
 };
 
 /* A duct along y from (1, 0, 0) to (1, 4, 0), 2 wide along x and 1 high. */

@@ -19,6 +19,7 @@ struct DuctConvertTest : CustDrawTest {
         CustDrawTest::SetUp();
         Ov_Duct::rxInit();
     }
+    DrawModeKeeper drawModeKept;
 };
 
 Ov_Duct duct(const AcGePoint3d& start, const AcGePoint3d& end, double startWidth,

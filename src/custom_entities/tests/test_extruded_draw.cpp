@@ -14,6 +14,7 @@ struct ExtrudedDrawTest : CustDrawTest {
         Ov_Extruded::rxInit();
     }
     void TearDown() override {
+        ov_CustomDrawMode_set(0);
         ov_Cust_setAlternateHost(0);
         CustDrawTest::TearDown();
     }

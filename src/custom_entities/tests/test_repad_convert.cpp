@@ -24,6 +24,10 @@ protected:
         Ov_RePad::rxInit();
         ov_CustomDrawMode_set(0);
     }
+    void TearDown() override {
+        ov_CustomDrawMode_set(0);
+        CustDrawTest::TearDown();
+    }
 };
 
 /* Shell radius 500 about the y axis, nozzle along z, hole 50, outline 200 along the shell and

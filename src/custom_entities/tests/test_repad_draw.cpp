@@ -29,6 +29,10 @@ protected:
         settings.view.camera = AcGePoint3d(1000, 300, 800);
         settings.view.up = AcGeVector3d(0, 0, 1);
     }
+    void TearDown() override {
+        ov_CustomDrawMode_set(0);
+        CustDrawTest::TearDown();
+    }
     /* The pad drawn in a viewport with the fixture's settings and the regeneration type. */
     ovgi::DisplayList drawPad(Ov_RePad& pad, AcGiRegenType regen) {
         settings.regenType = regen;

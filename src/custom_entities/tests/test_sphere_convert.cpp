@@ -21,6 +21,7 @@ struct SphereConvertTest : CustDrawTest {
         CustDrawTest::SetUp();
         Ov_Sphere::rxInit();
     }
+    DrawModeKeeper drawModeKept;
 };
 
 AcGePoint3dArray snaps(const Ov_Sphere& sphere, AcDb::OsnapMode mode, Adesk::GsMarker marker,

@@ -78,6 +78,7 @@ struct SphereDrawTest : CustDrawTest {
             summary.pop_back();
         return summary;
     }
+    DrawModeKeeper drawModeKept;
 };
 
 Ov_Sphere sampleSphere(short drawStyle = 0) {

@@ -31,6 +31,10 @@ protected:
         Ov_Sq2Rd::rxInit();
         ov_CustomDrawMode_set(0);
     }
+    void TearDown() override {
+        ov_CustomDrawMode_set(0);
+        CustDrawTest::TearDown();
+    }
 };
 
 /* Version 1 along z from the origin to (0, 0, 10): W 2 along x, H 1, R 0.5, so that

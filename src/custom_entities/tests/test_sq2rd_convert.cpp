@@ -96,6 +96,10 @@ protected:
         Ov_Sq2Rd::rxInit();
         ov_CustomDrawMode_set(0);
     }
+    void TearDown() override {
+        ov_CustomDrawMode_set(0);
+        CustDrawTest::TearDown();
+    }
     /* The entities of model space, opened for read one after the other. */
     template <class Visit> void forEachInModelSpace(Visit visit) {
         AcDbBlockTableRecord* space = nullptr;

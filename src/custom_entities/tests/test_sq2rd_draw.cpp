@@ -31,6 +31,10 @@ protected:
         Ov_Sq2Rd::rxInit();
         ov_CustomDrawMode_set(0);
     }
+    void TearDown() override {
+        ov_CustomDrawMode_set(0);
+        CustDrawTest::TearDown();
+    }
     /* Records what the transition draws with the current settings. */
     ovgi::DisplayList drawn(AcDbEntity& entity) {
         ovgi::DisplayList list;
