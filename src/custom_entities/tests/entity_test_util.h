@@ -41,6 +41,34 @@ inline Acad::ErrorStatus dxfCopy(const AcDbEntity& from, AcDbEntity& to) {
     return to.dxfInFields(&filer);
 }
 
+/* Reads the entity back from its DWG bytes and from its DXF record, each into a fresh entity
+ * of its class: each read must succeed and write the same DWG bytes again, and check(read)
+ * then looks at the entity read. */
+template <class Entity, class Check> void checkBothFilers(const Entity& entity, Check check) {
+    const std::vector<unsigned char> bytes = dwgBytes(entity);
+    for (bool dwg : {true, false}) {
+        SCOPED_TRACE(dwg ? "read from DWG" : "read from DXF");
+        Entity read;
+        ASSERT_EQ(dwg ? readDwg(read, bytes) : dxfCopy(entity, read), Acad::eOk);
+        EXPECT_EQ(dwgBytes(read), bytes);
+        check(read);
+    }
+}
+
+/* Every record cut short of the DWG bytes is refused by the reader of a fresh entity of the
+ * class; check(read) then looks at what the refused reader left. */
+template <class Entity, class Check = void (*)(const Entity&)>
+void expectCutRecordsRefused(
+    const std::vector<unsigned char>& bytes, Check check = [](const Entity&) {}) {
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        Entity read;
+        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
+                  Acad::eOk)
+            << length;
+        check(read);
+    }
+}
+
 /* The ids of the entities of the drawing's model space that are not erased, in their order;
  * empty, failing the test, when model space cannot be opened. */
 inline std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* database) {

@@ -112,16 +112,13 @@ TEST_F(BoxTest, FilesEveryFieldInBothFilersAsVersionOne) {
      * its own, so the bytes compare whole. */
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     const std::vector<unsigned char> bytes = dwgBytes(box);
-    for (int filer = 0; filer < 2; ++filer) {
-        Ov_Box read;
-        ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(box, read), Acad::eOk);
-        EXPECT_EQ(dwgBytes(read), bytes);
+    checkBothFilers(box, [](const Ov_Box& read) {
         EXPECT_EQ(read.refVec(), AcGeVector3d(0.25, 0.5, -3));
         EXPECT_EQ(read.offset(), AcGeVector3d(0.5, -0.25, 0));
         EXPECT_EQ(read.mDensity(), -7);
         EXPECT_EQ(read.drawPersistant(), 9);
         EXPECT_EQ(read.version(), 1);
-    }
+    });
 
     /* A box that holds version 0 (the default constructor's) or any other value is written
      * as the version-1 record it holds, and reads back with its own reference vector. */
@@ -138,12 +135,7 @@ TEST_F(BoxTest, FilesEveryFieldInBothFilersAsVersionOne) {
     }
 
     /* Cut records and non-finite values are refused with the filer's status. */
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_Box read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk)
-            << length;
-    }
+    expectCutRecordsRefused<Ov_Box>(bytes);
     Ov_Box corrupt = cuboid();
     corrupt.setTopLength(std::numeric_limits<double>::infinity());
     Ov_Box read;

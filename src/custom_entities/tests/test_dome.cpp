@@ -102,22 +102,13 @@ TEST_F(DomeTest, FilesEveryFieldInBothFilersAndRefusesCutRecords) {
     /* Without a working drawing the entity part has no linetype record of its own, so the
      * bytes compare whole. */
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    const std::vector<unsigned char> bytes = dwgBytes(dome);
-    for (int filer = 0; filer < 2; ++filer) {
-        Ov_Dome read;
-        ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(dome, read), Acad::eOk);
-        EXPECT_EQ(dwgBytes(read), bytes);
+    checkBothFilers(dome, [](const Ov_Dome& read) {
         EXPECT_EQ(read.version(), 200);
         EXPECT_EQ(read.domeType(), 7); // any type is kept as it is
         EXPECT_EQ(read.normal(), AcGeVector3d(0.5, -1, 2));
-    }
+    });
     /* A cut record is an error of the filer, never success with members half read. */
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_Dome read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk)
-            << length;
-    }
+    expectCutRecordsRefused<Ov_Dome>(dwgBytes(dome));
 
     /* Groups in another order, stopping after 141, then a group of another code that the
      * next reader gets: the members read are set, the others keep their values. */

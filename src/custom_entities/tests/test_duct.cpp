@@ -129,21 +129,13 @@ TEST_F(DuctTest, FilesEveryFieldInBothFilersAndRefusesCutOrCorruptRecords) {
     /* Without a working drawing, so that the DXF reader gives the entity part no linetype
      * record of its own and the bytes compare whole. */
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    const std::vector<unsigned char> bytes = dwgBytes(duct);
-    for (int filer = 0; filer < 2; ++filer) {
-        Ov_Duct read;
-        ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(duct, read), Acad::eOk);
-        EXPECT_EQ(dwgBytes(read), bytes);
+    checkBothFilers(duct, [](const Ov_Duct& read) {
         EXPECT_EQ(read.startNormal(), AcGeVector3d(-1, 0, 0.5));
         EXPECT_EQ(read.endNormal(), AcGeVector3d(1, 0.25, 0));
         EXPECT_EQ(read.drawPersistant(), -9);
         EXPECT_EQ(read.version(), 3);
-    }
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_Duct read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk);
-    }
+    });
+    expectCutRecordsRefused<Ov_Duct>(dwgBytes(duct));
     Ov_Duct corrupt = sampleDuct();
     corrupt.setEndHeight(std::numeric_limits<double>::quiet_NaN());
     Ov_Duct read;

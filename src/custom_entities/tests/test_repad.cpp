@@ -114,20 +114,12 @@ TEST_F(RePadTest, FilesEveryFieldInBothFilersAsStored) {
     written.setVersion(7);
     written.setNDensity(-3);
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    const std::vector<unsigned char> bytes = dwgBytes(written);
-    for (int filer = 0; filer < 2; ++filer) {
-        Ov_RePad read;
-        ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(written, read), Acad::eOk);
-        EXPECT_EQ(dwgBytes(read), bytes);
+    checkBothFilers(written, [](const Ov_RePad& read) {
         EXPECT_EQ(read.version(), 7);
         EXPECT_EQ(read.radius(), 480.5);
         EXPECT_EQ(read.nDensity(), -3);
-    }
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_RePad read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk);
-    }
+    });
+    expectCutRecordsRefused<Ov_RePad>(dwgBytes(written));
 
     /* Groups in reverse order, without 41, with a normal not perpendicular to the axial
      * vector (kept as read), followed by a group 13 that is left for the next reader. */

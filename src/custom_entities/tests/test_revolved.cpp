@@ -143,13 +143,8 @@ TEST_F(RevolvedTest, LegacyRecordBecomesOnePolyline) {
 
 TEST_F(RevolvedTest, BadDwgRecordsAreRefusedWithoutCurves) {
     const std::vector<unsigned char> bytes = dwgBytes(sampleRevolved());
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_Revolved read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk)
-            << length;
-        EXPECT_EQ(read.curveArray().length(), 0);
-    }
+    expectCutRecordsRefused<Ov_Revolved>(
+        bytes, [](const Ov_Revolved& read) { EXPECT_EQ(read.curveArray().length(), 0); });
 
     // A huge count, in either layout, and curve codes of no kind (the older form with owned
     // host entities, 0 and 2, among them).

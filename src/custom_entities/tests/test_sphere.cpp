@@ -80,23 +80,13 @@ TEST_F(SphereTest, FilesEveryFieldInBothFilers) {
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     for (int version : {0, 1, 200, 255}) {
         sphere.setVersion(version);
-        const std::vector<unsigned char> bytes = dwgBytes(sphere);
-        for (int filer = 0; filer < 2; ++filer) {
-            Ov_Sphere read;
-            ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(sphere, read), Acad::eOk);
-            EXPECT_EQ(dwgBytes(read), bytes);
+        checkBothFilers(sphere, [version](const Ov_Sphere& read) {
             EXPECT_EQ(read.version(), version);
             EXPECT_EQ(read.drawPersistant(), -7);
             EXPECT_EQ(read.nDensity(), 10);
-        }
+        });
         /* A record cut anywhere is refused: the reader reports the failed read. */
-        for (size_t length = 0; length < bytes.size(); ++length) {
-            Ov_Sphere read;
-            EXPECT_NE(
-                readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                Acad::eOk)
-                << length;
-        }
+        expectCutRecordsRefused<Ov_Sphere>(dwgBytes(sphere));
     }
     Ov_Sphere corrupt = sampleSphere();
     corrupt.setRadius(std::numeric_limits<double>::infinity());

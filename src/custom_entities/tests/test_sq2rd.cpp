@@ -256,15 +256,8 @@ TEST_F(Sq2RdTest, ReadersRefuseUnknownVersionsAndCutRecords) {
     EXPECT_EQ(readDwg(read, unknown), Acad::eDwgCorrupt);
     EXPECT_EQ(read.version(), 1);
 
-    for (const auto* bytes : {&zeroBytes, &oneBytes}) {
-        for (size_t length = 0; length < bytes->size(); ++length) {
-            Ov_Sq2Rd cut;
-            EXPECT_NE(
-                readDwg(cut, std::vector<unsigned char>(bytes->begin(), bytes->begin() + length)),
-                Acad::eOk)
-                << length;
-        }
-    }
+    for (const auto* bytes : {&zeroBytes, &oneBytes})
+        expectCutRecordsRefused<Ov_Sq2Rd>(*bytes);
 
     // DXF: the first group after the marker is the version whatever its code; a version
     // other than 0 and 1 is refused.
