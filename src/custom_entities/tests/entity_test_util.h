@@ -41,6 +41,36 @@ inline Acad::ErrorStatus dxfCopy(const AcDbEntity& from, AcDbEntity& to) {
     return to.dxfInFields(&filer);
 }
 
+/* The entity's object snap points for the mode and selection marker, picked at pick with the
+ * last point last and seen through view; the call must succeed and name no geometry ids. */
+inline AcGePoint3dArray snapPointsOf(const AcDbEntity& entity, AcDb::OsnapMode mode,
+                                     Adesk::GsMarker marker,
+                                     const AcGePoint3d& pick = AcGePoint3d(),
+                                     const AcGePoint3d& last = AcGePoint3d(),
+                                     const AcGeMatrix3d& view = AcGeMatrix3d()) {
+    AcGePoint3dArray points;
+    AcDbIntArray ids;
+    EXPECT_EQ(entity.getOsnapPoints(mode, marker, pick, last, view, points, ids), Acad::eOk);
+    EXPECT_EQ(ids.length(), 0);
+    return points;
+}
+
+/* The entity's grip points; the call must succeed. */
+inline AcGePoint3dArray gripPointsOf(const AcDbEntity& entity) {
+    AcGePoint3dArray points;
+    AcDbIntArray modes, ids;
+    EXPECT_EQ(entity.getGripPoints(points, modes, ids), Acad::eOk);
+    return points;
+}
+
+/* The grip or stretch indices of the list. */
+inline AcDbIntArray indexArray(std::initializer_list<int> values) {
+    AcDbIntArray indices;
+    for (int value : values)
+        indices.append(value);
+    return indices;
+}
+
 /* Reads the entity back from its DWG bytes and from its DXF record, each into a fresh entity
  * of its class: each read must succeed and write the same DWG bytes again, and check(read)
  * then looks at the entity read. */

@@ -35,17 +35,6 @@ Ov_Box cuboid(const AcGeVector3d& offset = AcGeVector3d()) {
     return box(AcGePoint3d(0, 0, 0), 2, 4, AcGePoint3d(0, 0, 3), 2, 4, offset);
 }
 
-AcGePoint3dArray snaps(const Ov_Box& box, AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                       const AcGePoint3d& pick = AcGePoint3d(),
-                       const AcGePoint3d& last = AcGePoint3d(),
-                       const AcGeMatrix3d& view = AcGeMatrix3d()) {
-    AcGePoint3dArray points;
-    AcDbIntArray ids;
-    EXPECT_EQ(box.getOsnapPoints(mode, marker, pick, last, view, points, ids), Acad::eOk);
-    EXPECT_EQ(ids.length(), 0);
-    return points;
-}
-
 /* How often the point is in the array (within 1e-9). */
 int occurrences(const AcGePoint3dArray& points, const AcGePoint3d& point) {
     int count = 0;
@@ -59,44 +48,44 @@ TEST_F(BoxEditTest, SnapsOnTheBodyAndOnTheAxis) {
     AcGePoint3dArray vertices;
     body.getVertexList(&vertices);
     for (Adesk::GsMarker marker : {1, 2}) {
-        const AcGePoint3dArray ends = snaps(body, AcDb::kOsModeEnd, marker);
+        const AcGePoint3dArray ends = snapPointsOf(body, AcDb::kOsModeEnd, marker);
         ASSERT_EQ(ends.length(), 24);
         for (int corner : {0, 1, 3, 4, 6, 7, 9, 10}) {
             EXPECT_EQ(occurrences(ends, vertices[corner]), 3) << corner;
         }
-        const AcGePoint3dArray nodes = snaps(body, AcDb::kOsModeNode, marker);
+        const AcGePoint3dArray nodes = snapPointsOf(body, AcDb::kOsModeNode, marker);
         ASSERT_EQ(nodes.length(), 2);
         EXPECT_POINT_NEAR(nodes[1], 1, 0, 3);
-        EXPECT_EQ(snaps(body, AcDb::kOsModeQuad, marker).length(), 0);
-        EXPECT_EQ(snaps(body, AcDb::kOsModeEnd, 0).length(), 0);
+        EXPECT_EQ(snapPointsOf(body, AcDb::kOsModeQuad, marker).length(), 0);
+        EXPECT_EQ(snapPointsOf(body, AcDb::kOsModeEnd, 0).length(), 0);
     }
-    const AcGePoint3dArray middles = snaps(body, AcDb::kOsModeMid, 2);
+    const AcGePoint3dArray middles = snapPointsOf(body, AcDb::kOsModeMid, 2);
     ASSERT_EQ(middles.length(), 12);
     EXPECT_POINT_NEAR(middles[0], 1, -2, 3);     // the first top edge, T1 to T0
     EXPECT_POINT_NEAR(middles[11], 1.5, 2, 1.5); // the last side edge, T2 to B2
-    const AcGePoint3dArray axisMiddle = snaps(body, AcDb::kOsModeMid, 1);
+    const AcGePoint3dArray axisMiddle = snapPointsOf(body, AcDb::kOsModeMid, 1);
     ASSERT_EQ(axisMiddle.length(), 1);
     EXPECT_POINT_NEAR(axisMiddle[0], 0.5, 0, 1.5);
-    EXPECT_EQ(snaps(body, AcDb::kOsModeCen, 1).length(), 0);
-    ASSERT_EQ(snaps(body, AcDb::kOsModeCen, 2).length(), 1);
+    EXPECT_EQ(snapPointsOf(body, AcDb::kOsModeCen, 1).length(), 0);
+    ASSERT_EQ(snapPointsOf(body, AcDb::kOsModeCen, 2).length(), 1);
 
     /* Perpendicular from the last point onto the unbounded lines; nearest to the pick point
      * seen along the view direction (the third row of the view transform). */
     const Ov_Box straight = cuboid();
-    const AcGePoint3dArray foot = snaps(straight, AcDb::kOsModePerp, 1, {}, {5, 0, 7});
+    const AcGePoint3dArray foot = snapPointsOf(straight, AcDb::kOsModePerp, 1, {}, {5, 0, 7});
     ASSERT_EQ(foot.length(), 1);
     EXPECT_POINT_NEAR(foot[0], 0, 0, 7);
-    const AcGePoint3dArray feet = snaps(straight, AcDb::kOsModePerp, 2, {}, {5, 0, 1});
+    const AcGePoint3dArray feet = snapPointsOf(straight, AcDb::kOsModePerp, 2, {}, {5, 0, 1});
     ASSERT_EQ(feet.length(), 12);
     EXPECT_POINT_NEAR(feet[0], 5, -2, 3);
     AcGeMatrix3d view;
     view(2, 0) = 1.0;
     view(2, 1) = 0.0;
     view(2, 2) = 1.0;
-    const AcGePoint3dArray near = snaps(straight, AcDb::kOsModeNear, 2, {0, 5, 0}, {}, view);
+    const AcGePoint3dArray near = snapPointsOf(straight, AcDb::kOsModeNear, 2, {0, 5, 0}, {}, view);
     ASSERT_EQ(near.length(), 12);
     EXPECT_POINT_NEAR(near[0], 3, -2, 3);
-    const AcGePoint3dArray nearAxis = snaps(body, AcDb::kOsModeNear, 1, {0, 5, 4}, {}, view);
+    const AcGePoint3dArray nearAxis = snapPointsOf(body, AcDb::kOsModeNear, 1, {0, 5, 4}, {}, view);
     ASSERT_EQ(nearAxis.length(), 1);
     EXPECT_POINT_NEAR(nearAxis[0], 2, 0, 6); // on the line through base and top + offset
 }

@@ -37,22 +37,8 @@ Ov_RePad pad(short drawStyle = 0, double holeRadius = 50.0) {
                     AcGeVector3d(0, 200, 0), 150.0, 20.0, 16, drawStyle);
 }
 
-AcDbIntArray indexArray(std::initializer_list<int> values) {
-    AcDbIntArray indices;
-    for (int value : values)
-        indices.append(value);
-    return indices;
-}
-
-AcGePoint3dArray gripsOf(const Ov_RePad& pad) {
-    AcGePoint3dArray points;
-    AcDbIntArray modes, ids;
-    EXPECT_EQ(pad.getGripPoints(points, modes, ids), Acad::eOk);
-    return points;
-}
-
 TEST_F(RePadConvertTest, GripsAndWhatMovingThemChanges) {
-    const AcGePoint3dArray grips = gripsOf(pad());
+    const AcGePoint3dArray grips = gripPointsOf(pad());
     ASSERT_EQ(grips.length(), 7);
     EXPECT_POINT_NEAR(grips[0], 0, 200, 0);
     EXPECT_POINT_NEAR(grips[1], 0, 200, 500);

@@ -24,38 +24,30 @@ struct SphereConvertTest : CustDrawTest {
     DrawModeKeeper drawModeKept;
 };
 
-AcGePoint3dArray snaps(const Ov_Sphere& sphere, AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                       const AcGePoint3d& pick = AcGePoint3d::kOrigin) {
-    AcGePoint3dArray points;
-    AcDbIntArray ids;
-    EXPECT_EQ(sphere.getOsnapPoints(mode, marker, pick, pick, AcGeMatrix3d(), points, ids),
-              Acad::eOk);
-    return points;
-}
-
 TEST_F(SphereConvertTest, SnapsAtThePolesTheCentreAndAlongTheAxis) {
     const Ov_Sphere sphere(AcGePoint3d::kOrigin, AcGeVector3d(0, 0, 5), 2.0, 16, 16, 0, 0);
-    AcGePoint3dArray points = snaps(sphere, AcDb::kOsModeEnd, 2);
+    AcGePoint3dArray points = snapPointsOf(sphere, AcDb::kOsModeEnd, 2);
     ASSERT_EQ(points.length(), 2);
     EXPECT_POINT_NEAR(points[0], 0, 0, 2);
     EXPECT_POINT_NEAR(points[1], 0, 0, -2);
     for (AcDb::OsnapMode mode : {AcDb::kOsModeMid, AcDb::kOsModeCen}) {
-        points = snaps(sphere, mode, 3);
+        points = snapPointsOf(sphere, mode, 3);
         ASSERT_EQ(points.length(), 1);
         EXPECT_POINT_NEAR(points[0], 0, 0, 0);
     }
-    EXPECT_EQ(snaps(sphere, AcDb::kOsModePerp, 1).length(), 0);
-    EXPECT_EQ(snaps(sphere, AcDb::kOsModeQuad, 1).length(), 0);
-    EXPECT_EQ(snaps(sphere, AcDb::kOsModeEnd, 0).length(), 0);
+    EXPECT_EQ(snapPointsOf(sphere, AcDb::kOsModePerp, 1).length(), 0);
+    EXPECT_EQ(snapPointsOf(sphere, AcDb::kOsModeQuad, 1).length(), 0);
+    EXPECT_EQ(snapPointsOf(sphere, AcDb::kOsModeEnd, 0).length(), 0);
 
     /* Near, in a plan view (the view transform's third row is z): the axis point under the
      * pick, for the centre line only. */
     const Ov_Sphere lying(AcGePoint3d(1, 1, 0), AcGeVector3d(3, 0, 0), 2.0, 16, 16, 0, 0);
-    points = snaps(lying, AcDb::kOsModeNear, 1, AcGePoint3d(2.5, 4, 7));
+    const AcGePoint3d pick(2.5, 4, 7);
+    points = snapPointsOf(lying, AcDb::kOsModeNear, 1, pick, pick);
     ASSERT_EQ(points.length(), 1);
     EXPECT_POINT_NEAR(points[0], 2.5, 1, 0);
-    EXPECT_EQ(snaps(lying, AcDb::kOsModeNear, 2, AcGePoint3d(2.5, 4, 7)).length(), 0);
-    EXPECT_EQ(snaps(lying, AcDb::kOsModeNear, 3, AcGePoint3d(2.5, 4, 7)).length(), 0);
+    EXPECT_EQ(snapPointsOf(lying, AcDb::kOsModeNear, 2, pick, pick).length(), 0);
+    EXPECT_EQ(snapPointsOf(lying, AcDb::kOsModeNear, 3, pick, pick).length(), 0);
 }
 
 TEST_F(SphereConvertTest, GripsAndStretchesMoveTheWholeSphere) {

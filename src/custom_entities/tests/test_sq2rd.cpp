@@ -56,20 +56,6 @@ Ov_Sq2Rd sampleVersion0() {
     return transition;
 }
 
-AcGePoint3dArray gripsOf(const Ov_Sq2Rd& transition) {
-    AcGePoint3dArray points;
-    AcDbIntArray modes, ids;
-    EXPECT_EQ(transition.getGripPoints(points, modes, ids), Acad::eOk);
-    return points;
-}
-
-AcDbIntArray indexArray(std::initializer_list<int> values) {
-    AcDbIntArray indices;
-    for (int value : values)
-        indices.append(value);
-    return indices;
-}
-
 TEST_F(Sq2RdTest, ConstructorsDeriveCornersQuadrantsAndBaseVector) {
     const Ov_Sq2Rd plain;
     EXPECT_EQ(plain.version(), 0);
@@ -363,7 +349,7 @@ TEST_F(Sq2RdTest, RegisteredBeforeTheLineAndUnregisteredBeforeTheArc) {
 }
 
 TEST_F(Sq2RdTest, GripsMoveTheirPoints) {
-    const AcGePoint3dArray grips = gripsOf(sample());
+    const AcGePoint3dArray grips = gripPointsOf(sample());
     const double expected[11][3] = {{0, 0, 0},     {0, 0, 10},    {1, -0.5, 0}, {-1, 0.5, 0},
                                     {-1, -0.5, 0}, {1, 0.5, 0},   {0.5, 0, 10}, {0, 0.5, 10},
                                     {-0.5, 0, 10}, {0, -0.5, 10}, {0, 0, 5}};
