@@ -19,6 +19,7 @@
 #include "gi_displaylist.h"
 #include "os_process.h"
 #include "os_text.h"
+#include "rx_host.h"
 
 /* The DWG bytes of an entity. */
 inline std::vector<unsigned char> dwgBytes(const AcDbEntity& entity) {
@@ -39,6 +40,38 @@ inline Acad::ErrorStatus dxfCopy(const AcDbEntity& from, AcDbEntity& to) {
     EXPECT_EQ(from.dxfOutFields(&filer), Acad::eOk);
     filer.rewind();
     return to.dxfInFields(&filer);
+}
+
+/* The text the host's printer is handed while a listing is captured. */
+inline std::string& capturedListing() {
+    static std::string text;
+    return text;
+}
+inline void captureListingText(const TCHAR* text) {
+    capturedListing() += ov::os::toDisk(text);
+}
+
+/* What the entity's list() prints, caught from the host's printer for the call. */
+inline std::string listingOf(const AcDbEntity& entity) {
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
+    entity.list();
+    ovrx_setPrinter(nullptr);
+    return capturedListing();
+}
+
+/* True when the lines appear in the listing in this order, each after the listing's indent
+ * of 18 blanks; the failure names the first line missing or out of order. */
+inline ::testing::AssertionResult listsInOrder(const std::string& listing,
+                                               const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = listing.find(std::string(18, ' ') + line, at);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << "missing or out of order: " << line << "\n"
+                                                 << listing;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 /* The entity's object snap points for the mode and selection marker, picked at pick with the

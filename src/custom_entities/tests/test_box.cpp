@@ -261,33 +261,21 @@ TEST_F(BoxTest, DrawingFilesReopenWithTheSameBoxes) {
     });
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(BoxTest, ListsElevenLinesWithTheVectorsAsDirections) {
     custUi<const char* (*)()>("ovtestCustUi_log"); // user coordinates with origin (10, 20, 30)
     Ov_Box box = cuboid();
     box.setOffset(AcGeVector3d(1, 0, 0));
     box.setDrawPersistant(7);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    box.list();
-    ovrx_setPrinter(nullptr);
-    const std::string indent(18, ' ');
-    size_t at = 0;
-    for (const char* line : {"Version No       : 1 \n",
-                             "Base Point       : X = -10.0000 , Y = -20.0000 , Z = -30.0000 \n",
-                             "Base Width       : 2.0000    \n", "Base Length      : 4.0000    \n",
-                             "Top Point        : X = -10.0000 , Y = -20.0000 , Z = -27.0000 \n",
-                             "Top Width        : 2.0000    \n", "Top Length       : 4.0000    \n",
-                             "Offset Vector    : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
-                             "Reference Vector : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
-                             "Draw Style       : 0 \n", "Draw Persistant  : 7 \n"}) {
-        at = gPrinted.find(indent + line, at);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << gPrinted;
-    }
+    const std::string printed = listingOf(box);
+    EXPECT_TRUE(
+        listsInOrder(printed, {"Version No       : 1 \n",
+                               "Base Point       : X = -10.0000 , Y = -20.0000 , Z = -30.0000 \n",
+                               "Base Width       : 2.0000    \n", "Base Length      : 4.0000    \n",
+                               "Top Point        : X = -10.0000 , Y = -20.0000 , Z = -27.0000 \n",
+                               "Top Width        : 2.0000    \n", "Top Length       : 4.0000    \n",
+                               "Offset Vector    : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
+                               "Reference Vector : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
+                               "Draw Style       : 0 \n", "Draw Persistant  : 7 \n"}));
 }
 
 TEST_F(BoxTest, CornersOfTheExampleCuboid) {

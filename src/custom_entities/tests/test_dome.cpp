@@ -39,11 +39,6 @@ AcGePoint3dArray vertices(const DomeProbe& dome, int steps = 0) {
     return points;
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(DomeTest, ConstructionFlagsAndFactory) {
     const Ov_Dome plain;
     EXPECT_EQ(plain.version(), 0);
@@ -156,21 +151,14 @@ TEST_F(DomeTest, ListsEightLinesWithTheNormalAsADirection) {
     Ov_Dome dome = sample(1);
     dome.setDrawStyle(1);
     dome.setDrawPersistant(7);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    dome.list();
-    ovrx_setPrinter(nullptr);
-    size_t at = 0;
-    const std::string indent(18, ' ');
-    for (const char* line :
-         {"Version No       : 0 \n",
-          "Center Point     : X = -9.0000  , Y = -18.0000 , Z = -27.0000 \n",
-          "Normal Vector    : X = 0.0000   , Y = 0.0000   , Z = 1.0000   \n",
-          "Radius           : 2.0000    \n", "Height           : 1.0000    \n",
-          "Dome Type        : 1 \n", "Draw Style       : 1 \n", "Draw Persistant  : 7 \n"}) {
-        at = gPrinted.find(indent + line, at);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << gPrinted;
-    }
+    const std::string printed = listingOf(dome);
+    EXPECT_TRUE(
+        listsInOrder(printed, {"Version No       : 0 \n",
+                               "Center Point     : X = -9.0000  , Y = -18.0000 , Z = -27.0000 \n",
+                               "Normal Vector    : X = 0.0000   , Y = 0.0000   , Z = 1.0000   \n",
+                               "Radius           : 2.0000    \n", "Height           : 1.0000    \n",
+                               "Dome Type        : 1 \n", "Draw Style       : 1 \n",
+                               "Draw Persistant  : 7 \n"}));
 }
 
 TEST_F(DomeTest, TransformationScalesRadiusAndHeightAndMakesTheNormalAUnitVector) {

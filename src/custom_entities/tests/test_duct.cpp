@@ -163,29 +163,18 @@ TEST_F(DuctTest, FilesEveryFieldInBothFilersAndRefusesCutOrCorruptRecords) {
         {_T("OV_DUCT:Ov_Duct:280,10,11,40,41,42,43,12,13,14,170,171,172,173")});
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(DuctTest, ListsItsLabelledLines) {
     Ov_Duct duct = sampleDuct(0x2);
     duct.setDrawPersistant(5);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    duct.list();
-    ovrx_setPrinter(nullptr);
-    size_t at = 0;
-    for (const char* label :
-         {"Version No       :", "Start Point      :", "End Point        :", "StartWidth       :",
-          "StartHeight      :", "EndWidth         :", "EndHeight        :", "Reference Vector :",
-          "Draw Style       :", "Draw Persistant  :"}) {
-        at = gPrinted.find(std::string(18, ' ') + label, at);
-        ASSERT_NE(at, std::string::npos) << label << " in\n" << gPrinted;
-    }
-    EXPECT_NE(gPrinted.find("Draw Style       : 2 \n"), std::string::npos) << gPrinted;
-    EXPECT_NE(gPrinted.find("Draw Persistant  : 5 \n"), std::string::npos) << gPrinted;
-    EXPECT_NE(gPrinted.find("X = 1"), std::string::npos) << gPrinted;
+    const std::string printed = listingOf(duct);
+    EXPECT_TRUE(listsInOrder(
+        printed,
+        {"Version No       :", "Start Point      :", "End Point        :", "StartWidth       :",
+         "StartHeight      :", "EndWidth         :", "EndHeight        :", "Reference Vector :",
+         "Draw Style       :", "Draw Persistant  :"}));
+    EXPECT_NE(printed.find("Draw Style       : 2 \n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Draw Persistant  : 5 \n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("X = 1"), std::string::npos) << printed;
 }
 
 TEST_F(DuctTest, CornersOfSquareAndObliqueEnds) {

@@ -189,30 +189,18 @@ TEST_F(RePadTest, DrawingFilesReopenThePad) {
     });
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(RePadTest, ListsItsLinesWithTheVectorsAsDirections) {
     custUi<const char* (*)()>("ovtestCustUi_log"); // user coordinates with origin (10, 20, 30)
     const Ov_RePad listed = pad(0x2);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    listed.list();
-    ovrx_setPrinter(nullptr);
-    const std::string indent(18, ' ');
-    size_t at = 0;
-    for (const char* line : {"Version No       : 48 \n",
-                             "Center Point     : X = -10.0000 , Y = -20.0000 , Z = -30.0000 \n",
-                             "Normal Vector    : X = 0.0000   , Y = 0.0000   , Z = 600.0000 \n",
-                             "Radius           : 500.0000  \n", "Hole Radius      : 50.0000   \n",
-                             "Axial Vector     : X = 0.0000   , Y = 200.0000 , Z = 0.0000   \n",
-                             "Radial Length    : 150.0000  \n", "Thickness        : 20.0000   \n",
-                             "Draw Style       : 2 \n"}) {
-        at = gPrinted.find(indent + line, at);
-        ASSERT_NE(at, std::string::npos) << line << " in\n" << gPrinted;
-    }
+    const std::string printed = listingOf(listed);
+    EXPECT_TRUE(
+        listsInOrder(printed, {"Version No       : 48 \n",
+                               "Center Point     : X = -10.0000 , Y = -20.0000 , Z = -30.0000 \n",
+                               "Normal Vector    : X = 0.0000   , Y = 0.0000   , Z = 600.0000 \n",
+                               "Radius           : 500.0000  \n", "Hole Radius      : 50.0000   \n",
+                               "Axial Vector     : X = 0.0000   , Y = 200.0000 , Z = 0.0000   \n",
+                               "Radial Length    : 150.0000  \n", "Thickness        : 20.0000   \n",
+                               "Draw Style       : 2 \n"}));
 }
 
 TEST_F(RePadTest, HoleCentresFollowTheForm) {

@@ -246,11 +246,6 @@ TEST_F(RevolvedTest, DxfGroupsInAnyOrderDensitiesMatchedToCurves) {
               Acad::eBadDxfSequence);
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(RevolvedTest, CopiesOwnTheirCurvesFactoryAndListing) {
     Ov_Revolved revolved = sampleRevolved();
     Ov_Revolved copy(revolved);
@@ -281,16 +276,13 @@ TEST_F(RevolvedTest, CopiesOwnTheirCurvesFactoryAndListing) {
     EXPECT_POINT_NEAR(made->axisEndPoint(), 0, 0, 2);
     EXPECT_EQ(made->meshDensity(), 4);
 
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    made->list();
-    ovrx_setPrinter(nullptr);
+    const std::string printed = listingOf(*made);
     delete made;
     for (const char* line : {"Version No       : 49 \n", "Sweep Angle      : 1",
                              "Draw Style       : 0 \n", "Draw Persistant  : 0 \n"})
-        EXPECT_NE(gPrinted.find(line), std::string::npos) << line << gPrinted;
-    EXPECT_LT(gPrinted.find("Axis Point 1     :"), gPrinted.find("Axis Point 2     :"));
-    EXPECT_EQ(gPrinted.find("Line:"), std::string::npos);
+        EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
+    EXPECT_LT(printed.find("Axis Point 1     :"), printed.find("Axis Point 2     :"));
+    EXPECT_EQ(printed.find("Line:"), std::string::npos);
 }
 
 } // namespace

@@ -131,28 +131,16 @@ TEST_F(SphereTest, FilesEveryFieldInBothFilers) {
                              {_T("OV_SPHERE:Ov_Sphere:280,10,11,140,170,171,172,173")});
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(SphereTest, ListsItsLinesWithTheNormalConvertedAsAPoint) {
     /* The stand-in user-interface module's user coordinates have their origin at world
      * (10, 20, 30). */
     custUi<void*>("ov_AcCustUtil_wc2uc");
     const Ov_Sphere sphere(AcGePoint3d(11, 22, 33), AcGeVector3d(0, 0, 1), 2.5, 16, 16, 0x41, 6);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    sphere.list();
-    ovrx_setPrinter(nullptr);
-    size_t at = 0;
-    for (const char* line :
-         {"Version No       : 0 \n", "Center Point     : X = 1", "Normal Vector    : X = -10",
-          "Radius           : 2.5", "Draw Style       : 65 \n", "Draw Persistant  : 6 \n"}) {
-        at = gPrinted.find(std::string(18, ' ') + line, at);
-        ASSERT_NE(at, std::string::npos) << line << " in\n" << gPrinted;
-    }
-    EXPECT_NE(gPrinted.find("Z = -29"), std::string::npos) << gPrinted;
+    const std::string printed = listingOf(sphere);
+    EXPECT_TRUE(listsInOrder(printed, {"Version No       : 0 \n", "Center Point     : X = 1",
+                                       "Normal Vector    : X = -10", "Radius           : 2.5",
+                                       "Draw Style       : 65 \n", "Draw Persistant  : 6 \n"}));
+    EXPECT_NE(printed.find("Z = -29"), std::string::npos) << printed;
 }
 
 TEST_F(SphereTest, TransformsCentreRadiusAndUnitNormal) {

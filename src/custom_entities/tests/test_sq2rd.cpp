@@ -19,11 +19,6 @@
 
 namespace {
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 class Sq2RdTest : public CustDrawTest {
 protected:
     void SetUp() override {
@@ -309,10 +304,7 @@ TEST_F(Sq2RdTest, ExplodesByTheModuleDrawModeWord) {
 
 TEST_F(Sq2RdTest, ListsNineLinesWithTheReferenceVectorAsADirection) {
     custUi<const char* (*)()>("ovtestCustUi_log"); // user coordinates with origin (10, 20, 30)
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    sample().list();
-    ovrx_setPrinter(nullptr);
+    const std::string printed = listingOf(sample());
     const std::string indent(18, ' ');
     for (const char* line : {"Version No       : 1 \n",
                              "Start Point      : X = -10.0000 , Y = -20.0000 , Z = "
@@ -321,11 +313,11 @@ TEST_F(Sq2RdTest, ListsNineLinesWithTheReferenceVectorAsADirection) {
                              "Radius           : 0.5000    \n",
                              "Reference Vector : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
                              "Draw Style       : 0 \n", "Draw Persistant  : 7 \n"})
-        EXPECT_NE(gPrinted.find(indent + line), std::string::npos) << line << "\n" << gPrinted;
-    EXPECT_NE(gPrinted.find(indent + "End Point        : X = -10.0000 , Y = -20.0000 , Z = "
-                                     "-20.0000 \n"),
+        EXPECT_NE(printed.find(indent + line), std::string::npos) << line << "\n" << printed;
+    EXPECT_NE(printed.find(indent + "End Point        : X = -10.0000 , Y = -20.0000 , Z = "
+                                    "-20.0000 \n"),
               std::string::npos)
-        << gPrinted;
+        << printed;
 }
 
 TEST_F(Sq2RdTest, RegisteredBeforeTheLineAndUnregisteredBeforeTheArc) {
