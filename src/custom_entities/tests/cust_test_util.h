@@ -101,6 +101,24 @@ protected:
         }
         return list;
     }
+    /* What the entity, in a drawing or not, draws with the fixture's settings. */
+    ovgi::DisplayList drawEntity(AcDbEntity& entity) {
+        ovgi::DisplayList list;
+        ovgi::Recorder(list, settings).draw(&entity);
+        return list;
+    }
+    /* The entity's proxy graphics while the working drawing's PROXYGRAPHICS is save: what its
+     * saveAs draws in the world drawing the host makes for them, without a viewport. */
+    ovgi::DisplayList proxyGraphicsOf(AcDbEntity& entity, Adesk::Int16 save) {
+        EXPECT_EQ(db->setSaveproxygraphics(save), Acad::eOk);
+        ovgi::DisplayList list;
+        ovgi::DrawSettings proxy = settings;
+        proxy.regenType = kAcGiSaveWorldDrawForProxy;
+        proxy.hasViewport = false;
+        ovgi::Recorder recorder(list, proxy);
+        entity.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        return list;
+    }
     /* Draws the entity twice, as an architectural section command does (the test sets the
      * command names): each drawing must draw something, only in the world drawing and, with
      * shellsOnly, only shells, and leave exactly one cached drawable (rebuilt, not added to).

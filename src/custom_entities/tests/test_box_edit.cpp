@@ -326,13 +326,7 @@ TEST_F(BoxEditTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     Ov_Box body = cuboid();
     body.setMDensity(9);
     for (Adesk::Int16 save : {0, 1}) {
-        ASSERT_EQ(db->setSaveproxygraphics(save), Acad::eOk);
-        ovgi::DisplayList list;
-        ovgi::DrawSettings proxy = settings;
-        proxy.regenType = kAcGiSaveWorldDrawForProxy;
-        proxy.hasViewport = false;
-        ovgi::Recorder recorder(list, proxy);
-        body.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        const ovgi::DisplayList list = proxyGraphicsOf(body, save);
         ASSERT_EQ(list.primitives.size(), save == 1 ? 1u : 0u);
         if (save == 1) {
             EXPECT_EQ(list.primitives[0].kind, ovgi::PrimitiveKind::kMesh);

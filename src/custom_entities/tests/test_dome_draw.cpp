@@ -34,12 +34,6 @@ protected:
         ov_CustomDrawMode_set(0);
         CustDrawTest::TearDown();
     }
-    ovgi::DisplayList drawn(AcDbEntity& entity) {
-        ovgi::DisplayList list;
-        ovgi::Recorder recorder(list, settings);
-        recorder.draw(&entity);
-        return list;
-    }
     /* Records what one member draws into a viewport drawing. */
     template <class Member> ovgi::DisplayList drawnBy(Member member) {
         ovgi::DisplayList list;
@@ -96,7 +90,7 @@ TEST_F(DomeDrawTest, DrawsAsTheDispatchTableSays) {
         if (c.shade >= 0)
             showInWindow(static_cast<AcGsView::RenderMode>(c.shade));
         DomeProbe dome = sample(c.type);
-        const ovgi::DisplayList list = drawn(dome);
+        const ovgi::DisplayList list = drawEntity(dome);
         EXPECT_EQ(primitiveOutline(list), c.expected) << c.word << " " << c.regen << " " << c.shade;
         for (const ovgi::Primitive& p : list.primitives) {
             if (p.kind != ovgi::PrimitiveKind::kShell && p.kind != ovgi::PrimitiveKind::kMesh)
@@ -118,7 +112,7 @@ TEST_F(DomeDrawTest, HidingTurnsSilhouettesOnOnlyForTheShell) {
     for (bool former : {false, true}) {
         db->setDispSilh(former);
         DomeProbe dome = sample(1);
-        EXPECT_EQ(primitiveOutline(drawn(dome)), "S2");
+        EXPECT_EQ(primitiveOutline(drawEntity(dome)), "S2");
         EXPECT_EQ(db->dispSilh(), former);
         EXPECT_EQ(
             primitiveOutline(drawnBy([&dome](AcGiViewportDraw* d) { dome.viewportDrawShell(d); })),
@@ -132,7 +126,7 @@ TEST_F(DomeDrawTest, ProfilesLieOnTheirCurvesInFourMeridians) {
     /* Hemispherical: quarter circles from the apex about the centre; the first on the head
      * frame's -x side, the others a quarter turn on. */
     DomeProbe hemisphere = sample(0);
-    ovgi::DisplayList list = drawn(hemisphere);
+    ovgi::DisplayList list = drawEntity(hemisphere);
     ASSERT_EQ(primitiveOutline(list), "C3 A3 A3 A3 A3");
     EXPECT_POINT_NEAR(list.primitives[0].center, 1, 2, 3);
     EXPECT_EQ(list.primitives[0].radius, 2.0);
@@ -154,7 +148,7 @@ TEST_F(DomeDrawTest, ProfilesLieOnTheirCurvesInFourMeridians) {
     for (double height : {1.0, 3.0}) {
         DomeProbe ellipse = sample(1, 6);
         ellipse.setHeight(height);
-        list = drawn(ellipse);
+        list = drawEntity(ellipse);
         ASSERT_EQ(primitiveOutline(list), "C3 L3 L3 L3 L3");
         for (int i = 1; i <= 4; ++i) {
             const auto& points = list.primitives[i].points;
@@ -171,7 +165,7 @@ TEST_F(DomeDrawTest, ProfilesLieOnTheirCurvesInFourMeridians) {
 
     /* Semi-elliptical: the crown from the apex, the knuckle on from where it ends. */
     DomeProbe semi = sample(2);
-    list = drawn(semi);
+    list = drawEntity(semi);
     ASSERT_EQ(primitiveOutline(list), "C3 A3 A3 A3 A3 A3 A3 A3 A3");
     for (int i = 0; i < 4; ++i) {
         const ovgi::Primitive& crown = list.primitives[1 + 2 * i];
@@ -208,7 +202,7 @@ TEST_F(DomeDrawTest, MeshAndShellSizes) {
     for (const auto& c : meshes) {
         ov_CustomDrawMode_set(c.word);
         DomeProbe dome = sample(c.type, c.nDensity);
-        const ovgi::DisplayList list = drawn(dome);
+        const ovgi::DisplayList list = drawEntity(dome);
         const ovgi::Primitive* mesh = firstPrimitive(list, ovgi::PrimitiveKind::kMesh);
         ASSERT_NE(mesh, nullptr) << c.word << " " << c.type;
         EXPECT_EQ(mesh->rows, c.rows);
@@ -298,13 +292,8 @@ TEST_F(DomeDrawTest, WorldDrawingLeavesTheDrawingToTheViewportUnlessAborted) {
 
 TEST_F(DomeDrawTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     DomeProbe dome = sample(0);
-    for (Adesk::Int16 save : {0, 1}) {
-        db->setSaveproxygraphics(save);
-        ovgi::DisplayList list;
-        ovgi::Recorder recorder(list, settings);
-        dome.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
-        EXPECT_EQ(primitiveOutline(list), save == 1 ? "M2" : "") << save;
-    }
+    for (Adesk::Int16 save : {0, 1})
+        EXPECT_EQ(primitiveOutline(proxyGraphicsOf(dome, save)), save == 1 ? "M2" : "") << save;
 }
 
 TEST_F(DomeDrawTest, OtherFormsOfTheWireFrame) {

@@ -236,13 +236,7 @@ TEST_F(DuctConvertTest, SectionCommandDrawsTheHollowedSolidAndCopiesShareNoCache
 TEST_F(DuctConvertTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     Ov_Duct body = duct(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 4, 0), 1, 1, 1, 1, 0x1);
     for (Adesk::Int16 save : {0, 1}) {
-        ASSERT_EQ(db->setSaveproxygraphics(save), Acad::eOk);
-        ovgi::DisplayList list;
-        ovgi::DrawSettings proxy = settings;
-        proxy.regenType = kAcGiSaveWorldDrawForProxy;
-        proxy.hasViewport = false;
-        ovgi::Recorder recorder(list, proxy);
-        body.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        const ovgi::DisplayList list = proxyGraphicsOf(body, save);
         ASSERT_EQ(list.primitives.size(), save == 1 ? 1u : 0u);
         if (save == 1) {
             EXPECT_EQ(list.primitives[0].kind, ovgi::PrimitiveKind::kMesh);

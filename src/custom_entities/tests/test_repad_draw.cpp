@@ -251,14 +251,8 @@ TEST_F(RePadDrawTest, DenseViewDependentShellKeepsItsIndices) {
 
 TEST_F(RePadDrawTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     RePadProbe saved = pad();
-    for (Adesk::Int16 proxy : {0, 1}) {
-        db->setSaveproxygraphics(proxy);
-        ovgi::DisplayList list;
-        settings.hasViewport = false;
-        ovgi::Recorder recorder(list, settings);
-        saved.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
-        EXPECT_EQ(kinds(list), proxy == 1 ? "M" : "");
-    }
+    for (Adesk::Int16 proxy : {0, 1})
+        EXPECT_EQ(kinds(proxyGraphicsOf(saved, proxy)), proxy == 1 ? "M" : "");
 }
 
 } // namespace

@@ -246,10 +246,7 @@ TEST_F(SphereConvertTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     Ov_Sphere sphere(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 2.0, 16, 10, 0, 0);
     ov_CustomDrawMode_set(0);
     for (Adesk::Int16 save : {0, 1}) {
-        ASSERT_EQ(db->setSaveproxygraphics(save), Acad::eOk);
-        ovgi::DisplayList list;
-        ovgi::Recorder recorder(list, settings);
-        sphere.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        const ovgi::DisplayList list = proxyGraphicsOf(sphere, save);
         ASSERT_EQ(list.primitives.size(), save == 1 ? 1u : 0u);
         if (save == 1) {
             EXPECT_EQ(list.primitives[0].kind, ovgi::PrimitiveKind::kMesh);

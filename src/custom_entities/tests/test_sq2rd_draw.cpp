@@ -35,13 +35,6 @@ protected:
         ov_CustomDrawMode_set(0);
         CustDrawTest::TearDown();
     }
-    /* Records what the transition draws with the current settings. */
-    ovgi::DisplayList drawn(AcDbEntity& entity) {
-        ovgi::DisplayList list;
-        ovgi::Recorder recorder(list, settings);
-        recorder.draw(&entity);
-        return list;
-    }
 };
 
 /* Along z from the origin to (0, 0, 10): W 3 along x, H 2, R 1. */
@@ -81,7 +74,7 @@ TEST_F(Sq2RdDrawTest, DrawsByDrawModeRegenerationAndShadeMode) {
         if (c.shade >= 0)
             showInWindow(static_cast<AcGsView::RenderMode>(c.shade));
         Sq2RdProbe transition = sample(c.oval ? Ov_Sq2Rd::kOval2Rd : 0);
-        const ovgi::DisplayList list = drawn(transition);
+        const ovgi::DisplayList list = drawEntity(transition);
         EXPECT_EQ(primitiveOutline(list), c.expected)
             << c.drawMode << " " << c.regen << " " << c.shade;
         if (const ovgi::Primitive* shell = firstPrimitive(list, ovgi::PrimitiveKind::kShell)) {
@@ -104,7 +97,7 @@ TEST_F(Sq2RdDrawTest, ShellsJoinTheRoundEndToTheSquareOrOvalEnd) {
                  {false, -5, 9, 8}, {true, 4, 20, 18},  {true, 16, 68, 66},  {true, 0, 20, 18}};
     for (const auto& c : cases) {
         Sq2RdProbe transition = sample(c.oval ? Ov_Sq2Rd::kOval2Rd : 0, c.nDensity);
-        const ovgi::DisplayList list = drawn(transition);
+        const ovgi::DisplayList list = drawEntity(transition);
         const ovgi::Primitive* shell = firstPrimitive(list, ovgi::PrimitiveKind::kShell);
         ASSERT_NE(shell, nullptr) << c.nDensity;
         EXPECT_EQ(static_cast<int>(shell->points.size()), c.vertices) << c.nDensity;
@@ -127,7 +120,7 @@ TEST_F(Sq2RdDrawTest, ShellsJoinTheRoundEndToTheSquareOrOvalEnd) {
     // scaling the round end.
     Sq2RdProbe pointed = sample(Ov_Sq2Rd::kOval2Rd, 4);
     pointed.setRadius(0.0);
-    const ovgi::DisplayList list = drawn(pointed);
+    const ovgi::DisplayList list = drawEntity(pointed);
     ASSERT_NE(firstPrimitive(list, ovgi::PrimitiveKind::kShell), nullptr);
     for (const AcGePoint3d& p : firstPrimitive(list, ovgi::PrimitiveKind::kShell)->points)
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
@@ -140,7 +133,7 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
     db->setDispSilh(false);
     settings.regenType = kAcGiHideOrShadeCommand;
     Sq2RdProbe transition = sample();
-    EXPECT_EQ(primitiveOutline(drawn(transition)), "S2");
+    EXPECT_EQ(primitiveOutline(drawEntity(transition)), "S2");
     EXPECT_FALSE(db->dispSilh());
 
     // The square-form shell of the view: 8 segments without a deviation, ring and side edges
@@ -225,20 +218,15 @@ TEST_F(Sq2RdDrawTest, HiddenLineCentreLineLiesInFrontUnlessSeenAlongTheAxis) {
 TEST_F(Sq2RdDrawTest, ProxyGraphicsAreTheShellWhenTheDrawingSavesThem) {
     Sq2RdProbe transition = sample();
     for (Adesk::Int16 save : {0, 1}) {
-        db->setSaveproxygraphics(save);
-        ovgi::DisplayList list;
-        {
-            ovgi::Recorder recorder(list, settings);
-            transition.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
-        }
-        EXPECT_EQ(primitiveOutline(list), save == 1 ? "S0" : "") << save;
+        EXPECT_EQ(primitiveOutline(proxyGraphicsOf(transition, save)), save == 1 ? "S0" : "")
+            << save;
     }
 }
 
 TEST_F(Sq2RdDrawTest, SectionDrawingCachesTheSolidAndCopiesDoNotShareIt) {
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
     Sq2RdProbe transition = sample();
-    const ovgi::DisplayList list = drawn(transition);
+    const ovgi::DisplayList list = drawEntity(transition);
     ASSERT_EQ(transition.drawables().length(), 1);
     ASSERT_NE(AcDb3dSolid::cast(transition.drawables()[0]), nullptr);
     ASSERT_NE(firstPrimitive(list, ovgi::PrimitiveKind::kShell), nullptr);
