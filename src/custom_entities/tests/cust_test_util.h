@@ -146,3 +146,18 @@ protected:
     AcDbDatabase* db = nullptr;
     ovgi::DrawSettings settings;
 };
+
+/* The fixture of an entity class's tests that start from the module's draw-mode word 0: the
+ * class registered, and the word 0 at the start of each test and again after it. */
+template <class Entity> class ZeroDrawModeTest : public CustDrawTest {
+protected:
+    void SetUp() override {
+        CustDrawTest::SetUp();
+        Entity::rxInit();
+        ov_CustomDrawMode_set(0);
+    }
+    void TearDown() override {
+        ov_CustomDrawMode_set(0);
+        CustDrawTest::TearDown();
+    }
+};

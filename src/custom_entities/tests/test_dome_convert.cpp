@@ -17,17 +17,8 @@ namespace {
 
 const double kPi = std::acos(-1.0);
 
-class DomeConvertTest : public CustDrawTest {
+class DomeConvertTest : public ZeroDrawModeTest<Ov_Dome> {
 protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Dome::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
     /* A fresh working drawing. */
     void renewDrawing() {
         delete db;

@@ -23,17 +23,8 @@ public:
     using Ov_Dome::worldDrawNonSilhItems;
 };
 
-class DomeDrawTest : public CustDrawTest {
+class DomeDrawTest : public ZeroDrawModeTest<Ov_Dome> {
 protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Dome::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
     /* Records what one member draws into a viewport drawing. */
     template <class Member> ovgi::DisplayList drawnBy(Member member) {
         ovgi::DisplayList list;

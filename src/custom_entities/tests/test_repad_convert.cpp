@@ -17,18 +17,7 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-class RePadConvertTest : public CustDrawTest {
-protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_RePad::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
-};
+class RePadConvertTest : public ZeroDrawModeTest<Ov_RePad> {};
 
 /* Shell radius 500 about the y axis, nozzle along z, hole 50, outline 200 along the shell and
  * 150 round it, 20 thick, normal 600 long. */

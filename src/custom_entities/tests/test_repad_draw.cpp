@@ -20,18 +20,12 @@ public:
     using Ov_RePad::viewportDrawWireFrame;
 };
 
-class RePadDrawTest : public CustDrawTest {
+class RePadDrawTest : public ZeroDrawModeTest<Ov_RePad> {
 protected:
     void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_RePad::rxInit();
-        ov_CustomDrawMode_set(0);
+        ZeroDrawModeTest::SetUp();
         settings.view.camera = AcGePoint3d(1000, 300, 800);
         settings.view.up = AcGeVector3d(0, 0, 1);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
     }
     /* The pad drawn in a viewport with the fixture's settings and the regeneration type. */
     ovgi::DisplayList drawPad(Ov_RePad& pad, AcGiRegenType regen) {

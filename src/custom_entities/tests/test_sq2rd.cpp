@@ -19,18 +19,7 @@
 
 namespace {
 
-class Sq2RdTest : public CustDrawTest {
-protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Sq2Rd::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
-};
+class Sq2RdTest : public ZeroDrawModeTest<Ov_Sq2Rd> {};
 
 /* Version 1 along z from the origin to (0, 0, 10): W 2 along x, H 1, R 0.5, so that
  * b1 (1,-0.5,0), b2 (-1,-0.5,0), b3 (-1,0.5,0), b4 (1,0.5,0) and q1..q4 at (0.5,0,10),

@@ -89,26 +89,13 @@ Ov_Sq2Rd transitionAlong(const AcGePoint3d& start, const AcGePoint3d& end,
                     drawStyle, 0);
 }
 
-class Sq2RdConvertTest : public CustDrawTest {
+class Sq2RdConvertTest : public ZeroDrawModeTest<Ov_Sq2Rd> {
 protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Sq2Rd::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
     /* The entities of model space, opened for read one after the other. */
     template <class Visit> void forEachInModelSpace(Visit visit) {
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        for (int i = 0; i < ids.length(); ++i) {
+        for (const AcDbObjectId& id : modelSpaceIds(db)) {
             AcDbEntity* entity = nullptr;
-            ASSERT_EQ(acdbOpenObject(entity, ids[i], AcDb::kForRead), Acad::eOk);
+            ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
             visit(entity);
             entity->close();
         }

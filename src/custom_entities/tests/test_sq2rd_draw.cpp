@@ -24,18 +24,7 @@ public:
     using Ov_Sq2Rd::worldDrawNonSilhItems;
 };
 
-class Sq2RdDrawTest : public CustDrawTest {
-protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Sq2Rd::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
-};
+class Sq2RdDrawTest : public ZeroDrawModeTest<Ov_Sq2Rd> {};
 
 /* Along z from the origin to (0, 0, 10): W 3 along x, H 2, R 1. */
 Sq2RdProbe sample(short drawStyle = 0, short nDensity = 16) {
