@@ -74,6 +74,15 @@ protected:
         ovgs_exportGetGsView(true);
         acgsGetGsView(1, true)->setMode(mode);
     }
+    /* Readies the host for the next drawing: for a render mode below 0 a host that is no full
+     * CAD host, else a full CAD host whose window 1 shows the render mode. */
+    void useRenderMode(int renderMode) {
+        ovgs_exportGetGsView(false);
+        ovgs_resetViews();
+        ov_Cust_forgetGsViewFunction();
+        if (renderMode >= 0)
+            showInWindow(static_cast<AcGsView::RenderMode>(renderMode));
+    }
     /* A new gate entity of the colour index in model space, closed; its id. */
     AcDbObjectId addEntity(Adesk::UInt16 colorIndex, GateEntity** entity = nullptr) {
         auto* gate = new GateEntity;

@@ -444,10 +444,7 @@ TEST_F(BoxTest, DrawsAsTheDispatchTableSays) {
         {0x3, kAcGiSaveWorldDrawForProxy, -1, ""},
     };
     for (const Case& c : cases) {
-        ovgs_exportGetGsView(c.renderMode >= 0);
-        ov_Cust_forgetGsViewFunction();
-        if (c.renderMode >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.renderMode));
+        useRenderMode(c.renderMode);
         ov_CustomDrawMode_set(c.word);
         Ov_Box box = slanted();
         ovgi::DrawSettings drawSettings = settings;

@@ -78,8 +78,7 @@ TEST_F(DomeDrawTest, DrawsAsTheDispatchTableSays) {
     for (const auto& c : cases) {
         ov_CustomDrawMode_set(c.word);
         settings.regenType = c.regen;
-        if (c.shade >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.shade));
+        useRenderMode(c.shade);
         DomeProbe dome = sample(c.type);
         const ovgi::DisplayList list = drawEntity(dome);
         EXPECT_EQ(primitiveOutline(list), c.expected) << c.word << " " << c.regen << " " << c.shade;
@@ -90,9 +89,6 @@ TEST_F(DomeDrawTest, DrawsAsTheDispatchTableSays) {
             for (Adesk::UInt8 visibility : p.edgeVisibility)
                 ASSERT_EQ(visibility, c.edges) << c.word << " " << c.regen << " " << c.shade;
         }
-        ovgs_exportGetGsView(false);
-        ovgs_resetViews();
-        ov_Cust_forgetGsViewFunction();
     }
 }
 

@@ -231,10 +231,7 @@ TEST_F(DuctTest, DrawsByDrawModeRegenerationAndRenderMode) {
         {0x2, kAcGiSaveWorldDrawForProxy, -1, "", ""},
     };
     for (const Case& c : cases) {
-        ovgs_exportGetGsView(c.renderMode >= 0);
-        ov_Cust_forgetGsViewFunction();
-        if (c.renderMode >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.renderMode));
+        useRenderMode(c.renderMode);
         ov_CustomDrawMode_set(c.word);
         Ov_Duct closed = sampleDuct(), open = sampleDuct(0x1);
         EXPECT_EQ(drawn(closed, c.regenType), c.closed) << c.word << " " << c.regenType;

@@ -76,14 +76,10 @@ TEST_F(RePadDrawTest, DrawsWhatTheModeRegenerationAndShadeModeAsk) {
     };
     for (const Case& c : cases) {
         ov_CustomDrawMode_set(c.word);
-        if (c.shade >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.shade));
+        useRenderMode(c.shade);
         RePadProbe drawn = pad();
         EXPECT_EQ(kinds(drawPad(drawn, c.regen)), c.drawn)
             << c.word << " " << c.regen << " " << c.shade;
-        ovgs_exportGetGsView(false);
-        ovgs_resetViews();
-        ov_Cust_forgetGsViewFunction();
     }
     // A pad whose hole is wider than the shell draws its centre line only.
     ov_CustomDrawMode_set(0x13);

@@ -175,10 +175,7 @@ TEST_F(SphereDrawTest, DrawsAsTheDispatchTableSays) {
         {0x0, 0x2, kAcGiSaveWorldDrawForProxy, -1, ""},
     };
     for (const Case& c : cases) {
-        ovgs_exportGetGsView(c.shadeMode >= 0);
-        ov_Cust_forgetGsViewFunction();
-        if (c.shadeMode >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.shadeMode));
+        useRenderMode(c.shadeMode);
         ov_CustomDrawMode_set(c.word);
         Ov_Sphere sphere = sampleSphere(c.drawStyle);
         EXPECT_EQ(drawn(sphere, c.regenType), c.expected)

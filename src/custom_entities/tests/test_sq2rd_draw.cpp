@@ -60,8 +60,7 @@ TEST_F(Sq2RdDrawTest, DrawsByDrawModeRegenerationAndShadeMode) {
     for (const auto& c : cases) {
         ov_CustomDrawMode_set(c.drawMode);
         settings.regenType = c.regen;
-        if (c.shade >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.shade));
+        useRenderMode(c.shade);
         Sq2RdProbe transition = sample(c.oval ? Ov_Sq2Rd::kOval2Rd : 0);
         const ovgi::DisplayList list = drawEntity(transition);
         EXPECT_EQ(primitiveOutline(list), c.expected)
@@ -71,9 +70,6 @@ TEST_F(Sq2RdDrawTest, DrawsByDrawModeRegenerationAndShadeMode) {
             for (Adesk::UInt8 visibility : shell->edgeVisibility)
                 ASSERT_EQ(visibility, c.edges) << c.drawMode << " " << c.regen << " " << c.shade;
         }
-        ovgs_exportGetGsView(false);
-        ovgs_resetViews();
-        ov_Cust_forgetGsViewFunction();
     }
 }
 
