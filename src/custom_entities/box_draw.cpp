@@ -77,8 +77,7 @@ void Ov_Box::viewportDraw(AcGiViewportDraw* mode) {
     assertReadEnabled();
     const int word = ov_CustomDrawMode_get();
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int renderMode = ov_Cust_getShadeMode(mode, &standard);
+    const int renderMode = ov_Cust_getShadeMode(mode, nullptr);
     if ((word & OV_CUSTDRAW_MESH) != 0) {
         drawMesh(mode, kAcGiVisible);
         return;

@@ -37,7 +37,8 @@ AcGeVector3d ov_Cust_getGsViewDirection(AcGiViewportDraw* draw);
 
 /* The render mode (0 to 7, AcGsView::RenderMode) of the viewport being drawn. Without a full
  * CAD host it follows the caller's regen type (standard display 0, hide 3, anything else
- * 4); in a full host without a view of the window, 3 for a hide drawing, else 0. */
+ * 4; a null regen type counts as a standard display); in a full host without a view of the
+ * window, 3 for a hide drawing, else 0. */
 int ov_Cust_getShadeMode(AcGiViewportDraw* draw, const AcGiRegenType* regenType);
 
 /* The traits' current colour index. */

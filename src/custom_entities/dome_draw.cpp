@@ -312,8 +312,7 @@ void Ov_Dome::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int shade = ov_Cust_getShadeMode(mode, &standard);
+    const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
     if ((word & OV_CUSTDRAW_MESH) != 0) {
         viewportDrawMesh(mode, kAcGiVisible);

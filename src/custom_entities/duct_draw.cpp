@@ -149,8 +149,7 @@ void Ov_Duct::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int renderMode = ov_Cust_getShadeMode(mode, &standard);
+    const int renderMode = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
     if ((word & OV_CUSTDRAW_MESH) != 0) {
         drawMesh(mode, kAcGiVisible);

@@ -65,8 +65,7 @@ void Ov_RePad::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regen = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int shade = ov_Cust_getShadeMode(mode, &standard);
+    const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int drawMode = ov_Cust_getViewportDrawMode(mode);
     const bool centerLine = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0;
     mode->subEntityTraits().setSelectionMarker(2);

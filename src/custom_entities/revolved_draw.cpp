@@ -303,8 +303,7 @@ void Ov_Revolved::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int shade = ov_Cust_getShadeMode(mode, &standard);
+    const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
     mode->subEntityTraits().setSelectionMarker(kFaceMarker);
     if ((word & kMeshBit) != 0) {

@@ -331,8 +331,7 @@ void Ov_Sphere::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int shadeMode = ov_Cust_getShadeMode(mode, &standard);
+    const int shadeMode = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
     if ((mDrawStyle & kStarburst) != 0 && (mDrawStyle & kIgnoreHide) == 0) {
         viewportDrawStarburst(mode, (mDrawStyle & kViewRelative) != 0, mCenter, mRadius);
