@@ -382,13 +382,9 @@ AcDb3dSolid* Ov_Sphere::asAcDb3dSolid() const {
     assertReadEnabled();
     if ((mDrawStyle & kStarburst) != 0)
         return nullptr;
-    auto* solid = new (std::nothrow) AcDb3dSolid;
+    AcDb3dSolid* solid = newSolidAtOrigin();
     if (solid == nullptr)
         return nullptr;
-    if (solid->createSphere(mRadius) != Acad::eOk) {
-        delete solid;
-        return nullptr;
-    }
     solid->transformBy(AcGeVector3d::kZAxis.rotateTo(mNormal));
     solid->transformBy(AcGeMatrix3d::translation(mCenter - AcGePoint3d::kOrigin));
     return solid;

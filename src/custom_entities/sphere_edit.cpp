@@ -170,15 +170,20 @@ void Ov_Sphere::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) {
         ids.append(id);
 }
 
-AcDb3dSolid* Ov_Sphere::asACIS(const AcGePoint3d& position) const {
-    assertReadEnabled();
+AcDb3dSolid* Ov_Sphere::newSolidAtOrigin() const {
     auto* solid = new (std::nothrow) AcDb3dSolid;
-    if (solid == nullptr)
-        return nullptr;
-    if (solid->createSphere(mRadius) != Acad::eOk) {
+    if (solid != nullptr && solid->createSphere(mRadius) != Acad::eOk) {
         delete solid;
         return nullptr;
     }
+    return solid;
+}
+
+AcDb3dSolid* Ov_Sphere::asACIS(const AcGePoint3d& position) const {
+    assertReadEnabled();
+    AcDb3dSolid* solid = newSolidAtOrigin();
+    if (solid == nullptr)
+        return nullptr;
     solid->transformBy(AcGeMatrix3d::planeToWorld(axis()));
     solid->transformBy(AcGeMatrix3d::translation(position - AcGePoint3d::kOrigin));
     return solid;
