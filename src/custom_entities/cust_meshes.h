@@ -1,6 +1,6 @@
 /* cust_meshes.h - host meshes built in the model space of the working database, for the
- * conversions that copy entities as meshes, and the marking of a triangle mesh's feature
- * edges.
+ * conversions that copy entities as meshes, polygon meshes made outside any drawing (for
+ * explode), triangle face data, and the marking of a triangle mesh's feature edges.
  *
  * Face data, as the polyface builder reads it: per face its vertex count, then that many
  * 0-based vertex indices; a count of 4 is a quadrilateral, any other count a triangle (three

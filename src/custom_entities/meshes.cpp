@@ -1,5 +1,5 @@
-/* meshes.cpp - polyface and polygon meshes built in model space, and the feature edges of
- * triangle meshes. */
+/* meshes.cpp - polyface and polygon meshes built in model space or outside any drawing,
+ * triangle face data, and the feature edges of triangle meshes. */
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -150,17 +150,28 @@ TEST_F(CustDrawTest, ProjectionsOfCurvesJoinModelSpaceOnTheLayerGiven) {
     EXPECT_FALSE(ov_Cust_addProjectionToModelSpace(nullptr, plane));
     EXPECT_TRUE(modelSpaceIds(db).empty());
 
+    /* A layer other than the current one, which model space would give anyway. */
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbLayerTableRecord;
+    record->setName(_T("FLAT"));
+    AcDbObjectId layer;
+    ASSERT_EQ(layers->add(layer, record), Acad::eOk);
+    record->close();
+    layers->close();
+    ASSERT_NE(layer, db->clayer());
+
     AcArray<AcDbCurve*> curves;
     curves.append(const_cast<AcDbLine*>(&slanted));
     curves.append(const_cast<AcDbLine*>(&endOn));
-    ov_Cust_addProjectionsToModelSpace(curves, plane, db->clayer());
+    ov_Cust_addProjectionsToModelSpace(curves, plane, layer);
     const std::vector<AcDbObjectId> ids = modelSpaceIds(db);
     ASSERT_EQ(ids.size(), 1u);
     AcDbLine* projected = nullptr;
     ASSERT_EQ(acdbOpenObject(projected, ids[0], AcDb::kForRead), Acad::eOk);
     EXPECT_POINT_NEAR(projected->startPoint(), 0, 0, 0);
     EXPECT_POINT_NEAR(projected->endPoint(), 2, 0, 0);
-    EXPECT_EQ(projected->layerId(), db->clayer());
+    EXPECT_EQ(projected->layerId(), layer);
     projected->close();
 }
 
