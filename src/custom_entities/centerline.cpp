@@ -1,5 +1,8 @@
 /* centerline.cpp - centre lines drawn and made in the module's centre-line linetype and
- * colour, and the release of cached drawables. */
+ * colour, their lift in front of a body for hidden-line views, and the release of cached
+ * drawables. */
+#include <cmath>
+
 #include "cust_centerline.h"
 #include "cust_custui.h"
 #include "cust_highlight.h"
@@ -91,4 +94,13 @@ void ov_Cust_drawCenterLine(AcGiCommonDraw* draw, const AcGePoint3d& start,
 void ov_Cust_drawEntityCenterLine(AcDbObjectId entityId, AcGiCommonDraw* draw,
                                   const AcGePoint3d& start, const AcGePoint3d& end) {
     drawLine(&entityId, draw, start, end);
+}
+
+AcGeVector3d ov_Cust_getHideLineLift(const AcGeVector3d& view, const AcGeVector3d& axis,
+                                     double size) {
+    AcGeTol parallel;
+    parallel.setEqualVector(0.01);
+    if (view.isZeroLength() || axis.isZeroLength() || view.isParallelTo(axis, parallel))
+        return AcGeVector3d::kIdentity;
+    return view.normal() * (size / std::sin(view.angleTo(axis)));
 }

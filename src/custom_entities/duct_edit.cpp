@@ -15,10 +15,6 @@
 
 namespace {
 
-/* How close to the axis a view direction may come before the hidden-line centre line is
- * left where it is (the lift grows without bound as the angle closes). */
-const double kParallelViewTolerance = 0.01;
-
 /* The points of the edges of a vertex list as new host lines (the caller owns them). */
 std::vector<AcDbLine*> edgeLines(const AcGePoint3dArray& points) {
     std::vector<AcDbLine*> lines;
@@ -300,13 +296,8 @@ void Ov_Duct::getAcDbCenterlineForHide(const AcGeVector3d& viewDirection,
         return;
     const double lift =
         std::max(std::max(mStartWidth, mEndWidth), std::max(mStartHeight, mEndHeight));
-    const AcGeVector3d axis = mEndPoint - mStartPoint;
-    AcGeTol parallel;
-    parallel.setEqualVector(kParallelViewTolerance);
-    AcGeVector3d offset;
-    if (!viewDirection.isZeroLength() && !axis.isZeroLength() &&
-        !viewDirection.isParallelTo(axis, parallel))
-        offset = viewDirection.normal() * (lift / std::sin(viewDirection.angleTo(axis)));
+    const AcGeVector3d offset =
+        ov_Cust_getHideLineLift(viewDirection, mEndPoint - mStartPoint, lift);
     AcGePoint3dArray segment;
     segment.append(mStartPoint + offset);
     segment.append(mEndPoint + offset);

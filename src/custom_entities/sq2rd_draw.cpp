@@ -23,8 +23,6 @@ namespace {
  * the two silhouette wireframe bits. */
 const int kOutlineBits =
     OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
-/* Views closer than this to the axis direction keep the hidden-line centre line in place. */
-const double kParallelTolerance = 0.01;
 
 } // namespace
 
@@ -220,13 +218,8 @@ void Ov_Sq2Rd::worldDrawCenterLine(AcGiWorldDraw* mode) {
 }
 
 AcGeVector3d Ov_Sq2Rd::hideLineOffset(const AcGeVector3d& view) const {
-    const AcGeVector3d axis = getEndPoint() - getStartPoint();
-    AcGeTol tolerance;
-    tolerance.setEqualVector(kParallelTolerance);
-    if (view.isZeroLength() || axis.isZeroLength() || view.isParallelTo(axis, tolerance))
-        return AcGeVector3d::kIdentity;
     const double largest = std::max(mRadius, std::max(width(), height()));
-    return view.normal() * (largest / std::sin(view.angleTo(axis)));
+    return ov_Cust_getHideLineLift(view, getEndPoint() - getStartPoint(), largest);
 }
 
 void Ov_Sq2Rd::viewportDrawCenterLineOnHide(AcGiViewportDraw* mode) {
