@@ -133,10 +133,7 @@ Acad::ErrorStatus Ov_Box::getGeomExtents(AcDbExtents& extents) const {
 
 AcDbEntity* Ov_Box::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mBasePoint, mTopPoint);
-    if (line != nullptr)
-        line->setPropertiesFrom(this);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mBasePoint, mTopPoint);
 }
 
 int Ov_Box::copyAsMesh() const {

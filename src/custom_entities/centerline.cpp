@@ -2,6 +2,7 @@
  * colour, their lift in front of a body for hidden-line views, and the release of cached
  * drawables. */
 #include <cmath>
+#include <new>
 
 #include "cust_centerline.h"
 #include "cust_custui.h"
@@ -103,4 +104,12 @@ AcGeVector3d ov_Cust_getHideLineLift(const AcGeVector3d& view, const AcGeVector3
     if (view.isZeroLength() || axis.isZeroLength() || view.isParallelTo(axis, parallel))
         return AcGeVector3d::kIdentity;
     return view.normal() * (size / std::sin(view.angleTo(axis)));
+}
+
+AcDbLine* ov_Cust_newAxisSubentity(const AcDbEntity* entity, const AcGePoint3d& start,
+                                   const AcGePoint3d& end) {
+    auto* line = new (std::nothrow) AcDbLine(start, end);
+    if (line != nullptr)
+        line->setPropertiesFrom(entity);
+    return line;
 }

@@ -27,6 +27,12 @@ void ov_Cust_setCenterLinePropertiesOfArray(AcArray<AcDbEntity*>& entities);
 AcDbLine* ov_Cust_newCenterLine(const AcGePoint3d& start, const AcGePoint3d& end);
 AcDbLine* ov_Cust_newCenterLineFromSegment(const AcGePoint3dArray& points);
 
+/* The axis that entity classes hand out as their sub-entity: a new host line from start to
+ * end (in no database, owned by the caller) with the entity's own properties, not the
+ * centre-line ones; null when memory runs out. */
+AcDbLine* ov_Cust_newAxisSubentity(const AcDbEntity* entity, const AcGePoint3d& start,
+                                   const AcGePoint3d& end);
+
 /* How far a hidden-line centre line moves towards the viewer to show in front of a body
  * reaching size from its axis: along the view direction, size / sin(angle between view and
  * axis), so that it clears the body seen across the view. A zero vector when the view or

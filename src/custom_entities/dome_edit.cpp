@@ -163,10 +163,7 @@ Acad::ErrorStatus Ov_Dome::getGeomExtents(AcDbExtents& extents) const {
 
 AcDbEntity* Ov_Dome::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mCenterPoint, getDomeApexPt());
-    if (line != nullptr)
-        line->setPropertiesFrom(this, true);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mCenterPoint, getDomeApexPt());
 }
 
 /* The swept rows without the closing copy (the mesh is closed in M), or for the flat head

@@ -129,10 +129,7 @@ Acad::ErrorStatus Ov_Duct::getGeomExtents(AcDbExtents& extents, AcGePoint3dArray
 
 AcDbEntity* Ov_Duct::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mStartPoint, mEndPoint);
-    if (line != nullptr)
-        line->setPropertiesFrom(this);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mStartPoint, mEndPoint);
 }
 
 AcDbPolygonMesh* Ov_Duct::newMesh(bool withVertices) const {

@@ -186,8 +186,5 @@ Acad::ErrorStatus Ov_RePad::getGeomExtents(AcDbExtents& extents) const {
 
 AcDbEntity* Ov_RePad::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mCenter, upperHoleCenter());
-    if (line != nullptr)
-        line->setPropertiesFrom(this, true);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mCenter, upperHoleCenter());
 }

@@ -296,8 +296,5 @@ int Ov_Revolved::copyAs2DView() {
 
 AcDbEntity* Ov_Revolved::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mAxis.startPoint(), mAxis.endPoint());
-    if (line != nullptr)
-        line->setPropertiesFrom(this, true);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mAxis.startPoint(), mAxis.endPoint());
 }

@@ -216,8 +216,5 @@ void Ov_Sq2Rd::getAcDbCenterlineForHide(const AcGeVector3d& viewDir,
 
 AcDbEntity* Ov_Sq2Rd::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(getStartPoint(), getEndPoint());
-    if (line != nullptr)
-        line->setPropertiesFrom(this, true);
-    return line;
+    return ov_Cust_newAxisSubentity(this, getStartPoint(), getEndPoint());
 }
