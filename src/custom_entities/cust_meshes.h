@@ -53,6 +53,9 @@ enum class OvCustPartialMesh { kKeep, kErase };
  * partial says. 1 with id set when all of it was done; 0 otherwise, also for a null mesh. */
 int ov_Cust_addPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh, const AcGePoint3dArray& points,
                            OvCustPartialMesh partial = OvCustPartialMesh::kKeep);
+/* Gives a mesh made from the entity (an exploded piece) the entity's properties, on the
+ * working drawing's current layer when there is a working drawing. */
+void ov_Cust_setMeshPropertiesFrom(AcDbEntity* mesh, const AcDbEntity* entity);
 /* Appends the entity to model space (the database owns it afterwards) and closes it; true
  * with id set when appended. */
 bool ov_Cust_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity);

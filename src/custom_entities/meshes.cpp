@@ -187,6 +187,12 @@ int ov_Cust_addPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh, const AcGePo
     return 0;
 }
 
+void ov_Cust_setMeshPropertiesFrom(AcDbEntity* mesh, const AcDbEntity* entity) {
+    mesh->setPropertiesFrom(entity);
+    if (const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase())
+        mesh->setLayer(database->clayer());
+}
+
 bool ov_Cust_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity) {
     AcDbBlockTable* table = nullptr;
     AcDbBlockTableRecord* modelSpace = nullptr;

@@ -167,9 +167,7 @@ Acad::ErrorStatus Ov_RePad::explode(AcDbVoidPtrArray& entities) const {
         AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(rows, columns, false, false, &points);
         if (mesh == nullptr)
             return Acad::eOk;
-        mesh->setPropertiesFrom(this, true);
-        if (const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase())
-            mesh->setLayer(database->clayer());
+        ov_Cust_setMeshPropertiesFrom(mesh, this);
         entities.append(mesh);
     }
     return Acad::eOk;

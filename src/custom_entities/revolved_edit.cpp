@@ -113,15 +113,12 @@ Acad::ErrorStatus Ov_Revolved::explode(AcDbVoidPtrArray& entities) const {
         curveToEntities(entities, mCurves);
     } else if ((word & 0x10) != 0) {
         // Mesh mode adds the meshes to model space at once and hands back nothing for them.
-        const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
         for (int i = 0; i < mCurves.length(); ++i) {
             AcGePoint3dArray vertices;
             AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
             if (mesh == nullptr)
                 continue;
-            mesh->setPropertiesFrom(this, true);
-            if (database != nullptr)
-                mesh->setLayer(database->clayer(), true);
+            ov_Cust_setMeshPropertiesFrom(mesh, this);
             AcDbObjectId id;
             ov_Cust_addPolygonMesh(id, mesh, vertices);
         }

@@ -133,10 +133,7 @@ Acad::ErrorStatus Ov_Sphere::explode(AcDbVoidPtrArray& entities) const {
         newSphereMesh(meridianCount(mMDensity), segmentCount(mNDensity), &points);
     if (mesh == nullptr)
         return Acad::eOk;
-    mesh->setPropertiesFrom(this, true);
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr)
-        mesh->setLayer(database->clayer());
+    ov_Cust_setMeshPropertiesFrom(mesh, this);
     entities.append(mesh);
     return Acad::eOk;
 }
