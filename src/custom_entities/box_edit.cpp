@@ -125,10 +125,7 @@ Acad::ErrorStatus Ov_Box::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     AcGePoint3dArray points;
     getVertexList(&points);
-    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
-    for (int i = 1; i < points.length(); ++i)
-        extents.addPoint(points[i]);
-    return status;
+    return ov_Cust_setExtentsToPoints(extents, points);
 }
 
 AcDbEntity* Ov_Box::subentPtr(const AcDbFullSubentPath&) const {

@@ -53,6 +53,10 @@ enum class OvCustPartialMesh { kKeep, kErase };
  * partial says. 1 with id set when all of it was done; 0 otherwise, also for a null mesh. */
 int ov_Cust_addPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh, const AcGePoint3dArray& points,
                            OvCustPartialMesh partial = OvCustPartialMesh::kKeep);
+/* Sets the extents to the box of the points (the vertices of a mesh or shell): the status of
+ * setting them to the first point; eInvalidExtents, the extents unchanged, for no points. */
+Acad::ErrorStatus ov_Cust_setExtentsToPoints(AcDbExtents& extents, const AcGePoint3dArray& points);
+
 /* Gives a mesh made from the entity (an exploded piece) the entity's properties, on the
  * working drawing's current layer when there is a working drawing. */
 void ov_Cust_setMeshPropertiesFrom(AcDbEntity* mesh, const AcDbEntity* entity);

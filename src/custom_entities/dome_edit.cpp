@@ -153,12 +153,7 @@ Acad::ErrorStatus Ov_Dome::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     AcGePoint3dArray points;
     getVertexList(points, 0);
-    if (points.isEmpty())
-        return Acad::eInvalidExtents;
-    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
-    for (int i = 0; i < points.length(); ++i)
-        extents.addPoint(points[i]);
-    return status;
+    return ov_Cust_setExtentsToPoints(extents, points);
 }
 
 AcDbEntity* Ov_Dome::subentPtr(const AcDbFullSubentPath&) const {

@@ -121,10 +121,7 @@ Acad::ErrorStatus Ov_Duct::getGeomExtents(AcDbExtents& extents) const {
 Acad::ErrorStatus Ov_Duct::getGeomExtents(AcDbExtents& extents, AcGePoint3dArray& points) const {
     assertReadEnabled();
     getVertexList(points);
-    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
-    for (int i = 1; i < points.length(); ++i)
-        extents.addPoint(points[i]);
-    return status;
+    return ov_Cust_setExtentsToPoints(extents, points);
 }
 
 AcDbEntity* Ov_Duct::subentPtr(const AcDbFullSubentPath&) const {

@@ -187,6 +187,15 @@ int ov_Cust_addPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh, const AcGePo
     return 0;
 }
 
+Acad::ErrorStatus ov_Cust_setExtentsToPoints(AcDbExtents& extents, const AcGePoint3dArray& points) {
+    if (points.isEmpty())
+        return Acad::eInvalidExtents;
+    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
+    for (int i = 1; i < points.length(); ++i)
+        extents.addPoint(points[i]);
+    return status;
+}
+
 void ov_Cust_setMeshPropertiesFrom(AcDbEntity* mesh, const AcDbEntity* entity) {
     mesh->setPropertiesFrom(entity);
     if (const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase())
