@@ -77,8 +77,7 @@ void Ov_Box::viewportDraw(AcGiViewportDraw* mode) {
     assertReadEnabled();
     const int word = ov_CustomDrawMode_get();
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int renderMode = ov_Cust_getShadeMode(mode, &standard);
+    const int renderMode = ov_Cust_getShadeMode(mode, nullptr);
     if ((word & OV_CUSTDRAW_MESH) != 0) {
         drawMesh(mode, kAcGiVisible);
         return;
@@ -108,22 +107,12 @@ void Ov_Box::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Box::getDrawables() {
-    deleteDrawables();
-    AcDb3dSolid* solid = asAcDb3dSolid();
-    if (solid == nullptr)
-        return;
-    /* A closed shell, so that the section cuts through walls, not a block. */
-    solid->shellBody(AcArray<AcDbSubentId*>(), kSectionShellOffset);
-    if (solid->drawable() != nullptr)
-        mDrawables.append(solid);
-    else
-        delete solid;
+    ov_Cust_cacheSectionSolid(mDrawables, asAcDb3dSolid(), kSectionShellOffset);
 }
 
 bool Ov_Box::worldDrawADT(AcGiWorldDraw* mode) {
     getDrawables();
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mode->geometry().draw(mDrawables[i]->drawable());
+    ov_Cust_drawCachedDrawables(mode, mDrawables);
     return true;
 }
 
@@ -136,7 +125,6 @@ bool Ov_Box::worldDraw(AcGiWorldDraw* mode) {
 }
 
 void Ov_Box::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         drawMesh(mode, kAcGiVisible);
 }

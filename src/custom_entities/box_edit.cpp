@@ -6,6 +6,7 @@
 
 #include "AcGeLinearEnt3d.h"
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
@@ -24,19 +25,6 @@ AcGePoint3d snapOnLine(AcDb::OsnapMode mode, const AcGePoint3d& a, const AcGePoi
     const AcGeLine3d line(a, b);
     return mode == AcDb::kOsModePerp ? line.closestPointTo(lastPoint)
                                      : line.projClosestPointTo(pickPoint, view);
-}
-
-/* Adds the curve's orthographic projection onto the plane to model space, on the layer when
- * one is given; nothing when it has none. */
-void appendProjection(const AcDbCurve& curve, const AcGePlane& plane, const AcDbObjectId& layer) {
-    AcDbCurve* projection = nullptr;
-    if (curve.getOrthoProjectedCurve(plane, projection) != Acad::eOk || projection == nullptr)
-        return;
-    if (!layer.isNull())
-        projection->setLayer(layer);
-    AcDbObjectId id;
-    if (!ov_Cust_appendToModelSpace(id, projection))
-        delete projection;
 }
 
 } // namespace
@@ -137,42 +125,23 @@ Acad::ErrorStatus Ov_Box::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     AcGePoint3dArray points;
     getVertexList(&points);
-    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
-    for (int i = 1; i < points.length(); ++i)
-        extents.addPoint(points[i]);
-    return status;
+    return ov_Cust_setExtentsToPoints(extents, points);
 }
 
 AcDbEntity* Ov_Box::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mBasePoint, mTopPoint);
-    if (line != nullptr)
-        line->setPropertiesFrom(this);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mBasePoint, mTopPoint);
 }
 
 int Ov_Box::copyAsMesh() const {
     assertReadEnabled();
     AcGePoint3dArray points;
     getVertexList(&points);
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh();
+    AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(6, 3, false, false);
     if (mesh == nullptr)
         return 0;
-    mesh->setPolyMeshType(AcDb::kSimpleMesh);
-    mesh->setMSize(6);
-    mesh->setNSize(3);
-    mesh->makeMOpen();
-    mesh->makeNOpen();
     AcDbObjectId id;
-    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
-        return 1;
-    if (id.isNull()) {
-        delete mesh;
-    } else if (acdbOpenObject(mesh, id, AcDb::kForWrite) == Acad::eOk) {
-        mesh->erase();
-        mesh->close();
-    }
-    return 0;
+    return ov_Cust_addPolygonMesh(id, mesh, points, OvCustPartialMesh::kErase);
 }
 
 void Ov_Box::asAcDbPolyFaceMesh(int, AcArray<AcDbObjectId>& ids) const {
@@ -220,7 +189,7 @@ int Ov_Box::copyAs2DView() const {
     getAcDbCenterline(curves);
     for (int i = 0; i < curves.length(); ++i) {
         auto* centerLine = static_cast<AcDbCurve*>(curves[i]);
-        appendProjection(*centerLine, plane, layer);
+        ov_Cust_addProjectionToModelSpace(centerLine, plane, layer);
         delete centerLine;
     }
     curves.setLogicalLength(0);

@@ -1,5 +1,9 @@
 /* centerline.cpp - centre lines drawn and made in the module's centre-line linetype and
- * colour, and the release of cached drawables. */
+ * colour, their lift in front of a body for hidden-line views, and the release of cached
+ * drawables. */
+#include <cmath>
+#include <new>
+
 #include "cust_centerline.h"
 #include "cust_custui.h"
 #include "cust_highlight.h"
@@ -114,4 +118,21 @@ void ov_Cust_drawEntityCenterArc(AcDbObjectId entityId, AcGiCommonDraw* draw,
     drawInCenterLineStyle(&entityId, draw, [&](AcGiGeometry& geometry) {
         geometry.circularArc(center, radius, normal, startVector, sweep, kAcGiArcSimple);
     });
+}
+
+AcGeVector3d ov_Cust_getHideLineLift(const AcGeVector3d& view, const AcGeVector3d& axis,
+                                     double size) {
+    AcGeTol parallel;
+    parallel.setEqualVector(0.01);
+    if (view.isZeroLength() || axis.isZeroLength() || view.isParallelTo(axis, parallel))
+        return AcGeVector3d::kIdentity;
+    return view.normal() * (size / std::sin(view.angleTo(axis)));
+}
+
+AcDbLine* ov_Cust_newAxisSubentity(const AcDbEntity* entity, const AcGePoint3d& start,
+                                   const AcGePoint3d& end) {
+    auto* line = new (std::nothrow) AcDbLine(start, end);
+    if (line != nullptr)
+        line->setPropertiesFrom(entity);
+    return line;
 }

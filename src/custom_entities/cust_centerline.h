@@ -27,6 +27,20 @@ void ov_Cust_setCenterLinePropertiesOfArray(AcArray<AcDbEntity*>& entities);
 AcDbLine* ov_Cust_newCenterLine(const AcGePoint3d& start, const AcGePoint3d& end);
 AcDbLine* ov_Cust_newCenterLineFromSegment(const AcGePoint3dArray& points);
 
+/* The axis that entity classes hand out as their sub-entity: a new host line from start to
+ * end (in no database, owned by the caller) with the entity's own properties, not the
+ * centre-line ones; null when memory runs out. */
+AcDbLine* ov_Cust_newAxisSubentity(const AcDbEntity* entity, const AcGePoint3d& start,
+                                   const AcGePoint3d& end);
+
+/* How far a hidden-line centre line moves towards the viewer to show in front of a body
+ * reaching size from its axis: along the view direction, size / sin(angle between view and
+ * axis), so that it clears the body seen across the view. A zero vector when the view or
+ * the axis is zero or the view lies within 0.01 of the axis direction (the lift would grow
+ * without bound there). */
+AcGeVector3d ov_Cust_getHideLineLift(const AcGeVector3d& view, const AcGeVector3d& axis,
+                                     double size);
+
 /* Draws a centre line from start to end with selection marker 1, in the centre-line colour
  * (when it is a palette colour 1 to 255; by block or by layer keep the traits' colour) and
  * linetype (when the working database has it); the traits' colour and linetype are put back

@@ -37,7 +37,8 @@ AcGeVector3d ov_Cust_getGsViewDirection(AcGiViewportDraw* draw);
 
 /* The render mode (0 to 7, AcGsView::RenderMode) of the viewport being drawn. Without a full
  * CAD host it follows the caller's regen type (standard display 0, hide 3, anything else
- * 4); in a full host without a view of the window, 3 for a hide drawing, else 0. */
+ * 4; a null regen type counts as a standard display); in a full host without a view of the
+ * window, 3 for a hide drawing, else 0. */
 int ov_Cust_getShadeMode(AcGiViewportDraw* draw, const AcGiRegenType* regenType);
 
 /* The traits' current colour index. */
@@ -49,10 +50,26 @@ const TCHAR* ov_Cust_getByLayerLineTypeName();
 AcGePoint3d ov_Cust_asPoint3d(double x, double y, double z);
 AcGeVector3d ov_Cust_asVector3d(double x, double y, double z);
 
+/* True when the working drawing saves proxy graphics (PROXYGRAPHICS 1), so that an entity's
+ * saveAs draws its mesh or shell; false without a working drawing. */
+bool ov_Cust_savesProxyGraphics();
+
 /* The world draw of the classes that draw everything in their viewport drawing: asserts read
  * on the entity, lets the host draw the entity part, and answers whether the regeneration was
  * aborted (false sends the host on to the entity's viewportDraw). */
 bool ov_Cust_worldDrawForViewport(AcDbEntity* entity, AcGiWorldDraw* mode);
+
+class AcDb3dSolid;
+
+/* The cache of an architectural section drawing: empties drawables (deleting what it held),
+ * then keeps the solid (ownership passes; null keeps nothing), first hollowed into a closed
+ * shell whose walls lie shellOffset from the surface (negative: inside) unless shellOffset is
+ * 0, so that a section cuts through walls rather than a block. A solid left without a
+ * drawable is deleted instead of kept. */
+void ov_Cust_cacheSectionSolid(AcArray<AcDbEntity*>& drawables, AcDb3dSolid* solid,
+                               double shellOffset);
+/* Draws the drawable of every cached entity into the world drawing. */
+void ov_Cust_drawCachedDrawables(AcGiWorldDraw* mode, const AcArray<AcDbEntity*>& drawables);
 
 class AcDbDatabase;
 

@@ -7,6 +7,7 @@
 #include "cust_centerline.h"
 #include "cust_dict.h"
 #include "cust_draw.h"
+#include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
 #include "gi_geometry.h"
@@ -24,47 +25,21 @@ const Adesk::GsMarker kWireMarker = 3;
 const int kBodyBits =
     OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
 
-/* Turns DISPSILH of the working drawing on while it lives and puts the former value back. */
-class SilhouettesOn {
-public:
-    SilhouettesOn() : mDatabase(acdbHostApplicationServices()->workingDatabase()) {
-        if (mDatabase != nullptr) {
-            mFormer = mDatabase->dispSilh();
-            mDatabase->setDispSilh(true);
-        }
-    }
-    ~SilhouettesOn() {
-        if (mDatabase != nullptr)
-            mDatabase->setDispSilh(mFormer);
-    }
-    SilhouettesOn(const SilhouettesOn&) = delete;
-    SilhouettesOn& operator=(const SilhouettesOn&) = delete;
-
-private:
-    AcDbDatabase* mDatabase;
-    bool mFormer = false;
-};
-
-/* The triangle of three vertex indices appended to a shell face list. */
-void appendTriangle(std::vector<Adesk::Int32>& faces, int a, int b, int c) {
-    faces.insert(faces.end(), {3, a, b, c});
-}
-
 /* The flat head's fan from its rim ring to its centre ring, rims of count + 2 points. */
-void appendFan(std::vector<Adesk::Int32>& faces, int count) {
+void appendFan(AcArray<Adesk::Int32>& faces, int count) {
     for (int i = 0; i <= count; ++i)
-        appendTriangle(faces, i, count + 2 + i, i + 1);
+        ov_Cust_appendTriangleFace(faces, i, count + 2 + i, i + 1);
 }
 
 /* Draws the shell of the faces with every edge of the visibility and selection marker 2. */
 void drawFaces(AcGiGeometry& geometry, AcGiSubEntityTraits& traits, const AcGePoint3dArray& points,
-               const std::vector<Adesk::Int32>& faces, AcGiVisibility visibility) {
-    std::vector<Adesk::UInt8> edges(faces.size() / 4 * 3, static_cast<Adesk::UInt8>(visibility));
+               const AcArray<Adesk::Int32>& faces, AcGiVisibility visibility) {
+    std::vector<Adesk::UInt8> edges(faces.length() / 4 * 3, static_cast<Adesk::UInt8>(visibility));
     AcGiEdgeData edgeData;
     edgeData.setVisibility(edges.data());
     traits.setSelectionMarker(kBodyMarker);
     geometry.shell(static_cast<Adesk::UInt32>(points.length()), points.asArrayPtr(),
-                   static_cast<Adesk::UInt32>(faces.size()), faces.data(), &edgeData);
+                   static_cast<Adesk::UInt32>(faces.length()), faces.asArrayPtr(), &edgeData);
 }
 
 } // namespace
@@ -274,7 +249,7 @@ void Ov_Dome::drawShellInto(AcGiGeometry& geometry, AcGiSubEntityTraits& traits,
     steps += steps % 2;
     AcGePoint3dArray points;
     getVertexList(points, steps);
-    std::vector<Adesk::Int32> faces;
+    AcArray<Adesk::Int32> faces;
     if (mDomeType == kFlat) {
         if (points.length() != 2 * steps + 4)
             return;
@@ -286,13 +261,28 @@ void Ov_Dome::drawShellInto(AcGiGeometry& geometry, AcGiSubEntityTraits& traits,
         for (int r = 0; r < steps; ++r) {
             for (int k = 0; k < n; ++k) {
                 const int p = r * columns + k, q = p + columns;
-                appendTriangle(faces, p, p + 1, q);
+                ov_Cust_appendTriangleFace(faces, p, p + 1, q);
                 if (k < n - 1)
-                    appendTriangle(faces, q, q + 1, p + 1);
+                    ov_Cust_appendTriangleFace(faces, q, q + 1, p + 1);
             }
         }
     }
     drawFaces(geometry, traits, points, faces, visibility);
+}
+
+void Ov_Dome::getStripFaces(int steps, AcArray<Adesk::Int32>& faces) const {
+    if (mDomeType == kFlat) {
+        appendFan(faces, steps);
+        return;
+    }
+    const int columns = mNDensity + 1;
+    for (int r = 0; r < steps; ++r) {
+        for (int c = 0; c + 1 < columns; ++c) {
+            const int p = r * columns + c, q = p + columns;
+            ov_Cust_appendTriangleFace(faces, p, q, p + 1);
+            ov_Cust_appendTriangleFace(faces, q, q + 1, p + 1);
+        }
+    }
 }
 
 void Ov_Dome::drawShell(AcGiCommonDraw* mode, AcGiVisibility visibility) const {
@@ -307,24 +297,14 @@ void Ov_Dome::viewportDrawShell(AcGiViewportDraw* mode) const {
     const int steps = ov_Cust_getCircleSegmentCountForCircle(mode, mRadius);
     AcGePoint3dArray points;
     getVertexList(points, steps);
-    std::vector<Adesk::Int32> faces;
-    if (mDomeType == kFlat) {
-        if (points.length() != 2 * steps + 4)
-            return;
-        appendFan(faces, steps);
-    } else {
-        const int n = mNDensity, columns = n + 1;
-        if (points.isEmpty() || points.length() != (steps + 1) * columns)
-            return;
-        for (int r = 0; r < steps; ++r) {
-            for (int k = 0; k < n; ++k) {
-                const int p = r * columns + k, q = p + columns;
-                appendTriangle(faces, p, q, p + 1);
-                appendTriangle(faces, q, q + 1, p + 1);
-            }
-        }
-    }
-    SilhouettesOn silhouettes;
+    const bool whole = mDomeType == kFlat
+                           ? points.length() == 2 * steps + 4
+                           : !points.isEmpty() && points.length() == (steps + 1) * (mNDensity + 1);
+    if (!whole)
+        return;
+    AcArray<Adesk::Int32> faces;
+    getStripFaces(steps, faces);
+    OvCustSilhouettesOn silhouettes;
     drawFaces(mode->geometry(), mode->subEntityTraits(), points, faces, kAcGiSilhouette);
 }
 
@@ -332,8 +312,7 @@ void Ov_Dome::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int shade = ov_Cust_getShadeMode(mode, &standard);
+    const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
     if ((word & OV_CUSTDRAW_MESH) != 0) {
         viewportDrawMesh(mode, kAcGiVisible);
@@ -350,7 +329,7 @@ void Ov_Dome::viewportDraw(AcGiViewportDraw* mode) {
         if (mDomeType == kFlat) {
             drawRimCircle(geometry, traits);
         } else {
-            SilhouettesOn silhouettes;
+            OvCustSilhouettesOn silhouettes;
             drawShell(mode, kAcGiSilhouette);
         }
     } else if (regenType == kAcGiRenderCommand && shade == 0) {
@@ -375,7 +354,6 @@ void Ov_Dome::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Dome::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }

@@ -2,12 +2,12 @@
  * stretch points, extents, sub-entity) and its conversions into host entities: polygon and
  * polyface meshes in model space, a solid, and the two-dimensional view copy. */
 #include <cmath>
-#include <memory>
 #include <new>
 
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_arc.h"
@@ -153,20 +153,12 @@ Acad::ErrorStatus Ov_Dome::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     AcGePoint3dArray points;
     getVertexList(points, 0);
-    if (points.isEmpty())
-        return Acad::eInvalidExtents;
-    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
-    for (int i = 0; i < points.length(); ++i)
-        extents.addPoint(points[i]);
-    return status;
+    return ov_Cust_setExtentsToPoints(extents, points);
 }
 
 AcDbEntity* Ov_Dome::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mCenterPoint, getDomeApexPt());
-    if (line != nullptr)
-        line->setPropertiesFrom(this, true);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mCenterPoint, getDomeApexPt());
 }
 
 /* The swept rows without the closing copy (the mesh is closed in M), or for the flat head
@@ -180,17 +172,8 @@ int Ov_Dome::copyAsMesh() const {
     const bool flat = mDomeType == kFlat;
     const int mSize = flat ? 2 : mMDensity;
     const int nSize = flat ? mMDensity + 2 : mNDensity + 1;
-    auto mesh = std::unique_ptr<AcDbPolygonMesh>(new (std::nothrow) AcDbPolygonMesh);
-    if (!mesh || mesh->setMSize(static_cast<Adesk::Int16>(mSize)) != Acad::eOk ||
-        mesh->setNSize(static_cast<Adesk::Int16>(nSize)) != Acad::eOk)
-        return 0;
-    mesh->makeMClosed();
-    mesh->makeNOpen();
     AcDbObjectId id;
-    const int result = ov_Cust_appendPolygonMesh(id, mesh.get(), points);
-    if (!id.isNull() || result != 0)
-        mesh.release(); // the drawing owns it
-    return result;
+    return ov_Cust_addPolygonMesh(id, ov_Cust_newPolygonMesh(mSize, nSize, true, false), points);
 }
 
 void Ov_Dome::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
@@ -202,25 +185,7 @@ void Ov_Dome::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
     if (points.isEmpty() || points.length() > kMostPolyFaceVertices)
         return;
     AcArray<Adesk::Int32> faces;
-    auto triangle = [&faces](int a, int b, int c) {
-        faces.append(3);
-        faces.append(a);
-        faces.append(b);
-        faces.append(c);
-    };
-    if (mDomeType == kFlat) {
-        for (int i = 0; i <= steps; ++i)
-            triangle(i, steps + 2 + i, i + 1);
-    } else {
-        const int columns = mNDensity + 1;
-        for (int r = 0; r < steps; ++r) {
-            for (int c = 0; c + 1 < columns; ++c) {
-                const int v = r * columns + c;
-                triangle(v, v + columns, v + 1);
-                triangle(v + columns, v + columns + 1, v + 1);
-            }
-        }
-    }
+    getStripFaces(steps, faces);
     const AcDbObjectId id = ov_Cust_makePolyFaceMesh(points, faces.length() / 4, faces, nullptr);
     if (!id.isNull())
         ids.append(id);
@@ -404,13 +369,7 @@ int Ov_Dome::copyAs2DView() const {
     }
     if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0)
         add(ov_Cust_newCenterLine(mCenterPoint, getDomeApexPt()));
-    AcArray<AcDbCurve*> projected;
-    ov_Cust_projectCurves(projected, curves, ov_Cust_getViewPlane());
-    for (int i = 0; i < projected.length(); ++i) {
-        AcDbObjectId id;
-        if (!ov_Cust_appendToModelSpace(id, projected[i]))
-            delete projected[i];
-    }
+    ov_Cust_addProjectionsToModelSpace(curves, ov_Cust_getViewPlane());
     for (int i = 0; i < curves.length(); ++i)
         delete curves[i];
     return 1;

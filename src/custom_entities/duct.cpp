@@ -2,6 +2,7 @@
  * factory. The drawing is duct_draw.cpp, the edits and conversions duct_edit.cpp. */
 #include "ov_duct.h"
 
+#include "cust_centerline.h"
 #include "cust_draw.h"
 #include "cust_settings.h"
 
@@ -66,9 +67,7 @@ Ov_Duct::~Ov_Duct() {
 }
 
 void Ov_Duct::deleteDrawables() {
-    for (int i = 0; i < mDrawables.length(); ++i)
-        delete mDrawables[i];
-    mDrawables.setLogicalLength(0);
+    ov_Cust_deleteEntityArray(mDrawables);
 }
 
 void Ov_Duct::set(const AcGePoint3d& startPoint, const AcGePoint3d& endPoint, double startWidth,

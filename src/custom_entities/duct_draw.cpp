@@ -149,8 +149,7 @@ void Ov_Duct::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int renderMode = ov_Cust_getShadeMode(mode, &standard);
+    const int renderMode = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
     if ((word & OV_CUSTDRAW_MESH) != 0) {
         drawMesh(mode, kAcGiVisible);
@@ -186,19 +185,13 @@ void Ov_Duct::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Duct::getDrawables() {
-    deleteDrawables();
-    AcDb3dSolid* solid = asAcDb3dSolid();
-    if (solid == nullptr)
-        return;
-    /* A closed shell 0.001 thick, so that the section cuts through walls, not a block. */
-    solid->shellBody(AcArray<AcDbSubentId*>(), -0.001 * 1.0);
-    mDrawables.append(solid);
+    /* Walls 0.001 thick. */
+    ov_Cust_cacheSectionSolid(mDrawables, asAcDb3dSolid(), -0.001 * 1.0);
 }
 
 void Ov_Duct::worldDrawADT(AcGiWorldDraw* mode) {
     getDrawables();
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mode->geometry().draw(mDrawables[i]->drawable());
+    ov_Cust_drawCachedDrawables(mode, mDrawables);
 }
 
 bool Ov_Duct::worldDraw(AcGiWorldDraw* mode) {
@@ -212,7 +205,6 @@ bool Ov_Duct::worldDraw(AcGiWorldDraw* mode) {
 }
 
 void Ov_Duct::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         drawMesh(mode, kAcGiVisible);
 }

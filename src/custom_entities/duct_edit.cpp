@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
@@ -14,10 +15,6 @@
 
 namespace {
 
-/* How close to the axis a view direction may come before the hidden-line centre line is
- * left where it is (the lift grows without bound as the angle closes). */
-const double kParallelViewTolerance = 0.01;
-
 /* The points of the edges of a vertex list as new host lines (the caller owns them). */
 std::vector<AcDbLine*> edgeLines(const AcGePoint3dArray& points) {
     std::vector<AcDbLine*> lines;
@@ -26,19 +23,6 @@ std::vector<AcDbLine*> edgeLines(const AcGePoint3dArray& points) {
             lines.push_back(line);
     }
     return lines;
-}
-
-/* The orthographic projection of the curve onto the plane, added to model space; nothing
- * when it has none (a line seen end-on). */
-void appendProjection(const AcDbCurve& curve, const AcGePlane& plane, const AcDbObjectId& layer) {
-    AcDbCurve* projection = nullptr;
-    if (curve.getOrthoProjectedCurve(plane, projection) != Acad::eOk || projection == nullptr)
-        return;
-    if (!layer.isNull())
-        projection->setLayer(layer);
-    AcDbObjectId id;
-    if (!ov_Cust_appendToModelSpace(id, projection))
-        delete projection;
 }
 
 } // namespace
@@ -137,40 +121,19 @@ Acad::ErrorStatus Ov_Duct::getGeomExtents(AcDbExtents& extents) const {
 Acad::ErrorStatus Ov_Duct::getGeomExtents(AcDbExtents& extents, AcGePoint3dArray& points) const {
     assertReadEnabled();
     getVertexList(points);
-    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
-    for (int i = 1; i < points.length(); ++i)
-        extents.addPoint(points[i]);
-    return status;
+    return ov_Cust_setExtentsToPoints(extents, points);
 }
 
 AcDbEntity* Ov_Duct::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mStartPoint, mEndPoint);
-    if (line != nullptr)
-        line->setPropertiesFrom(this);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mStartPoint, mEndPoint);
 }
 
 AcDbPolygonMesh* Ov_Duct::newMesh(bool withVertices) const {
     AcGePoint3dArray points;
     getVertexList(points);
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh();
-    if (mesh == nullptr)
-        return nullptr;
-    mesh->setPolyMeshType(AcDb::kSimpleMesh);
-    mesh->setMSize(2);
-    mesh->setNSize(static_cast<Adesk::Int16>(points.length() / 2));
-    mesh->makeMOpen();
-    mesh->makeNOpen();
-    for (int i = 0; withVertices && i < points.length(); ++i) {
-        auto* vertex = new (std::nothrow) AcDbPolygonMeshVertex(points[i]);
-        if (vertex == nullptr || mesh->appendVertex(vertex) != Acad::eOk) {
-            delete vertex;
-            delete mesh;
-            return nullptr;
-        }
-    }
-    return mesh;
+    return ov_Cust_newPolygonMesh(2, points.length() / 2, false, false,
+                                  withVertices ? &points : nullptr);
 }
 
 /* The mesh explode hands back is a mesh of its own in no database, so that the host can
@@ -202,15 +165,9 @@ AcDbObjectId Ov_Duct::getMesh() const {
     if (mesh == nullptr)
         return AcDbObjectId::kNull;
     AcDbObjectId id;
-    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
-        return id;
-    if (id.isNull()) {
-        delete mesh;
-    } else if (acdbOpenObject(mesh, id, AcDb::kForWrite) == Acad::eOk) {
-        mesh->erase();
-        mesh->close();
-    }
-    return AcDbObjectId::kNull;
+    return ov_Cust_addPolygonMesh(id, mesh, points, OvCustPartialMesh::kErase) == 1
+               ? id
+               : AcDbObjectId::kNull;
 }
 
 int Ov_Duct::copyAsMesh() const {
@@ -315,13 +272,13 @@ int Ov_Duct::copyAs2DView() const {
     AcGePoint3dArray points;
     getVertexList(points);
     for (AcDbLine* line : edgeLines(points)) {
-        appendProjection(*line, plane, AcDbObjectId::kNull);
+        ov_Cust_addProjectionToModelSpace(line, plane);
         delete line;
     }
     const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0 && database != nullptr) {
         AcDbLine* centerLine = ov_Cust_newCenterLine(mStartPoint, mEndPoint);
-        appendProjection(*centerLine, plane, database->clayer());
+        ov_Cust_addProjectionToModelSpace(centerLine, plane, database->clayer());
         delete centerLine;
     }
     return 1;
@@ -333,13 +290,8 @@ void Ov_Duct::getAcDbCenterlineForHide(const AcGeVector3d& viewDirection,
         return;
     const double lift =
         std::max(std::max(mStartWidth, mEndWidth), std::max(mStartHeight, mEndHeight));
-    const AcGeVector3d axis = mEndPoint - mStartPoint;
-    AcGeTol parallel;
-    parallel.setEqualVector(kParallelViewTolerance);
-    AcGeVector3d offset;
-    if (!viewDirection.isZeroLength() && !axis.isZeroLength() &&
-        !viewDirection.isParallelTo(axis, parallel))
-        offset = viewDirection.normal() * (lift / std::sin(viewDirection.angleTo(axis)));
+    const AcGeVector3d offset =
+        ov_Cust_getHideLineLift(viewDirection, mEndPoint - mStartPoint, lift);
     AcGePoint3dArray segment;
     segment.append(mStartPoint + offset);
     segment.append(mEndPoint + offset);

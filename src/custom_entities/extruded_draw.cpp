@@ -77,27 +77,6 @@ AcArray<Adesk::UInt8> pairVisibility(int faces, Adesk::UInt8 ring, Adesk::UInt8 
     return edges;
 }
 
-/* Sets the working drawing's silhouette display on for its lifetime and back afterwards. */
-class SilhouettesOn {
-public:
-    SilhouettesOn() : mDatabase(acdbHostApplicationServices()->workingDatabase()) {
-        if (mDatabase != nullptr) {
-            mWas = mDatabase->dispSilh();
-            mDatabase->setDispSilh(true);
-        }
-    }
-    ~SilhouettesOn() {
-        if (mDatabase != nullptr)
-            mDatabase->setDispSilh(mWas);
-    }
-    SilhouettesOn(const SilhouettesOn&) = delete;
-    SilhouettesOn& operator=(const SilhouettesOn&) = delete;
-
-private:
-    AcDbDatabase* mDatabase;
-    bool mWas = false;
-};
-
 } // namespace
 
 void ov_Cust_sweepShellFaces(int rings, int count, AcArray<Adesk::Int32>& faces) {
@@ -344,7 +323,7 @@ void Ov_Extruded::viewportShell(AcGiViewportDraw* draw, const Adesk::UInt8* visi
             ov_Cust_hideSharedFaceEdges(faces, facing, faceList, vertices, edges);
         }
         viewportDrawRims(draw);
-        const SilhouettesOn silhouettes;
+        const OvCustSilhouettesOn silhouettes;
         draw->subEntityTraits().setSelectionMarker(2);
         drawShell(draw->geometry(), vertices, rings, &edges);
     }
@@ -388,7 +367,7 @@ void Ov_Extruded::worldDrawShell(AcGiWorldDraw* draw, Adesk::UInt8 visibility) c
             edges = pairVisibility(faces, visibility, previousIsConic ? visibility : 1,
                                    nextIsConic ? visibility : 1);
         }
-        const SilhouettesOn silhouettes;
+        const OvCustSilhouettesOn silhouettes;
         draw->subEntityTraits().setSelectionMarker(2);
         drawShell(draw->geometry(), vertices, rings, &edges);
     }
@@ -474,7 +453,6 @@ void Ov_Extruded::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Extruded::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (db != nullptr && db->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }

@@ -276,18 +276,11 @@ int Ov_Extruded::copyAsMesh() {
         const int rings = getVertexList(nullptr, mCurves[i], profile, vertices);
         if (rings < 2 || profile.isEmpty())
             continue;
-        auto* mesh = new (std::nothrow) AcDbPolygonMesh;
+        AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(rings, profile.length(), false, false);
         if (mesh == nullptr)
             return 0;
-        mesh->setPolyMeshType(AcDb::kSimpleMesh);
-        mesh->setMSize(static_cast<Adesk::Int16>(rings));
-        mesh->setNSize(static_cast<Adesk::Int16>(profile.length()));
-        mesh->makeMOpen();
-        mesh->makeNOpen();
         AcDbObjectId id;
-        result = ov_Cust_appendPolygonMesh(id, mesh, vertices);
-        if (mesh->objectId().isNull())
-            delete mesh; // not taken by the drawing
+        result = ov_Cust_addPolygonMesh(id, mesh, vertices);
     }
     return result;
 }

@@ -1,7 +1,9 @@
-/* meshes.cpp - polyface and polygon meshes built in model space, and the feature edges of
- * triangle meshes. */
+/* meshes.cpp - polyface and polygon meshes built in model space or outside any drawing,
+ * triangle face data, and the feature edges of triangle meshes. */
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "AcGeLinearEnt3d.h"
 #include "AcGePlane.h"
@@ -108,6 +110,41 @@ Acad::ErrorStatus ov_Cust_appendFaceRecord(AcDbPolyFaceMesh* mesh, Adesk::Int16 
     return status;
 }
 
+void ov_Cust_appendTriangleFace(AcArray<Adesk::Int32>& faces, int first, int second, int third) {
+    faces.append(3);
+    faces.append(first);
+    faces.append(second);
+    faces.append(third);
+}
+
+AcDbPolygonMesh* ov_Cust_newPolygonMesh(int m, int n, bool mClosed, bool nClosed,
+                                        const AcGePoint3dArray* points) {
+    const int most = std::numeric_limits<Adesk::Int16>::max();
+    if (m < 0 || n < 0 || m > most || n > most || (points != nullptr && points->length() < m * n))
+        return nullptr;
+    std::unique_ptr<AcDbPolygonMesh> mesh(new (std::nothrow) AcDbPolygonMesh);
+    if (!mesh || mesh->setPolyMeshType(AcDb::kSimpleMesh) != Acad::eOk ||
+        mesh->setMSize(static_cast<Adesk::Int16>(m)) != Acad::eOk ||
+        mesh->setNSize(static_cast<Adesk::Int16>(n)) != Acad::eOk)
+        return nullptr;
+    if (mClosed)
+        mesh->makeMClosed();
+    else
+        mesh->makeMOpen();
+    if (nClosed)
+        mesh->makeNClosed();
+    else
+        mesh->makeNOpen();
+    for (int i = 0; points != nullptr && i < m * n; ++i) {
+        auto* vertex = new (std::nothrow) AcDbPolygonMeshVertex((*points)[i]);
+        if (vertex == nullptr || mesh->appendVertex(vertex) != Acad::eOk) {
+            delete vertex;
+            return nullptr;
+        }
+    }
+    return mesh.release();
+}
+
 int ov_Cust_appendPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh,
                               const AcGePoint3dArray& points) {
     AcDbBlockTable* table = nullptr;
@@ -132,6 +169,37 @@ int ov_Cust_appendPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh,
     modelSpace->close();
     table->close();
     return status == Acad::eOk ? 1 : 0;
+}
+
+int ov_Cust_addPolygonMesh(AcDbObjectId& id, AcDbPolygonMesh* mesh, const AcGePoint3dArray& points,
+                           OvCustPartialMesh partial) {
+    if (mesh == nullptr)
+        return 0;
+    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
+        return 1;
+    if (id.isNull()) {
+        delete mesh;
+    } else if (partial == OvCustPartialMesh::kErase &&
+               acdbOpenObject(mesh, id, AcDb::kForWrite) == Acad::eOk) {
+        mesh->erase();
+        mesh->close();
+    }
+    return 0;
+}
+
+Acad::ErrorStatus ov_Cust_setExtentsToPoints(AcDbExtents& extents, const AcGePoint3dArray& points) {
+    if (points.isEmpty())
+        return Acad::eInvalidExtents;
+    const Acad::ErrorStatus status = extents.set(points[0], points[0]);
+    for (int i = 1; i < points.length(); ++i)
+        extents.addPoint(points[i]);
+    return status;
+}
+
+void ov_Cust_setMeshPropertiesFrom(AcDbEntity* mesh, const AcDbEntity* entity) {
+    mesh->setPropertiesFrom(entity);
+    if (const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase())
+        mesh->setLayer(database->clayer());
 }
 
 bool ov_Cust_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity) {

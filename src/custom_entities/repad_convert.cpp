@@ -5,6 +5,7 @@
 #include <new>
 
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_ellipse.h"
@@ -73,19 +74,9 @@ int Ov_RePad::copyAsMesh() {
     const int columns = getVertexList(&points, mNDensity);
     if (columns == 0)
         return 0;
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh;
-    if (mesh == nullptr)
-        return 0;
-    if (mesh->setMSize(static_cast<Adesk::Int16>(getMeshRingCount())) != Acad::eOk ||
-        columns > kMost16Bit || mesh->setNSize(static_cast<Adesk::Int16>(columns)) != Acad::eOk) {
-        delete mesh;
-        return 0;
-    }
     AcDbObjectId id;
-    const int made = ov_Cust_appendPolygonMesh(id, mesh, points);
-    if (id.isNull())
-        delete mesh;
-    return made;
+    return ov_Cust_addPolygonMesh(
+        id, ov_Cust_newPolygonMesh(getMeshRingCount(), columns, false, false), points);
 }
 
 /* The quads of ring k run from vertex k n + 1 (1-based); the last quad of a ring closes back
@@ -220,15 +211,10 @@ int Ov_RePad::copyAs2DView() {
             delete polyline;
     }
     if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0) {
-        AcArray<AcDbCurve*> curves, projected;
+        AcArray<AcDbCurve*> curves;
         if (AcDbLine* line = ov_Cust_newCenterLine(mCenter, upperHoleCenter()))
             curves.append(line);
-        ov_Cust_projectCurves(projected, curves, plane);
-        for (int i = 0; i < projected.length(); ++i) {
-            AcDbObjectId id;
-            if (!ov_Cust_appendToModelSpace(id, projected[i]))
-                delete projected[i];
-        }
+        ov_Cust_addProjectionsToModelSpace(curves, plane);
         for (int i = 0; i < curves.length(); ++i)
             delete curves[i];
     }

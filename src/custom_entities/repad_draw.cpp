@@ -8,6 +8,7 @@
 #include "cust_centerline.h"
 #include "cust_dict.h"
 #include "cust_draw.h"
+#include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
 #include "gi_geometry.h"
@@ -64,8 +65,7 @@ void Ov_RePad::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regen = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int shade = ov_Cust_getShadeMode(mode, &standard);
+    const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int drawMode = ov_Cust_getViewportDrawMode(mode);
     const bool centerLine = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0;
     mode->subEntityTraits().setSelectionMarker(2);
@@ -271,21 +271,15 @@ void Ov_RePad::viewportDrawShell(AcGiViewportDraw* mode) {
         return;
     const int bands = isOlet() != 0 ? 1 : isSaddle() != 0 ? 6 : 4;
     AcArray<Adesk::Int32> faceList;
-    auto triangle = [&faceList](int first, int second, int third) {
-        faceList.append(3);
-        faceList.append(first);
-        faceList.append(second);
-        faceList.append(third);
-    };
     for (int b = 0; b < bands; ++b) {
         for (int c = 0; c < columns - 1; ++c) {
             const int q = b * columns + c;
             if (regen == kAcGiRenderCommand) {
-                triangle(q, q + columns, q + 1);
-                triangle(q + columns, q + columns + 1, q + 1);
+                ov_Cust_appendTriangleFace(faceList, q, q + columns, q + 1);
+                ov_Cust_appendTriangleFace(faceList, q + columns, q + columns + 1, q + 1);
             } else {
-                triangle(q, q + 1, q + columns);
-                triangle(q + columns, q + 1, q + columns + 1);
+                ov_Cust_appendTriangleFace(faceList, q, q + 1, q + columns);
+                ov_Cust_appendTriangleFace(faceList, q + columns, q + 1, q + columns + 1);
             }
         }
     }
@@ -326,7 +320,6 @@ void Ov_RePad::viewportDrawWireFrame(AcGiViewportDraw* mode) {
 }
 
 void Ov_RePad::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }

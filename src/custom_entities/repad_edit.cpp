@@ -3,6 +3,7 @@
 #include <new>
 
 #include "cust_centerline.h"
+#include "cust_meshes.h"
 #include "db_database.h"
 #include "db_line.h"
 #include "db_polygonmesh.h"
@@ -163,24 +164,10 @@ Acad::ErrorStatus Ov_RePad::explode(AcDbVoidPtrArray& entities) const {
         }
     }
     if ((drawMode & OV_CUSTDRAW_MESH) != 0) {
-        auto* mesh = new (std::nothrow) AcDbPolygonMesh;
+        AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(rows, columns, false, false, &points);
         if (mesh == nullptr)
             return Acad::eOk;
-        bool made = mesh->setMSize(static_cast<Adesk::Int16>(rows)) == Acad::eOk &&
-                    mesh->setNSize(static_cast<Adesk::Int16>(columns)) == Acad::eOk;
-        for (int i = 0; made && i < rows * columns; ++i) {
-            auto* vertex = new (std::nothrow) AcDbPolygonMeshVertex(points[i]);
-            made = vertex != nullptr && mesh->appendVertex(vertex) == Acad::eOk;
-            if (!made)
-                delete vertex;
-        }
-        if (!made) {
-            delete mesh;
-            return Acad::eOk;
-        }
-        mesh->setPropertiesFrom(this, true);
-        if (const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase())
-            mesh->setLayer(database->clayer());
+        ov_Cust_setMeshPropertiesFrom(mesh, this);
         entities.append(mesh);
     }
     return Acad::eOk;
@@ -197,8 +184,5 @@ Acad::ErrorStatus Ov_RePad::getGeomExtents(AcDbExtents& extents) const {
 
 AcDbEntity* Ov_RePad::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mCenter, upperHoleCenter());
-    if (line != nullptr)
-        line->setPropertiesFrom(this, true);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mCenter, upperHoleCenter());
 }

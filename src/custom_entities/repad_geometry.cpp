@@ -6,6 +6,7 @@
 #include "AcGeEllipArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "AcGePlane.h"
+#include "cust_meshes.h"
 #include "ov_repad.h"
 
 namespace {
@@ -165,19 +166,13 @@ void Ov_RePad::assembleArrays(AcGePoint3dArray& out,
 }
 
 void Ov_RePad::getFaceList(int n, int triangleCount, AcArray<Adesk::Int32>& list) {
-    auto triangle = [&list](int first, int second, int third) {
-        list.append(3);
-        list.append(first);
-        list.append(second);
-        list.append(third);
-    };
     for (int j = 0; j < triangleCount / 2; ++j) {
         if (j % n < n - 1) {
-            triangle(j, j + 1, j + n);
-            triangle(j + n, j + 1, j + n + 1);
+            ov_Cust_appendTriangleFace(list, j, j + 1, j + n);
+            ov_Cust_appendTriangleFace(list, j + n, j + 1, j + n + 1);
         } else {
-            triangle(j, j + 1 - n, j + n);
-            triangle(j + n, j + 1 - n, j + 1);
+            ov_Cust_appendTriangleFace(list, j, j + 1 - n, j + n);
+            ov_Cust_appendTriangleFace(list, j + n, j + 1 - n, j + 1);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
@@ -286,16 +287,8 @@ int Ov_Revolved::copyAs2DView() {
     }
     if ((ov_CustomDrawMode_get() & 0x1) != 0) {
         AcDbLine* centerLine = ov_Cust_newCenterLine(axisStart, mAxis.endPoint());
-        AcDbCurve* projected = nullptr;
-        if (centerLine != nullptr &&
-            centerLine->getOrthoProjectedCurve(plane, projected) == Acad::eOk &&
-            projected != nullptr) {
-            if (database != nullptr)
-                projected->setLayer(database->clayer(), true);
-            AcDbObjectId id;
-            if (!ov_Cust_appendToModelSpace(id, projected))
-                delete projected;
-        }
+        ov_Cust_addProjectionToModelSpace(
+            centerLine, plane, database != nullptr ? database->clayer() : AcDbObjectId::kNull);
         delete centerLine;
     }
     return 1;
@@ -303,8 +296,5 @@ int Ov_Revolved::copyAs2DView() {
 
 AcDbEntity* Ov_Revolved::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(mAxis.startPoint(), mAxis.endPoint());
-    if (line != nullptr)
-        line->setPropertiesFrom(this, true);
-    return line;
+    return ov_Cust_newAxisSubentity(this, mAxis.startPoint(), mAxis.endPoint());
 }

@@ -213,13 +213,8 @@ void Ov_Revolved::viewportDrawShell(AcGiViewportDraw* mode) {
                                                 isFullTurn(), getCurveTypeCode(mCurves[i]) == '1',
                                                 1, 1});
         if (regenType == kAcGiHideOrShadeCommand) {
-            AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-            const bool silhouettes = database != nullptr && database->dispSilh();
-            if (database != nullptr)
-                database->setDispSilh(true);
+            const OvCustSilhouettesOn silhouettes;
             shell.draw(mode->geometry(), &shell.edgeVisibility(), nullptr);
-            if (database != nullptr)
-                database->setDispSilh(silhouettes);
         } else {
             shell.draw(mode->geometry(), &shell.edgeVisibility(), &shell.facing());
         }
@@ -308,8 +303,7 @@ void Ov_Revolved::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int shade = ov_Cust_getShadeMode(mode, &standard);
+    const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
     mode->subEntityTraits().setSelectionMarker(kFaceMarker);
     if ((word & kMeshBit) != 0) {
@@ -357,7 +351,6 @@ bool Ov_Revolved::worldDraw(AcGiWorldDraw* mode) {
 }
 
 void Ov_Revolved::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }

@@ -85,17 +85,9 @@ Acad::ErrorStatus Ov_Revolved::transformBy(const AcGeMatrix3d& transform) {
 AcDbPolygonMesh* Ov_Revolved::newCurveMesh(int index, AcGePoint3dArray& vertices) const {
     int columns = 0;
     const int rows = meshRingCount() + 1;
-    if (!meshRings(nullptr, index, vertices, columns) || rows > 32767 || columns > 32767)
+    if (!meshRings(nullptr, index, vertices, columns))
         return nullptr;
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh;
-    if (mesh == nullptr)
-        return nullptr;
-    mesh->setPolyMeshType(AcDb::kSimpleMesh);
-    mesh->setMSize(static_cast<Adesk::Int16>(rows));
-    mesh->setNSize(static_cast<Adesk::Int16>(columns));
-    mesh->makeMOpen();
-    mesh->makeNOpen();
-    return mesh;
+    return ov_Cust_newPolygonMesh(rows, columns, false, false);
 }
 
 int Ov_Revolved::copyAsMesh() {
@@ -105,9 +97,7 @@ int Ov_Revolved::copyAsMesh() {
         AcGePoint3dArray vertices;
         AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
         AcDbObjectId id;
-        added = mesh != nullptr ? ov_Cust_appendPolygonMesh(id, mesh, vertices) : 0;
-        if (id.isNull())
-            delete mesh; // not taken by the drawing
+        added = ov_Cust_addPolygonMesh(id, mesh, vertices);
     }
     return added;
 }
@@ -123,19 +113,14 @@ Acad::ErrorStatus Ov_Revolved::explode(AcDbVoidPtrArray& entities) const {
         curveToEntities(entities, mCurves);
     } else if ((word & 0x10) != 0) {
         // Mesh mode adds the meshes to model space at once and hands back nothing for them.
-        const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
         for (int i = 0; i < mCurves.length(); ++i) {
             AcGePoint3dArray vertices;
             AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
             if (mesh == nullptr)
                 continue;
-            mesh->setPropertiesFrom(this, true);
-            if (database != nullptr)
-                mesh->setLayer(database->clayer(), true);
+            ov_Cust_setMeshPropertiesFrom(mesh, this);
             AcDbObjectId id;
-            ov_Cust_appendPolygonMesh(id, mesh, vertices);
-            if (id.isNull())
-                delete mesh;
+            ov_Cust_addPolygonMesh(id, mesh, vertices);
         }
     }
     return Acad::eOk;

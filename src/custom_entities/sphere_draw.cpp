@@ -154,17 +154,6 @@ void viewportDrawFilledDisc(AcGiViewportDraw* mode, bool viewRelative, const AcG
                                  kAcGiArcSector);
 }
 
-/* Draws with the working drawing's silhouette display on, then puts it back. */
-template <class Draw> void withSilhouettes(Draw draw) {
-    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    const bool was = database != nullptr && database->dispSilh();
-    if (database != nullptr)
-        database->setDispSilh(true);
-    draw();
-    if (database != nullptr)
-        database->setDispSilh(was);
-}
-
 } // namespace
 
 int Ov_Sphere::vertexListCount(int n) {
@@ -301,8 +290,8 @@ void Ov_Sphere::viewportDrawMesh(AcGiViewportDraw* mode, int shadeMode, int view
     AcGiEdgeData edgeData;
     edgeData.setVisibility(edges.data());
     mode->subEntityTraits().setSelectionMarker(kBodyMarker);
-    withSilhouettes(
-        [&] { mode->geometry().mesh(count + 1, count + 1, points.asArrayPtr(), &edgeData); });
+    const OvCustSilhouettesOn silhouettes;
+    mode->geometry().mesh(count + 1, count + 1, points.asArrayPtr(), &edgeData);
 }
 
 void Ov_Sphere::commonDrawShell(AcGiCommonDraw* mode, AcGiVisibility visibility) const {
@@ -342,8 +331,7 @@ void Ov_Sphere::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regenType = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int shadeMode = ov_Cust_getShadeMode(mode, &standard);
+    const int shadeMode = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
     if ((mDrawStyle & kStarburst) != 0 && (mDrawStyle & kIgnoreHide) == 0) {
         viewportDrawStarburst(mode, (mDrawStyle & kViewRelative) != 0, mCenter, mRadius);
@@ -375,25 +363,18 @@ void Ov_Sphere::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Sphere::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawMesh(mode, kAcGiVisible);
 }
 
 void Ov_Sphere::getDrawables() {
-    ov_Cust_deleteEntityArray(mDrawables);
-    AcDb3dSolid* solid = asAcDb3dSolid();
-    if (solid == nullptr)
-        return;
-    /* A shell just inside the surface, so that a section cuts a wall, not a disc. */
-    solid->shellBody(AcArray<AcDbSubentId*>(), -0.001 * mRadius);
-    mDrawables.append(solid);
+    /* Walls a thousandth of the radius thick, so that a section cuts a wall, not a disc. */
+    ov_Cust_cacheSectionSolid(mDrawables, asAcDb3dSolid(), -0.001 * mRadius);
 }
 
 int Ov_Sphere::worldDrawADT(AcGiWorldDraw* mode) {
     getDrawables();
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mode->geometry().draw(mDrawables[i]->drawable());
+    ov_Cust_drawCachedDrawables(mode, mDrawables);
     return 1;
 }
 
@@ -401,13 +382,9 @@ AcDb3dSolid* Ov_Sphere::asAcDb3dSolid() const {
     assertReadEnabled();
     if ((mDrawStyle & kStarburst) != 0)
         return nullptr;
-    auto* solid = new (std::nothrow) AcDb3dSolid;
+    AcDb3dSolid* solid = newSolidAtOrigin();
     if (solid == nullptr)
         return nullptr;
-    if (solid->createSphere(mRadius) != Acad::eOk) {
-        delete solid;
-        return nullptr;
-    }
     solid->transformBy(AcGeVector3d::kZAxis.rotateTo(mNormal));
     solid->transformBy(AcGeMatrix3d::translation(mCenter - AcGePoint3d::kOrigin));
     return solid;

@@ -7,6 +7,7 @@
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_circle.h"
@@ -22,23 +23,7 @@ namespace {
 /* A new polygon mesh in no database, m by n + 1 vertices, closed round the axis; without
  * vertices when points is null. Null when it cannot be made. */
 AcDbPolygonMesh* newSphereMesh(int m, int n, const AcGePoint3dArray* points) {
-    auto* mesh = new (std::nothrow) AcDbPolygonMesh();
-    if (mesh == nullptr)
-        return nullptr;
-    mesh->setPolyMeshType(AcDb::kSimpleMesh);
-    mesh->setMSize(static_cast<Adesk::Int16>(m));
-    mesh->setNSize(static_cast<Adesk::Int16>(n + 1));
-    mesh->makeMClosed();
-    mesh->makeNOpen();
-    for (int i = 0; points != nullptr && i < points->length(); ++i) {
-        auto* vertex = new (std::nothrow) AcDbPolygonMeshVertex((*points)[i]);
-        if (vertex == nullptr || mesh->appendVertex(vertex) != Acad::eOk) {
-            delete vertex;
-            delete mesh;
-            return nullptr;
-        }
-    }
-    return mesh;
+    return ov_Cust_newPolygonMesh(m, n + 1, true, false, points);
 }
 
 /* The six circles of a flat view: the outline facing along the view normal, two meridians,
@@ -148,10 +133,7 @@ Acad::ErrorStatus Ov_Sphere::explode(AcDbVoidPtrArray& entities) const {
         newSphereMesh(meridianCount(mMDensity), segmentCount(mNDensity), &points);
     if (mesh == nullptr)
         return Acad::eOk;
-    mesh->setPropertiesFrom(this, true);
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr)
-        mesh->setLayer(database->clayer());
+    ov_Cust_setMeshPropertiesFrom(mesh, this);
     entities.append(mesh);
     return Acad::eOk;
 }
@@ -163,11 +145,7 @@ int Ov_Sphere::copyAsMesh(short m, short n) {
     if (mesh == nullptr)
         return 0;
     AcDbObjectId id;
-    if (ov_Cust_appendPolygonMesh(id, mesh, points) == 1)
-        return 1;
-    if (id.isNull())
-        delete mesh;
-    return 0;
+    return ov_Cust_addPolygonMesh(id, mesh, points);
 }
 
 int Ov_Sphere::copyAsMesh() {
@@ -189,15 +167,20 @@ void Ov_Sphere::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) {
         ids.append(id);
 }
 
-AcDb3dSolid* Ov_Sphere::asACIS(const AcGePoint3d& position) const {
-    assertReadEnabled();
+AcDb3dSolid* Ov_Sphere::newSolidAtOrigin() const {
     auto* solid = new (std::nothrow) AcDb3dSolid;
-    if (solid == nullptr)
-        return nullptr;
-    if (solid->createSphere(mRadius) != Acad::eOk) {
+    if (solid != nullptr && solid->createSphere(mRadius) != Acad::eOk) {
         delete solid;
         return nullptr;
     }
+    return solid;
+}
+
+AcDb3dSolid* Ov_Sphere::asACIS(const AcGePoint3d& position) const {
+    assertReadEnabled();
+    AcDb3dSolid* solid = newSolidAtOrigin();
+    if (solid == nullptr)
+        return nullptr;
     solid->transformBy(AcGeMatrix3d::planeToWorld(axis()));
     solid->transformBy(AcGeMatrix3d::translation(position - AcGePoint3d::kOrigin));
     return solid;
@@ -217,13 +200,7 @@ int Ov_Sphere::copyAs2DView() {
         if (AcDbLine* line = ov_Cust_newCenterLine(mCenter + v, mCenter - v))
             curves.append(line);
     }
-    AcArray<AcDbCurve*> projected;
-    ov_Cust_projectCurves(projected, curves, plane);
-    for (int i = 0; i < projected.length(); ++i) {
-        AcDbObjectId id;
-        if (!ov_Cust_appendToModelSpace(id, projected[i]))
-            delete projected[i];
-    }
+    ov_Cust_addProjectionsToModelSpace(curves, plane);
     for (int i = 0; i < curves.length(); ++i)
         delete curves[i];
     return 1;

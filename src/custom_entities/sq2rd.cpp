@@ -207,6 +207,39 @@ void Ov_Sq2Rd::set(const AcGePoint3d& start, const AcGePoint3d& end, double, dou
     mRadius = radius;
 }
 
+std::array<OvCustField, 8> Ov_Sq2Rd::version0Fields(AcGePoint3d& start, AcGePoint3d& end) const {
+    auto* self = const_cast<Ov_Sq2Rd*>(this);
+    return {{{10, OvCustField::kPoint, &start},
+             {11, OvCustField::kPoint, &end},
+             {12, OvCustField::kVector, &self->mBaseVec},
+             {40, OvCustField::kDouble, &self->mRadius},
+             {13, OvCustField::kVector, &self->mRefVec},
+             {170, OvCustField::kInt16, &self->mNDensity},
+             {171, OvCustField::kInt16, &self->mDrawStyle},
+             {172, OvCustField::kInt16, &self->mDrawPersistant}}};
+}
+
+std::array<OvCustField, 6> Ov_Sq2Rd::version1DwgFields() const {
+    auto* self = const_cast<Ov_Sq2Rd*>(this);
+    return {{{41, OvCustField::kDouble, &self->mHeight},
+             {42, OvCustField::kDouble, &self->mWidth},
+             {40, OvCustField::kDouble, &self->mRadius},
+             {13, OvCustField::kVector, &self->mRefVec},
+             {170, OvCustField::kInt16, &self->mNDensity},
+             {171, OvCustField::kInt16, &self->mDrawStyle}}};
+}
+
+std::array<OvCustField, 7> Ov_Sq2Rd::version1DxfFields() const {
+    auto* self = const_cast<Ov_Sq2Rd*>(this);
+    return {{{12, OvCustField::kVector, &self->mBaseVec},
+             {13, OvCustField::kVector, &self->mRefVec},
+             {40, OvCustField::kDouble, &self->mRadius},
+             {41, OvCustField::kDouble, &self->mHeight},
+             {42, OvCustField::kDouble, &self->mWidth},
+             {170, OvCustField::kInt16, &self->mNDensity},
+             {171, OvCustField::kInt16, &self->mDrawStyle}}};
+}
+
 /* DWG: the version byte, then version 0: start, end, base vector, radius, reference vector,
  * nDensity, drawStyle, drawPersistant; version 1: the axis, height, width, radius, reference
  * vector, nDensity, drawStyle. */
@@ -215,28 +248,15 @@ Acad::ErrorStatus Ov_Sq2Rd::dwgOutFields(AcDbDwgFiler* filer) const {
     Acad::ErrorStatus status = AcDbEntity::dwgOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    auto* self = const_cast<Ov_Sq2Rd*>(this);
     filer->writeUInt8(mVersion);
     if (mVersion == 0) {
-        const AcGePoint3d start = getStartPoint(), end = getEndPoint();
-        const OvCustField fields[] = {{10, OvCustField::kPoint, const_cast<AcGePoint3d*>(&start)},
-                                      {11, OvCustField::kPoint, const_cast<AcGePoint3d*>(&end)},
-                                      {12, OvCustField::kVector, &self->mBaseVec},
-                                      {40, OvCustField::kDouble, &self->mRadius},
-                                      {13, OvCustField::kVector, &self->mRefVec},
-                                      {170, OvCustField::kInt16, &self->mNDensity},
-                                      {171, OvCustField::kInt16, &self->mDrawStyle},
-                                      {172, OvCustField::kInt16, &self->mDrawPersistant}};
-        return ov_Cust_dwgOutFieldList(filer, fields, 8);
+        AcGePoint3d start = getStartPoint(), end = getEndPoint();
+        const auto fields = version0Fields(start, end);
+        return ov_Cust_dwgOutFieldList(filer, fields.data(), fields.size());
     }
     AcGeDwgIO::outFields(filer, mAxis);
-    const OvCustField fields[] = {{41, OvCustField::kDouble, &self->mHeight},
-                                  {42, OvCustField::kDouble, &self->mWidth},
-                                  {40, OvCustField::kDouble, &self->mRadius},
-                                  {13, OvCustField::kVector, &self->mRefVec},
-                                  {170, OvCustField::kInt16, &self->mNDensity},
-                                  {171, OvCustField::kInt16, &self->mDrawStyle}};
-    return ov_Cust_dwgOutFieldList(filer, fields, 6);
+    const auto fields = version1DwgFields();
+    return ov_Cust_dwgOutFieldList(filer, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Sq2Rd::dwgInFields(AcDbDwgFiler* filer) {
@@ -254,22 +274,15 @@ Acad::ErrorStatus Ov_Sq2Rd::dwgInFields(AcDbDwgFiler* filer) {
     mVersion = version;
     if (version == 0) {
         AcGePoint3d start, end;
-        const OvCustField fields[] = {
-            {10, OvCustField::kPoint, &start},       {11, OvCustField::kPoint, &end},
-            {12, OvCustField::kVector, &mBaseVec},   {40, OvCustField::kDouble, &mRadius},
-            {13, OvCustField::kVector, &mRefVec},    {170, OvCustField::kInt16, &mNDensity},
-            {171, OvCustField::kInt16, &mDrawStyle}, {172, OvCustField::kInt16, &mDrawPersistant}};
-        if (ov_Cust_dwgInFieldList(filer, fields, 8) == Acad::eOk)
+        const auto fields = version0Fields(start, end);
+        if (ov_Cust_dwgInFieldList(filer, fields.data(), fields.size()) == Acad::eOk)
             mAxis.set(start, end);
         return filer->filerStatus();
     }
     if (AcGeDwgIO::inFields(filer, mAxis) != Acad::eOk)
         return filer->filerStatus();
-    const OvCustField fields[] = {
-        {41, OvCustField::kDouble, &mHeight},   {42, OvCustField::kDouble, &mWidth},
-        {40, OvCustField::kDouble, &mRadius},   {13, OvCustField::kVector, &mRefVec},
-        {170, OvCustField::kInt16, &mNDensity}, {171, OvCustField::kInt16, &mDrawStyle}};
-    if (ov_Cust_dwgInFieldList(filer, fields, 6) == Acad::eOk)
+    const auto fields = version1DwgFields();
+    if (ov_Cust_dwgInFieldList(filer, fields.data(), fields.size()) == Acad::eOk)
         updateBaseVec();
     return filer->filerStatus();
 }
@@ -283,28 +296,16 @@ Acad::ErrorStatus Ov_Sq2Rd::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    auto* self = const_cast<Ov_Sq2Rd*>(this);
     filer->writeItem(AcDb::kDxfSubclass, kSubclass);
     filer->writeItem(AcDb::kDxfInt8, mVersion);
     if (mVersion == 0) {
-        const AcGePoint3d start = getStartPoint(), end = getEndPoint();
-        const OvCustField fields[] = {{10, OvCustField::kPoint, const_cast<AcGePoint3d*>(&start)},
-                                      {11, OvCustField::kPoint, const_cast<AcGePoint3d*>(&end)},
-                                      {12, OvCustField::kVector, &self->mBaseVec},
-                                      {40, OvCustField::kDouble, &self->mRadius},
-                                      {13, OvCustField::kVector, &self->mRefVec},
-                                      {170, OvCustField::kInt16, &self->mNDensity},
-                                      {171, OvCustField::kInt16, &self->mDrawStyle},
-                                      {172, OvCustField::kInt16, &self->mDrawPersistant}};
-        return ov_Cust_dxfOutFieldList(filer, fields, 8);
+        AcGePoint3d start = getStartPoint(), end = getEndPoint();
+        const auto fields = version0Fields(start, end);
+        return ov_Cust_dxfOutFieldList(filer, fields.data(), fields.size());
     }
     AcGeDxfIO::outFields(filer, mAxis);
-    const OvCustField fields[] = {
-        {12, OvCustField::kVector, &self->mBaseVec},  {13, OvCustField::kVector, &self->mRefVec},
-        {40, OvCustField::kDouble, &self->mRadius},   {41, OvCustField::kDouble, &self->mHeight},
-        {42, OvCustField::kDouble, &self->mWidth},    {170, OvCustField::kInt16, &self->mNDensity},
-        {171, OvCustField::kInt16, &self->mDrawStyle}};
-    return ov_Cust_dxfOutFieldList(filer, fields, 7);
+    const auto fields = version1DxfFields();
+    return ov_Cust_dxfOutFieldList(filer, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Sq2Rd::dxfInFields(AcDbDxfFiler* filer) {
@@ -345,12 +346,8 @@ Acad::ErrorStatus Ov_Sq2Rd::dxfInFields(AcDbDxfFiler* filer) {
     }
     if (AcGeDxfIO::inFields(filer, mAxis) != Acad::eOk)
         return filer->filerStatus();
-    const OvCustField fields[] = {
-        {12, OvCustField::kVector, &mBaseVec},  {13, OvCustField::kVector, &mRefVec},
-        {40, OvCustField::kDouble, &mRadius},   {41, OvCustField::kDouble, &mHeight},
-        {42, OvCustField::kDouble, &mWidth},    {170, OvCustField::kInt16, &mNDensity},
-        {171, OvCustField::kInt16, &mDrawStyle}};
-    return ov_Cust_dxfInFieldList(filer, kSubclass, fields, 7);
+    const auto fields = version1DxfFields();
+    return ov_Cust_dxfInFieldList(filer, kSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Sq2Rd::transformBy(const AcGeMatrix3d& transform) {

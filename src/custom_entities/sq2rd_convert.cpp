@@ -8,6 +8,7 @@
 
 #include "AcGePlane.h"
 #include "cust_centerline.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_arc.h"
@@ -180,13 +181,7 @@ int Ov_Sq2Rd::copyAs2DView() {
         if (AcDbLine* line = ov_Cust_newCenterLine(s, e))
             curves.append(line);
     }
-    AcArray<AcDbCurve*> projected;
-    ov_Cust_projectCurves(projected, curves, ov_Cust_getViewPlane());
-    for (int i = 0; i < projected.length(); ++i) {
-        AcDbObjectId id;
-        if (!ov_Cust_appendToModelSpace(id, projected[i]))
-            delete projected[i];
-    }
+    ov_Cust_addProjectionsToModelSpace(curves, ov_Cust_getViewPlane());
     for (int i = 0; i < curves.length(); ++i)
         delete curves[i];
     return 1;
@@ -221,8 +216,5 @@ void Ov_Sq2Rd::getAcDbCenterlineForHide(const AcGeVector3d& viewDir,
 
 AcDbEntity* Ov_Sq2Rd::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    auto* line = new (std::nothrow) AcDbLine(getStartPoint(), getEndPoint());
-    if (line != nullptr)
-        line->setPropertiesFrom(this, true);
-    return line;
+    return ov_Cust_newAxisSubentity(this, getStartPoint(), getEndPoint());
 }

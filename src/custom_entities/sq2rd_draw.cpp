@@ -8,6 +8,7 @@
 #include "cust_centerline.h"
 #include "cust_dict.h"
 #include "cust_draw.h"
+#include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
 #include "gi_drawable.h"
@@ -22,15 +23,6 @@ namespace {
  * the two silhouette wireframe bits. */
 const int kOutlineBits =
     OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
-/* Views closer than this to the axis direction keep the hidden-line centre line in place. */
-const double kParallelTolerance = 0.01;
-
-void addFace(AcArray<Adesk::Int32>& faces, int first, int second, int third) {
-    faces.append(3);
-    faces.append(first);
-    faces.append(second);
-    faces.append(third);
-}
 
 } // namespace
 
@@ -64,15 +56,15 @@ void Ov_Sq2Rd::shellGeometry(int segments, bool oval, AcGePoint3dArray& vertices
             vertices.append(corner);
         const int c1 = n + 1, c2 = n + 2, c3 = n + 3, c4 = n + 4;
         for (int j = 0; j < q; ++j) {
-            addFace(faces, j, j + 1, c4);
-            addFace(faces, q + j, q + j + 1, c3);
-            addFace(faces, 2 * q + j, 2 * q + j + 1, c2);
-            addFace(faces, 3 * q + j, 3 * q + j + 1, c1);
+            ov_Cust_appendTriangleFace(faces, j, j + 1, c4);
+            ov_Cust_appendTriangleFace(faces, q + j, q + j + 1, c3);
+            ov_Cust_appendTriangleFace(faces, 2 * q + j, 2 * q + j + 1, c2);
+            ov_Cust_appendTriangleFace(faces, 3 * q + j, 3 * q + j + 1, c1);
         }
-        addFace(faces, 0, c4, c1);
-        addFace(faces, q, c3, c4);
-        addFace(faces, 2 * q, c2, c3);
-        addFace(faces, 3 * q, c1, c2);
+        ov_Cust_appendTriangleFace(faces, 0, c4, c1);
+        ov_Cust_appendTriangleFace(faces, q, c3, c4);
+        ov_Cust_appendTriangleFace(faces, 2 * q, c2, c3);
+        ov_Cust_appendTriangleFace(faces, 3 * q, c1, c2);
         return;
     }
     const int m = n + 1;
@@ -92,13 +84,13 @@ void Ov_Sq2Rd::shellGeometry(int segments, bool oval, AcGePoint3dArray& vertices
         vertices.append(turned.transformBy(turn));
     }
     for (int i = 0; i < n; ++i) {
-        addFace(faces, i, i + 1, m + i);
-        addFace(faces, m + i, i + 1, m + i + 1);
-        addFace(faces, 2 * m + i, 2 * m + i + 1, 3 * m + i);
-        addFace(faces, 3 * m + i, 2 * m + i + 1, 3 * m + i + 1);
+        ov_Cust_appendTriangleFace(faces, i, i + 1, m + i);
+        ov_Cust_appendTriangleFace(faces, m + i, i + 1, m + i + 1);
+        ov_Cust_appendTriangleFace(faces, 2 * m + i, 2 * m + i + 1, 3 * m + i);
+        ov_Cust_appendTriangleFace(faces, 3 * m + i, 2 * m + i + 1, 3 * m + i + 1);
     }
-    addFace(faces, 0, 4 * m - 1, m);
-    addFace(faces, 2 * m, 3 * m, 2 * m - 1);
+    ov_Cust_appendTriangleFace(faces, 0, 4 * m - 1, m);
+    ov_Cust_appendTriangleFace(faces, 2 * m, 3 * m, 2 * m - 1);
 }
 
 void Ov_Sq2Rd::drawShellFaces(AcGiGeometry& geometry, int segments, bool oval,
@@ -226,13 +218,8 @@ void Ov_Sq2Rd::worldDrawCenterLine(AcGiWorldDraw* mode) {
 }
 
 AcGeVector3d Ov_Sq2Rd::hideLineOffset(const AcGeVector3d& view) const {
-    const AcGeVector3d axis = getEndPoint() - getStartPoint();
-    AcGeTol tolerance;
-    tolerance.setEqualVector(kParallelTolerance);
-    if (view.isZeroLength() || axis.isZeroLength() || view.isParallelTo(axis, tolerance))
-        return AcGeVector3d::kIdentity;
     const double largest = std::max(mRadius, std::max(width(), height()));
-    return view.normal() * (largest / std::sin(view.angleTo(axis)));
+    return ov_Cust_getHideLineLift(view, getEndPoint() - getStartPoint(), largest);
 }
 
 void Ov_Sq2Rd::viewportDrawCenterLineOnHide(AcGiViewportDraw* mode) {
@@ -241,15 +228,13 @@ void Ov_Sq2Rd::viewportDrawCenterLineOnHide(AcGiViewportDraw* mode) {
 }
 
 void Ov_Sq2Rd::getDrawables() {
-    ov_Cust_deleteEntityArray(mDrawables);
-    if (AcDb3dSolid* solid = asAcDb3dSolid())
-        mDrawables.append(solid);
+    /* The whole solid: no shell. */
+    ov_Cust_cacheSectionSolid(mDrawables, asAcDb3dSolid(), 0.0);
 }
 
 bool Ov_Sq2Rd::worldDrawADT(AcGiWorldDraw* mode) {
     getDrawables();
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mode->geometry().draw(mDrawables[i]->drawable());
+    ov_Cust_drawCachedDrawables(mode, mDrawables);
     return true;
 }
 
@@ -266,8 +251,7 @@ void Ov_Sq2Rd::viewportDraw(AcGiViewportDraw* mode) {
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
     const AcGiRegenType regen = mode->regenType();
-    const AcGiRegenType standard = kAcGiStandardDisplay;
-    const int shade = ov_Cust_getShadeMode(mode, &standard);
+    const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int drawMode = ov_Cust_getViewportDrawMode(mode);
     const bool centerLine = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0;
     if ((drawMode & OV_CUSTDRAW_MESH) != 0) {
@@ -305,7 +289,6 @@ void Ov_Sq2Rd::viewportDraw(AcGiViewportDraw* mode) {
 }
 
 void Ov_Sq2Rd::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
+    if (ov_Cust_savesProxyGraphics())
         worldDrawShell(mode, kAcGiVisible);
 }

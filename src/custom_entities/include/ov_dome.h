@@ -269,6 +269,10 @@ private:
                   AcGiVisibility visibility) const;
     void drawShellInto(AcGiGeometry& geometry, AcGiSubEntityTraits& traits,
                        const AcGiCommonDraw* mode, AcGiVisibility visibility) const;
+    /* Appends the faces over the vertex list of steps swept profiles: two triangles in every
+     * segment of every strip between neighbouring profiles; the flat head's fan from rim to
+     * centre. */
+    void getStripFaces(int steps, AcArray<Adesk::Int32>& faces) const;
     /* The profile of a curved head in the profile plane, rim first; empty when it cannot be
      * built whole. */
     void getProfile(AcGePoint3dArray& profile) const;

@@ -271,6 +271,9 @@ protected:
 private:
     /* The unit normal; the world z axis for a zero normal. */
     AcGeVector3d axis() const;
+    /* A new solid ball of the radius about the world origin, its axis along z (the caller
+     * places it and owns it); null when it cannot be made. */
+    AcDb3dSolid* newSolidAtOrigin() const;
     /* The wireframe circles: two meridians, the equator and the 45-degree latitudes. */
     void drawWireFrameCircles(AcGiGeometry& geometry, AcGiSubEntityTraits& traits) const;
     std::array<OvCustField, 8> filedFields() const;

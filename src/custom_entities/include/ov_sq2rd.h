@@ -16,6 +16,8 @@
  * outline), 4 square end, 5 sides. */
 #pragma once
 
+#include <array>
+
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "db_3dsolid.h"
@@ -285,6 +287,13 @@ private:
     /* In version 1, width and height from the corners of the current base vector. */
     void takeSizeFromCorners();
     void moveGrip(int index, const AcGeVector3d& offset);
+    /* The fields of a version-0 record after its version byte, with their DXF groups, in the
+     * order the DWG filer and the DXF writer keep; the axis goes as its ends start and end. */
+    std::array<OvCustField, 8> version0Fields(AcGePoint3d& start, AcGePoint3d& end) const;
+    /* The fields of a version-1 record after its version byte and axis, in DWG order and in
+     * DXF order. */
+    std::array<OvCustField, 6> version1DwgFields() const;
+    std::array<OvCustField, 7> version1DxfFields() const;
 
     Adesk::UInt8 mVersion = 0;
     AcGeLineSeg3d mAxis = AcGeLineSeg3d(AcGePoint3d::kOrigin, AcGePoint3d(0.0, 1.0, 0.0));

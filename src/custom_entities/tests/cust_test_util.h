@@ -1,7 +1,7 @@
 /* cust_test_util.h - what the kernel's drawing tests share: a working database, the
- * stand-in user-interface module loaded on demand, and an entity whose viewport drawing
- * passes the drawing gate and then draws one line, so that the display list shows what the
- * gate decided. */
+ * stand-in user-interface module loaded on demand, an entity whose viewport drawing passes
+ * the drawing gate and then draws one line, so that the display list shows what the gate
+ * decided, and the check of an entity's cached section drawing. */
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 #include "cust_custui.h"
 #include "cust_draw.h"
 #include "db_database.h"
+#include "entity_test_util.h"
 #include "gi_displaylist.h"
+#include "ov_cust_settings.h"
 #include "rx_host.h"
 #include "rx_linker.h"
 
@@ -30,6 +32,19 @@ public:
         const AcGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
         mode->geometry().polyline(2, line);
     }
+};
+
+/* A fixture member that keeps the module's draw-mode word of the test's start and sets it
+ * back when the fixture goes. */
+class DrawModeKeeper {
+public:
+    DrawModeKeeper() : mSaved(ov_CustomDrawMode_get()) {}
+    ~DrawModeKeeper() { ov_CustomDrawMode_set(mSaved); }
+    DrawModeKeeper(const DrawModeKeeper&) = delete;
+    DrawModeKeeper& operator=(const DrawModeKeeper&) = delete;
+
+private:
+    int mSaved;
 };
 
 class CustDrawTest : public ::testing::Test {
@@ -59,6 +74,15 @@ protected:
         ovgs_exportGetGsView(true);
         acgsGetGsView(1, true)->setMode(mode);
     }
+    /* Readies the host for the next drawing: for a render mode below 0 a host that is no full
+     * CAD host, else a full CAD host whose window 1 shows the render mode. */
+    void useRenderMode(int renderMode) {
+        ovgs_exportGetGsView(false);
+        ovgs_resetViews();
+        ov_Cust_forgetGsViewFunction();
+        if (renderMode >= 0)
+            showInWindow(static_cast<AcGsView::RenderMode>(renderMode));
+    }
     /* A new gate entity of the colour index in model space, closed; its id. */
     AcDbObjectId addEntity(Adesk::UInt16 colorIndex, GateEntity** entity = nullptr) {
         auto* gate = new GateEntity;
@@ -86,6 +110,63 @@ protected:
         }
         return list;
     }
+    /* What the entity, in a drawing or not, draws with the fixture's settings. */
+    ovgi::DisplayList drawEntity(AcDbEntity& entity) {
+        ovgi::DisplayList list;
+        ovgi::Recorder(list, settings).draw(&entity);
+        return list;
+    }
+    /* The entity's proxy graphics while the working drawing's PROXYGRAPHICS is save: what its
+     * saveAs draws in the world drawing the host makes for them, without a viewport. */
+    ovgi::DisplayList proxyGraphicsOf(AcDbEntity& entity, Adesk::Int16 save) {
+        EXPECT_EQ(db->setSaveproxygraphics(save), Acad::eOk);
+        ovgi::DisplayList list;
+        ovgi::DrawSettings proxy = settings;
+        proxy.regenType = kAcGiSaveWorldDrawForProxy;
+        proxy.hasViewport = false;
+        ovgi::Recorder recorder(list, proxy);
+        entity.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        return list;
+    }
+    /* Draws the entity twice, as an architectural section command does (the test sets the
+     * command names): each drawing must draw something, only in the world drawing and, with
+     * shellsOnly, only shells, and leave exactly one cached drawable (rebuilt, not added to).
+     * The volume of the cached solid; -1, failing the test, without one. */
+    template <class Entity> double drawSectionTwice(Entity& entity, bool shellsOnly) {
+        for (int pass = 0; pass < 2; ++pass) {
+            ovgi::DisplayList list;
+            ovgi::Recorder(list, settings).draw(&entity);
+            EXPECT_FALSE(list.primitives.empty()) << pass;
+            for (const ovgi::Primitive& primitive : list.primitives) {
+                if (shellsOnly) {
+                    EXPECT_EQ(primitive.kind, ovgi::PrimitiveKind::kShell);
+                }
+                EXPECT_FALSE(primitive.inViewportDraw);
+            }
+            if (entity.drawables().length() != 1) {
+                ADD_FAILURE() << "pass " << pass << " cached " << entity.drawables().length();
+                return -1.0;
+            }
+        }
+        auto* solid = AcDb3dSolid::cast(entity.drawables()[0]);
+        EXPECT_NE(solid, nullptr);
+        return solid != nullptr ? measureSolid(*solid).volume : -1.0;
+    }
     AcDbDatabase* db = nullptr;
     ovgi::DrawSettings settings;
+};
+
+/* The fixture of an entity class's tests that start from the module's draw-mode word 0: the
+ * class registered, and the word 0 at the start of each test and again after it. */
+template <class Entity> class ZeroDrawModeTest : public CustDrawTest {
+protected:
+    void SetUp() override {
+        CustDrawTest::SetUp();
+        Entity::rxInit();
+        ov_CustomDrawMode_set(0);
+    }
+    void TearDown() override {
+        ov_CustomDrawMode_set(0);
+        CustDrawTest::TearDown();
+    }
 };

@@ -22,13 +22,8 @@ struct BoxTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Box::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    int savedWord = 0;
+    DrawModeKeeper drawModeKept;
 };
 
 /* A cuboid: base 2 x 4 at the origin, top 2 x 4 at (0, 0, 3), widths along x. */
@@ -117,16 +112,13 @@ TEST_F(BoxTest, FilesEveryFieldInBothFilersAsVersionOne) {
      * its own, so the bytes compare whole. */
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     const std::vector<unsigned char> bytes = dwgBytes(box);
-    for (int filer = 0; filer < 2; ++filer) {
-        Ov_Box read;
-        ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(box, read), Acad::eOk);
-        EXPECT_EQ(dwgBytes(read), bytes);
+    checkBothFilers(box, [](const Ov_Box& read) {
         EXPECT_EQ(read.refVec(), AcGeVector3d(0.25, 0.5, -3));
         EXPECT_EQ(read.offset(), AcGeVector3d(0.5, -0.25, 0));
         EXPECT_EQ(read.mDensity(), -7);
         EXPECT_EQ(read.drawPersistant(), 9);
         EXPECT_EQ(read.version(), 1);
-    }
+    });
 
     /* A box that holds version 0 (the default constructor's) or any other value is written
      * as the version-1 record it holds, and reads back with its own reference vector. */
@@ -143,12 +135,7 @@ TEST_F(BoxTest, FilesEveryFieldInBothFilersAsVersionOne) {
     }
 
     /* Cut records and non-finite values are refused with the filer's status. */
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_Box read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk)
-            << length;
-    }
+    expectCutRecordsRefused<Ov_Box>(bytes);
     Ov_Box corrupt = cuboid();
     corrupt.setTopLength(std::numeric_limits<double>::infinity());
     Ov_Box read;
@@ -260,22 +247,10 @@ TEST_F(BoxTest, DrawingFilesReopenWithTheSameBoxes) {
     for (Ov_Box* box : {made, new Ov_Box(slanted())}) {
         box->setDatabaseDefaults(db);
         written.push_back(describe(*box));
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        ASSERT_EQ(space->appendAcDbEntity(box), Acad::eOk);
-        space->close();
-        box->close();
+        addToModelSpace(db, box);
     }
-    ASSERT_EQ(db->saveAs(_T("boxes.dwg")), Acad::eOk);
-    ASSERT_EQ(db->dxfOut(_T("boxes.dxf")), Acad::eOk);
-    for (const TCHAR* file : {_T("boxes.dwg"), _T("boxes.dxf")}) {
-        AcDbDatabase reopened(false);
-        ASSERT_EQ(file[7] == 'w' ? reopened.readDwgFile(file) : reopened.dxfIn(file), Acad::eOk);
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        ASSERT_EQ(ids.length(), 2);
+    checkReopenedDrawings(db, _T("boxes"), [&written](const std::vector<AcDbObjectId>& ids) {
+        ASSERT_EQ(ids.size(), 2u);
         for (int i = 0; i < 2; ++i) {
             Ov_Box* box = nullptr;
             ASSERT_EQ(acdbOpenObject(box, ids[i], AcDb::kForRead), Acad::eOk);
@@ -283,12 +258,7 @@ TEST_F(BoxTest, DrawingFilesReopenWithTheSameBoxes) {
             EXPECT_EQ(describe(*box), written[i]) << i;
             box->close();
         }
-    }
-}
-
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
+    });
 }
 
 TEST_F(BoxTest, ListsElevenLinesWithTheVectorsAsDirections) {
@@ -296,23 +266,16 @@ TEST_F(BoxTest, ListsElevenLinesWithTheVectorsAsDirections) {
     Ov_Box box = cuboid();
     box.setOffset(AcGeVector3d(1, 0, 0));
     box.setDrawPersistant(7);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    box.list();
-    ovrx_setPrinter(nullptr);
-    const std::string indent(18, ' ');
-    size_t at = 0;
-    for (const char* line : {"Version No       : 1 \n",
-                             "Base Point       : X = -10.0000 , Y = -20.0000 , Z = -30.0000 \n",
-                             "Base Width       : 2.0000    \n", "Base Length      : 4.0000    \n",
-                             "Top Point        : X = -10.0000 , Y = -20.0000 , Z = -27.0000 \n",
-                             "Top Width        : 2.0000    \n", "Top Length       : 4.0000    \n",
-                             "Offset Vector    : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
-                             "Reference Vector : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
-                             "Draw Style       : 0 \n", "Draw Persistant  : 7 \n"}) {
-        at = gPrinted.find(indent + line, at);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << gPrinted;
-    }
+    const std::string printed = listingOf(box);
+    EXPECT_TRUE(
+        listsInOrder(printed, {"Version No       : 1 \n",
+                               "Base Point       : X = -10.0000 , Y = -20.0000 , Z = -30.0000 \n",
+                               "Base Width       : 2.0000    \n", "Base Length      : 4.0000    \n",
+                               "Top Point        : X = -10.0000 , Y = -20.0000 , Z = -27.0000 \n",
+                               "Top Width        : 2.0000    \n", "Top Length       : 4.0000    \n",
+                               "Offset Vector    : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
+                               "Reference Vector : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
+                               "Draw Style       : 0 \n", "Draw Persistant  : 7 \n"}));
 }
 
 TEST_F(BoxTest, CornersOfTheExampleCuboid) {
@@ -481,10 +444,7 @@ TEST_F(BoxTest, DrawsAsTheDispatchTableSays) {
         {0x3, kAcGiSaveWorldDrawForProxy, -1, ""},
     };
     for (const Case& c : cases) {
-        ovgs_exportGetGsView(c.renderMode >= 0);
-        ov_Cust_forgetGsViewFunction();
-        if (c.renderMode >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.renderMode));
+        useRenderMode(c.renderMode);
         ov_CustomDrawMode_set(c.word);
         Ov_Box box = slanted();
         ovgi::DrawSettings drawSettings = settings;

@@ -19,25 +19,8 @@ struct BoxEditTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Box::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    /* The ids of model space's entities. */
-    std::vector<AcDbObjectId> modelSpace() const {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        std::vector<AcDbObjectId> ids;
-        if (space != nullptr) {
-            for (int i = 0; i < space->entityIds().length(); ++i)
-                ids.push_back(space->entityIds()[i]);
-            space->close();
-        }
-        return ids;
-    }
-    int savedWord = 0;
+    DrawModeKeeper drawModeKept;
 };
 
 Ov_Box box(const AcGePoint3d& base, double baseWidth, double baseLength, const AcGePoint3d& top,
@@ -50,17 +33,6 @@ Ov_Box box(const AcGePoint3d& base, double baseWidth, double baseLength, const A
 /* The example cuboid: base 2 x 4 at the origin, top at (0, 0, 3), widths along x. */
 Ov_Box cuboid(const AcGeVector3d& offset = AcGeVector3d()) {
     return box(AcGePoint3d(0, 0, 0), 2, 4, AcGePoint3d(0, 0, 3), 2, 4, offset);
-}
-
-AcGePoint3dArray snaps(const Ov_Box& box, AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                       const AcGePoint3d& pick = AcGePoint3d(),
-                       const AcGePoint3d& last = AcGePoint3d(),
-                       const AcGeMatrix3d& view = AcGeMatrix3d()) {
-    AcGePoint3dArray points;
-    AcDbIntArray ids;
-    EXPECT_EQ(box.getOsnapPoints(mode, marker, pick, last, view, points, ids), Acad::eOk);
-    EXPECT_EQ(ids.length(), 0);
-    return points;
 }
 
 /* How often the point is in the array (within 1e-9). */
@@ -76,44 +48,44 @@ TEST_F(BoxEditTest, SnapsOnTheBodyAndOnTheAxis) {
     AcGePoint3dArray vertices;
     body.getVertexList(&vertices);
     for (Adesk::GsMarker marker : {1, 2}) {
-        const AcGePoint3dArray ends = snaps(body, AcDb::kOsModeEnd, marker);
+        const AcGePoint3dArray ends = snapPointsOf(body, AcDb::kOsModeEnd, marker);
         ASSERT_EQ(ends.length(), 24);
         for (int corner : {0, 1, 3, 4, 6, 7, 9, 10}) {
             EXPECT_EQ(occurrences(ends, vertices[corner]), 3) << corner;
         }
-        const AcGePoint3dArray nodes = snaps(body, AcDb::kOsModeNode, marker);
+        const AcGePoint3dArray nodes = snapPointsOf(body, AcDb::kOsModeNode, marker);
         ASSERT_EQ(nodes.length(), 2);
         EXPECT_POINT_NEAR(nodes[1], 1, 0, 3);
-        EXPECT_EQ(snaps(body, AcDb::kOsModeQuad, marker).length(), 0);
-        EXPECT_EQ(snaps(body, AcDb::kOsModeEnd, 0).length(), 0);
+        EXPECT_EQ(snapPointsOf(body, AcDb::kOsModeQuad, marker).length(), 0);
+        EXPECT_EQ(snapPointsOf(body, AcDb::kOsModeEnd, 0).length(), 0);
     }
-    const AcGePoint3dArray middles = snaps(body, AcDb::kOsModeMid, 2);
+    const AcGePoint3dArray middles = snapPointsOf(body, AcDb::kOsModeMid, 2);
     ASSERT_EQ(middles.length(), 12);
     EXPECT_POINT_NEAR(middles[0], 1, -2, 3);     // the first top edge, T1 to T0
     EXPECT_POINT_NEAR(middles[11], 1.5, 2, 1.5); // the last side edge, T2 to B2
-    const AcGePoint3dArray axisMiddle = snaps(body, AcDb::kOsModeMid, 1);
+    const AcGePoint3dArray axisMiddle = snapPointsOf(body, AcDb::kOsModeMid, 1);
     ASSERT_EQ(axisMiddle.length(), 1);
     EXPECT_POINT_NEAR(axisMiddle[0], 0.5, 0, 1.5);
-    EXPECT_EQ(snaps(body, AcDb::kOsModeCen, 1).length(), 0);
-    ASSERT_EQ(snaps(body, AcDb::kOsModeCen, 2).length(), 1);
+    EXPECT_EQ(snapPointsOf(body, AcDb::kOsModeCen, 1).length(), 0);
+    ASSERT_EQ(snapPointsOf(body, AcDb::kOsModeCen, 2).length(), 1);
 
     /* Perpendicular from the last point onto the unbounded lines; nearest to the pick point
      * seen along the view direction (the third row of the view transform). */
     const Ov_Box straight = cuboid();
-    const AcGePoint3dArray foot = snaps(straight, AcDb::kOsModePerp, 1, {}, {5, 0, 7});
+    const AcGePoint3dArray foot = snapPointsOf(straight, AcDb::kOsModePerp, 1, {}, {5, 0, 7});
     ASSERT_EQ(foot.length(), 1);
     EXPECT_POINT_NEAR(foot[0], 0, 0, 7);
-    const AcGePoint3dArray feet = snaps(straight, AcDb::kOsModePerp, 2, {}, {5, 0, 1});
+    const AcGePoint3dArray feet = snapPointsOf(straight, AcDb::kOsModePerp, 2, {}, {5, 0, 1});
     ASSERT_EQ(feet.length(), 12);
     EXPECT_POINT_NEAR(feet[0], 5, -2, 3);
     AcGeMatrix3d view;
     view(2, 0) = 1.0;
     view(2, 1) = 0.0;
     view(2, 2) = 1.0;
-    const AcGePoint3dArray near = snaps(straight, AcDb::kOsModeNear, 2, {0, 5, 0}, {}, view);
+    const AcGePoint3dArray near = snapPointsOf(straight, AcDb::kOsModeNear, 2, {0, 5, 0}, {}, view);
     ASSERT_EQ(near.length(), 12);
     EXPECT_POINT_NEAR(near[0], 3, -2, 3);
-    const AcGePoint3dArray nearAxis = snaps(body, AcDb::kOsModeNear, 1, {0, 5, 4}, {}, view);
+    const AcGePoint3dArray nearAxis = snapPointsOf(body, AcDb::kOsModeNear, 1, {0, 5, 4}, {}, view);
     ASSERT_EQ(nearAxis.length(), 1);
     EXPECT_POINT_NEAR(nearAxis[0], 2, 0, 6); // on the line through base and top + offset
 }
@@ -194,23 +166,6 @@ TEST_F(BoxEditTest, ExtentsAndTheAxisLine) {
     delete axis;
 }
 
-/* The solid's volume and extents; the solid is deleted. */
-double volumeOf(AcDb3dSolid* solid, AcDbExtents* extents = nullptr) {
-    EXPECT_NE(solid, nullptr);
-    if (solid == nullptr)
-        return -1.0;
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    EXPECT_EQ(solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box),
-              Acad::eOk);
-    if (extents != nullptr)
-        *extents = box;
-    delete solid;
-    return volume;
-}
-
 /* The prismatoid formula h/6 (A1 + 4 Am + A2), h the height of the top plane over the base
  * plane along the axis. */
 double prismatoidVolume(const Ov_Box& box) {
@@ -224,7 +179,7 @@ double prismatoidVolume(const Ov_Box& box) {
 
 TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
     AcDbExtents extents;
-    EXPECT_NEAR(volumeOf(cuboid().asAcDb3dSolid(), &extents), 24.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(cuboid().asAcDb3dSolid(), &extents), 24.0, 1e-6);
     EXPECT_POINT_NEAR(extents.minPoint(), -1, -2, 0);
     EXPECT_POINT_NEAR(extents.maxPoint(), 1, 2, 3);
 
@@ -238,7 +193,7 @@ TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
     };
     for (const Ov_Box& each : boxes) {
         AcDbExtents box;
-        EXPECT_NEAR(volumeOf(each.asAcDb3dSolid(), &box), prismatoidVolume(each), 1e-6)
+        EXPECT_NEAR(takeSolidVolume(each.asAcDb3dSolid(), &box), prismatoidVolume(each), 1e-6)
             << each.baseWidth() << " x " << each.baseLength() << " to " << each.topWidth() << " x "
             << each.topLength();
         AcDbExtents expected;
@@ -250,8 +205,8 @@ TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
     AcArray<void*> entities;
     cuboid().asAcDb3dSolid(AcGeVector3d(0, 0, 1), entities);
     ASSERT_EQ(entities.length(), 1);
-    EXPECT_NEAR(volumeOf(static_cast<AcDb3dSolid*>(entities[0])), 24.0, 1e-6);
-    EXPECT_NEAR(volumeOf(cuboid().asAcDb3dSolid(3, AcDbObjectId::kNull)), 24.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(static_cast<AcDb3dSolid*>(entities[0])), 24.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(cuboid().asAcDb3dSolid(3, AcDbObjectId::kNull)), 24.0, 1e-6);
 
     /* Boxes without a body have no solid. */
     Ov_Box skew = cuboid();
@@ -265,9 +220,9 @@ TEST_F(BoxEditTest, PolygonAndPolyfaceMeshesInModelSpace) {
     Ov_Box body = cuboid(AcGeVector3d(1, 0, 0));
     body.setMDensity(10);
     body.setNDensity(7);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(body.copyAsMesh(), 1);
-    std::vector<AcDbObjectId> after = modelSpace();
+    std::vector<AcDbObjectId> after = modelSpaceIds(db);
     ASSERT_EQ(after.size(), before + 1);
     AcDbPolygonMesh* mesh = nullptr;
     ASSERT_EQ(acdbOpenObject(mesh, after.back(), AcDb::kForRead), Acad::eOk);
@@ -317,9 +272,9 @@ TEST_F(BoxEditTest, FlatViewCopyProjectsTheEdgesOntoTheViewPlane) {
     for (int word : {OV_CUSTDRAW_WIREFRAME, OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_CENTERLINE}) {
         ov_CustomDrawMode_set(word);
         const Ov_Box lying = box({0, 0, 5}, 2, 1, {0, 4, 5}, 2, 1);
-        const size_t before = modelSpace().size();
+        const size_t before = modelSpaceIds(db).size();
         EXPECT_EQ(lying.copyAs2DView(), 1);
-        const std::vector<AcDbObjectId> after = modelSpace();
+        const std::vector<AcDbObjectId> after = modelSpaceIds(db);
         const bool centreLine = (word & OV_CUSTDRAW_CENTERLINE) != 0;
         ASSERT_EQ(after.size(), before + (centreLine ? 9 : 8));
         for (size_t i = before; i < after.size(); ++i) {
@@ -347,26 +302,8 @@ TEST_F(BoxEditTest, SectionCommandDrawsTheHollowedSolidAndCopiesShareNoDrawables
     EXPECT_EQ(body.drawables().length(), 0); // an ordinary drawing builds none
 
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
-    for (int pass = 0; pass < 2; ++pass) { // rebuilt, not grown
-        ovgi::DisplayList list;
-        ovgi::Recorder(list, settings).draw(&body);
-        ASSERT_FALSE(list.primitives.empty());
-        for (const ovgi::Primitive& primitive : list.primitives) {
-            EXPECT_EQ(primitive.kind, ovgi::PrimitiveKind::kShell);
-            EXPECT_FALSE(primitive.inViewportDraw);
-        }
-        ASSERT_EQ(body.drawables().length(), 1);
-    }
-    auto* solid = AcDb3dSolid::cast(body.drawables()[0]);
-    ASSERT_NE(solid, nullptr);
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents extents;
-    ASSERT_EQ(
-        solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, extents),
-        Acad::eOk);
-    EXPECT_NEAR(volume, 24.0 - 1.9998 * 3.9998 * 2.9998, 1e-6); // walls 0.0001 thick
+    EXPECT_NEAR(drawSectionTwice(body, true), 24.0 - 1.9998 * 3.9998 * 2.9998,
+                1e-6); // walls 0.0001 thick
 
     Ov_Box copy(body);
     EXPECT_EQ(copy.drawables().length(), 0);
@@ -389,13 +326,7 @@ TEST_F(BoxEditTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     Ov_Box body = cuboid();
     body.setMDensity(9);
     for (Adesk::Int16 save : {0, 1}) {
-        ASSERT_EQ(db->setSaveproxygraphics(save), Acad::eOk);
-        ovgi::DisplayList list;
-        ovgi::DrawSettings proxy = settings;
-        proxy.regenType = kAcGiSaveWorldDrawForProxy;
-        proxy.hasViewport = false;
-        ovgi::Recorder recorder(list, proxy);
-        body.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        const ovgi::DisplayList list = proxyGraphicsOf(body, save);
         ASSERT_EQ(list.primitives.size(), save == 1 ? 1u : 0u);
         if (save == 1) {
             EXPECT_EQ(list.primitives[0].kind, ovgi::PrimitiveKind::kMesh);

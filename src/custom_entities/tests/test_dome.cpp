@@ -39,11 +39,6 @@ AcGePoint3dArray vertices(const DomeProbe& dome, int steps = 0) {
     return points;
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(DomeTest, ConstructionFlagsAndFactory) {
     const Ov_Dome plain;
     EXPECT_EQ(plain.version(), 0);
@@ -102,22 +97,13 @@ TEST_F(DomeTest, FilesEveryFieldInBothFilersAndRefusesCutRecords) {
     /* Without a working drawing the entity part has no linetype record of its own, so the
      * bytes compare whole. */
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    const std::vector<unsigned char> bytes = dwgBytes(dome);
-    for (int filer = 0; filer < 2; ++filer) {
-        Ov_Dome read;
-        ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(dome, read), Acad::eOk);
-        EXPECT_EQ(dwgBytes(read), bytes);
+    checkBothFilers(dome, [](const Ov_Dome& read) {
         EXPECT_EQ(read.version(), 200);
         EXPECT_EQ(read.domeType(), 7); // any type is kept as it is
         EXPECT_EQ(read.normal(), AcGeVector3d(0.5, -1, 2));
-    }
+    });
     /* A cut record is an error of the filer, never success with members half read. */
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_Dome read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk)
-            << length;
-    }
+    expectCutRecordsRefused<Ov_Dome>(dwgBytes(dome));
 
     /* Groups in another order, stopping after 141, then a group of another code that the
      * next reader gets: the members read are set, the others keep their values. */
@@ -165,21 +151,14 @@ TEST_F(DomeTest, ListsEightLinesWithTheNormalAsADirection) {
     Ov_Dome dome = sample(1);
     dome.setDrawStyle(1);
     dome.setDrawPersistant(7);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    dome.list();
-    ovrx_setPrinter(nullptr);
-    size_t at = 0;
-    const std::string indent(18, ' ');
-    for (const char* line :
-         {"Version No       : 0 \n",
-          "Center Point     : X = -9.0000  , Y = -18.0000 , Z = -27.0000 \n",
-          "Normal Vector    : X = 0.0000   , Y = 0.0000   , Z = 1.0000   \n",
-          "Radius           : 2.0000    \n", "Height           : 1.0000    \n",
-          "Dome Type        : 1 \n", "Draw Style       : 1 \n", "Draw Persistant  : 7 \n"}) {
-        at = gPrinted.find(indent + line, at);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << gPrinted;
-    }
+    const std::string printed = listingOf(dome);
+    EXPECT_TRUE(
+        listsInOrder(printed, {"Version No       : 0 \n",
+                               "Center Point     : X = -9.0000  , Y = -18.0000 , Z = -27.0000 \n",
+                               "Normal Vector    : X = 0.0000   , Y = 0.0000   , Z = 1.0000   \n",
+                               "Radius           : 2.0000    \n", "Height           : 1.0000    \n",
+                               "Dome Type        : 1 \n", "Draw Style       : 1 \n",
+                               "Draw Persistant  : 7 \n"}));
 }
 
 TEST_F(DomeTest, TransformationScalesRadiusAndHeightAndMakesTheNormalAUnitVector) {

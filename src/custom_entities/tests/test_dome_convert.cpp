@@ -17,25 +17,8 @@ namespace {
 
 const double kPi = std::acos(-1.0);
 
-class DomeConvertTest : public CustDrawTest {
+class DomeConvertTest : public ZeroDrawModeTest<Ov_Dome> {
 protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Dome::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
-    /* The ids of the entities in model space. */
-    AcDbObjectIdArray modelSpaceIds() {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        return ids;
-    }
     /* A fresh working drawing. */
     void renewDrawing() {
         delete db;
@@ -47,15 +30,6 @@ protected:
 /* The head of the editing examples: centre at the origin, normal +z, radius 10, height 5. */
 Ov_Dome example(short type = 0) {
     return Ov_Dome(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 10.0, 5.0, type, 16, 8, 0, 0);
-}
-
-AcGePoint3dArray snaps(const Ov_Dome& dome, AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                       const AcGePoint3d& pick = AcGePoint3d(), const AcGePoint3d& last = {},
-                       const AcGeMatrix3d& view = AcGeMatrix3d()) {
-    AcGePoint3dArray points;
-    AcDbIntArray geomIds;
-    EXPECT_EQ(dome.getOsnapPoints(mode, marker, pick, last, view, points, geomIds), Acad::eOk);
-    return points;
 }
 
 TEST_F(DomeConvertTest, GripsSnapsAndGripMoves) {
@@ -78,31 +52,31 @@ TEST_F(DomeConvertTest, GripsSnapsAndGripMoves) {
     ASSERT_EQ(stretch.length(), 2);
     EXPECT_POINT_NEAR(stretch[1], 0, 0, 5);
 
-    EXPECT_EQ(snaps(dome, AcDb::kOsModeCen, 1).length(), 0);
-    ASSERT_EQ(snaps(dome, AcDb::kOsModeCen, 3).length(), 1);
-    ASSERT_EQ(snaps(dome, AcDb::kOsModeEnd, 2).length(), 2);
-    const AcGePoint3d apex = snaps(dome, AcDb::kOsModeEnd, 2)[1];
+    EXPECT_EQ(snapPointsOf(dome, AcDb::kOsModeCen, 1).length(), 0);
+    ASSERT_EQ(snapPointsOf(dome, AcDb::kOsModeCen, 3).length(), 1);
+    ASSERT_EQ(snapPointsOf(dome, AcDb::kOsModeEnd, 2).length(), 2);
+    const AcGePoint3d apex = snapPointsOf(dome, AcDb::kOsModeEnd, 2)[1];
     EXPECT_POINT_NEAR(apex, 0, 0, 5);
-    EXPECT_EQ(snaps(dome, AcDb::kOsModeEnd, 3)[3], grips[5]);
-    EXPECT_EQ(snaps(dome, AcDb::kOsModeQuad, 2).length(), 4);
-    EXPECT_EQ(snaps(dome, AcDb::kOsModeQuad, 1).length(), 0);
-    EXPECT_EQ(snaps(dome, AcDb::kOsModeNode, 1).length(), 2);
-    EXPECT_EQ(snaps(dome, AcDb::kOsModeMid, 2).length(), 0);
-    const AcGePoint3d middle = snaps(dome, AcDb::kOsModeMid, 1)[0];
+    EXPECT_EQ(snapPointsOf(dome, AcDb::kOsModeEnd, 3)[3], grips[5]);
+    EXPECT_EQ(snapPointsOf(dome, AcDb::kOsModeQuad, 2).length(), 4);
+    EXPECT_EQ(snapPointsOf(dome, AcDb::kOsModeQuad, 1).length(), 0);
+    EXPECT_EQ(snapPointsOf(dome, AcDb::kOsModeNode, 1).length(), 2);
+    EXPECT_EQ(snapPointsOf(dome, AcDb::kOsModeMid, 2).length(), 0);
+    const AcGePoint3d middle = snapPointsOf(dome, AcDb::kOsModeMid, 1)[0];
     EXPECT_POINT_NEAR(middle, 0, 0, 2.5);
-    EXPECT_EQ(snaps(dome, AcDb::kOsModeEnd, 0).length(), 0);
-    EXPECT_EQ(snaps(dome, AcDb::kOsModeTan, 1).length(), 0);
+    EXPECT_EQ(snapPointsOf(dome, AcDb::kOsModeEnd, 0).length(), 0);
+    EXPECT_EQ(snapPointsOf(dome, AcDb::kOsModeTan, 1).length(), 0);
     /* Perpendicular: the foot of the last point on the axis line, beyond the apex too. */
-    const AcGePoint3d foot = snaps(dome, AcDb::kOsModePerp, 1, {}, AcGePoint3d(4, 4, 9))[0];
+    const AcGePoint3d foot = snapPointsOf(dome, AcDb::kOsModePerp, 1, {}, AcGePoint3d(4, 4, 9))[0];
     EXPECT_POINT_NEAR(foot, 0, 0, 9);
-    EXPECT_EQ(snaps(dome, AcDb::kOsModePerp, 3, {}, AcGePoint3d(4, 4, 9)).length(), 0);
+    EXPECT_EQ(snapPointsOf(dome, AcDb::kOsModePerp, 3, {}, AcGePoint3d(4, 4, 9)).length(), 0);
     /* Nearest in a view along +y: the axis point at the pick point's height. */
     AcGeMatrix3d view;
     view.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 1),
                         AcGeVector3d(0, -1, 0));
     view = view.transpose();
     const AcGePoint3d near =
-        snaps(dome, AcDb::kOsModeNear, 1, AcGePoint3d(0, -7, 2.5), {}, view)[0];
+        snapPointsOf(dome, AcDb::kOsModeNear, 1, AcGePoint3d(0, -7, 2.5), {}, view)[0];
     EXPECT_POINT_NEAR(near, 0, 0, 2.5);
 
     /* Any grip moves the whole head. */
@@ -265,8 +239,8 @@ TEST_F(DomeConvertTest, PolygonMeshesCloseAroundTheAxis) {
         const Ov_Dome dome(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 2.0, 1.0, c.type,
                            c.mDensity, 8, 0, 0);
         EXPECT_EQ(dome.copyAsMesh(), c.result) << c.type;
-        const AcDbObjectIdArray ids = modelSpaceIds();
-        ASSERT_EQ(ids.length(), c.result) << c.type;
+        const std::vector<AcDbObjectId> ids = modelSpaceIds(db);
+        ASSERT_EQ(ids.size(), static_cast<size_t>(c.result)) << c.type;
         if (c.result == 0)
             continue;
         AcDbPolygonMesh* mesh = nullptr;
@@ -294,10 +268,10 @@ TEST_F(DomeConvertTest, TwoDimensionalViewHoldsTheBaseCircleAndFourMeridians) {
         const Ov_Dome dome(AcGePoint3d(1, 2, 3), AcGeVector3d(1, 0, 1), 2.0, 1.0, c.type, 16, 8, 0,
                            0);
         EXPECT_EQ(dome.copyAs2DView(), 1);
-        const AcDbObjectIdArray ids = modelSpaceIds();
-        EXPECT_EQ(ids.length(), c.curves) << c.type << " " << c.drawMode;
+        const std::vector<AcDbObjectId> ids = modelSpaceIds(db);
+        EXPECT_EQ(ids.size(), static_cast<size_t>(c.curves)) << c.type << " " << c.drawMode;
         /* Everything lies in the view plane. */
-        for (int i = 0; i < ids.length(); ++i) {
+        for (size_t i = 0; i < ids.size(); ++i) {
             AcDbEntity* entity = nullptr;
             ASSERT_EQ(acdbOpenObject(entity, ids[i], AcDb::kForRead), Acad::eOk);
             AcDbExtents extents;

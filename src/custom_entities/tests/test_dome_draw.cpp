@@ -23,23 +23,8 @@ public:
     using Ov_Dome::worldDrawNonSilhItems;
 };
 
-class DomeDrawTest : public CustDrawTest {
+class DomeDrawTest : public ZeroDrawModeTest<Ov_Dome> {
 protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Dome::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
-    ovgi::DisplayList drawn(AcDbEntity& entity) {
-        ovgi::DisplayList list;
-        ovgi::Recorder recorder(list, settings);
-        recorder.draw(&entity);
-        return list;
-    }
     /* Records what one member draws into a viewport drawing. */
     template <class Member> ovgi::DisplayList drawnBy(Member member) {
         ovgi::DisplayList list;
@@ -53,31 +38,6 @@ protected:
 DomeProbe sample(short type, short nDensity = 8, short drawStyle = 0) {
     return DomeProbe(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 2.0, 1.0, type, 16, nDensity,
                      drawStyle, 0);
-}
-
-/* The primitives as a text: per primitive its kind (L polyline, C circle, A arc, M mesh,
- * S shell) and its selection marker. */
-std::string outline(const ovgi::DisplayList& list) {
-    std::string text;
-    for (const ovgi::Primitive& p : list.primitives) {
-        const char* kind = p.kind == ovgi::PrimitiveKind::kPolyline      ? "L"
-                           : p.kind == ovgi::PrimitiveKind::kCircle      ? "C"
-                           : p.kind == ovgi::PrimitiveKind::kCircularArc ? "A"
-                           : p.kind == ovgi::PrimitiveKind::kMesh        ? "M"
-                           : p.kind == ovgi::PrimitiveKind::kShell       ? "S"
-                                                                         : "?";
-        text += (text.empty() ? "" : " ") + std::string(kind) +
-                std::to_string(p.traits.selectionMarker);
-    }
-    return text;
-}
-
-const ovgi::Primitive* firstOf(const ovgi::DisplayList& list, ovgi::PrimitiveKind kind) {
-    for (const ovgi::Primitive& p : list.primitives) {
-        if (p.kind == kind)
-            return &p;
-    }
-    return nullptr;
 }
 
 TEST_F(DomeDrawTest, DrawsAsTheDispatchTableSays) {
@@ -118,11 +78,10 @@ TEST_F(DomeDrawTest, DrawsAsTheDispatchTableSays) {
     for (const auto& c : cases) {
         ov_CustomDrawMode_set(c.word);
         settings.regenType = c.regen;
-        if (c.shade >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.shade));
+        useRenderMode(c.shade);
         DomeProbe dome = sample(c.type);
-        const ovgi::DisplayList list = drawn(dome);
-        EXPECT_EQ(outline(list), c.expected) << c.word << " " << c.regen << " " << c.shade;
+        const ovgi::DisplayList list = drawEntity(dome);
+        EXPECT_EQ(primitiveOutline(list), c.expected) << c.word << " " << c.regen << " " << c.shade;
         for (const ovgi::Primitive& p : list.primitives) {
             if (p.kind != ovgi::PrimitiveKind::kShell && p.kind != ovgi::PrimitiveKind::kMesh)
                 continue;
@@ -130,9 +89,6 @@ TEST_F(DomeDrawTest, DrawsAsTheDispatchTableSays) {
             for (Adesk::UInt8 visibility : p.edgeVisibility)
                 ASSERT_EQ(visibility, c.edges) << c.word << " " << c.regen << " " << c.shade;
         }
-        ovgs_exportGetGsView(false);
-        ovgs_resetViews();
-        ov_Cust_forgetGsViewFunction();
     }
 }
 
@@ -143,10 +99,11 @@ TEST_F(DomeDrawTest, HidingTurnsSilhouettesOnOnlyForTheShell) {
     for (bool former : {false, true}) {
         db->setDispSilh(former);
         DomeProbe dome = sample(1);
-        EXPECT_EQ(outline(drawn(dome)), "S2");
+        EXPECT_EQ(primitiveOutline(drawEntity(dome)), "S2");
         EXPECT_EQ(db->dispSilh(), former);
-        EXPECT_EQ(outline(drawnBy([&dome](AcGiViewportDraw* d) { dome.viewportDrawShell(d); })),
-                  "S2");
+        EXPECT_EQ(
+            primitiveOutline(drawnBy([&dome](AcGiViewportDraw* d) { dome.viewportDrawShell(d); })),
+            "S2");
         EXPECT_EQ(db->dispSilh(), former);
     }
 }
@@ -156,8 +113,8 @@ TEST_F(DomeDrawTest, ProfilesLieOnTheirCurvesInFourMeridians) {
     /* Hemispherical: quarter circles from the apex about the centre; the first on the head
      * frame's -x side, the others a quarter turn on. */
     DomeProbe hemisphere = sample(0);
-    ovgi::DisplayList list = drawn(hemisphere);
-    ASSERT_EQ(outline(list), "C3 A3 A3 A3 A3");
+    ovgi::DisplayList list = drawEntity(hemisphere);
+    ASSERT_EQ(primitiveOutline(list), "C3 A3 A3 A3 A3");
     EXPECT_POINT_NEAR(list.primitives[0].center, 1, 2, 3);
     EXPECT_EQ(list.primitives[0].radius, 2.0);
     AcGeVector3d ends[4];
@@ -178,8 +135,8 @@ TEST_F(DomeDrawTest, ProfilesLieOnTheirCurvesInFourMeridians) {
     for (double height : {1.0, 3.0}) {
         DomeProbe ellipse = sample(1, 6);
         ellipse.setHeight(height);
-        list = drawn(ellipse);
-        ASSERT_EQ(outline(list), "C3 L3 L3 L3 L3");
+        list = drawEntity(ellipse);
+        ASSERT_EQ(primitiveOutline(list), "C3 L3 L3 L3 L3");
         for (int i = 1; i <= 4; ++i) {
             const auto& points = list.primitives[i].points;
             ASSERT_EQ(points.size(), 7u);
@@ -195,8 +152,8 @@ TEST_F(DomeDrawTest, ProfilesLieOnTheirCurvesInFourMeridians) {
 
     /* Semi-elliptical: the crown from the apex, the knuckle on from where it ends. */
     DomeProbe semi = sample(2);
-    list = drawn(semi);
-    ASSERT_EQ(outline(list), "C3 A3 A3 A3 A3 A3 A3 A3 A3");
+    list = drawEntity(semi);
+    ASSERT_EQ(primitiveOutline(list), "C3 A3 A3 A3 A3 A3 A3 A3 A3");
     for (int i = 0; i < 4; ++i) {
         const ovgi::Primitive& crown = list.primitives[1 + 2 * i];
         const ovgi::Primitive& knuckle = list.primitives[2 + 2 * i];
@@ -232,8 +189,8 @@ TEST_F(DomeDrawTest, MeshAndShellSizes) {
     for (const auto& c : meshes) {
         ov_CustomDrawMode_set(c.word);
         DomeProbe dome = sample(c.type, c.nDensity);
-        const ovgi::DisplayList list = drawn(dome);
-        const ovgi::Primitive* mesh = firstOf(list, ovgi::PrimitiveKind::kMesh);
+        const ovgi::DisplayList list = drawEntity(dome);
+        const ovgi::Primitive* mesh = firstPrimitive(list, ovgi::PrimitiveKind::kMesh);
         ASSERT_NE(mesh, nullptr) << c.word << " " << c.type;
         EXPECT_EQ(mesh->rows, c.rows);
         EXPECT_EQ(mesh->columns, c.columns);
@@ -259,7 +216,7 @@ TEST_F(DomeDrawTest, MeshAndShellSizes) {
         DomeProbe dome = sample(c.type, c.nDensity);
         const ovgi::DisplayList list =
             drawnBy([&dome](AcGiViewportDraw* d) { dome.drawShell(d, kAcGiVisible); });
-        const ovgi::Primitive* shell = firstOf(list, ovgi::PrimitiveKind::kShell);
+        const ovgi::Primitive* shell = firstPrimitive(list, ovgi::PrimitiveKind::kShell);
         ASSERT_NE(shell, nullptr) << c.type << " " << c.deviation;
         EXPECT_EQ(static_cast<int>(shell->points.size()), c.vertices);
         EXPECT_EQ(static_cast<int>(shell->faceList.size()), 4 * c.triangles);
@@ -284,7 +241,7 @@ TEST_F(DomeDrawTest, SideViewWithOrthoIsolinesShowsTheOutline) {
         DomeProbe dome = sample(c.type, 8, c.drawStyle);
         const ovgi::DisplayList list =
             drawnBy([&dome](AcGiViewportDraw* d) { dome.viewportDrawNonSilhItems(d); });
-        ASSERT_EQ(outline(list), c.expected) << c.type << " " << c.drawStyle;
+        ASSERT_EQ(primitiveOutline(list), c.expected) << c.type << " " << c.drawStyle;
         /* The outline lies in the plane through the centre normal to the view, above the
          * base, and reaches the rim on both sides. */
         if (c.drawStyle == 0 || list.primitives.empty())
@@ -322,31 +279,27 @@ TEST_F(DomeDrawTest, WorldDrawingLeavesTheDrawingToTheViewportUnlessAborted) {
 
 TEST_F(DomeDrawTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     DomeProbe dome = sample(0);
-    for (Adesk::Int16 save : {0, 1}) {
-        db->setSaveproxygraphics(save);
-        ovgi::DisplayList list;
-        ovgi::Recorder recorder(list, settings);
-        dome.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
-        EXPECT_EQ(outline(list), save == 1 ? "M2" : "") << save;
-    }
+    for (Adesk::Int16 save : {0, 1})
+        EXPECT_EQ(primitiveOutline(proxyGraphicsOf(dome, save)), save == 1 ? "M2" : "") << save;
 }
 
 TEST_F(DomeDrawTest, OtherFormsOfTheWireFrame) {
     DomeProbe dome = sample(2);
-    EXPECT_EQ(outline(drawnBy([&dome](AcGiViewportDraw* d) { dome.viewportDrawWireFrame(d); })),
-              "C3 A3 A3 A3 A3 A3 A3 A3 A3");
+    EXPECT_EQ(
+        primitiveOutline(drawnBy([&dome](AcGiViewportDraw* d) { dome.viewportDrawWireFrame(d); })),
+        "C3 A3 A3 A3 A3 A3 A3 A3 A3");
     ovgi::DisplayList world;
     {
         ovgi::Recorder recorder(world, settings);
         dome.worldDrawNonSilhItems(&recorder.worldDraw());
     }
-    EXPECT_EQ(outline(world), "C3 A3 A3 A3 A3 A3 A3 A3 A3");
+    EXPECT_EQ(primitiveOutline(world), "C3 A3 A3 A3 A3 A3 A3 A3 A3");
 
     /* Two profiles half a turn apart: their planes face opposite ways. */
     DomeProbe hemisphere = sample(0);
     const ovgi::DisplayList two =
         drawnBy([&hemisphere](AcGiViewportDraw* d) { hemisphere.drawNonSilhItems(d, false); });
-    ASSERT_EQ(outline(two), "A0 A0");
+    ASSERT_EQ(primitiveOutline(two), "A0 A0");
     EXPECT_POINT_NEAR(two.primitives[0].normal + two.primitives[1].normal, 0, 0, 0);
 }
 

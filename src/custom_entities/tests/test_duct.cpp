@@ -22,11 +22,6 @@ struct DuctTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Duct::rxInit();
-        savedWord = ov_CustomDrawMode_get();
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
     }
     /* What the duct draws, one letter a primitive: c centre line, e edge, m mesh, s shell
      * followed by the visibility of its first edge; runs of edges as their count. */
@@ -59,7 +54,7 @@ struct DuctTest : CustDrawTest {
             summary.pop_back();
         return summary;
     }
-    int savedWord = 0;
+    DrawModeKeeper drawModeKept;
 };
 
 /* A duct along y from (1, 0, 0) to (1, 4, 0), 2 wide along x and 1 high. */
@@ -134,21 +129,13 @@ TEST_F(DuctTest, FilesEveryFieldInBothFilersAndRefusesCutOrCorruptRecords) {
     /* Without a working drawing, so that the DXF reader gives the entity part no linetype
      * record of its own and the bytes compare whole. */
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    const std::vector<unsigned char> bytes = dwgBytes(duct);
-    for (int filer = 0; filer < 2; ++filer) {
-        Ov_Duct read;
-        ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(duct, read), Acad::eOk);
-        EXPECT_EQ(dwgBytes(read), bytes);
+    checkBothFilers(duct, [](const Ov_Duct& read) {
         EXPECT_EQ(read.startNormal(), AcGeVector3d(-1, 0, 0.5));
         EXPECT_EQ(read.endNormal(), AcGeVector3d(1, 0.25, 0));
         EXPECT_EQ(read.drawPersistant(), -9);
         EXPECT_EQ(read.version(), 3);
-    }
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_Duct read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk);
-    }
+    });
+    expectCutRecordsRefused<Ov_Duct>(dwgBytes(duct));
     Ov_Duct corrupt = sampleDuct();
     corrupt.setEndHeight(std::numeric_limits<double>::quiet_NaN());
     Ov_Duct read;
@@ -176,29 +163,18 @@ TEST_F(DuctTest, FilesEveryFieldInBothFilersAndRefusesCutOrCorruptRecords) {
         {_T("OV_DUCT:Ov_Duct:280,10,11,40,41,42,43,12,13,14,170,171,172,173")});
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(DuctTest, ListsItsLabelledLines) {
     Ov_Duct duct = sampleDuct(0x2);
     duct.setDrawPersistant(5);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    duct.list();
-    ovrx_setPrinter(nullptr);
-    size_t at = 0;
-    for (const char* label :
-         {"Version No       :", "Start Point      :", "End Point        :", "StartWidth       :",
-          "StartHeight      :", "EndWidth         :", "EndHeight        :", "Reference Vector :",
-          "Draw Style       :", "Draw Persistant  :"}) {
-        at = gPrinted.find(std::string(18, ' ') + label, at);
-        ASSERT_NE(at, std::string::npos) << label << " in\n" << gPrinted;
-    }
-    EXPECT_NE(gPrinted.find("Draw Style       : 2 \n"), std::string::npos) << gPrinted;
-    EXPECT_NE(gPrinted.find("Draw Persistant  : 5 \n"), std::string::npos) << gPrinted;
-    EXPECT_NE(gPrinted.find("X = 1"), std::string::npos) << gPrinted;
+    const std::string printed = listingOf(duct);
+    EXPECT_TRUE(listsInOrder(
+        printed,
+        {"Version No       :", "Start Point      :", "End Point        :", "StartWidth       :",
+         "StartHeight      :", "EndWidth         :", "EndHeight        :", "Reference Vector :",
+         "Draw Style       :", "Draw Persistant  :"}));
+    EXPECT_NE(printed.find("Draw Style       : 2 \n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Draw Persistant  : 5 \n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("X = 1"), std::string::npos) << printed;
 }
 
 TEST_F(DuctTest, CornersOfSquareAndObliqueEnds) {
@@ -255,10 +231,7 @@ TEST_F(DuctTest, DrawsByDrawModeRegenerationAndRenderMode) {
         {0x2, kAcGiSaveWorldDrawForProxy, -1, "", ""},
     };
     for (const Case& c : cases) {
-        ovgs_exportGetGsView(c.renderMode >= 0);
-        ov_Cust_forgetGsViewFunction();
-        if (c.renderMode >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.renderMode));
+        useRenderMode(c.renderMode);
         ov_CustomDrawMode_set(c.word);
         Ov_Duct closed = sampleDuct(), open = sampleDuct(0x1);
         EXPECT_EQ(drawn(closed, c.regenType), c.closed) << c.word << " " << c.regenType;

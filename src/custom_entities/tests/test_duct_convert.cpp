@@ -18,25 +18,8 @@ struct DuctConvertTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Duct::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    /* The ids of model space's entities. */
-    std::vector<AcDbObjectId> modelSpace() const {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        std::vector<AcDbObjectId> ids;
-        if (space != nullptr) {
-            for (int i = 0; i < space->entityIds().length(); ++i)
-                ids.push_back(space->entityIds()[i]);
-            space->close();
-        }
-        return ids;
-    }
-    int savedWord = 0;
+    DrawModeKeeper drawModeKept;
 };
 
 Ov_Duct duct(const AcGePoint3d& start, const AcGePoint3d& end, double startWidth,
@@ -45,33 +28,16 @@ Ov_Duct duct(const AcGePoint3d& start, const AcGePoint3d& end, double startWidth
                    AcGeVector3d(), AcGeVector3d(), 2, 4, drawStyle, 0);
 }
 
-/* The solid's volume and extents; the solid is deleted. */
-double volumeOf(AcDb3dSolid* solid, AcDbExtents* extents = nullptr) {
-    EXPECT_NE(solid, nullptr);
-    if (solid == nullptr)
-        return -1.0;
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    EXPECT_EQ(solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box),
-              Acad::eOk);
-    if (extents != nullptr)
-        *extents = box;
-    delete solid;
-    return volume;
-}
-
 TEST_F(DuctConvertTest, SolidsHaveTheirAnalyticVolumes) {
     const AcGePoint3d origin(0, 0, 0), four(0, 4, 0);
     AcDbExtents box;
-    EXPECT_NEAR(volumeOf(duct(origin, four, 1, 1, 1, 1).asAcDb3dSolid(), &box), 4.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(duct(origin, four, 1, 1, 1, 1).asAcDb3dSolid(), &box), 4.0, 1e-6);
     EXPECT_POINT_NEAR(box.minPoint(), -0.5, 0, -0.5);
     EXPECT_POINT_NEAR(box.maxPoint(), 0.5, 4, 0.5);
 
     /* The open-top duct is a tube of walls 0.05 thick, its inside 0.9 by 0.9 throughout,
      * the top wall kept. */
-    EXPECT_NEAR(volumeOf(duct(origin, four, 1, 1, 1, 1, 0x1).asAcDb3dSolid(), &box),
+    EXPECT_NEAR(takeSolidVolume(duct(origin, four, 1, 1, 1, 1, 0x1).asAcDb3dSolid(), &box),
                 4.0 - 0.81 * 4.0, 1e-6);
     EXPECT_POINT_NEAR(box.maxPoint(), 0.5, 4, 0.5);
 
@@ -83,7 +49,7 @@ TEST_F(DuctConvertTest, SolidsHaveTheirAnalyticVolumes) {
         const double middle = (t.w1 + t.w2) / 2.0 * (t.h1 + t.h2) / 2.0;
         const double expected = t.length / 6.0 * (t.w1 * t.h1 + 4.0 * middle + t.w2 * t.h2);
         EXPECT_NEAR(
-            volumeOf(
+            takeSolidVolume(
                 duct(origin, AcGePoint3d(0, t.length, 0), t.w1, t.h1, t.w2, t.h2).asAcDb3dSolid()),
             expected, 1e-6)
             << t.w1 << "x" << t.h1 << " to " << t.w2 << "x" << t.h2;
@@ -93,13 +59,13 @@ TEST_F(DuctConvertTest, SolidsHaveTheirAnalyticVolumes) {
      * width further on one side. */
     Ov_Duct mitred = duct(origin, four, 1, 1, 1, 1);
     mitred.setEndNormal(AcGeVector3d(1, 1, 0));
-    EXPECT_NEAR(volumeOf(mitred.asAcDb3dSolid(), &box), 4.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(mitred.asAcDb3dSolid(), &box), 4.0, 1e-6);
     EXPECT_NEAR(box.maxPoint().y, 4.5, 1e-9);
 
     AcArray<void*> entities;
     duct(origin, four, 1, 1, 1, 1).asAcDb3dSolid(AcGeVector3d(0, 0, 1), entities);
     ASSERT_EQ(entities.length(), 1);
-    EXPECT_NEAR(volumeOf(static_cast<AcDb3dSolid*>(entities[0])), 4.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(static_cast<AcDb3dSolid*>(entities[0])), 4.0, 1e-6);
     EXPECT_EQ(duct(origin, four, 0, 1, 0, 1).asAcDb3dSolid(), nullptr); // no width, no solid
 }
 
@@ -124,9 +90,9 @@ TEST_F(DuctConvertTest, PolyfaceAndPolygonMeshesInModelSpace) {
     }
 
     Ov_Duct closed = duct(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 4, 0), 1, 1, 1, 1);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(closed.copyAsMesh(), 1);
-    const std::vector<AcDbObjectId> after = modelSpace();
+    const std::vector<AcDbObjectId> after = modelSpaceIds(db);
     ASSERT_EQ(after.size(), before + 1);
     AcDbPolygonMesh* mesh = nullptr;
     ASSERT_EQ(acdbOpenObject(mesh, after.back(), AcDb::kForRead), Acad::eOk);
@@ -153,7 +119,7 @@ TEST_F(DuctConvertTest, ExplodeByTheModuleWordLeavesModelSpaceAlone) {
     } cases[] = {{0x3, 0, 13, 0}, {0x3, 1, 11, 0}, {0x10, 0, 0, 1}, {0x11, 1, 1, 1}};
     for (const Case& c : cases) {
         ov_CustomDrawMode_set(c.word);
-        const size_t before = modelSpace().size();
+        const size_t before = modelSpaceIds(db).size();
         AcDbVoidPtrArray entities;
         ASSERT_EQ(
             duct(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 4, 0), 1, 1, 1, 1, c.style).explode(entities),
@@ -172,7 +138,7 @@ TEST_F(DuctConvertTest, ExplodeByTheModuleWordLeavesModelSpaceAlone) {
         }
         EXPECT_EQ(lines, c.lines) << c.word;
         EXPECT_EQ(meshes, c.meshes) << c.word;
-        EXPECT_EQ(modelSpace().size(), before);
+        EXPECT_EQ(modelSpaceIds(db).size(), before);
     }
 
     Ov_Duct coloured = duct(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 4, 0), 1, 1, 1, 1);
@@ -196,9 +162,9 @@ TEST_F(DuctConvertTest, FlatViewCopyProjectsTheEdgesOntoTheViewPlane) {
         {{0, 0, 0}, {0, 0, 4}, 8, false}, // no lengthwise edges, no centre line
     };
     for (const Case& c : cases) {
-        const size_t before = modelSpace().size();
+        const size_t before = modelSpaceIds(db).size();
         EXPECT_EQ(duct(c.start, c.end, 1, 1, 1, 1).copyAs2DView(), 1);
-        const std::vector<AcDbObjectId> after = modelSpace();
+        const std::vector<AcDbObjectId> after = modelSpaceIds(db);
         ASSERT_EQ(after.size(), before + c.added);
         for (size_t i = before; i < after.size(); ++i) {
             AcDbLine* line = nullptr;
@@ -253,25 +219,8 @@ TEST_F(DuctConvertTest, SectionCommandDrawsTheHollowedSolidAndCopiesShareNoCache
     EXPECT_EQ(body.drawables().length(), 0); // an ordinary drawing builds no cache
 
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AEC2DSECTIONRESULTUPDATE"));
-    for (int pass = 0; pass < 2; ++pass) { // rebuilt, not grown
-        ovgi::DisplayList list;
-        ovgi::Recorder(list, settings).draw(&body);
-        ASSERT_FALSE(list.primitives.empty());
-        for (const ovgi::Primitive& primitive : list.primitives) {
-            EXPECT_EQ(primitive.kind, ovgi::PrimitiveKind::kShell);
-            EXPECT_FALSE(primitive.inViewportDraw);
-        }
-        ASSERT_EQ(body.drawables().length(), 1);
-    }
-    auto* solid = AcDb3dSolid::cast(body.drawables()[0]);
-    ASSERT_NE(solid, nullptr);
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    ASSERT_EQ(solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box),
-              Acad::eOk);
-    EXPECT_NEAR(volume, 8.0 - 1.998 * 0.998 * 3.998, 1e-6); // walls 0.001 thick
+    EXPECT_NEAR(drawSectionTwice(body, true), 8.0 - 1.998 * 0.998 * 3.998,
+                1e-6); // walls 0.001 thick
 
     Ov_Duct copy(body);
     EXPECT_EQ(copy.drawables().length(), 0);
@@ -287,13 +236,7 @@ TEST_F(DuctConvertTest, SectionCommandDrawsTheHollowedSolidAndCopiesShareNoCache
 TEST_F(DuctConvertTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     Ov_Duct body = duct(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 4, 0), 1, 1, 1, 1, 0x1);
     for (Adesk::Int16 save : {0, 1}) {
-        ASSERT_EQ(db->setSaveproxygraphics(save), Acad::eOk);
-        ovgi::DisplayList list;
-        ovgi::DrawSettings proxy = settings;
-        proxy.regenType = kAcGiSaveWorldDrawForProxy;
-        proxy.hasViewport = false;
-        ovgi::Recorder recorder(list, proxy);
-        body.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        const ovgi::DisplayList list = proxyGraphicsOf(body, save);
         ASSERT_EQ(list.primitives.size(), save == 1 ? 1u : 0u);
         if (save == 1) {
             EXPECT_EQ(list.primitives[0].kind, ovgi::PrimitiveKind::kMesh);

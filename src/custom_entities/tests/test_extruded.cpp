@@ -274,25 +274,17 @@ TEST_F(ExtrudedTest, RegisteredAheadOfTheDuctWithAssociativeDimensions) {
               std::find(removed.begin(), removed.end(), &Ov_Duct::desc));
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(ExtrudedTest, ListsItsLines) {
     const Ov_Extruded solid = mixedSolid();
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    solid.list();
-    ovrx_setPrinter(nullptr);
+    const std::string printed = listingOf(solid);
     const std::string pad(18, ' ');
     const std::string expected =
         pad + "Version No       : 49 \n" + pad + "            Arc: 0.0000    \n" + pad +
         "     Polyline3d: 0.0000    \n" + pad + "           Line: 0.0000    \n" + pad +
         "            Arc: 0.0000    \n" + pad + "        Ellipse: 0.0000    \n" + pad +
         "Taper            : 0.7500    \n" + pad + "Draw Style       : 5 \n";
-    ASSERT_GE(gPrinted.size(), expected.size());
-    EXPECT_EQ(gPrinted.substr(gPrinted.size() - expected.size()), expected);
+    ASSERT_GE(printed.size(), expected.size());
+    EXPECT_EQ(printed.substr(printed.size() - expected.size()), expected);
 }
 
 } // namespace

@@ -20,36 +20,7 @@ struct ExtrudedEditTest : CustDrawTest {
         CustDrawTest::SetUp();
         Ov_Extruded::rxInit();
     }
-    /* The entities of model space that are not erased. */
-    std::vector<AcDbObjectId> modelSpace() {
-        std::vector<AcDbObjectId> ids;
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecordIterator* it = nullptr;
-        EXPECT_EQ(space->newIterator(it), Acad::eOk);
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
-            ids.push_back(id);
-        }
-        delete it;
-        space->close();
-        return ids;
-    }
 };
-
-/* The volume of a solid; the solid is deleted. */
-double volumeOf(AcDb3dSolid* solid) {
-    double volume = -1.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents extents;
-    EXPECT_EQ(
-        solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, extents),
-        Acad::eOk);
-    delete solid;
-    return volume;
-}
 
 AcGeCurve3d* unitCircleAcrossX() {
     return new AcGeCircArc3d(AcGePoint3d(), AcGeVector3d(1, 0, 0), 1.0);
@@ -213,8 +184,8 @@ TEST_F(ExtrudedEditTest, SolidsHaveTheAnalyticVolumes) {
         Ov_Extruded solid(curves, densities, path, pathDensities, 1.0, 0);
         AcDb3dSolid* made = solid.asAcDb3dSolid();
         ASSERT_NE(made, nullptr) << c.name;
-        EXPECT_NEAR(volumeOf(made), c.volume, 1e-6 * c.volume) << c.name;
-        EXPECT_TRUE(modelSpace().empty()) << "the temporary path is erased";
+        EXPECT_NEAR(takeSolidVolume(made), c.volume, 1e-6 * c.volume) << c.name;
+        EXPECT_TRUE(modelSpaceIds(db).empty()) << "the temporary path is erased";
     }
 
     // Tapered: no solid. Open outline: none. The hidden-view form adds no null.
@@ -239,10 +210,10 @@ TEST_F(ExtrudedEditTest, SolidsHaveTheAnalyticVolumes) {
     AcDb3dSolid* frustum = half.createExtrudeFromRegion(static_cast<AcDbRegion*>(regions[0]));
     ASSERT_NE(frustum, nullptr);
     const double top = 2.0 - 2.0 * std::sqrt(0.5); // each side moves in by 10 tan(angle)
-    EXPECT_NEAR(volumeOf(frustum), 10.0 / 3.0 * (4.0 + top * top + 2.0 * top), 1e-6);
+    EXPECT_NEAR(takeSolidVolume(frustum), 10.0 / 3.0 * (4.0 + top * top + 2.0 * top), 1e-6);
     delete static_cast<AcDbEntity*>(square[0]);
     delete static_cast<AcDbEntity*>(regions[0]);
-    EXPECT_TRUE(modelSpace().empty());
+    EXPECT_TRUE(modelSpaceIds(db).empty());
 
     // With the centre-line draw bit the path comes along as centre lines.
     ov_CustomDrawMode_set(0x1);
@@ -259,7 +230,7 @@ TEST_F(ExtrudedEditTest, SolidsHaveTheAnalyticVolumes) {
 TEST_F(ExtrudedEditTest, MeshConversionsCountTheirRingsAndFaces) {
     Ov_Extruded solid = straightSquare(1.0);
     EXPECT_EQ(solid.copyAsMesh(), 1);
-    std::vector<AcDbObjectId> ids = modelSpace();
+    std::vector<AcDbObjectId> ids = modelSpaceIds(db);
     ASSERT_EQ(ids.size(), 1u);
     AcDbPolygonMesh* mesh = nullptr;
     ASSERT_EQ(acdbOpenObject(mesh, ids[0], AcDb::kForRead), Acad::eOk);

@@ -228,33 +228,6 @@ TEST_F(LineArcTest, ArcSnapsLieOnTheStoredArc) {
     }
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
-/* The listing of an entity after its entity part, printed through the host's command line. */
-std::string listingOf(const AcDbEntity& entity) {
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    entity.list();
-    ovrx_setPrinter(nullptr);
-    return gPrinted;
-}
-
-/* True when the lines appear in this order, each starting with the 18 blanks. */
-::testing::AssertionResult listsInOrder(const std::string& listing,
-                                        const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        at = listing.find(std::string(18, ' ') + line, at);
-        if (at == std::string::npos)
-            return ::testing::AssertionFailure() << "missing or out of order: " << line << "\n"
-                                                 << listing;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST_F(LineArcTest, ListingsShowTheirFieldsInOrder) {
     Ov_Line line = crossLine();
     line.setDrawStyle(5);

@@ -1,5 +1,7 @@
 /* Tests of the meshes built in model space (read back from the database and from their
- * recorded drawing) and of the feature edges of triangle meshes. */
+ * recorded drawing), of the projections of curves added there, and of the feature edges of
+ * triangle meshes. */
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_test_util.h"
 #include "db_line.h"
@@ -108,6 +110,69 @@ TEST_F(CustDrawTest, PolygonMeshAndEntitiesAppendedToModelSpace) {
     ASSERT_TRUE(ov_Cust_appendToModelSpace(id, line));
     EXPECT_EQ(drawModelSpaceEntity(id, settings).primitives.size(), 1u);
     EXPECT_FALSE(ov_Cust_appendToModelSpace(id, nullptr));
+}
+
+/* The factory refuses what the host would take only as an empty mesh; a mesh handed to model
+ * space is the caller's no longer, whether it was taken whole, in part or not at all. */
+TEST_F(CustDrawTest, PolygonMeshesMadeAndHandedOverToModelSpace) {
+    AcGePoint3dArray points;
+    for (int i = 0; i < 6; ++i)
+        points.append(AcGePoint3d(i % 3, i / 3, 0));
+    EXPECT_EQ(ov_Cust_newPolygonMesh(257, 2, false, false), nullptr); // above the host's 256
+    EXPECT_EQ(ov_Cust_newPolygonMesh(-1, 2, false, false), nullptr);
+    EXPECT_EQ(ov_Cust_newPolygonMesh(3, 3, false, false, &points), nullptr); // 6 of 9 points
+    AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(3, 2, true, false, &points);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->numVertices(), 6);
+    EXPECT_TRUE(mesh->isMClosed());
+    EXPECT_FALSE(mesh->isNClosed());
+    delete mesh;
+
+    AcDbObjectId id;
+    EXPECT_EQ(ov_Cust_addPolygonMesh(id, ov_Cust_newPolygonMesh(2, 3, false, true), points), 1);
+    EXPECT_EQ(modelSpaceIds(db), std::vector<AcDbObjectId>{id});
+    EXPECT_EQ(ov_Cust_addPolygonMesh(id, nullptr, points), 0);
+    for (OvCustPartialMesh partial : {OvCustPartialMesh::kKeep, OvCustPartialMesh::kErase}) {
+        AcDbObjectId partId;
+        EXPECT_EQ(ov_Cust_addPolygonMesh(partId, ov_Cust_newPolygonMesh(3, 3, false, false), points,
+                                         partial),
+                  0);
+        ASSERT_FALSE(partId.isNull());
+        EXPECT_EQ(partId.isErased(), partial == OvCustPartialMesh::kErase);
+    }
+}
+
+TEST_F(CustDrawTest, ProjectionsOfCurvesJoinModelSpaceOnTheLayerGiven) {
+    const AcGePlane plane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis);
+    const AcDbLine slanted(AcGePoint3d(0, 0, 1), AcGePoint3d(2, 0, 5));
+    const AcDbLine endOn(AcGePoint3d(1, 1, 0), AcGePoint3d(1, 1, 4));
+    EXPECT_FALSE(ov_Cust_addProjectionToModelSpace(&endOn, plane));
+    EXPECT_FALSE(ov_Cust_addProjectionToModelSpace(nullptr, plane));
+    EXPECT_TRUE(modelSpaceIds(db).empty());
+
+    /* A layer other than the current one, which model space would give anyway. */
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbLayerTableRecord;
+    record->setName(_T("FLAT"));
+    AcDbObjectId layer;
+    ASSERT_EQ(layers->add(layer, record), Acad::eOk);
+    record->close();
+    layers->close();
+    ASSERT_NE(layer, db->clayer());
+
+    AcArray<AcDbCurve*> curves;
+    curves.append(const_cast<AcDbLine*>(&slanted));
+    curves.append(const_cast<AcDbLine*>(&endOn));
+    ov_Cust_addProjectionsToModelSpace(curves, plane, layer);
+    const std::vector<AcDbObjectId> ids = modelSpaceIds(db);
+    ASSERT_EQ(ids.size(), 1u);
+    AcDbLine* projected = nullptr;
+    ASSERT_EQ(acdbOpenObject(projected, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_POINT_NEAR(projected->startPoint(), 0, 0, 0);
+    EXPECT_POINT_NEAR(projected->endPoint(), 2, 0, 0);
+    EXPECT_EQ(projected->layerId(), layer);
+    projected->close();
 }
 
 TEST(FeatureEdges, OnlyTheEdgesOfACubeAreMarkedNotTheDiagonalsOfItsFaces) {

@@ -114,20 +114,12 @@ TEST_F(RePadTest, FilesEveryFieldInBothFilersAsStored) {
     written.setVersion(7);
     written.setNDensity(-3);
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    const std::vector<unsigned char> bytes = dwgBytes(written);
-    for (int filer = 0; filer < 2; ++filer) {
-        Ov_RePad read;
-        ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(written, read), Acad::eOk);
-        EXPECT_EQ(dwgBytes(read), bytes);
+    checkBothFilers(written, [](const Ov_RePad& read) {
         EXPECT_EQ(read.version(), 7);
         EXPECT_EQ(read.radius(), 480.5);
         EXPECT_EQ(read.nDensity(), -3);
-    }
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_RePad read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk);
-    }
+    });
+    expectCutRecordsRefused<Ov_RePad>(dwgBytes(written));
 
     /* Groups in reverse order, without 41, with a normal not perpendicular to the axial
      * vector (kept as read), followed by a group 13 that is left for the next reader. */
@@ -178,21 +170,9 @@ TEST_F(RePadTest, DrawingFilesReopenThePad) {
     auto* saved = new Ov_RePad(pad(0x1));
     saved->setDatabaseDefaults(db);
     saved->setNDensity(24);
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    ASSERT_EQ(space->appendAcDbEntity(saved), Acad::eOk);
-    space->close();
-    saved->close();
-    ASSERT_EQ(db->saveAs(_T("pads.dwg")), Acad::eOk);
-    ASSERT_EQ(db->dxfOut(_T("pads.dxf")), Acad::eOk);
-    for (bool binary : {true, false}) {
-        AcDbDatabase reopened(false);
-        ASSERT_EQ(binary ? reopened.readDwgFile(_T("pads.dwg")) : reopened.dxfIn(_T("pads.dxf")),
-                  Acad::eOk);
-        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        ASSERT_EQ(ids.length(), 1);
+    addToModelSpace(db, saved);
+    checkReopenedDrawings(db, _T("pads"), [](const std::vector<AcDbObjectId>& ids) {
+        ASSERT_EQ(ids.size(), 1u);
         Ov_RePad* read = nullptr;
         ASSERT_EQ(acdbOpenObject(read, ids[0], AcDb::kForRead), Acad::eOk);
         EXPECT_EQ(read->center(), AcGePoint3d(0, 0, 0));
@@ -206,33 +186,21 @@ TEST_F(RePadTest, DrawingFilesReopenThePad) {
         EXPECT_EQ(read->isOlet(), 1);
         EXPECT_EQ(read->version(), 48);
         read->close();
-    }
-}
-
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
+    });
 }
 
 TEST_F(RePadTest, ListsItsLinesWithTheVectorsAsDirections) {
     custUi<const char* (*)()>("ovtestCustUi_log"); // user coordinates with origin (10, 20, 30)
     const Ov_RePad listed = pad(0x2);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    listed.list();
-    ovrx_setPrinter(nullptr);
-    const std::string indent(18, ' ');
-    size_t at = 0;
-    for (const char* line : {"Version No       : 48 \n",
-                             "Center Point     : X = -10.0000 , Y = -20.0000 , Z = -30.0000 \n",
-                             "Normal Vector    : X = 0.0000   , Y = 0.0000   , Z = 600.0000 \n",
-                             "Radius           : 500.0000  \n", "Hole Radius      : 50.0000   \n",
-                             "Axial Vector     : X = 0.0000   , Y = 200.0000 , Z = 0.0000   \n",
-                             "Radial Length    : 150.0000  \n", "Thickness        : 20.0000   \n",
-                             "Draw Style       : 2 \n"}) {
-        at = gPrinted.find(indent + line, at);
-        ASSERT_NE(at, std::string::npos) << line << " in\n" << gPrinted;
-    }
+    const std::string printed = listingOf(listed);
+    EXPECT_TRUE(
+        listsInOrder(printed, {"Version No       : 48 \n",
+                               "Center Point     : X = -10.0000 , Y = -20.0000 , Z = -30.0000 \n",
+                               "Normal Vector    : X = 0.0000   , Y = 0.0000   , Z = 600.0000 \n",
+                               "Radius           : 500.0000  \n", "Hole Radius      : 50.0000   \n",
+                               "Axial Vector     : X = 0.0000   , Y = 200.0000 , Z = 0.0000   \n",
+                               "Radial Length    : 150.0000  \n", "Thickness        : 20.0000   \n",
+                               "Draw Style       : 2 \n"}));
 }
 
 TEST_F(RePadTest, HoleCentresFollowTheForm) {

@@ -17,29 +17,7 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-class RePadConvertTest : public CustDrawTest {
-protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_RePad::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
-    std::vector<AcDbObjectId> modelSpace() const {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        std::vector<AcDbObjectId> ids;
-        if (space != nullptr) {
-            for (int i = 0; i < space->entityIds().length(); ++i)
-                ids.push_back(space->entityIds()[i]);
-            space->close();
-        }
-        return ids;
-    }
-};
+class RePadConvertTest : public ZeroDrawModeTest<Ov_RePad> {};
 
 /* Shell radius 500 about the y axis, nozzle along z, hole 50, outline 200 along the shell and
  * 150 round it, 20 thick, normal 600 long. */
@@ -48,22 +26,8 @@ Ov_RePad pad(short drawStyle = 0, double holeRadius = 50.0) {
                     AcGeVector3d(0, 200, 0), 150.0, 20.0, 16, drawStyle);
 }
 
-AcDbIntArray indexArray(std::initializer_list<int> values) {
-    AcDbIntArray indices;
-    for (int value : values)
-        indices.append(value);
-    return indices;
-}
-
-AcGePoint3dArray gripsOf(const Ov_RePad& pad) {
-    AcGePoint3dArray points;
-    AcDbIntArray modes, ids;
-    EXPECT_EQ(pad.getGripPoints(points, modes, ids), Acad::eOk);
-    return points;
-}
-
 TEST_F(RePadConvertTest, GripsAndWhatMovingThemChanges) {
-    const AcGePoint3dArray grips = gripsOf(pad());
+    const AcGePoint3dArray grips = gripPointsOf(pad());
     ASSERT_EQ(grips.length(), 7);
     EXPECT_POINT_NEAR(grips[0], 0, 200, 0);
     EXPECT_POINT_NEAR(grips[1], 0, 200, 500);
@@ -161,7 +125,7 @@ TEST_F(RePadConvertTest, TransformScalesEveryLength) {
 
 TEST_F(RePadConvertTest, ExplodeHandsBackEntitiesOutsideTheDrawing) {
     ov_CustomDrawMode_set(0x13);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     AcDbVoidPtrArray entities;
     EXPECT_EQ(pad().explode(entities), Acad::eOk);
     ASSERT_EQ(entities.length(), 6);
@@ -179,7 +143,7 @@ TEST_F(RePadConvertTest, ExplodeHandsBackEntitiesOutsideTheDrawing) {
     EXPECT_EQ(mesh->nSize(), 17);
     EXPECT_EQ(mesh->numVertices(), 68);
     EXPECT_TRUE(mesh->objectId().isNull());
-    EXPECT_EQ(modelSpace().size(), before);
+    EXPECT_EQ(modelSpaceIds(db).size(), before);
     for (int i = 0; i < entities.length(); ++i)
         delete static_cast<AcDbEntity*>(entities[i]);
 
@@ -191,11 +155,11 @@ TEST_F(RePadConvertTest, ExplodeHandsBackEntitiesOutsideTheDrawing) {
 
 TEST_F(RePadConvertTest, MeshesAndFlatViewInModelSpace) {
     Ov_RePad converted = pad();
-    size_t before = modelSpace().size();
+    size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(converted.copyAsMesh(), 1);
-    ASSERT_EQ(modelSpace().size(), before + 1);
+    ASSERT_EQ(modelSpaceIds(db).size(), before + 1);
     AcDbPolygonMesh* grid = nullptr;
-    ASSERT_EQ(acdbOpenObject(grid, modelSpace().back(), AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(acdbOpenObject(grid, modelSpaceIds(db).back(), AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(grid->mSize(), 4);
     EXPECT_EQ(grid->numVertices(), 68);
     grid->close();
@@ -209,10 +173,10 @@ TEST_F(RePadConvertTest, MeshesAndFlatViewInModelSpace) {
     EXPECT_EQ(faces->numFaces(), 96);
     faces->close();
 
-    before = modelSpace().size();
+    before = modelSpaceIds(db).size();
     EXPECT_EQ(pad(0x2).copyAsPolyFaceMesh(15), 1);
-    ASSERT_EQ(modelSpace().size(), before + 1);
-    ASSERT_EQ(acdbOpenObject(faces, modelSpace().back(), AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(modelSpaceIds(db).size(), before + 1);
+    ASSERT_EQ(acdbOpenObject(faces, modelSpaceIds(db).back(), AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(faces->numVertices(), 7 * 16);
     EXPECT_EQ(faces->numFaces(), 5 * 16 * 2);
     Adesk::Int16 corner[3];
@@ -225,13 +189,13 @@ TEST_F(RePadConvertTest, MeshesAndFlatViewInModelSpace) {
 
     // Failures answer 0 and leave nothing behind: no geometry, too many vertices for the
     // 16-bit face records.
-    before = modelSpace().size();
+    before = modelSpaceIds(db).size();
     EXPECT_EQ(pad(0, 600.0).copyAsPolyFaceMesh(16), 0);
     EXPECT_EQ(pad().copyAsPolyFaceMesh(8000), 0);
     EXPECT_EQ(pad().asAcDbPolyFaceMesh(8000, ids), 0);
     EXPECT_EQ(pad(0, 600.0).copyAsMesh(), 0);
     EXPECT_EQ(pad(0, 600.0).copyAs2DView(), 0);
-    EXPECT_EQ(modelSpace().size(), before);
+    EXPECT_EQ(modelSpaceIds(db).size(), before);
 
     // Seen from +z, a pad whose nozzle runs along x: rings and centre line flat in z = 0.
     custUi<const char* (*)()>("ovtestCustUi_log");
@@ -239,7 +203,7 @@ TEST_F(RePadConvertTest, MeshesAndFlatViewInModelSpace) {
     Ov_RePad sideways(AcGePoint3d(0, 0, 0), AcGeVector3d(600, 0, 0), 500.0, 50.0,
                       AcGeVector3d(0, 200, 0), 150.0, 20.0, 16, 0);
     EXPECT_EQ(sideways.copyAs2DView(), 1);
-    const std::vector<AcDbObjectId> after = modelSpace();
+    const std::vector<AcDbObjectId> after = modelSpaceIds(db);
     ASSERT_EQ(after.size(), before + 5);
     for (size_t i = before; i < before + 4; ++i) {
         AcDb3dPolyline* ring = nullptr;
@@ -269,21 +233,6 @@ TEST_F(RePadConvertTest, ExtentsHoldTheRingsAndTheSubEntityIsTheAxis) {
     delete line;
 }
 
-/* The volume of the solid; the solid is deleted. */
-double volumeOf(AcDb3dSolid* solid) {
-    EXPECT_NE(solid, nullptr);
-    if (solid == nullptr)
-        return 0.0;
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    EXPECT_EQ(solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box),
-              Acad::eOk);
-    delete solid;
-    return volume;
-}
-
 /* Whether the solid holds the point: a small cube about it keeps some volume. */
 bool holds(const AcDb3dSolid& solid, const AcGePoint3d& point) {
     auto* probe = new AcDb3dSolid;
@@ -292,7 +241,7 @@ bool holds(const AcDb3dSolid& solid, const AcGePoint3d& point) {
     auto* copy = new AcDb3dSolid;
     copy->setShape(solid.shape());
     const bool inside = copy->booleanOper(AcDb::kBoolIntersect, probe) == Acad::eOk &&
-                        !copy->isNull() && volumeOf(copy) > 0.1;
+                        !copy->isNull() && takeSolidVolume(copy) > 0.1;
     if (!inside)
         delete copy;
     delete probe;
@@ -333,7 +282,7 @@ TEST_F(RePadConvertTest, SolidHoldsThePlateAndNotTheHoleOrTheShell) {
     EXPECT_FALSE(holds(*plain, AcGePoint3d(0, 120, 490))); // the shell
     EXPECT_FALSE(holds(*plain, AcGePoint3d(0, 120, 530))); // above the plate
     EXPECT_FALSE(holds(*plain, AcGePoint3d(140, 150, std::sqrt(510.0 * 510.0 - 140.0 * 140.0))));
-    EXPECT_NEAR(volumeOf(plain.release()), plainVolume(), 0.005 * plainVolume());
+    EXPECT_NEAR(takeSolidVolume(plain.release()), plainVolume(), 0.005 * plainVolume());
 
     // An outline wider round the shell than along it still clips the plate.
     std::unique_ptr<AcDb3dSolid> wide(Ov_RePad(AcGePoint3d(), AcGeVector3d(0, 0, 600), 500.0, 50.0,

@@ -20,18 +20,12 @@ public:
     using Ov_RePad::viewportDrawWireFrame;
 };
 
-class RePadDrawTest : public CustDrawTest {
+class RePadDrawTest : public ZeroDrawModeTest<Ov_RePad> {
 protected:
     void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_RePad::rxInit();
-        ov_CustomDrawMode_set(0);
+        ZeroDrawModeTest::SetUp();
         settings.view.camera = AcGePoint3d(1000, 300, 800);
         settings.view.up = AcGeVector3d(0, 0, 1);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
     }
     /* The pad drawn in a viewport with the fixture's settings and the regeneration type. */
     ovgi::DisplayList drawPad(Ov_RePad& pad, AcGiRegenType regen) {
@@ -82,14 +76,10 @@ TEST_F(RePadDrawTest, DrawsWhatTheModeRegenerationAndShadeModeAsk) {
     };
     for (const Case& c : cases) {
         ov_CustomDrawMode_set(c.word);
-        if (c.shade >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.shade));
+        useRenderMode(c.shade);
         RePadProbe drawn = pad();
         EXPECT_EQ(kinds(drawPad(drawn, c.regen)), c.drawn)
             << c.word << " " << c.regen << " " << c.shade;
-        ovgs_exportGetGsView(false);
-        ovgs_resetViews();
-        ov_Cust_forgetGsViewFunction();
     }
     // A pad whose hole is wider than the shell draws its centre line only.
     ov_CustomDrawMode_set(0x13);
@@ -251,14 +241,8 @@ TEST_F(RePadDrawTest, DenseViewDependentShellKeepsItsIndices) {
 
 TEST_F(RePadDrawTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     RePadProbe saved = pad();
-    for (Adesk::Int16 proxy : {0, 1}) {
-        db->setSaveproxygraphics(proxy);
-        ovgi::DisplayList list;
-        settings.hasViewport = false;
-        ovgi::Recorder recorder(list, settings);
-        saved.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
-        EXPECT_EQ(kinds(list), proxy == 1 ? "M" : "");
-    }
+    for (Adesk::Int16 proxy : {0, 1})
+        EXPECT_EQ(kinds(proxyGraphicsOf(saved, proxy)), proxy == 1 ? "M" : "");
 }
 
 } // namespace

@@ -143,13 +143,8 @@ TEST_F(RevolvedTest, LegacyRecordBecomesOnePolyline) {
 
 TEST_F(RevolvedTest, BadDwgRecordsAreRefusedWithoutCurves) {
     const std::vector<unsigned char> bytes = dwgBytes(sampleRevolved());
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        Ov_Revolved read;
-        EXPECT_NE(readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                  Acad::eOk)
-            << length;
-        EXPECT_EQ(read.curveArray().length(), 0);
-    }
+    expectCutRecordsRefused<Ov_Revolved>(
+        bytes, [](const Ov_Revolved& read) { EXPECT_EQ(read.curveArray().length(), 0); });
 
     // A huge count, in either layout, and curve codes of no kind (the older form with owned
     // host entities, 0 and 2, among them).
@@ -251,11 +246,6 @@ TEST_F(RevolvedTest, DxfGroupsInAnyOrderDensitiesMatchedToCurves) {
               Acad::eBadDxfSequence);
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(RevolvedTest, CopiesOwnTheirCurvesFactoryAndListing) {
     Ov_Revolved revolved = sampleRevolved();
     Ov_Revolved copy(revolved);
@@ -286,16 +276,13 @@ TEST_F(RevolvedTest, CopiesOwnTheirCurvesFactoryAndListing) {
     EXPECT_POINT_NEAR(made->axisEndPoint(), 0, 0, 2);
     EXPECT_EQ(made->meshDensity(), 4);
 
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    made->list();
-    ovrx_setPrinter(nullptr);
+    const std::string printed = listingOf(*made);
     delete made;
     for (const char* line : {"Version No       : 49 \n", "Sweep Angle      : 1",
                              "Draw Style       : 0 \n", "Draw Persistant  : 0 \n"})
-        EXPECT_NE(gPrinted.find(line), std::string::npos) << line << gPrinted;
-    EXPECT_LT(gPrinted.find("Axis Point 1     :"), gPrinted.find("Axis Point 2     :"));
-    EXPECT_EQ(gPrinted.find("Line:"), std::string::npos);
+        EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
+    EXPECT_LT(printed.find("Axis Point 1     :"), printed.find("Axis Point 2     :"));
+    EXPECT_EQ(printed.find("Line:"), std::string::npos);
 }
 
 } // namespace

@@ -57,17 +57,6 @@ AcGePolyline3d* square(double x, double z, double side) {
     return new AcGePolyline3d(5, corners);
 }
 
-double volumeOf(const AcDb3dSolid& solid) {
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents extents;
-    EXPECT_EQ(
-        solid.getMassProp(volume, centroid, moments, products, principal, axes, radii, extents),
-        Acad::eOk);
-    return volume;
-}
-
 TEST_F(RevolvedConvertTest, SolidsHaveTheVolumesOfPappus) {
     struct Case {
         const char* what;
@@ -96,7 +85,7 @@ TEST_F(RevolvedConvertTest, SolidsHaveTheVolumesOfPappus) {
     for (const Case& c : cases) {
         AcDb3dSolid* solid = c.revolved.asAcDb3dSolid();
         ASSERT_NE(solid, nullptr) << c.what;
-        EXPECT_NEAR(volumeOf(*solid), c.volume, 1e-6 * c.volume) << c.what;
+        EXPECT_NEAR(measureSolid(*solid).volume, c.volume, 1e-6 * c.volume) << c.what;
         delete solid;
     }
 

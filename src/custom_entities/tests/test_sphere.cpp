@@ -80,23 +80,13 @@ TEST_F(SphereTest, FilesEveryFieldInBothFilers) {
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     for (int version : {0, 1, 200, 255}) {
         sphere.setVersion(version);
-        const std::vector<unsigned char> bytes = dwgBytes(sphere);
-        for (int filer = 0; filer < 2; ++filer) {
-            Ov_Sphere read;
-            ASSERT_EQ(filer == 0 ? readDwg(read, bytes) : dxfCopy(sphere, read), Acad::eOk);
-            EXPECT_EQ(dwgBytes(read), bytes);
+        checkBothFilers(sphere, [version](const Ov_Sphere& read) {
             EXPECT_EQ(read.version(), version);
             EXPECT_EQ(read.drawPersistant(), -7);
             EXPECT_EQ(read.nDensity(), 10);
-        }
+        });
         /* A record cut anywhere is refused: the reader reports the failed read. */
-        for (size_t length = 0; length < bytes.size(); ++length) {
-            Ov_Sphere read;
-            EXPECT_NE(
-                readDwg(read, std::vector<unsigned char>(bytes.begin(), bytes.begin() + length)),
-                Acad::eOk)
-                << length;
-        }
+        expectCutRecordsRefused<Ov_Sphere>(dwgBytes(sphere));
     }
     Ov_Sphere corrupt = sampleSphere();
     corrupt.setRadius(std::numeric_limits<double>::infinity());
@@ -141,28 +131,16 @@ TEST_F(SphereTest, FilesEveryFieldInBothFilers) {
                              {_T("OV_SPHERE:Ov_Sphere:280,10,11,140,170,171,172,173")});
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(SphereTest, ListsItsLinesWithTheNormalConvertedAsAPoint) {
     /* The stand-in user-interface module's user coordinates have their origin at world
      * (10, 20, 30). */
     custUi<void*>("ov_AcCustUtil_wc2uc");
     const Ov_Sphere sphere(AcGePoint3d(11, 22, 33), AcGeVector3d(0, 0, 1), 2.5, 16, 16, 0x41, 6);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    sphere.list();
-    ovrx_setPrinter(nullptr);
-    size_t at = 0;
-    for (const char* line :
-         {"Version No       : 0 \n", "Center Point     : X = 1", "Normal Vector    : X = -10",
-          "Radius           : 2.5", "Draw Style       : 65 \n", "Draw Persistant  : 6 \n"}) {
-        at = gPrinted.find(std::string(18, ' ') + line, at);
-        ASSERT_NE(at, std::string::npos) << line << " in\n" << gPrinted;
-    }
-    EXPECT_NE(gPrinted.find("Z = -29"), std::string::npos) << gPrinted;
+    const std::string printed = listingOf(sphere);
+    EXPECT_TRUE(listsInOrder(printed, {"Version No       : 0 \n", "Center Point     : X = 1",
+                                       "Normal Vector    : X = -10", "Radius           : 2.5",
+                                       "Draw Style       : 65 \n", "Draw Persistant  : 6 \n"}));
+    EXPECT_NE(printed.find("Z = -29"), std::string::npos) << printed;
 }
 
 TEST_F(SphereTest, TransformsCentreRadiusAndUnitNormal) {

@@ -20,59 +20,34 @@ struct SphereConvertTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Sphere::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    /* The ids of model space's entities. */
-    std::vector<AcDbObjectId> modelSpace() const {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        std::vector<AcDbObjectId> ids;
-        if (space != nullptr) {
-            for (int i = 0; i < space->entityIds().length(); ++i)
-                ids.push_back(space->entityIds()[i]);
-            space->close();
-        }
-        return ids;
-    }
-    int savedWord = 0;
+    DrawModeKeeper drawModeKept;
 };
-
-AcGePoint3dArray snaps(const Ov_Sphere& sphere, AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                       const AcGePoint3d& pick = AcGePoint3d::kOrigin) {
-    AcGePoint3dArray points;
-    AcDbIntArray ids;
-    EXPECT_EQ(sphere.getOsnapPoints(mode, marker, pick, pick, AcGeMatrix3d(), points, ids),
-              Acad::eOk);
-    return points;
-}
 
 TEST_F(SphereConvertTest, SnapsAtThePolesTheCentreAndAlongTheAxis) {
     const Ov_Sphere sphere(AcGePoint3d::kOrigin, AcGeVector3d(0, 0, 5), 2.0, 16, 16, 0, 0);
-    AcGePoint3dArray points = snaps(sphere, AcDb::kOsModeEnd, 2);
+    AcGePoint3dArray points = snapPointsOf(sphere, AcDb::kOsModeEnd, 2);
     ASSERT_EQ(points.length(), 2);
     EXPECT_POINT_NEAR(points[0], 0, 0, 2);
     EXPECT_POINT_NEAR(points[1], 0, 0, -2);
     for (AcDb::OsnapMode mode : {AcDb::kOsModeMid, AcDb::kOsModeCen}) {
-        points = snaps(sphere, mode, 3);
+        points = snapPointsOf(sphere, mode, 3);
         ASSERT_EQ(points.length(), 1);
         EXPECT_POINT_NEAR(points[0], 0, 0, 0);
     }
-    EXPECT_EQ(snaps(sphere, AcDb::kOsModePerp, 1).length(), 0);
-    EXPECT_EQ(snaps(sphere, AcDb::kOsModeQuad, 1).length(), 0);
-    EXPECT_EQ(snaps(sphere, AcDb::kOsModeEnd, 0).length(), 0);
+    EXPECT_EQ(snapPointsOf(sphere, AcDb::kOsModePerp, 1).length(), 0);
+    EXPECT_EQ(snapPointsOf(sphere, AcDb::kOsModeQuad, 1).length(), 0);
+    EXPECT_EQ(snapPointsOf(sphere, AcDb::kOsModeEnd, 0).length(), 0);
 
     /* Near, in a plan view (the view transform's third row is z): the axis point under the
      * pick, for the centre line only. */
     const Ov_Sphere lying(AcGePoint3d(1, 1, 0), AcGeVector3d(3, 0, 0), 2.0, 16, 16, 0, 0);
-    points = snaps(lying, AcDb::kOsModeNear, 1, AcGePoint3d(2.5, 4, 7));
+    const AcGePoint3d pick(2.5, 4, 7);
+    points = snapPointsOf(lying, AcDb::kOsModeNear, 1, pick, pick);
     ASSERT_EQ(points.length(), 1);
     EXPECT_POINT_NEAR(points[0], 2.5, 1, 0);
-    EXPECT_EQ(snaps(lying, AcDb::kOsModeNear, 2, AcGePoint3d(2.5, 4, 7)).length(), 0);
-    EXPECT_EQ(snaps(lying, AcDb::kOsModeNear, 3, AcGePoint3d(2.5, 4, 7)).length(), 0);
+    EXPECT_EQ(snapPointsOf(lying, AcDb::kOsModeNear, 2, pick, pick).length(), 0);
+    EXPECT_EQ(snapPointsOf(lying, AcDb::kOsModeNear, 3, pick, pick).length(), 0);
 }
 
 TEST_F(SphereConvertTest, GripsAndStretchesMoveTheWholeSphere) {
@@ -136,16 +111,16 @@ void expectPolygonMeshOnSphere(const AcDbObjectId& id, const Ov_Sphere& sphere, 
 
 TEST_F(SphereConvertTest, MeshesInModelSpace) {
     Ov_Sphere sphere(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 1, 1), 2.0, 16, 16, 0, 0);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(sphere.copyAsMesh(), 1);
-    ASSERT_EQ(modelSpace().size(), before + 1);
-    expectPolygonMeshOnSphere(modelSpace().back(), sphere, 16, 17);
+    ASSERT_EQ(modelSpaceIds(db).size(), before + 1);
+    expectPolygonMeshOnSphere(modelSpaceIds(db).back(), sphere, 16, 17);
 
     /* Densities that make no body are raised to the fewest that do. */
     sphere.setMDensity(0);
     sphere.setNDensity(-5);
     EXPECT_EQ(sphere.copyAsMesh(), 1);
-    expectPolygonMeshOnSphere(modelSpace().back(), sphere, 3, 3);
+    expectPolygonMeshOnSphere(modelSpaceIds(db).back(), sphere, 3, 3);
 
     AcArray<AcDbObjectId> ids;
     sphere.asAcDbPolyFaceMesh(15, ids);
@@ -183,9 +158,9 @@ TEST_F(SphereConvertTest, ExplodeHandsOverAMeshOfItsOwn) {
     EXPECT_EQ(pieces.length(), 0);
 
     ov_CustomDrawMode_set(OV_CUSTDRAW_MESH);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     ASSERT_EQ(sphere.explode(pieces), Acad::eOk);
-    EXPECT_EQ(modelSpace().size(), before); // handed to the caller, not added
+    EXPECT_EQ(modelSpaceIds(db).size(), before); // handed to the caller, not added
     ASSERT_EQ(pieces.length(), 1);
     auto* mesh = AcDbPolygonMesh::cast(static_cast<AcRxObject*>(pieces[0]));
     ASSERT_NE(mesh, nullptr);
@@ -222,9 +197,9 @@ TEST_F(SphereConvertTest, FlatViewCopyAddsTheProjectedCircles) {
     Ov_Sphere sphere(AcGePoint3d(1, 2, 3), AcGeVector3d(1, 1, 1), 2.0, 16, 16, 0, 0);
     for (int word : {OV_CUSTDRAW_WIREFRAME, OV_CUSTDRAW_CENTERLINE}) {
         ov_CustomDrawMode_set(word);
-        const size_t before = modelSpace().size();
+        const size_t before = modelSpaceIds(db).size();
         EXPECT_EQ(sphere.copyAs2DView(), 1);
-        const std::vector<AcDbObjectId> after = modelSpace();
+        const std::vector<AcDbObjectId> after = modelSpaceIds(db);
         ASSERT_EQ(after.size(), before + (word == OV_CUSTDRAW_CENTERLINE ? 7 : 6));
         for (size_t i = before; i < after.size(); ++i) {
             AcDbEntity* curve = nullptr;
@@ -271,10 +246,7 @@ TEST_F(SphereConvertTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
     Ov_Sphere sphere(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 2.0, 16, 10, 0, 0);
     ov_CustomDrawMode_set(0);
     for (Adesk::Int16 save : {0, 1}) {
-        ASSERT_EQ(db->setSaveproxygraphics(save), Acad::eOk);
-        ovgi::DisplayList list;
-        ovgi::Recorder recorder(list, settings);
-        sphere.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        const ovgi::DisplayList list = proxyGraphicsOf(sphere, save);
         ASSERT_EQ(list.primitives.size(), save == 1 ? 1u : 0u);
         if (save == 1) {
             EXPECT_EQ(list.primitives[0].kind, ovgi::PrimitiveKind::kMesh);

@@ -19,10 +19,8 @@ struct SphereDrawTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Sphere::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
     void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
         ov_Cust_setCachingGraphicsFlag(0);
         ov_Cust_setSphereRelativeSizePercent(5.0);
         CustDrawTest::TearDown();
@@ -80,7 +78,7 @@ struct SphereDrawTest : CustDrawTest {
             summary.pop_back();
         return summary;
     }
-    int savedWord = 0;
+    DrawModeKeeper drawModeKept;
 };
 
 Ov_Sphere sampleSphere(short drawStyle = 0) {
@@ -177,10 +175,7 @@ TEST_F(SphereDrawTest, DrawsAsTheDispatchTableSays) {
         {0x0, 0x2, kAcGiSaveWorldDrawForProxy, -1, ""},
     };
     for (const Case& c : cases) {
-        ovgs_exportGetGsView(c.shadeMode >= 0);
-        ov_Cust_forgetGsViewFunction();
-        if (c.shadeMode >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.shadeMode));
+        useRenderMode(c.shadeMode);
         ov_CustomDrawMode_set(c.word);
         Ov_Sphere sphere = sampleSphere(c.drawStyle);
         EXPECT_EQ(drawn(sphere, c.regenType), c.expected)
@@ -307,37 +302,20 @@ TEST_F(SphereDrawTest, CachedGraphicsDrawInTheWorldDrawing) {
     }
 }
 
-double volumeOf(AcDb3dSolid* solid, AcGePoint3d& centroid) {
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    EXPECT_EQ(solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box),
-              Acad::eOk);
-    return volume;
-}
-
 TEST_F(SphereDrawTest, SolidSectionDrawingAndCopiesOwningTheirDrawables) {
     Ov_Sphere sphere = sampleSphere();
     AcDb3dSolid* solid = sphere.asAcDb3dSolid();
     ASSERT_NE(solid, nullptr);
-    AcGePoint3d centroid;
-    EXPECT_NEAR(volumeOf(solid, centroid), 4.0 / 3.0 * kPi * 8.0, 1e-6);
-    EXPECT_POINT_NEAR(centroid, 1, 2, 3);
+    const SolidMeasures measures = measureSolid(*solid);
+    EXPECT_NEAR(measures.volume, 4.0 / 3.0 * kPi * 8.0, 1e-6);
+    EXPECT_POINT_NEAR(measures.centroid, 1, 2, 3);
     delete solid;
     EXPECT_EQ(sampleSphere(0x40).asAcDb3dSolid(), nullptr);
     EXPECT_EQ(Ov_Sphere().asAcDb3dSolid(), nullptr); // radius 0
 
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
-    for (int pass = 0; pass < 2; ++pass) { // rebuilt, not grown
-        const ovgi::DisplayList list = record(sphere);
-        ASSERT_FALSE(list.primitives.empty());
-        for (const ovgi::Primitive& primitive : list.primitives)
-            EXPECT_FALSE(primitive.inViewportDraw);
-        ASSERT_EQ(sphere.drawables().length(), 1);
-    }
-    auto* shell = AcDb3dSolid::cast(sphere.drawables()[0]);
-    ASSERT_NE(shell, nullptr);
-    EXPECT_NEAR(volumeOf(shell, centroid), 4.0 / 3.0 * kPi * (8.0 - std::pow(1.998, 3)), 1e-6);
+    EXPECT_NEAR(drawSectionTwice(sphere, false), 4.0 / 3.0 * kPi * (8.0 - std::pow(1.998, 3)),
+                1e-6);
     Ov_Sphere copy(sphere);
     EXPECT_EQ(copy.drawables().length(), 0);
     Ov_Sphere assigned = sampleSphere();

@@ -19,23 +19,7 @@
 
 namespace {
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
-class Sq2RdTest : public CustDrawTest {
-protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Sq2Rd::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
-};
+class Sq2RdTest : public ZeroDrawModeTest<Ov_Sq2Rd> {};
 
 /* Version 1 along z from the origin to (0, 0, 10): W 2 along x, H 1, R 0.5, so that
  * b1 (1,-0.5,0), b2 (-1,-0.5,0), b3 (-1,0.5,0), b4 (1,0.5,0) and q1..q4 at (0.5,0,10),
@@ -54,20 +38,6 @@ Ov_Sq2Rd sampleVersion0() {
     transition.setNDensity(16);
     transition.setDrawPersistant(7);
     return transition;
-}
-
-AcGePoint3dArray gripsOf(const Ov_Sq2Rd& transition) {
-    AcGePoint3dArray points;
-    AcDbIntArray modes, ids;
-    EXPECT_EQ(transition.getGripPoints(points, modes, ids), Acad::eOk);
-    return points;
-}
-
-AcDbIntArray indexArray(std::initializer_list<int> values) {
-    AcDbIntArray indices;
-    for (int value : values)
-        indices.append(value);
-    return indices;
 }
 
 TEST_F(Sq2RdTest, ConstructorsDeriveCornersQuadrantsAndBaseVector) {
@@ -210,29 +180,17 @@ TEST_F(Sq2RdTest, DrawingFilesReopenBothVersions) {
         if (transition->version() == 1)
             transition->setDrawPersistant(0); // not part of a version-1 record
         written.push_back(describe(*transition));
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        ASSERT_EQ(space->appendAcDbEntity(transition), Acad::eOk);
-        space->close();
-        transition->close();
+        addToModelSpace(db, transition);
     }
-    ASSERT_EQ(db->saveAs(_T("transitions.dwg")), Acad::eOk);
-    ASSERT_EQ(db->dxfOut(_T("transitions.dxf")), Acad::eOk);
-    for (const TCHAR* file : {_T("transitions.dwg"), _T("transitions.dxf")}) {
-        AcDbDatabase reopened(false);
-        ASSERT_EQ(file[13] == 'w' ? reopened.readDwgFile(file) : reopened.dxfIn(file), Acad::eOk);
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        ASSERT_EQ(ids.length(), 2);
+    checkReopenedDrawings(db, _T("transitions"), [&written](const std::vector<AcDbObjectId>& ids) {
+        ASSERT_EQ(ids.size(), 2u);
         for (int i = 0; i < 2; ++i) {
             Ov_Sq2Rd* transition = nullptr;
             ASSERT_EQ(acdbOpenObject(transition, ids[i], AcDb::kForRead), Acad::eOk);
             EXPECT_EQ(describe(*transition), written[i]);
             transition->close();
         }
-    }
+    });
 }
 
 /* The DXF items of the transition with the version group changed. */
@@ -268,15 +226,8 @@ TEST_F(Sq2RdTest, ReadersRefuseUnknownVersionsAndCutRecords) {
     EXPECT_EQ(readDwg(read, unknown), Acad::eDwgCorrupt);
     EXPECT_EQ(read.version(), 1);
 
-    for (const auto* bytes : {&zeroBytes, &oneBytes}) {
-        for (size_t length = 0; length < bytes->size(); ++length) {
-            Ov_Sq2Rd cut;
-            EXPECT_NE(
-                readDwg(cut, std::vector<unsigned char>(bytes->begin(), bytes->begin() + length)),
-                Acad::eOk)
-                << length;
-        }
-    }
+    for (const auto* bytes : {&zeroBytes, &oneBytes})
+        expectCutRecordsRefused<Ov_Sq2Rd>(*bytes);
 
     // DXF: the first group after the marker is the version whatever its code; a version
     // other than 0 and 1 is refused.
@@ -342,10 +293,7 @@ TEST_F(Sq2RdTest, ExplodesByTheModuleDrawModeWord) {
 
 TEST_F(Sq2RdTest, ListsNineLinesWithTheReferenceVectorAsADirection) {
     custUi<const char* (*)()>("ovtestCustUi_log"); // user coordinates with origin (10, 20, 30)
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
-    sample().list();
-    ovrx_setPrinter(nullptr);
+    const std::string printed = listingOf(sample());
     const std::string indent(18, ' ');
     for (const char* line : {"Version No       : 1 \n",
                              "Start Point      : X = -10.0000 , Y = -20.0000 , Z = "
@@ -354,11 +302,11 @@ TEST_F(Sq2RdTest, ListsNineLinesWithTheReferenceVectorAsADirection) {
                              "Radius           : 0.5000    \n",
                              "Reference Vector : X = 1.0000   , Y = 0.0000   , Z = 0.0000   \n",
                              "Draw Style       : 0 \n", "Draw Persistant  : 7 \n"})
-        EXPECT_NE(gPrinted.find(indent + line), std::string::npos) << line << "\n" << gPrinted;
-    EXPECT_NE(gPrinted.find(indent + "End Point        : X = -10.0000 , Y = -20.0000 , Z = "
-                                     "-20.0000 \n"),
+        EXPECT_NE(printed.find(indent + line), std::string::npos) << line << "\n" << printed;
+    EXPECT_NE(printed.find(indent + "End Point        : X = -10.0000 , Y = -20.0000 , Z = "
+                                    "-20.0000 \n"),
               std::string::npos)
-        << gPrinted;
+        << printed;
 }
 
 TEST_F(Sq2RdTest, RegisteredBeforeTheLineAndUnregisteredBeforeTheArc) {
@@ -382,7 +330,7 @@ TEST_F(Sq2RdTest, RegisteredBeforeTheLineAndUnregisteredBeforeTheArc) {
 }
 
 TEST_F(Sq2RdTest, GripsMoveTheirPoints) {
-    const AcGePoint3dArray grips = gripsOf(sample());
+    const AcGePoint3dArray grips = gripPointsOf(sample());
     const double expected[11][3] = {{0, 0, 0},     {0, 0, 10},    {1, -0.5, 0}, {-1, 0.5, 0},
                                     {-1, -0.5, 0}, {1, 0.5, 0},   {0.5, 0, 10}, {0, 0.5, 10},
                                     {-0.5, 0, 10}, {0, -0.5, 10}, {0, 0, 5}};

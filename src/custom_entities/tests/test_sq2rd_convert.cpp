@@ -82,17 +82,6 @@ std::vector<Point2> arcPoints(double cx, double radius, double firstDegrees, int
     return points;
 }
 
-double volumeOf(const AcDb3dSolid& solid) {
-    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents extents;
-    EXPECT_EQ(
-        solid.getMassProp(volume, centroid, moments, products, principal, axes, radii, extents),
-        Acad::eOk);
-    return volume;
-}
-
 Ov_Sq2Rd transitionAlong(const AcGePoint3d& start, const AcGePoint3d& end,
                          const AcGeVector3d& reference, double width, double height, double radius,
                          short drawStyle = 0) {
@@ -100,26 +89,13 @@ Ov_Sq2Rd transitionAlong(const AcGePoint3d& start, const AcGePoint3d& end,
                     drawStyle, 0);
 }
 
-class Sq2RdConvertTest : public CustDrawTest {
+class Sq2RdConvertTest : public ZeroDrawModeTest<Ov_Sq2Rd> {
 protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Sq2Rd::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
     /* The entities of model space, opened for read one after the other. */
     template <class Visit> void forEachInModelSpace(Visit visit) {
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const AcDbObjectIdArray ids = space->entityIds();
-        space->close();
-        for (int i = 0; i < ids.length(); ++i) {
+        for (const AcDbObjectId& id : modelSpaceIds(db)) {
             AcDbEntity* entity = nullptr;
-            ASSERT_EQ(acdbOpenObject(entity, ids[i], AcDb::kForRead), Acad::eOk);
+            ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
             visit(entity);
             entity->close();
         }
@@ -154,7 +130,8 @@ TEST_F(Sq2RdConvertTest, SolidIsTheHullOfItsEndsInItsPlace) {
             end = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
         }
         const double expected = hullVolume(end, arcPoints(0.0, c.radius, 0.0, 16), length);
-        EXPECT_NEAR(volumeOf(*solid), expected, 1e-6 * expected) << c.width << " " << c.oval;
+        EXPECT_NEAR(measureSolid(*solid).volume, expected, 1e-6 * expected)
+            << c.width << " " << c.oval;
 
         AcDbExtents extents;
         ASSERT_EQ(solid->getGeomExtents(extents), Acad::eOk);
@@ -176,7 +153,7 @@ TEST_F(Sq2RdConvertTest, SolidIsTheHullOfItsEndsInItsPlace) {
     pointed.asAcDb3dSolid(AcGeVector3d::kZAxis, entities);
     ASSERT_EQ(entities.length(), 1);
     auto* pyramid = static_cast<AcDb3dSolid*>(entities[0]);
-    EXPECT_NEAR(volumeOf(*pyramid), 6.0 * 2.0 * 1.5 / 3.0, 1e-6);
+    EXPECT_NEAR(measureSolid(*pyramid).volume, 6.0 * 2.0 * 1.5 / 3.0, 1e-6);
     delete pyramid;
 
     const Ov_Sq2Rd flat = transitionAlong(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0),

@@ -24,54 +24,12 @@ public:
     using Ov_Sq2Rd::worldDrawNonSilhItems;
 };
 
-class Sq2RdDrawTest : public CustDrawTest {
-protected:
-    void SetUp() override {
-        CustDrawTest::SetUp();
-        Ov_Sq2Rd::rxInit();
-        ov_CustomDrawMode_set(0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(0);
-        CustDrawTest::TearDown();
-    }
-    /* Records what the transition draws with the current settings. */
-    ovgi::DisplayList drawn(AcDbEntity& entity) {
-        ovgi::DisplayList list;
-        ovgi::Recorder recorder(list, settings);
-        recorder.draw(&entity);
-        return list;
-    }
-};
+class Sq2RdDrawTest : public ZeroDrawModeTest<Ov_Sq2Rd> {};
 
 /* Along z from the origin to (0, 0, 10): W 3 along x, H 2, R 1. */
 Sq2RdProbe sample(short drawStyle = 0, short nDensity = 16) {
     return Sq2RdProbe(AcGeLineSeg3d(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 10)), AcGeVector3d(),
                       3.0, 2.0, 1.0, AcGeVector3d(1, 0, 0), nDensity, drawStyle, 0);
-}
-
-/* The primitives as a text: per primitive its kind (L polyline, C circle, A arc, S shell)
- * and its selection marker. */
-std::string outline(const ovgi::DisplayList& list) {
-    std::string text;
-    for (const ovgi::Primitive& p : list.primitives) {
-        const char* kind = p.kind == ovgi::PrimitiveKind::kPolyline      ? "L"
-                           : p.kind == ovgi::PrimitiveKind::kCircle      ? "C"
-                           : p.kind == ovgi::PrimitiveKind::kCircularArc ? "A"
-                           : p.kind == ovgi::PrimitiveKind::kShell       ? "S"
-                                                                         : "?";
-        text += (text.empty() ? "" : " ") + std::string(kind) +
-                std::to_string(p.traits.selectionMarker);
-    }
-    return text;
-}
-
-const ovgi::Primitive* firstShell(const ovgi::DisplayList& list) {
-    for (const ovgi::Primitive& p : list.primitives) {
-        if (p.kind == ovgi::PrimitiveKind::kShell)
-            return &p;
-    }
-    return nullptr;
 }
 
 TEST_F(Sq2RdDrawTest, DrawsByDrawModeRegenerationAndShadeMode) {
@@ -102,19 +60,16 @@ TEST_F(Sq2RdDrawTest, DrawsByDrawModeRegenerationAndShadeMode) {
     for (const auto& c : cases) {
         ov_CustomDrawMode_set(c.drawMode);
         settings.regenType = c.regen;
-        if (c.shade >= 0)
-            showInWindow(static_cast<AcGsView::RenderMode>(c.shade));
+        useRenderMode(c.shade);
         Sq2RdProbe transition = sample(c.oval ? Ov_Sq2Rd::kOval2Rd : 0);
-        const ovgi::DisplayList list = drawn(transition);
-        EXPECT_EQ(outline(list), c.expected) << c.drawMode << " " << c.regen << " " << c.shade;
-        if (const ovgi::Primitive* shell = firstShell(list)) {
+        const ovgi::DisplayList list = drawEntity(transition);
+        EXPECT_EQ(primitiveOutline(list), c.expected)
+            << c.drawMode << " " << c.regen << " " << c.shade;
+        if (const ovgi::Primitive* shell = firstPrimitive(list, ovgi::PrimitiveKind::kShell)) {
             ASSERT_FALSE(shell->edgeVisibility.empty());
             for (Adesk::UInt8 visibility : shell->edgeVisibility)
                 ASSERT_EQ(visibility, c.edges) << c.drawMode << " " << c.regen << " " << c.shade;
         }
-        ovgs_exportGetGsView(false);
-        ovgs_resetViews();
-        ov_Cust_forgetGsViewFunction();
     }
 }
 
@@ -127,8 +82,8 @@ TEST_F(Sq2RdDrawTest, ShellsJoinTheRoundEndToTheSquareOrOvalEnd) {
                  {false, -5, 9, 8}, {true, 4, 20, 18},  {true, 16, 68, 66},  {true, 0, 20, 18}};
     for (const auto& c : cases) {
         Sq2RdProbe transition = sample(c.oval ? Ov_Sq2Rd::kOval2Rd : 0, c.nDensity);
-        const ovgi::DisplayList list = drawn(transition);
-        const ovgi::Primitive* shell = firstShell(list);
+        const ovgi::DisplayList list = drawEntity(transition);
+        const ovgi::Primitive* shell = firstPrimitive(list, ovgi::PrimitiveKind::kShell);
         ASSERT_NE(shell, nullptr) << c.nDensity;
         EXPECT_EQ(static_cast<int>(shell->points.size()), c.vertices) << c.nDensity;
         EXPECT_EQ(static_cast<int>(shell->faceList.size()), 4 * c.faces) << c.nDensity;
@@ -150,11 +105,12 @@ TEST_F(Sq2RdDrawTest, ShellsJoinTheRoundEndToTheSquareOrOvalEnd) {
     // scaling the round end.
     Sq2RdProbe pointed = sample(Ov_Sq2Rd::kOval2Rd, 4);
     pointed.setRadius(0.0);
-    const ovgi::DisplayList list = drawn(pointed);
-    ASSERT_NE(firstShell(list), nullptr);
-    for (const AcGePoint3d& p : firstShell(list)->points)
+    const ovgi::DisplayList list = drawEntity(pointed);
+    ASSERT_NE(firstPrimitive(list, ovgi::PrimitiveKind::kShell), nullptr);
+    for (const AcGePoint3d& p : firstPrimitive(list, ovgi::PrimitiveKind::kShell)->points)
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-    EXPECT_POINT_NEAR(firstShell(list)->points[5 + 2], -2.5, 0, 0); // the oval's far end
+    EXPECT_POINT_NEAR(firstPrimitive(list, ovgi::PrimitiveKind::kShell)->points[5 + 2], -2.5, 0,
+                      0); // the oval's far end
 }
 
 TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
@@ -162,7 +118,7 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
     db->setDispSilh(false);
     settings.regenType = kAcGiHideOrShadeCommand;
     Sq2RdProbe transition = sample();
-    EXPECT_EQ(outline(drawn(transition)), "S2");
+    EXPECT_EQ(primitiveOutline(drawEntity(transition)), "S2");
     EXPECT_FALSE(db->dispSilh());
 
     // The square-form shell of the view: 8 segments without a deviation, ring and side edges
@@ -173,7 +129,7 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
         transition.drawShell(recorder.viewportDraw());
     }
     EXPECT_FALSE(db->dispSilh());
-    ASSERT_EQ(outline(list), "S2 L2");
+    ASSERT_EQ(primitiveOutline(list), "S2 L2");
     const std::vector<Adesk::UInt8>& edges = list.primitives[0].edgeVisibility;
     ASSERT_EQ(edges.size(), 36u);
     for (size_t i = 0; i < edges.size(); ++i) {
@@ -192,7 +148,7 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
         AcDbLine notADrawing;
         transition.drawShell(&notADrawing);
     }
-    ASSERT_EQ(outline(world), "S0");
+    ASSERT_EQ(primitiveOutline(world), "S0");
     EXPECT_EQ(world.primitives[0].points.size(), 21u);
     EXPECT_TRUE(world.primitives[0].edgeVisibility.empty());
     EXPECT_TRUE(none.primitives.empty());
@@ -204,7 +160,7 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
         ovgi::Recorder recorder(wireframe, settings);
         oval.viewportDrawWireFrame(recorder.viewportDraw());
     }
-    EXPECT_EQ(outline(wireframe), "C3 L4 L5");
+    EXPECT_EQ(primitiveOutline(wireframe), "C3 L4 L5");
 
     // The world drawings draw the same outline and centre line.
     ovgi::DisplayList worldOutline;
@@ -214,7 +170,7 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
         transition.worldDrawNonSilhItems(&recorder.worldDraw());
         transition.worldDrawCenterLine(&recorder.worldDraw());
     }
-    ASSERT_EQ(outline(worldOutline), "C3 L3 L3 A3 A3 L3 L3 C3 L4 L5 L1");
+    ASSERT_EQ(primitiveOutline(worldOutline), "C3 L3 L3 A3 A3 L3 L3 C3 L4 L5 L1");
     // The oval's half circles of diameter H on the ends of its flat sides, and the lines
     // from its far ends to the round end.
     EXPECT_POINT_NEAR(worldOutline.primitives[3].center, 1.5, 0, 0);
@@ -238,7 +194,7 @@ TEST_F(Sq2RdDrawTest, HiddenLineCentreLineLiesInFrontUnlessSeenAlongTheAxis) {
             ovgi::Recorder recorder(list, settings);
             transition.viewportDrawCenterLineOnHide(recorder.viewportDraw());
         }
-        ASSERT_EQ(outline(list), "L1");
+        ASSERT_EQ(primitiveOutline(list), "L1");
         EXPECT_POINT_NEAR(list.primitives[0].points[0], 0, c.shift, 0);
         EXPECT_POINT_NEAR(list.primitives[0].points[1], 0, c.shift, 10);
     }
@@ -247,23 +203,18 @@ TEST_F(Sq2RdDrawTest, HiddenLineCentreLineLiesInFrontUnlessSeenAlongTheAxis) {
 TEST_F(Sq2RdDrawTest, ProxyGraphicsAreTheShellWhenTheDrawingSavesThem) {
     Sq2RdProbe transition = sample();
     for (Adesk::Int16 save : {0, 1}) {
-        db->setSaveproxygraphics(save);
-        ovgi::DisplayList list;
-        {
-            ovgi::Recorder recorder(list, settings);
-            transition.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
-        }
-        EXPECT_EQ(outline(list), save == 1 ? "S0" : "") << save;
+        EXPECT_EQ(primitiveOutline(proxyGraphicsOf(transition, save)), save == 1 ? "S0" : "")
+            << save;
     }
 }
 
 TEST_F(Sq2RdDrawTest, SectionDrawingCachesTheSolidAndCopiesDoNotShareIt) {
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
     Sq2RdProbe transition = sample();
-    const ovgi::DisplayList list = drawn(transition);
+    const ovgi::DisplayList list = drawEntity(transition);
     ASSERT_EQ(transition.drawables().length(), 1);
     ASSERT_NE(AcDb3dSolid::cast(transition.drawables()[0]), nullptr);
-    ASSERT_NE(firstShell(list), nullptr);
+    ASSERT_NE(firstPrimitive(list, ovgi::PrimitiveKind::kShell), nullptr);
     EXPECT_FALSE(list.primitives[0].inViewportDraw);
 
     const Sq2RdProbe copy(transition);
