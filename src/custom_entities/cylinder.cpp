@@ -229,22 +229,21 @@ void Ov_Cylinder::list() const {
     const struct {
         int bit;
         OvCustListLine line;
-    } flags[] = {{kStartRimOn, {"Start Rim Is On", "CAD_928", OvCustField::kInt16, nullptr}},
-                 {kEndRimOn, {"End Rim Is On", "CAD_929", OvCustField::kInt16, nullptr}},
-                 {kShowCenterlineOnHide,
-                  {"Show Centerline On Hide", "CAD_930", OvCustField::kInt16, nullptr}},
-                 {kShowClippedGraphics,
-                  {"Show Clipped Graphics", "CAD_931", OvCustField::kInt16, nullptr}},
-                 {kStartRimInvisible,
-                  {"Start Rim Is Invisible", "CAD_932", OvCustField::kInt16, nullptr}},
-                 {kEndRimInvisible,
-                  {"End Rim Is Invisible", "CAD_933", OvCustField::kInt16, nullptr}}};
+    } flags[] = {
+        {kStartRimOn, {"Start Rim Is On", "CAD_928", OvCustField::kInt16, nullptr}},
+        {kEndRimOn, {"End Rim Is On", "CAD_929", OvCustField::kInt16, nullptr}},
+        {kShowCenterlineOnHide,
+         {"Show Centerline On Hide", "CAD_930", OvCustField::kInt16, nullptr}},
+        {kShowClippedGraphics, {"Show Clipped Graphics", "CAD_931", OvCustField::kInt16, nullptr}},
+        {kStartRimInvisible, {"Start Rim Is Invisible", "CAD_932", OvCustField::kInt16, nullptr}},
+        {kEndRimInvisible, {"End Rim Is Invisible", "CAD_933", OvCustField::kInt16, nullptr}}};
     const bool translate = acrxServiceIsRegistered(_T("OV_START"));
     for (const auto& flag : flags) {
         if ((mDrawStyle & flag.bit) == 0)
             continue;
         TCHAR label[256];
-        acutPrintf(_T("%37s%16s \n"), _T(""), ov_Cust_listLabel(flag.line, false, translate, label));
+        acutPrintf(_T("%37s%16s \n"), _T(""),
+                   ov_Cust_listLabel(flag.line, false, translate, label));
     }
 }
 

@@ -86,8 +86,7 @@ int makeHalfShellFaces(AcGePoint3dArray& points, bool startRimOn, bool startRimI
     for (int k = 0; startRimOn && k < m; ++k)
         faces[at++] = 3, faces[at++] = k, faces[at++] = k + 1, faces[at++] = startCenter;
     for (int k = 0; endRimOn && k < m; ++k)
-        faces[at++] = 3, faces[at++] = m + 1 + k, faces[at++] = m + 2 + k,
-        faces[at++] = endCenter;
+        faces[at++] = 3, faces[at++] = m + 1 + k, faces[at++] = m + 2 + k, faces[at++] = endCenter;
     return 4 * faceCount;
 }
 

@@ -55,7 +55,8 @@ Acad::ErrorStatus Ov_Cylinder::moveGripPointsAt(const AcDbIntArray& indices,
     case 2:
     case 3: {
         const AcGePoint3d& center = indices[0] == 2 ? mStart : mEnd;
-        const AcGePoint3d moved = (indices[0] == 2 ? getRadiusPoint1() : getRadiusPoint2()) + offset;
+        const AcGePoint3d moved =
+            (indices[0] == 2 ? getRadiusPoint1() : getRadiusPoint2()) + offset;
         const double distance = center.distanceTo(moved);
         if (distance > 0.0)
             mRadius = distance;

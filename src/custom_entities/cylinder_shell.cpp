@@ -258,8 +258,12 @@ Acad::ErrorStatus Ov_Cylinder::getGeomExtents(AcDbExtents& extents) const {
     return status;
 }
 
+/* Without a current view direction (no user interface) the plan view is taken. */
 void Ov_Cylinder::getWireFrameWallVertexArray(AcGePoint3d out[4]) const {
-    const AcGePlane view = ov_Cust_getViewPlane();
+    AcGeVector3d direction;
+    ov_Cust_getCurrViewDir(direction);
+    const AcGePlane view =
+        ov_Cust_getUcsPlane(direction.isZeroLength() ? AcGeVector3d::kZAxis : direction);
     const AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(view);
     const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(view);
     const AcGePoint3d s = toPlane * mStart;

@@ -312,6 +312,5 @@ OV_CUSTDB_API void ov_Cust_sortBreakParameters(AcArray<double>& params);
  * Null when the allocation fails or a point is null. The caller owns it; it is in no
  * database. */
 extern "C" OV_CUSTDB_API Ov_Cylinder* ov_Cylinder_new(const double* start, const double* end,
-                                                      double radius, short mDensity,
-                                                      short nDensity, short drawStyle,
-                                                      short drawPersistant);
+                                                      double radius, short mDensity, short nDensity,
+                                                      short drawStyle, short drawPersistant);
