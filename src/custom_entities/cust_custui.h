@@ -52,3 +52,11 @@ void ov_Cust_getCustKey(TCHAR* key, const AcDbEntity* entity, const int* viewpor
 /* Writes the background colour of the host's graphics system into colour; untouched without
  * the user interface. */
 void ov_Cust_getBackgroundAcGsColor(Adesk::UInt32* colour);
+
+class AcDbObjectId;
+class AcGeLinearEnt3d;
+/* True when the front clip plane of the current viewport, or of the viewport with the object
+ * id, is on and cuts the segment; false without the user interface or for a null id. */
+bool ov_Cust_isCylinderFrontClipped(const AcGeLinearEnt3d& segment);
+bool ov_Cust_isCylinderFrontClippedVPObjId(const AcDbObjectId* viewportId,
+                                           const AcGeLinearEnt3d& segment);

@@ -216,6 +216,35 @@ class OV_CUSTDB_API Ov_Cylinder : public AcDbEntity {
     /* A new solid of the pipe (in no database, the caller owns it); null for a single-line
      * pipe, a pipe of no length or radius, or when the host refuses the solid. */
     AcDb3dSolid* asAcDb3dSolid() const;
+    /* As above, or null when the front clip plane of the current viewport (of the viewport
+     * with the id) cuts the axis or the pipe has breaks in the viewport window. */
+    AcDb3dSolid* asAcDb3dSolid(int windowId) const;
+    AcDb3dSolid* asAcDb3dSolid(int windowId, const AcDbObjectId& viewportId) const;
+    /* Appends the solid to entities when there is one (the caller owns it). */
+    void asAcDb3dSolid(const AcGeVector3d& viewDirection, AcArray<void*>& entities) const;
+    /* A 2 by nDensity quadratic surface mesh in model space: 1 when it was added with its
+     * vertices, else 0 (a mesh that was not added is deleted). */
+    int copyAsMesh() const;
+    /* When the module draws centre lines: one centre line per piece between the breaks of the
+     * viewport drawn last (new lines, the caller owns them). */
+    void getAcDbCenterline(AcArray<void*>& entities) const;
+    /* When the module draws centre lines and drawStyle asks for them on hide: one line per
+     * piece lifted just outside the wall towards the viewer (one unlifted line from start to
+     * end when the pipe is seen end-on). The first form reads no breaks (window 0). */
+    void getAcDbCenterlineForHide(const AcGeVector3d& viewDirection,
+                                  AcArray<void*>& entities) const;
+    void getAcDbCenterlineForHide(int windowId, const AcGeVector3d& viewDirection,
+                                  AcArray<void*>& entities) const;
+    /* Appends the outline of each piece seen in the last drawn viewport, projected onto the
+     * plane: two outline lines and the two end figures (rim circles or curved break symbols);
+     * new curves, the caller owns them. eOk. */
+    Acad::ErrorStatus copyAs2DView(AcArray<void*>& curves, const AcGePlane& plane);
+    /* Adds the centre lines and the outline projected onto the current view plane to model
+     * space. Answers 1. */
+    int copyAs2DView();
+    /* Markers 1 to 4 a line from start to end, 5 and 6 the rim circle; null for any other.
+     * A new entity with the pipe's properties, owned by the caller. */
+    AcDbEntity* subentPtr(const AcDbFullSubentPath& path) const override;
 
     /* Breaks. Reads the entity's record in the broken-pipe dictionary for the viewport
      * window: 1 with the break parameters appended to params in ascending order and the
@@ -288,6 +317,9 @@ private:
     /* Waves the half rim once along the axis, by an eighth of the radius. */
     int testFunc3(AcGePoint3dArray& points) const;
     std::array<OvCustField, 8> filedFields() const;
+    /* Walks the pieces between the breaks of the viewport window: the callback gets the
+     * temporary piece, its rim and broken bits set, for each piece of some length. */
+    template <class Visit> void forEachPiece(int windowId, Visit visit) const;
     void deleteDrawables();
     /* The pipe's own id, or the id of the pipe it is a piece of; centre lines dim by it. */
     AcDbObjectId highlightId() const;
