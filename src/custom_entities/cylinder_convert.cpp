@@ -64,7 +64,10 @@ void addOrDelete(AcDbEntity* entity) {
 
 } // namespace
 
-template <class Visit> void Ov_Cylinder::forEachPiece(int windowId, Visit visit) const {
+/* The polyface meshes follow the record's break style too: straight or curved for all pieces,
+ * and invisible breaks leave the inner piece ends without rims. */
+template <class Visit>
+void Ov_Cylinder::forEachPiece(int windowId, bool withRecordStyle, Visit visit) const {
     AcArray<double> params;
     int style = 0;
     getBrokenPipeInfo(this, &windowId, &params, style);
@@ -74,11 +77,11 @@ template <class Visit> void Ov_Cylinder::forEachPiece(int windowId, Visit visit)
     Ov_Cylinder piece;
     piece.set(mStart, mEnd, mRadius);
     piece.mDrawStyle = mDrawStyle;
+    if (withRecordStyle && n > 2)
+        piece.setBreakStyle(style);
     const AcGeVector3d axis = mEnd - mStart;
     for (int i = 0; i + 1 < n; i += 2) {
-        /* Conversions other than the polyface meshes keep straight and curved breaks as
-         * the pipe has them and show every inner piece end. */
-        setTmpCylBreakVals(i, piece, 0, n);
+        setTmpCylBreakVals(i, piece, withRecordStyle ? style : 0, n);
         const AcGePoint3d p0 = mStart + axis * params[i];
         piece.set(p0, p0 + axis * (params[i + 1] - params[i]), mRadius);
         if (piece.mStart.distanceTo(piece.mEnd) > 0.0)
@@ -138,10 +141,11 @@ void Ov_Cylinder::getAcDbCenterline(AcArray<void*>& entities) const {
     assertReadEnabled();
     if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) == 0)
         return;
-    forEachPiece(ov_Cust_pipeDrawValues().lastViewportWindowId, [&](const Ov_Cylinder& piece) {
-        if (AcDbLine* line = ov_Cust_newCenterLine(piece.mStart, piece.mEnd))
-            entities.append(line);
-    });
+    forEachPiece(ov_Cust_pipeDrawValues().lastViewportWindowId, false,
+                 [&](const Ov_Cylinder& piece) {
+                     if (AcDbLine* line = ov_Cust_newCenterLine(piece.mStart, piece.mEnd))
+                         entities.append(line);
+                 });
 }
 
 void Ov_Cylinder::getAcDbCenterlineForHide(const AcGeVector3d& viewDirection,
@@ -169,7 +173,7 @@ void Ov_Cylinder::getAcDbCenterlineForHide(int windowId, const AcGeVector3d& vie
     /* Just outside the wall, so that hidden-line removal does not hide it behind the pipe. */
     const AcGeVector3d lift =
         viewDirection.normal() * (mRadius / std::sin(viewDirection.angleTo(axis)) * 1.0001);
-    forEachPiece(windowId, [&](const Ov_Cylinder& piece) {
+    forEachPiece(windowId, false, [&](const Ov_Cylinder& piece) {
         if (AcDbLine* line = ov_Cust_newCenterLine(piece.mStart + lift, piece.mEnd + lift))
             entities.append(line);
     });
@@ -180,7 +184,7 @@ Acad::ErrorStatus Ov_Cylinder::copyAs2DView(AcArray<void*>& curves, const AcGePl
     OvPipeDrawValues& values = ov_Cust_pipeDrawValues();
     values.currentPipeAxis = mEnd - mStart;
     const AcGeVector3d planeNormal = plane.normal();
-    forEachPiece(values.lastViewportWindowId, [&](const Ov_Cylinder& piece) {
+    forEachPiece(values.lastViewportWindowId, false, [&](const Ov_Cylinder& piece) {
         AcGePoint3dArray a, b;
         piece.testFunc11(piece.mStart, kHalfRimSamples, false, a);
         piece.testFunc11(piece.mEnd, kHalfRimSamples, false, b);
@@ -233,6 +237,47 @@ int Ov_Cylinder::copyAs2DView() {
     for (int i = 0; i < curves.length(); ++i)
         addOrDelete(static_cast<AcDbEntity*>(curves[i]));
     return 1;
+}
+
+void Ov_Cylinder::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
+    assertReadEnabled();
+    if ((mDrawStyle & kSingleLineOnly) != 0)
+        return;
+    OvPipeDrawValues& values = ov_Cust_pipeDrawValues();
+    values.currentPipeAxis = mEnd - mStart;
+    ov_Cust_getCurrViewDir(values.lastViewDirection);
+    int m = n / 2;
+    if (m % 2 != 0)
+        ++m;
+    m += 2;
+    forEachPiece(values.lastViewportWindowId, true, [&](const Ov_Cylinder& piece) {
+        AcGePoint3dArray strip;
+        piece.testFunc7(&strip, m);
+        std::vector<Adesk::Int32> faces;
+        std::vector<Adesk::UInt8> visibility;
+        const int size = ov_Cust_makeHalfShellFaces(
+            strip, (piece.mDrawStyle & kStartRimOn) != 0,
+            (piece.mDrawStyle & kStartRimInvisible) != 0, (piece.mDrawStyle & kEndRimOn) != 0,
+            (piece.mDrawStyle & kEndRimInvisible) != 0, piece.mStart, piece.mEnd, faces, visibility,
+            false);
+        AcArray<Adesk::Int32> faceData;
+        for (Adesk::Int32 value : faces)
+            faceData.append(value);
+        AcArray<Adesk::UInt8> edges;
+        for (Adesk::UInt8 value : visibility)
+            edges.append(value);
+        AcGeMatrix3d turn;
+        turn.setToRotation(kPi, values.currentPipeAxis, piece.mStart);
+        for (int half = 0; half < 2; ++half) {
+            if (half == 1) {
+                for (int i = 0; i < strip.length(); ++i)
+                    strip[i].transformBy(turn);
+            }
+            const AcDbObjectId id = ov_Cust_makePolyFaceMesh(strip, size / 4, faceData, &edges);
+            if (!id.isNull())
+                ids.append(id);
+        }
+    });
 }
 
 AcDbEntity* Ov_Cylinder::subentPtr(const AcDbFullSubentPath& path) const {

@@ -42,12 +42,12 @@ AcGeMatrix3d worldToModel(AcGiViewportDraw* draw) {
     return transform;
 }
 
-/* The half-shell face list and edge visibility of the points (two half rims of m + 1 points
- * each), with fans closing the rims that are on: answers the face list size. */
-int makeHalfShellFaces(AcGePoint3dArray& points, bool startRimOn, bool startRimInvisible,
-                       bool endRimOn, bool endRimInvisible, const AcGePoint3d& start,
-                       const AcGePoint3d& end, std::vector<Adesk::Int32>& faces,
-                       std::vector<Adesk::UInt8>& visibility, bool inner) {
+} // namespace
+
+int ov_Cust_makeHalfShellFaces(AcGePoint3dArray& points, bool startRimOn, bool startRimInvisible,
+                               bool endRimOn, bool endRimInvisible, const AcGePoint3d& start,
+                               const AcGePoint3d& end, std::vector<Adesk::Int32>& faces,
+                               std::vector<Adesk::UInt8>& visibility, bool inner) {
     const int m = points.length() / 2 - 1;
     int faceCount = 2 * m;
     int startCenter = -1, endCenter = -1;
@@ -89,8 +89,6 @@ int makeHalfShellFaces(AcGePoint3dArray& points, bool startRimOn, bool startRimI
         faces[at++] = 3, faces[at++] = m + 1 + k, faces[at++] = m + 2 + k, faces[at++] = endCenter;
     return 4 * faceCount;
 }
-
-} // namespace
 
 AcDbObjectId Ov_Cylinder::highlightId() const {
     return displayId.isNull() ? objectId() : displayId;
@@ -405,7 +403,7 @@ int Ov_Cylinder::testFunc6(AcGiViewportDraw* draw, int s) const {
         return 1;
     std::vector<Adesk::Int32> faces;
     std::vector<Adesk::UInt8> visibility;
-    const int size = makeHalfShellFaces(
+    const int size = ov_Cust_makeHalfShellFaces(
         points, (mDrawStyle & kStartRimOn) != 0, (mDrawStyle & kStartRimInvisible) != 0,
         (mDrawStyle & kEndRimOn) != 0, (mDrawStyle & kEndRimInvisible) != 0, mStart, mEnd, faces,
         visibility, false);

@@ -7,6 +7,8 @@
 #include "AcGeVector3d.h"
 #include "AcArray.h"
 
+#include <vector>
+
 struct OvPipeDrawValues {
     int lastViewportWindowId = 0;
     /* Camera location minus target of the viewport last drawn, in the pipe's coordinates. */
@@ -24,3 +26,14 @@ OvPipeDrawValues& ov_Cust_pipeDrawValues();
 /* The number of segments round a pipe's rings for its nDensity: at least 3, so that a
  * density read from a file can never make an empty or inside-out ring, and at most 1024. */
 int ov_Cust_pipeSegments(int nDensity);
+
+/* The faces of a half shell over points that hold two half rims of the same count: two
+ * triangles between neighbouring samples, and, for a rim that is on, a fan about its centre
+ * (the centre is appended to points). faces gets four integers per face (3 and three 0-based
+ * indices), visibility three bytes per face: the rim edges visible unless the rim is
+ * invisible, the first and last axial edges visible, the other strip edges as inner says,
+ * the fan edges invisible. Answers the size of the face list. */
+int ov_Cust_makeHalfShellFaces(AcGePoint3dArray& points, bool startRimOn, bool startRimInvisible,
+                               bool endRimOn, bool endRimInvisible, const AcGePoint3d& start,
+                               const AcGePoint3d& end, std::vector<Adesk::Int32>& faces,
+                               std::vector<Adesk::UInt8>& visibility, bool inner);

@@ -242,6 +242,12 @@ class OV_CUSTDB_API Ov_Cylinder : public AcDbEntity {
     /* Adds the centre lines and the outline projected onto the current view plane to model
      * space. Answers 1. */
     int copyAs2DView();
+    /* When the pipe is not single-line only: per piece between the breaks of the viewport
+     * drawn last, two polyface meshes in model space, the half of the wall facing the
+     * current view (with fans closing the rims that are on, n / 2 samples per half rim, made
+     * even, plus 2) and that half turned about the axis; their ids are appended to ids (a
+     * mesh that could not be added adds no id). */
+    void asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const;
     /* Markers 1 to 4 a line from start to end, 5 and 6 the rim circle; null for any other.
      * A new entity with the pipe's properties, owned by the caller. */
     AcDbEntity* subentPtr(const AcDbFullSubentPath& path) const override;
@@ -319,7 +325,7 @@ private:
     std::array<OvCustField, 8> filedFields() const;
     /* Walks the pieces between the breaks of the viewport window: the callback gets the
      * temporary piece, its rim and broken bits set, for each piece of some length. */
-    template <class Visit> void forEachPiece(int windowId, Visit visit) const;
+    template <class Visit> void forEachPiece(int windowId, bool withRecordStyle, Visit visit) const;
     void deleteDrawables();
     /* The pipe's own id, or the id of the pipe it is a piece of; centre lines dim by it. */
     AcDbObjectId highlightId() const;

@@ -9,7 +9,9 @@
 #include "db_circle.h"
 #include "db_dictionary.h"
 #include "db_line.h"
+#include "db_polyfacemesh.h"
 #include "db_polygonmesh.h"
+#include "os_process.h"
 #include "entity_test_util.h"
 #include "ov_cust_dict.h"
 #include "ov_cust_settings.h"
@@ -225,6 +227,65 @@ TEST_F(CylinderConvertTest, SubEntitiesByMarker) {
     delete line;
     path.subentId().setIndex(7);
     EXPECT_EQ(pipe.subentPtr(path), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+/* The vertex and face counts of the polyface mesh, and whether every vertex lies on the wall
+ * of the pipe along x of radius 1 or on its axis (a rim centre). */
+void expectHalfWall(AcDbObjectId id, int vertices, int faces) {
+    AcDbPolyFaceMesh* mesh = nullptr;
+    ASSERT_EQ(acdbOpenObject(mesh, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(mesh->numVertices(), vertices);
+    EXPECT_EQ(mesh->numFaces(), faces);
+    for (int i = 0; i < mesh->numVertices(); ++i) {
+        const AcGePoint3d point = mesh->vertexAt(i)->position();
+        const double d = std::hypot(point.y, point.z);
+        EXPECT_TRUE(std::fabs(d - 1.0) < 1e-9 || d < 1e-9) << d;
+    }
+    mesh->close();
+}
+
+TEST_F(CylinderConvertTest, PolyfaceMeshesHalfWallsPerPiece) {
+    custUi<void*>("ov_AcCustUtil_getCurrViewDir"); // the view from above
+    Ov_Cylinder* pipe = addPipe(0x3);
+    drawInWindow(pipe);
+    AcArray<AcDbObjectId> ids;
+    ids.append(AcDbObjectId()); // what the caller held stays in front
+    pipe->asAcDbPolyFaceMesh(16, ids);
+    ASSERT_EQ(ids.length(), 3);
+    EXPECT_TRUE(ids[0].isNull());
+    /* 10 samples per half rim: 18 strip triangles, two fans of 9, the two centres. */
+    expectHalfWall(ids[1], 22, 36);
+    expectHalfWall(ids[2], 22, 36);
+
+    breakPipe(pipe, 0);
+    ids.setLogicalLength(0);
+    pipe->asAcDbPolyFaceMesh(16, ids);
+    ASSERT_EQ(ids.length(), 4);
+    /* The pieces keep the pipe's rims on: their ends at the gap are closed too. */
+    expectHalfWall(ids[0], 22, 36);
+    expectHalfWall(ids[3], 22, 36);
+    pipe->close();
+
+    Ov_Cylinder single(AcGePoint3d(), AcGePoint3d(1, 0, 0), 1.0, 2, 16, 0x200, 0);
+    ids.setLogicalLength(0);
+    single.asAcDbPolyFaceMesh(16, ids);
+    EXPECT_EQ(ids.length(), 0);
+
+    /* The outside reader finds the six meshes with their vertices and faces. */
+    ASSERT_EQ(db->dxfOut(_T("pipe_polyfaces.dxf")), Acad::eOk);
+    const std::string script =
+        "import ezdxf,sys\n"
+        "m=[e for e in ezdxf.readfile('pipe_polyfaces.dxf').modelspace().query('POLYLINE')"
+        " if e.is_poly_face_mesh]\n"
+        "sys.exit(0 if sorted(len(e.vertices) for e in m)==[58]*6 else 1)\n";
+    int exitCode = -1, error = 0;
+    ASSERT_TRUE(ov::os::startProcess(_T("/usr/bin/python3"), {_T("-c"), ov::os::fromDisk(script)},
+                                     true, &exitCode, &error));
+    EXPECT_EQ(exitCode, 0);
 }
 
 } // namespace
