@@ -7,7 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "AcGeCircArc3d.h"
 #include "cust_custui.h"
+#include "cust_dict.h"
 #include "cust_draw.h"
 #include "cust_tessellation.h"
 #include "cylinder_values.h"
@@ -243,6 +245,68 @@ void Ov_Cylinder::worldDrawShell(AcGiWorldDraw* draw, AcGiVisibility edgeVisibil
     edgeData.setVisibility(edges.data());
     draw->subEntityTraits().setSelectionMarker(2);
     draw->geometry().shell(2 * n + 2, points.asArrayPtr(), 8 * n, faces.data(), &edgeData);
+}
+
+/* A drawing's FACETRES below 0.5 would leave the shell without segments: the pipe's own
+ * density is used then. */
+void Ov_Cylinder::viewportDrawShell(AcGiViewportDraw* draw, const AcGeVector3d* startCutNormal,
+                                    const AcGeVector3d* endCutNormal) const {
+    const AcGiRegenType standard = kAcGiStandardDisplay;
+    const int shade = ov_Cust_getShadeMode(draw, &standard);
+    int n = 0;
+    if (shade == 3 || shade == 5 || shade == 7 || draw->regenType() == kAcGiRenderCommand) {
+        n = ov_Cust_getCircleSegmentCountForCircle(draw, mRadius);
+    } else {
+        const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+        const double facetres = database != nullptr ? database->facetres() : 0.5;
+        n = mNDensity * static_cast<int>(std::trunc(2.0 * facetres));
+        if (n < 3)
+            n = mNDensity;
+    }
+    n = madeEven(ov_Cust_pipeSegments(n));
+    int window = static_cast<Adesk::Int16>(draw->viewport().acadWindowId());
+    AcArray<double> breaks;
+    int style = 0;
+    getBrokenPipeInfo(this, &window, &breaks, style);
+    const AcGeVector3d axis = mEnd - mStart;
+    if (breaks.isEmpty() || axis.isZeroLength()) {
+        AcGePoint3dArray points;
+        ov_Cust_getViewAlignedRingPoints(mStart, mEnd, axis, mRadius, mRadius, n, points, draw);
+        drawShell(points, draw, n);
+        return;
+    }
+    const double length = axis.length();
+    const AcGeVector3d u = axis.normal();
+    const double step = 2.0 * kPi / n;
+    const double w = mRadius / 8.0;
+    /* The rings start on the outline seen along the view direction. */
+    AcGeVector3d reference = axis.crossProduct(ov_Cust_getViewDirection(draw));
+    if (reference.isZeroLength())
+        reference = axis.perpVector();
+    const AcGeCircArc3d circle(mStart, axis, reference, mRadius, 0.0, 2.0 * kPi);
+    const auto ring = [&](const AcGePoint3d& center, const AcGeVector3d* cutNormal, bool waved,
+                          AcGePoint3dArray& points) {
+        const int first = points.length();
+        for (int k = 0; k < n; ++k) {
+            AcGePoint3d point = circle.evalPoint(k * step) + (center - mStart);
+            if (waved)
+                point += u * (std::sin(2.0 * k * step) * w);
+            else if (cutNormal != nullptr && !cutNormal->isZeroLength())
+                point = point.project(AcGePlane(center, *cutNormal), axis);
+            points.append(point);
+        }
+        points.append(points[first]);
+    };
+    AcGePoint3dArray points;
+    ring(mStart, startCutNormal, false, points);
+    for (int i = 0; i + 1 < breaks.length(); i += 2) {
+        ring(mStart + u * (breaks[i] * length), nullptr, true, points);
+        drawShell(points, draw, n);
+        points.setLogicalLength(0);
+        ring(mStart + u * (breaks[i + 1] * length), nullptr, true, points);
+    }
+    ring(mEnd, endCutNormal, false, points);
+    drawShell(points, draw, n);
 }
 
 Acad::ErrorStatus Ov_Cylinder::getGeomExtents(AcDbExtents& extents) const {

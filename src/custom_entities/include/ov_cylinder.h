@@ -300,6 +300,11 @@ protected:
                        AcGiVisibility edgeVisibility) const;
     /* The wall mesh on the view-aligned rings, broken ends waved; the vectors are not used. */
     void viewportDrawMesh(AcGiViewportDraw* draw, AcGeVector3d*, AcGeVector3d*) const;
+    /* The wall shell of the viewport: whole, or in pieces between the viewport's breaks whose
+     * ends at the gaps are waved rings; the outer rings are projected along the axis onto the
+     * cut planes through start and end with the normals given (either may be null). */
+    void viewportDrawShell(AcGiViewportDraw* draw, const AcGeVector3d* startCutNormal,
+                           const AcGeVector3d* endCutNormal) const;
     void worldDrawMesh(AcGiWorldDraw* draw, AcGiVisibility edgeVisibility) const;
     void worldDrawShell(AcGiWorldDraw* draw, AcGiVisibility edgeVisibility) const;
 

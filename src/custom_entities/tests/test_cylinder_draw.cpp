@@ -23,6 +23,7 @@ class PipeProbe : public Ov_Cylinder {
 public:
     using Ov_Cylinder::drawShell;
     using Ov_Cylinder::Ov_Cylinder;
+    using Ov_Cylinder::viewportDrawShell;
 };
 
 struct CylinderDrawTest : CustDrawTest {
@@ -323,6 +324,56 @@ TEST_F(CylinderDrawTest, WorldDrawings) {
         EXPECT_NEAR(distanceFromAxis(cached.primitives[i].points[0]), 1.0, 1e-9);
         EXPECT_NEAR(cached.primitives[i].points[1].x, 10.0, 1e-9);
     }
+}
+
+} // namespace
+
+namespace {
+
+/* The shell of a viewport: whole with the pipe's density at FACETRES 0.5 and below (where
+ * FACETRES alone would leave no segment), in two pieces around a gap whose inner rings wave by
+ * an eighth of the radius, the outer rings projected onto the cut planes. */
+TEST_F(CylinderDrawTest, ViewportShellWholeAndInPieces) {
+    PipeProbe* pipe = nullptr;
+    {
+        auto* made = new PipeProbe(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), 1.0, 2, 16, 0, 0);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        ASSERT_EQ(space->appendAcDbEntity(id, made), Acad::eOk);
+        space->close();
+        made->close();
+        putBreaks(id, {0.3, 0.5}, 0);
+        pipe = made;
+    }
+    for (double facetres : {0.3, 0.5}) {
+        db->setFacetres(facetres);
+        ovgi::DisplayList list;
+        ovgi::Recorder recorder(list, settings);
+        PipeProbe whole(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), 1.0, 2, 16, 0, 0);
+        whole.viewportDrawShell(recorder.viewportDraw(), nullptr, nullptr);
+        ASSERT_EQ(list.primitives.size(), 1u);
+        EXPECT_EQ(list.primitives[0].faceList.size(), 8u * 16u);
+    }
+    AcDbEntity* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, pipe->objectId(), AcDb::kForRead), Acad::eOk);
+    ovgi::DisplayList list;
+    ovgi::Recorder recorder(list, settings);
+    const AcGeVector3d slanted(1, 0, 1);
+    pipe->viewportDrawShell(recorder.viewportDraw(), &slanted, nullptr);
+    opened->close();
+    ASSERT_EQ(list.primitives.size(), 2u);
+    const std::vector<AcGePoint3d>& first = list.primitives[0].points;
+    const std::vector<AcGePoint3d>& second = list.primitives[1].points;
+    ASSERT_EQ(first.size(), 34u);
+    double wave = 0.0;
+    for (int k = 0; k < 17; ++k) {
+        EXPECT_NEAR(first[k].x, -first[k].z, 1e-9); // on the start cut plane
+        wave = std::max(wave, std::fabs(first[17 + k].x - 3.0));
+        EXPECT_NEAR(second[k].x, 5.0, 1.0 / 8.0 + 1e-9);
+        EXPECT_NEAR(second[17 + k].x, 10.0, 1e-9);
+    }
+    EXPECT_NEAR(wave, 1.0 / 8.0, 1e-9);
 }
 
 } // namespace
