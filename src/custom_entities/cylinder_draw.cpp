@@ -168,6 +168,14 @@ void Ov_Cylinder::viewportDraw(AcGiViewportDraw* mode) {
     if (s % 2 != 0)
         ++s;
     s += 2;
+    bool frontOn = false, backOn = false;
+    double front = 0.0, back = 0.0;
+    if ((drawMode & kWallDisplays) != 0 && mRadius > 0.0001 &&
+        mode->viewport().getFrontAndBackClipValues(frontOn, backOn, front, back)) {
+        values.frontClipOn = frontOn;
+        values.backClipOn = backOn;
+        drawClipGraphics(mode, drawMode, front, back, s);
+    }
     values.lastViewDirection.transformBy(worldToModel(mode));
 
     Ov_Cylinder piece;

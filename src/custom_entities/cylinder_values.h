@@ -6,6 +6,7 @@
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcArray.h"
+#include "rx_status.h"
 
 #include <vector>
 
@@ -18,6 +19,10 @@ struct OvPipeDrawValues {
     bool pipeBothEndsBroken = false;
     /* Work array of the curved break outline, emptied at every viewport drawing. */
     AcArray<AcGePoint3d> breakOutlinePoints;
+    /* The front and back clipping of the viewport being drawn, set before its clipped ends
+     * are drawn. */
+    bool frontClipOn = false;
+    bool backClipOn = false;
 };
 
 /* The module's values; never null. */

@@ -10,6 +10,8 @@
 #include <array>
 #include <vector>
 
+#include "AcGeCylinder.h"
+#include "AcGeEllipArc3d.h"
 #include "AcGePlane.h"
 #include "db_3dsolid.h"
 #include "gi_draw.h"
@@ -307,6 +309,30 @@ protected:
                            const AcGeVector3d* endCutNormal) const;
     void worldDrawMesh(AcGiWorldDraw* draw, AcGiVisibility edgeVisibility) const;
     void worldDrawShell(AcGiWorldDraw* draw, AcGiVisibility edgeVisibility) const;
+
+    /* The clipped ends of the viewport: the cut of each clip plane that is on (the module
+     * values say which) through the axis. drawMode is not used; n is the ring count. */
+    void drawClipGraphics(AcGiViewportDraw* draw, int drawMode, double frontDistance,
+                          double backDistance, int n) const;
+    /* One clip plane at the distance from the target along the view direction: 0 when it does
+     * not cut the axis segment, else 1 (clipPoint the cut point, minorAxis the cut ellipse's
+     * minor axis). A back plane draws the cut ellipse; a front plane the ellipse, or the
+     * section symbol of the module's clipped-graphics type when drawStyle asks for it. */
+    int drawFrontClipGraphics(AcGiViewportDraw* draw, AcGePoint3d target, AcGeVector3d viewDir,
+                              double distance, double step, AcGePoint3d& clipPoint,
+                              AcGeVector3d& minorAxis, int isBack) const;
+    /* The drawings of a cut ellipse (marker 7): its points on the pipe as one polyline; the
+     * baseball (half the face filled, an S-shaped seam); the four quarters, two opposite ones
+     * filled. fill is 0 in the hide regeneration. Each answers its last geometry call. */
+    int clippedEllipse(AcGiViewportDraw* draw, AcGeEllipArc3d* ellipse, double r,
+                       AcGeVector3d majorAxis, int fill, const AcGeCylinder& surface, double step,
+                       const AcGeTol& tol, AcGeVector3d viewDir, AcGePoint3d& clipPoint) const;
+    int drawBaseball(AcGiViewportDraw* draw, AcGeEllipArc3d* ellipse, double r,
+                     AcGeVector3d majorAxis, int fill, const AcGeCylinder& surface, double step,
+                     const AcGeTol& tol, AcGeVector3d viewDir, AcGePoint3d& clipPoint) const;
+    int drawQuads(AcGiViewportDraw* draw, AcGeEllipArc3d* ellipse, double r, AcGeVector3d majorAxis,
+                  int fill, const AcGeCylinder& surface, double step, const AcGeTol& tol,
+                  AcGeVector3d viewDir, AcGePoint3d& clipPoint) const;
 
 private:
     /* The shell with the edge visibilities and every face visible, DISPSILH on for the call. */
