@@ -8,7 +8,9 @@
 #include "cust_custui.h"
 #include "cust_tessellation.h"
 #include "cust_test_util.h"
+#include "db_3dsolid.h"
 #include "db_dictionary.h"
+#include "db_line.h"
 #include "entity_test_util.h"
 #include "ov_cust_dict.h"
 #include "ov_cust_settings.h"
@@ -374,6 +376,68 @@ TEST_F(CylinderDrawTest, ViewportShellWholeAndInPieces) {
         EXPECT_NEAR(second[17 + k].x, 10.0, 1e-9);
     }
     EXPECT_NEAR(wave, 1.0 / 8.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+/* In a section command the world drawing draws the hollowed solid and, with centre lines
+ * asked for on hide, the axis line, and sends the host on to the viewport drawing, which adds
+ * one centre line per piece moved against the section direction onto the wall. A user
+ * interface without the section's direction leaves the direction of the last drawing. */
+TEST_F(CylinderDrawTest, SectionCommandDrawsTheHollowSolidAndItsCentreLines) {
+    ov_CustomDrawMode_set(OV_CUSTDRAW_CENTERLINE | OV_CUSTDRAW_WIREFRAME);
+    Ov_Cylinder pipe(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), 1.0, 2, 16, 0x8, 0);
+    ovgi::DisplayList list;
+    ovgi::Recorder(list, settings).draw(&pipe); // seen from above
+    EXPECT_EQ(pipe.drawables().length(), 0);
+    custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
+    ovgi::Recorder(list, settings).draw(&pipe);
+    ASSERT_EQ(pipe.drawables().length(), 3); // the solid, the axis line, the section line
+    auto* solid = AcDb3dSolid::cast(pipe.drawables()[0]);
+    ASSERT_NE(solid, nullptr);
+    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
+    AcGePoint3d centroid;
+    AcGeVector3d axes[3];
+    AcDbExtents extents;
+    ASSERT_EQ(
+        solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, extents),
+        Acad::eOk);
+    const double pi = 3.14159265358979323846;
+    /* Walls 0.001 r thick, the ends closed. */
+    EXPECT_NEAR(volume, pi * (10.0 - 0.999 * 0.999 * 9.998), 1e-6);
+    auto* section0 = AcDbLine::cast(pipe.drawables()[2]);
+    ASSERT_NE(section0, nullptr);
+    EXPECT_POINT_NEAR(section0->startPoint(), 0, 0, -1);
+    EXPECT_POINT_NEAR(section0->endPoint(), 10, 0, -1);
+    /* Without the centre lines asked for on hide: the solid alone, and no viewport lines. */
+    Ov_Cylinder plain(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), 1.0, 2, 16, 0, 0);
+    ovgi::DisplayList other;
+    ovgi::Recorder(other, settings).draw(&plain);
+    EXPECT_EQ(plain.drawables().length(), 1);
+    custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T(""));
+}
+
+/* Proxy graphics: the mesh with visible edges, only when the drawing saves them. */
+TEST_F(CylinderDrawTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
+    Ov_Cylinder pipe(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), 1.0, 2, 16, 0x3, 0);
+    for (int save : {0, 1}) {
+        db->setSaveproxygraphics(static_cast<Adesk::Int16>(save));
+        ovgi::DisplayList list;
+        ovgi::Recorder recorder(list, settings);
+        pipe.saveAs(&recorder.worldDraw(), AcDb::kR13Save);
+        if (save == 0) {
+            EXPECT_TRUE(list.primitives.empty());
+            continue;
+        }
+        ASSERT_EQ(list.primitives.size(), 3u); // the wall and the two rim discs
+        for (const ovgi::Primitive& primitive : list.primitives) {
+            EXPECT_EQ(primitive.kind, PrimitiveKind::kMesh);
+            EXPECT_EQ(primitive.rows, 2u);
+            EXPECT_EQ(primitive.edgeVisibility.at(0), kAcGiVisible);
+        }
+    }
 }
 
 } // namespace
