@@ -60,3 +60,11 @@ class AcGeLinearEnt3d;
 bool ov_Cust_isCylinderFrontClipped(const AcGeLinearEnt3d& segment);
 bool ov_Cust_isCylinderFrontClippedVPObjId(const AcDbObjectId* viewportId,
                                            const AcGeLinearEnt3d& segment);
+class AcGePlane;
+/* The clip flags and planes of the current viewport, or of the viewport with the object id;
+ * the outputs are left as the caller preset them without the user interface or when the
+ * viewport cannot be opened. */
+void ov_Cust_getClipPlanesFromAcadWindowId(char* frontOn, char* backOn, AcGePlane* front,
+                                           AcGePlane* back);
+void ov_Cust_getClipPlanesFromVPObjId(const AcDbObjectId* viewportId, char* frontOn, char* backOn,
+                                      AcGePlane* front, AcGePlane* back);

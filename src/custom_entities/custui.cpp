@@ -137,3 +137,15 @@ bool ov_Cust_isCylinderFrontClippedVPObjId(const AcDbObjectId* viewportId,
         function(viewportId, &answer, const_cast<AcGeLinearEnt3d*>(&segment));
     return answer != 0;
 }
+
+void ov_Cust_getClipPlanesFromAcadWindowId(char* frontOn, char* backOn, AcGePlane* front,
+                                           AcGePlane* back) {
+    if (auto function = CUSTUI_FUNCTION(ov_AcCustUtil_getClipPlanes_From_acadWindowId))
+        function(nullptr, frontOn, backOn, front, back);
+}
+
+void ov_Cust_getClipPlanesFromVPObjId(const AcDbObjectId* viewportId, char* frontOn, char* backOn,
+                                      AcGePlane* front, AcGePlane* back) {
+    if (auto function = CUSTUI_FUNCTION(ov_AcCustUtil_getClipPlanes_From_VPObjId))
+        function(viewportId, frontOn, backOn, front, back);
+}

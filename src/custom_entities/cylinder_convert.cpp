@@ -9,6 +9,7 @@
 #include "cust_custui.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
+#include "cylinder_pieces.h"
 #include "cylinder_values.h"
 #include "db_circle.h"
 #include "db_database.h"
@@ -63,31 +64,6 @@ void addOrDelete(AcDbEntity* entity) {
 }
 
 } // namespace
-
-/* The polyface meshes follow the record's break style too: straight or curved for all pieces,
- * and invisible breaks leave the inner piece ends without rims. */
-template <class Visit>
-void Ov_Cylinder::forEachPiece(int windowId, bool withRecordStyle, Visit visit) const {
-    AcArray<double> params;
-    int style = 0;
-    getBrokenPipeInfo(this, &windowId, &params, style);
-    params.insertAt(0, 0.0);
-    params.append(1.0);
-    const int n = params.length();
-    Ov_Cylinder piece;
-    piece.set(mStart, mEnd, mRadius);
-    piece.mDrawStyle = mDrawStyle;
-    if (withRecordStyle && n > 2)
-        piece.setBreakStyle(style);
-    const AcGeVector3d axis = mEnd - mStart;
-    for (int i = 0; i + 1 < n; i += 2) {
-        setTmpCylBreakVals(i, piece, withRecordStyle ? style : 0, n);
-        const AcGePoint3d p0 = mStart + axis * params[i];
-        piece.set(p0, p0 + axis * (params[i + 1] - params[i]), mRadius);
-        if (piece.mStart.distanceTo(piece.mEnd) > 0.0)
-            visit(piece);
-    }
-}
 
 int Ov_Cylinder::copyAsMesh() const {
     assertReadEnabled();
@@ -237,47 +213,6 @@ int Ov_Cylinder::copyAs2DView() {
     for (int i = 0; i < curves.length(); ++i)
         addOrDelete(static_cast<AcDbEntity*>(curves[i]));
     return 1;
-}
-
-void Ov_Cylinder::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
-    assertReadEnabled();
-    if ((mDrawStyle & kSingleLineOnly) != 0)
-        return;
-    OvPipeDrawValues& values = ov_Cust_pipeDrawValues();
-    values.currentPipeAxis = mEnd - mStart;
-    ov_Cust_getCurrViewDir(values.lastViewDirection);
-    int m = n / 2;
-    if (m % 2 != 0)
-        ++m;
-    m += 2;
-    forEachPiece(values.lastViewportWindowId, true, [&](const Ov_Cylinder& piece) {
-        AcGePoint3dArray strip;
-        piece.testFunc7(&strip, m);
-        std::vector<Adesk::Int32> faces;
-        std::vector<Adesk::UInt8> visibility;
-        const int size = ov_Cust_makeHalfShellFaces(
-            strip, (piece.mDrawStyle & kStartRimOn) != 0,
-            (piece.mDrawStyle & kStartRimInvisible) != 0, (piece.mDrawStyle & kEndRimOn) != 0,
-            (piece.mDrawStyle & kEndRimInvisible) != 0, piece.mStart, piece.mEnd, faces, visibility,
-            false);
-        AcArray<Adesk::Int32> faceData;
-        for (Adesk::Int32 value : faces)
-            faceData.append(value);
-        AcArray<Adesk::UInt8> edges;
-        for (Adesk::UInt8 value : visibility)
-            edges.append(value);
-        AcGeMatrix3d turn;
-        turn.setToRotation(kPi, values.currentPipeAxis, piece.mStart);
-        for (int half = 0; half < 2; ++half) {
-            if (half == 1) {
-                for (int i = 0; i < strip.length(); ++i)
-                    strip[i].transformBy(turn);
-            }
-            const AcDbObjectId id = ov_Cust_makePolyFaceMesh(strip, size / 4, faceData, &edges);
-            if (!id.isNull())
-                ids.append(id);
-        }
-    });
 }
 
 AcDbEntity* Ov_Cylinder::subentPtr(const AcDbFullSubentPath& path) const {

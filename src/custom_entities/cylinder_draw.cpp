@@ -90,6 +90,14 @@ int ov_Cust_makeHalfShellFaces(AcGePoint3dArray& points, bool startRimOn, bool s
     return 4 * faceCount;
 }
 
+int ov_Cust_makeHalfShellStripFaces(const AcGePoint3dArray& points, bool startRimInvisible,
+                                    bool endRimInvisible, std::vector<Adesk::Int32>& faces,
+                                    std::vector<Adesk::UInt8>& visibility, bool inner) {
+    AcGePoint3dArray strip = points;
+    return ov_Cust_makeHalfShellFaces(strip, false, startRimInvisible, false, endRimInvisible,
+                                      AcGePoint3d(), AcGePoint3d(), faces, visibility, inner);
+}
+
 AcDbObjectId Ov_Cylinder::highlightId() const {
     return displayId.isNull() ? objectId() : displayId;
 }

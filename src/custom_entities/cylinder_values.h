@@ -42,3 +42,22 @@ int ov_Cust_makeHalfShellFaces(AcGePoint3dArray& points, bool startRimOn, bool s
                                bool endRimOn, bool endRimInvisible, const AcGePoint3d& start,
                                const AcGePoint3d& end, std::vector<Adesk::Int32>& faces,
                                std::vector<Adesk::UInt8>& visibility, bool inner);
+
+/* The same strip without rim fans and without appending points: 2m faces, where m is one less
+ * than half the points. Answers the size of the face list. */
+int ov_Cust_makeHalfShellStripFaces(const AcGePoint3dArray& points, bool startRimInvisible,
+                                    bool endRimInvisible, std::vector<Adesk::Int32>& faces,
+                                    std::vector<Adesk::UInt8>& visibility, bool inner);
+
+class AcDbObjectId;
+/* A polyface mesh of one face (3 or 4 points; the edge from point i to the next visible when
+ * edges[i]) in model space: its id, or the null id when it could not be added. */
+AcDbObjectId ov_Cust_makeFacePolyFaceMesh(const AcGePoint3dArray& points, const bool edges[4]);
+/* A closed outline cut into quadrilaterals from both ends, each with four distinct corners
+ * (within 0.0001) after the first such one a one-face mesh with its edges visible or not; the
+ * ids of the meshes made are appended. */
+void ov_Cust_quadStripAsPolyFaceMeshes(const AcGePoint3dArray& points, AcArray<AcDbObjectId>& ids,
+                                       bool edgesVisible);
+/* One triangle mesh per pair of consecutive points with the centre; ids appended. */
+void ov_Cust_triangleFanAsPolyFaceMeshes(const AcGePoint3d& center, const AcGePoint3dArray& points,
+                                         AcArray<AcDbObjectId>& ids, bool edgesVisible);

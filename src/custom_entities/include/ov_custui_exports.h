@@ -15,6 +15,7 @@
 class AcDbEntity;
 class AcDbObjectId;
 class AcGeLinearEnt3d;
+class AcGePlane;
 class AcGeVector3d;
 
 /* The longest viewport or entity key (30 characters) and the room a key buffer needs. */
@@ -56,6 +57,15 @@ OV_CUSTUI_CALLBACK int ov_AcCustUtil_is_Cylinder_Front_Clipped(void* unused, cha
 OV_CUSTUI_CALLBACK int ov_AcCustUtil_is_Cylinder_Front_Clipped_VPObjId(const AcDbObjectId* viewport,
                                                                        char* answer,
                                                                        AcGeLinearEnt3d* segment);
+/* Writes the clip flags and the front and back clip planes of the current viewport (first
+ * form; the first argument is not used) or of the viewport with the object id; writes
+ * nothing when the viewport cannot be opened or the id is null. Non-zero when written. */
+OV_CUSTUI_CALLBACK int ov_AcCustUtil_getClipPlanes_From_acadWindowId(void* unused, char* frontOn,
+                                                                     char* backOn, AcGePlane* front,
+                                                                     AcGePlane* back);
+OV_CUSTUI_CALLBACK int ov_AcCustUtil_getClipPlanes_From_VPObjId(const AcDbObjectId* viewport,
+                                                                char* frontOn, char* backOn,
+                                                                AcGePlane* front, AcGePlane* back);
 /* Applies the current drawing's stored preferences through the entity module's setters;
  * stores them from the entity module's getters. */
 OV_CUSTUI_CALLBACK void ov_AcCustUtil_loadPrefs();

@@ -250,6 +250,15 @@ class OV_CUSTDB_API Ov_Cylinder : public AcDbEntity {
      * even, plus 2) and that half turned about the axis; their ids are appended to ids (a
      * mesh that could not be added adds no id). */
     void asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const;
+    /* As above for the view direction given, the pieces of the viewport window and every
+     * strip edge visible. Where the front clip plane of the current viewport (of the viewport
+     * with the id) cuts a piece, its strip starts on the clip plane; where it cuts the whole
+     * pipe and drawStyle asks for the section symbol, the symbol of the module's
+     * clipped-graphics type caps the cut. The viewport-id form closes no rims with fans. */
+    void asAcDbPolyFaceMesh(const AcGeVector3d& viewDirection, int windowId, int n,
+                            AcArray<AcDbObjectId>& ids) const;
+    void asAcDbPolyFaceMesh(const AcGeVector3d& viewDirection, const AcDbObjectId& viewportId, int,
+                            int n, AcArray<AcDbObjectId>& ids) const;
     /* Markers 1 to 4 a line from start to end, 5 and 6 the rim circle; null for any other.
      * A new entity with the pipe's properties, owned by the caller. */
     AcDbEntity* subentPtr(const AcDbFullSubentPath& path) const override;
@@ -334,7 +343,17 @@ protected:
                   int fill, const AcGeCylinder& surface, double step, const AcGeTol& tol,
                   AcGeVector3d viewDir, AcGePoint3d& clipPoint) const;
 
+    /* The section symbols as polyface meshes in model space on the cut ellipse, their ids
+     * appended to ids: the four quarters (two with visible edges), or the baseball and its
+     * half-turned copy. n is the ring count; the baseball leaves the ellipse changed. */
+    void quadsAsPolyFaceMesh(AcGeEllipArc3d* ellipse, AcArray<AcDbObjectId>& ids, int n) const;
+    void baseballAsPolyFaceMesh(AcGeEllipArc3d* ellipse, AcArray<AcDbObjectId>& ids, int n) const;
+
 private:
+    /* The polyface conversions of the three forms: the viewport window of the pieces, the
+     * front clip test and planes (null: none), strip edges inner, rims closed by fans. */
+    void polyFaceMeshes(int windowId, const AcDbObjectId* viewportId, int n, bool inner, bool fans,
+                        AcArray<AcDbObjectId>& ids) const;
     /* The shell with the edge visibilities and every face visible, DISPSILH on for the call. */
     void drawShellWithEdges(const AcGePoint3dArray& points, AcGiViewportDraw* draw, int n,
                             const std::vector<Adesk::Int32>& faces,

@@ -77,6 +77,22 @@ int ov_AcCustUtil_is_Cylinder_Front_Clipped_VPObjId(const AcDbObjectId* viewport
     return ov_AcCustUtil_is_Cylinder_Front_Clipped(nullptr, answer, segment);
 }
 
+int ov_AcCustUtil_getClipPlanes_From_acadWindowId(void*, char* frontOn, char* backOn,
+                                                  AcGePlane* front, AcGePlane* back) {
+    *frontOn = frontClipOn ? 1 : 0;
+    *backOn = 0;
+    *front = frontClipPlane;
+    *back = AcGePlane();
+    return 1;
+}
+
+int ov_AcCustUtil_getClipPlanes_From_VPObjId(const AcDbObjectId* viewport, char* frontOn,
+                                             char* backOn, AcGePlane* front, AcGePlane* back) {
+    if (viewport == nullptr)
+        return 0;
+    return ov_AcCustUtil_getClipPlanes_From_acadWindowId(nullptr, frontOn, backOn, front, back);
+}
+
 TEST_EXPORT void ovtestCustUi_setViewDirMissing(int missing) {
     viewDirectionMissing = missing != 0;
 }

@@ -1,11 +1,13 @@
 /* Tests of the round pipe's conversions: the polygon mesh in model space, the solids bound to a
  * viewport (breaks and the front clip plane), centre lines plain and lifted, the flat view of a
- * broken pipe and the sub-entities by selection marker. */
+ * broken pipe, the sub-entities by selection marker, and the polyface meshes with their
+ * builders, clipped strips and section caps. */
 #include <cmath>
 #include <set>
 
 #include "AcGePlane.h"
 #include "cust_test_util.h"
+#include "cylinder_values.h"
 #include "db_circle.h"
 #include "db_dictionary.h"
 #include "db_line.h"
@@ -286,6 +288,100 @@ TEST_F(CylinderConvertTest, PolyfaceMeshesHalfWallsPerPiece) {
     ASSERT_TRUE(ov::os::startProcess(_T("/usr/bin/python3"), {_T("-c"), ov::os::fromDisk(script)},
                                      true, &exitCode, &error));
     EXPECT_EQ(exitCode, 0);
+}
+
+} // namespace
+
+namespace {
+
+int facesOf(AcDbObjectId id) {
+    AcDbPolyFaceMesh* mesh = nullptr;
+    EXPECT_EQ(acdbOpenObject(mesh, id, AcDb::kForRead), Acad::eOk);
+    if (mesh == nullptr)
+        return -1;
+    const int faces = mesh->numFaces();
+    mesh->close();
+    return faces;
+}
+
+TEST_F(CylinderConvertTest, QuadStripAndTriangleFanBuilders) {
+    AcGePoint3dArray outline;
+    for (int i = 0; i < 8; ++i)
+        outline.append(AcGePoint3d(std::cos(i * 0.7), std::sin(i * 0.7), 0));
+    AcArray<AcDbObjectId> ids;
+    /* Three quadrilaterals, the first left out. */
+    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, true);
+    ASSERT_EQ(ids.length(), 2);
+    EXPECT_EQ(facesOf(ids[0]), 1);
+    outline.setLogicalLength(3);
+    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, true);
+    EXPECT_EQ(ids.length(), 2);
+
+    ids.setLogicalLength(0);
+    AcGePoint3dArray fan;
+    for (int i = 0; i < 5; ++i)
+        fan.append(AcGePoint3d(i, 1, 0));
+    ov_Cust_triangleFanAsPolyFaceMeshes(AcGePoint3d(2, 0, 0), fan, ids, false);
+    EXPECT_EQ(ids.length(), 4);
+
+    const bool edges[4] = {true, false, true, true};
+    fan.setLogicalLength(4);
+    const AcDbObjectId quad = ov_Cust_makeFacePolyFaceMesh(fan, edges);
+    ASSERT_FALSE(quad.isNull());
+    EXPECT_EQ(facesOf(quad), 1);
+    fan.setLogicalLength(2);
+    EXPECT_TRUE(ov_Cust_makeFacePolyFaceMesh(fan, edges).isNull());
+}
+
+/* A front clip plane across the pipe: the strips start on the plane, and with the section
+ * symbol asked for, the cut is capped by the symbol of the clipped-graphics type. */
+TEST_F(CylinderConvertTest, ClippedPolyfaceMeshesStartOnTheFrontPlane) {
+    auto setClip =
+        custUi<void (*)(int, const AcGePoint3d*, const AcGeVector3d*)>("ovtestCustUi_setFrontClip");
+    ASSERT_NE(setClip, nullptr);
+    const AcGePoint3d through(7, 0, 0);
+    const AcGeVector3d normal(1, 0, 0);
+    setClip(1, &through, &normal);
+    const short savedType = ov_Cust_getClipType();
+    Ov_Cylinder* pipe = addPipe(0x10);
+    for (short type : {2, 1, 0}) {
+        ov_Cust_setClipType(type);
+        AcArray<AcDbObjectId> ids;
+        pipe->asAcDbPolyFaceMesh(AcGeVector3d(0, 0, 1), 1, 16, ids);
+        ASSERT_GE(ids.length(), 2);
+        for (int half = 0; half < 2; ++half) {
+            AcDbPolyFaceMesh* mesh = nullptr;
+            ASSERT_EQ(acdbOpenObject(mesh, ids[half], AcDb::kForRead), Acad::eOk);
+            ASSERT_EQ(mesh->numVertices(), 20);
+            for (int i = 0; i < 10; ++i) {
+                EXPECT_NEAR(mesh->vertexAt(i)->position().x, 7.0, 1e-9);
+                EXPECT_NEAR(mesh->vertexAt(10 + i)->position().x, 10.0, 1e-9);
+            }
+            mesh->close();
+        }
+        if (type == 2) {
+            EXPECT_EQ(ids.length(), 2); // no symbol for other types
+            continue;
+        }
+        EXPECT_GT(ids.length(), 4);
+        /* Every cap face lies in the clip plane. */
+        for (int i = 2; i < ids.length(); ++i) {
+            AcDbPolyFaceMesh* cap = nullptr;
+            ASSERT_EQ(acdbOpenObject(cap, ids[i], AcDb::kForRead), Acad::eOk);
+            for (int v = 0; v < cap->numVertices(); ++v)
+                EXPECT_NEAR(cap->vertexAt(v)->position().x, 7.0, 1e-9);
+            cap->close();
+        }
+    }
+    /* The viewport-id form closes no rims with fans. */
+    AcArray<AcDbObjectId> ids;
+    Ov_Cylinder* rims = addPipe(0x3);
+    rims->asAcDbPolyFaceMesh(AcGeVector3d(0, 0, 1), db->modelSpaceId(), 0, 16, ids);
+    ASSERT_EQ(ids.length(), 2);
+    EXPECT_EQ(facesOf(ids[0]), 18);
+    rims->close();
+    pipe->close();
+    ov_Cust_setClipType(savedType);
 }
 
 } // namespace
