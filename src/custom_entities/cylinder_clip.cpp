@@ -4,7 +4,10 @@
  * filled, bounded by an S-shaped seam) or the quads (four quarters, two opposite ones filled).
  *
  * The cut ellipse E has centre c, major axis u, radius r (the minor radius when E is a circle);
- * t0 is the parameter of c + r u (the +u end) and tA = t0 + pi (the -u end). */
+ * t0 is the parameter of c + r u (the +u end) and tA = t0 + pi (the -u end).
+ *
+ * Also the transform of a pipe that lives in an external reference, which carries view
+ * directions of the host drawing into the pipe's own coordinates. */
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -12,6 +15,9 @@
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "cylinder_values.h"
+#include "db_blockreference.h"
+#include "db_database.h"
+#include "db_symtab.h"
 #include "gi_geometry.h"
 #include "gi_viewport.h"
 #include "ov_cust_settings.h"
@@ -43,7 +49,67 @@ void appendIfOn(std::vector<AcGePoint3d>& points, const AcGeCylinder& surface,
         points.push_back(point);
 }
 
+/* The first reference of the block record of the id, or the null id. */
+AcDbObjectId firstReference(AcDbBlockTableRecord* block) {
+    AcDbBlockReferenceIdIterator* iterator = nullptr;
+    AcDbObjectId id;
+    if (block->newBlockReferenceIdIterator(iterator) == Acad::eOk && iterator != nullptr) {
+        iterator->start();
+        if (!iterator->done())
+            iterator->getBlockReferenceId(id);
+    }
+    delete iterator;
+    return id;
+}
+
 } // namespace
+
+Acad::ErrorStatus ov_Cust_getXrefBlockTransform(AcGeMatrix3d* xform, const AcDbEntity* entity) {
+    if (entity == nullptr || entity->database() == acdbHostApplicationServices()->workingDatabase())
+        return static_cast<Acad::ErrorStatus>(5);
+    AcDbBlockTableRecord* owner = nullptr;
+    Acad::ErrorStatus status = acdbOpenObject(owner, entity->ownerId(), AcDb::kForRead);
+    if (status != Acad::eOk)
+        return status;
+    AcDbBlockTableRecord* xref = nullptr;
+    const AcDbObjectId xrefId =
+        owner->database() != nullptr ? owner->database()->xrefBlockId() : AcDbObjectId();
+    status = acdbOpenObject(xref, xrefId, AcDb::kForRead);
+    owner->close();
+    if (status != Acad::eOk)
+        return status;
+    const AcDbObjectId reference = firstReference(xref);
+    xref->close();
+    if (!reference.isNull())
+        ov_Cust_getBlockReferenceTransform(xform, &reference);
+    return status;
+}
+
+Acad::ErrorStatus ov_Cust_getBlockReferenceTransform(AcGeMatrix3d* xform,
+                                                     const AcDbObjectId* blockReferenceId) {
+    AcDbBlockReference* reference = nullptr;
+    Acad::ErrorStatus status = acdbOpenObject(reference, *blockReferenceId, AcDb::kForRead);
+    if (status != Acad::eOk)
+        return status;
+    *xform = reference->blockTransform();
+    AcDbDatabase* home = reference->database();
+    if (home != nullptr && home != acdbHostApplicationServices()->workingDatabase()) {
+        AcDbBlockTableRecord* outer = nullptr;
+        status = acdbOpenObject(outer, home->xrefBlockId(), AcDb::kForRead);
+        if (status == Acad::eOk) {
+            const AcDbObjectId outerReference = firstReference(outer);
+            outer->close();
+            if (!outerReference.isNull()) {
+                AcGeMatrix3d outerTransform = AcGeMatrix3d::kIdentity;
+                status = ov_Cust_getBlockReferenceTransform(&outerTransform, &outerReference);
+                if (status == Acad::eOk)
+                    *xform = *xform * outerTransform;
+            }
+        }
+    }
+    reference->close();
+    return status;
+}
 
 void Ov_Cylinder::drawClipGraphics(AcGiViewportDraw* draw, int, double frontDistance,
                                    double backDistance, int n) const {

@@ -141,6 +141,10 @@ void Ov_Cylinder::polyFaceMeshes(int windowId, const AcDbObjectId* viewportId, i
                                  bool fans, AcArray<AcDbObjectId>& ids) const {
     OvPipeDrawValues& values = ov_Cust_pipeDrawValues();
     values.currentPipeAxis = mEnd - mStart;
+    /* A pipe in an external reference is cut by the view carried into its own coordinates. */
+    AcGeMatrix3d xref = AcGeMatrix3d::kIdentity;
+    if (ov_Cust_getXrefBlockTransform(&xref, this) == Acad::eOk)
+        values.lastViewDirection.transformBy(xref.inverse());
     int m = n / 2;
     if (m % 2 != 0)
         ++m;

@@ -280,7 +280,11 @@ void Ov_Cylinder::viewportDrawShell(AcGiViewportDraw* draw, const AcGeVector3d* 
     const double step = 2.0 * kPi / n;
     const double w = mRadius / 8.0;
     /* The rings start on the outline seen along the view direction. */
-    AcGeVector3d reference = axis.crossProduct(ov_Cust_getViewDirection(draw));
+    AcGeVector3d view = ov_Cust_getViewDirection(draw);
+    AcGeMatrix3d xref = AcGeMatrix3d::kIdentity;
+    if (ov_Cust_getXrefBlockTransform(&xref, this) == Acad::eOk)
+        view.transformBy(xref.inverse());
+    AcGeVector3d reference = axis.crossProduct(view);
     if (reference.isZeroLength())
         reference = axis.perpVector();
     const AcGeCircArc3d circle(mStart, axis, reference, mRadius, 0.0, 2.0 * kPi);

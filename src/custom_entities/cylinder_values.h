@@ -61,3 +61,15 @@ void ov_Cust_quadStripAsPolyFaceMeshes(const AcGePoint3dArray& points, AcArray<A
 /* One triangle mesh per pair of consecutive points with the centre; ids appended. */
 void ov_Cust_triangleFanAsPolyFaceMeshes(const AcGePoint3d& center, const AcGePoint3dArray& points,
                                          AcArray<AcDbObjectId>& ids, bool edgesVisible);
+
+class AcDbEntity;
+class AcGeMatrix3d;
+/* The transform of the external reference the entity lives in (the block reference's
+ * transform, nested references multiplied outer on the right), written into xform, which the
+ * caller presets to the identity. An entity of the working drawing answers status 5 and
+ * leaves xform; a failed open answers that status. */
+Acad::ErrorStatus ov_Cust_getXrefBlockTransform(AcGeMatrix3d* xform, const AcDbEntity* entity);
+/* The transform of the block reference, times the transform of the reference of the drawing
+ * it lies in when that drawing is itself an external reference. */
+Acad::ErrorStatus ov_Cust_getBlockReferenceTransform(AcGeMatrix3d* xform,
+                                                     const AcDbObjectId* blockReferenceId);

@@ -1,9 +1,12 @@
 /* Tests of the round pipe's clipped ends: the cut ellipse of a front or back clip plane, the
- * baseball and quads section symbols on a front cut, their hide-regeneration forms, and cut
- * points beyond the pipe's end left out. */
+ * baseball and quads section symbols on a front cut, their hide-regeneration forms, cut
+ * points beyond the pipe's end left out, and the transform of a pipe in an external
+ * reference. */
 #include <cmath>
 
 #include "cust_test_util.h"
+#include "cylinder_values.h"
+#include "db_blockreference.h"
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
@@ -147,6 +150,70 @@ TEST_F(CylinderClipTest, PointsBeyondTheEndAreLeftOut) {
     EXPECT_GT(found[0].points.size(), 4u);
     for (const AcGePoint3d& point : found[0].points)
         EXPECT_LE(point.x, 10.0 + 1e-3);
+}
+
+} // namespace
+
+namespace {
+
+/* A block record of the name in the drawing and a reference to it at the position in its model
+ * space; the record's id. */
+AcDbObjectId referencedBlock(AcDbDatabase* drawing, const TCHAR* name,
+                             const AcGePoint3d& position) {
+    AcDbBlockTable* blocks = nullptr;
+    EXPECT_EQ(drawing->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(name);
+    AcDbObjectId blockId;
+    EXPECT_EQ(blocks->add(blockId, block), Acad::eOk);
+    block->close();
+    blocks->close();
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, drawing->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* reference = new AcDbBlockReference(position, blockId);
+    AcDbObjectId referenceId;
+    EXPECT_EQ(space->appendAcDbEntity(referenceId, reference), Acad::eOk);
+    reference->close();
+    space->close();
+    return blockId;
+}
+
+/* A pipe in the working drawing has no external-reference transform (status 5); one in an
+ * external reference takes its reference's transform, and one in a reference nested in
+ * another the inner transform times the outer. */
+TEST_F(CylinderClipTest, TransformOfAPipeInAnExternalReference) {
+    const auto addPipe = [](AcDbDatabase* drawing) {
+        auto* pipe = new Ov_Cylinder(AcGePoint3d(), AcGePoint3d(1, 0, 0), 0.5, 2, 16, 0, 0);
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(acdbOpenObject(space, drawing->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        EXPECT_EQ(space->appendAcDbEntity(id, pipe), Acad::eOk);
+        space->close();
+        return pipe; // open for write
+    };
+    Ov_Cylinder* local = addPipe(db);
+    AcGeMatrix3d xform = AcGeMatrix3d::kIdentity;
+    EXPECT_EQ(ov_Cust_getXrefBlockTransform(&xform, local), static_cast<Acad::ErrorStatus>(5));
+    EXPECT_TRUE(xform.isEqualTo(AcGeMatrix3d::kIdentity));
+    local->close();
+
+    /* db holds reference A at (100, 0, 0) to the drawing outer; outer holds reference B at
+     * (0, 10, 0) to the drawing inner, which holds the pipe. */
+    auto* outer = new AcDbDatabase;
+    auto* inner = new AcDbDatabase;
+    outer->setXrefBlockId(referencedBlock(db, _T("OUTER"), AcGePoint3d(100, 0, 0)));
+    inner->setXrefBlockId(referencedBlock(outer, _T("INNER"), AcGePoint3d(0, 10, 0)));
+    Ov_Cylinder* nested = addPipe(inner);
+    ASSERT_EQ(ov_Cust_getXrefBlockTransform(&xform, nested), Acad::eOk);
+    EXPECT_POINT_NEAR(xform * AcGePoint3d::kOrigin, 100, 10, 0);
+    nested->close();
+    Ov_Cylinder* once = addPipe(outer);
+    xform = AcGeMatrix3d::kIdentity;
+    ASSERT_EQ(ov_Cust_getXrefBlockTransform(&xform, once), Acad::eOk);
+    EXPECT_POINT_NEAR(xform * AcGePoint3d::kOrigin, 100, 0, 0);
+    once->close();
+    delete inner;
+    delete outer;
 }
 
 } // namespace
