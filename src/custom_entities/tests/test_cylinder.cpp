@@ -3,6 +3,7 @@
  * solid, its replacement of the pipe, grips, snaps and stretching. */
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -169,6 +170,66 @@ TEST_F(CylinderTest, FilesEveryFieldInBothFilers) {
     expectOutsideReaderFinds(
         {new Ov_Cylinder(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 10), 1.0, 2, 16, 3, 0)},
         {_T("OV_CYLINDER:Ov_Cylinder:280,10,11,40,170,171,172,173")});
+}
+
+/* Whole drawings keep their pipes: saved in both file formats and opened again, each pipe
+ * files the same record. */
+TEST_F(CylinderTest, DrawingFilesReopenWithTheSamePipes) {
+    /* The filed fields of a pipe, as text. */
+    const auto describe = [](const Ov_Cylinder& pipe) {
+        const AcGePoint3d s = pipe.startPoint(), e = pipe.endPoint();
+        char text[256];
+        snprintf(text, sizeof text, "%d %g %g %g %g %g %g %g %d %d %d %d", pipe.version(), s.x, s.y,
+                 s.z, e.x, e.y, e.z, pipe.radius(), pipe.mDensity(), pipe.nDensity(),
+                 pipe.drawStyle(), pipe.drawPersistant());
+        return std::string(text);
+    };
+    std::vector<std::string> written;
+    for (Ov_Cylinder* pipe :
+         {new Ov_Cylinder,
+          new Ov_Cylinder(AcGePoint3d(1, 2, 3), AcGePoint3d(-4, 5, 6.5), 0.25, 2, 24, 0x1b3, 3)}) {
+        pipe->setDatabaseDefaults(db);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(space->appendAcDbEntity(pipe), Acad::eOk);
+        space->close();
+        written.push_back(describe(*pipe));
+        pipe->close();
+    }
+    ASSERT_EQ(db->saveAs(_T("pipes.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("pipes.dxf")), Acad::eOk);
+    for (const TCHAR* file : {_T("pipes.dwg"), _T("pipes.dxf")}) {
+        AcDbDatabase reopened(false);
+        ASSERT_EQ(file[7] == 'w' ? reopened.readDwgFile(file) : reopened.dxfIn(file), Acad::eOk);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, reopened.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        const AcDbObjectIdArray ids = space->entityIds();
+        space->close();
+        ASSERT_EQ(ids.length(), 2);
+        for (int i = 0; i < 2; ++i) {
+            Ov_Cylinder* pipe = nullptr;
+            ASSERT_EQ(acdbOpenObject(pipe, ids[i], AcDb::kForRead), Acad::eOk);
+            EXPECT_EQ(describe(*pipe), written[i]) << i;
+            pipe->close();
+        }
+    }
+}
+
+/* The coordinate system: origin at the start, x along the pipe with its length, y the
+ * perpendicular of the axis, z their cross product. */
+TEST_F(CylinderTest, EntityCoordinateSystem) {
+    const Ov_Cylinder pipe(AcGePoint3d(1, 2, 3), AcGePoint3d(1, 2, 7), 1.0, 2, 16, 0, 0);
+    AcGeMatrix3d ecs;
+    pipe.getEcs(ecs);
+    AcGePoint3d origin;
+    AcGeVector3d x, y, z;
+    ecs.getCoordSystem(origin, x, y, z);
+    EXPECT_EQ(origin, AcGePoint3d(1, 2, 3));
+    EXPECT_POINT_NEAR(AcGePoint3d::kOrigin + x, 0, 0, 4);
+    const AcGeVector3d perpendicular = AcGeVector3d(0, 0, 4).perpVector();
+    EXPECT_POINT_NEAR(AcGePoint3d::kOrigin + y, perpendicular.x, perpendicular.y, perpendicular.z);
+    EXPECT_TRUE(z.isParallelTo(x.crossProduct(y)));
+    EXPECT_GT(z.dotProduct(x.crossProduct(y)), 0.0);
 }
 
 std::string gPrinted;
