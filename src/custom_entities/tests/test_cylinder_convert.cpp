@@ -127,7 +127,9 @@ TEST_F(CylinderConvertTest, ViewportSolidsLeaveOutBrokenAndFrontClippedPipes) {
     setClip(1, &through, &normal);
     EXPECT_EQ(pipe->asAcDb3dSolid(1), nullptr);
     EXPECT_EQ(pipe->asAcDb3dSolid(1, db->modelSpaceId()), nullptr);
-    EXPECT_NE(pipe->asAcDb3dSolid(), nullptr);
+    solid = pipe->asAcDb3dSolid(); // the plain form does not look at the viewport
+    EXPECT_NE(solid, nullptr);
+    delete solid;
     const AcGePoint3d beyond(20, 0, 0);
     setClip(1, &beyond, &normal); // the plane misses the pipe
     solid = pipe->asAcDb3dSolid(1, db->modelSpaceId());
