@@ -160,10 +160,20 @@ TEST_F(CylinderDrawTest, MeshOnTheViewAlignedRingsWithABrokenEndWaved) {
     EXPECT_NEAR(wave, 1.0 / 8.0, 1e-9);
     /* The seam lies on the outline seen from above. */
     EXPECT_NEAR(std::fabs(mesh.points[0].y), 1.0, 1e-9);
-    /* Only the end rim is on: one polygon, marker 6. */
+    /* Only the end rim is on: one polygon, marker 6, in ring order. */
     ASSERT_EQ(withMarker(list, 6).size(), 1u);
-    EXPECT_EQ(withMarker(list, 6)[0]->kind, PrimitiveKind::kPolygon);
+    const ovgi::Primitive& rim = *withMarker(list, 6)[0];
+    EXPECT_EQ(rim.kind, PrimitiveKind::kPolygon);
+    ASSERT_EQ(rim.points.size(), 16u);
+    EXPECT_POINT_NEAR(rim.points[1], mesh.points[18].x, mesh.points[18].y, mesh.points[18].z);
     EXPECT_EQ(withMarker(list, 5).size(), 0u);
+    /* The render command draws the rim polygon the other way round. */
+    settings.regenType = kAcGiRenderCommand;
+    const ovgi::DisplayList rendered = draw(addPipe(0x80 | 0x2));
+    ASSERT_EQ(withMarker(rendered, 6).size(), 1u);
+    const ovgi::Primitive& reversed = *withMarker(rendered, 6)[0];
+    ASSERT_EQ(reversed.points.size(), 16u);
+    EXPECT_POINT_NEAR(reversed.points[14], rim.points[1].x, rim.points[1].y, rim.points[1].z);
 }
 
 TEST_F(CylinderDrawTest, HideDrawsTwoHalfShellsAndTheLiftedCentreLine) {
