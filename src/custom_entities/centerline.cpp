@@ -8,10 +8,12 @@
 
 namespace {
 
-/* Draws the centre line; dims it first for an entity outside the highlight set when an id
- * is given. */
-void drawLine(const AcDbObjectId* entityId, AcGiCommonDraw* draw, const AcGePoint3d& start,
-              const AcGePoint3d& end) {
+/* Draws the primitive (a callable given the geometry) in the centre-line colour and
+ * linetype with selection marker 1; dims it first for an entity outside the highlight set
+ * when an id is given. The traits' colour and linetype are put back afterwards. */
+template <class Primitive>
+void drawInCenterLineStyle(const AcDbObjectId* entityId, AcGiCommonDraw* draw,
+                           Primitive primitive) {
     AcGiSubEntityTraits& traits = draw->subEntityTraits();
     AcCmEntityColor oldColor = traits.trueColor();
     short colorIndex = ov_Cust_getCenterLineColorIndex();
@@ -24,10 +26,17 @@ void drawLine(const AcDbObjectId* entityId, AcGiCommonDraw* draw, const AcGePoin
     if (!linetype.isNull())
         traits.setLineType(linetype);
     traits.setSelectionMarker(1);
-    AcGePoint3d points[2] = {start, end};
-    draw->rawGeometry()->polyline(2, points);
+    primitive(*draw->rawGeometry());
     traits.setLineType(oldLinetype);
     traits.setTrueColor(oldColor);
+}
+
+void drawLine(const AcDbObjectId* entityId, AcGiCommonDraw* draw, const AcGePoint3d& start,
+              const AcGePoint3d& end) {
+    drawInCenterLineStyle(entityId, draw, [&](AcGiGeometry& geometry) {
+        AcGePoint3d points[2] = {start, end};
+        geometry.polyline(2, points);
+    });
 }
 
 } // namespace
@@ -91,4 +100,13 @@ void ov_Cust_drawCenterLine(AcGiCommonDraw* draw, const AcGePoint3d& start,
 void ov_Cust_drawEntityCenterLine(AcDbObjectId entityId, AcGiCommonDraw* draw,
                                   const AcGePoint3d& start, const AcGePoint3d& end) {
     drawLine(&entityId, draw, start, end);
+}
+
+void ov_Cust_drawEntityCenterArc(AcDbObjectId entityId, AcGiCommonDraw* draw,
+                                 const AcGePoint3d& center, double radius,
+                                 const AcGeVector3d& normal, const AcGeVector3d& startVector,
+                                 double sweep) {
+    drawInCenterLineStyle(&entityId, draw, [&](AcGiGeometry& geometry) {
+        geometry.circularArc(center, radius, normal, startVector, sweep, kAcGiArcSimple);
+    });
 }

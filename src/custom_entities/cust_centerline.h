@@ -35,3 +35,10 @@ AcDbLine* ov_Cust_newCenterLineFromSegment(const AcGePoint3dArray& points);
 void ov_Cust_drawCenterLine(AcGiCommonDraw* draw, const AcGePoint3d& start, const AcGePoint3d& end);
 void ov_Cust_drawEntityCenterLine(AcDbObjectId entityId, AcGiCommonDraw* draw,
                                   const AcGePoint3d& start, const AcGePoint3d& end);
+/* The same for the centre line of a bend: the arc about the centre in the plane of the
+ * normal, from the start vector's direction turned by sweep (negative turns the other
+ * way). */
+void ov_Cust_drawEntityCenterArc(AcDbObjectId entityId, AcGiCommonDraw* draw,
+                                 const AcGePoint3d& center, double radius,
+                                 const AcGeVector3d& normal, const AcGeVector3d& startVector,
+                                 double sweep);

@@ -267,6 +267,11 @@ Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(AcDb::SubentType, Adesk::
     return Acad::eNotApplicable;
 }
 
+Acad::ErrorStatus AcDbEntity::getGsMarkersAtSubentPath(const AcDbFullSubentPath&,
+                                                       AcDbIntArray&) const {
+    return Acad::eNotApplicable;
+}
+
 AcDbEntity* AcDbEntity::subentPtr(const AcDbFullSubentPath&) const {
     return nullptr;
 }

@@ -57,7 +57,7 @@ inline ovgi::DisplayList drawFrom(AcDbEntity& entity, const AcGePoint3d& camera,
 /* Points equal within 1e-9. */
 #define EXPECT_POINT_NEAR(actual, ex, ey, ez)                                                      \
     do {                                                                                           \
-        const auto& p_ = (actual);                                                                 \
+        const auto p_ = (actual);                                                                  \
         EXPECT_NEAR(p_.x, (ex), 1e-9);                                                             \
         EXPECT_NEAR(p_.y, (ey), 1e-9);                                                             \
         EXPECT_NEAR(p_.z, (ez), 1e-9);                                                             \

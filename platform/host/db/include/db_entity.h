@@ -211,6 +211,10 @@ public:
                              const AcGePoint3d& pickPoint, const AcGeMatrix3d& viewTransform,
                              int& numPaths, AcDbFullSubentPath*& paths, int numInserts = 0,
                              AcDbObjectId* entityAndInsertStack = nullptr) const;
+    /* Appends the selection markers that draw the sub-entity of the path; the base draws
+     * none: eNotApplicable, nothing appended. */
+    virtual Acad::ErrorStatus getGsMarkersAtSubentPath(const AcDbFullSubentPath& path,
+                                                       AcDbIntArray& markers) const;
     /* A new entity for a sub-entity path (the caller owns it); the base has none (null). */
     virtual AcDbEntity* subentPtr(const AcDbFullSubentPath& path) const;
     /* Highlighting is the editor's; the base answers eOk. */

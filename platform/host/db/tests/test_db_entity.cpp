@@ -136,6 +136,7 @@ TEST_F(DbTest, EntityProtocolDefaults) {
         {entity.getSubentPathsAtGsMarker(AcDb::kEdgeSubentType, 1, AcGePoint3d(), identity,
                                          numPaths, paths),
          Acad::eNotApplicable},
+        {entity.getGsMarkersAtSubentPath(AcDbFullSubentPath(), ids), Acad::eNotApplicable},
         {entity.highlight(), Acad::eOk},
         {entity.unhighlight(), Acad::eOk},
     };
@@ -144,6 +145,7 @@ TEST_F(DbTest, EntityProtocolDefaults) {
     EXPECT_EQ(copy, nullptr);
     EXPECT_EQ(numPaths, 0);
     EXPECT_TRUE(points.isEmpty());
+    EXPECT_TRUE(ids.isEmpty());
     EXPECT_EQ(entity.subentPtr(AcDbFullSubentPath()), nullptr);
     EXPECT_TRUE(entity.worldDraw(nullptr));
     EXPECT_TRUE(extents.isEmpty());
