@@ -52,3 +52,19 @@ void ov_Cust_getCustKey(TCHAR* key, const AcDbEntity* entity, const int* viewpor
 /* Writes the background colour of the host's graphics system into colour; untouched without
  * the user interface. */
 void ov_Cust_getBackgroundAcGsColor(Adesk::UInt32* colour);
+
+class AcDbObjectId;
+class AcGeLinearEnt3d;
+/* True when the front clip plane of the current viewport, or of the viewport with the object
+ * id, is on and cuts the segment; false without the user interface or for a null id. */
+bool ov_Cust_isCylinderFrontClipped(const AcGeLinearEnt3d& segment);
+bool ov_Cust_isCylinderFrontClippedVPObjId(const AcDbObjectId* viewportId,
+                                           const AcGeLinearEnt3d& segment);
+class AcGePlane;
+/* The clip flags and planes of the current viewport, or of the viewport with the object id;
+ * the outputs are left as the caller preset them without the user interface or when the
+ * viewport cannot be opened. */
+void ov_Cust_getClipPlanesFromAcadWindowId(char* frontOn, char* backOn, AcGePlane* front,
+                                           AcGePlane* back);
+void ov_Cust_getClipPlanesFromVPObjId(const AcDbObjectId* viewportId, char* frontOn, char* backOn,
+                                      AcGePlane* front, AcGePlane* back);

@@ -120,3 +120,32 @@ void ov_Cust_getBackgroundAcGsColor(Adesk::UInt32* colour) {
     if (auto function = CUSTUI_FUNCTION(getBackgroundAcGsColor))
         function(colour);
 }
+
+bool ov_Cust_isCylinderFrontClipped(const AcGeLinearEnt3d& segment) {
+    auto function = CUSTUI_FUNCTION(ov_AcCustUtil_is_Cylinder_Front_Clipped);
+    char answer = 0;
+    if (function != nullptr)
+        function(nullptr, &answer, const_cast<AcGeLinearEnt3d*>(&segment));
+    return answer != 0;
+}
+
+bool ov_Cust_isCylinderFrontClippedVPObjId(const AcDbObjectId* viewportId,
+                                           const AcGeLinearEnt3d& segment) {
+    auto function = CUSTUI_FUNCTION(ov_AcCustUtil_is_Cylinder_Front_Clipped_VPObjId);
+    char answer = 0;
+    if (function != nullptr && viewportId != nullptr)
+        function(viewportId, &answer, const_cast<AcGeLinearEnt3d*>(&segment));
+    return answer != 0;
+}
+
+void ov_Cust_getClipPlanesFromAcadWindowId(char* frontOn, char* backOn, AcGePlane* front,
+                                           AcGePlane* back) {
+    if (auto function = CUSTUI_FUNCTION(ov_AcCustUtil_getClipPlanes_From_acadWindowId))
+        function(nullptr, frontOn, backOn, front, back);
+}
+
+void ov_Cust_getClipPlanesFromVPObjId(const AcDbObjectId* viewportId, char* frontOn, char* backOn,
+                                      AcGePlane* front, AcGePlane* back) {
+    if (auto function = CUSTUI_FUNCTION(ov_AcCustUtil_getClipPlanes_From_VPObjId))
+        function(viewportId, frontOn, backOn, front, back);
+}

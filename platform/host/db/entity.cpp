@@ -197,6 +197,10 @@ void AcDbEntity::list() const {
     free(linetypeName);
 }
 
+void AcDbEntity::getEcs(AcGeMatrix3d& matrix) const {
+    matrix.setToIdentity();
+}
+
 Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const {
     return Acad::eInvalidExtents;
 }

@@ -13,6 +13,9 @@
 #include "rx_status.h"
 
 class AcDbEntity;
+class AcDbObjectId;
+class AcGeLinearEnt3d;
+class AcGePlane;
 class AcGeVector3d;
 
 /* The longest viewport or entity key (30 characters) and the room a key buffer needs. */
@@ -46,6 +49,23 @@ OV_CUSTUI_CALLBACK void ov_AcCustUtil_getViewportDrawModeKey(TCHAR* key, const i
 /* Writes the entity's per-viewport key (at most 30 characters); non-zero when written. */
 OV_CUSTUI_CALLBACK int ov_AcCustUtil_getCustKey(TCHAR* key, const AcDbEntity* entity,
                                                 const int* viewport);
+/* Sets *answer to 1 when the front clip plane of the current viewport (first form; the
+ * first argument is not used) or of the viewport with the object id (second form) is on and
+ * cuts the segment, else 0; answers 0 for a null id, else the host's status. */
+OV_CUSTUI_CALLBACK int ov_AcCustUtil_is_Cylinder_Front_Clipped(void* unused, char* answer,
+                                                               AcGeLinearEnt3d* segment);
+OV_CUSTUI_CALLBACK int ov_AcCustUtil_is_Cylinder_Front_Clipped_VPObjId(const AcDbObjectId* viewport,
+                                                                       char* answer,
+                                                                       AcGeLinearEnt3d* segment);
+/* Writes the clip flags and the front and back clip planes of the current viewport (first
+ * form; the first argument is not used) or of the viewport with the object id; writes
+ * nothing when the viewport cannot be opened or the id is null. Non-zero when written. */
+OV_CUSTUI_CALLBACK int ov_AcCustUtil_getClipPlanes_From_acadWindowId(void* unused, char* frontOn,
+                                                                     char* backOn, AcGePlane* front,
+                                                                     AcGePlane* back);
+OV_CUSTUI_CALLBACK int ov_AcCustUtil_getClipPlanes_From_VPObjId(const AcDbObjectId* viewport,
+                                                                char* frontOn, char* backOn,
+                                                                AcGePlane* front, AcGePlane* back);
 /* Applies the current drawing's stored preferences through the entity module's setters;
  * stores them from the entity module's getters. */
 OV_CUSTUI_CALLBACK void ov_AcCustUtil_loadPrefs();

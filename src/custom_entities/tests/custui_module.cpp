@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "AcGeLinearEnt3d.h"
+#include "AcGePlane.h"
 #include "AcGeVector3d.h"
 #include "db_database.h"
 #include "os_text.h"
@@ -42,6 +44,53 @@ std::string flag(unsigned char value) {
 
 TEST_EXPORT const char* ovtestCustUi_log() {
     return callLog.c_str();
+}
+
+/* The front clip plane of the current viewport: on or off, through the point with the normal
+ * (the view direction). */
+namespace {
+bool frontClipOn = false;
+AcGePlane frontClipPlane;
+} // namespace
+
+TEST_EXPORT void ovtestCustUi_setFrontClip(int on, const AcGePoint3d* point,
+                                           const AcGeVector3d* normal) {
+    frontClipOn = on != 0;
+    if (point != nullptr && normal != nullptr)
+        frontClipPlane = AcGePlane(*point, *normal);
+}
+
+/* Both forms answer for the one viewport the stand-in knows. */
+int ov_AcCustUtil_is_Cylinder_Front_Clipped(void*, char* answer, AcGeLinearEnt3d* segment) {
+    *answer = 0;
+    AcGePoint3d cut;
+    if (frontClipOn && segment != nullptr && segment->intersectWith(frontClipPlane, cut))
+        *answer = 1;
+    return 0;
+}
+
+int ov_AcCustUtil_is_Cylinder_Front_Clipped_VPObjId(const AcDbObjectId* viewport, char* answer,
+                                                    AcGeLinearEnt3d* segment) {
+    *answer = 0;
+    if (viewport == nullptr)
+        return 0;
+    return ov_AcCustUtil_is_Cylinder_Front_Clipped(nullptr, answer, segment);
+}
+
+int ov_AcCustUtil_getClipPlanes_From_acadWindowId(void*, char* frontOn, char* backOn,
+                                                  AcGePlane* front, AcGePlane* back) {
+    *frontOn = frontClipOn ? 1 : 0;
+    *backOn = 0;
+    *front = frontClipPlane;
+    *back = AcGePlane();
+    return 1;
+}
+
+int ov_AcCustUtil_getClipPlanes_From_VPObjId(const AcDbObjectId* viewport, char* frontOn,
+                                             char* backOn, AcGePlane* front, AcGePlane* back) {
+    if (viewport == nullptr)
+        return 0;
+    return ov_AcCustUtil_getClipPlanes_From_acadWindowId(nullptr, frontOn, backOn, front, back);
 }
 
 TEST_EXPORT void ovtestCustUi_setViewDirMissing(int missing) {

@@ -185,6 +185,8 @@ public:
      * extents eInvalidExtents) and change nothing; the stretch points and their move answer
      * the grip points and their move; getTransformedCopy is a clone transformed. */
     virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
+    /* The entity coordinate system: the identity for the base (world coordinates). */
+    virtual void getEcs(AcGeMatrix3d& matrix) const;
     virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform);
     virtual Acad::ErrorStatus getTransformedCopy(const AcGeMatrix3d& transform,
                                                  AcDbEntity*& copy) const;

@@ -149,6 +149,10 @@ TEST_F(DbTest, EntityProtocolDefaults) {
     EXPECT_EQ(entity.subentPtr(AcDbFullSubentPath()), nullptr);
     EXPECT_TRUE(entity.worldDraw(nullptr));
     EXPECT_TRUE(extents.isEmpty());
+    /* The base lies in world coordinates: its coordinate system is the identity. */
+    AcGeMatrix3d ecs = AcGeMatrix3d::translation(AcGeVector3d(1, 2, 3));
+    entity.getEcs(ecs);
+    EXPECT_TRUE(ecs.isEqualTo(AcGeMatrix3d::kIdentity));
 }
 
 TEST(Extents, GrowAndTransform) {
