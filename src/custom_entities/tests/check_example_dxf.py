@@ -18,7 +18,8 @@ def main():
     failures = []
     wanted = {"OV_LINE": 2, "OV_ARC": 1, "OV_CIRCLE": 1, "OV_PORTCIRCLE": 1, "OV_BOLT": 4,
               "OV_UCS": 2, "OV_DUCT": 1, "OV_SQ2RD": 1, "OV_BOX": 1, "OV_SPHERE": 1,
-              "OV_DOME": 1, "OV_REPAD": 1}
+              "OV_DOME": 1, "OV_REPAD": 1, "OV_CYLINDER": 2,
+              "OV_TORUS": 1}
     for dxftype, count in wanted.items():
         found = len(msp.query(dxftype))
         if found != count:
