@@ -13,6 +13,7 @@
 #include "ov_duct.h"
 #include "ov_extruded.h"
 #include "ov_line.h"
+#include "ov_miteredcylinder.h"
 #include "ov_portcircle.h"
 #include "ov_repad.h"
 #include "ov_revolved.h"
@@ -35,6 +36,7 @@ const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
         {&Ov_Duct::rxInit, &Ov_Duct::desc, true},
         {&Ov_RTorus::rxInit, &Ov_RTorus::desc, true},
         {&Ov_Sq2Rd::rxInit, &Ov_Sq2Rd::desc, true},
+        {&Ov_MiteredCylinder::rxInit, &Ov_MiteredCylinder::desc, true},
         {&Ov_Line::rxInit, &Ov_Line::desc, false},
         {&Ov_Arc::rxInit, &Ov_Arc::desc, false},
         {&Ov_Circle::rxInit, &Ov_Circle::desc, false},
@@ -47,11 +49,15 @@ const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
 
 const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
     static const std::vector<AcRxClass* (*)()> classes = {
-        &Ov_Box::desc,       &Ov_Cylinder::desc, &Ov_Dome::desc,   &Ov_Extruded::desc,
-        &Ov_RePad::desc,     &Ov_Revolved::desc, &Ov_Sphere::desc, &Ov_Torus::desc,
-        &Ov_Duct::desc,      &Ov_RTorus::desc,   &Ov_Sq2Rd::desc,  &Ov_Arc::desc,
-        &Ov_Circle::desc,    &Ov_Line::desc,     &Ov_Ucs::desc,    &Ov_Bolt::desc,
-        &Ov_PortCircle::desc};
+        &Ov_Box::desc,      &Ov_MiteredCylinder::desc,
+        &Ov_Cylinder::desc, &Ov_Dome::desc,
+        &Ov_Extruded::desc, &Ov_RePad::desc,
+        &Ov_Revolved::desc, &Ov_Sphere::desc,
+        &Ov_Torus::desc,    &Ov_Duct::desc,
+        &Ov_RTorus::desc,   &Ov_Sq2Rd::desc,
+        &Ov_Arc::desc,      &Ov_Circle::desc,
+        &Ov_Line::desc,     &Ov_Ucs::desc,
+        &Ov_Bolt::desc,     &Ov_PortCircle::desc};
     return classes;
 }
 

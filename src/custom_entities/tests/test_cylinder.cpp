@@ -18,6 +18,7 @@
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
 #include "ov_dome.h"
+#include "ov_miteredcylinder.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(CylinderTest, RegisteredAfterTheBoxAndBeforeTheHead) {
     const auto& removed = ov_Cust_classesToUnregister();
     const auto pipe = std::find(removed.begin(), removed.end(), &Ov_Cylinder::desc);
     ASSERT_NE(pipe, removed.end());
-    EXPECT_EQ(*(pipe - 1), &Ov_Box::desc);
+    EXPECT_EQ(*(pipe - 1), &Ov_MiteredCylinder::desc);
     EXPECT_EQ(*(pipe + 1), &Ov_Dome::desc);
     AcRxObject* made = Ov_Cylinder::desc()->create();
     ASSERT_NE(Ov_Cylinder::cast(made), nullptr);

@@ -1,0 +1,97 @@
+/* ov_miteredcylinder.h - Ov_MiteredCylinder: the round pipe whose two ends are cut by planes
+ * that need not be square to the axis. The start plane passes through the start point with
+ * normal startVec, the end plane through the end point with normal endVec; a vector of either
+ * sense describes the same plane, and a zero vector stands for a square cut. Everything not
+ * overridden here (grips, snaps, stretch, extents, explode) is the round pipe's.
+ *
+ * Selection markers: 2 the wall, 4 the outline lines, 5 the start cut, 6 the end cut. */
+#pragma once
+
+#include "ov_cylinder.h"
+
+class OV_CUSTDB_API Ov_MiteredCylinder : public Ov_Cylinder {
+    OV_CUST_DECLARE_MEMBERS(Ov_MiteredCylinder)
+
+    /* The round pipe's defaults and both vectors zero. */
+    Ov_MiteredCylinder();
+    /* The vectors are stored normalised (a zero vector stays zero). */
+    Ov_MiteredCylinder(const AcGePoint3d& start, const AcGePoint3d& end, double radius,
+                       const AcGeVector3d& startVec, const AcGeVector3d& endVec, short mDensity,
+                       short nDensity, short drawStyle, short drawPersistant);
+
+    AcGeVector3d startVec() const { return mStartVec; }
+    AcGeVector3d endVec() const { return mEndVec; }
+
+    /* The round pipe's record, then startVec and endVec: in DWG as two vectors, in DXF after
+     * the subclass marker "Ov_MiteredCylinder" as groups 10 and 11. Nothing of the mitred
+     * part is filed when the round pipe's part fails; the readers refuse non-finite vectors.
+     * Each answers the filer's status. */
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    /* The round pipe's lines, then "Start Vector" and "End Vector" as directions in user
+     * coordinates. */
+    void list() const override;
+    /* The round pipe's transformation, then both vectors by the same matrix (not normalised
+     * again). eOk. */
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
+    /* The mitred mesh as proxy graphics when the working drawing saves them. */
+    void saveAs(AcGiWorldDraw* mode, AcDb::SaveType saveType) override;
+    /* Draws nothing, so that the host asks for viewportDraw; answers whether the
+     * regeneration was aborted. */
+    bool worldDraw(AcGiWorldDraw* mode) override;
+    /* By the viewport's draw-mode word, regeneration type and render mode: centre line only,
+     * clipped ends, mesh, wireframe, shell (the round pipe's broken pieces when the viewport
+     * has breaks), centre lines. */
+    void viewportDraw(AcGiViewportDraw* mode) override;
+
+    /* A new solid of the pipe cut by both end planes (in no database, the caller owns it);
+     * null for a pipe of no length or radius, or when the host refuses the solid. */
+    AcDb3dSolid* asAcDb3dSolid() const;
+
+    /* The start plane's normal pointing away from the pipe body (against the axis), and the
+     * end plane's normal pointing away from it (along the axis); a zero vector gives the
+     * axis direction of a square cut. */
+    AcGeVector3d outwardStartNormal() const;
+    AcGeVector3d orientedEndNormal() const;
+
+    /* The two mitred rings: n + 1 samples of the cross-section circle projected along the
+     * axis onto the start plane, then the same onto the end plane (2(n + 1) points, each ring
+     * closed by its last point). n is at least 3. */
+    void getVertexList(AcGePoint3dArray& points, int n) const;
+    /* The closed start and end outlines of 2n points each (n at least 2). Where the two cut
+     * planes cross inside the pipe, the start outline keeps the arc on the pipe's side of
+     * the end plane and is closed along the line where the planes meet. Each end point lies
+     * on the end plane straight along the axis from its start point. */
+    void GetBoundPoints(int n, AcGePoint3dArray& startRing, AcGePoint3dArray& endRing) const;
+
+protected:
+    /* The mitred mesh: mDensity rows over the two rings of nDensity segments. */
+    void viewportDrawMesh(AcGiViewportDraw* draw) const;
+    void worldDrawMesh(AcGiWorldDraw* draw) const;
+    /* The wall shell over the mitred rings, or the round pipe's broken pieces with these
+     * cut planes when the viewport has breaks. */
+    void viewportDrawShell(AcGiViewportDraw* draw) const;
+    /* The two cut outlines (unless their rim is invisible) and the two outline lines seen
+     * from the viewer, each left out where the cut planes cross before it ends. */
+    void viewportDrawWireFrame(AcGiViewportDraw* draw) const;
+
+private:
+    /* The mitred part's field table (groups 10 and 11). */
+    std::array<OvCustField, 2> vectorFields() const;
+    /* The plane through the point with the normal, or the plane square to the axis when the
+     * normal is zero. */
+    AcGePlane cutPlane(const AcGePoint3d& point, const AcGeVector3d& normal) const;
+
+    AcGeVector3d mStartVec;
+    AcGeVector3d mEndVec;
+};
+
+/* A new mitred pipe from the full constructor's arguments, the four arrays three doubles
+ * each. Null when the allocation fails or an array is null. The caller owns it; it is in no
+ * database. */
+extern "C" OV_CUSTDB_API Ov_MiteredCylinder*
+ov_MiteredCylinder_new(const double* start, const double* end, double radius,
+                       const double* startVec, const double* endVec, short mDensity, short nDensity,
+                       short drawStyle, short drawPersistant);
