@@ -146,25 +146,34 @@ void Ov_MiteredCylinder::viewportDrawWireFrame(AcGiViewportDraw* draw) const {
         draw->subEntityTraits().setSelectionMarker(6);
         draw->geometry().polygon(endRing.length(), endRing.asArrayPtr());
     }
+    AcGePoint3d lines[2][2];
+    const int count = getOutlineLines(ov_Cust_getViewDirection(draw), lines);
+    draw->subEntityTraits().setSelectionMarker(4);
+    for (int i = 0; i < count; ++i)
+        draw->geometry().polyline(2, lines[i]);
+}
+
+int Ov_MiteredCylinder::getOutlineLines(const AcGeVector3d& viewDir,
+                                        AcGePoint3d (&lines)[2][2]) const {
     const AcGePoint3d start = startPoint();
     const AcGePoint3d end = endPoint();
     const AcGeVector3d axis = end - start;
-    const AcGeVector3d view = ov_Cust_getViewDirection(draw);
-    if (view.isZeroLength() || view.isParallelTo(axis))
-        return;
-    const AcGeVector3d offset = view.crossProduct(axis).normal() * radius();
+    if (viewDir.isZeroLength() || axis.isZeroLength() || viewDir.isParallelTo(axis))
+        return 0;
+    const AcGeVector3d offset = viewDir.crossProduct(axis).normal() * radius();
     const AcGePlane startPlane(start, outwardStartNormal());
     const AcGeVector3d endNormal = orientedEndNormal();
     const AcGePlane endPlane(end, endNormal);
-    draw->subEntityTraits().setSelectionMarker(4);
+    int count = 0;
     for (const AcGeVector3d& side : {offset, -offset}) {
-        AcGePoint3d line[2];
-        line[0] = alongOnto(start + side, startPlane, axis);
-        if ((line[0] - end).dotProduct(endNormal) > 0.0)
+        const AcGePoint3d first = alongOnto(start + side, startPlane, axis);
+        if ((first - end).dotProduct(endNormal) > 0.0)
             continue;
-        line[1] = alongOnto(line[0], endPlane, axis);
-        draw->geometry().polyline(2, line);
+        lines[count][0] = first;
+        lines[count][1] = alongOnto(first, endPlane, axis);
+        ++count;
     }
+    return count;
 }
 
 bool Ov_MiteredCylinder::worldDraw(AcGiWorldDraw* mode) {

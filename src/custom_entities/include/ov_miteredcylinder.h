@@ -65,6 +65,31 @@ class OV_CUSTDB_API Ov_MiteredCylinder : public Ov_Cylinder {
      * the end plane and is closed along the line where the planes meet. Each end point lies
      * on the end plane straight along the axis from its start point. */
     void GetBoundPoints(int n, AcGePoint3dArray& startRing, AcGePoint3dArray& endRing) const;
+    /* The outline lines of the wall seen along the view direction, from the start cut to the
+     * end cut; a line whose start lies beyond the end plane (the cuts cross before it) is
+     * left out. Answers how many were set (0 when the pipe is seen along its axis). */
+    int getOutlineLines(const AcGeVector3d& viewDir, AcGePoint3d (&lines)[2][2]) const;
+
+    /* Conversions. */
+    /* Appends the solid when there is one, then the round pipe's centre lines for hidden-line
+     * output (new entities, the caller owns them). */
+    void asAcDb3dSolid(const AcGeVector3d& viewDirection, AcArray<void*>& entities) const;
+    /* The wall between the cut outlines of GetBoundPoints (n) as a polyface mesh of triangles
+     * in model space, the rim edges visible unless drawStyle makes that rim invisible: its
+     * id, or the null id when it could not be added. */
+    AcDbObjectId MainPolyFaceMesh(int n) const;
+    /* Nothing for a single-line pipe; else appends the id of the wall mesh of (n / 2, made
+     * even, plus 2) outline points per half (no id when it could not be added). */
+    void asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const;
+    /* The outline seen along the view direction as new curves (the caller owns them): the two
+     * cut outlines, then the outline lines. eOk. */
+    Acad::ErrorStatus viewportDrawGetWireFrameEntities(const AcGeVector3d& viewDir,
+                                                       AcArray<void*>& entities) const;
+    /* Appends the outline projected onto the plane (new curves, the caller owns them). eOk. */
+    Acad::ErrorStatus copyAs2DView(AcArray<void*>& curves, const AcGePlane& plane) const;
+    /* Adds the centre lines and the outline projected onto the current view plane to model
+     * space. Answers 1. */
+    int copyAs2DView();
 
 protected:
     /* The mitred mesh: mDensity rows over the two rings of nDensity segments. */

@@ -9,6 +9,8 @@
 #include "cust_settings.h"
 #include "cust_startup.h"
 #include "cust_test_util.h"
+#include "db_line.h"
+#include "db_polyfacemesh.h"
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_line.h"
@@ -292,6 +294,83 @@ TEST_F(MiteredTest, SolidIsTheCylinderBetweenTheCuts) {
     EXPECT_NEAR(extents.minPoint().z, 1.0, 1e-6);
     EXPECT_NEAR(extents.maxPoint().z, 5.0, 1e-6);
     EXPECT_EQ(Ov_MiteredCylinder().asAcDb3dSolid(), nullptr);
+}
+
+TEST_F(MiteredTest, SolidComesWithTheCentreLinesForHide) {
+    ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_CENTERLINE);
+    const Ov_MiteredCylinder pipe = leaning(0x8);
+    AcArray<void*> entities;
+    pipe.asAcDb3dSolid(AcGeVector3d(0, 0, 1), entities);
+    ASSERT_EQ(entities.length(), 2);
+    EXPECT_NEAR(takeSolidVolume(AcDb3dSolid::cast(static_cast<AcDbEntity*>(entities[0]))),
+                kPi * 10.0, 1e-3);
+    auto* line = AcDbLine::cast(static_cast<AcDbEntity*>(entities[1]));
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(line->startPoint().z, 1.0);
+    delete line;
+}
+
+/* The wall mesh runs from the start cut to the end cut: 10 outline points per half, so two
+ * rings of 20 and 38 triangles between them; a single-line pipe makes none. */
+TEST_F(MiteredTest, PolyfaceMeshOfTheMitredWall) {
+    const Ov_MiteredCylinder pipe = leaning();
+    AcArray<AcDbObjectId> ids;
+    pipe.asAcDbPolyFaceMesh(16, ids);
+    ASSERT_EQ(ids.length(), 1);
+    AcDbPolyFaceMesh* mesh = nullptr;
+    ASSERT_EQ(acdbOpenObject(mesh, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(mesh->numVertices(), 40);
+    EXPECT_EQ(mesh->numFaces(), 38);
+    for (int i = 0; i < mesh->numVertices(); ++i) {
+        const AcGePoint3d p = mesh->vertexAt(i)->position();
+        EXPECT_NEAR(std::hypot(p.y, p.z), 1.0, 1e-9);
+        EXPECT_NEAR(i < 20 ? distanceToPlane(p, AcGePoint3d(0, 0, 0), pipe.startVec())
+                           : distanceToPlane(p, AcGePoint3d(10, 0, 0), pipe.endVec()),
+                    0.0, 1e-9);
+    }
+    mesh->close();
+    const Ov_MiteredCylinder single = leaning(0x200);
+    single.asAcDbPolyFaceMesh(16, ids);
+    EXPECT_EQ(ids.length(), 1);
+}
+
+/* The flat view: both cut outlines and the two outline lines, all on the view plane; seen
+ * along the axis only the outlines. The unprojected outlines lie on their cut planes. */
+TEST_F(MiteredTest, FlatViewHasTheCutOutlinesAndTheOutlineLines) {
+    const Ov_MiteredCylinder pipe = leaning();
+    AcArray<void*> outline;
+    ASSERT_EQ(pipe.viewportDrawGetWireFrameEntities(AcGeVector3d(0, 0, 1), outline), Acad::eOk);
+    ASSERT_EQ(outline.length(), 4);
+    for (int i = 0; i < 4; ++i) {
+        auto* curve = static_cast<AcDbCurve*>(outline[i]);
+        AcGePoint3d p;
+        ASSERT_EQ(curve->getStartPoint(p), Acad::eOk);
+        EXPECT_NEAR(std::hypot(p.y, p.z), 1.0, 1e-9);
+        if (i < 2) {
+            EXPECT_NEAR(i == 0 ? distanceToPlane(p, AcGePoint3d(0, 0, 0), pipe.startVec())
+                               : distanceToPlane(p, AcGePoint3d(10, 0, 0), pipe.endVec()),
+                        0.0, 1e-9);
+        }
+        EXPECT_EQ(AcDbLine::cast(curve) != nullptr, i >= 2);
+        delete curve;
+    }
+    const AcGePlane plane(AcGePoint3d(0, 0, -3), AcGeVector3d(0, 0, 1));
+    AcArray<void*> curves;
+    ASSERT_EQ(pipe.copyAs2DView(curves, plane), Acad::eOk);
+    ASSERT_EQ(curves.length(), 4);
+    for (int i = 0; i < curves.length(); ++i) {
+        auto* curve = static_cast<AcDbCurve*>(curves[i]);
+        AcGePoint3d p;
+        ASSERT_EQ(curve->getStartPoint(p), Acad::eOk);
+        EXPECT_NEAR(p.z, -3.0, 1e-9);
+        delete curve;
+    }
+    curves.setLogicalLength(0);
+    ASSERT_EQ(pipe.copyAs2DView(curves, AcGePlane(AcGePoint3d(), AcGeVector3d(1, 0, 0))),
+              Acad::eOk);
+    EXPECT_EQ(curves.length(), 2);
+    for (int i = 0; i < curves.length(); ++i)
+        delete static_cast<AcDbCurve*>(curves[i]);
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+/* miteredcylinder_convert.cpp - Ov_MiteredCylinder turned into host objects: the solid with
+ * the centre lines for hidden-line output, the polyface mesh of the mitred wall, and the
+ * curves of a flat view. */
+#include <vector>
+
+#include "cust_meshes.h"
+#include "cust_tessellation.h"
+#include "cylinder_values.h"
+#include "db_circle.h"
+#include "db_line.h"
+#include "ov_miteredcylinder.h"
+
+namespace {
+
+/* Adds the entity to model space, or deletes it when it cannot be added. */
+void addOrDelete(AcDbEntity* entity) {
+    AcDbObjectId id;
+    if (entity != nullptr && !ov_Cust_appendToModelSpace(id, entity))
+        delete entity;
+}
+
+} // namespace
+
+void Ov_MiteredCylinder::asAcDb3dSolid(const AcGeVector3d& viewDirection,
+                                       AcArray<void*>& entities) const {
+    if (AcDb3dSolid* solid = asAcDb3dSolid())
+        entities.append(solid);
+    getAcDbCenterlineForHide(viewDirection, entities);
+}
+
+AcDbObjectId Ov_MiteredCylinder::MainPolyFaceMesh(int n) const {
+    AcGePoint3dArray points, endRing;
+    GetBoundPoints(n, points, endRing);
+    if (points.isEmpty())
+        return AcDbObjectId();
+    points.append(endRing);
+    std::vector<Adesk::Int32> faces;
+    std::vector<Adesk::UInt8> visibility;
+    const int size = ov_Cust_makeHalfShellStripFaces(points, startRimIsInvisible(),
+                                                     endRimIsInvisible(), faces, visibility, true);
+    AcArray<Adesk::Int32> faceData;
+    for (Adesk::Int32 value : faces)
+        faceData.append(value);
+    AcArray<Adesk::UInt8> edges;
+    for (Adesk::UInt8 value : visibility)
+        edges.append(value);
+    return ov_Cust_makePolyFaceMesh(points, size / 4, faceData, &edges);
+}
+
+void Ov_MiteredCylinder::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
+    if (singleLineOnly() != 0)
+        return;
+    int half = n / 2;
+    half += half % 2;
+    const AcDbObjectId id = MainPolyFaceMesh(half + 2);
+    if (!id.isNull())
+        ids.append(id);
+}
+
+/* Each cut outline is the cross-section circle carried along the axis onto its cut plane. */
+Acad::ErrorStatus
+Ov_MiteredCylinder::viewportDrawGetWireFrameEntities(const AcGeVector3d& viewDir,
+                                                     AcArray<void*>& entities) const {
+    assertReadEnabled();
+    const AcGePoint3d start = startPoint();
+    const AcGePoint3d end = endPoint();
+    const AcGeVector3d axis = end - start;
+    if (axis.isZeroLength() || !(radius() > 0.0))
+        return Acad::eOk;
+    const AcGePlane cuts[2] = {AcGePlane(start, outwardStartNormal()),
+                               AcGePlane(end, orientedEndNormal())};
+    for (int i = 0; i < 2; ++i) {
+        const AcDbCircle circle(i == 0 ? start : end, axis, radius());
+        AcDbCurve* outline = nullptr;
+        if (circle.getProjectedCurve(cuts[i], axis, outline) == Acad::eOk && outline != nullptr)
+            entities.append(outline);
+    }
+    AcGePoint3d lines[2][2];
+    const int count = getOutlineLines(viewDir, lines);
+    for (int i = 0; i < count; ++i) {
+        if (auto* line = new (std::nothrow) AcDbLine(lines[i][0], lines[i][1])) {
+            line->setPropertiesFrom(this);
+            entities.append(line);
+        }
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_MiteredCylinder::copyAs2DView(AcArray<void*>& curves,
+                                                   const AcGePlane& plane) const {
+    AcArray<void*> outline;
+    viewportDrawGetWireFrameEntities(plane.normal(), outline);
+    AcArray<AcDbCurve*> in, out;
+    for (int i = 0; i < outline.length(); ++i)
+        in.append(static_cast<AcDbCurve*>(outline[i]));
+    ov_Cust_projectCurves(out, in, plane);
+    for (int i = 0; i < out.length(); ++i)
+        curves.append(out[i]);
+    for (int i = 0; i < in.length(); ++i)
+        delete in[i];
+    return Acad::eOk;
+}
+
+int Ov_MiteredCylinder::copyAs2DView() {
+    const AcGePlane view = ov_Cust_getViewPlane();
+    AcArray<void*> lines;
+    getAcDbCenterline(lines);
+    for (int i = 0; i < lines.length(); ++i) {
+        auto* line = static_cast<AcDbCurve*>(lines[i]);
+        AcDbCurve* projected = nullptr;
+        if (line->getOrthoProjectedCurve(view, projected) == Acad::eOk)
+            addOrDelete(projected);
+        delete line;
+    }
+    AcArray<void*> curves;
+    copyAs2DView(curves, view);
+    for (int i = 0; i < curves.length(); ++i)
+        addOrDelete(static_cast<AcDbEntity*>(curves[i]));
+    return 1;
+}
