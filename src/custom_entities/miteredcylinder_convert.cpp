@@ -3,6 +3,7 @@
  * curves of a flat view. */
 #include <vector>
 
+#include "cust_custui.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "cylinder_values.h"
@@ -19,6 +20,14 @@ void addOrDelete(AcDbEntity* entity) {
         delete entity;
 }
 
+/* The outline points per half of the polyface wall for the caller's count: n / 2, made even,
+ * plus 2. */
+int polyFaceRingCount(int n) {
+    int half = n / 2;
+    half += half % 2;
+    return half + 2;
+}
+
 } // namespace
 
 void Ov_MiteredCylinder::asAcDb3dSolid(const AcGeVector3d& viewDirection,
@@ -28,10 +37,10 @@ void Ov_MiteredCylinder::asAcDb3dSolid(const AcGeVector3d& viewDirection,
     getAcDbCenterlineForHide(viewDirection, entities);
 }
 
-AcDbObjectId Ov_MiteredCylinder::MainPolyFaceMesh(int n) const {
+AcDbObjectId Ov_MiteredCylinder::MainPolyFaceMesh(int n, const AcGePlane* clipPlane) const {
     AcGePoint3dArray points, endRing;
-    GetBoundPoints(n, points, endRing);
-    if (points.isEmpty())
+    GetBoundPoints(n, clipPlane, points, endRing);
+    if (points.length() < 2)
         return AcDbObjectId();
     points.append(endRing);
     std::vector<Adesk::Int32> faces;
@@ -50,9 +59,19 @@ AcDbObjectId Ov_MiteredCylinder::MainPolyFaceMesh(int n) const {
 void Ov_MiteredCylinder::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
     if (singleLineOnly() != 0)
         return;
-    int half = n / 2;
-    half += half % 2;
-    const AcDbObjectId id = MainPolyFaceMesh(half + 2);
+    const AcDbObjectId id = MainPolyFaceMesh(polyFaceRingCount(n), nullptr);
+    if (!id.isNull())
+        ids.append(id);
+}
+
+void Ov_MiteredCylinder::asAcDbPolyFaceMesh(const AcGeVector3d&, const AcDbObjectId& viewportId,
+                                            int, int n, AcArray<AcDbObjectId>& ids) const {
+    if (singleLineOnly() != 0)
+        return;
+    char frontOn = 0, backOn = 0;
+    AcGePlane front, back;
+    ov_Cust_getClipPlanesFromVPObjId(&viewportId, &frontOn, &backOn, &front, &back);
+    const AcDbObjectId id = MainPolyFaceMesh(polyFaceRingCount(n), frontOn != 0 ? &front : nullptr);
     if (!id.isNull())
         ids.append(id);
 }

@@ -44,7 +44,8 @@ void Ov_MiteredCylinder::getVertexList(AcGePoint3dArray& points, int n) const {
 /* The start cut is the ellipse S(t) = c(t) + axis * lambda(t) of the cross-section circle
  * c(t) moved along the axis onto the start plane; its signed distance to the end plane is
  * a + b cos t + c sin t, whose two roots are where the planes cross on the pipe's wall. */
-void Ov_MiteredCylinder::GetBoundPoints(int n, AcGePoint3dArray& startRing,
+void Ov_MiteredCylinder::GetBoundPoints(int n, const AcGePlane* clipPlane,
+                                        AcGePoint3dArray& startRing,
                                         AcGePoint3dArray& endRing) const {
     const int m = 2 * (n < 2 ? 2 : n);
     startRing.setLogicalLength(0);
@@ -95,8 +96,26 @@ void Ov_MiteredCylinder::GetBoundPoints(int n, AcGePoint3dArray& startRing,
     for (int i = 0; i < m - 1; ++i)
         startRing.append(onStart(whole ? i * kTwoPi / (m - 1) : arcStart + i * step));
     startRing.append(startRing[0]);
-    for (int i = 0; i < startRing.length(); ++i)
-        endRing.append(alongOnto(startRing[i], endPlane, axis));
+    /* A generator cut away at both ends by the clip plane is dropped; one cut away at one end
+     * starts or ends on the clip plane. */
+    int kept = 0;
+    for (int i = 0; i < startRing.length(); ++i) {
+        AcGePoint3d first = startRing[i];
+        AcGePoint3d last = alongOnto(first, endPlane, axis);
+        if (clipPlane != nullptr) {
+            const bool firstCut = clipPlane->signedDistanceTo(first) >= 0.0;
+            const bool lastCut = clipPlane->signedDistanceTo(last) >= 0.0;
+            if (firstCut && lastCut)
+                continue;
+            if (firstCut)
+                first = alongOnto(first, *clipPlane, axis);
+            if (lastCut)
+                last = alongOnto(last, *clipPlane, axis);
+        }
+        startRing[kept++] = first;
+        endRing.append(last);
+    }
+    startRing.setLogicalLength(kept);
 }
 
 void Ov_MiteredCylinder::viewportDrawMesh(AcGiViewportDraw* draw) const {
@@ -135,7 +154,7 @@ void Ov_MiteredCylinder::viewportDrawShell(AcGiViewportDraw* draw) const {
 void Ov_MiteredCylinder::viewportDrawWireFrame(AcGiViewportDraw* draw) const {
     const int c = ov_Cust_getCircleSegmentCountForCircle(draw, radius());
     AcGePoint3dArray startRing, endRing;
-    GetBoundPoints(c / 2, startRing, endRing);
+    GetBoundPoints(c / 2, nullptr, startRing, endRing);
     if (startRing.isEmpty())
         return;
     if (!startRimIsInvisible()) {

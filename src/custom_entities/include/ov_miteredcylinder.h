@@ -63,8 +63,12 @@ class OV_CUSTDB_API Ov_MiteredCylinder : public Ov_Cylinder {
     /* The closed start and end outlines of 2n points each (n at least 2). Where the two cut
      * planes cross inside the pipe, the start outline keeps the arc on the pipe's side of
      * the end plane and is closed along the line where the planes meet. Each end point lies
-     * on the end plane straight along the axis from its start point. */
-    void GetBoundPoints(int n, AcGePoint3dArray& startRing, AcGePoint3dArray& endRing) const;
+     * on the end plane straight along the axis from its start point. With a clip plane, the
+     * pairs of points on its side (signed distance 0 or more) are dropped, and a point on its
+     * side whose partner is not is moved along the axis onto it; both rings keep the same
+     * count. */
+    void GetBoundPoints(int n, const AcGePlane* clipPlane, AcGePoint3dArray& startRing,
+                        AcGePoint3dArray& endRing) const;
     /* The outline lines of the wall seen along the view direction, from the start cut to the
      * end cut; a line whose start lies beyond the end plane (the cuts cross before it) is
      * left out. Answers how many were set (0 when the pipe is seen along its axis). */
@@ -74,13 +78,18 @@ class OV_CUSTDB_API Ov_MiteredCylinder : public Ov_Cylinder {
     /* Appends the solid when there is one, then the round pipe's centre lines for hidden-line
      * output (new entities, the caller owns them). */
     void asAcDb3dSolid(const AcGeVector3d& viewDirection, AcArray<void*>& entities) const;
-    /* The wall between the cut outlines of GetBoundPoints (n) as a polyface mesh of triangles
-     * in model space, the rim edges visible unless drawStyle makes that rim invisible: its
-     * id, or the null id when it could not be added. */
-    AcDbObjectId MainPolyFaceMesh(int n) const;
+    /* The wall between the cut outlines of GetBoundPoints (n, clipPlane) as a polyface mesh
+     * of triangles in model space, the rim edges visible unless drawStyle makes that rim
+     * invisible: its id, or the null id when it could not be added or the clip plane leaves
+     * fewer than two generators. */
+    AcDbObjectId MainPolyFaceMesh(int n, const AcGePlane* clipPlane) const;
     /* Nothing for a single-line pipe; else appends the id of the wall mesh of (n / 2, made
      * even, plus 2) outline points per half (no id when it could not be added). */
     void asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const;
+    /* As above, the wall cut back to the front clip plane of the viewport with the id when
+     * that plane is on; the view direction and viewport number are not used. */
+    void asAcDbPolyFaceMesh(const AcGeVector3d& viewDir, const AcDbObjectId& viewportId,
+                            int viewportNumber, int n, AcArray<AcDbObjectId>& ids) const;
     /* The outline seen along the view direction as new curves (the caller owns them): the two
      * cut outlines, then the outline lines. eOk. */
     Acad::ErrorStatus viewportDrawGetWireFrameEntities(const AcGeVector3d& viewDir,

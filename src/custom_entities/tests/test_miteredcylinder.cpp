@@ -203,7 +203,7 @@ TEST_F(MiteredTest, RingsAndCutOutlinesLieInTheirPlanes) {
     EXPECT_EQ(points[0], points[16]);
 
     AcGePoint3dArray startRing, endRing;
-    pipe.GetBoundPoints(12, startRing, endRing);
+    pipe.GetBoundPoints(12, nullptr, startRing, endRing);
     ASSERT_EQ(startRing.length(), 24);
     ASSERT_EQ(endRing.length(), 24);
     EXPECT_EQ(startRing[0], startRing[23]);
@@ -223,7 +223,7 @@ TEST_F(MiteredTest, CrossingCutsCloseTheOutlineOnTheirCommonLine) {
     const Ov_MiteredCylinder pipe(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), 1.0, startVec, endVec,
                                   2, 16, 0, 0);
     AcGePoint3dArray startRing, endRing;
-    pipe.GetBoundPoints(8, startRing, endRing);
+    pipe.GetBoundPoints(8, nullptr, startRing, endRing);
     ASSERT_EQ(startRing.length(), 16);
     const AcGePoint3d first = startRing[0], last = startRing[14];
     /* The arc ends lie on both planes: on the line x = 0.5, y = -0.5. */
@@ -332,6 +332,43 @@ TEST_F(MiteredTest, PolyfaceMeshOfTheMitredWall) {
     const Ov_MiteredCylinder single = leaning(0x200);
     single.asAcDbPolyFaceMesh(16, ids);
     EXPECT_EQ(ids.length(), 1);
+}
+
+/* The viewport's front clip plane cuts away its side (signed distance 0 or more): across the
+ * pipe the wall starts on the plane; along the axis it drops the generators on that side. */
+TEST_F(MiteredTest, ClippedPolyfaceMeshStartsOnTheFrontPlane) {
+    auto setClip =
+        custUi<void (*)(int, const AcGePoint3d*, const AcGeVector3d*)>("ovtestCustUi_setFrontClip");
+    ASSERT_NE(setClip, nullptr);
+    const Ov_MiteredCylinder pipe = leaning();
+    const AcGePoint3d through(7, 0, 0);
+    const AcGeVector3d across(-1, 0, 0), along(0, 1, 0);
+    setClip(1, &through, &across);
+    AcArray<AcDbObjectId> ids;
+    pipe.asAcDbPolyFaceMesh(AcGeVector3d(0, 0, 1), db->modelSpaceId(), 0, 16, ids);
+    ASSERT_EQ(ids.length(), 1);
+    AcDbPolyFaceMesh* mesh = nullptr;
+    ASSERT_EQ(acdbOpenObject(mesh, ids[0], AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(mesh->numVertices(), 40);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NEAR(mesh->vertexAt(i)->position().x, 7.0, 1e-9);
+        EXPECT_NEAR(distanceToPlane(mesh->vertexAt(20 + i)->position(), AcGePoint3d(10, 0, 0),
+                                    pipe.endVec()),
+                    0.0, 1e-9);
+    }
+    mesh->close();
+
+    setClip(1, &through, &along);
+    pipe.asAcDbPolyFaceMesh(AcGeVector3d(0, 0, 1), db->modelSpaceId(), 0, 16, ids);
+    ASSERT_EQ(ids.length(), 2);
+    ASSERT_EQ(acdbOpenObject(mesh, ids[1], AcDb::kForRead), Acad::eOk);
+    EXPECT_GT(mesh->numVertices(), 4);
+    EXPECT_LT(mesh->numVertices(), 40);
+    EXPECT_EQ(mesh->numFaces(), mesh->numVertices() - 2);
+    for (int i = 0; i < mesh->numVertices(); ++i)
+        EXPECT_LT(mesh->vertexAt(i)->position().y, 0.0);
+    mesh->close();
+    setClip(0, nullptr, nullptr);
 }
 
 /* The flat view: both cut outlines and the two outline lines, all on the view plane; seen
