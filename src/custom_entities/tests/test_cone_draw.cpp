@@ -103,6 +103,31 @@ TEST_F(ConeDrawTest, OutlineLinesJoinTheEndCirclesWhereTheViewTouchesThem) {
     EXPECT_EQ(primitiveOutline(drawEntity(straight)), "C2 C3 L3 L4");
 }
 
+/* A cone with its point at the base: both outline lines run from the end circle to the
+ * point; the meshes read the two rings only, whatever mDensity and nDensity a file gave. */
+TEST_F(ConeDrawTest, PointedBaseOutlineAndMeshesOfFiledDensities) {
+    ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME);
+    Ov_Cone pointed(AcGePoint3d(0, 0, 0), 0.0, AcGePoint3d(0, 0, 10), 2.0, AcGeVector3d(), 40, 0, 0,
+                    0);
+    ovgi::DisplayList list = drawEntity(pointed);
+    int lines = 0;
+    for (const ovgi::Primitive& p : list.primitives) {
+        if (p.kind != PrimitiveKind::kPolyline)
+            continue;
+        ++lines;
+        EXPECT_NEAR(std::fabs(p.points[0].x), 2.0, 1e-9);
+        EXPECT_POINT_NEAR(p.points[1], 0, 0, 0);
+    }
+    EXPECT_EQ(lines, 2);
+    ov_CustomDrawMode_set(OV_CUSTDRAW_MESH);
+    list = drawEntity(pointed);
+    const ovgi::Primitive* mesh = firstPrimitive(list, PrimitiveKind::kMesh);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->rows, 2u);
+    EXPECT_EQ(mesh->columns, 4u); // three segments at least
+    EXPECT_EQ(mesh->points.size(), 8u);
+}
+
 TEST_F(ConeDrawTest, HiddenDisplayMovesTheCentreLineTowardsTheCamera) {
     ov_CustomDrawMode_set(OV_CUSTDRAW_CENTERLINE | OV_CUSTDRAW_WIREFRAME);
     settings.regenType = kAcGiHideOrShadeCommand;
