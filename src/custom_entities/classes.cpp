@@ -8,6 +8,7 @@
 #include "ov_bolt.h"
 #include "ov_box.h"
 #include "ov_circle.h"
+#include "ov_cone.h"
 #include "ov_cylinder.h"
 #include "ov_dome.h"
 #include "ov_duct.h"
@@ -26,6 +27,7 @@
 const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
     static const std::vector<CustEntityClass> classes = {
         {&Ov_Box::rxInit, &Ov_Box::desc, true},
+        {&Ov_Cone::rxInit, &Ov_Cone::desc, true},
         {&Ov_Cylinder::rxInit, &Ov_Cylinder::desc, true},
         {&Ov_Dome::rxInit, &Ov_Dome::desc, true},
         {&Ov_Extruded::rxInit, &Ov_Extruded::desc, true},
@@ -49,15 +51,13 @@ const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
 
 const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
     static const std::vector<AcRxClass* (*)()> classes = {
-        &Ov_Box::desc,      &Ov_MiteredCylinder::desc,
-        &Ov_Cylinder::desc, &Ov_Dome::desc,
-        &Ov_Extruded::desc, &Ov_RePad::desc,
-        &Ov_Revolved::desc, &Ov_Sphere::desc,
-        &Ov_Torus::desc,    &Ov_Duct::desc,
-        &Ov_RTorus::desc,   &Ov_Sq2Rd::desc,
-        &Ov_Arc::desc,      &Ov_Circle::desc,
-        &Ov_Line::desc,     &Ov_Ucs::desc,
-        &Ov_Bolt::desc,     &Ov_PortCircle::desc};
+        &Ov_Box::desc,       &Ov_Cone::desc,     &Ov_MiteredCylinder::desc,
+        &Ov_Cylinder::desc,  &Ov_Dome::desc,     &Ov_Extruded::desc,
+        &Ov_RePad::desc,     &Ov_Revolved::desc, &Ov_Sphere::desc,
+        &Ov_Torus::desc,     &Ov_Duct::desc,     &Ov_RTorus::desc,
+        &Ov_Sq2Rd::desc,     &Ov_Arc::desc,      &Ov_Circle::desc,
+        &Ov_Line::desc,      &Ov_Ucs::desc,      &Ov_Bolt::desc,
+        &Ov_PortCircle::desc};
     return classes;
 }
 

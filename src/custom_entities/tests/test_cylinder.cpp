@@ -52,13 +52,14 @@ TEST_F(CylinderTest, RegisteredAfterTheBoxAndBeforeTheHead) {
                             [desc](const CustEntityClass& c) { return c.desc == desc; });
     };
     ASSERT_NE(at(&Ov_Cylinder::desc), classes.end());
-    EXPECT_EQ(at(&Ov_Box::desc) + 1, at(&Ov_Cylinder::desc));
+    EXPECT_LT(at(&Ov_Box::desc), at(&Ov_Cylinder::desc)); // the reducer may come between
     EXPECT_EQ(at(&Ov_Cylinder::desc) + 1, at(&Ov_Dome::desc));
     EXPECT_TRUE(at(&Ov_Cylinder::desc)->dimensionAssociative);
     const auto& removed = ov_Cust_classesToUnregister();
     const auto pipe = std::find(removed.begin(), removed.end(), &Ov_Cylinder::desc);
     ASSERT_NE(pipe, removed.end());
     EXPECT_EQ(*(pipe - 1), &Ov_MiteredCylinder::desc);
+    EXPECT_LT(std::find(removed.begin(), removed.end(), &Ov_Box::desc), pipe);
     EXPECT_EQ(*(pipe + 1), &Ov_Dome::desc);
     AcRxObject* made = Ov_Cylinder::desc()->create();
     ASSERT_NE(Ov_Cylinder::cast(made), nullptr);
