@@ -15,6 +15,7 @@
 #include "entity_test_util.h"
 #include "ov_box.h"
 #include "ov_cone.h"
+#include "ov_miteredcylinder.h"
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
 
@@ -52,7 +53,7 @@ TEST_F(ConeTest, RegisteredAfterTheBoxAndBeforeThePipe) {
     const auto cone = std::find(removed.begin(), removed.end(), &Ov_Cone::desc);
     ASSERT_NE(cone, removed.end());
     EXPECT_EQ(*(cone - 1), &Ov_Box::desc);
-    EXPECT_EQ(*(cone + 1), &Ov_Cylinder::desc);
+    EXPECT_EQ(*(cone + 1), &Ov_MiteredCylinder::desc); // the derived pipe before its base
     AcRxObject* made = Ov_Cone::desc()->create();
     ASSERT_NE(Ov_Cone::cast(made), nullptr);
     EXPECT_EQ(Ov_Cone::cast(made)->nDensity(), 16);
