@@ -10,6 +10,7 @@
 #include "gi_traits.h"
 #include "gi_viewport.h"
 #include "ov_cylinder.h"
+#include "singleline_pieces.h"
 #include "singleline_shell.h"
 
 namespace {
@@ -59,39 +60,11 @@ void Ov_SingleLine::viewportDraw(AcGiViewportDraw* mode) {
         viewportDraw2(mode);
         return;
     }
-    const AcGeVector3d d = mEnd - mStart;
-    Ov_SingleLine piece;
-    piece.set(mStart, mEnd, mPhysRadius, mLineRadius, mHideRadius, mStartRadius, mEndRadius);
-    piece.mDrawStyle = mDrawStyle;
-    piece.setPropertiesFrom(this, true);
-    /* A break record with no gaps draws the run whole, as its own bits say. */
-    const bool startBroken = (!params.isEmpty() && params[0] == 0.0) || startIsBroken();
-    const bool endBroken = (!params.isEmpty() && params.last() == 1.0) || endIsBroken();
-    /* A gap over the whole run shows the run whole with a break symbol at each end. */
-    if (params.length() == 2 && params[0] == 0.0 && params[1] == 1.0) {
-        piece.setStartIsBroken(true);
-        piece.setEndIsBroken(true);
-        piece.viewportDraw2(mode);
-        return;
-    }
-    params.insertAt(0, 0.0);
-    params.append(1.0);
-    const int count = params.length();
-    for (int i = 0; i + 1 < count; i += 2) {
-        const double a = params[i], b = params[i + 1];
-        if (a == b) {
-            /* Two gaps that meet leave a break symbol between them. */
-            if (a != 0.0 && a != 1.0)
-                viewportDrawBreak(mode, mStart + d * a, d, mPhysRadius);
-            continue;
-        }
-        piece.setStartIsBroken(i == 0 ? startBroken : true);
-        piece.setEndIsBroken(i < count - 2 ? true : endBroken);
-        /* Only the points change: the piece keeps the run's direction and length. */
-        piece.mStart = mStart + d * a;
-        piece.mEnd = piece.mStart + d * (b - a);
-        piece.viewportDraw2(mode);
-    }
+    walkPieces(
+        params, [mode](Ov_SingleLine& piece) { piece.viewportDraw2(mode); },
+        [this, mode](const AcGePoint3d& p, const AcGeVector3d& d) {
+            viewportDrawBreak(mode, p, d, mPhysRadius);
+        });
 }
 
 void Ov_SingleLine::viewportDraw2(AcGiViewportDraw* mode) {
@@ -122,22 +95,12 @@ void Ov_SingleLine::viewportDraw2(AcGiViewportDraw* mode) {
 
 void Ov_SingleLine::viewportDrawBreak(AcGiViewportDraw* mode, const AcGePoint3d& p,
                                       const AcGeVector3d& dir, double r) const {
-    const AcGeVector3d view = ov_Cust_getGsViewDirection(mode);
-    AcGePoint3d p1, p2;
-    AcGeVector3d u;
-    if (ov_SingleLine_cutCircle(p, dir, r, p, view, p1, p2) && !(p1 - p).isZeroLength())
-        u = (p1 - p).normal();
-    else
-        /* A break circle in the view plane: any of its radii lies in that plane. */
-        u = dir.perpVector().normal();
-    AcGeVector3d v = view;
-    v.rotateBy(0.45 * kOvSingleLinePi, view.crossProduct(dir));
-    const AcGeVector3d w = u * (mPhysRadius / 2.0);
-    const double h = r / 2.0;
+    const OvBreakFrame f =
+        ov_SingleLine_breakFrame(ov_Cust_getGsViewDirection(mode), p, dir, r, mPhysRadius);
     AcGiGeometry& geometry = mode->geometry();
-    geometry.circularArc(p + w, h, -v, u, kOvSingleLinePi, kAcGiArcSimple);
-    geometry.circularArc(p + w, h, v, u, kOvSingleLinePi, kAcGiArcSimple);
-    geometry.circularArc(p - w, h, v, u, kOvSingleLinePi, kAcGiArcSimple);
+    geometry.circularArc(p + f.w, f.h, -f.v, f.u, kOvSingleLinePi, kAcGiArcSimple);
+    geometry.circularArc(p + f.w, f.h, f.v, f.u, kOvSingleLinePi, kAcGiArcSimple);
+    geometry.circularArc(p - f.w, f.h, f.v, f.u, kOvSingleLinePi, kAcGiArcSimple);
 }
 
 void Ov_SingleLine::viewportDrawColorMesh(AcGiViewportDraw* mode) {

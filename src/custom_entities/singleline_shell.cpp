@@ -34,6 +34,21 @@ bool ov_SingleLine_cutCircle(const AcGePoint3d& center, const AcGeVector3d& norm
     return false;
 }
 
+OvBreakFrame ov_SingleLine_breakFrame(const AcGeVector3d& view, const AcGePoint3d& p,
+                                      const AcGeVector3d& dir, double r, double physRadius) {
+    OvBreakFrame frame;
+    AcGePoint3d p1, p2;
+    if (ov_SingleLine_cutCircle(p, dir, r, p, view, p1, p2) && !(p1 - p).isZeroLength())
+        frame.u = (p1 - p).normal();
+    else
+        frame.u = dir.perpVector().normal();
+    frame.v = view;
+    frame.v.rotateBy(0.45 * kOvSingleLinePi, view.crossProduct(dir));
+    frame.w = frame.u * (physRadius / 2.0);
+    frame.h = r / 2.0;
+    return frame;
+}
+
 bool getHalfRingPts(const AcGePoint3d& c, double r, const AcGeVector3d& axis,
                     const AcGeVector3d& viewDir, int n, AcGePoint3dArray& out) {
     AcGeCircArc3d arc(c, axis.normal(), r);

@@ -27,6 +27,17 @@ bool ov_SingleLine_cutCircle(const AcGePoint3d& center, const AcGeVector3d& norm
                              const AcGePoint3d& origin, const AcGeVector3d& planeNormal,
                              AcGePoint3d& p1, AcGePoint3d& p2);
 
+/* The frame of a break symbol at p of a run along dir, sized by r, seen along view: u the
+ * radius of the break circle that lies in the view plane (a perpendicular of dir when the
+ * circle lies in that plane), v the view direction tilted by 0.45 of half a turn about
+ * view x dir, w = u * physRadius / 2 and h = r / 2, the radius of the loops. */
+struct OvBreakFrame {
+    AcGeVector3d u, v, w;
+    double h;
+};
+OvBreakFrame ov_SingleLine_breakFrame(const AcGeVector3d& view, const AcGePoint3d& p,
+                                      const AcGeVector3d& dir, double r, double physRadius);
+
 /* The half of the tube circle (centre c, radius r, normal axis) between its two crossings with
  * the plane through c normal to viewDir that lies on the far side of that plane, sampled at n
  * points appended to out (the half from angle 0 to pi when the circle does not cross the

@@ -212,7 +212,40 @@ class OV_CUSTDB_API Ov_SingleLine : public AcDbEntity {
     /* The far half of the hide-radius tube. Answers 1. */
     int viewportDrawBackShell(AcGiViewportDraw* mode) const;
 
+    /* Hidden-line conversions for a view direction. */
+    /* The polyface meshes of the tube of radius r seen along viewDir, n samples per ring: the
+     * far half when back, then the near half when front; their ids are appended. */
+    void getViewportShell(AcGeVector3d viewDir, int n, double r, bool front, bool back,
+                          AcArray<AcDbObjectId>& ids) const;
+    /* The meshes of one unbroken piece: far and near half of the line-radius tube with visible
+     * edges, then the far half of the hide-radius tube with invisible edges. Nothing for a run
+     * of no length. */
+    void viewportDraw2HLR(AcGeVector3d viewDir, int n, AcArray<AcDbObjectId>& ids) const;
+    /* The break symbol at p of a run along dir, sized by r, as a circle and an arc appended to
+     * model space (closed; one that cannot be made is left out). */
+    void drawBreakHLR(AcGeVector3d viewDir, const AcGePoint3d& p, const AcGeVector3d& dir,
+                      double r) const;
+    /* The same two entities with the run's properties, in no database, appended to entities
+     * (the caller owns them; the arc is left out with a circle that cannot be made). */
+    void drawBreakHLR(AcGeVector3d viewDir, const AcGePoint3d& p, const AcGeVector3d& dir, double r,
+                      AcArray<void*>& entities) const;
+    /* The meshes of every visible piece between the breaks of the viewport window (window 0
+     * reads no breaks) and the break symbols of the zero-length pieces in model space. The
+     * viewport id is not read. */
+    void asAcDbPolyFaceMesh(AcGeVector3d viewDir, int windowId, int n,
+                            AcArray<AcDbObjectId>& ids) const;
+    void asAcDbPolyFaceMesh(AcGeVector3d viewDir, const AcDbObjectId& viewportId, int windowId,
+                            int n, AcArray<AcDbObjectId>& ids) const;
+    /* The break symbols of the run in the viewport window as new entities appended to
+     * entities (the caller owns them); nothing without breaks. The first form reads no breaks
+     * and so adds nothing. */
+    void getAcDbCenterlineForHide(const AcGeVector3d& viewDir, AcArray<void*>& entities) const;
+    void getAcDbCenterlineForHide(int windowId, const AcGeVector3d& viewDir,
+                                  AcArray<void*>& entities) const;
+
 private:
+    template <class Piece, class Gap>
+    void walkPieces(AcArray<double> params, Piece onPiece, Gap onGap) const;
     std::array<OvCustField, 11> filedFields() const;
 
     Adesk::UInt8 mVersion = 0;

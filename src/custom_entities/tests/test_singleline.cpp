@@ -7,7 +7,10 @@
 #include "cust_embedded.h"
 #include "cust_startup.h"
 #include "cust_test_util.h"
+#include "db_arc.h"
 #include "db_circle.h"
+#include "db_meshvertex.h"
+#include "db_polyfacemesh.h"
 #include "db_line.h"
 #include "entity_test_util.h"
 #include "ov_bolt.h"
@@ -309,6 +312,106 @@ TEST_F(SingleLineTest, ShadedViewsDrawTheHalfTubeShells) {
     const ovgi::Primitive& front = outside.primitives[1];
     for (const AcGePoint3d& point : front.points)
         EXPECT_GE(point.z, -1e-9);
+}
+
+/* The radius about the x axis of every vertex of the polyface mesh, and whether its first
+ * face's first edge (along a half ring) is visible. */
+void expectTubeMesh(AcDbObjectId id, double radius, bool edgesVisible) {
+    AcDbPolyFaceMesh* mesh = nullptr;
+    ASSERT_EQ(acdbOpenObject(mesh, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_GT(mesh->numFaces(), 0);
+    for (int i = 0; i < mesh->numVertices(); ++i) {
+        const AcGePoint3d point = mesh->vertexAt(i)->position();
+        EXPECT_NEAR(std::hypot(point.y, point.z), radius, 1e-9);
+    }
+    bool visible = !edgesVisible;
+    EXPECT_EQ(mesh->faceAt(0)->isEdgeVisibleAt(0, visible), Acad::eOk);
+    EXPECT_EQ(visible, edgesVisible);
+    mesh->close();
+}
+
+TEST_F(SingleLineTest, HiddenLineMeshesPerPieceAndSymbolsInTheGaps) {
+    const AcGeVector3d view(0, 0, 1);
+    const AcDbObjectId id = addRun(0);
+    putBreaks(id, {0.3, 0.5, 0.5, 0.7}, 0);
+    Ov_SingleLine* run = nullptr;
+    ASSERT_EQ(acdbOpenObject(run, id, AcDb::kForRead), Acad::eOk);
+
+    /* Window 0 reads no breaks: the run whole, line-radius halves visible, the far
+     * hide-radius half invisible. */
+    AcArray<AcDbObjectId> ids;
+    run->asAcDbPolyFaceMesh(view, 0, 16, ids);
+    ASSERT_EQ(ids.length(), 3);
+    expectTubeMesh(ids[0], 0.1, true);
+    expectTubeMesh(ids[1], 0.1, true);
+    expectTubeMesh(ids[2], 0.2, false);
+    EXPECT_EQ(gShellEdgeVisibility, 0);
+
+    /* Window 1: two pieces and a circle and an arc at 0.5 in model space. */
+    ids.setLogicalLength(0);
+    const size_t before = modelSpaceIds(db).size();
+    run->asAcDbPolyFaceMesh(view, AcDbObjectId::kNull, 1, 16, ids);
+    EXPECT_EQ(ids.length(), 6);
+    const std::vector<AcDbObjectId> all = modelSpaceIds(db);
+    ASSERT_EQ(all.size(), before + 8);
+    AcDbCircle* circle = nullptr;
+    AcDbArc* arc = nullptr;
+    for (const AcDbObjectId& entityId : all) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, entityId, AcDb::kForRead), Acad::eOk);
+        if (AcDbCircle::cast(entity) != nullptr) {
+            EXPECT_NEAR(AcDbCircle::cast(entity)->center().x, 5.0, 1e-9);
+        } else if (AcDbArc::cast(entity) != nullptr) {
+            EXPECT_NEAR(AcDbArc::cast(entity)->center().x, 5.0, 1e-9);
+        }
+        circle = circle != nullptr ? circle : AcDbCircle::cast(entity);
+        arc = arc != nullptr ? arc : AcDbArc::cast(entity);
+        entity->close();
+    }
+    EXPECT_NE(circle, nullptr);
+    EXPECT_NE(arc, nullptr);
+
+    /* The symbols of broken piece ends and gaps as new entities: at 0.3 and 0.7 the piece
+     * ends, at 0.5 the gap. */
+    AcArray<void*> entities;
+    run->getAcDbCenterlineForHide(view, entities);
+    EXPECT_EQ(entities.length(), 0);
+    run->getAcDbCenterlineForHide(1, view, entities);
+    ASSERT_EQ(entities.length(), 6);
+    std::vector<double> xs;
+    for (int i = 0; i < entities.length(); ++i) {
+        auto* curve = static_cast<AcDbEntity*>(entities[i]);
+        if (AcDbCircle::cast(curve) != nullptr)
+            xs.push_back(std::round(AcDbCircle::cast(curve)->center().x * 10.0) / 10.0);
+        delete curve;
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<double>{3, 5, 7}));
+    run->close();
+}
+
+TEST_F(SingleLineTest, BreakSymbolLoopsMeetAtTheBreakPoint) {
+    const Ov_SingleLine run = sample();
+    const AcGePoint3d p(4, 0, 0);
+    AcArray<void*> entities;
+    run.drawBreakHLR(AcGeVector3d(0, 0, 1), p, AcGeVector3d(10, 0, 0), 1.0, entities);
+    ASSERT_EQ(entities.length(), 2);
+    auto* circle = AcDbCircle::cast(static_cast<AcDbEntity*>(entities[0]));
+    auto* arc = AcDbArc::cast(static_cast<AcDbEntity*>(entities[1]));
+    ASSERT_NE(circle, nullptr);
+    ASSERT_NE(arc, nullptr);
+    const AcGeVector3d w = circle->center() - p;
+    EXPECT_NEAR(w.length(), 0.5, 1e-9);
+    EXPECT_NEAR(circle->radius(), 0.5, 1e-9);
+    AcGePoint3d start, end;
+    ASSERT_EQ(arc->getStartPoint(start), Acad::eOk);
+    ASSERT_EQ(arc->getEndPoint(end), Acad::eOk);
+    EXPECT_NEAR(start.distanceTo(p) * end.distanceTo(p), 0.0, 1e-9);
+    EXPECT_NEAR(std::max(start.distanceTo(p - 2.0 * w), end.distanceTo(p - 2.0 * w)),
+                2.0 * w.length(), 1e-9);
+    EXPECT_NEAR(std::min(start.distanceTo(p - 2.0 * w), end.distanceTo(p - 2.0 * w)), 0.0, 1e-9);
+    delete circle;
+    delete arc;
 }
 
 /* Without a working drawing, as a drawing's own filers file the run. */
