@@ -15,6 +15,7 @@
 #include "entity_test_util.h"
 #include "ov_bolt.h"
 #include "ov_portcircle.h"
+#include "ov_singlearc.h"
 #include "ov_singleline.h"
 #include "singleline_shell.h"
 
@@ -75,7 +76,7 @@ std::vector<std::pair<double, double>> meshSpans(const ovgi::DisplayList& list) 
     return spans;
 }
 
-TEST_F(SingleLineTest, RegisteredAfterTheBoltAndBeforeThePortCircle) {
+TEST_F(SingleLineTest, RegisteredAfterTheBoltThenTheBendBeforeThePortCircle) {
     ASSERT_NE(Ov_SingleLine::desc(), nullptr);
     EXPECT_STREQ(Ov_SingleLine::desc()->dxfName(), _T("OV_SINGLELINE"));
     EXPECT_STREQ(Ov_SingleLine::desc()->myParent()->name(), _T("AcDbEntity"));
@@ -86,13 +87,16 @@ TEST_F(SingleLineTest, RegisteredAfterTheBoltAndBeforeThePortCircle) {
     };
     ASSERT_NE(at(&Ov_SingleLine::desc), classes.end());
     EXPECT_EQ(at(&Ov_Bolt::desc) + 1, at(&Ov_SingleLine::desc));
-    EXPECT_EQ(at(&Ov_SingleLine::desc) + 1, at(&Ov_PortCircle::desc));
+    EXPECT_EQ(at(&Ov_SingleLine::desc) + 1, at(&Ov_SingleArc::desc));
+    EXPECT_EQ(at(&Ov_SingleArc::desc) + 1, at(&Ov_PortCircle::desc));
     EXPECT_TRUE(at(&Ov_SingleLine::desc)->dimensionAssociative);
+    EXPECT_TRUE(at(&Ov_SingleArc::desc)->dimensionAssociative);
     const auto& removed = ov_Cust_classesToUnregister();
     const auto run = std::find(removed.begin(), removed.end(), &Ov_SingleLine::desc);
     ASSERT_NE(run, removed.end());
     EXPECT_EQ(*(run - 1), &Ov_Bolt::desc);
-    EXPECT_EQ(*(run + 1), &Ov_PortCircle::desc);
+    EXPECT_EQ(*(run + 1), &Ov_SingleArc::desc);
+    EXPECT_EQ(*(run + 2), &Ov_PortCircle::desc);
 
     const double start[3] = {1, 2, 3}, end[3] = {1, 2, 8};
     Ov_SingleLine* made = ov_SingleLine_new(start, 0.5, end, 0.5, 0.1, 0.2, 1.0, 0x8);
