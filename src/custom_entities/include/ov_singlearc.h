@@ -10,6 +10,7 @@
 
 #include "AcGeCircArc3d.h"
 #include "db_3dsolid.h"
+#include "gi_draw.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_SingleArc : public AcDbEntity {
@@ -149,6 +150,22 @@ class OV_CUSTDB_API Ov_SingleArc : public AcDbEntity {
     AcDb3dSolid* asAcDb3dSolid() const;
     AcDb3dSolid* asAcDb3dSolid(int) const;
     AcDb3dSolid* asAcDb3dSolid(int, const AcDbObjectId&) const;
+
+    /* Drawing. */
+    /* Proxy graphics: the round elbow of the line radius; otherwise false so that the host
+     * asks for viewportDraw. */
+    bool worldDraw(AcGiWorldDraw* mode) override;
+    /* The world drawing as proxy graphics when the working drawing saves them. */
+    void saveAs(AcGiWorldDraw* mode, AcDb::SaveType saveType) override;
+    /* Through the drawing gate: the drawables when drawStyle asks for them; in a shaded view
+     * that is no host window the near half tube and the end circles, otherwise the tube mesh;
+     * in shaded views the back shell in colour 0. */
+    void viewportDraw(AcGiViewportDraw* mode) override;
+    /* The mesh of the bent tube of the line radius (marker 2), rings from the start to the
+     * end of the arc. */
+    void viewportDrawColorMesh(AcGiViewportDraw* mode);
+    /* The back shell of the hide radius behind the tube. Answers 1. */
+    int viewportDrawBackShell(AcGiViewportDraw* mode) const;
 
 private:
     std::array<OvCustField, 6> radiusFields() const;

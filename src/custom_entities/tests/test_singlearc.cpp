@@ -1,14 +1,17 @@
 /* Tests of the single-line bend: its filing with embedded entities and its positional DXF
- * radii, grips, stretch, snaps, extents, the sub-entity arc and the solid. */
+ * radii, grips, stretch, snaps, extents, the sub-entity arc, the solid, its drawing and the
+ * back shell it lends the round elbow. */
 #include <cmath>
 
 #include "cust_embedded.h"
+#include "cust_test_util.h"
 #include "db_arc.h"
 #include "db_circle.h"
 #include "db_geio.h"
 #include "db_line.h"
 #include "entity_test_util.h"
 #include "ov_singlearc.h"
+#include "ov_torus.h"
 
 namespace {
 
@@ -159,6 +162,94 @@ TEST_F(SingleArcTest, ExtentsSubEntityAndSolid) {
     delete made;
     EXPECT_EQ(ov_SingleArc_new(c, nullptr, r, 10, 0, 1, 1, 2, 0.25, 0.5, 1.5, 0), nullptr);
     EXPECT_TRUE(listsInOrder(listingOf(bend), {"Version No       : 0"}));
+}
+
+struct SingleArcDrawTest : ZeroDrawModeTest<Ov_SingleArc> {};
+
+/* The distance of the point from the quarter bend's centre line (radius 10 about the origin in
+ * the xy plane). */
+double fromCentreLine(const AcGePoint3d& point) {
+    return std::hypot(std::hypot(point.x, point.y) - 10.0, point.z);
+}
+
+std::vector<const ovgi::Primitive*> ofKind(const ovgi::DisplayList& list,
+                                           ovgi::PrimitiveKind kind) {
+    std::vector<const ovgi::Primitive*> found;
+    for (const ovgi::Primitive& primitive : list.primitives) {
+        if (primitive.kind == kind)
+            found.push_back(&primitive);
+    }
+    return found;
+}
+
+TEST_F(SingleArcDrawTest, TubeMeshFromStartToEnd) {
+    Ov_SingleArc bend = quarter();
+    const ovgi::DisplayList list = drawEntity(bend);
+    ASSERT_EQ(primitiveOutline(list), "M2");
+    const ovgi::Primitive& mesh = list.primitives[0];
+    /* 8 segments round the tube and 8 round the bend circle: two steps over the quarter. */
+    EXPECT_EQ(mesh.points.size(), 3u * 9u);
+    for (const AcGePoint3d& point : mesh.points)
+        EXPECT_NEAR(fromCentreLine(point), 0.25, 1e-9);
+    EXPECT_NEAR(mesh.points.front().distanceTo(AcGePoint3d(10, 0, 0)), 0.25, 1e-9);
+    EXPECT_NEAR(mesh.points.back().distanceTo(AcGePoint3d(0, 10, 0)), 0.25, 1e-9);
+
+    /* Proxy graphics go through the round elbow; the drawing that does not save them has
+     * none. */
+    EXPECT_TRUE(proxyGraphicsOf(bend, 0).primitives.empty());
+}
+
+TEST_F(SingleArcDrawTest, ShadedViewsAddTheBackShell) {
+    useRenderMode(AcGsView::kFlatShaded);
+    Ov_SingleArc bend = quarter();
+    const ovgi::DisplayList shaded = drawEntity(bend);
+    ASSERT_EQ(primitiveOutline(shaded), "M2 S2");
+    const ovgi::Primitive& back = shaded.primitives[1];
+    EXPECT_EQ(back.traits.color.colorIndex(), 0);
+    for (const AcGePoint3d& point : back.points) {
+        EXPECT_NEAR(fromCentreLine(point), 0.5, 1e-9);
+        EXPECT_LE(point.z, 1e-9); // the far side, seen from above
+    }
+    /* A hide radius not above the line radius keeps no triangle of the back shell. */
+    Ov_SingleArc thin(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), 10.0, 0.0,
+                      M_PI / 2.0, 1.0, 2.0, 0.25, 0.25, 1.5, 0);
+    EXPECT_EQ(primitiveOutline(drawEntity(thin)), "M2");
+
+    /* A shaded view that is no host window: the near half tube, the end circles, the back
+     * shell; no mesh. */
+    settings.view.windowId = 0xFFFF;
+    acgsGetGsView(0xFFFF, true)->setMode(AcGsView::kFlatShaded);
+    const ovgi::DisplayList outside = drawEntity(bend);
+    EXPECT_EQ(ofKind(outside, ovgi::PrimitiveKind::kMesh).size(), 0u);
+    const auto shells = ofKind(outside, ovgi::PrimitiveKind::kShell);
+    ASSERT_EQ(shells.size(), 2u);
+    for (const AcGePoint3d& point : shells[0]->points) {
+        EXPECT_NEAR(fromCentreLine(point), 0.25, 1e-9);
+        /* The near side, its plane turned a little off the view along the normal. */
+        EXPECT_GE(point.z, -0.25 * std::sin(0.005) - 1e-9);
+    }
+    const auto circles = ofKind(outside, ovgi::PrimitiveKind::kCircle);
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_POINT_NEAR(circles[0]->center, 10, 0, 0);
+    EXPECT_POINT_NEAR(circles[1]->center, 0, 10, 0);
+}
+
+/* The round elbow's back shell is the bent tube's, a quarter wider than its tube. */
+struct ElbowWithBackShell : Ov_Torus {
+    using Ov_Torus::Ov_Torus;
+    using Ov_Torus::viewportDrawBackShell;
+};
+
+TEST_F(SingleArcDrawTest, RoundElbowDrawsTheBackShellOfItsBend) {
+    Ov_Torus::rxInit();
+    const ElbowWithBackShell elbow(AcGePoint3d(0, 0, 0), 10.0, AcGeVector3d(0, 0, 1),
+                                   AcGeVector3d(1, 0, 0), 0.0, M_PI / 2.0, 1.0, 0.8, 8, 16, 0, 0);
+    ovgi::DisplayList list;
+    ovgi::Recorder recorder(list, settings);
+    EXPECT_EQ(elbow.viewportDrawBackShell(recorder.viewportDraw()), 1);
+    ASSERT_EQ(primitiveOutline(list), "S2");
+    for (const AcGePoint3d& point : list.primitives[0].points)
+        EXPECT_NEAR(fromCentreLine(point), 1.25, 1e-9);
 }
 
 } // namespace
