@@ -82,28 +82,37 @@ bool faceTestAcGe(const AcGeCircArc3d& arc, const AcGeVector3d& view, double rL,
     return true;
 }
 
-int getBackFaceData(AcGeVector3d& view, const AcGeCircArc3d& arc, double rL, double rH,
-                    const AcGePoint3dArray& points, int quadsAlong, int quadsAround,
-                    std::vector<Adesk::Int32>& faces, std::vector<Adesk::UInt8>& edges) {
+int getFaceData(AcGeVector3d& view, const AcGeCircArc3d& arc, double rL, double rH,
+                const AcGePoint3dArray& points, bool test, Adesk::UInt8 visibility, int quadsAlong,
+                int quadsAround, std::vector<Adesk::Int32>& faces,
+                std::vector<Adesk::UInt8>& edges) {
     view = -view;
     faces.clear();
     edges.clear();
     const int n = quadsAround + 1;
-    const auto g = static_cast<Adesk::UInt8>(gShellEdgeVisibility);
     for (int j = 0; j < quadsAlong; ++j) {
         for (int i = 0; i < quadsAround; ++i) {
             const int k = j * n + i;
             const int triangles[2][3] = {{k, k + 1, k + n}, {k + n, k + 1, k + n + 1}};
             for (const auto& t : triangles) {
                 /* A culled triangle is left out of the list. */
-                if (!faceTestAcGe(arc, view, rL, rH, points[t[0]], points[t[1]], points[t[2]]))
+                if (test &&
+                    !faceTestAcGe(arc, view, rL, rH, points[t[0]], points[t[1]], points[t[2]]))
                     continue;
                 faces.insert(faces.end(), {3, t[0], t[1], t[2]});
-                edges.insert(edges.end(), {g, g, g});
+                edges.insert(edges.end(), {visibility, visibility, visibility});
             }
         }
     }
     return static_cast<int>(faces.size());
+}
+
+int getBackFaceData(AcGeVector3d& view, const AcGeCircArc3d& arc, double rL, double rH,
+                    const AcGePoint3dArray& points, int quadsAlong, int quadsAround,
+                    std::vector<Adesk::Int32>& faces, std::vector<Adesk::UInt8>& edges) {
+    return getFaceData(view, arc, rL, rH, points, true,
+                       static_cast<Adesk::UInt8>(gShellEdgeVisibility), quadsAlong, quadsAround,
+                       faces, edges);
 }
 
 int getHLRFaceData(AcGeVector3d& view, const AcGePoint3dArray&, int quadsAlong, int quadsAround,

@@ -22,8 +22,13 @@ void getBendHalfTubePts(const AcGeCircArc3d& arc, double r, AcGePoint3dArray& ou
 bool faceTestAcGe(const AcGeCircArc3d& arc, const AcGeVector3d& view, double rL, double rH,
                   const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2);
 /* The triangles of a grid of quadsAlong + 1 rings of quadsAround + 1 points, three edge bytes
- * each (every one gShellEdgeVisibility), the triangles that faceTestAcGe rejects left out.
- * view is negated first (the caller's vector changes). Answers the face-list length. */
+ * each, all of the visibility; with test, the triangles that faceTestAcGe rejects are left
+ * out. view is negated first (the caller's vector changes). Answers the face-list length. */
+int getFaceData(AcGeVector3d& view, const AcGeCircArc3d& arc, double rL, double rH,
+                const AcGePoint3dArray& points, bool test, Adesk::UInt8 visibility, int quadsAlong,
+                int quadsAround, std::vector<Adesk::Int32>& faces,
+                std::vector<Adesk::UInt8>& edges);
+/* getFaceData with the face test and every edge gShellEdgeVisibility. */
 int getBackFaceData(AcGeVector3d& view, const AcGeCircArc3d& arc, double rL, double rH,
                     const AcGePoint3dArray& points, int quadsAlong, int quadsAround,
                     std::vector<Adesk::Int32>& faces, std::vector<Adesk::UInt8>& edges);

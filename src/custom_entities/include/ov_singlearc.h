@@ -167,7 +167,20 @@ class OV_CUSTDB_API Ov_SingleArc : public AcDbEntity {
     /* The back shell of the hide radius behind the tube. Answers 1. */
     int viewportDrawBackShell(AcGiViewportDraw* mode) const;
 
+    /* Hidden-line conversion along a view direction: three polyface meshes in model space,
+     * n stations and n points per half ring: the two halves of the line-radius tube with
+     * visible edges, then the back shell of the hide radius behind it with invisible edges.
+     * Their ids are appended; the count and the viewport id are not read. */
+    void asAcDbPolyFaceMesh(AcGeVector3d viewDir, int count, int n,
+                            AcArray<AcDbObjectId>& ids) const;
+    void asAcDbPolyFaceMesh(AcGeVector3d viewDir, const AcDbObjectId& viewportId, int count, int n,
+                            AcArray<AcDbObjectId>& ids) const;
+
 private:
+    /* One polyface mesh of the half-tube grid of radius r seen along viewDir; with test only
+     * the triangles behind the tube. */
+    void getShell(double r, AcGeVector3d viewDir, bool test, Adesk::UInt8 visibility, int n,
+                  AcArray<AcDbObjectId>& ids) const;
     std::array<OvCustField, 6> radiusFields() const;
 
     Adesk::UInt8 mVersion = 0;

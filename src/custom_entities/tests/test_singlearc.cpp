@@ -9,6 +9,8 @@
 #include "db_circle.h"
 #include "db_geio.h"
 #include "db_line.h"
+#include "db_meshvertex.h"
+#include "db_polyfacemesh.h"
 #include "entity_test_util.h"
 #include "ov_singlearc.h"
 #include "ov_torus.h"
@@ -232,6 +234,32 @@ TEST_F(SingleArcDrawTest, ShadedViewsAddTheBackShell) {
     ASSERT_EQ(circles.size(), 2u);
     EXPECT_POINT_NEAR(circles[0]->center, 10, 0, 0);
     EXPECT_POINT_NEAR(circles[1]->center, 0, 10, 0);
+}
+
+TEST_F(SingleArcDrawTest, HiddenLineMeshesAreTheTubeHalvesAndTheBackShell) {
+    const Ov_SingleArc bend = quarter();
+    AcArray<AcDbObjectId> ids;
+    bend.asAcDbPolyFaceMesh(AcGeVector3d(1, 1, 1).normal(), AcDbObjectId::kNull, 0, 8, ids);
+    ASSERT_EQ(ids.length(), 3);
+    const double radii[3] = {0.25, 0.25, 0.5};
+    double zSum[2] = {0.0, 0.0};
+    for (int i = 0; i < 3; ++i) {
+        AcDbPolyFaceMesh* mesh = nullptr;
+        ASSERT_EQ(acdbOpenObject(mesh, ids[i], AcDb::kForRead), Acad::eOk);
+        EXPECT_GT(mesh->numFaces(), 0);
+        for (int v = 0; v < mesh->numVertices(); ++v) {
+            const AcGePoint3d point = mesh->vertexAt(v)->position();
+            EXPECT_NEAR(fromCentreLine(point), radii[i], 1e-9);
+            if (i < 2)
+                zSum[i] += point.z;
+        }
+        bool visible = i == 2;
+        EXPECT_EQ(mesh->faceAt(0)->isEdgeVisibleAt(0, visible), Acad::eOk);
+        EXPECT_EQ(visible, i < 2);
+        mesh->close();
+    }
+    /* The two line-radius meshes are the opposite halves of the tube. */
+    EXPECT_LT(zSum[0] * zSum[1], 0.0);
 }
 
 /* The round elbow's back shell is the bent tube's, a quarter wider than its tube. */
