@@ -19,6 +19,8 @@
 #include "ov_repad.h"
 #include "ov_revolved.h"
 #include "ov_rtorus.h"
+#include "ov_singlearc.h"
+#include "ov_singleline.h"
 #include "ov_sphere.h"
 #include "ov_sq2rd.h"
 #include "ov_torus.h"
@@ -44,6 +46,8 @@ const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
         {&Ov_Circle::rxInit, &Ov_Circle::desc, false},
         {&Ov_Ucs::rxInit, &Ov_Ucs::desc, false},
         {&Ov_Bolt::rxInit, &Ov_Bolt::desc, true},
+        {&Ov_SingleLine::rxInit, &Ov_SingleLine::desc, true},
+        {&Ov_SingleArc::rxInit, &Ov_SingleArc::desc, true},
         {&Ov_PortCircle::rxInit, &Ov_PortCircle::desc, true},
     };
     return classes;
@@ -51,13 +55,13 @@ const std::vector<CustEntityClass>& ov_Cust_entityClasses() {
 
 const std::vector<AcRxClass* (*)()>& ov_Cust_classesToUnregister() {
     static const std::vector<AcRxClass* (*)()> classes = {
-        &Ov_Box::desc,       &Ov_Cone::desc,     &Ov_MiteredCylinder::desc,
-        &Ov_Cylinder::desc,  &Ov_Dome::desc,     &Ov_Extruded::desc,
-        &Ov_RePad::desc,     &Ov_Revolved::desc, &Ov_Sphere::desc,
-        &Ov_Torus::desc,     &Ov_Duct::desc,     &Ov_RTorus::desc,
-        &Ov_Sq2Rd::desc,     &Ov_Arc::desc,      &Ov_Circle::desc,
-        &Ov_Line::desc,      &Ov_Ucs::desc,      &Ov_Bolt::desc,
-        &Ov_PortCircle::desc};
+        &Ov_Box::desc,        &Ov_Cone::desc,      &Ov_MiteredCylinder::desc,
+        &Ov_Cylinder::desc,   &Ov_Dome::desc,      &Ov_Extruded::desc,
+        &Ov_RePad::desc,      &Ov_Revolved::desc,  &Ov_Sphere::desc,
+        &Ov_Torus::desc,      &Ov_Duct::desc,      &Ov_RTorus::desc,
+        &Ov_Sq2Rd::desc,      &Ov_Arc::desc,       &Ov_Circle::desc,
+        &Ov_Line::desc,       &Ov_Ucs::desc,       &Ov_Bolt::desc,
+        &Ov_SingleLine::desc, &Ov_SingleArc::desc, &Ov_PortCircle::desc};
     return classes;
 }
 

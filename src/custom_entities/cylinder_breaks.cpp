@@ -34,8 +34,8 @@ void ov_Cust_sortBreakParameters(AcArray<double>& params) {
 /* The record comes from the drawing: only its pairs are read (the break command writes two
  * values per break, so an unpaired last value is damage and is dropped), non-finite values
  * are refused, and every value is held to the pipe, 0 to 1. */
-int Ov_Cylinder::getBrokenPipeInfo(const Ov_Cylinder* entity, const int* windowId,
-                                   AcArray<double>* params, int& style) const {
+int ov_Cust_getBreakParameters(const AcDbEntity* entity, const int* windowId,
+                               AcArray<double>* params, int& style) {
     style = 0;
     resbuf* chain = nullptr;
     if (entity == nullptr ||
@@ -55,6 +55,11 @@ int Ov_Cylinder::getBrokenPipeInfo(const Ov_Cylinder* entity, const int* windowI
     if (params != nullptr)
         params->append(values);
     return 1;
+}
+
+int Ov_Cylinder::getBrokenPipeInfo(const Ov_Cylinder* entity, const int* windowId,
+                                   AcArray<double>* params, int& style) const {
+    return ov_Cust_getBreakParameters(entity, windowId, params, style);
 }
 
 void Ov_Cylinder::setTmpCylBreakVals(int i, Ov_Cylinder& piece, int style, int n) const {

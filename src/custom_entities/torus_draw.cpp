@@ -20,6 +20,7 @@
 #include "gi_viewport.h"
 #include "ov_cust_settings.h"
 #include "ov_torus.h"
+#include "singlearc_shell.h"
 #include "torus_shared.h"
 
 namespace {
@@ -412,4 +413,11 @@ void Ov_Torus::viewportDrawSilh(AcGiViewportDraw* mode) const {
     AcGiEdgeData edgeData;
     edgeData.setVisibility(edges.data());
     ov_Torus_drawShell(mode, grid, faces, &edgeData);
+}
+
+int Ov_Torus::viewportDrawBackShell(AcGiViewportDraw* mode) const {
+    const double r = std::max(tubeStartRadius(), tubeEndRadius());
+    return ov_SingleArc_drawBackShell(mode,
+                                      AcGeCircArc3d(getStartPoint(), getMidPoint(), getEndPoint()),
+                                      r, 1.25 * r, sweepAngle(), 8);
 }

@@ -395,6 +395,12 @@ private:
 
 /* Sorts the break parameters ascending in place; equal values keep their order. */
 OV_CUSTDB_API void ov_Cust_sortBreakParameters(AcArray<double>& params);
+/* Reads the entity's record in the broken-pipe dictionary for the viewport window: 1 with the
+ * break parameters appended to params (when not null) in ascending order and the style set (0
+ * when the record has none), else 0 with params unchanged and style 0. Only the pairs of
+ * parameters are kept (an unpaired last value is dropped) and values are limited to 0..1. */
+OV_CUSTDB_API int ov_Cust_getBreakParameters(const AcDbEntity* entity, const int* windowId,
+                                             AcArray<double>* params, int& style);
 
 /* A new pipe from the full constructor's arguments, start and end as three doubles each.
  * Null when the allocation fails or a point is null. The caller owns it; it is in no

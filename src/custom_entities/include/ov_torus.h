@@ -266,6 +266,9 @@ class OV_CUSTDB_API Ov_Torus : public AcDbEntity {
     AcDbArc* newBendArc() const;
 
 protected:
+    /* The back shell of a tube a quarter wider than the elbow's larger tube radius, behind the
+     * elbow's bend (8 points per half ring). Answers 1. */
+    int viewportDrawBackShell(AcGiViewportDraw* mode) const;
     /* The display routines of the dispatch. */
     int worldDrawADT(AcGiWorldDraw* mode);
     void viewportDrawADT(AcGiViewportDraw* mode);

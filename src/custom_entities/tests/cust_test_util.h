@@ -1,7 +1,8 @@
 /* cust_test_util.h - what the kernel's drawing tests share: a working database, the
  * stand-in user-interface module loaded on demand, an entity whose viewport drawing passes
  * the drawing gate and then draws one line, so that the display list shows what the gate
- * decided, and the check of an entity's cached section drawing. */
+ * decided, the break records of the viewport, and the check of an entity's cached section
+ * drawing. */
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include "cust_custui.h"
 #include "cust_draw.h"
 #include "db_database.h"
+#include "db_dictionary.h"
 #include "entity_test_util.h"
 #include "gi_displaylist.h"
+#include "ov_cust_dict.h"
 #include "ov_cust_settings.h"
 #include "rx_host.h"
 #include "rx_linker.h"
@@ -151,6 +154,37 @@ protected:
         auto* solid = AcDb3dSolid::cast(entity.drawables()[0]);
         EXPECT_NE(solid, nullptr);
         return solid != nullptr ? measureSolid(*solid).volume : -1.0;
+    }
+    /* Stores the break record of the entity for window 1, as the break command writes it:
+     * the style, then the parameters. */
+    void putBreaks(AcDbObjectId entityId, const std::vector<double>& params, int style) {
+        db->setFilename(_T("C:\\Plant\\Pipes.dwg"));
+        custUi<void*>("ov_AcCustUtil_getCustKey");
+        AcDbEntity* pipe = nullptr;
+        ASSERT_EQ(acdbOpenObject(pipe, entityId, AcDb::kForRead), Acad::eOk);
+        TCHAR key[OV_CUST_KEY_SIZE + 1] = {0};
+        const int window = 1;
+        ov_Cust_getCustKey(key, pipe, &window);
+        pipe->close();
+        ASSERT_NE(key[0], 0);
+        resbuf* chain = acutBuildList(70, static_cast<short>(style), 0);
+        resbuf* last = chain;
+        for (double param : params) {
+            last->rbnext = acutBuildList(40, param, 0);
+            last = last->rbnext;
+        }
+        AcDbDictionary* named = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        auto* breaks = new AcDbDictionary;
+        ASSERT_EQ(named->setAt(OV_CUST_BROKENPIPE_DICT, breaks, id), Acad::eOk);
+        named->close();
+        auto* record = new AcDbXrecord;
+        ASSERT_EQ(breaks->setAt(key, record, id), Acad::eOk);
+        ASSERT_EQ(record->setFromRbChain(*chain), Acad::eOk);
+        record->close();
+        breaks->close();
+        acutRelRb(chain);
     }
     AcDbDatabase* db = nullptr;
     ovgi::DrawSettings settings;

@@ -54,36 +54,6 @@ struct CylinderDrawTest : CustDrawTest {
         pipe->close();
         return id;
     }
-    /* Stores the break record of the pipe for window 1, as the break command writes it. */
-    void putBreaks(AcDbObjectId pipeId, const std::vector<double>& params, int style) {
-        db->setFilename(_T("C:\\Plant\\Pipes.dwg"));
-        custUi<void*>("ov_AcCustUtil_getCustKey");
-        AcDbEntity* pipe = nullptr;
-        ASSERT_EQ(acdbOpenObject(pipe, pipeId, AcDb::kForRead), Acad::eOk);
-        TCHAR key[OV_CUST_KEY_SIZE + 1] = {0};
-        const int window = 1;
-        ov_Cust_getCustKey(key, pipe, &window);
-        pipe->close();
-        ASSERT_NE(key[0], 0);
-        resbuf* chain = acutBuildList(70, static_cast<short>(style), 0);
-        resbuf* last = chain;
-        for (double param : params) {
-            last->rbnext = acutBuildList(40, param, 0);
-            last = last->rbnext;
-        }
-        AcDbDictionary* named = nullptr;
-        ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        auto* breaks = new AcDbDictionary;
-        ASSERT_EQ(named->setAt(OV_CUST_BROKENPIPE_DICT, breaks, id), Acad::eOk);
-        named->close();
-        auto* record = new AcDbXrecord;
-        ASSERT_EQ(breaks->setAt(key, record, id), Acad::eOk);
-        ASSERT_EQ(record->setFromRbChain(*chain), Acad::eOk);
-        record->close();
-        breaks->close();
-        acutRelRb(chain);
-    }
     int savedWord = 0;
 };
 

@@ -1,0 +1,276 @@
+/* singleline.cpp - Ov_SingleLine: the single-line straight run's record, its filing with the
+ * embedded entities, listing, edits, snaps, extents and conversions. */
+#include "ov_singleline.h"
+
+#include "AcGeLinearEnt3d.h"
+#include "cust_draw.h"
+#include "cust_embedded.h"
+#include "db_circle.h"
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "db_line.h"
+#include "ed_api.h"
+#include "ov_cylinder.h"
+
+OV_CUST_DEFINE_MEMBERS(Ov_SingleLine, "AcDbEntity", 21)
+
+namespace {
+
+const TCHAR* const kSubclass = _T("Ov_SingleLine");
+
+} // namespace
+
+Ov_SingleLine::Ov_SingleLine() = default;
+
+Ov_SingleLine::Ov_SingleLine(const AcGePoint3d& start, double startRadius,
+                             const AcGeVector3d& direction, double length, double endRadius,
+                             double lineRadius, double hideRadius, double physRadius,
+                             short drawStyle)
+    : mStart(start), mEnd(start + direction * length), mLineRadius(lineRadius),
+      mStartRadius(startRadius), mEndRadius(endRadius), mHideRadius(hideRadius),
+      mPhysRadius(physRadius), mDirVec(direction), mLength(length), mDrawStyle(drawStyle) {}
+
+Ov_SingleLine::Ov_SingleLine(const AcGePoint3d& start, double startRadius, const AcGePoint3d& end,
+                             double endRadius, double lineRadius, double hideRadius,
+                             double physRadius, short drawStyle)
+    : mDrawStyle(drawStyle) {
+    set(start, end, physRadius, lineRadius, hideRadius, startRadius, endRadius);
+}
+
+Ov_SingleLine::Ov_SingleLine(const Ov_SingleLine& other)
+    : AcDbEntity(other), mVersion(other.mVersion), mStart(other.mStart), mEnd(other.mEnd),
+      mLineRadius(other.mLineRadius), mStartRadius(other.mStartRadius),
+      mEndRadius(other.mEndRadius), mHideRadius(other.mHideRadius), mPhysRadius(other.mPhysRadius),
+      mInsPt(other.mInsPt), mDirVec(other.mDirVec), mLength(other.mLength),
+      mDrawStyle(other.mDrawStyle) {}
+
+Ov_SingleLine& Ov_SingleLine::operator=(const Ov_SingleLine& other) {
+    if (this != &other) {
+        AcDbEntity::operator=(other);
+        deleteDrawables();
+        mVersion = other.mVersion;
+        set(other.mStart, other.mEnd, other.mPhysRadius, other.mLineRadius, other.mHideRadius,
+            other.mStartRadius, other.mEndRadius);
+        mInsPt = other.mInsPt;
+        mDirVec = other.mDirVec;
+        mLength = other.mLength;
+        mDrawStyle = other.mDrawStyle;
+    }
+    return *this;
+}
+
+Ov_SingleLine::~Ov_SingleLine() {
+    deleteDrawables();
+}
+
+void Ov_SingleLine::deleteDrawables() {
+    ov_Cust_deleteEmbedded(mDrawables);
+    mCurrent = nullptr;
+}
+
+void Ov_SingleLine::set(const AcGePoint3d& start, const AcGePoint3d& end, double physRadius,
+                        double lineRadius, double hideRadius, double startRadius,
+                        double endRadius) {
+    mStart = start;
+    mEnd = end;
+    mPhysRadius = physRadius;
+    mLineRadius = lineRadius;
+    mHideRadius = hideRadius;
+    mStartRadius = startRadius;
+    mEndRadius = endRadius;
+    mDirVec = end - start;
+    mLength = mDirVec.length();
+}
+
+int Ov_SingleLine::setStartIsBroken(bool broken) {
+    return ov_Cust_setFlag(this, mDrawStyle, kStartIsBroken, broken);
+}
+
+int Ov_SingleLine::setEndIsBroken(bool broken) {
+    return ov_Cust_setFlag(this, mDrawStyle, kEndIsBroken, broken);
+}
+
+/* The filed fields in the order of the file; the embedded entities follow the version in DWG. */
+std::array<OvCustField, 11> Ov_SingleLine::filedFields() const {
+    auto* self = const_cast<Ov_SingleLine*>(this);
+    return {{{280, OvCustField::kUInt8, &self->mVersion},
+             {10, OvCustField::kPoint, &self->mStart},
+             {11, OvCustField::kPoint, &self->mEnd},
+             {140, OvCustField::kDouble, &self->mStartRadius},
+             {12, OvCustField::kVector, &self->mDirVec},
+             {141, OvCustField::kDouble, &self->mLength},
+             {142, OvCustField::kDouble, &self->mEndRadius},
+             {143, OvCustField::kDouble, &self->mLineRadius},
+             {144, OvCustField::kDouble, &self->mHideRadius},
+             {145, OvCustField::kDouble, &self->mPhysRadius},
+             {170, OvCustField::kInt16, &self->mDrawStyle}}};
+}
+
+Acad::ErrorStatus Ov_SingleLine::dwgOutFields(AcDbDwgFiler* filer) const {
+    assertReadEnabled();
+    const Acad::ErrorStatus status = AcDbEntity::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    const auto fields = filedFields();
+    ov_Cust_dwgOutFieldList(filer, fields.data(), 1);
+    ov_Cust_dwgOutEmbedded(filer, mDrawables);
+    return ov_Cust_dwgOutFieldList(filer, fields.data() + 1, fields.size() - 1);
+}
+
+Acad::ErrorStatus Ov_SingleLine::dwgInFields(AcDbDwgFiler* filer) {
+    assertWriteEnabled();
+    Acad::ErrorStatus status = AcDbEntity::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    const auto fields = filedFields();
+    if ((status = ov_Cust_dwgInFieldList(filer, fields.data(), 1)) != Acad::eOk)
+        return status;
+    if ((status = ov_Cust_dwgInEmbedded(filer, mDrawables, mCurrent)) != Acad::eOk)
+        return status;
+    return ov_Cust_dwgInFieldList(filer, fields.data() + 1, fields.size() - 1);
+}
+
+Acad::ErrorStatus Ov_SingleLine::dxfOutFields(AcDbDxfFiler* filer) const {
+    assertReadEnabled();
+    const auto fields = filedFields();
+    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+}
+
+Acad::ErrorStatus Ov_SingleLine::dxfInFields(AcDbDxfFiler* filer) {
+    assertWriteEnabled();
+    const auto fields = filedFields();
+    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+}
+
+void Ov_SingleLine::list() const {
+    assertReadEnabled();
+    AcDbEntity::list();
+    acutPrintf(_T("%18s%16s %d \n"), _T(""), _T("Version No       :"), static_cast<int>(mVersion));
+}
+
+Acad::ErrorStatus Ov_SingleLine::transformBy(const AcGeMatrix3d& transform) {
+    assertWriteEnabled();
+    mStart.transformBy(transform);
+    mEnd.transformBy(transform);
+    mDirVec.transformBy(transform);
+    xDataTransformBy(transform);
+    /* The embedded entities move with the run. */
+    for (int i = 0; i < mDrawables.length(); ++i)
+        mDrawables[i]->transformBy(transform);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_SingleLine::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
+                                               AcDbIntArray&) const {
+    assertReadEnabled();
+    points.append(mStart);
+    points.append(mEnd);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_SingleLine::moveGripPointsAt(const AcDbIntArray& indices,
+                                                  const AcGeVector3d& offset) {
+    assertWriteEnabled();
+    if (!indices.isEmpty()) {
+        if (indices[0] == 0)
+            mStart += offset;
+        else if (indices[0] == 1)
+            mEnd += offset;
+    }
+    const AcGeVector3d direction = mEnd - mStart;
+    if (direction.length() > 0.0) {
+        mDirVec = direction;
+        mLength = direction.length();
+    } else {
+        mLength = 0.0;
+    }
+    deleteDrawables();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_SingleLine::getStretchPoints(AcGePoint3dArray& points) const {
+    assertReadEnabled();
+    points.append(mStart);
+    points.append(mEnd);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_SingleLine::moveStretchPointsAt(const AcDbIntArray& indices,
+                                                     const AcGeVector3d& offset) {
+    return ov_Cust_moveStretchPointsAt(this, indices, offset);
+}
+
+Acad::ErrorStatus Ov_SingleLine::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
+                                                const AcGePoint3d& pickPoint, const AcGePoint3d&,
+                                                const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                                AcDbIntArray&) const {
+    assertReadEnabled();
+    const AcGeLineSeg3d segment(mStart, mEnd);
+    switch (mode) {
+    case AcDb::kOsModeEnd:
+    case AcDb::kOsModeNode:
+        snapPoints.append(mStart);
+        snapPoints.append(mEnd);
+        break;
+    case AcDb::kOsModeMid:
+        snapPoints.append(mStart + (mEnd - mStart) * 0.5);
+        break;
+    case AcDb::kOsModeNear:
+        snapPoints.append(segment.closestPointTo(pickPoint, AcGeContext::gTol));
+        break;
+    default:
+        break;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_SingleLine::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    const AcGeVector3d normal = mEnd - mStart;
+    for (const AcGePoint3d& center : {mStart, mEnd}) {
+        AcDbCircle circle(center, normal, mPhysRadius);
+        AcDbExtents circleExtents;
+        if (circle.getGeomExtents(circleExtents) == Acad::eOk)
+            extents.addExt(circleExtents);
+    }
+    return Acad::eOk;
+}
+
+AcDbEntity* Ov_SingleLine::subentPtr(const AcDbFullSubentPath&) const {
+    assertReadEnabled();
+    auto* line = new (std::nothrow) AcDbLine(mStart, mEnd);
+    if (line != nullptr)
+        line->setPropertiesFrom(this, true);
+    return line;
+}
+
+AcDb3dSolid* Ov_SingleLine::asAcDb3dSolid() const {
+    assertReadEnabled();
+    Ov_Cylinder pipe;
+    pipe.set(mStart, mEnd, mLineRadius);
+    return pipe.asAcDb3dSolid();
+}
+
+AcDb3dSolid* Ov_SingleLine::asAcDb3dSolid(int) const {
+    return asAcDb3dSolid();
+}
+
+AcDb3dSolid* Ov_SingleLine::asAcDb3dSolid(int, const AcDbObjectId&) const {
+    return asAcDb3dSolid();
+}
+
+int Ov_SingleLine::getBrokenPipeInfo(const AcDbEntity* entity, const int* windowId,
+                                     AcArray<double>* params, int& style) const {
+    return ov_Cust_getBreakParameters(entity, windowId, params, style);
+}
+
+extern "C" Ov_SingleLine* ov_SingleLine_new(const double* start, double startRadius,
+                                            const double* end, double endRadius, double lineRadius,
+                                            double hideRadius, double physRadius, short drawStyle) {
+    if (start == nullptr || end == nullptr)
+        return nullptr;
+    return ov_Cust_newEntity<Ov_SingleLine>(ov_Cust_asPoint3d(start[0], start[1], start[2]),
+                                            startRadius, ov_Cust_asPoint3d(end[0], end[1], end[2]),
+                                            endRadius, lineRadius, hideRadius, physRadius,
+                                            drawStyle);
+}
