@@ -13,13 +13,6 @@
 
 namespace {
 
-/* Adds the entity to model space, or deletes it when it cannot be added. */
-void addOrDelete(AcDbEntity* entity) {
-    AcDbObjectId id;
-    if (entity != nullptr && !ov_Cust_appendToModelSpace(id, entity))
-        delete entity;
-}
-
 /* The outline points per half of the polyface wall for the caller's count: n / 2, made even,
  * plus 2. */
 int polyFaceRingCount(int n) {
@@ -105,8 +98,7 @@ Ov_MiteredCylinder::viewportDrawGetWireFrameEntities(const AcGeVector3d& viewDir
     return Acad::eOk;
 }
 
-Acad::ErrorStatus Ov_MiteredCylinder::copyAs2DView(AcArray<void*>& curves,
-                                                   const AcGePlane& plane) const {
+Acad::ErrorStatus Ov_MiteredCylinder::copyAs2DView(AcArray<void*>& curves, const AcGePlane& plane) {
     AcArray<void*> outline;
     viewportDrawGetWireFrameEntities(plane.normal(), outline);
     AcArray<AcDbCurve*> in, out;
@@ -118,22 +110,4 @@ Acad::ErrorStatus Ov_MiteredCylinder::copyAs2DView(AcArray<void*>& curves,
     for (int i = 0; i < in.length(); ++i)
         delete in[i];
     return Acad::eOk;
-}
-
-int Ov_MiteredCylinder::copyAs2DView() {
-    const AcGePlane view = ov_Cust_getViewPlane();
-    AcArray<void*> lines;
-    getAcDbCenterline(lines);
-    for (int i = 0; i < lines.length(); ++i) {
-        auto* line = static_cast<AcDbCurve*>(lines[i]);
-        AcDbCurve* projected = nullptr;
-        if (line->getOrthoProjectedCurve(view, projected) == Acad::eOk)
-            addOrDelete(projected);
-        delete line;
-    }
-    AcArray<void*> curves;
-    copyAs2DView(curves, view);
-    for (int i = 0; i < curves.length(); ++i)
-        addOrDelete(static_cast<AcDbEntity*>(curves[i]));
-    return 1;
 }

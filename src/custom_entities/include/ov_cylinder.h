@@ -239,8 +239,8 @@ class OV_CUSTDB_API Ov_Cylinder : public AcDbEntity {
                                   AcArray<void*>& entities) const;
     /* Appends the outline of each piece seen in the last drawn viewport, projected onto the
      * plane: two outline lines and the two end figures (rim circles or curved break symbols);
-     * new curves, the caller owns them. eOk. */
-    Acad::ErrorStatus copyAs2DView(AcArray<void*>& curves, const AcGePlane& plane);
+     * new curves, the caller owns them. eOk. Derived pipes give their own outline. */
+    virtual Acad::ErrorStatus copyAs2DView(AcArray<void*>& curves, const AcGePlane& plane);
     /* Adds the centre lines and the outline projected onto the current view plane to model
      * space. Answers 1. */
     int copyAs2DView();

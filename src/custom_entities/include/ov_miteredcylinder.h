@@ -94,11 +94,10 @@ class OV_CUSTDB_API Ov_MiteredCylinder : public Ov_Cylinder {
      * cut outlines, then the outline lines. eOk. */
     Acad::ErrorStatus viewportDrawGetWireFrameEntities(const AcGeVector3d& viewDir,
                                                        AcArray<void*>& entities) const;
-    /* Appends the outline projected onto the plane (new curves, the caller owns them). eOk. */
-    Acad::ErrorStatus copyAs2DView(AcArray<void*>& curves, const AcGePlane& plane) const;
-    /* Adds the centre lines and the outline projected onto the current view plane to model
-     * space. Answers 1. */
-    int copyAs2DView();
+    /* Appends the outline projected onto the plane (new curves, the caller owns them). eOk.
+     * The round pipe's copyAs2DView() adds it to model space with the centre lines. */
+    Acad::ErrorStatus copyAs2DView(AcArray<void*>& curves, const AcGePlane& plane) override;
+    using Ov_Cylinder::copyAs2DView;
 
 protected:
     /* The mitred mesh: mDensity rows over the two rings of nDensity segments. */

@@ -374,7 +374,7 @@ TEST_F(MiteredTest, ClippedPolyfaceMeshStartsOnTheFrontPlane) {
 /* The flat view: both cut outlines and the two outline lines, all on the view plane; seen
  * along the axis only the outlines. The unprojected outlines lie on their cut planes. */
 TEST_F(MiteredTest, FlatViewHasTheCutOutlinesAndTheOutlineLines) {
-    const Ov_MiteredCylinder pipe = leaning();
+    Ov_MiteredCylinder pipe = leaning();
     AcArray<void*> outline;
     ASSERT_EQ(pipe.viewportDrawGetWireFrameEntities(AcGeVector3d(0, 0, 1), outline), Acad::eOk);
     ASSERT_EQ(outline.length(), 4);
