@@ -7,6 +7,7 @@
 #include "AcGeLinearEnt3d.h"
 #include "cust_centerline.h"
 #include "cust_custui.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
 #include "cylinder_pieces.h"
@@ -203,9 +204,7 @@ int Ov_Cylinder::copyAs2DView() {
     getAcDbCenterline(lines);
     for (int i = 0; i < lines.length(); ++i) {
         auto* line = static_cast<AcDbLine*>(lines[i]);
-        AcDbCurve* projected = nullptr;
-        if (line->getOrthoProjectedCurve(view, projected) == Acad::eOk)
-            addOrDelete(projected);
+        ov_Cust_addProjectionToModelSpace(line, view);
         delete line;
     }
     AcArray<void*> curves;
