@@ -65,10 +65,10 @@ AcDb3dSolid* Ov_Sq2Rd::asAcDb3dSolid() const {
     Acad::ErrorStatus made;
     if (isOval2Rd() == 0) {
         made = solid->createBox(bw, bh, length);
-        cuts = {{{-hw, hh, z0}, {-hw, -hh, z0}, {-r, 0.0, z1}},
-                {{r, 0.0, z1}, {hw, -hh, z0}, {hw, hh, z0}},
-                {{-hw, -hh, z0}, {hw, -hh, z0}, {0.0, -r, z1}},
-                {{0.0, r, z1}, {hw, hh, z0}, {-hw, hh, z0}}};
+        cuts.push_back({{-hw, hh, z0}, {-hw, -hh, z0}, {-r, 0.0, z1}});
+        cuts.push_back({{r, 0.0, z1}, {hw, -hh, z0}, {hw, hh, z0}});
+        cuts.push_back({{-hw, -hh, z0}, {hw, -hh, z0}, {0.0, -r, z1}});
+        cuts.push_back({{0.0, r, z1}, {hw, hh, z0}, {-hw, hh, z0}});
         for (int i = 0; i < 4; ++i) {
             cuts.push_back({p[i + 1], p[i], {hw, hh, z0}});
             cuts.push_back({p[i + 5], p[i + 4], {-hw, hh, z0}});
@@ -77,8 +77,8 @@ AcDb3dSolid* Ov_Sq2Rd::asAcDb3dSolid() const {
         }
     } else {
         made = solid->createBox(bw + bh, bh, length);
-        cuts = {{{-(hw + bw), -hh, z0}, {hw + bw, -hh, z0}, {0.0, -r, z1}},
-                {{0.0, r, z1}, {hw, hh, z0}, {-hw, hh, z0}}};
+        cuts.push_back({{-(hw + bw), -hh, z0}, {hw + bw, -hh, z0}, {0.0, -r, z1}});
+        cuts.push_back({{0.0, r, z1}, {hw, hh, z0}, {-hw, hh, z0}});
         const auto o = ringSamples(-hw, hh, z0);
         for (int k = 4; k <= 11; ++k) {
             const Cut left = {p[k + 1], p[k], o[k]};

@@ -163,9 +163,11 @@ void Ov_Tee::viewportDrawMesh(AcGiViewportDraw* mode) {
         geometry.mesh(rows, columns, branchRing.asArrayPtr());
         return;
     }
-    std::vector<Adesk::UInt8> edges(3 * n + 1, kAcGiSilhouette);
-    std::fill(edges.begin(), edges.begin() + 2 * n, static_cast<Adesk::UInt8>(kAcGiVisible));
-    edges.back() = kAcGiInvisible;
+    // n is at least kFewestRingSegments: 2n ring edges, n edges along the pipe, the closing one.
+    const std::size_t ringEdges = 2 * static_cast<std::size_t>(n);
+    std::vector<Adesk::UInt8> edges(ringEdges + static_cast<std::size_t>(n), kAcGiSilhouette);
+    std::fill(edges.begin(), edges.begin() + ringEdges, static_cast<Adesk::UInt8>(kAcGiVisible));
+    edges.push_back(kAcGiInvisible);
     AcGiEdgeData edgeData;
     edgeData.setVisibility(edges.data());
     if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_RIMS) != 0) {
