@@ -6,6 +6,7 @@
  * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
  * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
  * here, take handles above the drawing's seed, and $HANDSEED is written above them. */
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -22,17 +23,33 @@ namespace {
 /* The text of the file being written. */
 class DxfText {
 public:
-    void line(int code, const std::string& value) {
+    void line(int code, std::string_view value) {
+        // Codes right-aligned in three places, as DXF files have them.
         char number[16];
-        snprintf(number, sizeof number, "%3d\n", code);
-        m_out += number;
+        char* end = number;
+        if (code >= 0 && code < 10)
+            *end++ = ' ';
+        if (code >= 0 && code < 100)
+            *end++ = ' ';
+        end = std::to_chars(end, number + sizeof number, code).ptr;
+        *end++ = '\n';
+        m_out.append(number, end);
         m_out += value;
         m_out += '\n';
     }
+    /* Groups already in DXF form. */
+    void groups(std::string_view text) { m_out += text; }
     /* A text; control characters are written in the caret form DXF uses ("^J"), and a
      * caret that would read as one as "^ ". */
     void text(int code, const TCHAR* value) {
         std::string bytes = ov::os::toDisk(value != nullptr ? value : _T(""));
+        bool plain = true;
+        for (char c : bytes)
+            plain = plain && c != '^' && (unsigned char)c >= 32;
+        if (plain) {
+            line(code, bytes);
+            return;
+        }
         std::string escaped;
         for (size_t i = 0; i < bytes.size(); ++i) {
             char c = bytes[i];
@@ -49,12 +66,17 @@ public:
         }
         line(code, escaped);
     }
+    /* The shortest text that reads back as the same number. */
     void real(int code, double value) {
         char number[40];
-        snprintf(number, sizeof number, "%.17g", value);
-        line(code, number);
+        line(code, std::string_view(
+                       number, std::to_chars(number, number + sizeof number, value).ptr - number));
     }
-    void integer(int code, long long value) { line(code, std::to_string(value)); }
+    void integer(int code, long long value) {
+        char number[24];
+        line(code, std::string_view(
+                       number, std::to_chars(number, number + sizeof number, value).ptr - number));
+    }
     void handle(int code, AcDbHandle value) {
         TCHAR text[17];
         value.getIntoAsciiBuffer(text, 17);
@@ -222,9 +244,17 @@ private:
             return ovdb::fileError(filer.filerStatus(),
                                    _T("%s: %s record %s cannot be written: %s"), m_fileName, name,
                                    handleText(object).c_str(), filer.errorMessage());
-        m_text.text(0, name);
+        std::string keptName;
+        std::string_view kept;
+        const bool keptRecord = ovdb::dxfRecordOf(object, keptName, kept);
+        if (keptRecord)
+            m_text.line(0, keptName);
+        else
+            m_text.text(0, name);
         for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext)
             m_text.item(*item);
+        if (keptRecord)
+            m_text.groups(kept);
         return Acad::eOk;
     }
 
