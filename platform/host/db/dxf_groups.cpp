@@ -179,11 +179,31 @@ bool ovdb::binaryDxfText(const std::vector<unsigned char>& bytes, std::string& t
     return true;
 }
 
+bool ovdb::DxfGroups::refill() {
+    if (m_file == nullptr || std::feof(m_file) || std::ferror(m_file))
+        return false;
+    const size_t kPiece = 1 << 16;
+    m_buffer.erase(0, m_at);
+    m_at = 0;
+    const size_t kept = m_buffer.size();
+    m_buffer.resize(kept + kPiece);
+    const size_t got = std::fread(&m_buffer[kept], 1, kPiece, m_file);
+    m_buffer.resize(kept + got);
+    m_text = m_buffer;
+    return got > 0;
+}
+
 bool ovdb::DxfGroups::nextLine(std::string_view& line) {
+    const void* newline = nullptr;
+    for (;;) {
+        newline = m_at < m_text.size() ? memchr(m_text.data() + m_at, '\n', m_text.size() - m_at)
+                                       : nullptr;
+        if (newline != nullptr || !refill())
+            break;
+    }
     if (m_at >= m_text.size())
         return false;
     const char* begin = m_text.data() + m_at;
-    const void* newline = memchr(begin, '\n', m_text.size() - m_at);
     size_t length =
         newline != nullptr ? (size_t)((const char*)newline - begin) : m_text.size() - m_at;
     m_at += length + (newline != nullptr ? 1 : 0);

@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "db_dxffiler.h"
@@ -98,8 +99,14 @@ bool isObjectPartCode(int code) {
 
 class Reader {
 public:
-    Reader(const TCHAR* fileName, std::string_view text)
-        : m_fileName(fileName), m_groups(text), m_text(text) {}
+    /* Reads the text in memory, or the file (open at its start) when text is null. */
+    Reader(const TCHAR* fileName, const std::string* text, std::FILE* file)
+        : m_fileName(fileName), m_text(text) {
+        if (text != nullptr)
+            m_groups = std::make_unique<ovdb::DxfGroups>(*text);
+        else
+            m_groups = std::make_unique<ovdb::DxfGroups>(file);
+    }
     ~Reader() {
         for (auto& variable : m_header)
             acutRelRb(variable.second);
@@ -142,7 +149,7 @@ private:
         return false;
     }
     /* The line of the record at hand, or of the end of the text. */
-    size_t line() const { return m_record.empty() ? m_groups.line() : m_record[0].line; }
+    size_t line() const { return m_record.empty() ? m_groups->line() : m_record[0].line; }
     Acad::ErrorStatus items(const DxfGroup* begin, const DxfGroup* end, resbuf** list);
     Acad::ErrorStatus header();
     Acad::ErrorStatus classes();
@@ -193,16 +200,19 @@ private:
     }
 
     const TCHAR* m_fileName;
-    ovdb::DxfGroups m_groups;
-    std::string_view m_text;
+    std::unique_ptr<ovdb::DxfGroups> m_groups;
+    const std::string* m_text; // the text read, or null for the file
     std::vector<DxfGroup> m_record;
-    DxfGroup m_nextStart; // the group 0 after the record at hand
+    std::string m_recordText;        // the values of the record at hand, one after another
+    std::vector<size_t> m_valueEnds; // where each value of the record ends in that text
+    DxfGroup m_nextStart;            // the group 0 after the record at hand
+    std::string m_nextStartText;     // and its value
     bool m_hasNext = false;
     bool m_handseedSet = false;
     AcDbDatabase* m_fresh = new AcDbDatabase(false);
     std::map<std::string, ovdb::tstring> m_classNames; // CLASSES: DXF name to class name
     std::map<std::string, AcRxClass*> m_classes;       // record names looked up
-    std::map<std::string_view, AcRxClass*> m_markers;  // subclass markers looked up
+    std::map<std::string, AcRxClass*, std::less<>> m_markers;  // subclass markers looked up
     std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
     std::set<std::string> m_proxyTypes;
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
@@ -213,30 +223,50 @@ Acad::ErrorStatus Reader::advance() {
     m_record.clear();
     if (!m_hasNext)
         return Acad::eOk;
+    // The values are kept in one text for the record (the file is read in pieces) and
+    // viewed once the record is whole.
+    m_recordText = m_nextStartText;
+    m_nextStart.value = std::string_view();
     m_record.push_back(m_nextStart);
+    std::vector<size_t>& ends = m_valueEnds;
+    ends.assign(1, m_recordText.size());
     m_hasNext = false;
-    if (trimmedGroup(m_nextStart.value) == "EOF")
-        return Acad::eOk; // what follows is no part of the drawing
+    Acad::ErrorStatus status = Acad::eOk;
     DxfGroup group;
-    for (;;) {
-        switch (m_groups.next(group)) {
+    bool more = trimmedGroup(m_recordText) != "EOF"; // what follows EOF is no drawing
+    while (more) {
+        switch (m_groups->next(group)) {
         case ovdb::DxfGroups::kEnd:
-            return Acad::eOk;
+            more = false;
+            if (m_groups->failed())
+                status = ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be read"),
+                                         m_fileName);
+            break;
         case ovdb::DxfGroups::kBadCode:
-            return error(m_groups.line(), Acad::eInvalidDxfCode, _T("bad group code"));
+            return error(m_groups->line(), Acad::eInvalidDxfCode, _T("bad group code"));
         case ovdb::DxfGroups::kNoValue:
-            return error(m_groups.line(), Acad::eBadDxfSequence,
+            return error(m_groups->line(), Acad::eBadDxfSequence,
                          _T("the file ends after a group code"));
         case ovdb::DxfGroups::kGroup:
+            if (group.code == 0) {
+                m_nextStart = group;
+                m_nextStartText.assign(group.value.data(), group.value.size());
+                m_hasNext = true;
+                more = false;
+                break;
+            }
+            m_recordText.append(group.value.data(), group.value.size());
+            ends.push_back(m_recordText.size());
+            m_record.push_back(group);
             break;
         }
-        if (group.code == 0) {
-            m_nextStart = group;
-            m_hasNext = true;
-            return Acad::eOk;
-        }
-        m_record.push_back(group);
     }
+    size_t begin = 0;
+    for (size_t i = 0; i < m_record.size(); ++i) {
+        m_record[i].value = std::string_view(m_recordText.data() + begin, ends[i] - begin);
+        begin = ends[i];
+    }
+    return status;
 }
 
 AcDbObjectId Reader::handleId(std::string_view value) {
@@ -399,13 +429,18 @@ Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectI
     if (handle.isNull() && !m_handseedSet) {
         // Records without a handle take new ones above every handle of the file.
         Adesk::UInt64 highest = 0;
-        ovdb::DxfGroups all(m_text);
-        DxfGroup group;
-        while (all.next(group) == ovdb::DxfGroups::kGroup &&
-               !(group.code == 0 && trimmedGroup(group.value) == "EOF")) {
-            if (group.code == AcDb::kDxfHandle || group.code == 105)
-                highest = std::max(highest, handleOf(group.value).value());
+        std::FILE* again = m_text == nullptr ? _tfopen(m_fileName, _T("rb")) : nullptr;
+        if (m_text != nullptr || again != nullptr) {
+            ovdb::DxfGroups all = again != nullptr ? ovdb::DxfGroups(again) : ovdb::DxfGroups(*m_text);
+            DxfGroup group;
+            while (all.next(group) == ovdb::DxfGroups::kGroup &&
+                   !(group.code == 0 && trimmedGroup(group.value) == "EOF")) {
+                if (group.code == AcDb::kDxfHandle || group.code == 105)
+                    highest = std::max(highest, handleOf(group.value).value());
+            }
         }
+        if (again != nullptr)
+            fclose(again);
         m_fresh->setHandseed(AcDbHandle(std::max(highest + 1, m_fresh->handseed().value())));
         m_handseedSet = true;
     }
@@ -563,9 +598,9 @@ Acad::ErrorStatus Reader::tables() {
         {"VPORT", AcDbViewportTable::desc(), AcDbViewportTableRecord::desc(), 5},
     };
     while (at("TABLE")) {
-        std::string_view name;
+        std::string name;
         for (size_t i = 1; i < m_record.size() && name.empty(); ++i)
-            name = m_record[i].code == 2 ? trimmedGroup(m_record[i].value) : name;
+            name = m_record[i].code == 2 ? std::string(trimmedGroup(m_record[i].value)) : name;
         const Kind* kind = nullptr;
         for (const Kind& candidate : kinds)
             kind = name == candidate.name ? &candidate : kind;
@@ -735,7 +770,7 @@ AcRxClass* Reader::markedClass(const std::string& recordName) {
         auto known = m_markers.find(name);
         if (known == m_markers.end()) {
             AcRxClass* marked = AcRxClass::cast(acrxClassDictionary()->at(textOf(name).c_str()));
-            known = m_markers.emplace(name, marked).first;
+            known = m_markers.emplace(std::string(name), marked).first;
         }
         AcRxClass* marked = known->second;
         if (marked != nullptr && marked->dxfName() != nullptr && wanted == marked->dxfName())
@@ -834,22 +869,23 @@ Acad::ErrorStatus Reader::blocks() {
 
 Acad::ErrorStatus Reader::read() {
     DxfGroup first;
-    const ovdb::DxfGroups::Result result = m_groups.next(first);
+    const ovdb::DxfGroups::Result result = m_groups->next(first);
     if (result != ovdb::DxfGroups::kGroup || first.code != 0 ||
         trimmedGroup(first.value) != "SECTION")
-        return error(m_groups.line(),
+        return error(m_groups->line(),
                      result == ovdb::DxfGroups::kBadCode ? Acad::eInvalidDxfCode
                                                          : Acad::eBadDxfSequence,
                      _T("not a DXF file (%s)"),
                      result == ovdb::DxfGroups::kBadCode ? _T("bad group code")
                                                          : _T("no SECTION at its start"));
     m_nextStart = first;
+    m_nextStartText.assign(first.value.data(), first.value.size());
     m_hasNext = true;
     Acad::ErrorStatus status = advance();
     while (status == Acad::eOk && at("SECTION")) {
         if (m_record.size() < 2 || m_record[1].code != 2)
             return error(line(), Acad::eBadDxfSequence, _T("section without a name"));
-        const std::string_view name = trimmedGroup(m_record[1].value);
+        const std::string name(trimmedGroup(m_record[1].value));
         const size_t start = line();
         if (name == "HEADER") {
             status = header();
@@ -901,25 +937,45 @@ Acad::ErrorStatus Reader::read() {
 
 Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
     ovdb::clearFileError();
-    std::vector<unsigned char> bytes;
-    Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
-    if (status != Acad::eOk)
-        return status;
+    std::FILE* file = fileName != nullptr && fileName[0] != 0 ? _tfopen(fileName, _T("rb")) : nullptr;
+    if (file == nullptr) {
+        std::vector<unsigned char> bytes; // for the reason the file cannot be read
+        Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
+        return status != Acad::eOk
+                   ? status
+                   : ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be opened"), fileName);
+    }
+    // Text DXF is read in pieces; binary DXF is turned into text first.
+    std::vector<unsigned char> start(ovdb::kBinaryDxfSentinelSize);
+    start.resize(std::fread(start.data(), 1, start.size(), file));
     std::string converted;
-    std::string_view text((const char*)bytes.data(), bytes.size());
-    if (ovdb::isBinaryDxf(bytes)) {
+    const bool binary = ovdb::isBinaryDxf(start);
+    std::fclose(file);
+    file = nullptr;
+    if (binary) {
+        std::vector<unsigned char> bytes;
+        Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
+        if (status != Acad::eOk)
+            return status;
         std::string message;
         if (!ovdb::binaryDxfText(bytes, converted, message))
             return ovdb::fileError(Acad::eBadDxfSequence, _T("%s: %s"), fileName,
                                    ov::os::fromDisk(message).c_str());
-        std::vector<unsigned char>().swap(bytes);
-        text = converted;
+    } else {
+        file = _tfopen(fileName, _T("rb"));
+        if (file == nullptr)
+            return ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be opened"), fileName);
     }
-    Reader reader(fileName, text);
-    status = reader.read();
-    if (status != Acad::eOk)
-        return status;
-    ovdb::takeOver(this, reader.handOver(), fileName);
-    reader.reportProxies();
-    return Acad::eOk;
+    Acad::ErrorStatus status = Acad::eOk;
+    {
+        Reader reader(fileName, binary ? &converted : nullptr, file);
+        status = reader.read();
+        if (status == Acad::eOk) {
+            ovdb::takeOver(this, reader.handOver(), fileName);
+            reader.reportProxies();
+        }
+    }
+    if (file != nullptr)
+        std::fclose(file);
+    return status;
 }

@@ -90,7 +90,8 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
         std::string text;
         const char* message;
     } damages[] = {
-        {"cut", text.substr(0, entities + 2000), "the file ends inside a section"},
+        {"cut", text.substr(0, text.find("\n  0\n", entities + 2000) + 1),
+         "the file ends inside a section"},
         {"not dxf", "PK\x03\x04 some archive\n", "line 1: not a DXF file"},
         {"unbalanced",
          everywhere(text, "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n",
