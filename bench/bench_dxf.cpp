@@ -101,12 +101,12 @@ int main(int argc, char** argv) {
     const auto ours = ov::os::fromDisk(kOurs);
     const double oursWrite =
         bench::medianSeconds([&] { return db->dxfOut(ours.c_str()) == Acad::eOk; });
-    bench::reportRow("DXF write: 100,000 lines", oursWrite, "dxflib", bench::medianSeconds(peerWrite),
-                     kAllowed);
+    bench::reportRow("DXF write: 100,000 lines", oursWrite, "dxflib",
+                     bench::medianSeconds(peerWrite), kAllowed);
     // Both read the file the host wrote: the same groups for both.
     db.reset();
     bench::reportRow("DXF read: 100,000 lines",
-                     bench::medianSeconds([&] { return oursRead(kOurs, kept); }),
-                     "dxflib", bench::medianSeconds([] { return peerRead(kOurs); }), kAllowed);
+                     bench::medianSeconds([&] { return oursRead(kOurs, kept); }), "dxflib",
+                     bench::medianSeconds([] { return peerRead(kOurs); }), kAllowed);
     return 0;
 }

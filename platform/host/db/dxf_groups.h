@@ -58,7 +58,7 @@ private:
     bool refill();
 
     std::FILE* m_file = nullptr;
-    std::string m_buffer;  // the piece of the file at hand
+    std::string m_buffer;    // the piece of the file at hand
     std::string_view m_text; // what is read: the text, or the buffer
     size_t m_at = 0;
     size_t m_line = 0;

@@ -24,6 +24,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "dxf_groups.h"
+#include "dxf_old_records.h"
 #include "os_text.h"
 #include "rx_host.h"
 #include "vertex_records.h"
@@ -210,9 +211,9 @@ private:
     bool m_hasNext = false;
     bool m_handseedSet = false;
     AcDbDatabase* m_fresh = new AcDbDatabase(false);
-    std::map<std::string, ovdb::tstring> m_classNames; // CLASSES: DXF name to class name
-    std::map<std::string, AcRxClass*> m_classes;       // record names looked up
-    std::map<std::string, AcRxClass*, std::less<>> m_markers;  // subclass markers looked up
+    std::map<std::string, ovdb::tstring> m_classNames;        // CLASSES: DXF name to class name
+    std::map<std::string, AcRxClass*> m_classes;              // record names looked up
+    std::map<std::string, AcRxClass*, std::less<>> m_markers; // subclass markers looked up
     std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
     std::set<std::string> m_proxyTypes;
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
@@ -239,8 +240,8 @@ Acad::ErrorStatus Reader::advance() {
         case ovdb::DxfGroups::kEnd:
             more = false;
             if (m_groups->failed())
-                status = ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be read"),
-                                         m_fileName);
+                status =
+                    ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be read"), m_fileName);
             break;
         case ovdb::DxfGroups::kBadCode:
             return error(m_groups->line(), Acad::eInvalidDxfCode, _T("bad group code"));
@@ -431,7 +432,8 @@ Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectI
         Adesk::UInt64 highest = 0;
         std::FILE* again = m_text == nullptr ? _tfopen(m_fileName, _T("rb")) : nullptr;
         if (m_text != nullptr || again != nullptr) {
-            ovdb::DxfGroups all = again != nullptr ? ovdb::DxfGroups(again) : ovdb::DxfGroups(*m_text);
+            ovdb::DxfGroups all =
+                again != nullptr ? ovdb::DxfGroups(again) : ovdb::DxfGroups(*m_text);
             DxfGroup group;
             while (all.next(group) == ovdb::DxfGroups::kGroup &&
                    !(group.code == 0 && trimmedGroup(group.value) == "EOF")) {
@@ -534,8 +536,7 @@ AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
     // The shared part: the object's groups before the first subclass marker (with the
     // application groups in braces), the entity's groups after its marker; the rest is
     // kept as text, in the record's order.
-    std::vector<DxfGroup> entityPart;
-    std::string kept;
+    std::vector<DxfGroup> entityPart, rest;
     bool inBraces = false, afterMarkers = false;
     for (size_t i = 1; i < m_record.size(); ++i) {
         const DxfGroup& group = m_record[i];
@@ -545,17 +546,12 @@ AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
             afterMarkers = true;
         const bool brace = group.code == AcDb::kDxfControlString;
         if (!afterMarkers &&
-            (brace || inBraces || (isObjectPartCode(group.code) && entityPart.empty()))) {
+            (brace || inBraces || (isObjectPartCode(group.code) && entityPart.empty())))
             shared.push_back(group);
-        } else if (entity && !afterMarkers && isEntityPartCode(group.code)) {
+        else if (entity && !afterMarkers && isEntityPartCode(group.code))
             entityPart.push_back(group);
-        } else if (!entityMarker) {
-            char code[16];
-            snprintf(code, sizeof code, "%3d\n", group.code);
-            kept += code;
-            kept.append(group.value.data(), group.value.size());
-            kept += '\n';
-        }
+        else if (!entityMarker)
+            rest.push_back(group);
         if (brace)
             inBraces = trimmedGroup(group.value) != "}";
     }
@@ -567,8 +563,16 @@ AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
         shared.push_back(marker);
         shared.insert(shared.end(), entityPart.begin(), entityPart.end());
     }
-    return ovdb::makeDxfProxy(entity, std::string(trimmedGroup(m_record[0].value)),
-                              std::move(kept));
+    const std::string name(trimmedGroup(m_record[0].value));
+    std::string kept;
+    if (afterMarkers) {
+        for (const DxfGroup& group : rest)
+            ovdb::appendDxfGroup(kept, group.code, group.value);
+    } else {
+        // A record of a file before release 13: with the markers of later files.
+        ovdb::appendMarkedGroups(name, rest, kept);
+    }
+    return ovdb::makeDxfProxy(entity, name, std::move(kept));
 }
 
 void Reader::reportProxies() const {
@@ -616,12 +620,16 @@ Acad::ErrorStatus Reader::tables() {
             m_tables[kind->slot] = tableId;
             recordTables();
         } else {
-            status = advance();
+            // A table this host does not have is kept as it is, its records with it.
+            status = readOrKeep(nullptr, false, tableId);
         }
         while (status == Acad::eOk && !m_record.empty() && !at("ENDTAB") && !at("ENDSEC") &&
                !at("EOF")) {
             if (kind == nullptr) {
-                status = advance();
+                AcDbObjectId id;
+                status = readOrKeep(nullptr, false, id);
+                if (status == Acad::eOk)
+                    ovdb::peek(id)->setOwnerId(tableId); // files before release 13 name none
                 continue;
             }
             size_t line = this->line();
@@ -937,7 +945,8 @@ Acad::ErrorStatus Reader::read() {
 
 Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
     ovdb::clearFileError();
-    std::FILE* file = fileName != nullptr && fileName[0] != 0 ? _tfopen(fileName, _T("rb")) : nullptr;
+    std::FILE* file =
+        fileName != nullptr && fileName[0] != 0 ? _tfopen(fileName, _T("rb")) : nullptr;
     if (file == nullptr) {
         std::vector<unsigned char> bytes; // for the reason the file cannot be read
         Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);

@@ -14,6 +14,7 @@
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "dxf_old_records.h"
 #include "vertex_records.h"
 #include "os_text.h"
 #include "rx_define.h"
@@ -23,20 +24,7 @@ namespace {
 /* The text of the file being written. */
 class DxfText {
 public:
-    void line(int code, std::string_view value) {
-        // Codes right-aligned in three places, as DXF files have them.
-        char number[16];
-        char* end = number;
-        if (code >= 0 && code < 10)
-            *end++ = ' ';
-        if (code >= 0 && code < 100)
-            *end++ = ' ';
-        end = std::to_chars(end, number + sizeof number, code).ptr;
-        *end++ = '\n';
-        m_out.append(number, end);
-        m_out += value;
-        m_out += '\n';
-    }
+    void line(int code, std::string_view value) { ovdb::appendDxfGroup(m_out, code, value); }
     /* Groups already in DXF form. */
     void groups(std::string_view text) { m_out += text; }
     /* A text; control characters are written in the caret form DXF uses ("^J"), and a
@@ -160,6 +148,7 @@ public:
             return ovdb::fileError(Acad::eInvalidInput, _T("%s: the drawing has no block table"),
                                    m_fileName);
         m_blocks = blocks->recordIds();
+        findKeptTables();
         writeHeader();
         writeClasses();
         Acad::ErrorStatus status = writeTables();
@@ -288,8 +277,41 @@ private:
             }
             m_text.line(0, "ENDTAB");
         }
+        // Tables of other programs, kept as they were read.
+        for (const auto& table : m_keptTables) {
+            Acad::ErrorStatus status = record(_T("TABLE"), ovdb::peek(table.first));
+            for (size_t i = 0; i < table.second.size() && status == Acad::eOk; ++i)
+                status = record(_T("TABLE"), ovdb::peek(table.second[i]));
+            if (status != Acad::eOk)
+                return status;
+            m_text.line(0, "ENDTAB");
+        }
         endSection();
         return Acad::eOk;
+    }
+
+    /* Finds the kept tables of other programs and their records among the live objects. */
+    void findKeptTables() {
+        std::string name;
+        std::string_view groups;
+        for (int i = 0; i < m_live.length(); ++i) {
+            AcDbObject* object = ovdb::peek(m_live[i]);
+            if (ovdb::dxfRecordOf(object, name, groups) && name == "TABLE")
+                m_keptTables.emplace_back(m_live[i], std::vector<AcDbObjectId>());
+        }
+        for (int i = 0; i < m_live.length(); ++i) {
+            AcDbObject* object = ovdb::peek(m_live[i]);
+            if (!ovdb::dxfRecordOf(object, name, groups))
+                continue;
+            for (auto& table : m_keptTables) {
+                if (object->ownerId() == table.first) {
+                    table.second.push_back(m_live[i]);
+                    m_inKeptTables.insert(m_live[i]);
+                }
+            }
+        }
+        for (const auto& table : m_keptTables)
+            m_inKeptTables.insert(table.first);
     }
 
     Acad::ErrorStatus entitiesOf(const AcDbBlockTableRecord* block) {
@@ -393,6 +415,7 @@ private:
         for (int i = 0; i < m_live.length(); ++i) {
             AcDbObject* object = ovdb::peek(m_live[i]);
             if (m_live[i] != root && !object->isKindOf(AcDbEntity::desc()) &&
+                m_inKeptTables.count(m_live[i]) == 0 &&
                 !object->isKindOf(AcDbSymbolTable::desc()) &&
                 !object->isKindOf(AcDbSymbolTableRecord::desc()))
                 objects.append(m_live[i]);
@@ -410,6 +433,8 @@ private:
     AcDbDatabase* m_database;
     const TCHAR* m_fileName;
     bool isLive(AcDbObjectId id) const { return m_isLive.count(id) != 0; }
+    std::vector<std::pair<AcDbObjectId, std::vector<AcDbObjectId>>> m_keptTables;
+    std::set<AcDbObjectId> m_inKeptTables;
 
     AcDbObjectIdArray m_live; // in handle order
     std::set<AcDbObjectId> m_isLive;
