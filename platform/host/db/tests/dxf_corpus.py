@@ -109,6 +109,13 @@ def compare(original, saved):
     for hatch in after.modelspace().query("HATCH"):
         if not hatch.dxf.solid_fill:
             problems.append("hatch not solid")
+        # The polyline loop's first side bulges 0.5 from (0, 0) to (4, 0): an arc about
+        # (2, 1.5) of radius 2.5 through (2, -1).
+        arcs = [edge for path in hatch.paths if hasattr(path, "edges") for edge in path.edges
+                if edge.type == ezdxf.entities.boundary_paths.EdgeType.ARC]
+        if not any(abs(arc.radius - 2.5) < 1e-9 and Vec3(arc.center).isclose((2, 1.5, 0))
+                   for arc in arcs) and not any(hasattr(path, "vertices") for path in hatch.paths):
+            problems.append("hatch loop without its bulge arc")
     for problem in problems:
         print(problem)
     return 1 if problems else 0
