@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "db_blockreference.h"
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
@@ -240,8 +241,17 @@ private:
             m_text.line(0, keptName);
         else
             m_text.text(0, name);
-        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext)
+        const int kAttributesFollow = 66;
+        bool flagged = !m_attributesFollow;
+        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext) {
+            if (!flagged && item->restype == AcDb::kDxfRegAppName) {
+                m_text.integer(kAttributesFollow, 1); // before the extended data
+                flagged = true;
+            }
             m_text.item(*item);
+        }
+        if (!flagged)
+            m_text.integer(kAttributesFollow, 1);
         if (keptRecord)
             m_text.groups(kept);
         return Acad::eOk;
@@ -320,7 +330,12 @@ private:
             if (!isLive(entities[i]))
                 continue;
             AcDbObject* entity = ovdb::peek(entities[i]);
+            // A block reference followed by kept attribute records says so (66 1).
+            m_attributesFollow = entity->isKindOf(AcDbBlockReference::desc()) &&
+                                 i + 1 < entities.length() &&
+                                 isKeptRecord(entities[i + 1], "ATTRIB");
             Acad::ErrorStatus status = record(recordName(entity), entity);
+            m_attributesFollow = false;
             auto* owner = AcDbEntity::cast(entity);
             if (status == Acad::eOk && ovdb::hasVertexRecords(owner))
                 status = vertexRecords(owner);
@@ -433,6 +448,13 @@ private:
     AcDbDatabase* m_database;
     const TCHAR* m_fileName;
     bool isLive(AcDbObjectId id) const { return m_isLive.count(id) != 0; }
+    /* True for a live proxy of a kept DXF record of the name. */
+    bool isKeptRecord(AcDbObjectId id, const char* name) const {
+        std::string kept;
+        std::string_view groups;
+        return isLive(id) && ovdb::dxfRecordOf(ovdb::peek(id), kept, groups) && kept == name;
+    }
+    bool m_attributesFollow = false; // while the record of a block reference with attributes
     std::vector<std::pair<AcDbObjectId, std::vector<AcDbObjectId>>> m_keptTables;
     std::set<AcDbObjectId> m_inKeptTables;
 
