@@ -63,8 +63,11 @@ std::string_view ovdb::trimmedGroup(std::string_view value) {
     return value.substr(begin, end - begin + 1);
 }
 
-bool ovdb::dxfInteger(std::string_view text, long long& value) {
-    text = trimmedGroup(text);
+namespace {
+
+/* A number of a DXF value: blanks around it and a plus sign before it allowed. */
+template <class Number> bool dxfNumber(std::string_view text, Number& value) {
+    text = ovdb::trimmedGroup(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty())
@@ -73,14 +76,14 @@ bool ovdb::dxfInteger(std::string_view text, long long& value) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+} // namespace
+
+bool ovdb::dxfInteger(std::string_view text, long long& value) {
+    return dxfNumber(text, value);
+}
+
 bool ovdb::dxfReal(std::string_view text, double& value) {
-    text = trimmedGroup(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    return dxfNumber(text, value);
 }
 
 bool ovdb::isBinaryDxf(const std::vector<unsigned char>& bytes) {

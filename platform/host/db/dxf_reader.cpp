@@ -704,13 +704,10 @@ Acad::ErrorStatus Reader::makeMissing(bool dictionaries) {
         Acad::ErrorStatus status = add(named, AcDbHandle(), m_namedObjects);
         if (status != Acad::eOk)
             return status;
-        auto* groups = new AcDbDictionary;
-        AcDbObjectId groupsId;
-        if (named->setAt(_T("ACAD_GROUP"), groups, groupsId) == Acad::eOk)
-            groups->close();
-        else
-            delete groups;
+        ovdb::addGroupDictionary(named);
         named->close();
+        recordTables();
+        ovdb::addDefaultMaterials(m_fresh);
     }
     recordTables();
     return Acad::eOk;

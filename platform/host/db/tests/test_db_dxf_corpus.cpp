@@ -11,18 +11,6 @@
 
 namespace {
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
 /* Opens the file, saves it as DXF and lets ezdxf compare both; answers what ezdxf found
  * different (empty when nothing). */
 std::string openSaveAndCompare(const std::string& name) {

@@ -10,21 +10,10 @@
 #include "db_line.h"
 #include "db_proxy.h"
 #include "db_test_util.h"
+#include "dxf_test_util.h"
 #include "os_process.h"
 
 namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 /* The object's filed state with ids as handles (equal for equal objects of two drawings). */
 std::vector<unsigned char> filedBytes(AcDbObjectId id) {
