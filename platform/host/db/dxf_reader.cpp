@@ -13,6 +13,7 @@
  * drawing has. Only a file that is not DXF or whose structure is broken is refused, with
  * the line and the reason. Anything after EOF is ignored. */
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdlib>
 #include <map>
@@ -52,29 +53,18 @@ ovdb::tstring textOf(std::string_view bytes) {
     return ov::os::fromDisk(plain);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+/* A hexadecimal number of at most digits digits, the whole text; false for anything else. */
+template <class Number> bool hexNumber(std::string_view text, size_t digits, Number& value) {
+    if (text.empty() || text.size() > digits)
+        return false;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
 AcDbHandle handleOf(std::string_view value) {
-    value = trimmedGroup(value);
-    Adesk::UInt64 handle = 0;
     const size_t kMaxDigits = 16;
-    if (value.empty() || value.size() > kMaxDigits)
-        return AcDbHandle();
-    for (char c : value) {
-        int digit = hexDigit(c);
-        if (digit < 0)
-            return AcDbHandle();
-        handle = handle << 4 | (Adesk::UInt64)digit;
-    }
-    return AcDbHandle(handle);
+    Adesk::UInt64 handle = 0;
+    return hexNumber(trimmedGroup(value), kMaxDigits, handle) ? AcDbHandle(handle) : AcDbHandle();
 }
 
 /* Group codes of the shared part of an entity record (after the object's part) that the
@@ -346,9 +336,9 @@ Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, resb
             }
             item->resval.rbinary.clen = (short)(hex.size() / 2);
             for (size_t k = 0; k < hex.size() / 2 && good; ++k) {
-                int high = hexDigit(hex[2 * k]), low = hexDigit(hex[2 * k + 1]);
-                good = high >= 0 && low >= 0;
-                item->resval.rbinary.buf[k] = (char)(high << 4 | low);
+                unsigned char byte = 0;
+                good = hexNumber(hex.substr(2 * k, 2), 2, byte);
+                item->resval.rbinary.buf[k] = (char)byte;
             }
             break;
         }
