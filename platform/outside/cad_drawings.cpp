@@ -3,15 +3,13 @@
 #include "cad_drawings.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "ap_docman.h"
-#include "db_blockreference.h"
-#include "db_symtab.h"
 #include "os_live.h"
 #include "service_export.h"
-#include "service_paths.h"
+#include "service_drawings.h"
+#include "service_table.h"
 #include "system_lists.h"
 
 namespace ov::outside::cad {
@@ -46,13 +44,14 @@ struct DwgList {
     size_t position = 0;
 };
 
-std::map<const void*, std::unique_ptr<Drawing>>& drawings() {
-    static std::map<const void*, std::unique_ptr<Drawing>> table;
+/* Identifiers by the address of their record. */
+ov::outside::OwnedTable<Drawing>& drawings() {
+    static ov::outside::OwnedTable<Drawing> table;
     return table;
 }
 
-std::map<const void*, std::unique_ptr<DwgList>>& lists() {
-    static std::map<const void*, std::unique_ptr<DwgList>> table;
+ov::outside::OwnedTable<DwgList>& lists() {
+    static ov::outside::OwnedTable<DwgList> table;
     return table;
 }
 
@@ -77,35 +76,15 @@ bool namesPath(const tstring& name, const tstring& path) {
     return base == n || base == n + _T(".dwg");
 }
 
-tstring fileNameOf(AcDbDatabase* database) {
-    const TCHAR* name = nullptr;
-    return database->getFilename(name) == Acad::eOk && name != nullptr ? tstring(name) : tstring();
-}
-
 void addAttached(std::vector<KnownDrawing>& known, AcDbDatabase* host) {
-    AcDbBlockTable* table = nullptr;
-    if (host->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return;
-    const AcDbObjectIdArray& records = table->recordIds();
-    for (int i = 0; i < records.length(); ++i) {
-        AcDbObjectId id = records[i];
-        AcDbBlockTableRecord* block = nullptr;
-        if (acdbOpenObject(block, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (block->isFromExternalReference() && block->xrefDatabase() != nullptr) {
-            KnownDrawing drawing;
-            drawing.database = block->xrefDatabase();
-            drawing.path = fileNameOf(drawing.database);
-            if (drawing.path.empty())
-                drawing.path = block->pathName();
-            drawing.name = drawing.path;
-            drawing.attached = true;
-            drawing.xrefBlock = id;
-            known.push_back(drawing);
-        }
-        block->close();
+    for (const ov::outside::AttachedDrawing& attached : ov::outside::attachedDrawings(host)) {
+        KnownDrawing drawing;
+        drawing.database = attached.database;
+        drawing.path = drawing.name = attached.path;
+        drawing.attached = true;
+        drawing.placement = attached.placement;
+        known.push_back(drawing);
     }
-    table->close();
 }
 
 /* Every drawing the service knows, editor drawings first, then the working drawing's
@@ -129,7 +108,7 @@ std::vector<KnownDrawing> knownDrawings() {
         })) {
         KnownDrawing drawing;
         drawing.database = working;
-        drawing.path = drawing.name = fileNameOf(working);
+        drawing.path = drawing.name = ov::outside::fileNameOf(working);
         drawing.inEditor = true;
         known.push_back(drawing);
     }
@@ -154,8 +133,7 @@ const KnownDrawing* findKnown(const std::vector<KnownDrawing>& known, AcDbDataba
 
 /* The live drawing of an identifier, or null for one the service did not hand out. */
 Drawing* drawingOf(const void* drawingId) {
-    auto found = drawings().find(drawingId);
-    return found == drawings().end() ? nullptr : found->second.get();
+    return drawings().find(drawingId);
 }
 
 Drawing* newDrawing(const KnownDrawing& known, std::shared_ptr<OpenedDrawing> opened,
@@ -167,10 +145,9 @@ Drawing* newDrawing(const KnownDrawing& known, std::shared_ptr<OpenedDrawing> op
     drawing->record.database = known.database;
     drawing->opened = std::move(opened);
     drawing->list = list;
-    Drawing* made = drawing.get();
-    drawings()[&made->record] = std::move(drawing);
-    ov::os::live::add(&made->record, OV_CADDWGID_KIND);
-    return made;
+    const OvCadDwgRecord* record = &drawing->record;
+    ov::os::live::add(record, OV_CADDWGID_KIND);
+    return drawings().add(std::move(drawing), record);
 }
 
 std::shared_ptr<OpenedDrawing> openedOf(AcDbDatabase* database) {
@@ -320,22 +297,7 @@ OV_SERVICE_API int ov_CADDwgId_getTransform(int* attached, double* origin, void*
     const KnownDrawing* known = knownDrawingOf(drawingId);
     if (known == nullptr || origin == nullptr || rotation == nullptr)
         return 0;
-    AcGeMatrix3d transform;
-    AcDbBlockTableRecord* block = nullptr;
-    if (known->attached && acdbOpenObject(block, known->xrefBlock, AcDb::kForRead) == Acad::eOk) {
-        AcDbBlockReferenceIdIterator* it = nullptr;
-        if (block->newBlockReferenceIdIterator(it) == Acad::eOk) {
-            AcDbObjectId referenceId;
-            AcDbBlockReference* reference = nullptr;
-            if (it->getBlockReferenceId(referenceId) == Acad::eOk &&
-                acdbOpenObject(reference, referenceId, AcDb::kForRead) == Acad::eOk) {
-                transform = reference->blockTransform();
-                reference->close();
-            }
-            delete it;
-        }
-        block->close();
-    }
+    const AcGeMatrix3d& transform = known->placement;
     if (ov::outside::setRotMatrix(rotation, transform) != 1)
         return 0;
     AcGeVector3d offset = transform.translation();
@@ -409,14 +371,11 @@ OV_SERVICE_API void* ov_CADDwgIdList_create(int, int, int) {
     auto list = std::make_unique<DwgList>();
     for (const KnownDrawing& drawing : known)
         list->drawings.push_back(newDrawing(drawing, openedOf(drawing.database), list.get()));
-    DwgList* made = list.get();
-    lists()[made] = std::move(list);
-    return made;
+    return lists().add(std::move(list));
 }
 
 static DwgList* listOf(void* list) {
-    auto found = lists().find(list);
-    return found == lists().end() ? nullptr : found->second.get();
+    return lists().find(list);
 }
 
 /* Walking a list: 1 when the cursor is on a drawing afterwards; 0 for a bad list. */
@@ -461,12 +420,8 @@ OV_SERVICE_API void* ov_CAD_getAttachedDrawings(const TCHAR* name) {
     OvCadDwgRecord* id = ov_CADDwgId_create(name, 0);
     AcDbDatabase* database = databaseOf(id);
     std::vector<tstring> paths;
-    if (database != nullptr) {
-        std::vector<KnownDrawing> attached;
-        addAttached(attached, database);
-        for (const KnownDrawing& drawing : attached)
-            paths.push_back(drawing.path);
-    }
+    for (const ov::outside::AttachedDrawing& attached : ov::outside::attachedDrawings(database))
+        paths.push_back(attached.path);
     ov_CADDwgId_destroy(id);
     return paths.empty() ? nullptr : ov::outside::newStrList(paths);
 }

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "cad_dwgid.h"
+#include "AcGeMatrix3d.h"
+#include "AcGeMatrix3d.h"
 #include "db_ids.h"
 
 namespace ov::outside::cad {
@@ -20,7 +22,7 @@ struct KnownDrawing {
     ov::os::tstring name;   /* the path, or the document title of an unsaved drawing */
     bool inEditor = false;  /* open as a document, or the working drawing */
     bool attached = false;  /* an external reference of the working drawing */
-    AcDbObjectId xrefBlock; /* for an attached drawing: its block in the working drawing */
+    AcGeMatrix3d placement; /* an attached drawing: its transform into the working drawing */
 };
 
 /* The drawing of a live identifier whose drawing still exists, else null. */

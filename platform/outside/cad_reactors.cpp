@@ -65,6 +65,14 @@ NumberedReactor* numbered(int number) {
     return found == reactors().numbered.end() ? nullptr : &found->second;
 }
 
+int setEnabled(int number, bool enabled) {
+    NumberedReactor* reactor = numbered(number);
+    if (reactor == nullptr)
+        return 0;
+    reactor->enabled = enabled;
+    return 1;
+}
+
 } // namespace
 
 void removeAllReactors() {
@@ -144,19 +152,11 @@ OV_SERVICE_API void ov_CommandReactor_setExternalDwgPath(const TCHAR* path) {
 
 /* Switching and removing a numbered reactor: 1 when done, 0 for an unknown number. */
 OV_SERVICE_API int ov_Reactor_disable(int number) {
-    NumberedReactor* reactor = numbered(number);
-    if (reactor == nullptr)
-        return 0;
-    reactor->enabled = false;
-    return 1;
+    return setEnabled(number, false);
 }
 
 OV_SERVICE_API int ov_Reactor_enable(int number) {
-    NumberedReactor* reactor = numbered(number);
-    if (reactor == nullptr)
-        return 0;
-    reactor->enabled = true;
-    return 1;
+    return setEnabled(number, true);
 }
 
 /* 1 for an enabled reactor, 0 for a disabled or unknown one. */

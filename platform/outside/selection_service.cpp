@@ -9,20 +9,18 @@
  * applies it to the working drawing, and to its attached drawings when the data allows
  * several drawings; tests and the console host answer it from their scripted answers. Each
  * component carries the transform from its drawing into the working drawing. */
-#include <map>
 #include <memory>
 #include <vector>
 
-#include "db_blockreference.h"
 #include "db_database.h"
 #include "db_dictionary.h"
-#include "db_symtab.h"
 #include "ed_select.h"
 #include "os_answer.h"
 #include "outside_services.h"
 #include "rx_host.h"
 #include "service_export.h"
-#include "service_paths.h"
+#include "service_drawings.h"
+#include "service_table.h"
 #include "system_lists.h"
 
 namespace {
@@ -41,24 +39,18 @@ struct Selection {
     std::vector<Component> components;
 };
 
-std::map<const void*, std::unique_ptr<SelectionData>>& allData() {
-    static std::map<const void*, std::unique_ptr<SelectionData>> table;
+ov::outside::OwnedTable<SelectionData>& allData() {
+    static ov::outside::OwnedTable<SelectionData> table;
     return table;
 }
 
-std::map<const void*, std::unique_ptr<Selection>>& allSelections() {
-    static std::map<const void*, std::unique_ptr<Selection>> table;
+ov::outside::OwnedTable<Selection>& allSelections() {
+    static ov::outside::OwnedTable<Selection> table;
     return table;
 }
 
 SelectionData* dataOf(const void* data) {
-    auto found = allData().find(data);
-    return found == allData().end() ? nullptr : found->second.get();
-}
-
-Selection* selectionOf(const void* selection) {
-    auto found = allSelections().find(selection);
-    return found == allSelections().end() ? nullptr : found->second.get();
+    return allData().find(data);
 }
 
 /* A drawing a selection looks into and its placement in the working drawing. */
@@ -68,51 +60,15 @@ struct Place {
     AcGeMatrix3d transform;
 };
 
-tstring fileNameOf(AcDbDatabase* database) {
-    const TCHAR* name = nullptr;
-    return database->getFilename(name) == Acad::eOk && name != nullptr ? tstring(name) : tstring();
-}
-
-/* The transform of the first reference to a block, or the identity. */
-AcGeMatrix3d firstReferenceTransform(AcDbBlockTableRecord* block) {
-    AcGeMatrix3d transform;
-    AcDbBlockReferenceIdIterator* it = nullptr;
-    if (block->newBlockReferenceIdIterator(it) != Acad::eOk)
-        return transform;
-    AcDbBlockReference* reference = nullptr;
-    if (!it->done() && it->getBlockReference(reference, AcDb::kForRead) == Acad::eOk) {
-        transform = reference->blockTransform();
-        reference->close();
-    }
-    delete it;
-    return transform;
-}
-
 /* The working drawing, then the drawings attached to it. */
 std::vector<Place> places() {
     std::vector<Place> found;
     AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
     if (working == nullptr)
         return found;
-    found.push_back(Place{working, fileNameOf(working), AcGeMatrix3d()});
-    AcDbBlockTable* table = nullptr;
-    if (working->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return found;
-    const AcDbObjectIdArray& records = table->recordIds();
-    for (int i = 0; i < records.length(); ++i) {
-        AcDbObjectId id = records[i];
-        AcDbBlockTableRecord* block = nullptr;
-        if (acdbOpenObject(block, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (block->isFromExternalReference() && block->xrefDatabase() != nullptr) {
-            tstring path = fileNameOf(block->xrefDatabase());
-            found.push_back(Place{block->xrefDatabase(),
-                                  path.empty() ? tstring(block->pathName()) : path,
-                                  firstReferenceTransform(block)});
-        }
-        block->close();
-    }
-    table->close();
+    found.push_back(Place{working, ov::outside::fileNameOf(working), AcGeMatrix3d()});
+    for (const ov::outside::AttachedDrawing& attached : ov::outside::attachedDrawings(working))
+        found.push_back(Place{attached.database, attached.path, attached.placement});
     return found;
 }
 
@@ -179,10 +135,7 @@ int setValue(void* data, int SelectionData::*field, int value) {
 /* New selection data (interactive, current drawing on), freed with
  * ov_SelectionData_destroy. The argument is not used. */
 OV_SERVICE_API void* ov_SelectionData_create(int) {
-    auto data = std::make_unique<SelectionData>();
-    void* made = data.get();
-    allData()[made] = std::move(data);
-    return made;
+    return allData().add(std::make_unique<SelectionData>());
 }
 
 /* Frees selection data; nothing for null or an unknown pointer. */
@@ -255,15 +208,13 @@ OV_SERVICE_API void* ov_Selection_create(void* data) {
         return nullptr;
     auto selection = std::make_unique<Selection>();
     selection->components = select(*d);
-    void* made = selection.get();
-    allSelections()[made] = std::move(selection);
-    return made;
+    return allSelections().add(std::move(selection));
 }
 
 /* A new component-id list of the selection (system_lists.h), the caller's; null for an
  * unknown or empty selection. */
 OV_SERVICE_API void* ov_Selection_getComponentIDList(void* selection) {
-    Selection* s = selectionOf(selection);
+    Selection* s = allSelections().find(selection);
     return s == nullptr ? nullptr : ov::outside::newComponentList(s->components);
 }
 
