@@ -191,21 +191,22 @@ std::shared_ptr<OpenedDrawing> openDrawing(const tstring& path) {
 
 } // namespace
 
-const KnownDrawing* knownDrawingOf(const void* drawingId) {
-    static std::vector<KnownDrawing> known;
+std::optional<KnownDrawing> knownDrawingOf(const void* drawingId) {
     Drawing* drawing = drawingOf(drawingId);
     if (drawing == nullptr || drawing->record.database == nullptr)
-        return nullptr;
-    known = knownDrawings();
+        return std::nullopt;
+    std::vector<KnownDrawing> known = knownDrawings();
     const KnownDrawing* found = findKnown(known, drawing->record.database);
-    if (found == nullptr)
+    if (found == nullptr) {
         drawing->record.database = nullptr; /* the drawing is gone */
-    return found;
+        return std::nullopt;
+    }
+    return *found;
 }
 
 AcDbDatabase* databaseOf(const void* drawingId) {
-    const KnownDrawing* known = knownDrawingOf(drawingId);
-    return known != nullptr ? known->database : nullptr;
+    std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
+    return known.has_value() ? known->database : nullptr;
 }
 
 void destroyAllDrawings() {
@@ -280,8 +281,8 @@ OV_SERVICE_API void ov_CADDwgId_destroyAll(void) {
  * caller's buffer of 260 characters; 1 when written, 0 (buffer untouched) for a bad
  * identifier, a gone drawing or a name that does not fit. */
 OV_SERVICE_API int ov_CADDwgId_getName(TCHAR* buffer, void* drawingId) {
-    const KnownDrawing* known = knownDrawingOf(drawingId);
-    if (buffer == nullptr || known == nullptr || known->name.size() >= kNameBufferSize)
+    std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
+    if (buffer == nullptr || !known.has_value() || known->name.size() >= kNameBufferSize)
         return 0;
     std::copy(known->name.begin(), known->name.end(), buffer);
     buffer[known->name.size()] = 0;
@@ -294,8 +295,8 @@ OV_SERVICE_API int ov_CADDwgId_getName(TCHAR* buffer, void* drawingId) {
  * eight-byte value is not touched. 1 when origin and rotation were written. */
 OV_SERVICE_API int ov_CADDwgId_getTransform(int* attached, double* origin, void* rotation,
                                             void* unused, void* drawingId) {
-    const KnownDrawing* known = knownDrawingOf(drawingId);
-    if (known == nullptr || origin == nullptr || rotation == nullptr)
+    std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
+    if (!known.has_value() || origin == nullptr || rotation == nullptr)
         return 0;
     const AcGeMatrix3d& transform = known->placement;
     if (ov::outside::setRotMatrix(rotation, transform) != 1)
@@ -316,18 +317,18 @@ OV_SERVICE_API int ov_CADDwgId_isEqual(void* first, void* second) {
 }
 
 OV_SERVICE_API int ov_CADDwgId_isInEditor(void* drawingId) {
-    const KnownDrawing* known = knownDrawingOf(drawingId);
-    return known != nullptr && known->inEditor ? 1 : 0;
+    std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
+    return known.has_value() && known->inEditor ? 1 : 0;
 }
 
 OV_SERVICE_API int ov_CADDwgId_isAttached(void* drawingId) {
-    const KnownDrawing* known = knownDrawingOf(drawingId);
-    return known != nullptr && known->attached ? 1 : 0;
+    std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
+    return known.has_value() && known->attached ? 1 : 0;
 }
 
 /* 1 while the identifier is live and its drawing still exists. */
 OV_SERVICE_API int ov_CADDwgId_isValid(void* drawingId) {
-    return knownDrawingOf(drawingId) != nullptr ? 1 : 0;
+    return knownDrawingOf(drawingId).has_value() ? 1 : 0;
 }
 
 /* The number of live identifiers (lists' included) naming the same drawing; 0 for a bad
@@ -344,8 +345,8 @@ OV_SERVICE_API int ov_CADDwgId_getRefCount(void* drawingId) {
 
 /* Saves the drawing to its own file; 1 when saved, 0 for a drawing without a file. */
 OV_SERVICE_API int ov_CADDwgId_save(void* drawingId) {
-    const KnownDrawing* known = knownDrawingOf(drawingId);
-    if (known == nullptr || known->path.empty())
+    std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
+    if (!known.has_value() || known->path.empty())
         return 0;
     return known->database->saveAs(known->path.c_str()) == Acad::eOk ? 1 : 0;
 }

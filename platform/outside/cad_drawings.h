@@ -6,7 +6,7 @@
  * only through the service's own table, so a destroyed or made-up identifier is refused. */
 #pragma once
 
-#include <memory>
+#include <optional>
 
 #include "cad_dwgid.h"
 #include "AcGeMatrix3d.h"
@@ -26,7 +26,7 @@ struct KnownDrawing {
 };
 
 /* The drawing of a live identifier whose drawing still exists, else null. */
-const KnownDrawing* knownDrawingOf(const void* drawingId);
+std::optional<KnownDrawing> knownDrawingOf(const void* drawingId);
 /* The database of a live identifier whose drawing still exists, else null. */
 AcDbDatabase* databaseOf(const void* drawingId);
 

@@ -8,7 +8,8 @@
  * user through the answerer (kind "selection", the caption as title) for the pattern and
  * applies it to the working drawing, and to its attached drawings when the data allows
  * several drawings; tests and the console host answer it from their scripted answers. Each
- * component carries the transform from its drawing into the working drawing. */
+ * component carries the transform from its drawing into the working drawing. Domain,
+ * selection mode and table types are kept but choose nothing: every group is a component. */
 #include <memory>
 #include <vector>
 
