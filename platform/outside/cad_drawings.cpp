@@ -3,6 +3,7 @@
 #include "cad_drawings.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ap_docman.h"
@@ -33,7 +34,7 @@ struct OpenedDrawing {
 };
 
 struct Drawing {
-    OvCadDwgRecord record; /* first: the identifier handed out is its address */
+    OvCadDwgRecord record; /* handed out: its address is the identifier */
     tstring path;
     std::shared_ptr<OpenedDrawing> opened;
     DwgList* list = nullptr; /* the list that owns the identifier, if any */
