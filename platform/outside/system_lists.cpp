@@ -35,18 +35,17 @@ typedef void (*Release)(void* block);
 typedef void* (*IdFromObjectId)(AcDbObjectId id);
 typedef void (*IdListDestroy)(void* list);
 
-/* A walk over one of the system's lists: start, eol, getCurr and next of one family. */
+/* A walk over one of the system's lists: start, eol, next and the current-item function of
+ * one family. */
 struct ListWalker {
     ListWalk start, eol, next;
     ListCurrent current;
-    explicit ListWalker(const char* family) {
+    ListWalker(const char* family, const char* currentName) {
         std::string prefix = family;
         start = bind<ListWalk>(SystemLibrary::tools, (prefix + "_start").c_str());
         eol = bind<ListWalk>(SystemLibrary::tools, (prefix + "_eol").c_str());
         next = bind<ListWalk>(SystemLibrary::tools, (prefix + "_next").c_str());
-        current = bind<ListCurrent>(
-            SystemLibrary::tools,
-            (prefix + (prefix == "ov_StrList" ? "_getCurrPtr" : "_getCurr")).c_str());
+        current = bind<ListCurrent>(SystemLibrary::tools, (prefix + currentName).c_str());
     }
     bool usable() const { return start && eol && next && current; }
 };
@@ -87,18 +86,22 @@ void* newStrList(const std::vector<tstring>& texts) {
 
 std::vector<tstring> strListTexts(void* list) {
     std::vector<tstring> texts;
-    ListWalker walk("ov_StrList");
-    if (list == nullptr || !walk.usable())
+    /* Each current string comes as a copy of the tools library's allocator. */
+    ListWalker walk("ov_StrList", "_getCurrPtr");
+    auto release = bind<Release>(SystemLibrary::tools, "ov_Free");
+    if (list == nullptr || !walk.usable() || release == nullptr)
         return texts;
     for (walk.start(list); !walk.eol(list); walk.next(list)) {
-        if (auto* text = static_cast<const TCHAR*>(walk.current(list)))
+        auto* text = static_cast<TCHAR*>(walk.current(list));
+        if (text != nullptr)
             texts.push_back(text);
+        release(text);
     }
     return texts;
 }
 
 bool pointListPoints(void* list, std::vector<AcGePoint3d>& points) {
-    ListWalker walk("ov_PointList");
+    ListWalker walk("ov_PointList", "_getCurr");
     if (list == nullptr || !walk.usable())
         return false;
     for (walk.start(list); !walk.eol(list); walk.next(list)) {

@@ -15,6 +15,11 @@
 #include "scratch.h"
 #include "system_stub.h"
 
+/* The module name of one of the system's libraries in this release ("ov_tls" -> ov_tls18an). */
+inline ov::os::tstring systemLibrary(const char* stem) {
+    return ov::os::fromDisk(stem + std::to_string(OV_RELEASE) + "an");
+}
+
 class ServiceTest : public ScratchTest {
 protected:
     void SetUp() override {
@@ -42,9 +47,6 @@ protected:
         ov::os::setBinDirectory(std::string());
         ov::os::resetAnswerer();
         ScratchTest::TearDown();
-    }
-    static ov::os::tstring systemLibrary(const char* stem) {
-        return ov::os::fromDisk(stem + std::to_string(OV_RELEASE) + "an");
     }
     /* Loads a service module of the build by its full path. */
     bool load(const TCHAR* module) {

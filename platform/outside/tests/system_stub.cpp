@@ -87,8 +87,9 @@ STUB_API int ov_StrList_eol(void* l) {
 STUB_API int ov_StrList_next(void* l) {
     return next(l);
 }
+/* A copy of the current text, which the caller frees with ov_Free. */
 STUB_API void* ov_StrList_getCurrPtr(void* l) {
-    return current(l);
+    return current(l) != nullptr ? copyOf(static_cast<TCHAR*>(current(l))) : nullptr;
 }
 STUB_API int ov_PointList_start(void* l) {
     return start(l);
