@@ -3,6 +3,7 @@
  * every change into an event log that can be read for inspection (outside_services.h). */
 #include "cad_reactors.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -51,6 +52,23 @@ bool idOf(const std::intptr_t* name, AcDbObjectId& id) {
     return name != nullptr && acdbGetObjectId(id, name) == Acad::eOk && !id.isNull();
 }
 
+/* The reactor of a master entity and a group; false when either names nothing. */
+bool reactorOf(const std::intptr_t* master, const std::intptr_t* group, MasterReactor& reactor) {
+    return idOf(master, reactor.master) && idOf(group, reactor.group);
+}
+
+/* Where the reactor is attached, or the end of the list. */
+std::vector<MasterReactor>::iterator attachedAt(const MasterReactor& reactor) {
+    auto& masters = reactors().masters;
+    return std::find_if(masters.begin(), masters.end(), [&](const MasterReactor& attached) {
+        return attached.master == reactor.master && attached.group == reactor.group;
+    });
+}
+
+tstring describe(const MasterReactor& reactor) {
+    return _T("master ") + handleText(reactor.master) + _T(" group ") + handleText(reactor.group);
+}
+
 int create(const tstring& kind) {
     Reactors& r = reactors();
     int number = r.nextNumber++;
@@ -88,16 +106,12 @@ using namespace ov::outside::cad;
 OV_SERVICE_API int ov_Group_attachMasterEntReactor(const std::intptr_t* master,
                                                    const std::intptr_t* group) {
     MasterReactor reactor;
-    if (!idOf(master, reactor.master) || !idOf(group, reactor.group))
+    if (!reactorOf(master, group, reactor))
         return 0;
-    Reactors& r = reactors();
-    for (const MasterReactor& attached : r.masters) {
-        if (attached.master == reactor.master && attached.group == reactor.group)
-            return 1;
+    if (attachedAt(reactor) == reactors().masters.end()) {
+        reactors().masters.push_back(reactor);
+        reactors().log.push_back(_T("attach ") + describe(reactor));
     }
-    r.masters.push_back(reactor);
-    r.log.push_back(_T("attach master ") + handleText(reactor.master) + _T(" group ") +
-                    handleText(reactor.group));
     return 1;
 }
 
@@ -105,18 +119,11 @@ OV_SERVICE_API int ov_Group_attachMasterEntReactor(const std::intptr_t* master,
 OV_SERVICE_API int ov_Group_detachMasterEntReactor(const std::intptr_t* entity,
                                                    const std::intptr_t* group) {
     MasterReactor reactor;
-    if (!idOf(entity, reactor.master) || !idOf(group, reactor.group))
+    if (!reactorOf(entity, group, reactor) || attachedAt(reactor) == reactors().masters.end())
         return 0;
-    Reactors& r = reactors();
-    for (auto it = r.masters.begin(); it != r.masters.end(); ++it) {
-        if (it->master == reactor.master && it->group == reactor.group) {
-            r.masters.erase(it);
-            r.log.push_back(_T("detach master ") + handleText(reactor.master) + _T(" group ") +
-                            handleText(reactor.group));
-            return 1;
-        }
-    }
-    return 0;
+    reactors().masters.erase(attachedAt(reactor));
+    reactors().log.push_back(_T("detach ") + describe(reactor));
+    return 1;
 }
 
 /* Master-entity reactors stop and start reacting as a whole. */
