@@ -2,6 +2,7 @@
  * object lists, block insertion and reactors. */
 #include <cmath>
 
+#include "ap_host.h"
 #include "cad_dwgid.h"
 #include "db_blockreference.h"
 #include "db_circle.h"
@@ -348,4 +349,20 @@ TEST_F(CadServiceTest, MasterEntityReactorsAreRecorded) {
     ov::os::tstring pair = ov::os::tstring(m) + _T(" group ") + g + _T("\n");
     EXPECT_EQ(ov::os::tstring(cad<OvCadReactorLog>(OV_CADSERVICE_REACTOR_LOG)()),
               _T("attach master ") + pair + _T("detach master ") + pair);
+}
+
+TEST_F(CadServiceTest, IdentifiersOfAClosedDocumentLoseTheirDrawing) {
+    ov::os::tstring path = ov::os::windowsPath(scratch + "/open.dwg");
+    AcApDocument* document = hostap::openDocument(std::make_unique<AcDbDatabase>(), path.c_str());
+    ASSERT_NE(document, nullptr);
+    OvCadDwgRecord* id = create(_T("open.dwg"), 64);
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->database, document->database());
+    EXPECT_EQ(cad<Query>("ov_CADDwgId_isInEditor")(id), 1);
+    ASSERT_TRUE(hostap::closeDocument(document));
+    /* a reader of the record sees the drawing gone at once, without asking the service */
+    EXPECT_EQ(id->database, nullptr);
+    EXPECT_EQ(cad<Query>("ov_CADDwgId_isValid")(id), 0);
+    destroy(id);
+    acdbHostApplicationServices()->setWorkingDatabase(database);
 }
