@@ -1,8 +1,10 @@
 /* test_db_dxf_corpus.cpp - DXF files another program writes (ezdxf, in every version it
  * writes and as binary DXF) open, save back as DXF, and ezdxf finds the same entities, type
  * by type, in what was saved (and audits it clean); the forms other writers use (comments,
- * CR LF, data after EOF) open; damaged files are refused with the line and the reason. */
+ * CR LF, data after EOF, records without handles) open; damaged files are refused with the line and
+ * the reason. */
 #include <fstream>
+#include <sstream>
 #include <sstream>
 
 #include "db_files.h"
@@ -51,7 +53,21 @@ std::string everywhere(std::string text, const std::string& from, const std::str
     return text;
 }
 
-TEST_F(DxfCorpus, CommentsCarriageReturnsAndDataAfterTheEndOpen) {
+/* The text without the handle groups (5) after its header, as old writers leave them out. */
+std::string withoutHandles(const std::string& text) {
+    std::istringstream in(text);
+    std::string code, value, out;
+    bool header = true;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        header = header && value != "ENDSEC";
+        if (!header && code == "  5")
+            continue;
+        out += code + "\n" + value + "\n";
+    }
+    return out;
+}
+
+TEST_F(DxfCorpus, CommentsCarriageReturnsDataAfterTheEndAndRecordsWithoutHandlesOpen) {
     const std::string text = fileText("R2018.dxf");
     const struct {
         const char* name;
@@ -61,6 +77,7 @@ TEST_F(DxfCorpus, CommentsCarriageReturnsAndDataAfterTheEndOpen) {
                          everywhere(text, "  0\nENDSEC\n", "999\nnote\n  0\nENDSEC\n")},
         {"crlf", everywhere(text, "\n", "\r\n")},
         {"after-eof", text + "trailing words\nof no group\n\x01\x02"},
+        {"no-handles", withoutHandles(fileText("R12.dxf"))},
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);
