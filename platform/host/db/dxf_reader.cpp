@@ -167,8 +167,9 @@ private:
     /* A new proxy keeping the record at hand; shared receives the groups of its shared
      * part, which the caller reads into it. */
     AcDbObject* proxyOfRecord(bool entity, std::vector<DxfGroup>& shared);
-    /* Reads items (begin to end) into the object through a filer; eOk when every item
-     * was taken. */
+    /* Reads items (begin to end) into the object through a filer: true when the object
+     * took every item; status is the reader's error when the items or the object's dxfIn
+     * failed (eOk when the object only left items). */
     bool filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
                  Acad::ErrorStatus& status);
     /* The class of a record name for an entity or an object record, or null when this host
