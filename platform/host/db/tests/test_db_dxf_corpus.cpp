@@ -46,6 +46,26 @@ TEST_F(DxfCorpus, EveryVersionEzdxfWritesOpensAndSavesBackTheSameEntities) {
     }
 }
 
+std::string printed;
+void capture(const TCHAR* text) {
+    printed += ov::os::toDisk(text);
+}
+
+TEST_F(DxfCorpus, EachTypeKeptAsItIsIsReportedOnce) {
+    printed.clear();
+    ovrx_setPrinter(capture);
+    AcDbDatabase db(false);
+    const Acad::ErrorStatus status = db.dxfIn(_T("R2018.dxf"));
+    ovrx_setPrinter(nullptr);
+    ASSERT_EQ(status, Acad::eOk);
+    for (const char* type : {"LWPOLYLINE", "MTEXT", "ATTRIB", "3DFACE", "DIMENSION", "XLINE"}) {
+        const std::string line = "records of type " + std::string(type) + " are kept";
+        const size_t first = printed.find(line);
+        EXPECT_NE(first, std::string::npos) << type;
+        EXPECT_EQ(printed.find(line, first + 1), std::string::npos) << type;
+    }
+}
+
 /* Replaces every occurrence of from by to. */
 std::string everywhere(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
