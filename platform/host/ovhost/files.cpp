@@ -1,6 +1,7 @@
 /* files.cpp - the console host's drawing-file commands: OPEN reads a drawing (this host's
  * binary format, or DXF by its extension) in place of the current one, SAVE / QSAVE write the
- * current drawing to its file, SAVEAS asks for a format and a name. */
+ * current drawing to its file, SAVEAS asks for a format and a name; and the question whether
+ * to save a drawing's changes before it goes. */
 #include <memory>
 
 #include "ap_host.h"
