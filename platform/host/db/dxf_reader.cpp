@@ -26,6 +26,7 @@
 #include "drawing_files.h"
 #include "dxf_groups.h"
 #include "dxf_old_records.h"
+#include "os_path.h"
 #include "os_text.h"
 #include "rx_host.h"
 #include "vertex_records.h"
@@ -421,7 +422,8 @@ Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectI
     if (handle.isNull() && !m_handseedSet) {
         // Records without a handle take new ones above every handle of the file.
         Adesk::UInt64 highest = 0;
-        std::FILE* again = m_text == nullptr ? _tfopen(m_fileName, _T("rb")) : nullptr;
+        std::FILE* again =
+            m_text == nullptr ? std::fopen(ov::os::nativePath(m_fileName).c_str(), "rb") : nullptr;
         if (m_text != nullptr || again != nullptr) {
             ovdb::DxfGroups all =
                 again != nullptr ? ovdb::DxfGroups(again) : ovdb::DxfGroups(*m_text);
@@ -933,23 +935,30 @@ Acad::ErrorStatus Reader::read() {
 
 Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
     ovdb::clearFileError();
-    std::FILE* file =
-        fileName != nullptr && fileName[0] != 0 ? _tfopen(fileName, _T("rb")) : nullptr;
+    std::FILE* file = fileName != nullptr && fileName[0] != 0
+                          ? std::fopen(ov::os::nativePath(fileName).c_str(), "rb")
+                          : nullptr;
+    std::vector<unsigned char> start(ovdb::kBinaryDxfSentinelSize);
+    if (file != nullptr) {
+        start.resize(std::fread(start.data(), 1, start.size(), file));
+        if (std::ferror(file) != 0) {
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
     if (file == nullptr) {
-        std::vector<unsigned char> bytes; // for the reason the file cannot be read
+        std::vector<unsigned char> bytes; // the whole-file reader names the reason
         Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
         return status != Acad::eOk
                    ? status
-                   : ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be opened"), fileName);
+                   : ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be read"), fileName);
     }
     // Text DXF is read in pieces; binary DXF is turned into text first.
-    std::vector<unsigned char> start(ovdb::kBinaryDxfSentinelSize);
-    start.resize(std::fread(start.data(), 1, start.size(), file));
     std::string converted;
     const bool binary = ovdb::isBinaryDxf(start);
-    std::fclose(file);
-    file = nullptr;
     if (binary) {
+        std::fclose(file);
+        file = nullptr;
         std::vector<unsigned char> bytes;
         Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
         if (status != Acad::eOk)
@@ -959,9 +968,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
             return ovdb::fileError(Acad::eBadDxfSequence, _T("%s: %s"), fileName,
                                    ov::os::fromDisk(message).c_str());
     } else {
-        file = _tfopen(fileName, _T("rb"));
-        if (file == nullptr)
-            return ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be opened"), fileName);
+        std::rewind(file);
     }
     Acad::ErrorStatus status = Acad::eOk;
     {
