@@ -54,6 +54,24 @@ ovdb::tstring textOf(std::string_view bytes) {
     return ov::os::fromDisk(plain);
 }
 
+/* A new text of a result buffer for a DXF value (null when out of memory); short plain
+ * ASCII values, the most of a file, are widened in place. */
+TCHAR* rbText(std::string_view bytes) {
+    const size_t kShort = 64;
+    TCHAR plain[kShort + 1];
+    size_t length = 0;
+    for (; length < bytes.size() && length < kShort; ++length) {
+        const unsigned char c = (unsigned char)bytes[length];
+        if (c >= 0x80 || c == '^')
+            break;
+        plain[length] = (TCHAR)c;
+    }
+    if (length < bytes.size())
+        return acutRbString(textOf(bytes).c_str());
+    plain[length] = 0;
+    return acutRbString(plain);
+}
+
 /* A hexadecimal number of at most digits digits, the whole text; false for anything else. */
 template <class Number> bool hexNumber(std::string_view text, size_t digits, Number& value) {
     if (text.empty() || text.size() > digits)
@@ -129,9 +147,7 @@ private:
     }
     /* Loads the next record into m_record (empty at the end of the text). */
     Acad::ErrorStatus advance();
-    bool at(const char* name) const {
-        return !m_record.empty() && trimmedGroup(m_record[0].value) == name;
-    }
+    bool at(const char* name) const { return !m_record.empty() && m_recordName == name; }
     /* True at a record that ends a run of entity or object records. */
     bool atStructure() const {
         for (const char* name : {"ENDSEC", "ENDBLK", "EOF", "SECTION", "BLOCK", "ENDTAB"}) {
@@ -196,6 +212,7 @@ private:
     std::unique_ptr<ovdb::DxfGroups> m_groups;
     const std::string* m_text; // the text read, or null for the file
     std::vector<DxfGroup> m_record;
+    std::string_view m_recordName;   // its type (the group 0 value without blanks)
     std::string m_recordText;        // the values of the record at hand, one after another
     std::vector<size_t> m_valueEnds; // where each value of the record ends in that text
     DxfGroup m_nextStart;            // the group 0 after the record at hand
@@ -214,6 +231,7 @@ private:
 
 Acad::ErrorStatus Reader::advance() {
     m_record.clear();
+    m_recordName = std::string_view();
     if (!m_hasNext)
         return Acad::eOk;
     // The values are kept in one text for the record (the file is read in pieces) and
@@ -236,8 +254,10 @@ Acad::ErrorStatus Reader::advance() {
                     ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be read"), m_fileName);
             break;
         case ovdb::DxfGroups::kBadCode:
+            m_record.clear();
             return error(m_groups->line(), Acad::eInvalidDxfCode, _T("bad group code"));
         case ovdb::DxfGroups::kNoValue:
+            m_record.clear();
             return error(m_groups->line(), Acad::eBadDxfSequence,
                          _T("the file ends after a group code"));
         case ovdb::DxfGroups::kGroup:
@@ -259,6 +279,7 @@ Acad::ErrorStatus Reader::advance() {
         m_record[i].value = std::string_view(m_recordText.data() + begin, ends[i] - begin);
         begin = ends[i];
     }
+    m_recordName = m_record.empty() ? std::string_view() : trimmedGroup(m_record[0].value);
     return status;
 }
 
@@ -288,7 +309,7 @@ Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, resb
         const DxfGroup* first = pair;
         switch (acutGroupCodeType(code)) {
         case RTSTR:
-            item->resval.rstring = acutRbString(textOf(pair->value).c_str());
+            item->resval.rstring = rbText(pair->value);
             good = item->resval.rstring != nullptr;
             break;
         case RT3DPOINT:
