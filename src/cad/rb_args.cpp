@@ -154,7 +154,8 @@ static double elevation() {
 int ov_Rb_getNextPoint(double* out, resbuf** cursor, int* missing, int optional) {
     const TCHAR* reader = _T("ov_Rb_getNextPoint");
     double xyz[3] = {0.0, 0.0, 0.0};
-    resbuf* behind = nullptr; // where the cursor goes after three loose numbers
+    bool loose = false;       // three loose numbers were read
+    resbuf* behind = nullptr; // the cursor behind them
     int answer = readNext(reader, cursor, missing, optional, [&](resbuf* node) {
         int code = node->restype;
         if (code == RT3DPOINT || (code >= 1010 && code <= 1013)) {
@@ -172,10 +173,11 @@ int ov_Rb_getNextPoint(double* out, resbuf** cursor, int* missing, int optional)
         for (double& coordinate : xyz)
             if (!ov_Rb_getNextReal(&coordinate, &numbers, nullptr, 0))
                 return refuse(reader);
+        loose = true;
         behind = numbers;
         return kAccepted;
     });
-    if (answer && behind && cursor)
+    if (answer && loose && cursor)
         *cursor = behind;
     if (out) {
         if (!answer)

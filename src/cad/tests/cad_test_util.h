@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <string>
 
+#include "db_line.h"
+#include "db_proc.h"
+#include "db_symtab.h"
 #include "fld_describe.h"
 #include "lisp_app.h"
 #include "lisp_host.h"
@@ -92,6 +95,37 @@ struct LispFixture : ::testing::Test {
     static std::string run(const std::string& source) {
         hostlisp::Interpreter::Result r = hostlisp::currentInterpreter().evaluate(wide(source));
         return r.ok ? narrow(hostlisp::toText(r.value, true)) : "error: " + narrow(r.error);
+    }
+};
+
+/* A new working drawing, deleted with the object. */
+struct Drawing {
+    AcDbDatabase* db = new AcDbDatabase;
+    Drawing() { acdbHostApplicationServices()->setWorkingDatabase(db); }
+    ~Drawing() {
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        delete db;
+    }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    /* Adds a line to model space with the extended data (null for none; its applications
+     * are registered first) and answers its entity name. */
+    void addLine(ads_name name, const resbuf* xdata = nullptr) {
+        for (const resbuf* item = xdata; item; item = item->rbnext)
+            if (item->restype == 1001)
+                acdbRegApp(item->resval.rstring);
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        if (xdata) {
+            EXPECT_EQ(line->setXData(xdata), Acad::eOk);
+        }
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        ASSERT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+        space->close();
+        line->close();
+        ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
     }
 };
 
