@@ -19,7 +19,8 @@ int answerRealOfOne(OneTripleOp op) {
     double a[3], out = 0.0;
     if (!args.takePoint(a))
         return answerNil();
-    return answerReal(op(&out, a), out);
+    int done = op(&out, a);
+    return answerReal(done, out);
 }
 
 int answerPointOfTwo(TwoTripleOp op) {
@@ -35,7 +36,8 @@ int answerRealOfTwo(TwoTripleOp op) {
     double a[3], b[3], out = 0.0;
     if (!args.takePoint(a) || !args.takePoint(b))
         return answerNil();
-    return answerReal(op(&out, a, b), out);
+    int done = op(&out, a, b);
+    return answerReal(done, out);
 }
 
 int answerPointOfThree(ThreeTripleOp op) {
