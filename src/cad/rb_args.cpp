@@ -39,17 +39,8 @@ int readNext(const TCHAR* reader, resbuf** cursor, int* missing, int optional, A
         return 0;
     resbuf* node = skipBrackets(*cursor);
     *cursor = node;
-    if (!node || node->restype == RTNIL) {
-        if (missing)
-            *missing = 1;
-        if (!optional) {
-            traceReader(_T("Argument required in"), reader);
-            return 0;
-        }
-        if (node)
-            *cursor = node->rbnext;
-        return 1;
-    }
+    if (!node || node->restype == RTNIL)
+        return ovcad::takeMissing(reader, _T("Argument required in"), cursor, missing, optional);
     if (accept(node) == kRefused)
         return 0;
     *cursor = node->rbnext;
@@ -72,6 +63,19 @@ short low16(int value) {
 }
 
 } // namespace
+
+int ovcad::takeMissing(const TCHAR* reader, const TCHAR* requiredText, resbuf** cursor,
+                       int* missing, int optional) {
+    if (missing)
+        *missing = 1;
+    if (!optional) {
+        traceReader(requiredText, reader);
+        return 0;
+    }
+    if (*cursor)
+        *cursor = (*cursor)->rbnext;
+    return 1;
+}
 
 /* The integer readers' common part: T as 1, texts by decimal conversion, numbers truncated. */
 static int readInteger(const TCHAR* reader, int& value, resbuf** cursor, int* missing,
@@ -340,18 +344,10 @@ int ov_Rb_getNextValue(short* code, int length, ads_u_val* value, resbuf** curso
         return 0;
     resbuf* node = *cursor;
     if (!node || node->restype == RTNIL) {
-        if (missing)
-            *missing = 1;
-        if (!optional) {
-            traceReader(_T("Non-NIL type is required in"), _T("ov_Rb_getNextType"));
-            return 0;
-        }
-        if (node) {
-            if (code)
-                *code = node->restype;
-            *cursor = node->rbnext;
-        }
-        return 1;
+        if (code && node)
+            *code = node->restype;
+        return ovcad::takeMissing(_T("ov_Rb_getNextType"), _T("Non-NIL type is required in"),
+                                  cursor, missing, optional);
     }
     if (code)
         *code = node->restype;

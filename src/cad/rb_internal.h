@@ -22,6 +22,12 @@ int storedKind(const resbuf* buffer);
  * mask holds OV_DIAG_MSG and the level is at least minimumLevel. */
 void traceReader(const TCHAR* text, const TCHAR* function, int minimumLevel = 0);
 
+/* What every argument reader does with a missing argument (node null, or nil): sets the
+ * missing flag; when optional, steps the cursor over the nil and answers 1; otherwise
+ * writes the trace "<requiredText> <reader>." and answers 0, the cursor unchanged. */
+int takeMissing(const TCHAR* reader, const TCHAR* requiredText, resbuf** cursor, int* missing,
+                int optional);
+
 /* Formats into a growable text: the whole result, never cut. */
 tstring format(const TCHAR* pattern, ...);
 

@@ -342,17 +342,8 @@ int ov_Rb_getNextFldList(ov_FldList** list, resbuf** cursor, int* missing, int o
     if (!cursor)
         return 0;
     resbuf* node = *cursor;
-    if (!node || node->restype == RTNIL) {
-        if (missing)
-            *missing = 1;
-        if (!optional) {
-            traceReader(_T("Argument required in"), reader);
-            return 0;
-        }
-        if (node)
-            *cursor = node->rbnext;
-        return 1;
-    }
+    if (!node || node->restype == RTNIL)
+        return ovcad::takeMissing(reader, _T("Argument required in"), cursor, missing, optional);
     if (node->restype != RTLB) {
         traceReader(_T("Incorrect argument passed to"), reader);
         return 0;

@@ -53,7 +53,8 @@ OV_TLC_API int ov_Rb_convertFldListToRb(resbuf** chain, ov_FldList* list, int xd
 /* A new chain in Lisp form: with pairs every field with a name becomes (name value ...), a
  * field with an empty name its values in brackets; without pairs every field with a name
  * becomes its name as RTSTR. With brackets the whole is wrapped in RTLB ... RTLE. Null for a
- * null or empty list. The caller releases the chain. */
+ * null list, for an empty list without brackets, and when memory runs out. The caller
+ * releases the chain. */
 OV_TLC_API resbuf* ov_FldList_toRb(ov_FldList* list, int pairs, int brackets);
 /* The same for chains handed to an invoked Lisp function (the Lisp form is the same). */
 OV_TLC_API resbuf* ov_FldList_toRbForInvoke(ov_FldList* list, int pairs, int brackets);
