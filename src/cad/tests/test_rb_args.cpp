@@ -305,3 +305,42 @@ TEST(InvokedResults, ReadersOfWhatAFunctionGaveBack) {
     for (resbuf* x : {t, zero, five, numbers, two, point, entity, text})
         ov_ResBuf_release(x);
 }
+
+namespace {
+
+/* Answers its first argument through ov_Rb_returnValue. */
+int answerFirst() {
+    ov_Rb_returnValue(acedGetArgs());
+    return RSRSLT;
+}
+
+/* Answers its arguments as one list through ov_Rb_returnList (a copy it owns). */
+int answerAll() {
+    ov_Rb_returnList(ov_Rb_sublst(acedGetArgs(), 0, -1));
+    return RSRSLT;
+}
+
+} // namespace
+
+TEST_F(Arguments, AnswersToLisp) {
+    ASSERT_EQ(acedDefun(_T("first"), 2), RTNORM);
+    acedRegFunc(answerFirst, 2);
+    ASSERT_EQ(acedDefun(_T("all"), 3), RTNORM);
+    acedRegFunc(answerAll, 3);
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"(first \"text\")", "\"text\""},
+        {"(first 5)", "5"},
+        {"(first 70000)", "70000.0"},
+        {"(first 2.5)", "2.5"},
+        {"(first '(1 2 3))", "(1.0 2.0 3.0)"},
+        {"(first T)", "nil"},
+        {"(first)", "nil"},
+        {"(all 1 \"a\" '(2 3 4))", "(1 \"a\" (2.0 3.0 4.0))"},
+        {"(all)", "nil"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cadtest::LispFixture::run(c.call), c.answer) << c.call;
+}
