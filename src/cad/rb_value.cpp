@@ -1,6 +1,5 @@
 /* rb_value.cpp - reading values out of result buffers, copying a Lisp value, comparing and
  * sorting (see ov_rb.h). */
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -20,7 +19,6 @@ static const double kCompareTolerance = 0.001;
 static int decimalOf(const TCHAR* text) {
     if (!text)
         return 0;
-    errno = 0;
     long value = _tcstol(text, nullptr, 10);
     if (value > INT_MAX)
         return INT_MAX;
