@@ -1,16 +1,23 @@
 /* findfile.cpp - acedFindFile: a file name looked up as given, then in the current folder,
- * the drawing's folder (DWGPREFIX) and the host's support folders. */
+ * the drawing's folder (DWGPREFIX) and the host's support folders; and the reading of the
+ * text files found so (scripts, Lisp files). */
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <vector>
 
 #include "ed_api.h"
 #include "ed_host.h"
+#include "ed_input.h"
 #include "os_text.h"
 
 using hosted::tstring;
 
 namespace {
+
+// The largest script or Lisp file read: far above any real one, so a wrong file (a drawing,
+// a device) is refused instead of filling the memory.
+const long kMaxTextFileBytes = 64L * 1024 * 1024;
 
 std::vector<tstring>& supportFolders() {
     static std::vector<tstring> folders;
@@ -43,6 +50,25 @@ namespace hosted {
 
 void setSupportFolders(const std::vector<tstring>& folders) {
     supportFolders() = folders;
+}
+
+bool readTextFile(const tstring& path, tstring& text) {
+    if (!isFile(path))
+        return false;
+    FILE* file = std::fopen(ov::os::toDisk(path).c_str(), "rb");
+    if (!file)
+        return false;
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 &&
+           long(bytes.size() + n) <= kMaxTextFileBytes)
+        bytes.append(buffer, n);
+    bool ok = !std::ferror(file) && n == 0;
+    std::fclose(file);
+    if (ok)
+        text = ov::os::fromDisk(bytes);
+    return ok;
 }
 
 } // namespace hosted

@@ -73,11 +73,13 @@ HOST_ED_API int acedGetKword(const TCHAR* prompt, TCHAR* result);
 HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result);
 HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length);
 /* Makes an entity from its data list, as the drawing reader reads a DXF record: (0 . type)
- * with the entity's DXF name, then its groups, subclass markers (100) included. Groups -1, 5
- * and 330 are passed over: the entity gets a new handle and the current space as its owner;
- * groups it does not give take the current layer, linetype and colour. RTNORM, or RTERROR
- * (nothing made) for an unknown or unregistered type, a type that is no entity, a group
- * code that is no DXF group, a record the entity refuses or groups it leaves unread. */
+ * with the entity's DXF name, then its groups, subclass markers (100) included. The host's
+ * own entities also take their groups in any order without subclass markers, as users
+ * write them; groups they leave out take their defaults. Groups -1, 5 and 330 are passed
+ * over: the entity gets a new handle and the current space as its owner; groups it does not
+ * give take the current layer, linetype and colour. RTNORM, or RTERROR (nothing made) for
+ * an unknown or unregistered type, a type that is no entity, a group code that is no DXF
+ * group, a record the entity refuses or groups it leaves unread. */
 HOST_ED_API int acdbEntMake(const resbuf* list);
 /* Asks for an entity of the current space by a point: RTNORM with its name and the point
  * (UCS) picked; RTERROR (ERRNO 7) when nothing lies within PICKBOX pixels of the point;
