@@ -162,6 +162,10 @@ bool isObjectOf(AcDbObjectId id, AcRxClass* objectClass) {
 
 } // namespace
 
+Acad::ErrorStatus acdbSaveAs2000(AcDbDatabase* database, const TCHAR* fileName) {
+    return database != nullptr ? database->saveAs(fileName) : Acad::eInvalidInput;
+}
+
 Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
     ovdb::clearFileError();
     if (fileName == nullptr || fileName[0] == 0)

@@ -21,6 +21,10 @@ struct Section {
     std::vector<const resbuf*> groups;
 };
 
+/* The sections of an entity's record: the groups before any marker, AcDbEntity's, then
+ * those of its classes. */
+const size_t kFirstClassSection = 2;
+
 /* Groups the host sets itself: the entity's name and type, its handle and its owner. */
 bool isIdentity(int code) {
     return code == AcDb::kDxfEnd || code == AcDb::kDxfStart || code == RTDXF0 ||
@@ -144,14 +148,23 @@ bool readsInto(const AcDbObject* object, const std::vector<const resbuf*>& group
 /* The groups in the order the object's reader takes them; the object's own groups that the
  * answer keeps are those of the filer own, which must outlive the answer. */
 bool ordered(const AcDbObject* object, const std::vector<const resbuf*>& fields,
-             AcDbDxfFiler& own, std::vector<const resbuf*>& out) {
+             bool complete, AcDbDxfFiler& own, std::vector<const resbuf*>& out) {
     if (object->dxfOutFields(&own) != Acad::eOk)
         return false;
     const std::vector<Section> sections = sectionsOf(own.items());
-    std::map<int, bool> known;
-    for (const Section& section : sections)
-        for (const resbuf* item : section.groups)
+    std::map<int, bool> known, given;
+    for (const resbuf* item : fields)
+        given[item->restype] = true;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        for (const resbuf* item : sections[s].groups) {
             known[item->restype] = true;
+            // A new entity needs the groups its classes always write (past AcDbEntity's,
+            // which the database defaults fill): a line its two points, a circle its centre
+            // and radius.
+            if (complete && s >= kFirstClassSection && !given[item->restype])
+                return false;
+        }
+    }
     // A code the record does not show (an optional group left at its default) goes to the
     // first subclass whose reader takes it.
     std::map<int, size_t> placed;
@@ -203,7 +216,7 @@ bool makeLayers(AcDbDatabase* database, const std::vector<const resbuf*>& groups
 
 } // namespace
 
-AcDbObject* ovdb_readUserRecord(const AcDbObject* object, const resbuf* list) {
+AcDbObject* ovdb_readUserRecord(const AcDbObject* object, const resbuf* list, bool complete) {
     if (object == nullptr)
         return nullptr;
     std::vector<const resbuf*> fields, xdata;
@@ -211,7 +224,7 @@ AcDbObject* ovdb_readUserRecord(const AcDbObject* object, const resbuf* list) {
     std::vector<const resbuf*> groups = fields;
     AcDbDxfFiler own(AcDb::kFileFiler, homeOf(object));
     if (!hasMarkers(fields) && object->isKindOf(AcDbEntity::desc()) &&
-        ovrx_isHostClass(object->isA()) && !ordered(object, fields, own, groups))
+        ovrx_isHostClass(object->isA()) && !ordered(object, fields, complete, own, groups))
         return nullptr;
     groups.insert(groups.end(), xdata.begin(), xdata.end());
     std::unique_ptr<AcDbObject> copy;

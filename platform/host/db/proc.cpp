@@ -340,7 +340,7 @@ int acdbEntMod(const resbuf* list) {
             return RTERROR;
         }
     }
-    std::unique_ptr<AcDbObject> read(ovdb_readUserRecord(object, list));
+    std::unique_ptr<AcDbObject> read(ovdb_readUserRecord(object, list, false));
     Acad::ErrorStatus status = read != nullptr ? object->upgradeOpen() : Acad::eInvalidInput;
     if (status == Acad::eOk)
         status = object->copyFrom(read.get());

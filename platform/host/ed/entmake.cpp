@@ -41,7 +41,7 @@ AcDbEntity* entityOf(const resbuf* list, AcDbDatabase* database) {
     if (fresh == nullptr)
         return nullptr;
     fresh->setDatabaseDefaults(database);
-    return AcDbEntity::cast(ovdb_readUserRecord(fresh.get(), list));
+    return AcDbEntity::cast(ovdb_readUserRecord(fresh.get(), list, true));
 }
 
 } // namespace

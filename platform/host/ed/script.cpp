@@ -101,8 +101,7 @@ int scriptCommand() {
     // that starts itself again loops instead of nesting ever deeper.
     if (hosted::replaceScript(text))
         return RTNORM;
-    ScriptScope scope(text);
-    return hosted::runCommands();
+    return hosted::runTyped(text);
 }
 
 const bool commandAdded = [] {
@@ -120,6 +119,11 @@ int ads_queueexpr(const TCHAR* expression) {
 }
 
 namespace hosted {
+
+int runTyped(const tstring& text) {
+    ScriptScope scope(text);
+    return runCommands();
+}
 
 void atCommandPrompt(std::function<void()> task) {
     if (loopDepth() == 0)

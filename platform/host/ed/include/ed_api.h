@@ -129,6 +129,18 @@ HOST_ED_API int acedTrans(const ads_point point, const resbuf* from, const resbu
 HOST_ED_API int acedFindFile(const TCHAR* name, TCHAR* result, size_t length);
 HOST_ED_API int acedFindFile(const TCHAR* name, TCHAR* result);
 
+/* Shows the text screen (SCREENMODE 0) or the graphics screen (SCREENMODE 1). RTNORM. */
+HOST_ED_API int acedTextScr();
+HOST_ED_API int acedGraphScr();
+/* acedRedraw modes. */
+enum { kRedrawShow = 1, kRedrawHide = 2, kRedrawHighlight = 3, kRedrawUnhighlight = 4 };
+/* Without an entity (null or a nil name): redraws the current viewport, which shows the
+ * hidden entities again and drops the temporary graphics (the mode is not looked at). With
+ * an entity: 1 draws it again (shown if hidden), 2 hides it until it or the drawing is
+ * redrawn, 3 highlights it, 4 ends its highlight. RTNORM, or RTERROR for another mode or a
+ * name that names no live entity. */
+HOST_ED_API int acedRedraw(const ads_name entity, int mode);
+
 /* The keyword (or, with RSG_OTHER, the answer) of the last prompt that answered RTKWORD,
  * copied to result (at most 132 characters). RTNORM, or RTERROR when there is none. */
 HOST_ED_API int acedGetInput(TCHAR* result);
