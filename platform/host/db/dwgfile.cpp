@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "db_filer.h"
+#include "db_files.h"
 #include "db_internal.h"
 #include "drawing_files.h"
 
