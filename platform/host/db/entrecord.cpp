@@ -147,8 +147,8 @@ bool readsInto(const AcDbObject* object, const std::vector<const resbuf*>& group
 
 /* The groups in the order the object's reader takes them; the object's own groups that the
  * answer keeps are those of the filer own, which must outlive the answer. */
-bool ordered(const AcDbObject* object, const std::vector<const resbuf*>& fields,
-             bool complete, AcDbDxfFiler& own, std::vector<const resbuf*>& out) {
+bool ordered(const AcDbObject* object, const std::vector<const resbuf*>& fields, bool complete,
+             AcDbDxfFiler& own, std::vector<const resbuf*>& out) {
     if (object->dxfOutFields(&own) != Acad::eOk)
         return false;
     const std::vector<Section> sections = sectionsOf(own.items());

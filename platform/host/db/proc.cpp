@@ -246,12 +246,12 @@ resbuf* recordData(const TableEntry& entry, AcDbSymbolTableRecord* record) {
     if (block != nullptr) {
         // Flags 4 for a block of an external reference, 8 more for an overlay; such
         // blocks give the path of their drawing (group 1).
-        const int flags = (block->isFromExternalReference() ? 4 : 0) |
-                          (block->isFromOverlayReference() ? 8 : 0);
+        const int flags =
+            (block->isFromExternalReference() ? 4 : 0) | (block->isFromOverlayReference() ? 8 : 0);
         const AcGePoint3d origin = block->origin();
         const double base[3] = {origin.x, origin.y, origin.z};
-        return flags != 0 ? acutBuildList(RTDXF0, entry.name, 2, recordName, 70, flags, 10, base,
-                                          1, block->pathName(), 0)
+        return flags != 0 ? acutBuildList(RTDXF0, entry.name, 2, recordName, 70, flags, 10, base, 1,
+                                          block->pathName(), 0)
                           : acutBuildList(RTDXF0, entry.name, 2, recordName, 70, 0, 10, base, 0);
     }
     auto* layer = AcDbLayerTableRecord::cast(record);

@@ -560,7 +560,7 @@ Adesk::Int16 AcDbViewportTableRecord::number() const {
     const Adesk::Int16 kTiledViewport = 2, kNotShown = -1;
     const TCHAR* name = nullptr;
     return getName(name) == Acad::eOk && _tcsicmp(name, _T("*Active")) == 0 ? kTiledViewport
-                                                                             : kNotShown;
+                                                                            : kNotShown;
 }
 
 AcDbObjectId AcDbViewportTableRecord::visualStyle() const {

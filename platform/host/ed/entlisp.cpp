@@ -10,8 +10,8 @@
 
 using namespace hostlisp;
 using hosted::checkCount;
-using hosted::textArgument;
 using hosted::pointValue;
+using hosted::textArgument;
 
 namespace {
 
@@ -129,8 +129,8 @@ ValuePtr nentsel(Interpreter&, const std::vector<ValuePtr>& args) {
     ads_name name = {0, 0};
     ads_point point = {0, 0, 0}, rows[4];
     resbuf* containers = nullptr;
-    int status = acedNEntSel(args.empty() ? nullptr : prompt.c_str(), name, point, rows,
-                             &containers);
+    int status =
+        acedNEntSel(args.empty() ? nullptr : prompt.c_str(), name, point, rows, &containers);
     return nestedPick(status, name, point, rowsValue(&rows[0][0], 4, 3, 3), containers);
 }
 
@@ -154,8 +154,8 @@ ValuePtr nentselp(Interpreter&, const std::vector<ValuePtr>& args) {
     ads_name name = {0, 0};
     ads_matrix matrix;
     resbuf* containers = nullptr;
-    int status = acedNEntSelP(hasPrompt ? prompt.c_str() : nullptr, name, point,
-                              hasPoint ? 1 : 0, matrix, &containers);
+    int status = acedNEntSelP(hasPrompt ? prompt.c_str() : nullptr, name, point, hasPoint ? 1 : 0,
+                              matrix, &containers);
     return nestedPick(status, name, point, rowsValue(&matrix[0][0], 4, 4, 4), containers);
 }
 

@@ -13,8 +13,8 @@
 
 using namespace hostlisp;
 using hosted::checkCount;
-using hosted::textArgument;
 using hosted::pointValue;
+using hosted::textArgument;
 
 namespace {
 

@@ -101,7 +101,7 @@ TEST_F(Entities, EntmodChangesAnEntityOrNothing) {
     EXPECT_EQ(text("(cdr (assoc 11 (entget line)))"), "(4.0 4.0 0.0)");
     std::string before = text("(entget line)");
     for (const char* refused : {
-             "(list (cons -1 line) '(40 . 2.0))",               // no group of a line
+             "(list (cons -1 line) '(40 . 2.0))",                   // no group of a line
              "(list (cons -1 line) '(0 . \"CIRCLE\") '(40 . 2.0))", // another type
              "(subst '(100 . \"AcDbCircle\") '(100 . \"AcDbLine\") (entget line))",
              "'((8 . \"0\"))", // no entity named
@@ -149,7 +149,8 @@ TEST_F(Entities, LoadEvaluatesLispFilesFoundOnTheSearchPath) {
     mkdir(folder, 0755);
     std::ofstream(std::string(folder) + "/tools.lsp")
         << "(defun double (x) (* 2 x))\n(setq loaded \"tools\")\n";
-    std::ofstream(std::string(folder) + "/broken.lsp") << "(setq before 1)\n(car 1)\n(setq after 1)\n";
+    std::ofstream(std::string(folder) + "/broken.lsp")
+        << "(setq before 1)\n(car 1)\n(setq after 1)\n";
     std::ofstream(std::string(folder) + "/again.lsp") << "(load \"again\")\n";
     hosted::setSupportFolders({ov::os::fromDisk(folder)});
     EXPECT_EQ(text("(findfile \"tools.lsp\")"), "\"ed_load_support/tools.lsp\"");
@@ -194,7 +195,8 @@ TEST_F(Entities, InputPointMonitorsSeeEveryPointGiven) {
     acedInitGet(0, _T("Up"));
     EXPECT_EQ(acedGetPoint(nullptr, nullptr, point), RTKWORD);
     EXPECT_EQ(acedEntSel(nullptr, picked, point), RTNORM);
-    EXPECT_EQ(monitor.points, (std::vector<AcGePoint3d>{{1, 2, 0}, {3, 0, 1}, {3, 4, 1}, {5, 0, 0}}));
+    EXPECT_EQ(monitor.points,
+              (std::vector<AcGePoint3d>{{1, 2, 0}, {3, 0, 1}, {3, 4, 1}, {5, 0, 0}}));
     ASSERT_EQ(manager.removePointMonitor(&monitor), Acad::eOk);
     hosted::feedInput(_T("7,7\n"));
     EXPECT_EQ(acedGetPoint(nullptr, nullptr, point), RTNORM);
