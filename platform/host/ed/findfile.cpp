@@ -1,7 +1,6 @@
 /* findfile.cpp - acedFindFile: a file name looked up as given, then in the current folder,
  * the drawing's folder (DWGPREFIX) and the host's support folders; and the reading of the
  * text files found so (scripts, Lisp files). */
-#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "ed_host.h"
 #include "ed_input.h"
 #include "os_text.h"
+#include "os_wholefile.h"
 
 using hosted::tstring;
 
@@ -17,7 +17,7 @@ namespace {
 
 // The largest script or Lisp file read: far above any real one, so a wrong file (a drawing,
 // a device) is refused instead of filling the memory.
-const long kMaxTextFileBytes = 64L * 1024 * 1024;
+const size_t kMaxTextFileBytes = size_t(64) * 1024 * 1024;
 
 std::vector<tstring>& supportFolders() {
     static std::vector<tstring> folders;
@@ -53,22 +53,11 @@ void setSupportFolders(const std::vector<tstring>& folders) {
 }
 
 bool readTextFile(const tstring& path, tstring& text) {
-    if (!isFile(path))
-        return false;
-    FILE* file = std::fopen(ov::os::toDisk(path).c_str(), "rb");
-    if (!file)
-        return false;
     std::string bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 &&
-           long(bytes.size() + n) <= kMaxTextFileBytes)
-        bytes.append(buffer, n);
-    bool ok = !std::ferror(file) && n == 0;
-    std::fclose(file);
-    if (ok)
-        text = ov::os::fromDisk(bytes);
-    return ok;
+    if (!isFile(path) || !ov::os::readWholeFile(ov::os::toDisk(path), &bytes, kMaxTextFileBytes))
+        return false;
+    text = ov::os::fromDisk(bytes);
+    return true;
 }
 
 } // namespace hosted

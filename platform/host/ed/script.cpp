@@ -10,7 +10,6 @@
 #include "ed_notify.h"
 #include "ed_undo.h"
 #include "lisp_interp.h"
-#include "os_text.h"
 #include "rx_host.h"
 
 using hosted::tstring;
