@@ -87,7 +87,8 @@ TEST_F(DrawingTest, TheDictionariesSurviveSavingUnderANewNameAndOpening) {
     int exitCode = -1, error = 0;
     ASSERT_TRUE(ov::os::startProcess(
         _T("/usr/bin/python3"),
-        {ov::os::fromDisk(std::string(source) + "/src/custom_entities/tests/check_dictionaries.py"),
+        {ov::os::fromDisk(std::string(source) +
+                          "/src/custom_entities/kernel/tests/check_dictionaries.py"),
          _T("Line 2.dxf"), handleText, _T("3")},
         true, &exitCode, &error))
         << error;
