@@ -26,33 +26,6 @@ Ov_Torus::Ov_Torus(const AcGePoint3d& centerPoint, double radius, const AcGeVect
       mTubeEndRadius(tubeEndRadius), mMDensity(mDensity), mNDensity(nDensity),
       mDrawStyle(drawStyle), mDrawPersistant(drawPersistant) {}
 
-Ov_Torus::Ov_Torus(const Ov_Torus& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mCenter(other.mCenter), mRadius(other.mRadius),
-      mNormal(other.mNormal), mStartAxis(other.mStartAxis), mStartAngle(other.mStartAngle),
-      mSweepAngle(other.mSweepAngle), mTubeStartRadius(other.mTubeStartRadius),
-      mTubeEndRadius(other.mTubeEndRadius), mMDensity(other.mMDensity), mNDensity(other.mNDensity),
-      mDrawStyle(other.mDrawStyle), mDrawPersistant(other.mDrawPersistant) {}
-
-Ov_Torus& Ov_Torus::operator=(const Ov_Torus& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mVersion = other.mVersion;
-        set(other.mCenter, other.mRadius, other.mNormal, other.mStartAxis, other.mStartAngle,
-            other.mSweepAngle, other.mTubeStartRadius, other.mTubeEndRadius);
-        mMDensity = other.mMDensity;
-        mNDensity = other.mNDensity;
-        mDrawStyle = other.mDrawStyle;
-        mDrawPersistant = other.mDrawPersistant;
-        ov_Cust_deleteEntityArray(mDrawables);
-        mWorldDrawables = 0;
-    }
-    return *this;
-}
-
-Ov_Torus::~Ov_Torus() {
-    ov_Cust_deleteEntityArray(mDrawables);
-}
-
 int Ov_Torus::version() const {
     assertReadEnabled();
     return mVersion;

@@ -174,7 +174,7 @@ void Ov_Torus::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
 }
 
 void Ov_Torus::getDrawables() {
-    ov_Cust_deleteEntityArray(mDrawables);
+    mDrawables.clear();
     if (AcDb3dSolid* solid = asAcDb3dSolid())
         mDrawables.append(solid);
     if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0 && showCenterlineOnHide() &&
@@ -182,7 +182,7 @@ void Ov_Torus::getDrawables() {
         if (AcDbArc* arc = newBendArc())
             mDrawables.append(arc);
     }
-    mWorldDrawables = mDrawables.length();
+    mDrawables.worldCount = mDrawables.length();
 }
 
 int Ov_Torus::worldDrawADT(AcGiWorldDraw* mode) {
@@ -201,9 +201,9 @@ void Ov_Torus::viewportDrawADT(AcGiViewportDraw* mode) {
     ov_Cust_getADTSectionViewDir(section);
     if (section.isZeroLength())
         return;
-    for (int i = mWorldDrawables; i < mDrawables.length(); ++i)
+    for (int i = mDrawables.worldCount; i < mDrawables.length(); ++i)
         delete mDrawables[i];
-    mDrawables.setLogicalLength(std::min(mWorldDrawables, mDrawables.length()));
+    mDrawables.setLogicalLength(std::min(mDrawables.worldCount, mDrawables.length()));
     const short color = ov_Cust_getCenterLineColorIndex();
     const AcDbObjectId linetype = ov_Cust_getLinetypeId(ov_Cust_getCenterLineType());
     AcArray<AcGePoint3dArray> lists;

@@ -32,44 +32,6 @@ Ov_Duct::Ov_Duct(const AcGePoint3d& startPoint, const AcGePoint3d& endPoint, dou
       mNDensity(sideFaces(drawStyle)), mDrawStyle(drawStyle), mDrawPersistant(drawPersistant),
       mStartNormal(startNormal), mEndNormal(endNormal) {}
 
-Ov_Duct::Ov_Duct(const Ov_Duct& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mStartPoint(other.mStartPoint),
-      mEndPoint(other.mEndPoint), mStartWidth(other.mStartWidth), mStartHeight(other.mStartHeight),
-      mEndWidth(other.mEndWidth), mEndHeight(other.mEndHeight), mRefVec(other.mRefVec),
-      mMDensity(other.mMDensity), mNDensity(other.mNDensity), mDrawStyle(other.mDrawStyle),
-      mDrawPersistant(other.mDrawPersistant), mStartNormal(other.mStartNormal),
-      mEndNormal(other.mEndNormal) {}
-
-Ov_Duct& Ov_Duct::operator=(const Ov_Duct& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mVersion = other.mVersion;
-        mStartPoint = other.mStartPoint;
-        mEndPoint = other.mEndPoint;
-        mStartWidth = other.mStartWidth;
-        mStartHeight = other.mStartHeight;
-        mEndWidth = other.mEndWidth;
-        mEndHeight = other.mEndHeight;
-        mRefVec = other.mRefVec;
-        mMDensity = other.mMDensity;
-        mNDensity = other.mNDensity;
-        mDrawStyle = other.mDrawStyle;
-        mDrawPersistant = other.mDrawPersistant;
-        mStartNormal = other.mStartNormal;
-        mEndNormal = other.mEndNormal;
-        deleteDrawables();
-    }
-    return *this;
-}
-
-Ov_Duct::~Ov_Duct() {
-    deleteDrawables();
-}
-
-void Ov_Duct::deleteDrawables() {
-    ov_Cust_deleteEntityArray(mDrawables);
-}
-
 void Ov_Duct::set(const AcGePoint3d& startPoint, const AcGePoint3d& endPoint, double startWidth,
                   double startHeight, double endWidth, double endHeight) {
     mStartPoint = startPoint;

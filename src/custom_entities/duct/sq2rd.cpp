@@ -58,33 +58,6 @@ Ov_Sq2Rd::Ov_Sq2Rd(const AcGeLineSeg3d& axis, const AcGeVector3d& baseVec, doubl
     updateBaseVec();
 }
 
-Ov_Sq2Rd::Ov_Sq2Rd(const Ov_Sq2Rd& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mAxis(other.mAxis), mBaseVec(other.mBaseVec),
-      mHeight(other.mHeight), mWidth(other.mWidth), mRadius(other.mRadius), mRefVec(other.mRefVec),
-      mNDensity(other.mNDensity), mDrawStyle(other.mDrawStyle),
-      mDrawPersistant(other.mDrawPersistant) {}
-
-Ov_Sq2Rd& Ov_Sq2Rd::operator=(const Ov_Sq2Rd& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mVersion = other.mVersion;
-        mAxis = other.mAxis;
-        mBaseVec = other.mBaseVec;
-        mHeight = other.mHeight;
-        mWidth = other.mWidth;
-        mRadius = other.mRadius;
-        mRefVec = other.mRefVec;
-        mNDensity = other.mNDensity;
-        mDrawStyle = other.mDrawStyle;
-        mDrawPersistant = other.mDrawPersistant;
-    }
-    return *this;
-}
-
-Ov_Sq2Rd::~Ov_Sq2Rd() {
-    ov_Cust_deleteEntityArray(mDrawables);
-}
-
 void Ov_Sq2Rd::setVersion(int version) {
     assertWriteEnabled();
     if (isKnownVersion(version))

@@ -69,42 +69,6 @@ Ov_Box::Ov_Box(const AcGePoint3d& basePoint, double baseWidth, double baseLength
     mRefVec.rotateBy(rotation, normal);
 }
 
-Ov_Box::Ov_Box(const Ov_Box& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mBasePoint(other.mBasePoint),
-      mBaseWidth(other.mBaseWidth), mBaseLength(other.mBaseLength), mTopPoint(other.mTopPoint),
-      mTopWidth(other.mTopWidth), mTopLength(other.mTopLength), mOffset(other.mOffset),
-      mRefVec(other.mRefVec), mMDensity(other.mMDensity), mNDensity(other.mNDensity),
-      mDrawStyle(other.mDrawStyle), mDrawPersistant(other.mDrawPersistant) {}
-
-Ov_Box& Ov_Box::operator=(const Ov_Box& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mVersion = other.mVersion;
-        mBasePoint = other.mBasePoint;
-        mBaseWidth = other.mBaseWidth;
-        mBaseLength = other.mBaseLength;
-        mTopPoint = other.mTopPoint;
-        mTopWidth = other.mTopWidth;
-        mTopLength = other.mTopLength;
-        mOffset = other.mOffset;
-        mRefVec = other.mRefVec;
-        mMDensity = other.mMDensity;
-        mNDensity = other.mNDensity;
-        mDrawStyle = other.mDrawStyle;
-        mDrawPersistant = other.mDrawPersistant;
-        deleteDrawables();
-    }
-    return *this;
-}
-
-Ov_Box::~Ov_Box() {
-    deleteDrawables();
-}
-
-void Ov_Box::deleteDrawables() {
-    ov_Cust_deleteEntityArray(mDrawables);
-}
-
 AcGeVector3d Ov_Box::getNormal() const {
     const AcGeVector3d axis = mTopPoint - mBasePoint;
     return axis.isZeroLength() ? AcGeVector3d() : axis.normal();

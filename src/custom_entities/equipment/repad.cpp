@@ -25,31 +25,6 @@ Ov_RePad::Ov_RePad(const AcGePoint3d& center, const AcGeVector3d& normal, double
     setAxialVec(axialVec);
 }
 
-Ov_RePad::Ov_RePad(const Ov_RePad& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mCenter(other.mCenter), mNormal(other.mNormal),
-      mRadius(other.mRadius), mHoleRadius(other.mHoleRadius), mAxialVec(other.mAxialVec),
-      mRadialLen(other.mRadialLen), mThickness(other.mThickness), mNDensity(other.mNDensity),
-      mDrawStyle(other.mDrawStyle) {}
-
-Ov_RePad& Ov_RePad::operator=(const Ov_RePad& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mVersion = other.mVersion;
-        mCenter = other.mCenter;
-        mNormal = other.mNormal;
-        mRadius = other.mRadius;
-        mHoleRadius = other.mHoleRadius;
-        mAxialVec = other.mAxialVec;
-        mRadialLen = other.mRadialLen;
-        mThickness = other.mThickness;
-        mNDensity = other.mNDensity;
-        mDrawStyle = other.mDrawStyle;
-    }
-    return *this;
-}
-
-Ov_RePad::~Ov_RePad() = default;
-
 AcGeVector3d Ov_RePad::perpendicularTo(const AcGeVector3d& reference, const AcGeVector3d& other) {
     if (reference.isPerpendicularTo(other))
         return other;

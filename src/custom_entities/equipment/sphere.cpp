@@ -22,31 +22,6 @@ Ov_Sphere::Ov_Sphere(const AcGePoint3d& center, const AcGeVector3d& normal, doub
     : mCenter(center), mNormal(normal), mRadius(radius), mMDensity(mDensity), mNDensity(nDensity),
       mDrawStyle(drawStyle), mDrawPersistant(drawPersistant) {}
 
-Ov_Sphere::Ov_Sphere(const Ov_Sphere& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mCenter(other.mCenter), mNormal(other.mNormal),
-      mRadius(other.mRadius), mMDensity(other.mMDensity), mNDensity(other.mNDensity),
-      mDrawStyle(other.mDrawStyle), mDrawPersistant(other.mDrawPersistant) {}
-
-Ov_Sphere& Ov_Sphere::operator=(const Ov_Sphere& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mVersion = other.mVersion;
-        mCenter = other.mCenter;
-        mNormal = other.mNormal;
-        mRadius = other.mRadius;
-        mMDensity = other.mMDensity;
-        mNDensity = other.mNDensity;
-        mDrawStyle = other.mDrawStyle;
-        mDrawPersistant = other.mDrawPersistant;
-        ov_Cust_deleteEntityArray(mDrawables);
-    }
-    return *this;
-}
-
-Ov_Sphere::~Ov_Sphere() {
-    ov_Cust_deleteEntityArray(mDrawables);
-}
-
 AcGeVector3d Ov_Sphere::axis() const {
     return mNormal.isZeroLength() ? AcGeVector3d::kZAxis : mNormal.normal();
 }

@@ -37,38 +37,6 @@ Ov_Cylinder::Ov_Cylinder(const AcGePoint3d& start, const AcGePoint3d& end, doubl
     : mStart(start), mEnd(end), mRadius(radius), mMDensity(mDensity), mNDensity(nDensity),
       mDrawStyle(drawStyle), mDrawPersistant(drawPersistant) {}
 
-Ov_Cylinder::Ov_Cylinder(const Ov_Cylinder& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mStart(other.mStart), mEnd(other.mEnd),
-      mRadius(other.mRadius), mMDensity(other.mMDensity), mNDensity(other.mNDensity),
-      mDrawStyle(other.mDrawStyle), mDrawPersistant(other.mDrawPersistant),
-      regenTypeCache(other.regenTypeCache), displayId(other.displayId) {}
-
-Ov_Cylinder& Ov_Cylinder::operator=(const Ov_Cylinder& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mVersion = other.mVersion;
-        mStart = other.mStart;
-        mEnd = other.mEnd;
-        mRadius = other.mRadius;
-        mMDensity = other.mMDensity;
-        mNDensity = other.mNDensity;
-        mDrawStyle = other.mDrawStyle;
-        mDrawPersistant = other.mDrawPersistant;
-        regenTypeCache = other.regenTypeCache;
-        displayId = other.displayId;
-        deleteDrawables();
-    }
-    return *this;
-}
-
-Ov_Cylinder::~Ov_Cylinder() {
-    deleteDrawables();
-}
-
-void Ov_Cylinder::deleteDrawables() {
-    ov_Cust_deleteEntityArray(mDrawables);
-}
-
 void Ov_Cylinder::set(const AcGePoint3d& start, const AcGePoint3d& end, double radius) {
     mStart = start;
     mEnd = end;
@@ -353,7 +321,7 @@ AcDb3dSolid* Ov_Cylinder::asAcDb3dSolid() const {
 }
 
 void Ov_Cylinder::getDrawables() {
-    deleteDrawables();
+    mDrawables.clear();
     if (AcDb3dSolid* solid = asAcDb3dSolid()) {
         AcArray<AcDbSubentId*> noFaces;
         solid->shellBody(noFaces, -0.001 * mRadius);

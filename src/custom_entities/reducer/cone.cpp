@@ -52,38 +52,6 @@ Ov_Cone::Ov_Cone(const AcGePoint3d& base, double baseRadius, const AcGePoint3d& 
       mMDensity(mDensity), mNDensity(nDensity), mDrawStyle(drawStyle),
       mDrawPersistant(drawPersistant) {}
 
-Ov_Cone::Ov_Cone(const Ov_Cone& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mBase(other.mBase),
-      mBaseRadius(other.mBaseRadius), mApex(other.mApex), mApexRadius(other.mApexRadius),
-      mOffset(other.mOffset), mMDensity(other.mMDensity), mNDensity(other.mNDensity),
-      mDrawStyle(other.mDrawStyle), mDrawPersistant(other.mDrawPersistant) {}
-
-Ov_Cone& Ov_Cone::operator=(const Ov_Cone& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mVersion = other.mVersion;
-        mBase = other.mBase;
-        mBaseRadius = other.mBaseRadius;
-        mApex = other.mApex;
-        mApexRadius = other.mApexRadius;
-        mOffset = other.mOffset;
-        mMDensity = other.mMDensity;
-        mNDensity = other.mNDensity;
-        mDrawStyle = other.mDrawStyle;
-        mDrawPersistant = other.mDrawPersistant;
-        deleteDrawables();
-    }
-    return *this;
-}
-
-Ov_Cone::~Ov_Cone() {
-    deleteDrawables();
-}
-
-void Ov_Cone::deleteDrawables() {
-    ov_Cust_deleteEntityArray(mDrawables);
-}
-
 AcGePoint3d Ov_Cone::getTopPoint() const {
     assertReadEnabled();
     return mApex + mOffset;

@@ -32,37 +32,6 @@ Ov_SingleArc::Ov_SingleArc(const AcGePoint3d& center, const AcGeVector3d& normal
       mStartRadius(startRadius), mEndRadius(endRadius), mHideRadius(hideRadius),
       mPhysRadius(physRadius), mDrawStyle(drawStyle) {}
 
-Ov_SingleArc::Ov_SingleArc(const Ov_SingleArc& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mArc(other.mArc), mLineRadius(other.mLineRadius),
-      mStartRadius(other.mStartRadius), mEndRadius(other.mEndRadius),
-      mHideRadius(other.mHideRadius), mPhysRadius(other.mPhysRadius), mDrawStyle(other.mDrawStyle) {
-}
-
-Ov_SingleArc& Ov_SingleArc::operator=(const Ov_SingleArc& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        deleteDrawables();
-        mVersion = other.mVersion;
-        mArc = other.mArc;
-        mLineRadius = other.mLineRadius;
-        mStartRadius = other.mStartRadius;
-        mEndRadius = other.mEndRadius;
-        mHideRadius = other.mHideRadius;
-        mPhysRadius = other.mPhysRadius;
-        mDrawStyle = other.mDrawStyle;
-    }
-    return *this;
-}
-
-Ov_SingleArc::~Ov_SingleArc() {
-    deleteDrawables();
-}
-
-void Ov_SingleArc::deleteDrawables() {
-    ov_Cust_deleteEmbedded(mDrawables);
-    mCurrent = nullptr;
-}
-
 double Ov_SingleArc::sweep() const {
     assertReadEnabled();
     const AcGePoint3d c = mArc.center();
@@ -99,7 +68,7 @@ Acad::ErrorStatus Ov_SingleArc::dwgInFields(AcDbDwgFiler* filer) {
         return status;
     if ((status = filer->readUInt8(&mVersion)) != Acad::eOk)
         return status;
-    if ((status = ov_Cust_dwgInEmbedded(filer, mDrawables, mCurrent)) != Acad::eOk)
+    if ((status = ov_Cust_dwgInEmbedded(filer, mDrawables, mDrawables.current)) != Acad::eOk)
         return status;
     if ((status = AcGeDwgIO::inFields(filer, mArc)) != Acad::eOk)
         return status;
@@ -188,7 +157,7 @@ Acad::ErrorStatus Ov_SingleArc::moveGripPointsAt(const AcDbIntArray& indices,
         else if (indices[0] == 2)
             mArc.set(mArc.startPoint(), middle, mArc.endPoint() + offset);
     }
-    deleteDrawables();
+    mDrawables.clear();
     return Acad::eOk;
 }
 

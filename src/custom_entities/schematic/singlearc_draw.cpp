@@ -39,8 +39,8 @@ void Ov_SingleArc::viewportDraw(AcGiViewportDraw* mode) {
     if (useDrawables()) {
         /* Each drawable is drawn as the host draws an entity, with its own properties. */
         for (int i = 0; i < mDrawables.length(); ++i) {
-            mCurrent = mDrawables[i];
-            mode->geometry().draw(mCurrent);
+            mDrawables.current = mDrawables[i];
+            mode->geometry().draw(mDrawables.current);
         }
     }
     const AcGiRegenType fallback = kAcGiStandardDisplay;

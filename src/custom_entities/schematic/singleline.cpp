@@ -37,37 +37,6 @@ Ov_SingleLine::Ov_SingleLine(const AcGePoint3d& start, double startRadius, const
     set(start, end, physRadius, lineRadius, hideRadius, startRadius, endRadius);
 }
 
-Ov_SingleLine::Ov_SingleLine(const Ov_SingleLine& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mStart(other.mStart), mEnd(other.mEnd),
-      mLineRadius(other.mLineRadius), mStartRadius(other.mStartRadius),
-      mEndRadius(other.mEndRadius), mHideRadius(other.mHideRadius), mPhysRadius(other.mPhysRadius),
-      mInsPt(other.mInsPt), mDirVec(other.mDirVec), mLength(other.mLength),
-      mDrawStyle(other.mDrawStyle) {}
-
-Ov_SingleLine& Ov_SingleLine::operator=(const Ov_SingleLine& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        deleteDrawables();
-        mVersion = other.mVersion;
-        set(other.mStart, other.mEnd, other.mPhysRadius, other.mLineRadius, other.mHideRadius,
-            other.mStartRadius, other.mEndRadius);
-        mInsPt = other.mInsPt;
-        mDirVec = other.mDirVec;
-        mLength = other.mLength;
-        mDrawStyle = other.mDrawStyle;
-    }
-    return *this;
-}
-
-Ov_SingleLine::~Ov_SingleLine() {
-    deleteDrawables();
-}
-
-void Ov_SingleLine::deleteDrawables() {
-    ov_Cust_deleteEmbedded(mDrawables);
-    mCurrent = nullptr;
-}
-
 void Ov_SingleLine::set(const AcGePoint3d& start, const AcGePoint3d& end, double physRadius,
                         double lineRadius, double hideRadius, double startRadius,
                         double endRadius) {
@@ -125,7 +94,7 @@ Acad::ErrorStatus Ov_SingleLine::dwgInFields(AcDbDwgFiler* filer) {
     const auto fields = filedFields();
     if ((status = ov_Cust_dwgInFieldList(filer, fields.data(), 1)) != Acad::eOk)
         return status;
-    if ((status = ov_Cust_dwgInEmbedded(filer, mDrawables, mCurrent)) != Acad::eOk)
+    if ((status = ov_Cust_dwgInEmbedded(filer, mDrawables, mDrawables.current)) != Acad::eOk)
         return status;
     return ov_Cust_dwgInFieldList(filer, fields.data() + 1, fields.size() - 1);
 }
@@ -184,7 +153,7 @@ Acad::ErrorStatus Ov_SingleLine::moveGripPointsAt(const AcDbIntArray& indices,
     } else {
         mLength = 0.0;
     }
-    deleteDrawables();
+    mDrawables.clear();
     return Acad::eOk;
 }
 

@@ -34,28 +34,6 @@ Ov_Bolt::Ov_Bolt(const AcGePoint3d& insPt, const AcGeVector3d& dirVec, double st
     : mInsPt(insPt), mDirVec(dirVec), mStemLength(stemLength), mRadius(radius),
       mDrawStyle(drawStyle) {}
 
-Ov_Bolt::Ov_Bolt(const Ov_Bolt& other)
-    : AcDbEntity(other), mVersion(other.mVersion), mInsPt(other.mInsPt), mDirVec(other.mDirVec),
-      mStemLength(other.mStemLength), mRadius(other.mRadius), mDrawStyle(other.mDrawStyle) {}
-
-Ov_Bolt& Ov_Bolt::operator=(const Ov_Bolt& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mVersion = other.mVersion;
-        mInsPt = other.mInsPt;
-        mDirVec = other.mDirVec;
-        mStemLength = other.mStemLength;
-        mRadius = other.mRadius;
-        mDrawStyle = other.mDrawStyle;
-        deleteDrawables();
-    }
-    return *this;
-}
-
-Ov_Bolt::~Ov_Bolt() {
-    deleteDrawables();
-}
-
 Ov_Bolt::Symbol Ov_Bolt::symbolFor(const AcGeVector3d& view) const {
     AcGeVector3d side = view.crossProduct(mDirVec);
     if (side.isZeroLength())
@@ -79,14 +57,8 @@ void Ov_Bolt::drawSymbol(AcGiGeometry& geometry, const AcGeVector3d& view) const
     geometry.circle(symbol.center, mRadius, symbol.normal);
 }
 
-void Ov_Bolt::deleteDrawables() {
-    for (int i = 0; i < mDrawables.length(); ++i)
-        delete mDrawables[i];
-    mDrawables.setLogicalLength(0);
-}
-
 void Ov_Bolt::getDrawables(AcGiViewportDraw* mode) {
-    deleteDrawables();
+    mDrawables.clear();
     const AcGeVector3d view = mode->viewport().viewDir();
     const Symbol symbol = symbolFor(view);
     if (auto* line = new (std::nothrow) AcDbLine(symbol.start, symbol.end))

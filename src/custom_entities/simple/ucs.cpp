@@ -60,29 +60,6 @@ Ov_Ucs::Ov_Ucs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, double xLen
                               zHeadLength, zAxis.normal() * zLength}},
       mDrawStyle(static_cast<Adesk::Int16>(drawStyle)) {}
 
-Ov_Ucs::Ov_Ucs(const Ov_Ucs& other)
-    : AcDbEntity(other),
-      mOrigin(other.mOrigin), mAxes{other.mAxes[0], other.mAxes[1], other.mAxes[2]},
-      mRelativeSize(other.mRelativeSize), mDrawStyle(other.mDrawStyle), mVersion(other.mVersion) {}
-
-Ov_Ucs& Ov_Ucs::operator=(const Ov_Ucs& other) {
-    if (this != &other) {
-        AcDbEntity::operator=(other);
-        mOrigin = other.mOrigin;
-        for (int i = 0; i < 3; ++i)
-            mAxes[i] = other.mAxes[i];
-        mRelativeSize = other.mRelativeSize;
-        mDrawStyle = other.mDrawStyle;
-        mVersion = other.mVersion;
-        deleteDrawables();
-    }
-    return *this;
-}
-
-Ov_Ucs::~Ov_Ucs() {
-    deleteDrawables();
-}
-
 void Ov_Ucs::setColors(int x, int y, int z) {
     mAxes[0].color = static_cast<Adesk::UInt16>(x);
     mAxes[1].color = static_cast<Adesk::UInt16>(y);
@@ -96,12 +73,6 @@ void Ov_Ucs::setRadii(double xShaft, double xHead, double yShaft, double yHead, 
         mAxes[i].shaftRadius = radii[i][0];
         mAxes[i].headRadius = radii[i][1];
     }
-}
-
-void Ov_Ucs::deleteDrawables() {
-    for (int i = 0; i < mDrawables.length(); ++i)
-        delete mDrawables[i];
-    mDrawables.setLogicalLength(0);
 }
 
 void Ov_Ucs::getScaleFac(AcGiViewportDraw* mode, double& factor) const {
@@ -149,7 +120,7 @@ void Ov_Ucs::viewportDrawIntoViewPlaneMarker(AcGiViewportDraw* mode, double& gap
 }
 
 void Ov_Ucs::getDrawables(double gap, double scale) {
-    deleteDrawables();
+    mDrawables.clear();
     for (const UcsAxis& axis : mAxes)
         getAxisDrawable(axis, gap, scale);
 }
