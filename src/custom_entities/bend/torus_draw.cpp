@@ -32,10 +32,6 @@ const Adesk::GsMarker kSecondSilhouetteMarker = 4;
 const Adesk::GsMarker kStartRimMarker = 5;
 const Adesk::GsMarker kEndRimMarker = 6;
 
-/* Draw-mode bits that keep a drawing from being the centre line alone. */
-const int kBodyBits =
-    OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
-
 /* The current view direction in world coordinates, unit length; zero without one. */
 AcGeVector3d currentViewDirection() {
     AcGeVector3d view;
@@ -136,9 +132,9 @@ void Ov_Torus::viewportDraw(AcGiViewportDraw* mode) {
     const bool centerLines = (word & OV_CUSTDRAW_CENTERLINE) != 0;
     if ((word & OV_CUSTDRAW_MESH) != 0) {
         viewportDrawMesh(mode, kAcGiVisible);
-    } else if (centerLines && (word & kBodyBits) == 0) {
+    } else if (centerLines && (word & kOvCustDrawBodyBits) == 0) {
         viewportDrawCenterLine(mode);
-    } else if (regenType == kAcGiHideOrShadeCommand && shadeMode == 3) {
+    } else if (regenType == kAcGiHideOrShadeCommand && shadeMode == AcGsView::kFlatShaded) {
         {
             const OvCustSilhouettesOn silhouettes;
             viewportDrawShell(mode, kAcGiSilhouette);
@@ -150,16 +146,16 @@ void Ov_Torus::viewportDraw(AcGiViewportDraw* mode) {
     } else if (regenType == kAcGiRenderCommand) {
         viewportDrawShell(mode, kAcGiVisible);
     } else if (regenType == kAcGiStandardDisplay) {
-        if (shadeMode == 0 || shadeMode == 2) {
+        if (ov_Cust_isLineRenderMode(shadeMode)) {
             viewportDrawNonSilhItems(mode);
             viewportDrawSilh(mode);
-        } else if (shadeMode == 3) {
+        } else if (shadeMode == AcGsView::kFlatShaded) {
             viewportDrawNonSilhItems(mode);
             viewportDrawSilhItems(mode);
             viewportDrawShell(mode, kAcGiInvisible);
             if (centerLines && showCenterlineOnHide())
                 viewportDrawCenterLineOnHide(mode);
-        } else if (shadeMode >= 4 && shadeMode <= 7) {
+        } else if (ov_Cust_isShadedRenderMode(shadeMode)) {
             viewportDrawMesh(mode, kAcGiVisible);
         }
         if (centerLines)

@@ -75,7 +75,7 @@ void Ov_Torus::viewportDrawShell(AcGiViewportDraw* mode) const {
     const AcGiRegenType standard = kAcGiStandardDisplay;
     const int shadeMode = ov_Cust_getShadeMode(mode, &standard);
     int stations = 0, segments = 0;
-    if (shadeMode == 3 || shadeMode == 5 || shadeMode == 7) {
+    if (ov_Cust_isFlatRenderMode(shadeMode)) {
         const double outer = std::max(mRadius + mTubeStartRadius, mRadius + mTubeEndRadius);
         const double tube = std::max(mTubeStartRadius, mTubeEndRadius);
         stations =
@@ -98,7 +98,7 @@ void Ov_Torus::viewportDrawShell(AcGiViewportDraw* mode) const {
     ov_Torus_shellFaces(stations, segments, faces);
     if (startRimIsOn() || endRimIsOn())
         drawRims(mode, &grid, stations, segments);
-    if (shadeMode != 3) {
+    if (shadeMode != AcGsView::kFlatShaded) {
         ov_Torus_drawShell(mode, grid, faces, nullptr);
         return;
     }

@@ -4,6 +4,7 @@
 #include "cust_centerline.h"
 #include "cust_dict.h"
 #include "cust_draw.h"
+#include "cust_settings.h"
 #include "db_database.h"
 #include "gi_geometry.h"
 #include "gi_traits.h"
@@ -15,10 +16,6 @@ namespace {
 /* Selection markers of the duct's graphics. */
 const Adesk::GsMarker kMeshMarker = 2;
 const Adesk::GsMarker kEdgeMarker = 3;
-
-/* Draw-mode bits that, besides the centre line, ask for the body. */
-const int kBodyBits =
-    OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
 
 /* Appends the corners of one section: centre, height and width vectors (full sizes). */
 void appendSection(const AcGePoint3d& center, const AcGeVector3d& height, const AcGeVector3d& width,
@@ -155,18 +152,18 @@ void Ov_Duct::viewportDraw(AcGiViewportDraw* mode) {
         drawMesh(mode, kAcGiVisible);
         return;
     }
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kBodyBits) == 0) {
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kOvCustDrawBodyBits) == 0) {
         viewportDrawCenterLine(mode);
         return;
     }
     switch (regenType) {
     case kAcGiStandardDisplay:
-        if (renderMode == 0 || renderMode == 2) {
+        if (ov_Cust_isLineRenderMode(renderMode)) {
             viewportDrawNonSilhItems(mode);
-        } else if (renderMode == 3) {
+        } else if (renderMode == AcGsView::kFlatShaded) {
             viewportDrawNonSilhItems(mode);
             drawShell(mode, kAcGiInvisible);
-        } else if (renderMode >= 4 && renderMode <= 7) {
+        } else if (ov_Cust_isShadedRenderMode(renderMode)) {
             drawShell(mode, kAcGiVisible);
         }
         break;

@@ -11,6 +11,7 @@
 #include "cust_dict.h"
 #include "cust_draw.h"
 #include "cust_tessellation.h"
+#include "cust_settings.h"
 #include "db_database.h"
 #include "gi_geometry.h"
 #include "gi_traits.h"
@@ -205,24 +206,22 @@ void Ov_RTorus::viewportDraw(AcGiViewportDraw* mode) {
         drawMesh(mode, kAcGiVisible, false);
         return;
     }
-    const int bodyBits =
-        OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
     const bool centerLine = (word & OV_CUSTDRAW_CENTERLINE) != 0;
-    if (centerLine && (word & bodyBits) == 0) {
+    if (centerLine && (word & kOvCustDrawBodyBits) == 0) {
         viewportDrawCenterLine(mode);
         return;
     }
-    if (regenType == kAcGiHideOrShadeCommand && shadeMode == 3) {
+    if (regenType == kAcGiHideOrShadeCommand && shadeMode == AcGsView::kFlatShaded) {
         drawMesh(mode, kAcGiSilhouette, true);
     } else if (regenType == kAcGiRenderCommand) {
         drawMesh(mode, kAcGiSilhouette, true);
         return;
     } else if (regenType == kAcGiStandardDisplay) {
-        if (shadeMode == 0 || shadeMode == 2)
+        if (ov_Cust_isLineRenderMode(shadeMode))
             viewportDrawNonSilhItems(mode);
-        else if (shadeMode == 3)
+        else if (shadeMode == AcGsView::kFlatShaded)
             drawMesh(mode, kAcGiInvisible, true);
-        else if (shadeMode >= 4 && shadeMode <= 7)
+        else if (ov_Cust_isShadedRenderMode(shadeMode))
             drawMesh(mode, kAcGiVisible, true);
     } else {
         return;

@@ -10,6 +10,7 @@
 #include "cust_draw.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
+#include "cust_settings.h"
 #include "db_database.h"
 #include "gi_drawable.h"
 #include "gi_geometry.h"
@@ -17,14 +18,7 @@
 #include "ov_cust_settings.h"
 #include "ov_sq2rd.h"
 
-namespace {
-
-/* Draw-mode bits that keep a drawing from being the centre line alone: wireframe, mesh and
- * the two silhouette wireframe bits. */
-const int kOutlineBits =
-    OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
-
-} // namespace
+namespace {} // namespace
 
 int Ov_Sq2Rd::segmentCount(int requested) {
     int count = std::max(requested, 4);
@@ -258,18 +252,18 @@ void Ov_Sq2Rd::viewportDraw(AcGiViewportDraw* mode) {
         viewportDrawShell(mode, kAcGiVisible);
         return;
     }
-    if ((drawMode & kOutlineBits) == 0 && centerLine) {
+    if ((drawMode & kOvCustDrawBodyBits) == 0 && centerLine) {
         viewportDrawCenterLine(mode);
         return;
     }
     switch (regen) {
     case kAcGiStandardDisplay:
-        if (shade == 0 || shade == 2) {
+        if (ov_Cust_isLineRenderMode(shade)) {
             viewportDrawNonSilhItems(mode);
-        } else if (shade == 3) {
+        } else if (shade == AcGsView::kFlatShaded) {
             viewportDrawNonSilhItems(mode);
             viewportDrawShell(mode, kAcGiInvisible);
-        } else if (shade >= 4 && shade <= 7) {
+        } else if (ov_Cust_isShadedRenderMode(shade)) {
             viewportDrawShell(mode, kAcGiVisible);
         }
         break;

@@ -86,21 +86,21 @@ void Ov_Box::viewportDraw(AcGiViewportDraw* mode) {
         viewportDrawCenterLine(mode);
         return;
     }
-    if (regenType == kAcGiHideOrShadeCommand && renderMode == 3) {
+    if (regenType == kAcGiHideOrShadeCommand && renderMode == AcGsView::kFlatShaded) {
         drawShell(mode, kAcGiVisible);
         return;
     }
-    if (regenType == kAcGiRenderCommand && renderMode == 0) {
+    if (regenType == kAcGiRenderCommand && renderMode == AcGsView::k2DOptimized) {
         drawMesh(mode, kAcGiInvisible);
         return;
     }
     if (regenType != kAcGiStandardDisplay)
         return;
-    if (renderMode == 0 || renderMode == 2 || renderMode == 3)
+    if (ov_Cust_isLineRenderMode(renderMode) || renderMode == AcGsView::kFlatShaded)
         drawNonSilhItems(mode);
-    else if (renderMode >= 4 && renderMode <= 7)
+    else if (ov_Cust_isShadedRenderMode(renderMode))
         drawShell(mode, kAcGiVisible);
-    else if (renderMode != 1)
+    else if (renderMode != AcGsView::kWireframe)
         return;
     if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
         viewportDrawCenterLine(mode);

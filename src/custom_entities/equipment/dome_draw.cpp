@@ -9,6 +9,7 @@
 #include "cust_draw.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
+#include "cust_settings.h"
 #include "db_database.h"
 #include "gi_geometry.h"
 #include "gi_traits.h"
@@ -20,10 +21,6 @@ namespace {
 /* Selection markers of the head's graphics. */
 const Adesk::GsMarker kBodyMarker = 2;
 const Adesk::GsMarker kWireMarker = 3;
-
-/* Draw-mode bits that, besides the centre line, ask for the body. */
-const int kBodyBits =
-    OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
 
 /* The flat head's fan from its rim ring to its centre ring, rims of count + 2 points. */
 void appendFan(AcArray<Adesk::Int32>& faces, int count) {
@@ -318,32 +315,32 @@ void Ov_Dome::viewportDraw(AcGiViewportDraw* mode) {
         viewportDrawMesh(mode, kAcGiVisible);
         return;
     }
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kBodyBits) == 0) {
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kOvCustDrawBodyBits) == 0) {
         drawCenterLine(mode);
         return;
     }
     AcGiViewportGeometry& geometry = mode->geometry();
     AcGiSubEntityTraits& traits = mode->subEntityTraits();
     bool centerLine = true;
-    if (regenType == kAcGiHideOrShadeCommand && shade == 3) {
+    if (regenType == kAcGiHideOrShadeCommand && shade == AcGsView::kFlatShaded) {
         if (mDomeType == kFlat) {
             drawRimCircle(geometry, traits);
         } else {
             OvCustSilhouettesOn silhouettes;
             drawShell(mode, kAcGiSilhouette);
         }
-    } else if (regenType == kAcGiRenderCommand && shade == 0) {
+    } else if (regenType == kAcGiRenderCommand && shade == AcGsView::k2DOptimized) {
         drawShell(mode, kAcGiSilhouette);
         centerLine = false;
     } else if (regenType == kAcGiStandardDisplay) {
-        if (shade == 0 || shade == 2) {
+        if (ov_Cust_isLineRenderMode(shade)) {
             drawRimCircle(geometry, traits);
             drawNonSilhItems(mode);
-        } else if (shade == 3) {
+        } else if (shade == AcGsView::kFlatShaded) {
             drawShell(mode, kAcGiInvisible);
             drawNonSilhItems(mode);
             drawRimCircle(geometry, traits);
-        } else if (shade >= 4 && shade <= 7) {
+        } else if (ov_Cust_isShadedRenderMode(shade)) {
             viewportDrawMesh(mode, kAcGiVisible);
         }
     } else {

@@ -10,6 +10,7 @@
 #include "cust_draw.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
+#include "cust_settings.h"
 #include "db_database.h"
 #include "gi_geometry.h"
 #include "gi_traits.h"
@@ -17,11 +18,6 @@
 #include "ov_repad.h"
 
 namespace {
-
-/* Draw-mode bits that keep a drawing from being the centre line alone: wireframe, mesh and
- * the two silhouette wireframe bits. */
-const int kOutlineBits =
-    OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
 
 /* One byte per triangle record of the face list (3 and three indices): 1 when the triangle
  * faces the viewer, that is when the normal (first - second) x (third - second) of the plane
@@ -73,20 +69,20 @@ void Ov_RePad::viewportDraw(AcGiViewportDraw* mode) {
         viewportDrawMesh(mode, kAcGiVisible);
         return;
     }
-    if ((drawMode & kOutlineBits) == 0 && centerLine) {
+    if ((drawMode & kOvCustDrawBodyBits) == 0 && centerLine) {
         viewportDrawCenterLine(mode);
         return;
     }
     switch (regen) {
     case kAcGiStandardDisplay:
-        if (shade == 0 || shade == 2) {
+        if (ov_Cust_isLineRenderMode(shade)) {
             viewportDrawNonSilhItems(mode);
             viewportDrawSilhItems(mode);
-        } else if (shade == 3) {
+        } else if (shade == AcGsView::kFlatShaded) {
             viewportDrawNonSilhItems(mode);
             viewportDrawSilhItems(mode);
             viewportDrawShell(mode, kAcGiInvisible);
-        } else if (shade >= 4 && shade <= 7) {
+        } else if (ov_Cust_isShadedRenderMode(shade)) {
             viewportDrawMesh(mode, kAcGiVisible);
         }
         break;

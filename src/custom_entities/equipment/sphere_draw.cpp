@@ -26,10 +26,6 @@ namespace {
 const Adesk::GsMarker kBodyMarker = 2;
 const Adesk::GsMarker kWireFrameMarker = 3;
 
-/* Draw-mode bits that keep a drawing from being the centre line alone. */
-const int kBodyBits =
-    OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
-
 /* The counts the vertex lists are held within. */
 const int kMinListCount = 4;
 const int kMaxCount = 128;
@@ -279,7 +275,7 @@ void Ov_Sphere::viewportDrawMesh(AcGiViewportDraw* mode, int shadeMode, int view
     const int count = vertexListCount(mNDensity);
     AcGePoint3dArray points;
     getSphereVertexList(&points, count);
-    if (shadeMode != 3) {
+    if (shadeMode != AcGsView::kFlatShaded) {
         mode->subEntityTraits().setSelectionMarker(kBodyMarker);
         mode->geometry().mesh(count + 1, count + 1, points.asArrayPtr());
         return;
@@ -344,17 +340,17 @@ void Ov_Sphere::viewportDraw(AcGiViewportDraw* mode) {
         viewportDrawCrossedCircle(mode, mCenter, mRadius);
     } else if ((word & OV_CUSTDRAW_MESH) != 0) {
         viewportDrawMesh(mode, shadeMode, word);
-    } else if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kBodyBits) == 0) {
+    } else if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kOvCustDrawBodyBits) == 0) {
         drawCenterLine(mode);
-    } else if (regenType == kAcGiHideOrShadeCommand && shadeMode == 3) {
+    } else if (regenType == kAcGiHideOrShadeCommand && shadeMode == AcGsView::kFlatShaded) {
         viewportDrawMesh(mode, shadeMode, word);
     } else if (regenType == kAcGiStandardDisplay) {
-        if (shadeMode == 0 || shadeMode == 2) {
+        if (ov_Cust_isLineRenderMode(shadeMode)) {
             viewportDrawWireFrame(mode);
-        } else if (shadeMode == 3) {
+        } else if (shadeMode == AcGsView::kFlatShaded) {
             commonDrawShell(mode, kAcGiInvisible);
             viewportDrawWireFrame(mode);
-        } else if (shadeMode >= 4 && shadeMode <= 7) {
+        } else if (ov_Cust_isShadedRenderMode(shadeMode)) {
             viewportDrawMesh(mode, shadeMode, word);
         }
         if ((word & OV_CUSTDRAW_CENTERLINE) != 0)

@@ -40,6 +40,21 @@ AcGeVector3d ov_Cust_getGsViewDirection(AcGiViewportDraw* draw);
  * 4; a null regen type counts as a standard display); in a full host without a view of the
  * window, 3 for a hide drawing, else 0. */
 int ov_Cust_getShadeMode(AcGiViewportDraw* draw, const AcGiRegenType* regenType);
+/* The groups of render modes (by the host's names, AcGsView::RenderMode) that the entity
+ * classes draw alike: the line modes (2D optimised and hidden line), the shaded modes
+ * (Gouraud shading and on, kNone included) and the flat modes (flat shading with or without
+ * its wireframe, and kNone). Flat shading alone is also what a hide drawing answers without a
+ * full host. */
+inline bool ov_Cust_isLineRenderMode(int mode) {
+    return mode == AcGsView::k2DOptimized || mode == AcGsView::kHiddenLine;
+}
+inline bool ov_Cust_isShadedRenderMode(int mode) {
+    return mode >= AcGsView::kGouraudShaded && mode <= AcGsView::kNone;
+}
+inline bool ov_Cust_isFlatRenderMode(int mode) {
+    return mode == AcGsView::kFlatShaded || mode == AcGsView::kFlatShadedWithWireframe ||
+           mode == AcGsView::kNone;
+}
 
 /* The traits' current colour index. */
 Adesk::UInt16 ov_Cust_getTraitsColor(AcGiCommonDraw* draw);

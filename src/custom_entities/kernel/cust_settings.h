@@ -5,6 +5,11 @@
 
 #include "ov_cust_settings.h"
 
+/* The bits of the draw-mode word that draw an entity's body (wireframe, mesh, the unnamed bit
+ * and the silhouette wireframe); a word with none of them draws at most the centre line. */
+constexpr int kOvCustDrawBodyBits =
+    OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
+
 /* Resets the draw-mode word: 0, then the edge bit; the hidden-line view flag becomes 1.
  * Answers the word as it was before. */
 int ov_CustomDrawMode_reset();

@@ -23,9 +23,6 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
-/* The draw-mode bits of the wall displays: wireframe, mesh and the silhouette wireframes. */
-const int kWallDisplays = 0x612;
-
 /* The break parameters of the record with 0.0 in front and 1.0 behind: the pairs are the
  * visible pieces. */
 AcArray<double> pieceParameters(const AcArray<double>& breaks) {
@@ -178,7 +175,7 @@ void Ov_Cylinder::viewportDraw(AcGiViewportDraw* mode) {
     s += 2;
     bool frontOn = false, backOn = false;
     double front = 0.0, back = 0.0;
-    if ((drawMode & kWallDisplays) != 0 && mRadius > 0.0001 &&
+    if ((drawMode & kOvCustDrawBodyBits) != 0 && mRadius > 0.0001 &&
         mode->viewport().getFrontAndBackClipValues(frontOn, backOn, front, back)) {
         values.frontClipOn = frontOn;
         values.backClipOn = backOn;
@@ -216,7 +213,7 @@ int Ov_Cylinder::drawViewport(AcGiViewportDraw* draw, int s, int drawMode) {
         viewportDrawMesh(draw, nullptr, nullptr);
         return 1;
     }
-    if ((drawMode & kWallDisplays) == 0 && (drawMode & OV_CUSTDRAW_CENTERLINE) != 0) {
+    if ((drawMode & kOvCustDrawBodyBits) == 0 && (drawMode & OV_CUSTDRAW_CENTERLINE) != 0) {
         if (!values.pipeBothEndsBroken)
             viewportDrawCenterLine(draw);
         return 1;
@@ -224,16 +221,16 @@ int Ov_Cylinder::drawViewport(AcGiViewportDraw* draw, int s, int drawMode) {
     const bool lifted = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0 &&
                         (mDrawStyle & kShowCenterlineOnHide) != 0 && !values.pipeBothEndsBroken;
     if (regen == kAcGiStandardDisplay) {
-        if (shade == 0 || shade == 2) {
+        if (ov_Cust_isLineRenderMode(shade)) {
             viewportDrawNonSilhItems(draw, s);
             viewportDrawSilhItems(draw);
-        } else if (shade == 3) {
+        } else if (shade == AcGsView::kFlatShaded) {
             viewportDrawNonSilhItems(draw, s);
             viewportDrawSilhItems(draw);
             testFunc6(draw, s);
             if (lifted)
                 viewportDrawCenterLineOnHide(draw);
-        } else if (shade >= 4) {
+        } else if (ov_Cust_isShadedRenderMode(shade)) {
             viewportDrawMesh(draw, nullptr, nullptr);
         }
     } else if (regen == kAcGiHideOrShadeCommand) {

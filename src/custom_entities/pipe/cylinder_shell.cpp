@@ -59,13 +59,13 @@ void Ov_Cylinder::drawShell(const AcGePoint3dArray& points, AcGiViewportDraw* dr
         return;
     const std::vector<Adesk::Int32> faces = shellFaces(n);
     if ((mDrawStyle & (kStartRimOn | kEndRimOn)) != 0) {
-        if (shade == 3)
+        if (shade == AcGsView::kFlatShaded)
             drawRims(draw, points, n, kAcGiInvisible);
         else
             drawRims(draw, points, n);
     }
     draw->subEntityTraits().setSelectionMarker(2);
-    if (shade != 3) {
+    if (shade != AcGsView::kFlatShaded) {
         draw->geometry().shell(2 * n + 2, points.asArrayPtr(), 8 * n, faces.data());
         return;
     }
@@ -104,13 +104,13 @@ void Ov_Cylinder::drawShell(const AcGePoint3dArray& points, AcGiViewportDraw* dr
         return;
     const std::vector<Adesk::Int32> faces = shellFaces(n);
     if ((mDrawStyle & (kStartRimOn | kEndRimOn)) != 0) {
-        if (shade == 3)
+        if (shade == AcGsView::kFlatShaded)
             drawRims(draw, points, n, kAcGiInvisible);
         else
             drawRims(draw, points, n);
     }
     draw->subEntityTraits().setSelectionMarker(2);
-    if (shade != 3) {
+    if (shade != AcGsView::kFlatShaded) {
         draw->geometry().shell(2 * n + 2, points.asArrayPtr(), 8 * n, faces.data());
         return;
     }
@@ -254,7 +254,7 @@ void Ov_Cylinder::viewportDrawShell(AcGiViewportDraw* draw, const AcGeVector3d* 
     const AcGiRegenType standard = kAcGiStandardDisplay;
     const int shade = ov_Cust_getShadeMode(draw, &standard);
     int n = 0;
-    if (shade == 3 || shade == 5 || shade == 7 || draw->regenType() == kAcGiRenderCommand) {
+    if (ov_Cust_isFlatRenderMode(shade) || draw->regenType() == kAcGiRenderCommand) {
         n = ov_Cust_getCircleSegmentCountForCircle(draw, mRadius);
     } else {
         const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();

@@ -6,6 +6,7 @@
 #include "cust_dict.h"
 #include "cust_draw.h"
 #include "cust_tessellation.h"
+#include "cust_settings.h"
 #include "cylinder_values.h"
 #include "ov_cust_settings.h"
 #include "ov_miteredcylinder.h"
@@ -13,9 +14,6 @@
 namespace {
 
 const double kTwoPi = 6.28318530717958647692;
-
-/* The draw-mode bits that draw the pipe's wall. */
-const int kWallDisplays = 0x612;
 
 /* The point moved along the direction onto the plane. */
 AcGePoint3d alongOnto(const AcGePoint3d& point, const AcGePlane& plane,
@@ -213,7 +211,7 @@ void Ov_MiteredCylinder::viewportDraw(AcGiViewportDraw* mode) {
     const int drawMode = ov_Cust_getViewportDrawMode(mode);
     mode->subEntityTraits().setSelectionMarker(2);
     const bool centerLines = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0;
-    if ((drawMode & kWallDisplays) == 0 && centerLines) {
+    if ((drawMode & kOvCustDrawBodyBits) == 0 && centerLines) {
         commonDrawCenterLine(mode);
         return;
     }
@@ -235,14 +233,14 @@ void Ov_MiteredCylinder::viewportDraw(AcGiViewportDraw* mode) {
     }
     const bool lifted = centerLines && showCenterlineOnHide() != 0;
     if (regen == kAcGiStandardDisplay) {
-        if (shade == 0 || shade == 2) {
+        if (ov_Cust_isLineRenderMode(shade)) {
             viewportDrawWireFrame(mode);
-        } else if (shade == 3) {
+        } else if (shade == AcGsView::kFlatShaded) {
             viewportDrawWireFrame(mode);
             if (lifted)
                 viewportDrawCenterLineOnHide(mode);
             viewportDrawShell(mode);
-        } else if (shade >= 4 && shade <= 7) {
+        } else if (ov_Cust_isShadedRenderMode(shade)) {
             viewportDrawMesh(mode);
         }
         if (centerLines)

@@ -33,11 +33,11 @@ bool Ov_Tee::worldDraw(AcGiWorldDraw* mode) {
 void Ov_Tee::viewportDraw(AcGiViewportDraw* mode) {
     assertReadEnabled();
     const int shadeMode = ov_Cust_getShadeMode(mode, &mRegenType);
-    if (shadeMode == 0 || shadeMode == 2) {
+    if (ov_Cust_isLineRenderMode(shadeMode)) {
         if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0)
             viewportDrawCenterLine(mode);
         viewportDrawWireFrame(mode);
-    } else if (shadeMode >= 3 && shadeMode <= 7) {
+    } else if (shadeMode == AcGsView::kFlatShaded || ov_Cust_isShadedRenderMode(shadeMode)) {
         viewportDrawMesh(mode);
     }
     mRegenType = kAcGiHideOrShadeCommand;

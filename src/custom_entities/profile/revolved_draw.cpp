@@ -26,10 +26,6 @@ const double kTwoPi = 6.28318530717958647692;
 const double kAxisOffset = 1e-5;
 const int kFaceMarker = 2;
 const int kRimMarker = 3;
-/* Draw-mode bits read here. */
-const int kCenterLineBit = 0x1;
-const int kMeshBit = 0x10;
-const int kSurfaceBits = 0x612; // wireframe, mesh, the unnamed bit, silhouette wireframe
 
 /* The smallest distance from the point to a point of the list; 0 for an empty list. */
 double getNearestDistance(const AcGePoint3dArray& points, const AcGePoint3d& point) {
@@ -306,20 +302,20 @@ void Ov_Revolved::viewportDraw(AcGiViewportDraw* mode) {
     const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
     mode->subEntityTraits().setSelectionMarker(kFaceMarker);
-    if ((word & kMeshBit) != 0) {
+    if ((word & OV_CUSTDRAW_MESH) != 0) {
         viewportDrawMesh(mode);
         return;
     }
-    if ((word & kSurfaceBits) == 0 && (word & kCenterLineBit) != 0) {
+    if ((word & kOvCustDrawBodyBits) == 0 && (word & OV_CUSTDRAW_CENTERLINE) != 0) {
         viewportDrawCenterLine(mode);
         return;
     }
     bool centerLine = false;
     switch (regenType) {
     case kAcGiStandardDisplay:
-        if (shade == 0 || shade == 2 || shade == 3)
+        if (ov_Cust_isLineRenderMode(shade) || shade == AcGsView::kFlatShaded)
             viewportDrawShell(mode);
-        else if (shade >= 4 && shade <= 7)
+        else if (ov_Cust_isShadedRenderMode(shade))
             viewportDrawMesh(mode);
         centerLine = true;
         break;
@@ -333,7 +329,7 @@ void Ov_Revolved::viewportDraw(AcGiViewportDraw* mode) {
     default:
         break;
     }
-    if (centerLine && (word & kCenterLineBit) != 0)
+    if (centerLine && (word & OV_CUSTDRAW_CENTERLINE) != 0)
         viewportDrawCenterLine(mode);
 }
 

@@ -21,11 +21,6 @@
 
 namespace {
 
-/* The bits of the viewport draw-mode word that ask for a body rather than a centre line
- * only. */
-const int kBodyDisplays =
-    OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_MESH | OV_CUSTDRAW_UNNAMED | OV_CUSTDRAW_SILHWIREFRAME;
-
 const double kPi = 3.14159265358979323846;
 
 } // namespace
@@ -73,11 +68,11 @@ void Ov_Cone::drawViewport(AcGiViewportDraw* draw) {
     const int word = ov_Cust_getViewportDrawMode(draw);
     const bool centerLine = (word & OV_CUSTDRAW_CENTERLINE) != 0;
     const bool onHide = (mDrawStyle & kShowCenterlineOnHide) != 0;
-    if ((word & kBodyDisplays) == 0 && centerLine) {
+    if ((word & kOvCustDrawBodyBits) == 0 && centerLine) {
         viewportDrawCenterLine(draw);
     } else if ((word & OV_CUSTDRAW_MESH) != 0) {
         viewportDrawMesh(draw);
-    } else if (regen == kAcGiHideOrShadeCommand && shade == 3) {
+    } else if (regen == kAcGiHideOrShadeCommand && shade == AcGsView::kFlatShaded) {
         viewportDrawShell(draw);
         if (centerLine && onHide)
             viewportDrawCenterLineOnHide(draw);
@@ -86,16 +81,16 @@ void Ov_Cone::drawViewport(AcGiViewportDraw* draw) {
     } else if (regen == kAcGiRenderCommand) {
         drawShell(draw, kAcGiSilhouette);
     } else if (regen == kAcGiStandardDisplay) {
-        if (shade == 0 || shade == 2) {
+        if (ov_Cust_isLineRenderMode(shade)) {
             drawNonSilhItems(draw);
             viewportDrawSilh(draw);
-        } else if (shade == 3) {
+        } else if (shade == AcGsView::kFlatShaded) {
             drawShell(draw, kAcGiInvisible);
             drawNonSilhItems(draw);
             viewportDrawSilh(draw);
             if (centerLine && onHide)
                 viewportDrawCenterLineOnHide(draw);
-        } else if (shade >= 4) {
+        } else if (ov_Cust_isShadedRenderMode(shade)) {
             viewportDrawMesh(draw);
         }
         if (centerLine)

@@ -143,7 +143,7 @@ void Ov_Cone::viewportDrawShell(AcGiViewportDraw* draw) const {
     const double r = std::max(mBaseRadius, mApexRadius);
     const AcGiRegenType hide = kAcGiHideOrShadeCommand;
     int n = 0;
-    if (ov_Cust_getShadeMode(draw, &hide) == 3) {
+    if (ov_Cust_getShadeMode(draw, &hide) == AcGsView::kFlatShaded) {
         n = ov_Cust_getCircleSegmentCountForCircle(draw, r);
     } else {
         const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();

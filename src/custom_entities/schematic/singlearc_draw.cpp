@@ -46,7 +46,7 @@ void Ov_SingleArc::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType fallback = kAcGiStandardDisplay;
     const int shade = ov_Cust_getShadeMode(mode, &fallback);
     const int window = static_cast<Adesk::Int16>(mode->viewport().acadWindowId());
-    if (window == -1 && shade == 3) {
+    if (window == -1 && shade == AcGsView::kFlatShaded) {
         gShellSegmentCount = ov_Cust_getCircleSegmentCountForCircle(mode, mLineRadius) / 2;
         viewportDrawBendHLR(mode, mArc, mLineRadius, mHideRadius, sweep(), gShellSegmentCount, 1, 0,
                             1, 1);
@@ -61,7 +61,7 @@ void Ov_SingleArc::viewportDraw(AcGiViewportDraw* mode) {
     }
     if (mArc.radius() > 0.0) {
         mode->subEntityTraits().setSelectionMarker(1);
-        if (shade == 3) {
+        if (shade == AcGsView::kFlatShaded) {
             gShellSegmentCount = ov_Cust_getCircleSegmentCountForCircle(mode, mHideRadius) / 2;
             const Adesk::UInt16 kept = mode->subEntityTraits().color();
             mode->subEntityTraits().setColor(0);

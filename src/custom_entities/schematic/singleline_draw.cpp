@@ -75,7 +75,7 @@ void Ov_SingleLine::viewportDraw2(AcGiViewportDraw* mode) {
     const int shade = ov_Cust_getShadeMode(mode, &fallback);
     mode->subEntityTraits().setFillType(kAcGiFillAlways);
     const AcGeVector3d axis = mEnd - mStart;
-    if (windowIdOf(mode) == -1 && shade == 3) {
+    if (windowIdOf(mode) == -1 && shade == AcGsView::kFlatShaded) {
         viewportDrawBackShell(mode);
         gShellSegmentCount = ov_Cust_getCircleSegmentCountForCircle(mode, mLineRadius);
         viewportDrawHalfTube(mode, mStart, mEnd, gShellSegmentCount, mLineRadius, true, false, 1, 0,
@@ -84,7 +84,7 @@ void Ov_SingleLine::viewportDraw2(AcGiViewportDraw* mode) {
         mode->geometry().circle(mEnd, mLineRadius, axis);
         return;
     }
-    if (shade == 3)
+    if (shade == AcGsView::kFlatShaded)
         viewportDrawBackShell(mode);
     viewportDrawColorMesh(mode);
     if (startIsBroken())

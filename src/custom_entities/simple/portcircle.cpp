@@ -44,9 +44,9 @@ void Ov_PortCircle::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType type = mode->regenType();
     if (!ov_Cust_prepareEntityDraw(mode, this))
         return;
-    const bool polygon =
-        type == kAcGiHideOrShadeCommand ||
-        ((type == kAcGiStandardDisplay || type == kAcGiRenderCommand) && shadeMode == 3);
+    const bool polygon = type == kAcGiHideOrShadeCommand ||
+                         ((type == kAcGiStandardDisplay || type == kAcGiRenderCommand) &&
+                          shadeMode == AcGsView::kFlatShaded);
     if (!polygon) {
         mode->geometry().circle(center(), radius(), normal());
         return;

@@ -202,9 +202,11 @@ void Ov_Ucs::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType standard = kAcGiStandardDisplay;
     const int shade = ov_Cust_getShadeMode(mode, &standard);
     const AcGiRegenType type = mode->regenType();
-    const bool skip = (shade == 0 && type == kAcGiHideOrShadeCommand && ignoreHide()) ||
-                      (shade == 0 && type == kAcGiRenderCommand && ignoreRender()) ||
-                      (shade == 3 && ignoreHide()) || (shade >= 4 && shade <= 7 && ignoreShade());
+    const bool skip =
+        (shade == AcGsView::k2DOptimized && type == kAcGiHideOrShadeCommand && ignoreHide()) ||
+        (shade == AcGsView::k2DOptimized && type == kAcGiRenderCommand && ignoreRender()) ||
+        (shade == AcGsView::kFlatShaded && ignoreHide()) ||
+        (ov_Cust_isShadedRenderMode(shade) && ignoreShade());
     if (skip)
         return;
     mode->subEntityTraits().setSelectionMarker(1);
