@@ -1,6 +1,6 @@
 /* Tests of the module settings: their values at load, the draw-mode word's setters (the word
  * each leaves and the word each answers) and the plain setters. The values at load are checked
- * by this file's first test, before any other test changes them. */
+ * in any test: every test of the program starts from them (settings_per_test.cpp). */
 #include <gtest/gtest.h>
 
 #include <functional>
