@@ -25,26 +25,7 @@ struct TorusConvertTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Torus::rxInit();
-        savedWord = ov_CustomDrawMode_get();
-        savedMode = ov_Cust_getTorusCenterlineMode();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        ov_Cust_setTorusCenterlineMode(savedMode);
-        CustDrawTest::TearDown();
-    }
-    std::vector<AcDbObjectId> modelSpace() const {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        std::vector<AcDbObjectId> ids;
-        if (space != nullptr) {
-            for (int i = 0; i < space->entityIds().length(); ++i)
-                ids.push_back(space->entityIds()[i]);
-            space->close();
-        }
-        return ids;
-    }
-    int savedWord = 0, savedMode = 1;
 };
 
 /* A quarter bend about (1, 2, 3) in the plane z = 3 from world y to world -x. */
@@ -282,7 +263,7 @@ TEST_F(TorusConvertTest, SolidIsTheTorusSegment) {
 /* A section revolved about any axis: its volume by Pappus, and no section left in the
  * drawing. */
 TEST_F(TorusConvertTest, RevolvedSectionLeavesNothingBehind) {
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     AcDb3dSolid* solid = nullptr;
     quarter().asACIS(solid, AcGePoint3d(5, 0, 1), AcGePoint3d(0, 0, 1), AcGeVector3d(0, 0, 1), 1.5,
                      AcGeVector3d(1, 0, 0), 0.0, 0.0, kPi / 3.0);
@@ -295,16 +276,16 @@ TEST_F(TorusConvertTest, RevolvedSectionLeavesNothingBehind) {
               Acad::eOk);
     EXPECT_NEAR(volume, kPi * 1.5 * 1.5 * 5.0 * kPi / 3.0, 1e-6 * volume);
     delete solid;
-    EXPECT_EQ(modelSpace().size(), before);
+    EXPECT_EQ(modelSpaceIds(db).size(), before);
 }
 
 TEST_F(TorusConvertTest, MeshesInModelSpace) {
     Ov_Torus torus = quarter();
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(torus.copyAsMesh(), 1);
-    ASSERT_EQ(modelSpace().size(), before + 1);
+    ASSERT_EQ(modelSpaceIds(db).size(), before + 1);
     AcDbPolygonMesh* mesh = nullptr;
-    ASSERT_EQ(acdbOpenObject(mesh, modelSpace().back(), AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(acdbOpenObject(mesh, modelSpaceIds(db).back(), AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(mesh->mSize(), 9);
     EXPECT_EQ(mesh->nSize(), 16);
     EXPECT_TRUE(mesh->isNClosed());
@@ -353,13 +334,13 @@ TEST_F(TorusConvertTest, ExplodeHandsOverEntitiesOfItsOwn) {
     EXPECT_EQ(torus.explode(entities), Acad::eOk);
     EXPECT_EQ(entities.length(), 0);
     ov_CustomDrawMode_set(OV_CUSTDRAW_MESH);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     ASSERT_EQ(torus.explode(entities), Acad::eOk);
     ASSERT_EQ(entities.length(), 1);
     auto* mesh = static_cast<AcDbPolygonMesh*>(entities[0]);
     EXPECT_TRUE(mesh->objectId().isNull()); // in no database
     EXPECT_EQ(mesh->mSize(), 9);
-    EXPECT_EQ(modelSpace().size(), before);
+    EXPECT_EQ(modelSpaceIds(db).size(), before);
     delete mesh;
 }
 
@@ -385,9 +366,9 @@ TEST_F(TorusConvertTest, FlatViewOfThePlan) {
 
     ov_CustomDrawMode_set(OV_CUSTDRAW_CENTERLINE);
     ov_Cust_setTorusCenterlineMode(0);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(torus.copyAs2DView(), 1);
-    EXPECT_EQ(modelSpace().size(), before + 34 + 2); // and the two legs
+    EXPECT_EQ(modelSpaceIds(db).size(), before + 34 + 2); // and the two legs
 }
 
 TEST_F(TorusConvertTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {

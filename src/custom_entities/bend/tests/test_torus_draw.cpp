@@ -19,22 +19,14 @@ struct TorusDrawTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Torus::rxInit();
-        savedWord = ov_CustomDrawMode_get();
-        savedMode = ov_Cust_getTorusCenterlineMode();
-        savedHiddenLineView = ov_CustomHiddenLineView_get();
         custUi<void*>("ov_AcCustUtil_getCurrViewDir");
     }
     void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        ov_Cust_setTorusCenterlineMode(savedMode);
-        ov_CustomHiddenLineView_set(savedHiddenLineView);
-        ov_Cust_setCachingGraphicsFlag(0);
         custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T(""));
         custUi<void (*)(double, double, double)>("ovtestCustUi_setSectionViewDir")(0, 0, 0);
         custUi<void (*)(double, double, double)>("ovtestCustUi_setViewDir")(0, 0, 1);
         CustDrawTest::TearDown();
     }
-    int savedWord = 0, savedMode = 1, savedHiddenLineView = 1;
 };
 
 /* A reducing quarter bend about (1, 2, 3) in the plane z = 3, both rims on. */

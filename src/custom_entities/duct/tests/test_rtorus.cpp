@@ -25,11 +25,6 @@ struct RTorusTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_RTorus::rxInit();
-        savedWord = ov_CustomDrawMode_get();
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
     }
     ovgi::DisplayList drawList(Ov_RTorus& elbow, AcGiRegenType regenType) {
         ovgi::DisplayList list;
@@ -64,7 +59,6 @@ struct RTorusTest : CustDrawTest {
             summary.pop_back();
         return summary;
     }
-    int savedWord = 0;
 };
 
 /* A quarter bend about (1, 2, 3) in the XY plane from the X axis, radius 10, a 2 wide and

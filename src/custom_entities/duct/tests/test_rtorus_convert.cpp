@@ -21,25 +21,7 @@ struct RTorusConvertTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_RTorus::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    /* The ids of model space's entities. */
-    std::vector<AcDbObjectId> modelSpace() const {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        std::vector<AcDbObjectId> ids;
-        if (space != nullptr) {
-            for (int i = 0; i < space->entityIds().length(); ++i)
-                ids.push_back(space->entityIds()[i]);
-            space->close();
-        }
-        return ids;
-    }
-    int savedWord = 0;
 };
 
 Ov_RTorus elbow(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
@@ -142,9 +124,9 @@ TEST_F(RTorusConvertTest, PolyfaceAndPolygonMeshesInModelSpace) {
     }
 
     Ov_RTorus quarter = elbow(AcGePoint3d(), 10, AcGeVector3d(0, 0, 1), 0, kPi / 2.0, 2, 1);
-    const size_t before = modelSpace().size();
+    const size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(quarter.copyAsMesh(), 1);
-    const std::vector<AcDbObjectId> after = modelSpace();
+    const std::vector<AcDbObjectId> after = modelSpaceIds(db);
     ASSERT_EQ(after.size(), before + 1);
     AcDbPolygonMesh* mesh = nullptr;
     ASSERT_EQ(acdbOpenObject(mesh, after.back(), AcDb::kForRead), Acad::eOk);
@@ -160,7 +142,7 @@ TEST_F(RTorusConvertTest, PolyfaceAndPolygonMeshesInModelSpace) {
     dense.setMDensity(32767);
     EXPECT_EQ(dense.copyAsMesh(), 0);
     EXPECT_EQ(dense.asAcDbPolyFaceMesh(0, ids), 0);
-    EXPECT_EQ(modelSpace().size(), after.size());
+    EXPECT_EQ(modelSpaceIds(db).size(), after.size());
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(quarter.copyAsMesh(), 0);
     EXPECT_EQ(quarter.asAcDbPolyFaceMesh(16, ids), 0);
@@ -187,11 +169,11 @@ TEST_F(RTorusConvertTest, FlatViewCopyProjectsTheEdgesOntoTheViewPlane) {
     };
     for (const Case& c : cases) {
         ov_CustomDrawMode_set(c.word);
-        const size_t before = modelSpace().size();
+        const size_t before = modelSpaceIds(db).size();
         EXPECT_EQ(
             elbow(AcGePoint3d(0, 0, 5), 10, c.normal, 0, kPi / 2.0, 2, 1, c.style).copyAs2DView(),
             1);
-        const std::vector<AcDbObjectId> after = modelSpace();
+        const std::vector<AcDbObjectId> after = modelSpaceIds(db);
         ASSERT_EQ(after.size(), before + c.added) << c.word << " " << c.style;
         for (size_t i = before; i < after.size(); ++i) {
             AcDbCurve* curve = nullptr;

@@ -28,13 +28,7 @@ struct CylinderTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Cylinder::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    int savedWord = 0;
 };
 
 /* A pipe along x from the origin, length 10, radius 1. */

@@ -18,18 +18,11 @@ using ovgi::PrimitiveKind;
 struct CylinderClipTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
-        savedWord = ov_CustomDrawMode_get();
-        savedType = ov_Cust_getClipType();
         ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME);
         /* Looking along the pipe from beyond its end: the clip planes cross the axis. */
         settings.view.target = AcGePoint3d(5, 0, 0);
         settings.view.camera = AcGePoint3d(20, 0, 0);
         settings.view.up = AcGeVector3d(0, 0, 1);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        ov_Cust_setClipType(savedType);
-        CustDrawTest::TearDown();
     }
     /* The marker-7 primitives of the pipe along x (length 10, radius 1) drawn in the view. */
     std::vector<ovgi::Primitive> clipped(short drawStyle) {
@@ -43,8 +36,6 @@ struct CylinderClipTest : CustDrawTest {
         }
         return found;
     }
-    int savedWord = 0;
-    short savedType = 0;
 };
 
 /* Every point lies on the pipe's wall in the cut plane moved 0.0001 towards the kept side. */

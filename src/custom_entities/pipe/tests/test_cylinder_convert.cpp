@@ -25,7 +25,6 @@ struct CylinderConvertTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Cylinder::rxInit();
-        savedWord = ov_CustomDrawMode_get();
         db->setFilename(_T("C:\\Plant\\Pipes.dwg"));
         custUi<void*>("ov_AcCustUtil_getCustKey");
         /* Seen obliquely from above and beyond the end, in window 1. */
@@ -34,7 +33,6 @@ struct CylinderConvertTest : CustDrawTest {
         settings.view.up = AcGeVector3d(0, 0, 1);
     }
     void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
         if (auto setClip = custUi<void (*)(int, const AcGePoint3d*, const AcGeVector3d*)>(
                 "ovtestCustUi_setFrontClip"))
             setClip(0, nullptr, nullptr);
@@ -55,29 +53,13 @@ struct CylinderConvertTest : CustDrawTest {
     }
     /* The record of one gap from 0.4 to 0.6 for window 1, in the given style. */
     void breakPipe(const Ov_Cylinder* pipe, int style) {
-        TCHAR key[OV_CUST_KEY_SIZE + 1] = {0};
-        const int window = 1;
-        ov_Cust_getCustKey(key, pipe, &window);
-        resbuf* chain = acutBuildList(40, 0.4, 40, 0.6, 70, static_cast<short>(style), 0);
-        AcDbDictionary* named = nullptr;
-        ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        auto* breaks = new AcDbDictionary;
-        ASSERT_EQ(named->setAt(OV_CUST_BROKENPIPE_DICT, breaks, id), Acad::eOk);
-        named->close();
-        auto* record = new AcDbXrecord;
-        ASSERT_EQ(breaks->setAt(key, record, id), Acad::eOk);
-        ASSERT_EQ(record->setFromRbChain(*chain), Acad::eOk);
-        record->close();
-        breaks->close();
-        acutRelRb(chain);
+        putBreaks(pipe->objectId(), {0.4, 0.6}, style);
     }
     /* Draws the pipe in window 1, as the host does before a conversion command. */
     void drawInWindow(Ov_Cylinder* pipe) {
         ovgi::DisplayList list;
         ovgi::Recorder(list, settings).draw(pipe);
     }
-    int savedWord = 0;
 };
 
 void deleteAll(AcArray<void*>& entities) {

@@ -32,14 +32,8 @@ struct CylinderDrawTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Cylinder::rxInit();
-        savedWord = ov_CustomDrawMode_get();
         settings.view.camera = AcGePoint3d(5, 0, 20); // from above the middle of the pipe
         settings.view.target = AcGePoint3d(5, 0, 0);
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        ov_Cust_setCachingGraphicsFlag(0);
-        CustDrawTest::TearDown();
     }
     /* A pipe along x from the origin, length 10, radius 1, in model space; its id. */
     AcDbObjectId addPipe(short drawStyle) {
@@ -54,7 +48,6 @@ struct CylinderDrawTest : CustDrawTest {
         pipe->close();
         return id;
     }
-    int savedWord = 0;
 };
 
 std::vector<const ovgi::Primitive*> withMarker(const ovgi::DisplayList& list, int marker) {

@@ -26,13 +26,7 @@ struct MiteredTest : CustDrawTest {
         CustDrawTest::SetUp();
         Ov_Cylinder::rxInit();
         Ov_MiteredCylinder::rxInit();
-        savedWord = ov_CustomDrawMode_get();
     }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        CustDrawTest::TearDown();
-    }
-    int savedWord = 0;
 };
 
 /* Along x from the origin, length 10, radius 1; the start cut leans 30 degrees about z, the

@@ -16,13 +16,6 @@ struct TeeDrawTest : CustDrawTest {
     void SetUp() override {
         CustDrawTest::SetUp();
         Ov_Tee::rxInit();
-        savedWord = ov_CustomDrawMode_get();
-        savedHiddenLineView = ov_CustomHiddenLineView_get();
-    }
-    void TearDown() override {
-        ov_CustomDrawMode_set(savedWord);
-        ov_CustomHiddenLineView_set(savedHiddenLineView);
-        CustDrawTest::TearDown();
     }
     ovgi::DisplayList drawn(Ov_Tee& tee, AcGiRegenType regenType = kAcGiStandardDisplay) {
         ovgi::DisplayList list;
@@ -31,8 +24,6 @@ struct TeeDrawTest : CustDrawTest {
         ovgi::Recorder(list, drawSettings).draw(&tee);
         return list;
     }
-    int savedWord = 0;
-    int savedHiddenLineView = 0;
 };
 
 /* A run from (1, 0, 0) along x, 10 long, tapering from radius 2 to 1.5; a branch 3 from the
