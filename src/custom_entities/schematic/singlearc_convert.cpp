@@ -1,4 +1,4 @@
-/* singlearc_hidden.cpp - Ov_SingleArc as polyface meshes for hidden-line output along a view
+/* singlearc_convert.cpp - Ov_SingleArc as polyface meshes for hidden-line output along a view
  * direction: the two halves of its tube and the back shell behind it. */
 #include "ov_singlearc.h"
 

@@ -1,4 +1,4 @@
-/* singleline_hidden.cpp - Ov_SingleLine as host entities for hidden-line output along a view
+/* singleline_convert.cpp - Ov_SingleLine as host entities for hidden-line output along a view
  * direction: polyface meshes of its half-tube shells in model space, and its break symbols as
  * circles and arcs. */
 #include "ov_singleline.h"
