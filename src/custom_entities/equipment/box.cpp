@@ -1,7 +1,7 @@
 /* box.cpp - Ov_Box: construction, copies, the box frame with its corners, vertex list and face
- * list, filing in both filers (with the upgrade of version-0 records), listing,
- * transformation and the factory. The drawing is box_draw.cpp, the edits and conversions
- * box_edit.cpp. */
+ * list, filing in both filers (with the upgrade of version-0 records), listing and the
+ * factory. The drawing is box_draw.cpp, the edits box_edit.cpp, the conversions
+ * box_convert.cpp. */
 #include "ov_box.h"
 
 #include <algorithm>
@@ -197,27 +197,6 @@ void Ov_Box::list() const {
         {"Draw Style       :", "CAD_906", OvCustField::kInt16, &mDrawStyle},
         {"Draw Persistant  :", "CAD_907", OvCustField::kInt16, &mDrawPersistant}};
     ov_Cust_listFields(this, lines, std::size(lines));
-}
-
-/* The sizes are measured between transformed corners (vertex 1 and 4 differ in width, 1 and
- * 10 in length; 0, 3 and 9 the same on top), so a scale scales them and a mirror keeps
- * them. */
-Acad::ErrorStatus Ov_Box::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    AcGePoint3dArray points;
-    getVertexList(&points);
-    for (int i = 0; i < points.length(); ++i)
-        points[i].transformBy(transform);
-    mBaseWidth = points[1].distanceTo(points[4]);
-    mBaseLength = points[1].distanceTo(points[10]);
-    mTopWidth = points[0].distanceTo(points[3]);
-    mTopLength = points[0].distanceTo(points[9]);
-    mBasePoint.transformBy(transform);
-    mTopPoint.transformBy(transform);
-    mOffset.transformBy(transform);
-    mRefVec.transformBy(transform);
-    xDataTransformBy(transform);
-    return Acad::eOk;
 }
 
 extern "C" Ov_Box* ov_Box_new(const double* basePoint, double baseWidth, double baseLength,

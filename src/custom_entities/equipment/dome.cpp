@@ -1,6 +1,6 @@
-/* dome.cpp - Ov_Dome: construction, filing in both filers, listing, transformation, the apex
- * and the factory. The profiles are dome_profile.cpp, the drawing dome_draw.cpp, the edits
- * and conversions dome_edit.cpp. */
+/* dome.cpp - Ov_Dome: construction, filing in both filers, listing, the apex and the factory.
+ * The profiles are dome_profile.cpp, the drawing dome_draw.cpp, the edits dome_edit.cpp, the
+ * conversions dome_convert.cpp. */
 #include "ov_dome.h"
 
 #include "AcGeLinearEnt3d.h"
@@ -102,18 +102,6 @@ AcGePoint3d Ov_Dome::getDomeApexPt() const {
         height = crownCenter.y + crownRadius;
     }
     return mCenterPoint + mNormal.normal(AcGeContext::gTol) * height;
-}
-
-Acad::ErrorStatus Ov_Dome::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    AcGePoint3d apex = getDomeApexPt();
-    AcGePoint3d rim = mCenterPoint + AcGeVector3d::kXAxis * mRadius;
-    mCenterPoint.transformBy(transform);
-    mRadius = mCenterPoint.distanceTo(rim.transformBy(transform));
-    mHeight = mCenterPoint.distanceTo(apex.transformBy(transform));
-    mNormal.transformBy(transform).normalize(AcGeContext::gTol);
-    xDataTransformBy(transform);
-    return Acad::eOk;
 }
 
 extern "C" Ov_Dome* ov_Dome_new(const double centre[3], const double normal[3], double radius,

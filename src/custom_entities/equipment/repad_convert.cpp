@@ -1,6 +1,6 @@
 /* repad_convert.cpp - Ov_RePad converted into host entities for the commands of the
- * custom-entity user interface: the polygon mesh, the polyface meshes, the solid and the
- * two-dimensional view in model space. A pad without geometry converts to nothing. */
+ * custom-entity user interface: explosion, the polygon mesh, the polyface meshes, the solid
+ * and the two-dimensional view in model space. A pad without geometry converts to nothing. */
 #include <memory>
 #include <new>
 
@@ -219,4 +219,39 @@ int Ov_RePad::copyAs2DView() {
             delete curves[i];
     }
     return 1;
+}
+
+Acad::ErrorStatus Ov_RePad::explode(AcDbVoidPtrArray& entities) const {
+    assertReadEnabled();
+    const int drawMode = ov_CustomDrawMode_get();
+    if ((drawMode & OV_CUSTDRAW_CENTERLINE) != 0) {
+        if (auto* line = new (std::nothrow) AcDbLine(mCenter, upperHoleCenter()))
+            entities.append(line);
+    }
+    AcGePoint3dArray points;
+    const int columns = getVertexList(&points, mNDensity);
+    if (columns == 0)
+        return Acad::eOk;
+    const int rows = getMeshRingCount();
+    if ((drawMode & OV_CUSTDRAW_WIREFRAME) != 0) {
+        for (int r = 0; r < rows; ++r) {
+            auto* polyline = new (std::nothrow) AcDb3dPolyline;
+            if (polyline == nullptr)
+                continue;
+            for (int c = 0; c < columns; ++c) {
+                auto* vertex = new (std::nothrow) AcDb3dPolylineVertex(points[r * columns + c]);
+                if (vertex != nullptr && polyline->appendVertex(vertex) != Acad::eOk)
+                    delete vertex;
+            }
+            entities.append(polyline);
+        }
+    }
+    if ((drawMode & OV_CUSTDRAW_MESH) != 0) {
+        AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(rows, columns, false, false, &points);
+        if (mesh == nullptr)
+            return Acad::eOk;
+        ov_Cust_setMeshPropertiesFrom(mesh, this);
+        entities.append(mesh);
+    }
+    return Acad::eOk;
 }

@@ -1,5 +1,5 @@
 /* repad_edit.cpp - Ov_RePad's editing protocol: object snaps, grips and their moves, stretch,
- * transformation, explosion, the extents and the axis line as its sub-entity. */
+ * transformation, the extents and the axis line as its sub-entity. */
 #include <new>
 
 #include "cust_centerline.h"
@@ -135,41 +135,6 @@ Acad::ErrorStatus Ov_RePad::transformBy(const AcGeMatrix3d& transform) {
     mNormal.transformBy(transform);
     mAxialVec.transformBy(transform);
     xDataTransformBy(transform);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_RePad::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    const int drawMode = ov_CustomDrawMode_get();
-    if ((drawMode & OV_CUSTDRAW_CENTERLINE) != 0) {
-        if (auto* line = new (std::nothrow) AcDbLine(mCenter, upperHoleCenter()))
-            entities.append(line);
-    }
-    AcGePoint3dArray points;
-    const int columns = getVertexList(&points, mNDensity);
-    if (columns == 0)
-        return Acad::eOk;
-    const int rows = getMeshRingCount();
-    if ((drawMode & OV_CUSTDRAW_WIREFRAME) != 0) {
-        for (int r = 0; r < rows; ++r) {
-            auto* polyline = new (std::nothrow) AcDb3dPolyline;
-            if (polyline == nullptr)
-                continue;
-            for (int c = 0; c < columns; ++c) {
-                auto* vertex = new (std::nothrow) AcDb3dPolylineVertex(points[r * columns + c]);
-                if (vertex != nullptr && polyline->appendVertex(vertex) != Acad::eOk)
-                    delete vertex;
-            }
-            entities.append(polyline);
-        }
-    }
-    if ((drawMode & OV_CUSTDRAW_MESH) != 0) {
-        AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(rows, columns, false, false, &points);
-        if (mesh == nullptr)
-            return Acad::eOk;
-        ov_Cust_setMeshPropertiesFrom(mesh, this);
-        entities.append(mesh);
-    }
     return Acad::eOk;
 }
 

@@ -1,6 +1,6 @@
-/* sphere.cpp - Ov_Sphere: construction, copies, the poles, filing in both filers, listing,
- * transformation and the factory. The drawing and the solid are sphere_draw.cpp, the edits
- * and conversions sphere_edit.cpp. */
+/* sphere.cpp - Ov_Sphere: construction, copies, the poles, filing in both filers, listing and
+ * the factory. The drawing is sphere_draw.cpp, the edits sphere_edit.cpp, the solid and the
+ * other conversions sphere_convert.cpp. */
 #include "ov_sphere.h"
 
 #include "cust_centerline.h"
@@ -79,18 +79,6 @@ void Ov_Sphere::list() const {
         {"Draw Style       :", "CAD_906", OvCustField::kInt16, &mDrawStyle},
         {"Draw Persistant  :", "CAD_907", OvCustField::kInt16, &mDrawPersistant}};
     ov_Cust_listFields(this, lines, std::size(lines));
-}
-
-Acad::ErrorStatus Ov_Sphere::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    AcGePoint3d onSphere = mCenter + AcGeVector3d::kXAxis * mRadius;
-    onSphere.transformBy(transform);
-    mCenter.transformBy(transform);
-    mRadius = mCenter.distanceTo(onSphere);
-    mNormal.transformBy(transform);
-    mNormal.normalize();
-    xDataTransformBy(transform);
-    return Acad::eOk;
 }
 
 extern "C" void* ov_Sphere_new(const double center[3], const double normal[3], double radius,

@@ -2,7 +2,7 @@
  * its meshes and shells rest, the world drawing (section drawing, cached graphics), the
  * viewport drawing by drawStyle bits, regeneration type, shade mode and viewport draw mode,
  * the view-facing markers (filled or hatched disc, crossed circle, starburst), the
- * wireframe, the centre line, and the solid. */
+ * wireframe and the centre line. */
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -373,22 +373,3 @@ int Ov_Sphere::worldDrawADT(AcGiWorldDraw* mode) {
     ov_Cust_drawCachedDrawables(mode, mDrawables);
     return 1;
 }
-
-AcDb3dSolid* Ov_Sphere::asAcDb3dSolid() const {
-    assertReadEnabled();
-    if ((mDrawStyle & kStarburst) != 0)
-        return nullptr;
-    AcDb3dSolid* solid = newSolidAtOrigin();
-    if (solid == nullptr)
-        return nullptr;
-    solid->transformBy(AcGeVector3d::kZAxis.rotateTo(mNormal));
-    solid->transformBy(AcGeMatrix3d::translation(mCenter - AcGePoint3d::kOrigin));
-    return solid;
-}
-
-void Ov_Sphere::asAcDb3dSolid(const AcGeVector3d& viewDirection, AcArray<void*>& entities) const {
-    entities.append(asAcDb3dSolid());
-    getAcDbCenterlineForHide(viewDirection, entities);
-}
-
-void Ov_Sphere::getAcDbCenterlineForHide(const AcGeVector3d&, AcArray<void*>&) const {}
