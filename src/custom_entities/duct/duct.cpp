@@ -1,5 +1,6 @@
 /* duct.cpp - Ov_Duct: construction, copies, filing in both filers, listing and the
- * factory. The drawing is duct_draw.cpp, the edits and conversions duct_edit.cpp. */
+ * factory. The drawing is duct_draw.cpp, the edits duct_edit.cpp, the conversions
+ * duct_convert.cpp. */
 #include "ov_duct.h"
 
 #include "cust_centerline.h"

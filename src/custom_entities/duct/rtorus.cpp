@@ -1,6 +1,5 @@
-/* rtorus.cpp - Ov_RTorus: construction, filing in both filers, listing, transformation,
- * explode and the factory. The drawing is rtorus_draw.cpp, the edits and conversions
- * rtorus_edit.cpp. */
+/* rtorus.cpp - Ov_RTorus: construction, filing in both filers, listing and the factory. The
+ * drawing is rtorus_draw.cpp, the edits rtorus_edit.cpp, the conversions rtorus_convert.cpp. */
 #include <iterator>
 #include <new>
 #include <utility>
@@ -108,47 +107,6 @@ void Ov_RTorus::list() const {
         {"Draw Style       :", "CAD_906", OvCustField::kInt16, &mDrawStyle},
         {"Draw Persistant  :", "CAD_907", OvCustField::kInt16, &mDrawPersistant}};
     ov_Cust_listFields(this, lines, std::size(lines));
-}
-
-Acad::ErrorStatus Ov_RTorus::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    const double before = mNormal.length();
-    mNormal.transformBy(transform);
-    if (before > 0.0) {
-        const double factor = mNormal.length() / before;
-        mRadius *= factor;
-        mStartWidth *= factor;
-        mStartHeight *= factor;
-        mEndWidth *= factor;
-        mEndHeight *= factor;
-    }
-    mCenter.transformBy(transform);
-    /* A reflection reverses the turning sense: with the normal turned back the same angles
-     * trace the mirrored bend, and the section's top and bottom change places. */
-    if (transform.det() < 0.0) {
-        mNormal = -mNormal;
-        const bool bottom = (mDrawStyle & kAlignBottom) != 0, top = (mDrawStyle & kAlignTop) != 0;
-        if (bottom || top)
-            mDrawStyle = static_cast<Adesk::Int16>((mDrawStyle & ~(kAlignBottom | kAlignTop)) |
-                                                   (bottom ? kAlignTop : kAlignBottom));
-    }
-    mNormal.normalize();
-    mStartAxis.transformBy(transform);
-    mStartAxis.normalize();
-    xDataTransformBy(transform);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_RTorus::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    const int word = ov_CustomDrawMode_get();
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0) {
-        if (AcDbArc* arc = newCenterLineArc())
-            entities.append(arc);
-    }
-    if ((word & OV_CUSTDRAW_MESH) != 0)
-        getMesh();
-    return Acad::eOk;
 }
 
 extern "C" Ov_RTorus* ov_RTorus_new(const double* center, double radius, const double* normal,

@@ -1,5 +1,5 @@
 /* sq2rd.cpp - Ov_Sq2Rd: the transition's record (construction, accessors, the geometry derived
- * from it), its two record versions in both filers, transformation, explosion and listing. */
+ * from it), its two record versions in both filers and listing. */
 #include "ov_sq2rd.h"
 
 #include "AcGePlane.h"
@@ -321,47 +321,6 @@ Acad::ErrorStatus Ov_Sq2Rd::dxfInFields(AcDbDxfFiler* filer) {
         return filer->filerStatus();
     const auto fields = version1DxfFields();
     return ov_Cust_dxfInFieldList(filer, kSubclass, fields.data(), fields.size());
-}
-
-Acad::ErrorStatus Ov_Sq2Rd::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    mAxis.transformBy(transform);
-    mBaseVec.transformBy(transform);
-    mRefVec.transformBy(transform);
-    AcGePoint3d q1, q2, q3, q4;
-    getQuadPoints(q1, q2, q3, q4);
-    AcGePoint3d center = getEndPoint();
-    center.transformBy(transform);
-    q1.transformBy(transform);
-    mRadius = center.distanceTo(q1);
-    takeSizeFromCorners();
-    xDataTransformBy(transform);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_Sq2Rd::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    const int mode = ov_CustomDrawMode_get();
-    const AcGePoint3d s = getStartPoint(), e = getEndPoint();
-    if ((mode & OV_CUSTDRAW_CENTERLINE) != 0) {
-        if (auto* line = new (std::nothrow) AcDbLine(s, e))
-            entities.append(line);
-    }
-    if ((mode & OV_CUSTDRAW_WIREFRAME) == 0)
-        return Acad::eOk;
-    AcGePoint3dArray points;
-    getVertexList(points);
-    for (int i = 0; i + 1 < points.length(); ++i) {
-        if (auto* line = new (std::nothrow) AcDbLine(points[i], points[i + 1]))
-            entities.append(line);
-    }
-    for (int i = 0; i + 2 < points.length(); i += 2) {
-        if (auto* line = new (std::nothrow) AcDbLine(points[i], points[i + 2]))
-            entities.append(line);
-    }
-    if (auto* circle = new (std::nothrow) AcDbCircle(e, getNormal(), mRadius))
-        entities.append(circle);
-    return Acad::eOk;
 }
 
 void Ov_Sq2Rd::list() const {

@@ -1,4 +1,5 @@
-/* sq2rd_convert.cpp - Ov_Sq2Rd converted into host entities: the solid, the polyface mesh,
+/* sq2rd_convert.cpp - Ov_Sq2Rd converted into host entities: explosion, the solid, the
+ * polyface mesh,
  * the two-dimensional view in model space, the centre line for hidden-line output, the
  * extents and the axis as its sub-entity. */
 #include <algorithm>
@@ -217,4 +218,29 @@ void Ov_Sq2Rd::getAcDbCenterlineForHide(const AcGeVector3d& viewDir,
 AcDbEntity* Ov_Sq2Rd::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
     return ov_Cust_newAxisSubentity(this, getStartPoint(), getEndPoint());
+}
+
+Acad::ErrorStatus Ov_Sq2Rd::explode(AcDbVoidPtrArray& entities) const {
+    assertReadEnabled();
+    const int mode = ov_CustomDrawMode_get();
+    const AcGePoint3d s = getStartPoint(), e = getEndPoint();
+    if ((mode & OV_CUSTDRAW_CENTERLINE) != 0) {
+        if (auto* line = new (std::nothrow) AcDbLine(s, e))
+            entities.append(line);
+    }
+    if ((mode & OV_CUSTDRAW_WIREFRAME) == 0)
+        return Acad::eOk;
+    AcGePoint3dArray points;
+    getVertexList(points);
+    for (int i = 0; i + 1 < points.length(); ++i) {
+        if (auto* line = new (std::nothrow) AcDbLine(points[i], points[i + 1]))
+            entities.append(line);
+    }
+    for (int i = 0; i + 2 < points.length(); i += 2) {
+        if (auto* line = new (std::nothrow) AcDbLine(points[i], points[i + 2]))
+            entities.append(line);
+    }
+    if (auto* circle = new (std::nothrow) AcDbCircle(e, getNormal(), mRadius))
+        entities.append(circle);
+    return Acad::eOk;
 }

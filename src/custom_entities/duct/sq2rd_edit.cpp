@@ -1,5 +1,6 @@
-/* sq2rd_edit.cpp - Ov_Sq2Rd in the host's editing: grip points and their moves, stretching
- * and object snaps by mode and by the selection marker the drawing put on each item. */
+/* sq2rd_edit.cpp - Ov_Sq2Rd in the host's editing: grip points and their moves, stretching,
+ * transformation and object snaps by mode and by the selection marker the drawing put on each
+ * item. */
 #include "ov_sq2rd.h"
 
 namespace {
@@ -121,5 +122,21 @@ Acad::ErrorStatus Ov_Sq2Rd::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker
     default:
         break;
     }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Sq2Rd::transformBy(const AcGeMatrix3d& transform) {
+    assertWriteEnabled();
+    mAxis.transformBy(transform);
+    mBaseVec.transformBy(transform);
+    mRefVec.transformBy(transform);
+    AcGePoint3d q1, q2, q3, q4;
+    getQuadPoints(q1, q2, q3, q4);
+    AcGePoint3d center = getEndPoint();
+    center.transformBy(transform);
+    q1.transformBy(transform);
+    mRadius = center.distanceTo(q1);
+    takeSizeFromCorners();
+    xDataTransformBy(transform);
     return Acad::eOk;
 }

@@ -21,9 +21,6 @@
 
 namespace {
 
-/* A polyface mesh numbers its vertices with 16-bit integers. */
-const int kMostPolyFaceVertices = 32767;
-
 /* A new ellipse in no database (the caller owns it), or null when the host refuses the
  * values or memory runs out. Angles are measured from the major axis. */
 AcDbEllipse* newEllipse(const AcGePoint3d& center, const AcGeVector3d& normal,
@@ -74,7 +71,7 @@ void Ov_Dome::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
     const int steps = m != 0 ? m : mMDensity;
     AcGePoint3dArray points;
     getVertexList(points, m);
-    if (points.isEmpty() || points.length() > kMostPolyFaceVertices)
+    if (points.isEmpty() || points.length() > kOvCustMostMeshNumber)
         return;
     AcArray<Adesk::Int32> faces;
     getStripFaces(steps, faces);

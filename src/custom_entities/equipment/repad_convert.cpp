@@ -17,9 +17,6 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
-/* Mesh sizes and face records count in 16 bits. */
-const int kMost16Bit = 32767;
-
 /* A new solid frustum along z of the height and radii (base radius, top radius), centred on
  * (0, 0, lift) and turned a quarter turn about x when along y; null when the modeller fails. */
 std::unique_ptr<AcDb3dSolid> frustum(double height, double base, double top, double lift,
@@ -86,7 +83,7 @@ int Ov_RePad::copyAsPolyFaceMesh(int n) {
     if (n % 2 != 0)
         ++n;
     AcGePoint3dArray points;
-    if (!getShellData(n, nullptr, &points) || points.length() > kMost16Bit)
+    if (!getShellData(n, nullptr, &points) || points.length() > kOvCustMostMeshNumber)
         return 0;
     std::unique_ptr<AcDbPolyFaceMesh> mesh(new (std::nothrow) AcDbPolyFaceMesh);
     if (mesh == nullptr || ov_Cust_appendPolyFaceVertices(points, mesh.get()) != Acad::eOk)
@@ -116,7 +113,7 @@ int Ov_RePad::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) {
     assertReadEnabled();
     AcArray<Adesk::Int32> faceList;
     AcGePoint3dArray points;
-    if (!getShellData(n, &faceList, &points) || points.length() > kMost16Bit)
+    if (!getShellData(n, &faceList, &points) || points.length() > kOvCustMostMeshNumber)
         return 0;
     const AcDbObjectId id =
         ov_Cust_makePolyFaceMesh(points, getRowCount() * n * 2, faceList, nullptr);

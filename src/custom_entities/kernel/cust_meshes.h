@@ -13,6 +13,10 @@
 #include "db_polyfacemesh.h"
 #include "db_polygonmesh.h"
 
+/* The largest vertex, row or column number of the host's meshes, which number them in 16
+ * bits. */
+constexpr int kOvCustMostMeshNumber = 32767;
+
 /* Appends the triangle of the three 0-based vertex indices to face data: a count of 3, then
  * the indices, as the polyface builder and the drawing contexts' shells read it. */
 void ov_Cust_appendTriangleFace(AcArray<Adesk::Int32>& faces, int first, int second, int third);
