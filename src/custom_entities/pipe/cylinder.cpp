@@ -1,8 +1,8 @@
 /* cylinder.cpp - Ov_Cylinder: construction, copies, the drawStyle bits, filing in both
- * filers, listing, transformation, explode, the entity coordinate system, the section
- * drawables, the solid and its replacement of the pipe, and the factory. The breaks are
- * cylinder_breaks.cpp, the drawing cylinder_draw.cpp and cylinder_shell.cpp, the edits
- * cylinder_edit.cpp. */
+ * filers, listing, the entity coordinate system, the section drawables and the factory. The
+ * breaks are cylinder_breaks.cpp, the drawing cylinder_draw.cpp and cylinder_shell.cpp, the
+ * edits cylinder_edit.cpp, explode, the solids and the other conversions cylinder_convert.cpp
+ * (with the polyface pieces of cylinder_polyface.cpp). */
 #include "ov_cylinder.h"
 
 #include <iterator>
@@ -215,70 +215,6 @@ void Ov_Cylinder::list() const {
     }
 }
 
-Acad::ErrorStatus Ov_Cylinder::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    AcGePoint3d start = mStart;
-    AcGePoint3d radiusPoint = getRadiusPoint1();
-    start.transformBy(transform);
-    radiusPoint.transformBy(transform);
-    mRadius = start.distanceTo(radiusPoint);
-    mStart.transformBy(transform);
-    mEnd.transformBy(transform);
-    xDataTransformBy(transform);
-    return Acad::eOk;
-}
-
-/* The mesh is added to model space on the current layer, as the drawing's own entity; it is
- * not handed back. */
-Acad::ErrorStatus Ov_Cylinder::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    const int word = ov_CustomDrawMode_get();
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0) {
-        if (auto* line = new (std::nothrow) AcDbLine(mStart, mEnd))
-            entities.append(line);
-    }
-    if ((word & OV_CUSTDRAW_WIREFRAME) != 0) {
-        const AcGeVector3d v = mStart - mEnd;
-        const AcGeVector3d p = v.perpVector().normal() * mRadius;
-        AcDbEntity* pieces[] = {new (std::nothrow) AcDbLine(mStart + p, mEnd + p),
-                                new (std::nothrow) AcDbLine(mStart - p, mEnd - p),
-                                new (std::nothrow) AcDbCircle(mStart, v, mRadius),
-                                new (std::nothrow) AcDbCircle(mEnd, v, mRadius)};
-        for (AcDbEntity* piece : pieces) {
-            if (piece != nullptr)
-                entities.append(piece);
-        }
-    }
-    if ((word & OV_CUSTDRAW_MESH) != 0) {
-        const int n = ov_Cust_pipeSegments(mNDensity);
-        AcGePoint3dArray ring;
-        ov_Cust_getCircleRingPoints(mStart, mEnd, mEnd - mStart, mRadius, mRadius, n, ring);
-        ring.removeAt(n);
-        ring.removeLast();
-        auto* mesh = new (std::nothrow) AcDbPolygonMesh();
-        if (mesh != nullptr) {
-            mesh->setPolyMeshType(AcDb::kSimpleMesh);
-            mesh->setMSize(2);
-            mesh->setNSize(static_cast<Adesk::Int16>(n));
-            mesh->makeMOpen();
-            mesh->makeNClosed();
-            mesh->setPropertiesFrom(this, true);
-            if (AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase())
-                mesh->setLayer(database->clayer());
-            AcDbObjectId id;
-            if (ov_Cust_appendPolygonMesh(id, mesh, ring) == 0 && mesh->objectId().isNull())
-                delete mesh;
-        }
-    }
-    return Acad::eOk;
-}
-
-void Ov_Cylinder::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    if (database != nullptr && database->saveproxygraphics() == 1)
-        worldDrawMesh(mode, kAcGiVisible);
-}
-
 void Ov_Cylinder::getEcs(AcGeMatrix3d& matrix) const {
     assertReadEnabled();
     const AcGeVector3d a = mEnd - mStart;
@@ -296,28 +232,6 @@ AcGePoint3d Ov_Cylinder::getRadiusPoint1() const {
 
 AcGePoint3d Ov_Cylinder::getRadiusPoint2() const {
     return mEnd + (mStart - mEnd).perpVector().normal() * mRadius;
-}
-
-/* The host frustum is centred on the origin along z; it is turned onto the axis and moved to
- * the middle of the pipe. */
-AcDb3dSolid* Ov_Cylinder::asAcDb3dSolid() const {
-    assertReadEnabled();
-    const double height = mStart.distanceTo(mEnd);
-    if ((mDrawStyle & kSingleLineOnly) != 0 || !(height > 0.0) || !(mRadius > 0.0))
-        return nullptr;
-    auto* solid = new (std::nothrow) AcDb3dSolid();
-    if (solid == nullptr)
-        return nullptr;
-    if (solid->createFrustum(height, mRadius, mRadius, mRadius) != Acad::eOk) {
-        delete solid;
-        return nullptr;
-    }
-    const AcGeVector3d axis = (mEnd - mStart).normal();
-    const AcGeMatrix3d place = AcGeMatrix3d::translation(getCenterPoint() - AcGePoint3d::kOrigin) *
-                               AcGeMatrix3d::planeToWorld(axis);
-    solid->transformBy(place);
-    solid->setPropertiesFrom(this);
-    return solid;
 }
 
 void Ov_Cylinder::getDrawables() {

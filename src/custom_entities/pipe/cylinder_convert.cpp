@@ -1,6 +1,7 @@
-/* cylinder_convert.cpp - Ov_Cylinder turned into host objects: a polygon mesh in model space,
- * solids (also bound to a viewport), centre lines plain and lifted for hidden-line output, the
- * curves of a flat view of its pieces, and the sub-entities its selection markers name. */
+/* cylinder_convert.cpp - Ov_Cylinder turned into host objects: explosion, a polygon mesh and
+ * polyface meshes in model space, solids (also bound to a viewport, and in place of the pipe),
+ * centre lines plain and lifted for hidden-line output, the curves of a flat view of its pieces,
+ * and the sub-entities its selection markers name. */
 #include <cmath>
 #include <vector>
 
@@ -225,4 +226,99 @@ AcDbEntity* Ov_Cylinder::subentPtr(const AcDbFullSubentPath& path) const {
     if (entity != nullptr)
         entity->setPropertiesFrom(this);
     return entity;
+}
+
+/* The mesh is added to model space on the current layer, as the drawing's own entity; it is
+ * not handed back. */
+Acad::ErrorStatus Ov_Cylinder::explode(AcDbVoidPtrArray& entities) const {
+    assertReadEnabled();
+    const int word = ov_CustomDrawMode_get();
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0) {
+        if (auto* line = new (std::nothrow) AcDbLine(mStart, mEnd))
+            entities.append(line);
+    }
+    if ((word & OV_CUSTDRAW_WIREFRAME) != 0) {
+        const AcGeVector3d v = mStart - mEnd;
+        const AcGeVector3d p = v.perpVector().normal() * mRadius;
+        AcDbEntity* pieces[] = {new (std::nothrow) AcDbLine(mStart + p, mEnd + p),
+                                new (std::nothrow) AcDbLine(mStart - p, mEnd - p),
+                                new (std::nothrow) AcDbCircle(mStart, v, mRadius),
+                                new (std::nothrow) AcDbCircle(mEnd, v, mRadius)};
+        for (AcDbEntity* piece : pieces) {
+            if (piece != nullptr)
+                entities.append(piece);
+        }
+    }
+    if ((word & OV_CUSTDRAW_MESH) != 0) {
+        const int n = ov_Cust_pipeSegments(mNDensity);
+        AcGePoint3dArray ring;
+        ov_Cust_getCircleRingPoints(mStart, mEnd, mEnd - mStart, mRadius, mRadius, n, ring);
+        ring.removeAt(n);
+        ring.removeLast();
+        auto* mesh = new (std::nothrow) AcDbPolygonMesh();
+        if (mesh != nullptr) {
+            mesh->setPolyMeshType(AcDb::kSimpleMesh);
+            mesh->setMSize(2);
+            mesh->setNSize(static_cast<Adesk::Int16>(n));
+            mesh->makeMOpen();
+            mesh->makeNClosed();
+            mesh->setPropertiesFrom(this, true);
+            if (AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase())
+                mesh->setLayer(database->clayer());
+            AcDbObjectId id;
+            if (ov_Cust_appendPolygonMesh(id, mesh, ring) == 0 && mesh->objectId().isNull())
+                delete mesh;
+        }
+    }
+    return Acad::eOk;
+}
+
+/* The host frustum is centred on the origin along z; it is turned onto the axis and moved to
+ * the middle of the pipe. */
+AcDb3dSolid* Ov_Cylinder::asAcDb3dSolid() const {
+    assertReadEnabled();
+    const double height = mStart.distanceTo(mEnd);
+    if ((mDrawStyle & kSingleLineOnly) != 0 || !(height > 0.0) || !(mRadius > 0.0))
+        return nullptr;
+    auto* solid = new (std::nothrow) AcDb3dSolid();
+    if (solid == nullptr)
+        return nullptr;
+    if (solid->createFrustum(height, mRadius, mRadius, mRadius) != Acad::eOk) {
+        delete solid;
+        return nullptr;
+    }
+    const AcGeVector3d axis = (mEnd - mStart).normal();
+    const AcGeMatrix3d place = AcGeMatrix3d::translation(getCenterPoint() - AcGePoint3d::kOrigin) *
+                               AcGeMatrix3d::planeToWorld(axis);
+    solid->transformBy(place);
+    solid->setPropertiesFrom(this);
+    return solid;
+}
+
+void Ov_Cylinder::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
+    assertReadEnabled();
+    if ((mDrawStyle & kSingleLineOnly) != 0)
+        return;
+    ov_Cust_getCurrViewDir(ov_Cust_pipeDrawValues().lastViewDirection);
+    polyFaceMeshes(ov_Cust_pipeDrawValues().lastViewportWindowId, nullptr, n, false, true, ids);
+}
+
+void Ov_Cylinder::asAcDbPolyFaceMesh(const AcGeVector3d& viewDirection, int windowId, int n,
+                                     AcArray<AcDbObjectId>& ids) const {
+    assertReadEnabled();
+    if ((mDrawStyle & kSingleLineOnly) != 0)
+        return;
+    ov_Cust_pipeDrawValues().lastViewDirection = viewDirection;
+    const AcDbObjectId current;
+    polyFaceMeshes(windowId, &current, n, true, true, ids);
+}
+
+void Ov_Cylinder::asAcDbPolyFaceMesh(const AcGeVector3d& viewDirection,
+                                     const AcDbObjectId& viewportId, int, int n,
+                                     AcArray<AcDbObjectId>& ids) const {
+    assertReadEnabled();
+    if ((mDrawStyle & kSingleLineOnly) != 0)
+        return;
+    ov_Cust_pipeDrawValues().lastViewDirection = viewDirection;
+    polyFaceMeshes(ov_Cust_pipeDrawValues().lastViewportWindowId, &viewportId, n, true, false, ids);
 }

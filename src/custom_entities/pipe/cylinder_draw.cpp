@@ -1,7 +1,7 @@
 /* cylinder_draw.cpp - how Ov_Cylinder draws itself: the world drawing (the orbit's cached
- * graphics, the section variant, the proxy shell), the viewport drawing that cuts a broken pipe
- * into pieces and draws each by the viewport's draw-mode word, regeneration type and render
- * mode, the centre lines, the rims and curved break symbols, the outline lines and the half
+ * graphics, the section variant, the proxy shell, proxy graphics), the viewport drawing that cuts a
+ * broken pipe into pieces and draws each by the viewport's draw-mode word, regeneration type and
+ * render mode, the centre lines, the rims and curved break symbols, the outline lines and the half
  * shells of hidden-line and render drawings. */
 #include <cmath>
 #include <vector>
@@ -14,11 +14,13 @@
 #include "cust_settings.h"
 #include "cust_tessellation.h"
 #include "cylinder_values.h"
+#include "db_database.h"
 #include "db_line.h"
 #include "gi_geometry.h"
 #include "gi_viewport.h"
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
+#include "rx_host.h"
 
 namespace {
 
@@ -430,4 +432,10 @@ int Ov_Cylinder::testFunc6(AcGiViewportDraw* draw, int s) const {
         points[i].transformBy(turn);
     draw->rawGeometry()->shell(points.length(), points.asArrayPtr(), size, faces.data(), &edges);
     return 1;
+}
+
+void Ov_Cylinder::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
+    const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    if (database != nullptr && database->saveproxygraphics() == 1)
+        worldDrawMesh(mode, kAcGiVisible);
 }

@@ -1,5 +1,6 @@
 /* cylinder_edit.cpp - Ov_Cylinder's part in interactive editing: grips and their drags, stretch
- * points and stretching, and object snaps by snap mode and the selection marker picked. */
+ * points and stretching, transformation, and object snaps by snap mode and the selection
+ * marker picked. */
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "ov_cylinder.h"
@@ -166,5 +167,18 @@ Acad::ErrorStatus Ov_Cylinder::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMar
     default:
         break;
     }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus Ov_Cylinder::transformBy(const AcGeMatrix3d& transform) {
+    assertWriteEnabled();
+    AcGePoint3d start = mStart;
+    AcGePoint3d radiusPoint = getRadiusPoint1();
+    start.transformBy(transform);
+    radiusPoint.transformBy(transform);
+    mRadius = start.distanceTo(radiusPoint);
+    mStart.transformBy(transform);
+    mEnd.transformBy(transform);
+    xDataTransformBy(transform);
     return Acad::eOk;
 }

@@ -1,7 +1,7 @@
-/* cylinder_polyface.cpp - Ov_Cylinder as polyface meshes in model space: per piece between the
- * breaks two half walls (the half facing the view and that half turned about the axis), the
- * pieces a front clip plane cuts flattened onto it, and the section symbols that cap a clipped
- * pipe; with the one-face, quad-strip and triangle-fan builders they are made of. */
+/* cylinder_polyface.cpp - the pieces of Ov_Cylinder's polyface meshes (cylinder_convert.cpp): per
+ * piece between the breaks two half walls (the half facing the view and that half turned about the
+ * axis), the pieces a front clip plane cuts flattened onto it, and the section symbols that cap a
+ * clipped pipe; with the one-face, quad-strip and triangle-fan builders they are made of. */
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -106,34 +106,6 @@ void ov_Cust_triangleFanAsPolyFaceMeshes(const AcGePoint3d& center, const AcGePo
         if (!id.isNull())
             ids.append(id);
     }
-}
-
-void Ov_Cylinder::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) const {
-    assertReadEnabled();
-    if ((mDrawStyle & kSingleLineOnly) != 0)
-        return;
-    ov_Cust_getCurrViewDir(ov_Cust_pipeDrawValues().lastViewDirection);
-    polyFaceMeshes(ov_Cust_pipeDrawValues().lastViewportWindowId, nullptr, n, false, true, ids);
-}
-
-void Ov_Cylinder::asAcDbPolyFaceMesh(const AcGeVector3d& viewDirection, int windowId, int n,
-                                     AcArray<AcDbObjectId>& ids) const {
-    assertReadEnabled();
-    if ((mDrawStyle & kSingleLineOnly) != 0)
-        return;
-    ov_Cust_pipeDrawValues().lastViewDirection = viewDirection;
-    const AcDbObjectId current;
-    polyFaceMeshes(windowId, &current, n, true, true, ids);
-}
-
-void Ov_Cylinder::asAcDbPolyFaceMesh(const AcGeVector3d& viewDirection,
-                                     const AcDbObjectId& viewportId, int, int n,
-                                     AcArray<AcDbObjectId>& ids) const {
-    assertReadEnabled();
-    if ((mDrawStyle & kSingleLineOnly) != 0)
-        return;
-    ov_Cust_pipeDrawValues().lastViewDirection = viewDirection;
-    polyFaceMeshes(ov_Cust_pipeDrawValues().lastViewportWindowId, &viewportId, n, true, false, ids);
 }
 
 /* viewportId null: no clip plane; the null id: the current viewport; else that viewport. */

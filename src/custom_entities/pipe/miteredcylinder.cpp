@@ -1,6 +1,7 @@
 /* miteredcylinder.cpp - Ov_MiteredCylinder: construction, the cut planes, filing of the two
- * mitre vectors after the round pipe's record, listing, transformation, the solid cut by both
- * end planes, and the factory. The drawing is miteredcylinder_draw.cpp. */
+ * mitre vectors after the round pipe's record, listing and the factory. The drawing is
+ * miteredcylinder_draw.cpp, the edits miteredcylinder_edit.cpp, the conversions
+ * miteredcylinder_convert.cpp. */
 #include "ov_miteredcylinder.h"
 
 #include <algorithm>
@@ -113,52 +114,6 @@ void Ov_MiteredCylinder::list() const {
         ov_Cust_listVector(*static_cast<const AcGeVector3d*>(line.value),
                            ov_Cust_listLabel(line, false, translate, label));
     }
-}
-
-Acad::ErrorStatus Ov_MiteredCylinder::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    Ov_Cylinder::transformBy(transform);
-    mStartVec.transformBy(transform);
-    mEndVec.transformBy(transform);
-    return Acad::eOk;
-}
-
-/* A cylinder reaching past both cuts along the axis is sliced by the two end planes; each
- * slice keeps the side its normal points to, the pipe's side. */
-AcDb3dSolid* Ov_MiteredCylinder::asAcDb3dSolid() const {
-    assertReadEnabled();
-    const AcGePoint3d start = startPoint();
-    const AcGePoint3d end = endPoint();
-    const double r = radius();
-    const double length = start.distanceTo(end);
-    if (!(length > 0.0) || !(r > 0.0))
-        return nullptr;
-    const AcGeVector3d axis = (end - start).normal();
-    const AcGeVector3d startNormal = outwardStartNormal();
-    const AcGeVector3d endNormal = orientedEndNormal();
-    /* How far each cut runs along the axis across the pipe's section, plus a margin. */
-    const auto reach = [r, &axis](const AcGeVector3d& normal) {
-        const double c = std::fabs(normal.dotProduct(axis));
-        return r * std::sqrt(std::max(0.0, 1.0 - c * c)) / c;
-    };
-    const double extra = reach(startNormal) + reach(endNormal) + r + length / 2.0;
-    auto* solid = new (std::nothrow) AcDb3dSolid();
-    if (solid == nullptr)
-        return nullptr;
-    AcDb3dSolid* negative = nullptr;
-    const bool made =
-        solid->createFrustum(length + 2.0 * extra, r, r, r) == Acad::eOk &&
-        solid->transformBy(
-            AcGeMatrix3d::translation(start + (end - start) / 2.0 - AcGePoint3d::kOrigin) *
-            AcGeMatrix3d::planeToWorld(axis)) == Acad::eOk &&
-        solid->getSlice(AcGePlane(start, -startNormal), false, negative) == Acad::eOk &&
-        solid->getSlice(AcGePlane(end, -endNormal), false, negative) == Acad::eOk;
-    if (!made) {
-        delete solid;
-        return nullptr;
-    }
-    solid->setPropertiesFrom(this);
-    return solid;
 }
 
 extern "C" Ov_MiteredCylinder* ov_MiteredCylinder_new(const double* start, const double* end,

@@ -1,6 +1,7 @@
-/* miteredcylinder_convert.cpp - Ov_MiteredCylinder turned into host objects: the solid with
- * the centre lines for hidden-line output, the polyface mesh of the mitred wall, and the
- * curves of a flat view. */
+/* miteredcylinder_convert.cpp - Ov_MiteredCylinder turned into host objects: the solid cut by both
+ * end planes, the solid with the centre lines for hidden-line output, the polyface mesh of the
+ * mitred wall, and the curves of a flat view. */
+#include <cmath>
 #include <vector>
 
 #include "cust_custui.h"
@@ -110,4 +111,42 @@ Acad::ErrorStatus Ov_MiteredCylinder::copyAs2DView(AcArray<void*>& curves, const
     for (int i = 0; i < in.length(); ++i)
         delete in[i];
     return Acad::eOk;
+}
+
+/* A cylinder reaching past both cuts along the axis is sliced by the two end planes; each
+ * slice keeps the side its normal points to, the pipe's side. */
+AcDb3dSolid* Ov_MiteredCylinder::asAcDb3dSolid() const {
+    assertReadEnabled();
+    const AcGePoint3d start = startPoint();
+    const AcGePoint3d end = endPoint();
+    const double r = radius();
+    const double length = start.distanceTo(end);
+    if (!(length > 0.0) || !(r > 0.0))
+        return nullptr;
+    const AcGeVector3d axis = (end - start).normal();
+    const AcGeVector3d startNormal = outwardStartNormal();
+    const AcGeVector3d endNormal = orientedEndNormal();
+    /* How far each cut runs along the axis across the pipe's section, plus a margin. */
+    const auto reach = [r, &axis](const AcGeVector3d& normal) {
+        const double c = std::fabs(normal.dotProduct(axis));
+        return r * std::sqrt(std::max(0.0, 1.0 - c * c)) / c;
+    };
+    const double extra = reach(startNormal) + reach(endNormal) + r + length / 2.0;
+    auto* solid = new (std::nothrow) AcDb3dSolid();
+    if (solid == nullptr)
+        return nullptr;
+    AcDb3dSolid* negative = nullptr;
+    const bool made =
+        solid->createFrustum(length + 2.0 * extra, r, r, r) == Acad::eOk &&
+        solid->transformBy(
+            AcGeMatrix3d::translation(start + (end - start) / 2.0 - AcGePoint3d::kOrigin) *
+            AcGeMatrix3d::planeToWorld(axis)) == Acad::eOk &&
+        solid->getSlice(AcGePlane(start, -startNormal), false, negative) == Acad::eOk &&
+        solid->getSlice(AcGePlane(end, -endNormal), false, negative) == Acad::eOk;
+    if (!made) {
+        delete solid;
+        return nullptr;
+    }
+    solid->setPropertiesFrom(this);
+    return solid;
 }

@@ -1,5 +1,5 @@
 /* tee.cpp - Ov_Tee: the tee's record (construction, the points derived from it), its filing
- * in both filers, listing, grips, snaps and transformation. */
+ * in both filers and listing. The edits are tee_edit.cpp, the drawing tee_draw.cpp. */
 #include "ov_tee.h"
 
 #include "cust_draw.h"
@@ -10,14 +10,6 @@ OV_CUST_DEFINE_MEMBERS(Ov_Tee, "AcDbEntity", 21)
 namespace {
 
 const TCHAR* const kSubclass = _T("Ov_Tee");
-
-enum Grip { kRunStart, kRunEnd, kBranchStart, kBranchEnd, kRunRadius, kBranchRadius };
-
-/* How much the transform stretches the direction (the x axis for a zero vector). */
-double scaleAlong(const AcGeMatrix3d& transform, const AcGeVector3d& direction) {
-    const AcGeVector3d unit = direction.isZeroLength() ? AcGeVector3d::kXAxis : direction.normal();
-    return (transform * unit).length();
-}
 
 /* The point moved by radius across the axis (the axis point itself for a zero axis). */
 AcGePoint3d acrossAxis(const AcGePoint3d& point, const AcGeVector3d& axis, double radius) {
@@ -115,80 +107,6 @@ void Ov_Tee::list() const {
         {"Draw Style       :", "CAD_906", OvCustField::kInt16, &mDrawStyle},
         {"Draw Persistant  :", "CAD_907", OvCustField::kInt16, &mDrawPersistant}};
     ov_Cust_listFields(this, lines, sizeof lines / sizeof lines[0]);
-}
-
-Acad::ErrorStatus Ov_Tee::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    mBranchOffset *= scaleAlong(transform, mRunVector);
-    const double runScale = scaleAlong(transform, mRunVector.perpVector());
-    const double branchScale = scaleAlong(transform, mBranchVector.perpVector());
-    mRunStartRadius *= runScale;
-    mRunEndRadius *= runScale;
-    mBranchStartRadius *= branchScale;
-    mBranchEndRadius *= branchScale;
-    mRunStart.transformBy(transform);
-    mRunVector.transformBy(transform);
-    mBranchVector.transformBy(transform);
-    xDataTransformBy(transform);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_Tee::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
-                                        AcDbIntArray&) const {
-    assertReadEnabled();
-    for (const AcGePoint3d& point : {mRunStart, runEndPoint(), branchStartPoint(), branchEndPoint(),
-                                     runRadiusPt1(), branchRadiusPt1()})
-        points.append(point);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_Tee::moveGripPointsAt(const AcDbIntArray& indices,
-                                           const AcGeVector3d& offset) {
-    assertWriteEnabled();
-    if (indices.length() == 2)
-        return transformBy(AcGeMatrix3d::translation(offset));
-    if (indices.length() != 1)
-        return Acad::eOk;
-    switch (indices[0]) {
-    case kRunEnd:
-        mRunVector = runEndPoint() + offset - mRunStart;
-        break;
-    case kBranchStart:
-        break;
-    case kBranchEnd:
-        mBranchVector = branchEndPoint() + offset - branchStartPoint();
-        break;
-    case kRunRadius: {
-        // The run never becomes narrower than the branch it carries.
-        const double distance = (runRadiusPt1() + offset).distanceTo(mRunStart);
-        mRunStartRadius = mRunEndRadius =
-            distance < mBranchStartRadius ? mBranchStartRadius : distance;
-        break;
-    }
-    case kBranchRadius: {
-        // The branch never becomes wider than the run it leaves.
-        const double distance = (branchRadiusPt1() + offset).distanceTo(branchEndPoint());
-        mBranchStartRadius = mBranchEndRadius =
-            distance > mRunStartRadius ? mRunStartRadius : distance;
-        break;
-    }
-    default: // the run start grip and any other index move the whole tee
-        return transformBy(AcGeMatrix3d::translation(offset));
-    }
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_Tee::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                         const AcGePoint3d&, const AcGePoint3d&,
-                                         const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                         AcDbIntArray&) const {
-    assertReadEnabled();
-    if (marker == 0 || mode != AcDb::kOsModeCen)
-        return Acad::eOk;
-    for (const AcGePoint3d& point :
-         {mRunStart, runEndPoint(), branchStartPoint(), branchEndPoint()})
-        snapPoints.append(point);
-    return Acad::eOk;
 }
 
 extern "C" Ov_Tee* ov_Tee_new(const double* runStart, const double* runVector,
