@@ -1,6 +1,6 @@
 /* torus_centerline.cpp - Ov_Torus's centre line in the module's torus centre-line mode: drawn,
- * drawn for hidden views with its points moved out of the tube toward the viewer, and made as
- * host entities for the conversions. */
+ * drawn for hidden views with its points moved out of the tube toward the viewer, and the
+ * bend curve the conversions share. */
 #include <algorithm>
 #include <cmath>
 
@@ -22,18 +22,6 @@ const double kLegsThreshold = 1.5708;
 const double kFullTurn = 6.2831853071784;
 const double kTurnTolerance = 0.0001;
 
-/* The bend's centre-line curve: the full circle within 0.0001 of a full turn, else the arc
- * along the bend. */
-AcGeCircArc3d bendCurve(const Ov_Torus& torus) {
-    const AcGeVector3d normal = torus.normal().normal();
-    if (std::fabs(torus.sweepAngle() - kFullTurn) < kTurnTolerance)
-        return AcGeCircArc3d(torus.centerPoint(), normal, torus.radius());
-    const AcGeVector3d x = normal.crossProduct(torus.startAxis()).normal().crossProduct(normal);
-    const double from = std::min(torus.startAngle(), torus.startAngle() + torus.sweepAngle());
-    return AcGeCircArc3d(torus.centerPoint(), normal, x, torus.radius(), from,
-                         from + std::fabs(torus.sweepAngle()));
-}
-
 /* Points along the curve at count equal steps of its parameter, its end included. */
 void samplePoints(const AcGeCircArc3d& curve, int count, AcGePoint3dArray& points) {
     AcGeInterval interval;
@@ -46,6 +34,16 @@ void samplePoints(const AcGeCircArc3d& curve, int count, AcGePoint3dArray& point
 }
 
 } // namespace
+
+AcGeCircArc3d ov_Torus_bendCurve(const Ov_Torus& torus) {
+    const AcGeVector3d normal = torus.normal().normal();
+    if (std::fabs(torus.sweepAngle() - kFullTurn) < kTurnTolerance)
+        return AcGeCircArc3d(torus.centerPoint(), normal, torus.radius());
+    const AcGeVector3d x = normal.crossProduct(torus.startAxis()).normal().crossProduct(normal);
+    const double from = std::min(torus.startAngle(), torus.startAngle() + torus.sweepAngle());
+    return AcGeCircArc3d(torus.centerPoint(), normal, x, torus.radius(), from,
+                         from + std::fabs(torus.sweepAngle()));
+}
 
 int ov_Torus_centerLineForm(const Ov_Torus& torus, AcArray<AcGePoint3dArray>& lists) {
     const int mode = ov_Cust_getTorusCenterlineMode();
@@ -91,8 +89,8 @@ void Ov_Torus::drawCenterLine(AcGiCommonDraw* mode, const AcGeVector3d* toViewer
     const int form = ov_Torus_centerLineForm(*this, lists);
     if (form == 1 && toViewer != nullptr) {
         AcGePoint3dArray points;
-        samplePoints(bendCurve(*this), ov_Cust_getCircleSegmentCountForCircle(mode, mRadius),
-                     points);
+        samplePoints(ov_Torus_bendCurve(*this),
+                     ov_Cust_getCircleSegmentCountForCircle(mode, mRadius), points);
         lists.append(points);
     } else if (form == 1) {
         if (std::fabs(mSweepAngle - kFullTurn) < kTurnTolerance)
@@ -146,46 +144,6 @@ void Ov_Torus::adjustPointsForCenterlineHide(const AcGeVector3d& direction,
             p = p + (hit - p) * 1.01;
         else
             p = p + unit * (2.0 * tube);
-    }
-}
-
-void Ov_Torus::getAcDbCenterlineForHide(const AcGeVector3d& direction,
-                                        AcArray<void*>& entities) const {
-    assertReadEnabled();
-    if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) == 0 || !showCenterlineOnHide())
-        return;
-    AcArray<AcGePoint3dArray> lists;
-    const int form = ov_Torus_centerLineForm(*this, lists);
-    if (form == 1) {
-        AcGePoint3dArray points;
-        bendCurve(*this).getSamplePoints(16, points);
-        lists.append(points);
-    }
-    for (int i = 0; i < lists.length(); ++i) {
-        adjustPointsForCenterlineHide(direction, &lists[i]);
-        if (AcDb3dPolyline* polyline = ov_Torus_newCenterLinePolyline(lists[i]))
-            entities.append(polyline);
-    }
-}
-
-void Ov_Torus::getAcDbCenterline(const AcGeVector3d&, AcArray<void*>& entities) const {
-    assertReadEnabled();
-    AcArray<AcGePoint3dArray> lists;
-    const int form = ov_Torus_centerLineForm(*this, lists);
-    if (form == 1) {
-        if (AcDbArc* arc = newBendArc())
-            entities.append(arc);
-        return;
-    }
-    /* Legs as lines: each list's points joined in turn, a half turn's quarters apart. */
-    for (int i = 0; i < lists.length(); ++i) {
-        const AcGePoint3dArray& list = lists[i];
-        for (int k = 0; k + 1 < list.length(); ++k) {
-            if (list.length() == 6 && k == 2)
-                continue;
-            if (AcDbLine* line = ov_Cust_newCenterLine(list[k], list[k + 1]))
-                entities.append(line);
-        }
     }
 }
 

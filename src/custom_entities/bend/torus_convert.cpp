@@ -1,5 +1,6 @@
 /* torus_convert.cpp - Ov_Torus's conversions into host objects: the polygon and polyface meshes
- * in model space, the solid, the curves of a flat view, and the entities handed to explode. */
+ * in model space, the solid, the curves of a flat view, the centre lines as host entities, and the
+ * entities handed to explode. */
 #include <cmath>
 
 #include "cust_centerline.h"
@@ -188,4 +189,44 @@ Acad::ErrorStatus Ov_Torus::explode(AcDbVoidPtrArray& entities) const {
     mesh->setPropertiesFrom(this, true);
     entities.append(mesh);
     return Acad::eOk;
+}
+
+void Ov_Torus::getAcDbCenterlineForHide(const AcGeVector3d& direction,
+                                        AcArray<void*>& entities) const {
+    assertReadEnabled();
+    if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) == 0 || !showCenterlineOnHide())
+        return;
+    AcArray<AcGePoint3dArray> lists;
+    const int form = ov_Torus_centerLineForm(*this, lists);
+    if (form == 1) {
+        AcGePoint3dArray points;
+        ov_Torus_bendCurve(*this).getSamplePoints(16, points);
+        lists.append(points);
+    }
+    for (int i = 0; i < lists.length(); ++i) {
+        adjustPointsForCenterlineHide(direction, &lists[i]);
+        if (AcDb3dPolyline* polyline = ov_Torus_newCenterLinePolyline(lists[i]))
+            entities.append(polyline);
+    }
+}
+
+void Ov_Torus::getAcDbCenterline(const AcGeVector3d&, AcArray<void*>& entities) const {
+    assertReadEnabled();
+    AcArray<AcGePoint3dArray> lists;
+    const int form = ov_Torus_centerLineForm(*this, lists);
+    if (form == 1) {
+        if (AcDbArc* arc = newBendArc())
+            entities.append(arc);
+        return;
+    }
+    /* Legs as lines: each list's points joined in turn, a half turn's quarters apart. */
+    for (int i = 0; i < lists.length(); ++i) {
+        const AcGePoint3dArray& list = lists[i];
+        for (int k = 0; k + 1 < list.length(); ++k) {
+            if (list.length() == 6 && k == 2)
+                continue;
+            if (AcDbLine* line = ov_Cust_newCenterLine(list[k], list[k + 1]))
+                entities.append(line);
+        }
+    }
 }

@@ -37,6 +37,10 @@ void ov_Torus_quarterLegs(const Ov_Torus& torus, AcGePoint3dArray& points);
  * so does a bend whose tangents meet in no corner. */
 int ov_Torus_centerLineForm(const Ov_Torus& torus, AcArray<AcGePoint3dArray>& lists);
 
+/* The bend's centre-line curve: the full circle within 0.0001 of a full turn, else the arc
+ * along the bend. */
+AcGeCircArc3d ov_Torus_bendCurve(const Ov_Torus& torus);
+
 /* The triangles of the shells over a grid of stations x segments: per quad (i, j) the faces
  * 3, v(i, j), v(i, j + 1), v(i + 1, j) and 3, v(i + 1, j), v(i, j + 1), v(i + 1, j + 1), with
  * v(i, j) = i (segments + 1) + j; 2 stations segments faces of four entries. */

@@ -1,7 +1,7 @@
 /* cone.cpp - Ov_Cone: construction, copies, the drawStyle bits, filing in both filers,
- * listing, transformation, explode, grips, stretching, object snaps, extents, the ring points
- * and the outline search, and the factory. The drawing is cone_draw.cpp, the surfaces
- * cone_shell.cpp, the conversions cone_convert.cpp. */
+ * listing, extents, the ring points and the outline search, and the factory. The drawing is
+ * cone_draw.cpp, the surfaces cone_shell.cpp, the edits cone_edit.cpp, the conversions
+ * cone_convert.cpp. */
 #include "ov_cone.h"
 
 #include <algorithm>
@@ -25,21 +25,6 @@ OV_CUST_DEFINE_MEMBERS(Ov_Cone, "AcDbEntity", 21)
 namespace {
 
 const TCHAR* const kSubclass = _T("Ov_Cone");
-
-/* The point of the unbounded line through a and b nearest to pick as seen along view. */
-AcGePoint3d nearOnLine(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& pick,
-                       const AcGeVector3d& view) {
-    if (a.isEqualTo(b) || view.isZeroLength())
-        return a;
-    return AcGeLine3d(a, b).projClosestPointTo(pick, view);
-}
-
-/* The point of the unbounded line through a and b nearest to point. */
-AcGePoint3d perpOnLine(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& point) {
-    if (a.isEqualTo(b))
-        return a;
-    return AcGeLine3d(a, b).closestPointTo(point);
-}
 
 } // namespace
 
@@ -169,101 +154,6 @@ void Ov_Cone::list() const {
     ov_Cust_listFields(this, lines, std::size(lines));
 }
 
-Acad::ErrorStatus Ov_Cone::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    const AcGeVector3d u = (mApex - mBase).perpVector().normal();
-    const AcGePoint3d top = getTopPoint();
-    const auto transformed = [&transform](const AcGePoint3d& point) {
-        return AcGePoint3d(point).transformBy(transform);
-    };
-    mBaseRadius = transformed(mBase).distanceTo(transformed(mBase + u * mBaseRadius));
-    mApexRadius = transformed(top).distanceTo(transformed(top + u * mApexRadius));
-    mBase.transformBy(transform);
-    mApex.transformBy(transform);
-    mOffset.transformBy(transform);
-    xDataTransformBy(transform);
-    return Acad::eOk;
-}
-
-/* The wall lines lie at the radii along a unit perpendicular of the axis. The mesh is added
- * to model space on the current layer, as the drawing's own entity; it is not handed back. */
-Acad::ErrorStatus Ov_Cone::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    const int word = ov_CustomDrawMode_get();
-    const AcGePoint3d top = getTopPoint();
-    const AcGeVector3d axis = mApex - mBase;
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0) {
-        if (auto* line = new (std::nothrow) AcDbLine(mBase, top))
-            entities.append(line);
-    }
-    if ((word & OV_CUSTDRAW_WIREFRAME) != 0) {
-        const AcGeVector3d p = axis.perpVector().normal();
-        const AcGeVector3d vb = p * mBaseRadius, vt = p * mApexRadius;
-        AcDbEntity* pieces[] = {new (std::nothrow) AcDbLine(mBase + vb, top + vt),
-                                new (std::nothrow) AcDbLine(mBase - vb, top - vt),
-                                new (std::nothrow) AcDbCircle(mBase, axis, mBaseRadius),
-                                new (std::nothrow) AcDbCircle(top, axis, mApexRadius)};
-        for (AcDbEntity* piece : pieces) {
-            if (piece != nullptr)
-                entities.append(piece);
-        }
-    }
-    if ((word & OV_CUSTDRAW_MESH) != 0) {
-        AcGePoint3dArray ring;
-        const int n = getRingPoints(mNDensity, ring);
-        ring.removeAt(n);
-        ring.removeLast();
-        if (AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(2, n, false, true)) {
-            ov_Cust_setMeshPropertiesFrom(mesh, this);
-            AcDbObjectId id;
-            ov_Cust_addPolygonMesh(id, mesh, ring);
-        }
-    }
-    return Acad::eOk;
-}
-
-void Ov_Cone::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
-    if (ov_Cust_savesProxyGraphics())
-        worldDrawMesh(mode, kAcGiVisible);
-}
-
-Acad::ErrorStatus Ov_Cone::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
-                                         AcDbIntArray&) const {
-    assertReadEnabled();
-    points.append(mBase);
-    points.append(getTopPoint());
-    points.append(getCenterPoint());
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_Cone::moveGripPointsAt(const AcDbIntArray& indices,
-                                            const AcGeVector3d& offset) {
-    assertWriteEnabled();
-    if (indices.isEmpty() || indices.length() > 2)
-        return Acad::eOk;
-    if (indices.length() == 2 || (indices[0] != 0 && indices[0] != 1))
-        return transformBy(AcGeMatrix3d::translation(offset));
-    if (indices[0] == 0) {
-        if (!(mBase + offset).isEqualTo(getTopPoint()))
-            mBase += offset;
-    } else if (!(mApex + offset).isEqualTo(mBase)) {
-        mApex += offset;
-    }
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_Cone::getStretchPoints(AcGePoint3dArray& points) const {
-    assertReadEnabled();
-    points.append(mBase);
-    points.append(getTopPoint());
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_Cone::moveStretchPointsAt(const AcDbIntArray& indices,
-                                               const AcGeVector3d& offset) {
-    return ov_Cust_moveStretchPointsAt(this, indices, offset);
-}
-
 Acad::ErrorStatus Ov_Cone::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     const AcGeVector3d axis = mApex - mBase;
@@ -317,108 +207,6 @@ void Ov_Cone::getWireFrameWallVertexArray(const AcGeMatrix3d& worldToEye,
         if (facing[static_cast<size_t>(i)] != facing[static_cast<size_t>((i + n - 1) % n)])
             indices.append(i);
     }
-}
-
-Acad::ErrorStatus Ov_Cone::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                          const AcGePoint3d& pickPoint,
-                                          const AcGePoint3d& lastPoint,
-                                          const AcGeMatrix3d& viewTransform,
-                                          AcGePoint3dArray& snapPoints, AcDbIntArray&) const {
-    assertReadEnabled();
-    if (marker == 0)
-        return Acad::eOk;
-    const AcGePoint3d top = getTopPoint(), center = getCenterPoint();
-    const AcGeVector3d axis = mApex - mBase;
-    const AcGeVector3d view(viewTransform(2, 0), viewTransform(2, 1), viewTransform(2, 2));
-    /* The outline lines, each as its end-circle point then its start-circle point. */
-    AcGePoint3dArray outline;
-    if ((mode == AcDb::kOsModeEnd || mode == AcDb::kOsModeMid || mode == AcDb::kOsModePerp ||
-         mode == AcDb::kOsModeNear) &&
-        !view.isZeroLength() && !axis.isParallelTo(view)) {
-        AcGeVector3d current;
-        ov_Cust_getCurrViewDir(current);
-        const AcGePlane plane = ov_Cust_getUcsPlane(current.isZeroLength() ? view : current);
-        AcGePoint3dArray ring;
-        const int n = getRingPoints(200, ring);
-        AcArray<int> found;
-        getWireFrameWallVertexArray(AcGeMatrix3d::worldToPlane(plane), ring, n, found);
-        for (int i = 0; i < found.length() && i < 2; ++i) {
-            outline.append(ring[found[i] + n + 1]);
-            outline.append(ring[found[i]]);
-        }
-    }
-    const bool onOutline = marker == 3 || marker == 4;
-    switch (mode) {
-    case AcDb::kOsModeEnd:
-        if (marker == 1 || marker == 2) {
-            snapPoints.append(mBase);
-            snapPoints.append(top);
-        } else if (onOutline) {
-            snapPoints.append(outline);
-        } else if (marker == 5) {
-            snapPoints.append(mBase);
-        } else if (marker == 6) {
-            snapPoints.append(top);
-        }
-        break;
-    case AcDb::kOsModeMid:
-        if (onOutline) {
-            for (int i = 0; i + 1 < outline.length(); i += 2)
-                snapPoints.append(outline[i] + (outline[i + 1] - outline[i]) / 2.0);
-        } else {
-            snapPoints.append(center);
-        }
-        break;
-    case AcDb::kOsModeCen:
-        if (marker == 1 || onOutline) {
-            snapPoints.append(center);
-        } else if (marker == 2) {
-            snapPoints.append(mBase);
-            snapPoints.append(center);
-            snapPoints.append(top);
-        } else if (marker == 5) {
-            snapPoints.append(mBase);
-        } else if (marker == 6) {
-            snapPoints.append(top);
-        }
-        break;
-    case AcDb::kOsModeNode:
-        if (marker == 5) {
-            snapPoints.append(mBase);
-        } else if (marker == 6) {
-            snapPoints.append(top);
-        } else {
-            snapPoints.append(mBase);
-            snapPoints.append(top);
-        }
-        break;
-    case AcDb::kOsModePerp:
-        if (onOutline) {
-            for (int i = 0; i + 1 < outline.length(); i += 2)
-                snapPoints.append(perpOnLine(outline[i], outline[i + 1], lastPoint));
-        } else {
-            snapPoints.append(perpOnLine(mBase, top, lastPoint));
-        }
-        break;
-    case AcDb::kOsModeNear: {
-        const bool capAcross = (marker == 5 || marker == 6) && axis.isPerpendicularTo(view);
-        if (marker == 1) {
-            snapPoints.append(nearOnLine(mBase, top, pickPoint, view));
-        } else if (onOutline || capAcross) {
-            for (int i = 0; i + 1 < outline.length(); i += 2)
-                snapPoints.append(nearOnLine(outline[i], outline[i + 1], pickPoint, view));
-        } else if ((marker == 5 || marker == 6) && !view.isZeroLength()) {
-            snapPoints.append(
-                AcGeCircArc3d(top, axis, mApexRadius).projClosestPointTo(pickPoint, view));
-            snapPoints.append(
-                AcGeCircArc3d(mBase, axis, mBaseRadius).projClosestPointTo(pickPoint, view));
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return Acad::eOk;
 }
 
 extern "C" Ov_Cone* ov_Cone_new(const double* base, double baseRadius, const double* apex,

@@ -1,19 +1,30 @@
-/* cone_convert.cpp - Ov_Cone turned into host entities: the polyface mesh of its wall in
- * model space, its solid (a right frustum, an oblique cylinder swept by a temporary extruded
- * solid, or an oblique frustum cut from an elliptic cone), the centre line of hidden-line
- * output and its sub-entities. */
+/* cone_convert.cpp - Ov_Cone turned into host entities: explosion, the polygon mesh and the
+ * polyface mesh of its wall and the view's flat outline in model space, its solid (a right frustum,
+ * an oblique cylinder swept by a temporary extruded solid, or an oblique frustum cut from an
+ * elliptic cone), the centre line of hidden-line output and its sub-entities. */
+#include "ov_cone.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "AcGePlane.h"
 #include "cust_centerline.h"
+#include "cust_custui.h"
+#include "cust_draw.h"
+#include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_settings.h"
+#include "cust_tessellation.h"
 #include "db_circle.h"
+#include "db_database.h"
 #include "db_line.h"
-#include "ov_cone.h"
+#include "gi_geometry.h"
+#include "gi_viewport.h"
 #include "ov_cust_settings.h"
 #include "ov_extruded.h"
 
@@ -231,4 +242,95 @@ AcDbEntity* Ov_Cone::subentPtr(const AcDbFullSubentPath& path) const {
     if (entity != nullptr)
         entity->setPropertiesFrom(this);
     return entity;
+}
+
+/* The wall lines lie at the radii along a unit perpendicular of the axis. The mesh is added
+ * to model space on the current layer, as the drawing's own entity; it is not handed back. */
+Acad::ErrorStatus Ov_Cone::explode(AcDbVoidPtrArray& entities) const {
+    assertReadEnabled();
+    const int word = ov_CustomDrawMode_get();
+    const AcGePoint3d top = getTopPoint();
+    const AcGeVector3d axis = mApex - mBase;
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0) {
+        if (auto* line = new (std::nothrow) AcDbLine(mBase, top))
+            entities.append(line);
+    }
+    if ((word & OV_CUSTDRAW_WIREFRAME) != 0) {
+        const AcGeVector3d p = axis.perpVector().normal();
+        const AcGeVector3d vb = p * mBaseRadius, vt = p * mApexRadius;
+        AcDbEntity* pieces[] = {new (std::nothrow) AcDbLine(mBase + vb, top + vt),
+                                new (std::nothrow) AcDbLine(mBase - vb, top - vt),
+                                new (std::nothrow) AcDbCircle(mBase, axis, mBaseRadius),
+                                new (std::nothrow) AcDbCircle(top, axis, mApexRadius)};
+        for (AcDbEntity* piece : pieces) {
+            if (piece != nullptr)
+                entities.append(piece);
+        }
+    }
+    if ((word & OV_CUSTDRAW_MESH) != 0) {
+        AcGePoint3dArray ring;
+        const int n = getRingPoints(mNDensity, ring);
+        ring.removeAt(n);
+        ring.removeLast();
+        if (AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(2, n, false, true)) {
+            ov_Cust_setMeshPropertiesFrom(mesh, this);
+            AcDbObjectId id;
+            ov_Cust_addPolygonMesh(id, mesh, ring);
+        }
+    }
+    return Acad::eOk;
+}
+
+int Ov_Cone::copyAsMesh() const {
+    AcGePoint3dArray ring;
+    const int n = getRingPoints(mNDensity, ring);
+    ring.removeAt(n);
+    ring.removeLast();
+    AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(2, n, false, true);
+    if (mesh == nullptr)
+        return 0;
+    mesh->setPolyMeshType(AcDb::kQuadSurfaceMesh);
+    AcDbObjectId id;
+    return ov_Cust_addPolygonMesh(id, mesh, ring);
+}
+
+/* Without a current view direction (no user interface) the plan view is taken. */
+int Ov_Cone::copyAs2DView() const {
+    assertReadEnabled();
+    AcGeVector3d direction;
+    ov_Cust_getCurrViewDir(direction);
+    if (direction.isZeroLength())
+        direction = AcGeVector3d::kZAxis;
+    const AcGePlane plane = ov_Cust_getUcsPlane(direction);
+    const AcGePoint3d top = getTopPoint();
+    const AcGeVector3d axis = mApex - mBase;
+    AcArray<AcDbCurve*> curves;
+    if (!axis.isParallelTo(direction) && !ov_Cust_isEqualTol(mBaseRadius, mApexRadius)) {
+        AcGePoint3dArray ring;
+        const int n = getRingPoints(100, ring);
+        AcArray<int> found;
+        getWireFrameWallVertexArray(AcGeMatrix3d::worldToPlane(plane), ring, n, found);
+        for (int i = 0; i < found.length(); ++i) {
+            if (auto* line = new (std::nothrow) AcDbLine(ring[found[i] + n + 1], ring[found[i]]))
+                curves.append(line);
+        }
+    }
+    for (AcDbCurve* circle :
+         {static_cast<AcDbCurve*>(new (std::nothrow) AcDbCircle(mBase, axis, mBaseRadius)),
+          static_cast<AcDbCurve*>(new (std::nothrow) AcDbCircle(top, axis, mApexRadius))}) {
+        if (circle != nullptr)
+            curves.append(circle);
+    }
+    ov_Cust_addProjectionsToModelSpace(curves, plane);
+    for (int i = 0; i < curves.length(); ++i)
+        delete curves[i];
+    if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0) {
+        if (AcDbLine* line = ov_Cust_newCenterLine(mBase, top)) {
+            const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+            ov_Cust_addProjectionToModelSpace(
+                line, plane, database != nullptr ? database->clayer() : AcDbObjectId::kNull);
+            delete line;
+        }
+    }
+    return 1;
 }

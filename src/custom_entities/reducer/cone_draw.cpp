@@ -1,8 +1,8 @@
 /* cone_draw.cpp - Ov_Cone's display: the world and viewport drawing entry points, the choice
  * of what to draw by the viewport's draw-mode word, the regeneration type and the render
  * mode, the section-view variant drawn from cached host entities, the centre line plain and
- * moved in front of the body, the rim circles and the outline lines. The surfaces are
- * cone_shell.cpp. */
+ * moved in front of the body, the rim circles, the outline lines and the proxy graphics. The
+ * surfaces are cone_shell.cpp. */
 #include <algorithm>
 
 #include "AcGeCircArc3d.h"
@@ -184,4 +184,9 @@ void Ov_Cone::viewportDrawADT(AcGiViewportDraw* draw) {
     AcDbLine line(mBase + shift, top + shift);
     ov_Cust_setCenterLineProperties(&line);
     draw->geometry().draw(&line);
+}
+
+void Ov_Cone::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {
+    if (ov_Cust_savesProxyGraphics())
+        worldDrawMesh(mode, kAcGiVisible);
 }

@@ -1,7 +1,6 @@
 /* cone_shell.cpp - Ov_Cone's surfaces: the triangulated wall shells of the rendered and
  * hidden displays, the quad meshes of the mesh display and of the proxy graphics, the end caps
- * as fan meshes or polygons, and the two copies made into model space (as a polygon mesh and
- * as the view's flat outline). Every surface reads two rows of ring points, the start ring
+ * as fan meshes or polygons. Every surface reads two rows of ring points, the start ring
  * and the end ring, whatever mDensity holds. */
 #include <algorithm>
 #include <array>
@@ -209,58 +208,4 @@ void Ov_Cone::worldDrawMesh(AcGiWorldDraw* draw, AcGiVisibility visibility) cons
     draw->subEntityTraits().setSelectionMarker(2);
     draw->geometry().mesh(2, static_cast<Adesk::UInt32>(n + 1), ring.asArrayPtr(), &edgeData);
     drawCapMeshes(draw->geometry(), ring, n, draw->subEntityTraits(), visibility);
-}
-
-int Ov_Cone::copyAsMesh() const {
-    AcGePoint3dArray ring;
-    const int n = getRingPoints(mNDensity, ring);
-    ring.removeAt(n);
-    ring.removeLast();
-    AcDbPolygonMesh* mesh = ov_Cust_newPolygonMesh(2, n, false, true);
-    if (mesh == nullptr)
-        return 0;
-    mesh->setPolyMeshType(AcDb::kQuadSurfaceMesh);
-    AcDbObjectId id;
-    return ov_Cust_addPolygonMesh(id, mesh, ring);
-}
-
-/* Without a current view direction (no user interface) the plan view is taken. */
-int Ov_Cone::copyAs2DView() const {
-    assertReadEnabled();
-    AcGeVector3d direction;
-    ov_Cust_getCurrViewDir(direction);
-    if (direction.isZeroLength())
-        direction = AcGeVector3d::kZAxis;
-    const AcGePlane plane = ov_Cust_getUcsPlane(direction);
-    const AcGePoint3d top = getTopPoint();
-    const AcGeVector3d axis = mApex - mBase;
-    AcArray<AcDbCurve*> curves;
-    if (!axis.isParallelTo(direction) && !ov_Cust_isEqualTol(mBaseRadius, mApexRadius)) {
-        AcGePoint3dArray ring;
-        const int n = getRingPoints(100, ring);
-        AcArray<int> found;
-        getWireFrameWallVertexArray(AcGeMatrix3d::worldToPlane(plane), ring, n, found);
-        for (int i = 0; i < found.length(); ++i) {
-            if (auto* line = new (std::nothrow) AcDbLine(ring[found[i] + n + 1], ring[found[i]]))
-                curves.append(line);
-        }
-    }
-    for (AcDbCurve* circle :
-         {static_cast<AcDbCurve*>(new (std::nothrow) AcDbCircle(mBase, axis, mBaseRadius)),
-          static_cast<AcDbCurve*>(new (std::nothrow) AcDbCircle(top, axis, mApexRadius))}) {
-        if (circle != nullptr)
-            curves.append(circle);
-    }
-    ov_Cust_addProjectionsToModelSpace(curves, plane);
-    for (int i = 0; i < curves.length(); ++i)
-        delete curves[i];
-    if ((ov_CustomDrawMode_get() & OV_CUSTDRAW_CENTERLINE) != 0) {
-        if (AcDbLine* line = ov_Cust_newCenterLine(mBase, top)) {
-            const AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-            ov_Cust_addProjectionToModelSpace(
-                line, plane, database != nullptr ? database->clayer() : AcDbObjectId::kNull);
-            delete line;
-        }
-    }
-    return 1;
 }
