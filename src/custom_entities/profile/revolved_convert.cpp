@@ -1,6 +1,9 @@
-/* revolved_convert.cpp - Ov_Revolved's conversions: the host solid (each chain of touching
+/* revolved_convert.cpp - Ov_Revolved's conversions: explosion by the module's draw mode, the
+ * copy as polygon meshes, the host solid (each chain of touching
  * profile curves made into a region, an open chain closed by lines to and along the axis,
  * revolved and united), the flat view with silhouette lines, and the axis as sub-entity. */
+#include "ov_revolved.h"
+
 #include <new>
 
 #include "cust_centerline.h"
@@ -12,7 +15,7 @@
 #include "db_polyline3d.h"
 #include "ov_cust_settings.h"
 #include "ov_profilecurves.h"
-#include "ov_revolved.h"
+#include "revolved_shell.h"
 
 namespace {
 
@@ -297,4 +300,48 @@ int Ov_Revolved::copyAs2DView() {
 AcDbEntity* Ov_Revolved::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
     return ov_Cust_newAxisSubentity(this, mAxis.startPoint(), mAxis.endPoint());
+}
+
+int Ov_Revolved::copyAsMesh() {
+    assertReadEnabled();
+    int added = 1;
+    for (int i = 0; i < mCurves.length(); ++i) {
+        AcGePoint3dArray vertices;
+        AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
+        AcDbObjectId id;
+        added = ov_Cust_addPolygonMesh(id, mesh, vertices);
+    }
+    return added;
+}
+
+Acad::ErrorStatus Ov_Revolved::explode(AcDbVoidPtrArray& entities) const {
+    assertReadEnabled();
+    const int word = ov_CustomDrawMode_get();
+    if ((word & 0x1) != 0) {
+        if (auto* axis = new (std::nothrow) AcDbLine(mAxis.startPoint(), mAxis.endPoint()))
+            entities.append(axis);
+    }
+    if ((word & 0x2) != 0) {
+        curveToEntities(entities, mCurves);
+    } else if ((word & 0x10) != 0) {
+        // Mesh mode adds the meshes to model space at once and hands back nothing for them.
+        for (int i = 0; i < mCurves.length(); ++i) {
+            AcGePoint3dArray vertices;
+            AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
+            if (mesh == nullptr)
+                continue;
+            ov_Cust_setMeshPropertiesFrom(mesh, this);
+            AcDbObjectId id;
+            ov_Cust_addPolygonMesh(id, mesh, vertices);
+        }
+    }
+    return Acad::eOk;
+}
+
+AcDbPolygonMesh* Ov_Revolved::newCurveMesh(int index, AcGePoint3dArray& vertices) const {
+    int columns = 0;
+    const int rows = meshRingCount() + 1;
+    if (!meshRings(nullptr, index, vertices, columns))
+        return nullptr;
+    return ov_Cust_newPolygonMesh(rows, columns, false, false);
 }

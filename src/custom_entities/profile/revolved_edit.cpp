@@ -1,5 +1,5 @@
 /* revolved_edit.cpp - Ov_Revolved's editing: grips and snaps at the curves' defining points,
- * transformation, explosion by the module's draw mode, and the copy as polygon meshes. */
+ * and transformation. */
 #include <new>
 
 #include "cust_meshes.h"
@@ -79,49 +79,5 @@ Acad::ErrorStatus Ov_Revolved::transformBy(const AcGeMatrix3d& transform) {
     }
     mAxis.transformBy(transform);
     xDataTransformBy(transform);
-    return Acad::eOk;
-}
-
-AcDbPolygonMesh* Ov_Revolved::newCurveMesh(int index, AcGePoint3dArray& vertices) const {
-    int columns = 0;
-    const int rows = meshRingCount() + 1;
-    if (!meshRings(nullptr, index, vertices, columns))
-        return nullptr;
-    return ov_Cust_newPolygonMesh(rows, columns, false, false);
-}
-
-int Ov_Revolved::copyAsMesh() {
-    assertReadEnabled();
-    int added = 1;
-    for (int i = 0; i < mCurves.length(); ++i) {
-        AcGePoint3dArray vertices;
-        AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
-        AcDbObjectId id;
-        added = ov_Cust_addPolygonMesh(id, mesh, vertices);
-    }
-    return added;
-}
-
-Acad::ErrorStatus Ov_Revolved::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    const int word = ov_CustomDrawMode_get();
-    if ((word & 0x1) != 0) {
-        if (auto* axis = new (std::nothrow) AcDbLine(mAxis.startPoint(), mAxis.endPoint()))
-            entities.append(axis);
-    }
-    if ((word & 0x2) != 0) {
-        curveToEntities(entities, mCurves);
-    } else if ((word & 0x10) != 0) {
-        // Mesh mode adds the meshes to model space at once and hands back nothing for them.
-        for (int i = 0; i < mCurves.length(); ++i) {
-            AcGePoint3dArray vertices;
-            AcDbPolygonMesh* mesh = newCurveMesh(i, vertices);
-            if (mesh == nullptr)
-                continue;
-            ov_Cust_setMeshPropertiesFrom(mesh, this);
-            AcDbObjectId id;
-            ov_Cust_addPolygonMesh(id, mesh, vertices);
-        }
-    }
     return Acad::eOk;
 }

@@ -1,5 +1,6 @@
 /* singlearc.cpp - Ov_SingleArc: the single-line bend's record, its filing with the embedded
- * entities, listing, edits, snaps, extents and conversions. */
+ * entities, listing, extents and sub-entities. The drawing is singlearc_draw.cpp, the edits
+ * singlearc_edit.cpp, the conversions singlearc_convert.cpp. */
 #include "ov_singlearc.h"
 
 #include <cmath>
@@ -126,77 +127,6 @@ void Ov_SingleArc::list() const {
     ov_Cust_listFields(this, &line, 1);
 }
 
-Acad::ErrorStatus Ov_SingleArc::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    mArc.transformBy(transform);
-    xDataTransformBy(transform);
-    /* The embedded entities move with the bend. */
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mDrawables[i]->transformBy(transform);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_SingleArc::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
-                                              AcDbIntArray&) const {
-    assertReadEnabled();
-    points.append(mArc.center());
-    points.append(mArc.startPoint());
-    points.append(mArc.endPoint());
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_SingleArc::moveGripPointsAt(const AcDbIntArray& indices,
-                                                 const AcGeVector3d& offset) {
-    assertWriteEnabled();
-    if (!indices.isEmpty()) {
-        const AcGePoint3d middle = mArc.evalPoint((mArc.startAng() + mArc.endAng()) / 2.0);
-        if (indices[0] == 0)
-            mArc.setCenter(mArc.center() + offset);
-        else if (indices[0] == 1)
-            mArc.set(mArc.startPoint() + offset, middle, mArc.endPoint());
-        else if (indices[0] == 2)
-            mArc.set(mArc.startPoint(), middle, mArc.endPoint() + offset);
-    }
-    mDrawables.clear();
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_SingleArc::getStretchPoints(AcGePoint3dArray& points) const {
-    assertReadEnabled();
-    points.append(mArc.startPoint());
-    points.append(mArc.endPoint());
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_SingleArc::moveStretchPointsAt(const AcDbIntArray& indices,
-                                                    const AcGeVector3d& offset) {
-    assertWriteEnabled();
-    AcGeMatrix3d shift;
-    shift.setToTranslation(offset);
-    if (!isStretchable())
-        return transformBy(shift);
-    if (indices.isEmpty() || offset.isZeroLength(AcGeContext::gTol))
-        return Acad::eOk;
-    if (indices.length() == 1) {
-        AcDbIntArray grip;
-        grip.append(indices[0] + 1);
-        return moveGripPointsAt(grip, offset);
-    }
-    return transformBy(shift);
-}
-
-Acad::ErrorStatus Ov_SingleArc::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
-                                               const AcGePoint3d&, const AcGePoint3d&,
-                                               const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                               AcDbIntArray&) const {
-    assertReadEnabled();
-    if (mode == AcDb::kOsModeEnd || mode == AcDb::kOsModeNode) {
-        snapPoints.append(mArc.startPoint());
-        snapPoints.append(mArc.endPoint());
-    }
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus Ov_SingleArc::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     const double angles[2] = {mArc.startAng(), mArc.endAng()};
@@ -224,22 +154,6 @@ AcDbEntity* Ov_SingleArc::subentPtr(const AcDbFullSubentPath&) const {
     if (arc != nullptr)
         arc->setPropertiesFrom(this, true);
     return arc;
-}
-
-AcDb3dSolid* Ov_SingleArc::asAcDb3dSolid() const {
-    assertReadEnabled();
-    Ov_Torus elbow;
-    elbow.set(mArc.center(), mArc.radius(), mArc.normal(), mArc.refVec(), mArc.startAng(),
-              mArc.endAng() - mArc.startAng(), mLineRadius, mLineRadius);
-    return elbow.asAcDb3dSolid();
-}
-
-AcDb3dSolid* Ov_SingleArc::asAcDb3dSolid(int) const {
-    return asAcDb3dSolid();
-}
-
-AcDb3dSolid* Ov_SingleArc::asAcDb3dSolid(int, const AcDbObjectId&) const {
-    return asAcDb3dSolid();
 }
 
 extern "C" Ov_SingleArc* ov_SingleArc_new(const double* center, const double* normal,

@@ -1,8 +1,20 @@
-/* singlearc_convert.cpp - Ov_SingleArc as polyface meshes for hidden-line output along a view
- * direction: the two halves of its tube and the back shell behind it. */
+/* singlearc_convert.cpp - Ov_SingleArc as host entities: explosion, its solids, and the
+ * polyface meshes for hidden-line output along a view direction: the two halves of its tube and the
+ * back shell behind it. */
 #include "ov_singlearc.h"
 
+#include <cmath>
+
+#include "AcGePlane.h"
+#include "cust_draw.h"
+#include "cust_embedded.h"
 #include "cust_meshes.h"
+#include "db_arc.h"
+#include "db_circle.h"
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "db_geio.h"
+#include "ov_torus.h"
 #include "singlearc_shell.h"
 
 void Ov_SingleArc::getShell(double r, AcGeVector3d viewDir, bool test, Adesk::UInt8 visibility,
@@ -41,4 +53,20 @@ void Ov_SingleArc::asAcDbPolyFaceMesh(AcGeVector3d viewDir, int, int n,
 void Ov_SingleArc::asAcDbPolyFaceMesh(AcGeVector3d viewDir, const AcDbObjectId&, int count, int n,
                                       AcArray<AcDbObjectId>& ids) const {
     asAcDbPolyFaceMesh(viewDir, count, n, ids);
+}
+
+AcDb3dSolid* Ov_SingleArc::asAcDb3dSolid() const {
+    assertReadEnabled();
+    Ov_Torus elbow;
+    elbow.set(mArc.center(), mArc.radius(), mArc.normal(), mArc.refVec(), mArc.startAng(),
+              mArc.endAng() - mArc.startAng(), mLineRadius, mLineRadius);
+    return elbow.asAcDb3dSolid();
+}
+
+AcDb3dSolid* Ov_SingleArc::asAcDb3dSolid(int) const {
+    return asAcDb3dSolid();
+}
+
+AcDb3dSolid* Ov_SingleArc::asAcDb3dSolid(int, const AcDbObjectId&) const {
+    return asAcDb3dSolid();
 }

@@ -1,5 +1,6 @@
 /* singleline.cpp - Ov_SingleLine: the single-line straight run's record, its filing with the
- * embedded entities, listing, edits, snaps, extents and conversions. */
+ * embedded entities, listing, extents and sub-entities. The drawing is singleline_draw.cpp,
+ * the edits singleline_edit.cpp, the conversions singleline_convert.cpp. */
 #include "ov_singleline.h"
 
 #include "AcGeLinearEnt3d.h"
@@ -117,82 +118,6 @@ void Ov_SingleLine::list() const {
     acutPrintf(_T("%18s%16s %d \n"), _T(""), _T("Version No       :"), static_cast<int>(mVersion));
 }
 
-Acad::ErrorStatus Ov_SingleLine::transformBy(const AcGeMatrix3d& transform) {
-    assertWriteEnabled();
-    mStart.transformBy(transform);
-    mEnd.transformBy(transform);
-    mDirVec.transformBy(transform);
-    xDataTransformBy(transform);
-    /* The embedded entities move with the run. */
-    for (int i = 0; i < mDrawables.length(); ++i)
-        mDrawables[i]->transformBy(transform);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_SingleLine::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&,
-                                               AcDbIntArray&) const {
-    assertReadEnabled();
-    points.append(mStart);
-    points.append(mEnd);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_SingleLine::moveGripPointsAt(const AcDbIntArray& indices,
-                                                  const AcGeVector3d& offset) {
-    assertWriteEnabled();
-    if (!indices.isEmpty()) {
-        if (indices[0] == 0)
-            mStart += offset;
-        else if (indices[0] == 1)
-            mEnd += offset;
-    }
-    const AcGeVector3d direction = mEnd - mStart;
-    if (direction.length() > 0.0) {
-        mDirVec = direction;
-        mLength = direction.length();
-    } else {
-        mLength = 0.0;
-    }
-    mDrawables.clear();
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_SingleLine::getStretchPoints(AcGePoint3dArray& points) const {
-    assertReadEnabled();
-    points.append(mStart);
-    points.append(mEnd);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus Ov_SingleLine::moveStretchPointsAt(const AcDbIntArray& indices,
-                                                     const AcGeVector3d& offset) {
-    return ov_Cust_moveStretchPointsAt(this, indices, offset);
-}
-
-Acad::ErrorStatus Ov_SingleLine::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
-                                                const AcGePoint3d& pickPoint, const AcGePoint3d&,
-                                                const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
-                                                AcDbIntArray&) const {
-    assertReadEnabled();
-    const AcGeLineSeg3d segment(mStart, mEnd);
-    switch (mode) {
-    case AcDb::kOsModeEnd:
-    case AcDb::kOsModeNode:
-        snapPoints.append(mStart);
-        snapPoints.append(mEnd);
-        break;
-    case AcDb::kOsModeMid:
-        snapPoints.append(mStart + (mEnd - mStart) * 0.5);
-        break;
-    case AcDb::kOsModeNear:
-        snapPoints.append(segment.closestPointTo(pickPoint, AcGeContext::gTol));
-        break;
-    default:
-        break;
-    }
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus Ov_SingleLine::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     const AcGeVector3d normal = mEnd - mStart;
@@ -211,21 +136,6 @@ AcDbEntity* Ov_SingleLine::subentPtr(const AcDbFullSubentPath&) const {
     if (line != nullptr)
         line->setPropertiesFrom(this, true);
     return line;
-}
-
-AcDb3dSolid* Ov_SingleLine::asAcDb3dSolid() const {
-    assertReadEnabled();
-    Ov_Cylinder pipe;
-    pipe.set(mStart, mEnd, mLineRadius);
-    return pipe.asAcDb3dSolid();
-}
-
-AcDb3dSolid* Ov_SingleLine::asAcDb3dSolid(int) const {
-    return asAcDb3dSolid();
-}
-
-AcDb3dSolid* Ov_SingleLine::asAcDb3dSolid(int, const AcDbObjectId&) const {
-    return asAcDb3dSolid();
 }
 
 int Ov_SingleLine::getBrokenPipeInfo(const AcDbEntity* entity, const int* windowId,

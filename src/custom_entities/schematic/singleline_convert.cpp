@@ -1,12 +1,20 @@
-/* singleline_convert.cpp - Ov_SingleLine as host entities for hidden-line output along a view
- * direction: polyface meshes of its half-tube shells in model space, and its break symbols as
- * circles and arcs. */
+/* singleline_convert.cpp - Ov_SingleLine as host entities: explosion, its solids, and for
+ * hidden-line output along a view direction polyface meshes of its half-tube shells in model space,
+ * and its break symbols as circles and arcs. */
 #include "ov_singleline.h"
 
+#include "AcGeLinearEnt3d.h"
 #include "AcGePlane.h"
+#include "cust_draw.h"
+#include "cust_embedded.h"
 #include "cust_meshes.h"
 #include "db_arc.h"
 #include "db_circle.h"
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "db_line.h"
+#include "ed_api.h"
+#include "ov_cylinder.h"
 #include "singleline_pieces.h"
 #include "singleline_shell.h"
 
@@ -147,4 +155,19 @@ void Ov_SingleLine::getAcDbCenterlineForHide(int windowId, const AcGeVector3d& v
         [&](const AcGePoint3d& p, const AcGeVector3d& dir) {
             drawBreakHLR(viewDir, p, dir, mPhysRadius, entities);
         });
+}
+
+AcDb3dSolid* Ov_SingleLine::asAcDb3dSolid() const {
+    assertReadEnabled();
+    Ov_Cylinder pipe;
+    pipe.set(mStart, mEnd, mLineRadius);
+    return pipe.asAcDb3dSolid();
+}
+
+AcDb3dSolid* Ov_SingleLine::asAcDb3dSolid(int) const {
+    return asAcDb3dSolid();
+}
+
+AcDb3dSolid* Ov_SingleLine::asAcDb3dSolid(int, const AcDbObjectId&) const {
+    return asAcDb3dSolid();
 }
