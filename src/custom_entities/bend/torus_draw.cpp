@@ -130,11 +130,16 @@ void Ov_Torus::viewportDraw(AcGiViewportDraw* mode) {
     const int shadeMode = ov_Cust_getShadeMode(mode, &standard);
     const int word = ov_Cust_getViewportDrawMode(mode);
     const bool centerLines = (word & OV_CUSTDRAW_CENTERLINE) != 0;
-    if ((word & OV_CUSTDRAW_MESH) != 0) {
+    switch (ov_Cust_chooseBodyView(word, regenType, shadeMode)) {
+    case OvCustBodyView::kMesh:
         viewportDrawMesh(mode, kAcGiVisible);
-    } else if (centerLines && (word & kOvCustDrawBodyBits) == 0) {
+        return;
+    case OvCustBodyView::kCenterLineAlone:
         viewportDrawCenterLine(mode);
-    } else if (regenType == kAcGiHideOrShadeCommand && shadeMode == AcGsView::kFlatShaded) {
+        return;
+    case OvCustBodyView::kHide:
+        if (shadeMode != AcGsView::kFlatShaded)
+            return;
         {
             const OvCustSilhouettesOn silhouettes;
             viewportDrawShell(mode, kAcGiSilhouette);
@@ -143,24 +148,31 @@ void Ov_Torus::viewportDraw(AcGiViewportDraw* mode) {
             viewportDrawCenterLineOnHide(mode);
         else if (centerLines)
             viewportDrawCenterLine(mode);
-    } else if (regenType == kAcGiRenderCommand) {
+        return;
+    case OvCustBodyView::kRender:
         viewportDrawShell(mode, kAcGiVisible);
-    } else if (regenType == kAcGiStandardDisplay) {
-        if (ov_Cust_isLineRenderMode(shadeMode)) {
-            viewportDrawNonSilhItems(mode);
-            viewportDrawSilh(mode);
-        } else if (shadeMode == AcGsView::kFlatShaded) {
-            viewportDrawNonSilhItems(mode);
-            viewportDrawSilhItems(mode);
-            viewportDrawShell(mode, kAcGiInvisible);
-            if (centerLines && showCenterlineOnHide())
-                viewportDrawCenterLineOnHide(mode);
-        } else if (ov_Cust_isShadedRenderMode(shadeMode)) {
-            viewportDrawMesh(mode, kAcGiVisible);
-        }
-        if (centerLines)
-            viewportDrawCenterLine(mode);
+        return;
+    case OvCustBodyView::kLines:
+        viewportDrawNonSilhItems(mode);
+        viewportDrawSilh(mode);
+        break;
+    case OvCustBodyView::kFlat:
+        viewportDrawNonSilhItems(mode);
+        viewportDrawSilhItems(mode);
+        viewportDrawShell(mode, kAcGiInvisible);
+        if (centerLines && showCenterlineOnHide())
+            viewportDrawCenterLineOnHide(mode);
+        break;
+    case OvCustBodyView::kShaded:
+        viewportDrawMesh(mode, kAcGiVisible);
+        break;
+    case OvCustBodyView::kNoBody:
+        break;
+    case OvCustBodyView::kNothing:
+        return;
     }
+    if (centerLines)
+        viewportDrawCenterLine(mode);
 }
 
 void Ov_Torus::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {

@@ -148,36 +148,35 @@ void Ov_Duct::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType regenType = mode->regenType();
     const int renderMode = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
-    if ((word & OV_CUSTDRAW_MESH) != 0) {
+    switch (ov_Cust_chooseBodyView(word, regenType, renderMode)) {
+    case OvCustBodyView::kMesh:
         drawMesh(mode, kAcGiVisible);
         return;
-    }
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kOvCustDrawBodyBits) == 0) {
+    case OvCustBodyView::kCenterLineAlone:
         viewportDrawCenterLine(mode);
         return;
-    }
-    switch (regenType) {
-    case kAcGiStandardDisplay:
-        if (ov_Cust_isLineRenderMode(renderMode)) {
-            viewportDrawNonSilhItems(mode);
-        } else if (renderMode == AcGsView::kFlatShaded) {
-            viewportDrawNonSilhItems(mode);
-            drawShell(mode, kAcGiInvisible);
-        } else if (ov_Cust_isShadedRenderMode(renderMode)) {
-            drawShell(mode, kAcGiVisible);
-        }
+    case OvCustBodyView::kLines:
+        viewportDrawNonSilhItems(mode);
         break;
-    case kAcGiHideOrShadeCommand:
-        drawShell(mode, kAcGiSilhouette);
-        break;
-    case kAcGiRenderCommand:
+    case OvCustBodyView::kFlat:
+        viewportDrawNonSilhItems(mode);
         drawShell(mode, kAcGiInvisible);
         break;
-    default:
+    case OvCustBodyView::kShaded:
+        drawShell(mode, kAcGiVisible);
         break;
+    case OvCustBodyView::kNoBody:
+        break;
+    case OvCustBodyView::kHide:
+        drawShell(mode, kAcGiSilhouette);
+        break;
+    case OvCustBodyView::kRender:
+        drawShell(mode, kAcGiInvisible);
+        return;
+    case OvCustBodyView::kNothing:
+        return;
     }
-    if ((regenType == kAcGiStandardDisplay || regenType == kAcGiHideOrShadeCommand) &&
-        (word & OV_CUSTDRAW_CENTERLINE) != 0)
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
         viewportDrawCenterLine(mode);
 }
 

@@ -202,31 +202,36 @@ void Ov_RTorus::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType standard = kAcGiStandardDisplay;
     const int shadeMode = ov_Cust_getShadeMode(mode, &standard);
     const int word = ov_Cust_getViewportDrawMode(mode);
-    if ((word & OV_CUSTDRAW_MESH) != 0) {
+    switch (ov_Cust_chooseBodyView(word, regenType, shadeMode)) {
+    case OvCustBodyView::kMesh:
         drawMesh(mode, kAcGiVisible, false);
         return;
-    }
-    const bool centerLine = (word & OV_CUSTDRAW_CENTERLINE) != 0;
-    if (centerLine && (word & kOvCustDrawBodyBits) == 0) {
+    case OvCustBodyView::kCenterLineAlone:
         viewportDrawCenterLine(mode);
         return;
-    }
-    if (regenType == kAcGiHideOrShadeCommand && shadeMode == AcGsView::kFlatShaded) {
+    case OvCustBodyView::kHide:
+        if (shadeMode != AcGsView::kFlatShaded)
+            return;
         drawMesh(mode, kAcGiSilhouette, true);
-    } else if (regenType == kAcGiRenderCommand) {
+        break;
+    case OvCustBodyView::kRender:
         drawMesh(mode, kAcGiSilhouette, true);
         return;
-    } else if (regenType == kAcGiStandardDisplay) {
-        if (ov_Cust_isLineRenderMode(shadeMode))
-            viewportDrawNonSilhItems(mode);
-        else if (shadeMode == AcGsView::kFlatShaded)
-            drawMesh(mode, kAcGiInvisible, true);
-        else if (ov_Cust_isShadedRenderMode(shadeMode))
-            drawMesh(mode, kAcGiVisible, true);
-    } else {
+    case OvCustBodyView::kLines:
+        viewportDrawNonSilhItems(mode);
+        break;
+    case OvCustBodyView::kFlat:
+        drawMesh(mode, kAcGiInvisible, true);
+        break;
+    case OvCustBodyView::kShaded:
+        drawMesh(mode, kAcGiVisible, true);
+        break;
+    case OvCustBodyView::kNoBody:
+        break;
+    case OvCustBodyView::kNothing:
         return;
     }
-    if (centerLine)
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
         viewportDrawCenterLine(mode);
 }
 

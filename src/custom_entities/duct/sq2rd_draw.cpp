@@ -248,34 +248,34 @@ void Ov_Sq2Rd::viewportDraw(AcGiViewportDraw* mode) {
     const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int drawMode = ov_Cust_getViewportDrawMode(mode);
     const bool centerLine = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0;
-    if ((drawMode & OV_CUSTDRAW_MESH) != 0) {
+    switch (ov_Cust_chooseBodyView(drawMode, regen, shade)) {
+    case OvCustBodyView::kMesh:
         viewportDrawShell(mode, kAcGiVisible);
         return;
-    }
-    if ((drawMode & kOvCustDrawBodyBits) == 0 && centerLine) {
+    case OvCustBodyView::kCenterLineAlone:
         viewportDrawCenterLine(mode);
         return;
-    }
-    switch (regen) {
-    case kAcGiStandardDisplay:
-        if (ov_Cust_isLineRenderMode(shade)) {
-            viewportDrawNonSilhItems(mode);
-        } else if (shade == AcGsView::kFlatShaded) {
-            viewportDrawNonSilhItems(mode);
-            viewportDrawShell(mode, kAcGiInvisible);
-        } else if (ov_Cust_isShadedRenderMode(shade)) {
-            viewportDrawShell(mode, kAcGiVisible);
-        }
+    case OvCustBodyView::kLines:
+        viewportDrawNonSilhItems(mode);
         break;
-    case kAcGiHideOrShadeCommand: {
+    case OvCustBodyView::kFlat:
+        viewportDrawNonSilhItems(mode);
+        viewportDrawShell(mode, kAcGiInvisible);
+        break;
+    case OvCustBodyView::kShaded:
+        viewportDrawShell(mode, kAcGiVisible);
+        break;
+    case OvCustBodyView::kNoBody:
+        break;
+    case OvCustBodyView::kHide: {
         OvCustSilhouettesOn silhouettes;
         viewportDrawShell(mode, kAcGiSilhouette);
         break;
     }
-    case kAcGiRenderCommand:
+    case OvCustBodyView::kRender:
         viewportDrawShell(mode, kAcGiInvisible);
         return;
-    default:
+    case OvCustBodyView::kNothing:
         return;
     }
     if (centerLine)

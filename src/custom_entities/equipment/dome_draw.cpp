@@ -311,42 +311,47 @@ void Ov_Dome::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType regenType = mode->regenType();
     const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
-    if ((word & OV_CUSTDRAW_MESH) != 0) {
-        viewportDrawMesh(mode, kAcGiVisible);
-        return;
-    }
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kOvCustDrawBodyBits) == 0) {
-        drawCenterLine(mode);
-        return;
-    }
     AcGiViewportGeometry& geometry = mode->geometry();
     AcGiSubEntityTraits& traits = mode->subEntityTraits();
-    bool centerLine = true;
-    if (regenType == kAcGiHideOrShadeCommand && shade == AcGsView::kFlatShaded) {
+    switch (ov_Cust_chooseBodyView(word, regenType, shade)) {
+    case OvCustBodyView::kMesh:
+        viewportDrawMesh(mode, kAcGiVisible);
+        return;
+    case OvCustBodyView::kCenterLineAlone:
+        drawCenterLine(mode);
+        return;
+    case OvCustBodyView::kHide:
+        if (shade != AcGsView::kFlatShaded)
+            return;
         if (mDomeType == kFlat) {
             drawRimCircle(geometry, traits);
         } else {
             OvCustSilhouettesOn silhouettes;
             drawShell(mode, kAcGiSilhouette);
         }
-    } else if (regenType == kAcGiRenderCommand && shade == AcGsView::k2DOptimized) {
-        drawShell(mode, kAcGiSilhouette);
-        centerLine = false;
-    } else if (regenType == kAcGiStandardDisplay) {
-        if (ov_Cust_isLineRenderMode(shade)) {
-            drawRimCircle(geometry, traits);
-            drawNonSilhItems(mode);
-        } else if (shade == AcGsView::kFlatShaded) {
-            drawShell(mode, kAcGiInvisible);
-            drawNonSilhItems(mode);
-            drawRimCircle(geometry, traits);
-        } else if (ov_Cust_isShadedRenderMode(shade)) {
-            viewportDrawMesh(mode, kAcGiVisible);
-        }
-    } else {
-        centerLine = false;
+        break;
+    case OvCustBodyView::kRender:
+        if (shade == AcGsView::k2DOptimized)
+            drawShell(mode, kAcGiSilhouette);
+        return;
+    case OvCustBodyView::kLines:
+        drawRimCircle(geometry, traits);
+        drawNonSilhItems(mode);
+        break;
+    case OvCustBodyView::kFlat:
+        drawShell(mode, kAcGiInvisible);
+        drawNonSilhItems(mode);
+        drawRimCircle(geometry, traits);
+        break;
+    case OvCustBodyView::kShaded:
+        viewportDrawMesh(mode, kAcGiVisible);
+        break;
+    case OvCustBodyView::kNoBody:
+        break;
+    case OvCustBodyView::kNothing:
+        return;
     }
-    if (centerLine && (word & OV_CUSTDRAW_CENTERLINE) != 0)
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
         drawCenterLine(mode);
 }
 

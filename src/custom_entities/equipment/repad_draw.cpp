@@ -65,36 +65,36 @@ void Ov_RePad::viewportDraw(AcGiViewportDraw* mode) {
     const int drawMode = ov_Cust_getViewportDrawMode(mode);
     const bool centerLine = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0;
     mode->subEntityTraits().setSelectionMarker(2);
-    if ((drawMode & OV_CUSTDRAW_MESH) != 0) {
+    switch (ov_Cust_chooseBodyView(drawMode, regen, shade)) {
+    case OvCustBodyView::kMesh:
         viewportDrawMesh(mode, kAcGiVisible);
         return;
-    }
-    if ((drawMode & kOvCustDrawBodyBits) == 0 && centerLine) {
+    case OvCustBodyView::kCenterLineAlone:
         viewportDrawCenterLine(mode);
         return;
-    }
-    switch (regen) {
-    case kAcGiStandardDisplay:
-        if (ov_Cust_isLineRenderMode(shade)) {
-            viewportDrawNonSilhItems(mode);
-            viewportDrawSilhItems(mode);
-        } else if (shade == AcGsView::kFlatShaded) {
-            viewportDrawNonSilhItems(mode);
-            viewportDrawSilhItems(mode);
-            viewportDrawShell(mode, kAcGiInvisible);
-        } else if (ov_Cust_isShadedRenderMode(shade)) {
-            viewportDrawMesh(mode, kAcGiVisible);
-        }
+    case OvCustBodyView::kLines:
+        viewportDrawNonSilhItems(mode);
+        viewportDrawSilhItems(mode);
         break;
-    case kAcGiHideOrShadeCommand: {
+    case OvCustBodyView::kFlat:
+        viewportDrawNonSilhItems(mode);
+        viewportDrawSilhItems(mode);
+        viewportDrawShell(mode, kAcGiInvisible);
+        break;
+    case OvCustBodyView::kShaded:
+        viewportDrawMesh(mode, kAcGiVisible);
+        break;
+    case OvCustBodyView::kNoBody:
+        break;
+    case OvCustBodyView::kHide: {
         OvCustSilhouettesOn silhouettes;
         viewportDrawShell(mode, kAcGiSilhouette);
         break;
     }
-    case kAcGiRenderCommand:
+    case OvCustBodyView::kRender:
         viewportDrawShell(mode, kAcGiInvisible);
         return;
-    default:
+    case OvCustBodyView::kNothing:
         return;
     }
     if (centerLine)

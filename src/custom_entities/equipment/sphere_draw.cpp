@@ -331,31 +331,48 @@ void Ov_Sphere::viewportDraw(AcGiViewportDraw* mode) {
     const int word = ov_Cust_getViewportDrawMode(mode);
     if ((mDrawStyle & kStarburst) != 0 && (mDrawStyle & kIgnoreHide) == 0) {
         viewportDrawStarburst(mode, (mDrawStyle & kViewRelative) != 0, mCenter, mRadius);
-    } else if ((mDrawStyle & kAsFilledCircle) != 0) {
+        return;
+    }
+    if ((mDrawStyle & kAsFilledCircle) != 0) {
         if (regenType == kAcGiHideOrShadeCommand)
             viewportDrawHatchedCircle(mode, mCenter, mRadius);
         else
             viewportDrawFilledDisc(mode, (mDrawStyle & kViewRelative) != 0, mCenter, mRadius);
-    } else if ((mDrawStyle & kCrossedCircle) != 0) {
-        viewportDrawCrossedCircle(mode, mCenter, mRadius);
-    } else if ((word & OV_CUSTDRAW_MESH) != 0) {
-        viewportDrawMesh(mode, shadeMode, word);
-    } else if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kOvCustDrawBodyBits) == 0) {
-        drawCenterLine(mode);
-    } else if (regenType == kAcGiHideOrShadeCommand && shadeMode == AcGsView::kFlatShaded) {
-        viewportDrawMesh(mode, shadeMode, word);
-    } else if (regenType == kAcGiStandardDisplay) {
-        if (ov_Cust_isLineRenderMode(shadeMode)) {
-            viewportDrawWireFrame(mode);
-        } else if (shadeMode == AcGsView::kFlatShaded) {
-            commonDrawShell(mode, kAcGiInvisible);
-            viewportDrawWireFrame(mode);
-        } else if (ov_Cust_isShadedRenderMode(shadeMode)) {
-            viewportDrawMesh(mode, shadeMode, word);
-        }
-        if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
-            drawCenterLine(mode);
+        return;
     }
+    if ((mDrawStyle & kCrossedCircle) != 0) {
+        viewportDrawCrossedCircle(mode, mCenter, mRadius);
+        return;
+    }
+    switch (ov_Cust_chooseBodyView(word, regenType, shadeMode)) {
+    case OvCustBodyView::kMesh:
+        viewportDrawMesh(mode, shadeMode, word);
+        return;
+    case OvCustBodyView::kCenterLineAlone:
+        drawCenterLine(mode);
+        return;
+    case OvCustBodyView::kHide:
+        if (shadeMode == AcGsView::kFlatShaded)
+            viewportDrawMesh(mode, shadeMode, word);
+        return;
+    case OvCustBodyView::kLines:
+        viewportDrawWireFrame(mode);
+        break;
+    case OvCustBodyView::kFlat:
+        commonDrawShell(mode, kAcGiInvisible);
+        viewportDrawWireFrame(mode);
+        break;
+    case OvCustBodyView::kShaded:
+        viewportDrawMesh(mode, shadeMode, word);
+        break;
+    case OvCustBodyView::kNoBody:
+        break;
+    case OvCustBodyView::kRender:
+    case OvCustBodyView::kNothing:
+        return;
+    }
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
+        drawCenterLine(mode);
 }
 
 void Ov_Sphere::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {

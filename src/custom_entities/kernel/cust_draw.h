@@ -56,6 +56,26 @@ inline bool ov_Cust_isFlatRenderMode(int mode) {
            mode == AcGsView::kNone;
 }
 
+/* What an entity's body shows in a viewport drawing, as the body classes choose it from the
+ * draw-mode word in force, the regeneration type and the render mode, in this order: the
+ * word's mesh bit (kMesh); the word's centre-line bit without a body bit (kCenterLineAlone);
+ * a hide drawing (kHide, whatever the render mode); a render drawing (kRender); a standard
+ * display by the render-mode group (kLines, kFlat for flat shading alone, kShaded), or with
+ * no body in the remaining mode, wireframe (kNoBody); any other regeneration type draws
+ * nothing (kNothing). */
+enum class OvCustBodyView {
+    kMesh,
+    kCenterLineAlone,
+    kHide,
+    kRender,
+    kLines,
+    kFlat,
+    kShaded,
+    kNoBody,
+    kNothing
+};
+OvCustBodyView ov_Cust_chooseBodyView(int word, AcGiRegenType regenType, int renderMode);
+
 /* The traits' current colour index. */
 Adesk::UInt16 ov_Cust_getTraitsColor(AcGiCommonDraw* draw);
 /* The linetype name "BYLAYER". */

@@ -2,6 +2,7 @@
  * viewport itself or from the host's graphics view of its window. */
 #include "AcGeTol.h"
 #include "cust_draw.h"
+#include "cust_settings.h"
 #include "os_module.h"
 
 namespace {
@@ -59,4 +60,26 @@ int ov_Cust_getShadeMode(AcGiViewportDraw* draw, const AcGiRegenType* regenType)
         return view->mode();
     return draw->regenType() == kAcGiHideOrShadeCommand ? AcGsView::kFlatShaded
                                                         : AcGsView::k2DOptimized;
+}
+
+OvCustBodyView ov_Cust_chooseBodyView(int word, AcGiRegenType regenType, int renderMode) {
+    if ((word & OV_CUSTDRAW_MESH) != 0)
+        return OvCustBodyView::kMesh;
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0 && (word & kOvCustDrawBodyBits) == 0)
+        return OvCustBodyView::kCenterLineAlone;
+    switch (regenType) {
+    case kAcGiHideOrShadeCommand:
+        return OvCustBodyView::kHide;
+    case kAcGiRenderCommand:
+        return OvCustBodyView::kRender;
+    case kAcGiStandardDisplay:
+        if (ov_Cust_isLineRenderMode(renderMode))
+            return OvCustBodyView::kLines;
+        if (renderMode == AcGsView::kFlatShaded)
+            return OvCustBodyView::kFlat;
+        return ov_Cust_isShadedRenderMode(renderMode) ? OvCustBodyView::kShaded
+                                                      : OvCustBodyView::kNoBody;
+    default:
+        return OvCustBodyView::kNothing;
+    }
 }

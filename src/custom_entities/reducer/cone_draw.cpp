@@ -68,34 +68,46 @@ void Ov_Cone::drawViewport(AcGiViewportDraw* draw) {
     const int word = ov_Cust_getViewportDrawMode(draw);
     const bool centerLine = (word & OV_CUSTDRAW_CENTERLINE) != 0;
     const bool onHide = (mDrawStyle & kShowCenterlineOnHide) != 0;
-    if ((word & kOvCustDrawBodyBits) == 0 && centerLine) {
-        viewportDrawCenterLine(draw);
-    } else if ((word & OV_CUSTDRAW_MESH) != 0) {
+    switch (ov_Cust_chooseBodyView(word, regen, shade)) {
+    case OvCustBodyView::kMesh:
         viewportDrawMesh(draw);
-    } else if (regen == kAcGiHideOrShadeCommand && shade == AcGsView::kFlatShaded) {
+        return;
+    case OvCustBodyView::kCenterLineAlone:
+        viewportDrawCenterLine(draw);
+        return;
+    case OvCustBodyView::kHide:
+        if (shade != AcGsView::kFlatShaded)
+            return;
         viewportDrawShell(draw);
         if (centerLine && onHide)
             viewportDrawCenterLineOnHide(draw);
         else if (centerLine)
             viewportDrawCenterLine(draw);
-    } else if (regen == kAcGiRenderCommand) {
+        return;
+    case OvCustBodyView::kRender:
         drawShell(draw, kAcGiSilhouette);
-    } else if (regen == kAcGiStandardDisplay) {
-        if (ov_Cust_isLineRenderMode(shade)) {
-            drawNonSilhItems(draw);
-            viewportDrawSilh(draw);
-        } else if (shade == AcGsView::kFlatShaded) {
-            drawShell(draw, kAcGiInvisible);
-            drawNonSilhItems(draw);
-            viewportDrawSilh(draw);
-            if (centerLine && onHide)
-                viewportDrawCenterLineOnHide(draw);
-        } else if (ov_Cust_isShadedRenderMode(shade)) {
-            viewportDrawMesh(draw);
-        }
-        if (centerLine)
-            viewportDrawCenterLine(draw);
+        return;
+    case OvCustBodyView::kLines:
+        drawNonSilhItems(draw);
+        viewportDrawSilh(draw);
+        break;
+    case OvCustBodyView::kFlat:
+        drawShell(draw, kAcGiInvisible);
+        drawNonSilhItems(draw);
+        viewportDrawSilh(draw);
+        if (centerLine && onHide)
+            viewportDrawCenterLineOnHide(draw);
+        break;
+    case OvCustBodyView::kShaded:
+        viewportDrawMesh(draw);
+        break;
+    case OvCustBodyView::kNoBody:
+        break;
+    case OvCustBodyView::kNothing:
+        return;
     }
+    if (centerLine)
+        viewportDrawCenterLine(draw);
 }
 
 void Ov_Cone::viewportDrawCenterLine(AcGiViewportDraw* draw) const {
