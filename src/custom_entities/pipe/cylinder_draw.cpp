@@ -211,36 +211,41 @@ int Ov_Cylinder::drawViewport(AcGiViewportDraw* draw, int s, int drawMode) {
     const int shade = ov_Cust_getShadeMode(draw, &cached);
     const OvPipeDrawValues& values = ov_Cust_pipeDrawValues();
     draw->subEntityTraits().setSelectionMarker(2);
-    if ((drawMode & OV_CUSTDRAW_MESH) != 0) {
+    const bool lifted = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0 &&
+                        (mDrawStyle & kShowCenterlineOnHide) != 0 && !values.pipeBothEndsBroken;
+    switch (ov_Cust_chooseBodyView(drawMode, regen, shade)) {
+    case OvCustBodyView::kMesh:
         viewportDrawMesh(draw, nullptr, nullptr);
         return 1;
-    }
-    if ((drawMode & kOvCustDrawBodyBits) == 0 && (drawMode & OV_CUSTDRAW_CENTERLINE) != 0) {
+    case OvCustBodyView::kCenterLineAlone:
         if (!values.pipeBothEndsBroken)
             viewportDrawCenterLine(draw);
         return 1;
-    }
-    const bool lifted = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0 &&
-                        (mDrawStyle & kShowCenterlineOnHide) != 0 && !values.pipeBothEndsBroken;
-    if (regen == kAcGiStandardDisplay) {
-        if (ov_Cust_isLineRenderMode(shade)) {
-            viewportDrawNonSilhItems(draw, s);
-            viewportDrawSilhItems(draw);
-        } else if (shade == AcGsView::kFlatShaded) {
-            viewportDrawNonSilhItems(draw, s);
-            viewportDrawSilhItems(draw);
-            testFunc6(draw, s);
-            if (lifted)
-                viewportDrawCenterLineOnHide(draw);
-        } else if (ov_Cust_isShadedRenderMode(shade)) {
-            viewportDrawMesh(draw, nullptr, nullptr);
-        }
-    } else if (regen == kAcGiHideOrShadeCommand) {
+    case OvCustBodyView::kLines:
+        viewportDrawNonSilhItems(draw, s);
+        viewportDrawSilhItems(draw);
+        break;
+    case OvCustBodyView::kFlat:
+        viewportDrawNonSilhItems(draw, s);
+        viewportDrawSilhItems(draw);
         testFunc6(draw, s);
         if (lifted)
             viewportDrawCenterLineOnHide(draw);
-    } else if (regen == kAcGiRenderCommand) {
+        break;
+    case OvCustBodyView::kShaded:
+        viewportDrawMesh(draw, nullptr, nullptr);
+        break;
+    case OvCustBodyView::kHide:
         testFunc6(draw, s);
+        if (lifted)
+            viewportDrawCenterLineOnHide(draw);
+        break;
+    case OvCustBodyView::kRender:
+        testFunc6(draw, s);
+        break;
+    case OvCustBodyView::kNoBody:
+    case OvCustBodyView::kNothing:
+        break;
     }
     const Adesk::UInt16 color = draw->subEntityTraits().color();
     if ((drawMode & OV_CUSTDRAW_CENTERLINE) != 0 && !values.pipeBothEndsBroken)
