@@ -130,49 +130,35 @@ void Ov_Torus::viewportDraw(AcGiViewportDraw* mode) {
     const int shadeMode = ov_Cust_getShadeMode(mode, &standard);
     const int word = ov_Cust_getViewportDrawMode(mode);
     const bool centerLines = (word & OV_CUSTDRAW_CENTERLINE) != 0;
-    switch (ov_Cust_chooseBodyView(word, regenType, shadeMode)) {
-    case OvCustBodyView::kMesh:
-        viewportDrawMesh(mode, kAcGiVisible);
-        return;
-    case OvCustBodyView::kCenterLineAlone:
-        viewportDrawCenterLine(mode);
-        return;
-    case OvCustBodyView::kHide:
-        if (shadeMode != AcGsView::kFlatShaded)
-            return;
-        {
-            const OvCustSilhouettesOn silhouettes;
-            viewportDrawShell(mode, kAcGiSilhouette);
-        }
-        if (centerLines && showCenterlineOnHide())
-            viewportDrawCenterLineOnHide(mode);
-        else if (centerLines)
-            viewportDrawCenterLine(mode);
-        return;
-    case OvCustBodyView::kRender:
-        viewportDrawShell(mode, kAcGiVisible);
-        return;
-    case OvCustBodyView::kLines:
-        viewportDrawNonSilhItems(mode);
-        viewportDrawSilh(mode);
-        break;
-    case OvCustBodyView::kFlat:
-        viewportDrawNonSilhItems(mode);
-        viewportDrawSilhItems(mode);
-        viewportDrawShell(mode, kAcGiInvisible);
-        if (centerLines && showCenterlineOnHide())
-            viewportDrawCenterLineOnHide(mode);
-        break;
-    case OvCustBodyView::kShaded:
-        viewportDrawMesh(mode, kAcGiVisible);
-        break;
-    case OvCustBodyView::kNoBody:
-        break;
-    case OvCustBodyView::kNothing:
-        return;
-    }
-    if (centerLines)
-        viewportDrawCenterLine(mode);
+    ov_Cust_drawBodyView(word, regenType, shadeMode,
+                         {[&] { viewportDrawMesh(mode, kAcGiVisible); },
+                          [&] { viewportDrawCenterLine(mode); },
+                          [&] {
+                              viewportDrawNonSilhItems(mode);
+                              viewportDrawSilh(mode);
+                          },
+                          [&] {
+                              viewportDrawNonSilhItems(mode);
+                              viewportDrawSilhItems(mode);
+                              viewportDrawShell(mode, kAcGiInvisible);
+                              if (centerLines && showCenterlineOnHide())
+                                  viewportDrawCenterLineOnHide(mode);
+                          },
+                          [&] { viewportDrawMesh(mode, kAcGiVisible); },
+                          [&] { viewportDrawShell(mode, kAcGiVisible); },
+                          [&] {
+                              if (shadeMode != AcGsView::kFlatShaded)
+                                  return false;
+                              {
+                                  const OvCustSilhouettesOn silhouettes;
+                                  viewportDrawShell(mode, kAcGiSilhouette);
+                              }
+                              if (centerLines && showCenterlineOnHide())
+                                  viewportDrawCenterLineOnHide(mode);
+                              else if (centerLines)
+                                  viewportDrawCenterLine(mode);
+                              return false;
+                          }});
 }
 
 void Ov_Torus::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {

@@ -148,36 +148,19 @@ void Ov_Duct::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType regenType = mode->regenType();
     const int renderMode = ov_Cust_getShadeMode(mode, nullptr);
     const int word = ov_Cust_getViewportDrawMode(mode);
-    switch (ov_Cust_chooseBodyView(word, regenType, renderMode)) {
-    case OvCustBodyView::kMesh:
-        drawMesh(mode, kAcGiVisible);
-        return;
-    case OvCustBodyView::kCenterLineAlone:
-        viewportDrawCenterLine(mode);
-        return;
-    case OvCustBodyView::kLines:
-        viewportDrawNonSilhItems(mode);
-        break;
-    case OvCustBodyView::kFlat:
-        viewportDrawNonSilhItems(mode);
-        drawShell(mode, kAcGiInvisible);
-        break;
-    case OvCustBodyView::kShaded:
-        drawShell(mode, kAcGiVisible);
-        break;
-    case OvCustBodyView::kNoBody:
-        break;
-    case OvCustBodyView::kHide:
-        drawShell(mode, kAcGiSilhouette);
-        break;
-    case OvCustBodyView::kRender:
-        drawShell(mode, kAcGiInvisible);
-        return;
-    case OvCustBodyView::kNothing:
-        return;
-    }
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
-        viewportDrawCenterLine(mode);
+    ov_Cust_drawBodyView(
+        word, regenType, renderMode,
+        {[&] { drawMesh(mode, kAcGiVisible); }, [&] { viewportDrawCenterLine(mode); },
+         [&] { viewportDrawNonSilhItems(mode); },
+         [&] {
+             viewportDrawNonSilhItems(mode);
+             drawShell(mode, kAcGiInvisible);
+         },
+         [&] { drawShell(mode, kAcGiVisible); }, [&] { drawShell(mode, kAcGiInvisible); },
+         [&] {
+             drawShell(mode, kAcGiSilhouette);
+             return true;
+         }});
 }
 
 void Ov_Duct::getDrawables() {

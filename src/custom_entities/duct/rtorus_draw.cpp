@@ -202,37 +202,18 @@ void Ov_RTorus::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType standard = kAcGiStandardDisplay;
     const int shadeMode = ov_Cust_getShadeMode(mode, &standard);
     const int word = ov_Cust_getViewportDrawMode(mode);
-    switch (ov_Cust_chooseBodyView(word, regenType, shadeMode)) {
-    case OvCustBodyView::kMesh:
-        drawMesh(mode, kAcGiVisible, false);
-        return;
-    case OvCustBodyView::kCenterLineAlone:
-        viewportDrawCenterLine(mode);
-        return;
-    case OvCustBodyView::kHide:
-        if (shadeMode != AcGsView::kFlatShaded)
-            return;
-        drawMesh(mode, kAcGiSilhouette, true);
-        break;
-    case OvCustBodyView::kRender:
-        drawMesh(mode, kAcGiSilhouette, true);
-        return;
-    case OvCustBodyView::kLines:
-        viewportDrawNonSilhItems(mode);
-        break;
-    case OvCustBodyView::kFlat:
-        drawMesh(mode, kAcGiInvisible, true);
-        break;
-    case OvCustBodyView::kShaded:
-        drawMesh(mode, kAcGiVisible, true);
-        break;
-    case OvCustBodyView::kNoBody:
-        break;
-    case OvCustBodyView::kNothing:
-        return;
-    }
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
-        viewportDrawCenterLine(mode);
+    ov_Cust_drawBodyView(
+        word, regenType, shadeMode,
+        {[&] { drawMesh(mode, kAcGiVisible, false); }, [&] { viewportDrawCenterLine(mode); },
+         [&] { viewportDrawNonSilhItems(mode); }, [&] { drawMesh(mode, kAcGiInvisible, true); },
+         [&] { drawMesh(mode, kAcGiVisible, true); },
+         [&] { drawMesh(mode, kAcGiSilhouette, true); },
+         [&] {
+             if (shadeMode != AcGsView::kFlatShaded)
+                 return false;
+             drawMesh(mode, kAcGiSilhouette, true);
+             return true;
+         }});
 }
 
 bool Ov_RTorus::worldDraw(AcGiWorldDraw* mode) {

@@ -247,39 +247,21 @@ void Ov_Sq2Rd::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType regen = mode->regenType();
     const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int drawMode = ov_Cust_getViewportDrawMode(mode);
-    const bool centerLine = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0;
-    switch (ov_Cust_chooseBodyView(drawMode, regen, shade)) {
-    case OvCustBodyView::kMesh:
-        viewportDrawShell(mode, kAcGiVisible);
-        return;
-    case OvCustBodyView::kCenterLineAlone:
-        viewportDrawCenterLine(mode);
-        return;
-    case OvCustBodyView::kLines:
-        viewportDrawNonSilhItems(mode);
-        break;
-    case OvCustBodyView::kFlat:
-        viewportDrawNonSilhItems(mode);
-        viewportDrawShell(mode, kAcGiInvisible);
-        break;
-    case OvCustBodyView::kShaded:
-        viewportDrawShell(mode, kAcGiVisible);
-        break;
-    case OvCustBodyView::kNoBody:
-        break;
-    case OvCustBodyView::kHide: {
-        OvCustSilhouettesOn silhouettes;
-        viewportDrawShell(mode, kAcGiSilhouette);
-        break;
-    }
-    case OvCustBodyView::kRender:
-        viewportDrawShell(mode, kAcGiInvisible);
-        return;
-    case OvCustBodyView::kNothing:
-        return;
-    }
-    if (centerLine)
-        viewportDrawCenterLine(mode);
+    ov_Cust_drawBodyView(drawMode, regen, shade,
+                         {[&] { viewportDrawShell(mode, kAcGiVisible); },
+                          [&] { viewportDrawCenterLine(mode); },
+                          [&] { viewportDrawNonSilhItems(mode); },
+                          [&] {
+                              viewportDrawNonSilhItems(mode);
+                              viewportDrawShell(mode, kAcGiInvisible);
+                          },
+                          [&] { viewportDrawShell(mode, kAcGiVisible); },
+                          [&] { viewportDrawShell(mode, kAcGiInvisible); },
+                          [&] {
+                              OvCustSilhouettesOn silhouettes;
+                              viewportDrawShell(mode, kAcGiSilhouette);
+                              return true;
+                          }});
 }
 
 void Ov_Sq2Rd::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {

@@ -313,46 +313,34 @@ void Ov_Dome::viewportDraw(AcGiViewportDraw* mode) {
     const int word = ov_Cust_getViewportDrawMode(mode);
     AcGiViewportGeometry& geometry = mode->geometry();
     AcGiSubEntityTraits& traits = mode->subEntityTraits();
-    switch (ov_Cust_chooseBodyView(word, regenType, shade)) {
-    case OvCustBodyView::kMesh:
-        viewportDrawMesh(mode, kAcGiVisible);
-        return;
-    case OvCustBodyView::kCenterLineAlone:
-        drawCenterLine(mode);
-        return;
-    case OvCustBodyView::kHide:
-        if (shade != AcGsView::kFlatShaded)
-            return;
-        if (mDomeType == kFlat) {
-            drawRimCircle(geometry, traits);
-        } else {
-            OvCustSilhouettesOn silhouettes;
-            drawShell(mode, kAcGiSilhouette);
-        }
-        break;
-    case OvCustBodyView::kRender:
-        if (shade == AcGsView::k2DOptimized)
-            drawShell(mode, kAcGiSilhouette);
-        return;
-    case OvCustBodyView::kLines:
-        drawRimCircle(geometry, traits);
-        drawNonSilhItems(mode);
-        break;
-    case OvCustBodyView::kFlat:
-        drawShell(mode, kAcGiInvisible);
-        drawNonSilhItems(mode);
-        drawRimCircle(geometry, traits);
-        break;
-    case OvCustBodyView::kShaded:
-        viewportDrawMesh(mode, kAcGiVisible);
-        break;
-    case OvCustBodyView::kNoBody:
-        break;
-    case OvCustBodyView::kNothing:
-        return;
-    }
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
-        drawCenterLine(mode);
+    ov_Cust_drawBodyView(word, regenType, shade,
+                         {[&] { viewportDrawMesh(mode, kAcGiVisible); },
+                          [&] { drawCenterLine(mode); },
+                          [&] {
+                              drawRimCircle(geometry, traits);
+                              drawNonSilhItems(mode);
+                          },
+                          [&] {
+                              drawShell(mode, kAcGiInvisible);
+                              drawNonSilhItems(mode);
+                              drawRimCircle(geometry, traits);
+                          },
+                          [&] { viewportDrawMesh(mode, kAcGiVisible); },
+                          [&] {
+                              if (shade == AcGsView::k2DOptimized)
+                                  drawShell(mode, kAcGiSilhouette);
+                          },
+                          [&] {
+                              if (shade != AcGsView::kFlatShaded)
+                                  return false;
+                              if (mDomeType == kFlat) {
+                                  drawRimCircle(geometry, traits);
+                              } else {
+                                  OvCustSilhouettesOn silhouettes;
+                                  drawShell(mode, kAcGiSilhouette);
+                              }
+                              return true;
+                          }});
 }
 
 void Ov_Dome::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {

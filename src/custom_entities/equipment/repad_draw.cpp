@@ -63,42 +63,26 @@ void Ov_RePad::viewportDraw(AcGiViewportDraw* mode) {
     const AcGiRegenType regen = mode->regenType();
     const int shade = ov_Cust_getShadeMode(mode, nullptr);
     const int drawMode = ov_Cust_getViewportDrawMode(mode);
-    const bool centerLine = (drawMode & OV_CUSTDRAW_CENTERLINE) != 0;
     mode->subEntityTraits().setSelectionMarker(2);
-    switch (ov_Cust_chooseBodyView(drawMode, regen, shade)) {
-    case OvCustBodyView::kMesh:
-        viewportDrawMesh(mode, kAcGiVisible);
-        return;
-    case OvCustBodyView::kCenterLineAlone:
-        viewportDrawCenterLine(mode);
-        return;
-    case OvCustBodyView::kLines:
-        viewportDrawNonSilhItems(mode);
-        viewportDrawSilhItems(mode);
-        break;
-    case OvCustBodyView::kFlat:
-        viewportDrawNonSilhItems(mode);
-        viewportDrawSilhItems(mode);
-        viewportDrawShell(mode, kAcGiInvisible);
-        break;
-    case OvCustBodyView::kShaded:
-        viewportDrawMesh(mode, kAcGiVisible);
-        break;
-    case OvCustBodyView::kNoBody:
-        break;
-    case OvCustBodyView::kHide: {
-        OvCustSilhouettesOn silhouettes;
-        viewportDrawShell(mode, kAcGiSilhouette);
-        break;
-    }
-    case OvCustBodyView::kRender:
-        viewportDrawShell(mode, kAcGiInvisible);
-        return;
-    case OvCustBodyView::kNothing:
-        return;
-    }
-    if (centerLine)
-        viewportDrawCenterLine(mode);
+    ov_Cust_drawBodyView(drawMode, regen, shade,
+                         {[&] { viewportDrawMesh(mode, kAcGiVisible); },
+                          [&] { viewportDrawCenterLine(mode); },
+                          [&] {
+                              viewportDrawNonSilhItems(mode);
+                              viewportDrawSilhItems(mode);
+                          },
+                          [&] {
+                              viewportDrawNonSilhItems(mode);
+                              viewportDrawSilhItems(mode);
+                              viewportDrawShell(mode, kAcGiInvisible);
+                          },
+                          [&] { viewportDrawMesh(mode, kAcGiVisible); },
+                          [&] { viewportDrawShell(mode, kAcGiInvisible); },
+                          [&] {
+                              OvCustSilhouettesOn silhouettes;
+                              viewportDrawShell(mode, kAcGiSilhouette);
+                              return true;
+                          }});
 }
 
 void Ov_RePad::viewportDrawCenterLine(AcGiViewportDraw* mode) {

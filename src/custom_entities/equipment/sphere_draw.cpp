@@ -344,35 +344,19 @@ void Ov_Sphere::viewportDraw(AcGiViewportDraw* mode) {
         viewportDrawCrossedCircle(mode, mCenter, mRadius);
         return;
     }
-    switch (ov_Cust_chooseBodyView(word, regenType, shadeMode)) {
-    case OvCustBodyView::kMesh:
-        viewportDrawMesh(mode, shadeMode, word);
-        return;
-    case OvCustBodyView::kCenterLineAlone:
-        drawCenterLine(mode);
-        return;
-    case OvCustBodyView::kHide:
-        if (shadeMode == AcGsView::kFlatShaded)
-            viewportDrawMesh(mode, shadeMode, word);
-        return;
-    case OvCustBodyView::kLines:
-        viewportDrawWireFrame(mode);
-        break;
-    case OvCustBodyView::kFlat:
-        commonDrawShell(mode, kAcGiInvisible);
-        viewportDrawWireFrame(mode);
-        break;
-    case OvCustBodyView::kShaded:
-        viewportDrawMesh(mode, shadeMode, word);
-        break;
-    case OvCustBodyView::kNoBody:
-        break;
-    case OvCustBodyView::kRender:
-    case OvCustBodyView::kNothing:
-        return;
-    }
-    if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
-        drawCenterLine(mode);
+    ov_Cust_drawBodyView(word, regenType, shadeMode,
+                         {[&] { viewportDrawMesh(mode, shadeMode, word); },
+                          [&] { drawCenterLine(mode); }, [&] { viewportDrawWireFrame(mode); },
+                          [&] {
+                              commonDrawShell(mode, kAcGiInvisible);
+                              viewportDrawWireFrame(mode);
+                          },
+                          [&] { viewportDrawMesh(mode, shadeMode, word); }, [] {},
+                          [&] {
+                              if (shadeMode == AcGsView::kFlatShaded)
+                                  viewportDrawMesh(mode, shadeMode, word);
+                              return false;
+                          }});
 }
 
 void Ov_Sphere::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) {

@@ -4,6 +4,8 @@
  * vectors. */
 #pragma once
 
+#include <functional>
+
 #include "AcGePoint3d.h"
 #include "gi_draw.h"
 #include "gs_view.h"
@@ -75,6 +77,18 @@ enum class OvCustBodyView {
     kNothing
 };
 OvCustBodyView ov_Cust_chooseBodyView(int word, AcGiRegenType regenType, int renderMode);
+
+/* The pieces of a body class's viewport drawing, one for each choice of
+ * ov_Cust_chooseBodyView: the hide piece answers whether the centre line follows it. */
+struct OvCustBodyPieces {
+    std::function<void()> mesh, centerLine, lines, flat, shaded, render;
+    std::function<bool()> hide;
+};
+/* Draws the piece that ov_Cust_chooseBodyView chooses; after the lines, the flat and shaded
+ * pieces, a standard display in wireframe mode and a hide piece that answers true, the
+ * centre line follows when the word has the centre-line bit. */
+void ov_Cust_drawBodyView(int word, AcGiRegenType regenType, int renderMode,
+                          const OvCustBodyPieces& pieces);
 
 /* The traits' current colour index. */
 Adesk::UInt16 ov_Cust_getTraitsColor(AcGiCommonDraw* draw);

@@ -83,3 +83,37 @@ OvCustBodyView ov_Cust_chooseBodyView(int word, AcGiRegenType regenType, int ren
         return OvCustBodyView::kNothing;
     }
 }
+
+void ov_Cust_drawBodyView(int word, AcGiRegenType regenType, int renderMode,
+                          const OvCustBodyPieces& pieces) {
+    switch (ov_Cust_chooseBodyView(word, regenType, renderMode)) {
+    case OvCustBodyView::kMesh:
+        pieces.mesh();
+        return;
+    case OvCustBodyView::kCenterLineAlone:
+        pieces.centerLine();
+        return;
+    case OvCustBodyView::kHide:
+        if (!pieces.hide())
+            return;
+        break;
+    case OvCustBodyView::kRender:
+        pieces.render();
+        return;
+    case OvCustBodyView::kLines:
+        pieces.lines();
+        break;
+    case OvCustBodyView::kFlat:
+        pieces.flat();
+        break;
+    case OvCustBodyView::kShaded:
+        pieces.shaded();
+        break;
+    case OvCustBodyView::kNoBody:
+        break;
+    case OvCustBodyView::kNothing:
+        return;
+    }
+    if ((word & OV_CUSTDRAW_CENTERLINE) != 0)
+        pieces.centerLine();
+}

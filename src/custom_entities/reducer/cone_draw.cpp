@@ -68,46 +68,31 @@ void Ov_Cone::drawViewport(AcGiViewportDraw* draw) {
     const int word = ov_Cust_getViewportDrawMode(draw);
     const bool centerLine = (word & OV_CUSTDRAW_CENTERLINE) != 0;
     const bool onHide = (mDrawStyle & kShowCenterlineOnHide) != 0;
-    switch (ov_Cust_chooseBodyView(word, regen, shade)) {
-    case OvCustBodyView::kMesh:
-        viewportDrawMesh(draw);
-        return;
-    case OvCustBodyView::kCenterLineAlone:
-        viewportDrawCenterLine(draw);
-        return;
-    case OvCustBodyView::kHide:
-        if (shade != AcGsView::kFlatShaded)
-            return;
-        viewportDrawShell(draw);
-        if (centerLine && onHide)
-            viewportDrawCenterLineOnHide(draw);
-        else if (centerLine)
-            viewportDrawCenterLine(draw);
-        return;
-    case OvCustBodyView::kRender:
-        drawShell(draw, kAcGiSilhouette);
-        return;
-    case OvCustBodyView::kLines:
-        drawNonSilhItems(draw);
-        viewportDrawSilh(draw);
-        break;
-    case OvCustBodyView::kFlat:
-        drawShell(draw, kAcGiInvisible);
-        drawNonSilhItems(draw);
-        viewportDrawSilh(draw);
-        if (centerLine && onHide)
-            viewportDrawCenterLineOnHide(draw);
-        break;
-    case OvCustBodyView::kShaded:
-        viewportDrawMesh(draw);
-        break;
-    case OvCustBodyView::kNoBody:
-        break;
-    case OvCustBodyView::kNothing:
-        return;
-    }
-    if (centerLine)
-        viewportDrawCenterLine(draw);
+    ov_Cust_drawBodyView(word, regen, shade,
+                         {[&] { viewportDrawMesh(draw); }, [&] { viewportDrawCenterLine(draw); },
+                          [&] {
+                              drawNonSilhItems(draw);
+                              viewportDrawSilh(draw);
+                          },
+                          [&] {
+                              drawShell(draw, kAcGiInvisible);
+                              drawNonSilhItems(draw);
+                              viewportDrawSilh(draw);
+                              if (centerLine && onHide)
+                                  viewportDrawCenterLineOnHide(draw);
+                          },
+                          [&] { viewportDrawMesh(draw); },
+                          [&] { drawShell(draw, kAcGiSilhouette); },
+                          [&] {
+                              if (shade != AcGsView::kFlatShaded)
+                                  return false;
+                              viewportDrawShell(draw);
+                              if (centerLine && onHide)
+                                  viewportDrawCenterLineOnHide(draw);
+                              else if (centerLine)
+                                  viewportDrawCenterLine(draw);
+                              return false;
+                          }});
 }
 
 void Ov_Cone::viewportDrawCenterLine(AcGiViewportDraw* draw) const {
