@@ -1,0 +1,364 @@
+/* dwg_compact.cpp - the compact encoding of the binary drawing file's items (see
+ * dwg_compact.h). */
+#include "dwg_compact.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "dwg_items.h"
+
+namespace {
+
+using ovdb::DwgItemTag;
+
+/* Tags of the compact encoding alone: an object's filed bytes stored as a nested block of
+ * compact items; a double stored short (below); a point, vector or scale whose three
+ * doubles are each stored short or whole, as the bits of a mask byte after the tag tell
+ * (bit i set: double i is short). */
+const unsigned char kNestedItems = 0x40;
+const unsigned char kShortDouble = 0x41;
+const unsigned char kShortTriple = 0x42;
+/* A double is stored short as a variable-length number of its bits with the byte order
+ * turned around: round values (0, 1, 0.5, whole numbers, binary fractions) have only a few
+ * leading bytes and so come out in one to four bytes. Only when shorter than 8 bytes. */
+const size_t kDoubleBytes = 8;
+/* The room left for a nested block's length while the block is written. */
+const size_t kLengthRoom = 5;
+/* The longest variable-length number: 64 bits in groups of 7. */
+const int kMaxNumberBytes = 10;
+
+/* How an item's value is stored. */
+enum class Kind { kRaw, kSigned, kUnsigned, kCounted, kUnknown };
+
+struct TagLayout {
+    Kind kind;
+    size_t width; // bytes of the fixed value (of the length for counted items)
+};
+
+TagLayout layoutOf(unsigned char tag) {
+    switch (tag) {
+    case ovdb::kBool:
+    case ovdb::kInt8:
+    case ovdb::kUInt8:
+        return {Kind::kRaw, 1};
+    case ovdb::kDouble:
+        return {Kind::kRaw, 8};
+    case ovdb::kPoint:
+    case ovdb::kVector:
+    case ovdb::kScale:
+        return {Kind::kRaw, 24};
+    case ovdb::kInt16:
+        return {Kind::kSigned, 2};
+    case ovdb::kInt32:
+        return {Kind::kSigned, 4};
+    case ovdb::kInt64:
+        return {Kind::kSigned, 8};
+    case ovdb::kUInt16:
+        return {Kind::kUnsigned, 2};
+    case ovdb::kUInt32:
+        return {Kind::kUnsigned, 4};
+    case ovdb::kUInt64:
+    case ovdb::kHandle:
+    case ovdb::kHardOwnership:
+    case ovdb::kSoftOwnership:
+    case ovdb::kHardPointer:
+    case ovdb::kSoftPointer:
+        return {Kind::kUnsigned, 8};
+    case ovdb::kString:
+    case ovdb::kBytes:
+        return {Kind::kCounted, 4};
+    default:
+        return {Kind::kUnknown, 0};
+    }
+}
+
+void putNumber(std::vector<unsigned char>& out, uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<unsigned char>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<unsigned char>(value));
+}
+
+size_t numberLength(uint64_t value) {
+    size_t length = 1;
+    while (value >= 0x80) {
+        value >>= 7;
+        ++length;
+    }
+    return length;
+}
+
+/* The bits of the double at the address, byte order turned around. */
+uint64_t turnedBits(const unsigned char* at) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, at, sizeof bits);
+    return __builtin_bswap64(bits);
+}
+
+/* Appends the raw doubles (one, or three of a point) at the address, each short where that
+ * is shorter. */
+void putDoubles(std::vector<unsigned char>& out, unsigned char tag, const unsigned char* at,
+                size_t count) {
+    if (count == 1) {
+        const uint64_t turned = turnedBits(at);
+        if (numberLength(turned) < kDoubleBytes) {
+            out.push_back(kShortDouble);
+            putNumber(out, turned);
+        } else {
+            out.push_back(tag);
+            out.insert(out.end(), at, at + kDoubleBytes);
+        }
+        return;
+    }
+    out.push_back(kShortTriple);
+    out.push_back(tag);
+    const size_t maskAt = out.size();
+    out.push_back(0);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* component = at + i * kDoubleBytes;
+        const uint64_t turned = turnedBits(component);
+        if (numberLength(turned) < kDoubleBytes) {
+            out[maskAt] = static_cast<unsigned char>(out[maskAt] | 1u << i);
+            putNumber(out, turned);
+        } else {
+            out.insert(out.end(), component, component + kDoubleBytes);
+        }
+    }
+}
+
+/* The fixed-width value (little end first, as the filer stores it), sign-extended when
+ * asked. */
+uint64_t fixedValue(const unsigned char* at, size_t width, bool isSigned) {
+    uint64_t value = 0;
+    for (size_t i = width; i-- > 0;)
+        value = value << 8 | at[i];
+    if (isSigned && width < 8 && (value >> (8 * width - 1)) != 0)
+        value |= ~uint64_t(0) << (8 * width);
+    return value;
+}
+
+void putFixed(std::vector<unsigned char>& out, uint64_t value, size_t width) {
+    for (size_t i = 0; i < width; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+/* Compacts the items of fixed[begin, end); nested offsets (ascending, from next on) mark
+ * chunks to compact as nested blocks. False when the bytes are not whole items. */
+bool compactRange(const std::vector<unsigned char>& fixed, size_t begin, size_t end,
+                  const std::vector<size_t>* nested, size_t& next,
+                  std::vector<unsigned char>& out) {
+    size_t at = begin;
+    while (at < end) {
+        const unsigned char tag = fixed[at];
+        const TagLayout layout = layoutOf(tag);
+        const size_t value = at + 1;
+        if (layout.kind == Kind::kUnknown || end - value < layout.width)
+            return false;
+        if (layout.kind == Kind::kRaw) {
+            if (layout.width % kDoubleBytes == 0) {
+                putDoubles(out, tag, &fixed[value], layout.width / kDoubleBytes);
+            } else {
+                out.push_back(tag);
+                out.insert(out.end(), fixed.begin() + value, fixed.begin() + value + layout.width);
+            }
+            at = value + layout.width;
+            continue;
+        }
+        const uint64_t number =
+            fixedValue(&fixed[value], layout.width, layout.kind == Kind::kSigned);
+        if (layout.kind != Kind::kCounted) {
+            out.push_back(tag);
+            putNumber(out, layout.kind == Kind::kSigned
+                               ? (number << 1) ^ (0 - (number >> 63)) // zigzag
+                               : number);
+            at = value + layout.width;
+            continue;
+        }
+        const size_t data = value + layout.width;
+        if (end - data < number)
+            return false;
+        const bool isNested = nested != nullptr && next < nested->size() && (*nested)[next] == at;
+        if (isNested)
+            ++next;
+        if (isNested && tag == ovdb::kBytes) {
+            // The block is compacted after room for its length (5 bytes hold up to 2^35, far
+            // above any chunk), then moved up to where its length ends.
+            const size_t start = out.size();
+            out.push_back(kNestedItems);
+            out.resize(start + 1 + kLengthRoom);
+            size_t none = 0;
+            if (compactRange(fixed, data, data + number, nullptr, none, out)) {
+                const size_t blockSize = out.size() - (start + 1 + kLengthRoom);
+                unsigned char* block = out.data() + start + 1;
+                const size_t lengthSize = numberLength(blockSize);
+                std::memmove(block + lengthSize, block + kLengthRoom, blockSize);
+                uint64_t rest = blockSize;
+                for (size_t i = 0; i < lengthSize; ++i, rest >>= 7)
+                    block[i] =
+                        static_cast<unsigned char>((rest & 0x7f) | (i + 1 < lengthSize ? 0x80 : 0));
+                out.resize(start + 1 + lengthSize + blockSize);
+                at = data + number;
+                continue;
+            }
+            // Bytes that are not items (a proxy's data from elsewhere) stay a plain chunk.
+            out.resize(start);
+        }
+        out.push_back(tag);
+        putNumber(out, number);
+        out.insert(out.end(), fixed.begin() + data, fixed.begin() + data + number);
+        at = data + number;
+    }
+    return true;
+}
+
+/* Reads a variable-length number; eInvalidCount when the stream stops inside it, eDwgCorrupt
+ * when it is longer than 64 bits. */
+Acad::ErrorStatus takeNumber(const unsigned char*& at, const unsigned char* end, uint64_t& value) {
+    value = 0;
+    for (int i = 0; i < kMaxNumberBytes; ++i) {
+        if (at == end)
+            return Acad::eInvalidCount;
+        const unsigned char byte = *at++;
+        if (i == kMaxNumberBytes - 1 && byte > 1)
+            return Acad::eDwgCorrupt;
+        value |= static_cast<uint64_t>(byte & 0x7f) << (7 * i);
+        if ((byte & 0x80) == 0)
+            return Acad::eOk;
+    }
+    return Acad::eDwgCorrupt;
+}
+
+/* True when the value fits the fixed width (signed: as a two's-complement number). */
+bool fits(uint64_t value, size_t width, bool isSigned) {
+    if (width == 8)
+        return true;
+    if (!isSigned)
+        return value >> (8 * width) == 0;
+    const int64_t signedValue = static_cast<int64_t>(value);
+    const int64_t limit = int64_t(1) << (8 * width - 1);
+    return signedValue >= -limit && signedValue < limit;
+}
+
+/* Appends the double stored short, its bits turned back. */
+Acad::ErrorStatus takeShortDouble(const unsigned char*& at, const unsigned char* end,
+                                  std::vector<unsigned char>& out) {
+    uint64_t turned = 0;
+    const Acad::ErrorStatus status = takeNumber(at, end, turned);
+    if (status == Acad::eOk)
+        putFixed(out, __builtin_bswap64(turned), kDoubleBytes);
+    return status;
+}
+
+/* Appends a point, vector or scale whose doubles are stored as the mask tells. */
+Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end,
+                             std::vector<unsigned char>& out) {
+    if (end - at < 2)
+        return Acad::eInvalidCount;
+    const unsigned char tag = *at++;
+    const unsigned char mask = *at++;
+    if ((tag != ovdb::kPoint && tag != ovdb::kVector && tag != ovdb::kScale) || mask > 7)
+        return Acad::eDwgCorrupt;
+    out.push_back(tag);
+    for (size_t i = 0; i < 3; ++i) {
+        if ((mask & 1u << i) != 0) {
+            const Acad::ErrorStatus status = takeShortDouble(at, end, out);
+            if (status != Acad::eOk)
+                return status;
+        } else {
+            if (static_cast<size_t>(end - at) < kDoubleBytes)
+                return Acad::eInvalidCount;
+            out.insert(out.end(), at, at + kDoubleBytes);
+            at += kDoubleBytes;
+        }
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end, bool topLevel,
+                              std::vector<unsigned char>& out) {
+    while (at < end) {
+        const unsigned char tag = *at++;
+        if (tag == kShortDouble) {
+            out.push_back(ovdb::kDouble);
+            const Acad::ErrorStatus status = takeShortDouble(at, end, out);
+            if (status != Acad::eOk)
+                return status;
+            continue;
+        }
+        if (tag == kShortTriple) {
+            const Acad::ErrorStatus status = takeTriple(at, end, out);
+            if (status != Acad::eOk)
+                return status;
+            continue;
+        }
+        if (tag == kNestedItems && topLevel) {
+            uint64_t size = 0;
+            Acad::ErrorStatus status = takeNumber(at, end, size);
+            if (status != Acad::eOk)
+                return status;
+            if (static_cast<uint64_t>(end - at) < size)
+                return Acad::eInvalidCount;
+            out.push_back(ovdb::kBytes);
+            const size_t lengthAt = out.size();
+            putFixed(out, 0, 4);
+            status = expandRange(at, at + size, false, out);
+            if (status != Acad::eOk)
+                return status;
+            const uint64_t length = out.size() - lengthAt - 4;
+            if (!fits(length, 4, false))
+                return Acad::eDwgCorrupt;
+            for (size_t i = 0; i < 4; ++i)
+                out[lengthAt + i] = static_cast<unsigned char>(length >> (8 * i));
+            at += size;
+            continue;
+        }
+        const TagLayout layout = layoutOf(tag);
+        if (layout.kind == Kind::kUnknown)
+            return Acad::eDwgCorrupt;
+        if (layout.kind == Kind::kRaw) {
+            if (static_cast<size_t>(end - at) < layout.width)
+                return Acad::eInvalidCount;
+            out.push_back(tag);
+            out.insert(out.end(), at, at + layout.width);
+            at += layout.width;
+            continue;
+        }
+        uint64_t number = 0;
+        const Acad::ErrorStatus status = takeNumber(at, end, number);
+        if (status != Acad::eOk)
+            return status;
+        if (layout.kind == Kind::kSigned)
+            number = (number >> 1) ^ (0 - (number & 1)); // zigzag back
+        if (!fits(number, layout.width, layout.kind == Kind::kSigned))
+            return Acad::eDwgCorrupt;
+        out.push_back(tag);
+        putFixed(out, number, layout.width);
+        if (layout.kind == Kind::kCounted) {
+            if (static_cast<uint64_t>(end - at) < number)
+                return Acad::eInvalidCount;
+            out.insert(out.end(), at, at + number);
+            at += number;
+        }
+    }
+    return Acad::eOk;
+}
+
+} // namespace
+
+bool ovdb::compactItems(const std::vector<unsigned char>& fixed, const std::vector<size_t>& nested,
+                        std::vector<unsigned char>& compact) {
+    const size_t start = compact.size();
+    compact.reserve(start + fixed.size());
+    size_t next = 0;
+    if (!compactRange(fixed, 0, fixed.size(), &nested, next, compact) || next != nested.size()) {
+        compact.resize(start);
+        return false;
+    }
+    return true;
+}
+
+Acad::ErrorStatus ovdb::expandItems(const unsigned char* compact, size_t size,
+                                    std::vector<unsigned char>& fixed) {
+    return expandRange(compact, compact + size, true, fixed);
+}
