@@ -47,14 +47,27 @@ gp_Dir toDir(const AcGeVector3d& v) {
     return gp_Dir(v.x, v.y, v.z);
 }
 
-// Turns every entity of the table into a solid, deleting each; false when one has none.
-template <class Entity> bool turnIntoSolids(const std::vector<std::unique_ptr<Entity>>& all) {
-    for (const auto& entity : all) {
-        std::unique_ptr<AcDb3dSolid> solid(entity->asAcDb3dSolid());
-        if (solid == nullptr || solid->isNull())
-            return false;
-    }
-    return true;
+/* Times turning every entity into a solid (each deleted again) against building solid i
+ * directly for each i, and prints the row. */
+template <class Entity, class Direct>
+void compare(const char* path, const std::vector<std::unique_ptr<Entity>>& all, const char* peer,
+             Direct direct) {
+    const double ours = bench::medianSeconds([&] {
+        for (const auto& entity : all) {
+            std::unique_ptr<AcDb3dSolid> solid(entity->asAcDb3dSolid());
+            if (solid == nullptr || solid->isNull())
+                return false;
+        }
+        return true;
+    });
+    const double theirs = bench::medianSeconds([&] {
+        for (int i = 0; i < kEntities; ++i) {
+            if (direct(i).IsNull())
+                return false;
+        }
+        return true;
+    });
+    bench::reportRow(path, ours, peer, theirs, 1.5);
 }
 
 void pipes() {
@@ -62,18 +75,12 @@ void pipes() {
     for (int i = 0; i < kEntities; ++i)
         all.emplace_back(
             new Ov_Cylinder(startOf(i), startOf(i) + axisOf(i) * 10.0, radiusOf(i), 2, 16, 0, 0));
-    const double ours = bench::medianSeconds([&] { return turnIntoSolids(all); });
-    const double peer = bench::medianSeconds([&] {
-        for (int i = 0; i < kEntities; ++i) {
-            const AcGeVector3d axis = axisOf(i) * 10.0;
-            BRepPrimAPI_MakeCylinder cylinder(gp_Ax2(toPnt(startOf(i)), toDir(axis)), radiusOf(i),
-                                              axis.length());
-            if (cylinder.Shape().IsNull())
-                return false;
-        }
-        return true;
+    compare("entity to solid: 1,000 round pipes", all, "direct cylinders", [](int i) {
+        const AcGeVector3d axis = axisOf(i) * 10.0;
+        return BRepPrimAPI_MakeCylinder(gp_Ax2(toPnt(startOf(i)), toDir(axis)), radiusOf(i),
+                                        axis.length())
+            .Shape();
     });
-    bench::reportRow("entity to solid: 1,000 round pipes", ours, "direct cylinders", peer, 1.5);
 }
 
 void elbows() {
@@ -82,26 +89,19 @@ void elbows() {
         all.emplace_back(new Ov_Torus(startOf(i), 3.0 * radiusOf(i), axisOf(i).normal(),
                                       axisOf(i).perpVector().normal(), 0.0, kPi / 2, radiusOf(i),
                                       radiusOf(i), 8, 16, 0, 0));
-    const double ours = bench::medianSeconds([&] { return turnIntoSolids(all); });
-    const double peer = bench::medianSeconds([&] {
-        for (int i = 0; i < kEntities; ++i) {
-            const double bend = 3.0 * radiusOf(i);
-            const gp_Circ section(gp_Ax2(gp_Pnt(bend, 0, 0), gp::DY()), radiusOf(i));
-            const TopoDS_Face face =
-                BRepBuilderAPI_MakeFace(
-                    BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(section).Edge()).Wire())
-                    .Face();
-            BRepPrimAPI_MakeRevol elbow(face, gp::OZ(), kPi / 2);
-            const AcGeVector3d z = axisOf(i).normal(), x = z.perpVector().normal();
-            gp_Trsf place;
-            place.SetTransformation(gp_Ax3(toPnt(startOf(i)), toDir(z), toDir(x)));
-            const TopoDS_Shape placed = elbow.Shape().Moved(TopLoc_Location(place.Inverted()));
-            if (placed.IsNull())
-                return false;
-        }
-        return true;
+    compare("entity to solid: 1,000 elbows", all, "direct revolved circles", [](int i) {
+        const gp_Circ section(gp_Ax2(gp_Pnt(3.0 * radiusOf(i), 0, 0), gp::DY()), radiusOf(i));
+        const TopoDS_Face face =
+            BRepBuilderAPI_MakeFace(
+                BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(section).Edge()).Wire())
+                .Face();
+        const AcGeVector3d z = axisOf(i).normal(), x = z.perpVector().normal();
+        gp_Trsf place;
+        place.SetTransformation(gp_Ax3(toPnt(startOf(i)), toDir(z), toDir(x)));
+        return BRepPrimAPI_MakeRevol(face, gp::OZ(), kPi / 2)
+            .Shape()
+            .Moved(TopLoc_Location(place.Inverted()));
     });
-    bench::reportRow("entity to solid: 1,000 elbows", ours, "direct revolved circles", peer, 1.5);
 }
 
 void reducers() {
@@ -109,18 +109,12 @@ void reducers() {
     for (int i = 0; i < kEntities; ++i)
         all.emplace_back(new Ov_Cone(startOf(i), radiusOf(i), startOf(i) + axisOf(i) * 10.0,
                                      0.5 * radiusOf(i), AcGeVector3d(), 2, 16, 0, 0));
-    const double ours = bench::medianSeconds([&] { return turnIntoSolids(all); });
-    const double peer = bench::medianSeconds([&] {
-        for (int i = 0; i < kEntities; ++i) {
-            const AcGeVector3d axis = axisOf(i) * 10.0;
-            BRepPrimAPI_MakeCone cone(gp_Ax2(toPnt(startOf(i)), toDir(axis)), radiusOf(i),
-                                      0.5 * radiusOf(i), axis.length());
-            if (cone.Shape().IsNull())
-                return false;
-        }
-        return true;
+    compare("entity to solid: 1,000 reducers", all, "direct cones", [](int i) {
+        const AcGeVector3d axis = axisOf(i) * 10.0;
+        return BRepPrimAPI_MakeCone(gp_Ax2(toPnt(startOf(i)), toDir(axis)), radiusOf(i),
+                                    0.5 * radiusOf(i), axis.length())
+            .Shape();
     });
-    bench::reportRow("entity to solid: 1,000 reducers", ours, "direct cones", peer, 1.5);
 }
 
 } // namespace
