@@ -74,6 +74,11 @@ double signedVolume(const TopoDS_Shape& shape);
 // is not planar.
 bool faceNormal(const TopoDS_Face& face, gp_Dir& normal);
 
+/* The face bounded by a wire of one closed circular edge, on the circle's own plane (no
+ * search for the plane, which the general face maker does), facing the way the edge runs
+ * round. False for any other wire. */
+bool circleFace(const TopoDS_Wire& wire, TopoDS_Face& face);
+
 /* Edges of host curves, in the order given (a polyline gives one edge per piece). False when
  * a curve is of a kind the kernel does not take or is degenerate. */
 bool edgesOfCurves(const std::vector<const AcGeCurve3d*>& curves,

@@ -110,10 +110,9 @@ static TopoDS_Face seamAwayFromAxis(const TopoDS_Face& face, const gp_Ax1& axis)
     const gp_Circ restarted(gp_Ax2(circle.Location(), normal, gp_Dir(out)), circle.Radius());
     const TopoDS_Wire wire =
         BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(restarted).Edge()).Wire();
-    BRepBuilderAPI_MakeFace maker(wire, true);
-    if (!maker.IsDone())
+    TopoDS_Face result;
+    if (!circleFace(wire, result))
         return face;
-    TopoDS_Face result = maker.Face();
     gp_Dir before, after;
     if (!faceNormal(face, before) || !faceNormal(result, after))
         return face;
