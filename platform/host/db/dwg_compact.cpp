@@ -2,6 +2,7 @@
  * dwg_compact.h). */
 #include "dwg_compact.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -72,12 +73,47 @@ TagLayout layoutOf(unsigned char tag) {
     }
 }
 
-void putNumber(std::vector<unsigned char>& out, uint64_t value) {
+/* Appends to a vector through its data, growing it ahead of need (doubling), so that the many
+ * small writes of a stream cost a store each; finish cuts the vector to what was written. */
+class Sink {
+public:
+    explicit Sink(std::vector<unsigned char>& out) : m_out(out), m_used(out.size()) {}
+    void reserve(size_t more) {
+        if (m_out.size() - m_used < more)
+            m_out.resize(std::max(m_out.size() * 2, m_used + more));
+    }
+    void byte(unsigned char value) {
+        reserve(1);
+        m_out[m_used++] = value;
+    }
+    void bytes(const unsigned char* data, size_t count) {
+        reserve(count);
+        if (count > 0)
+            std::memcpy(m_out.data() + m_used, data, count);
+        m_used += count;
+    }
+    // Leaves count bytes to be filled in later through at.
+    void skip(size_t count) {
+        reserve(count);
+        m_used += count;
+    }
+    unsigned char* at(size_t position) { return m_out.data() + position; }
+    size_t size() const { return m_used; }
+    // Forgets what was written from position on.
+    void cut(size_t position) { m_used = position; }
+    void finish() { m_out.resize(m_used); }
+
+private:
+    std::vector<unsigned char>& m_out;
+    size_t m_used;
+};
+
+void putNumber(Sink& out, uint64_t value) {
     while (value >= 0x80) {
-        out.push_back(static_cast<unsigned char>(value | 0x80));
+        out.byte(static_cast<unsigned char>(value | 0x80));
         value >>= 7;
     }
-    out.push_back(static_cast<unsigned char>(value));
+    out.byte(static_cast<unsigned char>(value));
 }
 
 size_t numberLength(uint64_t value) {
@@ -98,31 +134,30 @@ uint64_t turnedBits(const unsigned char* at) {
 
 /* Appends the raw doubles (one, or three of a point) at the address, each short where that
  * is shorter. */
-void putDoubles(std::vector<unsigned char>& out, unsigned char tag, const unsigned char* at,
-                size_t count) {
+void putDoubles(Sink& out, unsigned char tag, const unsigned char* at, size_t count) {
     if (count == 1) {
         const uint64_t turned = turnedBits(at);
         if (numberLength(turned) < kDoubleBytes) {
-            out.push_back(kShortDouble);
+            out.byte(kShortDouble);
             putNumber(out, turned);
         } else {
-            out.push_back(tag);
-            out.insert(out.end(), at, at + kDoubleBytes);
+            out.byte(tag);
+            out.bytes(at, kDoubleBytes);
         }
         return;
     }
-    out.push_back(kShortTriple);
-    out.push_back(tag);
+    out.byte(kShortTriple);
+    out.byte(tag);
     const size_t maskAt = out.size();
-    out.push_back(0);
+    out.byte(0);
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* component = at + i * kDoubleBytes;
         const uint64_t turned = turnedBits(component);
         if (numberLength(turned) < kDoubleBytes) {
-            out[maskAt] = static_cast<unsigned char>(out[maskAt] | 1u << i);
+            *out.at(maskAt) = static_cast<unsigned char>(*out.at(maskAt) | 1u << i);
             putNumber(out, turned);
         } else {
-            out.insert(out.end(), component, component + kDoubleBytes);
+            out.bytes(component, kDoubleBytes);
         }
     }
 }
@@ -138,16 +173,17 @@ uint64_t fixedValue(const unsigned char* at, size_t width, bool isSigned) {
     return value;
 }
 
-void putFixed(std::vector<unsigned char>& out, uint64_t value, size_t width) {
+void putFixed(Sink& out, uint64_t value, size_t width) {
+    unsigned char bytes[8];
     for (size_t i = 0; i < width; ++i)
-        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+    out.bytes(bytes, width);
 }
 
 /* Compacts the items of fixed[begin, end); nested offsets (ascending, from next on) mark
  * chunks to compact as nested blocks. False when the bytes are not whole items. */
 bool compactRange(const std::vector<unsigned char>& fixed, size_t begin, size_t end,
-                  const std::vector<size_t>* nested, size_t& next,
-                  std::vector<unsigned char>& out) {
+                  const std::vector<size_t>* nested, size_t& next, Sink& out) {
     size_t at = begin;
     while (at < end) {
         const unsigned char tag = fixed[at];
@@ -159,8 +195,8 @@ bool compactRange(const std::vector<unsigned char>& fixed, size_t begin, size_t 
             if (layout.width % kDoubleBytes == 0) {
                 putDoubles(out, tag, &fixed[value], layout.width / kDoubleBytes);
             } else {
-                out.push_back(tag);
-                out.insert(out.end(), fixed.begin() + value, fixed.begin() + value + layout.width);
+                out.byte(tag);
+                out.bytes(&fixed[value], layout.width);
             }
             at = value + layout.width;
             continue;
@@ -168,7 +204,7 @@ bool compactRange(const std::vector<unsigned char>& fixed, size_t begin, size_t 
         const uint64_t number =
             fixedValue(&fixed[value], layout.width, layout.kind == Kind::kSigned);
         if (layout.kind != Kind::kCounted) {
-            out.push_back(tag);
+            out.byte(tag);
             putNumber(out, layout.kind == Kind::kSigned
                                ? (number << 1) ^ (0 - (number >> 63)) // zigzag
                                : number);
@@ -185,28 +221,28 @@ bool compactRange(const std::vector<unsigned char>& fixed, size_t begin, size_t 
             // The block is compacted after room for its length (5 bytes hold up to 2^35, far
             // above any chunk), then moved up to where its length ends.
             const size_t start = out.size();
-            out.push_back(kNestedItems);
-            out.resize(start + 1 + kLengthRoom);
+            out.byte(kNestedItems);
+            out.skip(kLengthRoom);
             size_t none = 0;
             if (compactRange(fixed, data, data + number, nullptr, none, out)) {
                 const size_t blockSize = out.size() - (start + 1 + kLengthRoom);
-                unsigned char* block = out.data() + start + 1;
+                unsigned char* block = out.at(start + 1);
                 const size_t lengthSize = numberLength(blockSize);
                 std::memmove(block + lengthSize, block + kLengthRoom, blockSize);
                 uint64_t rest = blockSize;
                 for (size_t i = 0; i < lengthSize; ++i, rest >>= 7)
                     block[i] =
                         static_cast<unsigned char>((rest & 0x7f) | (i + 1 < lengthSize ? 0x80 : 0));
-                out.resize(start + 1 + lengthSize + blockSize);
+                out.cut(start + 1 + lengthSize + blockSize);
                 at = data + number;
                 continue;
             }
             // Bytes that are not items (a proxy's data from elsewhere) stay a plain chunk.
-            out.resize(start);
+            out.cut(start);
         }
-        out.push_back(tag);
+        out.byte(tag);
         putNumber(out, number);
-        out.insert(out.end(), fixed.begin() + data, fixed.begin() + data + number);
+        out.bytes(&fixed[0] + data, number);
         at = data + number;
     }
     return true;
@@ -241,8 +277,7 @@ bool fits(uint64_t value, size_t width, bool isSigned) {
 }
 
 /* Appends the double stored short, its bits turned back. */
-Acad::ErrorStatus takeShortDouble(const unsigned char*& at, const unsigned char* end,
-                                  std::vector<unsigned char>& out) {
+Acad::ErrorStatus takeShortDouble(const unsigned char*& at, const unsigned char* end, Sink& out) {
     uint64_t turned = 0;
     const Acad::ErrorStatus status = takeNumber(at, end, turned);
     if (status == Acad::eOk)
@@ -251,15 +286,14 @@ Acad::ErrorStatus takeShortDouble(const unsigned char*& at, const unsigned char*
 }
 
 /* Appends a point, vector or scale whose doubles are stored as the mask tells. */
-Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end,
-                             std::vector<unsigned char>& out) {
+Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end, Sink& out) {
     if (end - at < 2)
         return Acad::eInvalidCount;
     const unsigned char tag = *at++;
     const unsigned char mask = *at++;
     if ((tag != ovdb::kPoint && tag != ovdb::kVector && tag != ovdb::kScale) || mask > 7)
         return Acad::eDwgCorrupt;
-    out.push_back(tag);
+    out.byte(tag);
     for (size_t i = 0; i < 3; ++i) {
         if ((mask & 1u << i) != 0) {
             const Acad::ErrorStatus status = takeShortDouble(at, end, out);
@@ -268,7 +302,7 @@ Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end,
         } else {
             if (static_cast<size_t>(end - at) < kDoubleBytes)
                 return Acad::eInvalidCount;
-            out.insert(out.end(), at, at + kDoubleBytes);
+            out.bytes(at, kDoubleBytes);
             at += kDoubleBytes;
         }
     }
@@ -276,11 +310,11 @@ Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end,
 }
 
 Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end, bool topLevel,
-                              std::vector<unsigned char>& out) {
+                              Sink& out) {
     while (at < end) {
         const unsigned char tag = *at++;
         if (tag == kShortDouble) {
-            out.push_back(ovdb::kDouble);
+            out.byte(ovdb::kDouble);
             const Acad::ErrorStatus status = takeShortDouble(at, end, out);
             if (status != Acad::eOk)
                 return status;
@@ -299,7 +333,7 @@ Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end,
                 return status;
             if (static_cast<uint64_t>(end - at) < size)
                 return Acad::eInvalidCount;
-            out.push_back(ovdb::kBytes);
+            out.byte(ovdb::kBytes);
             const size_t lengthAt = out.size();
             putFixed(out, 0, 4);
             status = expandRange(at, at + size, false, out);
@@ -309,7 +343,7 @@ Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end,
             if (!fits(length, 4, false))
                 return Acad::eDwgCorrupt;
             for (size_t i = 0; i < 4; ++i)
-                out[lengthAt + i] = static_cast<unsigned char>(length >> (8 * i));
+                *out.at(lengthAt + i) = static_cast<unsigned char>(length >> (8 * i));
             at += size;
             continue;
         }
@@ -319,8 +353,8 @@ Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end,
         if (layout.kind == Kind::kRaw) {
             if (static_cast<size_t>(end - at) < layout.width)
                 return Acad::eInvalidCount;
-            out.push_back(tag);
-            out.insert(out.end(), at, at + layout.width);
+            out.byte(tag);
+            out.bytes(at, layout.width);
             at += layout.width;
             continue;
         }
@@ -332,12 +366,12 @@ Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end,
             number = (number >> 1) ^ (0 - (number & 1)); // zigzag back
         if (!fits(number, layout.width, layout.kind == Kind::kSigned))
             return Acad::eDwgCorrupt;
-        out.push_back(tag);
+        out.byte(tag);
         putFixed(out, number, layout.width);
         if (layout.kind == Kind::kCounted) {
             if (static_cast<uint64_t>(end - at) < number)
                 return Acad::eInvalidCount;
-            out.insert(out.end(), at, at + number);
+            out.bytes(at, number);
             at += number;
         }
     }
@@ -348,17 +382,23 @@ Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end,
 
 bool ovdb::compactItems(const std::vector<unsigned char>& fixed, const std::vector<size_t>& nested,
                         std::vector<unsigned char>& compact) {
-    const size_t start = compact.size();
-    compact.reserve(start + fixed.size());
+    Sink out(compact);
+    const size_t start = out.size();
+    out.reserve(fixed.size());
     size_t next = 0;
-    if (!compactRange(fixed, 0, fixed.size(), &nested, next, compact) || next != nested.size()) {
-        compact.resize(start);
-        return false;
-    }
-    return true;
+    const bool compacted =
+        compactRange(fixed, 0, fixed.size(), &nested, next, out) && next == nested.size();
+    if (!compacted)
+        out.cut(start);
+    out.finish();
+    return compacted;
 }
 
 Acad::ErrorStatus ovdb::expandItems(const unsigned char* compact, size_t size,
                                     std::vector<unsigned char>& fixed) {
-    return expandRange(compact, compact + size, true, fixed);
+    Sink out(fixed);
+    out.reserve(2 * size);
+    const Acad::ErrorStatus status = expandRange(compact, compact + size, true, out);
+    out.finish();
+    return status;
 }

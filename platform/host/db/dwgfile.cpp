@@ -239,7 +239,6 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
     if (version < kFirstCompactVersion) {
         items.assign(bytes.begin() + kPreambleSize, bytes.end());
     } else {
-        items.reserve(bytes.size() * 2);
         status =
             ovdb::expandItems(bytes.data() + kPreambleSize, bytes.size() - kPreambleSize, items);
         if (status != Acad::eOk)
