@@ -48,7 +48,7 @@ inline void reportRow(const char* path, double ours, const char* peer, double pe
     if (ours < 0.0 || !(peerSeconds > 0.0))
         std::printf("ROW|%s|failed|%s|failed|-|%s\n", path, peer, limit);
     else
-        std::printf("ROW|%s|%.4f|%s|%.4f|%.2f|%s\n", path, ours, peer, peerSeconds,
+        std::printf("ROW|%s|%.4g|%s|%.4g|%.2f|%s\n", path, ours, peer, peerSeconds,
                     ours / peerSeconds, limit);
     std::fflush(stdout);
 }
