@@ -129,6 +129,18 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     EXPECT_EQ(runHost({_T("missing.scr")}), 2);
 }
 
+TEST(OvhostSession, LispMistakesGiveTheHostErrorAndTheSessionGoesOn) {
+    writeFile("mistakes.scr", "(+ 0.2 nil)\n(/ 1.0 \"x\")\n(max 1.5 '(1))\n(strcat \"a\" 2.0)\n"
+                              "(princ \"still running\")\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("mistakes.log"), _T("mistakes.scr")}), 1);
+    std::string log = readFile("mistakes.log");
+    for (const char* message : {"; error: bad argument type: numberp: nil\n",
+                                "; error: bad argument type: numberp: \"x\"\n",
+                                "; error: bad argument type: numberp: (1)\n",
+                                "; error: bad argument type: stringp: 2.0\n", "still running"})
+        EXPECT_NE(log.find(message), std::string::npos) << message << "\n" << log;
+}
+
 TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
     ovhost::LineEditor editor;
     auto type = [&editor](std::initializer_list<const char*> keys) {
