@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lisp_interp.h"
+#include "os_interrupt.h"
 
 using namespace hostlisp;
 
@@ -403,6 +404,25 @@ TEST(LispErrors, DeepRecursionIsBounded) {
     std::string nested(100000, '(');
     EXPECT_EQ(s.run(nested), "error: stack limit reached");
     EXPECT_EQ(s.run("(+ 1 2)"), "3");
+}
+
+TEST(LispErrors, ALoopPastTheTimeBoundIsCancelled) {
+    ov::os::setScriptTimeLimit(0.05);
+    for (const char* loop : {"(while t)", "(repeat 2000000000)",
+                             "(defun f (n) (1+ n)) (setq i 0) (while t (setq i (f i)))"}) {
+        Session s;
+        EXPECT_EQ(s.run(loop), "error: Function cancelled") << loop;
+        EXPECT_EQ(s.output, "*Cancel*\n; error: Function cancelled\n") << loop;
+        EXPECT_EQ(s.run("(+ 1 1)"), "2");
+    }
+    // The error handler still runs, and a handler that loops is cancelled in turn.
+    Session s;
+    s.run("(defun *error* (msg) (princ (strcat \"caught: \" msg)))");
+    s.run("(while t)");
+    EXPECT_EQ(s.output, "*Cancel*\ncaught: Function cancelled");
+    s.run("(defun *error* (msg) (while t))");
+    EXPECT_EQ(s.run("(while t)"), "error: Function cancelled");
+    ov::os::setScriptTimeLimit(0);
 }
 
 TEST(LispApi, NativeFunctionsAndSymbolValues) {
