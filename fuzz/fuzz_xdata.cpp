@@ -1,7 +1,9 @@
 /* fuzz_xdata.cpp - fuzzes the readers of extended data: the input is read as the filed
  * fields of a line (its shared object part carries the extended data) through the DWG
- * filer. What reads is transformed, filed out again and read back to the same bytes, and
- * carried through the DXF filer, whose reader checks extended data item by item. */
+ * filer. What reads is transformed, filed out again and read back with the same extended
+ * data, and carried through the DXF filer, whose reader checks extended data item by item.
+ * (The line's own fields are not compared: a normal is normalised again on each read,
+ * which may move its last bit.) */
 #include <cstdlib>
 #include <vector>
 
@@ -19,6 +21,16 @@ std::vector<unsigned char> filedBytes(const AcDbLine& line) {
     return filer.bytes();
 }
 
+// The filed bytes of a bare line that carries the line's extended data.
+std::vector<unsigned char> extendedDataBytes(const AcDbLine& line) {
+    resbuf* chain = line.xData();
+    AcDbLine bare;
+    if (bare.setXData(chain) != Acad::eOk)
+        std::abort(); // extended data a line holds is refused by another
+    acutRelRb(chain);
+    return filedBytes(bare);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<unsigned char> bytes = filedBytes(line);
     AcDbDwgFiler again(bytes, AcDb::kFileFiler, nullptr);
     AcDbLine copy;
-    if (copy.dwgInFields(&again) != Acad::eOk || filedBytes(copy) != bytes)
+    if (copy.dwgInFields(&again) != Acad::eOk || extendedDataBytes(copy) != extendedDataBytes(line))
         std::abort(); // what was filed out does not read back the same
     AcDbDxfFiler dxf;
     if (line.dxfOut(&dxf) == Acad::eOk) {
