@@ -5,6 +5,7 @@
 
 #include "basic_npb.h"
 #include "os_interrupt.h"
+#include "os_answer.h"
 #include "os_text.h"
 
 // Seconds one run may take.
@@ -35,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.code = compile.code;
     npb_run(&run);
     npb_free(compile.code);
+    // The answerer keeps every event (load errors, message boxes) for its transcript; a
+    // fresh one for each input keeps the harness's memory flat.
+    ov::os::resetAnswerer();
     return 0;
 }
