@@ -1,9 +1,9 @@
 /* profile.cpp - the operating system's own ini-file reader (see os_profile.h). */
 #include "os_profile.h"
 
-#include <stdio.h>
-
+#include "os_path.h"
 #include "os_text.h"
+#include "os_wholefile.h"
 
 using ov::os::tstring;
 
@@ -19,15 +19,9 @@ tstring trim(const tstring& text) {
 
 /* The value of key in group, or false. */
 bool findValue(const TCHAR* file, const TCHAR* group, const TCHAR* key, tstring* value) {
-    FILE* f = _tfopen(file, _T("rb"));
-    if (!f)
-        return false;
     std::string bytes;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, n);
-    fclose(f);
+    if (!ov::os::readWholeFile(ov::os::nativePath(file), &bytes))
+        return false;
     tstring text = ov::os::fromDisk(bytes);
     bool inGroup = false;
     for (size_t start = 0; start < text.size();) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db_database.h"
@@ -27,6 +28,15 @@ const HeaderVariable* headerVariables(size_t& count);
 /* The variable of the name, or null. */
 const HeaderVariable* findHeaderVariable(const TCHAR* name);
 
+/* Groups of the shared entity part in DXF that the host's entities keep as they are. */
+const int kDxfShadowMode = 284;
+const int kDxfMaterialId = 347;
+const int kDxfVisualStyleId = 348;
+const int kDxfPlotStyleType = 380;
+const int kDxfPlotStyleId = 390;
+const int kDxfColorName = 430;
+const int kDxfTransparency = 440;
+
 /* DXF groups 50 to 58 hold angles: radians in the database and on the DXF filer,
  * degrees in DXF files. */
 inline bool isAngleGroup(int code) {
@@ -47,7 +57,9 @@ void clearFileError();
 /* Reads a whole file: eOk, eInvalidInput (null or empty name), eFileNotFound or
  * eFileAccessErr, each with its message. */
 Acad::ErrorStatus readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes);
-/* Writes a whole file (replacing it): eOk, eInvalidInput, eFileAccessErr. */
+/* Writes a whole file: the new content is flushed to the disk beside the file and then takes
+ * its place, and the previous file is kept as <name>.bak, so a save that fails or is cut off
+ * leaves the previous file as it was. eOk, eInvalidInput, eFileAccessErr with the reason. */
 Acad::ErrorStatus writeWholeFile(const TCHAR* fileName, const void* data, size_t size);
 
 /* Gives target the content of the database a reader filled, deletes the filled database
@@ -60,6 +72,15 @@ void takeOver(AcDbDatabase* target, AcDbDatabase* filled, const TCHAR* fileName)
  * the shared part cannot be read. */
 AcDbObject* makeProxy(const TCHAR* className, const std::vector<unsigned char>& fields, bool entity,
                       AcDbDatabase* database);
+/* A new proxy (the caller owns it) for a DXF record this host cannot read as one of its
+ * objects: it keeps the record's name and its groups after the shared part as DXF text
+ * ("code\nvalue\n" each), which the DXF writer gives back unchanged and drawing files keep
+ * as the proxy's data. The shared part is read into it afterwards (its dxfIn). */
+AcDbObject* makeDxfProxy(bool entity, const std::string& recordName, std::string groups);
+/* The record name and the kept groups of a proxy that makeDxfProxy made (also after a
+ * drawing file kept it); false for other objects. */
+bool dxfRecordOf(const AcDbObject* object, std::string& recordName, std::string_view& groups);
+
 /* The bytes a drawing file keeps for an object: for a proxy its original class name, its
  * shared part as it is now and the class's data; for others what ovdb_dwgOutObject writes
  * through a file filer. The object must be open for read. */
