@@ -1,10 +1,14 @@
 /* fuzz_dxf.cpp - fuzzes the DXF reader (AcDbDatabase::dxfIn) with the entity module
- * loaded. A drawing that reads must also write, read back and write again with the very
- * same ENTITIES section: what the reader took in, the writer keeps. (The handles of block
- * begin and end records and the handle seed are made anew by each read, so the rest of the
- * file is not compared.) */
+ * loaded. A drawing that reads must also write, read back and write again with the same
+ * ENTITIES section: the same groups, texts equal and numbers equal but for the last bits
+ * (an entity may recompute a value from the others as it reads). The handles of block begin
+ * and end records and the handle seed are made anew by each read, so the rest of the file
+ * is not compared. */
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "db_database.h"
 #include "db_files.h"
@@ -29,6 +33,29 @@ std::string entitiesSection(const std::vector<uint8_t>& file) {
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// True when two group values are the same: equal texts, or numbers that differ only in
+// their last bits.
+bool sameValue(const std::string& a, const std::string& b) {
+    if (a == b)
+        return true;
+    const double kRelative = 1e-12;
+    char *endA = nullptr, *endB = nullptr;
+    double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+    return !a.empty() && !b.empty() && *endA == '\0' && *endB == '\0' &&
+           std::fabs(x - y) <= kRelative * std::max({1.0, std::fabs(x), std::fabs(y)});
+}
+
+// True when two ENTITIES sections hold the same groups and values.
+bool sameEntities(const std::string& first, const std::string& second) {
+    std::istringstream a(first), b(second);
+    std::string lineA, lineB;
+    while (std::getline(a, lineA)) {
+        if (!std::getline(b, lineB) || !sameValue(lineA, lineB))
+            return false;
+    }
+    return !std::getline(b, lineB);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -50,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (again->dxfOut(second.c_str()) != Acad::eOk)
             broken("a drawing read back cannot be written");
         delete again;
-        if (entitiesSection(ovfuzz::readFile(ov::os::toDisk(first))) !=
-            entitiesSection(ovfuzz::readFile(ov::os::toDisk(second))))
+        if (!sameEntities(entitiesSection(ovfuzz::readFile(ov::os::toDisk(first))),
+                          entitiesSection(ovfuzz::readFile(ov::os::toDisk(second)))))
             broken("a drawing read back writes other entities");
     }
     delete database;
