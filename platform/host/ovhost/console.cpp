@@ -70,7 +70,7 @@ void useTerminal() {
         }
         more = ov::os::fromDisk(line) + _T("\n");
         return true;
-    });
+    }, isatty(0) != 0);
 }
 
 } // namespace ovhost
