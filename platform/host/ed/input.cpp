@@ -25,7 +25,7 @@ struct InputState {
     std::vector<Frame> frames; // answer lists and script files on top of it
     std::function<bool(tstring&)> source;
     bool sourceShown = false; // the source shows what is typed itself
-    PromptSettings next; // acedInitGet's settings for the next prompt
+    PromptSettings next;      // acedInitGet's settings for the next prompt
     tstring lastKeyword;
     int cancelled = 0;
     bool hasKeyword = false;
