@@ -65,46 +65,27 @@ void print(const char* text, const char* key, const TCHAR* first, const TCHAR* s
     acutPrintf(_T("%s"), fillIn(layout.c_str(), first, second).c_str());
 }
 
-/* The module that registered the service now, with its entry point: a module loaded again
- * under a handle that happens to be the same lies elsewhere, and so does its entry point. */
-struct ModuleIdentity {
-    void* module = nullptr;
-    void* entryPoint = nullptr;
-    bool operator==(const ModuleIdentity& other) const {
-        return module == other.module && entryPoint == other.entryPoint;
-    }
-};
+/* Counts the loader's loads and releases: an address found under another count may lie in
+ * a module that is gone, and is looked up again. A binding never called before a release
+ * holds nothing, so counting every event keeps no stale address. */
+unsigned int generation = 1;
 
-ModuleIdentity identityOf(const TCHAR* service) {
-    ModuleIdentity identity;
-    AcRxService* registered = AcRxService::cast(acrxServiceDictionary()->at(service));
-    if (registered != nullptr) {
-        identity.module = registered->moduleHandle();
-        identity.entryPoint = reinterpret_cast<void*>(
-            GetProcAddress(static_cast<HMODULE>(identity.module), "acrxEntryPoint"));
-    }
-    return identity;
+void moduleEvent(void*) {
+    ++generation;
 }
 
-/* Counts the changes of a service's module; one counter per service name. */
-unsigned int generationOf(const TCHAR* service) {
-    struct Watch {
-        const TCHAR* service;
-        ModuleIdentity seen;
-        unsigned int generation;
-    };
-    static Watch watches[] = {{OV_CADSERVICE_NAME, {}, 1}, {OV_START_NAME, {}, 1}};
-    for (Watch& watch : watches) {
-        if (_tcscmp(watch.service, service) != 0)
-            continue;
-        ModuleIdentity now = identityOf(service);
-        if (!(now == watch.seen)) {
-            watch.seen = now;
-            ++watch.generation;
-        }
-        return watch.generation;
-    }
-    return 0;
+/* Follows the loader's notifications from the first binding until this library ends. */
+class LoaderWatch {
+public:
+    LoaderWatch() { ov::os::addModuleObserver(moduleEvent, nullptr); }
+    ~LoaderWatch() { ov::os::removeModuleObserver(moduleEvent, nullptr); }
+    LoaderWatch(const LoaderWatch&) = delete;
+    LoaderWatch& operator=(const LoaderWatch&) = delete;
+};
+
+unsigned int currentGeneration() {
+    static LoaderWatch watch;
+    return generation;
 }
 
 } // namespace
@@ -129,10 +110,10 @@ void* lookupServiceSymbol(ServiceFamily family, const char* symbol, const void* 
 }
 
 void* ServiceBinding::address() {
-    unsigned int generation = generationOf(textsOf(family_).service);
-    if (generation != generation_) {
+    unsigned int now = currentGeneration();
+    if (now != generation_) {
         address_ = nullptr;
-        generation_ = generation;
+        generation_ = now;
     }
     if (address_ == nullptr)
         address_ = lookupServiceSymbol(family_, symbol_, self_);

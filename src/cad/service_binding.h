@@ -1,7 +1,7 @@
 /* service_binding.h - one binding of a function that an outside service publishes by name:
  * the address is looked up through the host's service dictionary on first use and kept
- * while the module that registered the service stays loaded. A module unloaded and loaded
- * again is a new generation: addresses into the old one are forgotten, never called. */
+ * until the loader next loads or releases a module: then every binding looks up afresh on
+ * its next call, so an address into a module that is gone is never called. */
 #pragma once
 
 #include <type_traits>
@@ -28,8 +28,9 @@ public:
     ServiceBinding(ServiceFamily family, const char* symbol, const void* self)
         : family_(family), symbol_(symbol), self_(self) {}
 
-    /* The bound address, looked up again when the slot is empty or belongs to a module
-     * that is gone; null (after the message) when the service or the symbol is missing. */
+    /* The bound address, looked up again when the slot is empty or the loader has loaded or
+     * released a module since; null (after the message) when the service or the symbol is
+     * missing. */
     void* address();
 
     /* Calls the target with the arguments unchanged; without a target answers 0 (null for
