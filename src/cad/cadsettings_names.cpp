@@ -44,11 +44,6 @@ bool drawingName(Text& name) {
     return true;
 }
 
-int readText(const TCHAR* variable, TCHAR* out, size_t size) {
-    Text value;
-    return ovcad::textVariable(variable, value) && ovcad::copyOut(value, out, size) ? 1 : 0;
-}
-
 } // namespace
 
 int ov_CAD_getDrawingName(TCHAR* name, size_t size) {
@@ -57,19 +52,19 @@ int ov_CAD_getDrawingName(TCHAR* name, size_t size) {
 }
 
 int ov_CAD_getSaveName(TCHAR* name, size_t size) {
-    return readText(_T("SAVENAME"), name, size);
+    return ovcad::textVariableOut(_T("SAVENAME"), name, size);
 }
 
 int ov_CAD_getTemporaryPathName(TCHAR* path, size_t size) {
-    return readText(_T("TEMPPREFIX"), path, size);
+    return ovcad::textVariableOut(_T("TEMPPREFIX"), path, size);
 }
 
 int ov_CAD_getVersion(TCHAR* version, size_t size) {
-    return readText(_T("ACADVER"), version, size);
+    return ovcad::textVariableOut(_T("ACADVER"), version, size);
 }
 
 int ov_CAD_getTVersion(TCHAR* version, size_t size) {
-    return readText(_T("_VERNUM"), version, size);
+    return ovcad::textVariableOut(_T("_VERNUM"), version, size);
 }
 
 int ov_CAD_isCurrentDrawing(const TCHAR* name, int ignoreExtensions) {

@@ -29,13 +29,6 @@ int localPoint(const TCHAR* name, double* point) {
     return ov_CoordSys_transPointUCStoLocal(point, host);
 }
 
-int textOut(const TCHAR* name, TCHAR* out, size_t size) {
-    std::basic_string<TCHAR> value;
-    return out != nullptr && ovcad::textVariable(name, value) && ovcad::copyOut(value, out, size)
-               ? 1
-               : 0;
-}
-
 } // namespace
 
 int ov_CAD_getViewCenter(double* point) {
@@ -145,15 +138,15 @@ int ov_AcCADEngine_getLineWeight(TCHAR* text, size_t size) {
 }
 
 int ov_AcCADEngine_getCurrLayer(TCHAR* layer, size_t size) {
-    return textOut(_T("CLAYER"), layer, size);
+    return ovcad::textVariableOut(_T("CLAYER"), layer, size);
 }
 
 int ov_AcCADEngine_getColor(TCHAR* colour, size_t size) {
-    return textOut(_T("CECOLOR"), colour, size);
+    return ovcad::textVariableOut(_T("CECOLOR"), colour, size);
 }
 
 int ov_AcCADEngine_getLineStyle(TCHAR* lineStyle, size_t size) {
-    return textOut(_T("CELTYPE"), lineStyle, size);
+    return ovcad::textVariableOut(_T("CELTYPE"), lineStyle, size);
 }
 
 int ov_AcCADEngine_getLineStyleScale(double* scale) {

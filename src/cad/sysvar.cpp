@@ -96,4 +96,9 @@ bool copyOut(const std::basic_string<TCHAR>& text, TCHAR* buffer, std::size_t si
     return true;
 }
 
+int textVariableOut(const TCHAR* name, TCHAR* buffer, std::size_t size) {
+    std::basic_string<TCHAR> value;
+    return buffer != nullptr && textVariable(name, value) && copyOut(value, buffer, size) ? 1 : 0;
+}
+
 } // namespace ovcad

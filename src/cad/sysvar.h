@@ -23,4 +23,8 @@ bool textVariable(const TCHAR* name, std::basic_string<TCHAR>& value);
  * buffer. */
 bool copyOut(const std::basic_string<TCHAR>& text, TCHAR* buffer, std::size_t size);
 
+/* A text variable copied into the buffer of size characters; 1 when read and copied, else
+ * 0 (also for a null buffer). */
+int textVariableOut(const TCHAR* name, TCHAR* buffer, std::size_t size);
+
 } // namespace ovcad
