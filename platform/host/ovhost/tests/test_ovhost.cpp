@@ -112,7 +112,8 @@ bool readUntil(int master, std::string& screen, size_t from, const char* text) {
 // At the terminal the line editor shows what is typed; the prompt shows the answer once.
 TEST(OvhostSession, AnAnswerTypedAtTheTerminalShowsOnce) {
     std::string program = std::string(std::getenv("OV_BIN_DIR")) + "/ovhost";
-    std::remove("typed.log");
+    for (const char* file : {"typed.log", "typed.dxf"})
+        std::remove(file);
     int master = -1;
     pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
@@ -124,8 +125,9 @@ TEST(OvhostSession, AnAnswerTypedAtTheTerminalShowsOnce) {
     struct Step {
         const char* shown;
         std::string typed;
-    } steps[] = {{"Command: ", "(progn (getstring \"Name: \") (princ))\r"},
-                 {"Name: ", "zebra\r"},
+    } steps[] = {{"Command: ", "SAVEAS\r"},
+                 {"<Dwg>: ", "dxf\r"},
+                 {"as: ", "typed.dxf\r"},
                  {"Command: ", "QUIT\r"}};
     size_t from = 0; // where the output since the last line typed starts
     for (const Step& step : steps) {
@@ -139,11 +141,12 @@ TEST(OvhostSession, AnAnswerTypedAtTheTerminalShowsOnce) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
     std::string log = readFile("typed.log");
-    EXPECT_NE(log.find("Name: zebra\n"), std::string::npos) << log;
-    EXPECT_EQ(log.find("zebra\nzebra"), std::string::npos) << log;
-    size_t first = screen.find("zebra");
+    EXPECT_NE(log.find("Save drawing as: typed.dxf\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("typed.dxf\ntyped.dxf"), std::string::npos) << log;
+    size_t first = screen.find("typed.dxf");
     ASSERT_NE(first, std::string::npos) << screen;
-    EXPECT_EQ(screen.find("zebra", first + 1), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("typed.dxf", first + 1), std::string::npos) << screen;
+    EXPECT_TRUE(std::ifstream("typed.dxf").good());
 }
 
 TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesReopensAndPlots) {
