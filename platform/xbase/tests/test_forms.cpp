@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "xbase_test_util.h"
@@ -269,4 +270,67 @@ TEST(Forms, KeysNamingTheirOwnTableOrderAsXBaseIndexReadsThem) {
               nullptr);
     EXPECT_EQ(context.errorCode(), kErrExpression);
     ASSERT_EQ(context.close(table), kOk);
+}
+
+/* Reads every field of every record; the first failure status (context error), else kOk. */
+static int readAll(Context& context, const std::string& path) {
+    context.clearError();
+    Table* table = context.open(path, true);
+    if (!table)
+        return context.errorCode();
+    for (int status = table->top(); status == kOk; status = table->skip(1)) {
+        for (int i = 1; i <= table->fieldCount(); i++)
+            table->field(i)->text();
+    }
+    int status = context.errorCode();
+    context.close(table);
+    return status;
+}
+
+TEST(Forms, DamagedNewFormsGiveAStatusNeverACrash) {
+    std::string dir = xbase_test::freshDir();
+    std::string out;
+    ASSERT_EQ(runTool("/usr/bin/perl " + testSource("peer_forms.pl") + " " + dir, &out), 0);
+    Context context;
+    context.settings().reportErrors = false;
+    Table* made = context.create(dir + "/n.dbf", {{"ID", 'I', 0, 0, true}, {"CODE", 'V', 5, 0}});
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->appendBlank(), kOk);
+    ASSERT_EQ(context.close(made), kOk);
+    const std::string nulls = readFile(dir + "/n.dbf"), db4 = readFile(dir + "/perl_db4.dbt");
+    const std::string db3 = readFile(dir + "/perl_db3.dbf");
+    const size_t kField = 32, kDescriptor = 32;
+    struct Case {
+        const char* what;
+        const char* file; /* damaged, a copy of original, then table read */
+        const std::string& original;
+        const char* table;
+        std::function<void(std::string&)> damage;
+        int status;
+    } cases[] = {
+        {"no _NullFlags field", "n.dbf", nulls, "n.dbf",
+         [&](std::string& b) { b[kField + 2 * kDescriptor + 11] = 'C'; }, kErrHeader},
+        {"integer of 5 bytes", "n.dbf", nulls, "n.dbf", [&](std::string& b) { b[kField + 16] = 5; },
+         kErrHeader},
+        {"varchar of 255", "n.dbf", nulls, "n.dbf",
+         [&](std::string& b) { b[kField + kDescriptor + 16] = char(255); }, kErrHeader},
+        {"dBASE IV memo without its block mark", "perl_db4.dbt", db4, "perl_db4.dbf",
+         [](std::string& m) { m[512] = 0; }, kErrMemo},
+        {"dBASE IV memo length below its header", "perl_db4.dbt", db4, "perl_db4.dbf",
+         [](std::string& m) { m[512 + 4] = 3; }, kErrMemo},
+        {"dBASE IV memo longer than the file", "perl_db4.dbt", db4, "perl_db4.dbf",
+         [](std::string& m) { m[512 + 7] = 0x7f; }, kErrMemo},
+        {"dBASE III memo pointer past the end", "perl_db3.dbf", db3, "perl_db3.dbf",
+         [&](std::string& b) { b.replace(b.size() - 1 - 4 * 32 + 22, 10, "  99999999"); },
+         kErrMemo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.original;
+        c.damage(bytes);
+        xbase_test::writeFile(dir + "/" + c.file, bytes);
+        EXPECT_EQ(readAll(context, dir + "/" + c.table), c.status);
+        xbase_test::writeFile(dir + "/" + c.file, c.original);
+    }
+    EXPECT_EQ(readAll(context, dir + "/perl_db4.dbf"), kOk);
 }
