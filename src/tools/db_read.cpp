@@ -91,18 +91,19 @@ static NodeShape shapeOf(const Field* field) {
     }
 }
 
-/* Gives node the field's shape and value: its text, or no value for a null. */
-static void readInto(ov_DbFldNode* node, const Field* field) {
+/* Gives node the field's shape and value: its text, or no value for a null. False when
+ * memory for the value ran out. */
+static bool readInto(ov_DbFldNode* node, const Field* field) {
     NodeShape shape = shapeOf(field);
     node->type = shape.type;
     node->width = shape.width;
     node->decimals = shape.decimals;
     if (field->isNull()) {
         ov_DbFldNode_setValue(node, NULL);
-        return;
+        return true;
     }
     std::string_view bytes = field->text();
-    ov_DbFldNode_setValue(node, dbFromTable(bytes.data(), bytes.size()).c_str());
+    return ov_DbFldNode_setValue(node, dbFromTable(bytes.data(), bytes.size()).c_str()) == 1;
 }
 
 ov_DbFldNode* ov_DbFldNode_fromFld(Field* field) {
@@ -110,8 +111,10 @@ ov_DbFldNode* ov_DbFldNode_fromFld(Field* field) {
         return NULL;
     ov::os::tstring name = dbFromTable(field->name(), strlen(field->name()));
     ov_DbFldNode* node = ov_DbFldNode_new(name.c_str(), NULL, 0, 0, _T('C'));
-    if (node)
-        readInto(node, field);
+    if (node && !readInto(node, field)) {
+        ov_DbFldNode_destroy(node);
+        return NULL;
+    }
     return node;
 }
 
