@@ -94,19 +94,9 @@ bool splitNames(const tstring& answer, std::vector<tstring>* names, tstring* pro
     return !names->empty();
 }
 
-bool isAbsolute(const tstring& name) {
-    return (name.size() >= 2 && name[1] == _T(':')) || name[0] == _T('\\') || name[0] == _T('/');
-}
-
 /* The full path of a name typed into the dialog showing folder. */
 tstring resolve(const tstring& name, const tstring& folder, const TCHAR* defaultExtension) {
-    tstring path;
-    if (name[0] == _T('/') && (name.size() < 2 || name[1] != _T('/')))
-        path = ov::os::windowsPath(ov::os::toDisk(name));
-    else if (isAbsolute(name))
-        path = ov::os::fullPath(name);
-    else
-        path = ov::os::fullPath(folder + _T("\\") + name);
+    tstring path = ov::os::fullPathIn(folder, name);
     size_t slash = path.find_last_of(_T("\\/"));
     size_t dot = path.rfind(_T('.'));
     bool hasExtension = dot != tstring::npos && (slash == tstring::npos || dot > slash);

@@ -1,6 +1,8 @@
 /* window.cpp - windows without a screen, their messages and the cursor (os_window.h). */
 #include "os_window.h"
 
+#include "os_clock.h"
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -9,7 +11,6 @@
 
 using ov::os::MessageWatcher;
 using ov::os::tstring;
-using ov::os::WindowMessage;
 
 namespace {
 
@@ -34,7 +35,7 @@ struct WindowState {
     std::map<uintptr_t, Window> windows; /* by handle, so in the order of creation */
     HWND focus = NULL;
     std::vector<MessageWatcher> watchers;
-    std::deque<WindowMessage> queue;
+    std::deque<MSG> queue;
     HCURSOR cursor = reinterpret_cast<HCURSOR>(const_cast<TCHAR*>(IDC_ARROW));
 };
 
@@ -110,7 +111,12 @@ bool answerItself(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     }
 }
 
-void notifyWatchers(const WindowMessage& m) {
+MSG makeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MSG{window, message, wParam, lParam, static_cast<DWORD>(ov::os::processMilliseconds()),
+               {0, 0}};
+}
+
+void notifyWatchers(const MSG& m) {
     std::vector<MessageWatcher> watchers;
     {
         WindowState& s = state();
@@ -118,19 +124,19 @@ void notifyWatchers(const WindowMessage& m) {
         watchers = s.watchers;
     }
     for (MessageWatcher watcher : watchers)
-        watcher(m);
+        watcher(&m);
 }
 
 /* Delivers one message to the watchers and the window. */
-LRESULT deliver(const WindowMessage& m) {
+LRESULT deliver(const MSG& m) {
     notifyWatchers(m);
-    if (!m.window)
+    if (!m.hwnd)
         return 0;
     WindowState& s = state();
     WNDPROC procedure;
     {
         std::lock_guard<std::recursive_mutex> guard(s.lock);
-        Window* w = find(s, m.window);
+        Window* w = find(s, m.hwnd);
         if (!w)
             return 0;
         LRESULT result = 0;
@@ -139,9 +145,9 @@ LRESULT deliver(const WindowMessage& m) {
         procedure = w->procedure;
     }
     if (procedure)
-        return procedure(m.window, m.message, m.wParam, m.lParam);
+        return procedure(m.hwnd, m.message, m.wParam, m.lParam);
     if (m.message == WM_CLOSE)
-        DestroyWindow(m.window);
+        DestroyWindow(m.hwnd);
     return 0;
 }
 
@@ -188,7 +194,7 @@ BOOL DestroyWindow(HWND window) {
     }
     for (HWND dependant : dependants)
         DestroyWindow(dependant);
-    deliver({window, WM_DESTROY, 0, 0});
+    deliver(makeMessage(window, WM_DESTROY, 0, 0));
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (s.focus == window)
         s.focus = NULL;
@@ -452,7 +458,7 @@ LONG_PTR SetWindowLongPtr(HWND window, int field, LONG_PTR value) {
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!isLive(window))
         return 0;
-    return deliver({window, message, wParam, lParam});
+    return deliver(makeMessage(window, message, wParam, lParam));
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -460,7 +466,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (window && !find(s, window))
         return FALSE;
-    s.queue.push_back({window, message, wParam, lParam});
+    s.queue.push_back(makeMessage(window, message, wParam, lParam));
     return TRUE;
 }
 
@@ -490,11 +496,13 @@ HCURSOR GetCursor(void) {
 
 namespace ov::os {
 
-void addMessageWatcher(MessageWatcher watcher) {
+bool addMessageWatcher(MessageWatcher watcher) {
     WindowState& s = state();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
-    if (watcher && std::find(s.watchers.begin(), s.watchers.end(), watcher) == s.watchers.end())
-        s.watchers.push_back(watcher);
+    if (!watcher || std::find(s.watchers.begin(), s.watchers.end(), watcher) != s.watchers.end())
+        return false;
+    s.watchers.push_back(watcher);
+    return true;
 }
 
 bool removeMessageWatcher(MessageWatcher watcher) {
@@ -511,14 +519,14 @@ size_t dispatchPostedMessages() {
     WindowState& s = state();
     size_t delivered = 0;
     for (;;) {
-        WindowMessage m;
+        MSG m;
         {
             std::lock_guard<std::recursive_mutex> guard(s.lock);
             if (s.queue.empty())
                 return delivered;
             m = s.queue.front();
             s.queue.pop_front();
-            if (m.window && !find(s, m.window))
+            if (m.hwnd && !find(s, m.hwnd))
                 continue;
         }
         deliver(m);

@@ -26,6 +26,17 @@ typedef struct HFONT__* HFONT;
 
 typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+/* One message as its watchers see it; time is the process clock (os_clock.h) when it was
+ * sent or posted, pt is always 0, 0. */
+typedef struct tagMSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+} MSG;
+
 /* Styles that play a part here; others are kept and reported by GetWindowLongPtr. */
 #define WS_POPUP 0x80000000u
 #define WS_CHILD 0x40000000u
@@ -198,20 +209,12 @@ OV_OS_API HCURSOR GetCursor(void);
 
 namespace ov::os {
 
-/* One message as the watchers see it. */
-struct WindowMessage {
-    HWND window;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
 /* Sees every message delivered to a window (sent or posted), before the window handles it. */
-typedef void (*MessageWatcher)(const WindowMessage& message);
+typedef void (*MessageWatcher)(const MSG* message);
 
-/* Adds a watcher; a watcher already added is not added twice. Watchers are called in the
- * order they were added. */
-OV_OS_API void addMessageWatcher(MessageWatcher watcher);
+/* Adds a watcher; false for NULL or a watcher already added (it is not added twice).
+ * Watchers are called in the order they were added. */
+OV_OS_API bool addMessageWatcher(MessageWatcher watcher);
 /* Removes a watcher; false when it was not added. */
 OV_OS_API bool removeMessageWatcher(MessageWatcher watcher);
 

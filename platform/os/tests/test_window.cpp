@@ -11,10 +11,10 @@ using namespace ov::os;
 
 namespace {
 
-std::vector<WindowMessage> seen;
+std::vector<MSG> seen;
 
-void watch(const WindowMessage& m) {
-    seen.push_back(m);
+void watch(const MSG* m) {
+    seen.push_back(*m);
 }
 
 LRESULT countingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM) {
@@ -38,7 +38,7 @@ protected:
     }
     std::vector<UINT> messagesSeen() {
         std::vector<UINT> codes;
-        for (const WindowMessage& m : seen)
+        for (const MSG& m : seen)
             codes.push_back(m.message);
         return codes;
     }
@@ -111,8 +111,8 @@ TEST_F(Windows, ShowEnableAndFocus) {
 TEST_F(Windows, MessagesReachWatchersAndProcedures) {
     HWND main = CreateWindow(_T("HostMain"), _T("Host"), 0, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
     SetWindowLongPtr(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingProcedure));
-    addMessageWatcher(watch);
-    addMessageWatcher(watch); /* once only */
+    EXPECT_TRUE(addMessageWatcher(watch));
+    EXPECT_FALSE(addMessageWatcher(watch)); /* once only */
 
     EXPECT_EQ(SendMessage(main, WM_COMMAND, 4300, 0), 7);
     EXPECT_EQ(GetWindowLongPtr(main, GWLP_USERDATA), 4300);
