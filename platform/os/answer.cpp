@@ -17,6 +17,7 @@ struct AnswerState {
     FILE* input = NULL;
     FILE* output = NULL;
     FILE* transcriptFile = NULL;
+    size_t unanswered = 0;
 };
 
 AnswerState& state() {
@@ -160,6 +161,8 @@ tstring ask(const Question& question) {
             entry.source = AnswerSource::terminal;
         }
     }
+    if (entry.source == AnswerSource::byDefault && entry.refused.empty())
+        s.unanswered++;
     addEntry(s, entry);
     return entry.answer;
 }
@@ -190,6 +193,12 @@ size_t remainingAnswers() {
     AnswerState& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
     return s.queue.size();
+}
+
+size_t unansweredQuestions() {
+    AnswerState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.unanswered;
 }
 
 void setTerminal(FILE* input, FILE* output) {
@@ -232,6 +241,7 @@ void resetAnswerer() {
     std::lock_guard<std::mutex> guard(s.lock);
     s.queue.clear();
     s.entries.clear();
+    s.unanswered = 0;
     s.input = NULL;
     s.output = NULL;
 }

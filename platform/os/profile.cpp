@@ -2,10 +2,6 @@
 #include "os_profile.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -13,6 +9,7 @@
 #include "os_path.h"
 #include "os_system.h"
 #include "os_text.h"
+#include "os_wholefile.h"
 
 using ov::os::tstring;
 
@@ -34,20 +31,9 @@ struct ProfileText {
 
 /* Reads a file into lines; false when it cannot be read (errno set; ENOENT when missing). */
 bool readProfile(const TCHAR* file, ProfileText* text) {
-    FILE* f = _tfopen(file, _T("rb"));
-    if (!f)
-        return false;
     std::string bytes;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, n);
-    bool failed = ferror(f) != 0;
-    fclose(f);
-    if (failed) {
-        errno = EIO;
+    if (!ov::os::readWholeFile(ov::os::nativePath(file), &bytes))
         return false;
-    }
     tstring all = ov::os::fromDisk(bytes);
     for (size_t start = 0; start < all.size();) {
         size_t end = all.find(_T('\n'), start);
@@ -155,53 +141,6 @@ DWORD errorOf(int error) {
     }
 }
 
-/* Replaces the file at native with bytes: written to a temporary file beside it, flushed to
- * the disk and renamed over it, so that the file is never seen half written. A read-only
- * file stays as it is (EACCES), as Windows keeps it. False on failure, errno set, the file
- * untouched. */
-bool replaceFile(const std::string& native, const std::string& bytes) {
-    size_t slash = native.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : native.substr(0, slash);
-    if (folder.empty())
-        folder = "/";
-    struct stat old;
-    mode_t mode = 0644;
-    if (stat(native.c_str(), &old) == 0) {
-        if ((old.st_mode & S_IWUSR) == 0) {
-            errno = EACCES;
-            return false;
-        }
-        mode = old.st_mode & 07777;
-    }
-    std::string temporary = folder + "/.profile_XXXXXX";
-    int fd = mkstemp(&temporary[0]);
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, mode) == 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += ok ? static_cast<size_t>(n) : 0;
-    }
-    ok = ok && fsync(fd) == 0;
-    int error = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), native.c_str()) != 0) {
-        error = ok ? errno : error;
-        unlink(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
-}
-
 /* The folder part of a Windows file name, for its writers' lock. */
 tstring folderOf(const tstring& file) {
     tstring full = ov::os::fullPath(file);
@@ -304,7 +243,8 @@ BOOL WritePrivateProfileSection(LPCTSTR group, LPCTSTR lines, LPCTSTR file) {
     ProfileText text;
     bool ok = readProfile(file, &text) || errno == ENOENT;
     std::string native = ov::os::nativePath(file);
-    ok = ok && !native.empty() && replaceFile(native, withSection(text, group, list));
+    std::string out = withSection(text, group, list);
+    ok = ok && !native.empty() && ov::os::replaceWholeFile(native, out.data(), out.size());
     int error = errno;
     ov::os::unlockFolder(lock);
     if (!ok) {

@@ -2,11 +2,8 @@
 #include "os_registry.h"
 
 #include <errno.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <mutex>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "os_text.h"
+#include "os_wholefile.h"
 
 namespace ov::os {
 
@@ -179,18 +177,7 @@ bool save(Store& s) {
     for (int i = 0; i < 4; i++)
         for (const auto& sub : s.roots[i].subkeys)
             writeKey(*sub, std::string(rootNames[i]) + "\\" + sub->name, &text);
-    std::string temporary = s.file + ".XXXXXX";
-    int fd = mkstemp(&temporary[0]);
-    if (fd < 0)
-        return false;
-    fchmod(fd, 0644);
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), s.file.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return replaceWholeFile(s.file, text.data(), text.size());
 }
 
 int rootIndex(const std::string& name) {
@@ -264,15 +251,9 @@ bool load(Store& s) {
     clearRoots(s);
     if (s.file.empty())
         return true;
-    FILE* f = fopen(s.file.c_str(), "rb");
-    if (!f)
-        return errno == ENOENT;
     std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    fclose(f);
+    if (!readWholeFile(s.file, &text))
+        return errno == ENOENT;
     Key* current = nullptr;
     bool first = true;
     for (size_t start = 0; start < text.size();) {

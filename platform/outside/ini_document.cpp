@@ -2,14 +2,11 @@
 #include "ini_document.h"
 
 #include <errno.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cwctype>
 
 #include "os_text.h"
+#include "os_wholefile.h"
 
 namespace ov::outside {
 
@@ -29,18 +26,9 @@ std::wstring trim(const std::wstring& text) {
 bool IniDocument::load(const std::string& nativePath) {
     groups.clear();
     groups.push_back(Group());
-    FILE* f = fopen(nativePath.c_str(), "rb");
-    if (!f)
-        return errno == ENOENT;
     std::string bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    bool failed = ferror(f) != 0;
-    fclose(f);
-    if (failed)
-        return false;
+    if (!ov::os::readWholeFile(nativePath, &bytes))
+        return errno == ENOENT;
     std::wstring text = ov::os::fromUtf8(bytes);
     size_t start = 0;
     while (start < text.size()) {
@@ -80,30 +68,7 @@ bool IniDocument::save(const std::string& nativePath) const {
     for (const Group& g : groups)
         for (const Line& line : g.lines)
             bytes += ov::os::toUtf8(line.text) + "\n";
-    size_t slash = nativePath.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : nativePath.substr(0, slash);
-    /* A read-only file stays as it is, as Windows keeps it; a new one gets the usual mode. */
-    struct stat old;
-    mode_t mode = 0644;
-    if (stat(nativePath.c_str(), &old) == 0) {
-        if ((old.st_mode & S_IWUSR) == 0) {
-            errno = EACCES;
-            return false;
-        }
-        mode = old.st_mode & 07777;
-    }
-    std::string temporary = folder + "/.ini_XXXXXX";
-    int fd = mkstemp(&temporary[0]);
-    if (fd < 0)
-        return false;
-    fchmod(fd, mode);
-    bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    written = (close(fd) == 0) && written;
-    if (!written || rename(temporary.c_str(), nativePath.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ov::os::replaceWholeFile(nativePath, bytes.data(), bytes.size());
 }
 
 const IniDocument::Group* IniDocument::find(const std::wstring& group) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "os_path.h"
+#include "os_wholefile.h"
 #include "outside_common.h"
 
 namespace ov::outside {
@@ -42,15 +43,9 @@ void readTable(const std::wstring& path) {
     if (path.empty())
         return;
     std::string native = ov::os::nativePath(ov::os::fromDisk(ov::os::toUtf8(path)));
-    FILE* f = native.empty() ? NULL : fopen(native.c_str(), "rb");
-    if (!f)
-        return;
     std::string bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    fclose(f);
+    if (!ov::os::readWholeFile(native, &bytes))
+        return;
     std::wstring text = ov::os::fromUtf8(bytes);
     size_t start = 0;
     while (start < text.size()) {

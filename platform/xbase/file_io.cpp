@@ -68,33 +68,6 @@ std::string withTableExtension(const std::string& path) {
     return withExtension(path, ".dbf");
 }
 
-bool readWholeFile(const std::string& path, std::string* bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    uint64_t size = 0;
-    bool read = fileSize(fd, &size) && size < (uint64_t(1) << 32);
-    if (read) {
-        bytes->resize(size_t(size));
-        read = readAt(fd, 0, &(*bytes)[0], bytes->size());
-    }
-    ::close(fd);
-    return read;
-}
-
-bool replaceFile(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool written = writeAt(fd, 0, bytes.data(), bytes.size());
-    if (::close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 static bool sameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;

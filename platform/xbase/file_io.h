@@ -19,12 +19,6 @@ bool fileSize(int fd, uint64_t* size);
 std::string withExtension(const std::string& path, const char* ext);
 std::string withTableExtension(const std::string& path);
 
-/* Reads a whole file (under 4 GB); false when it cannot be read. */
-bool readWholeFile(const std::string& path, std::string* bytes);
-/* Writes bytes to a new file beside path that then replaces it, so that a failure leaves
- * the old file as it was; false on failure. */
-bool replaceFile(const std::string& path, const std::string& bytes);
-
 /* The companion of a table file with the extension ext (".fpt"): the file beside it with
  * the same base name whose name matches without regard to case; an exact match wins.
  * Empty when none exists. */

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cdx_file.h"
+#include "os_wholefile.h"
 #include "file_io.h"
 #include "key_list.h"
 #include "xbase_context.h"
@@ -290,7 +291,8 @@ int Index::flush() {
         d.keyLength = tag.keyLength_;
         images.push_back(CdxTagImage{&d, padOf(tag), tag.keys_.get()});
     }
-    if (!replaceFile(path_, buildCdx(images)))
+    const std::string bytes = buildCdx(images);
+    if (!ov::os::replaceWholeFile(path_, bytes.data(), bytes.size()))
         return table_->fail(kErrWrite, (path_ + ": cannot write the index file").c_str());
     changed_ = false;
     return kOk;

@@ -11,6 +11,7 @@
 #include "cdx_file.h"
 #include "file_io.h"
 #include "key_list.h"
+#include "os_wholefile.h"
 #include "xbase_context.h"
 #include "xbase_convert.h"
 #include "xbase_expression.h"
@@ -71,7 +72,7 @@ Index* Table::createIndex(const std::string& pathGiven, const std::vector<TagSpe
 Index* Table::openIndex(const std::string& pathGiven) {
     std::string path = withExtension(pathGiven, ".cdx");
     std::string file;
-    if (!readWholeFile(path, &file)) {
+    if (!ov::os::readWholeFile(path, &file)) {
         context_->fail(kErrOpen, path);
         return nullptr;
     }

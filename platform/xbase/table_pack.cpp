@@ -1,33 +1,19 @@
 /* table_pack.cpp - packing a table: the records not marked deleted, and their memos, are
- * written to new files beside the table, which then replace the old ones. Until the
- * replacement the old files are untouched, so a failure (a corrupt memo, a full disk)
- * leaves the table as it was. */
+ * written to new files beside the table, flushed to the disk, which then replace the old
+ * ones. Until the replacement the old files are untouched, so a failure (a corrupt memo, a
+ * full disk) leaves the table as it was. */
 #include "xbase_table.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <memory>
 #include <unistd.h>
 
 #include "file_io.h"
 #include "memo_file.h"
+#include "os_wholefile.h"
 #include "table_header.h"
 #include "xbase_context.h"
 
 namespace ov::xbase {
-
-/* Removes the files of an unfinished pack. */
-static void discard(int fd, const std::string& tablePath, MemoFile* memo,
-                    const std::string& memoPath) {
-    if (fd >= 0) {
-        ::close(fd);
-        unlink(tablePath.c_str());
-    }
-    if (memo) {
-        delete memo;
-        unlink(memoPath.c_str());
-    }
-}
 
 int Table::pack() {
     if (readOnly_)
@@ -38,21 +24,22 @@ int Table::pack() {
     if (status != kOk)
         return status;
 
-    std::string newTablePath = path_ + ".pack";
-    std::string newMemoPath = memo_ ? memo_->path() + ".pack" : std::string();
-    struct stat info;
-    mode_t mode = fstat(fd_, &info) == 0 ? (info.st_mode & 07777) : 0644;
-    int out = ::open(newTablePath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (out < 0)
+    ov::os::FileReplacement newTable(path_);
+    if (!newTable.ready())
         return fail(kErrCreate, "cannot create the packed table");
+    const int out = newTable.descriptor();
+    std::unique_ptr<ov::os::FileReplacement> newMemoFile;
     MemoFile* newMemo = nullptr;
     if (memo_) {
-        status = MemoFile::create(newMemoPath, memo_->blockSize(), &newMemo);
-        if (status != kOk) {
-            discard(out, newTablePath, nullptr, newMemoPath);
+        newMemoFile = std::make_unique<ov::os::FileReplacement>(memo_->path());
+        status = newMemoFile->ready()
+                     ? MemoFile::create(newMemoFile->temporaryPath(), memo_->blockSize(), &newMemo)
+                     : kErrCreate;
+        if (status != kOk)
             return fail(status, "cannot create the packed memo file");
-        }
     }
+    /* The new memo file's own descriptor; its file goes with the replacement's. */
+    std::unique_ptr<MemoFile> memoKeeper(newMemo);
 
     std::vector<char> bytes(headerLength_);
     if (!readAt(fd_, 0, bytes.data(), bytes.size()) || !writeAt(out, 0, bytes.data(), bytes.size()))
@@ -96,21 +83,19 @@ int Table::pack() {
             !writeAt(out, headerLength_ + uint64_t(kept) * recordLength_, &mark, 1))
             status = fail(kErrWrite, "cannot write the header");
     }
-    if (status == kOk && newMemo && rename(newMemoPath.c_str(), memo_->path().c_str()) != 0)
+    if (status == kOk && newMemoFile && !newMemoFile->commit())
         status = fail(kErrWrite, "cannot replace the memo file");
-    if (status == kOk && rename(newTablePath.c_str(), path_.c_str()) != 0)
+    if (status == kOk && !newTable.commit())
         status = fail(kErrWrite, "cannot replace the table file");
-    if (status != kOk) {
-        discard(out, newTablePath, newMemo, newMemoPath);
+    if (status != kOk)
         return status;
-    }
 
     /* The new files took the old names; their open descriptors stay valid. */
     ::close(fd_);
-    fd_ = out;
+    fd_ = newTable.release();
     if (newMemo) {
         newMemo->setPath(memo_->path());
-        memo_.reset(newMemo);
+        memo_.reset(memoKeeper.release());
     }
     recordCount_ = kept;
     headerChanged_ = false;

@@ -1,10 +1,13 @@
 /* file.cpp - whole-file operations: delete, create, move, copy, append; access rights,
  * times and the process's wildcard search. */
+#include <errno.h>
 #include <sys/stat.h>
 
 #include "os_crt.h"
 #include "file_names.h"
 #include "os_files.h"
+#include "os_path.h"
+#include "os_wholefile.h"
 #include "ov_file.h"
 #include "ov_str.h"
 
@@ -94,19 +97,22 @@ int ov_File_copy(const TCHAR* from, const TCHAR* to) {
         return 1;
     struct stat status;
     time_t modified = fstat(fileno(source), &status) == 0 ? status.st_mtime : time(NULL);
-    FILE* target = _tfopen(to, _T("wb"));
+    /* The copy takes the target's place only when complete: a failed copy leaves it as it
+     * was. */
+    ov::os::FileReplacement target(ov::os::nativePath(to));
     int result = 1;
-    if (target) {
+    if (target.ready()) {
         size_t got;
         bool written = true;
         while (written && (got = fread(copyBuffer, 1, kCopyBlock, source)) > 0)
-            written = fwrite(copyBuffer, 1, got, target) == got;
-        written = fclose(target) == 0 && written && !ferror(source);
+            written = target.write(copyBuffer, got);
+        if (ferror(source))
+            target.fail(EIO);
         struct _utimbuf times = {modified, modified};
-        result = written && _tutime(to, &times) == 0 ? 0 : 1;
+        result = target.commit() && _tutime(to, &times) == 0 ? 0 : 1;
     }
     fclose(source);
-    if (target)
+    if (target.ready())
         ov_File_revalidate(to);
     return result;
 }

@@ -1,11 +1,15 @@
 /* inifile.cpp - reading ini files line by line and rewriting one group of a file, without
  * the ini service. Lines are read whole, however long. */
 #include <errno.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "os_files.h"
+#include "os_path.h"
+#include "os_wholefile.h"
 #include "os_text.h"
+#include "ov_cfg.h"
 #include "ov_file.h"
 #include "ov_ini.h"
 #include "ov_mem.h"
@@ -15,8 +19,7 @@ using ov::os::tstring;
 
 enum {
     kFieldLength = 1024, /* characters of a field's text form written into the file */
-    kPathSize = 512,     /* a path, terminator included */
-    kTempTries = 1000    /* numbers tried for the temporary file's name */
+    kPathSize = 512      /* a path, terminator included */
 };
 
 /* Reads one line as bytes, without its line feed and a carriage return before it. False
@@ -199,20 +202,6 @@ static bool copyReplacing(FILE* out, const TCHAR* file, const TCHAR* group, ov_F
     return ok;
 }
 
-/* Creates a new temporary file in folder (exclusive creation, so it is nobody else's) and
- * opens it for writing; its name goes to name. NULL when none can be made. */
-static FILE* createTemporary(const TCHAR* folder, tstring* name) {
-    for (int n = 1; n <= kTempTries; n++) {
-        TCHAR number[32];
-        _sntprintf(number, 32, _T("ov_tmp%d.ini"), n);
-        *name = tstring(folder) + number;
-        FILE* stream = _tfopen(name->c_str(), _T("wbx"));
-        if (stream || errno != EEXIST)
-            return stream;
-    }
-    return NULL;
-}
-
 int ov_Ini_setGroupItems(const TCHAR* file, const TCHAR* group, ov_FldList* list) {
     if (!file || !group || _tcslen(file) >= kPathSize)
         return 0;
@@ -221,16 +210,19 @@ int ov_Ini_setGroupItems(const TCHAR* file, const TCHAR* group, ov_FldList* list
     int lock = ov::os::lockFolder(folder);
     if (lock < 0)
         return 0;
-    tstring temporary;
-    FILE* out = createTemporary(folder, &temporary);
+    /* The new file is written beside the old one and takes its place only when complete. */
+    ov::os::FileReplacement replacement(ov::os::nativePath(file));
+    int stream = replacement.ready() ? dup(replacement.descriptor()) : -1;
+    FILE* out = stream >= 0 ? fdopen(stream, "wb") : NULL;
     int result = 0;
     if (out) {
         bool ok = copyReplacing(out, file, group, list);
         ok = fclose(out) == 0 && ok;
-        if (ok && ov_File_move(temporary.c_str(), file) == 0)
+        if (ok && replacement.commit())
             result = 1;
-        else
-            ov_File_deleteSingle(temporary.c_str());
+        ov_File_revalidate(file);
+    } else if (stream >= 0) {
+        close(stream);
     }
     ov::os::unlockFolder(lock);
     return result;

@@ -3,13 +3,17 @@
  * output, taking over a database a reader filled, and the message of the last failure. */
 #include "drawing_files.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "db_files.h"
 #include "db_internal.h"
 #include "os_crt.h"
+#include "os_path.h"
+#include "os_wholefile.h"
 
 namespace {
 
@@ -222,36 +226,39 @@ const TCHAR* ovdb_lastFileError() {
     return lastMessage().c_str();
 }
 
+namespace {
+
+/* The system's words for an errno, in the host's text type. */
+ovdb::tstring reasonOf(int error) {
+    return ov::os::fromDisk(std::strerror(error));
+}
+
+} // namespace
+
 Acad::ErrorStatus ovdb::readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes) {
     bytes.clear();
     if (fileName == nullptr || fileName[0] == 0)
         return fileError(Acad::eInvalidInput, _T("no file name"));
-    FILE* file = _tfopen(fileName, _T("rb"));
-    if (file == nullptr) {
-        if (_taccess(fileName, 0) != 0)
+    std::string content;
+    if (!ov::os::readWholeFile(ov::os::nativePath(fileName), &content)) {
+        int error = errno;
+        if (error == ENOENT)
             return fileError(Acad::eFileNotFound, _T("%s: no such file"), fileName);
-        return fileError(Acad::eFileAccessErr, _T("%s: cannot be opened"), fileName);
+        return fileError(Acad::eFileAccessErr, _T("%s: cannot be read (%s)"), fileName,
+                         reasonOf(error).c_str());
     }
-    unsigned char buffer[65536];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    bool failed = ferror(file) != 0;
-    fclose(file);
-    if (failed)
-        return fileError(Acad::eFileAccessErr, _T("%s: cannot be read"), fileName);
+    bytes.assign(content.begin(), content.end());
     return Acad::eOk;
 }
 
 Acad::ErrorStatus ovdb::writeWholeFile(const TCHAR* fileName, const void* data, size_t size) {
     if (fileName == nullptr || fileName[0] == 0)
         return fileError(Acad::eInvalidInput, _T("no file name"));
-    FILE* file = _tfopen(fileName, _T("wb"));
-    if (file == nullptr)
-        return fileError(Acad::eFileAccessErr, _T("%s: cannot be written"), fileName);
-    bool written = fwrite(data, 1, size, file) == size;
-    if (fclose(file) != 0 || !written)
-        return fileError(Acad::eFileAccessErr, _T("%s: cannot be written"), fileName);
+    std::string target = ov::os::nativePath(fileName);
+    if (target.empty() ||
+        !ov::os::replaceWholeFile(target, data, size, ov::os::backupPathOf(target)))
+        return fileError(Acad::eFileAccessErr, _T("%s: cannot be written (%s)"), fileName,
+                         reasonOf(target.empty() ? ENOENT : errno).c_str());
     return Acad::eOk;
 }
 

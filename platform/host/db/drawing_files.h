@@ -47,7 +47,9 @@ void clearFileError();
 /* Reads a whole file: eOk, eInvalidInput (null or empty name), eFileNotFound or
  * eFileAccessErr, each with its message. */
 Acad::ErrorStatus readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes);
-/* Writes a whole file (replacing it): eOk, eInvalidInput, eFileAccessErr. */
+/* Writes a whole file: the new content is flushed to the disk beside the file and then takes
+ * its place, and the previous file is kept as <name>.bak, so a save that fails or is cut off
+ * leaves the previous file as it was. eOk, eInvalidInput, eFileAccessErr with the reason. */
 Acad::ErrorStatus writeWholeFile(const TCHAR* fileName, const void* data, size_t size);
 
 /* Gives target the content of the database a reader filled, deletes the filled database

@@ -4,31 +4,24 @@
 #include "dcl_host.h"
 #include "dcl_state.h"
 #include "os_answer.h"
+#include "os_path.h"
+#include "os_wholefile.h"
 
 namespace ov::dcl {
 
 namespace {
 
 /* Larger dialog files are refused rather than read. */
-const long maxFileSize = 16L * 1024 * 1024;
+const size_t maxFileSize = size_t(16) << 20;
 /* Image steps kept per tile; the oldest go first (a full fill drops all before it anyway). */
 const size_t maxImageSteps = 1000;
 
 bool readFile(const TCHAR* path, tstring* text) {
-    FILE* f = _tfopen(path, _T("rb"));
-    if (!f)
-        return false;
     std::string bytes;
-    char buffer[8192];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0 &&
-           bytes.size() <= static_cast<size_t>(maxFileSize))
-        bytes.append(buffer, n);
-    bool ok = !ferror(f) && bytes.size() <= static_cast<size_t>(maxFileSize);
-    fclose(f);
-    if (ok)
-        *text = ov::os::fromDisk(bytes);
-    return ok;
+    if (!ov::os::readWholeFile(ov::os::nativePath(path), &bytes, maxFileSize))
+        return false;
+    *text = ov::os::fromDisk(bytes);
+    return true;
 }
 
 int failLoad(const tstring& path, const tstring& error, int* dcl_id) {

@@ -12,6 +12,7 @@
 #include "ed_undo.h"
 #include "lisp_interp.h"
 #include "os_text.h"
+#include "os_wholefile.h"
 #include "rx_host.h"
 
 using hosted::tstring;
@@ -77,18 +78,11 @@ public:
 
 // The whole text of a file (UTF-8 in the wide build); false when it cannot be read.
 bool readFile(const tstring& path, tstring& text) {
-    FILE* file = std::fopen(ov::os::toDisk(path).c_str(), "rb");
-    if (!file)
-        return false;
     std::string bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
+    if (!ov::os::readWholeFile(ov::os::toDisk(path), &bytes))
+        return false;
     text = ov::os::fromDisk(bytes);
-    return ok;
+    return true;
 }
 
 class ScriptScope {

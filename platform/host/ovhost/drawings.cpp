@@ -1,6 +1,8 @@
 /* drawings.cpp - the console host's drawing commands: NEW opens a new drawing as a document
- * of its own, CLOSE closes the current one, QUIT ends the session. */
+ * of its own, CLOSE closes the current one, QUIT ends the session; CLOSE and QUIT first ask
+ * whether to save a drawing's unsaved changes. */
 #include <memory>
+#include <vector>
 
 #include "ap_host.h"
 #include "ed_host.h"
@@ -18,9 +20,17 @@ int newCommand() {
     return RTNORM;
 }
 
+std::vector<AcApDocument*> openDocuments() {
+    std::vector<AcApDocument*> documents;
+    std::unique_ptr<AcApDocumentIterator> each(acDocManager->newAcApDocumentIterator());
+    for (; !each->done(); each->step())
+        documents.push_back(each->document());
+    return documents;
+}
+
 int closeCommand() {
     AcApDocument* document = curDoc();
-    if (!document)
+    if (!document || !settleChanges(document))
         return RTCAN;
     hostap::closeDocument(document);
     if (!curDoc()) // the host always has a drawing to work in
@@ -29,6 +39,9 @@ int closeCommand() {
 }
 
 int quitCommand() {
+    for (AcApDocument* document : openDocuments())
+        if (!settleChanges(document))
+            return RTCAN;
     quit = true;
     hosted::clearInput();
     return RTNORM;
@@ -50,6 +63,13 @@ bool openFirstDrawing(const tstring& fileName) {
 
 bool quitting() {
     return quit;
+}
+
+bool unsavedChanges() {
+    for (AcApDocument* document : openDocuments())
+        if (document->database() && document->database()->modificationCount() != 0)
+            return true;
+    return false;
 }
 
 } // namespace ovhost

@@ -1,6 +1,7 @@
 /* files.cpp - the console host's drawing-file commands: OPEN reads a drawing (this host's
  * binary format, or DXF by its extension) in place of the current one, SAVE / QSAVE write the
- * current drawing to its file, SAVEAS asks for a format and a name. */
+ * current drawing to its file, SAVEAS asks for a format and a name; and the question whether
+ * to save a drawing's changes before it goes. */
 #include <memory>
 
 #include "ap_host.h"
@@ -8,6 +9,8 @@
 #include "ed_api.h"
 #include "ed_editor.h"
 #include "ed_host.h"
+#include "os_answer.h"
+#include "os_msgbox.h"
 #include "ovhost.h"
 #include "rx_host.h"
 
@@ -73,15 +76,8 @@ int askText(const TCHAR* prompt, tstring& answer) {
 }
 
 int openCommand() {
-    resbuf modified{};
-    if (acedGetVar(_T("DBMOD"), &modified) == RTNORM && modified.resval.rint != 0) {
-        TCHAR answer[133];
-        acedInitGet(0, _T("Yes No"));
-        int status = acedGetKword(
-            _T("Really want to discard all changes to drawing? [Yes/No] <No>: "), answer);
-        if (status == RTCAN || status == RTNONE || tstring(answer) != _T("Yes"))
-            return RTCAN;
-    }
+    if (!settleChanges(curDoc()))
+        return RTCAN;
     tstring fileName;
     if (askText(_T("Enter name of drawing to open: "), fileName) != RTNORM || fileName.empty())
         return RTCAN;
@@ -122,6 +118,28 @@ int saveAsCommand() {
 }
 
 } // namespace
+
+bool settleChanges(AcApDocument* document) {
+    AcDbDatabase* database = document ? document->database() : nullptr;
+    if (!database || database->modificationCount() == 0)
+        return true;
+    if (curDoc() != document)
+        acDocManager->setCurDocument(document);
+    tstring name = document->fileName()[0] ? document->fileName() : document->docTitle();
+    size_t unanswered = ov::os::unansweredQuestions();
+    int answer = MessageBox(nullptr, (_T("Save changes to ") + name + _T("?")).c_str(),
+                            kHostCaption, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
+    if (ov::os::unansweredQuestions() != unanswered) {
+        ovrx_print((_T("Nobody answered whether to save the changes to \"") + name +
+                    _T("\"); the run stops here and the changes are not saved.\n"))
+                       .c_str());
+        hosted::clearInput();
+        return false;
+    }
+    if (answer == IDYES)
+        return saveCommand() == RTNORM;
+    return answer == IDNO;
+}
 
 void addFileCommands() {
     hosted::addHostCommand(_T("OPEN"), openCommand);

@@ -7,7 +7,9 @@
  *          [--transcript file] [--log file] [script]
  *
  * Exit status: 0 when everything ran, 1 when a command, a Lisp expression or a module
- * failed, 2 for a bad command line or a file that cannot be read. */
+ * failed, a question found nobody to answer it (the answers file ran out, or whether to
+ * save a drawing's changes) or the terminal's input ended with unsaved changes, 2 for a bad
+ * command line or a file that cannot be read or written. */
 #include <cstdio>
 #include <unistd.h>
 
@@ -76,6 +78,16 @@ int main(int argc, char** argv) {
         hosted::feedInput(script + _T("\n"));
     }
     ok = hosted::runCommands() == RTNORM && ok;
+    if (options.script.empty() && !ovhost::quitting() && ovhost::unsavedChanges()) {
+        ovhost::print(_T("\nThe input ended before QUIT: the changes to the open drawings are ")
+                      _T("not saved.\n"));
+        ok = false;
+    }
+    if (!options.answers.empty() && ov::os::unansweredQuestions() != 0) {
+        std::fprintf(stderr, "ovhost: %zu question(s) found no answer left in %s\n",
+                     ov::os::unansweredQuestions(), ov::os::toDisk(options.answers).c_str());
+        ok = false;
+    }
 
     hostap::sendToApplications(AcRx::kEndMsg);
     hostap::closeAllDocuments();

@@ -3,6 +3,8 @@
 
 #include "ovhost.h"
 
+#include "os_wholefile.h"
+
 namespace ovhost {
 
 bool parseOptions(const std::vector<tstring>& arguments, Options& options, tstring& error) {
@@ -51,18 +53,11 @@ bool parseOptions(const std::vector<tstring>& arguments, Options& options, tstri
 }
 
 bool readText(const tstring& path, tstring& text) {
-    FILE* file = std::fopen(ov::os::toDisk(path).c_str(), "rb");
-    if (!file)
-        return false;
     std::string bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
+    if (!ov::os::readWholeFile(ov::os::toDisk(path), &bytes))
+        return false;
     text = ov::os::fromDisk(bytes);
-    return ok;
+    return true;
 }
 
 bool readModuleList(const tstring& path, std::vector<tstring>& modules) {

@@ -7,6 +7,8 @@
 
 #include "os_text.h"
 
+class AcApDocument;
+
 namespace ovhost {
 
 using ov::os::tstring;
@@ -42,12 +44,24 @@ void addFileCommands();
 /* Opens a drawing file (binary, or DXF by its extension) as the current document; false
  * (with the reason printed) when it cannot be read. */
 bool openDrawingFile(const tstring& fileName);
+/* Before a drawing goes (QUIT, CLOSE, OPEN): when it has unsaved changes, asks "Save changes
+ * to <name>?" (Yes, No, Cancel; Cancel when nobody answers) through the answerer, so a
+ * script's answers, the terminal or the batch default answer it. Yes saves the drawing (to
+ * its file, or the name asked for next), No lets its changes go. True when the drawing may
+ * go; false for Cancel or a save that failed. When nobody answered (a batch run with no
+ * answer left, the terminal's input ended), the reason is printed, the unread input dropped
+ * and false answered, so the run ends with a failure and nothing is dropped without a word. */
+bool settleChanges(AcApDocument* document);
+/* The caption of the console host's own message boxes. */
+inline constexpr const TCHAR* kHostCaption = _T("ovhost");
 /* Adds the PLOT command. */
 void addPlotCommand();
 /* Opens the first drawing: a new one, or the file named (false when it cannot be read). */
 bool openFirstDrawing(const tstring& fileName);
 /* True once QUIT has run. */
 bool quitting();
+/* True when an open drawing has changes not saved. */
+bool unsavedChanges();
 
 /* Reads the terminal a line at a time as the input of commands and prompts. */
 void useTerminal();

@@ -1,11 +1,10 @@
 /* plot.cpp - the plot files: the input checked, the scene built and drawn onto a cairo image
- * written as PNG, or onto a cairo SVG surface. Each plot is written to a scratch file beside
- * the target and renamed over it when complete, so that a failed plot leaves neither a
- * partial file nor a changed one. */
+ * written as PNG, or onto a cairo SVG surface. Each plot is written through a file
+ * replacement, so that a failed plot leaves neither a partial file nor a changed one. */
 #include <cairo-svg.h>
-#include <cstdio>
 
 #include "os_path.h"
+#include "os_wholefile.h"
 #include "render_internal.h"
 
 namespace ovrender {
@@ -29,19 +28,20 @@ cairo_status_t drawOn(cairo_surface_t* surface, const Scene& scene, const PlotSi
     return status;
 }
 
-/* Puts the finished scratch file in place, or removes it after a failure. */
-PlotStatus finish(cairo_status_t status, const std::string& scratch,
-                  const std::string& nativePath) {
-    if (status == CAIRO_STATUS_SUCCESS && std::rename(scratch.c_str(), nativePath.c_str()) == 0)
+/* cairo's writer: the plot's bytes go to the file that replaces the target. */
+cairo_status_t writeTo(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<ov::os::FileReplacement*>(closure)->write(data, length)
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
+}
+
+/* Puts the finished file in place, or leaves the target as it was after a failure. */
+PlotStatus finish(cairo_status_t status, ov::os::FileReplacement& file) {
+    if (status == CAIRO_STATUS_SUCCESS && file.commit())
         return PlotStatus::kOk;
-    std::remove(scratch.c_str());
     return status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR
                ? PlotStatus::kWriteFailed
                : PlotStatus::kDrawFailed;
-}
-
-std::string scratchOf(const std::string& nativePath) {
-    return nativePath + ".part";
 }
 
 } // namespace
@@ -59,11 +59,12 @@ PlotStatus plotPng(const ovgi::DisplayList& list, const PlotView& view, const Pl
     cairo_status_t result = cairo_surface_status(surface);
     if (result == CAIRO_STATUS_SUCCESS)
         result = drawOn(surface, scene, size);
-    const std::string scratch = scratchOf(nativePath);
+    ov::os::FileReplacement file(nativePath);
     if (result == CAIRO_STATUS_SUCCESS)
-        result = cairo_surface_write_to_png(surface, scratch.c_str());
+        result = file.ready() ? cairo_surface_write_to_png_stream(surface, writeTo, &file)
+                              : CAIRO_STATUS_WRITE_ERROR;
     cairo_surface_destroy(surface);
-    return finish(result, scratch, nativePath);
+    return finish(result, file);
 }
 
 PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const PlotSize& size,
@@ -74,8 +75,11 @@ PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const Pl
     if (status != PlotStatus::kOk)
         return status;
     const Scene scene = buildScene(list, view, plane);
-    const std::string scratch = scratchOf(nativePath);
-    cairo_surface_t* surface = cairo_svg_surface_create(scratch.c_str(), size.width, size.height);
+    ov::os::FileReplacement file(nativePath);
+    if (!file.ready())
+        return PlotStatus::kWriteFailed;
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(writeTo, &file, size.width, size.height);
     cairo_status_t result = cairo_surface_status(surface);
     if (result == CAIRO_STATUS_SUCCESS) {
         cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
@@ -85,7 +89,7 @@ PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const Pl
             result = cairo_surface_status(surface);
     }
     cairo_surface_destroy(surface);
-    return finish(result, scratch, nativePath);
+    return finish(result, file);
 }
 
 } // namespace ovrender

@@ -61,6 +61,10 @@ OV_OS_API void addAnswer(const tstring& answer);
 OV_OS_API bool loadAnswers(const tstring& path);
 /* Scripted answers not yet used. */
 OV_OS_API size_t remainingAnswers();
+/* Questions that took their default because nobody answered: no scripted answer was left and
+ * no terminal was attached, or the terminal's input had ended. A refused scripted answer
+ * does not count. */
+OV_OS_API size_t unansweredQuestions();
 
 /* Attaches a terminal: questions are written to output and answers read a line at a time
  * from input. NULL for both detaches it. The streams stay the caller's. */

@@ -13,9 +13,9 @@
  * small". Otherwise they answer the characters copied without the list's last terminator
  * (0 for an empty list, the buffer then holding two terminators). A size below 2 gives 0.
  *
- * A write takes the folder's writers' lock, reads the file, and replaces it whole through a
- * temporary file beside it that is flushed to the disk and renamed over it: the file is
- * never seen half written, and a failed write leaves it as it was. */
+ * A write takes the folder's writers' lock, reads the file, and replaces it whole through
+ * os_wholefile.h (a temporary file beside it, flushed to the disk and renamed over it): the
+ * file is never seen half written, and a failed write leaves it as it was. */
 #pragma once
 
 #include "os_export.h"

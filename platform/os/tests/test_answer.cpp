@@ -39,6 +39,7 @@ TEST_F(Answer, BatchModeGivesTheDefaultButton) {
         EXPECT_EQ(MessageBox(NULL, _T("t"), _T("c"), c.style), c.result) << c.style;
     EXPECT_EQ(transcript().size(), 8u);
     EXPECT_EQ(transcript()[0].source, AnswerSource::byDefault);
+    EXPECT_EQ(unansweredQuestions(), 8u);
 }
 
 TEST_F(Answer, ScriptedAnswersAreUsedInTurnAndWrongOnesRefused) {
@@ -56,6 +57,7 @@ TEST_F(Answer, ScriptedAnswersAreUsedInTurnAndWrongOnesRefused) {
     EXPECT_EQ(t[1].refused, tstring(_T("maybe")));
     EXPECT_EQ(t[2].answer, tstring(_T("Cancel")));
     EXPECT_EQ(t[2].question.caption, tstring(_T("Error")));
+    EXPECT_EQ(unansweredQuestions(), 0u); /* a refused answer is no missing one */
 }
 
 TEST_F(Answer, TranscriptTextShowsStyleTextAndAnswer) {
@@ -94,6 +96,7 @@ TEST_F(Answer, TerminalAsksAgainUntilTheAnswerFits) {
     EXPECT_EQ(t[0].source, AnswerSource::terminal);
     EXPECT_EQ(t[1].source, AnswerSource::terminal);
     EXPECT_EQ(t[2].source, AnswerSource::byDefault);
+    EXPECT_EQ(unansweredQuestions(), 1u); /* only the end of input left it unanswered */
 }
 
 TEST_F(Answer, AnswersFileAndTranscriptFile) {

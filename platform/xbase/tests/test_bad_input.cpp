@@ -138,8 +138,8 @@ TEST_F(BadInput, PackStopsAtABrokenMemoAndLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(open->pack(), kErrMemo);
     EXPECT_EQ(open->recordCount(), 2u);
     EXPECT_EQ(readFile(dir + "/t.fpt"), memo0);
-    EXPECT_FALSE(std::filesystem::exists(dir + "/t.dbf.pack"));
-    EXPECT_FALSE(std::filesystem::exists(dir + "/t.fpt.pack"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) /* no new file left */
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     EXPECT_EQ(context.close(open), kOk);
     table[kHeader] = '*'; /* only the delete reached the file */
     EXPECT_EQ(readFile(dir + "/t.dbf").substr(kHeader), table.substr(kHeader));

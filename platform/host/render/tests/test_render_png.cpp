@@ -464,6 +464,7 @@ TEST_F(RenderTest, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
     EXPECT_EQ(ovrender::plotPng(list, view, size, blocked.c_str()),
               ovrender::PlotStatus::kWriteFailed);
     EXPECT_TRUE(std::filesystem::is_directory(native(blocked) + "/inside"));
-    EXPECT_FALSE(std::filesystem::exists(native(blocked) + ".part"));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".blocked", 0), std::string::npos);
     std::filesystem::remove_all(native(blocked));
 }

@@ -1,0 +1,273 @@
+/* Tests of the console host run as a separate program where data could be lost: a save
+ * killed at any moment, or stopped by a file-size limit as by a full disk, leaves the
+ * previous drawing as it was; unsaved changes are never dropped without a word; input that
+ * ends and folders that are missing give errors and a failing exit status. */
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+/* Lines in the large drawing: enough that its save takes a while. */
+constexpr int kLargeDrawingLines = 100000;
+/* Moments at which a save is killed. */
+constexpr int kKillPoints = 12;
+/* The file-size limit of the save that runs out of room (the drawings are far larger). */
+constexpr rlim_t kFileSizeLimit = 2 * 1024 * 1024;
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/* How the console host is started: its arguments, where its output goes, what it reads as its
+ * standard input, and an optional limit on the size of the files it writes (the signal of
+ * that limit ignored, so that a write fails as on a full disk). */
+struct HostRun {
+    std::vector<std::string> arguments;
+    std::string output = "/dev/null";
+    std::string input = "/dev/null";
+    rlim_t fileSizeLimit = 0;
+};
+
+/* Starts the console host; its process id, or -1. */
+pid_t startHost(const HostRun& run) {
+    const char* bin = std::getenv("OV_BIN_DIR");
+    std::string program = std::string(bin ? bin : ".") + "/ovhost";
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    int in = open(run.input.c_str(), O_RDONLY);
+    int out = open(run.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0)
+        _exit(127);
+    if (run.fileSizeLimit) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {run.fileSizeLimit, run.fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> argv{program.data()};
+    std::vector<std::string> arguments = run.arguments;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+/* Waits for the host: its exit status, or 128 + the signal that ended it. */
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int runHost(const HostRun& run) {
+    pid_t pid = startHost(run);
+    return pid < 0 ? -1 : waitFor(pid);
+}
+
+/* Names in a folder that start with a dot: the temporary files of saves. */
+std::vector<std::string> hiddenFiles(const std::string& folder) {
+    std::vector<std::string> hidden;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string()[0] == '.')
+            hidden.push_back(entry.path().filename().string());
+    return hidden;
+}
+
+/* A folder with the large drawing (large.dwg) and the previous versions of the drawings the
+ * saves replace (plant.dwg and plant.dxf, one line), made once for the tests. */
+class DrawingSaves : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fs::remove_all("saves");
+        fs::create_directory("saves");
+        put("saves/large.scr", "(setq i 0)\n(repeat " + std::to_string(kLargeDrawingLines) +
+                                   " (entmake (list '(0 . \"LINE\") '(100 . \"AcDbEntity\") "
+                                   "'(100 . \"AcDbLine\") (list 10 i 0 0) (list 11 i 1 0)))"
+                                   " (setq i (1+ i)))\nSAVEAS Dwg saves/large.dwg\n");
+        put("saves/small.scr",
+            "LINE 0,0 1,1\n\nSAVEAS Dwg saves/plant.dwg\nSAVEAS DXf saves/plant.dxf\n");
+        put("saves/save.scr", "SAVEAS Dwg saves/plant.dwg\nSAVEAS DXf saves/plant.dxf\n");
+        ASSERT_EQ(runHost({{"saves/large.scr"}}), 0);
+        ASSERT_EQ(runHost({{"saves/small.scr"}}), 0);
+        previousDwg() = contentOf("saves/plant.dwg");
+        previousDxf() = contentOf("saves/plant.dxf");
+        ASSERT_FALSE(previousDwg().empty());
+        ASSERT_FALSE(previousDxf().empty());
+    }
+
+    static std::string& previousDwg() {
+        static std::string bytes;
+        return bytes;
+    }
+    static std::string& previousDxf() {
+        static std::string bytes;
+        return bytes;
+    }
+
+    /* Puts the previous drawings back and removes the backup. */
+    static void restorePrevious() {
+        put("saves/plant.dwg", previousDwg());
+        put("saves/plant.dxf", previousDxf());
+        fs::remove("saves/plant.bak");
+    }
+
+    static HostRun saveLarge() { return {{"--open", "saves/large.dwg", "saves/save.scr"}}; }
+};
+
+TEST_F(DrawingSaves, KilledSaveLeavesPreviousOrWholeNewDrawing) {
+    /* One whole run gives the new files, and the moments where the saves run. */
+    restorePrevious();
+    Clock::time_point start = Clock::now();
+    ASSERT_EQ(runHost({{"--open", "saves/large.dwg", "/dev/null"}}), 0);
+    Clock::duration opening = Clock::now() - start;
+    restorePrevious();
+    start = Clock::now();
+    ASSERT_EQ(runHost(saveLarge()), 0);
+    Clock::duration whole = Clock::now() - start;
+    const std::string newDwg = contentOf("saves/plant.dwg");
+    const std::string newDxf = contentOf("saves/plant.dxf");
+    ASSERT_GT(newDwg.size(), kFileSizeLimit);
+    ASSERT_GT(newDxf.size(), kFileSizeLimit);
+    EXPECT_TRUE(contentOf("saves/plant.bak") == previousDxf()); // the DXF save came last
+
+    for (int point = 0; point < kKillPoints; point++) {
+        restorePrevious();
+        pid_t pid = startHost(saveLarge());
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(opening + (whole - opening) * point / kKillPoints);
+        kill(pid, SIGKILL);
+        waitFor(pid);
+        std::string dwg = contentOf("saves/plant.dwg");
+        std::string dxf = contentOf("saves/plant.dxf");
+        EXPECT_TRUE(dwg == previousDwg() || dwg == newDwg)
+            << "kill point " << point << ": a drawing of " << dwg.size() << " bytes";
+        EXPECT_TRUE(dxf == previousDxf() || dxf == newDxf)
+            << "kill point " << point << ": a DXF file of " << dxf.size() << " bytes";
+        if (fs::exists("saves/plant.bak")) {
+            std::string backup = contentOf("saves/plant.bak");
+            EXPECT_TRUE(backup == previousDwg() || backup == previousDxf()) << point;
+        }
+        for (const std::string& name : hiddenFiles("saves")) // what the killed save left
+            fs::remove("saves/" + name);
+    }
+}
+
+TEST_F(DrawingSaves, SaveThatRunsOutOfRoomFailsAndKeepsPreviousDrawing) {
+    restorePrevious();
+    HostRun run = saveLarge();
+    run.output = "saves/limited.log";
+    run.fileSizeLimit = kFileSizeLimit;
+    EXPECT_EQ(runHost(run), 1);
+    /* compared as a whole, without printing megabytes when they differ */
+    EXPECT_TRUE(contentOf("saves/plant.dwg") == previousDwg());
+    EXPECT_TRUE(contentOf("saves/plant.dxf") == previousDxf());
+    std::string log = contentOf("saves/limited.log");
+    EXPECT_NE(log.find("Cannot save the drawing as \"saves/plant.dwg\""), std::string::npos) << log;
+    EXPECT_NE(log.find("File too large"), std::string::npos) << log;
+    EXPECT_TRUE(hiddenFiles("saves").empty());
+    EXPECT_FALSE(fs::exists("saves/plant.bak"));
+}
+
+/* A session over a drawing with unsaved changes (or a missing folder): its script, its
+ * answers file ("" for none), the exit status, a text the output shows and one it does not
+ * ("" for none). */
+struct Session {
+    const char* name;
+    const char* script;
+    const char* answers;
+    int status;
+    const char* shown;
+    const char* notShown;
+};
+
+TEST(OvhostQuestions, UnsavedChangesAreSavedDroppedOnlyWhenSaidOrReported) {
+    fs::remove_all("ask");
+    fs::create_directory("ask");
+    const Session sessions[] = {
+        {"quit unanswered", "LINE 0,0 1,1\n\nQUIT\n(princ \"after\")\n", "", 1,
+         "Nobody answered whether to save the changes to \"Drawing1.dwg\"", "after"},
+        {"quit no", "LINE 0,0 1,1\n\nQUIT\n(princ \"after\")\n", "No\n", 0, "", "after"},
+        {"quit cancel", "LINE 0,0 1,1\n\nQUIT\n(princ \"after\")\n", "Cancel\n", 1, "after", ""},
+        {"quit yes", "LINE 0,0 1,1\n\nQUIT\nask/saved.dwg\n", "Yes\n", 0, "Save drawing as:", ""},
+        {"close unanswered", "LINE 0,0 1,1\n\nCLOSE\n", "", 1, "Nobody answered", ""},
+        {"close no", "LINE 0,0 1,1\n\nCLOSE\n(if (ssget \"X\") (exit))\n(princ \"closed\")\n",
+         "No\n", 0, "closed", ""},
+        {"open cancel", "LINE 0,0 1,1\n\nOPEN ask/saved.dwg\n(princ \"kept\")\n", "Cancel\n", 1,
+         "kept", "Enter name of drawing"},
+        {"answers run out", "LINE 0,0 1,1\n\nCLOSE\nLINE 0,0 2,2\n\nCLOSE\n", "No\n", 1,
+         "1 question(s) found no answer left", ""},
+        {"unchanged quit", "QUIT\n", "", 0, "", "Nobody answered"},
+        {"save to a missing folder", "SAVEAS Dwg ask/none/x.dwg\n", "", 1,
+         "Cannot save the drawing as \"ask/none/x.dwg\": ask/none/x.dwg: cannot be written (No "
+         "such file or directory)",
+         ""},
+        {"plot to a missing folder", "PLOT\nask/none/x.png\n\n\n", "", 1, "Cannot plot to", ""},
+    };
+    for (const Session& s : sessions) {
+        put("ask/session.scr", s.script);
+        HostRun run{{"--log", "ask/session.log"}, "ask/output.txt"};
+        if (s.answers[0]) {
+            put("ask/answers.txt", s.answers);
+            run.arguments.insert(run.arguments.end(), {"--answers", "ask/answers.txt"});
+        }
+        run.arguments.push_back("ask/session.scr");
+        EXPECT_EQ(runHost(run), s.status) << s.name;
+        std::string output = contentOf("ask/output.txt");
+        EXPECT_NE(output.find(s.shown), std::string::npos) << s.name << ":\n" << output;
+        if (s.notShown[0]) {
+            EXPECT_EQ(output.find(s.notShown), std::string::npos) << s.name << ":\n" << output;
+        }
+    }
+    /* Yes saved the drawing under the name asked for; it holds the line. */
+    put("ask/count.scr", "(if (/= (sslength (ssget \"X\")) 1) (exit))\n");
+    EXPECT_EQ(runHost({{"--open", "ask/saved.dwg", "ask/count.scr"}}), 0);
+}
+
+TEST(OvhostQuestions, EndOfTerminalInputAndUnwritableFilesFailTheRun) {
+    fs::remove_all("input");
+    fs::create_directory("input");
+    /* Standard input that ends with changes unsaved: no QUIT, so they are reported. */
+    put("input/typed.txt", "LINE 0,0 1,1\n\n");
+    HostRun typed{{}, "input/output.txt", "input/typed.txt"};
+    EXPECT_EQ(runHost(typed), 1);
+    EXPECT_NE(contentOf("input/output.txt").find("The input ended before QUIT"), std::string::npos);
+    /* Input that ends where QUIT asks: nobody answers, nothing is dropped silently. */
+    put("input/typed.txt", "LINE 0,0 1,1\n\nQUIT\n");
+    EXPECT_EQ(runHost(typed), 1);
+    EXPECT_NE(contentOf("input/output.txt").find("Nobody answered"), std::string::npos);
+    put("input/typed.txt", "QUIT\n");
+    EXPECT_EQ(runHost(typed), 0);
+    /* The log or transcript in a missing folder: the run does not start. */
+    put("input/empty.scr", "");
+    EXPECT_EQ(runHost({{"--log", "input/none/x.log", "input/empty.scr"}}), 2);
+    EXPECT_EQ(runHost({{"--transcript", "input/none/x.txt", "input/empty.scr"}}), 2);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+/* os_wholefile.h - reading a file whole, and replacing a file whole so that it is never seen
+ * half written. Every writer of a file where a user keeps data goes through FileReplacement:
+ * the new content goes to a temporary file in the target's folder, is flushed to the disk and
+ * then renamed over the target, and the folder is flushed after the rename. Until the rename
+ * the target is untouched; a failure (or the process ending) at any point before it leaves the
+ * previous file as it was. Paths here are native (see os_path.h for Windows names); functions
+ * set errno when they fail, as the C library does. */
+#pragma once
+
+#include <stddef.h>
+
+#include <string>
+
+#include "os_export.h"
+
+namespace ov::os {
+
+/* The largest file readWholeFile reads unless told otherwise (1 GiB). */
+constexpr size_t kWholeFileLimit = size_t(1) << 30;
+
+/* Reads the file at nativePath whole into bytes (replacing their content). False on failure,
+ * bytes empty, with errno: ENOENT for a missing file or an empty name, EACCES when it may not be
+ * read, EISDIR for a folder, EFBIG when it holds more than limit bytes, or the read's error. */
+OV_OS_API bool readWholeFile(const std::string& nativePath, std::string* bytes,
+                             size_t limit = kWholeFileLimit);
+
+/* A file being written to take the place of another. The constructor makes the temporary file
+ * (read and write, the target's permissions or 0644 for a new file); when it cannot, or when
+ * the target is read-only (EACCES, as Windows keeps it) or a folder (EISDIR), ready() is false
+ * and error() says why. A target that is a symbolic link has the file it names replaced. The
+ * temporary file is removed unless commit succeeds. */
+class OV_OS_API FileReplacement {
+public:
+    explicit FileReplacement(const std::string& nativeTarget);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    bool ready() const { return m_fd >= 0; }
+    /* The errno of the first failure; 0 while none happened. */
+    int error() const { return m_error; }
+    /* The descriptor of the temporary file (-1 when not ready), for writers that place their
+     * bytes themselves; positioned at its start. */
+    int descriptor() const { return m_fd; }
+    /* The temporary file's path, for a writer that opens it itself ("" when not ready). */
+    const std::string& temporaryPath() const { return m_temporary; }
+
+    /* Appends size bytes at the descriptor's position. False (and error set) on failure; after
+     * a failure commit fails too. */
+    bool write(const void* data, size_t size);
+    /* Records a failure of the caller's own writing (an errno), so that commit refuses. */
+    void fail(int error);
+
+    /* Puts the new file in place: flushes it to the disk, keeps the previous target under
+     * backupPath when one is given and the target exists (best effort: a backup that cannot be
+     * made does not stop the save), renames the temporary file over the target and flushes the
+     * folder. False on failure (error() and errno set): the target is untouched and the
+     * temporary file gone. The descriptor stays open after a success until the object goes or
+     * release takes it. */
+    bool commit(const std::string& backupPath = std::string());
+    /* Hands the descriptor of a committed file to the caller, who closes it; -1 otherwise. */
+    int release();
+
+private:
+    void abandon();
+
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_committed = false;
+};
+
+/* Replaces the file at nativeTarget with size bytes of data through a FileReplacement
+ * (backupPath as for commit). False on failure with errno set; the target is then untouched. */
+OV_OS_API bool replaceWholeFile(const std::string& nativeTarget, const void* data, size_t size,
+                                const std::string& backupPath = std::string());
+
+/* The name of the backup a save keeps beside a file: its extension replaced by ".bak"
+ * ("plant.dwg" -> "plant.bak"), or ".bak" added to a name without one. */
+OV_OS_API std::string backupPathOf(const std::string& nativePath);
+
+} // namespace ov::os

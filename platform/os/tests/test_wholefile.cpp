@@ -1,0 +1,112 @@
+/* Tests of reading a file whole and replacing one whole. */
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "os_wholefile.h"
+#include "scratch.h"
+
+using namespace ov::os;
+namespace fs = std::filesystem;
+
+class WholeFile : public ScratchTest {
+protected:
+    std::string at(const std::string& relative) { return scratch + "/" + relative; }
+    /* The names in the scratch folder, so that a left temporary file shows. */
+    std::vector<std::string> names() {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(scratch))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+TEST_F(WholeFile, ReadsWholeOrAnswersWhyNot) {
+    std::string big(200000, 'x');
+    big[123456] = '\0';
+    writeFile("big.bin", big);
+    std::string bytes = "old";
+    ASSERT_TRUE(readWholeFile(at("big.bin"), &bytes));
+    EXPECT_EQ(bytes, big);
+
+    struct Case {
+        std::string path;
+        size_t limit;
+        int error;
+    } cases[] = {{at("none.txt"), kWholeFileLimit, ENOENT},
+                 {"", kWholeFileLimit, ENOENT},
+                 {scratch, kWholeFileLimit, EISDIR},
+                 {at("big.bin"), big.size() - 1, EFBIG}};
+    for (const Case& c : cases) {
+        bytes = "old";
+        errno = 0;
+        EXPECT_FALSE(readWholeFile(c.path, &bytes, c.limit)) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+        EXPECT_TRUE(bytes.empty()) << c.path;
+    }
+    EXPECT_TRUE(readWholeFile(at("big.bin"), &bytes, big.size()));
+}
+
+TEST_F(WholeFile, ReplacementKeepsPermissionsAndBackup) {
+    writeFile("plant.dwg", "first");
+    chmod(at("plant.dwg").c_str(), 0640);
+    ASSERT_TRUE(replaceWholeFile(at("plant.dwg"), "second", 6, backupPathOf(at("plant.dwg"))));
+    EXPECT_EQ(readFile("plant.dwg"), "second");
+    EXPECT_EQ(readFile("plant.bak"), "first");
+    struct stat st;
+    ASSERT_EQ(stat(at("plant.dwg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_TRUE(replaceWholeFile(at("plant.dwg"), "third", 5, backupPathOf(at("plant.dwg"))));
+    EXPECT_EQ(readFile("plant.bak"), "second");
+    EXPECT_EQ(names(), (std::vector<std::string>{"plant.bak", "plant.dwg"}));
+    /* a new file: no backup */
+    ASSERT_TRUE(replaceWholeFile(at("new.dxf"), "n", 1, backupPathOf(at("new.dxf"))));
+    EXPECT_FALSE(existsNative("new.bak"));
+}
+
+TEST_F(WholeFile, FailureLeavesTargetAndNoTemporaryFile) {
+    writeFile("keep.ini", "[a]\nb=1\n");
+    {
+        FileReplacement file(at("keep.ini"));
+        ASSERT_TRUE(file.ready());
+        EXPECT_TRUE(file.write("partial", 7));
+        file.fail(ENOSPC);
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(errno, ENOSPC);
+    }
+    {
+        /* never committed: the object going abandons the new content */
+        FileReplacement file(at("keep.ini"));
+        ASSERT_TRUE(file.write("dropped", 7));
+    }
+    EXPECT_EQ(readFile("keep.ini"), "[a]\nb=1\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"keep.ini"});
+
+    chmod(at("keep.ini").c_str(), 0444);
+    EXPECT_FALSE(replaceWholeFile(at("keep.ini"), "x", 1));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_FALSE(replaceWholeFile(at("no/such/folder.ini"), "x", 1));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(replaceWholeFile(scratch, "x", 1));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(readFile("keep.ini"), "[a]\nb=1\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"keep.ini"});
+}
+
+TEST_F(WholeFile, LinkedTargetHasItsFileReplaced) {
+    writeFile("real/data.txt", "old");
+    fs::create_symlink("real/data.txt", at("link.txt"));
+    ASSERT_TRUE(replaceWholeFile(at("link.txt"), "new", 3));
+    EXPECT_TRUE(fs::is_symlink(at("link.txt")));
+    EXPECT_EQ(readFile("real/data.txt"), "new");
+}
+
+TEST(BackupPath, ReplacesTheExtension) {
+    EXPECT_EQ(backupPathOf("/d/plant.dwg"), "/d/plant.bak");
+    EXPECT_EQ(backupPathOf("/d/plant.v2.dxf"), "/d/plant.v2.bak");
+    EXPECT_EQ(backupPathOf("/d.x/plant"), "/d.x/plant.bak");
+    EXPECT_EQ(backupPathOf("/d/.hidden"), "/d/.hidden.bak");
+}

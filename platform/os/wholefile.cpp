@@ -1,0 +1,230 @@
+/* wholefile.cpp - reading a file whole and replacing one whole (see os_wholefile.h). */
+#include "os_wholefile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ov::os {
+
+namespace {
+
+/* Bytes read at a time. */
+constexpr size_t kReadBlock = 65536;
+/* The longest part of the target's name carried into the temporary file's name, so that the
+ * temporary name stays within the file system's limit. */
+constexpr size_t kNameKept = 200;
+/* Permissions of a new file. */
+constexpr mode_t kNewFileMode = 0644;
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/* Flushes a folder's entries (a rename in it) to the disk. Some file systems cannot; the
+ * rename has happened by then either way, so a failure here is not reported. */
+void flushFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+/* The path a target's new content goes to: the file a symbolic link names, or the target. */
+std::string resolvedTarget(const std::string& target) {
+    struct stat link;
+    if (lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return target;
+    char resolved[PATH_MAX];
+    return realpath(target.c_str(), resolved) ? std::string(resolved) : target;
+}
+
+} // namespace
+
+bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t limit) {
+    bytes->clear();
+    if (nativePath.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    int fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    int error = 0;
+    if (fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    else if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > limit)
+        error = EFBIG;
+    else if (S_ISREG(st.st_mode))
+        bytes->reserve(static_cast<size_t>(st.st_size));
+    char block[kReadBlock];
+    while (error == 0) {
+        ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        else if (got == 0)
+            break;
+        else if (bytes->size() + static_cast<size_t>(got) > limit)
+            error = EFBIG;
+        else
+            bytes->append(block, static_cast<size_t>(got));
+    }
+    close(fd);
+    if (error != 0) {
+        bytes->clear();
+        bytes->shrink_to_fit();
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+FileReplacement::FileReplacement(const std::string& nativeTarget) {
+    if (nativeTarget.empty()) {
+        m_error = ENOENT;
+        return;
+    }
+    m_target = resolvedTarget(nativeTarget);
+    mode_t mode = kNewFileMode;
+    struct stat old;
+    if (stat(m_target.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            m_error = EISDIR;
+            return;
+        }
+        /* A read-only file stays as it is, as Windows keeps it. */
+        if ((old.st_mode & S_IWUSR) == 0) {
+            m_error = EACCES;
+            return;
+        }
+        mode = old.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        m_error = errno;
+        return;
+    }
+    std::string folder = folderOf(m_target);
+    std::string name = m_target.substr(m_target.rfind('/') + 1);
+    m_temporary = folder + "/." + name.substr(0, kNameKept) + ".XXXXXX";
+    m_fd = mkostemp(&m_temporary[0], O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errno;
+        m_temporary.clear();
+        return;
+    }
+    if (fchmod(m_fd, mode) != 0)
+        fail(errno);
+}
+
+FileReplacement::~FileReplacement() {
+    if (!m_committed)
+        abandon();
+    else if (m_fd >= 0)
+        close(m_fd);
+}
+
+void FileReplacement::abandon() {
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+}
+
+void FileReplacement::fail(int error) {
+    if (m_error == 0)
+        m_error = error != 0 ? error : EIO;
+}
+
+bool FileReplacement::write(const void* data, size_t size) {
+    if (m_fd < 0 || m_error != 0) {
+        fail(EBADF);
+        return false;
+    }
+    const char* next = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t put = ::write(m_fd, next, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            fail(put < 0 ? errno : EIO);
+            return false;
+        }
+        next += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool FileReplacement::commit(const std::string& backupPath) {
+    if (m_committed)
+        return true;
+    if (m_fd < 0)
+        fail(EBADF);
+    else if (m_error == 0 && fsync(m_fd) != 0)
+        fail(errno);
+    if (m_error == 0 && !backupPath.empty() && resolvedTarget(backupPath) != m_target) {
+        /* A second name for the previous file, then moved over the backup in one step, so the
+         * target keeps its name all along. */
+        std::string link = m_temporary + ".bak";
+        if (::link(m_target.c_str(), link.c_str()) == 0 &&
+            rename(link.c_str(), backupPath.c_str()) != 0)
+            unlink(link.c_str());
+    }
+    if (m_error == 0 && rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        fail(errno);
+    if (m_error != 0) {
+        abandon();
+        errno = m_error;
+        return false;
+    }
+    m_committed = true;
+    m_temporary.clear();
+    flushFolder(folderOf(m_target));
+    return true;
+}
+
+int FileReplacement::release() {
+    if (!m_committed)
+        return -1;
+    int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+bool replaceWholeFile(const std::string& nativeTarget, const void* data, size_t size,
+                      const std::string& backupPath) {
+    FileReplacement file(nativeTarget);
+    if (!file.ready()) {
+        errno = file.error();
+        return false;
+    }
+    file.write(data, size);
+    return file.commit(backupPath); /* refuses, with the write's error, after a failed write */
+}
+
+std::string backupPathOf(const std::string& nativePath) {
+    size_t nameStart = nativePath.rfind('/');
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    size_t dot = nativePath.rfind('.');
+    if (dot == std::string::npos || dot <= nameStart)
+        return nativePath + ".bak";
+    return nativePath.substr(0, dot) + ".bak";
+}
+
+} // namespace ov::os
