@@ -131,13 +131,18 @@ LONG pixels(const LOGFONT& f, long long thousandths) {
     return static_cast<LONG>((numerator + denominator / 2) / denominator);
 }
 
-/* The font of a live context, or NULL. Lock held. */
-const LOGFONT* fontOf(GdiState& s, HDC context) {
+/* Copies the font selected into a live context; false for a dead context. */
+bool fontOf(HDC context, LOGFONT* font) {
+    GdiState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
     auto c = s.contexts.find(key(context));
     if (c == s.contexts.end())
-        return NULL;
+        return false;
     auto f = s.fonts.find(key(c->second.font));
-    return f == s.fonts.end() ? NULL : &f->second;
+    if (f == s.fonts.end())
+        return false;
+    *font = f->second;
+    return true;
 }
 
 HDC newContext(GdiState& s, bool fromWindow) {
@@ -262,47 +267,39 @@ HGDIOBJ SelectObject(HDC context, HGDIOBJ object) {
 }
 
 BOOL GetTextExtentPoint32(HDC context, LPCTSTR text, int count, SIZE* size) {
-    if (!text || !size || count < 0)
-        return FALSE;
-    GdiState& s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
-    const LOGFONT* f = fontOf(s, context);
-    if (!f)
+    LOGFONT f;
+    if (!text || !size || count < 0 || !fontOf(context, &f))
         return FALSE;
     long long thousandths = 0;
     for (int i = 0; i < count; i++)
-        thousandths += advance(*f, text[i]);
-    size->cx = pixels(*f, thousandths);
-    size->cy = cellOf(*f);
+        thousandths += advance(f, text[i]);
+    size->cx = pixels(f, thousandths);
+    size->cy = cellOf(f);
     return TRUE;
 }
 
 BOOL GetTextMetrics(HDC context, TEXTMETRIC* metrics) {
-    if (!metrics)
-        return FALSE;
-    GdiState& s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
-    const LOGFONT* f = fontOf(s, context);
-    if (!f)
+    LOGFONT font;
+    if (!metrics || !fontOf(context, &font))
         return FALSE;
     TEXTMETRIC m = {};
-    m.tmHeight = cellOf(*f);
+    m.tmHeight = cellOf(font);
     m.tmDescent = m.tmHeight / 5;
     m.tmAscent = m.tmHeight - m.tmDescent;
-    m.tmInternalLeading = m.tmHeight - emOf(*f);
-    m.tmAveCharWidth = pixels(*f, advance(*f, _T('x')));
-    m.tmMaxCharWidth = pixels(*f, isFixedPitch(*f) ? kFixedAdvance : kWideAdvance);
-    m.tmWeight = f->lfWeight ? f->lfWeight : FW_NORMAL;
+    m.tmInternalLeading = m.tmHeight - emOf(font);
+    m.tmAveCharWidth = pixels(font, advance(font, _T('x')));
+    m.tmMaxCharWidth = pixels(font, kWideAdvance); /* a wide East Asian character */
+    m.tmWeight = font.lfWeight ? font.lfWeight : FW_NORMAL;
     m.tmDigitizedAspectX = m.tmDigitizedAspectY = kScreenPixelsPerInch;
     m.tmFirstChar = _T(' ');
     m.tmLastChar = static_cast<TCHAR>(sizeof(TCHAR) == 1 ? 0xFF : 0xFFFF);
     m.tmDefaultChar = _T('?');
     m.tmBreakChar = _T(' ');
-    m.tmItalic = f->lfItalic;
-    m.tmUnderlined = f->lfUnderline;
-    m.tmStruckOut = f->lfStrikeOut;
-    m.tmPitchAndFamily = f->lfPitchAndFamily;
-    m.tmCharSet = f->lfCharSet;
+    m.tmItalic = font.lfItalic;
+    m.tmUnderlined = font.lfUnderline;
+    m.tmStruckOut = font.lfStrikeOut;
+    m.tmPitchAndFamily = font.lfPitchAndFamily;
+    m.tmCharSet = font.lfCharSet;
     *metrics = m;
     return TRUE;
 }
