@@ -27,6 +27,7 @@ struct Window {
     WNDPROC procedure = NULL;
     LONG_PTR userData = 0;
     HFONT font = NULL;
+    bool destroying = false; /* its WM_DESTROY is on its way */
 };
 
 struct WindowState {
@@ -186,8 +187,9 @@ BOOL DestroyWindow(HWND window) {
     {
         std::lock_guard<std::recursive_mutex> guard(s.lock);
         Window* w = find(s, window);
-        if (!w)
+        if (!w || w->destroying)
             return FALSE;
+        w->destroying = true;
         for (auto& [k, other] : s.windows)
             if (other.parent == window)
                 dependants.push_back(handle(k));

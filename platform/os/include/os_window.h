@@ -117,7 +117,8 @@ OV_OS_API HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowNa
 
 /* Destroys a window, its children first, and the top-level windows it owns: each gets
  * WM_DESTROY (its watchers see it) and its handle is refused from then on. A window that had
- * the focus leaves none. FALSE for a handle that is not a live window. */
+ * the focus leaves none. FALSE for a handle that is not a live window, or for a window whose
+ * destruction is under way (its procedure asking again on WM_DESTROY). */
 OV_OS_API BOOL DestroyWindow(HWND window);
 /* TRUE while window is a live window. */
 OV_OS_API BOOL IsWindow(HWND window);

@@ -18,6 +18,9 @@ void watch(const MSG* m) {
 }
 
 LRESULT countingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_DESTROY) {
+        EXPECT_FALSE(DestroyWindow(window)); /* already under way */
+    }
     if (message == WM_COMMAND)
         SetWindowLongPtr(window, GWLP_USERDATA,
                          GetWindowLongPtr(window, GWLP_USERDATA) + static_cast<LONG_PTR>(wParam));
@@ -137,6 +140,9 @@ TEST_F(Windows, MessagesReachWatchersAndProcedures) {
     seen.clear();
     SendMessage(main, WM_COMMAND, 1, 0);
     EXPECT_TRUE(seen.empty());
+
+    EXPECT_TRUE(DestroyWindow(main));
+    EXPECT_FALSE(IsWindow(main));
 
     /* WM_CLOSE without a procedure destroys the window. */
     HWND plain = CreateWindow(_T("X"), NULL, 0, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
