@@ -1,63 +1,13 @@
-/* window.cpp - windows without a screen, their messages and the cursor (os_window.h). */
-#include "os_window.h"
-
-#include "os_clock.h"
-
+/* window.cpp - windows without a screen: the tree of windows, their texts, places, show and
+ * enable state and the focus (os_window.h). Messages and the cursor are in winmsg.cpp. */
 #include <algorithm>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <vector>
 
-using ov::os::MessageWatcher;
+#include "window_state.h"
+
+using namespace ov::os::windows;
 using ov::os::tstring;
 
 namespace {
-
-/* Handles are numbers counted up from here, never used twice. */
-const uintptr_t kFirstWindow = 0x10000;
-
-struct Window {
-    tstring className, text;
-    DWORD style = 0;
-    RECT rect = {0, 0, 0, 0};
-    HWND parent = NULL; /* a child's parent, a top-level window's owner */
-    bool child = false;
-    int id = 0;
-    WNDPROC procedure = NULL;
-    LONG_PTR userData = 0;
-    HFONT font = NULL;
-    bool destroying = false; /* its WM_DESTROY is on its way */
-};
-
-struct WindowState {
-    std::recursive_mutex lock;
-    uintptr_t next = kFirstWindow;
-    std::map<uintptr_t, Window> windows; /* by handle, so in the order of creation */
-    HWND focus = NULL;
-    std::vector<MessageWatcher> watchers;
-    std::deque<MSG> queue;
-    HCURSOR cursor = reinterpret_cast<HCURSOR>(const_cast<TCHAR*>(IDC_ARROW));
-};
-
-WindowState& state() {
-    static WindowState s;
-    return s;
-}
-
-uintptr_t key(HWND window) {
-    return reinterpret_cast<uintptr_t>(window);
-}
-
-HWND handle(uintptr_t key) {
-    return reinterpret_cast<HWND>(key);
-}
-
-/* The live window, or NULL. Lock held. */
-Window* find(WindowState& s, HWND window) {
-    auto it = s.windows.find(key(window));
-    return it == s.windows.end() ? NULL : &it->second;
-}
 
 /* The windows that share window's parent (or the top-level windows), in order. Lock held. */
 std::vector<HWND> siblingsOf(WindowState& s, const Window& window) {
@@ -76,81 +26,9 @@ std::vector<HWND> childrenOf(WindowState& s, HWND parent) {
     return children;
 }
 
-/* What a window answers itself, or false for its procedure. Lock held. */
-bool answerItself(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    switch (message) {
-    case WM_SETTEXT: {
-        const TCHAR* text = reinterpret_cast<const TCHAR*>(lParam);
-        w.text = text ? text : _T("");
-        *result = TRUE;
-        return true;
-    }
-    case WM_GETTEXT: {
-        TCHAR* buf = reinterpret_cast<TCHAR*>(lParam);
-        size_t size = static_cast<size_t>(wParam);
-        *result = 0;
-        if (buf && size > 0) {
-            size_t n = std::min(w.text.size(), size - 1);
-            w.text.copy(buf, n);
-            buf[n] = 0;
-            *result = static_cast<LRESULT>(n);
-        }
-        return true;
-    }
-    case WM_GETTEXTLENGTH:
-        *result = static_cast<LRESULT>(w.text.size());
-        return true;
-    case WM_SETFONT:
-        w.font = reinterpret_cast<HFONT>(wParam);
-        *result = 0;
-        return true;
-    case WM_GETFONT:
-        *result = reinterpret_cast<LRESULT>(w.font);
-        return true;
-    default:
-        return false;
-    }
-}
+} // namespace
 
-MSG makeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return MSG{window, message, wParam, lParam, static_cast<DWORD>(ov::os::processMilliseconds()),
-               {0, 0}};
-}
-
-void notifyWatchers(const MSG& m) {
-    std::vector<MessageWatcher> watchers;
-    {
-        WindowState& s = state();
-        std::lock_guard<std::recursive_mutex> guard(s.lock);
-        watchers = s.watchers;
-    }
-    for (MessageWatcher watcher : watchers)
-        watcher(&m);
-}
-
-/* Delivers one message to the watchers and the window. */
-LRESULT deliver(const MSG& m) {
-    notifyWatchers(m);
-    if (!m.hwnd)
-        return 0;
-    WindowState& s = state();
-    WNDPROC procedure;
-    {
-        std::lock_guard<std::recursive_mutex> guard(s.lock);
-        Window* w = find(s, m.hwnd);
-        if (!w)
-            return 0;
-        LRESULT result = 0;
-        if (answerItself(*w, m.message, m.wParam, m.lParam, &result))
-            return result;
-        procedure = w->procedure;
-    }
-    if (procedure)
-        return procedure(m.hwnd, m.message, m.wParam, m.lParam);
-    if (m.message == WM_CLOSE)
-        DestroyWindow(m.hwnd);
-    return 0;
-}
+namespace ov::os::windows {
 
 bool isLive(HWND window) {
     WindowState& s = state();
@@ -158,7 +36,7 @@ bool isLive(HWND window) {
     return find(s, window) != NULL;
 }
 
-} // namespace
+} // namespace ov::os::windows
 
 HWND CreateWindowEx(DWORD, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE, void*) {
@@ -196,7 +74,7 @@ BOOL DestroyWindow(HWND window) {
     }
     for (HWND dependant : dependants)
         DestroyWindow(dependant);
-    deliver(makeMessage(window, WM_DESTROY, 0, 0));
+    SendMessage(window, WM_DESTROY, 0, 0);
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (s.focus == window)
         s.focus = NULL;
@@ -457,84 +335,7 @@ LONG_PTR SetWindowLongPtr(HWND window, int field, LONG_PTR value) {
     return before;
 }
 
-LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!isLive(window))
-        return 0;
-    return deliver(makeMessage(window, message, wParam, lParam));
-}
-
-BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WindowState& s = state();
-    std::lock_guard<std::recursive_mutex> guard(s.lock);
-    if (window && !find(s, window))
-        return FALSE;
-    s.queue.push_back(makeMessage(window, message, wParam, lParam));
-    return TRUE;
-}
-
-HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR id) {
-    static const LPCTSTR system[] = {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_APPSTARTING};
-    if (instance)
-        return NULL;
-    for (LPCTSTR known : system)
-        if (id == known)
-            return reinterpret_cast<HCURSOR>(const_cast<TCHAR*>(id));
-    return NULL;
-}
-
-HCURSOR SetCursor(HCURSOR cursor) {
-    WindowState& s = state();
-    std::lock_guard<std::recursive_mutex> guard(s.lock);
-    HCURSOR before = s.cursor;
-    s.cursor = cursor;
-    return before;
-}
-
-HCURSOR GetCursor(void) {
-    WindowState& s = state();
-    std::lock_guard<std::recursive_mutex> guard(s.lock);
-    return s.cursor;
-}
-
 namespace ov::os {
-
-bool addMessageWatcher(MessageWatcher watcher) {
-    WindowState& s = state();
-    std::lock_guard<std::recursive_mutex> guard(s.lock);
-    if (!watcher || std::find(s.watchers.begin(), s.watchers.end(), watcher) != s.watchers.end())
-        return false;
-    s.watchers.push_back(watcher);
-    return true;
-}
-
-bool removeMessageWatcher(MessageWatcher watcher) {
-    WindowState& s = state();
-    std::lock_guard<std::recursive_mutex> guard(s.lock);
-    auto it = std::find(s.watchers.begin(), s.watchers.end(), watcher);
-    if (it == s.watchers.end())
-        return false;
-    s.watchers.erase(it);
-    return true;
-}
-
-size_t dispatchPostedMessages() {
-    WindowState& s = state();
-    size_t delivered = 0;
-    for (;;) {
-        MSG m;
-        {
-            std::lock_guard<std::recursive_mutex> guard(s.lock);
-            if (s.queue.empty())
-                return delivered;
-            m = s.queue.front();
-            s.queue.pop_front();
-            if (m.hwnd && !find(s, m.hwnd))
-                continue;
-        }
-        deliver(m);
-        delivered++;
-    }
-}
 
 void resetWindows() {
     WindowState& s = state();
