@@ -141,6 +141,10 @@ OV_OS_API int GetDlgCtrlID(HWND window);
 /* Sets the text through WM_SETTEXT; NULL is the empty text. TRUE when done, FALSE for a
  * dead window. */
 OV_OS_API BOOL SetWindowText(HWND window, LPCTSTR text);
+#ifdef _UNICODE
+/* The wide name callers of the wide builds use. */
+#define SetWindowTextW SetWindowText
+#endif
 /* Copies the text (WM_GETTEXT) into buf, cut to size - 1 characters and terminated; returns
  * the characters copied, 0 for a dead window, a NULL buffer or a size of 0. */
 OV_OS_API int GetWindowText(HWND window, LPTSTR buf, int size);
