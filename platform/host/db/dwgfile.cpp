@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "db_filer.h"
+#include "db_files.h"
 #include "db_internal.h"
 #include "drawing_files.h"
 
@@ -161,6 +162,10 @@ bool isObjectOf(AcDbObjectId id, AcRxClass* objectClass) {
 }
 
 } // namespace
+
+Acad::ErrorStatus acdbSaveAs2000(AcDbDatabase* database, const TCHAR* fileName) {
+    return database != nullptr ? database->saveAs(fileName) : Acad::eInvalidInput;
+}
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
     ovdb::clearFileError();

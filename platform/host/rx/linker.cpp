@@ -228,6 +228,11 @@ void* AcRxDynamicLinker::getAppId(const TCHAR* fileName) const {
     return byName(fileName);
 }
 
+unsigned long AcRxDynamicLinker::ProductLcid() const {
+    const unsigned long kUsEnglish = 0x409;
+    return kUsEnglish;
+}
+
 AcRxDynamicLinker* acrxDynamicLinker() {
     return static_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at(_T("DynamicLinker")));
 }
