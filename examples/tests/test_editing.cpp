@@ -68,9 +68,9 @@ TEST(EditingExample, EditsPlantEntitiesAndListsEachClass) {
               std::string::npos)
         << log;
     // Each class lists the entity part (layer, handle) and then its own labelled fields.
-    for (const char* type : {"OV_LINE", "OV_ARC", "OV_CIRCLE", "OV_PORTCIRCLE", "OV_BOLT",
-                             "OV_UCS", "OV_DUCT", "OV_SQ2RD", "OV_BOX", "OV_SPHERE", "OV_DOME",
-                             "OV_REPAD", "OV_CYLINDER", "OV_TORUS"}) {
+    for (const char* type :
+         {"OV_LINE", "OV_ARC", "OV_CIRCLE", "OV_PORTCIRCLE", "OV_BOLT", "OV_UCS", "OV_DUCT",
+          "OV_SQ2RD", "OV_BOX", "OV_SPHERE", "OV_DOME", "OV_REPAD", "OV_CYLINDER", "OV_TORUS"}) {
         std::vector<std::string> lines = listing(log, type);
         EXPECT_GE(lines.size(), 3u) << type << " listed:\n" << log;
     }

@@ -11,6 +11,8 @@
 
 #include "db_database.h"
 #include "db_line.h"
+#include "db_point.h"
+#include "db_proc.h"
 #include "db_symtab.h"
 #include "ed_api.h"
 #include "ed_host.h"
@@ -141,6 +143,67 @@ TEST_F(Editing, EachCommandChangesItsSelectionAndUndoTakesItBack) {
         EXPECT_EQ(run("U\n"), RTNORM);
         EXPECT_EQ(lines(), before);
     }
+}
+
+// During STRETCH, puts a point entity at each marker position of a selected line into the
+// selection, as a filter that keeps data positions with the stretch does; watches corners.
+struct MarkerFilter : AcEdSSGetFilter {
+    AcDbObjectId line;
+    std::vector<AcGePoint3d> markers;
+    std::vector<AcDbObjectId> points;
+    int corners = 0;
+    void ssgetAddFilter(int, AcEdSelectionSetService& service, const AcDbObjectIdArray&,
+                        const AcDbObjectIdArray& batch) override {
+        resbuf names{};
+        acedGetVar(_T("CMDNAMES"), &names);
+        bool stretching = ov::os::toDisk(names.resval.rstring) == "STRETCH";
+        free(names.resval.rstring);
+        if (!stretching || !batch.contains(line))
+            return;
+        AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+        for (const AcGePoint3d& at : markers) {
+            AcDbBlockTableRecord* space = nullptr;
+            ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+            auto* point = new AcDbPoint(at);
+            point->setVisibility(AcDb::kInvisible);
+            AcDbObjectId id;
+            ASSERT_EQ(space->appendAcDbEntity(id, point), Acad::eOk);
+            point->close();
+            space->close();
+            points.push_back(id);
+            ads_name name, one;
+            acdbGetAdsName(name, id);
+            ASSERT_EQ(acedSSAdd(name, nullptr, one), RTNORM);
+            resbuf* description = nullptr;
+            acedSSNameX(&description, one, 0);
+            EXPECT_EQ(service.add(description), Acad::eOk);
+            acutRelRb(description);
+            acedSSFree(one);
+        }
+    }
+    void endGetCorner(Acad::PromptStatus, AcGePoint3d&, const TCHAR*&) override { ++corners; }
+};
+
+TEST_F(Editing, PointsAFilterAddsToTheStretchSelectionStretchWithIt) {
+    MarkerFilter filter;
+    filter.line = line;
+    filter.markers = {{10, 0, 0}, {0, 0, 0}};
+    AcEdInputPointManager manager(document());
+    ASSERT_EQ(manager.addInputContextReactor(&filter), Acad::eOk);
+    ASSERT_EQ(addSSgetFilterInputContextReactor(document(), &filter), Acad::eOk);
+    EXPECT_EQ(run("STRETCH\nC\n8,-1\n12,1\n\n0,0\n0,5\n"), RTNORM) << printed;
+    EXPECT_EQ(filter.corners, 1);
+    ASSERT_EQ(filter.points.size(), 2u);
+    const AcGePoint3d wanted[] = {{10, 5, 0}, {0, 0, 0}}; // inside the window / outside
+    for (int i = 0; i < 2; ++i) {
+        AcDbPoint* point = nullptr;
+        ASSERT_EQ(acdbOpenObject(point, filter.points[size_t(i)], AcDb::kForRead), Acad::eOk);
+        EXPECT_TRUE(point->position().isEqualTo(wanted[i])) << i;
+        point->close();
+    }
+    EXPECT_EQ(lines(), (Texts{"0,0-10,5", "20,20-30,20"}));
+    removeSSgetFilterInputContextReactor(document(), &filter);
+    manager.removeInputContextReactor(&filter);
 }
 
 TEST_F(Editing, RefusedOrCancelledInputLeavesTheDrawingAsItWas) {
