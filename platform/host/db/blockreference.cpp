@@ -340,6 +340,9 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
     return filer->filerStatus();
 }
 
+/* The group of other writers that says attribute records follow the reference. */
+static const int kDxfAttributesFollow = 66;
+
 Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
     Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
     if (status != Acad::eOk)
@@ -375,6 +378,8 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
             break;
         case AcDb::kDxfNormalX:
             ovdb::takeDxfNormal(filer, item, normal, _T("a block reference"));
+            break;
+        case kDxfAttributesFollow: // the attribute records after it tell
             break;
         default:
             return false;

@@ -91,16 +91,20 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_impl(new Impl) {
 
     AcDbDictionary* named = nullptr;
     if (acdbOpenObject(named, d.namedObjects, AcDb::kForWrite) == Acad::eOk) {
-        auto* groups = new AcDbDictionary;
-        AcDbObjectId groupsId;
-        if (named->setAt(_T("ACAD_GROUP"), groups, groupsId) == Acad::eOk)
-            groups->close();
-        else
-            delete groups;
+        ovdb::addGroupDictionary(named);
         named->close();
     }
     ovdb::addDefaultMaterials(this);
     d.modifications = 0;
+}
+
+void ovdb::addGroupDictionary(AcDbDictionary* named) {
+    auto* groups = new AcDbDictionary;
+    AcDbObjectId groupsId;
+    if (named->setAt(_T("ACAD_GROUP"), groups, groupsId) == Acad::eOk)
+        groups->close();
+    else
+        delete groups;
 }
 
 AcDbDatabase::~AcDbDatabase() {

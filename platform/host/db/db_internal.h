@@ -64,6 +64,9 @@ Acad::ErrorStatus dwgInChain(AcDbDwgFiler* filer, resbuf** chain);
 
 /* Adds the material dictionary with its three standard materials to a new database. */
 void addDefaultMaterials(AcDbDatabase* database);
+/* Adds the empty dictionary of groups (ACAD_GROUP) to the named-objects dictionary, which is
+ * open for write. */
+void addGroupDictionary(AcDbDictionary* named);
 
 } // namespace ovdb
 

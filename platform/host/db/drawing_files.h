@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db_database.h"
@@ -26,6 +27,15 @@ struct HeaderVariable {
 const HeaderVariable* headerVariables(size_t& count);
 /* The variable of the name, or null. */
 const HeaderVariable* findHeaderVariable(const TCHAR* name);
+
+/* Groups of the shared entity part in DXF that the host's entities keep as they are. */
+const int kDxfShadowMode = 284;
+const int kDxfMaterialId = 347;
+const int kDxfVisualStyleId = 348;
+const int kDxfPlotStyleType = 380;
+const int kDxfPlotStyleId = 390;
+const int kDxfColorName = 430;
+const int kDxfTransparency = 440;
 
 /* DXF groups 50 to 58 hold angles: radians in the database and on the DXF filer,
  * degrees in DXF files. */
@@ -62,6 +72,15 @@ void takeOver(AcDbDatabase* target, AcDbDatabase* filled, const TCHAR* fileName)
  * the shared part cannot be read. */
 AcDbObject* makeProxy(const TCHAR* className, const std::vector<unsigned char>& fields, bool entity,
                       AcDbDatabase* database);
+/* A new proxy (the caller owns it) for a DXF record this host cannot read as one of its
+ * objects: it keeps the record's name and its groups after the shared part as DXF text
+ * ("code\nvalue\n" each), which the DXF writer gives back unchanged and drawing files keep
+ * as the proxy's data. The shared part is read into it afterwards (its dxfIn). */
+AcDbObject* makeDxfProxy(bool entity, const std::string& recordName, std::string groups);
+/* The record name and the kept groups of a proxy that makeDxfProxy made (also after a
+ * drawing file kept it); false for other objects. */
+bool dxfRecordOf(const AcDbObject* object, std::string& recordName, std::string_view& groups);
+
 /* The bytes a drawing file keeps for an object: for a proxy its original class name, its
  * shared part as it is now and the class's data; for others what ovdb_dwgOutObject writes
  * through a file filer. The object must be open for read. */

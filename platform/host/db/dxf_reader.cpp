@@ -1,63 +1,44 @@
-/* dxf_reader.cpp - AcDbDatabase::dxfIn: ASCII DXF into a fresh database, taken over only
- * when the whole file was read.
+/* dxf_reader.cpp - AcDbDatabase::dxfIn: DXF (text or binary) into a fresh database, taken
+ * over only when the whole file was read.
  *
- * The file is split into group pairs first (a bad code, number or an odd line count is an
- * error with its line). Records become lists of result buffers (handles in pointer groups
- * become ids of the fresh database, made on first mention) and are read by the objects'
- * own dxfIn through the DXF filer. Classes are found by the CLASSES section or by their DXF
- * name; records of classes that are not registered, and tables this host does not have, are
- * skipped. */
+ * The file's text is read record by record (a record is the groups from one group 0 to the
+ * next), each value a view into the text. Records become lists of result buffers (handles
+ * in pointer groups become ids of the fresh database, made on first mention) and are read
+ * by the objects' own dxfIn through the DXF filer. Classes are found by the CLASSES
+ * section or by their DXF name. An entity or object record this host cannot read (no class
+ * here, or one that refuses the record) is kept whole as a proxy that gives the record
+ * back when the drawing is written; each such type is reported once. Tables this host does
+ * not have are passed over. Files of release 12 and before (no subclass markers, no
+ * CLASSES or OBJECTS, tables missing) get the tables, records and dictionaries a new
+ * drawing has. Only a file that is not DXF or whose structure is broken is refused, with
+ * the line and the reason. Anything after EOF is ignored. */
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
 #include "drawing_files.h"
-#include "vertex_records.h"
+#include "dxf_groups.h"
+#include "dxf_old_records.h"
+#include "os_path.h"
 #include "os_text.h"
+#include "rx_host.h"
+#include "vertex_records.h"
 
 namespace {
 
-struct Pair {
-    int code;
-    std::string value;
-    size_t line;
-};
+using ovdb::DxfGroup;
+using ovdb::trimmedGroup;
 
-/* The value without the blanks and carriage return around it. */
-std::string trimmed(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t\r");
-    size_t end = text.find_last_not_of(" \t\r");
-    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
-}
-
-bool parseInteger(const std::string& text, long long& value) {
-    std::string digits = trimmed(text);
-    if (digits.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = strtoll(digits.c_str(), &end, 10);
-    return errno == 0 && *end == 0;
-}
-
-bool parseReal(const std::string& text, double& value) {
-    std::string digits = trimmed(text);
-    if (digits.empty())
-        return false;
-    char* end = nullptr;
-    value = strtod(digits.c_str(), &end);
-    return *end == 0;
-}
-
-ovdb::tstring textOf(const std::string& value) {
-    std::string bytes = value;
-    if (!bytes.empty() && bytes.back() == '\r')
-        bytes.pop_back();
+ovdb::tstring textOf(std::string_view bytes) {
+    if (bytes.find('^') == std::string_view::npos)
+        return ov::os::fromDisk(std::string(bytes));
     std::string plain;
     // The caret form of control characters ("^J") and of the caret itself ("^ "); a caret
     // before anything else is a caret.
@@ -73,9 +54,69 @@ ovdb::tstring textOf(const std::string& value) {
     return ov::os::fromDisk(plain);
 }
 
+/* A new text of a result buffer for a DXF value (null when out of memory); short plain
+ * ASCII values, the most of a file, are widened in place. */
+TCHAR* rbText(std::string_view bytes) {
+    const size_t kShort = 64;
+    TCHAR plain[kShort + 1];
+    size_t length = 0;
+    for (; length < bytes.size() && length < kShort; ++length) {
+        const unsigned char c = (unsigned char)bytes[length];
+        if (c >= 0x80 || c == '^')
+            break;
+        plain[length] = (TCHAR)c;
+    }
+    if (length < bytes.size())
+        return acutRbString(textOf(bytes).c_str());
+    plain[length] = 0;
+    return acutRbString(plain);
+}
+
+/* A hexadecimal number of at most digits digits, the whole text; false for anything else. */
+template <class Number> bool hexNumber(std::string_view text, size_t digits, Number& value) {
+    if (text.empty() || text.size() > digits)
+        return false;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+AcDbHandle handleOf(std::string_view value) {
+    const size_t kMaxDigits = 16;
+    Adesk::UInt64 handle = 0;
+    return hexNumber(trimmedGroup(value), kMaxDigits, handle) ? AcDbHandle(handle) : AcDbHandle();
+}
+
+/* Group codes of the shared part of an entity record (after the object's part) that the
+ * host's entities keep in drawing files too; proxies keep the others with their groups. */
+bool isEntityPartCode(int code) {
+    switch (code) {
+    case AcDb::kDxfLayerName:
+    case AcDb::kDxfLinetypeName:
+    case AcDb::kDxfColor:
+    case AcDb::kDxfColorRGB:
+    case AcDb::kDxfLinetypeScale:
+    case AcDb::kDxfVisibility:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* Group codes of the shared part of every object record. */
+bool isObjectPartCode(int code) {
+    return code == AcDb::kDxfHandle || code == 105 || code == AcDb::kDxfSoftPointerId;
+}
+
 class Reader {
 public:
-    explicit Reader(const TCHAR* fileName) : m_fileName(fileName) {}
+    /* Reads the text in memory, or the file (open at its start) when text is null. */
+    Reader(const TCHAR* fileName, const std::string* text, std::FILE* file)
+        : m_fileName(fileName), m_text(text) {
+        if (text != nullptr)
+            m_groups = std::make_unique<ovdb::DxfGroups>(*text);
+        else
+            m_groups = std::make_unique<ovdb::DxfGroups>(file);
+    }
     ~Reader() {
         for (auto& variable : m_header)
             acutRelRb(variable.second);
@@ -84,12 +125,14 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    Acad::ErrorStatus read(const std::vector<unsigned char>& bytes);
+    Acad::ErrorStatus read();
     AcDbDatabase* handOver() {
         AcDbDatabase* fresh = m_fresh;
         m_fresh = nullptr;
         return fresh;
     }
+    /* Prints the types of records kept as proxies, once each. */
+    void reportProxies() const;
 
 private:
     /* Records the failure at a line (message in printf form) and answers the status. */
@@ -102,20 +145,20 @@ private:
         message[299] = 0;
         return ovdb::fileError(status, _T("%s, line %u: %s"), m_fileName, (unsigned)line, message);
     }
-    Acad::ErrorStatus split(const std::vector<unsigned char>& bytes);
-    bool at(int code, const char* value) const {
-        return m_next < m_pairs.size() && m_pairs[m_next].code == code &&
-               trimmed(m_pairs[m_next].value) == value;
+    /* Loads the next record into m_record (empty at the end of the text). */
+    Acad::ErrorStatus advance();
+    bool at(const char* name) const { return !m_record.empty() && m_recordName == name; }
+    /* True at a record that ends a run of entity or object records. */
+    bool atStructure() const {
+        for (const char* name : {"ENDSEC", "ENDBLK", "EOF", "SECTION", "BLOCK", "ENDTAB"}) {
+            if (at(name))
+                return true;
+        }
+        return false;
     }
-    size_t line() const { return m_next < m_pairs.size() ? m_pairs[m_next].line : m_lastLine; }
-    /* The end of the record that starts at m_next (the next group 0). */
-    size_t recordEnd() const {
-        size_t end = m_next + 1;
-        while (end < m_pairs.size() && m_pairs[end].code != 0)
-            ++end;
-        return end;
-    }
-    Acad::ErrorStatus items(size_t begin, size_t end, resbuf** list);
+    /* The line of the record at hand, or of the end of the text. */
+    size_t line() const { return m_record.empty() ? m_groups->line() : m_record[0].line; }
+    Acad::ErrorStatus items(const DxfGroup* begin, const DxfGroup* end, resbuf** list);
     Acad::ErrorStatus header();
     Acad::ErrorStatus classes();
     Acad::ErrorStatus tables();
@@ -123,92 +166,160 @@ private:
      * layer its linetype), entities find model space. */
     void recordTables() {
         m_fresh->setTableIds(m_tables[0], m_tables[1], m_tables[2], m_tables[3], m_tables[4],
-                             m_tables[5], AcDbObjectId());
+                             m_tables[5], m_namedObjects);
     }
+    /* Makes the tables and records a new drawing has that the file lacks (with
+     * dictionaries: and the named-objects dictionary). */
+    Acad::ErrorStatus makeMissing(bool dictionaries);
+    AcDbObjectId ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record);
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
+    /* Adds the object under the handle (a new one when null); eOk or the reader's error. */
+    Acad::ErrorStatus add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id);
+    /* Reads the record at hand into a new object of the class (a table or its record). */
     Acad::ErrorStatus readRecord(AcRxClass* objectClass, AcDbObjectId& id);
+    /* Reads the entity or object record at hand into an object of the class, or keeps it
+     * as a proxy when the class is null or refuses the record. */
+    Acad::ErrorStatus readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id);
+    /* A new proxy keeping the record at hand; shared receives the groups of its shared
+     * part, which the caller reads into it. */
+    AcDbObject* proxyOfRecord(bool entity, std::vector<DxfGroup>& shared);
+    /* Reads items (begin to end) into the object through a filer: true when the object
+     * took every item; status is the reader's error when the items or the object's dxfIn
+     * failed (eOk when the object only left items). */
+    bool filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
+                 Acad::ErrorStatus& status);
     /* The class of a record name for an entity or an object record, or null when this host
      * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
-    /* The class a subclass marker of the record (begin to end) names, when it has the
-     * record's DXF name (the last such marker: the most derived); null for none. Records
-     * of several classes share a name (POLYLINE, VERTEX). */
-    AcRxClass* markedClass(size_t begin, size_t end, const std::string& recordName);
-    /* Reads the VERTEX record at m_next into the polyline or mesh before it. */
+    /* The class a subclass marker of the record names, when it has the record's DXF name
+     * (the last such marker: the most derived); without markers the kind the flags (70)
+     * of a POLYLINE or VERTEX record name; null for none. */
+    AcRxClass* markedClass(const std::string& recordName);
+    /* Reads the VERTEX record at hand into the polyline or mesh before it. */
     Acad::ErrorStatus vertexRecord(AcDbObjectId ownerId);
     AcRxClass* findClass(const std::string& recordName);
-    AcDbObjectId handleId(const std::string& value);
+    AcDbObjectId handleId(std::string_view value);
+    bool hasMarkers() const {
+        for (const DxfGroup& group : m_record) {
+            if (group.code == AcDb::kDxfSubclass)
+                return true;
+        }
+        return false;
+    }
 
     const TCHAR* m_fileName;
+    std::unique_ptr<ovdb::DxfGroups> m_groups;
+    const std::string* m_text; // the text read, or null for the file
+    std::vector<DxfGroup> m_record;
+    std::string_view m_recordName;   // its type (the group 0 value without blanks)
+    std::string m_recordText;        // the values of the record at hand, one after another
+    std::vector<size_t> m_valueEnds; // where each value of the record ends in that text
+    DxfGroup m_nextStart;            // the group 0 after the record at hand
+    std::string m_nextStartText;     // and its value
+    bool m_hasNext = false;
+    bool m_handseedSet = false;
     AcDbDatabase* m_fresh = new AcDbDatabase(false);
-    std::vector<Pair> m_pairs;
-    size_t m_next = 0;
-    size_t m_lastLine = 0;
-    std::map<std::string, ovdb::tstring> m_classNames; // CLASSES: DXF name to class name
-    std::map<std::string, AcRxClass*> m_classes;       // record names looked up
+    std::map<std::string, ovdb::tstring> m_classNames;        // CLASSES: DXF name to class name
+    std::map<std::string, AcRxClass*> m_classes;              // record names looked up
+    std::map<std::string, AcRxClass*, std::less<>> m_markers; // subclass markers looked up
     std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
+    std::set<std::string> m_proxyTypes;
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
     AcDbObjectId m_namedObjects;
 };
 
-Acad::ErrorStatus Reader::split(const std::vector<unsigned char>& bytes) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (unsigned char c : bytes) {
-        if (c == '\n') {
-            lines.push_back(current);
-            current.clear();
-        } else {
-            current += (char)c;
+Acad::ErrorStatus Reader::advance() {
+    m_record.clear();
+    m_recordName = std::string_view();
+    if (!m_hasNext)
+        return Acad::eOk;
+    // The values are kept in one text for the record (the file is read in pieces) and
+    // viewed once the record is whole.
+    m_recordText = m_nextStartText;
+    m_nextStart.value = std::string_view();
+    m_record.push_back(m_nextStart);
+    std::vector<size_t>& ends = m_valueEnds;
+    ends.assign(1, m_recordText.size());
+    m_hasNext = false;
+    Acad::ErrorStatus status = Acad::eOk;
+    DxfGroup group;
+    bool more = trimmedGroup(m_recordText) != "EOF"; // what follows EOF is no drawing
+    while (more) {
+        switch (m_groups->next(group)) {
+        case ovdb::DxfGroups::kEnd:
+            more = false;
+            if (m_groups->failed())
+                status =
+                    ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be read"), m_fileName);
+            break;
+        case ovdb::DxfGroups::kBadCode:
+            m_record.clear();
+            return error(m_groups->line(), Acad::eInvalidDxfCode, _T("bad group code"));
+        case ovdb::DxfGroups::kNoValue:
+            m_record.clear();
+            return error(m_groups->line(), Acad::eBadDxfSequence,
+                         _T("the file ends after a group code"));
+        case ovdb::DxfGroups::kGroup:
+            if (group.code == 0) {
+                m_nextStart = group;
+                m_nextStartText.assign(group.value.data(), group.value.size());
+                m_hasNext = true;
+                more = false;
+                break;
+            }
+            m_recordText.append(group.value.data(), group.value.size());
+            ends.push_back(m_recordText.size());
+            m_record.push_back(group);
+            break;
         }
     }
-    if (!current.empty())
-        lines.push_back(current);
-    m_lastLine = lines.size();
-    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
-        long long code = 0;
-        if (!parseInteger(lines[i], code) || code < -5 || code > 1071)
-            return error(i + 1, Acad::eInvalidDxfCode, _T("bad group code"));
-        m_pairs.push_back({(int)code, lines[i + 1], i + 2});
+    size_t begin = 0;
+    for (size_t i = 0; i < m_record.size(); ++i) {
+        m_record[i].value = std::string_view(m_recordText.data() + begin, ends[i] - begin);
+        begin = ends[i];
     }
-    if (lines.size() % 2 != 0)
-        return error(lines.size(), Acad::eBadDxfSequence, _T("group code without a value"));
-    return Acad::eOk;
+    m_recordName = m_record.empty() ? std::string_view() : trimmedGroup(m_record[0].value);
+    return status;
 }
 
-AcDbObjectId Reader::handleId(const std::string& value) {
-    AcDbHandle handle(textOf(trimmed(value)).c_str());
+AcDbObjectId Reader::handleId(std::string_view value) {
+    AcDbHandle handle = handleOf(value);
     AcDbObjectId id;
     if (!handle.isNull())
         m_fresh->getAcDbObjectId(id, true, handle);
     return id;
 }
 
-Acad::ErrorStatus Reader::items(size_t begin, size_t end, resbuf** list) {
+Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, resbuf** list) {
     *list = nullptr;
     resbuf** tail = list;
-    for (size_t i = begin; i < end; ++i) {
-        const Pair& pair = m_pairs[i];
-        int type = acutGroupCodeType(pair.code);
-        resbuf* item = acutNewRb(pair.code);
-        if (item == nullptr)
+    for (const DxfGroup* pair = begin; pair < end; ++pair) {
+        const int code = pair->code;
+        resbuf* item = acutNewRb(code);
+        if (item == nullptr) {
+            acutRelRb(*list);
+            *list = nullptr;
             return ovdb::fileError(Acad::eOutOfMemory, _T("out of memory"));
+        }
         *tail = item;
         tail = &item->rbnext;
         bool good = true;
         long long integer = 0;
-        switch (type) {
+        const DxfGroup* first = pair;
+        switch (acutGroupCodeType(code)) {
         case RTSTR:
-            item->resval.rstring = acutRbString(textOf(pair.value).c_str());
+            item->resval.rstring = rbText(pair->value);
             good = item->resval.rstring != nullptr;
             break;
         case RT3DPOINT:
-            good = parseReal(pair.value, item->resval.rpoint[0]);
+            good = ovdb::dxfReal(pair->value, item->resval.rpoint[0]);
+            item->resval.rpoint[1] = item->resval.rpoint[2] = 0.0;
+            // Two-dimensional points (no z group) are points at z 0.
             for (int axis = 1; axis < 3 && good; ++axis) {
-                if (i + 1 < end && m_pairs[i + 1].code == pair.code + 10 * axis) {
-                    ++i;
-                    good = parseReal(m_pairs[i].value, item->resval.rpoint[axis]);
+                if (pair + 1 < end && pair[1].code == code + 10 * axis) {
+                    ++pair;
+                    good = ovdb::dxfReal(pair->value, item->resval.rpoint[axis]);
                 } else if (axis == 1) {
                     good = false;
                 }
@@ -216,27 +327,28 @@ Acad::ErrorStatus Reader::items(size_t begin, size_t end, resbuf** list) {
             break;
         case RTREAL:
             // Degrees in the file, radians here.
-            good = ovdb::isAngleGroup(pair.code)
-                       ? ovdb::angleFromDegrees(pair.value, item->resval.rreal)
-                       : parseReal(pair.value, item->resval.rreal);
+            good = ovdb::isAngleGroup(code)
+                       ? ovdb::angleFromDegrees(std::string(trimmedGroup(pair->value)),
+                                                item->resval.rreal)
+                       : ovdb::dxfReal(pair->value, item->resval.rreal);
             break;
         case RTSHORT:
-            good = parseInteger(pair.value, integer) && integer >= -32768 && integer <= 32767;
+            good = ovdb::dxfInteger(pair->value, integer) && integer >= -32768 && integer <= 32767;
             item->resval.rint = (short)integer;
             break;
         case RTLONG:
-            good =
-                parseInteger(pair.value, integer) && integer >= INT32_MIN && integer <= INT32_MAX;
+            good = ovdb::dxfInteger(pair->value, integer) && integer >= INT32_MIN &&
+                   integer <= INT32_MAX;
             item->resval.rlong = (Adesk::Int32)integer;
             break;
         case RTINT64:
-            good = parseInteger(pair.value, integer);
+            good = ovdb::dxfInteger(pair->value, integer);
             item->resval.mnInt64 = integer;
             break;
         case RTBINARY: {
-            std::string hex = trimmed(pair.value);
-            good = hex.size() % 2 == 0 && hex.size() / 2 <= 32767 &&
-                   hex.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+            std::string_view hex = trimmedGroup(pair->value);
+            const size_t kMaxChunk = 32767;
+            good = hex.size() % 2 == 0 && hex.size() / 2 <= kMaxChunk;
             if (!good)
                 break;
             item->resval.rbinary.buf = (char*)malloc(hex.size() / 2 + 1);
@@ -246,13 +358,15 @@ Acad::ErrorStatus Reader::items(size_t begin, size_t end, resbuf** list) {
                 return ovdb::fileError(Acad::eOutOfMemory, _T("out of memory"));
             }
             item->resval.rbinary.clen = (short)(hex.size() / 2);
-            for (size_t k = 0; k < hex.size() / 2; ++k)
-                item->resval.rbinary.buf[k] =
-                    (char)strtol(hex.substr(2 * k, 2).c_str(), nullptr, 16);
+            for (size_t k = 0; k < hex.size() / 2 && good; ++k) {
+                unsigned char byte = 0;
+                good = hexNumber(hex.substr(2 * k, 2), 2, byte);
+                item->resval.rbinary.buf[k] = (char)byte;
+            }
             break;
         }
         case RTENAME:
-            ovdb::nameFromId(handleId(pair.value), item->resval.rlname);
+            ovdb::nameFromId(handleId(pair->value), item->resval.rlname);
             break;
         default:
             good = false;
@@ -261,44 +375,45 @@ Acad::ErrorStatus Reader::items(size_t begin, size_t end, resbuf** list) {
         if (!good) {
             acutRelRb(*list);
             *list = nullptr;
-            return error(pair.line, Acad::eBadDxfSequence, _T("bad value of group %d"), pair.code);
+            return error(first->line, Acad::eBadDxfSequence, _T("bad value of group %d"), code);
         }
     }
     return Acad::eOk;
 }
 
 Acad::ErrorStatus Reader::header() {
-    while (m_next < m_pairs.size() && m_pairs[m_next].code == 9) {
-        ovdb::tstring name = textOf(trimmed(m_pairs[m_next].value));
-        size_t begin = ++m_next;
-        while (m_next < m_pairs.size() && m_pairs[m_next].code != 9 && m_pairs[m_next].code != 0)
-            ++m_next;
+    const DxfGroup* end = m_record.data() + m_record.size();
+    const DxfGroup* next = m_record.data() + 2; // after 0 SECTION, 2 HEADER
+    while (next < end) {
+        if (next->code != 9)
+            return error(next->line, Acad::eBadDxfSequence, _T("header value without a name"));
+        ovdb::tstring name = textOf(trimmedGroup(next->value));
+        const DxfGroup* begin = ++next;
+        while (next < end && next->code != 9)
+            ++next;
         resbuf* value = nullptr;
-        Acad::ErrorStatus status = items(begin, m_next, &value);
+        Acad::ErrorStatus status = items(begin, next, &value);
         if (status != Acad::eOk)
             return status;
         m_header.push_back({name, value});
-        if (name == _T("$ACADVER") && (value == nullptr || value->restype != 1 ||
-                                       _tcscmp(value->resval.rstring, _T("AC1015")) < 0))
-            return error(m_pairs[begin - 1].line, Acad::eBadDxfSequence,
-                         _T("DXF of a release before AC1015"));
     }
-    return Acad::eOk;
+    return advance();
 }
 
 Acad::ErrorStatus Reader::classes() {
-    while (at(0, "CLASS")) {
-        size_t end = recordEnd();
+    while (at("CLASS")) {
         std::string dxfName;
         ovdb::tstring className;
-        for (size_t i = m_next + 1; i < end; ++i) {
-            if (m_pairs[i].code == 1)
-                dxfName = trimmed(m_pairs[i].value);
-            else if (m_pairs[i].code == 2)
-                className = textOf(trimmed(m_pairs[i].value));
+        for (const DxfGroup& group : m_record) {
+            if (group.code == 1)
+                dxfName = trimmedGroup(group.value);
+            else if (group.code == 2)
+                className = textOf(trimmedGroup(group.value));
         }
         m_classNames[dxfName] = className;
-        m_next = end;
+        Acad::ErrorStatus status = advance();
+        if (status != Acad::eOk)
+            return status;
     }
     return Acad::eOk;
 }
@@ -324,36 +439,165 @@ AcRxClass* Reader::findClass(const std::string& recordName) {
     return ovdb_classByDxfName(textOf(recordName).c_str());
 }
 
-/* Reads the record at m_next into a new object of the class, added to the fresh database
- * under its handle (a new one when it has none), and closes it; id is its id. */
-Acad::ErrorStatus Reader::readRecord(AcRxClass* objectClass, AcDbObjectId& id) {
-    size_t start = m_next, end = recordEnd();
-    m_next = end;
-    AcDbObject* object = AcDbObject::cast(objectClass->create());
-    if (object == nullptr)
-        return error(m_pairs[start].line, Acad::eUnknownClass, _T("class %s makes no objects"),
-                     objectClass->name());
-    AcDbHandle handle;
-    for (size_t i = start + 1; i < end; ++i) {
-        if (m_pairs[i].code == 5 || m_pairs[i].code == 105)
-            handle = AcDbHandle(textOf(trimmed(m_pairs[i].value)).c_str());
+Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id) {
+    if (handle.isNull() && !m_handseedSet) {
+        // Records without a handle take new ones above every handle of the file.
+        Adesk::UInt64 highest = 0;
+        std::FILE* again =
+            m_text == nullptr ? std::fopen(ov::os::nativePath(m_fileName).c_str(), "rb") : nullptr;
+        if (m_text != nullptr || again != nullptr) {
+            ovdb::DxfGroups all =
+                again != nullptr ? ovdb::DxfGroups(again) : ovdb::DxfGroups(*m_text);
+            DxfGroup group;
+            while (all.next(group) == ovdb::DxfGroups::kGroup &&
+                   !(group.code == 0 && trimmedGroup(group.value) == "EOF")) {
+                if (group.code == AcDb::kDxfHandle || group.code == 105)
+                    highest = std::max(highest, handleOf(group.value).value());
+            }
+        }
+        if (again != nullptr)
+            fclose(again);
+        m_fresh->setHandseed(AcDbHandle(std::max(highest + 1, m_fresh->handseed().value())));
+        m_handseedSet = true;
     }
     Acad::ErrorStatus status = handle.isNull() ? m_fresh->addAcDbObject(id, object)
                                                : m_fresh->addAcDbObject(id, object, handle);
     if (status != Acad::eOk) {
         delete object;
-        return error(m_pairs[start].line, Acad::eBadDxfSequence, _T("handle used twice"));
+        return error(line(), Acad::eBadDxfSequence, _T("handle used twice"));
     }
+    return Acad::eOk;
+}
+
+AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
+    for (const DxfGroup& group : record) {
+        if (group.code == AcDb::kDxfHandle || group.code == 105)
+            return handleOf(group.value);
+    }
+    return AcDbHandle();
+}
+
+bool Reader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
+                     Acad::ErrorStatus& status) {
     resbuf* list = nullptr;
-    status = items(start + 1, end, &list);
+    status = items(begin, end, &list);
+    if (status != Acad::eOk)
+        return false;
     AcDbDxfFiler filer(AcDb::kFileFiler, m_fresh);
-    if (status == Acad::eOk)
-        status = filer.setItems(list);
-    acutRelRb(list);
-    if (status == Acad::eOk && object->dxfIn(&filer) != Acad::eOk)
-        status = error(m_pairs[start].line, filer.filerStatus(), _T("%s"), filer.errorMessage());
+    filer.adoptItems(list);
+    bool markers = false;
+    for (const DxfGroup* group = begin; group < end && !markers; ++group)
+        markers = group->code == AcDb::kDxfSubclass;
+    filer.setMarkersOptional(!markers);
+    if (object->dxfIn(&filer) != Acad::eOk) {
+        status = error(begin != end ? begin->line : line(), filer.filerStatus(), _T("%s"),
+                       filer.errorMessage());
+        return false;
+    }
+    return filer.atEOF();
+}
+
+/* Reads the record at m_next into a new object of the class, added to the fresh database
+ * under its handle (a new one when it has none), and closes it; id is its id. */
+Acad::ErrorStatus Reader::readRecord(AcRxClass* objectClass, AcDbObjectId& id) {
+    AcDbObject* object = AcDbObject::cast(objectClass->create());
+    if (object == nullptr)
+        return error(line(), Acad::eUnknownClass, _T("class %s makes no objects"),
+                     objectClass->name());
+    Acad::ErrorStatus status = add(object, recordHandle(m_record), id);
+    if (status != Acad::eOk)
+        return status;
+    filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status);
     object->close();
-    return status;
+    return status != Acad::eOk ? status : advance();
+}
+
+Acad::ErrorStatus Reader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id) {
+    const AcDbHandle handle = recordHandle(m_record);
+    const std::string name(trimmedGroup(m_record[0].value));
+    Acad::ErrorStatus status = Acad::eOk;
+    AcDbObject* object = objectClass != nullptr ? AcDbObject::cast(objectClass->create()) : nullptr;
+    std::vector<DxfGroup> shared;
+    if (object != nullptr) {
+        status = add(object, handle, id);
+        if (status != Acad::eOk)
+            return status;
+        if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status)) {
+            object->close();
+            return advance();
+        }
+        // Refused: the object gives way to a proxy under the same id.
+        ovdb::ObjectSlot* slot = ovdb::slotOf(id);
+        ObjectAccess::slot(object) = nullptr;
+        delete object;
+        object = proxyOfRecord(entity, shared);
+        ovdb::attach(slot, object);
+    } else {
+        object = proxyOfRecord(entity, shared);
+        status = add(object, handle, id);
+        if (status != Acad::eOk)
+            return status;
+    }
+    ovdb::clearFileError();
+    filedIn(object, shared.data(), shared.data() + shared.size(), status);
+    ovdb::clearFileError();
+    object->close();
+    m_proxyTypes.insert(name);
+    return advance();
+}
+
+AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
+    // The shared part: the object's groups before the first subclass marker (with the
+    // application groups in braces), the entity's groups after its marker; the rest is
+    // kept as text, in the record's order.
+    std::vector<DxfGroup> entityPart, rest;
+    bool inBraces = false, afterMarkers = false;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        const DxfGroup& group = m_record[i];
+        const bool entityMarker =
+            entity && group.code == AcDb::kDxfSubclass && trimmedGroup(group.value) == "AcDbEntity";
+        if (group.code == AcDb::kDxfSubclass && !entityMarker)
+            afterMarkers = true;
+        const bool brace = group.code == AcDb::kDxfControlString;
+        if (!afterMarkers &&
+            (brace || inBraces || (isObjectPartCode(group.code) && entityPart.empty())))
+            shared.push_back(group);
+        else if (entity && !afterMarkers && isEntityPartCode(group.code))
+            entityPart.push_back(group);
+        else if (!entityMarker)
+            rest.push_back(group);
+        if (brace)
+            inBraces = trimmedGroup(group.value) != "}";
+    }
+    if (entity) {
+        DxfGroup marker;
+        marker.code = AcDb::kDxfSubclass;
+        marker.value = "AcDbEntity";
+        marker.line = m_record[0].line;
+        shared.push_back(marker);
+        shared.insert(shared.end(), entityPart.begin(), entityPart.end());
+    }
+    const std::string name(trimmedGroup(m_record[0].value));
+    std::string kept;
+    if (afterMarkers) {
+        for (const DxfGroup& group : rest)
+            ovdb::appendDxfGroup(kept, group.code, group.value);
+    } else {
+        // A record of a file before release 13: with the markers of later files.
+        ovdb::appendMarkedGroups(name, rest, kept);
+    }
+    return ovdb::makeDxfProxy(entity, name, std::move(kept));
+}
+
+void Reader::reportProxies() const {
+    for (const std::string& name : m_proxyTypes) {
+        TCHAR line[300];
+        _sntprintf(line, 300,
+                   _T("%s: records of type %s are kept as they are (drawn as nothing).\n"),
+                   m_fileName, textOf(name).c_str());
+        line[299] = 0;
+        ovrx_print(line);
+    }
 }
 
 Acad::ErrorStatus Reader::tables() {
@@ -371,33 +615,40 @@ Acad::ErrorStatus Reader::tables() {
         {"UCS", AcDbUCSTable::desc(), AcDbUCSTableRecord::desc(), 4},
         {"VPORT", AcDbViewportTable::desc(), AcDbViewportTableRecord::desc(), 5},
     };
-    while (at(0, "TABLE")) {
-        size_t end = recordEnd();
-        std::string name = m_next + 1 < end ? trimmed(m_pairs[m_next + 1].value) : std::string();
+    while (at("TABLE")) {
+        std::string name;
+        for (size_t i = 1; i < m_record.size() && name.empty(); ++i)
+            name = m_record[i].code == 2 ? std::string(trimmedGroup(m_record[i].value)) : name;
         const Kind* kind = nullptr;
         for (const Kind& candidate : kinds)
             kind = name == candidate.name ? &candidate : kind;
         AcDbObjectId tableId;
         if (kind != nullptr && !m_tables[kind->slot].isNull())
-            return error(m_pairs[m_next].line, Acad::eBadDxfSequence, _T("a second %s table"),
+            return error(line(), Acad::eBadDxfSequence, _T("a second %s table"),
                          textOf(name).c_str());
+        Acad::ErrorStatus status = Acad::eOk;
         if (kind != nullptr) {
-            Acad::ErrorStatus status = readRecord(kind->table, tableId);
+            status = readRecord(kind->table, tableId);
             if (status != Acad::eOk)
                 return status;
             m_tables[kind->slot] = tableId;
             recordTables();
         } else {
-            m_next = end;
+            // A table this host does not have is kept as it is, its records with it.
+            status = readOrKeep(nullptr, false, tableId);
         }
-        while (m_next < m_pairs.size() && m_pairs[m_next].code == 0 && !at(0, "ENDTAB")) {
+        while (status == Acad::eOk && !m_record.empty() && !at("ENDTAB") && !at("ENDSEC") &&
+               !at("EOF")) {
             if (kind == nullptr) {
-                m_next = recordEnd();
+                AcDbObjectId id;
+                status = readOrKeep(nullptr, false, id);
+                if (status == Acad::eOk)
+                    ovdb::peek(id)->setOwnerId(tableId); // files before release 13 name none
                 continue;
             }
             size_t line = this->line();
             AcDbObjectId id;
-            Acad::ErrorStatus status = readRecord(kind->record, id);
+            status = readRecord(kind->record, id);
             if (status != Acad::eOk)
                 return status;
             auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(id));
@@ -408,11 +659,71 @@ Acad::ErrorStatus Reader::tables() {
             record->setOwnerId(tableId);
             ObjectAccess::appendRecord(table, id);
         }
-        if (!at(0, "ENDTAB"))
+        if (status != Acad::eOk)
+            return status;
+        if (!at("ENDTAB"))
             return error(line(), Acad::eBadDxfSequence, _T("table without its ENDTAB"));
-        ++m_next;
+        status = advance();
+        if (status != Acad::eOk)
+            return status;
         recordTables();
     }
+    return Acad::eOk;
+}
+
+AcDbObjectId Reader::ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record) {
+    auto* table = AcDbSymbolTable::cast(ovdb::peek(m_tables[slot]));
+    AcDbObjectId id;
+    if (table->getAt(name, id) == Acad::eOk) {
+        delete record;
+        return id;
+    }
+    record->setName(name);
+    if (m_fresh->addAcDbObject(id, record) != Acad::eOk) {
+        delete record;
+        return id;
+    }
+    record->setOwnerId(m_tables[slot]);
+    ObjectAccess::appendRecord(table, id);
+    record->close();
+    return id;
+}
+
+Acad::ErrorStatus Reader::makeMissing(bool dictionaries) {
+    AcRxClass* const tables[6] = {AcDbBlockTable::desc(),    AcDbLayerTable::desc(),
+                                  AcDbLinetypeTable::desc(), AcDbRegAppTable::desc(),
+                                  AcDbUCSTable::desc(),      AcDbViewportTable::desc()};
+    for (int slot = 0; slot < 6; ++slot) {
+        if (!m_tables[slot].isNull())
+            continue;
+        Acad::ErrorStatus status =
+            add(AcDbObject::cast(tables[slot]->create()), AcDbHandle(), m_tables[slot]);
+        if (status != Acad::eOk)
+            return status;
+        ovdb::peek(m_tables[slot])->close();
+    }
+    recordTables();
+    ensureRecord(2, _T("ByBlock"), new AcDbLinetypeTableRecord);
+    ensureRecord(2, _T("ByLayer"), new AcDbLinetypeTableRecord);
+    AcDbObjectId continuous = ensureRecord(2, _T("Continuous"), new AcDbLinetypeTableRecord);
+    auto* layer0 = new AcDbLayerTableRecord;
+    layer0->setLinetypeObjectId(continuous);
+    ensureRecord(1, _T("0"), layer0);
+    ensureRecord(3, _T("ACAD"), new AcDbRegAppTableRecord);
+    ensureRecord(0, ACDB_MODEL_SPACE, new AcDbBlockTableRecord);
+    ensureRecord(0, ACDB_PAPER_SPACE, new AcDbBlockTableRecord);
+    ensureRecord(5, _T("*Active"), new AcDbViewportTableRecord);
+    if (dictionaries && m_namedObjects.isNull()) {
+        auto* named = new AcDbDictionary;
+        Acad::ErrorStatus status = add(named, AcDbHandle(), m_namedObjects);
+        if (status != Acad::eOk)
+            return status;
+        ovdb::addGroupDictionary(named);
+        named->close();
+        recordTables();
+        ovdb::addDefaultMaterials(m_fresh);
+    }
+    recordTables();
     return Acad::eOk;
 }
 
@@ -420,31 +731,25 @@ Acad::ErrorStatus Reader::tables() {
  * the block (model space when null and their owner is no block). */
 Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
     AcDbObjectId vertexOwner; // the polyline or mesh whose VERTEX records come next
-    while (m_next < m_pairs.size() && m_pairs[m_next].code == 0 && !at(0, "ENDSEC") &&
-           !at(0, "ENDBLK")) {
-        const std::string name = trimmed(m_pairs[m_next].value);
-        if (entities && name == "SEQEND") {
-            m_next = recordEnd();
+    Acad::ErrorStatus status = Acad::eOk;
+    while (status == Acad::eOk && !m_record.empty() && !atStructure()) {
+        const std::string name(trimmedGroup(m_record[0].value));
+        if (entities && !vertexOwner.isNull() && name == "SEQEND") {
+            status = advance();
             vertexOwner = AcDbObjectId();
             continue;
         }
-        if (entities && name == "VERTEX") {
-            Acad::ErrorStatus status = vertexRecord(vertexOwner);
-            if (status != Acad::eOk)
-                return status;
+        if (entities && !vertexOwner.isNull() && name == "VERTEX") {
+            status = vertexRecord(vertexOwner);
             continue;
         }
         vertexOwner = AcDbObjectId();
         AcRxClass* objectClass = classOf(name, entities);
-        if (objectClass == nullptr) {
-            m_next = recordEnd(); // a record of a class this host does not have
-            continue;
-        }
-        AcRxClass* marked = entities ? markedClass(m_next + 1, recordEnd(), name) : nullptr;
+        AcRxClass* marked = entities && objectClass != nullptr ? markedClass(name) : nullptr;
         if (marked != nullptr && marked->isDerivedFrom(AcDbEntity::desc()))
             objectClass = marked;
         AcDbObjectId id;
-        Acad::ErrorStatus status = readRecord(objectClass, id);
+        status = readOrKeep(objectClass, entities, id);
         if (status != Acad::eOk)
             return status;
         AcDbObject* object = ovdb::peek(id);
@@ -466,41 +771,56 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
         if (ovdb::hasVertexRecords(AcDbEntity::cast(object)))
             vertexOwner = id;
     }
-    return Acad::eOk;
+    return status;
 }
 
-AcRxClass* Reader::markedClass(size_t begin, size_t end, const std::string& recordName) {
+AcRxClass* Reader::markedClass(const std::string& recordName) {
     const ovdb::tstring wanted = textOf(recordName);
     AcRxClass* found = nullptr;
-    for (size_t i = begin; i < end; ++i) {
-        if (m_pairs[i].code != 100)
+    int flags = 0;
+    for (const DxfGroup& group : m_record) {
+        if (group.code == 70) {
+            long long value = 0;
+            flags = ovdb::dxfInteger(group.value, value) ? (int)value : 0;
+        }
+        if (group.code != AcDb::kDxfSubclass)
             continue;
-        auto* marked =
-            AcRxClass::cast(acrxClassDictionary()->at(textOf(trimmed(m_pairs[i].value)).c_str()));
+        std::string_view name = trimmedGroup(group.value);
+        auto known = m_markers.find(name);
+        if (known == m_markers.end()) {
+            AcRxClass* marked = AcRxClass::cast(acrxClassDictionary()->at(textOf(name).c_str()));
+            known = m_markers.emplace(std::string(name), marked).first;
+        }
+        AcRxClass* marked = known->second;
         if (marked != nullptr && marked->dxfName() != nullptr && wanted == marked->dxfName())
             found = marked;
     }
-    return found;
+    if (found != nullptr || hasMarkers())
+        return found;
+    // Records before release 13: the flags tell the kind.
+    const TCHAR* className = nullptr;
+    if (recordName == "POLYLINE")
+        className = (flags & 64)   ? _T("AcDbPolyFaceMesh")
+                    : (flags & 16) ? _T("AcDbPolygonMesh")
+                    : (flags & 8)  ? _T("AcDb3dPolyline")
+                                   : _T("AcDb2dPolyline");
+    else if (recordName == "VERTEX")
+        className = (flags & 128)
+                        ? ((flags & 64) ? _T("AcDbPolyFaceMeshVertex") : _T("AcDbFaceRecord"))
+                    : (flags & 64) ? _T("AcDbPolygonMeshVertex")
+                    : (flags & 32) ? _T("AcDb3dPolylineVertex")
+                                   : _T("AcDb2dVertex");
+    return className != nullptr ? AcRxClass::cast(acrxClassDictionary()->at(className)) : nullptr;
 }
 
 Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
-    const size_t start = m_next, end = recordEnd();
-    m_next = end;
-    const size_t line = m_pairs[start].line;
-    if (ownerId.isNull())
-        return error(line, Acad::eBadDxfSequence, _T("vertex without its polyline"));
-    AcRxClass* vertexClass = markedClass(start + 1, end, "VERTEX");
+    const size_t line = m_record[0].line;
+    AcRxClass* vertexClass = markedClass("VERTEX");
     auto* vertex = vertexClass != nullptr ? AcDbEntity::cast(vertexClass->create()) : nullptr;
     if (vertex == nullptr)
         return error(line, Acad::eBadDxfSequence, _T("vertex of an unknown kind"));
-    resbuf* list = nullptr;
-    Acad::ErrorStatus status = items(start + 1, end, &list);
-    AcDbDxfFiler filer(AcDb::kFileFiler, m_fresh);
-    if (status == Acad::eOk)
-        status = filer.setItems(list);
-    acutRelRb(list);
-    if (status == Acad::eOk && vertex->dxfIn(&filer) != Acad::eOk)
-        status = error(line, filer.filerStatus(), _T("%s"), filer.errorMessage());
+    Acad::ErrorStatus status = Acad::eOk;
+    filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
     AcDbEntity* owner = nullptr;
     if (status == Acad::eOk) {
         Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);
@@ -514,17 +834,18 @@ Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
             owner->close();
     }
     delete vertex;
-    return status;
+    return status != Acad::eOk ? status : advance();
 }
 
 Acad::ErrorStatus Reader::blocks() {
-    while (at(0, "BLOCK")) {
-        size_t begin = m_next, end = recordEnd();
+    while (at("BLOCK")) {
+        const size_t begin = line();
         ovdb::tstring name, path;
         AcGePoint3d origin;
         bool overlaid = false;
         resbuf* list = nullptr;
-        Acad::ErrorStatus status = items(begin + 1, end, &list);
+        Acad::ErrorStatus status =
+            items(m_record.data() + 1, m_record.data() + m_record.size(), &list);
         if (status != Acad::eOk)
             return status;
         for (const resbuf* item = list; item != nullptr; item = item->rbnext) {
@@ -538,12 +859,13 @@ Acad::ErrorStatus Reader::blocks() {
                 origin.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
         }
         acutRelRb(list);
-        m_next = end;
-        auto* table = AcDbSymbolTable::cast(ovdb::peek(m_tables[0]));
-        AcDbObjectId blockId;
-        if (table == nullptr || table->getAt(name.c_str(), blockId) != Acad::eOk)
-            return error(m_pairs[begin].line, Acad::eBadDxfSequence,
-                         _T("block %s has no block record"), name.c_str());
+        status = advance();
+        if (status != Acad::eOk)
+            return status;
+        if (name.empty())
+            return error(begin, Acad::eBadDxfSequence, _T("block without a name"));
+        // Files before release 13 have no block records: the block makes its own.
+        AcDbObjectId blockId = ensureRecord(0, name.c_str(), new AcDbBlockTableRecord);
         AcDbBlockTableRecord* block = nullptr;
         if (acdbOpenObject(block, blockId, AcDb::kForWrite) == Acad::eOk) {
             block->setOrigin(origin);
@@ -554,61 +876,73 @@ Acad::ErrorStatus Reader::blocks() {
         status = records(true, blockId);
         if (status != Acad::eOk)
             return status;
-        if (!at(0, "ENDBLK"))
+        if (!at("ENDBLK"))
             return error(line(), Acad::eBadDxfSequence, _T("block %s without its ENDBLK"),
                          name.c_str());
-        m_next = recordEnd();
+        status = advance();
+        if (status != Acad::eOk)
+            return status;
     }
     return Acad::eOk;
 }
 
-Acad::ErrorStatus Reader::read(const std::vector<unsigned char>& bytes) {
-    Acad::ErrorStatus status = split(bytes);
-    if (status != Acad::eOk)
-        return status;
-    // Records without a handle take new ones above every handle of the file.
-    Adesk::UInt64 highest = 0;
-    for (const Pair& pair : m_pairs) {
-        if (pair.code == 5 || pair.code == 105)
-            highest = std::max(highest, AcDbHandle(textOf(trimmed(pair.value)).c_str()).value());
-    }
-    m_fresh->setHandseed(AcDbHandle(highest + 1));
-    while (at(0, "SECTION")) {
-        ++m_next;
-        if (m_next >= m_pairs.size() || m_pairs[m_next].code != 2)
+Acad::ErrorStatus Reader::read() {
+    DxfGroup first;
+    const ovdb::DxfGroups::Result result = m_groups->next(first);
+    if (result != ovdb::DxfGroups::kGroup || first.code != 0 ||
+        trimmedGroup(first.value) != "SECTION")
+        return error(m_groups->line(),
+                     result == ovdb::DxfGroups::kBadCode ? Acad::eInvalidDxfCode
+                                                         : Acad::eBadDxfSequence,
+                     _T("not a DXF file (%s)"),
+                     result == ovdb::DxfGroups::kBadCode ? _T("bad group code")
+                                                         : _T("no SECTION at its start"));
+    m_nextStart = first;
+    m_nextStartText.assign(first.value.data(), first.value.size());
+    m_hasNext = true;
+    Acad::ErrorStatus status = advance();
+    while (status == Acad::eOk && at("SECTION")) {
+        if (m_record.size() < 2 || m_record[1].code != 2)
             return error(line(), Acad::eBadDxfSequence, _T("section without a name"));
-        std::string name = trimmed(m_pairs[m_next++].value);
-        if (name == "HEADER")
+        const std::string name(trimmedGroup(m_record[1].value));
+        const size_t start = line();
+        if (name == "HEADER") {
             status = header();
-        else if (name == "CLASSES")
-            status = classes();
-        else if (name == "TABLES")
-            status = tables();
-        else if (name == "BLOCKS")
-            status = blocks();
-        else if (name == "ENTITIES")
-            status = records(true, AcDbObjectId());
-        else if (name == "OBJECTS")
-            status = records(false, AcDbObjectId());
-        while (status == Acad::eOk && m_next < m_pairs.size() && !at(0, "ENDSEC"))
-            ++m_next; // a section this host does not read
+        } else {
+            status = advance();
+            if (status != Acad::eOk)
+                return status;
+            if (name == "CLASSES")
+                status = classes();
+            else if (name == "TABLES")
+                status = tables();
+            else if (name == "BLOCKS" || name == "ENTITIES") {
+                status = makeMissing(false);
+                if (status == Acad::eOk)
+                    status = name == "BLOCKS" ? blocks() : records(true, AcDbObjectId());
+            } else if (name == "OBJECTS")
+                status = records(false, AcDbObjectId());
+        }
+        while (status == Acad::eOk && !m_record.empty() && !at("ENDSEC") && !at("EOF") &&
+               !at("SECTION"))
+            status = advance(); // a section this host does not read
         if (status != Acad::eOk)
             return status;
-        if (!at(0, "ENDSEC"))
-            return error(line(), Acad::eBadDxfSequence, _T("section without its ENDSEC"));
-        ++m_next;
+        if (!at("ENDSEC"))
+            return error(m_record.empty() ? line() : start, Acad::eBadDxfSequence,
+                         m_record.empty() ? _T("the file ends inside a section")
+                                          : _T("section without its ENDSEC"));
+        status = advance();
     }
-    if (!at(0, "EOF"))
-        return error(line(), Acad::eBadDxfSequence, _T("the DXF does not end with EOF"));
-    for (int i = 0; i < 6; ++i) {
-        if (m_tables[i].isNull())
-            return error(line(), Acad::eBadDxfSequence, _T("the DXF lacks a table"));
-    }
-    if (m_fresh->modelSpaceId().isNull() || m_namedObjects.isNull())
+    if (status != Acad::eOk)
+        return status;
+    if (!at("EOF"))
         return error(line(), Acad::eBadDxfSequence,
-                     _T("the DXF has no model space or no named-objects dictionary"));
-    m_fresh->setTableIds(m_tables[0], m_tables[1], m_tables[2], m_tables[3], m_tables[4],
-                         m_tables[5], m_namedObjects);
+                     m_record.empty() ? _T("the file ends without EOF")
+                                      : _T("a record outside every section"));
+    status = makeMissing(true);
+    if (status != Acad::eOk)
+        return status;
     for (auto& variable : m_header) {
         const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.first.c_str());
         if (known != nullptr && known->set(m_fresh, variable.second) != Acad::eOk)
@@ -622,14 +956,51 @@ Acad::ErrorStatus Reader::read(const std::vector<unsigned char>& bytes) {
 
 Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
     ovdb::clearFileError();
-    std::vector<unsigned char> bytes;
-    Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
-    if (status != Acad::eOk)
-        return status;
-    Reader reader(fileName);
-    status = reader.read(bytes);
-    if (status != Acad::eOk)
-        return status;
-    ovdb::takeOver(this, reader.handOver(), fileName);
-    return Acad::eOk;
+    std::FILE* file = fileName != nullptr && fileName[0] != 0
+                          ? std::fopen(ov::os::nativePath(fileName).c_str(), "rb")
+                          : nullptr;
+    std::vector<unsigned char> start(ovdb::kBinaryDxfSentinelSize);
+    if (file != nullptr) {
+        start.resize(std::fread(start.data(), 1, start.size(), file));
+        if (std::ferror(file) != 0) {
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
+    if (file == nullptr) {
+        std::vector<unsigned char> bytes; // the whole-file reader names the reason
+        Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
+        return status != Acad::eOk
+                   ? status
+                   : ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be read"), fileName);
+    }
+    // Text DXF is read in pieces; binary DXF is turned into text first.
+    std::string converted;
+    const bool binary = ovdb::isBinaryDxf(start);
+    if (binary) {
+        std::fclose(file);
+        file = nullptr;
+        std::vector<unsigned char> bytes;
+        Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
+        if (status != Acad::eOk)
+            return status;
+        std::string message;
+        if (!ovdb::binaryDxfText(bytes, converted, message))
+            return ovdb::fileError(Acad::eBadDxfSequence, _T("%s: %s"), fileName,
+                                   ov::os::fromDisk(message).c_str());
+    } else {
+        std::rewind(file);
+    }
+    Acad::ErrorStatus status = Acad::eOk;
+    {
+        Reader reader(fileName, binary ? &converted : nullptr, file);
+        status = reader.read();
+        if (status == Acad::eOk) {
+            ovdb::takeOver(this, reader.handOver(), fileName);
+            reader.reportProxies();
+        }
+    }
+    if (file != nullptr)
+        std::fclose(file);
+    return status;
 }

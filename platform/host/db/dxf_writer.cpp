@@ -6,13 +6,16 @@
  * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
  * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
  * here, take handles above the drawing's seed, and $HANDSEED is written above them. */
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
 
+#include "db_blockreference.h"
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "dxf_old_records.h"
 #include "vertex_records.h"
 #include "os_text.h"
 #include "rx_define.h"
@@ -22,17 +25,20 @@ namespace {
 /* The text of the file being written. */
 class DxfText {
 public:
-    void line(int code, const std::string& value) {
-        char number[16];
-        snprintf(number, sizeof number, "%3d\n", code);
-        m_out += number;
-        m_out += value;
-        m_out += '\n';
-    }
+    void line(int code, std::string_view value) { ovdb::appendDxfGroup(m_out, code, value); }
+    /* Groups already in DXF form. */
+    void groups(std::string_view text) { m_out += text; }
     /* A text; control characters are written in the caret form DXF uses ("^J"), and a
      * caret that would read as one as "^ ". */
     void text(int code, const TCHAR* value) {
         std::string bytes = ov::os::toDisk(value != nullptr ? value : _T(""));
+        bool plain = true;
+        for (char c : bytes)
+            plain = plain && c != '^' && (unsigned char)c >= 32;
+        if (plain) {
+            line(code, bytes);
+            return;
+        }
         std::string escaped;
         for (size_t i = 0; i < bytes.size(); ++i) {
             char c = bytes[i];
@@ -49,12 +55,17 @@ public:
         }
         line(code, escaped);
     }
+    /* The shortest text that reads back as the same number. */
     void real(int code, double value) {
         char number[40];
-        snprintf(number, sizeof number, "%.17g", value);
-        line(code, number);
+        line(code, std::string_view(
+                       number, std::to_chars(number, number + sizeof number, value).ptr - number));
     }
-    void integer(int code, long long value) { line(code, std::to_string(value)); }
+    void integer(int code, long long value) {
+        char number[24];
+        line(code, std::string_view(
+                       number, std::to_chars(number, number + sizeof number, value).ptr - number));
+    }
     void handle(int code, AcDbHandle value) {
         TCHAR text[17];
         value.getIntoAsciiBuffer(text, 17);
@@ -138,6 +149,7 @@ public:
             return ovdb::fileError(Acad::eInvalidInput, _T("%s: the drawing has no block table"),
                                    m_fileName);
         m_blocks = blocks->recordIds();
+        findKeptTables();
         writeHeader();
         writeClasses();
         Acad::ErrorStatus status = writeTables();
@@ -222,9 +234,26 @@ private:
             return ovdb::fileError(filer.filerStatus(),
                                    _T("%s: %s record %s cannot be written: %s"), m_fileName, name,
                                    handleText(object).c_str(), filer.errorMessage());
-        m_text.text(0, name);
-        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext)
+        std::string keptName;
+        std::string_view kept;
+        const bool keptRecord = ovdb::dxfRecordOf(object, keptName, kept);
+        if (keptRecord)
+            m_text.line(0, keptName);
+        else
+            m_text.text(0, name);
+        const int kAttributesFollow = 66;
+        bool flagged = !m_attributesFollow;
+        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext) {
+            if (!flagged && item->restype == AcDb::kDxfRegAppName) {
+                m_text.integer(kAttributesFollow, 1); // before the extended data
+                flagged = true;
+            }
             m_text.item(*item);
+        }
+        if (!flagged)
+            m_text.integer(kAttributesFollow, 1);
+        if (keptRecord)
+            m_text.groups(kept);
         return Acad::eOk;
     }
 
@@ -258,8 +287,41 @@ private:
             }
             m_text.line(0, "ENDTAB");
         }
+        // Tables of other programs, kept as they were read.
+        for (const auto& table : m_keptTables) {
+            Acad::ErrorStatus status = record(_T("TABLE"), ovdb::peek(table.first));
+            for (size_t i = 0; i < table.second.size() && status == Acad::eOk; ++i)
+                status = record(_T("TABLE"), ovdb::peek(table.second[i]));
+            if (status != Acad::eOk)
+                return status;
+            m_text.line(0, "ENDTAB");
+        }
         endSection();
         return Acad::eOk;
+    }
+
+    /* Finds the kept tables of other programs and their records among the live objects. */
+    void findKeptTables() {
+        std::string name;
+        std::string_view groups;
+        for (int i = 0; i < m_live.length(); ++i) {
+            AcDbObject* object = ovdb::peek(m_live[i]);
+            if (ovdb::dxfRecordOf(object, name, groups) && name == "TABLE")
+                m_keptTables.emplace_back(m_live[i], std::vector<AcDbObjectId>());
+        }
+        for (int i = 0; i < m_live.length(); ++i) {
+            AcDbObject* object = ovdb::peek(m_live[i]);
+            if (!ovdb::dxfRecordOf(object, name, groups))
+                continue;
+            for (auto& table : m_keptTables) {
+                if (object->ownerId() == table.first) {
+                    table.second.push_back(m_live[i]);
+                    m_inKeptTables.insert(m_live[i]);
+                }
+            }
+        }
+        for (const auto& table : m_keptTables)
+            m_inKeptTables.insert(table.first);
     }
 
     Acad::ErrorStatus entitiesOf(const AcDbBlockTableRecord* block) {
@@ -268,7 +330,12 @@ private:
             if (!isLive(entities[i]))
                 continue;
             AcDbObject* entity = ovdb::peek(entities[i]);
+            // A block reference followed by kept attribute records says so (66 1).
+            m_attributesFollow = entity->isKindOf(AcDbBlockReference::desc()) &&
+                                 i + 1 < entities.length() &&
+                                 isKeptRecord(entities[i + 1], "ATTRIB");
             Acad::ErrorStatus status = record(recordName(entity), entity);
+            m_attributesFollow = false;
             auto* owner = AcDbEntity::cast(entity);
             if (status == Acad::eOk && ovdb::hasVertexRecords(owner))
                 status = vertexRecords(owner);
@@ -363,6 +430,7 @@ private:
         for (int i = 0; i < m_live.length(); ++i) {
             AcDbObject* object = ovdb::peek(m_live[i]);
             if (m_live[i] != root && !object->isKindOf(AcDbEntity::desc()) &&
+                m_inKeptTables.count(m_live[i]) == 0 &&
                 !object->isKindOf(AcDbSymbolTable::desc()) &&
                 !object->isKindOf(AcDbSymbolTableRecord::desc()))
                 objects.append(m_live[i]);
@@ -380,6 +448,15 @@ private:
     AcDbDatabase* m_database;
     const TCHAR* m_fileName;
     bool isLive(AcDbObjectId id) const { return m_isLive.count(id) != 0; }
+    /* True for a live proxy of a kept DXF record of the name. */
+    bool isKeptRecord(AcDbObjectId id, const char* name) const {
+        std::string kept;
+        std::string_view groups;
+        return isLive(id) && ovdb::dxfRecordOf(ovdb::peek(id), kept, groups) && kept == name;
+    }
+    bool m_attributesFollow = false; // while the record of a block reference with attributes
+    std::vector<std::pair<AcDbObjectId, std::vector<AcDbObjectId>>> m_keptTables;
+    std::set<AcDbObjectId> m_inKeptTables;
 
     AcDbObjectIdArray m_live; // in handle order
     std::set<AcDbObjectId> m_isLive;

@@ -41,16 +41,17 @@ void AcDbDxfFiler::setError(const TCHAR* format, ...) {
 }
 
 Acad::ErrorStatus AcDbDxfFiler::setItems(const resbuf* list) {
-    acutRelRb(m_head);
-    m_head = m_tail = nullptr;
     resbuf* copy = acutCopyRbList(list);
-    if (copy == nullptr && list != nullptr)
-        return Acad::eOutOfMemory;
-    m_head = copy;
-    for (m_tail = m_head; m_tail != nullptr && m_tail->rbnext != nullptr;)
+    adoptItems(copy);
+    return copy == nullptr && list != nullptr ? Acad::eOutOfMemory : Acad::eOk;
+}
+
+void AcDbDxfFiler::adoptItems(resbuf* list) {
+    acutRelRb(m_head);
+    m_head = m_tail = list;
+    while (m_tail != nullptr && m_tail->rbnext != nullptr)
         m_tail = m_tail->rbnext;
     rewind();
-    return Acad::eOk;
 }
 
 void AcDbDxfFiler::rewind() {
@@ -85,6 +86,9 @@ bool AcDbDxfFiler::atEOF() const {
 }
 
 bool AcDbDxfFiler::atSubclassData(const TCHAR* subclassName) {
+    if (m_markersOptional && m_status == Acad::eOk &&
+        (m_next == nullptr || m_next->restype != AcDb::kDxfSubclass))
+        return true;
     if (m_status != Acad::eOk || m_next == nullptr || subclassName == nullptr ||
         m_next->restype != AcDb::kDxfSubclass || m_next->resval.rstring == nullptr ||
         _tcscmp(m_next->resval.rstring, subclassName) != 0)

@@ -5,6 +5,7 @@
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_internal.h"
+#include "drawing_files.h"
 #include "gi_traits.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -344,6 +345,22 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfLinetypeScale, m_linetypeScale);
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
+    for (const KeptGroup& group : m_keptGroups) {
+        switch (acutGroupCodeType(group.code)) {
+        case RTSTR:
+            filer->writeItem(group.code, group.text.c_str());
+            break;
+        case RTENAME:
+            filer->writeItem(group.code, group.id);
+            break;
+        case RTLONG:
+            filer->writeItem(group.code, (Adesk::Int32)group.number);
+            break;
+        default:
+            filer->writeItem(group.code, (Adesk::Int16)group.number);
+            break;
+        }
+    }
     return filer->filerStatus();
 }
 
@@ -360,6 +377,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     AcDbObjectId byLayer;
     if (findRecord(home, false, _T("ByLayer"), byLayer) == Acad::eOk)
         m_linetype = byLayer;
+    std::vector<KeptGroup> kept;
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
         AcDbObjectId id;
@@ -388,11 +406,39 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfVisibility:
             m_visibility = item.resval.rint == 1 ? AcDb::kInvisible : AcDb::kVisible;
             break;
+        case AcDb::kDxfLineWeight:
+        case ovdb::kDxfShadowMode:
+        case ovdb::kDxfPlotStyleType:
+        case ovdb::kDxfMaterialId:
+        case ovdb::kDxfVisualStyleId:
+        case ovdb::kDxfPlotStyleId:
+        case ovdb::kDxfColorName:
+        case ovdb::kDxfTransparency: {
+            KeptGroup group{item.restype, 0, AcDbObjectId(), {}};
+            switch (acutGroupCodeType(item.restype)) {
+            case RTSTR:
+                group.text = item.resval.rstring;
+                break;
+            case RTENAME:
+                group.id = ovdb::idFromName(item.resval.rlname);
+                break;
+            case RTLONG:
+                group.number = item.resval.rlong;
+                break;
+            default:
+                group.number = item.resval.rint;
+                break;
+            }
+            kept.push_back(group);
+            break;
+        }
         default:
             filer->pushBackItem();
+            m_keptGroups = kept;
             return filer->filerStatus();
         }
         assertWriteEnabled();
     }
+    m_keptGroups = kept;
     return filer->filerStatus();
 }

@@ -88,6 +88,66 @@ bool readEdge(Sequence& in, AcDbHatch::Edge& edge) {
     return true;
 }
 
+/* The edge from a to b of a polyline with the bulge (tangent of a quarter of the arc's
+ * angle, positive counter-clockwise): a line, or an arc taken counter-clockwise. */
+AcDbHatch::Edge bulgeEdge(const AcGePoint2d& a, const AcGePoint2d& b, double bulge) {
+    AcDbHatch::Edge edge;
+    const double kStraight = 1e-12;
+    const AcGeVector2d chord = b - a;
+    if (std::fabs(bulge) < kStraight || chord.length() == 0.0) {
+        edge.type = AcDbHatch::kLine;
+        edge.start = a;
+        edge.end = b;
+        return edge;
+    }
+    // The centre lies off the chord's middle by half the chord times (1 - b^2) / 2b, to the
+    // left of a to b.
+    const double half = chord.length() / 2.0;
+    const AcGeVector2d left = AcGeVector2d(-chord.y, chord.x) * (1.0 / chord.length());
+    edge.type = AcDbHatch::kCirArc;
+    edge.center = a + chord * 0.5 + left * (half * (1.0 - bulge * bulge) / (2.0 * bulge));
+    edge.radius = (a - edge.center).length();
+    const AcGePoint2d from = bulge > 0.0 ? a : b, to = bulge > 0.0 ? b : a;
+    edge.startAngle = std::atan2(from.y - edge.center.y, from.x - edge.center.x);
+    edge.endAngle = std::atan2(to.y - edge.center.y, to.x - edge.center.x);
+    const double kTurn = 2.0 * 3.14159265358979323846;
+    if (edge.startAngle < 0.0)
+        edge.startAngle += kTurn;
+    while (edge.endAngle <= edge.startAngle)
+        edge.endAngle += kTurn;
+    edge.counterClockwise = true;
+    return edge;
+}
+
+/* Reads a polyline loop after its type (has-bulge flag, closed flag, vertex count, the
+ * vertices with their bulges) into line and arc edges; the loop is then one of edges. */
+bool readPolylineLoop(Sequence& in, AcDbHatch::Loop& loop) {
+    resbuf item;
+    if (!in.next(72, item))
+        return false;
+    const bool bulges = item.resval.rint != 0;
+    if (!in.next(73, item) || !in.next(93, item) || !isLoopCountSane(item.resval.rlong))
+        return false;
+    const Adesk::Int32 count = item.resval.rlong;
+    std::vector<AcGePoint2d> points;
+    std::vector<double> bulgeOf;
+    for (Adesk::Int32 i = 0; i < count; ++i) {
+        if (!in.next(10, item))
+            return false;
+        points.push_back(point2d(item));
+        bulgeOf.push_back(bulges && in.optional(42, item) ? item.resval.rreal : 0.0);
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        const AcDbHatch::Edge edge =
+            bulgeEdge(points[i], points[(i + 1) % points.size()], bulgeOf[i]);
+        if (!ovdb::isSoundEdge(edge))
+            return false;
+        loop.edges.push_back(edge);
+    }
+    loop.type &= ~AcDbHatch::kPolyline;
+    return true;
+}
+
 } // namespace
 
 Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -202,7 +262,8 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(10, AcGePoint3d(0.0, 0.0, m_elevation));
     filer->writeItem(210, m_normal);
     filer->writeItem(2, m_patternName.c_str());
-    filer->writeItem(70, (Adesk::Int16)0);
+    // The solid-fill flag: the host fills a hatch of the SOLID pattern.
+    filer->writeItem(70, (Adesk::Int16)(_tcsicmp(m_patternName.c_str(), _T("SOLID")) == 0 ? 1 : 0));
     filer->writeItem(71, (Adesk::Int16)0);
     filer->writeItem(91, (Adesk::Int32)m_loops.size());
     for (const Loop& loop : m_loops) {
@@ -274,19 +335,19 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
             break;
         loop.type = item.resval.rlong;
         if (loop.type & kPolyline) {
-            filer->setError(Acad::eBadDxfSequence, _T("hatch: polyline loops are not read"));
-            break;
-        }
-        if (!in.next(93, item) || !isLoopCountSane(item.resval.rlong)) {
+            if (!readPolylineLoop(in, loop))
+                filer->setError(Acad::eBadDxfSequence, _T("hatch: bad polyline loop"));
+        } else if (!in.next(93, item) || !isLoopCountSane(item.resval.rlong)) {
             filer->setError(Acad::eBadDxfSequence, _T("hatch: bad edge count"));
             break;
-        }
-        const Adesk::Int32 edgeCount = item.resval.rlong;
-        for (Adesk::Int32 j = 0; j < edgeCount && filer->filerStatus() == Acad::eOk; ++j) {
-            Edge edge;
-            if (!readEdge(in, edge) || !ovdb::isSoundEdge(edge))
-                filer->setError(Acad::eBadDxfSequence, _T("hatch: bad edge"));
-            loop.edges.push_back(edge);
+        } else {
+            const Adesk::Int32 edgeCount = item.resval.rlong;
+            for (Adesk::Int32 j = 0; j < edgeCount && filer->filerStatus() == Acad::eOk; ++j) {
+                Edge edge;
+                if (!readEdge(in, edge) || !ovdb::isSoundEdge(edge))
+                    filer->setError(Acad::eBadDxfSequence, _T("hatch: bad edge"));
+                loop.edges.push_back(edge);
+            }
         }
         // The source objects of an associative loop are not kept.
         if (in.next(97, item)) {

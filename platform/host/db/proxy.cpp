@@ -10,6 +10,7 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "os_text.h"
 #include "rx_define.h"
 
 static AcRxObject* makeProxyEntity() {
@@ -26,6 +27,15 @@ AcDbProxyEntity::AcDbProxyEntity() = default;
 AcDbProxyObject::AcDbProxyObject() = default;
 
 namespace {
+
+/* The class name of proxies of DXF records starts so (no class name has a colon). */
+const TCHAR kDxfRecordPrefix[] = _T("DXF:");
+const size_t kDxfRecordPrefixSize = sizeof kDxfRecordPrefix / sizeof kDxfRecordPrefix[0] - 1;
+
+/* True for the data of a proxy of a DXF record: its DXF record is its groups alone. */
+bool isDxfRecord(const OvDbProxyData& data) {
+    return data.className.compare(0, kDxfRecordPrefixSize, kDxfRecordPrefix) == 0;
+}
 
 /* The class name and data after the shared part (Base is the proxy's kind). */
 template <class Base, class Proxy>
@@ -120,7 +130,7 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
 }
 Acad::ErrorStatus AcDbProxyEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
-    if (status != Acad::eOk)
+    if (status != Acad::eOk || isDxfRecord(m_data))
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbProxyEntity"));
     return dxfOutProxy(m_data, true, filer);
@@ -134,7 +144,7 @@ Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* filer) {
 }
 Acad::ErrorStatus AcDbProxyObject::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbObject::dxfOutFields(filer);
-    if (status != Acad::eOk)
+    if (status != Acad::eOk || isDxfRecord(m_data))
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbProxyObject"));
     return dxfOutProxy(m_data, false, filer);
@@ -158,6 +168,41 @@ AcDbObject* ovdb::makeProxy(const TCHAR* className, const std::vector<unsigned c
         return proxy;
     delete proxy;
     return nullptr;
+}
+
+namespace {
+template <class Proxy>
+bool dxfRecordData(Proxy* proxy, std::string& recordName, std::string_view& groups) {
+    const OvDbProxyData& data = ObjectAccess::proxyData(proxy);
+    if (!isDxfRecord(data))
+        return false;
+    recordName = ov::os::toDisk(data.className.substr(kDxfRecordPrefixSize));
+    groups = std::string_view((const char*)data.classData.data(), data.classData.size());
+    return true;
+}
+} // namespace
+
+AcDbObject* ovdb::makeDxfProxy(bool entity, const std::string& recordName, std::string groups) {
+    OvDbProxyData data;
+    data.className = kDxfRecordPrefix + ov::os::fromDisk(recordName);
+    data.classData.assign(groups.begin(), groups.end());
+    if (entity) {
+        auto* proxy = new AcDbProxyEntity;
+        ObjectAccess::proxyData(proxy) = std::move(data);
+        return proxy;
+    }
+    auto* proxy = new AcDbProxyObject;
+    ObjectAccess::proxyData(proxy) = std::move(data);
+    return proxy;
+}
+
+bool ovdb::dxfRecordOf(const AcDbObject* object, std::string& recordName,
+                       std::string_view& groups) {
+    if (auto* entity = AcDbProxyEntity::cast(object))
+        return dxfRecordData(const_cast<AcDbProxyEntity*>(entity), recordName, groups);
+    if (auto* other = AcDbProxyObject::cast(object))
+        return dxfRecordData(const_cast<AcDbProxyObject*>(other), recordName, groups);
+    return false;
 }
 
 Acad::ErrorStatus ovdb::fileBytes(const AcDbObject* object, AcDbDatabase* database,

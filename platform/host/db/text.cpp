@@ -362,6 +362,8 @@ Acad::ErrorStatus AcDbText::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(72, (Adesk::Int16)m_horizontal);
     if (m_horizontal != AcDb::kTextLeft || m_vertical != AcDb::kTextBase)
         filer->writeItem(AcDb::kDxfXCoord + 1, m_alignment);
+    if (!m_styleName.empty())
+        filer->writeItem(AcDb::kDxfTextStyleName, m_styleName.c_str());
     if (m_normal != AcGeVector3d::kZAxis)
         filer->writeItem(AcDb::kDxfNormalX, m_normal);
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbText"));
@@ -386,6 +388,7 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* filer) {
     AcGeVector3d normal = AcGeVector3d::kZAxis;
     int horizontal = AcDb::kTextLeft;
     int vertical = AcDb::kTextBase;
+    std::basic_string<TCHAR> style;
     auto take = [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfText:
@@ -422,8 +425,10 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfNormalX:
             ovdb::takeDxfNormal(filer, item, normal, _T("a text"));
             return true;
-        case AcDb::kDxfTextStyleName: // other writers' style and mirroring flags: read over
-        case 71:
+        case AcDb::kDxfTextStyleName:
+            style = item.resval.rstring != nullptr ? item.resval.rstring : _T("");
+            return true;
+        case 71: // other writers' mirroring flags: read over
             return true;
         default:
             return false;
@@ -451,5 +456,6 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* filer) {
     m_normal = normal;
     m_horizontal = (AcDb::TextHorzMode)horizontal;
     m_vertical = (AcDb::TextVertMode)vertical;
+    m_styleName = style;
     return Acad::eOk;
 }

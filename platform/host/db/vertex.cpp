@@ -47,7 +47,9 @@ Acad::ErrorStatus AcDbVertex::dxfInFields(AcDbDxfFiler* filer) {
     Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
-    return ovdb::dxfInSubclass(filer, _T("AcDbVertex"), [](const resbuf&) { return false; });
+    // The vertex part has no groups; some writers leave out its marker (face records).
+    filer->atSubclassData(_T("AcDbVertex"));
+    return filer->filerStatus();
 }
 
 AcDb3dPolylineVertex::AcDb3dPolylineVertex() = default;

@@ -105,6 +105,9 @@ public:
     /* Replaces the items with a copy of the list and reads from its start; eOutOfMemory
      * when the copy fails (no items then). */
     Acad::ErrorStatus setItems(const resbuf* list);
+    /* Replaces the items with the list, which becomes the filer's, and reads from its
+     * start. */
+    void adoptItems(resbuf* list);
     /* Back to the first item. */
     void rewind();
 
@@ -117,8 +120,12 @@ public:
     Acad::ErrorStatus pushBackItem();
     bool atEOF() const;
     /* True when the next item is the 100 group with exactly this subclass name; it is then
-     * consumed. False (nothing consumed) otherwise. */
+     * consumed. False (nothing consumed) otherwise; true also when markers are optional and
+     * the next item is no 100 group. */
     bool atSubclassData(const TCHAR* subclassName);
+    /* Records of DXF files before release 13 have no subclass markers: readers of such
+     * records take a missing marker as present. */
+    void setMarkersOptional(bool optional) { m_markersOptional = optional; }
     /* True when the next item starts extended data (1001). */
     bool atExtendedData() const;
 
@@ -176,5 +183,6 @@ private:
     AcDbDatabase* m_database;
     Acad::ErrorStatus m_status = Acad::eOk;
     int m_precision = kDfltPrec;
+    bool m_markersOptional = false;
     TCHAR m_message[256] = {0};
 };

@@ -4,6 +4,9 @@
  * through the drawable protocol. */
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "AcGePlane.h"
 #include "AcGePoint3d.h"
 #include "db_object.h"
@@ -254,4 +257,14 @@ private:
     AcDbObjectId m_linetype;
     double m_linetypeScale = 1.0;
     AcDb::Visibility m_visibility = AcDb::kVisible;
+    /* Groups of the shared part that DXF files carry and this host keeps without using
+     * them (lineweight, plot style, material, shadow, colour name, transparency, visual
+     * style): read from DXF and written back there. */
+    struct KeptGroup {
+        short code;
+        Adesk::Int64 number;
+        AcDbObjectId id;
+        std::basic_string<TCHAR> text;
+    };
+    std::vector<KeptGroup> m_keptGroups;
 };

@@ -89,12 +89,13 @@ public:
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
 
     /* Filing after the entity part. DXF 100 "AcDbHatch", 10 (0,0,elevation), 210 normal,
-     * 2 pattern name, 70 0 (not solid), 71 0, 91 loop count and per loop 92 type, 93 edge
-     * count, per edge 72 type then for a line 10 start and 11 end, for an arc 10 centre, 40
-     * radius, 50 and 51 angles, 73 counter-clockwise; 97 0; then 75 style, 76 pattern type,
-     * 52 angle, 41 scale, 77 0, 78 1 and the pattern line (53 angle,
-     * 43 and 44 the origin point, 45, 46, 79 0), 98 0; angles are radians in the filer (the
-     * file holds degrees). The readers check counts against the data,
+     * 2 pattern name, 70 solid fill (1 for the SOLID pattern), 71 0, 91 loop count and per loop 92
+     * type, 93 edge count, per edge 72 type then for a line 10 start and 11 end, for an arc 10
+     * centre, 40 radius, 50 and 51 angles, 73 counter-clockwise; 97 0; then 75 style, 76 pattern
+     * type, 52 angle, 41 scale, 77 0, 78 1 and the pattern line (53 angle, 43 and 44 the origin
+     * point, 45, 46, 79 0), 98 0; angles are radians in the filer (the file holds degrees).
+     * Polyline loops of other writers (72 bulge flag, 73 closed, 93 vertex count, 10 vertices with
+     * 42 bulges) are read as loops of lines and arcs. The readers check counts against the data,
      * refuse unknown edge types and radii or scales of 0 or below, and compute the lines. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

@@ -86,8 +86,9 @@ public:
      * angles in the filer), 72 horizontal mode, 11 alignment point, 210 normal, then 100
      * "AcDbText" again and 73 vertical mode; defaults are left out. Bad values (zero
      * normal, negative height, a width factor of 0 or below, unknown modes) are refused
-     * (eBadDxfSequence; DWG eDwgCorrupt). Style names (7) and generation flags (71) of
-     * other writers are read over. */
+     * (eBadDxfSequence; DWG eDwgCorrupt). The style name (7) DXF files give is kept and
+     * written back to DXF (after the alignment point); generation flags (71) of other
+     * writers are read over. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
@@ -101,6 +102,7 @@ private:
     AcGePoint3d m_position;
     AcGePoint3d m_alignment;
     std::basic_string<TCHAR> m_text;
+    std::basic_string<TCHAR> m_styleName; // from DXF; empty for the standard style
     double m_height = 0.0;
     double m_rotation = 0.0;
     double m_widthFactor = 1.0;

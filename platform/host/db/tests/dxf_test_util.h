@@ -8,11 +8,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "db_dxffiler.h"
 #include "db_vertex.h"
 #include "os_text.h"
+
+/* The whole content of a file (empty when it cannot be read). */
+inline std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/* Writes a file with exactly the text. */
+inline void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
 
 /* Writes the DXF groups of a record as a DXF file writes them (angles in degrees), leaving
  * out handles and pointers. */

@@ -10,21 +10,10 @@
 #include "db_line.h"
 #include "db_proxy.h"
 #include "db_test_util.h"
+#include "dxf_test_util.h"
 #include "os_process.h"
 
 namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 /* The object's filed state with ids as handles (equal for equal objects of two drawings). */
 std::vector<unsigned char> filedBytes(AcDbObjectId id) {
@@ -308,12 +297,13 @@ const Damage kDamages[] = {
     {"dxf with a bad number", true,
      [](const std::string& g) { return replaced(g, "$LTSCALE\n 40\n2.5", "$LTSCALE\n 40\n2.5cm"); },
      Acad::eBadDxfSequence},
-    {"dxf of release 12", true,
-     [](const std::string& g) { return replaced(g, "AC1027", "AC1009"); }, Acad::eBadDxfSequence},
-    {"dxf with a point without its y", true,
+    {"dxf with an unbalanced section", true,
      [](const std::string& g) {
-         return replaced(g, "AcDbLine\n 10\n0\n 20\n0\n", "AcDbLine\n 10\n0\n 30\n0\n");
+         return replaced(g, "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS", "  0\nSECTION\n  2\nBLOCKS");
      },
+     Acad::eBadDxfSequence},
+    {"dxf with a block without its end", true,
+     [](const std::string& g) { return replaced(g, "  0\nENDBLK\n", "  0\nENDBLX\n"); },
      Acad::eBadDxfSequence},
     {"dxf with a layer twice", true,
      [](const std::string& g) { return replaced(g, "\n  2\nPipes\n", "\n  2\nHidden \xc3\xbc\n"); },
@@ -344,18 +334,33 @@ TEST_F(DrawingFiles, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
     EXPECT_EQ(db->dxfIn(nullptr), Acad::eInvalidInput);
 }
 
-TEST_F(DrawingFiles, DxfRecordsOfUnknownClassesAndTablesAreSkipped) {
+TEST_F(DrawingFiles, DxfRecordsOfUnknownTypesAreKeptAndSavedBackUnchanged) {
     ASSERT_EQ(db->dxfOut(_T("plain.dxf")), Acad::eOk);
-    std::string text = replaced(fileText("plain.dxf"), "ENTITIES\n",
-                                "ENTITIES\n  0\nSOLIDWORK\n  5\nFFF0\n  8\n0\n 10\n1\n 20\n2\n");
+    const std::string start = "  0\nSOLIDWORK\n  5\nFFF0\n";
+    const std::string shared = "100\nAcDbEntity\n  8\nPipes\n370\n50\n";
+    const std::string own = "100\nAcDbSolidWork\n 10\n1.50\n 20\n2\n 50\n90\n";
+    std::string text =
+        replaced(fileText("plain.dxf"), "ENTITIES\n", "ENTITIES\n" + start + shared + own);
     text = replaced(text, "TABLES\n",
                     "TABLES\n  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  2\nx\n  0\nENDTAB\n");
     writeText("unknown.dxf", text);
     AcDbDatabase read(false);
     ASSERT_EQ(read.dxfIn(_T("unknown.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
-    expectSameDrawing(&read);
-    AcDbObjectId skipped;
-    EXPECT_EQ(read.getAcDbObjectId(skipped, false, AcDbHandle(0xFFF0)), Acad::eKeyNotFound);
+    AcDbObjectId proxyId;
+    ASSERT_EQ(read.getAcDbObjectId(proxyId, false, AcDbHandle(0xFFF0)), Acad::eOk);
+    AcDbEntity* proxy = nullptr;
+    ASSERT_EQ(acdbOpenObject(proxy, proxyId, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(proxy->isKindOf(AcDbProxyEntity::desc()));
+    EXPECT_EQ(proxy->layerId().handle(), pipesLayer.handle());
+    proxy->close();
+    // Saved as DXF and through the binary file, the record comes back as it was.
+    ASSERT_EQ(read.saveAs(_T("kept.dwg")), Acad::eOk);
+    AcDbDatabase reopened(false);
+    ASSERT_EQ(reopened.readDwgFile(_T("kept.dwg")), Acad::eOk);
+    ASSERT_EQ(reopened.dxfOut(_T("kept.dxf")), Acad::eOk);
+    const std::string saved = fileText("kept.dxf");
+    EXPECT_NE(saved.find(start), std::string::npos);
+    EXPECT_NE(saved.find(shared + own), std::string::npos);
 }
 
 /* Cuts and flipped bytes spread over the whole file, strides prime so that they fall on

@@ -1,0 +1,53 @@
+/* bench_report.h - what the benchmarks share: process CPU time, the median of repeated runs
+ * and the one line each comparison prints, which scripts/bench gathers into its table.
+ *
+ * A row is printed as
+ *   ROW|<path>|<ours, seconds>|<peer>|<peer, seconds>|<ratio>|<ratio allowed>
+ * on a line of its own; any other output of a benchmark is left out of the table. */
+#pragma once
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+// The process's CPU time in seconds.
+inline double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+const int kRuns = 5;
+
+/* The median CPU time of kRuns runs of work; work answers false when it failed, and then the
+ * answer is a negative time. */
+template <class Work> double medianSeconds(Work work) {
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        const double start = cpuSeconds();
+        if (!work())
+            return -1.0;
+        times.push_back(cpuSeconds() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+/* Prints the row of one comparison: our time on the path against the peer's, their ratio and
+ * the ratio allowed. A failed measurement (negative time) prints as failed. */
+inline void reportRow(const char* path, double ours, const char* peer, double peerSeconds,
+                      double allowed) {
+    if (ours < 0.0 || !(peerSeconds > 0.0)) {
+        std::printf("ROW|%s|failed|%s|failed|-|%.2f\n", path, peer, allowed);
+        return;
+    }
+    std::printf("ROW|%s|%.4f|%s|%.4f|%.2f|%.2f\n", path, ours, peer, peerSeconds,
+                ours / peerSeconds, allowed);
+    std::fflush(stdout);
+}
+
+} // namespace bench

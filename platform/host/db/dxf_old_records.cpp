@@ -1,0 +1,115 @@
+/* dxf_old_records.cpp - subclass markers for records kept from DXF files before release 13. */
+#include "dxf_old_records.h"
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+
+namespace {
+
+/* One subclass of a record type: its marker (empty for groups before every marker) and its
+ * group codes; the last subclass of a type takes every group no other takes. */
+struct Subclass {
+    const char* marker;
+    std::initializer_list<int> codes;
+};
+
+const std::initializer_list<int> kTextCodes = {10, 20, 30, 40, 1,  50, 41,  51,  7,
+                                               71, 72, 11, 21, 31, 39, 210, 220, 230};
+const std::initializer_list<int> kDimensionCodes = {
+    2, 3, 10, 20, 30, 11, 21, 31, 12, 22, 32, 70, 71, 72, 41, 42, 1, 52, 53, 54, 51, 210, 220, 230};
+
+/* The subclasses of a record type; empty for a type without markers. */
+std::vector<Subclass> subclassesOf(std::string_view name, int dimensionKind, bool grid) {
+    if (name == "TABLE")
+        return {{"", {2}}, {"AcDbSymbolTable", {}}};
+    const struct {
+        const char* name;
+        const char* marker;
+    } tables[] = {{"STYLE", "AcDbTextStyleTableRecord"},
+                  {"VIEW", "AcDbViewTableRecord"},
+                  {"DIMSTYLE", "AcDbDimStyleTableRecord"}};
+    for (const auto& table : tables) {
+        if (name == table.name)
+            return {{"AcDbSymbolTableRecord", {}}, {table.marker, {}}};
+    }
+    if (name == "ATTRIB")
+        return {{"AcDbText", kTextCodes}, {"AcDbAttribute", {}}};
+    if (name == "ATTDEF")
+        return {{"AcDbText", kTextCodes}, {"AcDbAttributeDefinition", {}}};
+    if (name == "SOLID" || name == "TRACE")
+        return {{"AcDbTrace", {}}};
+    if (name == "3DFACE")
+        return {{"AcDbFace", {}}};
+    if (name == "INSERT")
+        return {{grid ? "AcDbMInsertBlock" : "AcDbBlockReference", {}}};
+    if (name == "DIMENSION") {
+        const char* kinds[] = {"AcDbRotatedDimension",      "AcDbAlignedDimension",
+                               "AcDb2LineAngularDimension", "AcDbDiametricDimension",
+                               "AcDbRadialDimension",       "AcDb3PointAngularDimension",
+                               "AcDbOrdinateDimension"};
+        const int kKinds = 7;
+        if (dimensionKind == 0)
+            return {{"AcDbDimension", kDimensionCodes},
+                    {"AcDbAlignedDimension", {13, 23, 33, 14, 24, 34}},
+                    {kinds[0], {}}};
+        return {{"AcDbDimension", kDimensionCodes},
+                {kinds[dimensionKind < kKinds ? dimensionKind : 1], {}}};
+    }
+    return {};
+}
+
+} // namespace
+
+void ovdb::appendDxfGroup(std::string& text, int code, std::string_view value) {
+    char number[16];
+    char* end = number;
+    if (code >= 0 && code < 10)
+        *end++ = ' ';
+    if (code >= 0 && code < 100)
+        *end++ = ' ';
+    end = std::to_chars(end, number + sizeof number - 1, code).ptr;
+    *end++ = '\n';
+    text.append(number, end);
+    text.append(value.data(), value.size());
+    text += '\n';
+}
+
+void ovdb::appendMarkedGroups(std::string_view recordName, const std::vector<DxfGroup>& groups,
+                              std::string& text) {
+    int dimensionKind = 0;
+    bool grid = false;
+    for (const DxfGroup& group : groups) {
+        long long value = 0;
+        if (group.code == 70 && dxfInteger(group.value, value))
+            dimensionKind = (int)(value & 7);
+        if ((group.code == 70 || group.code == 71) && dxfInteger(group.value, value) && value > 1)
+            grid = true;
+    }
+    const std::vector<Subclass> subclasses =
+        subclassesOf(recordName, dimensionKind, recordName == "INSERT" && grid);
+    if (subclasses.empty()) {
+        for (const DxfGroup& group : groups)
+            appendDxfGroup(text, group.code, group.value);
+        return;
+    }
+    // Each group to the first subclass that names its code, or else to the last.
+    std::vector<size_t> owner(groups.size(), subclasses.size() - 1);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        for (size_t k = 0; k + 1 < subclasses.size(); ++k) {
+            const auto& codes = subclasses[k].codes;
+            if (std::find(codes.begin(), codes.end(), groups[i].code) != codes.end()) {
+                owner[i] = k;
+                break;
+            }
+        }
+    }
+    for (size_t k = 0; k < subclasses.size(); ++k) {
+        if (subclasses[k].marker[0] != 0)
+            appendDxfGroup(text, 100, subclasses[k].marker);
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (owner[i] == k)
+                appendDxfGroup(text, groups[i].code, groups[i].value);
+        }
+    }
+}

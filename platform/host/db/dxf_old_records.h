@@ -1,0 +1,23 @@
+/* dxf_old_records.h - the subclass markers that records of DXF files before release 13 lack,
+ * for the records this host keeps as they are: written back into a file of a later release,
+ * they carry the markers readers of that release expect. */
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxf_groups.h"
+
+namespace ovdb {
+
+/* Appends a group as DXF text ("code\nvalue\n", the code right-aligned in three places). */
+void appendDxfGroup(std::string& text, int code, std::string_view value);
+
+/* Appends the groups of a record of the type (its groups after the shared part, in file
+ * order) to text, under the subclass markers that type has in later releases; types
+ * without markers get none. */
+void appendMarkedGroups(std::string_view recordName, const std::vector<DxfGroup>& groups,
+                        std::string& text);
+
+} // namespace ovdb

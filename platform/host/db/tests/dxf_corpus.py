@@ -1,0 +1,128 @@
+"""dxf_corpus.py - DXF files as another program writes them, and the judge of what the host
+made of them.
+
+dxf_corpus.py --write <folder>: writes one drawing with ezdxf in every DXF version ezdxf
+writes (R12 to R2018) and as binary DXF, each named after its version; prints the names.
+dxf_corpus.py --compare <original> <saved>: reads both with ezdxf; prints one line per
+difference (entity types per layout and block, audit errors of the saved file) and exits 1,
+or exits 0."""
+import os
+import sys
+
+import ezdxf
+from ezdxf.math import Vec3
+
+VERSIONS = ["R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
+
+
+def fill(doc):
+    r12 = doc.dxfversion <= "AC1009"
+    doc.layers.add("Pipes", color=3)
+    doc.styles.add("Narrow", font="arial.ttf")
+    block = doc.blocks.new("TAG")
+    block.add_line((0, 0), (1, 0))
+    block.add_attdef("NUMBER", (0, 1), dxfattribs={"height": 0.5})
+    msp = doc.modelspace()
+    line = msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Pipes"})
+    if not r12:
+        line.dxf.lineweight = 50
+        line.dxf.true_color = ezdxf.rgb2int((10, 20, 30))
+        if doc.dxfversion >= "AC1018":
+            line.transparency = 0.5
+    msp.add_circle((1, 2), 3)
+    msp.add_arc((0, 0), 2, 10, 80)
+    msp.add_point((4, 4))
+    msp.add_text("label", dxfattribs={"style": "Narrow", "height": 1.5})
+    msp.add_polyline2d([(0, 0, 0, 0, 0.5), (5, 0, 0, 0, 0), (5, 5)], format="xyseb")
+    msp.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)])
+    mesh = msp.add_polyface()
+    mesh.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+    msp.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 1), (0, 1, 1)])
+    msp.add_solid([(0, 0), (1, 0), (0, 1)])
+    msp.add_trace([(2, 0), (3, 0), (2, 1)])
+    ref = msp.add_blockref("TAG", (5, 5))
+    ref.add_auto_attribs({"NUMBER": "P-101"})
+    msp.add_blockref("TAG", (20, 20)).grid(size=(2, 3), spacing=(4, 4))
+    dim = msp.add_linear_dim(base=(0, -3), p1=(0, 0), p2=(10, 0))
+    dim.render()
+    if r12:
+        return
+    msp.add_lwpolyline([(0, 0, 0, 0, 1), (4, 0, 0, 0, 0), (4, 4)], format="xyseb")
+    msp.add_mtext("two\\Plines")
+    msp.add_xline((0, 0), (1, 1))
+    msp.add_ray((0, 0), (1, 0))
+    msp.add_ellipse((0, 0), major_axis=(3, 0), ratio=0.5)
+    msp.add_spline([(0, 0), (1, 2), (3, 1), (4, 4)])
+    msp.add_leader([(0, 0), (2, 2), (4, 2)])
+    hatch = msp.add_hatch(color=2)
+    hatch.paths.add_polyline_path([(0, 0, 0.5), (4, 0, 0), (4, 4, 0)], is_closed=True)
+
+
+def write(folder):
+    for version in VERSIONS:
+        doc = ezdxf.new(version)
+        fill(doc)
+        path = os.path.join(folder, f"{version}.dxf")
+        doc.saveas(path)
+        print(path)
+    doc = ezdxf.new("R2018")
+    fill(doc)
+    path = os.path.join(folder, "R2018-binary.dxf")
+    doc.saveas(path, fmt="bin")
+    print(path)
+
+
+def kinds(doc):
+    found = {}
+    for layout in doc.layouts:
+        for entity in layout:
+            key = f"{layout.name}:{entity.dxftype()}"
+            found[key] = found.get(key, 0) + 1
+            if entity.dxftype() == "INSERT":
+                for attrib in entity.attribs:
+                    key = f"{layout.name}:ATTRIB {attrib.dxf.tag}={attrib.dxf.text}"
+                    found[key] = found.get(key, 0) + 1
+    for block in doc.blocks:
+        if not block.is_any_layout:
+            for entity in block:
+                key = f"{block.name}:{entity.dxftype()}"
+                found[key] = found.get(key, 0) + 1
+    return found
+
+
+def compare(original, saved):
+    problems = []
+    before = ezdxf.readfile(original)
+    after = ezdxf.readfile(saved)
+    auditor = after.audit()
+    problems += [f"audit: {error.message}" for error in auditor.errors]
+    wanted, found = kinds(before), kinds(after)
+    for key in sorted(set(wanted) | set(found)):
+        if wanted.get(key, 0) != found.get(key, 0):
+            problems.append(f"{key}: {found.get(key, 0)} saved, {wanted.get(key, 0)} read")
+    for text in after.modelspace().query("TEXT"):
+        if text.dxf.style != "Narrow":
+            problems.append(f"text style {text.dxf.style}")
+    for line in after.modelspace().query("LINE"):
+        if after.dxfversion > "AC1009" and before.dxfversion > "AC1009" and line.dxf.lineweight != 50:
+            problems.append(f"line weight {line.dxf.lineweight}")
+    for hatch in after.modelspace().query("HATCH"):
+        if not hatch.dxf.solid_fill:
+            problems.append("hatch not solid")
+        # The polyline loop's first side bulges 0.5 from (0, 0) to (4, 0): an arc about
+        # (2, 1.5) of radius 2.5 through (2, -1).
+        arcs = [edge for path in hatch.paths if hasattr(path, "edges") for edge in path.edges
+                if edge.type == ezdxf.entities.boundary_paths.EdgeType.ARC]
+        if not any(abs(arc.radius - 2.5) < 1e-9 and Vec3(arc.center).isclose((2, 1.5, 0))
+                   for arc in arcs) and not any(hasattr(path, "vertices") for path in hatch.paths):
+            problems.append("hatch loop without its bulge arc")
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "--write":
+        write(sys.argv[2])
+    else:
+        sys.exit(compare(sys.argv[2], sys.argv[3]))

@@ -1,0 +1,138 @@
+/* test_db_dxf_corpus.cpp - DXF files another program writes (ezdxf, in every version it
+ * writes and as binary DXF) open, save back as DXF, and ezdxf finds the same entities, type
+ * by type, in what was saved (and audits it clean); the forms other writers use (comments,
+ * CR LF, data after EOF, records without handles) open; damaged files are refused with the line and
+ * the reason. */
+#include <fstream>
+#include <sstream>
+#include <sstream>
+
+#include "db_files.h"
+#include "db_test_util.h"
+#include "dxf_test_util.h"
+
+namespace {
+
+/* Opens the file, saves it as DXF and lets ezdxf compare both; answers what ezdxf found
+ * different (empty when nothing). */
+std::string openSaveAndCompare(const std::string& name) {
+    AcDbDatabase db(false);
+    const auto file = ov::os::fromDisk(name);
+    if (db.dxfIn(file.c_str()) != Acad::eOk)
+        return "not opened: " + ov::os::toDisk(ovdb_lastFileError());
+    const std::string saved = "saved-" + name;
+    if (db.dxfOut(ov::os::fromDisk(saved).c_str()) != Acad::eOk)
+        return "not saved: " + ov::os::toDisk(ovdb_lastFileError());
+    int exitCode = -1;
+    std::string output =
+        runTestScript("dxf_corpus.py", ("--compare " + name + " " + saved).c_str(), exitCode);
+    return exitCode == 0 ? output : output + "(exit " + std::to_string(exitCode) + ")";
+}
+
+class DxfCorpus : public DbTest {
+protected:
+    static void SetUpTestSuite() {
+        int exitCode = -1;
+        runTestScript("dxf_corpus.py", "--write .", exitCode);
+        ASSERT_EQ(exitCode, 0);
+    }
+};
+
+TEST_F(DxfCorpus, EveryVersionEzdxfWritesOpensAndSavesBackTheSameEntities) {
+    for (const char* version :
+         {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018", "R2018-binary"}) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(openSaveAndCompare(std::string(version) + ".dxf"), "");
+    }
+}
+
+std::string printed;
+void capture(const TCHAR* text) {
+    printed += ov::os::toDisk(text);
+}
+
+TEST_F(DxfCorpus, EachTypeKeptAsItIsIsReportedOnce) {
+    printed.clear();
+    ovrx_setPrinter(capture);
+    AcDbDatabase db(false);
+    const Acad::ErrorStatus status = db.dxfIn(_T("R2018.dxf"));
+    ovrx_setPrinter(nullptr);
+    ASSERT_EQ(status, Acad::eOk);
+    for (const char* type : {"LWPOLYLINE", "MTEXT", "ATTRIB", "3DFACE", "DIMENSION", "XLINE"}) {
+        const std::string line = "records of type " + std::string(type) + " are kept";
+        const size_t first = printed.find(line);
+        EXPECT_NE(first, std::string::npos) << type;
+        EXPECT_EQ(printed.find(line, first + 1), std::string::npos) << type;
+    }
+}
+
+/* Replaces every occurrence of from by to. */
+std::string everywhere(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+/* The text without the handle groups (5) after its header, as old writers leave them out. */
+std::string withoutHandles(const std::string& text) {
+    std::istringstream in(text);
+    std::string code, value, out;
+    bool header = true;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        header = header && value != "ENDSEC";
+        if (!header && code == "  5")
+            continue;
+        out += code + "\n" + value + "\n";
+    }
+    return out;
+}
+
+TEST_F(DxfCorpus, CommentsCarriageReturnsDataAfterTheEndAndRecordsWithoutHandlesOpen) {
+    const std::string text = fileText("R2018.dxf");
+    const struct {
+        const char* name;
+        std::string text;
+    } forms[] = {
+        {"comments", "999\nwritten elsewhere\n" +
+                         everywhere(text, "  0\nENDSEC\n", "999\nnote\n  0\nENDSEC\n")},
+        {"crlf", everywhere(text, "\n", "\r\n")},
+        {"after-eof", text + "trailing words\nof no group\n\x01\x02"},
+        {"no-handles", withoutHandles(fileText("R12.dxf"))},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        const std::string name = std::string(form.name) + ".dxf";
+        writeText(name, form.text);
+        EXPECT_EQ(openSaveAndCompare(name), "");
+    }
+}
+
+TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
+    const std::string text = fileText("R2018.dxf");
+    const size_t entities = text.find("ENTITIES");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } damages[] = {
+        {"cut", text.substr(0, text.find("\n  0\n", entities + 2000) + 1),
+         "the file ends inside a section"},
+        {"not dxf", "PK\x03\x04 some archive\n", "line 1: not a DXF file"},
+        {"unbalanced",
+         everywhere(text, "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n",
+                    "  0\nSECTION\n  2\nENTITIES\n"),
+         "section without its ENDSEC"},
+        {"odd lines", text.substr(0, text.rfind("EOF")), "the file ends after a group code"},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        writeText("damaged.dxf", damage.text);
+        AcDbDatabase db(false);
+        EXPECT_NE(db.dxfIn(_T("damaged.dxf")), Acad::eOk);
+        const std::string message = ov::os::toDisk(ovdb_lastFileError());
+        EXPECT_NE(message.find(", line "), std::string::npos) << message;
+        EXPECT_NE(message.find(damage.message), std::string::npos) << message;
+    }
+}
+
+} // namespace
