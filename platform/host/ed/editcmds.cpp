@@ -108,16 +108,26 @@ int copyCommand() {
     return moveOrCopy(true);
 }
 
+// Asks for a selection and a base point; false, with the command's answer in status, when
+// the command ends there (RTNORM when nothing was selected, RTCAN when cancelled).
+bool selectionAndBase(std::vector<AcDbObjectId>& ids, ads_point base, int& status) {
+    if (!askSelection(ids, status)) {
+        status = status == RTCAN ? RTCAN : RTNORM;
+        return false;
+    }
+    status = acedGetPoint(nullptr, _T("Specify base point: "), base) == RTNORM ? RTNORM : RTCAN;
+    return status == RTNORM;
+}
+
 // ROTATE: about the UCS z axis through a base point.
 int rotateCommand() {
     int status = RTNORM;
     std::vector<AcDbObjectId> ids;
-    if (!askSelection(ids, status))
-        return status == RTCAN ? RTCAN : RTNORM;
     ads_point base;
     ads_real angle = 0.0;
-    if (acedGetPoint(nullptr, _T("Specify base point: "), base) != RTNORM ||
-        acedGetAngle(base, _T("Specify rotation angle: "), &angle) != RTNORM)
+    if (!selectionAndBase(ids, base, status))
+        return status;
+    if (acedGetAngle(base, _T("Specify rotation angle: "), &angle) != RTNORM)
         return RTCAN;
     return transformAll(
         ids, AcGeMatrix3d::rotation(angle, hosted::ucsNormal(), hosted::worldPoint(base)), false);
@@ -127,12 +137,10 @@ int rotateCommand() {
 int scaleCommand() {
     int status = RTNORM;
     std::vector<AcDbObjectId> ids;
-    if (!askSelection(ids, status))
-        return status == RTCAN ? RTCAN : RTNORM;
     ads_point base;
     ads_real factor = 1.0;
-    if (acedGetPoint(nullptr, _T("Specify base point: "), base) != RTNORM)
-        return RTCAN;
+    if (!selectionAndBase(ids, base, status))
+        return status;
     acedInitGet(RSG_NONULL | RSG_NOZERO | RSG_NONEG, nullptr);
     if (acedGetDist(base, _T("Specify scale factor: "), &factor) != RTNORM)
         return RTCAN;

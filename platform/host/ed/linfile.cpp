@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "db_proc.h"
 #include "ed_linfile.h"
 #include "os_text.h"
 
@@ -17,15 +18,6 @@ tstring trimmed(const tstring& text) {
         return tstring();
     size_t last = text.find_last_not_of(_T(" \t\r"));
     return text.substr(first, last - first + 1);
-}
-
-bool validName(const tstring& name) {
-    if (name.empty() || name.size() > 255)
-        return false;
-    for (TCHAR c : name)
-        if (c < 0x20 || _tcschr(_T("<>/\\\":;?*|,=`"), c))
-            return false;
-    return true;
 }
 
 // The pattern line's dashes summed up; false for a malformed line.
@@ -80,7 +72,7 @@ std::vector<LinetypeDefinition> readLinetypeFile(const std::string& text) {
                 trimmed(line.substr(1, comma == tstring::npos ? tstring::npos : comma - 1));
             if (comma != tstring::npos)
                 definition.description = trimmed(line.substr(comma + 1));
-            pending = validName(definition.name);
+            pending = acdbSNValid(definition.name.c_str(), 1) == RTNORM;
             continue;
         }
         if (pending && readPattern(line, definition.patternLength))

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "db_database.h"
+#include "db_proc.h"
 #include "db_viewport.h"
 #include "ed_api.h"
 #include "ed_frames.h"
@@ -175,16 +176,6 @@ tstring upper(const TCHAR* text) {
     return out;
 }
 
-// A view name: not empty and without the characters names may not hold.
-bool validViewName(const TCHAR* name) {
-    if (!*name)
-        return false;
-    for (const TCHAR* p = name; *p; ++p)
-        if (_tcschr(_T("<>/\\\":;?*|,=`"), *p))
-            return false;
-    return true;
-}
-
 int askViewName(const TCHAR* prompt, tstring& name) {
     TCHAR text[256];
     if (acedGetString(0, prompt, text, 256) != RTNORM || !*text)
@@ -220,7 +211,7 @@ int viewCommand() {
         return RTCAN;
     tstring key = upper(name.c_str());
     if (chosen == _T("Save")) {
-        if (!validViewName(name.c_str())) {
+        if (acdbSNValid(name.c_str(), 1) != RTNORM) {
             ovrx_print(_T("Invalid view name.\n"));
             return RTCAN;
         }
