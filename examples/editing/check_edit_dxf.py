@@ -1,5 +1,6 @@
 """Reads the DXF file that the editing example script saves, with ezdxf, and checks that the
-plant entities hold the geometry the editing commands gave them.
+plant entities hold the geometry the editing commands gave them and that the header's extents
+enclose them.
 
 usage: check_edit_dxf.py <file.dxf>
 Prints what differs and exits 1; exits 0 when all is as expected."""
@@ -17,8 +18,13 @@ def close(a, b):
 
 
 def main():
-    msp = ezdxf.readfile(sys.argv[1]).modelspace()
+    doc = ezdxf.readfile(sys.argv[1])
+    msp = doc.modelspace()
     failures = []
+    # The save brought the extents up to date with the edited entities.
+    extents = (tuple(doc.header["$EXTMIN"]), tuple(doc.header["$EXTMAX"]))
+    if not close(extents[0], (0, 19.5, -1)) or not close(extents[1], (63, 60, 1.5)):
+        failures.append(f"extents {extents}, expected (0, 19.5, -1) to (63, 60, 1.5)")
     pipes = sorted((tuple(groups(p, "Ov_Cylinder")[10]), tuple(groups(p, "Ov_Cylinder")[11]))
                    for p in msp.query("OV_CYLINDER"))
     wanted = [((0, 20, 0), (10, 20, 0)),  # moved down by 10
