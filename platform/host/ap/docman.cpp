@@ -7,6 +7,7 @@
 #include "ap_host.h"
 #include "ed_editor.h"
 #include "ed_host.h"
+#include "gs_view.h"
 #include "lisp_interp.h"
 #include "os_path.h"
 #include "rx_define.h"
@@ -89,6 +90,13 @@ AcApDocument::AcApDocument(std::unique_ptr<AcDbDatabase> database, const TCHAR* 
 
 AcApDocument::~AcApDocument() = default;
 
+void AcTransactionManager::flushGraphics() {
+    if (!m_queued)
+        return;
+    m_queued = false;
+    acgsGetGsManager()->getDBModel()->invalidate(AcGsModel::kInvalidateAll);
+}
+
 void AcApDocManagerReactor::documentCreateStarted(AcApDocument*) {}
 void AcApDocManagerReactor::documentCreated(AcApDocument*) {}
 void AcApDocManagerReactor::documentToBeDestroyed(AcApDocument*) {}
@@ -136,6 +144,20 @@ Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* document, AcAp::D
 
 Acad::ErrorStatus AcApDocManager::activateDocument(AcApDocument* document, bool) {
     return setCurDocument(document);
+}
+
+Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* document, const TCHAR* text,
+                                                      bool, bool, bool) {
+    if (text == nullptr || !isOpen(document))
+        return Acad::eInvalidInput;
+    tstring typed = text;
+    hosted::atCommandPrompt([document, typed] {
+        if (!isOpen(document))
+            return; // closed while the text waited
+        makeCurrent(document);
+        hosted::runTyped(typed);
+    });
+    return Acad::eOk;
 }
 
 void AcApDocManager::addReactor(AcApDocManagerReactor* reactor) {

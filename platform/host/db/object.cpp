@@ -5,6 +5,7 @@
 #include "db_filer.h"
 #include "db_host.h"
 #include "db_internal.h"
+#include "gs_view.h"
 #include "rx_define.h"
 
 OV_RX_DEFINE_MEMBERS(AcDbObjectReactor, AcRxObject, nullptr, nullptr)
@@ -52,7 +53,16 @@ AcDbDatabase* AcDbObject::database() const {
     return m_slot != nullptr ? m_slot->database : nullptr;
 }
 
+void AcDbObject::recordGraphicsModified(bool setModified) {
+    assertWriteEnabled();
+    m_graphicsModified = setModified;
+}
+
 void AcDbObject::notifyModified() {
+    if (m_graphicsModified && m_slot != nullptr) {
+        m_graphicsModified = false;
+        acgsGetGsManager()->getDBModel()->onGraphicsModified(objectId().asOldId());
+    }
     std::vector<AcDbObjectReactor*> reactors = m_reactors;
     for (AcDbObjectReactor* reactor : reactors)
         reactor->modified(this);

@@ -1,6 +1,8 @@
 /* proc.cpp - the procedural face: entity names, handles, entity data lists, stepping
  * through entities, registered applications, symbol names and table searches. */
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <type_traits>
 
 #include "db_dxffiler.h"
@@ -210,51 +212,140 @@ int acdbSNValid(const TCHAR* name, int pipeTest) {
     return RTNORM;
 }
 
-resbuf* acdbTblSearch(const TCHAR* tableName, const TCHAR* name, int) {
+namespace {
+
+struct TableEntry {
+    const TCHAR* name;
+    AcDbObjectId (AcDbDatabase::*table)() const;
+};
+
+const TableEntry kTables[] = {
+    {_T("LAYER"), &AcDbDatabase::layerTableId}, {_T("LTYPE"), &AcDbDatabase::linetypeTableId},
+    {_T("BLOCK"), &AcDbDatabase::blockTableId}, {_T("APPID"), &AcDbDatabase::regAppTableId},
+    {_T("UCS"), &AcDbDatabase::UCSTableId},     {_T("VPORT"), &AcDbDatabase::viewportTableId}};
+
+/* The table of the name (any case) in the working database, or null; its entry goes to
+ * *entry. */
+AcDbSymbolTable* tableNamed(const TCHAR* tableName, const TableEntry** entry) {
     AcDbDatabase* database = working();
-    if (database == nullptr || tableName == nullptr || name == nullptr)
+    if (database == nullptr || tableName == nullptr)
         return nullptr;
-    static const struct {
-        const TCHAR* name;
-        AcDbObjectId (AcDbDatabase::*table)() const;
-    } tables[] = {
-        {_T("LAYER"), &AcDbDatabase::layerTableId}, {_T("LTYPE"), &AcDbDatabase::linetypeTableId},
-        {_T("BLOCK"), &AcDbDatabase::blockTableId}, {_T("APPID"), &AcDbDatabase::regAppTableId},
-        {_T("UCS"), &AcDbDatabase::UCSTableId},     {_T("VPORT"), &AcDbDatabase::viewportTableId}};
-    for (const auto& entry : tables) {
-        if (_tcsicmp(entry.name, tableName) != 0)
-            continue;
-        auto* table = AcDbSymbolTable::cast(ovdb::peek((database->*entry.table)()));
-        AcDbObjectId id;
-        if (table == nullptr || table->getAt(name, id) != Acad::eOk)
-            return nullptr;
-        auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(id));
-        const TCHAR* recordName = ObjectAccess::name(record);
-        auto* block = AcDbBlockTableRecord::cast(record);
-        if (block != nullptr) {
-            // Flags 4 for a block of an external reference, 8 more for an overlay; such
-            // blocks give the path of their drawing (group 1).
-            const int flags = (block->isFromExternalReference() ? 4 : 0) |
-                              (block->isFromOverlayReference() ? 8 : 0);
-            const AcGePoint3d origin = block->origin();
-            const double base[3] = {origin.x, origin.y, origin.z};
-            return flags != 0
-                       ? acutBuildList(RTDXF0, entry.name, 2, recordName, 70, flags, 10, base, 1,
-                                       block->pathName(), 0)
-                       : acutBuildList(RTDXF0, entry.name, 2, recordName, 70, 0, 10, base, 0);
+    for (const auto& candidate : kTables) {
+        if (_tcsicmp(candidate.name, tableName) == 0) {
+            *entry = &candidate;
+            return AcDbSymbolTable::cast(ovdb::peek((database->*candidate.table)()));
         }
-        auto* layer = AcDbLayerTableRecord::cast(record);
-        if (layer == nullptr)
-            return acutBuildList(RTDXF0, entry.name, 2, recordName, 70, 0, 0);
-        short flags = (short)((layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
-        short color = layer->colorIndex();
-        auto* linetype = AcDbSymbolTableRecord::cast(ovdb::peek(layer->linetypeObjectId()));
-        const TCHAR* linetypeName =
-            linetype != nullptr ? ObjectAccess::name(linetype) : _T("Continuous");
-        return acutBuildList(RTDXF0, entry.name, 2, recordName, 70, (int)flags, 62,
-                             (int)(layer->isOff() ? -color : color), 6, linetypeName, 0);
     }
     return nullptr;
+}
+
+/* The data list of a table record (see acdbTblSearch). */
+resbuf* recordData(const TableEntry& entry, AcDbSymbolTableRecord* record) {
+    const TCHAR* recordName = ObjectAccess::name(record);
+    auto* block = AcDbBlockTableRecord::cast(record);
+    if (block != nullptr) {
+        // Flags 4 for a block of an external reference, 8 more for an overlay; such
+        // blocks give the path of their drawing (group 1).
+        const int flags =
+            (block->isFromExternalReference() ? 4 : 0) | (block->isFromOverlayReference() ? 8 : 0);
+        const AcGePoint3d origin = block->origin();
+        const double base[3] = {origin.x, origin.y, origin.z};
+        return flags != 0 ? acutBuildList(RTDXF0, entry.name, 2, recordName, 70, flags, 10, base, 1,
+                                          block->pathName(), 0)
+                          : acutBuildList(RTDXF0, entry.name, 2, recordName, 70, 0, 10, base, 0);
+    }
+    auto* layer = AcDbLayerTableRecord::cast(record);
+    if (layer == nullptr)
+        return acutBuildList(RTDXF0, entry.name, 2, recordName, 70, 0, 0);
+    short flags = (short)((layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
+    short color = layer->colorIndex();
+    auto* linetype = AcDbSymbolTableRecord::cast(ovdb::peek(layer->linetypeObjectId()));
+    const TCHAR* linetypeName =
+        linetype != nullptr ? ObjectAccess::name(linetype) : _T("Continuous");
+    return acutBuildList(RTDXF0, entry.name, 2, recordName, 70, (int)flags, 62,
+                         (int)(layer->isOff() ? -color : color), 6, linetypeName, 0);
+}
+
+/* The record each table of each database last stepped to (tblnext and tblsearch with
+ * setNext). A record that is gone since makes the next step start again at the first. */
+AcDbObjectId& stepOf(const AcDbSymbolTable* table) {
+    static std::map<AcDbObjectId, AcDbObjectId> steps; // by table
+    return steps[table->objectId()];
+}
+
+} // namespace
+
+resbuf* acdbTblSearch(const TCHAR* tableName, const TCHAR* name, int setNext) {
+    const TableEntry* entry = nullptr;
+    AcDbSymbolTable* table = tableNamed(tableName, &entry);
+    AcDbObjectId id;
+    if (table == nullptr || name == nullptr || table->getAt(name, id) != Acad::eOk)
+        return nullptr;
+    if (setNext != 0)
+        stepOf(table) = id;
+    return recordData(*entry, AcDbSymbolTableRecord::cast(ovdb::peek(id)));
+}
+
+resbuf* acdbTblNext(const TCHAR* tableName, int rewind) {
+    const TableEntry* entry = nullptr;
+    AcDbSymbolTable* table = tableNamed(tableName, &entry);
+    if (table == nullptr)
+        return nullptr;
+    AcDbObjectId& last = stepOf(table);
+    const AcDbObjectIdArray& ids = table->recordIds();
+    int at = 0;
+    if (rewind == 0 && !last.isNull()) {
+        while (at < ids.length() && ids[at] != last)
+            ++at;
+        at = at < ids.length() ? at + 1 : 0;
+    }
+    for (; at < ids.length(); ++at) {
+        auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(ids[at]));
+        if (record != nullptr && !record->isErased()) {
+            last = ids[at];
+            return recordData(*entry, record);
+        }
+    }
+    last = ids.length() > 0 ? ids[ids.length() - 1] : AcDbObjectId();
+    return nullptr;
+}
+
+int acdbEntDel(const ads_name name) {
+    AcDbObjectId id = ovdb::idFromName(name);
+    AcDbEntity* entity = nullptr;
+    if (id.isNull() || acdbOpenObject(entity, id, AcDb::kForWrite, true) != Acad::eOk)
+        return RTERROR;
+    Acad::ErrorStatus status = entity->erase(!entity->isErased());
+    entity->close();
+    return status == Acad::eOk ? RTNORM : RTERROR;
+}
+
+int acdbEntMod(const resbuf* list) {
+    const resbuf* item = list;
+    while (item != nullptr && item->restype != AcDb::kDxfEnd)
+        item = item->rbnext;
+    if (item == nullptr)
+        return RTERROR;
+    AcDbObjectId id = ovdb::idFromName(item->resval.rlname);
+    AcDbObject* object = nullptr;
+    if (id.isNull() || acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk)
+        return RTERROR;
+    // A type group must name the object's own class.
+    for (item = list; item != nullptr; item = item->rbnext) {
+        const TCHAR* type = object->isA()->dxfName();
+        if ((item->restype == AcDb::kDxfStart || item->restype == RTDXF0) &&
+            (item->resval.rstring == nullptr || type == nullptr ||
+             _tcsicmp(item->resval.rstring, type) != 0)) {
+            object->close();
+            return RTERROR;
+        }
+    }
+    std::unique_ptr<AcDbObject> read(ovdb_readUserRecord(object, list, false));
+    Acad::ErrorStatus status = read != nullptr ? object->upgradeOpen() : Acad::eInvalidInput;
+    if (status == Acad::eOk)
+        status = object->copyFrom(read.get());
+    object->close();
+    return status == Acad::eOk ? RTNORM : RTERROR;
 }
 
 AcRxClass* ovdb_classByDxfName(const TCHAR* dxfName) {

@@ -556,6 +556,24 @@ Acad::ErrorStatus AcDbViewportTableRecord::setWidth(double width) {
     return Acad::eOk;
 }
 
+Adesk::Int16 AcDbViewportTableRecord::number() const {
+    const Adesk::Int16 kTiledViewport = 2, kNotShown = -1;
+    const TCHAR* name = nullptr;
+    return getName(name) == Acad::eOk && _tcsicmp(name, _T("*Active")) == 0 ? kTiledViewport
+                                                                            : kNotShown;
+}
+
+AcDbObjectId AcDbViewportTableRecord::visualStyle() const {
+    assertReadEnabled();
+    return m_visualStyle;
+}
+
+Acad::ErrorStatus AcDbViewportTableRecord::setVisualStyle(AcDbObjectId visualStyleId) {
+    assertWriteEnabled();
+    m_visualStyle = visualStyleId;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbViewportTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgOutFields(filer);
     if (status != Acad::eOk)

@@ -56,6 +56,10 @@ int ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings, cons
  * from ELEVATION when left out (relative answers from the last point). */
 bool parsePoint(const tstring& answer, ads_point out);
 
+/* The whole text of a file (UTF-8 in the wide build) of at most 64 MiB: scripts and Lisp
+ * files. False when it cannot be read or is larger. */
+bool readTextFile(const tstring& path, tstring& text);
+
 /* Remembers the keyword (or other answer) acedGetInput gives. */
 void setKeywordAnswer(const tstring& keyword);
 

@@ -13,6 +13,12 @@ void checkCount(const std::vector<hostlisp::ValuePtr>& args, size_t low, size_t 
 /* A point of two or three numbers (z 0 when missing); false for any other value. */
 bool point(const hostlisp::ValuePtr& value, ads_point out);
 
+/* The text of a string argument; fails (a Lisp error) for any other value. */
+const hostlisp::tstring& textArgument(const hostlisp::ValuePtr& value);
+
+/* A point as a Lisp list of three reals. */
+hostlisp::ValuePtr pointValue(const ads_point p);
+
 /* A result-buffer list built for the length of one call, released with it. */
 struct ResbufList {
     resbuf* head = nullptr;

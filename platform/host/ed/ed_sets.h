@@ -50,5 +50,8 @@ bool duplicatesAllowed(const void* document);
 void beginPointPrompt(bool corner, const ads_point base, const TCHAR* prompt,
                       const PromptSettings& settings);
 void endPointPrompt(bool corner, int status, const ads_point point);
+/* Shows the current document's input point monitors a point the user gave (UCS), with the
+ * last point (LASTPOINT) before it. */
+void monitorPoint(const ads_point point);
 
 } // namespace hosted

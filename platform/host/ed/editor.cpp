@@ -44,6 +44,8 @@ void AcEditorReactor::saveComplete(AcDbDatabase*, const TCHAR*) {}
 void AcEditorReactor::beginInsert(AcDbDatabase*, const TCHAR*, AcDbDatabase*) {}
 void AcEditorReactor::endInsert(AcDbDatabase*) {}
 void AcEditorReactor::beginClose(AcDbDatabase*) {}
+void AcEditorReactor::beginDeepClone(AcDbDatabase*, AcDbIdMapping&) {}
+void AcEditorReactor::endDeepClone(AcDbIdMapping&) {}
 
 void AcEditor::addReactor(AcEditorReactor* reactor) {
     if (reactor && std::find(reactors().begin(), reactors().end(), reactor) == reactors().end())
@@ -132,6 +134,14 @@ void notifyEndInsert(AcDbDatabase* to) {
 
 void notifyBeginClose(AcDbDatabase* database) {
     tell([&](AcEditorReactor* r) { r->beginClose(database); });
+}
+
+void notifyBeginDeepClone(AcDbDatabase* to, AcDbIdMapping& mapping) {
+    tell([&](AcEditorReactor* r) { r->beginDeepClone(to, mapping); });
+}
+
+void notifyEndDeepClone(AcDbIdMapping& mapping) {
+    tell([&](AcEditorReactor* r) { r->endDeepClone(mapping); });
 }
 
 } // namespace hosted

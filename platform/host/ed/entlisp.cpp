@@ -1,6 +1,8 @@
-/* entlisp.cpp - the entity Lisp functions, added to every Lisp namespace: entmake makes an
- * entity from its data list, entget answers an entity's data list and entlast the last main
- * entity of the drawing. */
+/* entlisp.cpp - the entity and table Lisp functions, added to every Lisp namespace: entmake
+ * makes an entity from its data list and entmod changes one, entget answers an entity's data
+ * list, entdel erases or restores an entity, entnext and entlast step through the drawing,
+ * handent finds an entity by handle, nentsel and nentselp pick nested entities, tblsearch
+ * and tblnext read symbol tables and regapp registers an application. */
 #include "db_proc.h"
 #include "ed_api.h"
 #include "ed_lisp.h"
@@ -8,44 +10,192 @@
 
 using namespace hostlisp;
 using hosted::checkCount;
+using hosted::pointValue;
+using hosted::textArgument;
 
 namespace {
 
-// (entmake list): the list, or nil when no entity was made.
-ValuePtr entmake(Interpreter&, const std::vector<ValuePtr>& args) {
-    checkCount(args, 1, 1);
-    if (!isCons(args[0]))
-        badArgumentType("listp", args[0]);
-    hosted::ResbufList groups;
-    hosted::dxfGroups(args[0], groups);
-    return acdbEntMake(groups.head) == RTNORM ? args[0] : nullptr;
+void nameOf(const ValuePtr& value, ads_name name) {
+    if (!value || value->kind != Kind::Ename)
+        badArgumentType("lentityp", value);
+    name[0] = value->name[0];
+    name[1] = value->name[1];
 }
 
-// (entget entity): the entity's data list, or nil for an erased or unknown entity.
-ValuePtr entget(Interpreter& in, const std::vector<ValuePtr>& args) {
-    checkCount(args, 1, 1);
-    if (!args[0] || args[0]->kind != Kind::Ename)
-        badArgumentType("lentityp", args[0]);
-    ads_name name = {args[0]->name[0], args[0]->name[1]};
-    resbuf* data = acdbEntGet(name);
+ValuePtr nameValue(const ads_name name) {
+    return makeEname(name[0], name[1]);
+}
+
+// A data list the host made as a Lisp list (the buffers are released); nil for none.
+ValuePtr dataList(Interpreter& in, resbuf* data) {
     std::vector<ValuePtr> groups;
     bool read = data != nullptr && resbufToValues(in, data, groups);
     acutRelRb(data);
     return read ? makeList(groups) : nullptr;
 }
 
+// (entmake list) and (entmod list): the list, or nil when nothing was made or changed.
+ValuePtr entityRecord(const std::vector<ValuePtr>& args, int (*take)(const resbuf*)) {
+    checkCount(args, 1, 1);
+    if (!isCons(args[0]))
+        badArgumentType("listp", args[0]);
+    hosted::ResbufList groups;
+    hosted::dxfGroups(args[0], groups);
+    return take(groups.head) == RTNORM ? args[0] : nullptr;
+}
+
+ValuePtr entmake(Interpreter&, const std::vector<ValuePtr>& args) {
+    return entityRecord(args, acdbEntMake);
+}
+
+ValuePtr entmod(Interpreter&, const std::vector<ValuePtr>& args) {
+    return entityRecord(args, acdbEntMod);
+}
+
+// (entget entity): the entity's data list, or nil for an erased or unknown entity.
+ValuePtr entget(Interpreter& in, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 1);
+    ads_name name;
+    nameOf(args[0], name);
+    return dataList(in, acdbEntGet(name));
+}
+
+// (entdel entity): erases the entity, or restores it when it is erased; the name, or nil
+// when the name names no entity.
+ValuePtr entdel(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 1);
+    ads_name name;
+    nameOf(args[0], name);
+    return acdbEntDel(name) == RTNORM ? args[0] : nullptr;
+}
+
+// (entnext [entity]): the first entity of the drawing, or the one after the given one; nil
+// at the end.
+ValuePtr entnext(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 0, 1);
+    ads_name after = {0, 0}, next;
+    if (!args.empty())
+        nameOf(args[0], after);
+    return acdbEntNext(after, next) == RTNORM ? nameValue(next) : nullptr;
+}
+
 // (entlast): the last main entity, or nil when the drawing has none.
 ValuePtr entlast(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 0, 0);
     ads_name name;
-    return acdbEntLast(name) == RTNORM ? makeEname(name[0], name[1]) : nullptr;
+    return acdbEntLast(name) == RTNORM ? nameValue(name) : nullptr;
+}
+
+// (handent handle): the entity of the handle, or nil.
+ValuePtr handent(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 1);
+    ads_name name;
+    return acdbHandEnt(textArgument(args[0]).c_str(), name) == RTNORM ? nameValue(name) : nullptr;
+}
+
+// The nested pick's answer: (entity point), with the transform and the containers
+// (innermost first) after them when the entity lies inside block references.
+ValuePtr nestedPick(int status, const ads_name name, const ads_point point, ValuePtr transform,
+                    resbuf* containers) {
+    std::vector<ValuePtr> items{nameValue(name), pointValue(point)};
+    if (containers != nullptr) {
+        std::vector<ValuePtr> chain;
+        for (const resbuf* link = containers; link != nullptr; link = link->rbnext)
+            chain.push_back(nameValue(link->resval.rlname));
+        acutRelRb(containers);
+        items.push_back(transform);
+        items.push_back(makeList(chain));
+    }
+    if (status == RTCAN)
+        fail(_T("Function cancelled"));
+    return status == RTNORM ? makeList(items) : nullptr;
+}
+
+ValuePtr rowsValue(const double* values, int rows, int columns, int stride) {
+    std::vector<ValuePtr> list;
+    for (int row = 0; row < rows; ++row) {
+        std::vector<ValuePtr> items;
+        for (int column = 0; column < columns; ++column)
+            items.push_back(makeReal(values[row * stride + column]));
+        list.push_back(makeList(items));
+    }
+    return makeList(list);
+}
+
+// (nentsel [prompt]): the transform as four rows (the images of the axes and the origin).
+ValuePtr nentsel(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 0, 1);
+    tstring prompt = args.empty() ? tstring() : textArgument(args[0]);
+    ads_name name = {0, 0};
+    ads_point point = {0, 0, 0}, rows[4];
+    resbuf* containers = nullptr;
+    int status =
+        acedNEntSel(args.empty() ? nullptr : prompt.c_str(), name, point, rows, &containers);
+    return nestedPick(status, name, point, rowsValue(&rows[0][0], 4, 3, 3), containers);
+}
+
+// (nentselp [prompt] [point]): with a point, the entity there is taken without asking; the
+// transform as a 4 x 4 matrix.
+ValuePtr nentselp(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 0, 2);
+    tstring prompt;
+    bool hasPrompt = false, hasPoint = false;
+    ads_point point = {0, 0, 0};
+    for (const ValuePtr& arg : args) {
+        if (arg && arg->kind == Kind::Str) {
+            prompt = arg->text;
+            hasPrompt = true;
+        } else if (hosted::point(arg, point)) {
+            hasPoint = true;
+        } else {
+            badArgumentType("pointp", arg);
+        }
+    }
+    ads_name name = {0, 0};
+    ads_matrix matrix;
+    resbuf* containers = nullptr;
+    int status = acedNEntSelP(hasPrompt ? prompt.c_str() : nullptr, name, point, hasPoint ? 1 : 0,
+                              matrix, &containers);
+    return nestedPick(status, name, point, rowsValue(&matrix[0][0], 4, 4, 4), containers);
+}
+
+// (tblsearch table name [setnext]): the record's data list, or nil.
+ValuePtr tblsearch(Interpreter& in, const std::vector<ValuePtr>& args) {
+    checkCount(args, 2, 3);
+    const tstring& table = textArgument(args[0]);
+    const tstring& name = textArgument(args[1]);
+    return dataList(in, acdbTblSearch(table.c_str(), name.c_str(), args.size() > 2 && args[2]));
+}
+
+// (tblnext table [rewind]): the next record's data list, or nil after the last.
+ValuePtr tblnext(Interpreter& in, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 2);
+    return dataList(in, acdbTblNext(textArgument(args[0]).c_str(), args.size() > 1 && args[1]));
+}
+
+// (regapp name): the name, or nil when it is registered already or invalid.
+ValuePtr regapp(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 1);
+    const tstring& name = textArgument(args[0]);
+    resbuf* known = acdbTblSearch(_T("APPID"), name.c_str(), 0);
+    acutRelRb(known);
+    return known == nullptr && acdbRegApp(name.c_str()) == RTNORM ? args[0] : nullptr;
 }
 
 const bool added = [] {
     addExtension([](Interpreter& in) {
         in.defineNative(_T("ENTMAKE"), entmake);
+        in.defineNative(_T("ENTMOD"), entmod);
         in.defineNative(_T("ENTGET"), entget);
+        in.defineNative(_T("ENTDEL"), entdel);
+        in.defineNative(_T("ENTNEXT"), entnext);
         in.defineNative(_T("ENTLAST"), entlast);
+        in.defineNative(_T("HANDENT"), handent);
+        in.defineNative(_T("NENTSEL"), nentsel);
+        in.defineNative(_T("NENTSELP"), nentselp);
+        in.defineNative(_T("TBLSEARCH"), tblsearch);
+        in.defineNative(_T("TBLNEXT"), tblnext);
+        in.defineNative(_T("REGAPP"), regapp);
     });
     return true;
 }();

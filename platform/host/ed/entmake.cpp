@@ -1,6 +1,9 @@
 /* entmake.cpp - new entities in the current space: the append that the drawing commands
  * share, and acdbEntMake, which makes an entity of any registered class from its DXF groups
- * through the same filer as the drawing reader. */
+ * through the same filer as the drawing reader; the host's own entities take them as users
+ * write them, in any order and without subclass markers. */
+#include <memory>
+
 #include "db_database.h"
 #include "db_dxffiler.h"
 #include "db_host.h"
@@ -24,38 +27,21 @@ bool appendToCurrentSpace(AcDbEntity* entity) {
 
 namespace {
 
-bool passedOver(int code) {
-    return code == -1 || code == AcDb::kDxfHandle || code == AcDb::kDxfSoftPointerId;
-}
-
 /* The entity of the record, read but not yet in the database; null when it cannot be made. */
 AcDbEntity* entityOf(const resbuf* list, AcDbDatabase* database) {
-    while (list != nullptr && passedOver(list->restype))
-        list = list->rbnext;
-    if (list == nullptr || (list->restype != 0 && list->restype != RTDXF0) ||
-        list->resval.rstring == nullptr)
+    const resbuf* type = list;
+    while (type != nullptr && type->restype != 0 && type->restype != RTDXF0)
+        type = type->rbnext;
+    if (type == nullptr || type->resval.rstring == nullptr)
         return nullptr;
-    AcRxClass* type = ovdb_classByDxfName(list->resval.rstring);
-    if (type == nullptr || !type->isDerivedFrom(AcDbEntity::desc()))
+    AcRxClass* made = ovdb_classByDxfName(type->resval.rstring);
+    if (made == nullptr || !made->isDerivedFrom(AcDbEntity::desc()))
         return nullptr;
-    AcDbDxfFiler filer(AcDb::kFileFiler, database);
-    for (const resbuf* item = list->rbnext; item != nullptr; item = item->rbnext) {
-        if (!passedOver(item->restype) && filer.writeItem(*item) != Acad::eOk)
-            return nullptr;
-    }
-    filer.rewind();
-    AcRxObject* made = type->create();
-    AcDbEntity* entity = AcDbEntity::cast(made);
-    if (entity == nullptr) {
-        delete made;
+    std::unique_ptr<AcDbEntity> fresh(AcDbEntity::cast(made->create()));
+    if (fresh == nullptr)
         return nullptr;
-    }
-    entity->setDatabaseDefaults(database);
-    if (entity->dxfIn(&filer) != Acad::eOk || !filer.atEOF()) {
-        delete entity;
-        return nullptr;
-    }
-    return entity;
+    fresh->setDatabaseDefaults(database);
+    return AcDbEntity::cast(ovdb_readUserRecord(fresh.get(), list, true));
 }
 
 } // namespace

@@ -1,16 +1,23 @@
 /* findfile.cpp - acedFindFile: a file name looked up as given, then in the current folder,
- * the drawing's folder (DWGPREFIX) and the host's support folders. */
+ * the drawing's folder (DWGPREFIX) and the host's support folders; and the reading of the
+ * text files found so (scripts, Lisp files). */
 #include <cstdlib>
 #include <sys/stat.h>
 #include <vector>
 
 #include "ed_api.h"
 #include "ed_host.h"
+#include "ed_input.h"
 #include "os_text.h"
+#include "os_wholefile.h"
 
 using hosted::tstring;
 
 namespace {
+
+// The largest script or Lisp file read: far above any real one, so a wrong file (a drawing,
+// a device) is refused instead of filling the memory.
+const size_t kMaxTextFileBytes = size_t(64) * 1024 * 1024;
 
 std::vector<tstring>& supportFolders() {
     static std::vector<tstring> folders;
@@ -43,6 +50,14 @@ namespace hosted {
 
 void setSupportFolders(const std::vector<tstring>& folders) {
     supportFolders() = folders;
+}
+
+bool readTextFile(const tstring& path, tstring& text) {
+    std::string bytes;
+    if (!isFile(path) || !ov::os::readWholeFile(ov::os::toDisk(path), &bytes, kMaxTextFileBytes))
+        return false;
+    text = ov::os::fromDisk(bytes);
+    return true;
 }
 
 } // namespace hosted

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ed_api.h"
+#include "ed_frames.h"
 #include "ed_sets.h"
 #include "lisp_interp.h"
 
@@ -13,6 +14,7 @@ struct PerDocument {
     AcEdInputPointManager* manager = nullptr;
     std::vector<AcEdInputContextReactor*> reactors;
     std::vector<AcEdSSGetFilter*> filters;
+    std::vector<AcEdInputPointMonitor*> monitors;
     bool duplicates = false;
 };
 
@@ -77,6 +79,18 @@ AcEdInputPointManager::removeInputContextReactor(AcEdInputContextReactor* reacto
     return removeFrom(documents()[m_document].reactors, reactor);
 }
 
+AcEdInputPointMonitor::~AcEdInputPointMonitor() = default;
+
+Acad::ErrorStatus AcEdInputPointManager::addPointMonitor(AcEdInputPointMonitor* monitor) {
+    PerDocument& entry = documents()[m_document];
+    entry.manager = this;
+    return addTo(entry.monitors, monitor);
+}
+
+Acad::ErrorStatus AcEdInputPointManager::removePointMonitor(AcEdInputPointMonitor* monitor) {
+    return removeFrom(documents()[m_document].monitors, monitor);
+}
+
 Acad::ErrorStatus addSSgetFilterInputContextReactor(AcApDocument* document,
                                                     AcEdSSGetFilter* filter) {
     if (!document)
@@ -118,6 +132,29 @@ std::vector<AcEdSSGetFilter*> selectionFilters(const void* document) {
 bool duplicatesAllowed(const void* document) {
     auto found = documents().find(document);
     return found != documents().end() && found->second.duplicates;
+}
+
+void monitorPoint(const ads_point point) {
+    const void* document = hostlisp::currentDocument();
+    auto found = documents().find(document);
+    if (found == documents().end() || found->second.monitors.empty())
+        return;
+    resbuf last{};
+    if (acedGetVar(_T("LASTPOINT"), &last) != RTNORM)
+        return;
+    const Frame ucs = currentUcs();
+    auto world = [&ucs](const ads_point p) {
+        Vec w = ucs.toWorld(fromPoint(p), false);
+        return AcGePoint3d(w.x, w.y, w.z);
+    };
+    AcEdInputPoint input(static_cast<AcApDocument*>(const_cast<void*>(document)), world(point),
+                         world(last.resval.rpoint));
+    // A copy: a monitor may remove itself.
+    std::vector<AcEdInputPointMonitor*> monitors = found->second.monitors;
+    for (AcEdInputPointMonitor* monitor : monitors) {
+        AcEdInputPointMonitorResult output;
+        monitor->monitorInputPoint(input, output);
+    }
 }
 
 void beginPointPrompt(bool corner, const ads_point base, const TCHAR* prompt,

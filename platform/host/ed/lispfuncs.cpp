@@ -13,20 +13,16 @@
 
 using namespace hostlisp;
 using hosted::checkCount;
+using hosted::pointValue;
+using hosted::textArgument;
 
 namespace {
-
-const tstring& nameArgument(const ValuePtr& value) {
-    if (!value || value->kind != Kind::Str)
-        badArgumentType("stringp", value);
-    return value->text;
-}
 
 // (getvar name): the variable's value; nil for an unknown name.
 ValuePtr getvar(Interpreter& in, const std::vector<ValuePtr>& args) {
     checkCount(args, 1, 1);
     resbuf value{};
-    if (acedGetVar(nameArgument(args[0]).c_str(), &value) != RTNORM)
+    if (acedGetVar(textArgument(args[0]).c_str(), &value) != RTNORM)
         return nullptr;
     const resbuf* cursor = &value;
     ValuePtr result;
@@ -39,7 +35,7 @@ ValuePtr getvar(Interpreter& in, const std::vector<ValuePtr>& args) {
 // (setvar name value): the value; an unknown or read-only name or a refused value fails.
 ValuePtr setvar(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 2, 2);
-    const tstring& name = nameArgument(args[0]);
+    const tstring& name = textArgument(args[0]);
     resbuf* value = valueToResbuf(args[1]);
     int status = value ? acedSetVar(name.c_str(), value) : RTERROR;
     acutRelRb(value);
@@ -68,7 +64,7 @@ ValuePtr initget(Interpreter&, const std::vector<ValuePtr>& args) {
         if (arg && arg->kind == Kind::Int)
             bits = arg->integer;
         else
-            keywords = nameArgument(arg);
+            keywords = textArgument(arg);
     }
     acedInitGet(bits, keywords.c_str());
     return nullptr;
@@ -96,7 +92,7 @@ PromptArguments promptArguments(const std::vector<ValuePtr>& args, bool basePoss
             }
             out.hasBase = true;
         } else {
-            out.prompt = nameArgument(arg);
+            out.prompt = textArgument(arg);
             out.hasPrompt = true;
         }
     }
@@ -116,10 +112,6 @@ ValuePtr promptAnswer(int status, ValuePtr value) {
     if (status == RTCAN)
         fail(_T("Function cancelled"));
     return nullptr;
-}
-
-ValuePtr pointValue(const ads_point p) {
-    return makeList({makeReal(p[0]), makeReal(p[1]), makeReal(p[2])});
 }
 
 const TCHAR* promptText(const PromptArguments& a) {
@@ -206,7 +198,7 @@ ValuePtr entsel(Interpreter&, const std::vector<ValuePtr>& args) {
 // bin directory); the name, else the onfailure value, else an error.
 ValuePtr arxload(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 1, 2);
-    const tstring& name = nameArgument(args[0]);
+    const tstring& name = textArgument(args[0]);
     if (acrxLoadModule(name.c_str(), false))
         return args[0];
     if (args.size() > 1)

@@ -29,6 +29,16 @@ bool point(const ValuePtr& value, ads_point out) {
     return true;
 }
 
+const tstring& textArgument(const ValuePtr& value) {
+    if (!value || value->kind != Kind::Str)
+        badArgumentType("stringp", value);
+    return value->text;
+}
+
+ValuePtr pointValue(const ads_point p) {
+    return makeList({makeReal(p[0]), makeReal(p[1]), makeReal(p[2])});
+}
+
 resbuf* ResbufList::add(int type) {
     resbuf* item = acutNewRb(type);
     if (!item)

@@ -267,6 +267,7 @@ int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point) {
                                  }
                                  for (int i = 0; i < 3; ++i)
                                      point[i] = p[i];
+                                 hosted::monitorPoint(point);
                                  return true;
                              });
     if (status == RTNONE)

@@ -103,6 +103,7 @@ bool hosted::parsePoint(const tstring& answer, ads_point out) {
 namespace {
 
 void rememberPoint(const ads_point p) {
+    hosted::monitorPoint(p);
     resbuf value;
     value.restype = RT3DPOINT;
     for (int i = 0; i < 3; ++i)

@@ -2,7 +2,6 @@
  * "!symbol" answers, as typed at the command prompt or read from a script), Lisp
  * expressions queued by applications (ads_queueexpr), the host's tasks that wait for the
  * command prompt, and the SCRIPT command. */
-#include <cstdio>
 #include <deque>
 
 #include "ed_api.h"
@@ -11,8 +10,6 @@
 #include "ed_notify.h"
 #include "ed_undo.h"
 #include "lisp_interp.h"
-#include "os_text.h"
-#include "os_wholefile.h"
 #include "rx_host.h"
 
 using hosted::tstring;
@@ -76,15 +73,6 @@ public:
     ~LoopScope() { --loopDepth(); }
 };
 
-// The whole text of a file (UTF-8 in the wide build); false when it cannot be read.
-bool readFile(const tstring& path, tstring& text) {
-    std::string bytes;
-    if (!ov::os::readWholeFile(ov::os::toDisk(path), &bytes))
-        return false;
-    text = ov::os::fromDisk(bytes);
-    return true;
-}
-
 class ScriptScope {
 public:
     explicit ScriptScope(const tstring& text) { hosted::pushScript(text); }
@@ -104,7 +92,7 @@ int scriptCommand() {
     TCHAR found[1024];
     tstring text;
     if (file.empty() || acedFindFile(file.c_str(), found, 1024) != RTNORM ||
-        !readFile(found, text)) {
+        !hosted::readTextFile(found, text)) {
         ovrx_print((_T("Cannot open script file \"") + file + _T("\".\n")).c_str());
         return RTCAN;
     }
@@ -112,8 +100,7 @@ int scriptCommand() {
     // that starts itself again loops instead of nesting ever deeper.
     if (hosted::replaceScript(text))
         return RTNORM;
-    ScriptScope scope(text);
-    return hosted::runCommands();
+    return hosted::runTyped(text);
 }
 
 const bool commandAdded = [] {
@@ -131,6 +118,11 @@ int ads_queueexpr(const TCHAR* expression) {
 }
 
 namespace hosted {
+
+int runTyped(const tstring& text) {
+    ScriptScope scope(text);
+    return runCommands();
+}
 
 void atCommandPrompt(std::function<void()> task) {
     if (loopDepth() == 0)

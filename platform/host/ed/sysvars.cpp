@@ -125,6 +125,8 @@ std::map<tstring, Variable> defaults() {
         {_T("ERRNO"), number(RTSHORT, false, 0)},
         {_T("DISPSILH"), number(RTSHORT, false, 0, 0, 1)},
         {_T("FACETRES"), number(RTREAL, false, 0.5, 0.01, 10.0)},
+        {_T("SCREENMODE"), number(RTSHORT, true, 1, 0, 2)},
+        {_T("LONGFNAME"), number(RTSHORT, true, 1, 0, 1)},
     };
 }
 

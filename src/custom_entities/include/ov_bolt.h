@@ -7,6 +7,7 @@
 
 #include "db_3dsolid.h"
 #include "gi_geometry.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_Bolt : public AcDbEntity {
@@ -20,9 +21,8 @@ class OV_CUSTDB_API Ov_Bolt : public AcDbEntity {
     Ov_Bolt(const AcGePoint3d& insPt, const AcGeVector3d& dirVec, double stemLength, double radius,
             short drawStyle);
     /* A copy starts with an empty cache of its own. */
-    Ov_Bolt(const Ov_Bolt& other);
-    Ov_Bolt& operator=(const Ov_Bolt& other);
-    ~Ov_Bolt() override;
+    Ov_Bolt(const Ov_Bolt& other) = default;
+    Ov_Bolt& operator=(const Ov_Bolt& other) = default;
 
     int version() const {
         assertReadEnabled();
@@ -72,8 +72,6 @@ class OV_CUSTDB_API Ov_Bolt : public AcDbEntity {
     int ignoreHide() const { return ov_Cust_flagIsSet(mDrawStyle, kIgnoreHide); }
     int ignoreRender() const { return ov_Cust_flagIsSet(mDrawStyle, kIgnoreRender); }
 
-    /* Deletes the cached line and circle and empties the cache. */
-    void deleteDrawables();
     /* Rebuilds the cache: a host line for the stem and a host circle for the head facing
      * the viewport's view direction. */
     void getDrawables(AcGiViewportDraw* mode);
@@ -139,7 +137,7 @@ private:
     double mStemLength = 0.0;
     double mRadius = 0.0;
     Adesk::Int16 mDrawStyle = 0;
-    AcArray<AcDbEntity*> mDrawables;
+    OvCustDrawables<AcDbEntity> mDrawables;
 };
 
 /* A new bolt, insertion point and direction as three doubles; null when the allocation

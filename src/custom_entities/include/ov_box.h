@@ -14,6 +14,7 @@
 
 #include "db_3dsolid.h"
 #include "gi_draw.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_Box : public AcDbEntity {
@@ -34,9 +35,8 @@ class OV_CUSTDB_API Ov_Box : public AcDbEntity {
            short drawStyle, short drawPersistant);
     /* Copies take every filed field, version included, and start with no drawables of their
      * own; an assignment drops the target's. */
-    Ov_Box(const Ov_Box& other);
-    Ov_Box& operator=(const Ov_Box& other);
-    ~Ov_Box() override;
+    Ov_Box(const Ov_Box& other) = default;
+    Ov_Box& operator=(const Ov_Box& other) = default;
 
     int version() const {
         assertReadEnabled();
@@ -272,7 +272,6 @@ private:
     void drawMesh(AcGiCommonDraw* mode, AcGiVisibility visibility) const;
     /* The shell of the six faces, all 24 edges of the visibility, selection marker 2. */
     void drawShell(AcGiCommonDraw* mode, AcGiVisibility visibility) const;
-    void deleteDrawables();
     /* The fields in record order; the version entry points at version, so that the
      * writers can file 1 whatever the box holds. */
     std::array<OvCustField, 13> filedFields(Adesk::UInt8* version) const;
@@ -290,7 +289,7 @@ private:
     Adesk::Int16 mNDensity = 3;
     Adesk::Int16 mDrawStyle = 0;
     Adesk::Int16 mDrawPersistant = 0;
-    AcArray<AcDbEntity*> mDrawables;
+    OvCustDrawables<AcDbEntity> mDrawables;
 };
 
 /* A new box from the full constructor's arguments, the base point, top point and offset as

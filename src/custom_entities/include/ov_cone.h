@@ -14,6 +14,7 @@
 #include "AcGeMatrix3d.h"
 #include "db_3dsolid.h"
 #include "gi_draw.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_Cone : public AcDbEntity {
@@ -37,9 +38,8 @@ class OV_CUSTDB_API Ov_Cone : public AcDbEntity {
             short drawPersistant);
     /* Copies take every filed field and start with no drawables of their own; an assignment
      * drops the target's. */
-    Ov_Cone(const Ov_Cone& other);
-    Ov_Cone& operator=(const Ov_Cone& other);
-    ~Ov_Cone() override;
+    Ov_Cone(const Ov_Cone& other) = default;
+    Ov_Cone& operator=(const Ov_Cone& other) = default;
 
     int version() const {
         assertReadEnabled();
@@ -295,7 +295,6 @@ private:
     void viewportDrawADT(AcGiViewportDraw* draw);
     /* The cut elliptic cone of an eccentric reducer whose radii differ. */
     AcDb3dSolid* obliqueFrustumSolid() const;
-    void deleteDrawables();
 
     Adesk::UInt8 mVersion = 0;
     AcGePoint3d mBase;
@@ -307,7 +306,7 @@ private:
     Adesk::Int16 mNDensity = 16;
     Adesk::Int16 mDrawStyle = 0;
     Adesk::Int16 mDrawPersistant = 0;
-    AcArray<AcDbEntity*> mDrawables;
+    OvCustDrawables<AcDbEntity> mDrawables;
 };
 
 /* A new cone from the full constructor's arguments, the points and the offset as three

@@ -15,6 +15,7 @@
 #include "AcGePlane.h"
 #include "db_3dsolid.h"
 #include "gi_draw.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_Cylinder : public AcDbEntity {
@@ -42,9 +43,8 @@ class OV_CUSTDB_API Ov_Cylinder : public AcDbEntity {
                 short nDensity, short drawStyle, short drawPersistant);
     /* Copies take every filed field and the in-memory regen type and display id, and start
      * with no drawables of their own; an assignment drops the target's. */
-    Ov_Cylinder(const Ov_Cylinder& other);
-    Ov_Cylinder& operator=(const Ov_Cylinder& other);
-    ~Ov_Cylinder() override;
+    Ov_Cylinder(const Ov_Cylinder& other) = default;
+    Ov_Cylinder& operator=(const Ov_Cylinder& other) = default;
 
     int version() const {
         assertReadEnabled();
@@ -376,7 +376,6 @@ private:
     /* Walks the pieces between the breaks of the viewport window: the callback gets the
      * temporary piece, its rim and broken bits set, for each piece of some length. */
     template <class Visit> void forEachPiece(int windowId, bool withRecordStyle, Visit visit) const;
-    void deleteDrawables();
     /* The pipe's own id, or the id of the pipe it is a piece of; centre lines dim by it. */
     AcDbObjectId highlightId() const;
 
@@ -390,7 +389,7 @@ private:
     Adesk::Int16 mDrawPersistant = 0;
     int regenTypeCache = 3;
     AcDbObjectId displayId;
-    AcArray<AcDbEntity*> mDrawables;
+    OvCustDrawables<AcDbEntity> mDrawables;
 };
 
 /* Sorts the break parameters ascending in place; equal values keep their order. */

@@ -12,6 +12,7 @@
 #include "db_3dsolid.h"
 #include "db_polygonmesh.h"
 #include "gi_draw.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_Duct : public AcDbEntity {
@@ -30,9 +31,8 @@ class OV_CUSTDB_API Ov_Duct : public AcDbEntity {
             const AcGeVector3d& startNormal, const AcGeVector3d& endNormal, short mDensity,
             short nDensity, short drawStyle, short drawPersistant);
     /* A copy takes every field and starts with an empty cache of its own. */
-    Ov_Duct(const Ov_Duct& other);
-    Ov_Duct& operator=(const Ov_Duct& other);
-    ~Ov_Duct() override;
+    Ov_Duct(const Ov_Duct& other) = default;
+    Ov_Duct& operator=(const Ov_Duct& other) = default;
 
     int version() const {
         assertReadEnabled();
@@ -313,7 +313,6 @@ private:
                          const std::array<double, 4>& sizes, bool open,
                          AcGePoint3dArray& points) const;
     std::array<OvCustField, 14> filedFields() const;
-    void deleteDrawables();
 
     Adesk::UInt8 mVersion = 0;
     AcGePoint3d mStartPoint;
@@ -329,7 +328,7 @@ private:
     Adesk::Int16 mDrawPersistant = 0;
     AcGeVector3d mStartNormal;
     AcGeVector3d mEndNormal;
-    AcArray<AcDbEntity*> mDrawables;
+    OvCustDrawables<AcDbEntity> mDrawables;
 };
 
 /* A new duct from the full constructor's arguments, points and vectors as three doubles; the

@@ -40,9 +40,8 @@ class OV_CUSTDB_API Ov_RePad : public AcDbEntity {
     Ov_RePad(const AcGePoint3d& center, const AcGeVector3d& normal, double shellRadius,
              double holeRadius, const AcGeVector3d& axialVec, double radialLen, double thickness,
              Adesk::Int16 nDensity, Adesk::Int16 drawStyle);
-    Ov_RePad(const Ov_RePad& other);
-    Ov_RePad& operator=(const Ov_RePad& other);
-    ~Ov_RePad() override;
+    Ov_RePad(const Ov_RePad& other) = default;
+    Ov_RePad& operator=(const Ov_RePad& other) = default;
 
     int version() const {
         assertReadEnabled();

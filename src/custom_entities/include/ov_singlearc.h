@@ -11,6 +11,7 @@
 #include "AcGeCircArc3d.h"
 #include "db_3dsolid.h"
 #include "gi_draw.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_SingleArc : public AcDbEntity {
@@ -28,9 +29,8 @@ class OV_CUSTDB_API Ov_SingleArc : public AcDbEntity {
                  short drawStyle);
     /* Copies take every field and start without drawables of their own; an assignment drops
      * the target's. */
-    Ov_SingleArc(const Ov_SingleArc& other);
-    Ov_SingleArc& operator=(const Ov_SingleArc& other);
-    ~Ov_SingleArc() override;
+    Ov_SingleArc(const Ov_SingleArc& other) = default;
+    Ov_SingleArc& operator=(const Ov_SingleArc& other) = default;
 
     int version() const {
         assertReadEnabled();
@@ -99,8 +99,6 @@ class OV_CUSTDB_API Ov_SingleArc : public AcDbEntity {
 
     /* The embedded host entities, owned by the bend. */
     const AcArray<AcDbEntity*>& drawables() const { return mDrawables; }
-    /* Deletes every drawable and empties the array. */
-    void deleteDrawables();
 
     /* Filing. DWG: the entity part, version, the embedded entities, the arc, start, end, line,
      * hide and physical radius, drawStyle. DXF: subclass "Ov_SingleArc", 280 version, the
@@ -190,9 +188,8 @@ private:
     double mEndRadius = 0.0;
     double mHideRadius = 0.0;
     double mPhysRadius = 0.0;
-    AcDbEntity* mCurrent = nullptr;
     Adesk::Int16 mDrawStyle = 0;
-    AcArray<AcDbEntity*> mDrawables;
+    OvCustDrawables<AcDbEntity> mDrawables;
 };
 
 /* A new bend from the full constructor's arguments, points and vectors as three doubles each,

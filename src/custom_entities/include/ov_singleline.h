@@ -12,6 +12,7 @@
 
 #include "db_3dsolid.h"
 #include "gi_draw.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_SingleLine : public AcDbEntity {
@@ -41,9 +42,8 @@ class OV_CUSTDB_API Ov_SingleLine : public AcDbEntity {
                   short drawStyle);
     /* Copies take every field and start without drawables of their own; an assignment drops
      * the target's. */
-    Ov_SingleLine(const Ov_SingleLine& other);
-    Ov_SingleLine& operator=(const Ov_SingleLine& other);
-    ~Ov_SingleLine() override;
+    Ov_SingleLine(const Ov_SingleLine& other) = default;
+    Ov_SingleLine& operator=(const Ov_SingleLine& other) = default;
 
     int version() const {
         assertReadEnabled();
@@ -129,8 +129,6 @@ class OV_CUSTDB_API Ov_SingleLine : public AcDbEntity {
 
     /* The embedded host entities, owned by the run. */
     const AcArray<AcDbEntity*>& drawables() const { return mDrawables; }
-    /* Deletes every drawable and empties the array. */
-    void deleteDrawables();
 
     /* Filing. DWG: the entity part, version, the embedded entities, start, end, start radius,
      * direction, length, end radius, line, hide and physical radius, drawStyle. DXF: subclass
@@ -256,12 +254,11 @@ private:
     double mEndRadius = 0.0;
     double mHideRadius = 0.0;
     double mPhysRadius = 0.0;
-    AcDbEntity* mCurrent = nullptr;
     AcGePoint3d mInsPt;
     AcGeVector3d mDirVec = AcGeVector3d(0.0, 1.0, 0.0);
     double mLength = 0.0;
     Adesk::Int16 mDrawStyle = 0;
-    AcArray<AcDbEntity*> mDrawables;
+    OvCustDrawables<AcDbEntity> mDrawables;
 };
 
 /* A new run made from two points (three doubles each), in no database, owned by the caller;

@@ -20,6 +20,7 @@
 #include "AcGeVector3d.h"
 #include "db_3dsolid.h"
 #include "gi_draw.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_Sphere : public AcDbEntity {
@@ -43,10 +44,8 @@ class OV_CUSTDB_API Ov_Sphere : public AcDbEntity {
               short nDensity, short drawStyle, short drawPersistant);
     /* A copy takes every field and starts with no drawables of its own; an assignment
      * empties the target's drawables. */
-    Ov_Sphere(const Ov_Sphere& other);
-    Ov_Sphere& operator=(const Ov_Sphere& other);
-    /* Deletes the drawables. */
-    ~Ov_Sphere() override;
+    Ov_Sphere(const Ov_Sphere& other) = default;
+    Ov_Sphere& operator=(const Ov_Sphere& other) = default;
 
     int version() const {
         assertReadEnabled();
@@ -286,7 +285,7 @@ private:
     Adesk::Int16 mNDensity = 16;
     Adesk::Int16 mDrawStyle = 0;
     Adesk::Int16 mDrawPersistant = 0;
-    AcArray<AcDbEntity*> mDrawables;
+    OvCustDrawables<AcDbEntity> mDrawables;
 };
 
 /* A new sphere from the full constructor's arguments, centre and normal as three doubles;

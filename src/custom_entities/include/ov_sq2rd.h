@@ -22,6 +22,7 @@
 #include "AcGeLinearEnt3d.h"
 #include "db_3dsolid.h"
 #include "gi_draw.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_Sq2Rd : public AcDbEntity {
@@ -47,9 +48,8 @@ class OV_CUSTDB_API Ov_Sq2Rd : public AcDbEntity {
              short drawPersistant);
     /* Copies hold every field but the cached drawables: a copy starts with an empty cache,
      * an assignment keeps the target's. */
-    Ov_Sq2Rd(const Ov_Sq2Rd& other);
-    Ov_Sq2Rd& operator=(const Ov_Sq2Rd& other);
-    ~Ov_Sq2Rd() override;
+    Ov_Sq2Rd(const Ov_Sq2Rd& other) = default;
+    Ov_Sq2Rd& operator=(const Ov_Sq2Rd& other) = default;
 
     int version() const {
         assertReadEnabled();
@@ -305,7 +305,7 @@ private:
     Adesk::Int16 mNDensity = 4;
     Adesk::Int16 mDrawStyle = 0;
     Adesk::Int16 mDrawPersistant = 0;
-    AcArray<AcDbEntity*> mDrawables;
+    OvCustDrawables<AcDbEntity, OvCustAssignedDrawables::kKept> mDrawables;
 };
 
 /* A new version-1 transition from start to end (three doubles each) with the reference

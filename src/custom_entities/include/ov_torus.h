@@ -25,6 +25,7 @@
 #include "db_polygonmesh.h"
 #include "db_polyline3d.h"
 #include "gi_draw.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_Torus : public AcDbEntity {
@@ -48,10 +49,8 @@ class OV_CUSTDB_API Ov_Torus : public AcDbEntity {
              Adesk::Int16 nDensity, Adesk::Int16 drawStyle, Adesk::Int16 drawPersistant);
     /* A copy takes every field and starts with no drawables of its own; an assignment empties
      * the target's drawables. */
-    Ov_Torus(const Ov_Torus& other);
-    Ov_Torus& operator=(const Ov_Torus& other);
-    /* Deletes the drawables. */
-    ~Ov_Torus() override;
+    Ov_Torus(const Ov_Torus& other) = default;
+    Ov_Torus& operator=(const Ov_Torus& other) = default;
 
     int version() const;
     void setVersion(int version); // keeps the low byte
@@ -357,10 +356,7 @@ private:
     Adesk::Int16 mNDensity = 16;
     Adesk::Int16 mDrawStyle = 0;
     Adesk::Int16 mDrawPersistant = 0;
-    AcArray<AcDbEntity*> mDrawables;
-    /* How many drawables the last section world drawing made; the section viewport drawing
-     * replaces the lines beyond them instead of piling them up. */
-    int mWorldDrawables = 0;
+    OvCustDrawables<AcDbEntity> mDrawables;
 };
 
 /* A new elbow from the full constructor's arguments, points and vectors as three doubles;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "db_3dsolid.h"
+#include "ov_cust_drawables.h"
 #include "ov_cust_entity.h"
 
 class OV_CUSTDB_API Ov_Ucs : public AcDbEntity {
@@ -39,9 +40,8 @@ class OV_CUSTDB_API Ov_Ucs : public AcDbEntity {
            const AcGeVector3d& zAxis, double zLength, double zHeadLength, double zHeadRadius,
            double zShaftRadius, int zColor, int drawStyle);
     /* A copy starts with an empty cache of its own. */
-    Ov_Ucs(const Ov_Ucs& other);
-    Ov_Ucs& operator=(const Ov_Ucs& other);
-    ~Ov_Ucs() override;
+    Ov_Ucs(const Ov_Ucs& other) = default;
+    Ov_Ucs& operator=(const Ov_Ucs& other) = default;
 
     AcGePoint3d origin() const {
         assertReadEnabled();
@@ -74,8 +74,6 @@ class OV_CUSTDB_API Ov_Ucs : public AcDbEntity {
     void setRadii(double xShaft, double xHead, double yShaft, double yHead, double zShaft,
                   double zHead);
 
-    /* Deletes the cached arrow solids and empties the cache. */
-    void deleteDrawables();
     /* With the constant-screen-size bit set, factor becomes the relative size of the
      * viewport's larger side divided by the longest axis (unchanged when every axis is of
      * zero length); otherwise factor is left as it is. */
@@ -156,7 +154,7 @@ private:
     double mRelativeSize = 0.1;
     Adesk::Int16 mDrawStyle = 0;
     Adesk::UInt8 mVersion = 0;
-    AcArray<AcDb3dSolid*> mDrawables;
+    OvCustDrawables<AcDb3dSolid> mDrawables;
 };
 
 /* A new tripod from the last constructor's arguments, the origin and directions as three

@@ -11,6 +11,7 @@
 
 #include "cust_custui.h"
 #include "cust_draw.h"
+#include "cust_settings.h"
 #include "db_database.h"
 #include "db_dictionary.h"
 #include "entity_test_util.h"
@@ -37,17 +38,57 @@ public:
     }
 };
 
-/* A fixture member that keeps the module's draw-mode word of the test's start and sets it
- * back when the fixture goes. */
+/* A fixture member that keeps the module's draw-mode word and hidden-line view flag of the
+ * test's start and sets both back exactly when the fixture goes (the word's setter alone
+ * would add the edge bit and raise the flag). */
 class DrawModeKeeper {
 public:
-    DrawModeKeeper() : mSaved(ov_CustomDrawMode_get()) {}
-    ~DrawModeKeeper() { ov_CustomDrawMode_set(mSaved); }
+    DrawModeKeeper()
+        : mSaved(ov_CustomDrawMode_get()), mHiddenLine(ov_CustomHiddenLineView_get()) {}
+    ~DrawModeKeeper() {
+        ov_CustomDrawMode_set(mSaved);
+        ov_CustomEdges_set((mSaved & OV_CUSTDRAW_EDGES) != 0 ? 1 : 0);
+        ov_CustomHiddenLineView_set(mHiddenLine);
+    }
     DrawModeKeeper(const DrawModeKeeper&) = delete;
     DrawModeKeeper& operator=(const DrawModeKeeper&) = delete;
 
 private:
     int mSaved;
+    int mHiddenLine;
+};
+
+/* Keeps every module setting of its start (the draw-mode word and hidden-line view flag, the
+ * hatch factor, centre-line colour, clip and broken-pipe checks, torus centre-line mode,
+ * sphere size, caching-graphics and alternate-host flags) and sets them back when it goes. */
+class ModuleSettingsKeeper {
+public:
+    ModuleSettingsKeeper() = default;
+    ~ModuleSettingsKeeper() {
+        ov_CustomDrawMode_setSphereAsFilledCircHatchFactor(mHatchFactor);
+        ov_Cust_setCenterLineColor(static_cast<short>(mCenterLineColor));
+        ov_Cust_setClipType(mClipType);
+        ov_Cust_setClipCheck(mClipCheck);
+        ov_Cust_setBrokenCheck(mBrokenCheck);
+        ov_Cust_setTorusCenterlineMode(mTorusCenterlineMode);
+        ov_Cust_setSphereRelativeSizePercent(mSpherePercent);
+        ov_Cust_setCachingGraphicsFlag(mCaching);
+        ov_Cust_setAlternateHost(mAlternateHost);
+    }
+    ModuleSettingsKeeper(const ModuleSettingsKeeper&) = delete;
+    ModuleSettingsKeeper& operator=(const ModuleSettingsKeeper&) = delete;
+
+private:
+    DrawModeKeeper mDrawMode;
+    double mHatchFactor = ov_CustomDrawMode_getSphereAsFilledCircHatchFactor();
+    int mCenterLineColor = ov_Cust_getCenterLineColor();
+    short mClipType = ov_Cust_getClipType();
+    int mClipCheck = ov_Cust_getClipCheck();
+    int mBrokenCheck = ov_Cust_getBrokenCheck();
+    int mTorusCenterlineMode = ov_Cust_getTorusCenterlineMode();
+    double mSpherePercent = ov_Cust_getSphereRelativeSizePercent();
+    unsigned char mCaching = ov_Cust_getCachingGraphicsFlag();
+    unsigned char mAlternateHost = ov_Cust_isAlternateHost();
 };
 
 class CustDrawTest : public ::testing::Test {

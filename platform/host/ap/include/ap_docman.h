@@ -26,6 +26,20 @@ enum DocLockMode {
 };
 } // namespace AcAp
 
+/* A document's transaction manager, as far as its graphics go: changed objects' graphics are
+ * queued and flushed to the screen. */
+class HOST_AP_API AcTransactionManager {
+public:
+    /* Queues the graphics of the objects changed so far for the next flush. */
+    void queueForGraphicsFlush() { m_queued = true; }
+    /* Draws what was queued again: the drawing's graphics model is invalidated
+     * (gs_view.h) when something was queued since the last flush. */
+    void flushGraphics();
+
+private:
+    bool m_queued = false;
+};
+
 class HOST_AP_API AcApDocument : public AcRxObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcApDocument);
@@ -40,6 +54,7 @@ public:
     /* The file's name without its folder, or "DrawingN.dwg" for a new drawing. */
     const TCHAR* docTitle() const { return m_title.c_str(); }
     AcEdInputPointManager* inputPointManager() { return &m_input; }
+    AcTransactionManager* transactionManager() { return &m_transactions; }
 
     struct Access;
 
@@ -48,6 +63,7 @@ private:
     std::unique_ptr<AcDbDatabase> m_database;
     std::basic_string<TCHAR> m_fileName, m_title;
     AcEdInputPointManager m_input;
+    AcTransactionManager m_transactions;
 };
 
 /* Told about documents. The defaults do nothing. */
@@ -93,6 +109,14 @@ public:
     Acad::ErrorStatus setCurDocument(AcApDocument* document, AcAp::DocLockMode mode = AcAp::kNone,
                                      bool activate = false);
     Acad::ErrorStatus activateDocument(AcApDocument* document, bool passThrough = false);
+    /* Runs the text as if typed at the document's command line (commands with their answers,
+     * Lisp expressions; a line end or blank ends an answer) as soon as the command line is
+     * free: at once when no command runs, else when the running command and Lisp have
+     * ended. The document is made current for it (the switches are accepted for the host's
+     * signature). eOk, or eInvalidInput for a null text or a document that is not open. */
+    Acad::ErrorStatus sendStringToExecute(AcApDocument* document, const TCHAR* text,
+                                          bool activate = true, bool wrapUpInactiveDoc = false,
+                                          bool echoString = true);
     /* Reactors (not owned; once only). */
     void addReactor(AcApDocManagerReactor* reactor);
     void removeReactor(AcApDocManagerReactor* reactor);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ap_host.h"
+#include "ed_host.h"
+#include "gs_view.h"
 #include "lisp_interp.h"
 #include "os_text.h"
 #include "rx_host.h"
@@ -98,4 +100,40 @@ TEST_F(Documents, ApplicationsHearOfEveryDrawing) {
     printed.clear();
     hostap::closeDocument(first);
     EXPECT_EQ(printed, "drawing unloaded\n");
+}
+
+TEST_F(Documents, StringsSentToADocumentRunWhenItsCommandLineIsFree) {
+    AcApDocument* first = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    AcApDocument* second = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    // Sent while a command loop runs a Lisp expression: it waits for the expression to end,
+    // then runs in its own document as typed there.
+    hostlisp::currentInterpreter().defineNative(
+        _T("SENDTOFIRST"), [first](hostlisp::Interpreter&, const std::vector<hostlisp::ValuePtr>&) {
+            EXPECT_EQ(acDocManager->sendStringToExecute(first, _T("(princ \"[sent]\")\n")),
+                      Acad::eOk);
+            return hostlisp::ValuePtr();
+        });
+    EXPECT_EQ(hosted::runTyped(_T("(progn (sendtofirst) (princ \"[expression]\"))\n")), RTNORM);
+    EXPECT_LT(printed.find("[expression]"), printed.find("[sent]")) << printed;
+    EXPECT_EQ(curDoc(), first);
+    // With the command line free it runs at once, commands and their answers included.
+    ASSERT_EQ(acDocManager->sendStringToExecute(second, _T("LINE 0,0 5,5\n\n")), Acad::eOk);
+    EXPECT_EQ(curDoc(), second);
+    EXPECT_EQ(lisp("(cdr (assoc 11 (entget (entlast))))"), "(5.0 5.0 0.0)");
+    EXPECT_EQ(acDocManager->sendStringToExecute(second, nullptr), Acad::eInvalidInput);
+    hostap::closeDocument(first);
+    EXPECT_EQ(acDocManager->sendStringToExecute(first, _T("(setq x 1)\n")), Acad::eInvalidInput);
+}
+
+TEST_F(Documents, TheTransactionManagerFlushesQueuedGraphics) {
+    ovgs_resetViews();
+    AcApDocument* document = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    AcGsModel* model = acgsGetGsManager()->getDBModel();
+    document->transactionManager()->flushGraphics();
+    EXPECT_EQ(model->invalidations(), 0); // nothing queued
+    document->transactionManager()->queueForGraphicsFlush();
+    document->transactionManager()->flushGraphics();
+    document->transactionManager()->flushGraphics();
+    EXPECT_EQ(model->invalidations(), 1);
+    EXPECT_EQ(acrxDynamicLinker()->ProductLcid(), 0x409u);
 }

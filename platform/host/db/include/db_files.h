@@ -11,9 +11,17 @@
 #pragma once
 
 #include "rx_export.h"
+#include "rx_status.h"
 #include "tchar.h"
 
 /* The message of the last drawing read or write that failed ("line 12: bad number 'x'"),
  * or the empty text when the last one succeeded. Kept by the host; valid until the next
  * drawing read or write. Never null. */
 OV_HOST_API const TCHAR* ovdb_lastFileError();
+
+class AcDbDatabase;
+
+/* Saves the database as a drawing of the format the host's 2000 release reads: this host
+ * has one binary format, so it is AcDbDatabase::saveAs with its statuses; eInvalidInput for
+ * a null database. */
+OV_HOST_API Acad::ErrorStatus acdbSaveAs2000(AcDbDatabase* database, const TCHAR* fileName);

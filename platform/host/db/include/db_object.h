@@ -60,6 +60,11 @@ public:
     bool isWriteEnabled() const;
     bool isNotifyEnabled() const;
     bool isModified() const { return m_modified; }
+    /* Records that the object's graphics changed (it must be open for write; it counts as
+     * modified): when it is closed, the drawing's graphics model is told to draw it again
+     * (gs_view.h). setModified false takes the record back. */
+    void recordGraphicsModified(bool setModified = true);
+    bool isModifiedGraphics() const { return m_graphicsModified; }
     bool isNewObject() const { return m_new; }
     bool isErased() const { return m_erased; }
     /* True for the proxies of objects of unregistered classes (db_proxy.h). */
@@ -165,6 +170,7 @@ private:
     int m_notifiers = 0;
     bool m_writer = false;
     bool m_modified = false;
+    bool m_graphicsModified = false;
     bool m_erased = false;
     bool m_new = true;
 };

@@ -39,10 +39,26 @@ OV_HOST_API int acdbSNValid(const TCHAR* name, int pipeTest);
 /* The data list of a record of a table of the working database: table names "LAYER",
  * "LTYPE", "BLOCK", "APPID", "UCS", "VPORT" (any case): (0 table) (2 name) (70 flags), for
  * layers also (62 colour, negative when off) and (6 linetype), for blocks (10 origin) and,
- * for a block of an external reference (flags 4, overlays 4 + 8), (1 drawing path). setNext is
- * accepted for the host's signature; this host keeps no table-stepping state. A new list (the
- * caller releases it) or null when the table or record is missing. */
+ * for a block of an external reference (flags 4, overlays 4 + 8), (1 drawing path). With
+ * setNext non-zero the next acdbTblNext of that table answers the record after this one.
+ * A new list (the caller releases it) or null when the table or record is missing. */
 OV_HOST_API resbuf* acdbTblSearch(const TCHAR* tableName, const TCHAR* name, int setNext);
+/* Steps through a table of the working database in the order its records were added,
+ * passing over erased ones: the first record when rewind is non-zero or on the first call,
+ * else the one after the record answered last. The data list as acdbTblSearch gives it, or
+ * null for an unknown table or after the last record. */
+OV_HOST_API resbuf* acdbTblNext(const TCHAR* tableName, int rewind);
+
+/* Erases an entity, or unerases it when it is erased. RTNORM, or RTERROR for a name that
+ * names no live entity or when the entity cannot be opened for write (a locked layer). */
+OV_HOST_API int acdbEntDel(const ads_name name);
+/* Changes the object named by the (-1 name) group of the list to the record of the list,
+ * read as acdbEntMake reads it (ovdb_readUserRecord in db_host.h): for the host's own
+ * entities groups may come in any order without subclass markers, and groups left out keep
+ * the object's values. A (0 type) group must name the object's class. RTNORM, or RTERROR
+ * (nothing changed) for a missing or stale name, another type, a record the object's reader
+ * refuses, or an object that cannot be opened for write. */
+OV_HOST_API int acdbEntMod(const resbuf* list);
 
 /* Entity-name helpers. */
 inline void acdbNameClear(ads_name name) {

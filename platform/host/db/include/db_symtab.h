@@ -251,6 +251,13 @@ public:
     /* Sizes of 0 or below answer eInvalidInput. */
     Acad::ErrorStatus setHeight(double height);
     Acad::ErrorStatus setWidth(double width);
+    /* The number of the window that shows the viewport: the "*Active" record is the one
+     * tiled viewport, number 2; other records show in none (-1). */
+    Adesk::Int16 number() const;
+    /* The visual style the viewport shows (null for the host's default). It is kept while
+     * the drawing is open; drawing files do not keep it. */
+    AcDbObjectId visualStyle() const;
+    Acad::ErrorStatus setVisualStyle(AcDbObjectId visualStyleId);
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     /* DXF 70 flags (0), 12 centre, 16 view direction, 17 target, 40 height, 41 width over
@@ -264,6 +271,7 @@ private:
     AcGeVector3d m_direction{0.0, 0.0, 1.0};
     double m_height = 10.0;
     double m_width = 10.0;
+    AcDbObjectId m_visualStyle;
 };
 
 #define OV_DB_DECLARE_TABLE(TABLE, RECORD)                                                         \

@@ -111,3 +111,43 @@ TEST_F(DbModule, DxfRecordWithoutTheSubclassMarkerIsRefused) {
     EXPECT_EQ(post->dxfInFields(&broken), Acad::eBadDxfSequence);
     delete post;
 }
+
+TEST_F(DbModule, EntmodKeepsAModuleClassToItsOwnRecord) {
+    AcDbObjectId id = addToModelSpace(newPost(2));
+    ads_name name;
+    ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+    // The class's record as it writes it, with a colour after the layer: taken.
+    resbuf* withColour = acdbEntGet(name);
+    ASSERT_NE(withColour, nullptr);
+    resbuf** tail = &withColour;
+    while ((*tail)->restype != 8)
+        tail = &(*tail)->rbnext;
+    resbuf* colour = acutBuildList(62, 4, 0);
+    colour->rbnext = (*tail)->rbnext;
+    (*tail)->rbnext = colour;
+    EXPECT_EQ(acdbEntMod(withColour), RTNORM);
+    acutRelRb(withColour);
+    AcDbEntity* post = nullptr;
+    ASSERT_EQ(acdbOpenObject(post, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(post->colorIndex(), 4);
+    post->close();
+    // Without its subclass markers it is refused: only the host's own entities take that.
+    resbuf* bare = acutBuildList(-1, name, 62, 5, 0);
+    EXPECT_EQ(acdbEntMod(bare), RTERROR);
+    acutRelRb(bare);
+    ASSERT_EQ(acdbOpenObject(post, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(post->colorIndex(), 4);
+    post->close();
+}
+
+TEST(HiddenLineModule, RegistersTheHiddenLineServiceWhileLoaded) {
+    const char* bin = getenv("OV_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    ov::os::setBinDirectory(bin);
+    for (const TCHAR* module : {_T("AsdkHlrApi16.dbx"), _T("AsdkHlrApi17.dbx")}) {
+        ASSERT_TRUE(acrxLoadModule(module, false));
+        EXPECT_TRUE(acrxServiceIsRegistered(_T("ASDK_HLR_API_SERVICES")));
+        EXPECT_TRUE(acrxUnloadModule(module));
+        EXPECT_FALSE(acrxServiceIsRegistered(_T("ASDK_HLR_API_SERVICES")));
+    }
+}

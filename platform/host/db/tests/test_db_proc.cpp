@@ -1,6 +1,11 @@
 /* test_db_proc.cpp - entity names, handles, entity data lists and stepping through the
  * drawing. */
+#include <cstdio>
+
+#include "db_files.h"
+#include "db_line.h"
 #include "db_test_util.h"
+#include "gs_view.h"
 
 TEST_F(DbTest, EntityNamesAndHandles) {
     AcDbObjectId id = addToModelSpace(new TestEntity);
@@ -112,4 +117,38 @@ TEST_F(DbTest, SteppingEntersSubEntitiesButLastTakesMainOnes) {
     ads_name foreign;
     acdbGetAdsName(foreign, other.modelSpaceId());
     EXPECT_EQ(acdbEntNext(foreign, next), RTERROR);
+}
+
+TEST_F(DbTest, GraphicsRecordedModifiedAreRedrawnWhenClosed) {
+    ovgs_resetViews();
+    AcDbObjectId id = addToModelSpace(new TestEntity);
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+    entity->recordGraphicsModified();
+    EXPECT_TRUE(entity->isModifiedGraphics());
+    EXPECT_TRUE(acgsGetGsManager()->getDBModel()->graphicsModified().empty());
+    entity->close();
+    EXPECT_EQ(acgsGetGsManager()->getDBModel()->graphicsModified(),
+              std::vector<std::intptr_t>{id.asOldId()});
+    // Taken back before closing: nothing is redrawn.
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+    entity->recordGraphicsModified();
+    entity->recordGraphicsModified(false);
+    entity->close();
+    EXPECT_EQ(acgsGetGsManager()->getDBModel()->graphicsModified().size(), 1u);
+}
+
+TEST_F(DbTest, SaveAs2000WritesADrawingThatReadsBack) {
+    addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 3)));
+    std::remove("saveas2000.dwg");
+    EXPECT_EQ(acdbSaveAs2000(db, _T("saveas2000.dwg")), Acad::eOk);
+    EXPECT_EQ(acdbSaveAs2000(nullptr, _T("saveas2000.dwg")), Acad::eInvalidInput);
+    AcDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(_T("saveas2000.dwg")), Acad::eOk);
+    AcDbObjectIdArray ids;
+    read.getAllObjectIds(ids);
+    int lines = 0;
+    for (int i = 0; i < ids.length(); ++i)
+        lines += ids[i].objectClass() == AcDbLine::desc() ? 1 : 0;
+    EXPECT_EQ(lines, 1);
 }

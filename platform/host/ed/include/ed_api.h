@@ -73,11 +73,13 @@ HOST_ED_API int acedGetKword(const TCHAR* prompt, TCHAR* result);
 HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result);
 HOST_ED_API int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length);
 /* Makes an entity from its data list, as the drawing reader reads a DXF record: (0 . type)
- * with the entity's DXF name, then its groups, subclass markers (100) included. Groups -1, 5
- * and 330 are passed over: the entity gets a new handle and the current space as its owner;
- * groups it does not give take the current layer, linetype and colour. RTNORM, or RTERROR
- * (nothing made) for an unknown or unregistered type, a type that is no entity, a group
- * code that is no DXF group, a record the entity refuses or groups it leaves unread. */
+ * with the entity's DXF name, then its groups, subclass markers (100) included. The host's
+ * own entities also take their groups in any order without subclass markers, as users
+ * write them; groups they leave out take their defaults. Groups -1, 5 and 330 are passed
+ * over: the entity gets a new handle and the current space as its owner; groups it does not
+ * give take the current layer, linetype and colour. RTNORM, or RTERROR (nothing made) for
+ * an unknown or unregistered type, a type that is no entity, a group code that is no DXF
+ * group, a record the entity refuses or groups it leaves unread. */
 HOST_ED_API int acdbEntMake(const resbuf* list);
 /* Asks for an entity of the current space by a point: RTNORM with its name and the point
  * (UCS) picked; RTERROR (ERRNO 7) when nothing lies within PICKBOX pixels of the point;
@@ -126,6 +128,18 @@ HOST_ED_API int acedTrans(const ads_point point, const resbuf* from, const resbu
  * path does not fit. */
 HOST_ED_API int acedFindFile(const TCHAR* name, TCHAR* result, size_t length);
 HOST_ED_API int acedFindFile(const TCHAR* name, TCHAR* result);
+
+/* Shows the text screen (SCREENMODE 0) or the graphics screen (SCREENMODE 1). RTNORM. */
+HOST_ED_API int acedTextScr();
+HOST_ED_API int acedGraphScr();
+/* acedRedraw modes. */
+enum { kRedrawShow = 1, kRedrawHide = 2, kRedrawHighlight = 3, kRedrawUnhighlight = 4 };
+/* Without an entity (null or a nil name): redraws the current viewport, which shows the
+ * hidden entities again and drops the temporary graphics (the mode is not looked at). With
+ * an entity: 1 draws it again (shown if hidden), 2 hides it until it or the drawing is
+ * redrawn, 3 highlights it, 4 ends its highlight. RTNORM, or RTERROR for another mode or a
+ * name that names no live entity. */
+HOST_ED_API int acedRedraw(const ads_name entity, int mode);
 
 /* The keyword (or, with RSG_OTHER, the answer) of the last prompt that answered RTKWORD,
  * copied to result (at most 132 characters). RTNORM, or RTERROR when there is none. */

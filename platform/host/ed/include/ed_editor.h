@@ -1,9 +1,10 @@
 /* ed_editor.h - the editor and its reactors: told when commands start and end, when system
- * variables change, and when drawings are opened, saved, inserted and closed. */
+ * variables change, when drawings are opened, saved, inserted and closed, and when objects
+ * are deep-cloned. */
 #pragma once
 
 #include "ed_export.h"
-#include "db_ids.h"
+#include "db_idmapping.h"
 
 class AcDbDatabase;
 
@@ -38,6 +39,10 @@ public:
     virtual void endInsert(AcDbDatabase* to);
     /* A drawing is unloaded (its document closes). */
     virtual void beginClose(AcDbDatabase* database);
+    /* Objects are deep-cloned from one database into another (the mapping's context tells
+     * why): before the clone, and after it with every source object mapped to its clone. */
+    virtual void beginDeepClone(AcDbDatabase* to, AcDbIdMapping& mapping);
+    virtual void endDeepClone(AcDbIdMapping& mapping);
 };
 
 class HOST_ED_API AcEditor : public AcRxObject {
@@ -62,5 +67,7 @@ HOST_ED_API void notifySaveComplete(AcDbDatabase* database, const TCHAR* actualN
 HOST_ED_API void notifyBeginInsert(AcDbDatabase* to, const TCHAR* blockName, AcDbDatabase* from);
 HOST_ED_API void notifyEndInsert(AcDbDatabase* to);
 HOST_ED_API void notifyBeginClose(AcDbDatabase* database);
+HOST_ED_API void notifyBeginDeepClone(AcDbDatabase* to, AcDbIdMapping& mapping);
+HOST_ED_API void notifyEndDeepClone(AcDbIdMapping& mapping);
 
 } // namespace hosted

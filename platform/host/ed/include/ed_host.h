@@ -10,6 +10,7 @@
 #include "rx_resbuf.h"
 
 class AcDbDatabase;
+class AcDbObjectId;
 
 namespace hosted {
 
@@ -40,6 +41,10 @@ HOST_ED_API int runCommand(const tstring& name);
  * cancelled command. */
 HOST_ED_API int runCommands();
 
+/* Runs the text through a command loop of its own, as if typed at the command prompt: its
+ * commands read their answers from the text only. The answer is that of runCommands. */
+HOST_ED_API int runTyped(const tstring& text);
+
 /* Runs a task of the host's own at a safe point: at once when no command loop runs, else when
  * the outermost command loop is next back at the command prompt (no command and no Lisp of
  * it running), before the queued Lisp expressions. */
@@ -62,6 +67,13 @@ HOST_ED_API void resetSystemVariables();
 HOST_ED_API void forgetUndo(const AcDbDatabase* database);
 /* Test hook: forgets every database's undo records. */
 HOST_ED_API void resetUndo();
+/* What acedRedraw did to an entity's display: hidden (mode 2 since the last redraw) and
+ * highlighted (mode 3 and no mode 4 since). */
+HOST_ED_API bool isHidden(AcDbObjectId entity);
+HOST_ED_API bool isHighlighted(AcDbObjectId entity);
+/* Test hook: no entity hidden or highlighted. */
+HOST_ED_API void resetDisplay();
+
 /* Test hook: frees every selection set and forgets the previous selection. */
 HOST_ED_API void resetSelectionSets();
 

@@ -6,6 +6,8 @@
  * refused. At most 128 sets live at once. */
 #pragma once
 
+#include <string>
+
 #include "db_entity.h"
 #include "ed_export.h"
 #include "rx_resbuf.h"
@@ -127,6 +129,51 @@ public:
                                    AcArray<AcDbFullSubentPath>& removePaths);
 };
 
+/* One input point as an input point monitor sees it (world coordinates). This host takes
+ * points as typed, without snaps or grips: the gripped, snapped and computed points are the
+ * raw point. */
+class HOST_ED_API AcEdInputPoint {
+public:
+    AcEdInputPoint(AcApDocument* document, const AcGePoint3d& raw, const AcGePoint3d& last)
+        : m_document(document), m_raw(raw), m_last(last) {}
+    AcApDocument* document() const { return m_document; }
+    bool pointComputed() const { return true; }
+    /* Bits of how the point came (none here: typed). */
+    int history() const { return 0; }
+    const AcGePoint3d& lastPoint() const { return m_last; }
+    const AcGePoint3d& rawPoint() const { return m_raw; }
+    const AcGePoint3d& grippedPoint() const { return m_raw; }
+    const AcGePoint3d& cartesianSnappedPoint() const { return m_raw; }
+    const AcGePoint3d& osnappedPoint() const { return m_raw; }
+    const AcGePoint3d& computedPoint() const { return m_raw; }
+
+private:
+    AcApDocument* m_document;
+    AcGePoint3d m_raw, m_last;
+};
+
+/* What a monitor adds to the cursor's tooltip (this host shows no tooltips; kept). */
+class HOST_ED_API AcEdInputPointMonitorResult {
+public:
+    void setAdditionalTooltipString(const TCHAR* text) { m_tooltip = text ? text : _T(""); }
+    const TCHAR* additionalTooltipString() const { return m_tooltip.c_str(); }
+    void setAppendToTooltipStr(bool append) { m_append = append; }
+    bool appendToTooltipStr() const { return m_append; }
+
+private:
+    std::basic_string<TCHAR> m_tooltip;
+    bool m_append = false;
+};
+
+/* Shown every point the user gives the document: each answer of a point prompt (points,
+ * corners, the points of distances and angles, selection picks) and each entity pick. */
+class HOST_ED_API AcEdInputPointMonitor {
+public:
+    virtual ~AcEdInputPointMonitor();
+    virtual Acad::ErrorStatus monitorInputPoint(const AcEdInputPoint& input,
+                                                AcEdInputPointMonitorResult& output) = 0;
+};
+
 /* A document's input: its input-context reactors (not owned) and its selection switches.
  * The document manager makes one per document. */
 class HOST_ED_API AcEdInputPointManager {
@@ -139,6 +186,9 @@ public:
     Acad::ErrorStatus addInputContextReactor(AcEdInputContextReactor* reactor);
     /* eOk, or eKeyNotFound. */
     Acad::ErrorStatus removeInputContextReactor(AcEdInputContextReactor* reactor);
+    /* Input point monitors (not owned): as the input-context reactors. */
+    Acad::ErrorStatus addPointMonitor(AcEdInputPointMonitor* monitor);
+    Acad::ErrorStatus removePointMonitor(AcEdInputPointMonitor* monitor);
     /* Window selections of ":n" describe the entities inside block references too. */
     void turnOnSubentityWindowSelection() { m_subentityWindows = true; }
     void turnOffSubentityWindowSelection() { m_subentityWindows = false; }

@@ -453,7 +453,8 @@ TEST_F(Selecting, EntmakeMakesEntitiesOfRegisteredClassesFromTheirDataLists) {
     for (const char* refused : {
              "'((0 . \"NOSUCH\") (100 . \"AcDbEntity\"))",
              "'((0 . \"DICTIONARY\") (100 . \"AcDbDictionary\"))",
-             "'((0 . \"LINE\") (10 0 0 0) (11 1 0 0))",
+             "'((0 . \"LINE\") (10 0 0 0) (11 1 0 0) (40 . 2.0))",
+             "'((0 . \"CIRCLE\") (10 0 0 0))",
              "'((0 . \"LINE\") (100 . \"AcDbEntity\") (100 . \"AcDbLine\") (10 0 0 0) (11 1 0 "
              "0) (40 . 2.0))",
              "'((8 . \"0\") (0 . \"LINE\"))",

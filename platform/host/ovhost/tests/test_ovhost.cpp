@@ -99,6 +99,30 @@ TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesReopensAndPlots) {
     EXPECT_EQ(runHost({_T("--open"), _T("broken.dwg"), _T("count.scr")}), 2);
 }
 
+TEST(OvhostSession, EntmodAndEntdelReachTheSavedDrawing) {
+    std::remove("entmod.dxf");
+    writeFile("entmod.scr", "LINE 0,0 10,0\n\n"
+                            "(entmake '((0 . \"LINE\") (11 10 5 0) (10 0 5 0)))\n"
+                            "(setq kept (entnext) gone (entnext kept))\n"
+                            "(entmod (list (cons -1 kept) '(8 . \"PIPES\") '(62 . 1)))\n"
+                            "(entdel gone)\n"
+                            "SAVEAS DXf entmod.dxf\n");
+    ASSERT_EQ(runHost({_T("--log"), _T("entmod.log"), _T("entmod.scr")}), 0)
+        << readFile("entmod.log");
+    int status = -1, error = 0;
+    ASSERT_TRUE(ov::os::startProcess(
+        _T("/usr/bin/python3"),
+        {_T("-c"),
+         _T("import sys, ezdxf\n")
+         _T("lines = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')\n")
+         _T("ok = len(lines) == 1 and lines[0].dxf.layer == 'PIPES' and lines[0].dxf.color == 1\n")
+         _T("ok = ok and tuple(lines[0].dxf.end) == (10, 0, 0)\n")
+         _T("sys.exit(0 if ok else 1)"),
+         _T("entmod.dxf")},
+        true, &status, &error));
+    EXPECT_EQ(status, 0);
+}
+
 TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     writeFile("modules.lst", "ovtestap.arx\n");
     writeFile("check.scr", "(princ (aploads))\nNEW\n(princ (aploads))\n"

@@ -65,6 +65,9 @@ public:
     void sendToAll(AcRx::AppMsgCode message, void* packet) const;
     /* The application id of a loaded module, or null. */
     void* getAppId(const TCHAR* fileName) const;
+    /* The Windows locale id of the product's language: this host speaks US English (1033,
+     * hexadecimal 409). */
+    unsigned long ProductLcid() const;
 };
 
 /* The dynamic linker of the system registry; never null. */

@@ -1,0 +1,65 @@
+/* filelisp.cpp - the file Lisp functions, added to every Lisp namespace: findfile looks a
+ * file up on the host's search path and load evaluates a Lisp file found there. */
+#include "ed_api.h"
+#include "ed_input.h"
+#include "ed_lisp.h"
+
+using namespace hostlisp;
+using hosted::checkCount;
+using hosted::textArgument;
+
+namespace {
+
+const size_t kPathLength = 4096;
+
+// The file found on the host's search path; false when there is none.
+bool found(const tstring& name, tstring& path) {
+    TCHAR buffer[kPathLength];
+    if (acedFindFile(name.c_str(), buffer, kPathLength) != RTNORM)
+        return false;
+    path = buffer;
+    return true;
+}
+
+// (findfile name): the path of the file found on the host's search path, or nil.
+ValuePtr findfile(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 1);
+    tstring path;
+    return found(textArgument(args[0]), path) ? makeStr(path) : nullptr;
+}
+
+bool hasExtension(const tstring& name) {
+    size_t slash = name.find_last_of(_T("/\\"));
+    return name.find(_T('.'), slash == tstring::npos ? 0 : slash + 1) != tstring::npos;
+}
+
+// (load name [onfailure]): evaluates every expression of the Lisp file (".lsp" is added to a
+// name without an extension) and answers the value of the last one. A file that is not found
+// or cannot be read answers onfailure when given, else fails with "LOAD failed". An error in
+// the file ends the load with that error. Loads nest only as deep as Lisp calls do.
+ValuePtr load(Interpreter& in, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 2);
+    const tstring& name = textArgument(args[0]);
+    tstring path, text;
+    if (!found(hasExtension(name) ? name : name + _T(".lsp"), path) ||
+        !hosted::readTextFile(path, text)) {
+        if (args.size() > 1)
+            return args[1];
+        fail(_T("LOAD failed: \"") + name + _T("\""));
+    }
+    LevelGuard level;
+    ValuePtr value, form;
+    for (size_t pos = 0; readExpression(in, text, pos, form);)
+        value = in.eval(form);
+    return value;
+}
+
+const bool added = [] {
+    addExtension([](Interpreter& in) {
+        in.defineNative(_T("FINDFILE"), findfile);
+        in.defineNative(_T("LOAD"), load);
+    });
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,363 @@
+/* rbfld_read.cpp - result-buffer chains in Lisp or xdata form read into field lists (see
+ * ov_rbfld.h). */
+#include "ov_rbfld.h"
+#include "ov_str.h"
+#include "rb_internal.h"
+
+using ovcad::textOf;
+using ovcad::traceReader;
+using ovcad::tstring;
+
+namespace {
+
+const TCHAR* const kConverter = _T("ov_Rb_convertRbToFldList");
+
+/* One value on its way into a field. */
+struct FieldValue {
+    TCHAR type = OV_FLDTYPE_UNKNOWN;
+    int integer = 0;
+    double real = 0.0;
+    const TCHAR* text = nullptr;
+    double xyz[3] = {0.0, 0.0, 0.0};
+};
+
+/* Sets the field to the value (add false) or adds the value as a further one (add true). */
+bool putField(ov_FldList* list, const TCHAR* name, const FieldValue& v, bool add) {
+    int done = 0;
+    switch (v.type) {
+    case OV_FLDTYPE_CHAR:
+        done = add ? ov_FldList_addCharVal(list, name, v.text)
+                   : ov_FldList_modChar(list, name, v.text);
+        break;
+    case OV_FLDTYPE_HANDLE:
+        done = add ? ov_FldList_addHandleVal(list, name, v.text)
+                   : ov_FldList_modHandle(list, name, v.text);
+        break;
+    case OV_FLDTYPE_INT:
+        done = add ? ov_FldList_addIntVal(list, name, v.integer)
+                   : ov_FldList_modInt(list, name, v.integer);
+        break;
+    case OV_FLDTYPE_LONG:
+        done = add ? ov_FldList_addLongVal(list, name, v.integer)
+                   : ov_FldList_modLong(list, name, v.integer);
+        break;
+    case OV_FLDTYPE_REAL:
+        done = add ? ov_FldList_addRealVal(list, name, v.real)
+                   : ov_FldList_modReal(list, name, v.real);
+        break;
+    case OV_FLDTYPE_POINT:
+        done = add ? ov_FldList_addPointVal(list, name, v.xyz)
+                   : ov_FldList_modPoint(list, name, v.xyz);
+        break;
+    case OV_FLDTYPE_MPOINT:
+        done = add ? ov_FldList_addMpointVal(list, name, v.xyz)
+                   : ov_FldList_modMpoint(list, name, v.xyz);
+        break;
+    case OV_FLDTYPE_DPOINT:
+        done = add ? ov_FldList_addDpointVal(list, name, v.xyz)
+                   : ov_FldList_modDpoint(list, name, v.xyz);
+        break;
+    case OV_FLDTYPE_VECTOR:
+        done = add ? ov_FldList_addVectorVal(list, name, v.xyz)
+                   : ov_FldList_modVector(list, name, v.xyz);
+        break;
+    default:
+        done = add ? ov_FldList_addUnknownVal(list, name) : ov_FldList_modUnknown(list, name);
+        break;
+    }
+    return done == OV_FLD_DONE;
+}
+
+/* The point type of an xdata point code (1010-1013), or 0 for another code. */
+TCHAR pointTypeOfCode(int code) {
+    switch (code) {
+    case 1010:
+        return OV_FLDTYPE_POINT;
+    case 1011:
+        return OV_FLDTYPE_MPOINT;
+    case 1012:
+        return OV_FLDTYPE_DPOINT;
+    case 1013:
+        return OV_FLDTYPE_VECTOR;
+    default:
+        return 0;
+    }
+}
+
+/* The point type a marker text gives by its first letter. */
+TCHAR pointTypeOfMarker(const TCHAR* marker) {
+    switch (marker[0]) {
+    case _T('D'):
+    case _T('d'):
+        return OV_FLDTYPE_DPOINT;
+    case _T('M'):
+    case _T('m'):
+        return OV_FLDTYPE_MPOINT;
+    case _T('O'):
+    case _T('o'):
+        return OV_FLDTYPE_VECTOR;
+    default:
+        return OV_FLDTYPE_POINT;
+    }
+}
+
+/* The word a trace uses for a misplaced value of the kind; null for kinds that are no
+ * field value. */
+const TCHAR* valueWord(int kind) {
+    switch (kind) {
+    case OV_RB_T:
+        return _T("t");
+    case OV_RB_NIL:
+        return _T("nil");
+    case OV_RB_HANDLE:
+        return _T("handle");
+    case OV_RB_POINT:
+        return _T("point");
+    case OV_RB_REAL:
+        return _T("real");
+    case OV_RB_LONG:
+        return _T("long");
+    case OV_RB_SHORT:
+        return _T("int");
+    default:
+        return nullptr;
+    }
+}
+
+/* A field value from a value buffer of the kind (text kinds, numbers, T and nil). */
+FieldValue plainValue(const resbuf* node, int kind) {
+    FieldValue v;
+    switch (kind) {
+    case OV_RB_T:
+    case OV_RB_NIL:
+        v.type = OV_FLDTYPE_INT;
+        v.integer = kind == OV_RB_T;
+        break;
+    case OV_RB_HANDLE:
+        v.type = OV_FLDTYPE_HANDLE;
+        v.text = textOf(node);
+        break;
+    case OV_RB_TEXT:
+        v.type = OV_FLDTYPE_CHAR;
+        v.text = textOf(node);
+        break;
+    case OV_RB_REAL:
+        v.type = OV_FLDTYPE_REAL;
+        v.real = node->resval.rreal;
+        break;
+    case OV_RB_LONG:
+        v.type = OV_FLDTYPE_LONG;
+        v.integer = node->resval.rlong;
+        break;
+    case OV_RB_SHORT:
+        v.type = OV_FLDTYPE_INT;
+        v.integer = node->resval.rint;
+        break;
+    default:
+        break;
+    }
+    return v;
+}
+
+/* Takes a name text; false (with a trace) when it is longer than a name may be. */
+bool takeName(tstring& name, const TCHAR* text) {
+    if (_tcslen(text) > size_t(OV_RBFLD_NAME_MAX)) {
+        traceReader(_T("Field name too long in"), kConverter);
+        return false;
+    }
+    name = text;
+    ov_Str_toUpper(&name[0], name.c_str());
+    return true;
+}
+
+} // namespace
+
+int ov_Rb_convertRbNode(ov_FldList** list, const TCHAR* name, int code, resbuf** cursor,
+                        int* position) {
+    const TCHAR* converter = _T("ov_Rb_convertRbNode");
+    if (!list || !*list || !name || !cursor || !*cursor || !position)
+        return 0;
+    resbuf* node = *cursor;
+    resbuf* behind = node->rbnext;
+    int codeKind = ov_Rb_type(code);
+    int valueKind = ov_Rb_type(node->restype);
+    FieldValue v;
+    if (codeKind == OV_RB_POINT) {
+        v.type = pointTypeOfCode(code);
+        if (!v.type)
+            return 0;
+        if (valueKind == OV_RB_POINT) {
+            for (int i = 0; i < 3; ++i)
+                v.xyz[i] = node->resval.rpoint[i];
+        } else {
+            resbuf* numbers = node;
+            if (!ov_Rb_getNextPoint(v.xyz, &numbers, nullptr, 0)) {
+                traceReader(_T("Mismatched variable type passed to"), converter);
+                return 0;
+            }
+            behind = numbers;
+        }
+    } else if (codeKind == valueKind || (codeKind == OV_RB_HANDLE && valueKind == OV_RB_TEXT)) {
+        if (codeKind != OV_RB_HANDLE && codeKind != OV_RB_TEXT && codeKind != OV_RB_REAL &&
+            codeKind != OV_RB_LONG && codeKind != OV_RB_SHORT) {
+            traceReader(_T("Unsupport variable type passed to"), converter);
+            return 0;
+        }
+        v = plainValue(node, codeKind);
+    } else {
+        traceReader(_T("Mismatched variable type passed to"), converter);
+        return 0;
+    }
+    if (*position < 1 || !putField(*list, name, v, *position > 1))
+        return 0;
+    ++*position;
+    *cursor = behind;
+    return 1;
+}
+
+int ov_Rb_convertRbToFldList(ov_FldList** list, resbuf** cursor, int xdata) {
+    if (!list || !cursor)
+        return 0;
+    if (!*list)
+        *list = ov_FldList_create(nullptr);
+    if (!*list)
+        return 0;
+    int depth = 1, position = 0, saved = 0;
+    tstring name;
+    bool ok = true;
+    resbuf* node = *cursor;
+    while (node && depth > 0 && ok) {
+        const int kind = ov_Rb_typeRb(node);
+        if (kind == OV_RB_LISTBEGIN) {
+            ++depth;
+            saved = position;
+            position = 0;
+        } else if (kind == OV_RB_LISTEND) {
+            if (position == 1) {
+                ok = putField(*list, name.c_str(), FieldValue(), false);
+                ++position;
+            }
+            --depth;
+        } else if (kind == OV_RB_TEXT) {
+            if (depth == 1) {
+                // A bare name: a field without value.
+                ok = takeName(name, textOf(node)) &&
+                     putField(*list, name.c_str(), FieldValue(), false);
+            } else if (position == 0) {
+                ok = takeName(name, textOf(node));
+                position = 1;
+            } else {
+                ok = putField(*list, name.c_str(), plainValue(node, kind), position > 1);
+                ++position;
+            }
+        } else if (kind == OV_RB_SHORT && depth >= 2 && position == 0) {
+            // A typed pair: the short is the code, the value follows.
+            int code = node->resval.rint;
+            resbuf* value = node->rbnext;
+            int at = saved;
+            if (!ov_Rb_convertRbNode(list, name.c_str(), code, &value, &at)) {
+                traceReader(_T("Unable to interpret resbuf node for Field list in"), kConverter);
+                ok = false;
+                break;
+            }
+            position = saved + 1;
+            --depth;
+            // The pair's own closing buffer is stepped over below.
+            node = value;
+            if (!node)
+                break;
+        } else if (const TCHAR* word = valueWord(kind)) {
+            if (depth < 2 || position < 1) {
+                ovcad::traceReader(
+                    ovcad::format(_T("Improper use of %s value in Field list in"), word).c_str(),
+                    kConverter);
+                ok = false;
+                break;
+            }
+            FieldValue v = plainValue(node, kind);
+            if (kind == OV_RB_POINT) {
+                for (int i = 0; i < 3; ++i)
+                    v.xyz[i] = node->resval.rpoint[i];
+                if (xdata) {
+                    v.type = pointTypeOfCode(node->restype);
+                } else {
+                    v.type = OV_FLDTYPE_POINT;
+                    const resbuf* marker = node->rbnext;
+                    if (marker && ov_Rb_type(marker->restype) == OV_RB_TEXT) {
+                        v.type = pointTypeOfMarker(textOf(marker));
+                        node = node->rbnext;
+                    }
+                }
+            }
+            // A point of an xdata code without field type adds nothing.
+            if (v.type)
+                ok = putField(*list, name.c_str(), v, position > 1);
+            ++position;
+        } else {
+            traceReader(_T("Unsupport variable type passed to"), kConverter);
+            ok = false;
+            break;
+        }
+        node = node->rbnext;
+    }
+    *cursor = node;
+    if (!ok) {
+        ov_FldList_destroy(*list);
+        *list = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+ov_FldList* ov_FldList_fromRb(resbuf** cursor, int inside) {
+    const TCHAR* converter = _T("ov_FldList_fromRb");
+    if (!cursor || !*cursor)
+        return nullptr;
+    resbuf* node = *cursor;
+    if (node->restype == RTLE) {
+        *cursor = node->rbnext;
+        return nullptr;
+    }
+    if (node->restype != RTLB) {
+        traceReader(_T("Incorrect argument passed to"), converter);
+        return nullptr;
+    }
+    if (!inside)
+        node = node->rbnext;
+    ov_FldList* list = nullptr;
+    if (!ov_Rb_convertRbToFldList(&list, &node, 0)) {
+        traceReader(_T("Argument error in"), converter);
+        return nullptr;
+    }
+    *cursor = node;
+    return list;
+}
+
+int ov_Rb_getNextFldList(ov_FldList** list, resbuf** cursor, int* missing, int optional) {
+    const TCHAR* reader = _T("ov_Rb_getNextFldList");
+    if (list)
+        *list = nullptr;
+    if (missing)
+        *missing = 0;
+    if (!cursor)
+        return 0;
+    resbuf* node = *cursor;
+    if (!node || node->restype == RTNIL)
+        return ovcad::takeMissing(reader, _T("Argument required in"), cursor, missing, optional);
+    if (node->restype != RTLB) {
+        traceReader(_T("Incorrect argument passed to"), reader);
+        return 0;
+    }
+    resbuf* inside = node->rbnext;
+    ov_FldList* read = nullptr;
+    if (!ov_Rb_convertRbToFldList(&read, &inside, 0)) {
+        traceReader(_T("Argument error in"), reader);
+        return 0;
+    }
+    *cursor = inside;
+    if (list)
+        *list = read;
+    else
+        ov_FldList_destroy(read);
+    return 1;
+}

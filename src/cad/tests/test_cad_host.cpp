@@ -1,0 +1,102 @@
+/* End-to-end tests through the console host: a script (cad_forms.scr; each result printed
+ * on a line of its own as "name: value") loads the test application and calls
+ * the library's Lisp forms in a drawing whose line carries extended data with a binary
+ * chunk of another application. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad_test_util.h"
+#include "db_database.h"
+#include "os_process.h"
+
+namespace {
+
+std::string fromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int run(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<ov::os::tstring> wide;
+    for (const std::string& argument : arguments)
+        wide.push_back(ov::os::fromDisk(argument));
+    int status = -1, error = 0;
+    if (!ov::os::startProcess(ov::os::fromDisk(program), wide, true, &status, &error))
+        return -1;
+    return status;
+}
+
+/* The value printed after "name: " on a line of the log. */
+std::string shown(const std::string& log, const std::string& name) {
+    std::string key = "\n" + name + ": ";
+    size_t at = log.find(key);
+    if (at == std::string::npos)
+        return "<not shown>";
+    at += key.size();
+    return log.substr(at, log.find('\n', at) - at);
+}
+
+} // namespace
+
+TEST(CadConsoleHost, ScriptsReachTheLispFormsOfTheLibrary) {
+    {
+        // The drawing: one line with extended data of another application holding a chunk.
+        cadtest::Drawing drawing;
+        char bytes[] = {1, 2, char(0xff)};
+        ads_binary chunk = {3, bytes};
+        resbuf* xdata = acutBuildList(1001, _T("OTHERAPP"), 1004, &chunk, 1000, _T("after"), 0);
+        ads_name line;
+        drawing.addLine(line, xdata);
+        acutRelRb(xdata);
+        std::remove("cad_chunk.dwg");
+        ASSERT_EQ(drawing.db->saveAs(_T("cad_chunk.dwg")), Acad::eOk);
+    }
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
+    std::remove("cad_forms.log");
+    ASSERT_EQ(
+        run(fromEnv("OV_BIN_DIR") + "/ovhost", {"--open", "cad_chunk.dwg", "--log", "cad_forms.log",
+                                                source + "/src/cad/tests/cad_forms.scr"}),
+        0)
+        << readFile("cad_forms.log");
+    const std::string log = readFile("cad_forms.log");
+    EXPECT_EQ(shown(log, "fields"), "((\"A\" 1) (\"B\" 2.5) (\"C\" \"abc\") (\"D\") (\"V\" 1 2 3) "
+                                    "(\"P\" (1.0 2.0 3.0)) (\"N\" 7.0) (\"L\" 100000))");
+    EXPECT_EQ(shown(log, "xdata"),
+              "((\"C\" \"text\") (\"H\" \"1F\") (\"I\" 5) (\"L\" 70000) (\"N\" 0.5) "
+              "(\"P\" (1.0 2.0 3.0)) (\"M\" (4.0 5.0 6.0)) (\"D\" (7.0 8.0 9.0)) "
+              "(\"O\" (0.0 0.0 1.0)) (\"U\") (\"V\" 1 2))");
+    // The xdata form was printed on its way: every type under its own code.
+    for (const char* line :
+         {"Xhandle(1005)         1F", "Xint(1070)            5", "Xlong(1071)           70000",
+          "X3dPoint(1010)        1.000000", "XworldPt(1011)        4.000000",
+          "XworldDist(1012)      7.000000", "XworldVect(1013)      0.000000,0.000000,1.000000"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(shown(log, "refused"), "nil");
+    EXPECT_EQ(shown(log, "long argument"), "(131072 511)");
+    EXPECT_EQ(shown(log, "point"), "(1.0 2.0 3.0)");
+    EXPECT_EQ(shown(log, "flat point"), "(1.0 2.0 2.5)");
+    EXPECT_EQ(shown(log, "int"), "4464");
+    EXPECT_EQ(shown(log, "between"), "T");
+    EXPECT_EQ(shown(log, "cross"), "(0.0 0.0 1.0)");
+    EXPECT_EQ(shown(log, "real setter"), "nil");
+    EXPECT_NE(shown(log, "handle"), "nil");
+    EXPECT_EQ(shown(log, "chunk"), "T");
+    EXPECT_NE(log.find("Xapp(1001)            OTHERAPP\n"
+                       "Xbinary(1004)         <Binary chunk: 3 bytes> 0102FF\n"
+                       "Xstring(1000)         after\n"),
+              std::string::npos)
+        << log;
+}
