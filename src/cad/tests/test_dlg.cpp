@@ -203,4 +203,32 @@ TEST_F(Dialogs, ListPickAnswersTheChosenItem) {
     ov_StrList_destroy(items);
 }
 
+TEST_F(Dialogs, StatusAndProgressBoxesActOnlyWhileOpen) {
+    /* with no box open, steps, changes and closing do nothing */
+    EXPECT_EQ(ov_Dlg_status_modify(0, _T("lost")), RTERROR);
+    EXPECT_EQ(ov_Dlg_status_close(), RTERROR);
+    EXPECT_EQ(ov_Dlg_loading(0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0), 1);
+    EXPECT_EQ(ov_Dlg_loading(-1, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0), 1);
+    EXPECT_TRUE(ov::os::transcript().empty());
+
+    ASSERT_EQ(ov_Dlg_status_open(_T("Busy"), 0, _T("Reading the drawing"), nullptr), 1);
+    EXPECT_EQ(ov_Dlg_status_modify(0, _T("pipe 12 of 40")), RTNORM);
+    EXPECT_EQ(ov_Dlg_status_close(), RTNORM);
+    EXPECT_EQ(ov_Dlg_status_close(), RTERROR);
+    std::string shown = lastDialog();
+    EXPECT_NE(shown.find("Reading the drawing"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("pipe 12 of 40"), std::string::npos) << shown;
+
+    ASSERT_EQ(
+        ov_Dlg_loading(5, _T("Loading"), _T("Progress"), _T("Pipes"), nullptr, nullptr, 0, 0, 0),
+        1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ov_Dlg_loading(0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0), 1);
+    EXPECT_EQ(ov_Dlg_loading(-1, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0), 1);
+    EXPECT_NE(lastDialog().find("Pipes"), std::string::npos) << lastDialog();
+    size_t seen = ov::os::transcript().size();
+    EXPECT_EQ(ov_Dlg_loading(-1, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0), 1);
+    EXPECT_EQ(ov::os::transcript().size(), seen);
+}
+
 } // namespace
