@@ -231,4 +231,42 @@ TEST_F(Dialogs, StatusAndProgressBoxesActOnlyWhileOpen) {
     EXPECT_EQ(ov::os::transcript().size(), seen);
 }
 
+/* The list as "a,b,c" ("<null>" for none). */
+std::string joined(ov_StrList* list) {
+    if (!list)
+        return "<null>";
+    std::string text;
+    for (int i = 0; i < ov_StrList_length(list); ++i)
+        text += (i ? "," : "") + narrow(ov_StrList_getNth(list, i));
+    return text;
+}
+
+TEST_F(Dialogs, MultipleSelectionMovesItemsBetweenTheLists) {
+    ov_StrList* items =
+        ov_StrList_create(_T("tee"), _T("elbow"), _T("pipe"), _T("flange"), nullptr);
+    ov_StrList* pre = ov_StrList_create(_T("pipe"), _T("valve"), nullptr);
+    struct Case {
+        std::initializer_list<const TCHAR*> user;
+        const char* result;
+    } cases[] = {
+        {{_T("accept")}, "pipe"}, /* "valve" is not an item */
+        {{_T("select items 2"), _T("press add"), _T("accept")}, "flange,pipe"},
+        {{_T("double items 0"), _T("accept")}, "pipe,tee"},
+        {{_T("select selection 0"), _T("press subtract"), _T("accept")}, "<null>"},
+        /* the former selection goes into the available order in sorted place */
+        {{_T("press all"), _T("accept")}, "pipe,tee,elbow,flange"},
+        {{_T("press clear"), _T("accept")}, "<null>"},
+        {{_T("press all"), _T("cancel")}, "<null>"},
+    };
+    for (const Case& c : cases) {
+        answer(c.user);
+        ov_StrList* chosen = ov_DlgList_selectMultiple(items, pre, nullptr, nullptr, nullptr);
+        EXPECT_EQ(joined(chosen), c.result) << narrow(ov::os::transcriptText());
+        EXPECT_EQ(ov::os::remainingAnswers(), 0u);
+        ov_StrList_destroy(chosen);
+    }
+    ov_StrList_destroy(pre);
+    ov_StrList_destroy(items);
+}
+
 } // namespace
