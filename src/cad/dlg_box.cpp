@@ -17,6 +17,9 @@ TCHAR alertPrompt[OV_DLG_ALERT_PROMPT_SIZE + 1] = {0};
 /* Alert texts are wrapped at this width. */
 const int kAlertWidth = 40;
 
+int showInfo(const TCHAR* title, ov_StrList* lines, const TCHAR* okLabel, const TCHAR* cancelLabel,
+             int alignment, const TCHAR* helpFile, const TCHAR* helpTopic);
+
 const TCHAR* okOr(const TCHAR* label) {
     return label ? label : ov_Msg("OK", "TOOL_53", 1);
 }
@@ -154,9 +157,18 @@ void ov_Dlg_alert_aux(ov_StrList* lines) {
 int ov_Dlg_info(const TCHAR* title, ov_StrList* lines, const TCHAR* okLabel,
                 const TCHAR* cancelLabel, int alignment, const TCHAR* helpFile,
                 const TCHAR* helpTopic) {
-    using ovdlg::Item;
     if (!lines)
         return 0;
+    ovdlg::Kept keptTitle(title), keptOk(okLabel), keptCancel(cancelLabel);
+    return showInfo(keptTitle.get(), lines, keptOk.get(), keptCancel.get(), alignment, helpFile,
+                    helpTopic);
+}
+
+namespace {
+
+int showInfo(const TCHAR* title, ov_StrList* lines, const TCHAR* okLabel, const TCHAR* cancelLabel,
+             int alignment, const TCHAR* helpFile, const TCHAR* helpTopic) {
+    using ovdlg::Item;
     ov_Dlg_dialog_item* chain = nullptr;
     bool ok =
         ovdlg::add(&chain, Item(_T("spacer")).size(1, 0)) &&
@@ -175,6 +187,8 @@ int ov_Dlg_info(const TCHAR* title, ov_StrList* lines, const TCHAR* okLabel,
     ov_Dlg_free_returns_list(out);
     return accepted;
 }
+
+} // namespace
 
 int ov_Dlg_ok_only(const TCHAR* title, ov_StrList* lines, const TCHAR* okLabel, int alignment) {
     return ov_Dlg_info(title, lines, okLabel, nullptr, alignment, nullptr, nullptr);
@@ -207,6 +221,10 @@ int ov_Dlg_selectList(TCHAR* outText, int* outIndex, const TCHAR* title, const T
     using ovdlg::Item;
     if (!items)
         return 0;
+    ovdlg::Kept keptTitle(title), keptOk(okLabel), keptCancel(cancelLabel);
+    title = keptTitle.get();
+    okLabel = keptOk.get();
+    cancelLabel = keptCancel.get();
     ov_StrList* values = ov_StrList_create(_T("0"), _T("0"), nullptr);
     for (int i = 0; values && i < ov_StrList_length(items); ++i)
         ov_StrList_insEnd(values, ovdlg::strAt(items, i));

@@ -2,6 +2,8 @@
  * a chain as the dialog "eda". */
 #pragma once
 
+#include <string>
+
 #include "ov_dlg.h"
 
 namespace ovdlg {
@@ -71,6 +73,18 @@ struct Item {
     ov_Dlg_callback callback = nullptr;
     void* userData = nullptr;
     int allowAccept = 0;
+};
+
+/* A copy of a text that may be null, for texts that stand in a message buffer the next
+ * message call fills. */
+class Kept {
+public:
+    explicit Kept(const TCHAR* text) : null_(!text), text_(text ? text : _T("")) {}
+    const TCHAR* get() const { return null_ ? nullptr : text_.c_str(); }
+
+private:
+    bool null_;
+    std::basic_string<TCHAR> text_;
 };
 
 /* Appends the item to the chain (started when *chain is null). False when memory ran out. */

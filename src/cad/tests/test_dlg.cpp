@@ -12,6 +12,7 @@
 #include "ov_dlg.h"
 #include "ov_dlgbox.h"
 #include "ov_env.h"
+#include "ov_error.h"
 #include "ov_sys.h"
 
 using cadtest::narrow;
@@ -267,6 +268,67 @@ TEST_F(Dialogs, MultipleSelectionMovesItemsBetweenTheLists) {
     }
     ov_StrList_destroy(pre);
     ov_StrList_destroy(items);
+}
+
+TEST_F(Dialogs, LispFormsShowBoxesOnlyForArgumentsThatFit) {
+    struct Case {
+        const char* source;
+        std::initializer_list<const TCHAR*> user;
+        const char* value;
+        bool shown;
+        const char* printedText;
+    } cases[] = {
+        {"(ov_Dlg_ok_only \"Title\" (list \"a\" 7 \"b\"))", {_T("accept")}, "T", true, ""},
+        {"(ov_Dlg_ok_only \"Title\")", {}, "nil", false, ""},
+        {"(ov_Dlg_ok_cancel nil (list \"a\") nil nil \"C\")", {_T("cancel")}, "nil", true, ""},
+        {"(ov_Dlg_ok_cancel nil (list \"a\") \"Yes\")", {}, "nil", false, ""},
+        {"(ov_Dlg_ok_cancel_help nil (list \"a\") nil nil \"L\" \"h.chm\" \"3\")",
+         {_T("accept")},
+         "T",
+         true,
+         ""},
+        {"(ov_Dlg_ok_help nil (list \"a\") nil \"L\" \"h.chm\")", {}, "nil", false, ""},
+        {"(ov_Dlg_alert \"one\" 2 \"two\")", {_T("accept")}, "nil", true, ""},
+        {"(ov_Dlg_alert)", {}, "nil", false, "Insufficient args, function needs alert string(s)"},
+        {"(ov_Dlg_alert 1)", {}, "nil", false, "The argument must be a string"},
+        {"(ov_DlgList_selectMultiple (list \"a\" \"b\" \"c\") (list \"c\"))",
+         {_T("select items 0"), _T("press add"), _T("accept")},
+         "(\"a\" \"c\")",
+         true,
+         ""},
+        {"(ov_DlgList_selectMultiple (list \"a\"))", {}, "nil", false, ""},
+        {"(ov_Dlg_getHelp \"h.chm\")",
+         {},
+         "",
+         false,
+         "Insufficient or incorrent arguments to ov_Dlg_help"},
+    };
+    for (const Case& c : cases) {
+        ov::os::resetAnswerer();
+        cadtest::printed().clear();
+        answer(c.user);
+        std::string value = run(c.source);
+        if (*c.value) {
+            EXPECT_EQ(value, c.value) << c.source;
+        }
+        EXPECT_EQ(!ov::os::transcript().empty(), c.shown) << c.source;
+        EXPECT_NE(cadtest::printed().find(c.printedText), std::string::npos) << c.source;
+    }
+}
+
+TEST_F(Dialogs, QueuedErrorsWithTextShowInOkBoxes) {
+    ov_Error_clearAll();
+    ov_Error_submit(ov_ErrorGroupGeneral, 6, nullptr, nullptr); /* no text: no box */
+    ov_Error_submit(ov_ErrorGroupGeneral, 12, _T("ov.chm"), _T("4"));
+    answer({_T("accept")});
+    ov_Error_outputAll(OV_ERROR_OUT_DIALOG);
+    ov_Error_clearAll();
+    std::vector<ov::os::TranscriptEntry> seen = ov::os::transcript();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(narrow(seen[0].question.caption), "Orvane Error");
+    EXPECT_NE(narrow(seen[0].question.text).find("Invalid or missing parameter(s)"),
+              std::string::npos);
+    EXPECT_NE(narrow(seen[0].question.text).find("<help>"), std::string::npos);
 }
 
 } // namespace
