@@ -2,6 +2,7 @@
  * golden files, the runner reading them, escaping, and boxes answered by a scripted user. */
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "cad_test_util.h"
@@ -24,6 +25,7 @@ struct Dialogs : cadtest::LispFixture {
         LispFixture::SetUp();
         char folder[] = "/tmp/ov_dlg_XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
+        scratch = folder;
         ASSERT_TRUE(ov::os::setDriveRoot(_T('X'), folder));
         ov_Env_setSes(_T("OXTMP"), _T("X:\\Tmp"));
         ov::os::resetAnswerer();
@@ -32,8 +34,10 @@ struct Dialogs : cadtest::LispFixture {
     void TearDown() override {
         ov::dcl::resetDialogs();
         ov::os::resetAnswerer();
+        std::filesystem::remove_all(scratch);
         LispFixture::TearDown();
     }
+    std::string scratch;
     /* The dialog file the generator wrote last. */
     static std::string written() {
         TCHAR path[512];

@@ -2,6 +2,7 @@
  * the log file, the default mask, and the bounded status formatters. */
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "cad_test_util.h"
@@ -20,8 +21,11 @@ struct ErrorQueue : cadtest::LispFixture {
         char folder[] = "/tmp/ov_error_XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         scratch = folder;
+        startFolder = ov::os::currentFolder();
     }
     void TearDown() override {
+        ov::os::setCurrentFolder(startFolder);
+        std::filesystem::remove_all(scratch);
         ov_Error_clearAll();
         ov_Error_setDefaultOutput(OV_ERROR_OUT_CMDLINE);
         LispFixture::TearDown();
@@ -32,6 +36,7 @@ struct ErrorQueue : cadtest::LispFixture {
         return bytes;
     }
     std::string scratch;
+    ov::os::tstring startFolder;
 };
 
 TEST_F(ErrorQueue, GeneralGroupTextsReachTheCommandLineNewestFirst) {
