@@ -2,6 +2,7 @@
  * (see ov_dlg.h). */
 #include <stdarg.h>
 
+#include "dlg_text.h"
 #include "ed_api.h"
 #include "ov_dlg.h"
 #include "ov_mem.h"
@@ -199,9 +200,8 @@ int ov_Dlg_print_return_list(ov_Dlg_returns_list* list) {
 
 int ov_Dlg_change_list(ads_hdlg dialog, const TCHAR* key, ov_StrList* strings) {
     int result = ads_start_list(dialog, key, LIST_NEW, 0);
-    for (ov_StrList_start(strings); result == RTNORM && !ov_StrList_eol(strings);
-         ov_StrList_next(strings))
-        result = ads_add_list(ov_StrList_getCurrPtr(strings));
+    for (int i = 0; result == RTNORM && i < ov_StrList_length(strings); ++i)
+        result = ads_add_list(ovdlg::strAt(strings, i));
     int ended = ads_end_list();
     return result == RTNORM ? ended : result;
 }
