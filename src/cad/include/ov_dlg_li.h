@@ -26,6 +26,9 @@ OV_TLC_API int ov_Dlg_ok_cancel_help_li(void);
 OV_TLC_API int ov_DlgList_selectMultiple_li(void);
 /* (ov_Dlg_getHelp "help file" "topic") -> no value. */
 OV_TLC_API int ov_Dlg_getHelp_li(void);
+/* (ov_Dlg_showVersionInfo ["list file" ["text 1" ["text 2"]]]) -> no value: the product's
+ * slide, the texts and the lines of the list file; nothing but a message without any text. */
+OV_TLC_API int ov_Dlg_showVersionInfo_li(void);
 
 #ifdef __cplusplus
 }

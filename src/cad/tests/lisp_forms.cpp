@@ -61,6 +61,7 @@ const CadLispForm kLibraryForms[] = {
     LISP_FORM(ov_Dlg_ok_cancel_help),
     LISP_FORM(ov_DlgList_selectMultiple),
     LISP_FORM(ov_Dlg_getHelp),
+    LISP_FORM(ov_Dlg_showVersionInfo),
 };
 
 const std::size_t kLibraryFormCount = sizeof kLibraryForms / sizeof kLibraryForms[0];

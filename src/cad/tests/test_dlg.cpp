@@ -306,6 +306,13 @@ TEST_F(Dialogs, LispFormsShowBoxesOnlyForArgumentsThatFit) {
          "",
          false,
          "Insufficient or incorrent arguments to ov_Dlg_help"},
+        {"(ov_Dlg_showVersionInfo)",
+         {},
+         "",
+         false,
+         "Insufficient or incorrent arguments to ov_Dlg_showVersionInfo"},
+        /* last, so that the check after the loop sees its box */
+        {"(ov_Dlg_showVersionInfo \"\" \"Release 4.1\" \"Build 7\")", {_T("accept")}, "", true, ""},
     };
     for (const Case& c : cases) {
         ov::os::resetAnswerer();
@@ -318,6 +325,7 @@ TEST_F(Dialogs, LispFormsShowBoxesOnlyForArgumentsThatFit) {
         EXPECT_EQ(!ov::os::transcript().empty(), c.shown) << c.source;
         EXPECT_NE(cadtest::printed().find(c.printedText), std::string::npos) << c.source;
     }
+    EXPECT_NE(lastDialog().find("Build 7"), std::string::npos) << lastDialog();
 }
 
 TEST_F(Dialogs, QueuedErrorsWithTextShowInOkBoxes) {
