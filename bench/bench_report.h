@@ -38,15 +38,18 @@ template <class Work> double medianSeconds(Work work) {
 }
 
 /* Prints the row of one comparison: our time on the path against the peer's, their ratio and
- * the ratio allowed. A failed measurement (negative time) prints as failed. */
+ * the ratio allowed (0: no limit set, printed as "-"). A failed measurement (negative time)
+ * prints as failed. */
 inline void reportRow(const char* path, double ours, const char* peer, double peerSeconds,
                       double allowed) {
-    if (ours < 0.0 || !(peerSeconds > 0.0)) {
-        std::printf("ROW|%s|failed|%s|failed|-|%.2f\n", path, peer, allowed);
-        return;
-    }
-    std::printf("ROW|%s|%.4f|%s|%.4f|%.2f|%.2f\n", path, ours, peer, peerSeconds,
-                ours / peerSeconds, allowed);
+    char limit[32] = "-";
+    if (allowed > 0.0)
+        std::snprintf(limit, sizeof limit, "%.2f", allowed);
+    if (ours < 0.0 || !(peerSeconds > 0.0))
+        std::printf("ROW|%s|failed|%s|failed|-|%s\n", path, peer, limit);
+    else
+        std::printf("ROW|%s|%.4g|%s|%.4g|%.2f|%s\n", path, ours, peer, peerSeconds,
+                    ours / peerSeconds, limit);
     std::fflush(stdout);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "xbase.h"
 
 using namespace ov::xbase;
@@ -176,7 +177,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times_[run.benchmark_name()] = run.GetAdjustedCPUTime() * 1e-6;
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -184,9 +185,12 @@ public:
         for (const char* what : {"Seek", "Query"}) {
             auto ours = times_.find(std::string("xbase") + what);
             auto theirs = times_.find(std::string("sqlite") + what);
-            if (ours != times_.end() && theirs != times_.end() && theirs->second > 0)
+            if (ours != times_.end() && theirs != times_.end() && theirs->second > 0) {
                 std::printf("ratio %s: xbase / sqlite = %.2f\n", what,
                             ours->second / theirs->second);
+                const std::string path = std::string("table ") + what + " (indexed, per run)";
+                bench::reportRow(path.c_str(), ours->second, "SQLite", theirs->second, 0.0);
+            }
         }
     }
 

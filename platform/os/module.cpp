@@ -27,6 +27,30 @@ thread_local tstring lastError;
 std::mutex exportLock;
 std::map<std::string, FARPROC> programExports;
 
+/* The observers of loads and releases (a function-local static, so that it outlives the
+ * observers that static objects of other modules remove at their end). */
+struct Observer {
+    ModuleObserver call;
+    void* context;
+};
+std::mutex observerLock;
+std::vector<Observer>& observers() {
+    static std::vector<Observer> all;
+    return all;
+}
+
+/* Tells every observer of a load or release; a copy of the list is called, so an observer
+ * may add or remove observers. */
+void notifyObservers() {
+    std::vector<Observer> current;
+    {
+        std::lock_guard<std::mutex> guard(observerLock);
+        current = observers();
+    }
+    for (const Observer& observer : current)
+        observer.call(observer.context);
+}
+
 bool hasFolder(const tstring& name) {
     return name.find_first_of(_T("\\/:")) != tstring::npos;
 }
@@ -130,6 +154,40 @@ tstring moduleErrorText() {
     return lastError;
 }
 
+HMODULE loadModuleFile(const std::string& nativeFile) {
+    void* handle = dlopen(nativeFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        lastError = fromDisk(why ? why : "the module could not be loaded");
+        return NULL;
+    }
+    lastError.clear();
+    notifyObservers();
+    return reinterpret_cast<HMODULE>(handle);
+}
+
+void addModuleObserver(ModuleObserver observer, void* context) {
+    if (!observer)
+        return;
+    std::lock_guard<std::mutex> guard(observerLock);
+    for (const Observer& each : observers()) {
+        if (each.call == observer && each.context == context)
+            return;
+    }
+    observers().push_back({observer, context});
+}
+
+void removeModuleObserver(ModuleObserver observer, void* context) {
+    std::lock_guard<std::mutex> guard(observerLock);
+    std::vector<Observer>& all = observers();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it->call == observer && it->context == context) {
+            all.erase(it);
+            return;
+        }
+    }
+}
+
 } // namespace ov::os
 
 using namespace ov::os;
@@ -141,18 +199,14 @@ HMODULE LoadLibrary(const TCHAR* name) {
                     (file.empty() ? tstring() : fromDisk(file));
         return NULL;
     }
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        lastError = fromDisk(why ? why : "the module could not be loaded");
-        return NULL;
-    }
-    lastError.clear();
-    return reinterpret_cast<HMODULE>(handle);
+    return loadModuleFile(file);
 }
 
 BOOL FreeLibrary(HMODULE module) {
-    return module && dlclose(module) == 0 ? TRUE : FALSE;
+    if (!module || dlclose(module) != 0)
+        return FALSE;
+    notifyObservers();
+    return TRUE;
 }
 
 HMODULE GetModuleHandle(const TCHAR* name) {

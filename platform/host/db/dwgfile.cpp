@@ -1,11 +1,12 @@
 /* dwgfile.cpp - the host's binary drawing file: AcDbDatabase::saveAs and readDwgFile.
  *
  * Layout: the 8-byte magic "OVDWG\r\n\x1a", the format version as 4 bytes (little end
- * first), then items of the DWG filer: the number of header variables and each one's name
- * and groups, the ids of the six tables and of the named-objects dictionary, the number of
- * objects and for each its handle, its flags (1 erased, 2 an entity) and its filed bytes
- * (class name and fields, as ovdb_dwgOutObject writes them) as one counted block. Each
- * object is read from its own block, so that a class reading more or less than it wrote is
+ * first), then items of the DWG filer (version 1: as the filer writes them; version 2: in the
+ * compact encoding of dwg_compact.h, each object's bytes a nested block): the number of header
+ * variables and each one's name and groups, the ids of the six tables and of the named-objects
+ * dictionary, the number of objects and for each its handle, its flags (1 erased, 2 an entity) and
+ * its filed bytes (class name and fields, as ovdb_dwgOutObject writes them) as one counted block.
+ * Each object is read from its own block, so that a class reading more or less than it wrote is
  * caught at once. An object whose class is not registered (or refuses the data as too new)
  * becomes a proxy (db_proxy.h), which is written back under its class. */
 #include <cstdlib>
@@ -15,11 +16,15 @@
 #include "db_files.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "dwg_compact.h"
 
 namespace {
 
 const unsigned char kMagic[8] = {'O', 'V', 'D', 'W', 'G', '\r', '\n', 0x1a};
-const Adesk::UInt32 kFormatVersion = 1;
+/* The version written; versions from kFirstCompactVersion on store their items compactly,
+ * older ones as the filer writes them. */
+const Adesk::UInt32 kFormatVersion = 2;
+const Adesk::UInt32 kFirstCompactVersion = 2;
 const size_t kPreambleSize = sizeof kMagic + 4;
 
 /* The smallest filed object: handle, flags, count and an empty block. */
@@ -107,13 +112,12 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
     TCHAR handleText[17];
     handle.getIntoAsciiBuffer(handleText, 17);
 
-    AcDbDwgFiler objectFiler(data, AcDb::kFileFiler, fresh);
+    AcDbDwgFiler objectFiler(std::move(data), AcDb::kFileFiler, fresh);
     TCHAR* className = nullptr;
     objectFiler.readString(&className);
     ovdb::tstring classText = className != nullptr ? className : _T("");
     free(className);
-    std::vector<unsigned char> fields(data.begin() + (std::ptrdiff_t)objectFiler.tell(),
-                                      data.end());
+    const size_t fieldsStart = objectFiler.tell();
     objectFiler.seek(0);
     AcDbObject* object = nullptr;
     Acad::ErrorStatus status = ovdb_dwgInObject(&objectFiler, object);
@@ -121,6 +125,9 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
         status = Acad::eDwgCorrupt;
     if (status == Acad::eUnknownClass || status == Acad::eMakeMeProxy) {
         delete object;
+        const std::vector<unsigned char>& filed = objectFiler.bytes();
+        const std::vector<unsigned char> fields(filed.begin() + (std::ptrdiff_t)fieldsStart,
+                                                filed.end());
         object = ovdb::makeProxy(classText.c_str(), fields, (flags & kEntity) != 0, fresh);
         status = object != nullptr ? Acad::eOk : Acad::eDwgCorrupt;
     }
@@ -181,6 +188,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
             filled.append(ids[i]);
     }
     filer.writeUInt32((Adesk::UInt32)filled.length());
+    std::vector<size_t> objectBlocks; // where each object's bytes start, to be nested blocks
+    objectBlocks.reserve((size_t)filled.length());
     for (int i = 0; i < filled.length() && filer.filerStatus() == Acad::eOk; ++i) {
         ovdb::OpenForFiling access(filled[i]);
         std::vector<unsigned char> bytes;
@@ -195,6 +204,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
         filer.writeUInt8((Adesk::UInt8)((object->isErased() ? kErased : 0) |
                                         (object->isKindOf(AcDbEntity::desc()) ? kEntity : 0)));
         filer.writeUInt32((Adesk::UInt32)bytes.size());
+        objectBlocks.push_back(filer.bytes().size());
         filer.writeBytes(bytes.data(), (Adesk::UInt32)bytes.size());
     }
     if (filer.filerStatus() != Acad::eOk)
@@ -203,7 +213,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
     std::vector<unsigned char> file(kMagic, kMagic + sizeof kMagic);
     for (int shift = 0; shift < 32; shift += 8)
         file.push_back((unsigned char)(kFormatVersion >> shift));
-    file.insert(file.end(), filer.bytes().begin(), filer.bytes().end());
+    if (!ovdb::compactItems(filer.bytes(), objectBlocks, file))
+        return ovdb::fileError(Acad::eDwgCorrupt, _T("%s: the drawing cannot be filed"), fileName);
     Acad::ErrorStatus status = ovdb::writeWholeFile(fileName, file.data(), file.size());
     if (status != Acad::eOk)
         return status;
@@ -229,9 +240,21 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
                                _T("%s has drawing format version %u; this host reads up to %u"),
                                fileName, (unsigned)version, (unsigned)kFormatVersion);
 
+    std::vector<unsigned char> items;
+    if (version < kFirstCompactVersion) {
+        items.assign(bytes.begin() + kPreambleSize, bytes.end());
+    } else {
+        status =
+            ovdb::expandItems(bytes.data() + kPreambleSize, bytes.size() - kPreambleSize, items);
+        if (status != Acad::eOk)
+            return ovdb::fileError(status, _T("drawing file damaged: %s"),
+                                   status == Acad::eInvalidCount ? _T("cut short")
+                                                                 : _T("unknown data"));
+    }
+    bytes.clear();
+    bytes.shrink_to_fit();
     Reader reader;
-    AcDbDwgFiler filer(std::vector<unsigned char>(bytes.begin() + kPreambleSize, bytes.end()),
-                       AcDb::kFileFiler, reader.fresh);
+    AcDbDwgFiler filer(std::move(items), AcDb::kFileFiler, reader.fresh);
     status = reader.readHeader(filer);
     if (status != Acad::eOk)
         return status;

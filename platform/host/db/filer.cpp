@@ -5,33 +5,13 @@
 
 #include "db_filer.h"
 #include "db_internal.h"
+#include "dwg_items.h"
 #include "os_text.h"
 #include "rx_define.h"
 
-namespace {
+using namespace ovdb;
 
-enum Tag : unsigned char {
-    kBool = 1,
-    kInt8,
-    kUInt8,
-    kInt16,
-    kUInt16,
-    kInt32,
-    kUInt32,
-    kInt64,
-    kUInt64,
-    kDouble,
-    kString,
-    kBytes,
-    kHandle,
-    kHardOwnership,
-    kSoftOwnership,
-    kHardPointer,
-    kSoftPointer,
-    kPoint,
-    kVector,
-    kScale,
-};
+namespace {
 
 /* Ids travel as handles only for filers whose data leaves the process. */
 bool writesHandles(AcDb::FilerType type) {
@@ -51,6 +31,10 @@ AcDbDwgFiler::AcDbDwgFiler(AcDb::FilerType type, AcDbDatabase* database)
 AcDbDwgFiler::AcDbDwgFiler(const std::vector<unsigned char>& bytes, AcDb::FilerType type,
                            AcDbDatabase* database)
     : m_bytes(bytes), m_type(type), m_database(database) {}
+
+AcDbDwgFiler::AcDbDwgFiler(std::vector<unsigned char>&& bytes, AcDb::FilerType type,
+                           AcDbDatabase* database)
+    : m_bytes(std::move(bytes)), m_type(type), m_database(database) {}
 
 AcDbDwgFiler::~AcDbDwgFiler() = default;
 

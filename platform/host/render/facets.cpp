@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "render_internal.h"
@@ -37,6 +37,16 @@ struct Topology {
     std::vector<std::size_t> place;
 };
 
+/* A hash of a few whole numbers (a vertex's cell, an edge's two places). */
+template <std::size_t N> struct NumbersHash {
+    std::size_t operator()(const std::array<long long, N>& numbers) const {
+        std::size_t hash = 0;
+        for (long long number : numbers)
+            hash = hash * 1000003u ^ std::hash<long long>()(number);
+        return hash;
+    }
+};
+
 /* Vertices within a billionth of the primitive's size of each other share a place. A
  * primitive of no size, or too large a size to measure, keeps every vertex in its own. */
 void findPlaces(const ovgi::Primitive& primitive, Topology& topology) {
@@ -47,7 +57,8 @@ void findPlaces(const ovgi::Primitive& primitive, Topology& topology) {
     const double size = (high - low).length();
     const bool measured = size > 0.0 && std::isfinite(size);
     const double step = size * 1e-9;
-    std::map<std::array<long long, 3>, std::size_t> first;
+    std::unordered_map<std::array<long long, 3>, std::size_t, NumbersHash<3>> first;
+    first.reserve(primitive.points.size());
     for (std::size_t i = 0; i < primitive.points.size(); ++i) {
         if (!measured) {
             topology.place.push_back(i);
@@ -189,14 +200,15 @@ private:
     struct Sides {
         int front = 0, back = 0;
     };
+    typedef std::array<long long, 2> Key;
     /* The edge between two places, whichever way round. */
-    std::pair<std::size_t, std::size_t> key(std::size_t from, std::size_t to) const {
-        const std::size_t a = m_place[from], b = m_place[to];
-        return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+    Key key(std::size_t from, std::size_t to) const {
+        const long long a = (long long)m_place[from], b = (long long)m_place[to];
+        return a < b ? Key{a, b} : Key{b, a};
     }
     const ovgi::Primitive& m_primitive;
     const std::vector<std::size_t>& m_place;
-    std::map<std::pair<std::size_t, std::size_t>, Sides> m_sides;
+    std::unordered_map<Key, Sides, NumbersHash<2>> m_sides;
 };
 
 /* Adds an edge to the last shape when that is a stroke of the same colour made here, else

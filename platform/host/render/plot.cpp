@@ -92,4 +92,22 @@ PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const Pl
     return finish(result, file);
 }
 
+std::vector<std::vector<AcGePoint2d>> plotLines(const ovgi::DisplayList& list,
+                                                const PlotView& view) {
+    std::vector<std::vector<AcGePoint2d>> lines;
+    ViewPlane plane;
+    if (!plane.set(view.direction))
+        return lines;
+    for (const Shape& shape : buildScene(list, view, plane)) {
+        if (shape.kind == ShapeKind::kText)
+            continue;
+        for (const std::vector<AcGePoint2d>& loop : shape.loops) {
+            lines.push_back(loop);
+            if ((shape.closed || shape.kind == ShapeKind::kFill) && !loop.empty())
+                lines.back().push_back(loop.front());
+        }
+    }
+    return lines;
+}
+
 } // namespace ovrender

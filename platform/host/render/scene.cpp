@@ -79,10 +79,17 @@ void addArc(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane&
     const int chords = std::max(4, (int)std::ceil(std::fabs(sweep) / kTwoPi * kChordsPerTurn));
     std::vector<AcGePoint2d> points;
     points.reserve(chords + 2);
+    /* The chord ends turn by one step each: the cosine and sine of the step once, then a turn
+     * by it from the last (rounding stays far below a pixel for the few chords of a turn). */
+    const double stepCos = std::cos(sweep / chords), stepSin = std::sin(sweep / chords);
+    const AcGePoint2d center = plane.project(primitive.center);
+    const AcGeVector2d u2 = plane.project(u), v2 = plane.project(v);
+    double c = 1.0, s = 0.0;
     for (int i = 0; i <= chords; ++i) {
-        const double angle = sweep * i / chords;
-        points.push_back(
-            plane.project(primitive.center + u * std::cos(angle) + v * std::sin(angle)));
+        points.push_back(center + u2 * c + v2 * s);
+        const double next = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
+        c = next;
     }
     const bool sector = !circle && primitive.arcType == kAcGiArcSector;
     const bool chord = !circle && primitive.arcType == kAcGiArcChord;

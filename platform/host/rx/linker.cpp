@@ -104,7 +104,7 @@ void release(Module* module) {
     dropServicesOf(handle);
     for (OvRxAppReleasedHook hook : gAppReleased)
         hook(entry);
-    dlclose(handle);
+    FreeLibrary(static_cast<HMODULE>(handle));
 }
 
 } // namespace
@@ -129,14 +129,14 @@ bool AcRxDynamicLinker::loadModule(const TCHAR* fileName, bool printit, bool) {
         message(printit, _T("\nUnable to load %s: file not found.\n"), fileName);
         return false;
     }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ov::os::loadModuleFile(path);
     if (handle == nullptr) {
         message(printit, _T("\nUnable to load %s: the module cannot be loaded.\n"), fileName);
         return false;
     }
     auto entry = reinterpret_cast<AcRxEntryPointFunc>(dlsym(handle, "acrxEntryPoint"));
     if (entry == nullptr) {
-        dlclose(handle);
+        FreeLibrary(static_cast<HMODULE>(handle));
         message(printit, _T("\nUnable to load %s: no entry point.\n"), fileName);
         return false;
     }

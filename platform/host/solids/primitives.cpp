@@ -22,9 +22,12 @@ static bool positive(double value) {
     return value > 0.0 && std::isfinite(value);
 }
 
-// Checks the built solid and, when it passes, makes it the shape.
-static SolidStatus adopt(SolidShape& target, TopoDS_Shape built) {
-    if (!acceptSolid(built, false))
+// Checks the built solid and, when it passes, makes it the shape. The kernel's primitives
+// come out valid and facing outward from sizes checked beforehand, so a closed body suffices;
+// a loft is checked in full.
+static SolidStatus adopt(SolidShape& target, TopoDS_Shape built,
+                         SolidCheck check = SolidCheck::kClosed) {
+    if (!acceptSolid(built, false, check))
         return SolidStatus::kModelingFailed;
     SolidAccess::set(target, built);
     return SolidStatus::kOk;
@@ -70,7 +73,7 @@ SolidStatus SolidShape::createFrustum(double height, double xRadius, double yRad
         loft.Build();
         if (!loft.IsDone())
             return SolidStatus::kModelingFailed;
-        return adopt(*this, loft.Shape());
+        return adopt(*this, loft.Shape(), SolidCheck::kFull);
     });
 }
 

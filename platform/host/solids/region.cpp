@@ -7,6 +7,7 @@
 #include "AcGeLinearEnt3d.h"
 #include "AcGePolyline3d.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -15,12 +16,14 @@
 #include <GProp_GProps.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
+#include <gp_Pln.hxx>
 
 #include <cmath>
 
@@ -139,6 +142,28 @@ static bool curveNormal(const std::vector<const AcGeCurve3d*>& curves, AcGeVecto
     return false;
 }
 
+bool solid_internal::circleFace(const TopoDS_Wire& wire, TopoDS_Face& face) {
+    TopExp_Explorer edges(wire, TopAbs_EDGE);
+    if (!edges.More())
+        return false;
+    const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+    edges.Next();
+    if (edges.More() || !BRep_Tool::IsClosed(edge))
+        return false;
+    const BRepAdaptor_Curve curve(edge);
+    if (curve.GetType() != GeomAbs_Circle)
+        return false;
+    const gp_Circ circle = curve.Circle();
+    gp_Dir normal = circle.Axis().Direction();
+    if (edge.Orientation() == TopAbs_REVERSED)
+        normal.Reverse();
+    BRepBuilderAPI_MakeFace maker(gp_Pln(circle.Location(), normal), wire, false);
+    if (!maker.IsDone())
+        return false;
+    face = maker.Face();
+    return true;
+}
+
 SolidStatus SolidShape::createRegions(const std::vector<const AcGeCurve3d*>& curves,
                                       std::vector<SolidShape>& regions) {
     return guarded([&] {
@@ -158,10 +183,13 @@ SolidStatus SolidShape::createRegions(const std::vector<const AcGeCurve3d*>& cur
             TopExp::Vertices(wire, first, last);
             if (first.IsNull() || !first.IsSame(last))
                 continue; // an open chain bounds nothing
-            BRepBuilderAPI_MakeFace maker(wire, true);
-            if (!maker.IsDone())
-                return SolidStatus::kInvalidInput; // not planar
-            TopoDS_Face face = maker.Face();
+            TopoDS_Face face;
+            if (!circleFace(wire, face)) {
+                BRepBuilderAPI_MakeFace maker(wire, true);
+                if (!maker.IsDone())
+                    return SolidStatus::kInvalidInput; // not planar
+                face = maker.Face();
+            }
             gp_Dir normal;
             if (!faceNormal(face, normal) || !BRepCheck_Analyzer(face).IsValid())
                 return SolidStatus::kModelingFailed;

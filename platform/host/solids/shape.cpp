@@ -8,11 +8,13 @@
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -85,13 +87,20 @@ bool classify(const TopoDS_Shape& shape, SolidKind& kind) {
     }
 }
 
-bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, bool checkValidity) {
+bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     SolidKind kind;
     if (shape.IsNull() || !classify(shape, kind) || kind == SolidKind::kRegion)
         return false;
     if (kind == SolidKind::kEmpty)
         return allowEmpty;
-    if (checkValidity && !BRepCheck_Analyzer(shape).IsValid())
+    if (check == SolidCheck::kClosed) {
+        for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next()) {
+            if (!BRep_Tool::IsClosed(it.Current()))
+                return false;
+        }
+        return TopExp_Explorer(shape, TopAbs_SHELL).More();
+    }
+    if (check == SolidCheck::kFull && !BRepCheck_Analyzer(shape).IsValid())
         return false;
     // Every solid must be closed (OrientClosedSolid answers false otherwise) and face
     // outward: some algorithms hand back solids inside out, which their negative volume
@@ -160,6 +169,11 @@ static bool similarity(const AcGeMatrix3d& m, gp_Trsf& result) {
     return true;
 }
 
+// True for a motion without mirror or scale, which the kernel takes as a placement.
+static bool isRigid(const gp_Trsf& trsf) {
+    return !trsf.IsNegative() && std::fabs(trsf.ScaleFactor() - 1.0) < TopLoc_Location::ScalePrec();
+}
+
 SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {
     return guarded([&] {
         gp_Trsf trsf;
@@ -167,15 +181,22 @@ SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {
             return SolidStatus::kInvalidInput;
         if (m_impl->shape.IsNull())
             return SolidStatus::kOk;
+        // A rigid motion only moves the shape: its placement changes, its geometry is shared
+        // and stays valid as it was checked where it was made.
+        if (isRigid(trsf)) {
+            m_impl->shape.Move(TopLoc_Location(trsf));
+            return SolidStatus::kOk;
+        }
         BRepBuilderAPI_Transform moved(m_impl->shape, trsf, false);
         if (!moved.IsDone())
             return SolidStatus::kModelingFailed;
         TopoDS_Shape result = moved.Shape();
-        // A similarity keeps a valid shape valid; a mirror may turn solids inside out.
+        // A scale or mirror rebuilds the geometry; a similarity keeps a valid shape valid, but
+        // a mirror may turn solids inside out.
         if (kind() == SolidKind::kRegion) {
             if (result.IsNull() || result.ShapeType() != TopAbs_FACE)
                 return SolidStatus::kModelingFailed;
-        } else if (!acceptSolid(result, false, false)) {
+        } else if (!acceptSolid(result, false, SolidCheck::kOrientation)) {
             return SolidStatus::kModelingFailed;
         }
         m_impl->shape = result;

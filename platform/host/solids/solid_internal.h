@@ -59,16 +59,25 @@ template <class Work> SolidStatus guarded(Work work) noexcept {
 // The kind of a shape: a face is a region; a solid, or a compound of solids only, is a
 // solid; a compound without sub-shapes is empty; anything else answers false.
 bool classify(const TopoDS_Shape& shape, SolidKind& kind);
-// A solid result that may replace a shape: not null, valid (the full check unless
-// checkValidity is false), every solid closed and oriented outward (turned around when it
-// came out inside out). An empty compound passes only when allowEmpty. The shape is
-// reoriented in place.
-bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, bool checkValidity = true);
+/* How far a solid result is checked before it may replace a shape. */
+enum class SolidCheck {
+    kFull,        // the kernel's full shape analysis, then every solid closed and outward
+    kOrientation, // every solid closed and turned outward (a rebuilt copy of checked geometry)
+    kClosed,      // every shell closed (a primitive, outward as the kernel builds it)
+};
+// A solid result that may replace a shape: not null, of solids only, checked as told. An
+// empty compound passes only when allowEmpty. The shape may be reoriented in place.
+bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check = SolidCheck::kFull);
 // The signed volume (adaptive integration); 0 for a shape without solids.
 double signedVolume(const TopoDS_Shape& shape);
 // The unit normal of a planar face, turned with the face's orientation; false when the face
 // is not planar.
 bool faceNormal(const TopoDS_Face& face, gp_Dir& normal);
+
+/* The face bounded by a wire of one closed circular edge, on the circle's own plane (no
+ * search for the plane, which the general face maker does), facing the way the edge runs
+ * round. False for any other wire. */
+bool circleFace(const TopoDS_Wire& wire, TopoDS_Face& face);
 
 /* Edges of host curves, in the order given (a polyline gives one edge per piece). False when
  * a curve is of a kind the kernel does not take or is degenerate. */

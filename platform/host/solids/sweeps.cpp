@@ -3,10 +3,13 @@
 #include "solid_internal.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
@@ -14,11 +17,14 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Lin.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Trsf.hxx>
 
@@ -28,8 +34,9 @@ using namespace solid_internal;
 
 static const double kTwoPi = 6.28318530717958647692;
 
-static SolidStatus adopt(SolidShape& target, TopoDS_Shape built) {
-    if (!acceptSolid(built, false))
+static SolidStatus adopt(SolidShape& target, TopoDS_Shape built,
+                         SolidCheck check = SolidCheck::kFull) {
+    if (!acceptSolid(built, false, check))
         return SolidStatus::kModelingFailed;
     SolidAccess::set(target, built);
     return SolidStatus::kOk;
@@ -103,16 +110,39 @@ static TopoDS_Face seamAwayFromAxis(const TopoDS_Face& face, const gp_Ax1& axis)
     const gp_Circ restarted(gp_Ax2(circle.Location(), normal, gp_Dir(out)), circle.Radius());
     const TopoDS_Wire wire =
         BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(restarted).Edge()).Wire();
-    BRepBuilderAPI_MakeFace maker(wire, true);
-    if (!maker.IsDone())
+    TopoDS_Face result;
+    if (!circleFace(wire, result))
         return face;
-    TopoDS_Face result = maker.Face();
     gp_Dir before, after;
     if (!faceNormal(face, before) || !faceNormal(result, after))
         return face;
     if (before.Dot(after) < 0)
         result.Reverse();
     return result;
+}
+
+/* True when the axis lies in the plane of the face and the face keeps clear of it: then the
+ * revolution sweeps the face round without meeting itself, and the kernel builds a valid solid
+ * facing outward, so that a closed body is check enough. */
+static bool clearOfAxisInPlane(const TopoDS_Face& face, const gp_Ax1& axis) {
+    BRepAdaptor_Surface surface(face, false);
+    if (surface.GetType() != GeomAbs_Plane)
+        return false;
+    const gp_Pln plane = surface.Plane();
+    const gp_Dir& normal = plane.Axis().Direction();
+    const gp_Vec toAxis(plane.Location(), axis.Location());
+    if (std::fabs(normal.Dot(axis.Direction())) > kTolerance ||
+        std::fabs(toAxis.Dot(gp_Vec(normal))) > kTolerance * std::max(1.0, toAxis.Magnitude()))
+        return false;
+    // The axis as a segment reaching past the face on both sides.
+    Bnd_Box box;
+    BRepBndLib::Add(face, box);
+    if (box.IsVoid())
+        return false;
+    const double reach = std::sqrt(box.SquareExtent()) + toAxis.Magnitude() + 1.0;
+    const TopoDS_Edge segment = BRepBuilderAPI_MakeEdge(gp_Lin(axis), -reach, reach).Edge();
+    BRepExtrema_DistShapeShape distance(face, segment);
+    return distance.IsDone() && distance.Value() > kTolerance;
 }
 
 SolidStatus SolidShape::revolve(const SolidShape& region, const AcGePoint3d& axisPoint,
@@ -123,9 +153,11 @@ SolidStatus SolidShape::revolve(const SolidShape& region, const AcGePoint3d& axi
             return SolidStatus::kInvalidInput;
         const gp_Ax1 axis(toPnt(axisPoint), toDir(axisDirection));
         const TopoDS_Face face = seamAwayFromAxis(TopoDS::Face(SolidAccess::shape(region)), axis);
+        const SolidCheck check =
+            clearOfAxisInPlane(face, axis) ? SolidCheck::kClosed : SolidCheck::kFull;
         if (std::fabs(angle) >= kTwoPi)
-            return adopt(*this, BRepPrimAPI_MakeRevol(face, axis).Shape());
-        return adopt(*this, BRepPrimAPI_MakeRevol(face, axis, angle).Shape());
+            return adopt(*this, BRepPrimAPI_MakeRevol(face, axis).Shape(), check);
+        return adopt(*this, BRepPrimAPI_MakeRevol(face, axis, angle).Shape(), check);
     });
 }
 

@@ -70,6 +70,20 @@ OV_OS_API void setBinDirectory(const std::string& nativeFolder);
  * takes the name back; a null name does nothing. The name is copied. */
 OV_OS_API void setProgramExport(const char* name, FARPROC address);
 
+/* Loads a native shared-object file that the caller has found itself (the host's dynamic
+ * linker), as LoadLibrary loads the file a name maps to, observers told. NULL on failure;
+ * moduleErrorText tells why. Released with FreeLibrary. */
+OV_OS_API HMODULE loadModuleFile(const std::string& nativeFile);
+
+/* The loader's notifications: an observer is called with its context after the loader has
+ * mapped a module into the process (before the module's own start-up runs) and after it has
+ * released one, so that what binds a module's functions by name looks again only then. The
+ * call comes on the thread that loads or releases, outside the loader's locks. Adding the
+ * same observer and context twice keeps one; removing one that is not there does nothing. */
+typedef void (*ModuleObserver)(void* context);
+OV_OS_API void addModuleObserver(ModuleObserver observer, void* context);
+OV_OS_API void removeModuleObserver(ModuleObserver observer, void* context);
+
 /* Why the last LoadLibrary of this thread failed ("" after a success). */
 OV_OS_API tstring moduleErrorText();
 

@@ -121,3 +121,24 @@ TEST_F(Module, TheProgramExportsDecoratedNamesItSets) {
     setProgramExport(decorated, nullptr);
     EXPECT_EQ(GetProcAddress(program, decorated), nullptr);
 }
+
+/* Observers hear of every load and release, once each however often they were added, and no
+ * more once removed. */
+TEST_F(Module, ObserversAreToldOfLoadsAndReleases) {
+    int told = 0;
+    auto count = [](void* context) { ++*static_cast<int*>(context); };
+    addModuleObserver(count, &told);
+    addModuleObserver(count, &told);
+    HMODULE module = LoadLibrary(_T("ov_testmod"));
+    ASSERT_NE(module, nullptr) << toDisk(moduleErrorText());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(LoadLibrary(_T("ov_missing")), nullptr);
+    EXPECT_EQ(told, 1);
+    ASSERT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(told, 2);
+    removeModuleObserver(count, &told);
+    module = LoadLibrary(_T("ov_testmod"));
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(told, 2);
+}

@@ -4,8 +4,9 @@
  *
  * A binding looks its name up on first use and keeps the address; a failed lookup is tried
  * again at the next use, so a user-interface module loaded later is found then. The module is
- * checked at every use: when it has gone (unloaded) or been replaced, every binding forgets
- * its address, so no call ever goes into code that is no longer loaded. */
+ * looked for again whenever the loader tells of a module loaded or released: when it has gone
+ * (unloaded) or been replaced, every binding forgets its address, so no call ever goes into
+ * code that is no longer loaded. */
 #pragma once
 
 #include "AcGeVector3d.h"

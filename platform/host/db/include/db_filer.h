@@ -38,9 +38,10 @@ public:
     /* An empty filer for writing (and reading back what was written). */
     explicit AcDbDwgFiler(AcDb::FilerType type = AcDb::kFileFiler,
                           AcDbDatabase* database = nullptr);
-    /* A filer that reads the given bytes (copied). */
+    /* A filer that reads the given bytes: a copy, or the vector itself when moved in. */
     AcDbDwgFiler(const std::vector<unsigned char>& bytes, AcDb::FilerType type,
                  AcDbDatabase* database);
+    AcDbDwgFiler(std::vector<unsigned char>&& bytes, AcDb::FilerType type, AcDbDatabase* database);
     ~AcDbDwgFiler() override;
 
     Acad::ErrorStatus filerStatus() const { return m_status; }

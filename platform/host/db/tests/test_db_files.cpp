@@ -215,6 +215,19 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
     }
 }
 
+/* The same drawing as saved in format version 1 (items as the filer writes them, before the
+ * compact encoding): stored drawings of that version keep opening. */
+TEST_F(DrawingFiles, AFileOfTheFirstFormatVersionOpensEqual) {
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string file = std::string(source) + "/platform/host/db/tests/files/drawing_v1.dwg";
+    ASSERT_EQ(fileText(file).substr(8, 4), std::string("\x01\0\0\0", 4));
+    AcDbDatabase reopened(false);
+    ASSERT_EQ(reopened.readDwgFile(ov::os::fromDisk(file).c_str()), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    expectSameDrawing(&reopened);
+}
+
 TEST_F(DrawingFiles, EzdxfFindsTheSameDrawingAndWhatItRewritesReadsBackEqual) {
     ASSERT_EQ(db->dxfOut(_T("ezdxf.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
     const char* source = getenv("OV_TEST_SOURCE_DIR");
@@ -285,7 +298,7 @@ const Damage kDamages[] = {
     {"dwg of another kind", false, [](const std::string& g) { return "PK" + g.substr(2); },
      Acad::eBadDwgHeader},
     {"dwg of a later version", false,
-     [](const std::string& g) { return g.substr(0, 8) + '\x02' + g.substr(9); },
+     [](const std::string& g) { return g.substr(0, 8) + char(g[8] + 1) + g.substr(9); },
      Acad::eBadDwgHeader},
     {"dxf cut in half", true, [](const std::string& g) { return g.substr(0, g.size() / 2); },
      Acad::eBadDxfSequence},

@@ -8,6 +8,9 @@
  * colour is by block, or by layer without a database to resolve it. */
 #pragma once
 
+#include <vector>
+
+#include "AcGeVector2d.h"
 #include "db_database.h"
 #include "gi_displaylist.h"
 #include "render_export.h"
@@ -52,6 +55,12 @@ OV_RENDER_API PlotStatus plotPng(const ovgi::DisplayList& list, const PlotView& 
  * edges in one colour. */
 OV_RENDER_API PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view,
                                  const PlotSize& size, const TCHAR* path);
+
+/* The lines a plot of the list strokes (polylines, outlines of areas, visible edges of meshes
+ * and shells), each as its points on the view plane, a closed one ending at its first point
+ * again; texts are left out. For measuring a plot against drawing the same lines directly. */
+OV_RENDER_API std::vector<std::vector<AcGePoint2d>> plotLines(const ovgi::DisplayList& list,
+                                                              const PlotView& view);
 
 /* Appends the drawing of every entity of the database's model space, in the order they were
  * appended, to the list: drawn through ovgi::Recorder for a viewport looking along the

@@ -8,6 +8,7 @@
 
 #include "cust_custui.h"
 #include "cust_settings.h"
+#include "os_path.h"
 #include "rx_host.h"
 
 namespace {
@@ -177,4 +178,19 @@ TEST_F(CustUi, AddressesAreKeptWhileTheModuleStaysAndForgottenWhenItGoes) {
     exported = GetProcAddress(GetModuleHandle(OV_CUSTUI_MODULE), lineType.name);
     EXPECT_EQ(ov_Cust_bindCustUi(lineType), exported);
     EXPECT_EQ(text(ov_Cust_getCenterLineType()), "TESTLINE");
+}
+
+/* The module is looked for when the loader tells of a load or a release, whoever loads it:
+ * here the system loader itself rather than the host's linker. */
+TEST_F(CustUi, TheModuleIsFoundWhenTheLoaderTellsOfALoadOrARelease) {
+    EXPECT_EQ(ov_Cust_custUiModule(), nullptr);
+    const std::string file = std::string(OV_TEST_CUSTUI_DIR) + "/ov_custui.arx";
+    HMODULE module = LoadLibrary(ov::os::windowsPath(file).c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(ov_Cust_custUiModule(), module);
+    CustUiBinding lineType{"ov_AcCustUtil_getCenterLineType"};
+    EXPECT_EQ(ov_Cust_bindCustUi(lineType), GetProcAddress(module, lineType.name));
+    ASSERT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(ov_Cust_custUiModule(), nullptr);
+    EXPECT_EQ(ov_Cust_bindCustUi(lineType), nullptr);
 }

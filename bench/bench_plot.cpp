@@ -1,0 +1,143 @@
+/* bench_plot.cpp - plots of 10,000 and 50,000 plant entities (round pipes, elbows and
+ * reducers in turn) seen from above into an 800 by 600 PNG, against cairo drawing the same
+ * segments (the lines the plot strokes) directly into an image of that size written as PNG. Both
+ * include writing the image; files go to a scratch folder under the system's temporary folder,
+ * removed at the end. */
+#include <cairo.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AcGeVector2d.h"
+#include "bench_report.h"
+#include "db_database.h"
+#include "db_symtab.h"
+#include "os_text.h"
+#include "ov_cone.h"
+#include "ov_cylinder.h"
+#include "ov_torus.h"
+#include "render_plot.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const int kWidth = 800, kHeight = 600;
+
+// Entity i of the drawing, on a square grid of cells 10 units wide.
+AcDbEntity* plantEntity(int i) {
+    const int side = 200;
+    const AcGePoint3d at((i % side) * 10.0, (i / side) * 10.0, 0.0);
+    switch (i % 3) {
+    case 0:
+        return new Ov_Cylinder(at, at + AcGeVector3d(8.0, 0.0, 0.0), 1.0, 2, 16, 0, 0);
+    case 1:
+        return new Ov_Torus(at, 3.0, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 0.0, kPi / 2, 1.0,
+                            1.0, 8, 16, 0, 0);
+    default:
+        return new Ov_Cone(at, 1.5, at + AcGeVector3d(0.0, 8.0, 0.0), 0.75, AcGeVector3d(), 2, 16,
+                           0, 0);
+    }
+}
+
+void fillDrawing(AcDbDatabase& database, int count) {
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, database.modelSpaceId(), AcDb::kForWrite);
+    for (int i = 0; i < count; ++i) {
+        AcDbEntity* entity = plantEntity(i);
+        AcDbObjectId id;
+        space->appendAcDbEntity(id, entity);
+        entity->close();
+    }
+    space->close();
+}
+
+// cairo drawing the segments, zoomed to their extents, into a PNG file.
+bool drawDirectly(const std::vector<std::vector<AcGePoint2d>>& lines, const std::string& path) {
+    double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+    for (const auto& line : lines)
+        for (const AcGePoint2d& point : line) {
+            minX = std::min(minX, point.x), maxX = std::max(maxX, point.x);
+            minY = std::min(minY, point.y), maxY = std::max(maxY, point.y);
+        }
+    const double scale = std::min((kWidth * 0.9) / (maxX - minX), (kHeight * 0.9) / (maxY - minY));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+    cairo_paint(cairo);
+    cairo_set_line_width(cairo, 1.0);
+    cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+    for (const auto& line : lines) {
+        cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
+        for (size_t i = 0; i < line.size(); ++i) {
+            const double x = kWidth / 2.0 + scale * (line[i].x - (minX + maxX) / 2);
+            const double y = kHeight / 2.0 - scale * (line[i].y - (minY + maxY) / 2);
+            if (i == 0)
+                cairo_move_to(cairo, x, y);
+            else
+                cairo_line_to(cairo, x, y);
+        }
+        cairo_stroke(cairo);
+    }
+    const bool done = cairo_status(cairo) == CAIRO_STATUS_SUCCESS &&
+                      cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+    return done;
+}
+
+void plot(int count, const std::string& folder) {
+    AcDbDatabase drawing;
+    acdbHostApplicationServices()->setWorkingDatabase(&drawing);
+    fillDrawing(drawing, count);
+    ovrender::PlotView view;
+    view.database = &drawing;
+    ovrender::PlotSize size;
+    size.width = kWidth;
+    size.height = kHeight;
+    const std::string ours = folder + "/plot.png", direct = folder + "/direct.png";
+    const auto oursName = ov::os::fromDisk(ours);
+    size_t primitives = 0;
+    const double plotted = bench::medianSeconds([&] {
+        ovgi::DisplayList list;
+        const bool done =
+            ovrender::recordModelSpace(&drawing, view, list) == ovrender::PlotStatus::kOk &&
+            ovrender::plotPng(list, view, size, oursName.c_str()) == ovrender::PlotStatus::kOk;
+        primitives = list.primitives.size();
+        return done;
+    });
+    ovgi::DisplayList list;
+    ovrender::recordModelSpace(&drawing, view, list);
+    const std::vector<std::vector<AcGePoint2d>> lines = ovrender::plotLines(list, view);
+    const double drawn = bench::medianSeconds([&] { return drawDirectly(lines, direct); });
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    size_t segments = 0;
+    for (const auto& line : lines)
+        segments += line.size() - 1;
+    std::printf("%d entities: %zu primitives, %zu segments\n", count, primitives, segments);
+    const std::string path = "plot of " + std::to_string(count) + " plant entities";
+    bench::reportRow(path.c_str(), plotted, "cairo drawing the segments", drawn, 2.0);
+    std::remove(ours.c_str());
+    std::remove(direct.c_str());
+}
+
+} // namespace
+
+int main() {
+    char folder[] = "/tmp/ov_bench_XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return 1;
+    Ov_Cylinder::rxInit();
+    Ov_Torus::rxInit();
+    Ov_Cone::rxInit();
+    plot(10000, folder);
+    plot(50000, folder);
+    rmdir(folder);
+    return 0;
+}

@@ -1,0 +1,34 @@
+/* dwg_compact.h - the compact encoding of the binary drawing file's items (format version 2
+ * and later).
+ *
+ * The filer writes every item as its tag and a value of fixed width (db_filer.h). In the file
+ * the same items are stored smaller: integers, handles and ids as variable-length numbers
+ * (7 bits a byte, signed ones zigzag-mapped), lengths of texts and chunks likewise; doubles,
+ * points and one-byte values as they are. An object's filed bytes, themselves items, are
+ * stored compactly as a nested block of their own (tag kNestedItems), which expands back into
+ * the chunk the filer wrote. Expanding a compact stream gives back exactly the bytes the filer
+ * wrote, so reading goes on as for files of version 1. */
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "rx_status.h"
+
+namespace ovdb {
+
+/* The compact form of the filer's items in fixed (the whole buffer); each offset in nested
+ * (ascending) is the start of a chunk item whose bytes are items too and are compacted as a
+ * nested block. Appends to compact. False (compact as it was) when fixed is not a whole
+ * stream of items or an offset is not the start of a chunk item. */
+bool compactItems(const std::vector<unsigned char>& fixed, const std::vector<size_t>& nested,
+                  std::vector<unsigned char>& compact);
+
+/* The filer's items that a compact stream of size bytes holds, appended to fixed. eOk, or
+ * eInvalidCount when the stream stops inside an item (a cut file) and eDwgCorrupt when it
+ * holds an unknown tag or a value out of its type's range; fixed then holds the items before
+ * the fault. */
+Acad::ErrorStatus expandItems(const unsigned char* compact, size_t size,
+                              std::vector<unsigned char>& fixed);
+
+} // namespace ovdb
