@@ -264,6 +264,11 @@ int ads_get_attr_string(ads_htile tile, const TCHAR* attr, TCHAR* value, int len
     return copyOut(v->text, value, len);
 }
 
+int ads_get_attr(ads_hdlg hdlg, const TCHAR* key, const TCHAR* attr, TCHAR* value, int len) {
+    Tile* t = keyedTile(hdlg, key);
+    return t ? ads_get_attr_string(t, attr, value, len) : RTERROR;
+}
+
 int ads_mode_tile(ads_hdlg hdlg, const TCHAR* key, short mode) {
     Dialog* d = nullptr;
     Tile* t = keyedTile(hdlg, key, &d);
@@ -352,6 +357,20 @@ int ads_fill_image(int x1, int y1, int x2, int y2, int color) {
     if (!imageTile())
         return RTERROR;
     ImageOp step;
+    step.x = x1;
+    step.y = y1;
+    step.width = x2;
+    step.height = y2;
+    step.colour = color;
+    addImageStep(step);
+    return RTNORM;
+}
+
+int ads_vector_image(int x1, int y1, int x2, int y2, int color) {
+    if (!imageTile())
+        return RTERROR;
+    ImageOp step;
+    step.vector = true;
     step.x = x1;
     step.y = y1;
     step.width = x2;
