@@ -18,6 +18,7 @@
 
 using namespace hostlisp;
 using hosted::checkCount;
+using hosted::integerArgument;
 using hosted::textArgument;
 
 namespace {
@@ -57,12 +58,6 @@ void forget(ads_hdlg handle) {
             dialogs().erase(d);
             return;
         }
-}
-
-int32_t integerArgument(const ValuePtr& value) {
-    if (!value || value->kind != Kind::Int)
-        badArgumentType("fixnump", value);
-    return value->integer;
 }
 
 short shortArgument(const ValuePtr& value) {

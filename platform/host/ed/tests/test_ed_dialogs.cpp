@@ -1,5 +1,6 @@
-/* Tests of the dialog language from Lisp: actions with their bound variables, lists, images
- * and attributes, an action that fails, and calls out of order. */
+/* Tests of the dialog language from Lisp (actions with their bound variables, lists, images
+ * and attributes, an action that fails, calls out of order) and of the standard Lisp
+ * functions that stand on the editor and the platform (units, environment, files, the user). */
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -103,4 +104,49 @@ TEST_F(LispDialogs, CallsOutOfOrderAnswerNil) {
     EXPECT_EQ(lisp("(set_tile 1 \"x\")"), "error: bad argument type: stringp: 1");
     // A dialog never started ends at once; term_dialog ends every one left.
     EXPECT_EQ(lisp("(new_dialog \"ask\" id) (term_dialog) (get_tile \"note\")"), "nil");
+}
+
+TEST_F(LispDialogs, StandardFunctionsOfTheEditorAndThePlatform) {
+    struct {
+        const char* source;
+        const char* expected;
+    } const cases[] = {
+        {"(list (angtos 0.785398 0 4) (angtos 0.785398 2 4) (angtos 0.785398 3 4))",
+         "(\"45.0000\" \"50.0000g\" \"0.7854r\")"},
+        {"(angtos 1.0 9 2)", "nil"},
+        {"(list (distof \"15.5\" 2) (distof \"1'-3.5\\\"\" 4) (distof \"abc\"))",
+         "(15.5 15.5 nil)"},
+        {"(list (setenv \"OV_LISP_TEST\" \"on\") (getenv \"OV_LISP_TEST\") (getenv "
+         "\"OV_NO_SUCH\"))",
+         "(\"on\" \"on\" nil)"},
+        {"(setenv \"A=B\" \"x\")", "error: bad argument value: \"A=B\""},
+        {"(list (alert \"Careful\") (menucmd \"P1=*\") (prompt \"\\nNext: \"))", "(nil nil nil)"},
+        {"(textbox '((1 . \"abc\") (40 . 2.0) (41 . 0.5)))", "((0.0 0.0 0.0) (3.0 2.0 0.0))"},
+        {"(textbox '((0 . \"LINE\")))", "nil"},
+        // A file written, read back a line and a character at a time, and closed.
+        {"(setq f (open \"lisp_io.txt\" \"w\")) (write-line \"first\" f) (write-char 65 f) "
+         "(write-char 10 f) "
+         "(close f) (list (type f) (write-line \"late\" f) (read-line f))",
+         "(FILE nil nil)"},
+        {"(setq f (open \"lisp_io.txt\" \"r\")) (list (read-line f) (read-char f) (read-char f) "
+         "(read-char f) (read-line f) (close f) (read-char f))",
+         "(\"first\" 65 10 nil nil nil nil)"},
+        {"(list (open \"no_folder/x.txt\" \"r\") (close 5) (read-line \"lisp_io.txt\"))",
+         "(nil nil nil)"},
+        {"(open \"lisp_io.txt\" \"rw\")", "error: bad argument value: \"rw\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lisp(c.source), c.expected) << c.source;
+    EXPECT_NE(printed.find("\nNext: "), std::string::npos);
+    std::vector<ov::os::TranscriptEntry> shown = ov::os::transcript();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(ov::os::toDisk(shown[0].question.kind + _T(": ") + shown[0].question.text),
+              "alert: Careful");
+    EXPECT_EQ(ov::os::toDisk(shown[1].question.kind + _T(": ") + shown[1].question.text),
+              "menucmd: P1=*");
+    // getfiled asks the user; nobody answering is a cancel.
+    answers({"plant/pipes.csv"});
+    EXPECT_EQ(lisp("(list (getfiled \"Export\" \"pipes\" \"csv\" 1) (getfiled \"Export\" \"\" "
+                   "\"\" 0))"),
+              "(\"plant/pipes.csv\" nil)");
 }
