@@ -325,18 +325,21 @@ void rectangle(const std::vector<ValuePtr>& args, int out[4]) {
         out[i] = integerArgument(args[i]);
 }
 
-ValuePtr fillImage(Interpreter&, const std::vector<ValuePtr>& args) {
+// A filled rectangle or a line: (fill_image x y width height colour), (vector_image x1 y1 x2
+// y2 colour); the colour, or nil without an image being drawn.
+ValuePtr shape(const std::vector<ValuePtr>& args, int (*draw)(int, int, int, int, int)) {
     checkCount(args, 5, 5);
     int r[4];
     rectangle(args, r);
-    return answer(ads_fill_image(r[0], r[1], r[2], r[3], integerArgument(args[4])), args[4]);
+    return answer(draw(r[0], r[1], r[2], r[3], integerArgument(args[4])), args[4]);
+}
+
+ValuePtr fillImage(Interpreter&, const std::vector<ValuePtr>& args) {
+    return shape(args, ads_fill_image);
 }
 
 ValuePtr vectorImage(Interpreter&, const std::vector<ValuePtr>& args) {
-    checkCount(args, 5, 5);
-    int r[4];
-    rectangle(args, r);
-    return answer(ads_vector_image(r[0], r[1], r[2], r[3], integerArgument(args[4])), args[4]);
+    return shape(args, ads_vector_image);
 }
 
 ValuePtr slideImage(Interpreter&, const std::vector<ValuePtr>& args) {
