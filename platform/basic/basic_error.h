@@ -15,6 +15,7 @@ enum ErrorNumber {
     kErrArrayFixed = 10,
     kErrDivisionByZero = 11,
     kErrTypeMismatch = 13,
+    kErrUserInterrupt = 18,
     kErrOutOfStack = 28,
     kErrObjectRequired = 424,
     kErrArgumentCount = 450,

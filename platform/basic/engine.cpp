@@ -6,6 +6,7 @@
 #include "checker.h"
 #include "interpreter.h"
 #include "lexer.h"
+#include "os_interrupt.h"
 #include "parser.h"
 
 namespace ov::basic {
@@ -196,6 +197,7 @@ RunOutcome Engine::run(uint32_t codeHandle, const std::wstring& function, uint16
     uint32_t stack = stackSize ? stackSize : inst->stackSize;
     uint32_t depth = std::clamp<uint32_t>(stack / kStackPerCall, 1, kMaxCallDepth);
     Interpreter interpreter(*inst, *c, depth);
+    ov::os::ScriptRun scriptRun;
     try {
         interpreter.run(*routine);
     } catch (const RuntimeError& e) {

@@ -7,6 +7,7 @@
 
 #include "builtins.h"
 #include "dialog_box.h"
+#include "os_interrupt.h"
 
 namespace ov::basic {
 
@@ -34,6 +35,9 @@ void Interpreter::initialiseGlobals() {
 }
 
 Interpreter::Flow Interpreter::block(const Block& body) {
+    // Every pass of a loop runs its body as a block: a script that loops can be stopped.
+    if (ov::os::scriptStopRequested())
+        throw RuntimeError(kErrUserInterrupt);
     for (const auto& s : body) {
         Flow f = statement(*s);
         if (f != Flow::Normal)

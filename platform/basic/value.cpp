@@ -23,6 +23,8 @@ std::wstring errorText(int number) {
         return L"Division by zero";
     case kErrTypeMismatch:
         return L"Type mismatch";
+    case kErrUserInterrupt:
+        return L"User interrupt occurred";
     case kErrOutOfStack:
         return L"Out of stack space";
     case kErrNotDefined:

@@ -274,6 +274,12 @@ bool load(Store& s) {
             continue;
         bool ok;
         if (line[0] == '[' && line.back() == ']') {
+            // A key name cannot hold a NUL: cut there, it would name its parent (or open
+            // the key itself) through the API.
+            if (line.find('\0') != std::string::npos) {
+                clearRoots(s);
+                return false;
+            }
             std::vector<std::string> parts = splitPath(line.substr(1, line.size() - 2));
             int root = parts.empty() ? -1 : rootIndex(parts[0]);
             ok = root >= 0;

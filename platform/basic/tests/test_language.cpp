@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "os_interrupt.h"
 
 struct Case {
     const wchar_t* name;
@@ -251,6 +252,19 @@ TEST(Language, RuntimeErrorsStopTheRunWithTextAndLine) {
          L"runtime error 424: Object required at 3"},
     };
     runCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(Language, ALoopPastTheTimeBoundIsInterrupted) {
+    ov::os::setScriptTimeLimit(0.05);
+    static const Case cases[] = {
+        {L"empty loop", L"Sub Main\nReport \"in\"\nDo\nLoop\nEnd Sub",
+         L"in|runtime error 18: User interrupt occurred at 3"},
+        {L"counting loop",
+         L"Sub Main\nDim i As Long\nFor i = 1 To 2000000000\nx = i\nNext i\nEnd Sub",
+         L"runtime error 18: User interrupt occurred at 3"},
+    };
+    runCases(cases, sizeof cases / sizeof cases[0]);
+    ov::os::setScriptTimeLimit(0);
 }
 
 TEST(Language, RunsTheNamedFunctionOnly) {

@@ -62,6 +62,11 @@ void callWriteHook(AcDbObject* object);
 Acad::ErrorStatus dwgOutChain(AcDbDwgFiler* filer, const resbuf* chain);
 Acad::ErrorStatus dwgInChain(AcDbDwgFiler* filer, resbuf** chain);
 
+/* True when a chain has the form of extended data: parts that each start with an
+ * application name (1001, a text), and items of the extended-data codes 1000 to 1071 only.
+ * Whether the applications are registered is not checked. */
+bool isExtendedDataForm(const resbuf* chain);
+
 /* Adds the material dictionary with its three standard materials to a new database. */
 void addDefaultMaterials(AcDbDatabase* database);
 /* Adds the empty dictionary of groups (ACAD_GROUP) to the named-objects dictionary, which is

@@ -638,7 +638,7 @@ Acad::ErrorStatus Reader::tables() {
             status = readOrKeep(nullptr, false, tableId);
         }
         while (status == Acad::eOk && !m_record.empty() && !at("ENDTAB") && !at("ENDSEC") &&
-               !at("EOF")) {
+               !at("EOF") && !at("TABLE")) {
             if (kind == nullptr) {
                 AcDbObjectId id;
                 status = readOrKeep(nullptr, false, id);

@@ -139,6 +139,8 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
     }
     AcDbObjectId xdict;
     filer->readHardOwnershipId(&xdict);
+    if (!ovdb::isExtendedDataForm(xdata))
+        filer->setFilerStatus(Acad::eDwgCorrupt); // extended data setXData would refuse
     if (filer->filerStatus() != Acad::eOk) {
         acutRelRb(xdata);
         return filer->filerStatus();

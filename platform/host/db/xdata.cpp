@@ -50,6 +50,19 @@ void dropPart(resbuf*& chain, const TCHAR* name) {
 
 } // namespace
 
+bool ovdb::isExtendedDataForm(const resbuf* chain) {
+    if (chain != nullptr && chain->restype != AcDb::kDxfRegAppName)
+        return false;
+    for (const resbuf* item = chain; item != nullptr; item = item->rbnext) {
+        if (item->restype < 1000 || item->restype > 1071 ||
+            acutGroupCodeType(item->restype) == RTNONE)
+            return false;
+        if (item->restype == AcDb::kDxfRegAppName && item->resval.rstring == nullptr)
+            return false;
+    }
+    return true;
+}
+
 resbuf* AcDbObject::xData(const TCHAR* appName) const {
     assertReadEnabled();
     resbuf* result = nullptr;
@@ -76,18 +89,13 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* list) {
         return Acad::eNotOpenForWrite;
     if (list == nullptr)
         return Acad::eOk;
-    if (list->restype != AcDb::kDxfRegAppName)
+    if (!ovdb::isExtendedDataForm(list))
         return Acad::eInvalidResBuf;
     AcDbDatabase* home =
         database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();
-    for (const resbuf* item = list; item != nullptr; item = item->rbnext) {
-        if (item->restype < 1000 || item->restype > 1071 ||
-            acutGroupCodeType(item->restype) == RTNONE)
-            return Acad::eInvalidResBuf;
-        if (item->restype == AcDb::kDxfRegAppName &&
-            (item->resval.rstring == nullptr || !isRegistered(home, item->resval.rstring)))
+    for (const resbuf* item = list; item != nullptr; item = item->rbnext)
+        if (item->restype == AcDb::kDxfRegAppName && !isRegistered(home, item->resval.rstring))
             return Acad::eKeyNotFound;
-    }
     resbuf* copy = acutCopyRbList(list);
     if (copy == nullptr)
         return Acad::eOutOfMemory;

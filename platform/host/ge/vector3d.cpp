@@ -4,6 +4,7 @@
 #include "AcGeVector3d.h"
 #include "ge_internal.h"
 
+#include <algorithm>
 #include <cmath>
 
 const AcGeVector3d AcGeVector3d::kIdentity(0.0, 0.0, 0.0);
@@ -70,6 +71,12 @@ double AcGeVector3d::length() const {
 
 AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const {
     double len = length();
+    if (std::isinf(len)) {
+        // The squared length overflowed: scale down first, so that huge vectors keep their
+        // direction instead of collapsing to zero.
+        double largest = std::max({std::fabs(x), std::fabs(y), std::fabs(z)});
+        return std::isfinite(largest) ? (*this / largest).normal(tol) : *this;
+    }
     if (len <= tol.equalVector() || len == 0.0)
         return *this;
     return *this / len;

@@ -13,6 +13,11 @@ typedef std::vector<ValuePtr> Args;
 void defineBuiltin(Interpreter& in, const TCHAR* name, int min, int max,
                    ValuePtr (*fn)(Interpreter&, const Args&));
 
+/* Ends the running expression when the script was interrupted (Ctrl-C) or its time is up:
+ * "*Cancel*" goes to the output and the error is "Function cancelled". Called at every
+ * evaluation step and in loops that evaluate nothing. */
+void checkInterrupt(Interpreter& in);
+
 /* Argument readers: the value when it has the type, else the host's bad-argument error. */
 int32_t argInt(const Args& args, size_t i);
 double argNumber(const Args& args, size_t i);

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "builtins.h"
+#include "os_interrupt.h"
 #include "rx_host.h"
 
 namespace hostlisp {
@@ -185,6 +186,7 @@ static ValuePtr asFunction(Interpreter& in, const ValuePtr& value) {
 }
 
 ValuePtr Interpreter::eval(const ValuePtr& form) {
+    checkInterrupt(*this);
     if (!form)
         return nullptr;
     if (form->kind == Kind::Sym)
@@ -284,6 +286,7 @@ void Interpreter::reportError(const tstring& message) {
 
 Interpreter::Result Interpreter::invoke(const ValuePtr& function,
                                         const std::vector<ValuePtr>& args) {
+    ov::os::ScriptRun run;
     Result result;
     try {
         result.value = apply(function, args);
@@ -298,6 +301,7 @@ Interpreter::Result Interpreter::invoke(const ValuePtr& function,
 }
 
 Interpreter::Result Interpreter::evaluate(const tstring& text) {
+    ov::os::ScriptRun run;
     Result result;
     size_t pos = 0;
     try {
@@ -315,6 +319,13 @@ Interpreter::Result Interpreter::evaluate(const tstring& text) {
 }
 
 // Helpers of the built-ins.
+
+void checkInterrupt(Interpreter& in) {
+    if (ov::os::scriptStopRequested()) {
+        in.write(_T("*Cancel*\n"));
+        fail(_T("Function cancelled"));
+    }
+}
 
 void defineBuiltin(Interpreter& in, const TCHAR* name, int min, int max,
                    ValuePtr (*fn)(Interpreter&, const Args&)) {

@@ -13,11 +13,15 @@ static int32_t wrap(int64_t value) {
     return int32_t(uint32_t(uint64_t(value)));
 }
 
+// Checks that every argument is a number (the host's error names the first that is not)
+// and answers whether all of them are integers.
 static bool allIntegers(const Args& args) {
-    for (size_t i = 0; i < args.size(); ++i)
-        if (argNumber(args, i), args[i]->kind != Kind::Int)
-            return false;
-    return true;
+    bool integers = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        argNumber(args, i);
+        integers = integers && args[i]->kind == Kind::Int;
+    }
+    return integers;
 }
 
 enum class Op { Add, Subtract, Multiply, Divide };
@@ -232,11 +236,15 @@ static ValuePtr realResult(double value, double argument) {
     return makeReal(value);
 }
 
+// The argument is read (and checked) before the call: function arguments are evaluated
+// in no fixed order.
 static ValuePtr sqrtFn(Interpreter&, const Args& a) {
-    return realResult(std::sqrt(argNumber(a, 0)), numberOf(a[0]));
+    double x = argNumber(a, 0);
+    return realResult(std::sqrt(x), x);
 }
 static ValuePtr expFn(Interpreter&, const Args& a) {
-    return realResult(std::exp(argNumber(a, 0)), numberOf(a[0]));
+    double x = argNumber(a, 0);
+    return realResult(std::exp(x), x);
 }
 static ValuePtr logFn(Interpreter&, const Args& a) {
     double x = argNumber(a, 0);

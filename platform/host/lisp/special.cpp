@@ -95,8 +95,10 @@ static ValuePtr repeatForm(Interpreter& in, const ValuePtr& arguments) {
     if (!count || count->kind != Kind::Int)
         badArgumentType("fixnump", count);
     ValuePtr result;
-    for (int32_t i = 0; i < count->integer; ++i)
+    for (int32_t i = 0; i < count->integer; ++i) {
+        checkInterrupt(in);
         result = evalBody(in, arguments->cdr);
+    }
     return result;
 }
 

@@ -4,12 +4,16 @@
  * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, PLOT and QUIT.
  *
  *   ovhost [--open drawing] [--load module]... [--startup list] [--answers file]
- *          [--transcript file] [--log file] [script]
+ *          [--transcript file] [--log file] [--script-time seconds] [script]
+ *
+ * Ctrl-C (SIGINT) stops the Lisp expression or BASIC run in progress with "*Cancel*" and
+ * the host goes on; --script-time bounds how long each may run before it is stopped so.
  *
  * Exit status: 0 when everything ran, 1 when a command, a Lisp expression or a module
  * failed, a question found nobody to answer it (the answers file ran out, or whether to
  * save a drawing's changes) or the terminal's input ended with unsaved changes, 2 for a bad
  * command line or a file that cannot be read or written. */
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -17,6 +21,7 @@
 #include "ed_host.h"
 #include "gs_view.h"
 #include "os_answer.h"
+#include "os_interrupt.h"
 #include "ovhost.h"
 #include "rx_host.h"
 
@@ -25,8 +30,21 @@ using ovhost::tstring;
 namespace {
 
 const char kUsage[] = "usage: ovhost [--open drawing] [--load module]... [--startup list]\n"
-                      "              [--answers file] [--transcript file] [--log file] "
-                      "[script]\n";
+                      "              [--answers file] [--transcript file] [--log file]\n"
+                      "              [--script-time seconds] [script]\n";
+
+void interrupt(int) {
+    ov::os::interruptScript();
+}
+
+// Ctrl-C stops the running script, not the host.
+void catchInterrupts() {
+    struct sigaction action = {};
+    action.sa_handler = interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}
 
 int fail(const tstring& message) {
     std::fprintf(stderr, "ovhost: %s\n", ov::os::toDisk(message).c_str());
@@ -59,6 +77,8 @@ int main(int argc, char** argv) {
     if (!options.transcript.empty() && !ov::os::setTranscriptFile(options.transcript))
         return fail(_T("cannot write the transcript ") + options.transcript);
 
+    ov::os::setScriptTimeLimit(options.scriptTime);
+    catchInterrupts();
     ovrx_setPrinter(ovhost::print);
     ovgs_exportGetGsView(true); // a full CAD host: applications find the windows' views
     ovhost::addDrawingCommands();

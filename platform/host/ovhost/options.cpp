@@ -1,11 +1,26 @@
 /* options.cpp - the console host's command line, its start-up list and its text files. */
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ovhost.h"
 
 #include "os_wholefile.h"
 
 namespace ovhost {
+
+namespace {
+// A non-negative number of seconds, the whole text.
+bool readSeconds(const tstring& text, double& seconds) {
+    std::string ascii = ov::os::toDisk(text);
+    char* end = nullptr;
+    double value = std::strtod(ascii.c_str(), &end);
+    if (ascii.empty() || *end != '\0' || !(value >= 0.0) || !std::isfinite(value))
+        return false;
+    seconds = value;
+    return true;
+}
+} // namespace
 
 bool parseOptions(const std::vector<tstring>& arguments, Options& options, tstring& error) {
     struct Valued {
@@ -25,6 +40,14 @@ bool parseOptions(const std::vector<tstring>& arguments, Options& options, tstri
                 return false;
             }
             options.modules.push_back(arguments[++i]);
+            continue;
+        }
+        if (argument == _T("--script-time")) {
+            if (!readSeconds(i + 1 < arguments.size() ? arguments[++i] : tstring(),
+                             options.scriptTime)) {
+                error = _T("--script-time needs a number of seconds");
+                return false;
+            }
             continue;
         }
         for (const Valued& v : valued) {

@@ -21,10 +21,11 @@ struct Options {
     tstring transcript;           // where the answerer's transcript goes
     tstring log;                  // where the command line's text goes too
     tstring script;               // commands and Lisp to run, else the terminal
+    double scriptTime = 0;        // seconds one Lisp expression or BASIC run may take; 0: any
 };
 
 /* Reads the command line; false (with the complaint in error) for an unknown option, a
- * missing value or a second script. */
+ * missing value, a --script-time that is not a number of seconds or a second script. */
 bool parseOptions(const std::vector<tstring>& arguments, Options& options, tstring& error);
 /* The modules a start-up list names: one a line, blank lines and lines starting with '#' or
  * ';' passed over. False when the file cannot be read. */

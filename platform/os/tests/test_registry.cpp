@@ -138,6 +138,11 @@ TEST_F(Registry, BadOrUnwritableFilesAreRefused) {
     EXPECT_FALSE(setRegistryFile(scratch + "/bad.txt"));
     HKEY key = NULL;
     EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, _T("A"), 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    // A key name with a NUL would enumerate as the empty name, which opens the key itself
+    // again: a walk of the keys would never end.
+    writeFile("nul.txt", std::string("OV REGISTRY 1\n[HKEY_LOCAL_MACHINE\\A\0B]\n", 39));
+    EXPECT_FALSE(setRegistryFile(scratch + "/nul.txt"));
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, _T("A"), 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     writeFile("other.txt", "something else\n");
     EXPECT_FALSE(setRegistryFile(scratch + "/other.txt"));
     ASSERT_TRUE(setRegistryFile(scratch + "/missing/folder/reg.txt"));

@@ -110,6 +110,11 @@ TEST_F(DxfCorpus, CommentsCarriageReturnsDataAfterTheEndAndRecordsWithoutHandles
 TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
     const std::string text = fileText("R2018.dxf");
     const size_t entities = text.find("ENTITIES");
+    // The VIEW table, which this host keeps as it is, without its ENDTAB: the next table
+    // must not be taken in as one of its records.
+    std::string unendedTable = text;
+    const size_t viewEnd = unendedTable.find("  0\nENDTAB\n", unendedTable.find("  2\nVIEW\n"));
+    unendedTable.erase(viewEnd, std::string("  0\nENDTAB\n").size());
     const struct {
         const char* name;
         std::string text;
@@ -123,6 +128,7 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
                     "  0\nSECTION\n  2\nENTITIES\n"),
          "section without its ENDSEC"},
         {"odd lines", text.substr(0, text.rfind("EOF")), "the file ends after a group code"},
+        {"unended table", unendedTable, "table without its ENDTAB"},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);

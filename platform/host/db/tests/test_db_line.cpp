@@ -197,6 +197,20 @@ TEST_F(LineTest, FilesThroughBothFilersAndRefusesMalformedRecords) {
         EXPECT_EQ(read.dxfInFields(&bad), Acad::eBadDxfSequence);
         EXPECT_EQ(read.normal(), AcGeVector3d::kZAxis);
     }
+    // A normal too long to measure directly still gives its direction (it once read as
+    // the zero vector, which the line wrote out and could not read back).
+    resbuf* items = acutCopyRbList(dxf.items());
+    double* normal = findItem(items, AcDb::kDxfNormalX)->resval.rpoint;
+    normal[0] = 0.0;
+    normal[1] = 3e300;
+    normal[2] = 4e300;
+    AcDbDxfFiler huge(AcDb::kFileFiler, db);
+    ASSERT_EQ(huge.setItems(items), Acad::eOk);
+    acutRelRb(items);
+    AcDbLine read;
+    ASSERT_EQ(read.dxfInFields(&huge), Acad::eOk);
+    EXPECT_NEAR(read.normal().y, 0.6, 1e-12);
+    EXPECT_NEAR(read.normal().z, 0.8, 1e-12);
 
     // Binary records: the normal is the last item; a zero one and a cut record are refused.
     std::vector<unsigned char> zeroNormal = dwg.bytes();

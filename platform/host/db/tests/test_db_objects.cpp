@@ -1,9 +1,12 @@
 /* test_db_objects.cpp - the database and its objects: default contents, the open protocol,
  * reactors, erasing, identity swaps, extended data, extension dictionaries, handles and
  * several databases. */
+#include <algorithm>
 #include <cstdlib>
 
+#include "db_filer.h"
 #include "db_host.h"
+#include "db_line.h"
 #include "db_test_util.h"
 
 namespace {
@@ -238,6 +241,28 @@ TEST_F(DbTest, ExtendedDataPerApplication) {
     acutRelRb(b);
     acutRelRb(expected);
     entity->close();
+}
+
+TEST_F(DbTest, FiledExtendedDataOfAnotherFormIsRefused) {
+    ASSERT_EQ(acdbRegApp(_T("APP_A")), RTNORM);
+    AcDbLine line;
+    resbuf* data = acutBuildList(1001, _T("APP_A"), 1000, _T("a"), 0);
+    ASSERT_EQ(line.setXData(data), Acad::eOk);
+    acutRelRb(data);
+    AcDbDwgFiler out;
+    ASSERT_EQ(line.dwgOutFields(&out), Acad::eOk);
+    std::vector<unsigned char> bytes = out.bytes();
+    AcDbDwgFiler good(bytes, AcDb::kFileFiler, nullptr);
+    AcDbLine read;
+    ASSERT_EQ(read.dwgInFields(&good), Acad::eOk);
+    // The application name's code (a 16-bit item 1001) turned into group 1, a text too: the
+    // chain reads, but is no extended data (setXData refuses it), so the record is refused.
+    const unsigned char appCode[] = {0xE9, 0x03}, textCode[] = {0x01, 0x00};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(appCode), std::end(appCode));
+    ASSERT_NE(at, bytes.end());
+    std::copy(std::begin(textCode), std::end(textCode), at);
+    AcDbDwgFiler bad(bytes, AcDb::kFileFiler, nullptr);
+    EXPECT_EQ(read.dwgInFields(&bad), Acad::eDwgCorrupt);
 }
 
 TEST_F(DbTest, ExtensionDictionary) {

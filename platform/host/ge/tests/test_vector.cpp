@@ -76,6 +76,8 @@ TEST(Vector3d, RelationsUnderTolerance) {
     EXPECT_TRUE(AcGeVector3d(1e-11, 0, 0).isZeroLength());
     EXPECT_VECTOR_NEAR(AcGeVector3d(0, 0, 0).normal(), AcGeVector3d(0, 0, 0));
     EXPECT_VECTOR_NEAR(AcGeVector3d(0, 3, 4).normal(), AcGeVector3d(0, 0.6, 0.8));
+    // A vector whose squared length overflows keeps its direction.
+    EXPECT_VECTOR_NEAR(AcGeVector3d(0, 3e300, 4e300).normal(), AcGeVector3d(0, 0.6, 0.8));
 }
 
 struct RotateToCase {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lisp_interp.h"
+#include "os_interrupt.h"
 
 using namespace hostlisp;
 
@@ -223,6 +224,83 @@ TEST(LispBuiltins, Strings) {
     });
 }
 
+// Every arithmetic, comparison and string built-in, given a value of a wrong kind in any
+// place (also after a real or a string has set the kind of the rest), answers the host's
+// bad-argument error and the session goes on.
+TEST(LispBuiltins, WrongArgumentKindsGiveTheHostError) {
+    // Argument kinds a place accepts: n number, i integer, s string.
+    struct Signature {
+        const char* name;
+        std::vector<const char*> valid; // a valid value for each place
+        const char* accepts;            // the kinds each place accepts, one letter a place
+    };
+    const std::vector<Signature> signatures = {
+        {"+", {"2.5", "1"}, "nn"},
+        {"+", {"1", "2"}, "nn"},
+        {"-", {"2.5", "1"}, "nn"},
+        {"*", {"2.5", "1"}, "nn"},
+        {"/", {"2.5", "1"}, "nn"},
+        {"/", {"4", "2"}, "nn"},
+        {"rem", {"2.5", "1"}, "nn"},
+        {"rem", {"5", "2"}, "nn"},
+        {"max", {"2.5", "1"}, "nn"},
+        {"min", {"1", "2.5"}, "nn"},
+        {"1+", {"1"}, "n"},
+        {"1-", {"1.5"}, "n"},
+        {"abs", {"-1"}, "n"},
+        {"fix", {"1.5"}, "n"},
+        {"float", {"1"}, "n"},
+        {"minusp", {"1"}, "n"},
+        {"zerop", {"0.0"}, "n"},
+        {"sqrt", {"4"}, "n"},
+        {"exp", {"1"}, "n"},
+        {"log", {"2.0"}, "n"},
+        {"sin", {"1"}, "n"},
+        {"cos", {"1.5"}, "n"},
+        {"atan", {"1", "2.0"}, "nn"},
+        {"expt", {"2", "3"}, "nn"},
+        {"expt", {"2.5", "3"}, "nn"},
+        {"=", {"1.5", "1"}, "nn"},
+        {"/=", {"1", "2.5"}, "nn"},
+        {"<", {"1.5", "2"}, "nn"},
+        {">", {"2", "1"}, "nn"},
+        {"<=", {"1", "1"}, "nn"},
+        {">=", {"2.5", "1"}, "nn"},
+        {"<", {"\"a\"", "\"b\""}, "ss"},
+        {"=", {"\"a\"", "\"a\""}, "ss"},
+        {"strcat", {"\"a\"", "\"b\""}, "ss"},
+        {"strlen", {"\"a\"", "\"b\""}, "ss"},
+        {"substr", {"\"abc\"", "1", "2"}, "sii"},
+        {"strcase", {"\"a\""}, "s"},
+        {"itoa", {"1"}, "i"},
+        {"atoi", {"\"1\""}, "s"},
+        {"atof", {"\"1\""}, "s"},
+        {"rtos", {"1.5", "2", "2"}, "nii"},
+    };
+    struct Wrong {
+        const char* source;
+        char kind; // the one kind it is, or 0 for none of them
+    };
+    const std::vector<Wrong> wrongs = {{"nil", 0},  {"2.5", 'n'},  {"7", 'i'},      {"\"x\"", 's'},
+                                       {"'sym", 0}, {"'(1 2)", 0}, {"'(1 . 2)", 0}, {"car", 0}};
+    for (const Signature& sig : signatures) {
+        for (size_t place = 0; place < sig.valid.size(); ++place) {
+            char accepts = sig.accepts[place];
+            for (const Wrong& w : wrongs) {
+                if (w.kind == accepts || (accepts == 'n' && w.kind == 'i'))
+                    continue;
+                std::string call = std::string("(") + sig.name;
+                for (size_t i = 0; i < sig.valid.size(); ++i)
+                    call += std::string(" ") + (i == place ? w.source : sig.valid[i]);
+                call += ")";
+                Session s;
+                EXPECT_EQ(s.run(call).rfind("error: bad argument type: ", 0), 0u) << call;
+                EXPECT_EQ(s.run("(+ 1 1)"), "2") << call;
+            }
+        }
+    }
+}
+
 TEST(LispBuiltins, RtosFormatsEveryUnitMode) {
     runTable({
         {"(rtos 15.5)", "\"15.5000\""},
@@ -326,6 +404,25 @@ TEST(LispErrors, DeepRecursionIsBounded) {
     std::string nested(100000, '(');
     EXPECT_EQ(s.run(nested), "error: stack limit reached");
     EXPECT_EQ(s.run("(+ 1 2)"), "3");
+}
+
+TEST(LispErrors, ALoopPastTheTimeBoundIsCancelled) {
+    ov::os::setScriptTimeLimit(0.05);
+    for (const char* loop : {"(while t)", "(repeat 2000000000)",
+                             "(defun f (n) (1+ n)) (setq i 0) (while t (setq i (f i)))"}) {
+        Session s;
+        EXPECT_EQ(s.run(loop), "error: Function cancelled") << loop;
+        EXPECT_EQ(s.output, "*Cancel*\n; error: Function cancelled\n") << loop;
+        EXPECT_EQ(s.run("(+ 1 1)"), "2");
+    }
+    // The error handler still runs, and a handler that loops is cancelled in turn.
+    Session s;
+    s.run("(defun *error* (msg) (princ (strcat \"caught: \" msg)))");
+    s.run("(while t)");
+    EXPECT_EQ(s.output, "*Cancel*\ncaught: Function cancelled");
+    s.run("(defun *error* (msg) (while t))");
+    EXPECT_EQ(s.run("(while t)"), "error: Function cancelled");
+    ov::os::setScriptTimeLimit(0);
 }
 
 TEST(LispApi, NativeFunctionsAndSymbolValues) {

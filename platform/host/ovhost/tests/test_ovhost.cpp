@@ -2,10 +2,13 @@
  * a separate program, judged by exit status and the command-line log. */
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "os_process.h"
 #include "lineedit.h"
@@ -174,6 +177,68 @@ TEST(OvhostSession, TheExampleDialogProgramAnswersWhatTheUserChose) {
         EXPECT_NE(log.find(c.told), std::string::npos) << log;
         EXPECT_EQ(log.find("Unknown command"), std::string::npos) << log; // the comment line
     }
+}
+
+TEST(OvhostSession, LispMistakesGiveTheHostErrorAndTheSessionGoesOn) {
+    writeFile("mistakes.scr", "(+ 0.2 nil)\n(/ 1.0 \"x\")\n(max 1.5 '(1))\n(strcat \"a\" 2.0)\n"
+                              "(princ \"still running\")\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("mistakes.log"), _T("mistakes.scr")}), 1);
+    std::string log = readFile("mistakes.log");
+    for (const char* message : {"; error: bad argument type: numberp: nil\n",
+                                "; error: bad argument type: numberp: \"x\"\n",
+                                "; error: bad argument type: numberp: (1)\n",
+                                "; error: bad argument type: stringp: 2.0\n", "still running"})
+        EXPECT_NE(log.find(message), std::string::npos) << message << "\n" << log;
+}
+
+// Starts ovhost on the script with its log in a child process; answers its pid.
+static pid_t startHost(const char* script, const char* log) {
+    std::string program = std::string(std::getenv("OV_BIN_DIR")) + "/ovhost";
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(program.c_str(), program.c_str(), "--log", log, script, (char*)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits for the child's exit status; kills it (and answers -1) when it does not end within
+// a bound far beyond what the test needs, so that a fault fails the test instead of hanging.
+static int waitForHost(pid_t pid) {
+    for (int tick = 0; tick < 600; ++tick) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(100000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(OvhostSession, CtrlCStopsTheRunningLispAndTheHostGoesOn) {
+    writeFile("loop.scr", "(progn (princ \"looping\") (while t))\n(princ \"goes on\")\n");
+    std::remove("loop.log");
+    pid_t pid = startHost("loop.scr", "loop.log");
+    ASSERT_GT(pid, 0);
+    for (int tick = 0; tick < 600 && readFile("loop.log").find("looping") == std::string::npos;
+         ++tick)
+        usleep(100000);
+    kill(pid, SIGINT);
+    EXPECT_EQ(waitForHost(pid), 1); // the cancelled expression failed; the rest ran
+    std::string log = readFile("loop.log");
+    EXPECT_NE(log.find("looping*Cancel*\n; error: Function cancelled\ngoes on"), std::string::npos)
+        << log;
+}
+
+TEST(OvhostSession, TheScriptTimeBoundsEachExpression) {
+    writeFile("bounded.scr", "(while t)\n(princ \"goes on\")\n");
+    EXPECT_EQ(runHost({_T("--script-time"), _T("0.2"), _T("--log"), _T("bounded.log"),
+                       _T("bounded.scr")}),
+              1);
+    std::string log = readFile("bounded.log");
+    EXPECT_NE(log.find("*Cancel*\n; error: Function cancelled\ngoes on"), std::string::npos) << log;
+    EXPECT_EQ(runHost({_T("--script-time"), _T("soon"), _T("bounded.scr")}), 2);
 }
 
 TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {

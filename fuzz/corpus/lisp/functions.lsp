@@ -1,0 +1,8 @@
+(defun area (r / pi2) (setq pi2 (* 2 pi)) (* 0.5 pi2 r r))
+(setq items (list 1 2.5 "three" 'four '(5 . 6)))
+(foreach item items (princ (type item)))
+(mapcar '(lambda (x) (if (numberp x) (1+ x) x)) items)
+(strcat (itoa 42) (rtos 15.5 4 2) (substr "abcdef" 2 3) (strcase "mixed" t))
+(cond ((> (area 2) 10) (assoc 5 (list '(5 . 6)))) (t nil))
+(repeat 3 (setq n (if n (* n 2) 1)))
+(while (< (setq i (if i (1+ i) 0)) 5) (princ i))
