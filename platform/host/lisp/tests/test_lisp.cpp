@@ -260,14 +260,11 @@ TEST(LispBuiltins, WrongArgumentKindsGiveTheHostError) {
         {"atan", {"1", "2.0"}, "nn"},
         {"expt", {"2", "3"}, "nn"},
         {"expt", {"2.5", "3"}, "nn"},
-        {"=", {"1.5", "1"}, "nn"},
-        {"/=", {"1", "2.5"}, "nn"},
         {"<", {"1.5", "2"}, "nn"},
         {">", {"2", "1"}, "nn"},
         {"<=", {"1", "1"}, "nn"},
         {">=", {"2.5", "1"}, "nn"},
         {"<", {"\"a\"", "\"b\""}, "ss"},
-        {"=", {"\"a\"", "\"a\""}, "ss"},
         {"strcat", {"\"a\"", "\"b\""}, "ss"},
         {"strlen", {"\"a\"", "\"b\""}, "ss"},
         {"substr", {"\"abc\"", "1", "2"}, "sii"},
@@ -538,5 +535,10 @@ TEST(LispBuiltins, StandardFunctionsGiveTheHostsResults) {
         {"(vla-get-name nil)", "error: no function definition: VLA-GET-NAME"},
         {"(vlax-get-acad-object)", "error: no function definition: VLAX-GET-ACAD-OBJECT"},
         {"(list (eq \"a\" \"a\") (equal \"a\" \"a\") (eq nil nil) (equal 1 1.0))", "(nil T T T)"},
+        // = and /= compare any values: numbers by value, strings by text, others by identity.
+        {"(list (= nil nil) (/= \"a\" nil) (= 1 1.0 1) (= \"a\" \"a\") (= 'x 'x) (= '(1) '(1)))",
+         "(T T T T T nil)"},
+        {"(list (= 1 \"1\") (/= 1 2 1) (/= 1 1 2) (= car car) (= 'x) (/= nil))",
+         "(nil T nil T T T)"},
     });
 }
