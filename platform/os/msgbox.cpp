@@ -35,7 +35,14 @@ std::vector<Button> buttonsOf(UINT style) {
 
 } // namespace
 
-int MessageBox(HWND owner, const TCHAR* text, const TCHAR* caption, UINT style) {
+namespace {
+
+const TCHAR* const kHelpChoice = _T("Help");
+
+/* Asks the box of style and returns the button id answered; with a help callback, "Help" is
+ * one more choice whose answer calls it and asks again. */
+int askBox(const TCHAR* text, const TCHAR* caption, UINT style, MSGBOXCALLBACK help,
+           DWORD_PTR context) {
     std::vector<Button> buttons = buttonsOf(style);
     ov::os::Question q;
     q.kind = _T("message");
@@ -44,11 +51,34 @@ int MessageBox(HWND owner, const TCHAR* text, const TCHAR* caption, UINT style) 
     q.style = style;
     for (const Button& b : buttons)
         q.choices.push_back(b.name);
+    bool offersHelp = help && (style & MB_HELP) != 0;
+    if (offersHelp)
+        q.choices.push_back(kHelpChoice);
     size_t defaultIndex = (style & MB_DEFMASK) >> 8;
     q.defaultAnswer = buttons[defaultIndex < buttons.size() ? defaultIndex : 0].name;
-    ov::os::tstring answer = ov::os::ask(q);
-    for (const Button& b : buttons)
-        if (answer == b.name)
-            return b.id;
-    return buttons[0].id;
+    for (;;) {
+        ov::os::tstring answer = ov::os::ask(q);
+        if (offersHelp && answer == kHelpChoice) {
+            HELPINFO info = {sizeof(HELPINFO), HELPINFO_WINDOW, IDHELP, NULL, context, {0, 0}};
+            help(&info);
+            continue;
+        }
+        for (const Button& b : buttons)
+            if (answer == b.name)
+                return b.id;
+        return buttons[0].id;
+    }
+}
+
+} // namespace
+
+int MessageBox(HWND, const TCHAR* text, const TCHAR* caption, UINT style) {
+    return askBox(text, caption, style, NULL, 0);
+}
+
+int MessageBoxIndirect(const MSGBOXPARAMS* params) {
+    if (!params || params->cbSize != sizeof(MSGBOXPARAMS))
+        return 0;
+    return askBox(params->lpszText, params->lpszCaption, params->dwStyle,
+                  params->lpfnMsgBoxCallback, params->dwContextHelpId);
 }

@@ -461,6 +461,12 @@ std::string nativePath(const tstring& path) {
     return nativePathLocked(s, path, NULL);
 }
 
+tstring fullPathIn(const tstring& folder, const tstring& name) {
+    bool relative =
+        !name.empty() && !isSeparator(name[0]) && !(name.size() >= 2 && name[1] == _T(':'));
+    return fullPath(relative ? folder + _T("\\") + name : name.empty() ? folder : name);
+}
+
 tstring windowsPath(const std::string& nativePath) {
     PathState& s = state();
     std::lock_guard<std::recursive_mutex> guard(s.lock);

@@ -3,6 +3,7 @@
 #include "cfg_server.h"
 
 #include "cfg_settings.h"
+#include "dir_select.h"
 #include "file_service.h"
 #include "ini_service.h"
 #include "outside_common.h"
@@ -14,6 +15,7 @@ namespace ov::outside {
 HRESULT createOXFieldList(REFIID iid, void** object);
 HRESULT createOXField(REFIID iid, void** object);
 HRESULT createVarsList(REFIID iid, void** object);
+HRESULT createDirectorySelection(REFIID iid, void** object);
 
 namespace {
 
@@ -73,6 +75,7 @@ const struct {
     {&CLSID_OXFieldList, createOXFieldList},
     {&CLSID_OXField, createOXField},
     {&CLSID_VarsList, createVarsList},
+    {&CLSID_DirectorySelection, createDirectorySelection},
 };
 
 } // namespace

@@ -52,7 +52,7 @@ static int writeNewTable(const std::string& path, const TableLayout& layout,
     if (memoPath.empty())
         return kOk;
     MemoFile* memo = nullptr;
-    int status = MemoFile::create(memoPath, blockSize, &memo);
+    int status = MemoFile::create(memoPath, MemoForm::kFoxPro, blockSize, &memo);
     delete memo;
     return status;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "binary_value.h"
 #include "xbase_convert.h"
 
 namespace ov::xbase {
@@ -204,6 +205,11 @@ private:
             return;
         case 'D':
             out->number = double(dateToJulian(bytes));
+            return;
+        case 'I':
+        case 'Y':
+        case 'B':
+            out->number = binaryNumber(n.fieldType, bytes);
             return;
         default:
             out->number = textToDouble(bytes, n.width);

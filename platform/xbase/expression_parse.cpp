@@ -302,6 +302,8 @@ private:
         std::string name = text_.substr(position, at_ - position);
         if (peek('('))
             return parseFunction(name, position, depth);
+        if (text_.compare(at_, 2, "->") == 0)
+            return aliasedField(name, position);
         return fieldNode(name, position);
     }
 
@@ -320,18 +322,33 @@ private:
         return add(n);
     }
 
+    /* ALIAS->FIELD: a field of this table named with the table's own alias. */
+    int aliasedField(const std::string& alias, size_t position) {
+        if (strcasecmp(alias.c_str(), table_.alias().c_str()) != 0)
+            return failed(position, "the alias " + alias + " is not this table's");
+        at_ += 2;
+        size_t start = at_;
+        while (at_ < text_.size() &&
+               (isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
+            at_++;
+        if (start == at_)
+            return failed(start, "a field name is missing after '->'");
+        return fieldNode(text_.substr(start, at_ - start), start);
+    }
+
     int fieldNode(const std::string& name, size_t position) {
         Table& table = const_cast<Table&>(table_);
         for (int i = 1; i <= table.fieldCount(); i++) {
             const Field* field = table.field(i);
             if (strcasecmp(field->name(), name.c_str()) != 0)
                 continue;
-            if (field->type() == 'M')
-                return failed(position, "the memo field " + name + " cannot be used here");
+            char type = field->type();
+            if (!std::strchr("CNFLDIYB", type) || (type == 'B' && field->width() != 8))
+                return failed(position, "the field " + name + " of type " + std::string(1, type) +
+                                            " cannot be used here");
             Expression::Node n;
             n.kind = NodeKind::kField;
-            char type = field->type();
-            n.type = type == 'F' ? 'N' : type;
+            n.type = std::strchr("FIYB", type) ? 'N' : type;
             n.fieldType = type;
             n.offset = field->offset();
             n.width = field->width();

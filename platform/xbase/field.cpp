@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "binary_value.h"
 #include "memo_file.h"
+#include "table_header.h"
 #include "xbase_context.h"
 #include "xbase_convert.h"
 #include "xbase_table.h"
@@ -29,13 +31,68 @@ int Field::loadMemo() const {
     return kOk;
 }
 
+bool Field::isMemo() const {
+    return isMemoType(type_, width_);
+}
+
+bool Field::flag(int bit) const {
+    if (bit < 0)
+        return false;
+    unsigned char byte =
+        static_cast<unsigned char>(table_->buffer_[table_->nullFlagsOffset_ + unsigned(bit) / 8]);
+    return (byte >> (bit % 8)) & 1;
+}
+
+void Field::setFlag(int bit, bool on) {
+    if (bit < 0)
+        return;
+    char& byte = table_->buffer_[table_->nullFlagsOffset_ + unsigned(bit) / 8];
+    unsigned char mask = static_cast<unsigned char>(1u << (bit % 8));
+    byte = static_cast<char>(on ? (byte | mask) : (byte & ~mask));
+}
+
+bool Field::isNull() const {
+    return flag(nullBit_);
+}
+
+void Field::markChanged() {
+    setFlag(nullBit_, false);
+    table_->changed_ = true;
+}
+
+void Field::blankValue() {
+    char* at = table_->buffer_.data() + offset_;
+    if (isMemo()) {
+        writeMemoPointer(at, width_, 0);
+    } else if (isBinaryNumberType(type_, width_)) {
+        std::memset(at, 0, width_);
+    } else if (varBit_ >= 0) {
+        std::memset(at, 0, width_);
+        setFlag(varBit_, true);
+    } else {
+        std::memset(at, ' ', width_);
+    }
+}
+
 std::string_view Field::text() const {
-    if (type_ == 'M') {
+    if (isNull())
+        return std::string_view();
+    if (isMemo()) {
         if (loadMemo() != kOk)
             return std::string_view();
         return memo_;
     }
-    return std::string_view(table_->buffer_.data() + offset_, width_);
+    const char* at = table_->buffer_.data() + offset_;
+    if (isBinaryNumberType(type_, width_)) {
+        text_ = binaryText(type_, at);
+        return text_;
+    }
+    if (flag(varBit_)) {
+        /* The length in the last byte; one beyond the room left is taken as that room. */
+        unsigned length = static_cast<unsigned char>(at[width_ - 1]);
+        return std::string_view(at, length < width_ ? length : width_ - 1);
+    }
+    return std::string_view(at, width_);
 }
 
 size_t Field::copyText(char* dst, size_t size) const {
@@ -57,21 +114,23 @@ static bool isTrue(char c) {
 double Field::toDouble() const {
     std::string_view value = text();
     if (type_ == 'L')
-        return isTrue(value[0]) ? 1.0 : 0.0;
+        return !value.empty() && isTrue(value[0]) ? 1.0 : 0.0;
+    if (isBinaryNumberType(type_, width_) && type_ != 'T' && !isNull())
+        return binaryNumber(type_, table_->buffer_.data() + offset_);
     return textToDouble(value.data(), value.size());
 }
 
 long Field::toLong() const {
     std::string_view value = text();
     if (type_ == 'L')
-        return isTrue(value[0]) ? 1 : 0;
+        return !value.empty() && isTrue(value[0]) ? 1 : 0;
     return textToLong(value.data(), value.size());
 }
 
 int Field::toInt() const {
     std::string_view value = text();
     if (type_ == 'L')
-        return isTrue(value[0]) ? 1 : 0;
+        return !value.empty() && isTrue(value[0]) ? 1 : 0;
     return textToInt(value.data(), value.size());
 }
 
@@ -89,14 +148,62 @@ int Field::assignBytes(const char* bytes, size_t length) {
     size_t count = length < width_ ? length : width_;
     std::memcpy(at, bytes, count);
     std::memset(at + count, ' ', width_ - count);
+    markChanged();
+    return kOk;
+}
+
+/* V and Q: a value shorter than the width keeps its length in the last byte and sets
+ * the field's length bit; a full one fills the width. */
+int Field::assignVariable(const char* bytes, size_t length) {
+    char* at = table_->buffer_.data() + offset_;
+    bool shorter = length < width_;
+    size_t count = shorter ? length : width_;
+    std::memcpy(at, bytes, count);
+    if (shorter) {
+        std::memset(at + count, 0, width_ - count);
+        at[width_ - 1] = static_cast<char>(count);
+    }
+    setFlag(varBit_, shorter);
+    markChanged();
+    return kOk;
+}
+
+/* The result of storing a binary number in the record: the change marked, or refused. */
+int Field::assignBinary(bool stored) {
+    if (!stored)
+        return table_->fail(kErrFieldValue,
+                            (std::string("field ") + name_ + ": the value does not fit").c_str());
+    markChanged();
+    return kOk;
+}
+
+int Field::refuseNumber() {
+    return table_->fail(kErrFieldValue,
+                        (std::string("field ") + name_ + ": a number cannot be assigned").c_str());
+}
+
+int Field::assignNull() {
+    int status = checkWritable();
+    if (status != kOk)
+        return status;
+    if (nullBit_ < 0)
+        return table_->fail(kErrFieldValue,
+                            (std::string("field ") + name_ + ": it cannot be null").c_str());
+    blankValue();
+    if (isMemo()) {
+        memo_.clear();
+        memoLoaded_ = true;
+        memoChanged_ = true;
+    }
     table_->changed_ = true;
+    setFlag(nullBit_, true);
     return kOk;
 }
 
 /* Fills the field with '*', as xBase shows a number that does not fit. */
 int Field::overflow() {
     std::memset(table_->buffer_.data() + offset_, '*', width_);
-    table_->changed_ = true;
+    markChanged();
     return table_->fail(kErrFieldValue,
                         (std::string("field ") + name_ + ": the number does not fit").c_str());
 }
@@ -105,8 +212,10 @@ int Field::overflow() {
 int Field::assignNumberText(const char* digits, size_t length) {
     if (length > width_)
         return overflow();
+    if (varBit_ >= 0)
+        return assignVariable(digits, length);
     char* at = table_->buffer_.data() + offset_;
-    table_->changed_ = true;
+    markChanged();
     std::memset(at, ' ', width_ - length);
     std::memcpy(at + width_ - length, digits, length);
     return kOk;
@@ -122,6 +231,21 @@ int Field::assign(const char* text, size_t length) {
     int status = checkWritable();
     if (status != kOk)
         return status;
+    if (isMemo()) {
+        try {
+            memo_.assign(text, length);
+        } catch (const std::bad_alloc&) {
+            return table_->fail(kErrMemory, "no memory for a memo");
+        }
+        memoLoaded_ = true;
+        memoChanged_ = true;
+        markChanged();
+        return kOk;
+    }
+    if (isBinaryNumberType(type_, width_))
+        return assignBinary(storeBinaryText(type_, text, length, table_->buffer_.data() + offset_));
+    if (varBit_ >= 0)
+        return assignVariable(text, length);
     size_t first = 0;
     while (first < length && (text[first] == ' ' || text[first] == '\t'))
         first++;
@@ -141,16 +265,6 @@ int Field::assign(const char* text, size_t length) {
             value = 'F';
         return assignBytes(&value, 1);
     }
-    case 'M':
-        try {
-            memo_.assign(text, length);
-        } catch (const std::bad_alloc&) {
-            return table_->fail(kErrMemory, "no memory for a memo");
-        }
-        memoLoaded_ = true;
-        memoChanged_ = true;
-        table_->changed_ = true;
-        return kOk;
     default:
         return assignBytes(text, length);
     }
@@ -172,16 +286,16 @@ int Field::assignDouble(double value) {
     int status = checkWritable();
     if (status != kOk)
         return status;
-    if (type_ == 'D' || type_ == 'M')
-        return table_->fail(
-            kErrFieldValue,
-            (std::string("field ") + name_ + ": a number cannot be assigned").c_str());
+    if (type_ == 'D' || type_ == 'T' || type_ == 'Q' || isMemo())
+        return refuseNumber();
     if (type_ == 'L')
         return assignBytes(value != 0 ? "T" : "F", 1);
+    if (isBinaryNumberType(type_, width_))
+        return assignBinary(storeBinaryNumber(type_, value, table_->buffer_.data() + offset_));
     if (!std::isfinite(value))
         return overflow();
     char digits[400];
-    std::to_chars_result result = type_ == 'C'
+    std::to_chars_result result = type_ == 'C' || type_ == 'V'
                                       ? std::to_chars(digits, digits + sizeof digits, value)
                                       : std::to_chars(digits, digits + sizeof digits, value,
                                                       std::chars_format::fixed, int(decimals_));
@@ -194,12 +308,12 @@ int Field::assignLong(long value) {
     int status = checkWritable();
     if (status != kOk)
         return status;
-    if (type_ == 'D' || type_ == 'M')
-        return table_->fail(
-            kErrFieldValue,
-            (std::string("field ") + name_ + ": a number cannot be assigned").c_str());
+    if (type_ == 'D' || type_ == 'T' || type_ == 'Q' || isMemo())
+        return refuseNumber();
     if (type_ == 'L')
         return assignBytes(value != 0 ? "T" : "F", 1);
+    if (isBinaryNumberType(type_, width_))
+        return assignBinary(storeBinaryLong(type_, value, table_->buffer_.data() + offset_));
     char digits[64];
     char* end = std::to_chars(digits, digits + 24, value).ptr;
     if ((type_ == 'N' || type_ == 'F') && decimals_ > 0) {

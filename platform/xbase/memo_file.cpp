@@ -1,6 +1,7 @@
-/* memo_file.cpp - reading and writing memos in an .fpt file. */
+/* memo_file.cpp - reading and writing memos in .fpt and .dbt files. */
 #include "memo_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +16,20 @@ static const unsigned kHeaderSize = 512;
 static const unsigned kBlockHeaderSize = 8;
 static const unsigned kMaxBlockSize = 16384;
 static const uint32_t kTextMemo = 1;
+static const unsigned kDbase3BlockSize = 512;
+static const unsigned kDbase4BlockSizeAt = 20;
+static const char kDbaseMemoEnd = 0x1a;
+static const unsigned char kDbase4BlockMark[4] = {0xff, 0xff, 0x08, 0x00};
+
+static uint32_t littleEndian32(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+           (uint32_t(bytes[3]) << 24);
+}
+
+static void putLittleEndian32(unsigned char* bytes, uint32_t value) {
+    for (int i = 0; i < 4; i++)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
 
 static uint32_t bigEndian32(const unsigned char* bytes) {
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
@@ -33,31 +48,41 @@ static uint32_t firstBlock(unsigned blockSize) {
     return (kHeaderSize + blockSize - 1) / blockSize;
 }
 
-MemoFile::MemoFile(std::string path, int fd, unsigned blockSize, uint32_t nextBlock, uint64_t size)
-    : path_(std::move(path)), fd_(fd), blockSize_(blockSize), nextBlock_(nextBlock), size_(size) {}
+MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, uint32_t nextBlock,
+                   uint64_t size)
+    : path_(std::move(path)), form_(form), fd_(fd), blockSize_(blockSize), nextBlock_(nextBlock),
+      size_(size) {}
 
 MemoFile::~MemoFile() {
     ::close(fd_);
 }
 
-int MemoFile::open(const std::string& path, bool readOnly, MemoFile** result) {
+int MemoFile::open(const std::string& path, MemoForm form, bool readOnly, MemoFile** result) {
     *result = nullptr;
     int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd < 0)
         return kErrOpen;
-    unsigned char header[8];
+    unsigned char header[kDbase4BlockSizeAt + 2];
     uint64_t size = 0;
     if (!fileSize(fd, &size) || size < kHeaderSize || !readAt(fd, 0, header, sizeof header)) {
         ::close(fd);
         return kErrMemo;
     }
     unsigned blockSize = (unsigned(header[6]) << 8) | header[7];
+    uint64_t next = bigEndian32(header);
+    if (form != MemoForm::kFoxPro) {
+        next = littleEndian32(header);
+        blockSize = kDbase3BlockSize;
+        unsigned stored =
+            header[kDbase4BlockSizeAt] | (unsigned(header[kDbase4BlockSizeAt + 1]) << 8);
+        if (form == MemoForm::kDbase4 && stored != 0)
+            blockSize = stored;
+    }
     if (blockSize == 0 || blockSize > kMaxBlockSize) {
         ::close(fd);
         return kErrMemo;
     }
     /* New memos go after everything in the file, whatever the header claims. */
-    uint64_t next = bigEndian32(header);
     uint64_t end = (size + blockSize - 1) / blockSize;
     if (next < end)
         next = end;
@@ -67,7 +92,7 @@ int MemoFile::open(const std::string& path, bool readOnly, MemoFile** result) {
         ::close(fd);
         return kErrMemo;
     }
-    *result = new (std::nothrow) MemoFile(path, fd, blockSize, uint32_t(next), size);
+    *result = new (std::nothrow) MemoFile(path, form, fd, blockSize, uint32_t(next), size);
     if (!*result) {
         ::close(fd);
         return kErrMemory;
@@ -75,12 +100,15 @@ int MemoFile::open(const std::string& path, bool readOnly, MemoFile** result) {
     return kOk;
 }
 
-int MemoFile::create(const std::string& path, unsigned blockSize, MemoFile** result) {
+int MemoFile::create(const std::string& path, MemoForm form, unsigned blockSize,
+                     MemoFile** result) {
     *result = nullptr;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return kErrCreate;
-    MemoFile* memo = new (std::nothrow) MemoFile(path, fd, blockSize, 0, 0);
+    if (form == MemoForm::kDbase3)
+        blockSize = kDbase3BlockSize;
+    MemoFile* memo = new (std::nothrow) MemoFile(path, form, fd, blockSize, 0, 0);
     if (!memo) {
         ::close(fd);
         return kErrMemory;
@@ -95,11 +123,24 @@ int MemoFile::create(const std::string& path, unsigned blockSize, MemoFile** res
 }
 
 int MemoFile::writeHeader() {
-    unsigned char header[8] = {};
-    putBigEndian32(header, nextBlock_);
-    header[6] = static_cast<unsigned char>(blockSize_ >> 8);
-    header[7] = static_cast<unsigned char>(blockSize_);
-    return writeAt(fd_, 0, header, sizeof header) ? kOk : kErrWrite;
+    unsigned char header[kDbase4BlockSizeAt + 2] = {};
+    size_t size = 8;
+    if (form_ == MemoForm::kFoxPro) {
+        putBigEndian32(header, nextBlock_);
+        header[6] = static_cast<unsigned char>(blockSize_ >> 8);
+        header[7] = static_cast<unsigned char>(blockSize_);
+        return writeAt(fd_, 0, header, size) ? kOk : kErrWrite;
+    }
+    /* dBASE: only the next free block (and the block size of dBASE IV) are rewritten, so
+     * the rest of another program's header stays as it was. */
+    putLittleEndian32(header, nextBlock_);
+    if (!writeAt(fd_, 0, header, 4))
+        return kErrWrite;
+    if (form_ != MemoForm::kDbase4)
+        return kOk;
+    header[0] = static_cast<unsigned char>(blockSize_);
+    header[1] = static_cast<unsigned char>(blockSize_ >> 8);
+    return writeAt(fd_, kDbase4BlockSizeAt, header, 2) ? kOk : kErrWrite;
 }
 
 int MemoFile::clear() {
@@ -111,17 +152,52 @@ int MemoFile::clear() {
     return writeHeader();
 }
 
+/* Reads a dBASE III memo: from offset to the first end mark, or to the end of the file. */
+static int readToEndMark(int fd, uint64_t offset, uint64_t size, std::string* text) {
+    char chunk[kDbase3BlockSize];
+    while (offset < size) {
+        size_t count = size - offset < sizeof chunk ? size_t(size - offset) : sizeof chunk;
+        if (!readAt(fd, offset, chunk, count)) {
+            text->clear();
+            return kErrRead;
+        }
+        const void* end = std::memchr(chunk, kDbaseMemoEnd, count);
+        size_t keep = end ? size_t(static_cast<const char*>(end) - chunk) : count;
+        try {
+            text->append(chunk, keep);
+        } catch (const std::bad_alloc&) {
+            text->clear();
+            return kErrMemory;
+        }
+        if (end)
+            return kOk;
+        offset += count;
+    }
+    return kOk;
+}
+
 int MemoFile::read(uint32_t block, std::string* text) const {
     text->clear();
     if (block == 0)
         return kOk;
     uint64_t offset = uint64_t(block) * blockSize_;
-    if (offset < kHeaderSize || offset + kBlockHeaderSize > size_)
+    if (offset < kHeaderSize || offset >= size_)
+        return kErrMemo;
+    if (form_ == MemoForm::kDbase3)
+        return readToEndMark(fd_, offset, size_, text);
+    if (offset + kBlockHeaderSize > size_)
         return kErrMemo;
     unsigned char blockHeader[kBlockHeaderSize];
     if (!readAt(fd_, offset, blockHeader, sizeof blockHeader))
         return kErrRead;
     uint64_t length = bigEndian32(blockHeader + 4);
+    if (form_ == MemoForm::kDbase4) {
+        /* The stored length counts the 8 bytes of the block mark and length. */
+        length = littleEndian32(blockHeader + 4);
+        if (std::memcmp(blockHeader, kDbase4BlockMark, 4) != 0 || length < kBlockHeaderSize)
+            return kErrMemo;
+        length -= kBlockHeaderSize;
+    }
     if (length > size_ - offset - kBlockHeaderSize)
         return kErrMemo;
     try {
@@ -140,19 +216,32 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
     *block = 0;
     if (text.empty())
         return kOk;
-    uint64_t stored = uint64_t(kBlockHeaderSize) + text.size();
+    /* What goes before the text, and what after it (dBASE III: the end mark twice). */
+    unsigned char blockHeader[kBlockHeaderSize];
+    size_t headSize = kBlockHeaderSize, tailSize = 0;
+    if (form_ == MemoForm::kFoxPro) {
+        putBigEndian32(blockHeader, kTextMemo);
+        putBigEndian32(blockHeader + 4, uint32_t(text.size()));
+    } else if (form_ == MemoForm::kDbase4) {
+        std::memcpy(blockHeader, kDbase4BlockMark, 4);
+        putLittleEndian32(blockHeader + 4, uint32_t(text.size() + kBlockHeaderSize));
+    } else {
+        if (text.find(kDbaseMemoEnd) != std::string::npos)
+            return kErrFieldValue;
+        headSize = 0;
+        tailSize = 2;
+    }
+    uint64_t stored = uint64_t(headSize) + text.size() + tailSize;
     uint64_t blocks = (stored + blockSize_ - 1) / blockSize_;
-    if (text.size() > UINT32_MAX || nextBlock_ + blocks > UINT32_MAX)
+    if (text.size() > UINT32_MAX - kBlockHeaderSize || nextBlock_ + blocks > UINT32_MAX)
         return kErrMemo;
     uint64_t offset = uint64_t(nextBlock_) * blockSize_;
-    unsigned char blockHeader[kBlockHeaderSize];
-    putBigEndian32(blockHeader, kTextMemo);
-    putBigEndian32(blockHeader + 4, uint32_t(text.size()));
     /* The last block is filled up, so the file always ends on a block boundary. */
-    std::vector<char> padding(blocks * blockSize_ - stored, 0);
-    if (!writeAt(fd_, offset, blockHeader, sizeof blockHeader) ||
-        !writeAt(fd_, offset + kBlockHeaderSize, text.data(), text.size()) ||
-        !writeAt(fd_, offset + stored, padding.data(), padding.size()))
+    std::vector<char> padding(blocks * blockSize_ - stored + tailSize, 0);
+    std::fill_n(padding.begin(), tailSize, kDbaseMemoEnd);
+    if (!writeAt(fd_, offset, blockHeader, headSize) ||
+        !writeAt(fd_, offset + headSize, text.data(), text.size()) ||
+        !writeAt(fd_, offset + headSize + text.size(), padding.data(), padding.size()))
         return kErrWrite;
     *block = nextBlock_;
     nextBlock_ += uint32_t(blocks);

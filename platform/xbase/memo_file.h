@@ -1,6 +1,11 @@
-/* memo_file.h - the .fpt memo file of a table: a 512-byte header (next free block and
- * block size, big-endian) and memos stored as blocks, each starting with its type and
- * length (big-endian) followed by the bytes. Internal to the engine.
+/* memo_file.h - the memo file of a table, in one of three forms:
+ * - .fpt (FoxPro): a 512-byte header (next free block and block size, big-endian); each
+ *   memo starts a block with its type and length (big-endian) followed by the bytes;
+ * - .dbt of dBASE III: blocks of 512 bytes after a header holding the next free block
+ *   (little-endian); a memo runs from the start of its block to the first 0x1A;
+ * - .dbt of dBASE IV: the same header with the block size at byte 20 (little-endian);
+ *   each memo starts a block with FF FF 08 00 and its length, those 8 bytes included.
+ * Internal to the engine.
  *
  * Memos are never rewritten in place: a changed memo goes to new blocks at the end, so
  * blocks shared by several records (after writing a buffer to another record) stay
@@ -12,27 +17,32 @@
 
 namespace ov::xbase {
 
+enum class MemoForm { kFoxPro, kDbase3, kDbase4 };
+
 class MemoFile {
 public:
     ~MemoFile();
 
     /* Opens an existing memo file; kOk or kErrOpen, kErrMemo (header short or corrupt). */
-    static int open(const std::string& path, bool readOnly, MemoFile** result);
-    /* Creates (or truncates) a memo file with the given block size; kOk or kErrCreate,
-     * kErrWrite. */
-    static int create(const std::string& path, unsigned blockSize, MemoFile** result);
+    static int open(const std::string& path, MemoForm form, bool readOnly, MemoFile** result);
+    /* Creates (or truncates) a memo file with the given block size (dBASE III: always 512);
+     * kOk or kErrCreate, kErrWrite. */
+    static int create(const std::string& path, MemoForm form, unsigned blockSize,
+                      MemoFile** result);
 
     const std::string& path() const { return path_; }
     /* Records that the file was renamed to path (after pack replaced the old one). */
     void setPath(const std::string& path) { path_ = path; }
     unsigned blockSize() const { return blockSize_; }
+    MemoForm form() const { return form_; }
 
     /* Reads the memo at block into text (block 0 is the empty memo). kOk, or kErrMemo when
      * the block lies in the header or past the end of the file, or the memo runs past it;
      * kErrRead. */
     int read(uint32_t block, std::string* text) const;
     /* Stores text in new blocks at the end and sets *block (0 for empty text, nothing
-     * stored). kOk, or kErrWrite, kErrMemo (the file would outgrow 32-bit block numbers). */
+     * stored). kOk, or kErrWrite, kErrMemo (the file would outgrow 32-bit block numbers),
+     * kErrFieldValue (a dBASE III memo cannot hold the byte 0x1A that ends it). */
     int write(const std::string& text, uint32_t* block);
 
     /* Replaces the file's contents by an empty memo file of the same block size. Used by
@@ -40,10 +50,12 @@ public:
     int clear();
 
 private:
-    MemoFile(std::string path, int fd, unsigned blockSize, uint32_t nextBlock, uint64_t size);
+    MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, uint32_t nextBlock,
+             uint64_t size);
     int writeHeader();
 
     std::string path_;
+    MemoForm form_;
     int fd_;
     unsigned blockSize_;
     uint32_t nextBlock_;

@@ -53,6 +53,8 @@ int Table::openExisting() {
         return fail(kErrRecordCount, "the record count disagrees with the file size");
 
     codePageMark_ = layout.codePageMark;
+    nullFlagsOffset_ = layout.nullFlagsOffset;
+    nullFlagsWidth_ = layout.nullFlagsWidth;
     headerLength_ = layout.headerLength;
     recordLength_ = layout.recordLength;
     recordCount_ = layout.recordCount;
@@ -65,15 +67,18 @@ int Table::openExisting() {
         field->decimals_ = source.decimals;
         field->offset_ = source.offset;
         field->binaryPointer_ = source.binaryPointer;
+        field->nullBit_ = source.nullBit;
+        field->varBit_ = source.varBit;
         fields_.push_back(std::move(field));
     }
     buffer_.assign(recordLength_, ' ');
     if (layout.hasMemo()) {
-        std::string memoPath = findCompanion(path_, ".fpt");
+        MemoForm form = layout.memoForm();
+        std::string memoPath = findCompanion(path_, form == MemoForm::kFoxPro ? ".fpt" : ".dbt");
         if (memoPath.empty())
             return fail(kErrMemo, "the memo file is missing");
         MemoFile* memo = nullptr;
-        int status = MemoFile::open(memoPath, readOnly_, &memo);
+        int status = MemoFile::open(memoPath, form, readOnly_, &memo);
         if (status != kOk)
             return context_->fail(status, memoPath + ": cannot open the memo file");
         memo_.reset(memo);
@@ -92,10 +97,9 @@ void Table::forgetMemos() {
 
 void Table::blankBuffer() {
     std::fill(buffer_.begin(), buffer_.end(), ' ');
-    for (auto& field : fields_) {
-        if (field->type_ == 'M')
-            writeMemoPointer(buffer_.data() + field->offset_, field->width_, 0);
-    }
+    std::fill_n(buffer_.begin() + nullFlagsOffset_, nullFlagsWidth_, '\0');
+    for (auto& field : fields_)
+        field->blankValue();
 }
 
 void Table::setEndOfFile() {
@@ -191,7 +195,7 @@ int Table::go(uint32_t recordNumber) {
 
 int Table::storeMemos(bool copyAll) {
     for (auto& field : fields_) {
-        if (field->type_ != 'M')
+        if (!field->isMemo())
             continue;
         if (!field->memoChanged_) {
             if (!copyAll)
@@ -282,7 +286,7 @@ int Table::appendStart(bool keepMemos) {
     if (status != kOk)
         return status;
     for (auto& field : fields_) {
-        if (field->type_ != 'M')
+        if (!field->isMemo())
             continue;
         if (keepMemos) {
             status = field->loadMemo();
@@ -380,6 +384,13 @@ int Table::recall() {
 
 bool Table::deleted() const {
     return buffer_[0] == '*';
+}
+
+std::string Table::alias() const {
+    size_t slash = path_.rfind('/');
+    std::string name = path_.substr(slash == std::string::npos ? 0 : slash + 1);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 Field* Table::field(const char* name) {

@@ -1,10 +1,13 @@
 /* table_header.cpp - building and reading .dbf headers.
  *
  * Tables are written in the Visual FoxPro form (version 0x30): field descriptors carry
- * their position in the record, memo fields hold a 4-byte block number, and the header
- * ends with a 263-byte back link to a database container (left empty). Tables of the
- * older FoxPro forms (0x03 without memos, 0xF5 with memos held as 10 digits) are read as
- * well. */
+ * their position in the record, memo fields hold a 4-byte block number, nullable fields
+ * and V and Q fields have bits in a hidden _NullFlags field at the end of the record, and
+ * the header ends with a 263-byte back link to a database container (left empty). Tables
+ * of the older forms are read as well: FoxPro (0x03 without memos, 0xF5 with memos held as
+ * 10 digits) and dBASE III and IV with .dbt memos (0x83, 0x8B). A character field wider
+ * than 254 keeps the high byte of its width in the decimals byte; the field list may end
+ * with 0x0A instead of 0x0D where the header length ends it. */
 #include "table_header.h"
 
 #include <cctype>
@@ -17,20 +20,54 @@ namespace ov::xbase {
 
 static const uint8_t kVisualFoxPro = 0x30;
 static const uint8_t kVisualFoxProAutoIncrement = 0x31;
+static const uint8_t kVisualFoxProVarchar = 0x32;
 static const uint8_t kFoxBase = 0x03;
 static const uint8_t kFoxProWithMemo = 0xf5;
+static const uint8_t kDbase3WithMemo = 0x83;
+static const uint8_t kDbase4WithMemo = 0x8b;
 static const uint8_t kHasMemoFlag = 0x02;
 static const uint8_t kFieldTerminator = 0x0d;
+static const uint8_t kLineFeedTerminator = 0x0a;
 static const unsigned kDescriptorSize = 32;
 static const unsigned kBackLinkSize = 263;
 static const unsigned kMaxFields = 255;
+static const unsigned kMaxRecordLength = 65535;
+static const unsigned kMaxWideCharacter = 65534;
+static const unsigned kMaxVarWidth = 254;
+static const unsigned kMaxDoubleDecimals = 18;
+static const char kNullFlagsType = '0';
+static const char kNullFlagsName[] = "_NullFlags";
+static const uint8_t kSystemBinaryFlags = 0x05; /* system column, binary */
 
 bool TableLayout::hasMemo() const {
     for (const FieldLayout& field : fields) {
-        if (field.type == 'M')
+        if (isMemoType(field.type, field.width))
             return true;
     }
     return false;
+}
+
+MemoForm TableLayout::memoForm() const {
+    if (version == kDbase3WithMemo)
+        return MemoForm::kDbase3;
+    if (version == kDbase4WithMemo)
+        return MemoForm::kDbase4;
+    return MemoForm::kFoxPro;
+}
+
+/* Gives the nullable fields and the V and Q fields their bits in the _NullFlags field, in
+ * field order (a nullable V or Q field: its length bit, then its null bit); returns the
+ * number of bits. */
+static unsigned assignFlagBits(std::vector<FieldLayout>* fields) {
+    unsigned bits = 0;
+    for (FieldLayout& field : *fields) {
+        field.varBit = field.nullBit = -1;
+        if (field.type == 'V' || field.type == 'Q')
+            field.varBit = int(bits++);
+        if (field.flags & kNullableFlag)
+            field.nullBit = int(bits++);
+    }
+    return bits;
 }
 
 static uint32_t littleEndian32(const unsigned char* bytes) {
@@ -62,7 +99,26 @@ static bool fieldSize(char type, unsigned width, unsigned decimals, unsigned* ou
     switch (type) {
     case 'C':
         *outWidth = width;
-        return width >= 1 && width <= 254 && decimals == 0;
+        return width >= 1 && width <= kMaxWideCharacter && decimals == 0;
+    case 'V':
+    case 'Q':
+        *outWidth = width;
+        return width >= 1 && width <= kMaxVarWidth && decimals == 0;
+    case 'B':
+        *outWidth = 8;
+        *outDecimals = decimals;
+        return decimals <= kMaxDoubleDecimals;
+    case 'Y':
+        *outWidth = 8;
+        *outDecimals = 4;
+        return decimals == 0 || decimals == 4;
+    case 'T':
+        *outWidth = 8;
+        return decimals == 0;
+    case 'I':
+    case 'G':
+        *outWidth = 4;
+        return decimals == 0;
     case 'N':
     case 'F':
         *outWidth = width;
@@ -109,15 +165,43 @@ int layoutNewTable(const std::vector<FieldSpec>& specs, uint8_t codePageMark, Ta
         if (!fieldSize(field.type, spec.width, spec.decimals, &field.width, &field.decimals))
             return kErrFieldSpec;
         field.offset = offset;
-        field.binaryPointer = field.type == 'M';
+        field.binaryPointer = isMemoType(field.type, field.width);
+        field.flags = spec.nullable ? kNullableFlag : 0;
         offset += field.width;
         layout->fields.push_back(field);
     }
+    unsigned bits = assignFlagBits(&layout->fields);
+    unsigned descriptors = unsigned(specs.size());
+    if (bits > 0) {
+        if (descriptors == kMaxFields) {
+            *detail = "no room for the _NullFlags field";
+            return kErrFieldSpec;
+        }
+        layout->nullFlagsOffset = offset;
+        layout->nullFlagsWidth = (bits + 7) / 8;
+        offset += layout->nullFlagsWidth;
+        descriptors++;
+    }
+    if (offset > kMaxRecordLength) {
+        *detail = "the record would be longer than 65535 bytes";
+        return kErrFieldSpec;
+    }
     detail->clear();
     layout->recordLength = offset;
-    layout->headerLength =
-        kHeaderPrefixSize + kDescriptorSize * unsigned(specs.size()) + 1 + kBackLinkSize;
+    layout->headerLength = kHeaderPrefixSize + kDescriptorSize * descriptors + 1 + kBackLinkSize;
     return kOk;
+}
+
+/* Writes one field descriptor. */
+static void putDescriptor(unsigned char* descriptor, const char* name, char type, unsigned offset,
+                          unsigned width, unsigned decimals, uint8_t flags) {
+    std::memcpy(descriptor, name, std::strlen(name));
+    descriptor[11] = static_cast<unsigned char>(type);
+    putLittleEndian(descriptor + 12, offset, 4);
+    descriptor[16] = static_cast<unsigned char>(width);
+    /* A character field wider than 254 keeps the high byte of its width here. */
+    descriptor[17] = static_cast<unsigned char>(type == 'C' ? width >> 8 : decimals);
+    descriptor[18] = flags;
 }
 
 void stampHeaderPrefix(unsigned char* prefix, uint32_t recordCount) {
@@ -141,11 +225,13 @@ std::vector<char> buildHeader(const TableLayout& layout) {
     bytes[29] = layout.codePageMark;
     unsigned char* descriptor = bytes + kHeaderPrefixSize;
     for (const FieldLayout& field : layout.fields) {
-        std::memcpy(descriptor, field.name, std::strlen(field.name));
-        descriptor[11] = static_cast<unsigned char>(field.type);
-        putLittleEndian(descriptor + 12, field.offset, 4);
-        descriptor[16] = static_cast<unsigned char>(field.width);
-        descriptor[17] = static_cast<unsigned char>(field.decimals);
+        putDescriptor(descriptor, field.name, field.type, field.offset, field.width, field.decimals,
+                      field.flags);
+        descriptor += kDescriptorSize;
+    }
+    if (layout.nullFlagsWidth > 0) {
+        putDescriptor(descriptor, kNullFlagsName, kNullFlagsType, layout.nullFlagsOffset,
+                      layout.nullFlagsWidth, 0, kSystemBinaryFlags);
         descriptor += kDescriptorSize;
     }
     *descriptor = kFieldTerminator;
@@ -154,9 +240,18 @@ std::vector<char> buildHeader(const TableLayout& layout) {
 
 int parseHeaderPrefix(const unsigned char* prefix, TableLayout* layout) {
     layout->version = prefix[0];
-    if (layout->version != kVisualFoxPro && layout->version != kVisualFoxProAutoIncrement &&
-        layout->version != kFoxBase && layout->version != kFoxProWithMemo)
+    switch (layout->version) {
+    case kVisualFoxPro:
+    case kVisualFoxProAutoIncrement:
+    case kVisualFoxProVarchar:
+    case kFoxBase:
+    case kFoxProWithMemo:
+    case kDbase3WithMemo:
+    case kDbase4WithMemo:
+        break;
+    default:
         return kErrHeader;
+    }
     layout->recordCount = littleEndian32(prefix + 4);
     layout->headerLength = prefix[8] | (unsigned(prefix[9]) << 8);
     layout->recordLength = prefix[10] | (unsigned(prefix[11]) << 8);
@@ -170,7 +265,21 @@ int parseHeaderPrefix(const unsigned char* prefix, TableLayout* layout) {
 static bool validDescriptor(FieldLayout* field) {
     switch (field->type) {
     case 'C':
-        return field->width >= 1 && field->width <= 254;
+        return field->width >= 1;
+    case 'V':
+    case 'Q':
+        return field->width >= 1 && field->width <= kMaxVarWidth;
+    case 'I':
+        return field->width == 4;
+    case 'Y':
+    case 'T':
+        return field->width == 8;
+    case 'B':
+        field->binaryPointer = field->width == 4;
+        return field->width == 4 || field->width == 8 || field->width == 10;
+    case 'G':
+        field->binaryPointer = field->width == 4;
+        return field->width == 4 || field->width == 10;
     case 'N':
     case 'F':
         return field->width >= 1 && field->width <= 254 && field->decimals < field->width;
@@ -188,8 +297,10 @@ static bool validDescriptor(FieldLayout* field) {
 
 int parseFields(const unsigned char* header, TableLayout* layout, std::string* detail) {
     layout->fields.clear();
+    layout->nullFlagsWidth = 0;
     unsigned offset = 1;
     unsigned at = kHeaderPrefixSize;
+    unsigned descriptors = 0;
     for (;;) {
         if (at >= layout->headerLength) {
             *detail = "the field list has no end mark";
@@ -197,25 +308,41 @@ int parseFields(const unsigned char* header, TableLayout* layout, std::string* d
         }
         if (header[at] == kFieldTerminator)
             break;
-        if (at + kDescriptorSize > layout->headerLength || layout->fields.size() == kMaxFields) {
+        bool room = at + kDescriptorSize <= layout->headerLength;
+        /* Some writers end the list with a line feed where the header length ends it. */
+        if (!room && header[at] == kLineFeedTerminator)
+            break;
+        if (!room || descriptors == kMaxFields + 1) {
             *detail = "the field list runs past the header";
             return kErrHeader;
         }
+        descriptors++;
         const unsigned char* descriptor = header + at;
+        at += kDescriptorSize;
         FieldLayout field = {};
         std::memcpy(field.name, descriptor, 10);
         field.name[10] = '\0';
         field.type = static_cast<char>(descriptor[11]);
         field.width = descriptor[16];
         field.decimals = descriptor[17];
+        field.flags = descriptor[18];
         field.offset = offset;
+        if (field.type == 'C') {
+            field.width |= field.decimals << 8;
+            field.decimals = 0;
+        }
+        if (field.type == kNullFlagsType && layout->nullFlagsWidth == 0 && field.width > 0) {
+            layout->nullFlagsOffset = offset;
+            layout->nullFlagsWidth = field.width;
+            offset += field.width;
+            continue;
+        }
         if (field.name[0] == '\0' || !validDescriptor(&field)) {
             *detail = std::string("field '") + field.name + "' has a bad type or width";
             return kErrHeader;
         }
         offset += field.width;
         layout->fields.push_back(field);
-        at += kDescriptorSize;
     }
     if (layout->fields.empty()) {
         *detail = "the table has no field";
@@ -223,6 +350,11 @@ int parseFields(const unsigned char* header, TableLayout* layout, std::string* d
     }
     if (offset != layout->recordLength) {
         *detail = "the record length disagrees with the fields";
+        return kErrHeader;
+    }
+    unsigned bits = assignFlagBits(&layout->fields);
+    if (bits > 8 * layout->nullFlagsWidth) {
+        *detail = "the _NullFlags field is missing or too short for the nullable fields";
         return kErrHeader;
     }
     return kOk;

@@ -7,9 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "memo_file.h"
 #include "xbase_field.h"
 
 namespace ov::xbase {
+
+/* True for the types whose value lives in the memo file: M, G, and B where it is a block
+ * pointer (10 digits or 4 bytes) rather than a double of 8 bytes. */
+inline bool isMemoType(char type, unsigned width) {
+    return type == 'M' || type == 'G' || (type == 'B' && width != 8);
+}
 
 struct FieldLayout {
     char name[11];
@@ -18,6 +25,9 @@ struct FieldLayout {
     unsigned decimals;
     unsigned offset;    /* in the record, after the deleted flag (so from 1) */
     bool binaryPointer; /* memo pointer of 4 binary bytes, else 10 digits */
+    uint8_t flags;      /* descriptor byte 18: 0x02 nullable */
+    int nullBit;        /* bit of the null flag in the _NullFlags field; -1 for none */
+    int varBit;         /* V and Q: bit telling that the last byte holds the length; -1 */
 };
 
 struct TableLayout {
@@ -26,9 +36,15 @@ struct TableLayout {
     uint32_t recordCount = 0;
     uint32_t headerLength = 0;
     unsigned recordLength = 0;
-    std::vector<FieldLayout> fields;
+    std::vector<FieldLayout> fields; /* the _NullFlags field is not among them */
+    unsigned nullFlagsOffset = 0;    /* the _NullFlags field in the record; width 0: none */
+    unsigned nullFlagsWidth = 0;
     bool hasMemo() const;
+    /* The memo form of the table version: .dbt for the dBASE forms, else .fpt. */
+    MemoForm memoForm() const;
 };
+
+const uint8_t kNullableFlag = 0x02;
 
 /* The size of the fixed part of the header that holds the counts. */
 const unsigned kHeaderPrefixSize = 32;

@@ -33,7 +33,8 @@ int Table::pack() {
     if (memo_) {
         newMemoFile = std::make_unique<ov::os::FileReplacement>(memo_->path());
         status = newMemoFile->ready()
-                     ? MemoFile::create(newMemoFile->temporaryPath(), memo_->blockSize(), &newMemo)
+                     ? MemoFile::create(newMemoFile->temporaryPath(), memo_->form(),
+                                        memo_->blockSize(), &newMemo)
                      : kErrCreate;
         if (status != kOk)
             return fail(status, "cannot create the packed memo file");
@@ -56,7 +57,7 @@ int Table::pack() {
         if (record[0] == '*')
             continue;
         for (auto& field : fields_) {
-            if (field->type_ != 'M' || status != kOk)
+            if (!field->isMemo() || status != kOk)
                 continue;
             char* pointer = record.data() + field->offset_;
             uint32_t block = 0;

@@ -108,6 +108,12 @@ void ov_Global_destroyData(void) {
     ov_CfgServer_destroy();
 }
 
+/* The connection goes with the library: when the process ends or the last module that
+ * loaded the library releases it, its references are released rather than lost. */
+static const struct ReleaseAtUnload {
+    ~ReleaseAtUnload() { ov_CfgServer_destroy(); }
+} releaseAtUnload;
+
 /* Reads one text property of the server: empty without a server or on failure. */
 static ov::os::tstring serverText(HRESULT (ICfgServer::*get)(BSTR*)) {
     ICfgServer* server = ov_CfgServer_getMain();

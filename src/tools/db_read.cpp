@@ -52,18 +52,70 @@ int ov_Db_modRec(int table, ov_DbFldList* list) {
 
 /* ---- reading ---- */
 
-/* The field's text as text of the build's width. */
-static ov::os::tstring textOf(const Field* field) {
+/* How a field appears in a database field list, whose types are those of the older xBase
+ * forms: the Visual FoxPro types as the nearest of them, with the width of their text. */
+struct NodeShape {
+    TCHAR type;
+    unsigned width;
+    unsigned decimals;
+};
+
+enum {
+    kIntegerTextWidth = 11,  /* -2147483648 */
+    kCurrencyTextWidth = 21, /* -922337203685477.5808 */
+    kCurrencyDecimals = 4,
+    kDoubleTextWidth = 24,   /* -1.7976931348623157e+308 */
+    kDateTimeTextWidth = 18, /* YYYYMMDDhhmmss.fff */
+    kMemoWidth = 4
+};
+
+static NodeShape shapeOf(const Field* field) {
+    switch (field->type()) {
+    case 'I':
+        return {_T('N'), kIntegerTextWidth, 0};
+    case 'Y':
+        return {_T('N'), kCurrencyTextWidth, kCurrencyDecimals};
+    case 'B':
+        if (field->width() == 8)
+            return {_T('F'), kDoubleTextWidth, field->decimals()};
+        return {_T('M'), kMemoWidth, 0};
+    case 'T':
+        return {_T('C'), kDateTimeTextWidth, 0};
+    case 'V':
+    case 'Q':
+        return {_T('C'), field->width(), 0};
+    case 'G':
+        return {_T('M'), kMemoWidth, 0};
+    default:
+        return {static_cast<TCHAR>(field->type()), field->width(), field->decimals()};
+    }
+}
+
+/* Gives node the field's shape and value: its text, or no value for a null. False when
+ * memory for the value ran out. */
+static bool readInto(ov_DbFldNode* node, const Field* field) {
+    NodeShape shape = shapeOf(field);
+    node->type = shape.type;
+    node->width = shape.width;
+    node->decimals = shape.decimals;
+    if (field->isNull()) {
+        ov_DbFldNode_setValue(node, NULL);
+        return true;
+    }
     std::string_view bytes = field->text();
-    return dbFromTable(bytes.data(), bytes.size());
+    return ov_DbFldNode_setValue(node, dbFromTable(bytes.data(), bytes.size()).c_str()) == 1;
 }
 
 ov_DbFldNode* ov_DbFldNode_fromFld(Field* field) {
     if (!field)
         return NULL;
     ov::os::tstring name = dbFromTable(field->name(), strlen(field->name()));
-    return ov_DbFldNode_new(name.c_str(), textOf(field).c_str(), field->width(), field->decimals(),
-                            static_cast<TCHAR>(field->type()));
+    ov_DbFldNode* node = ov_DbFldNode_new(name.c_str(), NULL, 0, 0, _T('C'));
+    if (node && !readInto(node, field)) {
+        ov_DbFldNode_destroy(node);
+        return NULL;
+    }
+    return node;
 }
 
 /* Appends a node per field of table to list: false when memory runs out. */
@@ -88,10 +140,7 @@ ov_DbFldList* ov_Db_readCurrRec(Table* table, ov_DbFldList* list) {
                 continue;
             Field* field = table->field(dbLowBytes(node->name).c_str());
             if (field) {
-                node->width = field->width();
-                node->decimals = field->decimals();
-                node->type = static_cast<TCHAR>(field->type());
-                ov_DbFldNode_setValue(node, textOf(field).c_str());
+                readInto(node, field);
             } else {
                 node->width = 1;
                 node->decimals = 0;

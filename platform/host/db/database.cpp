@@ -421,6 +421,27 @@ Acad::ErrorStatus AcDbDatabase::setExtmin(const AcGePoint3d& point) {
 Acad::ErrorStatus AcDbDatabase::setExtmax(const AcGePoint3d& point) {
     OV_DB_SET(extmax, point);
 }
+Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
+    AcDbBlockTableRecord* modelSpace = nullptr;
+    if (acdbOpenObject(modelSpace, m_impl->modelSpace, AcDb::kForRead) != Acad::eOk)
+        return Acad::eNotInDatabase;
+    const AcDbObjectIdArray ids = modelSpace->entityIds();
+    modelSpace->close();
+    AcDbExtents all;
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        AcDbExtents extents;
+        if (entity->getGeomExtents(extents) == Acad::eOk && !extents.isEmpty())
+            all.addExt(extents);
+        entity->close();
+    }
+    // The extents follow the content: updating them is no change of the drawing's own.
+    m_impl->extmin = all.isEmpty() ? AcGePoint3d(1e20, 1e20, 1e20) : all.minPoint();
+    m_impl->extmax = all.isEmpty() ? AcGePoint3d(-1e20, -1e20, -1e20) : all.maxPoint();
+    return Acad::eOk;
+}
 AcGePoint3d AcDbDatabase::ucsorg() const {
     return m_impl->ucsorg;
 }

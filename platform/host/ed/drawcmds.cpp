@@ -11,6 +11,7 @@
 #include "db_proc.h"
 #include "db_symtab.h"
 #include "ed_api.h"
+#include "ed_cmdutil.h"
 #include "ed_host.h"
 #include "ed_select.h"
 #include "ed_space.h"
@@ -26,11 +27,6 @@ bool appendToSpace(AcDbEntity* entity) {
         return false;
     entity->setDatabaseDefaults(database);
     return hosted::appendToCurrentSpace(entity);
-}
-
-AcGePoint3d worldPoint(const ads_point ucs) {
-    hosted::Vec w = hosted::currentUcs().toWorld(hosted::fromPoint(ucs), false);
-    return AcGePoint3d(w.x, w.y, w.z);
 }
 
 // LINE: segments from point to point until Enter; Undo takes the last segment back.
@@ -64,7 +60,7 @@ int lineCommand() {
         }
         if (status != RTNORM)
             return RTCAN;
-        auto* line = new AcDbLine(worldPoint(first), worldPoint(next));
+        auto* line = new AcDbLine(hosted::worldPoint(first), hosted::worldPoint(next));
         if (!appendToSpace(line)) {
             delete line;
             return RTCAN;
@@ -76,29 +72,10 @@ int lineCommand() {
     }
 }
 
-// The entities of a selection the user makes; empty when nothing is selected.
-std::vector<AcDbObjectId> selected(int& status) {
-    std::vector<AcDbObjectId> ids;
-    ads_name set;
-    status = acedSSGet(nullptr, nullptr, nullptr, nullptr, set);
-    if (status != RTNORM)
-        return ids;
-    Adesk::Int32 length = 0;
-    acedSSLength(set, &length);
-    for (Adesk::Int32 i = 0; i < length; ++i) {
-        ads_name name;
-        AcDbObjectId id;
-        if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
-            ids.push_back(id);
-    }
-    acedSSFree(set);
-    return ids;
-}
-
 // ERASE: erases what is selected.
 int eraseCommand() {
     int status = RTNORM;
-    for (const AcDbObjectId& id : selected(status)) {
+    for (const AcDbObjectId& id : hosted::selectedEntities(status)) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForWrite) == Acad::eOk) {
             entity->erase();
@@ -116,7 +93,7 @@ int pointCommand() {
         return RTNORM;
     if (status != RTNORM)
         return RTCAN;
-    auto* point = new AcDbPoint(worldPoint(at));
+    auto* point = new AcDbPoint(hosted::worldPoint(at));
     if (!appendToSpace(point)) {
         delete point;
         return RTCAN;
@@ -178,7 +155,7 @@ int blockCommand() {
     ads_point base;
     if (acedGetPoint(nullptr, _T("Specify insertion base point: "), base) != RTNORM)
         return RTCAN;
-    std::vector<AcDbObjectId> ids = selected(status);
+    std::vector<AcDbObjectId> ids = hosted::selectedEntities(status);
     if (status == RTCAN)
         return RTCAN;
     auto* block = new AcDbBlockTableRecord;
@@ -193,7 +170,7 @@ int blockCommand() {
         delete block;
         return RTCAN;
     }
-    AcGePoint3d origin = worldPoint(base);
+    AcGePoint3d origin = hosted::worldPoint(base);
     AcGeMatrix3d toBlock;
     toBlock.setToTranslation(AcGePoint3d::kOrigin - origin);
     bool moved = moveIntoBlock(ids, block, toBlock);
@@ -232,7 +209,7 @@ int insertCommand() {
         rotation = 0.0;
     else if (status != RTNORM)
         return RTCAN;
-    auto* reference = new AcDbBlockReference(worldPoint(at), blockId);
+    auto* reference = new AcDbBlockReference(hosted::worldPoint(at), blockId);
     if (reference->setScaleFactors(AcGeScale3d(scale)) != Acad::eOk ||
         reference->setRotation(rotation) != Acad::eOk || !appendToSpace(reference)) {
         delete reference;

@@ -1,9 +1,11 @@
-/* hostcmds.cpp - the host's own commands that need no drawing database: UCS (New with an
- * origin, 3point or View; Prev; World) and ZOOM (Extents/All, Previous, Window, Center, a
- * scale nX). Their prompts read the current input like any prompt. */
+/* hostcmds.cpp - the host's own commands of the coordinate system and the view: UCS (New with
+ * an origin, 3point or View; Prev; World) and ZOOM (Extents/All, which first brings the
+ * drawing's extents up to date, Previous, Window, Center, a scale nX). Their prompts read the
+ * current input like any prompt. */
 #include <algorithm>
 #include <cstdlib>
 
+#include "db_database.h"
 #include "ed_api.h"
 #include "ed_frames.h"
 #include "ed_host.h"
@@ -130,6 +132,8 @@ int zoomCommand() {
     acedGetInput(answer);
     tstring option = answer;
     if (option == _T("All") || option == _T("Extents")) {
+        if (AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase())
+            database->updateExt(true);
         resbuf low{}, high{};
         acedGetVar(_T("EXTMIN"), &low);
         acedGetVar(_T("EXTMAX"), &high);

@@ -98,6 +98,8 @@ bool segmentsCross(Point2 a, Point2 b, Point2 c, Point2 d, bool proper = false) 
                        (d3 == 0 && within(a, b, c)) || (d4 == 0 && within(a, b, d)));
 }
 
+} // namespace
+
 // Even-odd rule; points on an edge count as inside.
 bool pointInPolygon(Point2 p, const std::vector<Point2>& polygon) {
     bool inside = false;
@@ -111,6 +113,13 @@ bool pointInPolygon(Point2 p, const std::vector<Point2>& polygon) {
     }
     return inside;
 }
+
+std::vector<std::vector<Point2>>& crossingShapes() {
+    static std::vector<std::vector<Point2>> shapes;
+    return shapes;
+}
+
+namespace {
 
 bool crossesLine(const Outline& outline, const std::vector<Point2>& line, bool closed,
                  bool proper) {

@@ -59,6 +59,8 @@ Members selectByShape(Shape shape, const std::vector<Point2>& points,
                       const hosted::SelectionFilter& filter) {
     Members members;
     Frame display = hosted::displayFrame();
+    if (shape == Shape::kCrossing)
+        hosted::crossingShapes().push_back(points);
     for (const AcDbObjectId& id : hosted::spaceEntities()) {
         Outline outline;
         if (!hosted::outlineOf(id, display, outline))
@@ -366,6 +368,7 @@ int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf*
     if (!filter.read(filterList))
         return RTERROR;
     tstring text = modeText(mode);
+    hosted::crossingShapes().clear();
     const void* document = hostlisp::currentDocument();
     AcArray<AcGePoint3d> points;
     for (AcEdInputContextReactor* reactor : hosted::inputReactors(document))

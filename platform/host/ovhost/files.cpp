@@ -56,6 +56,7 @@ bool writeDrawing(const tstring& fileName, bool dxf) {
     AcDbDatabase* database = document->database();
     hostap::sendToApplications(AcRx::kSaveMsg);
     hosted::notifyBeginSave(database, fileName.c_str());
+    database->updateExt(true); // a saved drawing carries its current extents
     Acad::ErrorStatus status =
         dxf ? database->dxfOut(fileName.c_str()) : database->saveAs(fileName.c_str());
     if (status != Acad::eOk) {

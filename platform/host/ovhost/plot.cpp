@@ -1,9 +1,10 @@
 /* plot.cpp - the console host's PLOT command: the model space of the current drawing drawn
  * into a PNG or SVG file (by the name's extension) along a view direction, as wireframe or
- * shaded. */
+ * shaded (by default as the current viewport shows). */
 #include "ap_host.h"
 #include "ed_api.h"
 #include "ed_host.h"
+#include "gs_view.h"
 #include "ovhost.h"
 #include "render_plot.h"
 #include "rx_host.h"
@@ -27,6 +28,15 @@ int askPlotName(tstring& fileName) {
     return status;
 }
 
+// Whether the graphics view of the current viewport (CVPORT) shows shaded.
+bool currentViewShaded() {
+    resbuf window{};
+    if (acedGetVar(_T("CVPORT"), &window) != RTNORM)
+        return false;
+    const AcGsView* view = acgsGetGsView(window.resval.rint, false);
+    return view && view->mode() >= AcGsView::kFlatShaded && view->mode() != AcGsView::kNone;
+}
+
 int plotCommand() {
     AcApDocument* document = curDoc();
     tstring fileName;
@@ -41,14 +51,18 @@ int plotCommand() {
     int status = acedGetPoint(nullptr, _T("Enter view direction <0,0,1>: "), direction);
     if (status != RTNORM && status != RTNONE)
         return RTCAN;
-    TCHAR mode[133] = _T("Wireframe");
+    // Enter plots as the current viewport shows (SHADE shades it).
+    bool shaded = currentViewShaded();
+    TCHAR mode[133] = _T("");
     acedInitGet(0, _T("Wireframe Shaded"));
-    status = acedGetKword(_T("Enter draw mode [Wireframe/Shaded] <Wireframe>: "), mode);
+    status = acedGetKword(shaded ? _T("Enter draw mode [Wireframe/Shaded] <Shaded>: ")
+                                 : _T("Enter draw mode [Wireframe/Shaded] <Wireframe>: "),
+                          mode);
     if (status != RTNORM && status != RTNONE)
         return RTCAN;
     ovrender::PlotView view;
     view.direction = AcGeVector3d(direction[0], direction[1], direction[2]);
-    view.shaded = status == RTNORM && tstring(mode) == _T("Shaded");
+    view.shaded = status == RTNORM ? tstring(mode) == _T("Shaded") : shaded;
     view.database = document->database();
     ovgi::DisplayList list;
     ovrender::PlotStatus plotted = ovrender::recordModelSpace(view.database, view, list);

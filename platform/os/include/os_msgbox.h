@@ -2,8 +2,10 @@
  *
  * The style word and the results have their Windows values. The buttons of a style are
  * the question's choices, named "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No";
- * the default button (MB_DEFBUTTON1..3) is the default answer. A box with MB_HELP offers
- * no answer "Help": help is not a way to close a box. */
+ * the default button (MB_DEFBUTTON1..3) is the default answer. A plain box with MB_HELP
+ * offers no answer "Help": help is not a way to close it. The indirect box, which names a
+ * help callback, offers "Help" among its choices: the answer runs the callback and the box
+ * is asked again, as the real box stays open. */
 #pragma once
 
 #include "os_export.h"
@@ -45,6 +47,35 @@
 #define IDYES 6
 #define IDNO 7
 
+/* What a help request tells the help callback. */
+#define HELPINFO_WINDOW 0x0001
+typedef struct tagHELPINFO {
+    UINT cbSize;
+    int iContextType;
+    int iCtrlId;
+    void* hItemHandle;
+    DWORD_PTR dwContextId;
+    POINT MousePos;
+} HELPINFO;
+typedef void (*MSGBOXCALLBACK)(HELPINFO* help);
+
+/* A message box described in full. */
+typedef struct tagMSGBOXPARAMS {
+    UINT cbSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCTSTR lpszText;
+    LPCTSTR lpszCaption;
+    DWORD dwStyle;
+    LPCTSTR lpszIcon;
+    DWORD_PTR dwContextHelpId;
+    MSGBOXCALLBACK lpfnMsgBoxCallback;
+    DWORD dwLanguageId;
+} MSGBOXPARAMS;
+
+/* The control id of the Help button, as the help callback reports it. */
+#define IDHELP 9
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -54,6 +85,13 @@ extern "C" {
  * the ID of the button answered. The owner window plays no part. An unknown button set in
  * the style is taken as MB_OK. */
 OV_OS_API int MessageBox(HWND owner, const TCHAR* text, const TCHAR* caption, UINT style);
+
+/* Shows the box a record describes, as MessageBox does; owner, instance, icon and language
+ * play no part. With MB_HELP in the style and a callback, the answer "Help" calls the
+ * callback with a HELPINFO (HELPINFO_WINDOW, control IDHELP, the record's context id) and
+ * asks again; "Help" is never the default. 0 for a NULL record or one whose cbSize is not
+ * sizeof(MSGBOXPARAMS), nothing shown. */
+OV_OS_API int MessageBoxIndirect(const MSGBOXPARAMS* params);
 
 #ifdef __cplusplus
 }

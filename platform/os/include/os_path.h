@@ -52,6 +52,10 @@ OV_OS_API bool setCurrentDrive(int drive);
  * UNC names stay UNC names. An empty text for an empty or NULL path. */
 OV_OS_API tstring fullPath(const tstring& path);
 
+/* The full Windows name of a name typed where folder is shown (a file dialog, a folder
+ * chooser): a relative name is taken from folder, any other as fullPath takes it. */
+OV_OS_API tstring fullPathIn(const tstring& folder, const tstring& name);
+
 /* The native path a Windows path names, resolved on the disk as described above. An empty
  * text when it names nothing reachable (an empty path, a UNC name of no drive), errno set. */
 OV_OS_API std::string nativePath(const tstring& path);

@@ -17,6 +17,24 @@ typedef int32_t HRESULT;
 typedef uint16_t LANGID;
 typedef TCHAR* LPTSTR;
 typedef const TCHAR* LPCTSTR;
+typedef int16_t SHORT;
+typedef uint32_t LCID;
+typedef uintptr_t DWORD_PTR;
+typedef intptr_t LONG_PTR;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+
+/* Geometry of windows and text, in pixels. */
+typedef struct tagPOINT {
+    LONG x, y;
+} POINT;
+typedef struct tagSIZE {
+    LONG cx, cy;
+} SIZE;
+typedef struct tagRECT {
+    LONG left, top, right, bottom;
+} RECT;
 
 #ifndef TRUE
 #define TRUE 1

@@ -1,7 +1,9 @@
 /* xbase_expression.h - xBase expressions over the records of one table: the key and filter
  * expressions of index tags and the conditions of queries.
  *
- * The language: field names of the table; text literals in '...' or "..."; numbers; .T. and
+ * The language: field names of the table (also as ALIAS->NAME with the table's own alias,
+ * Table::alias; fields of types I, Y and B are numbers; T, V, Q and memo fields are not
+ * part of the language); text literals in '...' or "..."; numbers; .T. and
  * .F.; + and - on texts (- moves the left text's trailing blanks to the end), numbers and
  * dates; comparisons = (text: the left starts with the right), == (equal), <> # != < > <=
  * >=; $ (the left text occurs in the right); .AND. .OR. .NOT. (and !); parentheses; and the
@@ -10,8 +12,7 @@
  * keywords are read without regard to case.
  *
  * Types are checked when the text is parsed, so evaluating a parsed expression cannot fail.
- * Evaluation reads only the record given: it has no side effects and touches no file.
- * Memo fields are not part of the language. */
+ * Evaluation reads only the record given: it has no side effects and touches no file. */
 #pragma once
 
 #include <cstdint>

@@ -21,14 +21,20 @@ class Table;
 
 /* The description of one field, as given to Context::create. Types: 'C' character,
  * 'N' numeric, 'F' float, 'L' logical, 'D' date (YYYYMMDD), 'M' memo (text kept in the
- * companion .fpt file). Widths of L, D and M are fixed by the format (1, 8, 4) and the
- * width given for them is not used. */
+ * companion .fpt file), and the Visual FoxPro types 'I' integer (32 bits), 'Y' currency
+ * (64-bit integer of ten-thousandths), 'B' double, 'T' date-time (Julian day and
+ * milliseconds), 'G' general (binary memo), 'V' varchar and 'Q' varbinary (up to the
+ * width, the length kept when shorter). Widths of L, D, M, I, Y, B, T and G are fixed by
+ * the format (1, 8, 4, 4, 8, 8, 8, 4) and the width given for them is not used. */
 struct FieldSpec {
-    std::string name;  /* 1 to 10 characters: letters, digits and '_', not starting with a
-                          digit; stored upper-cased */
-    char type;         /* C, N, F, L, D or M (either case) */
-    unsigned width;    /* C: 1 to 254; N and F: 1 to 20 */
-    unsigned decimals; /* N and F: 0, or at most width - 2; other types: 0 */
+    std::string name;      /* 1 to 10 characters: letters, digits and '_', not starting with a
+                              digit; stored upper-cased */
+    char type;             /* one of the letters above (either case) */
+    unsigned width;        /* C: 1 to 65534 (above 254 the high byte goes into the decimals
+                              byte, as FoxPro and Clipper write it); V, Q: 1 to 254; N and F:
+                              1 to 20 */
+    unsigned decimals;     /* N and F: 0, or at most width - 2; B: 0 to 18; others: 0 */
+    bool nullable = false; /* the field may hold the null value (_NullFlags field) */
 };
 
 class OV_XBASE_API Field {
@@ -46,12 +52,26 @@ public:
     /* Where the value starts in the record bytes (the deleted flag is byte 0). */
     unsigned offset() const { return offset_; }
 
-    /* The value in the current record: for every type but memo, exactly width() bytes,
-     * blank-padded, as stored; for a memo, the memo's bytes (empty when it has none). At
-     * end of file: blanks (or an empty memo). When a memo cannot be read the result is
-     * empty and the failure is recorded as the context's error (Context::errorCode). The
-     * view stays valid until the record or the value changes. */
+    /* The value in the current record: for C, N, F, L and D exactly width() bytes,
+     * blank-padded, as stored; for V and Q the bytes of the value (shorter than the width
+     * when its length is kept); for a memo (M, G, B of 4 or 10 bytes), the memo's bytes
+     * (empty when it has none); for I, Y, B and T their text: the integer, the amount
+     * with 4 decimals, the shortest text that reads back as the double, and
+     * "YYYYMMDDhhmmss" (with ".fff" when there are milliseconds; empty for an empty
+     * date-time). A null value is empty text. At end of file: a blank record's value.
+     * When a memo cannot be read the result is empty and the failure is recorded as the
+     * context's error (Context::errorCode). The view stays valid until the record or the
+     * value changes. */
     std::string_view text() const;
+
+    /* True when the field may hold the null value, and when it does in the current record
+     * (its bit in the table's _NullFlags field). */
+    bool nullable() const { return nullBit_ >= 0; }
+    bool isNull() const;
+    /* Sets the field to the null value (its stored bytes blanked). kErrFieldValue for a
+     * field that is not nullable; other results as assign. Any other assignment clears
+     * the null flag. */
+    int assignNull();
 
     /* Copies at most size - 1 bytes of text() to dst and ends them with a NUL; returns the
      * number of bytes copied. size 0 or a NULL dst copies nothing and returns 0. */
@@ -67,7 +87,11 @@ public:
      * C, D: copied, cut at the width, padded with blanks;
      * N, F: read as a number and stored as assignDouble does (blank text blanks the field);
      * L: 'T' for a first non-blank T/t/Y/y, 'F' for F/f/N/n, blank for blank text, else '?';
-     * M: the memo's new bytes, any length.
+     * M, G and memo B: the memo's new bytes, any length;
+     * V, Q: the bytes, cut at the width; a shorter value keeps its length;
+     * I, Y, B, T: the text forms that text() gives (I and B any number; Y exact to 4
+     * decimals; T "YYYYMMDD", optionally "hhmmss" and ".fff"); blank text stores the
+     * empty value; text that does not read gives kErrFieldValue (field unchanged).
      * Returns kOk; kErrArgument for NULL text; kErrReadOnly; kErrNoRecord when there is no
      * current record (and no append is pending); kErrFieldValue for a number that does
      * not fit (the field is then filled with '*', as xBase shows an overflow). */
@@ -76,9 +100,11 @@ public:
 
     /* Assigns a number: N and F get it right-aligned in the width, rounded to the field's
      * decimals; C gets the shortest text that reads back as the value, right-aligned;
-     * L gets 'T' for non-zero and 'F' for zero. D and M refuse numbers
+     * L gets 'T' for non-zero and 'F' for zero; I, Y and B the value (I rounded, Y to
+     * ten-thousandths); V the text form. D, T, M, G and Q refuse numbers
      * (kErrFieldValue, field unchanged). A value that does not fit, NaN or infinity gives
-     * kErrFieldValue with the field filled with '*'. Other results as assign. */
+     * kErrFieldValue with the field filled with '*' (I and Y: left unchanged). Other
+     * results as assign. */
     int assignDouble(double value);
     int assignLong(long value);
     int assignInt(int value);
@@ -88,10 +114,19 @@ private:
     Field() = default;
 
     int assignBytes(const char* bytes, size_t length);
+    int assignVariable(const char* bytes, size_t length);
     int assignNumberText(const char* digits, size_t length);
+    int assignBinary(bool stored);
+    int refuseNumber();
     int overflow();
     int checkWritable() const;
     int loadMemo() const;
+    void markChanged();
+    bool isMemo() const;
+    bool flag(int bit) const;
+    void setFlag(int bit, bool on);
+    /* Writes the value of a blank record (binary types zero, V and Q empty). */
+    void blankValue();
 
     Table* table_ = nullptr;
     char name_[11] = {};
@@ -100,6 +135,9 @@ private:
     unsigned decimals_ = 0;
     unsigned offset_ = 0;        /* position in the record, after the deleted flag */
     bool binaryPointer_ = false; /* memo pointer as 4 binary bytes (else 10 digits) */
+    int nullBit_ = -1;           /* bit in the _NullFlags field; -1: not nullable */
+    int varBit_ = -1;            /* V, Q: bit telling that the last byte holds the length */
+    mutable std::string text_;   /* text form of a binary value */
 
     /* Memo of the current record: loaded on first use, written with the record. */
     mutable std::string memo_;

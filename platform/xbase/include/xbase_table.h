@@ -1,5 +1,6 @@
-/* xbase_table.h - an open table: a .dbf file in its FoxPro form, with its .fpt memo file
- * when it has memo fields.
+/* xbase_table.h - an open table: a .dbf file in its FoxPro form (or an older FoxPro or
+ * dBASE form), with its .fpt memo file (.dbt for dBASE III and IV) when it has memo
+ * fields.
  *
  * The table holds one current record in a buffer. Record numbers run from 1 to the record
  * count; at end of file the record number is the count plus one and the buffer is blank.
@@ -114,7 +115,12 @@ public:
      * kOk, or kEof when no record remains; a failure status otherwise. */
     int pack();
 
+    /* The alias expressions use for the table's own fields (ALIAS->FIELD): the base name
+     * of its file, without extension. */
+    std::string alias() const;
+
     /* Fields: by name without regard to case, or by position from 1 to fieldCount().
+     * The hidden _NullFlags field of nullable tables is not among them.
      * NULL when there is none, with kErrFieldName recorded as the context's error (and
      * reported when error reports are on). */
     int fieldCount() const { return static_cast<int>(fields_.size()); }
@@ -216,6 +222,8 @@ private:
     bool locked_ = false;
 
     uint8_t codePageMark_ = 0;
+    unsigned nullFlagsOffset_ = 0; /* the _NullFlags field's bytes in the record */
+    unsigned nullFlagsWidth_ = 0;
     uint32_t headerLength_ = 0;
     unsigned recordLength_ = 0;
     uint32_t recordCount_ = 0;

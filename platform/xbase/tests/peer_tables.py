@@ -7,13 +7,24 @@
   peer_tables.py write DIR    writes DIR/fox2.dbf (FoxPro 2, memo pointers as digits) and
                               DIR/visual.dbf (Visual FoxPro, binary memo pointers), both
                               with memos and a deleted record, with python-dbf.
+  peer_tables.py dbfread TABLE  prints the table as dbfread alone reads it.
+  peer_tables.py dbf TABLE    prints the table as python-dbf alone reads it, null values
+                              as <null> (its fields as dbfread lists them).
+  peer_tables.py forms DIR    writes, with python-dbf, DIR/vfptypes.dbf (Visual FoxPro
+                              types I, Y, B, T, G), DIR/vfpnull.dbf (every field nullable,
+                              some values null), DIR/db3.dbf (dBASE III, .dbt memos),
+                              DIR/clipper.dbf (a character field of 300) and DIR/shape.dbf
+                              (the field list ended by 0x0A).
 
 The printed form is the one the C++ tests make: "field NAME T W D", "record N deleted=0|1",
 "  NAME=value" with numbers printed with the field's decimals, empty values for blank
 numbers, logicals and dates, dates as YYYYMMDD, and bytes (in the table's code page)
-outside printable ASCII as \\xHH.
+outside printable ASCII as \\xHH. Integers (I) print as they are, currency (Y) with 4
+decimals, doubles (B) as %.17g, date-times (T) as YYYYMMDDhhmmss with .fff when there
+are milliseconds. The hidden _NullFlags field is not listed.
 """
 import datetime
+import decimal
 import sys
 
 import dbf
@@ -25,8 +36,20 @@ def escaped(raw):
 
 
 def render(value, ftype, decimals, encoding):
+    if value is dbf.Null:
+        return "<null>"
     if value is None:
         return ""
+    if ftype == "I":
+        return str(int(value))
+    if ftype == "Y":
+        return format(decimal.Decimal(value), ".4f")
+    if ftype == "B" and isinstance(value, float):
+        return "%.17g" % value
+    if ftype == "T":
+        text = "%04d%02d%02d%02d%02d%02d" % (value.year, value.month, value.day, value.hour,
+                                             value.minute, value.second)
+        return text + (".%03d" % (value.microsecond // 1000) if value.microsecond else "")
     if ftype in "NF":
         return "%.*f" % (decimals, float(value))
     if ftype == "L":
@@ -77,6 +100,93 @@ def read(path):
     return 0
 
 
+def dbfread_fields(path):
+    table = dbfread.DBF(path, char_decode_errors="strict")
+    return table, [(f.name.upper(), f.type, f.length, f.decimal_count) for f in table.fields
+                   if f.type != "0"]
+
+
+def print_table(fields, rows):
+    """rows: (number, deleted, values) in record order."""
+    lines = ["field %s %s %d %d" % f for f in fields]
+    for number, gone, values in rows:
+        lines.append("record %d deleted=%d" % (number, 1 if gone else 0))
+        lines += ["  %s=%s" % (f[0], v) for f, v in zip(fields, values)]
+    sys.stdout.write("\n".join(lines) + "\n")
+    return 0
+
+
+def read_dbfread(path):
+    """dbfread lists kept and deleted records apart; the raw deleted flags put them in order."""
+    table, fields = dbfread_fields(path)
+    kept, deleted = list(table.records), list(table.deleted)
+    raw = open(path, "rb").read()
+    start, size = table.header.headerlen, table.header.recordlen
+    rows = []
+    for number in range(1, table.header.numrecords + 1):
+        gone = raw[start + (number - 1) * size] == 0x2A
+        record = (deleted if gone else kept).pop(0)
+        values = [render(record[f[0]] if f[0] in record else record[f[0].lower()], f[1], f[3],
+                         table.encoding) for f in fields]
+        rows.append((number, gone, values))
+    return print_table(fields, rows)
+
+
+def read_dbf(path):
+    _, fields = dbfread_fields(path)
+    table = dbf.Table(path)
+    table.open(dbf.READ_ONLY)
+    encoding = table.codepage.name
+    rows = []
+    for number, record in enumerate(table, 1):
+        values = [render(record[f[0].lower()], f[1], f[3], encoding) for f in fields]
+        rows.append((number, dbf.is_deleted(record), values))
+    table.close()
+    return print_table(fields, rows)
+
+
+def new_table(path, spec, kind, rows):
+    table = dbf.Table(path, spec, dbf_type=kind, codepage="cp1252")
+    table.open(dbf.READ_WRITE)
+    for row in rows:
+        table.append(row)
+    return table
+
+
+def forms(folder):
+    stamp = datetime.datetime(2024, 1, 5, 10, 30, 15, 250000)
+    table = new_table(folder + "/vfptypes.dbf", "ID I; PRICE Y; RATIO B; STAMP T; PIC G; NOTE M",
+                      "vfp", [(7, decimal.Decimal("12.3456"), 0.1, stamp, b"\x00\x01bin", "memo"),
+                              (-2147483647, decimal.Decimal("-922337203685477.5807"), -1e300,
+                               datetime.datetime(1999, 12, 31, 23, 59, 59), b"", "x" * 600),
+                              (0, decimal.Decimal("0"), 2.0, None, b"g" * 70, "")])
+    dbf.delete(table[1])
+    table.close()
+    table = new_table(folder + "/vfpnull.dbf",
+                      "NAME C(10) NULL; QTY N(8,2) NULL; ID I NULL; STAMP T NULL; OK L NULL",
+                      "vfp", [("one", 1.5, 1, stamp, True),
+                              (dbf.Null, dbf.Null, 2, dbf.Null, False),
+                              ("three", 3.25, dbf.Null, stamp, dbf.Null)])
+    table.close()
+    table = new_table(folder + "/db3.dbf", "NAME C(12); QTY N(9,3); NOTE M", "db3",
+                      [("first", 1.5, "short memo"), ("second", -2.25, "y" * 1100),
+                       ("third", 0, "")])
+    dbf.delete(table[2])
+    table.close()
+    new_table(folder + "/clipper.dbf", "NAME C(300); QTY N(5,0)", "clp",
+              [("w" * 300, 5), ("narrow", -3)]).close()
+    new_table(folder + "/shape.dbf", "NAME C(8); QTY N(5,1)", "db3",
+              [("pt1", 1.5), ("pt2", -2.0)]).close()
+    with open(folder + "/shape.dbf", "r+b") as shape:
+        header = bytearray(shape.read(32))
+        end = header[8] | header[9] << 8
+        shape.seek(end - 1)
+        assert shape.read(1) == b"\r"
+        shape.seek(end - 1)
+        shape.write(b"\n")
+    return 0
+
+
 ROWS = [
     ("plain", 12.5, -3.25, True, datetime.date(2024, 3, 5), "one line"),
     ("caf\xe9", -0.125, 1000.0, False, None, "two\r\nlines \xe9"),
@@ -104,5 +214,11 @@ if __name__ == "__main__":
         sys.exit(read(sys.argv[2]))
     if len(sys.argv) == 3 and sys.argv[1] == "write":
         sys.exit(write(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "dbfread":
+        sys.exit(read_dbfread(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "dbf":
+        sys.exit(read_dbf(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "forms":
+        sys.exit(forms(sys.argv[2]))
     sys.stderr.write(__doc__)
     sys.exit(2)

@@ -70,7 +70,7 @@ TEST_F(BadInput, CorruptTableFilesAreRefusedWithAStatus) {
     } cases[] = {
         {"truncated header", [](std::string& b) { b.resize(10); }, kErrHeader},
         {"empty file", [](std::string& b) { b.clear(); }, kErrHeader},
-        {"unknown version", [](std::string& b) { b[0] = char(0x8b); }, kErrHeader},
+        {"unknown version", [](std::string& b) { b[0] = char(0x8c); }, kErrHeader},
         {"header longer than the file",
          [](std::string& b) { b[8] = char(0x60), b[9] = char(0xea); }, kErrHeader},
         {"header too short", [](std::string& b) { b[8] = 40, b[9] = 0; }, kErrHeader},

@@ -124,7 +124,7 @@ TEST_F(Expressions, FaultsNameTheirPosition) {
         {"SHELL('rm')", "error position 1: no function 'SHELL'"},
         {"UPP(NAME)", "error position 1: no function 'UPP'"},
         {"&NAME", "error position 1: unexpected '&'"},
-        {"NOTE", "error position 1: the memo field NOTE cannot be used here"},
+        {"NOTE", "error position 1: the field NOTE of type M cannot be used here"},
         {"UPPER(QTY)", "error position 1: argument 1 of UPPER has the wrong type"},
         {"LEFT(NAME)", "error position 1: wrong number of arguments for LEFT"},
         {"IIF(OK, 1, 'a')", "error position 1: both results of IIF need one type"},

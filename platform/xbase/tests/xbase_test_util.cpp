@@ -46,6 +46,8 @@ static std::string escaped(std::string_view bytes) {
 }
 
 static std::string valueText(ov::xbase::Field& field) {
+    if (field.isNull())
+        return "<null>";
     std::string_view text = field.text();
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
         text.remove_suffix(1);
@@ -58,6 +60,13 @@ static std::string valueText(ov::xbase::Field& field) {
         std::snprintf(number, sizeof number, "%.*f", int(field.decimals()), field.toDouble());
         return number;
     }
+    case 'B':
+        if (field.width() == 8) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%.17g", field.toDouble());
+            return number;
+        }
+        return escaped(text);
     case 'L':
         return text == "T" || text == "t" || text == "Y" || text == "y"   ? "T"
                : text == "F" || text == "f" || text == "N" || text == "n" ? "F"

@@ -18,7 +18,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 /* Every field description and record of the table, one value a line, in the form the
  * peer script prints: "field NAME T W D", "record N deleted=0|1", "  NAME=value". Values
  * are trimmed of trailing blanks; numbers are printed with the field's decimals; blank
- * numbers, logicals and dates are empty; bytes outside printable ASCII appear as \xHH. */
+ * numbers, logicals and dates are empty; doubles (B) appear as %.17g, null values as
+ * <null>; bytes outside printable ASCII appear as \xHH. */
 std::string dump(ov::xbase::Table& table);
 
 /* Runs a shell command; returns its exit status and puts its standard output in *output. */

@@ -2,6 +2,7 @@
  * application defines; every form the library exports is listed here under its Lisp name. */
 #include "lisp_forms.h"
 
+#include "ov_dlg_li.h"
 #include "ov_point_li.h"
 
 /* A form under its Lisp name: the export name less "_li". */
@@ -52,6 +53,15 @@ const CadLispForm kLibraryForms[] = {
     LISP_FORM(ov_Vector_computeNormal),
     LISP_FORM(ov_Vector_computeOrthovec),
     LISP_FORM(ov_Vector_computeOrthonorm),
+    // Dialogs.
+    LISP_FORM(ov_Dlg_alert),
+    LISP_FORM(ov_Dlg_ok_only),
+    LISP_FORM(ov_Dlg_ok_help),
+    LISP_FORM(ov_Dlg_ok_cancel),
+    LISP_FORM(ov_Dlg_ok_cancel_help),
+    LISP_FORM(ov_DlgList_selectMultiple),
+    LISP_FORM(ov_Dlg_getHelp),
+    LISP_FORM(ov_Dlg_showVersionInfo),
 };
 
 const std::size_t kLibraryFormCount = sizeof kLibraryForms / sizeof kLibraryForms[0];

@@ -1,6 +1,7 @@
 /* test_forms.cpp - the test application's own Lisp forms: they reach the library's
  * result-buffer and field-list operations that have no Lisp form of their own. */
 #include "db_proc.h"
+#include "dwgid_forms.h"
 #include "lisp_app.h"
 #include "lisp_forms.h"
 #include "ov_fld.h"
@@ -134,6 +135,10 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_handle"), readHandle},
     {_T("ovt_point"), readPoint},
     {_T("ovt_int"), readInt},
+    // Drawing identifiers through Lisp.
+    {_T("ovt_dwgid_current"), currentDrawingId},
+    {_T("ovt_dwgid_name"), drawingIdName},
+    {_T("ovt_dwgid_destroy"), destroyDrawingId},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];

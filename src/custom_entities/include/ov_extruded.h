@@ -11,6 +11,7 @@
 
 class AcDb3dSolid;
 class AcDb2dPolyline;
+class AcDbCurve;
 class AcDbRegion;
 
 class OV_CUSTDB_API Ov_Extruded : public AcDbEntity {
@@ -158,8 +159,8 @@ class OV_CUSTDB_API Ov_Extruded : public AcDbEntity {
                                      const AcGeMatrix3d& viewTransform,
                                      AcGePoint3dArray& snapPoints,
                                      AcDbIntArray& geomIds) const override;
-    /* The path as a new 2D polyline with the entity's properties, whatever the path names;
-     * the caller owns it. */
+    /* The path as a new curve lying where it lies (pathAsCurve) with the entity's
+     * properties, whatever the path names; the caller owns it. */
     AcDbEntity* subentPtr(const AcDbFullSubentPath& path) const override;
 
     /* Conversions. */
@@ -183,15 +184,18 @@ class OV_CUSTDB_API Ov_Extruded : public AcDbEntity {
     AcDb3dSolid* asAcDb3dSolid(int, const AcDbObjectId&);
     /* Appends the solid when there is one, then the centre-line entities. */
     void asAcDb3dSolid(const AcGeVector3d& view, AcArray<void*>& entities);
-    /* The region swept along the path polyline (added to model space for the time of the
-     * sweep); the region is not changed and stays the caller's. A new solid or null. */
+    /* The region swept along the path as it lies (pathAsCurve, added to model space for the
+     * time of the sweep); the region is not changed and stays the caller's. A new solid or
+     * null. */
     AcDb3dSolid* createExtrudeFromRegion(AcDbRegion* region);
     /* With the centre-line draw bit: the path curves as new host entities in the centre-line
      * linetype and colour, appended (the caller owns them). The vector is not used. */
     void getAcDbCenterlineForHide(const AcGeVector3d& view, AcArray<void*>& entities);
     void getAcDbCenterlineForHide(int, const AcGeVector3d& view, AcArray<void*>& entities);
     /* The path curves in their stored order and direction as a new simple 2D polyline in no
-     * database (the caller owns it): straight segments, arcs as bulges. */
+     * database (the caller owns it), in the plane the path lies in (normal +z for a plane
+     * parallel to the world XY plane): straight segments (ellipses too), arcs as bulges. A
+     * path that lies in no one plane is flattened onto the world XY plane. */
     AcDb2dPolyline* pathArrayAsPoly2d() const;
 
 protected:
@@ -238,6 +242,10 @@ protected:
     double getTaperAngle(double& height) const;
 
 private:
+    /* The path as a new curve in no database (the caller owns it), null when memory runs
+     * out: pathArrayAsPoly2d for a path in one plane; otherwise a 3D polyline through the
+     * same vertices, each arc cut into chords of at most 1/64 turn. */
+    AcDbCurve* pathAsCurve() const;
     /* Density i of the array, 0 beyond its end. */
     static int densityAt(const AcArray<int>& densities, int index);
     /* The profile curve sampled without a context at its own density. */

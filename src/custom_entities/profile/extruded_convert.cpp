@@ -1,6 +1,5 @@
 /* extruded_convert.cpp - Ov_Extruded's conversions: explosion, polygon and polyface meshes, a
- * solid swept along the path (with the path as a 2D polyline) and the centre lines of hidden
- * views. */
+ * solid swept along the path as it lies and the centre lines of hidden views. */
 #include "ov_extruded.h"
 
 #include <cmath>
@@ -10,7 +9,6 @@
 #include "cust_centerline.h"
 #include "cust_meshes.h"
 #include "db_3dsolid.h"
-#include "db_polyline2d.h"
 #include "db_region.h"
 #include "ov_cust_settings.h"
 
@@ -155,55 +153,11 @@ void Ov_Extruded::getAcDbCenterlineForHide(int, const AcGeVector3d& view,
     getAcDbCenterlineForHide(view, entities);
 }
 
-AcDb2dPolyline* Ov_Extruded::pathArrayAsPoly2d() const {
-    AcGePoint3dArray vertices;
-    AcGeDoubleArray bulges;
-    for (int i = 0; i < mPathCurves.length(); ++i) {
-        const AcGeCurve3d* curve = mPathCurves[i];
-        const bool last = i + 1 == mPathCurves.length();
-        const char code = getCurveTypeCode(curve);
-        if (code == '1') {
-            const auto* polyline = static_cast<const AcGePolyline3d*>(curve);
-            const int count = polyline->numControlPoints();
-            for (int k = 0; k < count; ++k) {
-                if (k + 1 < count || last) {
-                    vertices.append(polyline->controlPointAt(k));
-                    bulges.append(0.0);
-                }
-            }
-            continue;
-        }
-        if (code == 0)
-            continue;
-        AcGeInterval interval;
-        curve->getInterval(interval);
-        vertices.append(curve->evalPoint(interval.lowerBound()));
-        double bulge = 0.0;
-        if (code == '3') {
-            const auto* arc = static_cast<const AcGeCircArc3d*>(curve);
-            bulge = std::tan((arc->endAng() - arc->startAng()) * 0.25);
-            // An arc running clockwise seen from +z bulges to the other side.
-            const double lo = interval.lowerBound(), span = interval.length();
-            if (arc->derivativeAt(lo + span / 3.0)
-                    .crossProduct(arc->derivativeAt(lo + 2.0 * span / 3.0))
-                    .z < 0.0)
-                bulge = -bulge;
-        }
-        bulges.append(bulge);
-        if (last) {
-            vertices.append(curve->evalPoint(interval.upperBound()));
-            bulges.append(0.0);
-        }
-    }
-    return new (std::nothrow)
-        AcDb2dPolyline(AcDb::k2dSimplePoly, vertices, 0.0, false, 0.0, 0.0, &bulges);
-}
-
 AcDb3dSolid* Ov_Extruded::createExtrudeFromRegion(AcDbRegion* region) {
     if (region == nullptr)
         return nullptr;
     auto solid = std::unique_ptr<AcDb3dSolid>(new (std::nothrow) AcDb3dSolid);
-    AcDb2dPolyline* path = pathArrayAsPoly2d();
+    AcDbCurve* path = pathAsCurve();
     if (solid == nullptr || path == nullptr) {
         delete path;
         return nullptr;

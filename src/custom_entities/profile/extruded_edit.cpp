@@ -8,7 +8,6 @@
 #include "cust_centerline.h"
 #include "cust_meshes.h"
 #include "db_3dsolid.h"
-#include "db_polyline2d.h"
 #include "db_region.h"
 #include "ov_cust_settings.h"
 #include "ov_extruded.h"
@@ -180,7 +179,7 @@ Acad::ErrorStatus Ov_Extruded::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMar
 
 AcDbEntity* Ov_Extruded::subentPtr(const AcDbFullSubentPath&) const {
     assertReadEnabled();
-    AcDb2dPolyline* path = pathArrayAsPoly2d();
+    AcDbCurve* path = pathAsCurve();
     if (path != nullptr)
         path->setPropertiesFrom(this, true);
     return path;

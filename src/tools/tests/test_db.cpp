@@ -240,6 +240,65 @@ TEST_F(Db, RecordsGoInAndComeOutAsFieldLists) {
     ov_DbFldList_destroy(flags);
 }
 
+/* Visual FoxPro fields appear as the nearest of the types field lists hold, with the
+ * width of their text; a null value is a node without value. */
+TEST_F(Db, VisualFoxProFieldsComeOutAsTheNearestTypes) {
+    {
+        ov::xbase::Context context;
+        ov::xbase::Table* made = context.create(scratch + "/Vfp.dbf", {{"ID", 'I', 0, 0, true},
+                                                                       {"PRICE", 'Y', 0, 0},
+                                                                       {"RATIO", 'B', 0, 2},
+                                                                       {"STAMP", 'T', 0, 0},
+                                                                       {"CODE", 'V', 8, 0},
+                                                                       {"PIC", 'G', 0, 0}});
+        ASSERT_NE(made, nullptr) << context.errorText();
+        ASSERT_EQ(made->appendBlank(), ov::xbase::kOk);
+        ASSERT_EQ(made->field("ID")->assignNull(), ov::xbase::kOk);
+    }
+    int table = ov_Db_openDb(_T("X:\\Vfp"));
+    ASSERT_EQ(table, 0);
+    ov_DbFldList* change =
+        ov_DbFldList_create(_T("PRICE"), _T("12.5"), _T("RATIO"), _T("0.25"), _T("STAMP"),
+                            _T("20240105103015"), _T("CODE"), _T("ab"), _T("PIC"), _T("g"), NULL);
+    EXPECT_EQ(ov_Db_modRec(table, change), 0);
+    ov_DbFldList_destroy(change);
+
+    ov_DbFldList* row = ov_Db_readRec(table, NULL);
+    struct {
+        const TCHAR* name;
+        TCHAR type;
+        unsigned width, decimals;
+        const TCHAR* value; /* NULL: no value */
+    } expected[] = {
+        {_T("ID"), _T('N'), 11, 0, NULL},
+        {_T("PRICE"), _T('N'), 21, 4, _T("12.5000")},
+        {_T("RATIO"), _T('F'), 24, 2, _T("0.25")},
+        {_T("STAMP"), _T('C'), 18, 0, _T("20240105103015")},
+        {_T("CODE"), _T('C'), 8, 0, _T("ab")},
+        {_T("PIC"), _T('M'), 4, 0, _T("g")},
+    };
+    ASSERT_EQ(ov_DbFldList_length(row), 6);
+    for (const auto& e : expected) {
+        ov_DbFldNode* node = ov_DbFldList_findFld(row, e.name);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->type, e.type) << node->name;
+        EXPECT_EQ(node->width, e.width) << node->name;
+        EXPECT_EQ(node->decimals, e.decimals) << node->name;
+        if (e.value)
+            EXPECT_STREQ(node->value, e.value);
+        else
+            EXPECT_EQ(node->value, nullptr) << node->name;
+    }
+    /* What was read goes back unchanged, the currency through its number. */
+    ov_DbFldList_findFld(row, _T("PRICE"));
+    ov_DbFldList_modCurrVal(row, _T("-3.25"));
+    EXPECT_EQ(ov_Db_modRec(table, row), 1); /* ID has no value, so it is not written */
+    EXPECT_STREQ(ov_Db_getFldStr(table, _T("PRICE")), _T("-3.2500"));
+    EXPECT_STREQ(ov_Db_getFldStr(table, _T("STAMP")), _T("20240105103015"));
+    EXPECT_EQ(ov_Db_getFldInt(table, _T("ID")), 0);
+    ov_DbFldList_destroy(row);
+}
+
 TEST_F(Db, FieldsByName) {
     int table = makeTable(_T("X:\\Pipes"), {_T("p1"), _T("Bern"), _T("2.5")});
     ov_Db_topRec(table, -1);

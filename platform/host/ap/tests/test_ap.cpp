@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ap_host.h"
+#include "ap_window.h"
 #include "ed_host.h"
 #include "gs_view.h"
 #include "lisp_interp.h"
+#include "os_system.h"
 #include "os_text.h"
 #include "rx_host.h"
 
@@ -137,3 +139,39 @@ TEST_F(Documents, TheTransactionManagerFlushesQueuedGraphics) {
     EXPECT_EQ(model->invalidations(), 1);
     EXPECT_EQ(acrxDynamicLinker()->ProductLcid(), 0x409u);
 }
+
+namespace {
+
+std::vector<UINT> watched;
+void watchHost(const MSG* message) {
+    watched.push_back(message->message);
+}
+
+TEST_F(Documents, MainWindowHoldsTheDrawingWindowAndShowsMessagesToWatchers) {
+    ov::os::resetWindows();
+    hostap::openDocument(std::make_unique<AcDbDatabase>(), _T("/tmp/plant/Unit 2.dwg"));
+    HWND main = adsw_acadMainWnd();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(adsw_acadMainWnd(), main);
+    EXPECT_EQ(FindWindow(NULL, OV_HOST_MAIN_TITLE), main);
+    HWND drawing = GetWindow(GetWindow(main, GW_CHILD), GW_CHILD);
+    TCHAR title[64];
+    GetWindowText(drawing, title, 64);
+    EXPECT_EQ(ov::os::tstring(title), ov::os::tstring(_T("Unit 2.dwg")));
+
+    watched.clear();
+    EXPECT_TRUE(acedRegisterWatchWinMsg(watchHost));
+    PostMessage(main, WM_KEYDOWN, VK_ESCAPE, 0);
+    SendMessage(main, WM_COMMAND, 4300, 0);
+    ov::os::dispatchPostedMessages();
+    EXPECT_EQ(watched, (std::vector<UINT>{WM_COMMAND, WM_KEYDOWN}));
+    EXPECT_TRUE(acedRemoveWatchWinMsg(watchHost));
+    EXPECT_FALSE(acedRemoveWatchWinMsg(watchHost));
+
+    /* Windows reset by a test are made again on the next call. */
+    ov::os::resetWindows();
+    EXPECT_TRUE(IsWindow(adsw_acadMainWnd()));
+    ov::os::resetWindows();
+}
+
+} // namespace

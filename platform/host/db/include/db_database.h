@@ -139,6 +139,11 @@ public:
     AcGePoint3d extmax() const;
     Acad::ErrorStatus setExtmin(const AcGePoint3d& point);
     Acad::ErrorStatus setExtmax(const AcGePoint3d& point);
+    /* Recomputes EXTMIN and EXTMAX from the model-space entities that have extents (the
+     * empty box, minimum 1e20 and maximum -1e20, when none has); the modification count
+     * stays. eNotInDatabase without model space. The best-fit flag is accepted and ignored:
+     * extents are always the entities' geometric extents. */
+    Acad::ErrorStatus updateExt(bool doBestFit = false);
     /* The current user coordinate system: origin and unit axes (world by default). setUcs
      * refuses axes of zero length or parallel ones (eInvalidInput); the y axis is made
      * perpendicular to the x axis in the plane they span. */

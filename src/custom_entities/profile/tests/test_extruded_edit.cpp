@@ -227,6 +227,108 @@ TEST_F(ExtrudedEditTest, SolidsHaveTheAnalyticVolumes) {
         delete static_cast<AcDbEntity*>(entities[i]);
 }
 
+/* Paths that leave the world XY plane: the solid follows the path where it lies (the circle
+ * across the path's start, so the volume is the circle's area times the path's length; arcs
+ * of a path in no one plane are followed by chords), and the path sub-entity starts and ends
+ * where the path does. */
+TEST_F(ExtrudedEditTest, SolidsAlongPathsOutOfTheXYPlaneHaveAreaTimesLength) {
+    const double quarter = 5.0 * kPi / 2;
+    // The tilted plane: the XY plane turned 30 degrees about x and moved off the origin.
+    const AcGeMatrix3d tilt = AcGeMatrix3d::translation(AcGeVector3d(1, 2, 3)) *
+                              AcGeMatrix3d::rotation(kPi / 6, AcGeVector3d(1, 0, 0));
+    const auto tilted = [&tilt](AcGeCurve3d* curve) {
+        curve->transformBy(tilt);
+        return curve;
+    };
+    std::vector<AcGeCurve3d*> helix;
+    AcGePoint3dArray turns;
+    double helixLength = 0.0;
+    for (int k = 0; k <= 12; ++k) {
+        const double t = 2 * kPi * k / 12;
+        turns.append(AcGePoint3d(5 * std::cos(t), 5 * std::sin(t), 10 * t / (2 * kPi)));
+        if (k > 0)
+            helixLength += turns[k].distanceTo(turns[k - 1]);
+    }
+    helix.push_back(new AcGePolyline3d(turns));
+    struct Case {
+        const char* name;
+        AcGePoint3d start;
+        AcGeVector3d direction; // of the path at its start
+        double radius;
+        std::vector<AcGeCurve3d*> path;
+        AcGePoint3d end;
+        double length;
+        double tolerance;
+    } cases[] = {
+        {"vertical run",
+         AcGePoint3d(0, 0, 0),
+         AcGeVector3d(0, 0, 1),
+         1.0,
+         {segment(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 10))},
+         AcGePoint3d(0, 0, 10),
+         10.0,
+         1e-6},
+        {"in a plane above the XY plane",
+         AcGePoint3d(0, 0, 5),
+         AcGeVector3d(1, 0, 0),
+         1.0,
+         {segment(AcGePoint3d(0, 0, 5), AcGePoint3d(10, 0, 5)),
+          new AcGeCircArc3d(AcGePoint3d(10, 5, 5), AcGeVector3d(0, 0, 1), AcGeVector3d(0, -1, 0),
+                            5.0, 0.0, kPi / 2)},
+         AcGePoint3d(15, 5, 5),
+         10.0 + quarter,
+         1e-6},
+        {"helix-like polyline", turns[0], turns[1] - turns[0], 0.5, helix, turns.last(),
+         helixLength, 1e-6},
+        {"in a tilted plane",
+         tilt * AcGePoint3d(0, 0, 0),
+         tilt * AcGeVector3d(1, 0, 0),
+         1.0,
+         {tilted(segment(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0))), tilted(quarterTurn()),
+          tilted(segment(AcGePoint3d(15, 5, 0), AcGePoint3d(15, 15, 0)))},
+         tilt * AcGePoint3d(15, 15, 0),
+         20.0 + quarter,
+         1e-6},
+        {"climbing, bending over and turning sideways",
+         AcGePoint3d(0, 0, 0),
+         AcGeVector3d(0, 0, 1),
+         1.0,
+         {segment(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 10)),
+          new AcGeCircArc3d(AcGePoint3d(5, 0, 10), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0),
+                            5.0, 0.0, kPi / 2),
+          segment(AcGePoint3d(5, 0, 15), AcGePoint3d(10, 0, 15)),
+          new AcGeCircArc3d(AcGePoint3d(10, 5, 15), AcGeVector3d(0, 0, 1), AcGeVector3d(0, -1, 0),
+                            5.0, 0.0, kPi / 2),
+          segment(AcGePoint3d(15, 5, 15), AcGePoint3d(15, 15, 15))},
+         AcGePoint3d(15, 15, 15),
+         25.0 + 2 * quarter,
+         1e-3},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcArray<AcGeCurve3d*> curves, path;
+        AcArray<int> densities, pathDensities;
+        curves.append(new AcGeCircArc3d(c.start, c.direction, c.radius));
+        for (AcGeCurve3d* curve : c.path)
+            path.append(curve);
+        Ov_Extruded solid(curves, densities, path, pathDensities, 1.0, 0);
+        const double area = kPi * c.radius * c.radius;
+        EXPECT_NEAR(takeSolidVolume(solid.asAcDb3dSolid()), area * c.length,
+                    c.tolerance * area * c.length);
+        EXPECT_TRUE(modelSpaceIds(db).empty()) << "the temporary path is erased";
+
+        AcDbEntity* subentity = solid.subentPtr(AcDbFullSubentPath());
+        auto* curve = AcDbCurve::cast(subentity);
+        ASSERT_NE(curve, nullptr);
+        AcGePoint3d start, end;
+        ASSERT_EQ(curve->getStartPoint(start), Acad::eOk);
+        ASSERT_EQ(curve->getEndPoint(end), Acad::eOk);
+        EXPECT_LT(start.distanceTo(c.start), 1e-9);
+        EXPECT_LT(end.distanceTo(c.end), 1e-9);
+        delete subentity;
+    }
+}
+
 TEST_F(ExtrudedEditTest, MeshConversionsCountTheirRingsAndFaces) {
     Ov_Extruded solid = straightSquare(1.0);
     EXPECT_EQ(solid.copyAsMesh(), 1);

@@ -328,6 +328,14 @@ TEST_F(ConeTest, SolidsHaveTheFrustumVolume) {
          Ov_Cone(AcGePoint3d(0, 0, 0), 1.0, AcGePoint3d(0, 8, 0), 1.005, AcGeVector3d(2, 0, 0), 2,
                  16, 0, 0),
          frustumVolume(8, 1, 1), 1e-3},
+        {"oblique cylinder standing upright",
+         Ov_Cone(AcGePoint3d(0, 0, 0), 2.0, AcGePoint3d(0, 0, 10), 2.005, AcGeVector3d(1, 0, 0), 2,
+                 16, 0, 0),
+         frustumVolume(10, 2, 2), 1e-6},
+        {"oblique cylinder on an axis out of every world plane",
+         Ov_Cone(AcGePoint3d(1, 2, 3), 1.0, AcGePoint3d(3, 5, 9), 1.005, AcGeVector3d(3, -2, 0), 2,
+                 16, 0, 0),
+         frustumVolume(7, 1, 1), 1e-6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,25 @@
+/* ed_cmdutil.h - private: what the host's own commands share: UCS answers taken to the world
+ * and the selection a command asks the user for. */
+#pragma once
+
+#include <vector>
+
+#include "AcGePoint3d.h"
+#include "db_ids.h"
+#include "ed_sets.h"
+
+namespace hosted {
+
+/* A point answered in the UCS, in world coordinates. */
+AcGePoint3d worldPoint(const ads_point ucs);
+/* The z axis of the UCS in world coordinates. */
+AcGeVector3d ucsNormal();
+
+/* Asks for a selection (acedSSGet, so the document's selection filters and input-context
+ * reactors see its batches) and answers its members; empty when nothing was selected.
+ * status is acedSSGet's answer. */
+Members selectedMembers(int& status);
+/* The entities of such a selection. */
+std::vector<AcDbObjectId> selectedEntities(int& status);
+
+} // namespace hosted

@@ -1,0 +1,249 @@
+/* editcmds.cpp - the host's own editing commands: MOVE, COPY, ROTATE, MIRROR, SCALE and
+ * STRETCH. Each selects through acedSSGet (so the document's selection filters and
+ * input-context reactors see the batches), asks for everything it needs and only then
+ * changes the drawing, so a command cancelled at any prompt leaves the drawing as it was. */
+#include <vector>
+
+#include "AcGePlane.h"
+#include "db_entity.h"
+#include "db_symtab.h"
+#include "ed_api.h"
+#include "ed_cmdutil.h"
+#include "ed_host.h"
+#include "ed_shapes.h"
+#include "rx_host.h"
+
+using hosted::Member;
+using hosted::Members;
+using hosted::Method;
+using hosted::tstring;
+
+namespace {
+
+// Ends a command that changed what it could: tells how many objects refused the change.
+int finish(int refused) {
+    if (refused) {
+        TCHAR text[80];
+        _sntprintf(text, 80, _T("%d object(s) could not be changed.\n"), refused);
+        ovrx_print(text);
+    }
+    return RTNORM;
+}
+
+// Transforms each entity, or a copy of it appended to the entity's own block. Entities
+// that refuse the transform are left as they are and counted.
+int transformAll(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& transform, bool copy) {
+    int refused = 0;
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, copy ? AcDb::kForRead : AcDb::kForWrite) != Acad::eOk) {
+            ++refused;
+            continue;
+        }
+        bool done;
+        if (copy) {
+            AcDbEntity* made = nullptr;
+            AcDbBlockTableRecord* owner = nullptr;
+            done = entity->getTransformedCopy(transform, made) == Acad::eOk &&
+                   acdbOpenObject(owner, entity->ownerId(), AcDb::kForWrite) == Acad::eOk;
+            if (done && owner->appendAcDbEntity(made) == Acad::eOk) {
+                made->close();
+            } else {
+                delete made;
+                done = false;
+            }
+            if (owner)
+                owner->close();
+        } else {
+            done = entity->transformBy(transform) == Acad::eOk;
+        }
+        entity->close();
+        refused += done ? 0 : 1;
+    }
+    return finish(refused);
+}
+
+// The displacement of MOVE, COPY and STRETCH: from a base point to a second point, or the
+// base point itself taken as the displacement (Enter at the second prompt).
+int askDisplacement(AcGeVector3d& displacement) {
+    ads_point base, second;
+    if (acedGetPoint(nullptr, _T("Specify base point or displacement: "), base) != RTNORM)
+        return RTCAN;
+    int status = acedGetPoint(
+        base, _T("Specify second point of displacement or <use first point as displacement>: "),
+        second);
+    if (status == RTNONE) {
+        ads_point origin = {0.0, 0.0, 0.0};
+        displacement = hosted::worldPoint(base) - hosted::worldPoint(origin);
+        return RTNORM;
+    }
+    if (status != RTNORM)
+        return RTCAN;
+    displacement = hosted::worldPoint(second) - hosted::worldPoint(base);
+    return RTNORM;
+}
+
+// The entities of a selection; false when nothing was selected or it was cancelled.
+bool askSelection(std::vector<AcDbObjectId>& ids, int& status) {
+    ids = hosted::selectedEntities(status);
+    return status == RTNORM && !ids.empty();
+}
+
+int moveOrCopy(bool copy) {
+    int status = RTNORM;
+    std::vector<AcDbObjectId> ids;
+    if (!askSelection(ids, status))
+        return status == RTCAN ? RTCAN : RTNORM;
+    AcGeVector3d displacement;
+    if (askDisplacement(displacement) != RTNORM)
+        return RTCAN;
+    return transformAll(ids, AcGeMatrix3d::translation(displacement), copy);
+}
+
+int moveCommand() {
+    return moveOrCopy(false);
+}
+
+int copyCommand() {
+    return moveOrCopy(true);
+}
+
+// Asks for a selection and a base point; false, with the command's answer in status, when
+// the command ends there (RTNORM when nothing was selected, RTCAN when cancelled).
+bool selectionAndBase(std::vector<AcDbObjectId>& ids, ads_point base, int& status) {
+    if (!askSelection(ids, status)) {
+        status = status == RTCAN ? RTCAN : RTNORM;
+        return false;
+    }
+    status = acedGetPoint(nullptr, _T("Specify base point: "), base) == RTNORM ? RTNORM : RTCAN;
+    return status == RTNORM;
+}
+
+// ROTATE: about the UCS z axis through a base point.
+int rotateCommand() {
+    int status = RTNORM;
+    std::vector<AcDbObjectId> ids;
+    ads_point base;
+    ads_real angle = 0.0;
+    if (!selectionAndBase(ids, base, status))
+        return status;
+    if (acedGetAngle(base, _T("Specify rotation angle: "), &angle) != RTNORM)
+        return RTCAN;
+    return transformAll(
+        ids, AcGeMatrix3d::rotation(angle, hosted::ucsNormal(), hosted::worldPoint(base)), false);
+}
+
+// SCALE: about a base point by a factor above zero (the prompt refuses zero and negatives).
+int scaleCommand() {
+    int status = RTNORM;
+    std::vector<AcDbObjectId> ids;
+    ads_point base;
+    ads_real factor = 1.0;
+    if (!selectionAndBase(ids, base, status))
+        return status;
+    acedInitGet(RSG_NONULL | RSG_NOZERO | RSG_NONEG, nullptr);
+    if (acedGetDist(base, _T("Specify scale factor: "), &factor) != RTNORM)
+        return RTCAN;
+    return transformAll(ids, AcGeMatrix3d::scaling(factor, hosted::worldPoint(base)), false);
+}
+
+// MIRROR: in the plane through the mirror line and the UCS z axis; the source objects stay
+// unless the user has them erased (the mirrored copies take their place).
+int mirrorCommand() {
+    int status = RTNORM;
+    std::vector<AcDbObjectId> ids;
+    if (!askSelection(ids, status))
+        return status == RTCAN ? RTCAN : RTNORM;
+    ads_point first, second;
+    if (acedGetPoint(nullptr, _T("Specify first point of mirror line: "), first) != RTNORM)
+        return RTCAN;
+    AcGeVector3d normal;
+    for (;;) {
+        if (acedGetPoint(first, _T("Specify second point of mirror line: "), second) != RTNORM)
+            return RTCAN;
+        AcGeVector3d along = hosted::worldPoint(second) - hosted::worldPoint(first);
+        normal = along.crossProduct(hosted::ucsNormal());
+        if (normal.length() > 1e-10)
+            break;
+        ovrx_print(_T("Invalid mirror line: the two points coincide.\n"));
+    }
+    TCHAR answer[133] = _T("No");
+    acedInitGet(0, _T("Yes No"));
+    status = acedGetKword(_T("Erase source objects? [Yes/No] <N>: "), answer);
+    if (status != RTNORM && status != RTNONE)
+        return RTCAN;
+    bool erase = status == RTNORM && tstring(answer) == _T("Yes");
+    AcGeMatrix3d mirror =
+        AcGeMatrix3d::mirroring(AcGePlane(hosted::worldPoint(first), normal.normal()));
+    return transformAll(ids, mirror, !erase);
+}
+
+// The stretch points of an entity that lie inside one of the crossing shapes.
+AcDbIntArray pointsInside(const AcGePoint3dArray& points,
+                          const std::vector<std::vector<hosted::Point2>>& shapes) {
+    hosted::Frame display = hosted::displayFrame();
+    AcDbIntArray inside;
+    for (int i = 0; i < points.length(); ++i) {
+        hosted::Vec v =
+            display.fromWorld(hosted::Vec{points[i].x, points[i].y, points[i].z}, false);
+        for (const auto& shape : shapes)
+            if (hosted::pointInPolygon(hosted::Point2{v.x, v.y}, shape)) {
+                inside.append(i);
+                break;
+            }
+    }
+    return inside;
+}
+
+// Stretches one member: entities picked one by one or inside a window move whole; of the
+// others, the stretch points inside a crossing shape move (all of them: the entity moves).
+bool stretchMember(const Member& member, const std::vector<std::vector<hosted::Point2>>& shapes,
+                   const AcGeVector3d& displacement) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, member.id, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    bool done = true;
+    if (member.method == Method::kPick || member.method == Method::kWindow) {
+        done = entity->transformBy(AcGeMatrix3d::translation(displacement)) == Acad::eOk;
+    } else {
+        AcGePoint3dArray points;
+        AcDbIntArray inside;
+        if (entity->getStretchPoints(points) == Acad::eOk)
+            inside = pointsInside(points, shapes);
+        if (!inside.isEmpty() && inside.length() == points.length())
+            done = entity->transformBy(AcGeMatrix3d::translation(displacement)) == Acad::eOk;
+        else if (!inside.isEmpty())
+            done = entity->moveStretchPointsAt(inside, displacement) == Acad::eOk;
+    }
+    entity->close();
+    return done;
+}
+
+// STRETCH: what crossing windows and polygons hold is stretched by a displacement.
+int stretchCommand() {
+    ovrx_print(_T("Select objects to stretch by crossing-window or crossing-polygon...\n"));
+    int status = RTNORM;
+    Members members = hosted::selectedMembers(status);
+    if (members.empty())
+        return status == RTCAN ? RTCAN : RTNORM;
+    std::vector<std::vector<hosted::Point2>> shapes = hosted::crossingShapes();
+    AcGeVector3d displacement;
+    if (askDisplacement(displacement) != RTNORM)
+        return RTCAN;
+    int refused = 0;
+    for (const Member& member : members)
+        refused += stretchMember(member, shapes, displacement) ? 0 : 1;
+    return finish(refused);
+}
+
+const bool commandsAdded = [] {
+    hosted::addHostCommand(_T("MOVE"), moveCommand);
+    hosted::addHostCommand(_T("COPY"), copyCommand);
+    hosted::addHostCommand(_T("ROTATE"), rotateCommand);
+    hosted::addHostCommand(_T("SCALE"), scaleCommand);
+    hosted::addHostCommand(_T("MIRROR"), mirrorCommand);
+    hosted::addHostCommand(_T("STRETCH"), stretchCommand);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,444 @@
+/* layercmds.cpp - the host's own LAYER and LINETYPE commands at the command line. Both ask
+ * for options until Enter and make their changes only then, so a command cancelled at any
+ * prompt leaves the drawing as it was. Linetypes are loaded from a linetype file (outside
+ * input, read by linfile.cpp). */
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "db_database.h"
+#include "ed_api.h"
+#include "ed_cmdutil.h"
+#include "ed_host.h"
+#include "ed_linfile.h"
+#include "os_path.h"
+#include "os_wholefile.h"
+#include "rx_host.h"
+
+using hosted::tstring;
+
+namespace {
+
+typedef std::vector<std::function<void()>> Changes;
+
+AcDbDatabase* working() {
+    return acdbHostApplicationServices()->workingDatabase();
+}
+
+tstring quoted(const tstring& name) {
+    return _T("\"") + name + _T("\"");
+}
+
+void say(const tstring& text) {
+    ovrx_print((text + _T("\n")).c_str());
+}
+
+// The names of a comma-separated list, blanks around them dropped.
+std::vector<tstring> nameList(const tstring& text) {
+    std::vector<tstring> names;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t comma = text.find(_T(','), at);
+        if (comma == tstring::npos)
+            comma = text.size();
+        tstring name = text.substr(at, comma - at);
+        size_t first = name.find_first_not_of(_T(' '));
+        size_t last = name.find_last_not_of(_T(' '));
+        if (first != tstring::npos)
+            names.push_back(name.substr(first, last - first + 1));
+        at = comma + 1;
+    }
+    return names;
+}
+
+// A text answer: up to a blank (names), or with blanks up to the line end (file names).
+int askText(const TCHAR* prompt, tstring& answer, int blanks = 0) {
+    TCHAR text[512];
+    int status = acedGetString(blanks, prompt, text, 512);
+    if (status == RTNORM)
+        answer = text;
+    return status;
+}
+
+// Opens a layer of the working drawing for write; null (with the host's complaint) when
+// there is none of the name.
+AcDbLayerTableRecord* openLayer(const tstring& name) {
+    AcDbLayerTable* table = nullptr;
+    AcDbLayerTableRecord* layer = nullptr;
+    if (!working() || working()->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    Acad::ErrorStatus status = table->getAt(name.c_str(), layer, AcDb::kForWrite);
+    table->close();
+    if (status != Acad::eOk) {
+        say(_T("Cannot find layer ") + quoted(name) + _T("."));
+        return nullptr;
+    }
+    return layer;
+}
+
+bool isCurrentLayer(AcDbLayerTableRecord* layer) {
+    return layer->objectId() == working()->clayer();
+}
+
+// A new layer of the name (colour 7, linetype Continuous); true when it exists already.
+bool makeLayer(const tstring& name) {
+    AcDbLayerTable* table = nullptr;
+    if (!working() || working()->getLayerTable(table, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    bool made = table->has(name.c_str());
+    if (!made) {
+        auto* layer = new AcDbLayerTableRecord;
+        AcDbLinetypeTable* linetypes = nullptr;
+        AcDbObjectId continuous;
+        if (working()->getLinetypeTable(linetypes, AcDb::kForRead) == Acad::eOk) {
+            linetypes->getAt(_T("Continuous"), continuous);
+            linetypes->close();
+        }
+        made = layer->setName(name.c_str()) == Acad::eOk && table->add(layer) == Acad::eOk;
+        if (made) {
+            if (!continuous.isNull())
+                layer->setLinetypeObjectId(continuous);
+            layer->close();
+        } else {
+            delete layer;
+            say(_T("Invalid layer name ") + quoted(name) + _T("."));
+        }
+    }
+    table->close();
+    return made;
+}
+
+void setCurrentLayer(const tstring& name) {
+    AcDbLayerTableRecord* layer = openLayer(name);
+    if (!layer)
+        return;
+    if (layer->isFrozen())
+        say(_T("Cannot set frozen layer ") + quoted(name) + _T(" current."));
+    else
+        working()->setClayer(layer->objectId());
+    layer->close();
+}
+
+// The name of the current layer ("0" when it cannot be read).
+tstring currentLayer() {
+    resbuf value{};
+    if (acedGetVar(_T("CLAYER"), &value) != RTNORM)
+        return _T("0");
+    tstring name = value.resval.rstring;
+    free(value.resval.rstring);
+    return name;
+}
+
+// Applies a change to each layer of a list; an empty list stands for the current layer (as
+// it is when the change is made).
+void forEachLayer(std::vector<tstring> names,
+                  const std::function<void(AcDbLayerTableRecord*, const tstring&)>& change) {
+    if (names.empty())
+        names.push_back(currentLayer());
+    for (const tstring& name : names)
+        if (AcDbLayerTableRecord* layer = openLayer(name)) {
+            change(layer, name);
+            layer->close();
+        }
+}
+
+// Colour names of the first seven palette colours, and numbers 1 to 255.
+bool readColor(const tstring& text, Adesk::Int16& index) {
+    static const TCHAR* names[] = {_T("red"),  _T("yellow"),  _T("green"), _T("cyan"),
+                                   _T("blue"), _T("magenta"), _T("white")};
+    for (int i = 0; i < 7; ++i)
+        if (_tcsicmp(text.c_str(), names[i]) == 0) {
+            index = Adesk::Int16(i + 1);
+            return true;
+        }
+    TCHAR* end = nullptr;
+    long number = _tcstol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || number < 1 || number > 255)
+        return false;
+    index = Adesk::Int16(number);
+    return true;
+}
+
+AcDbObjectId linetypeId(const tstring& name) {
+    AcDbLinetypeTable* table = nullptr;
+    AcDbObjectId id;
+    if (working() && working()->getLinetypeTable(table, AcDb::kForRead) == Acad::eOk) {
+        table->getAt(name.c_str(), id);
+        table->close();
+    }
+    return id;
+}
+
+// Asks for the layers an option acts on (Enter, an empty list: the current layer).
+int askLayers(const tstring& prompt, std::vector<tstring>& names) {
+    tstring answer;
+    int status = askText(prompt.c_str(), answer);
+    if (status != RTNORM && status != RTNONE)
+        return RTCAN;
+    names = nameList(answer);
+    return RTNORM;
+}
+
+// One option of LAYER: its change joins the list; RTCAN when a prompt was cancelled.
+int layerOption(const tstring& option, Changes& changes) {
+    std::vector<tstring> names;
+    tstring answer;
+    if (option == _T("Make") || option == _T("Set")) {
+        bool make = option == _T("Make");
+        if (askText(make ? _T("Enter name for new layer (becomes the current layer): ")
+                         : _T("Enter layer name to make current: "),
+                    answer) != RTNORM)
+            return RTCAN;
+        if (answer.empty())
+            return RTNORM;
+        changes.push_back([make, answer] {
+            if (!make || makeLayer(answer))
+                setCurrentLayer(answer);
+        });
+    } else if (option == _T("New")) {
+        if (askText(_T("Enter name list for new layer(s): "), answer) != RTNORM)
+            return RTCAN;
+        for (const tstring& name : nameList(answer))
+            changes.push_back([name] { makeLayer(name); });
+    } else if (option == _T("Color")) {
+        Adesk::Int16 index = 7;
+        for (;;) {
+            if (askText(_T("Enter color name or number (1-255): "), answer) != RTNORM)
+                return RTCAN;
+            if (readColor(answer, index))
+                break;
+            say(_T("Invalid color."));
+        }
+        if (askLayers(_T("Enter name list of layer(s) for color ") + answer + _T(" <current>: "),
+                      names) != RTNORM)
+            return RTCAN;
+        changes.push_back([names, index] {
+            forEachLayer(names, [index](AcDbLayerTableRecord* l, const tstring&) {
+                l->setColorIndex(index);
+            });
+        });
+    } else if (option == _T("Ltype")) {
+        if (askText(_T("Enter a loaded linetype name: "), answer) != RTNORM)
+            return RTCAN;
+        if (askLayers(_T("Enter name list of layer(s) for linetype ") + quoted(answer) +
+                          _T(" <current>: "),
+                      names) != RTNORM)
+            return RTCAN;
+        changes.push_back([names, answer] {
+            AcDbObjectId id = linetypeId(answer);
+            if (id.isNull()) {
+                say(_T("Linetype ") + quoted(answer) + _T(" not found. Use LINETYPE to load it."));
+                return;
+            }
+            forEachLayer(names, [id](AcDbLayerTableRecord* l, const tstring&) {
+                l->setLinetypeObjectId(id);
+            });
+        });
+    } else { // ON OFF Freeze Thaw LOck Unlock
+        const tstring verbs[][2] = {{_T("ON"), _T("turn on")},    {_T("OFF"), _T("turn off")},
+                                    {_T("Freeze"), _T("freeze")}, {_T("Thaw"), _T("thaw")},
+                                    {_T("LOck"), _T("lock")},     {_T("Unlock"), _T("unlock")}};
+        tstring verb;
+        for (const auto& pair : verbs)
+            if (pair[0] == option)
+                verb = pair[1];
+        if (askLayers(_T("Enter name list of layer(s) to ") + verb + _T(": "), names) != RTNORM)
+            return RTCAN;
+        changes.push_back([names, option] {
+            forEachLayer(names, [option](AcDbLayerTableRecord* l, const tstring& name) {
+                if (option == _T("ON") || option == _T("OFF"))
+                    l->setIsOff(option == _T("OFF"));
+                else if (option == _T("LOck") || option == _T("Unlock"))
+                    l->setIsLocked(option == _T("LOck"));
+                else if (option == _T("Freeze") && isCurrentLayer(l))
+                    say(_T("Cannot freeze layer ") + quoted(name) +
+                        _T(".  It is the CURRENT layer."));
+                else
+                    l->setIsFrozen(option == _T("Freeze"));
+            });
+        });
+    }
+    return RTNORM;
+}
+
+void listLayers() {
+    AcDbLayerTable* table = nullptr;
+    if (!working() || working()->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
+        return;
+    const AcDbObjectIdArray ids = table->recordIds();
+    table->close();
+    say(_T("Layer name          State      Color"));
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbLayerTableRecord* layer = nullptr;
+        if (acdbOpenObject(layer, ids[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        const TCHAR* name = nullptr;
+        layer->getName(name);
+        TCHAR line[400];
+        _sntprintf(line, 400, _T("%-19s %-3s %-6s %d"), name ? name : _T(""),
+                   layer->isOff() ? _T("Off") : _T("On"), layer->isFrozen() ? _T("Frozen") : _T(""),
+                   int(layer->colorIndex()));
+        layer->close();
+        say(line);
+    }
+}
+
+// Runs the option prompt of LAYER or LINETYPE until Enter, then makes the changes.
+int optionLoop(const TCHAR* keywords, const TCHAR* prompt,
+               const std::function<int(const tstring&, Changes&)>& option) {
+    Changes changes;
+    for (;;) {
+        TCHAR answer[133];
+        acedInitGet(0, keywords);
+        int status = acedGetKword(prompt, answer);
+        if (status == RTNONE)
+            break;
+        if (status != RTNORM || option(answer, changes) != RTNORM)
+            return RTCAN;
+    }
+    for (const auto& change : changes)
+        change();
+    return RTNORM;
+}
+
+int layerCommand() {
+    return optionLoop(_T("? Make Set New ON OFF Color Ltype Freeze Thaw LOck Unlock"),
+                      _T("Enter an option [?/Make/Set/New/ON/OFF/Color/Ltype/Freeze/Thaw/LOck/")
+                      _T("Unlock]: "),
+                      [](const tstring& option, Changes& changes) {
+                          if (option != _T("?"))
+                              return layerOption(option, changes);
+                          listLayers();
+                          return RTNORM;
+                      });
+}
+
+// The definitions of a linetype file found as acedFindFile finds it (".lin" added to a
+// name without an extension); false (with the complaint) when it cannot be read.
+const size_t kMaxLinetypeFile = size_t(4) << 20;
+
+bool readDefinitions(tstring file, std::vector<hosted::LinetypeDefinition>& definitions) {
+    size_t dot = file.find_last_of(_T("./\\"));
+    if (dot == tstring::npos || file[dot] != _T('.'))
+        file += _T(".lin");
+    TCHAR found[4096];
+    std::string text;
+    if (acedFindFile(file.c_str(), found, 4096) != RTNORM ||
+        !ov::os::readWholeFile(ov::os::nativePath(found), &text, kMaxLinetypeFile)) {
+        say(_T("Cannot read linetype file ") + quoted(file) + _T("."));
+        return false;
+    }
+    definitions = hosted::readLinetypeFile(text);
+    return true;
+}
+
+// Adds (or, when asked, replaces the pattern of) a linetype of the working drawing.
+void loadLinetype(const hosted::LinetypeDefinition& definition) {
+    AcDbLinetypeTable* table = nullptr;
+    if (!working() || working()->getLinetypeTable(table, AcDb::kForWrite) != Acad::eOk)
+        return;
+    AcDbLinetypeTableRecord* record = nullptr;
+    bool added = false;
+    if (table->getAt(definition.name.c_str(), record, AcDb::kForWrite) != Acad::eOk) {
+        record = new AcDbLinetypeTableRecord;
+        added = record->setName(definition.name.c_str()) == Acad::eOk &&
+                table->add(record) == Acad::eOk;
+        if (!added) {
+            delete record;
+            record = nullptr;
+        }
+    }
+    table->close();
+    if (!record)
+        return;
+    record->setComments(definition.description.c_str());
+    record->setPatternLength(definition.patternLength);
+    record->close();
+    say(_T("Linetype ") + quoted(definition.name) + (added ? _T(" loaded.") : _T(" reloaded.")));
+}
+
+int loadOption(Changes& changes) {
+    tstring names, file;
+    if (askText(_T("Enter linetype(s) to load: "), names) != RTNORM ||
+        askText(_T("Enter name of linetype file: "), file, 1) != RTNORM)
+        return RTCAN;
+    std::vector<hosted::LinetypeDefinition> definitions;
+    if (names.empty() || !readDefinitions(file, definitions))
+        return RTNORM;
+    for (const tstring& name : nameList(names)) {
+        bool found = false;
+        for (const auto& definition : definitions) {
+            if ((name != _T("*") && _tcsicmp(name.c_str(), definition.name.c_str()) != 0))
+                continue;
+            found = true;
+            if (!linetypeId(definition.name).isNull()) {
+                TCHAR reload[133] = _T("Yes");
+                acedInitGet(0, _T("Yes No"));
+                int status = acedGetKword((_T("Linetype ") + quoted(definition.name) +
+                                           _T(" is already loaded.  Reload it? [Yes/No] <Y>: "))
+                                              .c_str(),
+                                          reload);
+                if (status != RTNORM && status != RTNONE)
+                    return RTCAN;
+                if (status == RTNORM && tstring(reload) == _T("No"))
+                    continue;
+            }
+            changes.push_back([definition] { loadLinetype(definition); });
+        }
+        if (!found)
+            say(_T("Linetype ") + quoted(name) + _T(" not found in file ") + quoted(file) +
+                _T("."));
+    }
+    return RTNORM;
+}
+
+void listLinetypes() {
+    AcDbLinetypeTable* table = nullptr;
+    if (!working() || working()->getLinetypeTable(table, AcDb::kForRead) != Acad::eOk)
+        return;
+    const AcDbObjectIdArray ids = table->recordIds();
+    table->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbLinetypeTableRecord* record = nullptr;
+        if (acdbOpenObject(record, ids[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        const TCHAR* name = nullptr;
+        record->getName(name);
+        say(tstring(_T("  ")) + (name ? name : _T("")) + _T("  ") + record->comments());
+        record->close();
+    }
+}
+
+int setLinetypeOption(Changes& changes) {
+    tstring name;
+    if (askText(_T("Specify linetype name: "), name) != RTNORM)
+        return RTCAN;
+    changes.push_back([name] {
+        resbuf value{};
+        value.restype = RTSTR;
+        value.resval.rstring = const_cast<TCHAR*>(name.c_str());
+        if (acedSetVar(_T("CELTYPE"), &value) != RTNORM)
+            say(_T("Linetype ") + quoted(name) + _T(" is not loaded."));
+    });
+    return RTNORM;
+}
+
+int linetypeCommand() {
+    return optionLoop(_T("? Load Set"), _T("Enter an option [?/Load/Set]: "),
+                      [](const tstring& option, Changes& changes) {
+                          if (option == _T("Load"))
+                              return loadOption(changes);
+                          if (option == _T("Set"))
+                              return setLinetypeOption(changes);
+                          listLinetypes();
+                          return RTNORM;
+                      });
+}
+
+const bool commandsAdded = [] {
+    hosted::addHostCommand(_T("LAYER"), layerCommand);
+    hosted::addHostCommand(_T("LINETYPE"), linetypeCommand);
+    return true;
+}();
+
+} // namespace
