@@ -107,6 +107,21 @@ void addImageStep(const ImageOp& step) {
     tile->image.push_back(step);
 }
 
+/* A filled rectangle or a line added to the image being drawn. */
+int addShape(bool vector, int x1, int y1, int x2, int y2, int color) {
+    if (!imageTile())
+        return RTERROR;
+    ImageOp step;
+    step.vector = vector;
+    step.x = x1;
+    step.y = y1;
+    step.width = x2;
+    step.height = y2;
+    step.colour = color;
+    addImageStep(step);
+    return RTNORM;
+}
+
 } // namespace
 
 DclState& state() {
@@ -264,6 +279,11 @@ int ads_get_attr_string(ads_htile tile, const TCHAR* attr, TCHAR* value, int len
     return copyOut(v->text, value, len);
 }
 
+int ads_get_attr(ads_hdlg hdlg, const TCHAR* key, const TCHAR* attr, TCHAR* value, int len) {
+    Tile* t = keyedTile(hdlg, key);
+    return t ? ads_get_attr_string(t, attr, value, len) : RTERROR;
+}
+
 int ads_mode_tile(ads_hdlg hdlg, const TCHAR* key, short mode) {
     Dialog* d = nullptr;
     Tile* t = keyedTile(hdlg, key, &d);
@@ -349,16 +369,11 @@ int ads_dimensions_tile(ads_hdlg hdlg, const TCHAR* key, short* cx, short* cy) {
 }
 
 int ads_fill_image(int x1, int y1, int x2, int y2, int color) {
-    if (!imageTile())
-        return RTERROR;
-    ImageOp step;
-    step.x = x1;
-    step.y = y1;
-    step.width = x2;
-    step.height = y2;
-    step.colour = color;
-    addImageStep(step);
-    return RTNORM;
+    return addShape(false, x1, y1, x2, y2, color);
+}
+
+int ads_vector_image(int x1, int y1, int x2, int y2, int color) {
+    return addShape(true, x1, y1, x2, y2, color);
 }
 
 int ads_slide_image(int x1, int y1, int x2, int y2, const TCHAR* slnam) {

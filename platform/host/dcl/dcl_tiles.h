@@ -37,9 +37,11 @@ enum class Kind {
     spacer
 };
 
-/* One drawing step of an image: a filled rectangle or a slide. */
+/* One drawing step of an image: a filled rectangle, a line (from x, y to width, height) or
+ * a slide. */
 struct ImageOp {
     bool slide = false;
+    bool vector = false;
     int x = 0, y = 0, width = 0, height = 0;
     int colour = 0;
     tstring slideName;
@@ -77,8 +79,10 @@ struct Tile {
 
 /* The definitions of one file, with the predefined tiles (spacer_0, spacer_1, errtile,
  * retirement_button, ok_button, cancel_button, help_button, info_button, ok_only, ok_cancel,
- * ok_cancel_help, ok_cancel_help_info, ok_cancel_help_errtile, ok_cancel_err) behind them:
- * a definition of the file hides a predefined one of the same name. */
+ * ok_cancel_help, ok_cancel_help_info, ok_cancel_help_errtile, ok_cancel_err, and the
+ * prototypes default_dcl_settings, default_button, default_dialog, image_block, icon_image,
+ * edit12_box, edit32_box) behind them: a definition of the file hides a predefined one of the
+ * same name. An error is reported for the first definition in the file that does not build. */
 class TileLibrary {
 public:
     static const long maxTiles = 10000;

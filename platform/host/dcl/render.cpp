@@ -20,9 +20,11 @@ tstring imageText(const Tile& tile) {
     for (const ImageOp& step : tile.image) {
         text += separator;
         separator = _T(";");
-        text += step.slide ? _T(" slide ") + step.slideName : _T(" fill");
-        text += _T(" ") + decimal(step.x) + _T(",") + decimal(step.y) + _T(" ") +
-                decimal(step.width) + _T("x") + decimal(step.height);
+        text += step.slide ? _T(" slide ") + step.slideName
+                           : tstring(step.vector ? _T(" vector") : _T(" fill"));
+        text += _T(" ") + decimal(step.x) + _T(",") + decimal(step.y) +
+                (step.vector ? _T(" ") + decimal(step.width) + _T(",") + decimal(step.height)
+                             : _T(" ") + decimal(step.width) + _T("x") + decimal(step.height));
         if (!step.slide)
             text += _T(" colour ") + decimal(step.colour);
     }

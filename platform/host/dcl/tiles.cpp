@@ -59,6 +59,13 @@ ok_cancel_help_info : row { fixed_width = true; alignment = centered; ok_button;
     : spacer { width = 2; } info_button; }
 ok_cancel_help_errtile : column { ok_cancel_help; errtile; }
 ok_cancel_err : column { ok_cancel; errtile; }
+default_dcl_settings : spacer { height = 0; width = 0; audit_level = 1; }
+default_button : button { }
+default_dialog : dialog { }
+image_block : image { is_tab_stop = false; }
+icon_image : image_button { color = 0; width = 4.5; aspect_ratio = 1; }
+edit12_box : edit_box { edit_width = 12; edit_limit = 12; }
+edit32_box : edit_box { edit_width = 32; edit_limit = 32; }
 )");
 
 const std::map<tstring, Definition>& predefined() {
@@ -238,11 +245,14 @@ bool TileLibrary::load(std::vector<Definition> definitions, const tstring& fileN
                        tstring* error) {
     fileName_ = fileName;
     definitions_.clear();
-    for (Definition& d : definitions)
+    std::vector<tstring> fileOrder; // so that the first error of the file is the one reported
+    for (Definition& d : definitions) {
+        fileOrder.push_back(d.name);
         definitions_[d.name] = std::move(d);
-    for (const auto& entry : definitions_) {
+    }
+    for (const tstring& name : fileOrder) {
         long budget = maxTiles;
-        if (!build(entry.second.tile, 0, &budget, error)) {
+        if (!build(definitions_[name].tile, 0, &budget, error)) {
             definitions_.clear();
             return false;
         }

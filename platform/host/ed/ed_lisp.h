@@ -10,6 +10,9 @@ namespace hosted {
 /* Fails (a Lisp error) unless low to high arguments were given. */
 void checkCount(const std::vector<hostlisp::ValuePtr>& args, size_t low, size_t high);
 
+/* The value of an integer argument; fails (a Lisp error) for any other value. */
+int32_t integerArgument(const hostlisp::ValuePtr& value);
+
 /* A point of two or three numbers (z 0 when missing); false for any other value. */
 bool point(const hostlisp::ValuePtr& value, ads_point out);
 

@@ -220,8 +220,14 @@ bool readCommand(tstring& command, bool& lisp) {
     if (frame.isList)
         return readAnswer(false, command);
     TCHAR c;
-    while (peekChar(frame, c) && isBlank(c))
-        ++frame.pos;
+    for (;;) {
+        while (peekChar(frame, c) && isBlank(c))
+            ++frame.pos;
+        if (!peekChar(frame, c) || c != _T(';'))
+            break;
+        while (peekChar(frame, c) && c != _T('\n'))
+            ++frame.pos; // a comment line of a script
+    }
     if (!peekChar(frame, c)) {
         compact(frame);
         return false;

@@ -29,6 +29,12 @@ bool point(const ValuePtr& value, ads_point out) {
     return true;
 }
 
+int32_t integerArgument(const ValuePtr& value) {
+    if (!value || value->kind != Kind::Int)
+        badArgumentType("fixnump", value);
+    return value->integer;
+}
+
 const tstring& textArgument(const ValuePtr& value) {
     if (!value || value->kind != Kind::Str)
         badArgumentType("stringp", value);

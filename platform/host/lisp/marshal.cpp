@@ -67,6 +67,8 @@ public:
         case Kind::Subr:
         case Kind::Usubr:
         case Kind::Exsubr:
+        case Kind::File:
+        case Kind::Error:
             add(RTNONE);
             break;
         case Kind::Cons:

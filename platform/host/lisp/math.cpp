@@ -2,7 +2,8 @@
  *
  * Integers are 32-bit and wrap around as the host's do; an operation with a real operand
  * answers a real. Division of integers truncates toward zero; dividing by zero fails with
- * "divide by zero". Comparisons take numbers, or strings compared character by character. */
+ * "divide by zero". Comparisons take numbers, or strings compared character by character; = and /=
+ * take any values. */
 #include <cmath>
 
 #include "builtins.h"
@@ -171,14 +172,30 @@ static int compare(const Args& args, size_t i, size_t j) {
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
+// = and /= take any values: numbers compare by value, strings by text, anything else by
+// identity (as eq does).
+static bool same(const Args& args, size_t i, size_t j) {
+    const ValuePtr& a = args[i];
+    const ValuePtr& b = args[j];
+    if (isNumber(a) && isNumber(b))
+        return compare(args, i, j) == 0;
+    if (a && b && a->kind == Kind::Str && b->kind == Kind::Str)
+        return a->text == b->text;
+    if (a && b && a->kind == b->kind &&
+        (a->kind == Kind::Ename || a->kind == Kind::Pickset || a->kind == Kind::File))
+        return a->name == b->name;
+    return a == b;
+}
+
 enum class Cmp { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
 
 static ValuePtr comparison(Interpreter& in, const Args& args, Cmp cmp) {
-    if (args.size() == 1)
+    bool identity = cmp == Cmp::Equal || cmp == Cmp::NotEqual;
+    if (args.size() == 1 && !identity)
         compare(args, 0, 0); // still checks the type
     bool holds = true;
     for (size_t i = 1; i < args.size(); ++i) {
-        int c = compare(args, i - 1, i);
+        int c = identity ? (same(args, i - 1, i) ? 0 : 1) : compare(args, i - 1, i);
         switch (cmp) {
         case Cmp::Equal:
             holds = holds && c == 0;

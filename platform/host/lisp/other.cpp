@@ -24,6 +24,7 @@ bool lispEqual(Interpreter& in, const ValuePtr& a, const ValuePtr& b, double fuz
         return a->text == b->text;
     case Kind::Ename:
     case Kind::Pickset:
+    case Kind::File:
         return a->name == b->name;
     case Kind::Cons: {
         LevelGuard level;
@@ -118,6 +119,12 @@ static ValuePtr typeFn(Interpreter& in, const Args& args) {
         break;
     case Kind::Exsubr:
         name = _T("EXRXSUBR");
+        break;
+    case Kind::File:
+        name = _T("FILE");
+        break;
+    case Kind::Error:
+        name = _T("VL-CATCH-ALL-APPLY-ERROR");
         break;
     }
     return in.intern(name);

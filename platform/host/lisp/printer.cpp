@@ -91,6 +91,12 @@ static void print(const ValuePtr& value, bool quoted, tstring& out) {
     case Kind::Pickset:
         out += nameText("Selection set", value->name[0]);
         break;
+    case Kind::File:
+        out += nameText("FILE", value->name[0]);
+        break;
+    case Kind::Error:
+        out += _T("#<%catch-all-apply-error%>");
+        break;
     case Kind::Subr:
         out += _T("<Subr: ") + value->function->name + _T(">");
         break;

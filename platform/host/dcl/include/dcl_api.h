@@ -110,6 +110,11 @@ OV_DCL_API int ads_set_tile(ads_hdlg hdlg, const TCHAR* key, const TCHAR* value)
  * RTERROR when the tile has no such attribute. */
 OV_DCL_API int ads_get_attr_string(ads_htile tile, const TCHAR* attr, TCHAR* value, int len);
 
+/* Copies the attribute of the tile of that key in a dialog that exists, as
+ * ads_get_attr_string does. */
+OV_DCL_API int ads_get_attr(ads_hdlg hdlg, const TCHAR* key, const TCHAR* attr, TCHAR* value,
+                            int len);
+
 /* Enables, disables or focuses a tile, selects an edit box's text or flips an image's
  * highlight (the MODE_ values). */
 OV_DCL_API int ads_mode_tile(ads_hdlg hdlg, const TCHAR* key, short mode);
@@ -129,6 +134,8 @@ OV_DCL_API int ads_dimensions_tile(ads_hdlg hdlg, const TCHAR* key, short* cx, s
 /* Fills the rectangle at x1, y1 of width x2 and height y2 with a colour number (-2 and
  * -15 are the dialog's background). */
 OV_DCL_API int ads_fill_image(int x1, int y1, int x2, int y2, int color);
+/* Draws a line from x1, y1 to x2, y2 in a colour number. */
+OV_DCL_API int ads_vector_image(int x1, int y1, int x2, int y2, int color);
 /* Draws a slide (named by its file) into the rectangle at x1, y1 of width x2 and height y2. */
 OV_DCL_API int ads_slide_image(int x1, int y1, int x2, int y2, const TCHAR* slnam);
 OV_DCL_API int ads_end_image(void);

@@ -69,6 +69,26 @@ TEST_F(DclTest, PredefinedTilesCarryTheirKeys) {
     EXPECT_TRUE(contains(ov::dcl::renderDialog(d), _T("<accept> button \"OK\" (default, cancel)")));
 }
 
+TEST_F(DclTest, TheBasePrototypesCanBeBuiltOn) {
+    tstring path = writeDcl("base.dcl", "dcl_settings : default_dcl_settings { audit_level = 3; }\n"
+                                        "d : dialog { : edit12_box { key = \"e\"; }\n"
+                                        " : image_block { key = \"i\"; } ok_cancel; }\n");
+    ads_hdlg d = open(load(path), _T("d"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(ads_set_tile(d, _T("e"), _T("0123456789abcdef")), RTNORM);
+    EXPECT_EQ(tile(d, _T("e")), _T("0123456789ab")); /* the prototype's edit_limit */
+    TCHAR limit[8];
+    EXPECT_EQ(ads_get_attr(d, _T("e"), _T("edit_limit"), limit, 8), RTNORM);
+    EXPECT_EQ(tstring(limit), _T("12"));
+    EXPECT_EQ(ads_get_attr(d, _T("e"), _T("no_such"), limit, 8), RTERROR);
+    EXPECT_EQ(ads_start_image(d, _T("i")), RTNORM);
+    EXPECT_EQ(ads_vector_image(0, 0, 10, 5, 1), RTNORM);
+    EXPECT_EQ(ads_end_image(), RTNORM);
+    EXPECT_EQ(ads_vector_image(0, 0, 10, 5, 1), RTERROR); /* no image being drawn */
+    EXPECT_TRUE(contains(ov::dcl::renderDialog(d), _T(": vector 0,0 10,5 colour 1")))
+        << ov::os::toDisk(ov::dcl::renderDialog(d));
+}
+
 TEST_F(DclTest, TheGeneratorsLayoutIsRead) {
     int id = load(dataFile("generated.dcl"));
     ads_hdlg d = open(id, _T("eda"));
@@ -111,6 +131,9 @@ TEST_F(DclTest, MalformedFilesNameTheirLine) {
         {"{ }", 1, _T("expected the name of a definition, found '{'")},
         {"d : dialog { ok_cancel }", 1, _T("expected '=' or ';' after \"ok_cancel\", found '}'")},
         {"d : dialog {\n : dialog { } }", 2, _T("a dialog cannot stand inside another tile")},
+        /* several faults: the first in the file is told, whatever the dialogs' names */
+        {"z : dialog {\n : nothing1 { } }\na : dialog {\n : nothing2 { } }", 2,
+         _T("unknown tile \"nothing1\"")},
     };
     for (const auto& c : cases) {
         tstring path = writeDcl("bad.dcl", c.text);

@@ -333,7 +333,8 @@ std::string lispValue(const TCHAR* symbol) {
 
 TEST_F(Commands, CommandLoopRunsCommandsLispAndScripts) {
     hostlisp::resetDocuments();
-    writeFile("steps.scr", "twoints 5\n6\n(setq b\n  \"two words\")\n");
+    writeFile("steps.scr",
+              "; a comment line\ntwoints 5\n6\n  ;another\n(setq b\n  \"two words\")\n");
     hosted::feedInput(_T("twoints 1 2\n(setq a (+ 1 2))\n!a\n\nnames\n")
                       _T("script steps\nnames\n(princ \"x y\")\n(car 1)\n(setq after 1)\n"));
     EXPECT_EQ(hosted::runCommands(), RTERROR); // the Lisp error, after which the loop went on
@@ -343,6 +344,7 @@ TEST_F(Commands, CommandLoopRunsCommandsLispAndScripts) {
     EXPECT_NE(printed.find("3\n3\n"), std::string::npos);       // (setq a ...) and !a
     EXPECT_NE(printed.find("x y\"x y\"\n"), std::string::npos); // printed, then the value
     EXPECT_NE(printed.find("; error: bad argument type: consp: 1\n"), std::string::npos);
+    EXPECT_EQ(printed.find("Unknown command"), std::string::npos) << printed; // comment lines
     hostlisp::resetDocuments();
 }
 

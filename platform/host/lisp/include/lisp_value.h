@@ -33,7 +33,9 @@ enum class Kind {
     Pickset, // selection-set name (two words)
     Subr,    // built-in function or special form
     Usubr,   // function defined in Lisp (defun, lambda)
-    Exsubr   // function an application defined through the host
+    Exsubr,  // function an application defined through the host
+    File,    // a file opened from Lisp; name[0] its number, never used again once closed
+    Error    // the error object of vl-catch-all-apply; text holds the message
 };
 
 /* A built-in whose arguments are evaluated before the call. */
@@ -64,7 +66,7 @@ struct HOST_LISP_API Value {
     double real = 0.0;
     tstring text;                             // Str contents; Sym name (upper case)
     ValuePtr car, cdr;                        // Cons; Sym: car holds the global value
-    std::array<intptr_t, 2> name{};           // Ename, Pickset
+    std::array<intptr_t, 2> name{};           // Ename, Pickset, File
     std::shared_ptr<const Function> function; // Subr, Usubr, Exsubr
 };
 

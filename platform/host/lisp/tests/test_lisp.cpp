@@ -260,14 +260,11 @@ TEST(LispBuiltins, WrongArgumentKindsGiveTheHostError) {
         {"atan", {"1", "2.0"}, "nn"},
         {"expt", {"2", "3"}, "nn"},
         {"expt", {"2.5", "3"}, "nn"},
-        {"=", {"1.5", "1"}, "nn"},
-        {"/=", {"1", "2.5"}, "nn"},
         {"<", {"1.5", "2"}, "nn"},
         {">", {"2", "1"}, "nn"},
         {"<=", {"1", "1"}, "nn"},
         {">=", {"2.5", "1"}, "nn"},
         {"<", {"\"a\"", "\"b\""}, "ss"},
-        {"=", {"\"a\"", "\"a\""}, "ss"},
         {"strcat", {"\"a\"", "\"b\""}, "ss"},
         {"strlen", {"\"a\"", "\"b\""}, "ss"},
         {"substr", {"\"abc\"", "1", "2"}, "sii"},
@@ -454,4 +451,94 @@ TEST(LispApi, EachDocumentHasItsOwnNamespace) {
     EXPECT_EQ(currentDocument(), &second);
     resetDocuments();
     EXPECT_EQ(currentDocument(), nullptr);
+}
+
+TEST(LispBuiltins, StandardFunctionsGiveTheHostsResults) {
+    runTable({
+        {"pi", "3.14159"},
+        {"(polar '(1 1 3.5) 0.785398 1.414214)", "(2.0 2.0 3.5)"},
+        {"(polar '(1 1) pi 2)", "(-1.0 1.0)"},
+        {"(distance '(1.0 2.5 3.0) '(7.7 2.5 3.0))", "6.7"},
+        {"(distance '(0 0 0) '(3 4 12))", "13.0"},
+        {"(distance '(0 0) '(3 4 12))", "5.0"}, // in plan when either point is 2D
+        {"(angle '(1.0 1.0) '(1.0 4.0))", "1.5708"},
+        {"(angle '(5.0 1.33) '(2.4 1.33))", "3.14159"},
+        {"(angle '(0 0) '(0 -1))", "4.71239"},
+        {"(inters '(1 1 0) '(9 9 0) '(4 1 0) '(4 2 0))", "nil"},
+        {"(inters '(1 1 0) '(9 9 0) '(4 1 0) '(4 2 0) nil)", "(4.0 4.0 0.0)"},
+        {"(inters '(0 0) '(2 2) '(0 2) '(2 0))", "(1.0 1.0)"},
+        {"(inters '(0 0) '(1 0) '(0 1) '(1 1) nil)", "nil"},     // parallel
+        {"(inters '(0 0 0) '(2 2 0) '(0 2 1) '(2 0 1))", "nil"}, // they pass at different heights
+        {"(polar '(1 x) 0 1)", "error: bad argument type: 2D/3D point: (1 X)"},
+        {"(list (ascii \"A\") (ascii \"BIG\") (ascii \"\") (chr 97) (chr 0))",
+         "(65 66 0 \"a\" \"\")"},
+        {"(list (lsh 2 1) (lsh 2 -1) (lsh 40 2) (lsh -1 -28) (lsh 1 40))", "(4 1 160 15 0)"},
+        {"(list (logand 7 15 3) (logand 2 3 15) (logior 1 2 4) (logior 9 3) (logand) (logior))",
+         "(3 2 7 11 0 0)"},
+        {"(list (boole 1 12 5) (boole 6 6 5) (boole 4 3 14) (boole 7 1 2 4))", "(4 3 12 7)"},
+        {"(logand 1.5 1)", "error: bad argument type: fixnump: 1.5"},
+        {"(acad_strlsort '(\"Sept\" \"oct\" \"Nov\" \"Oct\"))",
+         "(\"Nov\" \"Oct\" \"oct\" \"Sept\")"},
+        {"(acad_strlsort '(\"a\" 1))", "nil"},
+        {"(setq a (list 1 2)) (nconc a '(3 4) nil '(5)) a", "(1 2 3 4 5)"},
+        {"(nconc nil '(1) 2)", "(1 . 2)"},
+        {"(setq a (list 1 2)) (nconc a (cdr a))",
+         "error: bad argument type: the list would be circular: (2)"},
+        {"(vl-string-trim \" \\t\\n\" \" \\t\\n STR \\n\\t \")", "\"STR\""},
+        {"(list (vl-string-left-trim \" \" \"  a \") (vl-string-right-trim \" \" \" a  \"))",
+         "(\"a \" \" a\")"},
+        {"(list (vl-string-search \"foo\" \"pfooyey foo\") (vl-string-search \"foo\" \"pfooyey "
+         "foo\" "
+         "2) (vl-string-search \"who\" \"pfoo\"))",
+         "(1 8 nil)"},
+        {"(vl-string-subst \"xy\" \"ab\" \"ab cd ab\")", "\"xy cd ab\""},
+        {"(vl-string-translate \"abcABC\" \"123123\" \"A is a, B is b, C is C\")",
+         "\"1 is 1, 2 is 2, 3 is 3\""},
+        {"(list (vl-string->list \"12\") (vl-list->string '(49 50)))", "((49 50) \"12\")"},
+        {"(list (vl-string-position (ascii \"z\") \"azbdc\") (vl-string-position 122 \"azbzlmnqc\" "
+         "nil t) (vl-string-position 120 \"abc\"))",
+         "(1 3 nil)"},
+        {"(list (vl-list* 1 2 3) (vl-list* 1) (vl-list* 1 '(2)))", "((1 2 . 3) 1 (1 2))"},
+        {"(list (vl-list-length '(1 2 . 3)) (vl-list-length '(1 2)) (vl-list-length nil))",
+         "(nil 2 0)"},
+        {"(vl-sort '(3 1 2) '<)", "(1 2 3)"},
+        {"(vl-sort '((1 . \"b\") (2 . \"a\")) (function (lambda (x y) (< (ascii (cdr x)) (ascii "
+         "(cdr y))))))",
+         "((2 . \"a\") (1 . \"b\"))"},
+        {"(vl-sort-i '(5 9 7 1) '>)", "(1 2 0 3)"},
+        {"(vl-sort '(2 1) 'car)", "error: too many arguments"}, // the comparison's error
+        {"(list (vl-position 'c '(a b c)) (vl-position \"x\" '(\"a\" \"x\")) (vl-position 9 '(1)))",
+         "(2 1 nil)"},
+        {"(vl-remove 'b '(a b c b))", "(A C)"},
+        {"(list (vl-remove-if 'numberp '(1 a 2)) (vl-remove-if-not 'numberp '(1 a 2)))",
+         "((A) (1 2))"},
+        {"(list (vl-member-if 'zerop '(1 0 2)) (vl-member-if-not 'zerop '(0 0 2)))", "((0 2) (2))"},
+        {"(list (vl-some 'eq '(1 2 3) '(3 2 1)) (vl-every 'eq '(1 2) '(1 2 3)) (vl-every 'eq '(1) "
+         "'(2)))",
+         "(T T nil)"},
+        {"(setq e (vl-catch-all-apply 'car '(1))) (list (vl-catch-all-error-p e) "
+         "(vl-catch-all-error-message e) (type e))",
+         "(T \"bad argument type: consp: 1\" VL-CATCH-ALL-APPLY-ERROR)"},
+        {"(list (vl-catch-all-apply '+ '(1 2)) (vl-catch-all-error-p 3))", "(3 nil)"},
+        {"(list (vl-princ-to-string \"a\") (vl-prin1-to-string \"a\") (vl-prin1-to-string '(1 "
+         "x)))",
+         "(\"a\" \"\\\"a\\\"\" \"(1 X)\")"},
+        {"(setq v 5) (list (vl-symbol-name 'v) (vl-symbol-value 'v) (vl-symbolp 'v) (vl-consp "
+         "nil))",
+         "(\"V\" 5 T nil)"},
+        {"(mapcar '(lambda (f) (f \"c:\\\\plant\\\\pipes.dwg\")) (list vl-filename-base "
+         "vl-filename-directory vl-filename-extension))",
+         "(\"pipes\" \"c:\\\\plant\" \".dwg\")"},
+        {"(list (vl-filename-extension \"a/b/pipes\") (vl-filename-base \"pipes.v1.dwg\"))",
+         "(nil \"pipes.v1\")"},
+        {"(vl-load-com)", "nil"},
+        {"(vla-get-name nil)", "error: no function definition: VLA-GET-NAME"},
+        {"(vlax-get-acad-object)", "error: no function definition: VLAX-GET-ACAD-OBJECT"},
+        {"(list (eq \"a\" \"a\") (equal \"a\" \"a\") (eq nil nil) (equal 1 1.0))", "(nil T T T)"},
+        // = and /= compare any values: numbers by value, strings by text, others by identity.
+        {"(list (= nil nil) (/= \"a\" nil) (= 1 1.0 1) (= \"a\" \"a\") (= 'x 'x) (= '(1) '(1)))",
+         "(T T T T T nil)"},
+        {"(list (= 1 \"1\") (/= 1 2 1) (/= 1 1 2) (= car car) (= 'x) (/= nil))",
+         "(nil T nil T T T)"},
+    });
 }

@@ -241,6 +241,29 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     EXPECT_EQ(runHost({_T("missing.scr")}), 2);
 }
 
+TEST(OvhostSession, TheExampleDialogProgramAnswersWhatTheUserChose) {
+    // The program, its dialog file and its script, where the host looks for them.
+    std::string examples = ov::os::toDisk(fromEnv("OV_TEST_SOURCE_DIR")) + "/examples/host/";
+    for (const char* file : {"pick_item.lsp", "pick_item.dcl", "pick_item.scr"})
+        writeFile(file, readFile((examples + file).c_str()).c_str());
+    struct {
+        const char* answers;
+        const char* told;
+    } const cases[] = {
+        {"select items 2\ntype note insulated\naccept\n", "Chosen: DN100, note: insulated"},
+        {"select items 1\ncancel\n", "Nothing chosen."},
+    };
+    for (const auto& c : cases) {
+        writeFile("pick_item.answers", c.answers);
+        ASSERT_EQ(runHost({_T("--answers"), _T("pick_item.answers"), _T("--log"),
+                           _T("pick_item.log"), _T("pick_item.scr")}),
+                  0);
+        std::string log = readFile("pick_item.log");
+        EXPECT_NE(log.find(c.told), std::string::npos) << log;
+        EXPECT_EQ(log.find("Unknown command"), std::string::npos) << log; // the comment line
+    }
+}
+
 TEST(OvhostSession, LispMistakesGiveTheHostErrorAndTheSessionGoesOn) {
     writeFile("mistakes.scr", "(+ 0.2 nil)\n(/ 1.0 \"x\")\n(max 1.5 '(1))\n(strcat \"a\" 2.0)\n"
                               "(princ \"still running\")\n");
