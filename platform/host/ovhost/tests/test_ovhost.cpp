@@ -10,6 +10,7 @@
 #include <pty.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "os_process.h"
@@ -132,6 +133,11 @@ TEST(OvhostSession, AnAnswerTypedAtTheTerminalShowsOnce) {
     size_t from = 0; // where the output since the last line typed starts
     for (const Step& step : steps) {
         ASSERT_TRUE(readUntil(master, screen, from, step.shown)) << screen;
+        // Type only once the line editor reads: before that the terminal would echo it.
+        termios mode{};
+        for (int tick = 0; tick < 6000 && tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO);
+             ++tick)
+            usleep(10000);
         from = screen.size();
         ASSERT_EQ(write(master, step.typed.data(), step.typed.size()), ssize_t(step.typed.size()));
     }
