@@ -145,7 +145,7 @@ public:
 
     void editBox(const ov_Dlg_dialog_item* item);
     void textTile(const ov_Dlg_dialog_item* item);
-    void textParts(const ov_Dlg_dialog_item* item);
+    void textPieces(const ov_Dlg_dialog_item* item);
     void spacer(const ov_Dlg_dialog_item* item);
     void list(const ov_Dlg_dialog_item* item, bool popup);
     void slider(const ov_Dlg_dialog_item* item);
@@ -188,7 +188,7 @@ void Writer::textTile(const ov_Dlg_dialog_item* item) {
     close();
 }
 
-void Writer::textParts(const ov_Dlg_dialog_item* item) {
+void Writer::textPieces(const ov_Dlg_dialog_item* item) {
     int keyCount = ov_StrList_length(item->keys);
     const ov_Dlg_sizes_list* size = item->sizes;
     int count = ov_StrList_length(item->values);
@@ -416,11 +416,11 @@ void Writer::item(const ov_Dlg_dialog_item* item) {
     else if (is(_T("paragraph")) || is(_T("concatenation"))) {
         open(kind.c_str());
         if (ov_StrList_length(item->values) > 0) {
-            textParts(item);
+            textPieces(item);
             close();
         }
     } else if (is(_T("text_part")))
-        textParts(item);
+        textPieces(item);
     else if (is(_T("spacer")))
         spacer(item);
     else if (is(_T("hidden_ok"))) {

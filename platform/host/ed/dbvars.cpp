@@ -102,7 +102,7 @@ bool parseColor(const tstring& text, AcCmEntityColor& color) {
 }
 
 // The file name of the drawing, split into folder (with its separator) and name.
-bool fileParts(AcDbDatabase* db, tstring& folder, tstring& name) {
+bool folderAndName(AcDbDatabase* db, tstring& folder, tstring& name) {
     const TCHAR* file = nullptr;
     if (db->getFilename(file) != Acad::eOk || !file || !*file)
         return false;
@@ -159,8 +159,8 @@ bool getDatabaseVariable(const tstring& name, resbuf& out) {
     else if (name == _T("DBMOD"))
         setShort(out, db->modificationCount() != 0 ? 1 : 0);
     else if (name == _T("DWGTITLED"))
-        setShort(out, fileParts(db, folder, file) ? 1 : 0);
-    else if ((name == _T("DWGNAME") || name == _T("DWGPREFIX")) && fileParts(db, folder, file))
+        setShort(out, folderAndName(db, folder, file) ? 1 : 0);
+    else if ((name == _T("DWGNAME") || name == _T("DWGPREFIX")) && folderAndName(db, folder, file))
         setText(out, name == _T("DWGNAME") ? file : folder);
     else
         return false;

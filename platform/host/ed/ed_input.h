@@ -29,6 +29,8 @@ bool replaceScript(const tstring& text);
 bool readAnswer(bool lineOnly, tstring& answer, bool expressions = false);
 /* True while the prompts read a program's answer list (acedCommand and friends). */
 bool readingAnswerList();
+/* True while the prompts read the bottom input from a source that shows what is typed. */
+bool readingShownInput();
 /* The next command of the input: a whole Lisp expression when the input continues with an
  * opening bracket (lisp true), else the next answer. Blanks and line ends before it are
  * passed over. False at the end of the input. */

@@ -24,7 +24,8 @@ struct InputState {
     Frame base;                // the script or terminal input
     std::vector<Frame> frames; // answer lists and script files on top of it
     std::function<bool(tstring&)> source;
-    PromptSettings next; // acedInitGet's settings for the next prompt
+    bool sourceShown = false; // the source shows what is typed itself
+    PromptSettings next;      // acedInitGet's settings for the next prompt
     tstring lastKeyword;
     int cancelled = 0;
     bool hasKeyword = false;
@@ -134,8 +135,9 @@ void feedInput(const tstring& text) {
     state().base.text += text;
 }
 
-void setInputSource(std::function<bool(tstring& more)> source) {
+void setInputSource(std::function<bool(tstring& more)> source, bool shown) {
     state().source = std::move(source);
+    state().sourceShown = shown;
 }
 
 void clearInput() {
@@ -172,6 +174,10 @@ void popInput() {
 
 bool readingAnswerList() {
     return current().isList;
+}
+
+bool readingShownInput() {
+    return state().frames.empty() && state().sourceShown;
 }
 
 bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {

@@ -1,8 +1,9 @@
 /* prompts.cpp - the prompts: integers, reals, distances, angles, points, corners,
  * keywords and texts, answered from the host's input (ed_input.h).
  *
- * Each prompt prints its text, reads an answer and echoes it on the command line. An answer
- * that is not valid prints the host's complaint and the prompt asks again. */
+ * Each prompt prints its text, reads an answer and echoes it on the command line, unless the
+ * terminal already shows it as typed. An answer that is not valid prints the host's
+ * complaint and the prompt asks again. */
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -174,7 +175,7 @@ int hosted::ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settin
             hosted::countCancelledPrompt();
             return RTCAN;
         }
-        if (echo)
+        if (echo && !hosted::readingShownInput())
             ovrx_print((answer + _T("\n")).c_str());
         if (lispAnswers && !lispAnswer(answer))
             continue; // the error has been reported; ask again

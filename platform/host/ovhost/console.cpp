@@ -39,7 +39,7 @@ void print(const TCHAR* text) {
 }
 
 void useTerminal() {
-    hosted::setInputSource([](tstring& more) {
+    auto readLine = [](tstring& more) {
         static LineEditor editor;
         if (quitting())
             return false;
@@ -70,7 +70,9 @@ void useTerminal() {
         }
         more = ov::os::fromDisk(line) + _T("\n");
         return true;
-    });
+    };
+    // At a terminal the line editor shows what is typed, so the prompts do not echo it.
+    hosted::setInputSource(readLine, isatty(0) != 0);
 }
 
 } // namespace ovhost

@@ -5,6 +5,7 @@
  *
  *   ovhost [--open drawing] [--load module]... [--startup list] [--answers file]
  *          [--transcript file] [--log file] [--script-time seconds] [script]
+ *   ovhost --help | --version
  *
  * Ctrl-C (SIGINT) stops the Lisp expression or BASIC run in progress with "*Cancel*" and
  * the host goes on; --script-time bounds how long each may run before it is stopped so.
@@ -31,7 +32,24 @@ namespace {
 
 const char kUsage[] = "usage: ovhost [--open drawing] [--load module]... [--startup list]\n"
                       "              [--answers file] [--transcript file] [--log file]\n"
-                      "              [--script-time seconds] [script]\n";
+                      "              [--script-time seconds] [script]\n"
+                      "       ovhost --help | --version\n";
+
+const char kOptions[] =
+    "\nRuns commands and Lisp from the script file, or from the terminal without one.\n"
+    "\n"
+    "  --open drawing          open this drawing (binary or .dxf) instead of a new one\n"
+    "  --load module           load a module at start-up (may be repeated)\n"
+    "  --startup list          load the modules listed in this file, one a line\n"
+    "  --answers file          answer message boxes, file dialogs and dialogs from this file\n"
+    "  --transcript file       record everything the user is shown in this file\n"
+    "  --log file              copy the command line's text to this file\n"
+    "  --script-time seconds   stop a Lisp expression or BASIC run after this long\n"
+    "  --help, -h              print this help and exit\n"
+    "  --version               print the version and exit\n"
+    "\n"
+    "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
+    "or a file that cannot be read or written.\n";
 
 void interrupt(int) {
     ov::os::interruptScript();
@@ -62,6 +80,15 @@ int main(int argc, char** argv) {
     if (!ovhost::parseOptions(arguments, options, error)) {
         std::fputs(kUsage, stderr);
         return fail(error);
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kOptions, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("ovhost %s (host release %d)\n", OVHOST_VERSION, OV_RELEASE);
+        return 0;
     }
     std::vector<tstring> modules;
     if (!options.startup.empty() && !ovhost::readModuleList(options.startup, modules))

@@ -34,6 +34,14 @@ bool parseOptions(const std::vector<tstring>& arguments, Options& options, tstri
     for (size_t i = 0; i < arguments.size(); ++i) {
         const tstring& argument = arguments[i];
         bool known = false;
+        if (argument == _T("--help") || argument == _T("-h")) {
+            options.help = true;
+            continue;
+        }
+        if (argument == _T("--version")) {
+            options.version = true;
+            continue;
+        }
         if (argument == _T("--load")) {
             if (i + 1 >= arguments.size()) {
                 error = _T("--load needs a module name");

@@ -22,6 +22,8 @@ struct Options {
     tstring log;                  // where the command line's text goes too
     tstring script;               // commands and Lisp to run, else the terminal
     double scriptTime = 0;        // seconds one Lisp expression or BASIC run may take; 0: any
+    bool help = false;            // --help: print the usage and options, run nothing
+    bool version = false;         // --version: print the version, run nothing
 };
 
 /* Reads the command line; false (with the complaint in error) for an unknown option, a

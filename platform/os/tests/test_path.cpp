@@ -59,7 +59,7 @@ TEST_F(Path, FullNamesFollowWindowsRules) {
         EXPECT_EQ(fullPath(c.path), tstring(c.full)) << toDisk(c.path);
 }
 
-TEST_F(Path, ExactNameWinsAndMissingPartsKeepTheirCase) {
+TEST_F(Path, ExactNameWinsAndMissingComponentsKeepTheirCase) {
     writeFile("Data/Pipe.dbf", "upper");
     writeFile("Data/pipe.dbf", "lower");
     writeFile("Data/PIPE.DBF", "caps");

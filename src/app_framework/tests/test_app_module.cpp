@@ -66,7 +66,7 @@ struct AppModule : ::testing::Test {
 
 } // namespace
 
-TEST_F(AppModule, LoadsRegistersItsPartsAndRemovesThemOnUnload) {
+TEST_F(AppModule, LoadsRegistersItsPiecesAndRemovesThemOnUnload) {
     ASSERT_TRUE(acrxLoadModule(kModule, false));
     EXPECT_EQ(printed, "[onInitApp][registerClasses][registerCommands]");
     EXPECT_TRUE(acrxServiceIsRegistered(kService));

@@ -195,8 +195,8 @@ TEST_F(Dialogs, ListPickAnswersTheChosenItem) {
     TCHAR text[OV_DLG_CHOICE_SIZE] = {0};
     int index = -1;
     answer({_T("select list 2"), _T("accept")});
-    ASSERT_EQ(ov_Dlg_selectList(text, &index, _T("Parts"), _T("Part:"), items, 6, 20, 1, nullptr,
-                                nullptr, nullptr, nullptr),
+    ASSERT_EQ(ov_Dlg_selectList(text, &index, _T("Components"), _T("Component:"), items, 6, 20, 1,
+                                nullptr, nullptr, nullptr, nullptr),
               1);
     EXPECT_EQ(written(), golden("select_list.dcl"));
     EXPECT_EQ(index, 2);

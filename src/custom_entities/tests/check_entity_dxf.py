@@ -12,8 +12,8 @@ import ezdxf
 def main():
     msp = ezdxf.readfile(sys.argv[1]).modelspace()
     failures = []
-    for spec in sys.argv[2:]:
-        dxfname, subclass, codes = spec.split(":")
+    for item in sys.argv[2:]:
+        dxfname, subclass, codes = item.split(":")
         expected = [int(code) for code in codes.split(",")]
         found = msp.query(dxfname)
         if len(found) != 1:

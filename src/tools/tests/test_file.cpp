@@ -80,7 +80,7 @@ TEST(FileName, EditingInPlace) {
     EXPECT_EQ(ov_Fname_rmvPath(NULL), 0);
 }
 
-TEST(FileName, PartsAndBuilding) {
+TEST(FileName, ComponentsAndBuilding) {
     TCHAR out[128];
     EXPECT_EQ(ov_Fname_extractExt(_T("c:\\a.b\\pipe.dbf"), out), 3);
     EXPECT_EQ(tstring(out), _T("dbf"));

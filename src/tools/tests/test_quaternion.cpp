@@ -49,7 +49,7 @@ TEST(Quaternion, HamiltonProduct) {
     EXPECT_EQ(ov_Quaternion_multiply(out, nullptr, b), 0);
 }
 
-TEST(Quaternion, PartsConjugateMagnitudeAndNormalisation) {
+TEST(Quaternion, ComponentsConjugateMagnitudeAndNormalisation) {
     double q[4];
     EXPECT_EQ(ov_Quaternion_set(q, 1, 2, 3, 4), 1);
     EXPECT_EQ(ov_Quaternion_setScalar(q, -4), 1);

@@ -171,7 +171,7 @@ TEST(StrList, ChangesAndDeletes) {
     ov_StrList_destroy(list);
 }
 
-TEST(StrList, SearchesWholeStringsAndParts) {
+TEST(StrList, SearchesWholeStringsAndSubstrings) {
     ov_StrList* list = ov_StrList_create(_T("xyz"), _T("abc"), _T("Abcd"), END);
     EXPECT_EQ(ov_StrList_search(list, _T("ABC"), 1), 1);
     EXPECT_EQ(show(list), _T("xyz [abc] Abcd"));

@@ -47,7 +47,7 @@ protected:
     ov_TMatrix* t = nullptr;
 };
 
-TEST_F(TMatrix, PartsOfATransform) {
+TEST_F(TMatrix, PiecesOfATransform) {
     expectIdentity(t);
     ov_Matrix_setElement(t, 3, 0, 5); /* set rewrites the bottom row */
     EXPECT_EQ(ov_TMatrix_set(t, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12), 1);

@@ -1,6 +1,6 @@
 /* test_db_hatch.cpp - the host's hatch: the "LINE" pattern's lines over arcs and lines with
- * holes, the Parts' filled-circle use (explode to lines), transforms, filing and malformed
- * records. */
+ * holes, the filled circle the plant entities draw (exploded to lines), transforms, filing and
+ * malformed records. */
 #include <cmath>
 
 #include "db_dxffiler.h"

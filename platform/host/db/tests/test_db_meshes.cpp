@@ -1,5 +1,5 @@
-/* test_db_meshes.cpp - the host's polygon and polyface meshes: the Parts' way of building
- * them, drawing, transforms and extents, and filing with their vertices through both
+/* test_db_meshes.cpp - the host's polygon and polyface meshes: built as the plant entities
+ * build them, drawing, transforms and extents, and filing with their vertices through both
  * filers, with malformed records. */
 #include "db_dxffiler.h"
 #include "db_filer.h"
@@ -10,8 +10,8 @@
 
 namespace {
 
-/* A 2 x 3 mesh (rows at z 0 and 1, columns at x 0, 1, 2), closed in N, built as the Parts
- * build one: appended to model space, then its vertices appended and closed. */
+/* A 2 x 3 mesh (rows at z 0 and 1, columns at x 0, 1, 2), closed in N, built as the plant
+ * entities build one: appended to model space, then its vertices appended and closed. */
 AcDbObjectId addGridMesh(AcDbDatabase* db, AcDb::PolyMeshType type) {
     auto* mesh = new AcDbPolygonMesh;
     EXPECT_EQ(mesh->setPolyMeshType(type), Acad::eOk);

@@ -1,6 +1,6 @@
 /* test_db_viewport_material.cpp - the host's paper-space viewport (view, clipping, outline,
- * filing) and its materials (the material dictionary, the make-or-update use of the Parts,
- * filing). */
+ * filing) and its materials (the material dictionary, made or updated as the plant
+ * entities do, filing). */
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_material.h"

@@ -20,8 +20,9 @@ typedef std::basic_string<TCHAR> tstring;
 HOST_ED_API void feedInput(const tstring& text);
 /* Where prompts read more input once the fed text is used up: the function appends text
  * and answers true, or answers false at the end (the terminal, a script file). Null: the
- * input ends with the fed text. */
-HOST_ED_API void setInputSource(std::function<bool(tstring& more)> source);
+ * input ends with the fed text. shown: the source already shows what is typed (a terminal),
+ * so the prompts do not echo the answers read from it a second time. */
+HOST_ED_API void setInputSource(std::function<bool(tstring& more)> source, bool shown = false);
 /* Drops the unread input and the next prompt's acedInitGet settings. */
 HOST_ED_API void clearInput();
 

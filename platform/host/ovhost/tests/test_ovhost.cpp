@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <poll.h>
+#include <pty.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "os_process.h"
@@ -62,6 +65,94 @@ TEST(OvhostOptions, CommandLineAndStartupList) {
     ASSERT_TRUE(ovhost::readModuleList(_T("startup.lst"), modules));
     EXPECT_EQ(modules, (std::vector<tstring>{_T("ov_custdb.dbx"), _T("ov_start.arx")}));
     EXPECT_FALSE(ovhost::readModuleList(_T("missing.lst"), modules));
+}
+
+// Runs ovhost with the arguments; answers its exit status and what it printed.
+int runHostOutput(const std::string& arguments, std::string& output) {
+    std::string command = std::string(std::getenv("OV_BIN_DIR")) + "/ovhost " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    output.clear();
+    char buffer[256];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(OvhostOptions, HelpAndVersionPrintAndExit) {
+    std::string output;
+    EXPECT_EQ(runHostOutput("--help", output), 0);
+    for (const char* option :
+         {"usage: ovhost", "--open", "--answers", "--script-time", "--version"})
+        EXPECT_NE(output.find(option), std::string::npos) << option << "\n" << output;
+    EXPECT_EQ(runHostOutput("--version", output), 0);
+    EXPECT_EQ(output.rfind("ovhost ", 0), 0u) << output;
+    EXPECT_NE(output.find("host release " + std::to_string(OV_RELEASE)), std::string::npos)
+        << output;
+    EXPECT_EQ(runHostOutput("--bogus 2>/dev/null", output), 2);
+}
+
+// Reads the terminal's screen until it shows the text after from (false at its end).
+bool readUntil(int master, std::string& screen, size_t from, const char* text) {
+    char buffer[256];
+    pollfd ready = {master, POLLIN, 0};
+    while (screen.find(text, from) == std::string::npos) {
+        if (poll(&ready, 1, 60000) <= 0)
+            return false;
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        screen.append(buffer, size_t(n));
+    }
+    return true;
+}
+
+// At the terminal the line editor shows what is typed; the prompt shows the answer once.
+TEST(OvhostSession, AnAnswerTypedAtTheTerminalShowsOnce) {
+    std::string program = std::string(std::getenv("OV_BIN_DIR")) + "/ovhost";
+    for (const char* file : {"typed.log", "typed.dxf"})
+        std::remove(file);
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(program.c_str(), program.c_str(), "--log", "typed.log", (char*)nullptr);
+        _exit(127);
+    }
+    std::string screen;
+    struct Step {
+        const char* shown;
+        std::string typed;
+    } steps[] = {{"Command: ", "SAVEAS\r"},
+                 {"<Dwg>: ", "dxf\r"},
+                 {"as: ", "typed.dxf\r"},
+                 {"Command: ", "QUIT\r"}};
+    size_t from = 0; // where the output since the last line typed starts
+    for (const Step& step : steps) {
+        ASSERT_TRUE(readUntil(master, screen, from, step.shown)) << screen;
+        // Type only once the line editor reads: before that the terminal would echo it.
+        termios mode{};
+        for (int tick = 0; tick < 6000 && tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO);
+             ++tick)
+            usleep(10000);
+        from = screen.size();
+        ASSERT_EQ(write(master, step.typed.data(), step.typed.size()), ssize_t(step.typed.size()));
+    }
+    readUntil(master, screen, from, "\x01"); // never shown: reads to the end of the output
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+    std::string log = readFile("typed.log");
+    EXPECT_NE(log.find("Save drawing as: typed.dxf\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("typed.dxf\ntyped.dxf"), std::string::npos) << log;
+    size_t first = screen.find("typed.dxf");
+    ASSERT_NE(first, std::string::npos) << screen;
+    EXPECT_EQ(screen.find("typed.dxf", first + 1), std::string::npos) << screen;
+    EXPECT_TRUE(std::ifstream("typed.dxf").good());
 }
 
 TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesReopensAndPlots) {

@@ -1,9 +1,9 @@
 eda : dialog
-{label = "Parts";
+{label = "Components";
 initial_focus = "list";
     : list_box
     {
-        label = "Part:";
+        label = "Component:";
         key = "list";
         height = 6.000000;
         width = 20.000000;

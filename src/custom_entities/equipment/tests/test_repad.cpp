@@ -287,7 +287,7 @@ TEST_F(RePadTest, RingsLieOnTheShellAndAboutTheNozzle) {
     EXPECT_NEAR(closed[0].y, 200.0, 1e-9);
     EXPECT_GT(open[0][1].x, 0.0);
     EXPECT_LT(closed[1].x, 0.0);
-    // The half-width of the outline of the spec-sized example: R 500, |A| 100, L 250.
+    // The half-width of the outline of a full-sized pad: R 500, |A| 100, L 250.
     const Ov_RePad wide(AcGePoint3d(), AcGeVector3d(0, 0, 1), 500, 50, AcGeVector3d(0, 100, 0), 250,
                         20, 16, 0);
     ASSERT_EQ(wide.getVertexList(&closed, 4), 5);
