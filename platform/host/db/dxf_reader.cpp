@@ -734,6 +734,10 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
     Acad::ErrorStatus status = Acad::eOk;
     while (status == Acad::eOk && !m_record.empty() && !atStructure()) {
         const std::string name(trimmedGroup(m_record[0].value));
+        // A table among entities or objects is a broken structure, not a record to keep: kept,
+        // it would be written back and read as a second table.
+        if (name == "TABLE")
+            return error(line(), Acad::eBadDxfSequence, _T("TABLE outside the TABLES section"));
         if (entities && !vertexOwner.isNull() && name == "SEQEND") {
             status = advance();
             vertexOwner = AcDbObjectId();

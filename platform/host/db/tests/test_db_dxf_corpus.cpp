@@ -129,6 +129,9 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
          "section without its ENDSEC"},
         {"odd lines", text.substr(0, text.rfind("EOF")), "the file ends after a group code"},
         {"unended table", unendedTable, "table without its ENDTAB"},
+        {"table among entities",
+         everywhere(text, "  2\nENTITIES\n", "  2\nENTITIES\n  0\nTABLE\n  2\nLTYPE\n"),
+         "TABLE outside the TABLES section"},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
