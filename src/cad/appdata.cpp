@@ -15,7 +15,6 @@
 namespace {
 
 const int kAppCode = 1001;
-const TCHAR kPointLetters[] = _T("PMDO");
 
 void destroyElement(void* element) {
     ov_AppData_destroy(static_cast<ov_AppData*>(element));
@@ -203,11 +202,10 @@ ov_AppDataList* ov_AppDataList_getFromCADObjId(const ov_CADObjId* id) {
         list = nullptr;
     }
     ov_ResBuf_release(chain);
-    ov_RotMatrix* rotation = list ? ov_RotMatrix_create() : nullptr;
-    double origin[3] = {0.0, 0.0, 0.0};
-    if (rotation && ovcad::nestedTransform(id, origin, rotation))
-        ov_AppData_applyTransform(list, origin, rotation, kPointLetters);
-    ov_RotMatrix_destroy(rotation);
+    if (list)
+        ovcad::applyNestedTransform(id, [&](const double* origin, const ov_RotMatrix* rotation) {
+            ov_AppData_applyTransform(list, origin, rotation, ovcad::kPointLetters);
+        });
     return list;
 }
 

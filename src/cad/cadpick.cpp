@@ -21,7 +21,6 @@ namespace {
 const int kPickError = 11;
 /* How close to zero an origin counts as none. */
 const double kTolerance = 1e-5;
-const TCHAR kPointLetters[] = _T("PMDO");
 
 /* "Entering <name>" when made and "Exiting <name>" when gone, at diagnostics level 2. */
 class EntryTrace {
@@ -159,13 +158,20 @@ bool hasObjectId(const ads_name name) {
 
 namespace ovcad {
 
-bool nestedTransform(const ov_CADObjId* id, double* origin, ov_RotMatrix* rotation) {
+const TCHAR kPointLetters[] = _T("PMDO");
+
+void applyNestedTransform(const ov_CADObjId* id,
+                          const std::function<void(const double*, const ov_RotMatrix*)>& apply) {
+    ov_RotMatrix* rotation = ov_RotMatrix_create();
+    double origin[3] = {0.0, 0.0, 0.0};
     int attached = 0;
-    if (ov_CADObjId_getDwgTransform(&attached, origin, rotation, id) != 1 || !attached)
-        return false;
-    bool moved = std::fabs(origin[0]) >= kTolerance || std::fabs(origin[1]) >= kTolerance ||
-                 std::fabs(origin[2]) >= kTolerance;
-    return moved || !ov_RotMatrix_isIdentity(rotation);
+    if (rotation && ov_CADObjId_getDwgTransform(&attached, origin, rotation, id) == 1 && attached) {
+        bool moved = std::fabs(origin[0]) >= kTolerance || std::fabs(origin[1]) >= kTolerance ||
+                     std::fabs(origin[2]) >= kTolerance;
+        if (moved || !ov_RotMatrix_isIdentity(rotation))
+            apply(origin, rotation);
+    }
+    ov_RotMatrix_destroy(rotation);
 }
 
 } // namespace ovcad
@@ -248,11 +254,10 @@ ov_FldList* ov_CADObj_getXDataFldList(const ov_CADObjId* id, ov_FldList* list, c
     if (!id)
         return nullptr;
     ov_FldList* fields = ov_XData_getFldList(id->entityName, list, app);
-    ov_RotMatrix* rotation = fields ? ov_RotMatrix_create() : nullptr;
-    double origin[3] = {0.0, 0.0, 0.0};
-    if (rotation && ovcad::nestedTransform(id, origin, rotation))
-        ov_FldList_applyTransform(fields, origin, rotation, kPointLetters);
-    ov_RotMatrix_destroy(rotation);
+    if (fields)
+        ovcad::applyNestedTransform(id, [&](const double* origin, const ov_RotMatrix* rotation) {
+            ov_FldList_applyTransform(fields, origin, rotation, ovcad::kPointLetters);
+        });
     return fields;
 }
 

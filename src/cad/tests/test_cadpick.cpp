@@ -5,6 +5,7 @@
 
 #include "cad_test_util.h"
 #include "db_blockreference.h"
+#include "ov_appdata.h"
 #include "ov_cadpick.h"
 #include "ov_error.h"
 #include "ov_xdata.h"
@@ -142,6 +143,11 @@ TEST_F(PickFixture, PointFieldsComeBackThroughRotatedAndScaledReferences) {
     EXPECT_EQ(ov_FldList_getInt(fields, _T("I"), &seven), 1);
     EXPECT_EQ(seven, 7);
     ov_FldList_destroy(fields);
+    // Application data moves the same fields.
+    ov_AppDataList* data = ov_AppDataList_getFromCADObjId(id);
+    ASSERT_NE(data, nullptr);
+    expectPoint(ov_AppDataList_getFldList(data, kApp), _T("P"), p);
+    ov_AppDataList_destroy(data);
     ov_CADObjId_destroy(id);
 }
 
