@@ -6,6 +6,7 @@
 #include "db_blockreference.h"
 #include "db_filer.h"
 #include "db_internal.h"
+#include "drawing_files.h"
 #include "db_xref.h"
 #include "xref_internal.h"
 
@@ -29,10 +30,13 @@ bool isStandardSymbol(const ovdb::tstring& name) {
 }
 
 /* Files the source out and into its clone with the ids translated by the mapping. */
-Acad::ErrorStatus fillClone(const AcDbObject* source, AcDbObject* clone,
+Acad::ErrorStatus fillClone(AcDbObjectId sourceId, AcDbObject* clone,
                             const AcDbIdMapping& mapping) {
-    AcDbDwgFiler filer(AcDb::kDeepCloneFiler, source->database());
-    Acad::ErrorStatus status = source->dwgOutFields(&filer);
+    ovdb::OpenForFiling source(sourceId);
+    if (source.status() != Acad::eOk)
+        return source.status();
+    AcDbDwgFiler filer(AcDb::kDeepCloneFiler, source.object()->database());
+    Acad::ErrorStatus status = source.object()->dwgOutFields(&filer);
     if (status != Acad::eOk)
         return status;
     filer.seek(0);
@@ -45,9 +49,7 @@ public:
     Binder(AcDbDatabase* host, AcDbBlockTableRecord* block, bool insertBind)
         : m_host(host), m_block(block), m_side(block->xrefDatabase()), m_insert(insertBind),
           m_mapping(insertBind ? AcDb::kDcXrefInsert : AcDb::kDcXrefBind, m_side, host) {
-        const TCHAR* name = nullptr;
-        block->getName(name);
-        m_prefix = ovdb::tstring(name) + _T("$0$");
+        m_prefix = ovdb::tstring(ObjectAccess::name(block)) + _T("$0$");
     }
 
     Acad::ErrorStatus bind() {
@@ -123,7 +125,7 @@ private:
             if (clone == nullptr)
                 continue;
             AcDbObjectId id;
-            status = fillClone(record, clone, m_mapping);
+            status = fillClone(ids[i], clone, m_mapping);
             if (status == Acad::eOk)
                 status = clone->setName(name.c_str());
             if (status == Acad::eOk)
@@ -197,7 +199,7 @@ private:
         if (status != Acad::eOk)
             return status;
         const AcDbObjectIdArray ids = source->entityIds();
-        std::vector<std::pair<const AcDbEntity*, AcDbEntity*>> made;
+        std::vector<std::pair<AcDbObjectId, AcDbEntity*>> made;
         for (int i = 0; i < ids.length() && status == Acad::eOk; ++i) {
             auto* entity = AcDbEntity::cast(ovdb::peek(ids[i]));
             AcDbEntity* clone = entity != nullptr && !entity->isErased()
@@ -212,7 +214,7 @@ private:
                 break;
             }
             map(ids[i], id);
-            made.emplace_back(entity, clone);
+            made.emplace_back(ids[i], clone);
         }
         for (auto& pair : made) {
             if (status == Acad::eOk)
