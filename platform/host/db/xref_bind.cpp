@@ -99,6 +99,22 @@ private:
         return !renamed || m_insert || isStandardSymbol(name) ? name : m_prefix + name;
     }
 
+    /* Adds a clone under its bound name to a host table that is open for write, and maps
+     * the source to it; the clone stays open for write, or is deleted when refused. */
+    Acad::ErrorStatus addMapped(AcDbSymbolTable* target, AcDbObjectId sourceId,
+                                const ovdb::tstring& name, AcDbSymbolTableRecord* clone) {
+        AcDbObjectId id;
+        Acad::ErrorStatus status = clone->setName(name.c_str());
+        if (status == Acad::eOk)
+            status = target->add(id, clone);
+        if (status != Acad::eOk) {
+            delete clone;
+            return status;
+        }
+        map(sourceId, id);
+        return Acad::eOk;
+    }
+
     /* Each record of a source table joins the host's table of the same kind: merged with
      * the record of its bound name, or cloned under it. */
     Acad::ErrorStatus symbols(const Table& table) {
@@ -124,18 +140,14 @@ private:
             auto* clone = AcDbSymbolTableRecord::cast(record->isA()->create());
             if (clone == nullptr)
                 continue;
-            AcDbObjectId id;
             status = fillClone(ids[i], clone, m_mapping);
-            if (status == Acad::eOk)
-                status = clone->setName(name.c_str());
-            if (status == Acad::eOk)
-                status = target->add(id, clone);
             if (status != Acad::eOk) {
                 delete clone;
                 break;
             }
-            clone->close();
-            map(ids[i], id);
+            status = addMapped(target, ids[i], name, clone);
+            if (status == Acad::eOk)
+                clone->close();
         }
         target->close();
         return status;
@@ -163,16 +175,10 @@ private:
                 continue;
             }
             auto* clone = new AcDbBlockTableRecord;
-            AcDbObjectId id;
-            status = clone->setName(name.c_str());
-            if (status == Acad::eOk)
-                status = target->add(id, clone);
-            if (status != Acad::eOk) {
-                delete clone;
+            status = addMapped(target, ids[i], name, clone);
+            if (status != Acad::eOk)
                 break;
-            }
             clone->setOrigin(record->origin());
-            map(ids[i], id);
             if (record->isFromExternalReference()) {
                 // Kept as the file the drawing found, so it is found from the host too.
                 const TCHAR* found = acdbOriginalXrefFullPathFor(record->xrefDatabase());
@@ -180,7 +186,7 @@ private:
                 clone->setOverlaid(record->isFromOverlayReference());
                 ovdb::loadXref(clone, m_host);
             } else {
-                m_contents.push_back(Content{ids[i], id});
+                m_contents.push_back(Content{ids[i], clone->objectId()});
             }
             clone->close();
         }

@@ -231,3 +231,36 @@ TEST_F(XrefTest, BindingClonesTheDrawingAndTellsTheCloneHook) {
     }
     ovdb_setCloneHook(nullptr);
 }
+
+TEST_F(XrefTest, BindingADrawingAttachesWhatItAttached) {
+    AcDbObjectId midId =
+        attachPlaced(db, _T("xr_mid.dwg"), _T("mid"), AcGePoint3d(50, 0, 0), kPi / 2);
+    AcDbObjectIdArray ids;
+    ids.append(midId);
+    ASSERT_EQ(acdbBindXrefs(db, ids, false), Acad::eOk);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId partId;
+    ASSERT_EQ(table->getAt(_T("mid$0$part"), partId), Acad::eOk);
+    table->close();
+    AcDbBlockTableRecord* part = peekBlock(partId);
+    EXPECT_TRUE(part->isResolved());
+    // The bound block holds mid's reference, now of the host's own reference block, and
+    // still shows the nested line where it was.
+    AcDbBlockTableRecord* mid = peekBlock(midId);
+    ASSERT_EQ(mid->entityIds().length(), 1);
+    AcDbBlockReference* inner = nullptr;
+    ASSERT_EQ(acdbOpenObject(inner, mid->entityIds()[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(inner->blockTableRecord(), partId);
+    inner->close();
+    AcDbBlockReferenceIdIterator* references = nullptr;
+    ASSERT_EQ(mid->newBlockReferenceIdIterator(references), Acad::eOk);
+    AcDbBlockReference* outer = nullptr;
+    ASSERT_EQ(references->getBlockReference(outer, AcDb::kForRead), Acad::eOk);
+    delete references;
+    AcDbExtents box;
+    EXPECT_EQ(outer->getGeomExtents(box), Acad::eOk);
+    outer->close();
+    EXPECT_TRUE(box.minPoint().isEqualTo(AcGePoint3d(30, 0, 0)));
+    EXPECT_TRUE(box.maxPoint().isEqualTo(AcGePoint3d(30, 10, 0)));
+}
