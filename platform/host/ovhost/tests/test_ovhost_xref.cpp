@@ -127,7 +127,8 @@ TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
                                            "XREF Attach self=xcycle/host.dwg\n"
                                            "XREF ?\n*\n"
                                            "QSAVE\n";
-    runHost({_T("--log"), _T("xcycle/session.log"), _T("xcycle/session.scr")});
+    // The refused attachments are cancelled commands: the run ends with a failure.
+    EXPECT_EQ(runHost({_T("--log"), _T("xcycle/session.log"), _T("xcycle/session.scr")}), 1);
     const std::string log = readText("xcycle/session.log");
     EXPECT_NE(log.find("** Xref \"gone\" could not be loaded (Not found)"), std::string::npos)
         << log;
