@@ -52,12 +52,22 @@ bool isZeroScale(const AcGeScale3d& scale) {
            !std::isfinite(scale.sy) || !std::isfinite(scale.sz);
 }
 
-/* Calls use(entity) for each entity of the block that opens for read, and closes it. */
+/* Calls use(entity) for each entity the block shows (an external reference's: those of its
+ * drawing) that opens for read, and closes it. */
 template <class Use> void forEachEntity(AcDbObjectId blockId, Use use) {
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
         return;
-    const AcDbObjectIdArray ids = block->entityIds();
+    AcDbObjectIdArray ids;
+    AcDbBlockTableRecordIterator* walk = nullptr;
+    if (block->newIterator(walk) == Acad::eOk) {
+        for (; !walk->done(); walk->step()) {
+            AcDbObjectId id;
+            walk->getEntityId(id);
+            ids.append(id);
+        }
+        delete walk;
+    }
     block->close();
     for (int i = 0; i < ids.length(); ++i) {
         AcDbEntity* entity = nullptr;
@@ -243,7 +253,9 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& transform)
 Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entities) const {
     assertReadEnabled();
     Nesting level;
-    if (level.tooDeep())
+    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(m_block));
+    // An external reference is bound (db_xref.h), not exploded.
+    if (level.tooDeep() || (block != nullptr && block->isFromExternalReference()))
         return Acad::eNotApplicable;
     const AcGeMatrix3d transform = blockTransform();
     AcDbVoidPtrArray made;

@@ -137,6 +137,10 @@ struct ObjectAccess {
             return AcDbObjectId();
         return found->second;
     }
+    /* Gives an external reference's block the drawing read for it (owned; null for none)
+     * and its state. */
+    static void holdXref(AcDbBlockTableRecord* block, std::unique_ptr<AcDbDatabase> database,
+                         AcDb::XrefStatus status);
     /* A record's name without opening it (the host's own lookups). */
     static const TCHAR* name(const AcDbSymbolTableRecord* record) { return record->m_name.c_str(); }
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "db_filer.h"
+#include "db_idmapping.h"
 #include "db_internal.h"
 #include "dwg_items.h"
 #include "os_text.h"
@@ -253,6 +254,13 @@ Acad::ErrorStatus AcDbDwgFiler::readId(unsigned char tag, AcDbObjectId* id) {
             read.setFromOldId((std::intptr_t)value);
         else if (m_database != nullptr)
             m_database->getAcDbObjectId(read, true, AcDbHandle(value));
+    }
+    if (m_mapping != nullptr && !read.isNull()) {
+        AcDbIdPair pair(read, AcDbObjectId(), false);
+        if (m_mapping->compute(pair))
+            read = pair.value();
+        else if (read.database() == m_mapping->origDb())
+            read = AcDbObjectId();
     }
     *id = read;
     return Acad::eOk;

@@ -265,6 +265,29 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, A
 /* Block records ---------------------------------------------------------------------- */
 
 AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
+AcDbBlockTableRecord::~AcDbBlockTableRecord() = default;
+
+AcDbDatabase* AcDbBlockTableRecord::xrefDatabase(bool includeUnresolved) const {
+    return includeUnresolved || isResolved() ? m_xrefDatabase : nullptr;
+}
+
+void AcDbBlockTableRecord::setXrefDatabase(AcDbDatabase* database) {
+    if (database != m_ownedXref.get())
+        m_ownedXref.reset();
+    m_xrefDatabase = database;
+    m_xrefStatus = database != nullptr ? AcDb::kXrfResolved : AcDb::kXrfUnresolved;
+}
+
+AcDb::XrefStatus AcDbBlockTableRecord::xrefStatus() const {
+    return isFromExternalReference() ? m_xrefStatus : AcDb::kXrfNotAnXref;
+}
+
+void ObjectAccess::holdXref(AcDbBlockTableRecord* block, std::unique_ptr<AcDbDatabase> database,
+                            AcDb::XrefStatus status) {
+    block->m_xrefDatabase = database.get();
+    block->m_ownedXref = std::move(database);
+    block->m_xrefStatus = status;
+}
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity) {
     id = AcDbObjectId();
@@ -293,7 +316,13 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator,
                                                     bool atBeginning, bool skipDeleted) const {
     assertReadEnabled();
-    iterator = new AcDbBlockTableRecordIterator(m_entities);
+    const AcDbObjectIdArray* shown = &m_entities;
+    if (isResolved() && m_xrefDatabase != nullptr) {
+        auto* modelSpace = AcDbBlockTableRecord::cast(ovdb::peek(m_xrefDatabase->modelSpaceId()));
+        if (modelSpace != nullptr)
+            shown = &modelSpace->m_entities;
+    }
+    iterator = new AcDbBlockTableRecordIterator(*shown);
     iterator->start(atBeginning, skipDeleted);
     return Acad::eOk;
 }

@@ -84,6 +84,7 @@ std::map<tstring, Variable> defaults() {
         {_T("_VERNUM"), text(true, ascii("H." OV_STR(OV_RELEASE) ".0"))},
         {_T("CMDNAMES"), text(true, tstring())},
         {_T("CMDECHO"), number(RTSHORT, false, 1, 0, 1)},
+        {_T("BINDTYPE"), number(RTSHORT, false, 0, 0, 1)},
         {_T("CVPORT"), number(RTSHORT, false, 2, 1)},
         {_T("TILEMODE"), number(RTSHORT, false, 1, 0, 1)},
         {_T("MAXACTVP"), number(RTSHORT, false, 64, 2, 64)},

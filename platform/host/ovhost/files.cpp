@@ -6,6 +6,7 @@
 
 #include "ap_host.h"
 #include "db_files.h"
+#include "db_xref.h"
 #include "ed_api.h"
 #include "ed_editor.h"
 #include "ed_host.h"
@@ -43,6 +44,8 @@ std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
     if (status != Acad::eOk) {
         complain(_T("Cannot open the drawing"), fileName);
         database.reset();
+    } else {
+        acdbResolveCurrentXRefs(database.get()); // the drawings it attaches
     }
     hosted::notifyEndDwgOpen(fileName.c_str(), database.get());
     return database;

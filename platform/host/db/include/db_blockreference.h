@@ -51,7 +51,7 @@ public:
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
     /* New entities in no database (the caller owns them): copies of the block's entities
      * placed by the block transform. Nothing is appended when one of them cannot be placed
-     * (its status is answered). */
+     * (its status is answered); eNotApplicable for an external reference's block. */
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
     /* One grip, the position. */
     Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,

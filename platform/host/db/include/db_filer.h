@@ -32,6 +32,8 @@ enum FilerType {
 };
 } // namespace AcDb
 
+class AcDbIdMapping;
+
 class OV_HOST_API AcDbDwgFiler : public AcRxObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbDwgFiler);
@@ -52,6 +54,10 @@ public:
     /* The database ids are resolved in (null: file ids read as null ids). */
     AcDbDatabase* database() const { return m_database; }
     void setDatabase(AcDbDatabase* database) { m_database = database; }
+    /* Deep clones into another database: ids read are translated by the mapping; an id of
+     * the mapping's source database that is not mapped reads as the null id, so no clone
+     * points back into the source. Null (the default) reads ids as they were written. */
+    void setIdMapping(const AcDbIdMapping* mapping) { m_mapping = mapping; }
 
     /* The bytes written (or being read) and the read position. seek moves the read position
      * (false, position unchanged, beyond the end). */
@@ -158,6 +164,7 @@ private:
     size_t m_position = 0;
     AcDb::FilerType m_type;
     AcDbDatabase* m_database;
+    const AcDbIdMapping* m_mapping = nullptr;
     Acad::ErrorStatus m_status = Acad::eOk;
 };
 

@@ -3,9 +3,24 @@
  * viewports. Record names are unique in a table without regard to case. */
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "db_entity.h"
+
+namespace AcDb {
+/* The state of an external reference's block: not one, its drawing read, unloaded, shown by
+ * no reference, its file not found, or its file found but not readable as a drawing (or a
+ * drawing that would attach itself). */
+enum XrefStatus {
+    kXrfNotAnXref = 0,
+    kXrfResolved = 1,
+    kXrfUnloaded = 2,
+    kXrfUnreferenced = 3,
+    kXrfFileNotFound = 4,
+    kXrfUnresolved = 5,
+};
+} // namespace AcDb
 
 class OV_HOST_API AcDbSymbolTableRecord : public AcDbObject {
 public:
@@ -111,12 +126,16 @@ class OV_HOST_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbBlockTableRecord);
     AcDbBlockTableRecord();
+    /* Deletes the drawing of an external reference read for it (db_xref.h). */
+    ~AcDbBlockTableRecord() override;
     /* Appends an entity that is in no database yet: it joins the block's database with the
      * block as owner and stays open for write. eNotOpenForWrite, eNotInDatabase,
      * eAlreadyInDb, eNullObjectPointer. */
     Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity);
     Acad::ErrorStatus appendAcDbEntity(AcDbEntity* entity);
-    /* A new iterator over the entities in the order they were appended (caller deletes). */
+    /* A new iterator over the entities in the order they were appended (caller deletes). The
+     * block of a resolved external reference shows the model space of its drawing: its
+     * iterator walks those entities (entityIds stays the block's own, empty list). */
     Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning = true,
                                   bool skipDeleted = true) const;
     const AcDbObjectIdArray& entityIds() const { return m_entities; }
@@ -133,8 +152,15 @@ public:
     /* A new iterator over the ids of the block references of this block in its database
      * (the caller deletes it): eOk, or eNotInDatabase. */
     Acad::ErrorStatus newBlockReferenceIdIterator(AcDbBlockReferenceIdIterator*& iterator) const;
-    AcDbDatabase* xrefDatabase() const { return m_xrefDatabase; }
-    void setXrefDatabase(AcDbDatabase* database) { m_xrefDatabase = database; }
+    /* The drawing of an external reference as it was read (db_xref.h attaches, reloads and
+     * resolves them): null unless resolved; with includeUnresolved, the empty drawing an
+     * unresolved reference holds too. */
+    AcDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
+    /* Shows a database the caller keeps as the reference's drawing (resolved; null: none). */
+    void setXrefDatabase(AcDbDatabase* database);
+    AcDb::XrefStatus xrefStatus() const;
+    bool isResolved() const { return xrefStatus() == AcDb::kXrfResolved; }
+    bool isUnloaded() const { return xrefStatus() == AcDb::kXrfUnloaded; }
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
 
@@ -144,6 +170,8 @@ private:
     AcGePoint3d m_origin;
     std::basic_string<TCHAR> m_path;
     AcDbDatabase* m_xrefDatabase = nullptr;
+    std::unique_ptr<AcDbDatabase> m_ownedXref;
+    AcDb::XrefStatus m_xrefStatus = AcDb::kXrfUnresolved;
     bool m_overlaid = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include "ed_export.h"
 #include "rx_resbuf.h"
+#include "rx_status.h"
 
 /* acedInitGet bits: what the next prompt refuses or allows. */
 #define RSG_NONULL 0x0001 /* no empty answer */
@@ -95,6 +96,11 @@ HOST_ED_API int acedEntSel(const TCHAR* prompt, ads_name entity, ads_point point
  * RTERROR when a given pick point hits nothing. */
 HOST_ED_API int acedNEntSelP(const TCHAR* prompt, ads_name entity, ads_point point, int pickflag,
                              ads_matrix xformres, resbuf** refstkres);
+/* The graph of the working drawing's external references (db_xref.h,
+ * acdbGetHostDwgXrefGraph): eOk, or eInvalidInput without a working drawing. */
+class AcDbXrefGraph;
+HOST_ED_API Acad::ErrorStatus acedGetCurDwgXrefGraph(AcDbXrefGraph& graph,
+                                                     bool includeGhosts = false);
 /* As acedNEntSelP, with the transform as four rows: the images of the x, y and z axes, then
  * of the origin. */
 HOST_ED_API int acedNEntSel(const TCHAR* prompt, ads_name entity, ads_point point,

@@ -1,0 +1,126 @@
+/* db_xref.h - external references: drawing files attached to a drawing (or laid over it as
+ * overlays) through a block whose record keeps the path. Each is read into a drawing of its
+ * own that the block record holds (AcDbBlockTableRecord::xrefDatabase), with the references
+ * that drawing attaches in turn (overlays in it are not followed); the block shows that
+ * drawing's model space. Also the graph of a drawing's references, and binding a reference
+ * into the drawing as an ordinary block.
+ *
+ * Paths are kept as given; a relative path is looked for in the folder of the drawing that
+ * attaches it, then as the current folder takes it. A drawing that is missing or cannot be
+ * read leaves its block unresolved (kXrfFileNotFound, kXrfUnresolved) with an empty
+ * drawing; a drawing met again inside itself (a cycle) is not read twice. */
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "db_idmapping.h"
+#include "db_symtab.h"
+
+/* Attaches the drawing file under the block name: a new block record in the host's block
+ * table with the path, its drawing read, and the references that drawing attaches. A file
+ * that is missing or not a drawing attaches all the same, unresolved. A reference block of
+ * that name with the same path (without regard to case) answers its id. Statuses: eOk;
+ * eInvalidInput for a null host or an empty path or name; eInvalidKey for a name that is no
+ * valid symbol name; eDuplicateRecordName when another block has the name; eSelfReference
+ * (nothing added) when the drawing is the host itself or reaches it, or itself, through the
+ * drawings it attaches. The caller inserts references of the block. */
+OV_HOST_API Acad::ErrorStatus acdbAttachXref(AcDbDatabase* host, const TCHAR* fileName,
+                                             const TCHAR* blockName, AcDbObjectId& xrefBlockId);
+/* The same as an overlay: drawings that attach the host do not see it. */
+OV_HOST_API Acad::ErrorStatus acdbOverlayXref(AcDbDatabase* host, const TCHAR* fileName,
+                                              const TCHAR* blockName, AcDbObjectId& xrefBlockId);
+/* Erases an external reference's block and every reference of it in the host, and lets its
+ * drawing go (ids of its entities become invalid). eOk; eInvalidInput when the id is no
+ * external-reference block of the host; the open status of a reference that cannot be
+ * opened for write (nothing is erased then). */
+OV_HOST_API Acad::ErrorStatus acdbDetachXref(AcDbDatabase* host, const AcDbObjectId& xrefBlockId);
+/* Reads the drawings of the blocks again from their files, nested references too; a file
+ * that can no longer be read leaves its block unresolved. The entities of the drawings read
+ * before are gone (their ids become invalid). eOk, or eInvalidInput at the first id that is
+ * no external-reference block of the host (those before it are reloaded). quiet is accepted
+ * as the host takes it; this host prints nothing here. */
+OV_HOST_API Acad::ErrorStatus
+acdbReloadXrefs(AcDbDatabase* host, const AcDbObjectIdArray& xrefBlockIds, bool quiet = true);
+/* Reads the drawing of every external-reference block of the host that has none (a drawing
+ * just read from a file holds only the paths); with doNewOnly false the others are read
+ * again too. Overlays are read in the host, not in the drawings it attaches. eOk, or
+ * eInvalidInput for a null host. useThreadEngine is accepted and ignored. */
+OV_HOST_API Acad::ErrorStatus
+acdbResolveCurrentXRefs(AcDbDatabase* host, bool useThreadEngine = false, bool doNewOnly = true);
+/* Makes the external references ordinary blocks of the host: the entities of each one's
+ * model space, the blocks they show and the drawings those attach are cloned into the host.
+ * Layers and linetypes come along under "<block>$0$<name>" (bind), or merged by name with
+ * the host's own (insertBind); layer 0 and the standard linetypes always merge. The clone
+ * hook below is told before and after each reference, with the context kDcXrefBind or
+ * kDcXrefInsert and every source object mapped to its clone. Extension dictionaries and the
+ * drawing's own dictionaries are not cloned. eOk; eInvalidInput for an id that is no
+ * external-reference block of the host, or for an unresolved one unless allowUnresolved
+ * (which passes over it); an object's filing status when one cannot be cloned (what was
+ * cloned until then stays). */
+OV_HOST_API Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host,
+                                            const AcDbObjectIdArray& xrefBlockIds, bool insertBind,
+                                            bool allowUnresolved = false, bool quiet = true);
+
+/* Told when a deep clone begins (begin true; mapping still empty) and when it has ended (the
+ * editor passes both to its reactors). Null removes the hook. */
+typedef void (*OvDbCloneHook)(bool begin, AcDbDatabase* to, AcDbIdMapping& mapping);
+OV_HOST_API void ovdb_setCloneHook(OvDbCloneHook hook);
+
+/* One drawing of the graph: the host drawing (the first node; its name is the file name
+ * without folder and extension, empty when it has none) or an external reference (the
+ * block's name, its block record, its drawing and status). Edges run from the drawing that
+ * attaches to the drawing attached. */
+class OV_HOST_API AcDbXrefGraphNode {
+public:
+    const TCHAR* name() const { return m_name.c_str(); }
+    AcDbObjectId btrId() const { return m_block; }
+    /* Null for an unresolved reference. */
+    AcDbDatabase* database() const { return m_database; }
+    AcDb::XrefStatus xrefStatus() const { return m_status; }
+    /* Attached by another reference rather than by the host. */
+    bool isNested() const { return m_nested; }
+    int numOut() const { return (int)m_out.size(); }
+    AcDbXrefGraphNode* out(int index) const;
+    int numIn() const { return (int)m_in.size(); }
+    AcDbXrefGraphNode* in(int index) const;
+
+private:
+    friend class AcDbXrefGraph;
+    friend struct XrefGraphBuilder;
+    std::basic_string<TCHAR> m_name;
+    AcDbObjectId m_block;
+    AcDbDatabase* m_database = nullptr;
+    AcDb::XrefStatus m_status = AcDb::kXrfNotAnXref;
+    bool m_nested = false;
+    std::vector<AcDbXrefGraphNode*> m_out, m_in;
+};
+
+class OV_HOST_API AcDbXrefGraph {
+public:
+    AcDbXrefGraph() = default;
+    AcDbXrefGraph(const AcDbXrefGraph&) = delete;
+    AcDbXrefGraph& operator=(const AcDbXrefGraph&) = delete;
+    int numNodes() const { return (int)m_nodes.size(); }
+    /* Null outside 0 .. numNodes() - 1. */
+    AcDbXrefGraphNode* xrefNode(int index) const;
+    /* The first node of the name (without regard to case), the block or the drawing; null
+     * when none. */
+    AcDbXrefGraphNode* xrefNode(const TCHAR* name) const;
+    AcDbXrefGraphNode* xrefNode(AcDbObjectId btrId) const;
+    AcDbXrefGraphNode* xrefNode(const AcDbDatabase* database) const;
+    /* The host drawing's node (null for an empty graph). */
+    AcDbXrefGraphNode* hostDwg() const { return xrefNode(0); }
+    /* Forgets every node. */
+    void reset() { m_nodes.clear(); }
+
+private:
+    friend struct XrefGraphBuilder;
+    std::vector<std::unique_ptr<AcDbXrefGraphNode>> m_nodes;
+};
+
+/* Fills the graph (emptied first) with the host and its references, outer ones before the
+ * ones they attach. References that no block reference shows are ghosts (status
+ * kXrfUnreferenced), left out unless includeGhosts. eOk, or eInvalidInput for a null host. */
+OV_HOST_API Acad::ErrorStatus acdbGetHostDwgXrefGraph(AcDbDatabase* host, AcDbXrefGraph& graph,
+                                                      bool includeGhosts = false);

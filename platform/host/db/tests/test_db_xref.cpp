@@ -1,0 +1,266 @@
+/* test_db_xref.cpp - external references: drawings read for their blocks, nested ones, the
+ * graph, what cannot be read or would attach itself, the paths kept in both file formats,
+ * and binding with its clone notifications. */
+#include <cstdio>
+#include <fstream>
+
+#include "db_blockreference.h"
+#include "db_line.h"
+#include "db_test_util.h"
+#include "db_xref.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+/* Adds a layer to a database (closed). */
+AcDbObjectId addLayer(AcDbDatabase* database, const TCHAR* name) {
+    AcDbLayerTable* table = nullptr;
+    EXPECT_EQ(database->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord;
+    layer->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, layer), Acad::eOk);
+    layer->close();
+    table->close();
+    return id;
+}
+
+/* Appends an entity to a database's model space and closes it. */
+AcDbObjectId append(AcDbDatabase* database, AcDbEntity* entity) {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+    space->close();
+    entity->close();
+    return id;
+}
+
+/* Attaches a file to a database and places one reference of it; the block's id. */
+AcDbObjectId attachPlaced(AcDbDatabase* database, const TCHAR* file, const TCHAR* name,
+                          AcGePoint3d at, double rotation) {
+    AcDbObjectId block;
+    EXPECT_EQ(acdbAttachXref(database, file, name, block), Acad::eOk);
+    auto* reference = new AcDbBlockReference(at, block);
+    reference->setRotation(rotation);
+    append(database, reference);
+    return block;
+}
+
+AcDbBlockTableRecord* peekBlock(AcDbObjectId id) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, id, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    block->close(); // the tests only look; the database keeps it
+    return block;
+}
+
+/* xr_part.dwg holds a line on layer PIPES from (0,0) to (10,0); xr_mid.dwg attaches it as
+ * "part" at (0,20). */
+class XrefTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        AcDbDatabase part;
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+        line->setDatabaseDefaults(&part);
+        line->setLayer(addLayer(&part, _T("PIPES")));
+        append(&part, line);
+        ASSERT_EQ(part.saveAs(_T("xr_part.dwg")), Acad::eOk);
+        AcDbDatabase mid;
+        ASSERT_EQ(mid.saveAs(_T("xr_mid.dwg")), Acad::eOk);
+        attachPlaced(&mid, _T("xr_part.dwg"), _T("part"), AcGePoint3d(0, 20, 0), 0.0);
+        ASSERT_EQ(mid.saveAs(_T("xr_mid.dwg")), Acad::eOk);
+    }
+};
+
+} // namespace
+
+TEST_F(XrefTest, NestedDrawingsShowThroughTheirReferencesAndFormTheGraph) {
+    AcDbObjectId midId =
+        attachPlaced(db, _T("xr_mid.dwg"), _T("mid"), AcGePoint3d(50, 0, 0), kPi / 2);
+    AcDbBlockTableRecord* mid = peekBlock(midId);
+    ASSERT_NE(mid, nullptr);
+    ASSERT_EQ(mid->xrefStatus(), AcDb::kXrfResolved);
+    AcDbDatabase* midDrawing = mid->xrefDatabase();
+    ASSERT_NE(midDrawing, nullptr);
+    EXPECT_EQ(midDrawing->xrefBlockId(), midId);
+    EXPECT_NE(std::string(ov::os::toDisk(acdbOriginalXrefFullPathFor(midDrawing))).find("xr_mid"),
+              std::string::npos);
+    // mid's reference shows the nested line at (30,0)-(30,10): the nested placement composed
+    // with mid's own.
+    AcDbBlockReferenceIdIterator* references = nullptr;
+    ASSERT_EQ(mid->newBlockReferenceIdIterator(references), Acad::eOk);
+    AcDbBlockReference* reference = nullptr;
+    ASSERT_EQ(references->getBlockReference(reference, AcDb::kForRead), Acad::eOk);
+    delete references;
+    AcDbExtents box;
+    EXPECT_EQ(reference->getGeomExtents(box), Acad::eOk);
+    AcDbVoidPtrArray exploded;
+    EXPECT_EQ(reference->explode(exploded), Acad::eNotApplicable);
+    reference->close();
+    EXPECT_TRUE(box.minPoint().isEqualTo(AcGePoint3d(30, 0, 0))) << box.minPoint().x;
+    EXPECT_TRUE(box.maxPoint().isEqualTo(AcGePoint3d(30, 10, 0))) << box.maxPoint().y;
+
+    AcDbXrefGraph graph;
+    ASSERT_EQ(acdbGetHostDwgXrefGraph(db, graph), Acad::eOk);
+    ASSERT_EQ(graph.numNodes(), 3);
+    AcDbXrefGraphNode* part = graph.xrefNode(_T("PART"));
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(part->isNested());
+    EXPECT_EQ(part->in(0), graph.xrefNode(_T("mid")));
+    EXPECT_EQ(graph.hostDwg()->out(0), graph.xrefNode(midDrawing));
+    EXPECT_FALSE(graph.xrefNode(midId)->isNested());
+    ASSERT_NE(part->database(), nullptr);
+    EXPECT_EQ(part->database()->xrefBlockId(), part->btrId());
+}
+
+TEST_F(XrefTest, UnreadableFilesAttachUnresolvedAndCyclesAreRefused) {
+    std::ofstream("xr_text.dwg") << "not a drawing";
+    const struct {
+        const TCHAR* file;
+        AcDb::XrefStatus status;
+    } cases[] = {{_T("xr_nowhere.dwg"), AcDb::kXrfFileNotFound},
+                 {_T("xr_text.dwg"), AcDb::kXrfUnresolved}};
+    for (const auto& c : cases) {
+        AcDbObjectId id;
+        ASSERT_EQ(acdbAttachXref(db, c.file, c.file, id), Acad::eOk);
+        AcDbBlockTableRecord* block = peekBlock(id);
+        EXPECT_EQ(block->xrefStatus(), c.status);
+        EXPECT_EQ(block->xrefDatabase(), nullptr);
+        EXPECT_NE(block->xrefDatabase(true), nullptr); // an empty drawing stands in
+    }
+    // The host attaching itself, and a drawing that attaches the host, are refused.
+    ASSERT_EQ(db->saveAs(_T("xr_host.dwg")), Acad::eOk);
+    AcDbDatabase loop;
+    ASSERT_EQ(loop.saveAs(_T("xr_loop.dwg")), Acad::eOk);
+    attachPlaced(&loop, _T("xr_host.dwg"), _T("host"), AcGePoint3d(), 0.0);
+    ASSERT_EQ(loop.saveAs(_T("xr_loop.dwg")), Acad::eOk);
+    for (const TCHAR* file : {_T("xr_host.dwg"), _T("xr_loop.dwg")}) {
+        AcDbObjectId id;
+        EXPECT_EQ(acdbAttachXref(db, file, _T("again"), id), Acad::eSelfReference);
+        EXPECT_TRUE(id.isNull());
+    }
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(table->has(_T("again")));
+    table->close();
+}
+
+TEST_F(XrefTest, BothFileFormatsKeepTheReferenceToResolveOnOpen) {
+    AcDbObjectId overlay;
+    ASSERT_EQ(acdbOverlayXref(db, _T("xr_part.dwg"), _T("part"), overlay), Acad::eOk);
+    ASSERT_EQ(db->saveAs(_T("xr_saved.dwg")), Acad::eOk);
+    ASSERT_EQ(db->dxfOut(_T("xr_saved.dxf")), Acad::eOk);
+    for (bool dxf : {false, true}) {
+        AcDbDatabase read(false, true);
+        ASSERT_EQ(dxf ? read.dxfIn(_T("xr_saved.dxf")) : read.readDwgFile(_T("xr_saved.dwg")),
+                  Acad::eOk);
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(read.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId id;
+        ASSERT_EQ(table->getAt(_T("part"), id), Acad::eOk);
+        table->close();
+        AcDbBlockTableRecord* block = peekBlock(id);
+        EXPECT_STREQ(block->pathName(), _T("xr_part.dwg"));
+        EXPECT_TRUE(block->isFromOverlayReference());
+        EXPECT_EQ(block->xrefDatabase(), nullptr);
+        ASSERT_EQ(acdbResolveCurrentXRefs(&read), Acad::eOk);
+        EXPECT_TRUE(block->isResolved());
+    }
+}
+
+namespace {
+
+struct CloneHeard {
+    int begins = 0, ends = 0;
+    AcDb::DeepCloneType context = AcDb::kDcCopy;
+    AcDbObjectId source, clone; // the source line and what the mapping made of it
+};
+CloneHeard heard;
+
+void listen(bool begin, AcDbDatabase*, AcDbIdMapping& mapping) {
+    ++(begin ? heard.begins : heard.ends);
+    heard.context = mapping.deepCloneContext();
+    AcDbIdPair pair(heard.source, AcDbObjectId(), false);
+    if (!begin && mapping.compute(pair))
+        heard.clone = pair.value();
+}
+
+} // namespace
+
+TEST_F(XrefTest, BindingClonesTheDrawingAndTellsTheCloneHook) {
+    const struct {
+        bool insert;
+        AcDb::DeepCloneType context;
+        const TCHAR* layer;
+    } cases[] = {{false, AcDb::kDcXrefBind, _T("part$0$PIPES")},
+                 {true, AcDb::kDcXrefInsert, _T("PIPES")}};
+    ovdb_setCloneHook(listen);
+    for (const auto& c : cases) {
+        AcDbDatabase host;
+        AcDbObjectId id =
+            attachPlaced(&host, _T("xr_part.dwg"), _T("part"), AcGePoint3d(5, 5, 0), 0.0);
+        AcDbBlockTableRecord* block = peekBlock(id);
+        heard = CloneHeard();
+        heard.source = peekBlock(block->xrefDatabase()->modelSpaceId())->entityIds()[0];
+        AcDbObjectIdArray ids;
+        ids.append(id);
+        ASSERT_EQ(acdbBindXrefs(&host, ids, c.insert), Acad::eOk);
+        EXPECT_EQ(heard.begins, 1);
+        EXPECT_EQ(heard.ends, 1);
+        EXPECT_EQ(heard.context, c.context);
+        EXPECT_FALSE(block->isFromExternalReference());
+        EXPECT_EQ(block->xrefDatabase(true), nullptr);
+        ASSERT_EQ(block->entityIds().length(), 1);
+        EXPECT_EQ(block->entityIds()[0], heard.clone);
+        AcDbLine* line = nullptr;
+        ASSERT_EQ(acdbOpenObject(line, heard.clone, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(line->database(), &host);
+        EXPECT_TRUE(line->endPoint().isEqualTo(AcGePoint3d(10, 0, 0)));
+        const AcDbObjectId layerId = line->layerId();
+        line->close();
+        AcDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(acdbOpenObject(layer, layerId, AcDb::kForRead), Acad::eOk);
+        const TCHAR* name = nullptr;
+        layer->getName(name);
+        EXPECT_STREQ(name, c.layer);
+        EXPECT_EQ(layer->database(), &host);
+        layer->close();
+    }
+    ovdb_setCloneHook(nullptr);
+}
+
+TEST_F(XrefTest, BindingADrawingAttachesWhatItAttached) {
+    AcDbObjectId midId =
+        attachPlaced(db, _T("xr_mid.dwg"), _T("mid"), AcGePoint3d(50, 0, 0), kPi / 2);
+    AcDbObjectIdArray ids;
+    ids.append(midId);
+    ASSERT_EQ(acdbBindXrefs(db, ids, false), Acad::eOk);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId partId;
+    ASSERT_EQ(table->getAt(_T("mid$0$part"), partId), Acad::eOk);
+    table->close();
+    AcDbBlockTableRecord* part = peekBlock(partId);
+    EXPECT_TRUE(part->isResolved());
+    // The bound block holds mid's reference, now of the host's own reference block, and
+    // still shows the nested line where it was.
+    AcDbBlockTableRecord* mid = peekBlock(midId);
+    ASSERT_EQ(mid->entityIds().length(), 1);
+    AcDbBlockReference* inner = nullptr;
+    ASSERT_EQ(acdbOpenObject(inner, mid->entityIds()[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(inner->blockTableRecord(), partId);
+    inner->close();
+    AcDbBlockReferenceIdIterator* references = nullptr;
+    ASSERT_EQ(mid->newBlockReferenceIdIterator(references), Acad::eOk);
+    AcDbBlockReference* outer = nullptr;
+    ASSERT_EQ(references->getBlockReference(outer, AcDb::kForRead), Acad::eOk);
+    delete references;
+    AcDbExtents box;
+    EXPECT_EQ(outer->getGeomExtents(box), Acad::eOk);
+    outer->close();
+    EXPECT_TRUE(box.minPoint().isEqualTo(AcGePoint3d(30, 0, 0)));
+    EXPECT_TRUE(box.maxPoint().isEqualTo(AcGePoint3d(30, 10, 0)));
+}

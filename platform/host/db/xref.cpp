@@ -1,0 +1,293 @@
+/* xref.cpp - external references: finding and reading the drawing of a reference block (and
+ * the references it holds in turn), attaching, detaching, reloading and resolving. */
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+#include "db_blockreference.h"
+#include "db_internal.h"
+#include "db_proc.h"
+#include "db_xref.h"
+#include "os_path.h"
+#include "xref_internal.h"
+
+namespace {
+
+/* Drawings nested deeper than this are not read (a guard besides the cycle test). */
+const size_t kMaxNesting = 16;
+
+/* The drawings being read, outermost first (their full native paths). */
+std::vector<std::string>& readingChain() {
+    static std::vector<std::string> chain;
+    return chain;
+}
+
+/* Set when a reference back into the chain was met since it was last cleared. */
+bool cycleMet = false;
+
+/* Holds a drawing's file in the chain for as long as it lives (nothing for none). */
+class InChain {
+public:
+    explicit InChain(std::string native) : m_held(!native.empty()) {
+        if (m_held)
+            readingChain().push_back(std::move(native));
+    }
+    ~InChain() {
+        if (m_held)
+            readingChain().pop_back();
+    }
+    InChain(const InChain&) = delete;
+    InChain& operator=(const InChain&) = delete;
+
+private:
+    bool m_held;
+};
+
+/* The full native path of an existing regular file, or the empty text. */
+std::string regularFile(const ovdb::tstring& windowsName) {
+    std::string native = ov::os::nativePath(windowsName);
+    struct stat status {};
+    if (native.empty() || stat(native.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::string();
+    char* real = realpath(native.c_str(), nullptr);
+    std::string full = real != nullptr ? real : native;
+    free(real);
+    return full;
+}
+
+/* The drawing's own file (native), or the empty text. */
+std::string fileOf(const AcDbDatabase* database) {
+    const TCHAR* name = nullptr;
+    if (database == nullptr || database->getFilename(name) != Acad::eOk || name == nullptr ||
+        name[0] == 0)
+        return std::string();
+    return regularFile(name);
+}
+
+bool isRelative(const ovdb::tstring& path) {
+    const bool drive = path.size() > 1 && path[1] == _T(':');
+    return !drive && path[0] != _T('\\') && path[0] != _T('/');
+}
+
+/* The file a reference path names, seen from the drawing that attaches it. */
+std::string locate(const AcDbDatabase* home, const ovdb::tstring& path) {
+    if (path.empty())
+        return std::string();
+    const TCHAR* homeName = nullptr;
+    if (isRelative(path) && home != nullptr && home->getFilename(homeName) == Acad::eOk &&
+        homeName != nullptr && homeName[0] != 0) {
+        ovdb::tstring folder = ov::os::fullPath(homeName);
+        folder.erase(folder.find_last_of(_T('\\')) + 1);
+        std::string found = regularFile(folder + path);
+        if (!found.empty())
+            return found;
+    }
+    return regularFile(path);
+}
+
+bool isDxfName(const std::string& native) {
+    if (native.size() < 4)
+        return false;
+    std::string tail = native.substr(native.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), ::tolower);
+    return tail == ".dxf";
+}
+
+struct ReadXref {
+    std::unique_ptr<AcDbDatabase> database;
+    AcDb::XrefStatus status;
+};
+
+void resolveBlocks(AcDbDatabase* database, bool nested, bool newOnly);
+
+/* Reads the drawing a reference path names, and the references it holds. */
+ReadXref readXref(const AcDbDatabase* home, const TCHAR* path) {
+    ReadXref read{std::make_unique<AcDbDatabase>(true, true), AcDb::kXrfFileNotFound};
+    const std::string native = locate(home, path != nullptr ? path : _T(""));
+    if (native.empty())
+        return read;
+    read.status = AcDb::kXrfUnresolved;
+    std::vector<std::string>& chain = readingChain();
+    if (std::find(chain.begin(), chain.end(), native) != chain.end() ||
+        chain.size() >= kMaxNesting) {
+        cycleMet = true;
+        return read;
+    }
+    auto drawing = std::make_unique<AcDbDatabase>(false, true);
+    const ovdb::tstring name = ov::os::windowsPath(native);
+    const Acad::ErrorStatus status =
+        isDxfName(native) ? drawing->dxfIn(name.c_str()) : drawing->readDwgFile(name.c_str());
+    if (status != Acad::eOk)
+        return read;
+    InChain inChain(native);
+    resolveBlocks(drawing.get(), true, true);
+    read.database = std::move(drawing);
+    read.status = AcDb::kXrfResolved;
+    return read;
+}
+
+/* Reads a reference block's drawing again and gives it to the block. */
+void load(AcDbBlockTableRecord* block, const AcDbDatabase* home) {
+    ReadXref read = readXref(home, block->pathName());
+    read.database->setXrefBlockId(block->objectId());
+    ObjectAccess::holdXref(block, std::move(read.database), read.status);
+}
+
+/* The external-reference blocks of a database that are not erased. */
+std::vector<AcDbBlockTableRecord*> referenceBlocks(const AcDbDatabase* database) {
+    std::vector<AcDbBlockTableRecord*> blocks;
+    auto* table = AcDbSymbolTable::cast(ovdb::peek(database->blockTableId()));
+    if (table == nullptr)
+        return blocks;
+    const AcDbObjectIdArray& ids = table->recordIds();
+    for (int i = 0; i < ids.length(); ++i) {
+        auto* block = AcDbBlockTableRecord::cast(ovdb::peek(ids[i]));
+        if (block != nullptr && !block->isErased() && block->isFromExternalReference())
+            blocks.push_back(block);
+    }
+    return blocks;
+}
+
+/* Reads the drawings of a database's reference blocks; a drawing read as a reference
+ * (nested) does not follow its overlays. */
+void resolveBlocks(AcDbDatabase* database, bool nested, bool newOnly) {
+    for (AcDbBlockTableRecord* block : referenceBlocks(database)) {
+        if ((nested && block->isFromOverlayReference()) ||
+            (newOnly && block->xrefDatabase(true) != nullptr))
+            continue;
+        load(block, database);
+    }
+}
+
+/* The reference block of the host an id names, or null. */
+AcDbBlockTableRecord* hostReference(const AcDbDatabase* host, AcDbObjectId id) {
+    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(id));
+    if (host == nullptr || block == nullptr || block->database() != host || block->isErased() ||
+        !block->isFromExternalReference())
+        return nullptr;
+    return block;
+}
+
+Acad::ErrorStatus attach(AcDbDatabase* host, const TCHAR* fileName, const TCHAR* blockName,
+                         AcDbObjectId& xrefBlockId, bool overlay) {
+    xrefBlockId = AcDbObjectId();
+    if (host == nullptr || fileName == nullptr || fileName[0] == 0 || blockName == nullptr ||
+        blockName[0] == 0)
+        return Acad::eInvalidInput;
+    AcDbBlockTable* table = nullptr;
+    Acad::ErrorStatus status = host->getBlockTable(table, AcDb::kForRead);
+    if (status != Acad::eOk)
+        return status;
+    AcDbObjectId existing;
+    if (table->getAt(blockName, existing) == Acad::eOk) {
+        table->close();
+        auto* block = AcDbBlockTableRecord::cast(ovdb::peek(existing));
+        if (block == nullptr || !block->isFromExternalReference() ||
+            _tcsicmp(block->pathName(), fileName) != 0)
+            return Acad::eDuplicateRecordName;
+        xrefBlockId = existing;
+        return Acad::eOk;
+    }
+    cycleMet = false;
+    ReadXref read;
+    {
+        InChain inChain(fileOf(host));
+        read = readXref(host, fileName);
+    }
+    if (cycleMet) {
+        table->close();
+        return Acad::eSelfReference;
+    }
+    auto* block = new AcDbBlockTableRecord;
+    status = block->setName(blockName);
+    if (status == Acad::eOk)
+        status = table->upgradeOpen();
+    if (status == Acad::eOk)
+        status = table->add(xrefBlockId, block);
+    table->close();
+    if (status != Acad::eOk) {
+        delete block;
+        xrefBlockId = AcDbObjectId();
+        return status;
+    }
+    block->setPathName(fileName);
+    block->setOverlaid(overlay);
+    read.database->setXrefBlockId(xrefBlockId);
+    ObjectAccess::holdXref(block, std::move(read.database), read.status);
+    block->close();
+    return Acad::eOk;
+}
+
+} // namespace
+
+Acad::ErrorStatus acdbAttachXref(AcDbDatabase* host, const TCHAR* fileName, const TCHAR* blockName,
+                                 AcDbObjectId& xrefBlockId) {
+    return attach(host, fileName, blockName, xrefBlockId, false);
+}
+
+Acad::ErrorStatus acdbOverlayXref(AcDbDatabase* host, const TCHAR* fileName, const TCHAR* blockName,
+                                  AcDbObjectId& xrefBlockId) {
+    return attach(host, fileName, blockName, xrefBlockId, true);
+}
+
+Acad::ErrorStatus acdbDetachXref(AcDbDatabase* host, const AcDbObjectId& xrefBlockId) {
+    AcDbBlockTableRecord* block = hostReference(host, xrefBlockId);
+    if (block == nullptr)
+        return Acad::eInvalidInput;
+    AcDbBlockReferenceIdIterator* references = nullptr;
+    Acad::ErrorStatus status = block->newBlockReferenceIdIterator(references);
+    if (status != Acad::eOk)
+        return status;
+    std::vector<AcDbBlockReference*> opened;
+    for (; !references->done() && status == Acad::eOk; references->step()) {
+        AcDbBlockReference* reference = nullptr;
+        status = references->getBlockReference(reference, AcDb::kForWrite);
+        if (status == Acad::eOk)
+            opened.push_back(reference);
+    }
+    delete references;
+    AcDbObject* record = nullptr;
+    if (status == Acad::eOk)
+        status = acdbOpenAcDbObject(record, xrefBlockId, AcDb::kForWrite);
+    for (AcDbBlockReference* reference : opened) {
+        if (status == Acad::eOk)
+            reference->erase();
+        reference->close();
+    }
+    if (status != Acad::eOk)
+        return status;
+    record->erase();
+    ObjectAccess::holdXref(block, nullptr, AcDb::kXrfUnresolved);
+    record->close();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbReloadXrefs(AcDbDatabase* host, const AcDbObjectIdArray& xrefBlockIds, bool) {
+    for (int i = 0; i < xrefBlockIds.length(); ++i) {
+        AcDbBlockTableRecord* block = hostReference(host, xrefBlockIds[i]);
+        if (block == nullptr)
+            return Acad::eInvalidInput;
+        InChain inChain(fileOf(host));
+        load(block, host);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbResolveCurrentXRefs(AcDbDatabase* host, bool, bool doNewOnly) {
+    if (host == nullptr)
+        return Acad::eInvalidInput;
+    InChain inChain(fileOf(host));
+    resolveBlocks(host, false, doNewOnly);
+    return Acad::eOk;
+}
+
+std::vector<AcDbBlockTableRecord*> ovdb::xrefBlocksOf(const AcDbDatabase* database) {
+    return referenceBlocks(database);
+}
+
+void ovdb::loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home) {
+    InChain inChain(fileOf(home));
+    load(block, home);
+}

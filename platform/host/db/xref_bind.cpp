@@ -1,0 +1,266 @@
+/* xref_bind.cpp - binding external references: the drawing's model space, the blocks and
+ * symbols it uses and the references it attaches are cloned into the host, and the
+ * reference's block becomes an ordinary block. */
+#include <vector>
+
+#include "db_blockreference.h"
+#include "db_filer.h"
+#include "db_internal.h"
+#include "drawing_files.h"
+#include "db_xref.h"
+#include "xref_internal.h"
+
+namespace {
+
+OvDbCloneHook cloneHook = nullptr;
+
+void tellHook(bool begin, AcDbDatabase* to, AcDbIdMapping& mapping) {
+    if (cloneHook != nullptr)
+        cloneHook(begin, to, mapping);
+}
+
+/* Symbols every drawing has: bound into the host's own, never renamed. */
+bool isStandardSymbol(const ovdb::tstring& name) {
+    static const TCHAR* const kStandard[] = {_T("0"), _T("ByBlock"), _T("ByLayer"),
+                                             _T("Continuous")};
+    for (const TCHAR* standard : kStandard)
+        if (_tcsicmp(name.c_str(), standard) == 0)
+            return true;
+    return false;
+}
+
+/* Files the source out and into its clone with the ids translated by the mapping. */
+Acad::ErrorStatus fillClone(AcDbObjectId sourceId, AcDbObject* clone,
+                            const AcDbIdMapping& mapping) {
+    ovdb::OpenForFiling source(sourceId);
+    if (source.status() != Acad::eOk)
+        return source.status();
+    AcDbDwgFiler filer(AcDb::kDeepCloneFiler, source.object()->database());
+    Acad::ErrorStatus status = source.object()->dwgOutFields(&filer);
+    if (status != Acad::eOk)
+        return status;
+    filer.seek(0);
+    filer.setIdMapping(&mapping);
+    return clone->dwgInFields(&filer);
+}
+
+class Binder {
+public:
+    Binder(AcDbDatabase* host, AcDbBlockTableRecord* block, bool insertBind)
+        : m_host(host), m_block(block), m_side(block->xrefDatabase()), m_insert(insertBind),
+          m_mapping(insertBind ? AcDb::kDcXrefInsert : AcDb::kDcXrefBind, m_side, host) {
+        m_prefix = ovdb::tstring(ObjectAccess::name(block)) + _T("$0$");
+    }
+
+    Acad::ErrorStatus bind() {
+        tellHook(true, m_host, m_mapping);
+        map(m_side->blockTableId(), m_host->blockTableId());
+        map(m_side->modelSpaceId(), m_block->objectId());
+        Acad::ErrorStatus status = Acad::eOk;
+        for (Table table : {Table{m_side->regAppTableId(), m_host->regAppTableId(), false},
+                            Table{m_side->linetypeTableId(), m_host->linetypeTableId(), true},
+                            Table{m_side->layerTableId(), m_host->layerTableId(), true}})
+            if (status == Acad::eOk)
+                status = symbols(table);
+        if (status == Acad::eOk)
+            status = blocks();
+        for (const Content& content : m_contents)
+            if (status == Acad::eOk)
+                status = entities(content.source, content.target);
+        AcDbBlockTableRecord* block = nullptr;
+        if (status == Acad::eOk)
+            status = acdbOpenObject(block, m_block->objectId(), AcDb::kForWrite);
+        if (status == Acad::eOk) {
+            block->setPathName(_T(""));
+            block->setOverlaid(false);
+            block->close();
+        }
+        // The reactors may still look into the drawing bound; it goes afterwards.
+        tellHook(false, m_host, m_mapping);
+        if (status == Acad::eOk)
+            ObjectAccess::holdXref(m_block, nullptr, AcDb::kXrfNotAnXref);
+        return status;
+    }
+
+private:
+    struct Table {
+        AcDbObjectId source, target;
+        bool renamed; // bound symbols take the block's prefix (regapps never do)
+    };
+    struct Content {
+        AcDbObjectId source, target;
+    };
+
+    void map(AcDbObjectId source, AcDbObjectId clone) {
+        m_mapping.assign(AcDbIdPair(source, clone, true));
+    }
+
+    ovdb::tstring boundName(const ovdb::tstring& name, bool renamed) const {
+        return !renamed || m_insert || isStandardSymbol(name) ? name : m_prefix + name;
+    }
+
+    /* Adds a clone under its bound name to a host table that is open for write, and maps
+     * the source to it; the clone stays open for write, or is deleted when refused. */
+    Acad::ErrorStatus addMapped(AcDbSymbolTable* target, AcDbObjectId sourceId,
+                                const ovdb::tstring& name, AcDbSymbolTableRecord* clone) {
+        AcDbObjectId id;
+        Acad::ErrorStatus status = clone->setName(name.c_str());
+        if (status == Acad::eOk)
+            status = target->add(id, clone);
+        if (status != Acad::eOk) {
+            delete clone;
+            return status;
+        }
+        map(sourceId, id);
+        return Acad::eOk;
+    }
+
+    /* Each record of a source table joins the host's table of the same kind: merged with
+     * the record of its bound name, or cloned under it. */
+    Acad::ErrorStatus symbols(const Table& table) {
+        auto* source = AcDbSymbolTable::cast(ovdb::peek(table.source));
+        AcDbSymbolTable* target = nullptr;
+        if (source == nullptr)
+            return Acad::eOk;
+        Acad::ErrorStatus status = acdbOpenObject(target, table.target, AcDb::kForWrite);
+        if (status != Acad::eOk)
+            return status;
+        map(table.source, table.target);
+        const AcDbObjectIdArray& ids = source->recordIds();
+        for (int i = 0; i < ids.length() && status == Acad::eOk; ++i) {
+            auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(ids[i]));
+            if (record == nullptr || record->isErased())
+                continue;
+            const ovdb::tstring name = boundName(ObjectAccess::name(record), table.renamed);
+            AcDbObjectId existing;
+            if (target->getAt(name.c_str(), existing) == Acad::eOk) {
+                map(ids[i], existing);
+                continue;
+            }
+            auto* clone = AcDbSymbolTableRecord::cast(record->isA()->create());
+            if (clone == nullptr)
+                continue;
+            status = fillClone(ids[i], clone, m_mapping);
+            if (status != Acad::eOk) {
+                delete clone;
+                break;
+            }
+            status = addMapped(target, ids[i], name, clone);
+            if (status == Acad::eOk)
+                clone->close();
+        }
+        target->close();
+        return status;
+    }
+
+    /* The blocks of the drawing other than its layouts: each becomes a block of the host
+     * (merged with a block of its bound name), and the references among them are attached
+     * to the host in their turn. */
+    Acad::ErrorStatus blocks() {
+        m_contents.push_back(Content{m_side->modelSpaceId(), m_block->objectId()});
+        auto* source = AcDbSymbolTable::cast(ovdb::peek(m_side->blockTableId()));
+        AcDbBlockTable* target = nullptr;
+        Acad::ErrorStatus status = m_host->getBlockTable(target, AcDb::kForWrite);
+        if (source == nullptr || status != Acad::eOk)
+            return status;
+        const AcDbObjectIdArray ids = source->recordIds();
+        for (int i = 0; i < ids.length() && status == Acad::eOk; ++i) {
+            auto* record = AcDbBlockTableRecord::cast(ovdb::peek(ids[i]));
+            if (record == nullptr || record->isErased() || record->isLayout())
+                continue;
+            const ovdb::tstring name = boundName(ObjectAccess::name(record), true);
+            AcDbObjectId existing;
+            if (target->getAt(name.c_str(), existing) == Acad::eOk) {
+                map(ids[i], existing);
+                continue;
+            }
+            auto* clone = new AcDbBlockTableRecord;
+            status = addMapped(target, ids[i], name, clone);
+            if (status != Acad::eOk)
+                break;
+            clone->setOrigin(record->origin());
+            if (record->isFromExternalReference()) {
+                // Kept as the file the drawing found, so it is found from the host too.
+                const TCHAR* found = acdbOriginalXrefFullPathFor(record->xrefDatabase());
+                clone->setPathName(found != nullptr ? found : record->pathName());
+                clone->setOverlaid(record->isFromOverlayReference());
+                ovdb::loadXref(clone, m_host);
+            } else {
+                m_contents.push_back(Content{ids[i], clone->objectId()});
+            }
+            clone->close();
+        }
+        target->close();
+        return status;
+    }
+
+    /* Clones the entities of a source block into a host block: first every clone is made and
+     * mapped, then each is filled, so that entities may point to ones cloned after them. */
+    Acad::ErrorStatus entities(AcDbObjectId sourceId, AcDbObjectId targetId) {
+        auto* source = AcDbBlockTableRecord::cast(ovdb::peek(sourceId));
+        AcDbBlockTableRecord* target = nullptr;
+        if (source == nullptr)
+            return Acad::eOk;
+        Acad::ErrorStatus status = acdbOpenObject(target, targetId, AcDb::kForWrite);
+        if (status != Acad::eOk)
+            return status;
+        const AcDbObjectIdArray ids = source->entityIds();
+        std::vector<std::pair<AcDbObjectId, AcDbEntity*>> made;
+        for (int i = 0; i < ids.length() && status == Acad::eOk; ++i) {
+            auto* entity = AcDbEntity::cast(ovdb::peek(ids[i]));
+            AcDbEntity* clone = entity != nullptr && !entity->isErased()
+                                    ? AcDbEntity::cast(entity->isA()->create())
+                                    : nullptr;
+            if (clone == nullptr)
+                continue;
+            AcDbObjectId id;
+            status = target->appendAcDbEntity(id, clone);
+            if (status != Acad::eOk) {
+                delete clone;
+                break;
+            }
+            map(ids[i], id);
+            made.emplace_back(ids[i], clone);
+        }
+        for (auto& pair : made) {
+            if (status == Acad::eOk)
+                status = fillClone(pair.first, pair.second, m_mapping);
+            pair.second->close();
+        }
+        target->close();
+        return status;
+    }
+
+    AcDbDatabase* m_host;
+    AcDbBlockTableRecord* m_block;
+    AcDbDatabase* m_side;
+    bool m_insert;
+    AcDbIdMapping m_mapping;
+    ovdb::tstring m_prefix;
+    std::vector<Content> m_contents;
+};
+
+} // namespace
+
+void ovdb_setCloneHook(OvDbCloneHook hook) {
+    cloneHook = hook;
+}
+
+Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host, const AcDbObjectIdArray& xrefBlockIds,
+                                bool insertBind, bool allowUnresolved, bool) {
+    for (int i = 0; i < xrefBlockIds.length(); ++i) {
+        auto* block = AcDbBlockTableRecord::cast(ovdb::peek(xrefBlockIds[i]));
+        if (host == nullptr || block == nullptr || block->database() != host || block->isErased() ||
+            !block->isFromExternalReference())
+            return Acad::eInvalidInput;
+        if (!block->isResolved()) {
+            if (allowUnresolved)
+                continue;
+            return Acad::eInvalidInput;
+        }
+        Acad::ErrorStatus status = Binder(host, block, insertBind).bind();
+        if (status != Acad::eOk)
+            return status;
+    }
+    return Acad::eOk;
+}

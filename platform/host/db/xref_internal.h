@@ -1,0 +1,17 @@
+/* xref_internal.h - what the binding and the graph of external references share with their
+ * reading (not installed for modules). */
+#pragma once
+
+#include <vector>
+
+#include "db_symtab.h"
+
+namespace ovdb {
+
+/* The external-reference blocks of a database that are not erased, in table order. */
+std::vector<AcDbBlockTableRecord*> xrefBlocksOf(const AcDbDatabase* database);
+/* Reads a reference block's drawing (again) as seen from the drawing that holds the block,
+ * and gives it to the block; a file that cannot be read leaves it unresolved. */
+void loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home);
+
+} // namespace ovdb

@@ -1,0 +1,140 @@
+/* The console host with external references: a drawing attached directly and through another
+ * drawing, picked into, plotted, detached, saved, changed on disk and reloaded; an outside
+ * DXF reader judges the saved drawing. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "os_process.h"
+#include "os_text.h"
+
+namespace {
+
+using ov::os::tstring;
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+int run(const tstring& program, const std::vector<tstring>& arguments) {
+    int status = -1, error = 0;
+    if (!ov::os::startProcess(program, arguments, true, &status, &error))
+        return -1;
+    return status;
+}
+
+int runHost(const std::vector<tstring>& arguments) {
+    const char* bin = std::getenv("OV_BIN_DIR");
+    return run(ov::os::fromDisk(bin ? bin : ".") + _T("/ovhost"), arguments);
+}
+
+/* The session: part.dwg holds one line; mid.dwg attaches it at (0,20) (a relative path,
+ * found beside mid.dwg); the host attaches part.dwg (twice the size, turned a quarter) and
+ * mid.dwg (at (50,0), turned a quarter), so that part shows directly and nested. */
+const char* const kSession =
+    "NEW\n"
+    "LINE 0,0 10,0\n\n"
+    "SAVEAS Dwg xrefs/part.dwg\n"
+    "NEW\n"
+    "SAVEAS Dwg xrefs/mid.dwg\n"
+    "XREF Attach part=part.dwg\n0,20 1 1 0\n"
+    "QSAVE\n"
+    "CLOSE\n"
+    "CLOSE\n"
+    "XREF Attach part=xrefs/part.dwg\n100,0 2 2 90\n"
+    "XREF Attach mid=xrefs/mid.dwg\n50,0 1 1 90\n"
+    // The nested line lies from (30,0) to (30,10): picked there, the transform composes the
+    // reference in mid and mid's own, and the containers are both references.
+    "(setq p (nentselp \"\" '(30 5 0)))\n"
+    "(princ (if (and p (= (length (cadddr p)) 2) (equal (caddr p) '((0.0 -1.0 0.0 30.0) "
+    "(1.0 0.0 0.0 0.0) (0.0 0.0 1.0 0.0) (0.0 0.0 0.0 1.0)) 1e-9)) \"nested pick composed\" "
+    "\"nested pick wrong\"))\n"
+    "PLOT\nxrefs/both.svg\n0,0,1 Wireframe\n"
+    "XREF Detach part\n"
+    "PLOT\nxrefs/one.svg\n0,0,1 Wireframe\n"
+    "SAVEAS DXf xrefs/host.dxf\n"
+    // part.dwg changes on disk: a second line, from (0,0) down to (0,-10) ...
+    "NEW\n"
+    "OPEN xrefs/part.dwg\n"
+    "LINE 0,0 0,-10\n\n"
+    "QSAVE\n"
+    "CLOSE\n"
+    // ... which reloading mid shows from (30,0) to (40,0).
+    "XREF Reload mid\n"
+    "(princ (if (nentselp \"\" '(35 0 0)) \"reloaded line found\" \"reloaded line missing\"))\n"
+    "PLOT\nxrefs/reloaded.svg\n0,0,1 Wireframe\n"
+    "XREF ?\n*\n";
+
+TEST(OvhostXref, AttachPickPlotDetachSaveAndReload) {
+    std::filesystem::remove_all("xrefs");
+    std::filesystem::create_directory("xrefs");
+    std::ofstream("xrefs/session.scr") << kSession;
+    ASSERT_EQ(runHost({_T("--log"), _T("xrefs/session.log"), _T("xrefs/session.scr")}), 0)
+        << readText("xrefs/session.log");
+    const std::string log = readText("xrefs/session.log");
+    EXPECT_NE(log.find("nested pick composed"), std::string::npos) << log;
+    EXPECT_NE(log.find("reloaded line found"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"mid\" loaded."), std::string::npos) << log;
+    // One path per line drawn: part directly and through mid, then only through mid, then
+    // mid's part with its new line.
+    EXPECT_EQ(countOf(readText("xrefs/both.svg"), "<path"), 2u);
+    EXPECT_EQ(countOf(readText("xrefs/one.svg"), "<path"), 1u);
+    EXPECT_EQ(countOf(readText("xrefs/reloaded.svg"), "<path"), 2u);
+    EXPECT_NE(log.find("Total Xref(s): 1"), std::string::npos) << log;
+    // The outside reader sees mid as an external reference with its path, part no more.
+    EXPECT_EQ(run(_T("/usr/bin/python3"),
+                  {_T("-c"),
+                   _T("import sys, ezdxf\n")
+                   _T("doc = ezdxf.readfile(sys.argv[1])\n")
+                   _T("mid = doc.blocks.get('mid')\n")
+                   _T("ok = mid is not None and mid.block.is_xref and ")
+                   _T("mid.block.dxf.xref_path == 'xrefs/mid.dwg'\n")
+                   _T("ok = ok and doc.blocks.get('part') is None\n")
+                   _T("ok = ok and len(doc.modelspace().query('INSERT[name==\"mid\"]')) == 1\n")
+                   _T("sys.exit(0 if ok else 1)"),
+                   _T("xrefs/host.dxf")}),
+              0);
+}
+
+/* A missing file attaches unresolved; a drawing that attaches the host, through another, is
+ * refused; the saved host opens again with its reference resolved. */
+TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
+    std::filesystem::remove_all("xcycle");
+    std::filesystem::create_directory("xcycle");
+    std::ofstream("xcycle/session.scr") << "SAVEAS Dwg xcycle/host.dwg\n"
+                                           "XREF Attach gone=xcycle/nowhere.dwg\n0,0 1 1 0\n"
+                                           "NEW\n"
+                                           "SAVEAS Dwg xcycle/other.dwg\n"
+                                           "XREF Attach host=host.dwg\n0,0 1 1 0\n"
+                                           "QSAVE\n"
+                                           "CLOSE\n"
+                                           "XREF Attach other=xcycle/other.dwg\n"
+                                           "XREF Attach self=xcycle/host.dwg\n"
+                                           "XREF ?\n*\n"
+                                           "QSAVE\n";
+    // The refused attachments are cancelled commands: the run ends with a failure.
+    EXPECT_EQ(runHost({_T("--log"), _T("xcycle/session.log"), _T("xcycle/session.scr")}), 1);
+    const std::string log = readText("xcycle/session.log");
+    EXPECT_NE(log.find("** Xref \"gone\" could not be loaded (Not found)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("** Xref \"other\" refers back to this drawing"), std::string::npos) << log;
+    EXPECT_NE(log.find("** Xref \"self\" refers back to this drawing"), std::string::npos) << log;
+    EXPECT_NE(log.find("Total Xref(s): 1"), std::string::npos) << log;
+}
+
+} // namespace
