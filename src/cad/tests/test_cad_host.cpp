@@ -15,6 +15,7 @@ namespace {
 
 using ovtest::fromEnv;
 using ovtest::readFile;
+using ovtest::run;
 
 /* The value printed after "name: " on a line of the log. */
 std::string shown(const std::string& log, const std::string& name) {
