@@ -4,38 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "os_process.h"
-#include "os_text.h"
+#include "ovhost_run.h"
 
 namespace {
 
-std::string fromEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string readFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int run(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<ov::os::tstring> wide;
-    for (const std::string& argument : arguments)
-        wide.push_back(ov::os::fromDisk(argument));
-    int status = -1, error = 0;
-    if (!ov::os::startProcess(ov::os::fromDisk(program), wide, true, &status, &error))
-        return -1;
-    return status;
-}
+using ovtest::fromEnv;
+using ovtest::readFile;
+using ovtest::run;
 
 // The lines LIST wrote for the entity of a DXF type: its header line and the indented lines
 // after it, up to the next header.
@@ -59,9 +38,9 @@ std::vector<std::string> listing(const std::string& log, const std::string& type
 TEST(EditingExample, EditsPlantEntitiesAndListsEachClass) {
     std::remove("edit_entities.dxf");
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
-    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
-                  {"--log", "editing.log", source + "/examples/editing/edit_entities.scr"}),
-              0)
+    ASSERT_EQ(
+        ovtest::runHost({"--log", "editing.log", source + "/examples/editing/edit_entities.scr"}),
+        0)
         << readFile("editing.log");
     const std::string log = readFile("editing.log");
     EXPECT_NE(log.find("moved, stretched, rotated, mirrored and scaled the plant entities"),

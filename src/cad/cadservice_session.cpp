@@ -19,17 +19,17 @@ typedef void (*ResetSession)(void);
 } // namespace
 
 intptr_t ov_Env_getSes_stub(const TCHAR* name) {
-    static ovcad::ServiceBinding binding(ovcad::ServiceFamily::env, "ov_Env_getSes", nullptr);
+    static ovcad::ServiceBinding binding(ovcad::ServiceFamily::env, "ov_Env_getSes");
     return binding.call<GetSession>(name);
 }
 
 intptr_t ov_Env_setSes_stub(const TCHAR* name, const TCHAR* value) {
-    static ovcad::ServiceBinding binding(ovcad::ServiceFamily::env, "ov_Env_setSes", nullptr);
+    static ovcad::ServiceBinding binding(ovcad::ServiceFamily::env, "ov_Env_setSes");
     return binding.call<SetSession>(name, value);
 }
 
 void ov_Env_resetSes_stub(void) {
-    static ovcad::ServiceBinding binding(ovcad::ServiceFamily::env, "ov_Env_resetSes", nullptr);
+    static ovcad::ServiceBinding binding(ovcad::ServiceFamily::env, "ov_Env_resetSes");
     binding.call<ResetSession>();
 }
 

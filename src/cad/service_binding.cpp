@@ -94,7 +94,7 @@ bool serviceRegistered(ServiceFamily family) {
     return acrxServiceIsRegistered(textsOf(family).service);
 }
 
-void* lookupServiceSymbol(ServiceFamily family, const char* symbol, const void* self) {
+void* lookupServiceSymbol(ServiceFamily family, const char* symbol) {
     const FamilyTexts& texts = textsOf(family);
     if (!acrxServiceIsRegistered(texts.service)) {
         print(texts.notLoaded, texts.notLoadedKey, texts.service, nullptr);
@@ -102,8 +102,6 @@ void* lookupServiceSymbol(ServiceFamily family, const char* symbol, const void* 
     }
     std::basic_string<TCHAR> name = ov::os::fromDisk(symbol);
     void* address = acrxGetServiceSymbolAddr(texts.service, name.c_str());
-    if (address == self)
-        address = nullptr;
     if (address == nullptr)
         print(texts.missing, texts.missingKey, name.c_str(), texts.service);
     return address;
@@ -116,7 +114,7 @@ void* ServiceBinding::address() {
         generation_ = now;
     }
     if (address_ == nullptr)
-        address_ = lookupServiceSymbol(family_, symbol_, self_);
+        address_ = lookupServiceSymbol(family_, symbol_);
     return address_;
 }
 

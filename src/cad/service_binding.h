@@ -17,16 +17,12 @@ enum class ServiceFamily { cad, coord, group, env };
 bool serviceRegistered(ServiceFamily family);
 
 /* The address of the symbol in the family's service, or null after printing the family's
- * "service not loaded" or "not registered in service" message. An address equal to self
- * counts as missing: a service the host program registers itself finds its symbols among
- * every loaded module's, this library's own bindings among them. */
-void* lookupServiceSymbol(ServiceFamily family, const char* symbol, const void* self);
+ * "service not loaded" or "not registered in service" message. */
+void* lookupServiceSymbol(ServiceFamily family, const char* symbol);
 
 class ServiceBinding {
 public:
-    /* self: the binding function itself, never to be called as the target (or null). */
-    ServiceBinding(ServiceFamily family, const char* symbol, const void* self)
-        : family_(family), symbol_(symbol), self_(self) {}
+    ServiceBinding(ServiceFamily family, const char* symbol) : family_(family), symbol_(symbol) {}
 
     /* The bound address, looked up again when the slot is empty or the loader has loaded or
      * released a module since; null (after the message) when the service or the symbol is
@@ -49,7 +45,6 @@ public:
 private:
     ServiceFamily family_;
     const char* symbol_;
-    const void* self_;
     void* address_ = nullptr;
     unsigned int generation_ = 0;
 };
@@ -59,6 +54,5 @@ private:
 /* The body of a binding: looks the function's own name up in the family's service and
  * calls it with the arguments that follow. */
 #define OV_BOUND(family, function)                                                                 \
-    static ovcad::ServiceBinding binding(ovcad::ServiceFamily::family, #function,                  \
-                                         reinterpret_cast<const void*>(&function));                \
+    static ovcad::ServiceBinding binding(ovcad::ServiceFamily::family, #function);                 \
     return binding.call<decltype(&function)>

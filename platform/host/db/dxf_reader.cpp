@@ -171,6 +171,9 @@ private:
     /* Makes the tables and records a new drawing has that the file lacks (with
      * dictionaries: and the named-objects dictionary). */
     Acad::ErrorStatus makeMissing(bool dictionaries);
+    /* The record of the name in the table of the slot; when there is none, the new record
+     * (taken over) joins it under that name. A null id when the name is none a record may
+     * have (the record is then deleted). */
     AcDbObjectId ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record);
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
@@ -678,10 +681,9 @@ AcDbObjectId Reader::ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRe
         delete record;
         return id;
     }
-    record->setName(name);
-    if (m_fresh->addAcDbObject(id, record) != Acad::eOk) {
+    if (record->setName(name) != Acad::eOk || m_fresh->addAcDbObject(id, record) != Acad::eOk) {
         delete record;
-        return id;
+        return AcDbObjectId();
     }
     record->setOwnerId(m_tables[slot]);
     ObjectAccess::appendRecord(table, id);
@@ -743,7 +745,11 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
             vertexOwner = AcDbObjectId();
             continue;
         }
-        if (entities && !vertexOwner.isNull() && name == "VERTEX") {
+        if (entities && name == "VERTEX") {
+            // A vertex belongs to the polyline or mesh before it; alone (after a polyline
+            // kept as it is) it would be written back under a polyline that reads as one.
+            if (vertexOwner.isNull())
+                return error(line(), Acad::eBadDxfSequence, _T("VERTEX without its polyline"));
             status = vertexRecord(vertexOwner);
             continue;
         }
@@ -870,6 +876,9 @@ Acad::ErrorStatus Reader::blocks() {
             return error(begin, Acad::eBadDxfSequence, _T("block without a name"));
         // Files before release 13 have no block records: the block makes its own.
         AcDbObjectId blockId = ensureRecord(0, name.c_str(), new AcDbBlockTableRecord);
+        if (blockId.isNull())
+            return error(begin, Acad::eBadDxfSequence, _T("block name %s not allowed"),
+                         name.c_str());
         AcDbBlockTableRecord* block = nullptr;
         if (acdbOpenObject(block, blockId, AcDb::kForWrite) == Acad::eOk) {
             block->setOrigin(origin);

@@ -42,7 +42,35 @@ AcRxDictionary* acrxServiceDictionary() {
     return static_cast<AcRxDictionary*>(acrxSysRegistry()->at(_T("ServiceDictionary")));
 }
 
-AcRxObject* acrxRegisterService(const TCHAR* serviceName) {
+namespace {
+
+/* The exported symbol of the loaded program or library whose code holds the address; null
+ * when none holds it or that one has no such symbol. A library is found by its name; the
+ * program itself (whose name is the one it was started under) through the program's
+ * handle, which also searches the libraries after it: a symbol found outside the object
+ * that holds the code does not count. */
+void* symbolOfCodeObject(const void* code, const char* symbol) {
+    Dl_info registrar;
+    if (code == nullptr || dladdr(code, &registrar) == 0)
+        return nullptr;
+    void* handle = dlopen(registrar.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr)
+        handle = dlopen(nullptr, RTLD_LAZY);
+    void* found = handle != nullptr ? dlsym(handle, symbol) : nullptr;
+    Dl_info holder;
+    if (found != nullptr &&
+        (dladdr(found, &holder) == 0 || holder.dli_fbase != registrar.dli_fbase))
+        found = nullptr;
+    if (handle != nullptr)
+        dlclose(handle);
+    return found;
+}
+
+} // namespace
+
+/* Never inlined: the return address names the code of the caller, whose symbols a service
+ * registered outside the dynamic linker offers. */
+__attribute__((noinline)) AcRxObject* acrxRegisterService(const TCHAR* serviceName) {
     if (serviceName == nullptr || serviceName[0] == 0)
         return nullptr;
     AcRxDictionary* services = acrxServiceDictionary();
@@ -50,6 +78,8 @@ AcRxObject* acrxRegisterService(const TCHAR* serviceName) {
         return existing;
     auto* service = new AcRxService;
     service->setModuleHandle(ovrx::moduleBeingInitialised());
+    if (service->moduleHandle() == nullptr)
+        service->setRegisteringCode(__builtin_return_address(0));
     services->atPut(serviceName, service);
     return service;
 }
@@ -64,6 +94,8 @@ void* acrxGetServiceSymbolAddr(const TCHAR* serviceName, const TCHAR* symbol) {
     AcRxService* service = AcRxService::cast(acrxServiceDictionary()->at(serviceName));
     if (service == nullptr)
         return nullptr;
-    void* module = service->moduleHandle() != nullptr ? service->moduleHandle() : RTLD_DEFAULT;
-    return dlsym(module, ov::os::toCodePage(symbol).c_str());
+    const std::string name = ov::os::toCodePage(symbol);
+    if (service->moduleHandle() == nullptr)
+        return symbolOfCodeObject(service->registeringCode(), name.c_str());
+    return dlsym(service->moduleHandle(), name.c_str());
 }

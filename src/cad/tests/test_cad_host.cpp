@@ -5,39 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "cad_test_util.h"
 #include "db_database.h"
-#include "os_process.h"
+#include "ovhost_run.h"
 
 namespace {
 
-std::string fromEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int run(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<ov::os::tstring> wide;
-    for (const std::string& argument : arguments)
-        wide.push_back(ov::os::fromDisk(argument));
-    int status = -1, error = 0;
-    if (!ov::os::startProcess(ov::os::fromDisk(program), wide, true, &status, &error))
-        return -1;
-    return status;
-}
+using ovtest::fromEnv;
+using ovtest::readFile;
+using ovtest::run;
 
 /* The value printed after "name: " on a line of the log. */
 std::string shown(const std::string& log, const std::string& name) {
@@ -66,10 +44,9 @@ TEST(CadConsoleHost, ScriptsReachTheLispFormsOfTheLibrary) {
     }
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
     std::remove("cad_forms.log");
-    ASSERT_EQ(
-        run(fromEnv("OV_BIN_DIR") + "/ovhost", {"--open", "cad_chunk.dwg", "--log", "cad_forms.log",
-                                                source + "/src/cad/tests/cad_forms.scr"}),
-        0)
+    ASSERT_EQ(ovtest::runHost({"--open", "cad_chunk.dwg", "--log", "cad_forms.log",
+                               source + "/src/cad/tests/cad_forms.scr"}),
+              0)
         << readFile("cad_forms.log");
     const std::string log = readFile("cad_forms.log");
     EXPECT_EQ(shown(log, "fields"), "((\"A\" 1) (\"B\" 2.5) (\"C\" \"abc\") (\"D\") (\"V\" 1 2 3) "

@@ -64,9 +64,8 @@ TEST_F(CadServiceFixture, EveryFamilyReportsAMissingServiceAtEveryCallAndAnswers
 }
 
 TEST_F(CadServiceFixture, AServiceWithoutTheSymbolNamesTheSymbolAndTheService) {
-    /* registered by the host itself: its symbols are those of the program's modules, where
-     * the only functions of these names are the bindings themselves, which must not call
-     * themselves */
+    /* registered by the test program itself, which holds none of these symbols: the
+     * bindings of the library it links, of the same names, are not the service's */
     acrxRegisterService(OV_CADSERVICE_NAME);
     EXPECT_EQ(ov_CADDwgId_isValid(nullptr), 0);
     EXPECT_EQ(ov_CoordSys_world(), 0);

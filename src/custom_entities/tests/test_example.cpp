@@ -4,39 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "os_process.h"
-#include "os_text.h"
+#include "ovhost_run.h"
 
-namespace {
-
-std::string fromEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string readFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int run(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<ov::os::tstring> wide;
-    for (const std::string& argument : arguments)
-        wide.push_back(ov::os::fromDisk(argument));
-    int status = -1, error = 0;
-    if (!ov::os::startProcess(ov::os::fromDisk(program), wide, true, &status, &error))
-        return -1;
-    return status;
-}
-
-} // namespace
+using ovtest::fromEnv;
+using ovtest::readFile;
+using ovtest::run;
 
 TEST(EntitiesExample, DrawsSavesReopensAndPlotsTheEntities) {
     const char* outputs[] = {"simple_entities.dwg", "simple_entities.dxf",
@@ -44,7 +18,7 @@ TEST(EntitiesExample, DrawsSavesReopensAndPlotsTheEntities) {
     for (const char* file : outputs)
         std::remove(file);
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
-    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
+    ASSERT_EQ(ovtest::runHost(
                   {"--log", "example.log", source + "/examples/entities/simple_entities.scr"}),
               0)
         << readFile("example.log");

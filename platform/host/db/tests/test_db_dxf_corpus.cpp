@@ -115,6 +115,12 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
     std::string unendedTable = text;
     const size_t viewEnd = unendedTable.find("  0\nENDTAB\n", unendedTable.find("  2\nVIEW\n"));
     unendedTable.erase(viewEnd, std::string("  0\nENDTAB\n").size());
+    // A polyline its class refuses (no entity marker) is kept as it is; its vertices must
+    // not stand alone, as the kept record is written back as a polyline that takes them.
+    const std::string keptPolyline =
+        "  0\nPOLYLINE\n  8\n0\n100\nAcDbPolygonMesh\n 66\n1\n 70\n16\n"
+        "  0\nVERTEX\n100\nAcDbEntity\n  8\n0\n100\nAcDbVertex\n"
+        "100\nAcDb3dPolylineVertex\n 10\n1\n 20\n0\n 30\n0\n 70\n32\n";
     const struct {
         const char* name;
         std::string text;
@@ -132,6 +138,14 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
         {"table among entities",
          everywhere(text, "  2\nENTITIES\n", "  2\nENTITIES\n  0\nTABLE\n  2\nLTYPE\n"),
          "TABLE outside the TABLES section"},
+        {"vertex without its polyline",
+         everywhere(text, "  2\nENTITIES\n", "  2\nENTITIES\n" + keptPolyline),
+         "VERTEX without its polyline"},
+        // A block whose name no block record may have (a "*" inside it) cannot make its
+        // record; made nameless, it would be written as a record that does not read back.
+        {"block name not allowed",
+         everywhere(text, "  2\nBLOCKS\n", "  2\nBLOCKS\n  0\nBLOCK\n  2\nUCS*X\n  0\nENDBLK\n"),
+         "block name UCS*X not allowed"},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);

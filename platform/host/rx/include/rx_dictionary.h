@@ -98,9 +98,14 @@ public:
     /* The handle of the module that registered the service (null for the host itself). */
     void* moduleHandle() const { return m_module; }
     void setModuleHandle(void* module) { m_module = module; }
+    /* An address in the code of the program or library that registered the service
+     * outside the dynamic linker (null when unknown): its symbols are the service's. */
+    const void* registeringCode() const { return m_registeringCode; }
+    void setRegisteringCode(const void* code) { m_registeringCode = code; }
 
 private:
     void* m_module = nullptr;
+    const void* m_registeringCode = nullptr;
 };
 
 /* The system registry; made with its entries on first use, never null. */
@@ -111,10 +116,12 @@ OV_HOST_API AcRxDictionary* acrxServiceDictionary();
 
 /* Registers a service under the name and answers it; a name already registered answers
  * the existing service. The module being initialised by the dynamic linker, when there is
- * one, becomes the service's module. Null or empty names answer null. */
+ * one, becomes the service's module; otherwise the program or library that calls this
+ * function is. Null or empty names answer null. */
 OV_HOST_API AcRxObject* acrxRegisterService(const TCHAR* serviceName);
 /* True when the service dictionary holds the name. */
 OV_HOST_API bool acrxServiceIsRegistered(const TCHAR* serviceName);
-/* The address of an exported symbol of the module that registered the service; null when
- * the service or the symbol is missing. */
+/* The address of an exported symbol of the module that registered the service, found in
+ * that module only (never in another module that has a symbol of the name); null when the
+ * service, its module or the symbol is missing. */
 OV_HOST_API void* acrxGetServiceSymbolAddr(const TCHAR* serviceName, const TCHAR* symbol);

@@ -26,6 +26,11 @@ extern "C" __attribute__((visibility("default"))) int ovtestrx_answer() {
     return 42;
 }
 
+// Registers a service outside the linker's initialisation, as a library the program links.
+extern "C" __attribute__((visibility("default"))) void ovtestrx_registerLater() {
+    acrxRegisterService(_T("OVTESTRXLATER"));
+}
+
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode
 acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
     TCHAR text[40];

@@ -38,6 +38,25 @@ protected:
 
 } // namespace
 
+TEST_F(RxLinker, AServiceRegisteredOutsideTheLinkerOffersOnlyTheSymbolsOfItsRegistrar) {
+    // Registered by this program: the host library's functions, loaded with it, are not
+    // the service's.
+    acrxRegisterService(_T("OVTESTSELF"));
+    EXPECT_EQ(acrxGetServiceSymbolAddr(_T("OVTESTSELF"), _T("acrxRegisterService")), nullptr);
+    delete acrxServiceDictionary()->remove(_T("OVTESTSELF"));
+    // Registered by a module after its initialisation: its own symbols, not those of the
+    // host library it stands on.
+    ASSERT_TRUE(acrxLoadModule(_T("ovtestrx.arx"), false));
+    auto registerLater = reinterpret_cast<void (*)()>(
+        acrxGetServiceSymbolAddr(_T("OVTESTRX"), _T("ovtestrx_registerLater")));
+    ASSERT_NE(registerLater, nullptr);
+    registerLater();
+    EXPECT_EQ(acrxGetServiceSymbolAddr(_T("OVTESTRXLATER"), _T("ovtestrx_answer")),
+              acrxGetServiceSymbolAddr(_T("OVTESTRX"), _T("ovtestrx_answer")));
+    EXPECT_EQ(acrxGetServiceSymbolAddr(_T("OVTESTRXLATER"), _T("acrxRegisterService")), nullptr);
+    delete acrxServiceDictionary()->remove(_T("OVTESTRXLATER"));
+}
+
 TEST_F(RxLinker, LoadRegistersAndUnloadRemoves) {
     // Case of the name does not matter, as on the host's file system.
     ASSERT_TRUE(acrxLoadModule(_T("OvTestRx.ARX"), false));

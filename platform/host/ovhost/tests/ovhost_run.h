@@ -1,0 +1,48 @@
+/* ovhost_run.h - test support for tests of any module that run the console host (or
+ * another program) as a separate process and read the files it wrote. Header only: a test
+ * program links the ovhost_test_support target. */
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "os_process.h"
+#include "os_text.h"
+
+namespace ovtest {
+
+/* The value of an environment variable; empty when it is not set. */
+inline std::string fromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+/* The whole content of a file, byte for byte; empty when it cannot be read. */
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/* Runs the program with the arguments and waits for it; answers its exit status, -1 when
+ * it did not start. */
+inline int run(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<ov::os::tstring> wide;
+    for (const std::string& argument : arguments)
+        wide.push_back(ov::os::fromDisk(argument));
+    int status = -1, error = 0;
+    if (!ov::os::startProcess(ov::os::fromDisk(program), wide, true, &status, &error))
+        return -1;
+    return status;
+}
+
+/* Runs the console host of the build (OV_BIN_DIR) with the arguments; as run. */
+inline int runHost(const std::vector<std::string>& arguments) {
+    return run(fromEnv("OV_BIN_DIR") + "/ovhost", arguments);
+}
+
+} // namespace ovtest
