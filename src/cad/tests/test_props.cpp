@@ -272,3 +272,25 @@ TEST_F(PropsFixture, PromptsAnswerTheirCodes) {
     ov_CAD_print(_T("100%s"));
     EXPECT_EQ(cadtest::printed(), "100%s");
 }
+
+TEST_F(PropsFixture, TheUcsIsSetAndTakenBackWithTheLocalSystem) {
+    double origin[3] = {10.0, 0.0, 0.0}, read[3] = {0.0, 0.0, 0.0};
+    ASSERT_EQ(ov_CAD_setUCS(origin, nullptr, 1), 1);
+    ASSERT_EQ(ov_CAD_getUCS(read, nullptr), 1);
+    EXPECT_EQ(read[0], 10.0);
+    // The local system follows: the local origin is the UCS origin.
+    double local[3] = {0.0, 0.0, 0.0}, world[3];
+    ASSERT_EQ(ov_CoordSys_transformPointWorld(world, local), 1);
+    EXPECT_NEAR(world[0], 10.0, 1e-9);
+
+    ASSERT_EQ(ov_CAD_setPrevUCS(), 1);
+    ASSERT_EQ(ov_CAD_getUCS(read, nullptr), 1);
+    EXPECT_EQ(read[0], 0.0);
+    ASSERT_EQ(ov_CoordSys_transformPointWorld(world, local), 1);
+    EXPECT_NEAR(world[0], 0.0, 1e-9);
+
+    // A flat box is zoomed to as a box of a little depth.
+    AcDbExtents flat(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 5, 0));
+    EXPECT_EQ(ov_AcCAD_zoom(&flat, 2.0, 1), 1);
+    EXPECT_EQ(ov_AcCAD_zoom(&flat, 0.0, 0), 1);
+}
