@@ -72,6 +72,11 @@ int promptLoop(ov_KeyActionsList* actions, int allowEmpty, bool trimKeywords, vo
     return result;
 }
 
+/* A null prompt is an empty one. */
+const TCHAR* shown(const TCHAR* prompt) {
+    return prompt != nullptr ? prompt : _T("");
+}
+
 /* The base point in the host's UCS; null when none is given or it can't be sent. */
 const double* hostBase(const double* base, ads_point out) {
     return base != nullptr && ov_CoordSys_transPointLocaltoUCS(out, base) == 1 ? out : nullptr;
@@ -98,9 +103,7 @@ int ov_CAD_getPoint(double* point, const TCHAR* prompt, ov_KeyActionsList* actio
     const double* baseUcs = hostBase(base, from);
     return promptLoop(
         actions, allowEmpty, false, point,
-        [&](int, const TCHAR*) {
-            return acedGetPoint(baseUcs, prompt != nullptr ? prompt : _T(""), hostPoint);
-        },
+        [&](int, const TCHAR*) { return acedGetPoint(baseUcs, shown(prompt), hostPoint); },
         [&]() { ov_CoordSys_transPointUCStoLocal(point, hostPoint); });
 }
 
@@ -115,7 +118,7 @@ int ov_CAD_getWindow(double* first, double* second, int askFirst, const TCHAR* p
     while (result == OV_PROMPT_AGAIN) {
         int status = acedInitGet(bits, keywords.text());
         if (status == RTNORM && askFirst) {
-            status = acedGetPoint(nullptr, prompt1 != nullptr ? prompt1 : _T(""), corner1);
+            status = acedGetPoint(nullptr, shown(prompt1), corner1);
             if (first != nullptr && status == RTNORM)
                 ov_CoordSys_transPointUCStoLocal(first, corner1);
             else if (first != nullptr && status == RTNONE)
@@ -129,7 +132,7 @@ int ov_CAD_getWindow(double* first, double* second, int askFirst, const TCHAR* p
         }
         if (result != OV_PROMPT_AGAIN)
             break;
-        status = acedGetCorner(corner1, prompt2 != nullptr ? prompt2 : _T(""), corner2);
+        status = acedGetCorner(corner1, shown(prompt2), corner2);
         if (status == RTCAN || status == RTERROR) {
             result = OV_PROMPT_CANCELLED; // a cancelled corner is a cancel, output or not
         } else if (second == nullptr) {
@@ -149,8 +152,7 @@ int ov_CAD_getWindow(double* first, double* second, int askFirst, const TCHAR* p
 int ov_CAD_getReal(double* value, const TCHAR* prompt, ov_KeyActionsList* actions, int allowEmpty) {
     return askMeasure(
         value, actions, allowEmpty, false,
-        [&](ads_real* answer) { return acedGetReal(prompt != nullptr ? prompt : _T(""), answer); },
-        1.0);
+        [&](ads_real* answer) { return acedGetReal(shown(prompt), answer); }, 1.0);
 }
 
 int ov_CAD_getDistance(double* value, const TCHAR* prompt, ov_KeyActionsList* actions,
@@ -159,10 +161,7 @@ int ov_CAD_getDistance(double* value, const TCHAR* prompt, ov_KeyActionsList* ac
     const double* baseUcs = hostBase(base, from);
     return askMeasure(
         value, actions, allowEmpty, true,
-        [&](ads_real* answer) {
-            return acedGetDist(baseUcs, prompt != nullptr ? prompt : _T(""), answer);
-        },
-        1.0);
+        [&](ads_real* answer) { return acedGetDist(baseUcs, shown(prompt), answer); }, 1.0);
 }
 
 int ov_CAD_getAngle(double* degrees, const TCHAR* prompt, ov_KeyActionsList* actions,
@@ -171,9 +170,7 @@ int ov_CAD_getAngle(double* degrees, const TCHAR* prompt, ov_KeyActionsList* act
     const double* baseUcs = hostBase(base, from);
     return askMeasure(
         degrees, actions, allowEmpty, false,
-        [&](ads_real* answer) {
-            return acedGetAngle(baseUcs, prompt != nullptr ? prompt : _T(""), answer);
-        },
+        [&](ads_real* answer) { return acedGetAngle(baseUcs, shown(prompt), answer); },
         180.0 / std::acos(-1.0));
 }
 
@@ -183,7 +180,7 @@ int ov_CAD_getStringWithLength(TCHAR* text, int max, const TCHAR* prompt,
         return 0;
     int bits = allowEmpty ? 0 : RSG_NONULL;
     Keywords keywords(actions, false);
-    const TCHAR* shown = prompt != nullptr ? prompt : _T("");
+    const TCHAR* question = shown(prompt);
     int result = OV_PROMPT_AGAIN;
     while (result == OV_PROMPT_AGAIN) {
         TCHAR answer[kKeywordSize] = {0};
@@ -191,9 +188,9 @@ int ov_CAD_getStringWithLength(TCHAR* text, int max, const TCHAR* prompt,
         if (keywords.any()) {
             status = acedInitGet(bits, keywords.text());
             if (status == RTNORM)
-                status = acedGetKword(shown, answer);
+                status = acedGetKword(question, answer);
         } else {
-            status = acedGetString(1, shown, answer, kKeywordSize);
+            status = acedGetString(1, question, answer, kKeywordSize);
         }
         if (status == RTCAN || status == RTERROR) {
             result = 0;

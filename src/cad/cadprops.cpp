@@ -23,6 +23,15 @@ bool empty(const TCHAR* text) {
     return text == nullptr || text[0] == 0;
 }
 
+/* A name the entity gives as a new host text (layer, linetype) into out. */
+int nameOf(TCHAR* out, const ov_CADObjId* id, TCHAR* (AcDbEntity::*name)() const) {
+    OpenEntity entity(id, AcDb::kForRead);
+    return out != nullptr && entity &&
+                   ovcad::takeHostText((entity.get()->*name)(), out, OV_CAD_NAME_SIZE)
+               ? 1
+               : 0;
+}
+
 bool isDefault(const TCHAR* text) {
     return _tcsicmp(text, _T("USE_CADENGINE_DEFAULT")) == 0;
 }
@@ -67,19 +76,11 @@ int ov_CADObjId_getColor(TCHAR* colour, const ov_CADObjId* id) {
 }
 
 int ov_CADObjId_getLayer(TCHAR* layer, const ov_CADObjId* id) {
-    OpenEntity entity(id, AcDb::kForRead);
-    return layer != nullptr && entity &&
-                   ovcad::takeHostText(entity->layer(), layer, OV_CAD_NAME_SIZE)
-               ? 1
-               : 0;
+    return nameOf(layer, id, &AcDbEntity::layer);
 }
 
 int ov_CADObjId_getLineStyle(TCHAR* lineStyle, const ov_CADObjId* id) {
-    OpenEntity entity(id, AcDb::kForRead);
-    return lineStyle != nullptr && entity &&
-                   ovcad::takeHostText(entity->linetype(), lineStyle, OV_CAD_NAME_SIZE)
-               ? 1
-               : 0;
+    return nameOf(lineStyle, id, &AcDbEntity::linetype);
 }
 
 int ov_CADObjId_getLineStyleScale(double* scale, const ov_CADObjId* id) {
