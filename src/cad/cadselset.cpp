@@ -179,6 +179,7 @@ ov_CADSelSet* ov_CADSelSet_fromAttributes(ov_FldList* fields, int orFlag) {
     TCHAR text[kFieldTextSize + 1];
     for (ov_FldList_start(fields); filter != nullptr && !ov_FldList_eol(fields);
          ov_FldList_next(fields)) {
+        text[0] = 0;
         if (ov_FldList_currChar(fields, text, kFieldTextSize) != 1)
             continue;
         auto* node = static_cast<const ov_FldNode*>(ov_LnkList_getCurr(fields));

@@ -215,6 +215,16 @@ TEST_F(PropsFixture, SelectionSetsSelectByColourMarkerAndAttributes) {
                                             static_cast<const TCHAR*>(nullptr));
     EXPECT_EQ(ov_CADSelSet_fromAttributes(neither, 0), nullptr);
     ov_FldList_destroy(neither);
+    // Red on layer 0, or either of them: both entities are on layer 0, one is red.
+    ov_FldList* both =
+        ov_FldList_create(_T("color"), static_cast<int>(_T('C')), _T("red"), _T("LAYER"),
+                          static_cast<int>(_T('C')), _T("0"), static_cast<const TCHAR*>(nullptr));
+    for (int orFlag : {0, 1}) {
+        ov_CADSelSet* matched = ov_CADSelSet_fromAttributes(both, orFlag);
+        EXPECT_EQ(ov_CADSelSet_length(matched), orFlag ? 2 : 1);
+        ov_CADSelSet_destroy(matched);
+    }
+    ov_FldList_destroy(both);
 
     // Every main entity: the polyline's vertices are no members of their own.
     ov_CADSelSet* all = ov_CADSelSet_end(nullptr, 0);
