@@ -4,7 +4,9 @@
 #include "db_entity.h"
 #include "db_proc.h"
 #include "ed_api.h"
+#include "ov_cadlayer.h"
 #include "ov_cadobjid.h"
+#include "ov_cadprops.h"
 #include "ov_diag.h"
 #include "ov_mem.h"
 
@@ -228,16 +230,8 @@ int ov_CADObjId_isOnLayer(const ov_CADObjId* id, const TCHAR* layer) {
         return 0;
     if (anyLayer(layer))
         return 1;
-    AcDbObjectId objectId;
-    AcDbEntity* entity = nullptr;
-    if (acdbGetObjectId(objectId, id->entityName) != Acad::eOk ||
-        acdbOpenObject(entity, objectId, AcDb::kForRead) != Acad::eOk)
-        return 0;
-    TCHAR* own = entity->layer();
-    entity->close();
-    bool same = own != nullptr && _tcsicmp(own, layer) == 0;
-    free(own);
-    return same ? 1 : 0;
+    TCHAR own[OV_CAD_NAME_SIZE] = {0};
+    return ov_CADObjId_getLayer(own, id) == 1 && _tcsicmp(own, layer) == 0 ? 1 : 0;
 }
 
 int ov_CADObjIdList_isOnLayer(ov_CADObjIdList* list, const TCHAR* layer) {

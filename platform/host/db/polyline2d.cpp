@@ -180,6 +180,18 @@ double AcDb2dPolyline::defaultEndWidth() const {
     return m_endWidth;
 }
 
+Acad::ErrorStatus AcDb2dPolyline::setDefaultStartWidth(double width) {
+    assertWriteEnabled();
+    m_startWidth = width;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::setDefaultEndWidth(double width) {
+    assertWriteEnabled();
+    m_endWidth = width;
+    return Acad::eOk;
+}
+
 namespace {
 
 /* The path of a 2D polyline as segments. */

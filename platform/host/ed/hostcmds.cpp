@@ -57,8 +57,8 @@ int ucsThreePoint() {
 
 int ucsCommand() {
     TCHAR option[133];
-    acedInitGet(0, _T("New Prev World"));
-    int status = acedGetKword(_T("Enter an option [New/Prev/World] <World>: "), option);
+    acedInitGet(0, _T("New Prev World 3point"));
+    int status = acedGetKword(_T("Enter an option [New/Prev/World/3point] <World>: "), option);
     if (status == RTNONE) {
         hosted::setUcs(Frame());
         return RTNORM;
@@ -66,6 +66,8 @@ int ucsCommand() {
     if (status != RTNORM)
         return RTCAN;
     tstring chosen = option;
+    if (chosen == _T("3point"))
+        return ucsThreePoint();
     if (chosen == _T("World")) {
         hosted::setUcs(Frame());
     } else if (chosen == _T("Prev")) {

@@ -239,8 +239,9 @@ bool askPolygon(std::vector<Point2>& points) {
     }
 }
 
-// The interactive selection: RTNORM with the members selected, or RTCAN.
-int selectInteractively(const hosted::SelectionFilter& filter, Members& selection) {
+// The interactive selection: RTNORM with the members selected, or RTCAN. made is set once
+// anything was selected: the set then exists, even when everything was removed again.
+int selectInteractively(const hosted::SelectionFilter& filter, Members& selection, bool& made) {
     bool removing = false;
     for (;;) {
         acedInitGet(RSG_OTHER,
@@ -312,6 +313,7 @@ int selectInteractively(const hosted::SelectionFilter& filter, Members& selectio
         _sntprintf(found, 64, _T("%d found\n"), int(batch.size()));
         ovrx_print(found);
         applyBatch(selection, batch, removing);
+        made = made || !selection.empty();
     }
 }
 
@@ -327,9 +329,9 @@ tstring modeText(const TCHAR* mode) {
 
 // Selects by mode; RTNORM with the members, RTERROR for a bad mode or points, RTCAN.
 int selectByMode(const tstring& mode, const void* pt1, const void* pt2,
-                 const hosted::SelectionFilter& filter, Members& members) {
+                 const hosted::SelectionFilter& filter, Members& members, bool& made) {
     if (mode.empty() || mode == _T(":N"))
-        return selectInteractively(filter, members);
+        return selectInteractively(filter, members, made);
     if (mode == _T("X")) {
         members = byProgram(hosted::layoutEntities(), filter);
     } else if (mode == _T("L")) {
@@ -374,8 +376,9 @@ int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf*
     for (AcEdInputContextReactor* reactor : hosted::inputReactors(document))
         reactor->beginSSGet(nullptr, 0, nullptr, mode, points, filterList);
     Members members;
-    int status = selectByMode(text, pt1, pt2, filter, members);
-    if (status == RTNORM && members.empty())
+    bool made = false;
+    int status = selectByMode(text, pt1, pt2, filter, members, made);
+    if (status == RTNORM && members.empty() && !made)
         status = RTERROR;
     if (status == RTNORM && !hosted::newSet(members, set))
         status = RTERROR;

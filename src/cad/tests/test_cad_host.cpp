@@ -108,3 +108,74 @@ TEST(CadConsoleHost, ExtendedAndDrawingDataFormsWriteWhatEzdxfReads) {
                     "2:{ 1:A 1:text 2:} 2:{ 1:B 70:5 2:} 2:{ 1:C 40:1.5 2:} 2:{ 1:L 90:100000 2:} "
                     "2:{ 1:P 10:1,2,3 2:} 2:{ 1:DWGIDCODE 1:ABC12345 2:}\n");
 }
+
+namespace {
+
+/* What a program printed on its standard output. */
+std::string outputOf(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            text += buffer;
+        pclose(pipe);
+    }
+    return "\n" + text;
+}
+
+} // namespace
+
+TEST(CadConsoleHost, PropertyFormsMakeLayersColoursAndBlocksAnOutsideReaderSees) {
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
+    std::remove("props_forms.log");
+    std::remove("props_forms.dxf");
+    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
+                  {"--load", "ov_cadsvc.arx", "--log", "props_forms.log",
+                   source + "/src/cad/tests/props_forms.scr"}),
+              0)
+        << readFile("props_forms.log");
+    const std::string log = readFile("props_forms.log");
+    EXPECT_EQ(shown(log, "layer made again"), "nil");
+    EXPECT_EQ(shown(log, "layer colour 256"), "nil");
+    EXPECT_EQ(shown(log, "read layer"), "\"PIPES\"");
+    EXPECT_EQ(shown(log, "read colour"), "\"3\"");
+    EXPECT_EQ(shown(log, "hidden mark"), "1");
+    // The text is printed as it stands, format directives and all.
+    EXPECT_EQ(shown(log, "printed"), "100%s %d");
+
+    const std::string found = outputOf("/usr/bin/python3 " + source +
+                                       "/src/cad/tests/check_props_dxf.py props_forms.dxf");
+    EXPECT_EQ(shown(found, "layer PIPES colour"), "1");
+    EXPECT_EQ(shown(found, "line"), "layer PIPES colour 3");
+    EXPECT_EQ(shown(found, "line OV_HLR"), "1002:{ 1000:HIDDEN 1070:1 1002:}");
+    EXPECT_EQ(shown(found, "master block"), "[('POINT', 0)]");
+    // "*" and "MARK.1" erase only references of blocks of exactly that name.
+    EXPECT_EQ(shown(found, "inserts MARK-1"), "2");
+    EXPECT_EQ(shown(found, "inserts MARK.1"), "0");
+}
+
+TEST(CadConsoleHost, EmptySelectionsDoNotUseUpTheHostsSets) {
+    // Each selection picks the line and removes it again: the host makes an empty set, which
+    // must be freed, or the host's 128 sets run out.
+    const int kSelections = 300;
+    {
+        std::ofstream script("empty_selections.scr");
+        script << "(arxload \"ovtestcad.arx\")\n"
+               << "(defun show (name value) (princ (strcat \"\\n\" name \": \")) (prin1 value)"
+                  " (princ \"\\n\") (princ))\n"
+               << "LINE 0,0 10,0\n\n";
+        for (int i = 0; i < kSelections; ++i)
+            script << "(setq last (ovt_select))ALL Remove ALL\n\n";
+        script << "(show \"last empty\" last)\n"
+               << "(show \"selected\" (ovt_select))ALL\n\n"
+               << "(show \"remaining\" (ovt_sets_remaining))\n";
+    }
+    std::remove("empty_selections.log");
+    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
+                  {"--log", "empty_selections.log", "empty_selections.scr"}),
+              0);
+    const std::string log = readFile("empty_selections.log");
+    EXPECT_EQ(shown(log, "last empty"), "nil");
+    EXPECT_EQ(shown(log, "selected"), "1");
+    EXPECT_EQ(shown(log, "remaining"), "128");
+}

@@ -8,6 +8,7 @@
 #include "ov_mem.h"
 #include "ov_rb.h"
 #include "ov_rbfld.h"
+#include "props_forms.h"
 
 namespace {
 
@@ -139,6 +140,20 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_dwgid_current"), currentDrawingId},
     {_T("ovt_dwgid_name"), drawingIdName},
     {_T("ovt_dwgid_destroy"), destroyDrawingId},
+    // Entity properties, layers, marker blocks, selection sets and prompts.
+    {_T("ovt_layer_create"), layerCreate},
+    {_T("ovt_layer_setcolor"), layerSetColour},
+    {_T("ovt_entity_setcolor"), entitySetColour},
+    {_T("ovt_entity_setlayer"), entitySetLayer},
+    {_T("ovt_entity_getlayer"), entityGetLayer},
+    {_T("ovt_entity_getcolor"), entityGetColour},
+    {_T("ovt_master_block"), masterBlock},
+    {_T("ovt_mark"), markPosition},
+    {_T("ovt_unmark"), unmarkPosition},
+    {_T("ovt_print"), printText},
+    {_T("ovt_select"), selectInteractive},
+    {_T("ovt_sets_remaining"), setsRemaining},
+    {_T("ovt_hlr"), setHiddenMark},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];

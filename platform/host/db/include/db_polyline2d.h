@@ -61,6 +61,9 @@ public:
     Acad::ErrorStatus setThickness(double thickness);
     double defaultStartWidth() const;
     double defaultEndWidth() const;
+    /* The widths new vertices take (the vertices keep their own). */
+    Acad::ErrorStatus setDefaultStartWidth(double width);
+    Acad::ErrorStatus setDefaultEndWidth(double width);
 
     /* Draws the path: straight runs as polylines, bulged segments as arcs. */
     bool worldDraw(AcGiWorldDraw* mode) override;

@@ -29,7 +29,9 @@ class AcApDocument;
  * A filter list (DXF codes with -4 groups) keeps only matching entities.
  * RTNORM with the new set; RTERROR (ERRNO not set, set untouched) for a bad mode, bad
  * points, a bad filter, no entity selected, or when 128 sets live already; RTCAN when the
- * interactive input ran out (nothing is kept). */
+ * interactive input ran out (nothing is kept). An interactive selection that selected
+ * entities and then removed them all answers RTNORM with an empty set, which the caller
+ * frees as any other. */
 HOST_ED_API int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf* filter,
                           ads_name set);
 /* With an entity: adds it to the set (a null set makes a new set of that entity); without
