@@ -13,43 +13,12 @@
 
 #include "cad_test_util.h"
 #include "db_database.h"
-#include "os_process.h"
+#include "host_script.h"
 
-namespace {
-
-std::string fromEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int run(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<ov::os::tstring> wide;
-    for (const std::string& argument : arguments)
-        wide.push_back(ov::os::fromDisk(argument));
-    int status = -1, error = 0;
-    if (!ov::os::startProcess(ov::os::fromDisk(program), wide, true, &status, &error))
-        return -1;
-    return status;
-}
-
-/* The value printed after "name: " on a line of the log. */
-std::string shown(const std::string& log, const std::string& name) {
-    std::string key = "\n" + name + ": ";
-    size_t at = log.find(key);
-    if (at == std::string::npos)
-        return "<not shown>";
-    at += key.size();
-    return log.substr(at, log.find('\n', at) - at);
-}
-
-} // namespace
+using cadtest::fromEnv;
+using cadtest::readFile;
+using cadtest::run;
+using cadtest::shown;
 
 TEST(CadConsoleHost, ScriptsReachTheLispFormsOfTheLibrary) {
     {
