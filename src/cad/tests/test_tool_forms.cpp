@@ -134,6 +134,9 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
                   "(\"\" ((\"NAME\" . \"washer\") (\"QTY\" . 12) (\"PRICE\" . 0.0))))"},
         {"no query", "nil"},
         {"unknown handle", "1"},
+        {"closed", "(0 0 1)"},
+        {"reopened", "(0 100)"},
+        {"rows", "(\"bolt\" \"nut\" \"washer\")"},
         {"close", "0"},
         // Ini files: removing a group answers T only when it was removed.
         {"ini set", "\"100\""},
