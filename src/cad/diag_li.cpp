@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "ed_api.h"
 #include "lisp_args.h"
 #include "ov_diag.h"
 #include "ov_diag_li.h"
@@ -25,10 +24,8 @@ const int kFileAndConsoleMode = 3;
 
 /* Prints the error line and the usage line of a diagnostics form. */
 void printUsage(const char* error, const char* usage) {
-    const int kOwnLine = 7;
-    const int kAsItIs = 1;
-    acutPrintf(_T("%s"), ov_Msg(error, "TOOL", kOwnLine));
-    acutPrintf(_T("%s"), ov_Msg(usage, "TOOL", kAsItIs));
+    ovcad::printMessage(error, "TOOL", ovcad::kMsgOwnLine);
+    ovcad::printMessage(usage, "TOOL", ovcad::kMsgAsItIs);
 }
 
 const char kInsufficient[] = "ERROR:  Insufficient arguments";
@@ -40,11 +37,6 @@ int answerAngle(double (*convert)(double)) {
     if (!angle || angle->restype == RTNIL)
         return ovcad::answerNil();
     acedRetReal(convert(ov_Rb_getDouble(angle)));
-    return kAnswered;
-}
-
-int answerVoid() {
-    acedRetVoid();
     return kAnswered;
 }
 
@@ -167,7 +159,7 @@ int ov_Diag_setCondition_li(void) {
 
 int ov_Diag_disable_li(void) {
     ov_Diag_disable();
-    return answerVoid();
+    return ovcad::answerVoid();
 }
 
 int ov_Diag_putOutput_li(void) {
@@ -176,15 +168,15 @@ int ov_Diag_putOutput_li(void) {
     Text message, source = _T("<none>");
     if (!args.peek()) {
         printUsage(kInsufficient, kUsage);
-        return answerVoid();
+        return ovcad::answerVoid();
     }
     if (!args.takeText(message)) {
         printUsage(kIncorrect, kUsage);
-        return answerVoid();
+        return ovcad::answerVoid();
     }
     args.takeText(source);
     ov_Diag_putOutputMsg(message.c_str(), source.c_str(), 0);
-    return answerVoid();
+    return ovcad::answerVoid();
 }
 
 int ov_Msg_li(void) {

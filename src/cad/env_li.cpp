@@ -158,12 +158,10 @@ int ov_Ini_removeGroup_li(void) {
 
 int ov_Ini_viewCache_li(void) {
     ov_Ini_viewCache();
-    acedRetVoid();
-    return kAnswered;
+    return ovcad::answerVoid();
 }
 
 int ov_Ini_resetCache_li(void) {
     ov_Ini_resetCache();
-    acedRetVoid();
-    return kAnswered;
+    return ovcad::answerVoid();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "ed_api.h"
 #include "ed_select.h"
 #include "lisp_args.h"
 #include "ov_msg.h"
@@ -81,12 +80,6 @@ int compareCounted(const TCHAR* a, const TCHAR* b, int count) {
 /* The text ov_Str_strtok works through, and where the next token starts. */
 Text tokenText;
 size_t tokenPosition = 0;
-
-/* Prints a message of the library's "TOOL" group on its own line. */
-void printMessage(const char* text, const char* key) {
-    const int kOwnLine = 7;
-    acutPrintf(_T("%s"), ov_Msg(text, key, kOwnLine));
-}
 
 /* Appends an RTSTR per string of the list. */
 void addStrings(ovcad::ChainBuilder& chain, ov_StrList* list) {
@@ -210,7 +203,8 @@ int ov_Str_replaceChar_li(void) {
     ToolArgs args;
     Text texts[3];
     if (!args.peek()) {
-        printMessage("Insufficient args, function needs a file name", "TOOL_1100");
+        ovcad::printMessage("Insufficient args, function needs a file name", "TOOL_1100",
+                            ovcad::kMsgOwnLine);
         return ovcad::answerNil();
     }
     static const char* const kRefusals[3][2] = {
@@ -220,7 +214,7 @@ int ov_Str_replaceChar_li(void) {
     };
     for (int i = 0; i < 3; ++i) {
         if (!args.takeText(texts[i])) {
-            printMessage(kRefusals[i][0], kRefusals[i][1]);
+            ovcad::printMessage(kRefusals[i][0], kRefusals[i][1], ovcad::kMsgOwnLine);
             return ovcad::answerNil();
         }
     }

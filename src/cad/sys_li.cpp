@@ -12,7 +12,6 @@
 
 namespace {
 
-using ovcad::kAnswered;
 using ovcad::Text;
 using ovcad::ToolArgs;
 
@@ -36,28 +35,17 @@ int answerDirectoryName(TCHAR* (*query)(TCHAR*, const TCHAR*)) {
     return ovcad::answerText(query(path, name.c_str()));
 }
 
-/* Prints a message of the "TOOL" group as a line. */
-void printLine(const char* text) {
-    const int kLine = 5;
-    acutPrintf(_T("%s"), ov_Msg(text, "TOOL", kLine));
-}
-
 /* The name argument of the two forms that print why it is missing: true when taken. */
 bool takeNamePrinting(ToolArgs& args, Text& name, const char* missing, const char* notText) {
     if (!args.peek()) {
-        printLine(missing);
+        ovcad::printMessage(missing, "TOOL", ovcad::kMsgLine);
         return false;
     }
     if (!args.takeText(name)) {
-        printLine(notText);
+        ovcad::printMessage(notText, "TOOL", ovcad::kMsgLine);
         return false;
     }
     return true;
-}
-
-int answerVoid() {
-    acedRetVoid();
-    return kAnswered;
 }
 
 } // namespace
@@ -143,7 +131,7 @@ int ov_Sys_getVersionBinName_li(void) {
 int ov_Sys_getApplicationGroup_li(void) {
     TCHAR group[kApplicationGroupMax + 1] = {0};
     if (ov_Sys_getApplicationGroup(group, kApplicationGroupMax) != 1)
-        return answerVoid();
+        return ovcad::answerVoid();
     return ovcad::answerText(group);
 }
 
@@ -152,7 +140,7 @@ int ov_Sys_setApplicationGroup_li(void) {
     Text name;
     args.takeText(name);
     if (ov_Sys_setApplicationGroup(name.c_str()) != 1)
-        return answerVoid();
+        return ovcad::answerVoid();
     return ovcad::answerTest(1);
 }
 
@@ -162,7 +150,7 @@ int ov_Sys_createProcess_li(void) {
     if (!takeNamePrinting(args, program,
                           "Unable to start the process as the process name argument is missing.",
                           "Unable to start the process as the process name is not a string."))
-        return answerVoid();
+        return ovcad::answerVoid();
     int wait = 0;
     if (!args.takeText(arguments))
         args.skip();
@@ -173,7 +161,7 @@ int ov_Sys_createProcess_li(void) {
         Text caption = ov_Msg("Orvane process creation failed", "TOOL", 1);
         MessageBox(adsw_acadMainWnd(), error, caption.c_str(), MB_OK | MB_ICONERROR);
     }
-    return answerVoid();
+    return ovcad::answerVoid();
 }
 
 int ov_Sys_getVersionNumber_li(void) {
@@ -183,9 +171,9 @@ int ov_Sys_getVersionNumber_li(void) {
             args, module,
             "Unable to determine the version number, the required module name is missing.",
             "Unable to determine the version number, the required module name is not a string."))
-        return answerVoid();
+        return ovcad::answerVoid();
     const TCHAR* version = ov_Sys_getVersionNumber(module.c_str());
-    return version ? ovcad::answerText(version) : answerVoid();
+    return version ? ovcad::answerText(version) : ovcad::answerVoid();
 }
 
 int ov_Sys_getProductVersion_li(void) {

@@ -1,7 +1,9 @@
 /* tool_args.cpp - argument tests of the Lisp forms of the tools library (see tool_args.h). */
 #include "tool_args.h"
 
+#include "ed_api.h"
 #include "lisp_args.h"
+#include "ov_msg.h"
 #include "ov_rb.h"
 #include "ov_str.h"
 #include "ov_str_li.h"
@@ -101,6 +103,15 @@ Text lowerText(const Text& text) {
     std::vector<TCHAR> out(text.size() + 1);
     ov_Str_toLower(out.data(), text.c_str());
     return out.data();
+}
+
+void printMessage(const char* text, const char* key, int format) {
+    acutPrintf(_T("%s"), ov_Msg(text, key, format));
+}
+
+int answerVoid() {
+    acedRetVoid();
+    return kAnswered;
 }
 
 int answerText(const TCHAR* text) {

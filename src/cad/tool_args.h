@@ -66,6 +66,16 @@ private:
 Text upperText(const Text& text);
 Text lowerText(const Text& text);
 
+/* The layouts of ov_Msg that the forms print with: as it is, a line, a line of its own. */
+const int kMsgAsItIs = 1;
+const int kMsgLine = 5;
+const int kMsgOwnLine = 7;
+
+/* Prints the message (ov_Msg of text under key, laid out by format) on the command line. */
+void printMessage(const char* text, const char* key, int format);
+
+/* Answers no value. */
+int answerVoid();
 /* Answers the text, or nil for null. */
 int answerText(const TCHAR* text);
 /* Answers the strings of the list (ov_StrList_toLisp), then destroys it. */
