@@ -30,6 +30,11 @@ OV_TLC_API ov_StrList* ov_StrList_fromLisp(resbuf** cursor);
 /* Prints the seconds of the timer (ov_Timer_check) as "label %10.5f" or "%10.5f" without
  * label, and returns them. */
 OV_TLC_API double ov_Timer_display(const TCHAR* timer, const TCHAR* label);
+/* Prints the memory status on the command line: the structure's length, the memory load and
+ * the total and free kilobytes of physical memory, paging file and virtual memory. */
+OV_TLC_API void ov_Sys_displayMemoryUsage(void);
+/* Prints only the free kilobytes of virtual memory. */
+OV_TLC_API void ov_Sys_displayVirtualMemory(void);
 
 /* ---- strings ---- */
 

@@ -2,6 +2,7 @@
  * string lists and message lists: the shapes Lisp callers write, and what is skipped. */
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "cad_test_util.h"
@@ -9,6 +10,7 @@
 #include "ov_diag_li.h"
 #include "ov_rb.h"
 #include "ov_str_li.h"
+#include "ov_timer.h"
 
 namespace {
 
@@ -105,4 +107,23 @@ TEST_F(ToolConverters, MessageEntriesAreMadeEvenWithoutTheirOptionalParts) {
     EXPECT_EQ(narrow(second->key), "");
     ov_MsgList_destroy(list);
     ov_ResBuf_release(chain);
+}
+
+TEST_F(ToolConverters, MemoryAndTimerReportsPrintEveryLine) {
+    ov_Sys_displayMemoryUsage();
+    ov_Timer_create(_T("report"));
+    EXPECT_GE(ov_Timer_display(_T("report"), _T("took")), 0.0);
+    ov_Timer_delete(_T("report"));
+    const std::string pattern = "The MemoryStatus structure is (\\d+) bytes long\\.\n"
+                                "The MemoryStatus structure is \\1 bytes long\\.\\.\\.\\."
+                                "It should be 32\\.\n"
+                                "\\d+ percent of memory is in use\\.\n"
+                                "There are [ \\d]{7,} total Kbytes of physical memory\\.\n"
+                                "There are [ \\d]{7,} free Kbytes of physical memory\\.\n"
+                                "There are [ \\d]{7,} total Kbytes of paging file\\.\n"
+                                "There are [ \\d]{7,} free Kbytes of paging file\\.\n"
+                                "There are [ \\d]{14,} total Kbytes of virtual memory\\.\n"
+                                "There are [ \\d]{14,} free Kbytes of virtual memory\\.\n"
+                                "took +\\d+\\.\\d{5}\n";
+    EXPECT_TRUE(std::regex_match(cadtest::printed(), std::regex(pattern))) << cadtest::printed();
 }
