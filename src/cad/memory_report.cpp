@@ -25,6 +25,10 @@ const int kWideField = 14;
 const int kExpectedLength = 32;
 const char kToolKey[] = "TOOL";
 
+bool isAscii(TCHAR c) {
+    return static_cast<unsigned int>(c) < 128u;
+}
+
 /* What a format asks for: per conversion its '*' widths, length letters and conversion
  * letter ("%*ld" gives "*ld"); "%%" asks for nothing. */
 std::string conversions(const Text& format) {
@@ -36,9 +40,11 @@ std::string conversions(const Text& format) {
             continue;
         for (; i < format.size(); ++i) {
             TCHAR c = format[i];
-            if (c == _T('*') || (c < 128 && std::strchr("hlLqjzt", static_cast<char>(c)))) {
+            if (!isAscii(c))
+                continue;
+            if (c == _T('*') || std::strchr("hlLqjzt", static_cast<char>(c))) {
                 asked += static_cast<char>(c);
-            } else if (c < 128 && std::isalpha(static_cast<unsigned char>(c))) {
+            } else if (std::isalpha(static_cast<unsigned char>(c))) {
                 asked += static_cast<char>(c);
                 break;
             }
