@@ -127,3 +127,10 @@ TEST_F(ToolConverters, MemoryAndTimerReportsPrintEveryLine) {
                                 "took +\\d+\\.\\d{5}\n";
     EXPECT_TRUE(std::regex_match(cadtest::printed(), std::regex(pattern))) << cadtest::printed();
 }
+
+TEST_F(ToolConverters, WildcardMatchesAsTheHostDoes) {
+    EXPECT_EQ(ov_Str_wcMatch(_T("PIPE12"), _T("PIPE#*,ELBOW")), 1);
+    EXPECT_EQ(ov_Str_wcMatch(_T("pipe12"), _T("PIPE#*")), 0);
+    EXPECT_EQ(ov_Str_wcMatch(nullptr, _T("*")), 0);
+    EXPECT_EQ(ov_Str_wcMatch(_T("PIPE"), nullptr), 0);
+}
