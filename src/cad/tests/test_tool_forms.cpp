@@ -153,6 +153,7 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
         {"expand", "\"north/a\""},
         {"split", "(\"a\" \"b\" \"c\")"},
         {"parse", "(\"key\" \"value\")"},
+        {"session reset", "(nil nil)"},
         // Files: refused arguments never answer the success code 0.
         {"move refused", "-1"},
         {"folder refused", "-1"},
