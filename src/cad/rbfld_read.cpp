@@ -21,50 +21,54 @@ struct FieldValue {
     double xyz[3] = {0.0, 0.0, 0.0};
 };
 
+/* The two setters of one field type that take a value of type V: add a further value, or
+ * set the field. */
+template <typename V> struct Setters {
+    TCHAR type;
+    int (*add)(ov_FldList*, const TCHAR*, V);
+    int (*mod)(ov_FldList*, const TCHAR*, V);
+};
+
+const Setters<const TCHAR*> kTextSetters[] = {
+    {OV_FLDTYPE_CHAR, ov_FldList_addCharVal, ov_FldList_modChar},
+    {OV_FLDTYPE_HANDLE, ov_FldList_addHandleVal, ov_FldList_modHandle},
+};
+const Setters<int> kIntegerSetters[] = {
+    {OV_FLDTYPE_INT, ov_FldList_addIntVal, ov_FldList_modInt},
+    {OV_FLDTYPE_LONG, ov_FldList_addLongVal, ov_FldList_modLong},
+};
+const Setters<double> kRealSetters[] = {
+    {OV_FLDTYPE_REAL, ov_FldList_addRealVal, ov_FldList_modReal},
+};
+const Setters<const double*> kPointSetters[] = {
+    {OV_FLDTYPE_POINT, ov_FldList_addPointVal, ov_FldList_modPoint},
+    {OV_FLDTYPE_MPOINT, ov_FldList_addMpointVal, ov_FldList_modMpoint},
+    {OV_FLDTYPE_DPOINT, ov_FldList_addDpointVal, ov_FldList_modDpoint},
+    {OV_FLDTYPE_VECTOR, ov_FldList_addVectorVal, ov_FldList_modVector},
+};
+
+/* Stores value with the setter of the type from the table into *done; false when the table
+ * has no setter of the type. */
+template <typename V, size_t N>
+bool putWith(const Setters<V> (&table)[N], TCHAR type, ov_FldList* list, const TCHAR* name, V value,
+             bool add, int* done) {
+    for (const Setters<V>& setters : table) {
+        if (setters.type == type) {
+            *done = (add ? setters.add : setters.mod)(list, name, value);
+            return true;
+        }
+    }
+    return false;
+}
+
 /* Sets the field to the value (add false) or adds the value as a further one (add true). */
 bool putField(ov_FldList* list, const TCHAR* name, const FieldValue& v, bool add) {
     int done = 0;
-    switch (v.type) {
-    case OV_FLDTYPE_CHAR:
-        done = add ? ov_FldList_addCharVal(list, name, v.text)
-                   : ov_FldList_modChar(list, name, v.text);
-        break;
-    case OV_FLDTYPE_HANDLE:
-        done = add ? ov_FldList_addHandleVal(list, name, v.text)
-                   : ov_FldList_modHandle(list, name, v.text);
-        break;
-    case OV_FLDTYPE_INT:
-        done = add ? ov_FldList_addIntVal(list, name, v.integer)
-                   : ov_FldList_modInt(list, name, v.integer);
-        break;
-    case OV_FLDTYPE_LONG:
-        done = add ? ov_FldList_addLongVal(list, name, v.integer)
-                   : ov_FldList_modLong(list, name, v.integer);
-        break;
-    case OV_FLDTYPE_REAL:
-        done = add ? ov_FldList_addRealVal(list, name, v.real)
-                   : ov_FldList_modReal(list, name, v.real);
-        break;
-    case OV_FLDTYPE_POINT:
-        done = add ? ov_FldList_addPointVal(list, name, v.xyz)
-                   : ov_FldList_modPoint(list, name, v.xyz);
-        break;
-    case OV_FLDTYPE_MPOINT:
-        done = add ? ov_FldList_addMpointVal(list, name, v.xyz)
-                   : ov_FldList_modMpoint(list, name, v.xyz);
-        break;
-    case OV_FLDTYPE_DPOINT:
-        done = add ? ov_FldList_addDpointVal(list, name, v.xyz)
-                   : ov_FldList_modDpoint(list, name, v.xyz);
-        break;
-    case OV_FLDTYPE_VECTOR:
-        done = add ? ov_FldList_addVectorVal(list, name, v.xyz)
-                   : ov_FldList_modVector(list, name, v.xyz);
-        break;
-    default:
+    if (!putWith(kTextSetters, v.type, list, name, v.text, add, &done) &&
+        !putWith(kIntegerSetters, v.type, list, name, v.integer, add, &done) &&
+        !putWith(kRealSetters, v.type, list, name, v.real, add, &done) &&
+        !putWith(kPointSetters, v.type, list, name, static_cast<const double*>(v.xyz), add, &done))
         done = add ? ov_FldList_addUnknownVal(list, name) : ov_FldList_modUnknown(list, name);
-        break;
-    }
     return done == OV_FLD_DONE;
 }
 

@@ -9,25 +9,13 @@
 
 #include "cad_test_util.h"
 #include "db_database.h"
-#include "ovhost_run.h"
+#include "host_script.h"
 
-namespace {
-
-using ovtest::fromEnv;
-using ovtest::readFile;
-using ovtest::run;
-
-/* The value printed after "name: " on a line of the log. */
-std::string shown(const std::string& log, const std::string& name) {
-    std::string key = "\n" + name + ": ";
-    size_t at = log.find(key);
-    if (at == std::string::npos)
-        return "<not shown>";
-    at += key.size();
-    return log.substr(at, log.find('\n', at) - at);
-}
-
-} // namespace
+using cadtest::fromEnv;
+using cadtest::outputOf;
+using cadtest::readFile;
+using cadtest::run;
+using cadtest::shown;
 
 TEST(CadConsoleHost, ScriptsReachTheLispFormsOfTheLibrary) {
     {
@@ -92,38 +80,17 @@ TEST(CadConsoleHost, ExtendedAndDrawingDataFormsWriteWhatEzdxfReads) {
     EXPECT_EQ(shown(log, "dwg read"), "((\"A\" \"text\") (\"B\" 5) (\"C\" 1.5) (\"L\" 100000) "
                                       "(\"P\" (1.0 2.0 3.0)) (\"DWGIDCODE\" \"ABC12345\"))");
 
-    std::string tags;
-    FILE* pipe =
-        popen(("/usr/bin/python3 " + source + "/src/cad/tests/xdata_tags.py xdata_forms.dxf 2>&1")
-                  .c_str(),
-              "r");
-    ASSERT_NE(pipe, nullptr);
-    char chunk[512];
-    while (fgets(chunk, sizeof chunk, pipe) != nullptr)
-        tags += chunk;
-    EXPECT_EQ(pclose(pipe), 0) << tags;
+    int status = -1;
+    const std::string tags =
+        outputOf("/usr/bin/python3 " + source + "/src/cad/tests/xdata_tags.py xdata_forms.dxf 2>&1",
+                 &status);
+    EXPECT_EQ(status, 0) << tags;
     EXPECT_EQ(tags, "1002:{ 1000:F1 1070:1 1070:7 1002:} 1002:{ 1000:F2 1000:new 1002:} "
                     "1002:{ 1000:F3 1040:2.5 1002:} 1002:{ 1000:F4 1011:1,2,3 1002:} "
                     "1002:{ 1000:L 1071:70000 1002:} 1002:{ 1000:H 1005:1F 1002:}\n"
                     "2:{ 1:A 1:text 2:} 2:{ 1:B 70:5 2:} 2:{ 1:C 40:1.5 2:} 2:{ 1:L 90:100000 2:} "
                     "2:{ 1:P 10:1,2,3 2:} 2:{ 1:DWGIDCODE 1:ABC12345 2:}\n");
 }
-
-namespace {
-
-/* What a program printed on its standard output. */
-std::string outputOf(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            text += buffer;
-        pclose(pipe);
-    }
-    return "\n" + text;
-}
-
-} // namespace
 
 TEST(CadConsoleHost, PropertyFormsMakeLayersColoursAndBlocksAnOutsideReaderSees) {
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
@@ -143,8 +110,8 @@ TEST(CadConsoleHost, PropertyFormsMakeLayersColoursAndBlocksAnOutsideReaderSees)
     // The text is printed as it stands, format directives and all.
     EXPECT_EQ(shown(log, "printed"), "100%s %d");
 
-    const std::string found = outputOf("/usr/bin/python3 " + source +
-                                       "/src/cad/tests/check_props_dxf.py props_forms.dxf");
+    const std::string found = "\n" + outputOf("/usr/bin/python3 " + source +
+                                              "/src/cad/tests/check_props_dxf.py props_forms.dxf");
     EXPECT_EQ(shown(found, "layer PIPES colour"), "1");
     EXPECT_EQ(shown(found, "line"), "layer PIPES colour 3");
     EXPECT_EQ(shown(found, "line OV_HLR"), "1002:{ 1000:HIDDEN 1070:1 1002:}");

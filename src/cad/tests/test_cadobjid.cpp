@@ -5,6 +5,7 @@
 
 #include "cad_dwgid.h"
 #include "cad_test_util.h"
+#include "ovhost_run.h"
 #include "db_database.h"
 #include "os_live.h"
 #include "outside_services.h"
@@ -19,14 +20,9 @@ std::string ezdxfHandles(const std::string& path) {
         "/usr/bin/python3 -c \"import ezdxf,sys\n"
         "for e in ezdxf.readfile(sys.argv[1]).modelspace(): print(e.dxf.handle)\" " +
         path;
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return "<python did not start>";
-    char chunk[256];
-    while (fgets(chunk, sizeof chunk, pipe) != nullptr)
-        out += chunk;
-    EXPECT_EQ(pclose(pipe), 0) << out;
+    int status = -1;
+    const std::string out = ovtest::outputOf(command, &status);
+    EXPECT_EQ(status, 0) << out;
     return out;
 }
 

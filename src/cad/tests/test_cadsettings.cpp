@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cad_test_util.h"
+#include "ovhost_run.h"
 #include "ed_api.h"
 #include "ov_cadsettings.h"
 
@@ -35,12 +36,9 @@ std::string pythonFormatting(const std::string& cases) {
         "        print('%f' % v)\n";
     std::ofstream("units.py") << script;
     std::ofstream("units.txt") << cases;
-    FILE* pipe = popen("/usr/bin/python3 units.py units.txt", "r");
-    std::string out;
-    char chunk[256];
-    while (pipe != nullptr && fgets(chunk, sizeof chunk, pipe) != nullptr)
-        out += chunk;
-    EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0) << out;
+    int status = -1;
+    const std::string out = ovtest::outputOf("/usr/bin/python3 units.py units.txt", &status);
+    EXPECT_EQ(status, 0) << out;
     std::remove("units.py");
     std::remove("units.txt");
     return out;

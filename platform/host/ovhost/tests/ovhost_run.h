@@ -3,6 +3,7 @@
  * program links the ovhost_test_support target. */
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,22 @@ inline int run(const std::string& program, const std::vector<std::string>& argum
 /* Runs the console host of the build (OV_BIN_DIR) with the arguments; as run. */
 inline int runHost(const std::vector<std::string>& arguments) {
     return run(fromEnv("OV_BIN_DIR") + "/ovhost", arguments);
+}
+
+/* What a command run through the shell printed on its standard output. Its exit status goes
+ * to *status when asked (-1 when the shell did not start). */
+inline std::string outputOf(const std::string& command, int* status = nullptr) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe != nullptr) {
+        char chunk[512];
+        while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
+            out.append(chunk, n);
+    }
+    const int ended = pipe != nullptr ? pclose(pipe) : -1;
+    if (status != nullptr)
+        *status = ended;
+    return out;
 }
 
 } // namespace ovtest
