@@ -13,6 +13,7 @@
 #include <new>
 
 #include "os_export.h"
+#include "os_text.h"
 #include "os_wintypes.h"
 
 struct GUID {
@@ -23,6 +24,7 @@ struct GUID {
 };
 typedef GUID IID;
 typedef GUID CLSID;
+typedef const GUID& REFGUID;
 typedef const GUID& REFIID;
 typedef const GUID& REFCLSID;
 
@@ -172,6 +174,9 @@ namespace ov::os {
 /* Reads "{53D34AA7-32B0-4188-9B01-67BE1C455AE2}" (braces optional, either case). False, with
  * *guid unchanged, for anything else. */
 OV_OS_API bool guidFromString(const char* text, GUID* guid);
+
+/* "{53D34AA7-32B0-4188-9B01-67BE1C455AE2}": a GUID as the registry writes it. */
+OV_OS_API tstring guidToString(const GUID& guid);
 
 /* Makes a class known to CoCreateInstance; a second registration replaces the first. */
 OV_OS_API void registerComClass(REFCLSID clsid, ComClassFactory factory);
