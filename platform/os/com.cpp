@@ -198,7 +198,7 @@ HRESULT VariantClear(VARIANT* value) {
         return E_INVALIDARG;
     if (value->vt == VT_BSTR)
         SysFreeString(value->bstrVal);
-    else if (value->vt == VT_UNKNOWN && value->punkVal)
+    else if ((value->vt == VT_UNKNOWN || value->vt == VT_DISPATCH) && value->punkVal)
         value->punkVal->Release();
     VariantInit(value);
     return S_OK;
@@ -217,7 +217,7 @@ HRESULT VariantCopy(VARIANT* target, const VARIANT* source) {
             VariantInit(target);
             return E_OUTOFMEMORY;
         }
-    } else if (source->vt == VT_UNKNOWN && source->punkVal) {
+    } else if ((source->vt == VT_UNKNOWN || source->vt == VT_DISPATCH) && source->punkVal) {
         source->punkVal->AddRef();
     }
     return S_OK;

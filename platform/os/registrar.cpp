@@ -301,21 +301,8 @@ void contents(HKEY key, DWORD* subkeys, std::vector<tstring>* valueNames) {
 
 /* Removes a key with all below it; a key that is not there is no failure. */
 LONG deleteTree(HKEY parent, const tstring& name) {
-    HKEY key;
-    if (RegOpenKeyEx(parent, name.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return ERROR_SUCCESS;
-    LONG rc = ERROR_SUCCESS;
-    for (;;) {
-        TCHAR child[512];
-        DWORD length = 512;
-        if (RegEnumKeyEx(key, 0, child, &length, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
-            break;
-        rc = deleteTree(key, child);
-        if (rc != ERROR_SUCCESS)
-            break;
-    }
-    RegCloseKey(key);
-    return rc == ERROR_SUCCESS ? RegDeleteKey(parent, name.c_str()) : rc;
+    LONG rc = RegDeleteTree(parent, name.c_str());
+    return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
 }
 
 LONG registerKey(HKEY parent, const Key& k) {

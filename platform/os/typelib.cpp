@@ -143,22 +143,6 @@ bool setText(const tstring& key, const tstring& text) {
     return rc == ERROR_SUCCESS;
 }
 
-/* Removes a key and all below it. */
-bool deleteTree(HKEY parent, const tstring& name) {
-    HKEY key;
-    if (RegOpenKeyEx(parent, name.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return false;
-    TCHAR child[512];
-    DWORD length = 512;
-    bool ok = true;
-    while (ok && RegEnumKeyEx(key, 0, child, &length, NULL, NULL, NULL, NULL) == ERROR_SUCCESS) {
-        ok = deleteTree(key, child);
-        length = 512;
-    }
-    RegCloseKey(key);
-    return ok && RegDeleteKey(parent, name.c_str()) == ERROR_SUCCESS;
-}
-
 } // namespace
 
 } // namespace ov::os
@@ -217,7 +201,7 @@ HRESULT RegisterTypeLib(ITypeLib* library, LPCOLESTR fullPathText, LPCOLESTR hel
 HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID, SYSKIND) {
     tstring library = tstring(kTypeLibKey) + _T("\\") + guidToString(libid);
     tstring key = versionKey(libid, major, minor);
-    if (!deleteTree(HKEY_CLASSES_ROOT, key))
+    if (RegDeleteTree(HKEY_CLASSES_ROOT, key.c_str()) != ERROR_SUCCESS)
         return TYPE_E_LIBNOTREGISTERED;
     HKEY parent;
     if (RegOpenKeyEx(HKEY_CLASSES_ROOT, library.c_str(), 0, KEY_ALL_ACCESS, &parent) ==

@@ -81,6 +81,7 @@ enum VARENUM {
     VT_R4 = 4,
     VT_R8 = 5,
     VT_BSTR = 8,
+    VT_DISPATCH = 9,
     VT_ERROR = 10,
     VT_BOOL = 11,
     VT_UNKNOWN = 13,
@@ -88,8 +89,10 @@ enum VARENUM {
 };
 
 struct IUnknown;
+struct IDispatch;
 
-/* A value of one of the types above. Owns its BSTR and its reference of an IUnknown. */
+/* A value of one of the types above. Owns its BSTR and its reference of an IUnknown or
+ * IDispatch (an IDispatch is an IUnknown: punkVal reaches it too). */
 struct VARIANT {
     VARTYPE vt;
     WORD wReserved1, wReserved2, wReserved3;
@@ -103,6 +106,7 @@ struct VARIANT {
         HRESULT scode;
         BSTR bstrVal;
         IUnknown* punkVal;
+        IDispatch* pdispVal;
     };
 };
 
