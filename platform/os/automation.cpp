@@ -190,6 +190,8 @@ protected:
         if (id == kLabel && put)
             return arguments[0].vt == VT_BSTR ? put_Label(arguments[0].bstrVal)
                                               : DISP_E_TYPEMISMATCH;
+        if (id == kCheck && put && arguments[0].vt == VT_BOOL)
+            return put_Check(arguments[0].boolVal);
         if (id == kCheck && put)
             return variantInteger(arguments[0], &number)
                        ? put_Check(number ? VARIANT_TRUE : VARIANT_FALSE)
@@ -274,29 +276,33 @@ private:
     std::shared_ptr<PopupData> data;
 };
 
-class PopupMenus : public DispatchObject<IHostPopupMenus> {
+/* A collection of named entries (menu groups, pop-up menus): Count and Item, by position
+ * or by the entry's name, each entry given through its wrapper EntryObject. */
+template <class Interface, class EntryInterface, class EntryObject, class Entry>
+class Collection : public DispatchObject<Interface> {
 public:
-    explicit PopupMenus(std::shared_ptr<PopupList> list) : list(std::move(list)) {}
     HRESULT get_Count(LONG* out) override {
         std::lock_guard<std::mutex> guard(menus().lock);
-        return giveCount(list->size(), out);
+        return giveCount(entries().size(), out);
     }
-    HRESULT Item(VARIANT index, IHostPopupMenu** out) override {
+    HRESULT Item(VARIANT index, EntryInterface** out) override {
         if (!out)
             return E_POINTER;
         *out = NULL;
-        std::shared_ptr<PopupData> menu;
+        std::shared_ptr<Entry> entry;
         {
             std::lock_guard<std::mutex> guard(menus().lock);
-            long at = positionOf(index, *list, [](const PopupData& p) { return p.name; });
+            long at = positionOf(index, entries(), [](const Entry& e) { return e.name; });
             if (at < 0)
                 return DISP_E_BADINDEX;
-            menu = (*list)[static_cast<size_t>(at)];
+            entry = entries()[static_cast<size_t>(at)];
         }
-        return wrap<PopupMenu>(menu, out);
+        return wrap<EntryObject>(entry, out);
     }
 
 protected:
+    /* The entries; called with the menus' lock held. */
+    virtual const std::vector<std::shared_ptr<Entry>>& entries() const = 0;
     const std::vector<DispatchMember>& members() const override {
         static const std::vector<DispatchMember> names = {{L"Count", kCount}, {L"Item", kItem}};
         return names;
@@ -310,12 +316,20 @@ protected:
         if (id == kCount)
             return readCount(this, result);
         if (id == kItem) {
-            IHostPopupMenu* menu = NULL;
-            HRESULT hr = Item(arguments[0], &menu);
-            return SUCCEEDED(hr) ? dispatchResult(menu, result) : hr;
+            EntryInterface* entry = NULL;
+            HRESULT hr = Item(arguments[0], &entry);
+            return SUCCEEDED(hr) ? dispatchResult(entry, result) : hr;
         }
         return DISP_E_MEMBERNOTFOUND;
     }
+};
+
+class PopupMenus : public Collection<IHostPopupMenus, IHostPopupMenu, PopupMenu, PopupData> {
+public:
+    explicit PopupMenus(std::shared_ptr<PopupList> list) : list(std::move(list)) {}
+
+protected:
+    const PopupList& entries() const override { return *list; }
 
 private:
     std::shared_ptr<PopupList> list;
@@ -359,46 +373,10 @@ private:
     std::shared_ptr<GroupData> data;
 };
 
-class MenuGroups : public DispatchObject<IHostMenuGroups> {
-public:
-    HRESULT get_Count(LONG* out) override {
-        std::lock_guard<std::mutex> guard(menus().lock);
-        return giveCount(menus().groups.size(), out);
-    }
-    HRESULT Item(VARIANT index, IHostMenuGroup** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = NULL;
-        std::shared_ptr<GroupData> group;
-        {
-            std::lock_guard<std::mutex> guard(menus().lock);
-            long at = positionOf(index, menus().groups, [](const GroupData& g) { return g.name; });
-            if (at < 0)
-                return DISP_E_BADINDEX;
-            group = menus().groups[static_cast<size_t>(at)];
-        }
-        return wrap<MenuGroup>(group, out);
-    }
-
+class MenuGroups : public Collection<IHostMenuGroups, IHostMenuGroup, MenuGroup, GroupData> {
 protected:
-    const std::vector<DispatchMember>& members() const override {
-        static const std::vector<DispatchMember> names = {{L"Count", kCount}, {L"Item", kItem}};
-        return names;
-    }
-    HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
-                   VARIANT* result) override {
-        if (!isGet(flags))
-            return DISP_E_MEMBERNOTFOUND;
-        if (arguments.size() != (id == kItem ? 1u : 0u))
-            return DISP_E_BADPARAMCOUNT;
-        if (id == kCount)
-            return readCount(this, result);
-        if (id == kItem) {
-            IHostMenuGroup* group = NULL;
-            HRESULT hr = Item(arguments[0], &group);
-            return SUCCEEDED(hr) ? dispatchResult(group, result) : hr;
-        }
-        return DISP_E_MEMBERNOTFOUND;
+    const std::vector<std::shared_ptr<GroupData>>& entries() const override {
+        return menus().groups;
     }
 };
 

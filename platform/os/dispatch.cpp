@@ -131,9 +131,6 @@ bool variantInteger(const VARIANT& value, long* number) {
     case VT_UI1:
         *number = value.bVal;
         return true;
-    case VT_BOOL:
-        *number = value.boolVal;
-        return true;
     default:
         return false;
     }

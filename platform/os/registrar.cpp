@@ -282,20 +282,21 @@ private:
     size_t at = 0;
 };
 
-/* Counts what a key holds. */
-void contents(HKEY key, DWORD* subkeys, std::vector<tstring>* valueNames) {
-    TCHAR name[512];
-    *subkeys = 0;
-    for (;; (*subkeys)++) {
-        DWORD length = 512;
-        if (RegEnumKeyEx(key, *subkeys, name, &length, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
-            break;
-    }
+/* True when a key has no subkeys and no values, but for its default value when that is
+ * allowed. */
+bool holdsNothingBut(HKEY key, bool defaultValue) {
+    TCHAR name[2];
+    DWORD length = 2;
+    LONG rc = RegEnumKeyEx(key, 0, name, &length, NULL, NULL, NULL, NULL);
+    if (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA)
+        return false;
     for (DWORD i = 0;; i++) {
-        DWORD length = 512;
-        if (RegEnumValue(key, i, name, &length, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
-            break;
-        valueNames->push_back(name);
+        length = 2;
+        rc = RegEnumValue(key, i, name, &length, NULL, NULL, NULL, NULL);
+        if (rc == ERROR_MORE_DATA || (rc == ERROR_SUCCESS && (name[0] || !defaultValue)))
+            return false;
+        if (rc != ERROR_SUCCESS)
+            return true;
     }
 }
 
@@ -344,12 +345,9 @@ LONG unregisterKey(HKEY parent, const Key& k) {
     for (const Value& v : k.values)
         if (rc == ERROR_SUCCESS && !v.name.empty())
             RegDeleteValue(key, v.name.c_str());
-    DWORD subkeys;
-    std::vector<tstring> left;
-    contents(key, &subkeys, &left);
+    bool empty = holdsNothingBut(key, k.hasDefault);
     RegCloseKey(key);
-    bool onlyOwnDefault = left.empty() || (k.hasDefault && left.size() == 1 && left[0].empty());
-    if (rc == ERROR_SUCCESS && !k.noRemove && subkeys == 0 && onlyOwnDefault)
+    if (rc == ERROR_SUCCESS && !k.noRemove && empty)
         rc = RegDeleteKey(parent, k.name.c_str());
     return rc;
 }

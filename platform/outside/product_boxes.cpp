@@ -13,18 +13,14 @@ namespace {
 
 const short kFullSplash = 15;
 
-ov::os::tstring transcriptText(BSTR text) {
-    return ov::os::fromDisk(ov::os::toUtf8(textOf(text)));
-}
-
 class AboutBox : public ov::os::ComObject<IAboutBox> {
 public:
     HRESULT put_ProductName(BSTR value) override {
-        name = transcriptText(value);
+        name = pathOf(value);
         return S_OK;
     }
     HRESULT put_Version(BSTR value) override {
-        version = transcriptText(value);
+        version = pathOf(value);
         return S_OK;
     }
     HRESULT put_ShowSystemInfo(short show) override {
@@ -55,13 +51,13 @@ public:
             statusShown = false;
     }
     HRESULT Show(BSTR name, BSTR version, short flags) override {
-        ov::os::tstring text = transcriptText(version);
+        ov::os::tstring text = pathOf(version);
         if (displayTime != 0)
             text +=
                 _T("\nDisplay time ") + ov::os::fromDisk(std::to_string(displayTime)) + _T(" ms");
         if (flags != kFullSplash)
             text += _T("\nParts ") + ov::os::fromDisk(std::to_string(flags));
-        ov::os::recordEvent(_T("splash"), transcriptText(name), text);
+        ov::os::recordEvent(_T("splash"), pathOf(name), text);
         return S_OK;
     }
     HRESULT ShowStatus(BSTR name, BSTR version) override {
@@ -70,15 +66,14 @@ public:
             return ov::os::reportComError(E_FAIL, ISplashScreen::iid, L"SplashScreen",
                                           L"A status splash screen is shown already.");
         showsStatus = true;
-        caption = transcriptText(name);
-        ov::os::recordEvent(_T("status splash"), caption, transcriptText(version));
+        caption = pathOf(name);
+        ov::os::recordEvent(_T("status splash"), caption, pathOf(version));
         return S_OK;
     }
     HRESULT UpdateStatus(BSTR message) override {
         if (!showsStatus)
             return noStatus();
-        ov::os::recordEvent(_T("status splash"), caption,
-                            _T("Message: ") + transcriptText(message));
+        ov::os::recordEvent(_T("status splash"), caption, _T("Message: ") + pathOf(message));
         return S_OK;
     }
     HRESULT Hide() override {

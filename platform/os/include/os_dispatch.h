@@ -124,7 +124,7 @@ struct DispatchMember {
 /* The dispatch id of name in a table (without regard to case); DISPID_UNKNOWN when absent. */
 OV_OS_API DISPID dispatchIdOf(const std::vector<DispatchMember>& members, const OLECHAR* name);
 
-/* The integer a variant holds (VT_I2, VT_I4, VT_UI1, VT_BOOL); false for any other type. */
+/* The integer a variant holds (VT_I2, VT_I4, VT_UI1); false for any other type. */
 OV_OS_API bool variantInteger(const VARIANT& value, long* number);
 /* A variant holding a new COM text of text (VT_BSTR); VT_EMPTY when memory runs out. */
 OV_OS_API VARIANT textVariant(const std::wstring& text);
