@@ -13,6 +13,10 @@ namespace ov::os {
 
 namespace {
 
+/* How deep keys may nest in a script (the registry itself allows 512 levels; scripts use a
+ * handful). */
+const int kDeepestKey = 64;
+
 struct Token {
     tstring text;
     bool quoted = false;
@@ -236,7 +240,9 @@ private:
         return v;
     }
 
-    Key key() {
+    Key key(int depth = 1) {
+        if (depth > kDeepestKey)
+            throw ScriptError(tokens[at].line, _T("keys are nested too deeply"));
         Key k;
         for (;;) {
             const Token& t = tokens[at];
@@ -269,7 +275,7 @@ private:
                     expect(_T("="));
                     k.values.push_back(value(valueName));
                 } else {
-                    k.keys.push_back(key());
+                    k.keys.push_back(key(depth + 1));
                 }
             }
             at++;

@@ -163,7 +163,13 @@ TEST_F(Registrar, MalformedScriptsAreRefusedWithTheirLineAndChangeNothing) {
         {_T("HKCR\n{\n  Good = s 'x'\n}\nHKCU"),
          _T("line 5: { is missing at the end of the script")},
     };
+    tstring deep = _T("HKCR {\n");
+    for (int i = 0; i < 65; i++)
+        deep += _T("K {\n");
     std::string before = store();
+    tstring error;
+    EXPECT_FALSE(applyRegistryScript(deep, {}, RegistrarAction::Register, &error));
+    EXPECT_EQ(error, _T("line 66: keys are nested too deeply"));
     for (const auto& c : cases) {
         for (RegistrarAction action : {RegistrarAction::Register, RegistrarAction::Unregister}) {
             tstring error;
