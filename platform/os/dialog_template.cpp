@@ -177,7 +177,7 @@ bool parseDialogTemplate(const std::string& text, DialogTemplate* out, tstring* 
         std::string line = text.substr(start, end - start);
         start = end + 1;
         lineNumber++;
-        size_t first = line.find_first_not_of(" \t\r");
+        size_t first = line.find_first_not_of(" \t\r\f\v");
         if (first == std::string::npos || line.compare(first, 2, "//") == 0)
             continue;
         std::vector<Token> tokens;

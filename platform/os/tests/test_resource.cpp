@@ -127,6 +127,7 @@ TEST(DialogTemplate, MalformedTemplatesNameTheLine) {
         std::string text, error;
     } cases[] = {
         {"", "line 1: the template has no END"},
+        {"\f\n\v\n", "line 3: the template has no END"},
         {"CAPTION \"x\"\n", "line 1: the template starts with DIALOG"},
         {"DIALOG 1, 0, 0, 10\n", "line 1: a comma is expected"},
         {head + "CONTROL \"a\", 1, \"Button\", BS_PUSHBUTTON, 1, 2, 3\nEND\n",
