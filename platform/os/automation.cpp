@@ -54,6 +54,12 @@ HRESULT giveText(const tstring& text, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+/* giveText of a text of the menus, read under their lock. */
+HRESULT giveLockedText(const tstring& text, BSTR* out) {
+    std::lock_guard<std::mutex> guard(menus().lock);
+    return giveText(text, out);
+}
+
 HRESULT giveCount(size_t count, LONG* out) {
     if (!out)
         return E_POINTER;
@@ -134,10 +140,7 @@ class MenuItem : public DispatchObject<IHostPopupMenuItem> {
 public:
     MenuItem(std::shared_ptr<ItemData> data, std::shared_ptr<PopupData> popup)
         : data(std::move(data)), popup(std::move(popup)) {}
-    HRESULT get_Label(BSTR* out) override {
-        std::lock_guard<std::mutex> guard(menus().lock);
-        return giveText(data->label, out);
-    }
+    HRESULT get_Label(BSTR* out) override { return giveLockedText(data->label, out); }
     HRESULT put_Label(BSTR label) override {
         if (!label)
             return E_INVALIDARG;
@@ -151,10 +154,7 @@ public:
         recordEvent(_T("menu label"), caption, tag + _T(" = ") + text);
         return S_OK;
     }
-    HRESULT get_TagString(BSTR* out) override {
-        std::lock_guard<std::mutex> guard(menus().lock);
-        return giveText(data->tag, out);
-    }
+    HRESULT get_TagString(BSTR* out) override { return giveLockedText(data->tag, out); }
     HRESULT get_Check(VARIANT_BOOL* out) override {
         if (!out)
             return E_POINTER;
@@ -217,14 +217,8 @@ private:
 class PopupMenu : public DispatchObject<IHostPopupMenu> {
 public:
     explicit PopupMenu(std::shared_ptr<PopupData> data) : data(std::move(data)) {}
-    HRESULT get_Name(BSTR* out) override {
-        std::lock_guard<std::mutex> guard(menus().lock);
-        return giveText(data->name, out);
-    }
-    HRESULT get_TagString(BSTR* out) override {
-        std::lock_guard<std::mutex> guard(menus().lock);
-        return giveText(data->tag, out);
-    }
+    HRESULT get_Name(BSTR* out) override { return giveLockedText(data->name, out); }
+    HRESULT get_TagString(BSTR* out) override { return giveLockedText(data->tag, out); }
     HRESULT get_Count(LONG* out) override {
         std::lock_guard<std::mutex> guard(menus().lock);
         return giveCount(data->items.size(), out);
@@ -338,10 +332,7 @@ private:
 class MenuGroup : public DispatchObject<IHostMenuGroup> {
 public:
     explicit MenuGroup(std::shared_ptr<GroupData> data) : data(std::move(data)) {}
-    HRESULT get_Name(BSTR* out) override {
-        std::lock_guard<std::mutex> guard(menus().lock);
-        return giveText(data->name, out);
-    }
+    HRESULT get_Name(BSTR* out) override { return giveLockedText(data->name, out); }
     HRESULT get_Menus(IHostPopupMenus** out) override {
         /* The group's list lives in the group; the collection shares the group's life. */
         std::shared_ptr<PopupList> list(data, &data->menus);
