@@ -19,6 +19,7 @@
 #include "lisp_resbuf.h"
 #include "os_text.h"
 #include "ov_diag.h"
+#include "ov_rbfld.h"
 #include "rx_host.h"
 
 namespace cadtest {
@@ -48,6 +49,15 @@ inline std::string lispText(const resbuf* chain) {
     for (const hostlisp::ValuePtr& value : values)
         out += (out.empty() ? "" : " ") + narrow(hostlisp::toText(value, true));
     return out;
+}
+
+/* A new field list from its Lisp form (the caller destroys it). */
+inline ov_FldList* lispFields(const std::string& lisp) {
+    resbuf* chain = lispChain("'" + lisp);
+    resbuf* cursor = chain;
+    ov_FldList* list = ov_FldList_fromRb(&cursor, 0);
+    ov_ResBuf_release(chain);
+    return list;
 }
 
 /* A field list as "NAME:TYPE(value) ..." (fld_describe), without the current-field mark. */

@@ -3,7 +3,9 @@
 #include "lisp_forms.h"
 
 #include "ov_dlg_li.h"
+#include "ov_dwgdata_li.h"
 #include "ov_point_li.h"
+#include "ov_xdata_li.h"
 
 /* A form under its Lisp name: the export name less "_li". */
 #define LISP_FORM(name)                                                                            \
@@ -62,6 +64,28 @@ const CadLispForm kLibraryForms[] = {
     LISP_FORM(ov_DlgList_selectMultiple),
     LISP_FORM(ov_Dlg_getHelp),
     LISP_FORM(ov_Dlg_showVersionInfo),
+    // Extended data and drawing data.
+    LISP_FORM(ov_XData_initFldList),
+    LISP_FORM(ov_XData_modFldList),
+    LISP_FORM(ov_XData_setFldList),
+    LISP_FORM(ov_XData_deleteFldList),
+    LISP_FORM(ov_XData_getFldList),
+    LISP_FORM(ov_XData_getFldListAlways),
+    LISP_FORM(ov_XData_setFld),
+    LISP_FORM(ov_XData_getFld),
+    LISP_FORM(ov_XData_getHandle),
+    LISP_FORM(ov_XData_deleteFld),
+    LISP_FORM(ov_XData_deleteFldValue),
+    LISP_FORM(ov_XData_setHandle),
+    LISP_FORM(ov_XData_deleteHandle),
+    LISP_FORM(ov_DwgData_getFldList),
+    LISP_FORM(ov_DwgData_setFldList),
+    LISP_FORM(ov_DwgData_deleteFldList),
+    LISP_FORM(ov_DwgData_getFld),
+    LISP_FORM(ov_DwgData_setFld),
+    LISP_FORM(ov_DwgData_deleteFld),
+    LISP_FORM(ov_DwgData_deleteFldValue),
+    LISP_FORM(ov_DwgData_getXGroups),
 };
 
 const std::size_t kLibraryFormCount = sizeof kLibraryForms / sizeof kLibraryForms[0];

@@ -100,3 +100,34 @@ TEST(CadConsoleHost, ScriptsReachTheLispFormsOfTheLibrary) {
               std::string::npos)
         << log;
 }
+
+TEST(CadConsoleHost, ExtendedAndDrawingDataFormsWriteWhatEzdxfReads) {
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
+    std::remove("xdata_forms.log");
+    std::remove("xdata_forms.dxf");
+    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
+                  {"--log", "xdata_forms.log", source + "/src/cad/tests/xdata_forms.scr"}),
+              0)
+        << readFile("xdata_forms.log");
+    const std::string log = readFile("xdata_forms.log");
+    EXPECT_EQ(shown(log, "values"), "(1 7)");
+    EXPECT_EQ(shown(log, "dwg refused"), "nil");
+    EXPECT_EQ(shown(log, "dwg read"), "((\"A\" \"text\") (\"B\" 5) (\"C\" 1.5) (\"L\" 100000) "
+                                      "(\"P\" (1.0 2.0 3.0)) (\"DWGIDCODE\" \"ABC12345\"))");
+
+    std::string tags;
+    FILE* pipe =
+        popen(("/usr/bin/python3 " + source + "/src/cad/tests/xdata_tags.py xdata_forms.dxf 2>&1")
+                  .c_str(),
+              "r");
+    ASSERT_NE(pipe, nullptr);
+    char chunk[512];
+    while (fgets(chunk, sizeof chunk, pipe) != nullptr)
+        tags += chunk;
+    EXPECT_EQ(pclose(pipe), 0) << tags;
+    EXPECT_EQ(tags, "1002:{ 1000:F1 1070:1 1070:7 1002:} 1002:{ 1000:F2 1000:new 1002:} "
+                    "1002:{ 1000:F3 1040:2.5 1002:} 1002:{ 1000:F4 1011:1,2,3 1002:} "
+                    "1002:{ 1000:L 1071:70000 1002:} 1002:{ 1000:H 1005:1F 1002:}\n"
+                    "2:{ 1:A 1:text 2:} 2:{ 1:B 70:5 2:} 2:{ 1:C 40:1.5 2:} 2:{ 1:L 90:100000 2:} "
+                    "2:{ 1:P 10:1,2,3 2:} 2:{ 1:DWGIDCODE 1:ABC12345 2:}\n");
+}

@@ -1,0 +1,207 @@
+/* fldchain.cpp - the brace layout of fields shared by extended data and drawing data
+ * (fldchain.h). */
+#include "fldchain.h"
+
+#include "ov_diag.h"
+#include "ov_fldops.h"
+#include "ov_rbfld.h"
+#include "ov_xdata.h"
+#include "rb_internal.h"
+
+namespace ovcad {
+
+namespace {
+
+/* The "}" that ends the values behind a field's name; null when the chain ends, or the next
+ * field opens, before one. */
+resbuf* closingBrace(resbuf* values) {
+    for (resbuf* item = values; item; item = item->rbnext) {
+        if (item->restype != kBraceCode)
+            continue;
+        return textOf(item)[0] == _T('}') ? item : nullptr;
+    }
+    return nullptr;
+}
+
+/* Appends "{" and the name at the end of the chain behind anchor; the name's buffer. */
+resbuf* appendFieldName(resbuf* anchor, const TCHAR* name) {
+    resbuf* last = ov_Rb_getLast(anchor);
+    if (!ov_Rb_insEnd(&last, kBraceCode, _T("{")) || !ov_Rb_insEnd(&last, kTextCode, name))
+        return nullptr;
+    return ov_Rb_getLast(last);
+}
+
+/* A new list holding one field of the name and the value; null when it cannot be made. */
+ov_FldList* singleField(const TCHAR* fld, int type, const void* value) {
+    ov_FldList* list = ov_FldList_create(nullptr);
+    if (list && ov_FldList_addVal(list, fld, type, value) != OV_FLD_DONE) {
+        ov_FldList_destroy(list);
+        return nullptr;
+    }
+    return list;
+}
+
+/* Calls visit(node) for each value of the field: the elements of a nested list, else the
+ * field itself. */
+template <class Visit> void eachValue(ov_FldNode* field, Visit visit) {
+    if (field->type != OV_FLDTYPE_LIST) {
+        visit(field);
+        return;
+    }
+    ov_FldList* values = field->value.fldList;
+    for (ov_LnkNode* node = values ? values->first : nullptr; node; node = node->next)
+        visit(static_cast<ov_FldNode*>(node->element));
+}
+
+} // namespace
+
+int writeFields(resbuf* anchor, ov_FldList* list) {
+    for (ov_FldList_start(list); !ov_FldList_eol(list); ov_FldList_next(list)) {
+        const ov_FldNode* field = ov_FldList_curr(list);
+        resbuf* name = nullptr;
+        resbuf* kept = nullptr;
+        if (ov_Xdata_findField(&name, field->name, anchor->rbnext)) {
+            resbuf* close = closingBrace(name->rbnext);
+            if (!close) {
+                OV_DIAG(1, OV_DIAG_MSG, _T("Field '%s' has no closing brace; nothing written."),
+                        field->name);
+                return 0;
+            }
+            kept = close->rbnext;
+            close->rbnext = nullptr;
+            ov_ResBuf_release(name->rbnext);
+            name->rbnext = nullptr;
+        } else if (!(name = appendFieldName(anchor, field->name))) {
+            return 0;
+        }
+        resbuf* values = nullptr;
+        int written = ov_Rb_convertFldListToRb(&values, list, 1, 0, 1, 1);
+        name->rbnext = values;
+        ov_Rb_join(name, kept);
+        if (written != 1)
+            return 0;
+    }
+    return 1;
+}
+
+ov_FldList* readFields(resbuf* first) {
+    ov_FldList* list = nullptr;
+    resbuf* cursor = first;
+    if (!first || ov_Rb_convertRbToFldList(&list, &cursor, 1) != 1)
+        return nullptr;
+    if (ov_FldList_count(list) == 0) {
+        ov_FldList_destroy(list);
+        return nullptr;
+    }
+    return list;
+}
+
+void readTemplate(resbuf* first, ov_FldList* templ, const TCHAR* caller) {
+    ov_FldList* stored = readFields(first);
+    // Template fields not stored go; stored fields not asked for go; the rest is combined.
+    ov_FldList_start(templ);
+    while (!ov_FldList_eol(templ)) {
+        const ov_FldNode* field = ov_FldList_curr(templ);
+        if (stored && ov_FldList_find(stored, field->name)) {
+            ov_FldList_next(templ);
+            continue;
+        }
+        OV_DIAG(2, OV_DIAG_MSG, _T("%s - field '%s' not found."), caller, field->name);
+        bool last = ov_FldList_curr(templ) == static_cast<ov_FldNode*>(templ->last->element);
+        ov_FldList_delCurr(templ);
+        if (last)
+            break;
+    }
+    if (stored) {
+        ov_FldList_start(stored);
+        while (!ov_FldList_eol(stored)) {
+            const TCHAR* name = ov_FldList_curr(stored)->name;
+            if (ov_FldList_find(templ, name)) {
+                ov_FldList_next(stored);
+                continue;
+            }
+            bool last = ov_FldList_curr(stored) == static_cast<ov_FldNode*>(stored->last->element);
+            ov_FldList_delCurr(stored);
+            if (last)
+                break;
+        }
+        ov_FldList_combine(templ, stored);
+        ov_FldList_destroy(stored);
+    }
+    ov_FldList_start(templ);
+}
+
+const void* nodeValue(const ov_FldNode* node) {
+    switch (node->type) {
+    case OV_FLDTYPE_CHAR:
+    case OV_FLDTYPE_HANDLE:
+        return node->value.text ? node->value.text : _T("");
+    case OV_FLDTYPE_INT:
+    case OV_FLDTYPE_LONG:
+        return &node->value.integer;
+    case OV_FLDTYPE_REAL:
+        return &node->value.real;
+    default:
+        return node->value.xyz;
+    }
+}
+
+ov_FldList* fieldWithValue(ov_FldList* current, const TCHAR* fld, int type, const void* value,
+                           int replace, int unique, bool* present) {
+    *present = false;
+    ov_FldNode* field = current ? ov_FldList_find(current, fld) : nullptr;
+    if (replace || !field) {
+        ov_FldList_destroy(current);
+        return singleField(fld, type, value);
+    }
+    if (unique) {
+        ov_FldList* probe = singleField(fld, type, value);
+        if (!probe) {
+            ov_FldList_destroy(current);
+            return nullptr;
+        }
+        const auto* given = static_cast<const ov_FldNode*>(probe->first->element);
+        eachValue(field, [&](const ov_FldNode* stored) {
+            if (ov_FldList_compareNode(stored, given) == 0)
+                *present = true;
+        });
+        ov_FldList_destroy(probe);
+        if (*present)
+            return current;
+    }
+    if (ov_FldList_addVal(current, fld, type, value) != OV_FLD_DONE) {
+        ov_FldList_destroy(current);
+        return nullptr;
+    }
+    return current;
+}
+
+ov_FldList* fieldWithoutValue(ov_FldList* current, const TCHAR* fld, int type, const void* value,
+                              int all, bool* removed) {
+    *removed = false;
+    ov_FldNode* field = current ? ov_FldList_find(current, fld) : nullptr;
+    ov_FldList* probe = singleField(fld, type, value);
+    ov_FldList* rest = ov_FldList_create(nullptr);
+    if (!field || !probe || !rest) {
+        ov_FldList_destroy(probe);
+        ov_FldList_destroy(rest);
+        return nullptr;
+    }
+    const auto* given = static_cast<const ov_FldNode*>(probe->first->element);
+    bool kept = true;
+    eachValue(field, [&](const ov_FldNode* stored) {
+        if ((all || !*removed) && ov_FldList_compareNode(stored, given) == 0)
+            *removed = true;
+        else if (ov_FldList_addVal(rest, fld, stored->type, nodeValue(stored)) != OV_FLD_DONE &&
+                 stored->type != OV_FLDTYPE_UNKNOWN)
+            kept = false;
+    });
+    ov_FldList_destroy(probe);
+    if (!kept) {
+        ov_FldList_destroy(rest);
+        return nullptr;
+    }
+    return rest;
+}
+
+} // namespace ovcad

@@ -1,0 +1,214 @@
+/* Tests of entity picks through nested block references: the entity that carries the
+ * component data, the nested state, and point fields moved into the drawing being edited,
+ * checked against transforms composed by hand. */
+#include <cmath>
+
+#include "cad_test_util.h"
+#include "db_blockreference.h"
+#include "ov_appdata.h"
+#include "ov_cadpick.h"
+#include "ov_error.h"
+#include "ov_xdata.h"
+#include "outside_services.h"
+#include "rx_linker.h"
+
+namespace {
+
+const TCHAR kApp[] = _T("OV_TEST");
+const double kPi = 3.14159265358979323846;
+
+/* A reference's placement: position, rotation about z (degrees) and uniform scale. */
+struct Placement {
+    double x, y, degrees, scale;
+    /* The point (or direction) placed: scaled, rotated, then moved (not for a direction). */
+    void apply(double* p, bool direction) const {
+        double a = degrees * kPi / 180.0;
+        double px = scale * (std::cos(a) * p[0] - std::sin(a) * p[1]);
+        double py = scale * (std::sin(a) * p[0] + std::cos(a) * p[1]);
+        p[0] = px + (direction ? 0.0 : x);
+        p[1] = py + (direction ? 0.0 : y);
+        p[2] = scale * p[2];
+    }
+};
+
+struct PickFixture : cadtest::LispFixture {
+    cadtest::Drawing drawing;
+    void SetUp() override {
+        cadtest::LispFixture::SetUp();
+        ASSERT_TRUE(acrxLoadModule(OV_CADSERVICE_MODULE, false));
+        ov_Error_clearAll();
+    }
+    void TearDown() override {
+        ov_Error_clearAll();
+        acrxUnloadModule(OV_CADSERVICE_MODULE);
+        cadtest::LispFixture::TearDown();
+    }
+
+    /* Appends the entity to the block record and closes it. */
+    static void append(AcDbObjectId block, AcDbEntity* entity, AcDbObjectId* id = nullptr) {
+        AcDbBlockTableRecord* record = nullptr;
+        ASSERT_EQ(acdbOpenObject(record, block, AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId appended;
+        ASSERT_EQ(record->appendAcDbEntity(appended, entity), Acad::eOk);
+        entity->close();
+        record->close();
+        if (id)
+            *id = appended;
+    }
+    /* A new block; with a path it is marked as coming from an external reference. */
+    AcDbObjectId block(const TCHAR* name, const TCHAR* path = nullptr) {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(drawing.db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* record = new AcDbBlockTableRecord;
+        record->setName(name);
+        if (path)
+            record->setPathName(path);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Acad::eOk);
+        record->close();
+        table->close();
+        return id;
+    }
+    /* A reference of the block placed in the owner; its id. */
+    AcDbObjectId place(AcDbObjectId owner, AcDbObjectId of, const Placement& at) {
+        auto* reference = new AcDbBlockReference(AcGePoint3d(at.x, at.y, 0), of);
+        reference->setRotation(at.degrees * kPi / 180.0);
+        reference->setScaleFactors(AcGeScale3d(at.scale));
+        AcDbObjectId id;
+        append(owner, reference, &id);
+        return id;
+    }
+    /* A line from 0,0 to 4,0 in the block, with the fields as its extended data. */
+    AcDbObjectId line(AcDbObjectId owner, const char* fields) {
+        auto* entity = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0));
+        AcDbObjectId id;
+        append(owner, entity, &id);
+        if (fields)
+            setFields(id, fields);
+        return id;
+    }
+    void setFields(AcDbObjectId id, const char* lisp) {
+        ads_name name;
+        ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+        ov_FldList* list = cadtest::lispFields(lisp);
+        EXPECT_EQ(ov_XData_initFldList(name, list, kApp), 1);
+        ov_FldList_destroy(list);
+    }
+    static AcDbObjectId idOf(const ov_CADObjId* id) {
+        AcDbObjectId objectId;
+        EXPECT_EQ(ov_CADObjId_getAcDbObjectId(&objectId, id), 1);
+        return objectId;
+    }
+    static void expectPoint(ov_FldList* list, const TCHAR* name, const double* expected) {
+        double xyz[3] = {0, 0, 0};
+        ASSERT_EQ(ov_FldList_getPoint(list, name, xyz, nullptr), 1) << cadtest::narrow(name);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(xyz[i], expected[i], 1e-9) << cadtest::narrow(name) << " " << i;
+    }
+};
+
+} // namespace
+
+TEST_F(PickFixture, PointFieldsComeBackThroughRotatedAndScaledReferences) {
+    // Model space holds AREA (an attached drawing) turned 30 degrees at twice the size;
+    // AREA holds PART turned 90 degrees at half the size; PART holds the line.
+    const Placement outer{10, 5, 30, 2}, inner{1, 2, 90, 0.5};
+    AcDbObjectId part = block(_T("PART"));
+    AcDbObjectId area = block(_T("AREA"), _T("area.dwg"));
+    AcDbObjectId picked =
+        line(part, "((\"P\" (4 0 0)) (\"O\" (1 0 0) \"O\") (\"M\" (0 0 1) \"M\") (\"I\" 7))");
+    place(area, part, inner);
+    place(drawing.db->modelSpaceId(), area, outer);
+
+    double at[3] = {2, 0, 0}; // the middle of the line, placed as the pick sees it
+    inner.apply(at, false);
+    outer.apply(at, false);
+    ov_CADObjId* id = ov_CADObjId_getAtPoint(at);
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(idOf(id), picked);
+    EXPECT_EQ(ov_CADObjId_getNestedState(id), OV_CADOBJID_PICKED_NESTED);
+
+    ov_FldList* fields = ov_CADObj_getXDataFldList(id, nullptr, kApp);
+    ASSERT_NE(fields, nullptr);
+    double p[3] = {4, 0, 0}, o[3] = {1, 0, 0}, m[3] = {0, 0, 1};
+    for (const Placement* step : {&inner, &outer}) {
+        step->apply(p, false);
+        step->apply(o, true);
+        step->apply(m, false);
+    }
+    expectPoint(fields, _T("P"), p);
+    expectPoint(fields, _T("O"), o);
+    expectPoint(fields, _T("M"), m);
+    int seven = 0;
+    EXPECT_EQ(ov_FldList_getInt(fields, _T("I"), &seven), 1);
+    EXPECT_EQ(seven, 7);
+    ov_FldList_destroy(fields);
+    // Application data moves the same fields.
+    ov_AppDataList* data = ov_AppDataList_getFromCADObjId(id);
+    ASSERT_NE(data, nullptr);
+    expectPoint(ov_AppDataList_getFldList(data, kApp), _T("P"), p);
+    ov_AppDataList_destroy(data);
+    ov_CADObjId_destroy(id);
+}
+
+TEST_F(PickFixture, AHalfTurnIsNoIdentity) {
+    // A reference at the origin turned 180 degrees: its rotation part is diag(-1, -1, 1).
+    AcDbObjectId mirrored = block(_T("TURNED"), _T("turned.dwg"));
+    line(mirrored, "((\"P\" (3 1 0)))");
+    place(drawing.db->modelSpaceId(), mirrored, Placement{0, 0, 180, 1});
+    double at[3] = {-2, 0, 0};
+    ov_CADObjId* id = ov_CADObjId_getAtPoint(at);
+    ASSERT_NE(id, nullptr);
+    ov_FldList* fields = ov_CADObj_getXDataFldList(id, nullptr, kApp);
+    ASSERT_NE(fields, nullptr);
+    const double expected[3] = {-3, -1, 0};
+    expectPoint(fields, _T("P"), expected);
+    ov_FldList_destroy(fields);
+    ov_CADObjId_destroy(id);
+}
+
+TEST_F(PickFixture, PlainBlocksAnswerTheInnermostCarrierWithoutTransform) {
+    const Placement outer{10, 5, 30, 2}, inner{1, 2, 90, 0.5};
+    AcDbObjectId part = block(_T("PART"));
+    AcDbObjectId area = block(_T("AREA"));
+    AcDbObjectId bare = line(part, nullptr);
+    AcDbObjectId carrier = place(area, part, inner);
+    AcDbObjectId top = place(drawing.db->modelSpaceId(), area, outer);
+    double at[3] = {2, 0, 0};
+    inner.apply(at, false);
+    outer.apply(at, false);
+
+    struct {
+        AcDbObjectId withData; // the entity given extended data before the pick (none: null)
+        AcDbObjectId expected;
+    } cases[] = {{AcDbObjectId(), bare}, {top, top}, {carrier, carrier}, {bare, bare}};
+    for (const auto& c : cases) {
+        if (!c.withData.isNull())
+            setFields(c.withData, "((\"P\" (4 0 0)))");
+        ov_CADObjId* id = ov_CADObjId_getAtPoint(at);
+        ASSERT_NE(id, nullptr);
+        EXPECT_EQ(idOf(id), c.expected);
+        EXPECT_EQ(ov_CADObjId_getNestedState(id), OV_CADOBJID_PICKED);
+        EXPECT_EQ(ov_CADObjId_getTMatrix(id), nullptr);
+        ov_FldList* fields = ov_CADObj_getXDataFldList(id, nullptr, kApp);
+        if (fields) {
+            const double stored[3] = {4, 0, 0};
+            expectPoint(fields, _T("P"), stored);
+        }
+        ov_FldList_destroy(fields);
+        ov_CADObjId_destroy(id);
+    }
+    TCHAR name[OV_CADPICK_PATH_SIZE];
+    ov_CADObjId* id = ov_CADObjId_getAtPoint(at);
+    EXPECT_EQ(ov_CADObjId_getDrawingName(name, id), 1);
+    ov_CADObjId_destroy(id);
+}
+
+TEST_F(PickFixture, APickWhereNothingLiesQueuesOneError) {
+    line(drawing.db->modelSpaceId(), nullptr);
+    double away[3] = {50, 50, 0};
+    EXPECT_EQ(ov_CADObjId_getAtPoint(away), nullptr);
+    EXPECT_EQ(ov_Error_isOk(), 0);
+    ov_Error_outputAll(OV_ERROR_OUT_CMDLINE);
+    EXPECT_EQ(cadtest::printed(), "11, ADS function acedNEntSelP returned RTERROR.\n");
+}
