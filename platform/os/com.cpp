@@ -49,13 +49,9 @@ ComClassFactory factoryOf(REFCLSID clsid) {
  * the module name (os_module.h), and the module exports "ov_CreateComObject". The module
  * stays loaded. NULL when there is none. */
 ComServerCreate serverOf(REFCLSID clsid) {
-    TCHAR key[80];
-    _sntprintf(
-        key, 80, _T("CLSID\\{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}\\InprocServer32"),
-        clsid.Data1, clsid.Data2, clsid.Data3, clsid.Data4[0], clsid.Data4[1], clsid.Data4[2],
-        clsid.Data4[3], clsid.Data4[4], clsid.Data4[5], clsid.Data4[6], clsid.Data4[7]);
+    tstring key = _T("CLSID\\") + guidToString(clsid) + _T("\\InprocServer32");
     HKEY server = NULL;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &server) != ERROR_SUCCESS)
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &server) != ERROR_SUCCESS)
         return NULL;
     TCHAR module[512];
     DWORD size = sizeof module;
@@ -99,6 +95,14 @@ bool guidFromString(const char* text, GUID* guid) {
     guid->Data3 = static_cast<uint16_t>(bytes[6] << 8 | bytes[7]);
     memcpy(guid->Data4, bytes + 8, 8);
     return true;
+}
+
+tstring guidToString(const GUID& guid) {
+    TCHAR text[40];
+    _sntprintf(text, 40, _T("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}"), guid.Data1,
+               guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
+               guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
 }
 
 void registerComClass(REFCLSID clsid, ComClassFactory factory) {
@@ -194,7 +198,7 @@ HRESULT VariantClear(VARIANT* value) {
         return E_INVALIDARG;
     if (value->vt == VT_BSTR)
         SysFreeString(value->bstrVal);
-    else if (value->vt == VT_UNKNOWN && value->punkVal)
+    else if ((value->vt == VT_UNKNOWN || value->vt == VT_DISPATCH) && value->punkVal)
         value->punkVal->Release();
     VariantInit(value);
     return S_OK;
@@ -213,7 +217,7 @@ HRESULT VariantCopy(VARIANT* target, const VARIANT* source) {
             VariantInit(target);
             return E_OUTOFMEMORY;
         }
-    } else if (source->vt == VT_UNKNOWN && source->punkVal) {
+    } else if ((source->vt == VT_UNKNOWN || source->vt == VT_DISPATCH) && source->punkVal) {
         source->punkVal->AddRef();
     }
     return S_OK;

@@ -1,5 +1,6 @@
 /* module.cpp - the Windows module loader over dlopen and dlsym (see os_module.h). */
 #include "os_module.h"
+#include "os_resource.h"
 
 #include <dlfcn.h>
 #include <errno.h>
@@ -188,9 +189,64 @@ void removeModuleObserver(ModuleObserver observer, void* context) {
     }
 }
 
+namespace {
+
+/* A module opened as a data file is a tagged pointer to its file name: the low bit is set,
+ * which no dlopen handle has, as Windows marks such handles too. */
+const uintptr_t kDataFileTag = 1;
+
+bool isDataFile(HMODULE module) {
+    return (reinterpret_cast<uintptr_t>(module) & kDataFileTag) != 0;
+}
+
+const std::string* dataFileName(HMODULE module) {
+    return reinterpret_cast<const std::string*>(reinterpret_cast<uintptr_t>(module) &
+                                                ~kDataFileTag);
+}
+
+} // namespace
+
+std::string moduleNativeFile(HMODULE module) {
+    if (module && isDataFile(module))
+        return *dataFileName(module);
+    std::string native;
+    struct link_map* map = NULL;
+    if (module && dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name &&
+        map->l_name[0]) {
+        native = map->l_name;
+    } else {
+        char exe[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n <= 0 || (module && module != GetModuleHandle(NULL)))
+            return std::string();
+        native.assign(exe, static_cast<size_t>(n));
+    }
+    char real[PATH_MAX];
+    if (realpath(native.c_str(), real))
+        native = real;
+    return native;
+}
+
 } // namespace ov::os
 
 using namespace ov::os;
+
+HMODULE LoadLibraryEx(LPCTSTR name, void* file, DWORD flags) {
+    if (file)
+        return NULL;
+    if (!(flags & LOAD_LIBRARY_AS_DATAFILE))
+        return LoadLibrary(name);
+    std::string native = name ? moduleFile(name) : std::string();
+    if (native.empty() || !isFile(native)) {
+        lastError = _T("The specified module could not be found: ") +
+                    (native.empty() ? tstring() : fromDisk(native));
+        return NULL;
+    }
+    char real[PATH_MAX];
+    std::string* kept = new std::string(realpath(native.c_str(), real) ? real : native);
+    lastError.clear();
+    return reinterpret_cast<HMODULE>(reinterpret_cast<uintptr_t>(kept) | kDataFileTag);
+}
 
 HMODULE LoadLibrary(const TCHAR* name) {
     std::string file = name ? moduleFile(name) : std::string();
@@ -203,6 +259,10 @@ HMODULE LoadLibrary(const TCHAR* name) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
+    if (module && isDataFile(module)) {
+        delete dataFileName(module);
+        return TRUE;
+    }
     if (!module || dlclose(module) != 0)
         return FALSE;
     notifyObservers();
@@ -236,7 +296,7 @@ HMODULE GetModuleHandle(const TCHAR* name) {
 }
 
 FARPROC GetProcAddress(HMODULE module, const char* name) {
-    if (!module || !name)
+    if (!module || !name || isDataFile(module))
         return NULL;
     /* An ELF symbol cannot carry a decorated name ("@@" names a symbol version), so a C++
      * function exported under "?name@@<signature>" is exported here by its plain name. */
@@ -254,22 +314,8 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 }
 
 DWORD GetModuleFileName(HMODULE module, TCHAR* buf, DWORD size) {
-    std::string native;
-    struct link_map* map = NULL;
-    if (module && dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name &&
-        map->l_name[0]) {
-        native = map->l_name;
-    } else {
-        char exe[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (n <= 0 || (module && module != GetModuleHandle(NULL)))
-            return 0;
-        native.assign(exe, static_cast<size_t>(n));
-    }
-    char real[PATH_MAX];
-    if (realpath(native.c_str(), real))
-        native = real;
-    return copyOut(windowsPath(native), buf, size);
+    std::string native = moduleNativeFile(module);
+    return native.empty() ? 0 : copyOut(windowsPath(native), buf, size);
 }
 
 DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension, DWORD size,

@@ -568,7 +568,10 @@ LONG RegDeleteValue(HKEY key, LPCTSTR name) {
     return ERROR_FILE_NOT_FOUND;
 }
 
-LONG RegDeleteKey(HKEY key, LPCTSTR subKey) {
+namespace {
+
+/* Deletes a key below key, with all below it when tree is set; one save for the whole. */
+LONG deleteKey(HKEY key, LPCTSTR subKey, bool tree) {
     Store& s = ready();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     std::vector<std::string> path;
@@ -585,7 +588,7 @@ LONG RegDeleteKey(HKEY key, LPCTSTR subKey) {
     Key* target = parent ? child(parent, last) : nullptr;
     if (!target)
         return ERROR_FILE_NOT_FOUND;
-    if (!target->subkeys.empty())
+    if (!tree && !target->subkeys.empty())
         return ERROR_ACCESS_DENIED;
     for (size_t i = 0; i < parent->subkeys.size(); i++)
         if (parent->subkeys[i].get() == target) {
@@ -597,4 +600,14 @@ LONG RegDeleteKey(HKEY key, LPCTSTR subKey) {
         return ERROR_WRITE_FAULT;
     }
     return ERROR_SUCCESS;
+}
+
+} // namespace
+
+LONG RegDeleteKey(HKEY key, LPCTSTR subKey) {
+    return deleteKey(key, subKey, false);
+}
+
+LONG RegDeleteTree(HKEY key, LPCTSTR subKey) {
+    return deleteKey(key, subKey, true);
 }

@@ -2,7 +2,6 @@
  * version (see os_version.h). */
 #include "os_version.h"
 
-#include <elf.h>
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
@@ -10,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "elf_section.h"
 #include "os_path.h"
 #include "os_text.h"
 
@@ -23,37 +23,10 @@ const char* const stringNames[] = {"CompanyName",     "FileDescription", "FileVe
                                    "ProductName",     "ProductVersion",  "Comments",
                                    "LegalTrademarks", "PrivateBuild",    "SpecialBuild"};
 
-/* The contents of the ".ov_version" section of an ELF file, or "" when there is none. */
+/* The text of the ".ov_version" section of a module file, or "" when there is none. */
 std::string readVersionSection(const std::string& native) {
-    FILE* f = fopen(native.c_str(), "rb");
-    if (!f)
-        return std::string();
-    std::string found;
-    Elf64_Ehdr header;
-    auto readAt = [&](long offset, void* into, size_t size) {
-        return fseek(f, offset, SEEK_SET) == 0 && fread(into, 1, size, f) == size;
-    };
-    if (readAt(0, &header, sizeof header) && memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
-        header.e_ident[EI_CLASS] == ELFCLASS64 && header.e_shentsize == sizeof(Elf64_Shdr) &&
-        header.e_shnum > 0 && header.e_shnum < 4096 && header.e_shstrndx < header.e_shnum) {
-        std::vector<Elf64_Shdr> sections(header.e_shnum);
-        Elf64_Shdr& names = sections[header.e_shstrndx];
-        if (readAt(static_cast<long>(header.e_shoff), sections.data(),
-                   sections.size() * sizeof(Elf64_Shdr)) &&
-            names.sh_size < (1u << 20)) {
-            std::string nameTable(names.sh_size, '\0');
-            if (readAt(static_cast<long>(names.sh_offset), &nameTable[0], nameTable.size()))
-                for (const Elf64_Shdr& s : sections)
-                    if (s.sh_name < nameTable.size() &&
-                        strcmp(nameTable.c_str() + s.sh_name, ".ov_version") == 0 &&
-                        s.sh_type == SHT_PROGBITS && s.sh_size < (1u << 16)) {
-                        found.assign(s.sh_size, '\0');
-                        if (!readAt(static_cast<long>(s.sh_offset), &found[0], found.size()))
-                            found.clear();
-                    }
-        }
-    }
-    fclose(f);
+    const size_t kMostRecord = 1u << 16;
+    std::string found = readElfSection(native, ".ov_version", kMostRecord);
     return found.substr(0, found.find('\0'));
 }
 

@@ -8,6 +8,7 @@
 #include "ini_service.h"
 #include "outside_common.h"
 #include "ox_fields.h"
+#include "product_boxes.h"
 #include "translator.h"
 
 namespace ov::outside {
@@ -16,6 +17,8 @@ HRESULT createOXFieldList(REFIID iid, void** object);
 HRESULT createOXField(REFIID iid, void** object);
 HRESULT createVarsList(REFIID iid, void** object);
 HRESULT createDirectorySelection(REFIID iid, void** object);
+HRESULT createAboutBox(REFIID iid, void** object);
+HRESULT createSplashScreen(REFIID iid, void** object);
 
 namespace {
 
@@ -76,6 +79,8 @@ const struct {
     {&CLSID_OXField, createOXField},
     {&CLSID_VarsList, createVarsList},
     {&CLSID_DirectorySelection, createDirectorySelection},
+    {&CLSID_AboutBox, createAboutBox},
+    {&CLSID_SplashScreen, createSplashScreen},
 };
 
 } // namespace

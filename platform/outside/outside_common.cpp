@@ -2,6 +2,8 @@
  * outside_common.h). */
 #include "outside_common.h"
 
+#include "os_dispatch.h"
+
 #include <stdlib.h>
 
 #include "cfg_settings.h"
@@ -22,19 +24,7 @@ ov::os::tstring pathOf(BSTR text) {
 }
 
 bool integerOf(const VARIANT& value, long* number) {
-    switch (value.vt) {
-    case VT_I2:
-        *number = value.iVal;
-        return true;
-    case VT_I4:
-        *number = value.lVal;
-        return true;
-    case VT_UI1:
-        *number = value.bVal;
-        return true;
-    default:
-        return false;
-    }
+    return ov::os::variantInteger(value, number);
 }
 
 static std::wstring environmentText(const char* name) {

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "os_export.h"
+#include "os_text.h"
 #include "os_wintypes.h"
 
 struct GUID {
@@ -23,6 +24,7 @@ struct GUID {
 };
 typedef GUID IID;
 typedef GUID CLSID;
+typedef const GUID& REFGUID;
 typedef const GUID& REFIID;
 typedef const GUID& REFCLSID;
 
@@ -79,6 +81,7 @@ enum VARENUM {
     VT_R4 = 4,
     VT_R8 = 5,
     VT_BSTR = 8,
+    VT_DISPATCH = 9,
     VT_ERROR = 10,
     VT_BOOL = 11,
     VT_UNKNOWN = 13,
@@ -86,8 +89,10 @@ enum VARENUM {
 };
 
 struct IUnknown;
+struct IDispatch;
 
-/* A value of one of the types above. Owns its BSTR and its reference of an IUnknown. */
+/* A value of one of the types above. Owns its BSTR and its reference of an IUnknown or
+ * IDispatch (an IDispatch is an IUnknown: punkVal reaches it too). */
 struct VARIANT {
     VARTYPE vt;
     WORD wReserved1, wReserved2, wReserved3;
@@ -101,6 +106,7 @@ struct VARIANT {
         HRESULT scode;
         BSTR bstrVal;
         IUnknown* punkVal;
+        IDispatch* pdispVal;
     };
 };
 
@@ -172,6 +178,9 @@ namespace ov::os {
 /* Reads "{53D34AA7-32B0-4188-9B01-67BE1C455AE2}" (braces optional, either case). False, with
  * *guid unchanged, for anything else. */
 OV_OS_API bool guidFromString(const char* text, GUID* guid);
+
+/* "{53D34AA7-32B0-4188-9B01-67BE1C455AE2}": a GUID as the registry writes it. */
+OV_OS_API tstring guidToString(const GUID& guid);
 
 /* Makes a class known to CoCreateInstance; a second registration replaces the first. */
 OV_OS_API void registerComClass(REFCLSID clsid, ComClassFactory factory);

@@ -84,6 +84,10 @@ typedef void (*ModuleObserver)(void* context);
 OV_OS_API void addModuleObserver(ModuleObserver observer, void* context);
 OV_OS_API void removeModuleObserver(ModuleObserver observer, void* context);
 
+/* The native file of a module handle (NULL: the program), also of one opened as a data file
+ * (os_resource.h); "" for a handle that names no module. */
+OV_OS_API std::string moduleNativeFile(HMODULE module);
+
 /* Why the last LoadLibrary of this thread failed ("" after a success). */
 OV_OS_API tstring moduleErrorText();
 

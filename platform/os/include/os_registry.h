@@ -74,6 +74,10 @@ OV_OS_API LONG RegEnumValue(HKEY key, DWORD index, LPTSTR name, DWORD* nameLengt
 OV_OS_API LONG RegDeleteValue(HKEY key, LPCTSTR name);
 /* Deletes a key that has no subkeys (ERROR_ACCESS_DENIED when it has some). */
 OV_OS_API LONG RegDeleteKey(HKEY key, LPCTSTR subKey);
+/* Deletes a key with all its subkeys and values, in one change of the store.
+ * ERROR_FILE_NOT_FOUND when it does not exist; a NULL or empty subKey is refused
+ * (ERROR_INVALID_PARAMETER). */
+OV_OS_API LONG RegDeleteTree(HKEY key, LPCTSTR subKey);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,391 @@
+/* registrar.cpp - registry scripts applied to the registry store (see os_registrar.h). */
+#include "os_registrar.h"
+
+#include <ctype.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <vector>
+
+#include "os_registry.h"
+
+namespace ov::os {
+
+namespace {
+
+/* How deep keys may nest in a script (the registry itself allows 512 levels; scripts use a
+ * handful). */
+const int kDeepestKey = 64;
+
+struct Token {
+    tstring text;
+    bool quoted = false;
+    int line = 0;
+};
+
+struct Value {
+    tstring name; /* empty: the default value */
+    DWORD type = REG_SZ;
+    std::vector<BYTE> data;
+};
+
+struct Key {
+    tstring name;
+    bool noRemove = false, forceRemove = false, remove = false;
+    bool hasDefault = false;
+    std::vector<Value> values; /* the default value first, when set */
+    std::vector<Key> keys;
+};
+
+struct Root {
+    HKEY key;
+    std::vector<Key> keys;
+};
+
+class ScriptError {
+public:
+    ScriptError(int line, const tstring& why) : line(line), why(why) {}
+    int line;
+    tstring why;
+};
+
+bool isBlank(TCHAR c) {
+    return c == _T(' ') || c == _T('\t') || c == _T('\r') || c == _T('\n') || c == _T('\v') ||
+           c == _T('\f');
+}
+
+bool isHexDigit(TCHAR c) {
+    return (c >= _T('0') && c <= _T('9')) || (c >= _T('a') && c <= _T('f')) ||
+           (c >= _T('A') && c <= _T('F'));
+}
+
+std::vector<Token> tokenize(const tstring& script) {
+    std::vector<Token> tokens;
+    int line = 1;
+    for (size_t i = 0; i < script.size();) {
+        TCHAR c = script[i];
+        if (c == _T('\n')) {
+            line++;
+            i++;
+        } else if (isBlank(c)) {
+            i++;
+        } else if (c == _T('\'')) {
+            Token t{tstring(), true, line};
+            for (i++;; i++) {
+                if (i >= script.size())
+                    throw ScriptError(t.line, _T("a quoted text has no closing quote"));
+                if (script[i] == _T('\'')) {
+                    if (i + 1 < script.size() && script[i + 1] == _T('\'')) {
+                        t.text += _T('\'');
+                        i++;
+                        continue;
+                    }
+                    i++;
+                    break;
+                }
+                if (script[i] == _T('\n'))
+                    line++;
+                t.text += script[i];
+            }
+            tokens.push_back(t);
+        } else {
+            Token t{tstring(), false, line};
+            while (i < script.size() && !isBlank(script[i]) && script[i] != _T('\''))
+                t.text += script[i++];
+            tokens.push_back(t);
+        }
+    }
+    return tokens;
+}
+
+bool same(const tstring& a, const TCHAR* b) {
+    return _tcsicmp(a.c_str(), b) == 0;
+}
+
+class Parser {
+public:
+    Parser(const tstring& script, const RegistrarReplacements& replacements)
+        : tokens(tokenize(script)), replacements(replacements) {}
+
+    std::vector<Root> roots() {
+        std::vector<Root> all;
+        while (at < tokens.size()) {
+            const Token& name = next(_T("a root key"));
+            Root root{rootKey(name), {}};
+            expect(_T("{"));
+            while (!peekBrace(_T("}")))
+                root.keys.push_back(key());
+            at++;
+            all.push_back(std::move(root));
+        }
+        return all;
+    }
+
+private:
+    const Token& next(const TCHAR* what) {
+        if (at >= tokens.size())
+            throw ScriptError(tokens.empty() ? 1 : tokens.back().line,
+                              tstring(what) + _T(" is missing at the end of the script"));
+        return tokens[at++];
+    }
+    bool peekBrace(const TCHAR* brace) {
+        if (at >= tokens.size())
+            throw ScriptError(tokens.empty() ? 1 : tokens.back().line,
+                              _T("a block is not closed with }"));
+        return !tokens[at].quoted && tokens[at].text == brace;
+    }
+    void expect(const TCHAR* text) {
+        const Token& t = next(text);
+        if (t.quoted || t.text != text)
+            throw ScriptError(t.line, tstring(_T("\"")) + text + _T("\" is expected, not \"") +
+                                          t.text + _T("\""));
+    }
+
+    HKEY rootKey(const Token& t) {
+        static const struct {
+            const TCHAR *shortName, *longName;
+            HKEY key;
+        } roots[] = {{_T("HKCR"), _T("HKEY_CLASSES_ROOT"), HKEY_CLASSES_ROOT},
+                     {_T("HKCU"), _T("HKEY_CURRENT_USER"), HKEY_CURRENT_USER},
+                     {_T("HKLM"), _T("HKEY_LOCAL_MACHINE"), HKEY_LOCAL_MACHINE},
+                     {_T("HKU"), _T("HKEY_USERS"), HKEY_USERS}};
+        for (const auto& r : roots)
+            if (!t.quoted && (same(t.text, r.shortName) || same(t.text, r.longName)))
+                return r.key;
+        throw ScriptError(t.line, _T("\"") + t.text + _T("\" is not a root key"));
+    }
+
+    /* A name or value with its %NAME% replacements made. */
+    tstring replaced(const Token& t) {
+        tstring out;
+        for (size_t i = 0; i < t.text.size(); i++) {
+            if (t.text[i] != _T('%')) {
+                out += t.text[i];
+                continue;
+            }
+            size_t end = t.text.find(_T('%'), i + 1);
+            if (end == tstring::npos)
+                throw ScriptError(t.line, _T("a % has no closing %"));
+            tstring name = t.text.substr(i + 1, end - i - 1);
+            if (name.empty()) {
+                out += _T('%');
+            } else {
+                auto found = replacements.find(name);
+                if (found == replacements.end())
+                    throw ScriptError(t.line, _T("no value is given for %") + name + _T("%"));
+                out += found->second;
+            }
+            i = end;
+        }
+        return out;
+    }
+
+    tstring name(const TCHAR* what) {
+        const Token& t = next(what);
+        if (!t.quoted && (t.text == _T("{") || t.text == _T("}") || t.text == _T("=")))
+            throw ScriptError(t.line,
+                              tstring(what) + _T(" is expected, not \"") + t.text + _T("\""));
+        tstring text = replaced(t);
+        if (text.empty() || text.find(_T('\\')) != tstring::npos)
+            throw ScriptError(t.line, _T("\"") + text + _T("\" is not a key name"));
+        return text;
+    }
+
+    /* "= <type> <value>" after the equals sign has been read. */
+    Value value(tstring valueName) {
+        const Token& type = next(_T("a value type"));
+        const Token& text = next(_T("a value"));
+        tstring data = replaced(text);
+        Value v;
+        v.name = std::move(valueName);
+        auto appendText = [&](const tstring& s) {
+            const BYTE* p = reinterpret_cast<const BYTE*>(s.c_str());
+            v.data.insert(v.data.end(), p, p + (s.size() + 1) * sizeof(TCHAR));
+        };
+        if (!type.quoted && same(type.text, _T("s"))) {
+            appendText(data);
+        } else if (!type.quoted && same(type.text, _T("d"))) {
+            v.type = REG_DWORD;
+            bool hex =
+                data.size() > 2 && data[0] == _T('0') && (data[1] == _T('x') || data[1] == _T('X'));
+            TCHAR* end;
+            unsigned long n = _tcstoul(data.c_str(), &end, hex ? 16 : 10);
+            if (data.empty() || *end || n > 0xFFFFFFFFul || data[0] == _T('-'))
+                throw ScriptError(text.line, _T("\"") + data + _T("\" is not a number"));
+            DWORD d = static_cast<DWORD>(n);
+            const BYTE* p = reinterpret_cast<const BYTE*>(&d);
+            v.data.assign(p, p + sizeof d);
+        } else if (!type.quoted && same(type.text, _T("b"))) {
+            v.type = REG_BINARY;
+            if (data.size() % 2)
+                throw ScriptError(text.line, _T("binary data needs two hex digits a byte"));
+            for (size_t i = 0; i < data.size(); i += 2) {
+                if (!isHexDigit(data[i]) || !isHexDigit(data[i + 1]))
+                    throw ScriptError(text.line, _T("\"") + data + _T("\" is not hex data"));
+                v.data.push_back(static_cast<BYTE>(_tcstoul(data.substr(i, 2).c_str(), NULL, 16)));
+            }
+        } else if (!type.quoted && same(type.text, _T("m"))) {
+            v.type = REG_MULTI_SZ;
+            for (size_t start = 0;;) {
+                size_t end = data.find(_T("\\0"), start);
+                appendText(data.substr(start, end == tstring::npos ? tstring::npos : end - start));
+                if (end == tstring::npos)
+                    break;
+                start = end + 2;
+            }
+            v.data.insert(v.data.end(), sizeof(TCHAR), 0);
+        } else {
+            throw ScriptError(type.line, _T("\"") + type.text + _T("\" is not a value type"));
+        }
+        return v;
+    }
+
+    Key key(int depth = 1) {
+        if (depth > kDeepestKey)
+            throw ScriptError(tokens[at].line, _T("keys are nested too deeply"));
+        Key k;
+        for (;;) {
+            const Token& t = tokens[at];
+            if (t.quoted)
+                break;
+            if (same(t.text, _T("NoRemove")))
+                k.noRemove = true;
+            else if (same(t.text, _T("ForceRemove")))
+                k.forceRemove = true;
+            else if (same(t.text, _T("Delete")))
+                k.remove = true;
+            else
+                break;
+            at++;
+            if (at >= tokens.size())
+                break;
+        }
+        k.name = name(_T("a key name"));
+        if (at < tokens.size() && !tokens[at].quoted && tokens[at].text == _T("=")) {
+            at++;
+            k.values.push_back(value(tstring()));
+            k.hasDefault = true;
+        }
+        if (at < tokens.size() && !tokens[at].quoted && tokens[at].text == _T("{")) {
+            at++;
+            while (!peekBrace(_T("}"))) {
+                if (!tokens[at].quoted && same(tokens[at].text, _T("val"))) {
+                    at++;
+                    tstring valueName = name(_T("a value name"));
+                    expect(_T("="));
+                    k.values.push_back(value(valueName));
+                } else {
+                    k.keys.push_back(key(depth + 1));
+                }
+            }
+            at++;
+        }
+        return k;
+    }
+
+    std::vector<Token> tokens;
+    const RegistrarReplacements& replacements;
+    size_t at = 0;
+};
+
+/* True when a key has no subkeys and no values, but for its default value when that is
+ * allowed. */
+bool holdsNothingBut(HKEY key, bool defaultValue) {
+    TCHAR name[2];
+    DWORD length = 2;
+    LONG rc = RegEnumKeyEx(key, 0, name, &length, NULL, NULL, NULL, NULL);
+    if (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA)
+        return false;
+    for (DWORD i = 0;; i++) {
+        length = 2;
+        rc = RegEnumValue(key, i, name, &length, NULL, NULL, NULL, NULL);
+        if (rc == ERROR_MORE_DATA || (rc == ERROR_SUCCESS && (name[0] || !defaultValue)))
+            return false;
+        if (rc != ERROR_SUCCESS)
+            return true;
+    }
+}
+
+/* Removes a key with all below it; a key that is not there is no failure. */
+LONG deleteTree(HKEY parent, const tstring& name) {
+    LONG rc = RegDeleteTree(parent, name.c_str());
+    return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
+}
+
+LONG registerKey(HKEY parent, const Key& k) {
+    if (k.remove)
+        return deleteTree(parent, k.name);
+    if (k.forceRemove) {
+        LONG rc = deleteTree(parent, k.name);
+        if (rc != ERROR_SUCCESS)
+            return rc;
+    }
+    HKEY key;
+    LONG rc = RegCreateKeyEx(parent, k.name.c_str(), 0, NULL, REG_OPTION_NON_VOLATILE,
+                             KEY_ALL_ACCESS, NULL, &key, NULL);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    for (const Value& v : k.values)
+        if (rc == ERROR_SUCCESS)
+            rc = RegSetValueEx(key, v.name.empty() ? NULL : v.name.c_str(), 0, v.type,
+                               v.data.data(), static_cast<DWORD>(v.data.size()));
+    for (const Key& child : k.keys)
+        if (rc == ERROR_SUCCESS)
+            rc = registerKey(key, child);
+    RegCloseKey(key);
+    return rc;
+}
+
+LONG unregisterKey(HKEY parent, const Key& k) {
+    if (k.remove)
+        return ERROR_SUCCESS;
+    if (k.forceRemove && !k.noRemove)
+        return deleteTree(parent, k.name);
+    HKEY key;
+    if (RegOpenKeyEx(parent, k.name.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return ERROR_SUCCESS;
+    LONG rc = ERROR_SUCCESS;
+    for (const Key& child : k.keys)
+        if (rc == ERROR_SUCCESS)
+            rc = unregisterKey(key, child);
+    for (const Value& v : k.values)
+        if (rc == ERROR_SUCCESS && !v.name.empty())
+            RegDeleteValue(key, v.name.c_str());
+    bool empty = holdsNothingBut(key, k.hasDefault);
+    RegCloseKey(key);
+    if (rc == ERROR_SUCCESS && !k.noRemove && empty)
+        rc = RegDeleteKey(parent, k.name.c_str());
+    return rc;
+}
+
+} // namespace
+
+bool applyRegistryScript(const tstring& script, const RegistrarReplacements& replacements,
+                         RegistrarAction action, tstring* error) {
+    std::vector<Root> roots;
+    try {
+        roots = Parser(script, replacements).roots();
+    } catch (const ScriptError& e) {
+        if (error) {
+            TCHAR line[32];
+            _sntprintf(line, 32, _T("line %d: "), e.line);
+            *error = line + e.why;
+        }
+        return false;
+    }
+    for (const Root& root : roots)
+        for (const Key& k : root.keys) {
+            LONG rc = action == RegistrarAction::Register ? registerKey(root.key, k)
+                                                          : unregisterKey(root.key, k);
+            if (rc != ERROR_SUCCESS) {
+                if (error)
+                    *error = _T("the registry refused the change of key ") + k.name;
+                return false;
+            }
+        }
+    if (error)
+        error->clear();
+    return true;
+}
+
+} // namespace ov::os
