@@ -5,12 +5,11 @@
  *   Segments  (group 171, an integer, read-only)
  * It leaves its properties registered when it unloads, as a careless application would, so
  * that the tests see the host remove them before the module goes. */
-#include <atomic>
-
 #include "db_proc.h"
 #include "opm_extension.h"
 #include "rx_dictionary.h"
 #include "rx_linker.h"
+#include "test_property.h"
 
 namespace {
 
@@ -18,48 +17,17 @@ const PROPCAT kTestCategory = 1;
 const PROPCAT kPipeCategory = 2;
 
 /* One group of the pipe's data list as a property. */
-class GroupProperty : public IDynamicProperty, public IAcPiCategorizeProperties {
+class GroupProperty : public CategorisedProperty {
 public:
     GroupProperty(const wchar_t* name, short group, VARTYPE type, bool readOnly)
-        : m_name(name), m_group(group), m_type(type), m_readOnly(readOnly) {}
+        : CategorisedProperty(
+              name, type,
+              {{kPipeCategory, L"Pipe", kTestCategory}, {kTestCategory, L"Test properties", 0}},
+              readOnly),
+          m_group(group) {}
 
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IDynamicProperty::iid)
-            *object = static_cast<IDynamicProperty*>(this);
-        else if (iid == IAcPiCategorizeProperties::iid)
-            *object = static_cast<IAcPiCategorizeProperties*>(this);
-        else
-            return *object = nullptr, E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override {
-        ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-    HRESULT GetGUID(GUID*) override { return E_NOTIMPL; }
-    HRESULT GetDisplayName(BSTR* name) override {
-        *name = SysAllocString(m_name);
-        return S_OK;
-    }
     HRESULT IsPropertyEnabled(LONG_PTR, BOOL* enabled) override {
         *enabled = !m_readOnly;
-        return S_OK;
-    }
-    HRESULT IsPropertyReadOnly(BOOL* readOnly) override {
-        *readOnly = m_readOnly;
-        return S_OK;
-    }
-    HRESULT GetDescription(BSTR* text) override { return GetDisplayName(text); }
-    HRESULT GetCurrentValueName(BSTR*) override { return E_NOTIMPL; }
-    HRESULT GetCurrentValueType(VARTYPE* type) override {
-        *type = m_type;
         return S_OK;
     }
     HRESULT GetCurrentValueData(LONG_PTR id, VARIANT* value) override {
@@ -88,33 +56,9 @@ public:
         acutRelRb(data);
         return done ? S_OK : E_FAIL;
     }
-    HRESULT Connect(IDynamicPropertyNotify*) override { return S_OK; }
-    HRESULT Disconnect() override { return S_OK; }
-
-    HRESULT MapPropertyToCategory(DISPID, PROPCAT* category) override {
-        *category = kPipeCategory;
-        return S_OK;
-    }
-    HRESULT GetCategoryName(PROPCAT category, LCID, BSTR* name) override {
-        *name = SysAllocString(category == kTestCategory ? L"Test properties" : L"Pipe");
-        return S_OK;
-    }
-    HRESULT GetCategoryDescription(PROPCAT category, LCID locale, BSTR* text) override {
-        return GetCategoryName(category, locale, text);
-    }
-    HRESULT GetCategoryWeight(PROPCAT, long* weight) override {
-        *weight = 1;
-        return S_OK;
-    }
-    HRESULT GetParentCategory(PROPCAT category, PROPCAT* parent) override {
-        *parent = category == kPipeCategory ? kTestCategory : 0;
-        return S_OK;
-    }
-    HRESULT GetUniqueID(BSTR*) override { return E_NOTIMPL; }
-    HRESULT GetCommandButtons(PROPCAT, VARIANT*) override { return E_NOTIMPL; }
 
 private:
-    virtual ~GroupProperty() = default;
+    ~GroupProperty() override = default;
 
     static resbuf* dataList(LONG_PTR id) {
         AcDbObjectId objectId;
@@ -129,11 +73,7 @@ private:
         return nullptr;
     }
 
-    const wchar_t* m_name;
     short m_group;
-    VARTYPE m_type;
-    bool m_readOnly;
-    std::atomic<ULONG> m_references{1};
 };
 
 bool addProperties() {

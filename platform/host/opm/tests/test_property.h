@@ -1,5 +1,6 @@
-/* test_property.h - a dynamic property for the tests: its values per object in a table,
- * a category chain of its own, and a getter that may fail. */
+/* test_property.h - dynamic properties for the tests: CategorisedProperty answers both
+ * interfaces of a property with a name, a value type and a category chain of its own;
+ * TestProperty keeps its values per object in a table, and its getter may fail. */
 #pragma once
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 #include "opm_dynprop.h"
 
-class TestProperty : public IDynamicProperty, public IAcPiCategorizeProperties {
+class CategorisedProperty : public IDynamicProperty, public IAcPiCategorizeProperties {
 public:
     /* categories: (id, name, parent id) of the chain the property maps to, the first one
      * its own category; none leaves the property without IAcPiCategorizeProperties. */
@@ -19,17 +20,10 @@ public:
         std::wstring name;
         PROPCAT parent;
     };
-    TestProperty(std::wstring name, VARTYPE type, std::vector<Category> categories = {},
-                 bool readOnly = false)
-        : m_name(std::move(name)), m_type(type), m_categories(std::move(categories)),
-          m_readOnly(readOnly) {
-        ++alive;
-    }
-
-    std::map<LONG_PTR, double> values; // objects without a value fail to answer
-    std::vector<LONG_PTR> disabled;    // objects for which the property is not enabled
-    std::vector<LONG_PTR> set;         // the objects given a value, in order
-    static int alive;                  // properties not yet deleted
+    CategorisedProperty(std::wstring name, VARTYPE type, std::vector<Category> categories,
+                        bool readOnly)
+        : m_type(type), m_readOnly(readOnly), m_name(std::move(name)),
+          m_categories(std::move(categories)) {}
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr)
@@ -56,10 +50,6 @@ public:
         *name = SysAllocString(m_name.c_str());
         return S_OK;
     }
-    HRESULT IsPropertyEnabled(LONG_PTR id, BOOL* enabled) override {
-        *enabled = std::find(disabled.begin(), disabled.end(), id) == disabled.end();
-        return S_OK;
-    }
     HRESULT IsPropertyReadOnly(BOOL* readOnly) override {
         *readOnly = m_readOnly;
         return S_OK;
@@ -68,24 +58,6 @@ public:
     HRESULT GetCurrentValueName(BSTR*) override { return E_NOTIMPL; }
     HRESULT GetCurrentValueType(VARTYPE* type) override {
         *type = m_type;
-        return S_OK;
-    }
-    HRESULT GetCurrentValueData(LONG_PTR id, VARIANT* value) override {
-        auto found = values.find(id);
-        if (found == values.end())
-            return E_FAIL;
-        value->vt = m_type;
-        if (m_type == VT_I4)
-            value->lVal = LONG(found->second);
-        else
-            value->dblVal = found->second;
-        return S_OK;
-    }
-    HRESULT SetCurrentValueData(LONG_PTR id, const VARIANT value) override {
-        if (value.vt != m_type)
-            return E_INVALIDARG;
-        values[id] = m_type == VT_I4 ? value.lVal : value.dblVal;
-        set.push_back(id);
         return S_OK;
     }
     HRESULT Connect(IDynamicPropertyNotify* sink) override {
@@ -126,18 +98,59 @@ public:
     HRESULT GetUniqueID(BSTR*) override { return E_NOTIMPL; }
     HRESULT GetCommandButtons(PROPCAT, VARIANT*) override { return E_NOTIMPL; }
 
-private:
-    virtual ~TestProperty() {
+protected:
+    virtual ~CategorisedProperty() {
         if (m_sink)
             m_sink->Release();
-        --alive;
     }
+    const VARTYPE m_type;
+    const bool m_readOnly;
+
+private:
     std::wstring m_name;
-    VARTYPE m_type;
     std::vector<Category> m_categories;
-    bool m_readOnly;
     IDynamicPropertyNotify* m_sink = nullptr;
     std::atomic<ULONG> m_references{1};
+};
+
+class TestProperty : public CategorisedProperty {
+public:
+    TestProperty(std::wstring name, VARTYPE type, std::vector<Category> categories = {},
+                 bool readOnly = false)
+        : CategorisedProperty(std::move(name), type, std::move(categories), readOnly) {
+        ++alive;
+    }
+
+    std::map<LONG_PTR, double> values; // objects without a value fail to answer
+    std::vector<LONG_PTR> disabled;    // objects for which the property is not enabled
+    std::vector<LONG_PTR> set;         // the objects given a value, in order
+    static int alive;                  // properties not yet deleted
+
+    HRESULT IsPropertyEnabled(LONG_PTR id, BOOL* enabled) override {
+        *enabled = std::find(disabled.begin(), disabled.end(), id) == disabled.end();
+        return S_OK;
+    }
+    HRESULT GetCurrentValueData(LONG_PTR id, VARIANT* value) override {
+        auto found = values.find(id);
+        if (found == values.end())
+            return E_FAIL;
+        value->vt = m_type;
+        if (m_type == VT_I4)
+            value->lVal = LONG(found->second);
+        else
+            value->dblVal = found->second;
+        return S_OK;
+    }
+    HRESULT SetCurrentValueData(LONG_PTR id, const VARIANT value) override {
+        if (value.vt != m_type)
+            return E_INVALIDARG;
+        values[id] = m_type == VT_I4 ? value.lVal : value.dblVal;
+        set.push_back(id);
+        return S_OK;
+    }
+
+private:
+    ~TestProperty() override { --alive; }
 };
 
 inline int TestProperty::alive = 0;
