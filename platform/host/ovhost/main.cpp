@@ -48,8 +48,9 @@ const char kOptions[] =
     "  --help, -h              print this help and exit\n"
     "  --version               print the version and exit\n"
     "\n"
-    "PROPERTIES prints the Properties palette of the objects (sssetfirst nil set) selected;\n"
-    "each following line name=value sets that property on all of them, an empty line ends.\n"
+    "PROPERTIES prints the Properties palette of the objects that (sssetfirst nil set)\n"
+    "selected; each line name=value after it sets that property on all of them, and an\n"
+    "empty line ends it.\n"
     "\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
     "or a file that cannot be read or written.\n";
