@@ -1,6 +1,7 @@
 /* palette.cpp - the Properties palette of a selection: the dynamic properties every
  * selected object has, their categories, their shared values and edits of them. */
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <set>
@@ -188,7 +189,8 @@ bool parseValue(const tstring& text, VARTYPE type, VARIANT& value) {
     case VT_R4:
     case VT_R8: {
         ads_real number = 0;
-        if (acdbDisToF(text.c_str(), -1, &number) != RTNORM)
+        if (acdbDisToF(text.c_str(), -1, &number) != RTNORM || !std::isfinite(number) ||
+            (type == VT_R4 && std::fabs(number) > std::numeric_limits<float>::max()))
             return false;
         value.vt = type;
         if (type == VT_R4)
