@@ -1,11 +1,17 @@
 /* bench_dxf.cpp - DXF of a drawing of 100,000 lines: written and read by the host's DXF
  * writer and reader against dxflib writing the same lines and reading the same file.
  *
- * bench_dxf: prints the two comparison rows.
- * bench_dxf --read <file>: only reads the file (for measuring the reader's peak memory with
- * /usr/bin/time -v). */
+ * bench_dxf: prints the two comparison rows, then runs itself with --read on the file it
+ * wrote, for the memory row.
+ * bench_dxf --read <file>: only reads the file, in a fresh process, and prints the row of the
+ * peak memory the reading added against the file's size (/usr/bin/time -v shows the whole
+ * process's peak, libraries included). */
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstring>
 #include <memory>
@@ -23,6 +29,9 @@ const int kLines = 100000;
 const char kOurs[] = "bench_ours.dxf";
 const char kPeer[] = "bench_peer.dxf";
 const double kAllowed = 0.5;
+// The peak memory a read may add, in multiples of the file's size.
+const double kMemoryAllowed = 3.0;
+const double kBytesPerMegabyte = 1024.0 * 1024.0;
 
 AcGePoint3d startOf(int i) {
     return AcGePoint3d(0.1 * i, 0.25 * i, 0.0);
@@ -89,12 +98,53 @@ bool oursRead(const char* file, std::vector<std::unique_ptr<AcDbDatabase>>& kept
     return kept.back()->dxfIn(ov::os::fromDisk(file).c_str()) == Acad::eOk;
 }
 
+/* The process's peak resident memory so far, in bytes (VmHWM: of this program's own memory
+ * since it started, where the resource usage would count the parent's before exec). */
+double peakBytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0.0;
+    char line[256];
+    double kilobytes = 0.0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
+            break;
+    }
+    std::fclose(status);
+    return kilobytes * 1024.0;
+}
+
+/* Reads the file once and prints the memory row: the peak the read added to the process's
+ * peak before it (the libraries and the empty host), against the file's size. */
+bool reportReadMemory(const char* file, std::vector<std::unique_ptr<AcDbDatabase>>& kept) {
+    struct stat info {};
+    if (stat(file, &info) != 0)
+        return false;
+    const double before = peakBytes();
+    const bool read = oursRead(file, kept);
+    bench::reportRow("DXF read: peak memory added (MB)",
+                     read ? (peakBytes() - before) / kBytesPerMegabyte : -1.0, "file size (MB)",
+                     static_cast<double>(info.st_size) / kBytesPerMegabyte, kMemoryAllowed);
+    return read;
+}
+
+/* Runs this program with --read on the file, in a process of its own, and waits for it. */
+bool readInFreshProcess(const char* self, const char* file) {
+    char readFlag[] = "--read";
+    char* childArgs[] = {const_cast<char*>(self), readFlag, const_cast<char*>(file), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, childArgs, environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::unique_ptr<AcDbDatabase>> kept;
     if (argc == 3 && strcmp(argv[1], "--read") == 0)
-        return oursRead(argv[2], kept) ? 0 : 1;
+        return reportReadMemory(argv[2], kept) ? 0 : 1;
     std::unique_ptr<AcDbDatabase> db = drawingOfLines();
     if (db == nullptr)
         return 1;
@@ -108,5 +158,6 @@ int main(int argc, char** argv) {
     bench::reportRow("DXF read: 100,000 lines",
                      bench::medianSeconds([&] { return oursRead(kOurs, kept); }), "dxflib",
                      bench::medianSeconds([] { return peerRead(kOurs); }), kAllowed);
-    return 0;
+    kept.clear();
+    return readInFreshProcess(argv[0], kOurs) ? 0 : 1;
 }

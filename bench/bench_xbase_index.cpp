@@ -1,7 +1,8 @@
-/* bench_xbase_index.cpp - seek and query on 1,000,000 records: the xBase engine with an
- * index tag on NAME against SQLite with an index on the same column. At the end the
- * ratio of the engine's time to SQLite's is printed for each pair. Run from a scratch
- * folder: the table, its index file and the SQLite database are written there. */
+/* bench_xbase_index.cpp - appending 100,000 records to a new table, then seek and query on
+ * 1,000,000 records: the xBase engine with an index tag on NAME against SQLite with an index
+ * on the same column. At the end the ratio of the engine's time to SQLite's is printed for
+ * each pair. Run from a scratch folder: the tables, the index file and the SQLite databases
+ * are written there. */
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +19,7 @@ using namespace ov::xbase;
 namespace {
 
 const uint32_t kRecords = 1000000;
+const uint32_t kAppended = 100000;
 
 /* The same names in both stores: 2 to 10 letters of an alphabet of 10. */
 std::vector<std::string> makeNames() {
@@ -51,50 +53,64 @@ std::vector<std::string> prefixes() {
     return result;
 }
 
+/* A new table of NAME and QTY holding the first count names, or null when it cannot be made. */
+Table* makeXbaseTable(Context& context, const char* path, uint32_t count) {
+    context.settings().replaceOnCreate = true;
+    Table* table = context.create(path, {{"NAME", 'C', 12, 0}, {"QTY", 'N', 10, 2}});
+    if (!table)
+        return nullptr;
+    Field* name = table->field("NAME");
+    Field* qty = table->field("QTY");
+    for (uint32_t n = 0; n < count; n++) {
+        table->appendStart(false);
+        name->assign(names()[n].c_str());
+        qty->assignDouble(n * 0.25);
+        table->append();
+    }
+    return table;
+}
+
+/* A new SQLite database at path with table t holding the first count names, in one
+ * transaction, without journal or syncing (the engine does not sync either). */
+sqlite3* makeSqliteTable(const char* path, uint32_t count) {
+    std::remove(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path, &db) != SQLITE_OK)
+        return db;
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                 "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, qty REAL);"
+                 "BEGIN;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t(name, qty) VALUES(?, ?)", -1, &insert, nullptr);
+    for (uint32_t n = 0; n < count; n++) {
+        sqlite3_bind_text(insert, 1, names()[n].c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_double(insert, 2, n * 0.25);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    return db;
+}
+
 struct XbaseStore {
     Context context;
     Table* table = nullptr;
     XbaseStore() {
-        context.settings().replaceOnCreate = true;
-        table = context.create("bench_index.dbf", {{"NAME", 'C', 12, 0}, {"QTY", 'N', 10, 2}});
-        if (!table)
-            return;
-        Field* name = table->field("NAME");
-        Field* qty = table->field("QTY");
-        for (uint32_t n = 0; n < kRecords; n++) {
-            table->appendStart(false);
-            name->assign(names()[n].c_str());
-            qty->assignDouble(n * 0.25);
-            table->append();
-        }
-        if (!table->createIndex("bench_index", {{"NAME", "NAME", "", false, false}}))
+        table = makeXbaseTable(context, "bench_index.dbf", kRecords);
+        if (table && !table->createIndex("bench_index", {{"NAME", "NAME", "", false, false}}))
             table = nullptr;
-        else
+        else if (table)
             table->selectTag(table->tag("NAME"));
     }
 };
 
 struct SqliteStore {
-    sqlite3* db = nullptr;
+    sqlite3* db = makeSqliteTable("bench_index.sqlite", kRecords);
     SqliteStore() {
-        std::remove("bench_index.sqlite");
-        if (sqlite3_open("bench_index.sqlite", &db) != SQLITE_OK)
-            return;
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                     "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, qty REAL);"
-                     "BEGIN;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO t(name, qty) VALUES(?, ?)", -1, &insert, nullptr);
-        for (uint32_t n = 0; n < kRecords; n++) {
-            sqlite3_bind_text(insert, 1, names()[n].c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_double(insert, 2, n * 0.25);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT; CREATE INDEX t_name ON t(name);", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE INDEX t_name ON t(name);", nullptr, nullptr, nullptr);
     }
     ~SqliteStore() { sqlite3_close(db); }
 };
@@ -107,6 +123,22 @@ XbaseStore& xbase() {
 SqliteStore& sqlite() {
     static SqliteStore store;
     return store;
+}
+
+/* Appending kAppended records to a new table, each run from nothing. */
+void xbaseAppend(benchmark::State& state) {
+    for (auto _ : state) {
+        Context context;
+        if (!makeXbaseTable(context, "bench_append.dbf", kAppended)) {
+            state.SkipWithError("cannot make the table");
+            return;
+        }
+    }
+}
+
+void sqliteAppend(benchmark::State& state) {
+    for (auto _ : state)
+        sqlite3_close(makeSqliteTable("bench_append.sqlite", kAppended));
 }
 
 void xbaseSeek(benchmark::State& state) {
@@ -177,19 +209,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedCPUTime() * 1e-6;
+            times_[run.benchmark_name()] =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const char* what : {"Seek", "Query"}) {
+        const struct {
+            const char* what;
+            const char* path;
+        } pairs[] = {{"Append", "table append (100,000 records, per run)"},
+                     {"Seek", "table seek (indexed, per run)"},
+                     {"Query", "table query (indexed, per run)"}};
+        for (const auto& [what, path] : pairs) {
             auto ours = times_.find(std::string("xbase") + what);
             auto theirs = times_.find(std::string("sqlite") + what);
             if (ours != times_.end() && theirs != times_.end() && theirs->second > 0) {
                 std::printf("ratio %s: xbase / sqlite = %.2f\n", what,
                             ours->second / theirs->second);
-                const std::string path = std::string("table ") + what + " (indexed, per run)";
-                bench::reportRow(path.c_str(), ours->second, "SQLite", theirs->second, 0.0);
+                bench::reportRow(path, ours->second, "SQLite", theirs->second, 0.0);
             }
         }
     }
@@ -200,6 +238,8 @@ private:
 
 } // namespace
 
+BENCHMARK(xbaseAppend)->Unit(benchmark::kMillisecond);
+BENCHMARK(sqliteAppend)->Unit(benchmark::kMillisecond);
 BENCHMARK(xbaseSeek)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sqliteSeek)->Unit(benchmark::kMicrosecond);
 BENCHMARK(xbaseQuery)->Unit(benchmark::kMicrosecond);

@@ -93,7 +93,7 @@ struct ObjectAccess {
         object->addedToDatabase(database);
     }
     static void goodbye(AcDbObject* object) {
-        for (AcDbObjectReactor* reactor : object->m_reactors)
+        for (AcDbObjectReactor* reactor : object->transientReactors())
             reactor->goodbye(object);
     }
     static void swapIdentity(AcDbObject* a, AcDbObject* b, bool swapXdata, bool swapExtDict);

@@ -345,7 +345,8 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfLinetypeScale, m_linetypeScale);
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
-    for (const KeptGroup& group : m_keptGroups) {
+    static const std::vector<KeptGroup> none;
+    for (const KeptGroup& group : m_keptGroups.get() != nullptr ? *m_keptGroups.get() : none) {
         switch (acutGroupCodeType(group.code)) {
         case RTSTR:
             filer->writeItem(group.code, group.text.c_str());
@@ -434,11 +435,18 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         }
         default:
             filer->pushBackItem();
-            m_keptGroups = kept;
+            keepGroups(std::move(kept));
             return filer->filerStatus();
         }
         assertWriteEnabled();
     }
-    m_keptGroups = kept;
+    keepGroups(std::move(kept));
     return filer->filerStatus();
+}
+
+void AcDbEntity::keepGroups(std::vector<KeptGroup> kept) {
+    if (kept.empty())
+        m_keptGroups.reset();
+    else
+        m_keptGroups.make() = std::move(kept);
 }

@@ -1,16 +1,68 @@
 /* ids.cpp - handles, object ids and the process-wide table of object slots and live
  * databases behind them. */
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "db_internal.h"
 #include "rx_internal.h"
 
 namespace {
 
-std::unordered_map<Adesk::UInt64, ovdb::ObjectSlot*>& slots() {
-    static std::unordered_map<Adesk::UInt64, ovdb::ObjectSlot*> table;
+/* The slots by key. Keys are handed out in sequence and never reused, so the table is an
+ * array of pages indexed by key: one pointer an object, where a hash table takes five. A
+ * page is freed when its last slot goes. */
+class SlotTable {
+public:
+    ovdb::ObjectSlot* find(Adesk::UInt64 key) const {
+        const Page* page = pageOf(key);
+        return page != nullptr ? page->slots[key % kPageSlots] : nullptr;
+    }
+    void add(ovdb::ObjectSlot* slot) {
+        const size_t index = slot->key / kPageSlots;
+        if (index >= m_pages.size())
+            m_pages.resize(index + 1);
+        if (m_pages[index] == nullptr)
+            m_pages[index] = std::make_unique<Page>();
+        m_pages[index]->slots[slot->key % kPageSlots] = slot;
+        ++m_pages[index]->live;
+    }
+    void remove(const ovdb::ObjectSlot* slot) {
+        Page* page = pageOf(slot->key);
+        ovdb::ObjectSlot*& entry = page->slots[slot->key % kPageSlots];
+        entry = nullptr;
+        if (--page->live == 0)
+            m_pages[slot->key / kPageSlots].reset();
+    }
+    /* True when some live slot's object answers true. */
+    template <class Test> bool any(Test test) const {
+        for (const auto& page : m_pages) {
+            for (size_t i = 0; page != nullptr && i < kPageSlots; ++i) {
+                if (page->slots[i] != nullptr && test(page->slots[i]->object))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static const size_t kPageSlots = 1024;
+    struct Page {
+        std::array<ovdb::ObjectSlot*, kPageSlots> slots{};
+        size_t live = 0;
+    };
+    Page* pageOf(Adesk::UInt64 key) const {
+        const Adesk::UInt64 index = key / kPageSlots;
+        return index < m_pages.size() ? m_pages[index].get() : nullptr;
+    }
+    std::vector<std::unique_ptr<Page>> m_pages;
+};
+
+SlotTable& slots() {
+    static SlotTable table;
     return table;
 }
 
@@ -23,12 +75,9 @@ Adesk::UInt64 gNextSlotKey = 1;
 
 /* True when a live object's class was registered by the module. */
 bool hasObjectsOf(void* module) {
-    for (const auto& item : slots()) {
-        AcDbObject* object = item.second->object;
-        if (object != nullptr && object->isA()->registeringModule() == module)
-            return true;
-    }
-    return false;
+    return slots().any([module](const AcDbObject* object) {
+        return object != nullptr && object->isA()->registeringModule() == module;
+    });
 }
 
 const bool gCheckInstalled = (ovrx::setObjectsOfModuleCheck(hasObjectsOf), true);
@@ -40,8 +89,7 @@ namespace ovdb {
 ObjectSlot* slotOf(AcDbObjectId id) {
     if (id.isNull())
         return nullptr;
-    auto found = slots().find((Adesk::UInt64)id.asOldId());
-    return found == slots().end() ? nullptr : found->second;
+    return slots().find((Adesk::UInt64)id.asOldId());
 }
 
 AcDbObjectId idOf(const ObjectSlot* slot) {
@@ -56,12 +104,12 @@ ObjectSlot* newSlot(AcDbDatabase* database, AcDbHandle handle) {
     slot->key = gNextSlotKey++;
     slot->database = database;
     slot->handle = handle;
-    slots()[slot->key] = slot;
+    slots().add(slot);
     return slot;
 }
 
 void dropSlot(ObjectSlot* slot) {
-    slots().erase(slot->key);
+    slots().remove(slot);
     delete slot;
 }
 

@@ -63,10 +63,9 @@ void AcDbObject::notifyModified() {
         m_graphicsModified = false;
         acgsGetGsManager()->getDBModel()->onGraphicsModified(objectId().asOldId());
     }
-    std::vector<AcDbObjectReactor*> reactors = m_reactors;
-    for (AcDbObjectReactor* reactor : reactors)
+    for (AcDbObjectReactor* reactor : transientReactors())
         reactor->modified(this);
-    AcDbObjectIdArray persistent = m_persistentReactors;
+    AcDbObjectIdArray persistent = persistentReactors();
     for (int i = 0; i < persistent.length(); ++i) {
         AcDbObject* reactor = ovdb::peek(persistent[i]);
         if (reactor != nullptr && !reactor->m_erased) {
@@ -78,10 +77,9 @@ void AcDbObject::notifyModified() {
 }
 
 void AcDbObject::notifyErased(bool erasing) {
-    std::vector<AcDbObjectReactor*> reactors = m_reactors;
-    for (AcDbObjectReactor* reactor : reactors)
+    for (AcDbObjectReactor* reactor : transientReactors())
         reactor->erased(this, erasing);
-    AcDbObjectIdArray persistent = m_persistentReactors;
+    AcDbObjectIdArray persistent = persistentReactors();
     for (int i = 0; i < persistent.length(); ++i) {
         AcDbObject* reactor = ovdb::peek(persistent[i]);
         if (reactor != nullptr && !reactor->m_erased) {
@@ -211,7 +209,9 @@ void ObjectAccess::swapIdentity(AcDbObject* a, AcDbObject* b, bool swapXdata, bo
     a->m_slot->object = a;
     b->m_slot->object = b;
     std::swap(a->m_owner, b->m_owner);
-    std::swap(a->m_persistentReactors, b->m_persistentReactors);
+    const AcDbObjectIdArray reactorsOfA = a->persistentReactors();
+    a->setPersistentReactors(b->persistentReactors());
+    b->setPersistentReactors(reactorsOfA);
     if (swapXdata)
         std::swap(a->m_xdata, b->m_xdata);
     if (swapExtDict)
@@ -286,27 +286,49 @@ Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
     return Acad::eOk;
 }
 
+const AcDbObjectIdArray& AcDbObject::persistentReactors() const {
+    static const AcDbObjectIdArray none;
+    return m_reactors.get() != nullptr ? m_reactors.get()->persistent : none;
+}
+
+void AcDbObject::setPersistentReactors(const AcDbObjectIdArray& reactors) {
+    if (!reactors.isEmpty() || m_reactors.get() != nullptr)
+        m_reactors.make().persistent = reactors;
+}
+
+std::vector<AcDbObjectReactor*> AcDbObject::transientReactors() const {
+    return m_reactors.get() != nullptr ? m_reactors.get()->transient
+                                       : std::vector<AcDbObjectReactor*>();
+}
+
 void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
-    if (!reactorId.isNull() && !m_persistentReactors.contains(reactorId))
-        m_persistentReactors.append(reactorId);
+    if (!reactorId.isNull() && !persistentReactors().contains(reactorId))
+        m_reactors.make().persistent.append(reactorId);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
-    return m_persistentReactors.remove(reactorId) ? Acad::eOk : Acad::eKeyNotFound;
+    return m_reactors.get() != nullptr && m_reactors.make().persistent.remove(reactorId)
+               ? Acad::eOk
+               : Acad::eKeyNotFound;
 }
 
 bool AcDbObject::hasPersistentReactor(AcDbObjectId reactorId) const {
-    return m_persistentReactors.contains(reactorId);
+    return persistentReactors().contains(reactorId);
 }
 
 void AcDbObject::addReactor(AcDbObjectReactor* reactor) {
-    if (reactor != nullptr &&
-        std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
-        m_reactors.push_back(reactor);
+    if (reactor == nullptr)
+        return;
+    std::vector<AcDbObjectReactor*>& transient = m_reactors.make().transient;
+    if (std::find(transient.begin(), transient.end(), reactor) == transient.end())
+        transient.push_back(reactor);
 }
 
 void AcDbObject::removeReactor(AcDbObjectReactor* reactor) {
-    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+    if (m_reactors.get() == nullptr)
+        return;
+    std::vector<AcDbObjectReactor*>& transient = m_reactors.make().transient;
+    transient.erase(std::remove(transient.begin(), transient.end(), reactor), transient.end());
 }
 
 void AcDbObject::modified(const AcDbObject*) {}
@@ -335,12 +357,12 @@ Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* other) {
         return status;
     AcDbObjectId owner = m_owner;
     AcDbObjectId xdict = m_xdict;
-    AcDbObjectIdArray reactors = m_persistentReactors;
+    AcDbObjectIdArray reactors = persistentReactors();
     filer.seek(0);
     status = dwgInFields(&filer);
     m_owner = owner;
     m_xdict = xdict;
-    m_persistentReactors = reactors;
+    setPersistentReactors(reactors);
     return status;
 }
 

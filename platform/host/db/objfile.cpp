@@ -113,9 +113,10 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     filer->writeSoftPointerId(m_owner);
     ovdb::dwgOutChain(filer, m_xdata);
-    filer->writeUInt32((Adesk::UInt32)m_persistentReactors.length());
-    for (int i = 0; i < m_persistentReactors.length(); ++i)
-        filer->writeSoftPointerId(m_persistentReactors[i]);
+    const AcDbObjectIdArray& reactors = persistentReactors();
+    filer->writeUInt32((Adesk::UInt32)reactors.length());
+    for (int i = 0; i < reactors.length(); ++i)
+        filer->writeSoftPointerId(reactors[i]);
     filer->writeHardOwnershipId(m_xdict);
     return filer->filerStatus();
 }
@@ -148,7 +149,7 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
     m_owner = owner;
     acutRelRb(m_xdata);
     m_xdata = xdata;
-    m_persistentReactors = reactors;
+    setPersistentReactors(reactors);
     m_xdict = xdict;
     return Acad::eOk;
 }
@@ -157,10 +158,11 @@ Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     if (m_slot != nullptr)
         filer->writeItem(AcDb::kDxfHandle, m_slot->handle);
-    if (!m_persistentReactors.isEmpty()) {
+    const AcDbObjectIdArray& reactors = persistentReactors();
+    if (!reactors.isEmpty()) {
         filer->writeItem(AcDb::kDxfControlString, _T("{ACAD_REACTORS"));
-        for (int i = 0; i < m_persistentReactors.length(); ++i)
-            filer->writeItem(AcDb::kDxfSoftPointerId, m_persistentReactors[i]);
+        for (int i = 0; i < reactors.length(); ++i)
+            filer->writeItem(AcDb::kDxfSoftPointerId, reactors[i]);
         filer->writeItem(AcDb::kDxfControlString, _T("}"));
     }
     if (!m_xdict.isNull()) {
@@ -211,7 +213,7 @@ Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* filer) {
             break;
         }
         if (reactors)
-            m_persistentReactors = ids;
+            setPersistentReactors(ids);
         else
             m_xdict = ids.isEmpty() ? AcDbObjectId() : ids.first();
     }

@@ -266,5 +266,7 @@ private:
         AcDbObjectId id;
         std::basic_string<TCHAR> text;
     };
-    std::vector<KeptGroup> m_keptGroups;
+    /* Replaces the kept groups (no storage is kept for none). */
+    void keepGroups(std::vector<KeptGroup> kept);
+    ovdb::Boxed<std::vector<KeptGroup>> m_keptGroups; // none on most entities
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AcGeMatrix3d.h"
+#include "db_boxed.h"
 #include "db_ids.h"
 #include "rx_resbuf.h"
 
@@ -113,7 +114,7 @@ public:
     void addPersistentReactor(AcDbObjectId reactorId);
     Acad::ErrorStatus removePersistentReactor(AcDbObjectId reactorId);
     bool hasPersistentReactor(AcDbObjectId reactorId) const;
-    const AcDbObjectIdArray& persistentReactors() const { return m_persistentReactors; }
+    const AcDbObjectIdArray& persistentReactors() const;
     /* Transient reactors (not owned). */
     void addReactor(AcDbObjectReactor* reactor);
     void removeReactor(AcDbObjectReactor* reactor);
@@ -164,8 +165,16 @@ private:
     AcDbObjectId m_owner;
     AcDbObjectId m_xdict;
     resbuf* m_xdata = nullptr;
-    AcDbObjectIdArray m_persistentReactors;
-    std::vector<AcDbObjectReactor*> m_reactors;
+    /* Sets the persistent reactors (no storage is made for an empty list). */
+    void setPersistentReactors(const AcDbObjectIdArray& reactors);
+    /* A copy of the transient reactors, for telling them safely while they change. */
+    std::vector<AcDbObjectReactor*> transientReactors() const;
+
+    struct Reactors {
+        AcDbObjectIdArray persistent;
+        std::vector<AcDbObjectReactor*> transient;
+    };
+    ovdb::Boxed<Reactors> m_reactors;
     int m_readers = 0;
     int m_notifiers = 0;
     bool m_writer = false;
