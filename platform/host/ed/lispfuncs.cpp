@@ -1,8 +1,8 @@
 /* lispfuncs.cpp - the editor's Lisp functions, added to every Lisp namespace: getvar,
  * setvar, command, and the prompts initget, getint, getreal, getdist, getangle, getpoint,
- * getcorner, getkword, getstring and entsel, arxload, and exit and quit. A prompt answers its
- * value, nil for Enter, the keyword as a string, or fails with "Function cancelled" when the input
- * runs out. */
+ * getcorner, getkword, getstring and entsel, arxload and arxunload, and exit and quit. A prompt
+ * answers its value, nil for Enter, the keyword as a string, or fails with "Function cancelled"
+ * when the input runs out. */
 #include <cstdlib>
 
 #include "ed_api.h"
@@ -206,6 +206,18 @@ ValuePtr arxload(Interpreter&, const std::vector<ValuePtr>& args) {
     fail(_T("ARXLOAD failed: \"") + name + _T("\""));
 }
 
+// (arxunload module [onfailure]): unloads an application module; the name, else the onfailure
+// value, else an error.
+ValuePtr arxunload(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 2);
+    const tstring& name = textArgument(args[0]);
+    if (acrxUnloadModule(name.c_str()))
+        return args[0];
+    if (args.size() > 1)
+        return args[1];
+    fail(_T("ARXUNLOAD failed: \"") + name + _T("\""));
+}
+
 // (exit), (quit): end the running Lisp with the host's error.
 ValuePtr quit(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 0, 0);
@@ -228,6 +240,7 @@ const bool added = [] {
         in.defineNative(_T("GETSTRING"), getstring);
         in.defineNative(_T("ENTSEL"), entsel);
         in.defineNative(_T("ARXLOAD"), arxload);
+        in.defineNative(_T("ARXUNLOAD"), arxunload);
         in.defineNative(_T("EXIT"), quit);
         in.defineNative(_T("QUIT"), quit);
     });

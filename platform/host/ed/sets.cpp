@@ -1,8 +1,11 @@
 /* sets.cpp - the live selection sets and the set functions: acedSSAdd, acedSSDel,
- * acedSSFree, acedSSLength, acedSSName, acedSSNameX, acedSSMemb and acedXformSS. */
+ * acedSSFree, acedSSLength, acedSSName, acedSSNameX, acedSSMemb and acedXformSS; the pickfirst
+ * set. */
 #include <map>
 
+#include "db_database.h"
 #include "db_proc.h"
+#include "ed_host.h"
 #include "ed_sets.h"
 
 using hosted::Member;
@@ -17,6 +20,7 @@ struct Store {
     std::map<std::intptr_t, Members> sets;
     std::intptr_t nextKey = 1;
     Members previous;
+    std::vector<AcDbObjectId> pickfirst;
 };
 
 Store& store() {
@@ -177,9 +181,24 @@ Members& previousSelection() {
     return store().previous;
 }
 
+std::vector<AcDbObjectId> pickfirstSet() {
+    std::vector<AcDbObjectId> live;
+    AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+    for (AcDbObjectId id : store().pickfirst) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (entity->database() == working)
+            live.push_back(id);
+        entity->close();
+    }
+    return live;
+}
+
 void resetSelectionSets() {
     store().sets.clear();
     store().previous.clear();
+    store().pickfirst.clear();
 }
 
 } // namespace hosted
@@ -264,6 +283,19 @@ int acedSSNameX(resbuf** result, const ads_name set, Adesk::Int32 i, unsigned in
         }
     }
     *result = head;
+    return RTNORM;
+}
+
+int acedSSSetFirst(const ads_name pickset, const ads_name) {
+    std::vector<AcDbObjectId> ids;
+    if (pickset) {
+        Members* members = hosted::findSet(pickset);
+        if (!members)
+            return RTERROR;
+        for (const Member& m : *members)
+            ids.push_back(m.id);
+    }
+    store().pickfirst = ids;
     return RTNORM;
 }
 

@@ -1,6 +1,6 @@
 /* sslisp.cpp - the selection-set Lisp functions, added to every Lisp namespace: ssget,
- * sslength, ssname, ssadd, ssdel, ssmemb and wcmatch. Filter lists are lists of dotted pairs
- * (code . value) and point groups (code x y z). */
+ * sslength, ssname, ssadd, ssdel, ssmemb, sssetfirst and wcmatch. Filter lists are lists of dotted
+ * pairs (code . value) and point groups (code x y z). */
 #include <memory>
 #include <vector>
 
@@ -166,6 +166,19 @@ ValuePtr ssmemb(Interpreter&, const std::vector<ValuePtr>& args) {
     return acedSSMemb(entity, set) == RTNORM ? args[0] : nullptr;
 }
 
+// (sssetfirst gripset [pickset]): the pickfirst set becomes pickset's members (nil: none);
+// answers the list of the two arguments, or nil for a bad set.
+ValuePtr sssetfirst(Interpreter& in, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 2);
+    ads_name set;
+    const bool given = args.size() > 1 && args[1];
+    if (given)
+        nameOf(args[1], Kind::Pickset, set);
+    if (acedSSSetFirst(given ? set : nullptr, nullptr) != RTNORM)
+        return nullptr;
+    return makeList({args[0], given ? args[1] : nullptr});
+}
+
 // (wcmatch text pattern): T or nil.
 ValuePtr wcmatch(Interpreter& in, const std::vector<ValuePtr>& args) {
     checkCount(args, 2, 2);
@@ -181,6 +194,7 @@ const bool added = [] {
         in.defineNative(_T("SSADD"), ssadd);
         in.defineNative(_T("SSDEL"), ssdel);
         in.defineNative(_T("SSMEMB"), ssmemb);
+        in.defineNative(_T("SSSETFIRST"), sssetfirst);
         in.defineNative(_T("WCMATCH"), wcmatch);
     });
     return true;

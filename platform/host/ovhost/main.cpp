@@ -1,7 +1,7 @@
 /* main.cpp - ovhost, the console host: it opens a drawing, loads the modules named on its
  * command line and in its start-up list as the host loads applications, then runs commands
  * and Lisp from a script file or the terminal, the prompts answered from the same input.
- * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, PLOT and QUIT.
+ * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, PLOT, PROPERTIES and QUIT.
  *
  *   ovhost [--open drawing] [--load module]... [--startup list] [--answers file]
  *          [--transcript file] [--log file] [--script-time seconds] [script]
@@ -47,6 +47,10 @@ const char kOptions[] =
     "  --script-time seconds   stop a Lisp expression or BASIC run after this long\n"
     "  --help, -h              print this help and exit\n"
     "  --version               print the version and exit\n"
+    "\n"
+    "PROPERTIES prints the Properties palette of the objects that (sssetfirst nil set)\n"
+    "selected; each line name=value after it sets that property on all of them, and an\n"
+    "empty line ends it.\n"
     "\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
     "or a file that cannot be read or written.\n";
@@ -111,6 +115,7 @@ int main(int argc, char** argv) {
     ovhost::addDrawingCommands();
     ovhost::addFileCommands();
     ovhost::addPlotCommand();
+    ovhost::addPropertiesCommand();
     if (!ovhost::openFirstDrawing(options.open))
         return fail(_T("cannot open the drawing ") + options.open);
     bool ok = true;

@@ -59,6 +59,9 @@ bool settleChanges(AcApDocument* document);
 inline constexpr const TCHAR* kHostCaption = _T("ovhost");
 /* Adds the PLOT command. */
 void addPlotCommand();
+/* Installs the Properties palette (applications add dynamic properties to it) and adds
+ * the PROPERTIES command. */
+void addPropertiesCommand();
 /* Opens the first drawing: a new one, or the file named (false when it cannot be read). */
 bool openFirstDrawing(const tstring& fileName);
 /* True once QUIT has run. */

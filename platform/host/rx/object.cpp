@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "os_text.h"
@@ -91,7 +92,17 @@ AcRxClass::AcRxClass(const TCHAR* name, const TCHAR* parentName, int dwgVersion,
       m_dwgVersion(dwgVersion), m_maintVersion(maintVersion), m_proxyFlags(proxyFlags),
       m_create(create), m_nameChange(nameChange) {}
 
+/* The protocol extensions of one class, by protocol class. */
+struct AcRxClass::Protocols {
+    std::map<const AcRxClass*, AcRxObject*> objects;
+};
+
 AcRxClass::~AcRxClass() {
+    if (m_protocols != nullptr) {
+        for (auto& each : m_protocols->objects)
+            delete each.second;
+        delete m_protocols;
+    }
     delete[] m_name;
     delete[] m_parentName;
     delete[] m_dxfName;
@@ -125,6 +136,45 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
             return true;
     }
     return false;
+}
+
+AcRxObject* AcRxClass::addX(AcRxClass* protocolClass, AcRxObject* protocolObject) {
+    if (protocolClass == nullptr || protocolObject == nullptr)
+        return nullptr;
+    if (m_protocols == nullptr)
+        m_protocols = new Protocols;
+    AcRxObject*& slot = m_protocols->objects[protocolClass];
+    AcRxObject* replaced = slot;
+    slot = protocolObject;
+    return replaced;
+}
+
+AcRxObject* AcRxClass::delX(AcRxClass* protocolClass) {
+    if (m_protocols == nullptr || protocolClass == nullptr)
+        return nullptr;
+    auto found = m_protocols->objects.find(protocolClass);
+    if (found == m_protocols->objects.end())
+        return nullptr;
+    AcRxObject* removed = found->second;
+    m_protocols->objects.erase(found);
+    return removed;
+}
+
+AcRxObject* AcRxClass::getX(const AcRxClass* protocolClass) const {
+    if (m_protocols == nullptr || protocolClass == nullptr)
+        return nullptr;
+    auto found = m_protocols->objects.find(protocolClass);
+    return found == m_protocols->objects.end() ? nullptr : found->second;
+}
+
+AcRxObject* AcRxClass::queryX(const AcRxClass* protocolClass) const {
+    /* Bounded as isDerivedFrom is. */
+    int steps = 0;
+    for (const AcRxClass* c = this; c != nullptr && steps < 1000; c = c->m_parent, ++steps) {
+        if (AcRxObject* found = c->getX(protocolClass))
+            return found;
+    }
+    return nullptr;
 }
 
 AcRxObject* AcRxClass::create() const {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "db_ids.h"
 #include "ed_export.h"
 #include "rx_resbuf.h"
 
 class AcDbDatabase;
-class AcDbObjectId;
 
 namespace hosted {
 
@@ -74,6 +74,10 @@ HOST_ED_API bool isHidden(AcDbObjectId entity);
 HOST_ED_API bool isHighlighted(AcDbObjectId entity);
 /* Test hook: no entity hidden or highlighted. */
 HOST_ED_API void resetDisplay();
+
+/* The pickfirst set (acedSSSetFirst): its members that are still entities of the working
+ * drawing and not erased, in order. */
+HOST_ED_API std::vector<AcDbObjectId> pickfirstSet();
 
 /* Test hook: frees every selection set and forgets the previous selection. */
 HOST_ED_API void resetSelectionSets();

@@ -86,7 +86,7 @@ TEST(OvhostOptions, HelpAndVersionPrintAndExit) {
     std::string output;
     EXPECT_EQ(runHostOutput("--help", output), 0);
     for (const char* option :
-         {"usage: ovhost", "--open", "--answers", "--script-time", "--version"})
+         {"usage: ovhost", "--open", "--answers", "--script-time", "--version", "PROPERTIES"})
         EXPECT_NE(output.find(option), std::string::npos) << option << "\n" << output;
     EXPECT_EQ(runHostOutput("--version", output), 0);
     EXPECT_EQ(output.rfind("ovhost ", 0), 0u) << output;

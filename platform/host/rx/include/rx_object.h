@@ -75,6 +75,16 @@ public:
      * and for classes registered at other times). */
     void* registeringModule() const { return m_module; }
 
+    /* Protocol extensions: objects kept with the class, one per protocol class. addX puts
+     * one in and answers the one it replaces (null when none; the caller owns it); delX
+     * takes one out and answers it (the caller owns it); getX finds the class's own;
+     * queryX the class's own or else the nearest parent's. Null arguments answer null.
+     * The class owns what is attached: a module's class deletes it with itself. */
+    AcRxObject* addX(AcRxClass* protocolClass, AcRxObject* protocolObject);
+    AcRxObject* delX(AcRxClass* protocolClass);
+    AcRxObject* getX(const AcRxClass* protocolClass) const;
+    AcRxObject* queryX(const AcRxClass* protocolClass) const;
+
     ~AcRxClass() override;
 
 private:
@@ -96,6 +106,8 @@ private:
     AppRxPseudoConstructor m_create;
     AppNameChangeFuncPtr m_nameChange;
     void* m_module = nullptr;
+    struct Protocols;
+    Protocols* m_protocols = nullptr;
 };
 
 /* Registers a class: a new descriptor is put into the class dictionary under the name and

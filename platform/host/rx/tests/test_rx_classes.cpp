@@ -96,3 +96,41 @@ TEST(RxClasses, AbortGoesToTheHandler) {
     ovrx_setAbortHandler(nullptr);
     EXPECT_DEATH(acrx_abort(_T("Class mismatch")), "");
 }
+
+namespace {
+// Counts its deletions, to see who owns a protocol object.
+struct Counted : AcRxObject {
+    explicit Counted(int& deleted) : deleted(deleted) {}
+    ~Counted() override { ++deleted; }
+    int& deleted;
+};
+} // namespace
+
+TEST(RxClasses, ProtocolExtensionsAreFoundUpTheHierarchyAndDieWithTheirClass) {
+    AcRxClass* protocol = newAcRxClass(_T("TestProtocol"), _T("AcRxObject"));
+    AcRxClass* base = newAcRxClass(_T("TestXBase"), _T("AcRxObject"));
+    AcRxClass* derived = newAcRxClass(_T("TestXDerived"), _T("TestXBase"));
+    int deleted = 0;
+    auto* onBase = new Counted(deleted);
+    EXPECT_EQ(base->addX(protocol, onBase), nullptr);
+    EXPECT_EQ(derived->getX(protocol), nullptr);  // its own only
+    EXPECT_EQ(derived->queryX(protocol), onBase); // else the parent's
+    auto* onDerived = new Counted(deleted);
+    derived->addX(protocol, onDerived);
+    EXPECT_EQ(derived->queryX(protocol), onDerived);
+    // Replacing and removing hand the object back to the caller.
+    auto* second = new Counted(deleted);
+    AcRxObject* replaced = derived->addX(protocol, second);
+    EXPECT_EQ(replaced, onDerived);
+    delete replaced;
+    EXPECT_EQ(derived->delX(protocol), second);
+    EXPECT_EQ(derived->delX(protocol), nullptr);
+    delete second;
+    EXPECT_EQ(derived->queryX(nullptr), nullptr);
+    EXPECT_EQ(deleted, 2);
+    // A module's class deletes what is still attached to it.
+    deleteAcRxClass(derived);
+    deleteAcRxClass(base);
+    EXPECT_EQ(deleted, 3);
+    deleteAcRxClass(protocol);
+}
