@@ -327,7 +327,15 @@ DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension,
     if (extension && file.find(_T('.'), slash == tstring::npos ? 0 : slash) == tstring::npos)
         file += extension;
     std::vector<std::string> folders;
-    if (folder) {
+    if (file.find_first_of(_T("\\/:")) != tstring::npos) {
+        /* A name with a folder names that file alone, relative names from the current one. */
+        std::string native = nativePath(file);
+        size_t cut = native.find_last_of('/');
+        if (cut == std::string::npos)
+            return 0;
+        folders.push_back(native.substr(0, cut));
+        file = fromDisk(native.substr(cut + 1));
+    } else if (folder) {
         folders.push_back(nativePath(folder));
     } else {
         folders.push_back(binDirectory());

@@ -226,9 +226,13 @@ private:
             }
         } else if (!type.quoted && same(type.text, _T("m"))) {
             v.type = REG_MULTI_SZ;
+            /* The texts are split where the script writes \0, before the replacements, so
+             * a replacement value holding "\0" stays one text. */
             for (size_t start = 0;;) {
-                size_t end = data.find(_T("\\0"), start);
-                appendText(data.substr(start, end == tstring::npos ? tstring::npos : end - start));
+                size_t end = text.text.find(_T("\\0"), start);
+                Token part = text;
+                part.text = text.text.substr(start, end == tstring::npos ? end : end - start);
+                appendText(replaced(part));
                 if (end == tstring::npos)
                     break;
                 start = end + 2;

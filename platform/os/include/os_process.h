@@ -13,6 +13,7 @@
 
 #include "os_export.h"
 #include "os_text.h"
+#include "os_wintypes.h"
 
 namespace ov::os {
 
@@ -32,4 +33,24 @@ OV_OS_API bool startCommandLine(const tstring& commandLine, bool wait, int* exit
 /* The system's text for an error number, without a trailing line break. */
 OV_OS_API tstring systemErrorText(int error);
 
+/* The arguments joined into one Windows command line that splitCommandLine reads back as
+ * they were. An argument is quoted when it is empty or holds a blank, a tab, a line break or
+ * a double quote; a quote inside it is written \" (backslashes before it doubled), and
+ * backslashes at its end stay outside the closing quote, so a reader that only toggles
+ * quoting at '"' gets every argument without a quote back as well. */
+OV_OS_API tstring joinCommandLine(const std::vector<tstring>& arguments);
+
 } // namespace ov::os
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The process's whole command line as Windows gives it: the program's arguments as the
+ * process was started with them (its own name first), joined by joinCommandLine. Valid for
+ * the life of the process; the caller must not change it. */
+OV_OS_API LPTSTR GetCommandLine(void);
+
+#ifdef __cplusplus
+}
+#endif

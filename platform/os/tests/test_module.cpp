@@ -98,6 +98,15 @@ TEST_F(Module, SearchPathLooksInTheBinDirectoryAndPath) {
     EXPECT_GT(
         SearchPath(fromDisk(scratch + "/sys").c_str(), _T("Mshtml"), _T(".dll"), 512, found, NULL),
         0u);
+    /* A name with a folder is that file alone, a relative one from the current folder. */
+    EXPECT_GT(SearchPath(NULL, (windowsPath(scratch) + _T("\\SYS\\mshtml")).c_str(), _T(".dll"),
+                         512, found, NULL),
+              0u);
+    EXPECT_EQ(nativePath(found), scratch + "/sys/MSHTML.DLL");
+    ASSERT_TRUE(setCurrentFolder(windowsPath(scratch)));
+    EXPECT_GT(SearchPath(NULL, _T(".\\sys\\mshtml.dll"), NULL, 512, found, NULL), 0u);
+    EXPECT_EQ(nativePath(found), scratch + "/sys/MSHTML.DLL");
+    EXPECT_EQ(SearchPath(NULL, _T(".\\mshtml.dll"), NULL, 512, found, NULL), 0u);
 }
 
 namespace {

@@ -36,6 +36,27 @@ TEST(CommandLine, SplitsByWindowsRules) {
         EXPECT_EQ(splitCommandLine(c.line), c.arguments) << toDisk(c.line);
 }
 
+TEST(CommandLine, JoinedArgumentsSplitBackAsTheyWere) {
+    const struct {
+        std::vector<tstring> arguments;
+        const TCHAR* line;
+    } cases[] = {
+        {{_T("prog"), _T("a"), _T("b\\c")}, _T("prog a b\\c")},
+        {{_T("p"), _T("C:\\Program Files\\x"), _T("")}, _T("p \"C:\\Program Files\\x\" \"\"")},
+        {{_T("p"), _T("/IC:\\My Dir\\")}, _T("p \"/IC:\\My Dir\"\\")},
+        {{_T("p"), _T("say \"hi\""), _T("a\\\"b")}, _T("p \"say \\\"hi\\\"\" \"a\\\\\\\"b\"")},
+        {{_T("p"), _T("tab\there"), _T("line\nbreak")}, _T("p \"tab\there\" \"line\nbreak\"")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(joinCommandLine(c.arguments), c.line);
+        EXPECT_EQ(splitCommandLine(c.line), c.arguments) << toDisk(c.line);
+    }
+    /* This process's own line starts with its program. */
+    std::vector<tstring> own = splitCommandLine(GetCommandLine());
+    ASSERT_FALSE(own.empty());
+    EXPECT_NE(own[0].find(_T("test_os_process")), tstring::npos);
+}
+
 TEST_F(Process, WaitsAndGivesTheExitCode) {
     writeFile("out/script", "#!/bin/sh\necho \"$1|$2\" > \"$3\"\nexit 3\n");
     fs::permissions(scratch + "/out/script", fs::perms::owner_all);

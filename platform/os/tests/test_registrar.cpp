@@ -117,22 +117,24 @@ TEST_F(Registrar, KeyFlagsAndValueTypes) {
         _T("HKEY_CLASSES_ROOT {\n")
         _T("  ForceRemove Forced = s 'new' { val N = d '0x10' }\n")
         _T("  Delete Gone\n")
-        _T("  Shared = s 'ours' { val Bytes = b '00ff7A' val Texts = m 'a\\0b c' }\n")
+        _T("  Shared = s 'ours' { val Bytes = b '00ff7A' val Texts = m 'a\\0b c\\0%DIR%' }\n")
         _T("  NoRemove Kept { val Count = d 42 val Pct = s '100%%' }\n")
         _T("}\n");
+    /* A replacement value is data: its "\\0" does not split the texts. */
+    const RegistrarReplacements dir = {{_T("DIR"), _T("C:\\0ld")}};
     tstring error;
-    ASSERT_TRUE(applyRegistryScript(script, {}, RegistrarAction::Register, &error))
+    ASSERT_TRUE(applyRegistryScript(script, dir, RegistrarAction::Register, &error))
         << toDisk(error);
     EXPECT_EQ(valueOf(_T("Forced")), _T("new"));
     EXPECT_EQ(valueOf(_T("Forced\\Old")), _T("<missing>"));
     EXPECT_EQ(valueOf(_T("Forced"), _T("N")), _T("16"));
     EXPECT_EQ(valueOf(_T("Gone")), _T("<missing>"));
     EXPECT_EQ(valueOf(_T("Shared"), _T("Bytes")), _T("00ff7a"));
-    EXPECT_EQ(valueOf(_T("Shared"), _T("Texts")), _T("a|b c|"));
+    EXPECT_EQ(valueOf(_T("Shared"), _T("Texts")), _T("a|b c|C:\\0ld|"));
     EXPECT_EQ(valueOf(_T("Kept"), _T("Count")), _T("42"));
     EXPECT_EQ(valueOf(_T("Kept"), _T("Pct")), _T("100%"));
 
-    ASSERT_TRUE(applyRegistryScript(script, {}, RegistrarAction::Unregister, &error));
+    ASSERT_TRUE(applyRegistryScript(script, dir, RegistrarAction::Unregister, &error));
     EXPECT_EQ(valueOf(_T("Forced")), _T("<missing>"));
     /* A key that holds what the script did not put there stays, with that alone. */
     EXPECT_EQ(valueOf(_T("Shared"), _T("Theirs")), _T("foreign"));
