@@ -1,0 +1,72 @@
+/* cmdline.cpp - the tool's command line: tokens and options (see ovreg.h). */
+#include "ovreg.h"
+
+using ov::os::tstring;
+
+namespace {
+
+bool isSeparator(TCHAR c) {
+    return c == _T(' ') || c == _T('\t') || c == _T('\n') || c == _T('\r');
+}
+
+/* An option letter in upper case (option letters are ASCII). */
+TCHAR upper(TCHAR c) {
+    return c >= _T('a') && c <= _T('z') ? static_cast<TCHAR>(c - _T('a') + _T('A')) : c;
+}
+
+} // namespace
+
+std::vector<tstring> ov_Reg_tokenize(const tstring& commandLine) {
+    std::vector<tstring> tokens;
+    bool programName = true;
+    size_t i = 0;
+    for (;;) {
+        while (i < commandLine.size() && isSeparator(commandLine[i]))
+            i++;
+        tstring token;
+        bool quoted = false;
+        for (; i < commandLine.size() && (quoted || !isSeparator(commandLine[i])); i++) {
+            if (commandLine[i] == _T('"'))
+                quoted = !quoted;
+            else
+                token += commandLine[i];
+        }
+        if (token.empty())
+            return tokens;
+        if (!programName)
+            tokens.push_back(token);
+        programName = false;
+    }
+}
+
+void ov_Reg_readTokens(const std::vector<tstring>& tokens, OvRegOptions* options,
+                       tstring* messages) {
+    for (const tstring& token : tokens) {
+        if (token[0] != _T('/') && token[0] != _T('-')) {
+            options->libraries.push_back(token);
+            continue;
+        }
+        if (token.size() == 1)
+            continue;
+        const tstring rest = token.substr(2);
+        switch (upper(token[1])) {
+        case _T('A'):
+            options->registryKey = rest;
+            break;
+        case _T('I'):
+            options->installDir = rest;
+            break;
+        case _T('R'):
+            options->resourceType = rest;
+            break;
+        case _T('T'):
+            options->typeLibrary = true;
+            break;
+        case _T('U'):
+            options->unregister = true;
+            break;
+        default:
+            *messages += _T("Unrecognized argument :") + token + _T("\n");
+        }
+    }
+}

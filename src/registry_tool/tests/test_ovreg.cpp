@@ -1,0 +1,237 @@
+/* Tests of the registry-script tool: its command line as a table, and ovreg run as a program
+ * on a test library, its effect judged in the registry store's file. */
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "os_path.h"
+#include "os_registry.h"
+#include "ovhost_run.h"
+#include "ovreg.h"
+
+using namespace ov::os;
+namespace fs = std::filesystem;
+
+TEST(OvRegCommandLine, TokensEndAtAnEmptyOneAndDropQuotes) {
+    const struct {
+        const TCHAR* line;
+        std::vector<tstring> tokens;
+    } cases[] = {
+        {_T("ovreg a.dll  b.dll"), {_T("a.dll"), _T("b.dll")}},
+        {_T("\"C:\\Program Files\\ovreg.exe\" \"/IC:\\Program Files\\OV\\\" lib.dll"),
+         {_T("/IC:\\Program Files\\OV\\"), _T("lib.dll")}},
+        {_T("ovreg\ta\r\nb \t"), {_T("a"), _T("b")}},
+        {_T("ovreg a\"b c\"d"), {_T("ab cd")}},
+        {_T("ovreg a \"\" b"), {_T("a")}},
+        {_T("ovreg /U lib \""), {_T("/U"), _T("lib")}},
+        {_T("ovreg \"open quote"), {_T("open quote")}},
+        {_T("ovreg Gr\u00f6\u00dfe.dll"), {_T("Gr\u00f6\u00dfe.dll")}},
+        {_T("ovreg"), {}},
+        {_T(""), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ov_Reg_tokenize(c.line), c.tokens) << toDisk(c.line);
+}
+
+TEST(OvRegCommandLine, OptionsStandAnywhereAndUnknownOnesAreNamed) {
+    const struct {
+        std::vector<tstring> tokens;
+        const TCHAR *key, *dir, *type;
+        bool typeLibrary, unregister;
+        std::vector<tstring> libraries;
+        const TCHAR* messages;
+    } cases[] = {
+        {{_T("lib1"), _T("/ASoftware\\Host\\R18"), _T("-iC:\\ov"), _T("/u"), _T("lib2"),
+          _T("-Rscripts")},
+         _T("Software\\Host\\R18"),
+         _T("C:\\ov"),
+         _T("scripts"),
+         false,
+         true,
+         {_T("lib1"), _T("lib2")},
+         _T("")},
+        {{_T("-tjunk"), _T("/Uanything"), _T("/"), _T("-"), _T("x.tlb")},
+         _T(""),
+         _T(""),
+         _T(""),
+         true,
+         true,
+         {_T("x.tlb")},
+         _T("")},
+        {{_T("/Q"), _T("lib"), _T("-zebra"), _T("/Aone"), _T("/atwo")},
+         _T("two"),
+         _T(""),
+         _T(""),
+         false,
+         false,
+         {_T("lib")},
+         _T("Unrecognized argument :/Q\nUnrecognized argument :-zebra\n")},
+    };
+    for (const auto& c : cases) {
+        OvRegOptions options;
+        tstring messages;
+        ov_Reg_readTokens(c.tokens, &options, &messages);
+        EXPECT_EQ(options.registryKey, c.key);
+        EXPECT_EQ(options.installDir, c.dir);
+        EXPECT_EQ(options.resourceType, c.type);
+        EXPECT_EQ(options.typeLibrary, c.typeLibrary);
+        EXPECT_EQ(options.unregister, c.unregister);
+        EXPECT_EQ(options.libraries, c.libraries);
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
+class OvReg : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        scratch = fs::current_path().string() + "/" + info->name();
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        storeFile = scratch + "/registry.txt";
+        setenv("OV_REGISTRY_FILE", storeFile.c_str(), 1);
+        library = windowsPath(ovtest::fromEnv("OV_BIN_DIR") + "/ov_regtest.so");
+    }
+    void TearDown() override {
+        unsetenv("OV_REGISTRY_FILE");
+        resetRegistry();
+    }
+    /* Runs ovreg of the build with the arguments; its standard output goes to *output. */
+    int ovreg(const std::vector<std::string>& arguments, std::string* output) {
+        std::string command = ovtest::fromEnv("OV_BIN_DIR") + "/ovreg";
+        for (const std::string& a : arguments) {
+            std::string quoted = "'";
+            for (char c : a)
+                quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            command += " " + quoted + "'";
+        }
+        int status = -1;
+        *output = ovtest::outputOf(command, &status);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    /* Puts what every Windows registry holds (the class and type-library roots, which the
+     * scripts never remove) and something of another product in the store. */
+    void seedStore() {
+        ASSERT_TRUE(setRegistryFile(storeFile));
+        HKEY key;
+        for (const TCHAR* root : {_T("CLSID"), _T("TypeLib")}) {
+            ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, root, 0, NULL, 0, KEY_ALL_ACCESS, NULL,
+                                     &key, NULL),
+                      ERROR_SUCCESS);
+            RegCloseKey(key);
+        }
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\Other"), 0, NULL, 0,
+                                 KEY_ALL_ACCESS, NULL, &key, NULL),
+                  ERROR_SUCCESS);
+        const TCHAR text[] = _T("theirs");
+        ASSERT_EQ(RegSetValueEx(key, _T("Owner"), 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                                sizeof text),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+        resetRegistry();
+    }
+    /* A text value (texts of a multi-text joined by '|'), "<missing>" when it is not there;
+     * read from the store's file as the last program left it. */
+    tstring valueOf(HKEY root, const TCHAR* path, const TCHAR* name = NULL) {
+        resetRegistry();
+        EXPECT_TRUE(setRegistryFile(storeFile));
+        HKEY key;
+        if (RegOpenKeyEx(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return _T("<missing>");
+        TCHAR data[512] = {0};
+        DWORD size = sizeof data - sizeof(TCHAR), type = 0;
+        LONG rc = RegQueryValueEx(key, name, NULL, &type, reinterpret_cast<BYTE*>(data), &size);
+        RegCloseKey(key);
+        if (rc != ERROR_SUCCESS)
+            return _T("<missing>");
+        if (type != REG_MULTI_SZ)
+            return data;
+        tstring out;
+        for (const TCHAR* text = data; *text; text += _tcslen(text) + 1)
+            out += tstring(text) + _T("|");
+        return out;
+    }
+
+    std::string scratch, storeFile;
+    tstring library;
+};
+
+TEST_F(OvReg, RegistersALibraryAndUnregisteringRemovesEveryKeyItAdded) {
+    seedStore();
+    const std::string before = ovtest::readFile(storeFile);
+    /* Values that would end a quoted text, open a block or name a replacement if they were
+     * spliced into the script; they must arrive as they are. */
+    const std::string key = "Software\\Host\\R18 'x' } HKCU { Evil = s 'y";
+    const std::string dir = "D:\\0V Plant\\%MODULE%";
+    std::string output;
+    ASSERT_EQ(ovreg({"/A" + key, "-I" + dir, "ov_regtest.so"}, &output), 0) << output;
+    EXPECT_EQ(output, "");
+    const TCHAR* const server = _T("CLSID\\{3C6A1F0E-52B4-4D7A-8E19-0A2B4C6D8E01}\\InprocServer32");
+    EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, server), library);
+    EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, server, _T("ThreadingModel")), _T("Apartment"));
+    const TCHAR* const app = _T("Software\\OV Plant\\RegistryTest");
+    EXPECT_EQ(valueOf(HKEY_LOCAL_MACHINE, app, _T("HostKey")), fromDisk(key));
+    EXPECT_EQ(valueOf(HKEY_LOCAL_MACHINE, app, _T("InstallDir")), fromDisk(dir));
+    EXPECT_EQ(valueOf(HKEY_LOCAL_MACHINE, app, _T("Paths")), fromDisk(dir + "|" + dir + "\\bin|"));
+    EXPECT_EQ(valueOf(HKEY_CURRENT_USER, _T("Evil")), _T("<missing>"));
+
+    /* Unregistered by its full path, from options given after it. */
+    ASSERT_EQ(ovreg({toDisk(library), "/u", "/A" + key, "/I" + dir}, &output), 0) << output;
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(ovtest::readFile(storeFile), before);
+}
+
+TEST_F(OvReg, RegistersAndUnregistersATypeLibrary) {
+    seedStore();
+    const std::string before = ovtest::readFile(storeFile);
+    std::string output;
+    ASSERT_EQ(ovreg({"/t", "ov_regtest.so"}, &output), 0) << output;
+    EXPECT_EQ(output, "");
+    const TCHAR* const version = _T("TypeLib\\{3C6A1F0E-52B4-4D7A-8E19-0A2B4C6D8E02}\\2.1");
+    EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, version), _T("Plant Tools Registry Test Library"));
+    EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, (tstring(version) + _T("\\0\\win32")).c_str()), library);
+    ASSERT_EQ(ovreg({"-U", "-T", "ov_regtest.so"}, &output), 0) << output;
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(ovtest::readFile(storeFile), before);
+}
+
+TEST_F(OvReg, FailedLibrariesAreNamedAndTheExitCodeSaysSo) {
+    std::ofstream(scratch + "/notes.txt") << "not a library\n";
+    const std::string notes = toDisk(windowsPath(scratch + "/notes.txt"));
+    const std::string path = toDisk(library);
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string output;
+    } cases[] = {
+        {{"/Q", "no_such_library.so", "ov_regtest.so", "/RBADREG"},
+         1,
+         "Unrecognized argument :/Q\n"
+         "Error - Could not get the library file name.\n"
+         "Warning - failed to register resource:7\n"
+         "Error - Library failed :no_such_library.so\n"
+         "Error - Library failed :ov_regtest.so\n"},
+        {{"/RNONE", notes},
+         1,
+         "Warning - Could not enumerate REGISTRY resources in library :" + notes + "\n" +
+             "Error - Library failed :" + notes + "\n"},
+        {{"/T", notes, "/U"},
+         1,
+         "Error - Could not load library :" + notes + "\nError - Library failed :" + notes + "\n"},
+        /* Unregistering a type library that is not registered fails too. */
+        {{"/U", "/T", path},
+         1,
+         "Error - Could not load library :" + path + "\nError - Library failed :" + path + "\n"},
+        /* An empty argument ends the command line: nothing after it is looked at. */
+        {{"/Q", "", "no_such_library.so"}, 0, "Unrecognized argument :/Q\n"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(ovreg(c.arguments, &output), c.exitCode) << c.output;
+        EXPECT_EQ(output, c.output);
+    }
+    /* The refused script changed nothing. */
+    EXPECT_EQ(valueOf(HKEY_LOCAL_MACHINE, _T("Software\\Broken")), _T("<missing>"));
+}
