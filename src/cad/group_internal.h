@@ -16,6 +16,8 @@ namespace ovgroup {
 /* The group object open in the mode (erased ones only with openErased), or null. */
 AcDbGroup* openGroup(const ov_GroupId* group, AcDb::OpenMode mode, bool openErased = false);
 AcDbGroup* openGroup(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+/* Erases the group object; false when it cannot be opened or erased. */
+bool eraseGroup(AcDbObjectId id);
 /* The entity name of an object id; false when the host refuses. */
 bool nameOf(ads_name name, AcDbObjectId id);
 /* Copies text into buffer (size characters, terminator included), cut to fit; false for a

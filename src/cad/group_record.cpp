@@ -43,6 +43,15 @@ AcDbGroup* openGroup(const ov_GroupId* group, AcDb::OpenMode mode, bool openEras
     return ov_Group_getAcDbObjectId(&id, group) ? openGroup(id, mode, openErased) : nullptr;
 }
 
+bool eraseGroup(AcDbObjectId id) {
+    AcDbGroup* group = openGroup(id, AcDb::kForWrite);
+    if (!group)
+        return false;
+    bool erased = group->erase() == Acad::eOk;
+    group->close();
+    return erased;
+}
+
 bool nameOf(ads_name name, AcDbObjectId id) {
     return !id.isNull() && acdbGetAdsName(name, id) == Acad::eOk;
 }

@@ -140,16 +140,6 @@ template <typename Test> bool collectGroups(std::vector<AcDbObjectId>& ids, Test
     return true;
 }
 
-/* Erases the group object; false when it cannot be opened or erased. */
-bool eraseGroup(AcDbObjectId id) {
-    AcDbGroup* group = openGroup(id, AcDb::kForWrite);
-    if (!group)
-        return false;
-    bool erased = group->erase() == Acad::eOk;
-    group->close();
-    return erased;
-}
-
 } // namespace
 
 int ov_AcGroup_purge(void) {

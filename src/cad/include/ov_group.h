@@ -31,6 +31,7 @@
 #include "rx_resbuf.h"
 
 class AcDbObject;
+class AcDbGroup;
 
 /* The record's application and its fields. */
 #define OV_GROUP_APP _T("OV_GRP")
@@ -287,6 +288,67 @@ OV_TLC_API int ov_SubGroup_removeMemberRef(const ov_CADObjId* master, const TCHA
                                            const ads_name member);
 /* Rebuilds the master's sub-group fields from the group's own members. */
 OV_TLC_API int ov_Group_updateSubGroupRefs(const ov_GroupId* group);
+
+/* ---- lookup by name ---- */
+
+/* A new identifier of the group whose key in the working drawing's group dictionary is the
+ * name (without regard to case); null when there is none. A null, empty or "*" name queues
+ * code 2. */
+OV_TLC_API ov_GroupId* ov_AcGroup_getId(const TCHAR* name);
+OV_TLC_API ov_GroupId* ov_Group_getId(const TCHAR* name);
+/* 1 when a group of that name is found and valid. */
+OV_TLC_API int ov_Group_isValidByName(const TCHAR* name);
+/* A new identifier of the group named by the group's CN, or null. */
+OV_TLC_API ov_GroupId* ov_Group_getContainerGroup(const ov_GroupId* group);
+
+/* ---- container groups ----
+ * A tree's container group (description "OV_CONTAINER", name "OV_CN_...", record GN only)
+ * holds the member entities of every group of the tree, each once. */
+
+/* Appends every member of source to the open target (a member already there counts as
+ * appended); 0 when an append failed, at which the walk stops. */
+OV_TLC_API int ov_AcDbGroup_append(AcDbGroup* target, const AcDbGroup* source);
+/* Removes every member of source from the open target, going on after a failure; a target
+ * left without entities is erased. 1 when every removal succeeded. */
+OV_TLC_API int ov_AcDbGroup_remove(AcDbGroup* target, const AcDbGroup* source);
+/* The two above on groups; code 5 when either group object cannot be opened. */
+OV_TLC_API int ov_Group_addToContainerGroup(const ov_GroupId* container, const ov_GroupId* group);
+OV_TLC_API int ov_Group_removeFromContainerGroup(const ov_GroupId* container,
+                                                 const ov_GroupId* group);
+/* A new container group holding the group's members, its name written to name (size
+ * characters); null on failure. */
+OV_TLC_API ov_GroupId* ov_AcContainerGroup_create(TCHAR* name, size_t size,
+                                                  const ov_GroupId* group);
+/* The root's container group, made (and named in the root's CN) when it has none; null for
+ * a group that is not a root, or on failure. */
+OV_TLC_API ov_GroupId* ov_Group_createContainerGroup(const ov_GroupId* root);
+
+/* ---- the group tree (PR, CH and CN; names resolved at each use) ---- */
+
+/* The number of children (of the type; no type: all). A null group queues code 3. */
+OV_TLC_API int ov_AcGroup_getNumChildren(const ov_GroupId* group, const TCHAR* type);
+/* A new identifier of the n-th child (from 0, among the children of the type), or null. */
+OV_TLC_API ov_GroupId* ov_AcGroup_getNthChild(const ov_GroupId* group, const TCHAR* type, int n);
+/* A new identifier of the group named by PR, or null. */
+OV_TLC_API ov_GroupId* ov_AcGroup_getParentGroup(const ov_GroupId* group);
+/* A new identifier of the root of the group's tree (a copy for a root); null when a parent
+ * on the way cannot be found or the parents run in a circle. */
+OV_TLC_API ov_GroupId* ov_AcGroup_getRootGroup(const ov_GroupId* group);
+/* 0 when PR holds a name, else 1 (also for a null group, which queues code 3). */
+OV_TLC_API int ov_AcGroup_isARootGroup(const ov_GroupId* group);
+/* Makes child a child of parent; with alone only the child moves and its children go to
+ * its old parent. Code 3 for a null group, code 4 for the same names. */
+OV_TLC_API int ov_AcGroup_makeChild(const ov_GroupId* child, const ov_GroupId* parent, int alone);
+/* Detaches the group from its parent; with alone 0 its subtree comes along into a container
+ * of its own, with alone its children go to the old parent. */
+OV_TLC_API int ov_AcGroup_makeRootGroup(const ov_GroupId* group, int alone);
+/* The linking step of makeChild: CH, PR and the move into the parent's container (made
+ * when the parent, a root, has none). */
+OV_TLC_API int ov_Group_moveChildGroup(const ov_GroupId* child, const ov_GroupId* parent,
+                                       int alone);
+/* The unlinking step: the child's members leave the old parent's container, its name the
+ * old parent's CH, and its PR goes. 0 when the old parent has no container. */
+OV_TLC_API int ov_Group_removeChildGroup(const ov_GroupId* child, const ov_GroupId* oldParent);
 
 #ifdef __cplusplus
 }
