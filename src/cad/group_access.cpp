@@ -208,3 +208,43 @@ int ov_AcGroup_getMasterEntName(ads_name master, const ov_GroupId* group, int us
     ov_Group_getAcDbObjectId(&id, group);
     return ov_AcCAD_getEntNameFromHandle(master, handle, id.database());
 }
+
+ov_CADObjId* ov_AcGroup_getMasterObjectX(const ov_GroupId* group, int useMasterField) {
+    OV_GROUP_TRACE("ov_AcGroup_getMasterObjectX");
+    if (ov_Group_isNull(group)) {
+        ov_Error_submit(ov_ErrorGroupGroup, 3, nullptr, nullptr);
+        return nullptr;
+    }
+    ads_name master;
+    if (!ov_AcGroup_getMasterEntName(master, group, useMasterField)) {
+        ov_Error_submit(ov_ErrorGroupGeneral, 9, nullptr, nullptr);
+        return nullptr;
+    }
+    return ov_CADObjId_fromADSEname(master);
+}
+
+ov_CADObjId* ov_AcGroup_getMasterObject(const ov_GroupId* group) {
+    return ov_AcGroup_getMasterObjectX(group, 1);
+}
+
+ov_CADObjId* ov_AcGroup_getMasterFromMember(const ov_CADObjId* object) {
+    OV_GROUP_TRACE("ov_AcGroup_getMasterFromMember");
+    if (!object || acdbNameNil(object->entityName))
+        return nullptr;
+    TCHAR field[OV_GROUP_ROLE_MAX + 1];
+    if (ov_AcGroup_getCharFieldValFromEname(field, OV_GROUP_ROLE_MAX, OV_GROUP_FLD_ROLE,
+                                            object->entityName) != 1)
+        return nullptr;
+    if (_tcscmp(field, OV_GROUP_ROLE_MASTER) == 0)
+        return ov_CADObjId_fromADSEname(object->entityName);
+    if (_tcscmp(field, OV_GROUP_ROLE_MEMBER) != 0 ||
+        ov_AcGroup_getCharFieldValFromEname(field, OV_GROUP_HANDLE_MAX, OV_GROUP_FLD_MASTER,
+                                            object->entityName) != 1)
+        return nullptr;
+    ads_name master;
+    AcDbObjectId id;
+    acdbGetObjectId(id, object->entityName);
+    return ov_AcCAD_getEntNameFromHandle(master, field, id.database())
+               ? ov_CADObjId_fromADSEname(master)
+               : nullptr;
+}

@@ -195,6 +195,15 @@ OV_TLC_API int ov_Group_getMasterHandle(TCHAR* buffer, size_t size, const ov_Gro
 OV_TLC_API int ov_AcGroup_getMasterEntName(ads_name master, const ov_GroupId* group,
                                            int useMasterField);
 
+/* A new identifier of the master entity (by MN, or with useMasterField 0 the first
+ * member), or null: a null group queues code 3, a master that cannot be resolved general
+ * code 9. ov_AcGroup_getMasterObject takes it by MN. */
+OV_TLC_API ov_CADObjId* ov_AcGroup_getMasterObjectX(const ov_GroupId* group, int useMasterField);
+OV_TLC_API ov_CADObjId* ov_AcGroup_getMasterObject(const ov_GroupId* group);
+/* A new identifier of the master of the object's group, read from the object's own record:
+ * the object itself for MT "MS", the entity its MN names for MT "MM"; else null. */
+OV_TLC_API ov_CADObjId* ov_AcGroup_getMasterFromMember(const ov_CADObjId* object);
+
 /* ---- group names and types ---- */
 
 /* The next plant group name of the current drawing: prefix ("OV_" when null), "_" when the

@@ -99,6 +99,30 @@ TEST_F(GroupFixture, ReadsAreBoundedByTheBuffer) {
     ov_Group_destroyId(group);
 }
 
+TEST_F(GroupFixture, MasterIsFoundFromTheGroupAndFromItsMembers) {
+    ads_name master, member, loose;
+    ov_GroupId* group = makeGroup(_T("OV_K3_1"), nullptr, master, {&member});
+    drawing.addLine(loose);
+    ov_CADObjId memberId = {{member[0], member[1]}, nullptr, OV_CADOBJID_FROM_NAME};
+    ov_CADObjId looseId = {{loose[0], loose[1]}, nullptr, OV_CADOBJID_FROM_NAME};
+    for (int useMasterField : {0, 1}) {
+        ov_CADObjId* found = ov_AcGroup_getMasterObjectX(group, useMasterField);
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(found->entityName[0] == master[0] && found->entityName[1] == master[1]);
+        ov_CADObjId_destroy(found);
+    }
+    ov_CADObjId* fromMember = ov_AcGroup_getMasterFromMember(&memberId);
+    ASSERT_NE(fromMember, nullptr);
+    EXPECT_TRUE(fromMember->entityName[0] == master[0]);
+    ov_CADObjId_destroy(fromMember);
+    EXPECT_EQ(ov_AcGroup_getMasterFromMember(&looseId), nullptr);
+    // MN naming no entity: no master, general code 9.
+    ov_Group_setXdata(group, 1, nullptr, nullptr, _T("FFFF"));
+    EXPECT_EQ(ov_AcGroup_getMasterObject(group), nullptr);
+    EXPECT_NE(errors().find("Invalid entity name"), std::string::npos);
+    ov_Group_destroyId(group);
+}
+
 TEST_F(GroupFixture, GroupWithoutRecordHasNoName) {
     ads_name master;
     ov_GroupId* group = makeGroup(_T("OV_K3_1"), nullptr, master);
