@@ -27,6 +27,18 @@ int readGroupField(TCHAR* buffer, size_t size, const ov_GroupId* group, const TC
                : 0;
 }
 
+/* The start of every reader of a group object: the buffer emptied, a null group refused with
+ * code 3, the group's object id. */
+bool startRead(TCHAR* buffer, size_t size, const ov_GroupId* group, AcDbObjectId& id) {
+    if (!copyText(buffer, size, nullptr))
+        return false;
+    if (ov_Group_isNull(group)) {
+        ov_Error_submit(ov_ErrorGroupGroup, 3, nullptr, nullptr);
+        return false;
+    }
+    return ov_Group_getAcDbObjectId(&id, group) == 1;
+}
+
 } // namespace
 
 int ov_AcGroup_getName(TCHAR* buffer, size_t size, const ov_GroupId* group) {
@@ -67,14 +79,8 @@ int ov_AcDbGroup_getDesc(TCHAR* buffer, size_t size, AcDbObjectId id) {
 
 int ov_AcGroup_getType(TCHAR* buffer, size_t size, const ov_GroupId* group) {
     OV_GROUP_TRACE("ov_AcGroup_getType");
-    if (!copyText(buffer, size, nullptr))
-        return 0;
     AcDbObjectId id;
-    if (ov_Group_isNull(group)) {
-        ov_Error_submit(ov_ErrorGroupGroup, 3, nullptr, nullptr);
-        return 0;
-    }
-    return ov_Group_getAcDbObjectId(&id, group) ? ov_AcDbGroup_getDesc(buffer, size, id) : 0;
+    return startRead(buffer, size, group, id) ? ov_AcDbGroup_getDesc(buffer, size, id) : 0;
 }
 
 int ov_AcDbGroup_isTypeOf(AcDbObjectId id, const TCHAR* type) {
@@ -87,14 +93,8 @@ int ov_AcDbGroup_isTypeOf(AcDbObjectId id, const TCHAR* type) {
 
 int ov_Group_getNameFromDict(TCHAR* buffer, size_t size, const ov_GroupId* group) {
     OV_GROUP_TRACE("ov_Group_getNameFromDict");
-    if (!copyText(buffer, size, nullptr))
-        return 0;
     AcDbObjectId id;
-    if (ov_Group_isNull(group)) {
-        ov_Error_submit(ov_ErrorGroupGroup, 3, nullptr, nullptr);
-        return 0;
-    }
-    if (!ov_Group_getAcDbObjectId(&id, group))
+    if (!startRead(buffer, size, group, id))
         return 0;
     AcDbDatabase* db = id.database();
     if (!db)

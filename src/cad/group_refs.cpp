@@ -123,29 +123,34 @@ int ov_AcGroup_isAMember(AcDbObjectId id) {
 
 namespace {
 
-/* The ids of the working drawing's group dictionary entries that pass the test, collected
- * before anything is removed so that no walk depends on how the dictionary treats entries
- * removed under it. False when the dictionary cannot be read. */
-template <typename Test> bool collectGroups(std::vector<AcDbObjectId>& ids, Test test) {
+/* Erases the group object of every entry of the working drawing's group dictionary that
+ * passes the test. The entries are collected before anything is erased, so that no walk
+ * depends on how the dictionary treats entries removed under it. 1, or 0 when the
+ * dictionary cannot be read or an erase fails. */
+template <typename Test> int purgeGroups(Test test) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbDictionary* dict = nullptr;
     if (!db || db->getGroupDictionary(dict, AcDb::kForRead) != Acad::eOk)
-        return false;
+        return 0;
     AcDbDictionaryIterator* it = dict->newIterator(AcRx::kDictCollated);
     dict->close();
+    std::vector<AcDbObjectId> doomed;
     for (; !it->done(); it->next())
         if (!it->objectId().isNull() && test(it->name(), it->objectId()))
-            ids.push_back(it->objectId());
+            doomed.push_back(it->objectId());
     delete it;
-    return true;
+    int result = 1;
+    for (AcDbObjectId id : doomed)
+        if (!eraseGroup(id))
+            result = 0;
+    return result;
 }
 
 } // namespace
 
 int ov_AcGroup_purge(void) {
     OV_GROUP_TRACE("ov_AcGroup_purge");
-    std::vector<AcDbObjectId> doomed;
-    bool read = collectGroups(doomed, [](const TCHAR* key, AcDbObjectId id) {
+    return purgeGroups([](const TCHAR* key, AcDbObjectId id) {
         if (!ov_Group_isAVelkoGroupName(key) || ov_Group_isAContainerGroupName(key))
             return false;
         ov_GroupId* group = ov_GroupId_fromAcDbObjectId(id);
@@ -153,26 +158,15 @@ int ov_AcGroup_purge(void) {
         ov_Group_destroyId(group);
         return erased;
     });
-    int result = read ? 1 : 0;
-    for (AcDbObjectId id : doomed)
-        if (!eraseGroup(id))
-            result = 0;
-    return result;
 }
 
 int ov_AcGroup_purgeAllEmptyGroups(void) {
     OV_GROUP_TRACE("ov_AcGroup_purgeAllEmptyGroups");
-    std::vector<AcDbObjectId> empty;
-    bool read = collectGroups(empty, [](const TCHAR*, AcDbObjectId id) {
+    return purgeGroups([](const TCHAR*, AcDbObjectId id) {
         AcDbGroup* group = openGroup(id, AcDb::kForRead);
         bool none = group && group->numEntities() == 0;
         if (group)
             group->close();
         return none;
     });
-    int result = read ? 1 : 0;
-    for (AcDbObjectId id : empty)
-        if (!eraseGroup(id))
-            result = 0;
-    return result;
 }
