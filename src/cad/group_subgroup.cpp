@@ -34,6 +34,10 @@ int ov_Group_removeSubGroupRefs(const ads_name ent) {
     return 1;
 }
 
+int ov_Group_removeSubGroupRef(const ads_name ent) {
+    return ov_Group_removeSubGroupRefs(ent);
+}
+
 int ov_SubGroup_setMemberRef(const ov_CADObjId* master, const TCHAR* subGroup,
                              const ads_name member) {
     OV_GROUP_TRACE("ov_SubGroup_setMemberRef");

@@ -286,7 +286,9 @@ OV_TLC_API int ov_AcGroup_purgeAllEmptyGroups(void);
 OV_TLC_API int ov_Group_setSubGroupRef(const ads_name member, const TCHAR* subGroup);
 /* The name of the entity's first OV_SUBGRP field; 0 when none. */
 OV_TLC_API int ov_Group_enameGetSubGroupName(TCHAR* name, size_t size, const ads_name ent);
-/* Deletes the entity's OV_SUBGRP data. */
+/* Delete the entity's OV_SUBGRP data (the two names are one operation); 0 for a null
+ * name. */
+OV_TLC_API int ov_Group_removeSubGroupRef(const ads_name ent);
 OV_TLC_API int ov_Group_removeSubGroupRefs(const ads_name ent);
 /* Adds the member's handle to the master's handle field of the sub-group. */
 OV_TLC_API int ov_SubGroup_setMemberRef(const ov_CADObjId* master, const TCHAR* subGroup,

@@ -164,7 +164,7 @@ TEST_F(GroupFixture, SubGroupFieldsAreRebuiltFromTheMembers) {
     EXPECT_EQ(narrow(name), "BOLT");
     // b leaves its sub-group: the rebuilt master has no BOLT field.
     EXPECT_EQ(ov_SubGroup_removeMemberRef(&masterId, nullptr, b), 1);
-    EXPECT_EQ(ov_Group_removeSubGroupRefs(b), 1);
+    EXPECT_EQ(ov_Group_removeSubGroupRef(b), 1);
     EXPECT_EQ(ov_Group_enameGetSubGroupName(name, 8, b), 0);
     EXPECT_EQ(ov_Group_updateSubGroupRefs(group), 1);
     EXPECT_EQ(record(master, OV_SUBGROUP_APP),
