@@ -52,8 +52,7 @@ bool CDialog::makeWindow(UINT templateId, HWND parent) {
     m_error.clear();
     ov::os::DialogTemplate t;
     tstring why;
-    if (!ov::os::loadDialogTemplate(AfxGetResourceHandle(), static_cast<int>(templateId), &t,
-                                    &why)) {
+    if (!loadTemplate(templateId, &t, &why)) {
         m_error = templateName(templateId) + _T(": ") + why;
         ov::os::recordEvent(_T("dialog error"), templateName(templateId), m_error);
         return false;
@@ -93,6 +92,17 @@ bool CDialog::makeWindow(UINT templateId, HWND parent) {
     return true;
 }
 
+void CDialog::SetTemplate(UINT templateId, HINSTANCE module) {
+    m_nIDTemplate = templateId;
+    m_hasModule = true;
+    m_module = module;
+}
+
+bool CDialog::loadTemplate(UINT templateId, ov::os::DialogTemplate* out, tstring* error) const {
+    return ov::os::loadDialogTemplate(m_hasModule ? m_module : AfxGetResourceHandle(),
+                                      static_cast<int>(templateId), out, error);
+}
+
 INT_PTR CDialog::DoModal() {
     if (!makeWindow(m_nIDTemplate, m_pParentWnd))
         return -1;
@@ -108,8 +118,7 @@ BOOL CDialog::Create(UINT templateId, HWND parent) {
     if (!makeWindow(m_nIDTemplate, parent ? parent : m_pParentWnd))
         return FALSE;
     ov::os::DialogTemplate t;
-    if (ov::os::loadDialogTemplate(AfxGetResourceHandle(), static_cast<int>(m_nIDTemplate), &t) &&
-        hasWord(t.style, _T("WS_VISIBLE"))) {
+    if (loadTemplate(m_nIDTemplate, &t, NULL) && hasWord(t.style, _T("WS_VISIBLE"))) {
         ShowWindow(m_hWnd, SW_SHOW);
         tstring caption(static_cast<size_t>(GetWindowTextLength(m_hWnd)) + 1, 0);
         caption.resize(static_cast<size_t>(

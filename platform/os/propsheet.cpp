@@ -69,6 +69,7 @@ CPropertySheet::~CPropertySheet() {
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
     page->m_sheet = this;
+    page->m_modified = false;
     m_pages.push_back(page);
     if (m_hWnd)
         SendMessage(GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL), TCM_INSERTITEM, m_pages.size() - 1,
@@ -172,9 +173,7 @@ INT_PTR CPropertySheet::DoModal() {
     for (size_t i = 0; i < m_pages.size(); i++) {
         CPropertyPage* page = m_pages[i];
         ov::os::DialogTemplate t;
-        if (page->m_title.empty() &&
-            ov::os::loadDialogTemplate(AfxGetResourceHandle(),
-                                       static_cast<int>(page->m_nIDTemplate), &t))
+        if (page->m_title.empty() && page->loadTemplate(page->m_nIDTemplate, &t, NULL))
             page->m_title = t.caption;
         SendMessage(tabs, TCM_INSERTITEM, i, reinterpret_cast<LPARAM>(page->m_title.c_str()));
     }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "ap_host.h"
+#include "ap_options.h"
 #include "ed_host.h"
 #include "gs_view.h"
 #include "os_answer.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     ovhost::addFileCommands();
     ovhost::addPlotCommand();
     ovhost::addPropertiesCommand();
+    hostap::addOptionsCommand();
     if (!ovhost::openFirstDrawing(options.open))
         return fail(_T("cannot open the drawing ") + options.open);
     bool ok = true;

@@ -103,6 +103,9 @@ public:
     void SetFont(HFONT font);
     /* The font of the dialog window. */
     HFONT GetFont() const;
+    /* Makes the dialog from template templateId of module from now on, instead of from the
+     * module AfxGetResourceHandle names when it is made. */
+    void SetTemplate(UINT templateId, HINSTANCE module);
     /* Why the last DoModal or Create failed. */
     const ov::os::tstring& lastError() const { return m_error; }
 
@@ -127,6 +130,8 @@ protected:
     friend class CPropertySheet;
     /* Makes the window and its controls and runs OnInitDialog; the failure sets m_error. */
     bool makeWindow(UINT templateId, HWND parent);
+    /* Reads template templateId from the dialog's module. */
+    bool loadTemplate(UINT templateId, ov::os::DialogTemplate* out, ov::os::tstring* error) const;
     HWND m_hWnd = NULL;
     UINT m_nIDTemplate;
     HWND m_pParentWnd;
@@ -137,6 +142,8 @@ protected:
 private:
     static LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HFONT m_templateFont = NULL;
+    bool m_hasModule = false;
+    HINSTANCE m_module = NULL;
 };
 
 /* One page of a property sheet: a dialog whose template is a child window. Its title is the
@@ -162,6 +169,8 @@ public:
     void SetModified(BOOL changed = TRUE);
     bool isModified() const { return m_modified; }
     const ov::os::tstring& title() const { return m_title; }
+    /* Names the page's tab (instead of its template's caption). */
+    void SetTitle(const TCHAR* title) { m_title = title ? title : _T(""); }
 
 private:
     friend class CPropertySheet;
@@ -183,6 +192,7 @@ public:
     CPropertySheet(const CPropertySheet&) = delete;
     CPropertySheet& operator=(const CPropertySheet&) = delete;
 
+    /* Adds a page, unmodified, as the last tab. */
     void AddPage(CPropertyPage* page);
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     CPropertyPage* GetPage(int index) const;
