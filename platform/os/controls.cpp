@@ -382,13 +382,12 @@ LRESULT controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         else if (c.kind == ControlKind::reportList)
             answered = answerReport(c, message, wParam, lParam, &result);
         if (answered || answerOther(c, message, wParam, lParam, &result))
-            if (message != BM_CLICK)
-                return result;
+            return result;
     }
-    if (message == BM_CLICK) {
+    /* A click tells the parent, with no lock held: its handler may work the control. */
+    if (message == BM_CLICK)
         SendMessage(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED),
                     reinterpret_cast<LPARAM>(window));
-    }
     return 0;
 }
 
@@ -397,13 +396,6 @@ tstring joined(const std::vector<tstring>& texts, const TCHAR* separator) {
     for (size_t i = 0; i < texts.size(); i++)
         out += (i ? separator : _T("")) + texts[i];
     return out;
-}
-
-tstring windowText(HWND window) {
-    tstring text(static_cast<size_t>(GetWindowTextLength(window)) + 1, 0);
-    text.resize(
-        static_cast<size_t>(GetWindowText(window, &text[0], static_cast<int>(text.size()))));
-    return text;
 }
 
 tstring quoted(const tstring& text) {
@@ -456,6 +448,25 @@ HWND createControl(HWND parent, const DialogControl& control, tstring* error) {
     }
     SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProcedure));
     return window;
+}
+
+tstring windowText(HWND window) {
+    tstring text(static_cast<size_t>(GetWindowTextLength(window)) + 1, 0);
+    text.resize(
+        static_cast<size_t>(GetWindowText(window, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
+
+std::vector<HWND> radioGroupFrom(HWND first) {
+    std::vector<HWND> group;
+    for (HWND c = first; c; c = GetWindow(c, GW_HWNDNEXT)) {
+        ControlKind kind;
+        if (!controlKind(c, &kind) || kind != ControlKind::radioButton ||
+            (c != first && (GetWindowLongPtr(c, GWL_STYLE) & WS_GROUP)))
+            break;
+        group.push_back(c);
+    }
+    return group;
 }
 
 bool controlKind(HWND control, ControlKind* kind) {

@@ -28,13 +28,6 @@ void CDataExchange::Fail() {
 
 namespace {
 
-tstring textOf(HWND window) {
-    tstring text(static_cast<size_t>(GetWindowTextLength(window)) + 1, 0);
-    text.resize(
-        static_cast<size_t>(GetWindowText(window, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
 /* Exchanges an int through a control message pair. */
 void exchangeInt(CDataExchange* dx, int id, int& value, UINT get, UINT set, bool inLParam) {
     HWND control = dx->PrepareCtrl(id);
@@ -55,7 +48,7 @@ void DDX_Text(CDataExchange* dx, int id, tstring& value) {
     if (!control)
         return;
     if (dx->m_bSaveAndValidate)
-        value = textOf(control);
+        value = ov::os::windowText(control);
     else
         SetWindowText(control, value.c_str());
 }
@@ -70,7 +63,7 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
         SetWindowText(control, text);
         return;
     }
-    tstring text = textOf(control);
+    tstring text = ov::os::windowText(control);
     TCHAR* end = NULL;
     long n = _tcstol(text.c_str(), &end, 10);
     while (end && (*end == _T(' ') || *end == _T('\t')))
@@ -95,15 +88,12 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
     if (dx->m_bSaveAndValidate)
         value = -1;
     int index = 0;
-    for (HWND c = first; c; c = GetWindow(c, GW_HWNDNEXT), index++) {
-        ov::os::ControlKind kind;
-        if (!ov::os::controlKind(c, &kind) || kind != ov::os::ControlKind::radioButton ||
-            (c != first && (GetWindowLongPtr(c, GWL_STYLE) & WS_GROUP)))
-            break;
+    for (HWND c : ov::os::radioGroupFrom(first)) {
         if (!dx->m_bSaveAndValidate)
             SendMessage(c, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
         else if (SendMessage(c, BM_GETCHECK, 0, 0) == BST_CHECKED)
             value = index;
+        index++;
     }
 }
 

@@ -120,10 +120,8 @@ BOOL CDialog::Create(UINT templateId, HWND parent) {
     ov::os::DialogTemplate t;
     if (loadTemplate(m_nIDTemplate, &t, NULL) && hasWord(t.style, _T("WS_VISIBLE"))) {
         ShowWindow(m_hWnd, SW_SHOW);
-        tstring caption(static_cast<size_t>(GetWindowTextLength(m_hWnd)) + 1, 0);
-        caption.resize(static_cast<size_t>(
-            GetWindowText(m_hWnd, &caption[0], static_cast<int>(caption.size()))));
-        ov::os::recordEvent(_T("dialog shown"), caption, ov::os::renderDialog(m_hWnd));
+        ov::os::recordEvent(_T("dialog shown"), ov::os::windowText(m_hWnd),
+                            ov::os::renderDialog(m_hWnd));
     }
     return TRUE;
 }

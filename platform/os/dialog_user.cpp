@@ -10,13 +10,6 @@ namespace ov::os {
 
 namespace {
 
-tstring textOf(HWND window) {
-    tstring text(static_cast<size_t>(GetWindowTextLength(window)) + 1, 0);
-    text.resize(
-        static_cast<size_t>(GetWindowText(window, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
 tstring withoutMnemonic(const tstring& text) {
     tstring out;
     for (TCHAR c : text)
@@ -91,7 +84,7 @@ bool findControl(HWND dialog, const tstring& name, HWND* control, tstring* error
     bool byId = isNumber(name, &id);
     for (HWND c : shown) {
         if (byId ? GetDlgCtrlID(c) == id
-                 : _tcsicmp(withoutMnemonic(textOf(c)).c_str(), name.c_str()) == 0) {
+                 : _tcsicmp(withoutMnemonic(windowText(c)).c_str(), name.c_str()) == 0) {
             if (!IsWindowEnabled(c))
                 return fail(error, _T("control ") + name + _T(" is disabled"));
             *control = c;
@@ -130,15 +123,7 @@ std::vector<HWND> radioGroup(HWND control) {
         if (GetWindowLongPtr(c, GWL_STYLE) & WS_GROUP)
             break;
     }
-    std::vector<HWND> group;
-    for (HWND c = first; c; c = GetWindow(c, GW_HWNDNEXT)) {
-        ControlKind kind;
-        if (!controlKind(c, &kind) || kind != ControlKind::radioButton ||
-            (c != first && (GetWindowLongPtr(c, GWL_STYLE) & WS_GROUP)))
-            break;
-        group.push_back(c);
-    }
-    return group;
+    return radioGroupFrom(first);
 }
 
 bool click(HWND control, const tstring& name, tstring* error) {
@@ -297,7 +282,7 @@ bool actOnDialog(HWND dialog, const tstring& action, tstring* error) {
 }
 
 tstring renderDialog(HWND dialog) {
-    tstring text = _T("Dialog \"") + textOf(dialog) + _T("\"");
+    tstring text = _T("Dialog \"") + windowText(dialog) + _T("\"");
     std::vector<HWND> shown;
     shownControls(dialog, &shown);
     for (HWND c : shown) {
@@ -314,7 +299,7 @@ int runDialogUser(HWND dialog, bool* ended, int* result) {
     while (!*ended && IsWindow(dialog)) {
         Question q;
         q.kind = _T("dialog");
-        q.caption = textOf(dialog);
+        q.caption = windowText(dialog);
         q.text = renderDialog(dialog);
         q.defaultAnswer = _T("Cancel");
         size_t unanswered = unansweredQuestions();

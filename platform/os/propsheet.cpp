@@ -142,10 +142,7 @@ BOOL CPropertySheet::OnOKButton() {
 }
 
 BOOL CPropertySheet::OnApplyButton() {
-    CPropertyPage* shown = GetPage(m_active);
-    if (shown && !shown->OnKillActive())
-        return FALSE;
-    return applyPages();
+    return CPropertySheet::OnOKButton(); /* the same, but the sheet stays */
 }
 
 void CPropertySheet::OnCancelButton() {

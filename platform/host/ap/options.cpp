@@ -47,22 +47,8 @@ public:
     explicit OptionsSheet(const std::vector<CAdUiTabChildDialog*>& tabs)
         : CPropertySheet(_T("Options")), m_tabs(tabs) {}
 
-    BOOL OnOKButton() override {
-        std::vector<CAdUiTabChildDialog*> dirty = dirtyTabs();
-        if (!CPropertySheet::OnOKButton())
-            return FALSE;
-        for (CAdUiTabChildDialog* tab : dirty)
-            tab->OnMainDialogOK();
-        return TRUE;
-    }
-    BOOL OnApplyButton() override {
-        std::vector<CAdUiTabChildDialog*> dirty = dirtyTabs();
-        if (!CPropertySheet::OnApplyButton())
-            return FALSE;
-        for (CAdUiTabChildDialog* tab : dirty)
-            tab->OnMainDialogApply();
-        return TRUE;
-    }
+    BOOL OnOKButton() override { return pressed(true); }
+    BOOL OnApplyButton() override { return pressed(false); }
     void OnCancelButton() override {
         CPropertySheet::OnCancelButton();
         for (CAdUiTabChildDialog* tab : m_tabs)
@@ -71,6 +57,19 @@ public:
     }
 
 private:
+    /* OK or Apply: the pages agree, then the tabs marked dirty before hear of it. */
+    BOOL pressed(bool ok) {
+        std::vector<CAdUiTabChildDialog*> dirty = dirtyTabs();
+        if (!(ok ? CPropertySheet::OnOKButton() : CPropertySheet::OnApplyButton()))
+            return FALSE;
+        for (CAdUiTabChildDialog* tab : dirty) {
+            if (ok)
+                tab->OnMainDialogOK();
+            else
+                tab->OnMainDialogApply();
+        }
+        return TRUE;
+    }
     std::vector<CAdUiTabChildDialog*> dirtyTabs() const {
         std::vector<CAdUiTabChildDialog*> dirty;
         for (CAdUiTabChildDialog* tab : m_tabs)

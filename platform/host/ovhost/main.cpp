@@ -53,6 +53,10 @@ const char kOptions[] =
     "selected; each line name=value after it sets that property on all of them, and an\n"
     "empty line ends it.\n"
     "\n"
+    "OPTIONS opens the Options dialog. A dialog's answer is one action a line: OK, Cancel,\n"
+    "click, check or uncheck <control>, type <control> <text>, select <control> <item>,\n"
+    "slide <control> <position>, page <tab>; a control is named by its id or its text.\n"
+    "\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
     "or a file that cannot be read or written.\n";
 

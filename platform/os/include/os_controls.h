@@ -187,6 +187,12 @@ OV_OS_API HWND createControl(HWND parent, const DialogControl& control, tstring*
 OV_OS_API bool controlKind(HWND control, ControlKind* kind);
 /* True for an automatic check box or radio button (BS_AUTO...), which a click ticks. */
 OV_OS_API bool isAutomaticButton(HWND control);
+/* The radio buttons of the group that starts at first: first and the radio buttons that
+ * follow it up to the next control with WS_GROUP or of another kind. Empty when first is
+ * not a radio button. */
+OV_OS_API std::vector<HWND> radioGroupFrom(HWND first);
+/* The whole text of a window (empty for a dead one). */
+OV_OS_API tstring windowText(HWND window);
 /* The item texts of a combo box, list box or tab control, or the first-column texts of a
  * report list's rows; empty for another window. */
 OV_OS_API std::vector<tstring> controlItems(HWND control);

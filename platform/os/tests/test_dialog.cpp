@@ -217,14 +217,24 @@ public:
     }
 };
 
+/* A sheet with both pages. */
+struct TwoPages {
+    GeneralPage general;
+    DisplayPage display;
+    CPropertySheet sheet{_T("Plant options")};
+    TwoPages() {
+        sheet.AddPage(&general);
+        sheet.AddPage(&display);
+    }
+};
+
 TEST_F(Dialogs, TwoPageSheetSwitchesAppliesAndEndsWithOk) {
     answer({_T("click Apply"), _T("type 1101 unit 7"), _T("page Display"), _T("check Grid"),
             _T("slide 1202 30"), _T("click Apply"), _T("page #0"), _T("OK")});
-    GeneralPage general;
-    DisplayPage display;
-    CPropertySheet sheet(_T("Plant options"));
-    sheet.AddPage(&general);
-    sheet.AddPage(&display);
+    TwoPages pages;
+    GeneralPage& general = pages.general;
+    DisplayPage& display = pages.display;
+    CPropertySheet& sheet = pages.sheet;
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(general.owner, _T("unit 7"));
     EXPECT_EQ(display.grid, BST_CHECKED);
@@ -250,11 +260,10 @@ TEST_F(Dialogs, TwoPageSheetSwitchesAppliesAndEndsWithOk) {
 
 TEST_F(Dialogs, SheetCancelResetsOnlyThePagesMade) {
     answer({_T("type 1101 changed"), _T("Cancel")});
-    GeneralPage general;
-    DisplayPage display;
-    CPropertySheet sheet(_T("Plant options"));
-    sheet.AddPage(&general);
-    sheet.AddPage(&display);
+    TwoPages pages;
+    GeneralPage& general = pages.general;
+    DisplayPage& display = pages.display;
+    CPropertySheet& sheet = pages.sheet;
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(general.owner, _T("plant"));
     EXPECT_EQ(general.reset, 1);
