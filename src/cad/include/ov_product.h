@@ -1,0 +1,77 @@
+/* ov_product.h - the product family's entries in the main ini file "ov.ini" (directories, file
+ * names and help files of each product), help, the product's loaded test, the family's
+ * splash screens and about box, and the host's automation objects (application object, menu
+ * captions and check marks).
+ *
+ * Directory and file-name results go to the caller's buffer dst of OV_APP_PATH_SIZE
+ * characters (terminator included), lower-cased, directories with a trailing backslash; a
+ * result that does not fit is refused: dst is emptied and null answered. Host main thread
+ * only. */
+#pragma once
+
+#include "os_dispatch.h"
+#include "ov_tlc_export.h"
+#include "tchar.h"
+
+/* Characters of the directory and file-name results, terminator included. */
+#define OV_APP_PATH_SIZE 512
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- product entries ---- */
+
+/* PROGRAMDIR of the product (the system's network directory when absent). */
+OV_TLC_API TCHAR* ov_App_getNetDir(TCHAR* dst, const TCHAR* product);
+/* LOCALDIR of the product (its program directory when absent). */
+OV_TLC_API TCHAR* ov_App_getLocalDir(TCHAR* dst, const TCHAR* product);
+/* The directory followed by the file name. */
+OV_TLC_API TCHAR* ov_App_getNetName(TCHAR* dst, const TCHAR* fileName, const TCHAR* product);
+OV_TLC_API TCHAR* ov_App_getLocalName(TCHAR* dst, const TCHAR* fileName, const TCHAR* product);
+/* HELP_FILE of the product, lower-cased, kept until the next call; empty when absent. */
+OV_TLC_API const TCHAR* ov_App_getHelpFile(const TCHAR* product);
+/* The key of group HELP (at most 512 characters), lower-cased, kept until the next call;
+ * null when absent. */
+OV_TLC_API const TCHAR* ov_App_getHelpFileFromSection(const TCHAR* key);
+/* 1 when the host has the service "<product>SERVICE" registered. */
+OV_TLC_API int ov_App_isLoaded(const TCHAR* product);
+
+/* ---- host automation ---- */
+
+/* The host's application object, as the interface of the host release, in a dispatch
+ * variant; the result code. */
+OV_TLC_API HRESULT Ov_CAD_getApplicationObject(VARIANT* application);
+/* Creates the host's application class of the release; the result code. */
+OV_TLC_API HRESULT Ov_CAD_createApplicationObject(IDispatch** application);
+/* The item (by tag) of the pop-up menu named menu on the host's menu bar gets the caption
+ * as its label; 1 when done. */
+OV_TLC_API int ov_CAD_updateMenuCaption(const TCHAR* menu, const TCHAR* item, const TCHAR* caption);
+/* The same item's check mark is set for flag 1, else cleared; 1 when done. For both, a
+ * menu name the menu bar does not show names a menu group, whose pop-up menus are searched
+ * for the item. */
+OV_TLC_API int ov_CAD_updateMenuCheck(const TCHAR* menu, const TCHAR* item, int flag);
+
+/* ---- Lisp forms (texts over 255 characters for the loaded test, over 511 for the others
+ * are refused: nothing is answered) ---- */
+
+/* (ov_App_getNetDir [product]), (ov_App_getLocalDir [product]) -> the directory. */
+OV_TLC_API int ov_App_getNetDir_li(void);
+OV_TLC_API int ov_App_getLocalDir_li(void);
+/* (ov_App_getNetName file [product]), (ov_App_getLocalName file [product]) -> the path. */
+OV_TLC_API int ov_App_getNetName_li(void);
+OV_TLC_API int ov_App_getLocalName_li(void);
+/* (ov_App_getHelpFile product) -> the help file; (ov_App_getHelpFileFromSection key) -> the
+ * help file or no value. */
+OV_TLC_API int ov_App_getHelpFile_li(void);
+OV_TLC_API int ov_App_getHelpFileFromSection_li(void);
+/* (ov_App_showHelpFile product [context]), (ov_App_showHelpFileFromSection key [context])
+ * -> no value; shows the file at the context (a non-number counts as 0) or its contents. */
+OV_TLC_API int ov_App_showHelpFile_li(void);
+OV_TLC_API int ov_App_showHelpFileFromSection_li(void);
+/* (ov_App_isLoaded product) -> T or nil; prints its usage without the product. */
+OV_TLC_API int ov_App_isLoaded_li(void);
+
+#ifdef __cplusplus
+}
+#endif

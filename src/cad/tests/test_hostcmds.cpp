@@ -1,0 +1,146 @@
+/* Tests of the host commands, drawing files, host window and menu captions, run through the
+ * console host: what the library sent and set is read from the host's transcript, and the
+ * project record of a drawing it made is read by ezdxf. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host_script.h"
+
+namespace {
+
+using cadtest::fromEnv;
+using cadtest::outputOf;
+using cadtest::readFile;
+using cadtest::run;
+using cadtest::shown;
+
+/* The entries of the transcript of one kind, as "caption | text" (the text alone without a
+ * caption). */
+std::vector<std::string> entriesOf(const std::string& transcript, const std::string& kind) {
+    std::vector<std::string> found;
+    std::istringstream lines(transcript);
+    std::string line;
+    const std::string prefix = kind + " | ";
+    while (std::getline(lines, line))
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            std::string rest = line.substr(prefix.size());
+            rest = rest.substr(0, rest.rfind(" | "));
+            found.push_back(rest.compare(0, 3, " | ") == 0 ? rest.substr(3) : rest);
+        }
+    return found;
+}
+
+/* Runs the script of the source tree in the console host (with the CAD service when asked);
+ * answers its log and leaves the transcript in name.transcript. */
+std::string runScript(const std::string& name, bool withService) {
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/" + name + ".scr";
+    std::remove((name + ".log").c_str());
+    std::remove((name + ".transcript").c_str());
+    std::vector<std::string> arguments = {"--log", name + ".log", "--transcript",
+                                          name + ".transcript"};
+    if (withService)
+        arguments.insert(arguments.begin(), {"--load", "ov_cadsvc.arx"});
+    arguments.push_back(source);
+    EXPECT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost", arguments), 0) << readFile(name + ".log");
+    return readFile(name + ".log");
+}
+
+struct HostCommands : ::testing::Test {
+    static void SetUpTestSuite() {
+        for (const char* file : {"made.dwg", "made.dxf", "copied.dwg"})
+            std::remove(file);
+        log = runScript("hostcmds_forms", true);
+        transcript = readFile("hostcmds_forms.transcript");
+    }
+    static std::string log, transcript;
+};
+
+std::string HostCommands::log, HostCommands::transcript;
+
+} // namespace
+
+TEST_F(HostCommands, CommandSequencesAreSentAsTheyStand) {
+    const std::vector<std::string> expected = {
+        "\"_.ucs\" \"_New\" \"_View\"",
+        "\"_.ucs\" \"_prev\"",
+        "\"_.ucs\" \"_world\"",
+        "\"._zoom\" \"_extent\"",
+        "\"_.zoom\" \"_prev\"",
+        "\"._zoom\" \"_e\"",
+        // undo on: open a group, close and reopen it, close and undo it, reset
+        "\"._undo\" \"_group\"",
+        "\"_.undo\" \"_end\"",
+        "\"_.undo\" \"_group\"",
+        "\"_.undo\" \"_end\" \"_.undo\" \"1\"",
+        "\"_.undo\" \"_c\" \"_n\" \"_.undo\" \"_a\"",
+        // undo off: no group; the reset only turns undo on again
+        "\"_.undo\" \"_a\"",
+    };
+    std::vector<std::string> sent = entriesOf(transcript, "command");
+    ASSERT_GE(sent.size(), expected.size()) << transcript;
+    sent.resize(expected.size());
+    EXPECT_EQ(sent, expected) << transcript;
+    EXPECT_EQ(shown(log, "ucs other"), "0");
+    EXPECT_EQ(shown(log, "undo six"), "0");
+    EXPECT_EQ(shown(log, "ucs world"), "1");
+    EXPECT_EQ(shown(log, "undo off group"), "1");
+}
+
+TEST_F(HostCommands, ANewDrawingCarriesItsProjectRecord) {
+    EXPECT_EQ(shown(log, "made"), "1") << log;
+    EXPECT_EQ(shown(log, "made again"), "-1");
+    EXPECT_EQ(shown(log, "replacing current"), "-2");
+    EXPECT_EQ(shown(log, "filedia"), "1"); // restored after the open
+    EXPECT_EQ(shown(log, "from template"), "1");
+    const std::string found = "\n" + outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") +
+                                              "/src/cad/tests/check_project_dxf.py made.dxf");
+    EXPECT_EQ(shown(found, "project record"),
+              "2:{ 1:OV_VELKO_APP_DB_PROJECTNAME 1:Plant A 2:} "
+              "2:{ 1:OV_VELKO_APP_DB_PROJECTID 1:P-17 2:} "
+              "2:{ 1:OV_VELKO_APP_DB_FORMAT 70:3 2:} 2:{ 1:OV_VELKO_APP_DB_FORCEMODE 70:3 2:} "
+              "2:{ 1:OV_VELKO_APP_DB_NAME 1:MADE 2:}");
+    // the drawing is opened as the current one after it was made
+    const std::vector<std::string> sent = entriesOf(transcript, "command");
+    bool opened = false;
+    for (const std::string& command : sent)
+        opened = opened || command.find("\"_.open\"") != std::string::npos;
+    EXPECT_TRUE(opened) << transcript;
+}
+
+TEST_F(HostCommands, WindowTextsAndMenuCaptionsReachTheHost) {
+    const std::vector<std::string> texts = {"main window | Title A", "drawing window | Caption A",
+                                            "main window | Fixed Title",
+                                            "drawing window | Caption B"};
+    EXPECT_EQ(entriesOf(transcript, "window text"), texts) << transcript;
+    EXPECT_EQ(shown(log, "fixed title"), "1");
+
+    const std::vector<std::string> labels = {"&Orvane 3D | OV_PA = &Configration Editor",
+                                             "&Orvane 3D | OV_PA = Project &Administrator"};
+    EXPECT_EQ(entriesOf(transcript, "menu label"), labels) << transcript;
+    EXPECT_EQ(shown(log, "briefcase"), "1");
+    EXPECT_EQ(shown(log, "iso group"), "0"); // the isometrics menu is not loaded
+    const std::vector<std::string> checks = entriesOf(transcript, "menu check");
+    ASSERT_EQ(checks.size(), 2u) << transcript;
+    EXPECT_NE(checks[0], checks[1]); // the toggle switched the mark over
+    EXPECT_EQ(shown(log, "isometrics"), "nil");
+}
+
+TEST(HostCommandsWithoutService, ADrawingWithoutItsRecordIsNotReportedMade) {
+    const std::string name = "hostcmds_noservice";
+    {
+        std::FILE* script = std::fopen((name + ".scr").c_str(), "w");
+        ASSERT_NE(script, nullptr);
+        std::fputs("(arxload \"ovtestcad.arx\")\n"
+                   "(princ (strcat \"\\nmade: \" (itoa (ovt_dwg_create nil \"bare.dwg\" nil "
+                   "\"P\" \"1\" 0 1 1)) \"\\n\"))\n",
+                   script);
+        std::fclose(script);
+    }
+    std::remove((name + ".log").c_str());
+    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost", {"--log", name + ".log", name + ".scr"}), 0);
+    EXPECT_EQ(shown(readFile(name + ".log"), "made"), "0");
+}
