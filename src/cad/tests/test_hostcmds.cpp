@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_script.h"
+#include "server_registry.h"
 
 namespace {
 
@@ -143,4 +144,35 @@ TEST(HostCommandsWithoutService, ADrawingWithoutItsRecordIsNotReportedMade) {
     std::remove((name + ".log").c_str());
     ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost", {"--log", name + ".log", name + ".scr"}), 0);
     EXPECT_EQ(shown(readFile(name + ".log"), "made"), "0");
+}
+
+TEST(ProductEntries, DirectoriesNamesAndHelpFilesComeFromTheMainIni) {
+    cadtest::ServerRegistry registry("app_forms.reg");
+    const std::string log = runScript("app_forms", false);
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"net dir", "\"c:\\\\orvane\\\\piping\\\\\""},
+        {"local dir", "\"d:\\\\local\\\\piping\\\\\""},
+        {"net name", "\"c:\\\\orvane\\\\piping\\\\specs.ini\""},
+        {"local name", "\"d:\\\\local\\\\piping\\\\specs.ini\""},
+        // without PROGRAMDIR the system's network directory; without LOCALDIR the program's
+        {"default net dir", "\"c:\\\\orvane\\\\net\\\\\""},
+        {"default local dir", "\"c:\\\\orvane\\\\trim\\\\\""},
+        {"help file", "\"piping.chm\""},
+        {"no help file", "\"\""},
+        {"help section", "\"pipes.chm\""},
+        {"no help section", ""}, // no value
+        // a directory of 503 characters with its backslash fits; the folder of 15 and a name
+        // of 500 do not, nor does a product name of 600 characters: no value, nothing cut
+        {"too long name", ""},
+        {"too long argument", ""},
+        {"loaded", "nil"},
+        {"usage", "nil"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(log, c.name), c.value) << c.name << "\n" << log;
+    EXPECT_EQ(shown(log, "long dir").size(), std::string("\"c:\\\\\\\\\"").size() + 500) << log;
+    EXPECT_NE(log.find("Usage: (ov_App_isLoaded <Product Name>)"), std::string::npos) << log;
 }
