@@ -1,24 +1,13 @@
 /* app_automation.cpp - the host's application object and the captions and check marks of
  * the items of its menu bar (ov_product.h). */
+#include "com_text.h"
 #include "os_automation.h"
 #include "os_text.h"
 #include "ov_product.h"
 
 namespace {
 
-/* A COM text of a text of the build's width, freed when it goes. */
-class ComText {
-public:
-    explicit ComText(const TCHAR* text)
-        : m_text(SysAllocString(ov::os::fromUtf8(ov::os::toDisk(text ? text : _T(""))).c_str())) {}
-    ~ComText() { SysFreeString(m_text); }
-    ComText(const ComText&) = delete;
-    ComText& operator=(const ComText&) = delete;
-    operator BSTR() const { return m_text; }
-
-private:
-    BSTR m_text;
-};
+using ovcad::ComText;
 
 /* Holds one reference to an interface and releases it. */
 template <class Interface> class Held {

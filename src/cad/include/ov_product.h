@@ -37,6 +37,26 @@ OV_TLC_API const TCHAR* ov_App_getHelpFileFromSection(const TCHAR* key);
 /* 1 when the host has the service "<product>SERVICE" registered. */
 OV_TLC_API int ov_App_isLoaded(const TCHAR* product);
 
+/* ---- splash screens and about box (outside components; 0 when one cannot be made) ---- */
+
+/* Shows a plain splash screen (display time 0 first); 1 when shown. */
+OV_TLC_API int ov_App_splashShow(const TCHAR* name, const TCHAR* version, short flags);
+/* Shows the process's status splash screen and notes the time; when the component refuses,
+ * a plain splash (flags 15) is shown instead and its answer given. */
+OV_TLC_API int ov_App_statusSplash_show(const TCHAR* name, const TCHAR* version);
+/* 1 when a status splash is up and took the message; a refusal prints "Failed to load
+ * Splash Screen: <error>". */
+OV_TLC_API int ov_App_statusSplash_updateMsg(const TCHAR* text);
+/* Hides the status splash once it has been up 3000 ms (sleeping the rest) and drops it; 1
+ * when hidden, 0 without one. */
+OV_TLC_API int ov_App_statusSplash_hide(void);
+/* Shows the about box with the name, the version and the system-information flag (the
+ * description, left position and text file are not passed on); a refusal shows its error
+ * in a message box titled "ov_App_displayHelpAbout". */
+OV_TLC_API int ov_App_displayHelpAbout(const TCHAR* name, const TCHAR* version,
+                                       const TCHAR* description, short showSystemInfo,
+                                       long leftPosition, const TCHAR* textFile);
+
 /* ---- host automation ---- */
 
 /* The host's application object, as the interface of the host release, in a dispatch
@@ -71,6 +91,15 @@ OV_TLC_API int ov_App_showHelpFile_li(void);
 OV_TLC_API int ov_App_showHelpFileFromSection_li(void);
 /* (ov_App_isLoaded product) -> T or nil; prints its usage without the product. */
 OV_TLC_API int ov_App_isLoaded_li(void);
+/* (ov_App_displayHelpAbout name version description system-info-short left [text-file]),
+ * (ov_App_splashShow name version) (flags 15), (ov_App_statusSplash_show name version),
+ * (ov_App_statusSplash_updateMsg text), (ov_App_statusSplash_hide) -> no value; each prints
+ * its usage for missing or mistyped arguments. */
+OV_TLC_API int ov_App_displayHelpAbout_li(void);
+OV_TLC_API int ov_App_splashShow_li(void);
+OV_TLC_API int ov_App_statusSplash_show_li(void);
+OV_TLC_API int ov_App_statusSplash_updateMsg_li(void);
+OV_TLC_API int ov_App_statusSplash_hide_li(void);
 
 #ifdef __cplusplus
 }

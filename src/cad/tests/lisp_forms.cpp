@@ -218,6 +218,11 @@ const CadLispForm kLibraryForms[] = {
     LISP_FORM(ov_App_showHelpFile),
     LISP_FORM(ov_App_showHelpFileFromSection),
     LISP_FORM(ov_App_isLoaded),
+    LISP_FORM(ov_App_displayHelpAbout),
+    LISP_FORM(ov_App_splashShow),
+    LISP_FORM(ov_App_statusSplash_show),
+    LISP_FORM(ov_App_statusSplash_updateMsg),
+    LISP_FORM(ov_App_statusSplash_hide),
     {_T("ov_Acad_SetWindowCaption"), ov_acad_SetWindowCaption_li},
 };
 

@@ -175,4 +175,22 @@ TEST(ProductEntries, DirectoriesNamesAndHelpFilesComeFromTheMainIni) {
         EXPECT_EQ(shown(log, c.name), c.value) << c.name << "\n" << log;
     EXPECT_EQ(shown(log, "long dir").size(), std::string("\"c:\\\\\\\\\"").size() + 500) << log;
     EXPECT_NE(log.find("Usage: (ov_App_isLoaded <Product Name>)"), std::string::npos) << log;
+
+    // the splash screens and the about box show what the forms gave them, in order; a
+    // message without a status splash goes nowhere
+    const std::vector<std::string> boxes = {"splash | Piping | 5.1", "status splash | Piping | 5.1",
+                                            "status splash | Piping | Message: Loading specs",
+                                            "status splash | Piping | Hidden",
+                                            "about box | Piping | 5.1\\nSystem information button"};
+    std::vector<std::string> shownBoxes;
+    for (const char* kind : {"splash", "status splash", "about box"})
+        for (const std::string& entry : entriesOf(readFile("app_forms.transcript"), kind))
+            shownBoxes.push_back(std::string(kind) + " | " + entry);
+    EXPECT_EQ(shownBoxes, boxes);
+    for (const char* usage :
+         {"Usage: (ov_App_displayHelpAbout <Product Name> <Product Version> <Product "
+          "Description> <Show System Info Button> <Left Position of Product Name> <Text File "
+          "Path>)",
+          "Usage: (ov_App_splash_show <Product Name> <Product Version>)"})
+        EXPECT_NE(log.find(usage), std::string::npos) << usage;
 }
