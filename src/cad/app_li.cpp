@@ -158,6 +158,11 @@ int ov_App_isLoaded_li(void) {
     return ovcad::answerTest(ov_App_isLoaded(product.c_str()));
 }
 
+int ov_App_select_li(void) {
+    const TCHAR* chosen = ov_App_select();
+    return chosen ? ovcad::answerText(chosen) : ovcad::answerVoid();
+}
+
 int ov_App_displayHelpAbout_li(void) {
     ToolArgs args;
     Text name, version, description, textFile;

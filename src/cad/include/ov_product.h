@@ -10,6 +10,7 @@
 #pragma once
 
 #include "os_dispatch.h"
+#include "ov_strlist.h"
 #include "ov_tlc_export.h"
 #include "tchar.h"
 
@@ -36,6 +37,16 @@ OV_TLC_API const TCHAR* ov_App_getHelpFile(const TCHAR* product);
 OV_TLC_API const TCHAR* ov_App_getHelpFileFromSection(const TCHAR* key);
 /* 1 when the host has the service "<product>SERVICE" registered. */
 OV_TLC_API int ov_App_isLoaded(const TCHAR* product);
+
+/* ---- product selection ---- */
+
+/* The name of the product the user chose among those of GENERAL/APPLICATIONS whose
+ * MENU_SELECTABLE is non-zero (kept until the next call), or null. Without APPLICATIONS an
+ * alert says so. */
+OV_TLC_API const TCHAR* ov_App_select(void);
+/* Runs the dialog "ov_startup" of "ov_start.dcl" over the descriptions: the chosen 0-based
+ * position, or -1 when cancelled or the dialog cannot be shown. */
+OV_TLC_API int ov_App_select_fromDialog(ov_StrList* descriptions);
 
 /* ---- splash screens and about box (outside components; 0 when one cannot be made) ---- */
 
@@ -91,6 +102,8 @@ OV_TLC_API int ov_App_showHelpFile_li(void);
 OV_TLC_API int ov_App_showHelpFileFromSection_li(void);
 /* (ov_App_isLoaded product) -> T or nil; prints its usage without the product. */
 OV_TLC_API int ov_App_isLoaded_li(void);
+/* (ov_App_select) -> the chosen product's name, or no value. */
+OV_TLC_API int ov_App_select_li(void);
 /* (ov_App_displayHelpAbout name version description system-info-short left [text-file]),
  * (ov_App_splashShow name version) (flags 15), (ov_App_statusSplash_show name version),
  * (ov_App_statusSplash_updateMsg text), (ov_App_statusSplash_hide) -> no value; each prints

@@ -218,6 +218,7 @@ const CadLispForm kLibraryForms[] = {
     LISP_FORM(ov_App_showHelpFile),
     LISP_FORM(ov_App_showHelpFileFromSection),
     LISP_FORM(ov_App_isLoaded),
+    LISP_FORM(ov_App_select),
     LISP_FORM(ov_App_displayHelpAbout),
     LISP_FORM(ov_App_splashShow),
     LISP_FORM(ov_App_statusSplash_show),

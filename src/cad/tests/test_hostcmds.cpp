@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,4 +194,32 @@ TEST(ProductEntries, DirectoriesNamesAndHelpFilesComeFromTheMainIni) {
           "Path>)",
           "Usage: (ov_App_splash_show <Product Name> <Product Version>)"})
         EXPECT_NE(log.find(usage), std::string::npos) << usage;
+}
+
+TEST(ProductSelection, OnlySelectableProductsAreOffered) {
+    cadtest::ServerRegistry registry("app_select.reg");
+    // the host finds the dialog file in the current folder, as beside the product
+    std::ofstream("ov_start.dcl") << readFile(fromEnv("OV_BIN_DIR") + "/ov_start.dcl");
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/";
+    std::remove("app_select.log");
+    std::remove("app_select.transcript");
+    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
+                  {"--log", "app_select.log", "--transcript", "app_select.transcript", "--answers",
+                   source + "app_select.answers", source + "app_select.scr"}),
+              0);
+    const std::string log = readFile("app_select.log");
+    EXPECT_EQ(shown(log, "no applications"), "") << log;
+    EXPECT_EQ(shown(log, "chosen"), "\"DUCTS\"") << log;
+    EXPECT_EQ(shown(log, "cancelled"), "") << log;
+    const std::string transcript = readFile("app_select.transcript");
+    EXPECT_NE(transcript.find("APPLICATIONS was not defined in the"), std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("Help System is not currently active"), std::string::npos)
+        << transcript;
+    const std::vector<std::string> dialogs = entriesOf(transcript, "dialog");
+    ASSERT_FALSE(dialogs.empty());
+    const std::string& offered = dialogs.back();
+    EXPECT_NE(offered.find("Piping Design"), std::string::npos) << offered;
+    EXPECT_NE(offered.find("DUCTS"), std::string::npos) << offered;
+    EXPECT_EQ(offered.find("HIDDEN"), std::string::npos) << offered;
 }
