@@ -149,6 +149,7 @@ TEST(HostCommandsWithoutService, ADrawingWithoutItsRecordIsNotReportedMade) {
 
 TEST(ProductEntries, DirectoriesNamesAndHelpFilesComeFromTheMainIni) {
     cadtest::ServerRegistry registry("app_forms.reg");
+    std::remove("ov.ini"); // the main ini file the script fills
     const std::string log = runScript("app_forms", false);
     const struct {
         const char* name;
@@ -198,6 +199,7 @@ TEST(ProductEntries, DirectoriesNamesAndHelpFilesComeFromTheMainIni) {
 
 TEST(ProductSelection, OnlySelectableProductsAreOffered) {
     cadtest::ServerRegistry registry("app_select.reg");
+    std::remove("ov.ini"); // the main ini file starts without APPLICATIONS
     // the host finds the dialog file in the current folder, as beside the product
     std::ofstream("ov_start.dcl") << readFile(fromEnv("OV_BIN_DIR") + "/ov_start.dcl");
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/";
