@@ -49,26 +49,34 @@ HRESULT createApplication(IHostApplication** application) {
                             reinterpret_cast<void**>(application));
 }
 
-/* The item of the pop-up menu whose tag is item; false when there is none. */
-bool findInPopup(IHostPopupMenu* popup, const std::wstring& item, Held<IHostPopupMenuItem>& found) {
+/* Calls test with the index of each entry of the collection in turn until it answers true;
+ * true when one did. */
+template <class Collection, class Test> bool anyEntry(Collection* collection, Test test) {
     LONG count = 0;
-    if (FAILED(popup->get_Count(&count)))
+    if (FAILED(collection->get_Count(&count)))
         return false;
     for (LONG i = 0; i < count; i++) {
         VARIANT index;
         VariantInit(&index);
         index.vt = VT_I4;
         index.lVal = i;
+        if (test(index))
+            return true;
+    }
+    return false;
+}
+
+/* The item of the pop-up menu whose tag is item; false when there is none. */
+bool findInPopup(IHostPopupMenu* popup, const std::wstring& item, Held<IHostPopupMenuItem>& found) {
+    return anyEntry(popup, [&](const VARIANT& index) {
         Held<IHostPopupMenuItem> candidate;
         BSTR tag = NULL;
         if (FAILED(popup->Item(index, candidate.out())) || FAILED(candidate->get_TagString(&tag)))
-            continue;
+            return false;
         const bool same = std::wstring(tag ? tag : L"", SysStringLen(tag)) == item;
         SysFreeString(tag);
-        if (same)
-            return SUCCEEDED(popup->Item(index, found.out()));
-    }
-    return false;
+        return same && SUCCEEDED(popup->Item(index, found.out()));
+    });
 }
 
 /* The item tagged item in the pop-up menus of a list: the one named menu, or every one when
@@ -80,19 +88,10 @@ bool findInMenus(IHostPopupMenus* menus, const TCHAR* menu, const std::wstring& 
         return SUCCEEDED(menus->Item(NameIndex(menu), popup.out())) &&
                findInPopup(popup.get(), item, found);
     }
-    LONG count = 0;
-    if (FAILED(menus->get_Count(&count)))
-        return false;
-    for (LONG i = 0; i < count; i++) {
-        VARIANT index;
-        VariantInit(&index);
-        index.vt = VT_I4;
-        index.lVal = i;
+    return anyEntry(menus, [&](const VARIANT& index) {
         Held<IHostPopupMenu> popup;
-        if (SUCCEEDED(menus->Item(index, popup.out())) && findInPopup(popup.get(), item, found))
-            return true;
-    }
-    return false;
+        return SUCCEEDED(menus->Item(index, popup.out())) && findInPopup(popup.get(), item, found);
+    });
 }
 
 /* The item tagged item of the menu bar's pop-up menu named menu; when the menu bar has no
