@@ -130,3 +130,19 @@ int menuCaption() {
     mode.assign(mode.size(), _T('#')); // the library keeps its own copy
     return answerInt(ov_Sys_updateMenuCaption(group.c_str()));
 }
+
+int insertDrawing() {
+    resbuf* cursor = acedGetArgs();
+    Text name;
+    const ads_point origin = {0, 0, 0};
+    return takeText(cursor, name) ? answerInt(ov_CAD_insertBlock(name.c_str(), origin, 1, 1, 0))
+                                  : answerNil();
+}
+
+int dxfToDwg() {
+    resbuf* cursor = acedGetArgs();
+    Text dxf, dwg;
+    return takeText(cursor, dxf) && takeText(cursor, dwg)
+               ? answerInt(ov_CAD_convertDXFtoDWG(dxf.c_str(), dwg.c_str()))
+               : answerNil();
+}

@@ -10,7 +10,9 @@
  * (ovt_window_title text) -> the answer of setting the fixed main-window title.
  * (ovt_menus_load) -> T after the host's menus of the product were set up as the host loads
  *   them from the product's menu file.
- * (ovt_menu_caption group mode) -> the answer of updating the caption in the mode. */
+ * (ovt_menu_caption group mode) -> the answer of updating the caption in the mode.
+ * (ovt_insert name) -> the answer of inserting the block or drawing at the origin.
+ * (ovt_dxf_to_dwg dxf dwg) -> the answer of converting the DXF file to a drawing. */
 #pragma once
 
 int hostCommand();
@@ -19,3 +21,5 @@ int drawingOpen();
 int windowTitle();
 int menusLoad();
 int menuCaption();
+int insertDrawing();
+int dxfToDwg();

@@ -162,6 +162,8 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_window_title"), windowTitle},
     {_T("ovt_menus_load"), menusLoad},
     {_T("ovt_menu_caption"), menuCaption},
+    {_T("ovt_insert"), insertDrawing},
+    {_T("ovt_dxf_to_dwg"), dxfToDwg},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];

@@ -3,6 +3,7 @@
  * project record of a drawing it made is read by ezdxf. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,15 @@ TEST_F(HostCommands, ANewDrawingCarriesItsProjectRecord) {
     EXPECT_EQ(shown(log, "replacing current"), "-2");
     EXPECT_EQ(shown(log, "filedia"), "1"); // restored after the open
     EXPECT_EQ(shown(log, "from template"), "1");
+    EXPECT_EQ(shown(log, "converted"), "1");
+    // a drawing path gets its extension and must exist: the missing one sends nothing
+    EXPECT_EQ(shown(log, "no such drawing"), "0");
+    const std::vector<std::string> sent = entriesOf(transcript, "command");
+    EXPECT_NE(std::find(sent.begin(), sent.end(),
+                        "\"._insert\" \"./made.dwg\" \"0,0,0\" \"1\" \"1\" \"0\""),
+              sent.end())
+        << transcript;
+    EXPECT_EQ(transcript.find("parts/none"), std::string::npos);
     const std::string found = "\n" + outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") +
                                               "/src/cad/tests/check_project_dxf.py made.dxf");
     EXPECT_EQ(shown(found, "project record"),
@@ -106,7 +116,6 @@ TEST_F(HostCommands, ANewDrawingCarriesItsProjectRecord) {
               "2:{ 1:OV_VELKO_APP_DB_FORMAT 70:3 2:} 2:{ 1:OV_VELKO_APP_DB_FORCEMODE 70:3 2:} "
               "2:{ 1:OV_VELKO_APP_DB_NAME 1:MADE 2:}");
     // the drawing is opened as the current one after it was made
-    const std::vector<std::string> sent = entriesOf(transcript, "command");
     bool opened = false;
     for (const std::string& command : sent)
         opened = opened || command.find("\"_.open\"") != std::string::npos;
