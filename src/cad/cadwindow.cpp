@@ -62,7 +62,7 @@ int ov_acad_SetWindowTitle(const TCHAR* title) {
     HWND main = adsw_acadMainWnd();
     if (!main || !title)
         return 0;
-    const int answer = SetWindowTextW(main, title);
+    const int answer = SetWindowText(main, title);
     fixedTitle().keep(title);
     return answer;
 }
@@ -73,10 +73,10 @@ int ov_acad_SetWindowCaption(const TCHAR* title, const TCHAR* caption) {
         return 0;
     int answer = 0;
     if (!fixedTitle().set && title)
-        answer = SetWindowTextW(main, title);
+        answer = SetWindowText(main, title);
     if (caption) {
         HWND drawing = drawingWindow(main);
-        answer = answer & (drawing ? SetWindowTextW(drawing, caption) : 0);
+        answer = answer & (drawing ? SetWindowText(drawing, caption) : 0);
     }
     return answer;
 }
