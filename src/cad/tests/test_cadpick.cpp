@@ -292,8 +292,7 @@ TEST_F(PickFixture, PicksReachIntoDrawingsAttachedFromFiles) {
     ASSERT_NE(attached, nullptr);
     ASSERT_EQ(ov_StrList_length(attached), 1);
     ov_StrList_start(attached);
-    EXPECT_NE(cadtest::narrow(ov_StrList_getCurrPtr(attached)).find("xpart.dwg"),
-              std::string::npos);
+    EXPECT_NE(cadtest::narrow(ov_StrList_getCurr(attached)).find("xpart.dwg"), std::string::npos);
     ov_StrList_destroy(attached);
     ov_CADObjId_destroy(id);
     std::remove("xpart.dwg");
