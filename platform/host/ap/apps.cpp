@@ -50,11 +50,30 @@ const bool hooked = [] {
 
 namespace hostap {
 
-void sendToApplication(AcRxEntryPointFunc entryPoint, void* appId, AcRx::AppMsgCode message) {
+namespace {
+
+void sendWithPacket(AcRxEntryPointFunc entryPoint, AcRx::AppMsgCode message, void* packet) {
     AcRxEntryPointFunc outer = hostlisp::currentApplication();
     hostlisp::setCurrentApplication(entryPoint);
-    entryPoint(message, appId);
+    entryPoint(message, packet);
     hostlisp::setCurrentApplication(outer);
+}
+
+} // namespace
+
+void sendToApplication(AcRxEntryPointFunc entryPoint, void* appId, AcRx::AppMsgCode message) {
+    sendWithPacket(entryPoint, message, appId);
+}
+
+bool sendToApplicationNamed(const TCHAR* fileName, AcRx::AppMsgCode message, void* packet) {
+    void* appId = acrxDynamicLinker()->getAppId(fileName);
+    for (const Application& application : applications()) {
+        if (appId && application.second == appId) {
+            sendWithPacket(application.first, message, packet);
+            return true;
+        }
+    }
+    return false;
 }
 
 void sendToApplications(AcRx::AppMsgCode message) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "ap_docman.h"
+#include "os_answer.h"
 
 namespace {
 
@@ -12,6 +13,23 @@ const intptr_t kClientWindowId = 0xE900;
 
 HMENU idOf(intptr_t id) {
     return reinterpret_cast<HMENU>(id);
+}
+
+/* The host's main window and its drawing window, whose texts the user sees. */
+HWND mainWindow = NULL, drawingWindow = NULL;
+
+/* Records each new text of the main window or the drawing window in the transcript: kind
+ * "window text", caption "main window" or "drawing window", text the new text. */
+void recordWindowText(const MSG* message) {
+    if (message->message != WM_SETTEXT)
+        return;
+    const TCHAR* which = message->hwnd == mainWindow      ? _T("main window")
+                         : message->hwnd == drawingWindow ? _T("drawing window")
+                                                          : nullptr;
+    if (!which)
+        return;
+    const TCHAR* text = reinterpret_cast<const TCHAR*>(message->lParam);
+    ov::os::recordEvent(_T("window text"), which, text ? text : _T(""));
 }
 
 } // namespace
@@ -34,6 +52,9 @@ HWND adsw_acadMainWnd() {
         DestroyWindow(main);
         main = NULL;
     }
+    mainWindow = main;
+    drawingWindow = main ? drawing : NULL;
+    ov::os::addMessageWatcher(recordWindowText);
     return main;
 }
 

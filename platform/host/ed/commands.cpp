@@ -15,6 +15,7 @@
 #include "ed_sets.h"
 #include "ed_undo.h"
 #include "lisp_interp.h"
+#include "os_answer.h"
 #include "rx_define.h"
 #include "rx_dictionary.h"
 #include "rx_host.h"
@@ -115,7 +116,17 @@ tstring pointText(const double* point, int count) {
 }
 
 // Runs the commands and answers of a list, as typed one after the other.
+/* Records the items a program sent as one entry of the transcript: kind "command", the items
+ * each in double quotes, separated by blanks. */
+void recordSent(const std::vector<tstring>& answers) {
+    tstring text;
+    for (const tstring& answer : answers)
+        text += (text.empty() ? _T("\"") : _T(" \"")) + answer + _T("\"");
+    ov::os::recordEvent(_T("command"), tstring(), text);
+}
+
 int runAnswers(const std::vector<tstring>& answers) {
+    recordSent(answers);
     AnswerScope scope(answers);
     int status = RTNORM;
     tstring name;

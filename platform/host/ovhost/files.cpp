@@ -1,7 +1,8 @@
 /* files.cpp - the console host's drawing-file commands: OPEN reads a drawing (this host's
  * binary format, or DXF by its extension) in place of the current one, SAVE / QSAVE write the
  * current drawing to its file, SAVEAS asks for a format and a name; and the question whether
- * to save a drawing's changes before it goes. */
+ * to save a drawing's changes before it goes (with FILEDIA 0, OPEN asks on the command line
+ * whether to discard them instead). */
 #include <memory>
 
 #include "ap_host.h"
@@ -79,8 +80,28 @@ int askText(const TCHAR* prompt, tstring& answer) {
     return status;
 }
 
+/* With file dialogs off (FILEDIA 0), OPEN asks on the command line whether the changes of
+ * the modified current drawing may be discarded: Yes opens without saving them, No cancels
+ * the command. True when the open may go on. */
+bool discardOnCommandLine(AcApDocument* document) {
+    AcDbDatabase* database = document ? document->database() : nullptr;
+    TCHAR answer[32] = {0};
+    if (!database || database->modificationCount() == 0)
+        return true;
+    acedInitGet(0, _T("Yes No"));
+    int status =
+        acedGetKword(_T("Really want to discard all changes to drawing? [Yes/No] <No>: "), answer);
+    return status == RTNORM && tstring(answer) == _T("Yes");
+}
+
+bool fileDialogsOff() {
+    resbuf value = {};
+    return acedGetVar(_T("FILEDIA"), &value) == RTNORM && value.restype == RTSHORT &&
+           value.resval.rint == 0;
+}
+
 int openCommand() {
-    if (!settleChanges(curDoc()))
+    if (fileDialogsOff() ? !discardOnCommandLine(curDoc()) : !settleChanges(curDoc()))
         return RTCAN;
     tstring fileName;
     if (askText(_T("Enter name of drawing to open: "), fileName) != RTNORM || fileName.empty())

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "ap_host.h"
+#include "ap_options.h"
 #include "ed_host.h"
 #include "gs_view.h"
 #include "os_answer.h"
@@ -51,6 +52,10 @@ const char kOptions[] =
     "PROPERTIES prints the Properties palette of the objects that (sssetfirst nil set)\n"
     "selected; each line name=value after it sets that property on all of them, and an\n"
     "empty line ends it.\n"
+    "\n"
+    "OPTIONS opens the Options dialog. A dialog's answer is one action a line: OK, Cancel,\n"
+    "click, check or uncheck <control>, type <control> <text>, select <control> <item>,\n"
+    "slide <control> <position>, page <tab>; a control is named by its id or its text.\n"
     "\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
     "or a file that cannot be read or written.\n";
@@ -116,6 +121,7 @@ int main(int argc, char** argv) {
     ovhost::addFileCommands();
     ovhost::addPlotCommand();
     ovhost::addPropertiesCommand();
+    hostap::addOptionsCommand();
     if (!ovhost::openFirstDrawing(options.open))
         return fail(_T("cannot open the drawing ") + options.open);
     bool ok = true;

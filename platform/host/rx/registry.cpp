@@ -68,9 +68,7 @@ void* symbolOfCodeObject(const void* code, const char* symbol) {
 
 } // namespace
 
-/* Never inlined: the return address names the code of the caller, whose symbols a service
- * registered outside the dynamic linker offers. */
-__attribute__((noinline)) AcRxObject* acrxRegisterService(const TCHAR* serviceName) {
+AcRxObject* ovrx_registerService(const TCHAR* serviceName, const void* registrar) {
     if (serviceName == nullptr || serviceName[0] == 0)
         return nullptr;
     AcRxDictionary* services = acrxServiceDictionary();
@@ -79,7 +77,7 @@ __attribute__((noinline)) AcRxObject* acrxRegisterService(const TCHAR* serviceNa
     auto* service = new AcRxService;
     service->setModuleHandle(ovrx::moduleBeingInitialised());
     if (service->moduleHandle() == nullptr)
-        service->setRegisteringCode(__builtin_return_address(0));
+        service->setRegisteringCode(registrar);
     services->atPut(serviceName, service);
     return service;
 }

@@ -24,6 +24,8 @@ typedef intptr_t LONG_PTR;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
+typedef intptr_t INT_PTR;
+typedef uintptr_t UINT_PTR;
 
 /* Geometry of windows and text, in pixels. */
 typedef struct tagPOINT {

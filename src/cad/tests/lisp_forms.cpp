@@ -2,6 +2,8 @@
  * application defines; every form the library exports is listed here under its Lisp name. */
 #include "lisp_forms.h"
 
+#include "ov_product.h"
+#include "ov_cadwindow.h"
 #include "ov_db_li.h"
 #include "ov_diag_li.h"
 #include "ov_dlg_li.h"
@@ -204,6 +206,25 @@ const CadLispForm kLibraryForms[] = {
     LISP_FORM(ov_Sys_createProcess),
     LISP_FORM(ov_Sys_getVersionNumber),
     LISP_FORM(ov_Sys_getProductVersion),
+    LISP_FORM(ov_Sys_isIsometricsSystemLoaded),
+    LISP_FORM(ov_Sys_toggleDWGAccessMode),
+    // Product entries and the host window.
+    LISP_FORM(ov_App_getNetDir),
+    LISP_FORM(ov_App_getLocalDir),
+    LISP_FORM(ov_App_getNetName),
+    LISP_FORM(ov_App_getLocalName),
+    LISP_FORM(ov_App_getHelpFile),
+    LISP_FORM(ov_App_getHelpFileFromSection),
+    LISP_FORM(ov_App_showHelpFile),
+    LISP_FORM(ov_App_showHelpFileFromSection),
+    LISP_FORM(ov_App_isLoaded),
+    LISP_FORM(ov_App_select),
+    LISP_FORM(ov_App_displayHelpAbout),
+    LISP_FORM(ov_App_splashShow),
+    LISP_FORM(ov_App_statusSplash_show),
+    LISP_FORM(ov_App_statusSplash_updateMsg),
+    LISP_FORM(ov_App_statusSplash_hide),
+    {_T("ov_Acad_SetWindowCaption"), ov_acad_SetWindowCaption_li},
 };
 
 const std::size_t kLibraryFormCount = sizeof kLibraryForms / sizeof kLibraryForms[0];

@@ -8,6 +8,7 @@
 #include "ov_mem.h"
 #include "ov_rb.h"
 #include "ov_rbfld.h"
+#include "hostcmds_forms.h"
 #include "props_forms.h"
 
 namespace {
@@ -154,6 +155,15 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_select"), selectInteractive},
     {_T("ovt_sets_remaining"), setsRemaining},
     {_T("ovt_hlr"), setHiddenMark},
+    // Host commands, drawing files, the host window and the product's menus.
+    {_T("ovt_cmd"), hostCommand},
+    {_T("ovt_dwg_create"), drawingCreate},
+    {_T("ovt_dwg_open"), drawingOpen},
+    {_T("ovt_window_title"), windowTitle},
+    {_T("ovt_menus_load"), menusLoad},
+    {_T("ovt_menu_caption"), menuCaption},
+    {_T("ovt_insert"), insertDrawing},
+    {_T("ovt_dxf_to_dwg"), dxfToDwg},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];

@@ -17,7 +17,9 @@ typedef void (*AcedWatchWinMsgFn)(const MSG* message);
 
 /* The host's main window: made on the first call, with the drawing client window as its
  * first child and the drawing window (titled with the current document's title, when there
- * is one) as that window's first child. NULL only when memory runs out. */
+ * is one) as that window's first child. NULL only when memory runs out. Each new text of
+ * the main window or the drawing window is recorded in the transcript (os_answer.h): kind
+ * "window text", caption "main window" or "drawing window", text the new text. */
 HOST_AP_API HWND adsw_acadMainWnd();
 
 /* Adds a watcher of the host's window messages; false for NULL or one already added. */

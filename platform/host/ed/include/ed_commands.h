@@ -98,7 +98,9 @@ HOST_ED_API AcEdCommandStack* acedRegCmds();
 
 /* Runs host commands with their answers, as typed: the first text names a command, the
  * following items answer its prompts in turn (an empty text is Enter); items left when a
- * command ends start the next command. The list is pairs of a type and a value ended by 0
+ * command ends start the next command. Each call is recorded in the transcript
+ * (os_answer.h): kind "command", text the items in double quotes separated by blanks (numbers
+ * and points as the prompts read them). The list is pairs of a type and a value ended by 0
  * or RTNONE: RTSTR text, RTREAL, RTANG (radians, given in degrees), RTSHORT, RTLONG,
  * RTPOINT and RT3DPOINT (a pointer to the coordinates). RTNORM when every command
  * completed; RTCAN when one was cancelled or ran out of answers; RTERROR for an unknown

@@ -362,3 +362,37 @@ TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
     std::string line;
     EXPECT_FALSE(editor.readLine(-1, stdout, "", line)); // no terminal
 }
+
+TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
+    writeFile("options.scr", "OPTIONS\n(tabstate)\nOPTIONS\n(tabstate)\n");
+    // The first opening applies the tab's settings with OK; the second changes everything
+    // and is cancelled, except the linetype, which the tab writes when it is chosen.
+    writeFile("options.answers", "page Test\nuncheck Enabled\nslide 2117 70\nclick Color\n"
+                                 "3\nOK\n"
+                                 "page #1\ncheck Enabled\nslide 2117 10\nclick Color\nbad\n5\n"
+                                 "click Linetype\nByBlock\nCancel\n");
+    ASSERT_EQ(runHost({_T("--load"), _T("ovtesttab.arx"), _T("--answers"), _T("options.answers"),
+                       _T("--transcript"), _T("options.tr"), _T("--log"), _T("options.log"),
+                       _T("options.scr")}),
+              0);
+    std::string log = readFile("options.log");
+    EXPECT_NE(log.find("highlight=0 luminosity=70 color=3 linetype=Continuous applied=1\n"
+                       "highlight=0 luminosity=70 color=3 linetype=ByBlock applied=1\n"),
+              std::string::npos)
+        << log;
+    std::string transcript = readFile("options.tr");
+    // What the user saw: the host's tab first, then the application's with its state.
+    EXPECT_EQ(transcript.find("dialog | Options | Dialog \"Options\"\\n101 \"Current drawing\""),
+              0u)
+        << transcript;
+    EXPECT_NE(transcript.find("2116 [ ] Enabled\\n2117 trackbar 70 of 0..100\\n2148 push button "
+                              "\"Color\"\\n2150 push button \"Linetype\"\\n12320 tabs \"Test\" "
+                              "of {System|Test}"),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("color | Select Color | Color 3; index 1..255 or Cancel | 5"),
+              std::string::npos);
+    EXPECT_NE(transcript.find("color error | Select Color | not a color: bad"), std::string::npos);
+    EXPECT_NE(transcript.find("linetype | Select Linetype | Linetype | ByBlock (scripted)"),
+              std::string::npos);
+}

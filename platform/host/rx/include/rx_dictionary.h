@@ -116,9 +116,18 @@ OV_HOST_API AcRxDictionary* acrxServiceDictionary();
 
 /* Registers a service under the name and answers it; a name already registered answers
  * the existing service. The module being initialised by the dynamic linker, when there is
- * one, becomes the service's module; otherwise the program or library that calls this
- * function is. Null or empty names answer null. */
-OV_HOST_API AcRxObject* acrxRegisterService(const TCHAR* serviceName);
+ * one, becomes the service's module; otherwise the program or library that holds the
+ * address registrar is, and the service offers only its symbols. Null or empty names
+ * answer null. */
+OV_HOST_API AcRxObject* ovrx_registerService(const TCHAR* serviceName, const void* registrar);
+
+/* ovrx_registerService on behalf of the calling program or library: this function is
+ * compiled into each caller, so its marker lies in the caller's own code whatever calls or
+ * inlines it. */
+static inline AcRxObject* acrxRegisterService(const TCHAR* serviceName) {
+    static const char inCaller = 0;
+    return ovrx_registerService(serviceName, &inCaller);
+}
 /* True when the service dictionary holds the name. */
 OV_HOST_API bool acrxServiceIsRegistered(const TCHAR* serviceName);
 /* The address of an exported symbol of the module that registered the service, found in

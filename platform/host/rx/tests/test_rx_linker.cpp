@@ -42,7 +42,7 @@ TEST_F(RxLinker, AServiceRegisteredOutsideTheLinkerOffersOnlyTheSymbolsOfItsRegi
     // Registered by this program: the host library's functions, loaded with it, are not
     // the service's.
     acrxRegisterService(_T("OVTESTSELF"));
-    EXPECT_EQ(acrxGetServiceSymbolAddr(_T("OVTESTSELF"), _T("acrxRegisterService")), nullptr);
+    EXPECT_EQ(acrxGetServiceSymbolAddr(_T("OVTESTSELF"), _T("acrxServiceIsRegistered")), nullptr);
     delete acrxServiceDictionary()->remove(_T("OVTESTSELF"));
     // Registered by a module after its initialisation: its own symbols, not those of the
     // host library it stands on.
@@ -53,7 +53,8 @@ TEST_F(RxLinker, AServiceRegisteredOutsideTheLinkerOffersOnlyTheSymbolsOfItsRegi
     registerLater();
     EXPECT_EQ(acrxGetServiceSymbolAddr(_T("OVTESTRXLATER"), _T("ovtestrx_answer")),
               acrxGetServiceSymbolAddr(_T("OVTESTRX"), _T("ovtestrx_answer")));
-    EXPECT_EQ(acrxGetServiceSymbolAddr(_T("OVTESTRXLATER"), _T("acrxRegisterService")), nullptr);
+    EXPECT_EQ(acrxGetServiceSymbolAddr(_T("OVTESTRXLATER"), _T("acrxServiceIsRegistered")),
+              nullptr);
     delete acrxServiceDictionary()->remove(_T("OVTESTRXLATER"));
 }
 

@@ -1,0 +1,90 @@
+/* tab_module.cpp - an application module for the Options dialog tests: it adds the tab
+ * "Test" to the host's Options dialog with a highlight check box and luminosity trackbar
+ * (applied by OK and Apply), a colour (kept until applied) and a linetype (written at once),
+ * and defines the Lisp function TABSTATE, which prints the applied settings. */
+#include <stdlib.h>
+
+#include "ap_dialogs.h"
+#include "ap_options.h"
+#include "ed_api.h"
+#include "lisp_app.h"
+#include "os_module.h"
+#include "rx_host.h"
+
+namespace {
+
+const UINT kTabTemplate = 152;
+const int kColorButton = 2148, kLinetypeButton = 2150;
+
+/* The applied settings. */
+int highlight = 1, luminosity = 50, color = 1, applied = 0;
+TCHAR linetype[100] = _T("Continuous");
+
+class TestTab : public CAcUiTabChildDialog {
+public:
+    int check = 0, level = 0, pickedColor = 0;
+
+    BOOL OnInitDialog() override {
+        check = highlight;
+        level = luminosity;
+        pickedColor = color;
+        CAcUiTabChildDialog::OnInitDialog();
+        SetDirty(TRUE);
+        return TRUE;
+    }
+    void DoDataExchange(CDataExchange* dx) override {
+        DDX_Check(dx, 2116, check);
+        DDX_Slider(dx, 2117, level);
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kColorButton) {
+            acedSetColorDialog(pickedColor, false, 7);
+        } else if (LOWORD(wParam) == kLinetypeButton) {
+            TCHAR* name = nullptr;
+            AcDbObjectId id;
+            if (acedLinetypeDialog(AcDbObjectId(), true, name, id)) {
+                _tcsncpy(linetype, name, 99);
+                free(name);
+            }
+        }
+        return CAcUiTabChildDialog::OnCommand(wParam, lParam);
+    }
+    void apply() {
+        UpdateData(TRUE);
+        highlight = check;
+        luminosity = level;
+        color = pickedColor;
+        applied++;
+    }
+    void OnMainDialogOK() override { apply(); }
+    void OnMainDialogApply() override {
+        apply();
+        SetDirty(TRUE);
+    }
+};
+
+TestTab tab;
+
+int tabState() {
+    acutPrintf(_T("highlight=%d luminosity=%d color=%d linetype=%s applied=%d\n"), highlight,
+               luminosity, color, linetype, applied);
+    return acedRetVoid();
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode
+acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
+    if (message == AcRx::kInitAppMsg) {
+        acrxUnlockApplication(packet);
+        acedRegisterExtendedTab(_T("ovtesttab.arx"), OV_OPTIONS_DIALOG_NAME);
+    } else if (message == AcRx::kLoadDwgMsg) {
+        acedDefun(_T("TABSTATE"), 1);
+        acedRegFunc(tabState, 1);
+    } else if (message == AcRx::kInitDialogMsg) {
+        auto* manager = static_cast<CAdUiTabExtensionManager*>(packet);
+        if (_tcscmp(manager->GetDialogName(), OV_OPTIONS_DIALOG_NAME) == 0)
+            manager->AddTab(GetModuleHandle(_T("ovtesttab.arx")), kTabTemplate, _T("Test"), &tab);
+    }
+    return AcRx::kRetOK;
+}

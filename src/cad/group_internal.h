@@ -1,0 +1,38 @@
+/* group_internal.h - what the files of the group engine share: opening group objects,
+ * bounded text copies, the no-type test and the operation trace. */
+#pragma once
+
+#include <stddef.h>
+
+#include "db_dictionary.h"
+#include "ov_diag.h"
+#include "ov_group.h"
+
+/* Entry and exit trace of a group operation. */
+#define OV_GROUP_TRACE(name) OV_TRACE_EXITING(OV_DIAG_GROUP, name)
+
+namespace ovgroup {
+
+/* The group object open in the mode (erased ones only with openErased), or null. */
+AcDbGroup* openGroup(const ov_GroupId* group, AcDb::OpenMode mode, bool openErased = false);
+AcDbGroup* openGroup(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+/* Erases the group object; false when it cannot be opened or erased. */
+bool eraseGroup(AcDbObjectId id);
+/* The entity name of an object id; false when the host refuses. */
+bool nameOf(ads_name name, AcDbObjectId id);
+/* Copies text into buffer (size characters, terminator included), cut to fit; false for a
+ * null buffer or a zero size. */
+bool copyText(TCHAR* buffer, size_t size, const TCHAR* text);
+/* The field length a buffer of size characters takes, at most limit. */
+int fieldLength(size_t size, int limit);
+/* True for a type text or sub-group name that means any: null, empty or "*". */
+bool isNoType(const TCHAR* type);
+/* The group's name as a read of a field of at most 28 characters; an empty text when it
+ * has none. */
+bool readName(TCHAR (&name)[OV_GROUP_NAME_MAX + 1], const ov_GroupId* group);
+/* The ids of the group's members in group order, erased ones left out. */
+AcDbObjectIdArray memberIds(AcDbObjectId groupObject);
+/* The handle text of an object (at most 32 characters), empty when it has none. */
+bool handleOf(TCHAR (&handle)[OV_GROUP_HANDLE_MAX + 1], AcDbObjectId id);
+
+} // namespace ovgroup
