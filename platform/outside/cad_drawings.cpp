@@ -78,7 +78,7 @@ bool namesPath(const tstring& name, const tstring& path) {
 }
 
 void addAttached(std::vector<KnownDrawing>& known, AcDbDatabase* host) {
-    for (const ov::outside::AttachedDrawing& attached : ov::outside::attachedDrawings(host)) {
+    for (const ov::outside::AttachedDrawing& attached : ov::outside::attachedDrawingsNested(host)) {
         KnownDrawing drawing;
         drawing.database = attached.database;
         drawing.path = drawing.name = attached.path;
@@ -89,7 +89,7 @@ void addAttached(std::vector<KnownDrawing>& known, AcDbDatabase* host) {
 }
 
 /* Every drawing the service knows, editor drawings first, then the working drawing's
- * attached drawings, then those the service opened. */
+ * attached drawings (nested ones too), then those the service opened. */
 std::vector<KnownDrawing> knownDrawings() {
     std::vector<KnownDrawing> known;
     AcApDocumentIterator* it = acDocManager->newAcApDocumentIterator();

@@ -2,6 +2,7 @@
  * service_drawings.h). */
 #include "service_drawings.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "db_blockreference.h"
@@ -65,6 +66,30 @@ std::vector<AttachedDrawing> attachedDrawings(AcDbDatabase* host) {
     }
     table->close();
     return attached;
+}
+
+namespace {
+
+void addNested(AcDbDatabase* host, const AcGeMatrix3d& around,
+               std::vector<AttachedDrawing>& found) {
+    for (AttachedDrawing& attached : attachedDrawings(host)) {
+        if (std::any_of(found.begin(), found.end(), [&](const AttachedDrawing& known) {
+                return known.database == attached.database;
+            }))
+            continue;
+        attached.placement = around * attached.placement;
+        found.push_back(attached);
+        addNested(attached.database, attached.placement, found);
+    }
+}
+
+} // namespace
+
+std::vector<AttachedDrawing> attachedDrawingsNested(AcDbDatabase* host) {
+    std::vector<AttachedDrawing> found;
+    if (host != nullptr)
+        addNested(host, AcGeMatrix3d(), found);
+    return found;
 }
 
 } // namespace ov::outside

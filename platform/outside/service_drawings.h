@@ -30,5 +30,9 @@ struct AttachedDrawing {
 
 /* The drawings attached to the host drawing, in the order of its block table. */
 std::vector<AttachedDrawing> attachedDrawings(AcDbDatabase* host);
+/* The same, each followed by the drawings it attaches in turn, at any depth (each drawing
+ * once); a nested drawing's placement is composed with those of the drawings around it, so
+ * it maps into the host drawing. */
+std::vector<AttachedDrawing> attachedDrawingsNested(AcDbDatabase* host);
 
 } // namespace ov::outside

@@ -7,6 +7,7 @@
 #include "ov_cadlayer.h"
 #include "ov_cadprops.h"
 #include "ov_rb.h"
+#include "ov_dwgdata.h"
 #include "ov_str.h"
 #include "sysvar.h"
 
@@ -122,6 +123,10 @@ const TCHAR* ov_CAD_validateSymbolName(const TCHAR* name, int pipes) {
     for (TCHAR* c = buffer; *c != 0; ++c)
         if (*c == _T(' '))
             *c = _T('_');
+    if (ov_CAD_isValidSymbolName(buffer, pipes))
+        return buffer;
+    const TCHAR* code = ov_DwgIdCode_create();
+    ov_Str_ncpy(buffer, code ? code : _T(""), OV_CAD_NAME_SIZE - 1);
     if (!ov_CAD_isValidSymbolName(buffer, pipes))
         buffer[0] = 0;
     return buffer;

@@ -14,27 +14,34 @@ namespace {
 /* Characters of a full path, terminator included. */
 const int kPathSize = OV_CADPICK_PATH_SIZE;
 
-/* The full path of the attached drawing whose database is db, found among the working
- * drawing's block records; empty when none. */
-std::basic_string<TCHAR> attachedThroughBlocks(AcDbDatabase* working, const AcDbDatabase* db) {
+/* Depth of attached drawings searched: deeper nesting than this is taken for a cycle. */
+const int kMostNesting = 32;
+
+/* The full path of the attached drawing whose database is db, found among the block records
+ * of the drawing, and of the drawings attached to it in turn (this host keeps a nested
+ * reference in the block table of the drawing that attaches it); empty when none. */
+std::basic_string<TCHAR> attachedThroughBlocks(AcDbDatabase* drawing, const AcDbDatabase* db,
+                                               int depth = 0) {
     AcDbBlockTable* table = nullptr;
-    if (working->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+    if (!db || depth > kMostNesting || drawing->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
         return {};
     AcDbObjectIdArray records = table->recordIds();
     table->close();
     std::basic_string<TCHAR> path;
-    for (int i = 0; i < records.length(); ++i) {
-        const AcDbObjectId& id = records[i];
+    for (int i = 0; i < records.length() && path.empty(); ++i) {
         AcDbBlockTableRecord* record = nullptr;
-        if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk)
+        if (acdbOpenObject(record, records[i], AcDb::kForRead) != Acad::eOk)
             continue; // erased
-        bool found = (record->isFromExternalReference() || record->isFromOverlayReference()) &&
-                     record->xrefDatabase() == db;
+        AcDbDatabase* attached =
+            record->isFromExternalReference() || record->isFromOverlayReference()
+                ? record->xrefDatabase()
+                : nullptr;
         record->close();
-        if (found) {
+        if (attached == db) {
             const TCHAR* original = acdbOriginalXrefFullPathFor(db);
             path = original ? original : _T("");
-            break;
+        } else if (attached) {
+            path = attachedThroughBlocks(attached, db, depth + 1);
         }
     }
     return path;

@@ -107,6 +107,24 @@ bool isObjectPartCode(int code) {
     return code == AcDb::kDxfHandle || code == 105 || code == AcDb::kDxfSoftPointerId;
 }
 
+/* True when the application group that opens at first (a "{" control group) is one the
+ * shared part of every object reads: persistent reactors of soft pointers, or the extension
+ * dictionary's hard owner, closed by "}". Any other is kept as text with the record's own
+ * groups, so that it is written back as it was read. */
+bool isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first) {
+    const std::string_view name = trimmedGroup(record[first].value);
+    const int member = name == "{ACAD_REACTORS"      ? AcDb::kDxfSoftPointerId
+                       : name == "{ACAD_XDICTIONARY" ? AcDb::kDxfHardOwnershipId
+                                                     : 0;
+    for (size_t i = first + 1; member != 0 && i < record.size(); ++i) {
+        if (record[i].code == AcDb::kDxfControlString)
+            return trimmedGroup(record[i].value) == "}";
+        if (record[i].code != member)
+            return false;
+    }
+    return false;
+}
+
 class Reader {
 public:
     /* Reads the text in memory, or the file (open at its start) when text is null. */
@@ -554,7 +572,7 @@ AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
     // application groups in braces), the entity's groups after its marker; the rest is
     // kept as text, in the record's order.
     std::vector<DxfGroup> entityPart, rest;
-    bool inBraces = false, afterMarkers = false;
+    bool inBraces = false, afterMarkers = false, sharedBraces = false;
     for (size_t i = 1; i < m_record.size(); ++i) {
         const DxfGroup& group = m_record[i];
         const bool entityMarker =
@@ -562,8 +580,12 @@ AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
         if (group.code == AcDb::kDxfSubclass && !entityMarker)
             afterMarkers = true;
         const bool brace = group.code == AcDb::kDxfControlString;
-        if (!afterMarkers &&
-            (brace || inBraces || (isObjectPartCode(group.code) && entityPart.empty())))
+        if (brace && !inBraces)
+            sharedBraces = isSharedBraceGroup(m_record, i);
+        if (!afterMarkers && (brace || inBraces) && !sharedBraces)
+            rest.push_back(group);
+        else if (!afterMarkers &&
+                 (brace || inBraces || (isObjectPartCode(group.code) && entityPart.empty())))
             shared.push_back(group);
         else if (entity && !afterMarkers && isEntityPartCode(group.code))
             entityPart.push_back(group);

@@ -62,7 +62,8 @@ OV_TLC_API int ov_CAD_fixLayerName(TCHAR* out, const TCHAR* name, TCHAR replacem
  * host's pipe test: 0 allows "|"). */
 OV_TLC_API int ov_CAD_isValidSymbolName(const TCHAR* name, int pipes);
 /* A valid symbol name made from the name in a process-wide buffer the next call
- * overwrites: trimmed; then with blanks as "_"; empty when still not valid. */
+ * overwrites: trimmed; then with blanks as "_"; then a new drawing identity code; empty
+ * when that is not valid either. */
 OV_TLC_API const TCHAR* ov_CAD_validateSymbolName(const TCHAR* name, int pipes);
 
 /* Makes sure the working drawing has the master-entity block of the name (one point at the

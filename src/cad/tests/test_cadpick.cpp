@@ -2,12 +2,17 @@
  * component data, the nested state, and point fields moved into the drawing being edited,
  * checked against transforms composed by hand. */
 #include <cmath>
+#include <cstdio>
 
 #include "cad_test_util.h"
 #include "db_blockreference.h"
+#include "db_xref.h"
 #include "ov_appdata.h"
 #include "ov_cadpick.h"
 #include "ov_error.h"
+#include "ov_mem.h"
+#include "ov_rotmatrix.h"
+#include "ov_strlist.h"
 #include "ov_xdata.h"
 #include "outside_services.h"
 #include "rx_linker.h"
@@ -211,4 +216,85 @@ TEST_F(PickFixture, APickWhereNothingLiesQueuesOneError) {
     EXPECT_EQ(ov_Error_isOk(), 0);
     ov_Error_outputAll(OV_ERROR_OUT_CMDLINE);
     EXPECT_EQ(cadtest::printed(), "11, ADS function acedNEntSelP returned RTERROR.\n");
+}
+
+TEST_F(PickFixture, PicksReachIntoDrawingsAttachedFromFiles) {
+    // xpart.dwg holds the line; xmid.dwg attaches it (inner placement); the drawing being
+    // edited attaches xmid.dwg turned 30 degrees at twice the size.
+    const Placement outer{10, 5, 30, 2}, inner{1, 2, 90, 0.5};
+    AcDbObjectId saved =
+        line(drawing.db->modelSpaceId(), "((\"P\" (4 0 0)) (\"O\" (1 0 0) \"O\") (\"I\" 7))");
+    ASSERT_EQ(drawing.db->saveAs(_T("xpart.dwg")), Acad::eOk);
+    cadtest::Drawing mid;
+    AcDbObjectId partBlock, midBlock;
+    ASSERT_EQ(acdbAttachXref(mid.db, _T("xpart.dwg"), _T("PART"), partBlock), Acad::eOk);
+    place(mid.db->modelSpaceId(), partBlock, inner);
+    ASSERT_EQ(mid.db->saveAs(_T("xmid.dwg")), Acad::eOk);
+    cadtest::Drawing host;
+    ASSERT_EQ(acdbAttachXref(host.db, _T("xmid.dwg"), _T("MID"), midBlock), Acad::eOk);
+    place(host.db->modelSpaceId(), midBlock, outer);
+
+    double at[3] = {2, 0, 0};
+    inner.apply(at, false);
+    outer.apply(at, false);
+    ov_CADObjId* id = ov_CADObjId_getAtPoint(at);
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(ov_CADObjId_getNestedState(id), OV_CADOBJID_PICKED_NESTED);
+    AcDbObjectId picked = idOf(id);
+    EXPECT_EQ(picked.handle(), saved.handle());
+    EXPECT_NE(picked.database(), host.db);
+
+    ov_FldList* fields = ov_CADObj_getXDataFldList(id, nullptr, kApp);
+    ASSERT_NE(fields, nullptr);
+    double p[3] = {4, 0, 0}, o[3] = {1, 0, 0};
+    for (const Placement* step : {&inner, &outer}) {
+        step->apply(p, false);
+        step->apply(o, true);
+    }
+    expectPoint(fields, _T("P"), p);
+    expectPoint(fields, _T("O"), o);
+    ov_FldList_destroy(fields);
+
+    // The drawing the line comes from is the part's file, through the name and the drawing
+    // identifier alike; the drawing in the middle attaches it.
+    TCHAR name[OV_CADPICK_PATH_SIZE] = {0};
+    ASSERT_EQ(ov_CADObjId_getDrawingName(name, id), 1);
+    EXPECT_NE(cadtest::narrow(name).find("xpart.dwg"), std::string::npos) << cadtest::narrow(name);
+    int xref = 0, attachedFlag = 0;
+    TCHAR* found = ov_AcCAD_getDwgNameFromEntObjId(picked, &xref, &attachedFlag, 0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(cadtest::narrow(found), cadtest::narrow(name));
+    EXPECT_EQ(xref, 1);
+    ov_Free(found);
+    ov_CADDwgId* dwg = ov_CADObjId_getDwgId(id);
+    ASSERT_NE(dwg, nullptr);
+    TCHAR dwgName[OV_CADPICK_PATH_SIZE] = {0};
+    EXPECT_EQ(ov_CADDwgId_getName(dwgName, dwg), 1);
+    EXPECT_EQ(cadtest::narrow(dwgName), cadtest::narrow(name));
+    ov_CADDwgId_destroy(dwg);
+    // Made from the name, the line's transform is the drawing's placement, both references
+    // composed.
+    ads_name lineName;
+    ASSERT_EQ(acdbGetAdsName(lineName, picked), Acad::eOk);
+    ov_CADObjId* named = ov_CADObjId_fromADSEname(lineName);
+    double origin[3] = {0, 0, 0}, expectedOrigin[3] = {0, 0, 0};
+    inner.apply(expectedOrigin, false);
+    outer.apply(expectedOrigin, false);
+    ov_RotMatrix* rotation = ov_RotMatrix_create();
+    int isAttached = 0;
+    EXPECT_EQ(ov_CADObjId_getDwgTransform(&isAttached, origin, rotation, named), 1);
+    EXPECT_EQ(isAttached, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(origin[i], expectedOrigin[i], 1e-9) << i;
+    ov_RotMatrix_destroy(rotation);
+    ov_CADObjId_destroy(named);
+    ov_StrList* attached = ov_CAD_getAttachedDrawings(_T("xmid.dwg"));
+    ASSERT_NE(attached, nullptr);
+    ASSERT_EQ(ov_StrList_length(attached), 1);
+    ov_StrList_start(attached);
+    EXPECT_NE(cadtest::narrow(ov_StrList_getCurr(attached)).find("xpart.dwg"), std::string::npos);
+    ov_StrList_destroy(attached);
+    ov_CADObjId_destroy(id);
+    std::remove("xpart.dwg");
+    std::remove("xmid.dwg");
 }

@@ -1,5 +1,8 @@
 /* Tests of entity properties, layers, colours, symbol names, marker blocks, selection sets
  * and prompts in a drawing of the test's own, with the prompts' input fed as typed. */
+#include <algorithm>
+#include <cctype>
+
 #include "cad_test_util.h"
 #include "db_circle.h"
 #include "db_database.h"
@@ -97,7 +100,12 @@ TEST(SymbolNames, FixingKeepsToTheMaximumAndValidatingRepairs) {
     EXPECT_EQ(out[5], _T('#'));
 
     EXPECT_EQ(text(ov_CAD_validateSymbolName(_T("  pipe rack  "), 0)), "pipe rack");
-    EXPECT_EQ(text(ov_CAD_validateSymbolName(_T("a<b"), 0)), "");
+    // A name the host refuses even with underscores becomes a new drawing identity code.
+    std::string code = text(ov_CAD_validateSymbolName(_T("a <b"), 0));
+    EXPECT_FALSE(code.empty());
+    EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char c) { return std::isalnum(c); }))
+        << code;
+    EXPECT_EQ(ov_CAD_isValidSymbolName(ov_CAD_validateSymbolName(_T("a <b"), 0), 0), 1);
     EXPECT_EQ(ov_CAD_isValidSymbolName(_T(""), 0), 0);
 
     EXPECT_EQ(ov_CAD_LayerIsEqual(_T("XREF|Pipes"), _T("pipes"), 0, 1), 1);

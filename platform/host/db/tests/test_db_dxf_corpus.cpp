@@ -158,4 +158,41 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
     }
 }
 
+/* The ENTITIES section of a DXF text. */
+std::string entitiesOf(const std::string& text) {
+    const size_t start = text.find("ENTITIES\n");
+    return start == std::string::npos ? ""
+                                      : text.substr(start, text.find("ENDSEC\n", start) - start);
+}
+
+TEST_F(DxfCorpus, ApplicationGroupsTheRecordCannotTakeAreKeptAndSavedBackAsTheyWere) {
+    // A line whose application groups its class refuses is kept as it is: written back, it
+    // must read as the same kept record again, its groups unchanged, not as a line that
+    // lost them.
+    const std::string line = "100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0.1\n 20\n0\n 30\n0\n"
+                             " 11\n10\n 21\n0\n 31\n0\n";
+    const struct {
+        const char* name;
+        std::string groups;
+    } cases[] = {
+        {"bad group among reactors", "102\n{ACAD_REACTORS\n 10\n1.5\n102\n}\n"},
+        {"unknown application", "102\n{OV_APP\n  1\nkept words\n102\n}\n"},
+        {"stray closing brace", "102\n}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText("groups.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n"
+                                "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n2A\n" +
+                                    c.groups + line + "  0\nENDSEC\n  0\nEOF\n");
+        AcDbDatabase first(false), second(false);
+        ASSERT_EQ(first.dxfIn(_T("groups.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+        ASSERT_EQ(first.dxfOut(_T("groups-1.dxf")), Acad::eOk);
+        ASSERT_EQ(second.dxfIn(_T("groups-1.dxf")), Acad::eOk);
+        ASSERT_EQ(second.dxfOut(_T("groups-2.dxf")), Acad::eOk);
+        const std::string once = entitiesOf(fileText("groups-1.dxf"));
+        EXPECT_NE(once.find(c.groups), std::string::npos) << once;
+        EXPECT_EQ(entitiesOf(fileText("groups-2.dxf")), once);
+    }
+}
+
 } // namespace
