@@ -12,6 +12,7 @@ using ovtest::fromEnv;
 using ovtest::outputOf;
 using ovtest::readFile;
 using ovtest::run;
+using ovtest::runHost;
 
 /* The value printed after "name: " on a line of the log. */
 inline std::string shown(const std::string& log, const std::string& name) {

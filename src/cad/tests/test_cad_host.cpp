@@ -14,7 +14,7 @@
 using cadtest::fromEnv;
 using cadtest::outputOf;
 using cadtest::readFile;
-using cadtest::run;
+using cadtest::runHost;
 using cadtest::shown;
 
 TEST(CadConsoleHost, ScriptsReachTheLispFormsOfTheLibrary) {
@@ -32,8 +32,8 @@ TEST(CadConsoleHost, ScriptsReachTheLispFormsOfTheLibrary) {
     }
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
     std::remove("cad_forms.log");
-    ASSERT_EQ(ovtest::runHost({"--open", "cad_chunk.dwg", "--log", "cad_forms.log",
-                               source + "/src/cad/tests/cad_forms.scr"}),
+    ASSERT_EQ(runHost({"--open", "cad_chunk.dwg", "--log", "cad_forms.log",
+                       source + "/src/cad/tests/cad_forms.scr"}),
               0)
         << readFile("cad_forms.log");
     const std::string log = readFile("cad_forms.log");
@@ -70,9 +70,7 @@ TEST(CadConsoleHost, ExtendedAndDrawingDataFormsWriteWhatEzdxfReads) {
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
     std::remove("xdata_forms.log");
     std::remove("xdata_forms.dxf");
-    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
-                  {"--log", "xdata_forms.log", source + "/src/cad/tests/xdata_forms.scr"}),
-              0)
+    ASSERT_EQ(runHost({"--log", "xdata_forms.log", source + "/src/cad/tests/xdata_forms.scr"}), 0)
         << readFile("xdata_forms.log");
     const std::string log = readFile("xdata_forms.log");
     EXPECT_EQ(shown(log, "values"), "(1 7)");
@@ -96,9 +94,8 @@ TEST(CadConsoleHost, PropertyFormsMakeLayersColoursAndBlocksAnOutsideReaderSees)
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
     std::remove("props_forms.log");
     std::remove("props_forms.dxf");
-    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
-                  {"--load", "ov_cadsvc.arx", "--log", "props_forms.log",
-                   source + "/src/cad/tests/props_forms.scr"}),
+    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "props_forms.log",
+                       source + "/src/cad/tests/props_forms.scr"}),
               0)
         << readFile("props_forms.log");
     const std::string log = readFile("props_forms.log");
@@ -138,9 +135,7 @@ TEST(CadConsoleHost, EmptySelectionsDoNotUseUpTheHostsSets) {
                << "(show \"remaining\" (ovt_sets_remaining))\n";
     }
     std::remove("empty_selections.log");
-    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
-                  {"--log", "empty_selections.log", "empty_selections.scr"}),
-              0);
+    ASSERT_EQ(runHost({"--log", "empty_selections.log", "empty_selections.scr"}), 0);
     const std::string log = readFile("empty_selections.log");
     EXPECT_EQ(shown(log, "last empty"), "nil");
     EXPECT_EQ(shown(log, "selected"), "1");

@@ -18,7 +18,7 @@ namespace {
 using cadtest::fromEnv;
 using cadtest::outputOf;
 using cadtest::readFile;
-using cadtest::run;
+using cadtest::runHost;
 using cadtest::shown;
 
 /* The entries of the transcript of one kind, as "caption | text" (the text alone without a
@@ -48,7 +48,7 @@ std::string runScript(const std::string& name, bool withService) {
     if (withService)
         arguments.insert(arguments.begin(), {"--load", "ov_cadsvc.arx"});
     arguments.push_back(source);
-    EXPECT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost", arguments), 0) << readFile(name + ".log");
+    EXPECT_EQ(runHost(arguments), 0) << readFile(name + ".log");
     return readFile(name + ".log");
 }
 
@@ -152,7 +152,7 @@ TEST(HostCommandsWithoutService, ADrawingWithoutItsRecordIsNotReportedMade) {
         std::fclose(script);
     }
     std::remove((name + ".log").c_str());
-    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost", {"--log", name + ".log", name + ".scr"}), 0);
+    ASSERT_EQ(runHost({"--log", name + ".log", name + ".scr"}), 0);
     EXPECT_EQ(shown(readFile(name + ".log"), "made"), "0");
 }
 
@@ -214,9 +214,8 @@ TEST(ProductSelection, OnlySelectableProductsAreOffered) {
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/";
     std::remove("app_select.log");
     std::remove("app_select.transcript");
-    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovhost",
-                  {"--log", "app_select.log", "--transcript", "app_select.transcript", "--answers",
-                   source + "app_select.answers", source + "app_select.scr"}),
+    ASSERT_EQ(runHost({"--log", "app_select.log", "--transcript", "app_select.transcript",
+                       "--answers", source + "app_select.answers", source + "app_select.scr"}),
               0);
     const std::string log = readFile("app_select.log");
     EXPECT_EQ(shown(log, "no applications"), "") << log;

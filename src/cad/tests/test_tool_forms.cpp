@@ -16,7 +16,7 @@ namespace {
 
 using cadtest::fromEnv;
 using cadtest::readFile;
-using cadtest::run;
+using cadtest::runHost;
 using cadtest::shown;
 
 class ToolFormsScript : public ::testing::Test {
@@ -25,9 +25,8 @@ protected:
         for (const char* file : {"parts.dbf", "parts.cdx", "plant.ini", "tool_forms.log"})
             std::remove(file);
         cadtest::ServerRegistry registry("tool_forms.reg");
-        status = run(fromEnv("OV_BIN_DIR") + "/ovhost",
-                     {"--log", "tool_forms.log",
-                      fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/tool_forms.scr"});
+        status = runHost({"--log", "tool_forms.log",
+                          fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/tool_forms.scr"});
         log = readFile("tool_forms.log");
     }
     static int status;
