@@ -74,16 +74,15 @@ protected:
 
 } // namespace
 
-/* The position of each text in the log, each looked for after the one before; npos once one
- * is missing. */
-std::vector<size_t> inOrder(const std::string& log, std::initializer_list<const char*> texts) {
-    std::vector<size_t> at;
+/* True when each text is in the log after the one before. */
+bool inOrder(const std::string& log, std::initializer_list<const char*> texts) {
     size_t from = 0;
     for (const char* text : texts) {
-        from = from == std::string::npos ? from : log.find(text, from);
-        at.push_back(from);
+        from = log.find(text, from);
+        if (from == std::string::npos)
+            return false;
     }
-    return at;
+    return true;
 }
 
 TEST_F(PaletteInHost, IsOffOnTheFirstStartAndTheSwitchSurvivesTheSession) {
@@ -100,8 +99,7 @@ TEST_F(PaletteInHost, IsOffOnTheFirstStartAndTheSwitchSurvivesTheSession) {
                         log),
               0)
         << log;
-    std::vector<size_t> at = inOrder(log, {"A valid value was not entered", kNothingShown, kShown});
-    EXPECT_NE(at.back(), std::string::npos) << log;
+    EXPECT_TRUE(inOrder(log, {"A valid value was not entered", kNothingShown, kShown})) << log;
     EXPECT_EQ(storedSwitch(), "1");
 
     // The next session attaches at the drawing's load.
@@ -121,9 +119,9 @@ TEST_F(PaletteInHost, ShowShowHideLeavesNothingRegisteredAndUnloadingLeavesNothi
         "(pick)\nLINE\n5,30\n\nPROPERTIES\n\n";
     std::string log;
     ASSERT_EQ(runScript(script, log), 0) << log;
-    std::vector<size_t> at =
-        inOrder(log, {kShown, kNothingShown, "#hidden", kNothingShown, "#gone", kNothingShown});
-    EXPECT_NE(at.back(), std::string::npos) << log;
+    EXPECT_TRUE(
+        inOrder(log, {kShown, kNothingShown, "#hidden", kNothingShown, "#gone", kNothingShown}))
+        << log;
     EXPECT_EQ(storedSwitch(), "1");
 }
 
@@ -142,11 +140,11 @@ TEST_F(PaletteInHost, SelectionsShowTheirMainEntitiesOrNothing) {
                                "(case \"picked member\" '(-1 19) '(11 31))\nPROPERTIES\n\n";
     std::string log;
     ASSERT_EQ(runScript(script, log), 0) << log;
-    std::vector<size_t> at =
+    EXPECT_TRUE(
         inOrder(log, {"#master alone\n", "Properties of 1 object (AcDbLine):\nEnter",
                       "#member and plain line\n", kNothingShown, "#members and masters\n",
                       "Properties of 4 objects (AcDbLine):\n[Orvane Properties]\n  [OV_EQP]\n"
                       "    TAG = *VARIES* (read-only)\n",
-                      "#picked member\n", "[OV_EQP]\n    TAG = P-2 (read-only)\n"});
-    EXPECT_NE(at.back(), std::string::npos) << log;
+                      "#picked member\n", "[OV_EQP]\n    TAG = P-2 (read-only)\n"}))
+        << log;
 }
