@@ -97,20 +97,22 @@ tstring FieldValue::display() const {
 FieldValue valueOf(const resbuf* item) {
     FieldValue value;
     const int code = item->restype;
-    if (inRange(code, 1000, 1009) && code != kBinaryCode) {
+    // The item's value is read only when the host keeps it in the form its code promises.
+    const int type = acutGroupCodeType(code);
+    if (inRange(code, 1000, 1009) && code != kBinaryCode && type == RTSTR) {
         value.text = textOf(item);
-    } else if (inRange(code, 1010, 1013)) {
+    } else if (inRange(code, 1010, 1013) && type == RT3DPOINT) {
         const double* p = item->resval.rpoint;
         char text[256];
         std::snprintf(text, sizeof text, "x = %f : y = %f : z : %f", p[0], p[1], p[2]);
         value.text = ov::os::fromDisk(text);
-    } else if (inRange(code, 1038, 1059)) {
+    } else if (inRange(code, 1038, 1059) && type == RTREAL) {
         value.kind = FieldValue::Kind::kReal;
         value.real = float(item->resval.rreal);
-    } else if (inRange(code, 1060, 1070)) {
+    } else if (inRange(code, 1060, 1070) && type == RTSHORT) {
         value.kind = FieldValue::Kind::kInt16;
         value.number = item->resval.rint;
-    } else if (code == 1071) {
+    } else if (code == 1071 && type == RTLONG) {
         value.kind = FieldValue::Kind::kInt32;
         value.number = item->resval.rlong;
     } else {

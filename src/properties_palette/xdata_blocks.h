@@ -71,7 +71,8 @@ struct FieldValue {
 
 /* The value of an item: codes 1000 to 1009 (not 1004) a text, 1010 to 1013 a point as the
  * text "x = %f : y = %f : z : %f", 1038 to 1059 a real, 1060 to 1070 a 16-bit and 1071 a
- * 32-bit integer, any other the text "INVALID VALUE". */
+ * 32-bit integer, any other the text "INVALID VALUE" (so is an item whose value the host
+ * keeps in another form than its code promises). */
 FieldValue valueOf(const resbuf* item);
 
 /* True when two application names are the same without regard to case. */
