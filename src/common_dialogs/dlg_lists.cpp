@@ -1,6 +1,8 @@
 /* dlg_lists.cpp - sorted combo and list boxes (dlg_lists.h). */
 #include "dlg_lists.h"
 
+#include "ov_mem.h"
+
 namespace ovmfc {
 
 namespace {
@@ -60,6 +62,16 @@ tstring selectedText(HWND box) {
 
 int itemCount(HWND box) {
     return static_cast<int>(ov::os::controlItems(box).size());
+}
+
+std::vector<tstring> stringsOf(ov_StrList* list) {
+    std::vector<tstring> out;
+    for (ov_StrList_start(list); !ov_StrList_eol(list); ov_StrList_next(list))
+        if (TCHAR* text = ov_StrList_getCurrPtr(list)) {
+            out.push_back(text);
+            ov_Free(text);
+        }
+    return out;
 }
 
 } // namespace ovmfc

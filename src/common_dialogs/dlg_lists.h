@@ -4,6 +4,7 @@
 #pragma once
 
 #include "os_controls.h"
+#include "ov_strlist.h"
 
 namespace ovmfc {
 
@@ -24,5 +25,8 @@ int selectedIndex(HWND box);
 tstring selectedText(HWND box);
 /* The number of items. */
 int itemCount(HWND box);
+
+/* The texts of a string list, whole, in order (none for NULL). */
+std::vector<tstring> stringsOf(ov_StrList* list);
 
 } // namespace ovmfc

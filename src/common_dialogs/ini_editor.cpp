@@ -2,6 +2,7 @@
  * and the user's confirmation each changed file is rewritten. */
 #include <memory>
 
+#include "dlg_lists.h"
 #include "ini_page.h"
 #include "mfc_module.h"
 #include "os_files.h"
@@ -63,9 +64,8 @@ int ov_mfcIniEdit(const TCHAR* caption, const TCHAR* title, const TCHAR* iniFile
 
 int ov_mfcMultiIniEdit(const TCHAR* caption, ov_StrList* iniFiles) {
     std::vector<PageFile> files;
-    for (ov_StrList_start(iniFiles); !ov_StrList_eol(iniFiles); ov_StrList_next(iniFiles))
-        if (const TCHAR* file = ov_StrList_getCurrPtr(iniFiles))
-            files.push_back({pageTitle(file), file});
+    for (const tstring& file : ovmfc::stringsOf(iniFiles))
+        files.push_back({pageTitle(file), file});
     if (files.empty())
         return 0;
     return editFiles(caption, files);

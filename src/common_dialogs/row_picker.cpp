@@ -2,6 +2,7 @@
  * OK, Cancel, an optional third button and Help. */
 #include <algorithm>
 
+#include "dlg_lists.h"
 #include "mfc_module.h"
 #include "os_msgbox.h"
 #include "ov_cfg.h"
@@ -261,10 +262,7 @@ void CListCtrlDlg::showHelp() {
 ov_DbFldList* ov_ListCtrlSelect(int* position, int* button, const TCHAR* title, const TCHAR* okText,
                                 const TCHAR* cancelText, const TCHAR* thirdText, int helpContext,
                                 const TCHAR* helpFile, ov_StrList* columns) {
-    std::vector<ovmfc::tstring> names;
-    for (ov_StrList_start(columns); !ov_StrList_eol(columns); ov_StrList_next(columns))
-        if (const TCHAR* name = ov_StrList_getCurrPtr(columns))
-            names.push_back(name);
+    std::vector<ovmfc::tstring> names = ovmfc::stringsOf(columns);
     auto text = [](const TCHAR* t) { return ovmfc::tstring(t ? t : _T("")); };
     ovmfc::PickerTexts texts{text(title),     text(okText),   text(cancelText),
                              text(thirdText), text(helpFile), helpContext};

@@ -16,7 +16,7 @@ const std::string kLibrary = "ov_mfc" + std::to_string(OV_RELEASE) + "an";
 std::vector<tstring> items(ov_StrList* list) {
     std::vector<tstring> out;
     for (ov_StrList_start(list); !ov_StrList_eol(list); ov_StrList_next(list))
-        out.push_back(ov_StrList_getCurrPtr(list));
+        out.push_back(ov_StrList_getCurr(list));
     return out;
 }
 
