@@ -1,5 +1,7 @@
 /* Tests of the ini-file editor: edits through the scripted user, and files that change only
  * where the user edited them, read back by Python's configparser. */
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "dialog_fixture.h"
@@ -111,6 +113,17 @@ TEST_F(IniEditorTest, NothingIsWrittenWithoutConfirmation) {
     EXPECT_EQ(boxes(),
               std::vector<std::string>{"ov_mfc" + std::to_string(OV_RELEASE) +
                                        "an: Unable to locate the following file :X:\\missing.ini"});
+}
+
+TEST_F(IniEditorTest, AFileThatCannotBeWrittenIsToldAndKept) {
+    writeFile("plant.ini", fixture());
+    chmod((scratch + "/plant.ini").c_str(), 0444);
+    answer({"select 1054 Paths", "type 1006 x", "click \"Add Parameter\"", "OK", "Yes"});
+    EXPECT_EQ(ov_mfcIniEdit(_T("Settings"), _T("Plant"), _T("X:\\plant.ini")), IDOK);
+    EXPECT_EQ(readFile("plant.ini"), fixture());
+    EXPECT_EQ(boxes().back(), "ov_mfc" + std::to_string(OV_RELEASE) +
+                                  "an: Unable to modify file: \n\n\nX:\\plant.ini\n\nCheck if it "
+                                  "has write access.\n");
 }
 
 TEST_F(IniEditorTest, SeveralFilesOnePageEach) {
