@@ -1,4 +1,7 @@
 /* mfc_files.cpp - the open and save dialogs: one file, or several files to open. */
+#include <string.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "mfc_module.h"

@@ -246,7 +246,7 @@ void CListCtrlDlg::sortBy(int column) {
         if (cell != rowStore().rows.front().end())
             asText = cell->second.character;
     }
-    sortReportRows(list(), column, static_cast<int>(m_columns.size()), asText, m_ascending);
+    sortReportRows(list(), m_columns, column, asText, m_ascending);
     ov_mfc_waitCursor(-1);
 }
 

@@ -31,9 +31,11 @@ struct RowStore {
 
 RowStore& rowStore();
 
-/* Sorts the rows of a report list by one of its columns: as texts (exact, by character
+/* Sorts the rows of the picker's report list (filled from the row store, each row's item
+ * data its store index) by one of its columns (field names): as texts (exact, by character
  * code) or as numbers (single precision), ascending or descending. Each row moves whole:
  * its texts, item data and state. Nothing happens for a column the list does not have. */
-void sortReportRows(HWND list, int column, int columnCount, bool asText, bool ascending);
+void sortReportRows(HWND list, const std::vector<tstring>& columns, int column, bool asText,
+                    bool ascending);
 
 } // namespace ovmfc

@@ -9,8 +9,6 @@ namespace ovmfc {
 
 namespace {
 
-enum { kCellSize = 260 }; /* characters of a cell read back */
-
 /* A row of the list as it stands: its texts, item data and state. */
 struct ListRow {
     std::vector<tstring> texts;
@@ -18,26 +16,29 @@ struct ListRow {
     UINT state = 0;
 };
 
-std::vector<ListRow> readRows(HWND list, int columnCount) {
+/* The list's rows; each row's texts are its stored cells (found through its item data), so
+ * no text is cut to a buffer. */
+std::vector<ListRow> readRows(HWND list, const std::vector<tstring>& columns) {
+    const std::vector<DbRow>& stored = rowStore().rows;
     std::vector<ListRow> rows(static_cast<size_t>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)));
     for (size_t i = 0; i < rows.size(); i++) {
-        TCHAR text[kCellSize];
         LVITEM item = {};
-        for (int c = 0; c < columnCount; c++) {
-            item.iSubItem = c;
-            item.pszText = text;
-            item.cchTextMax = kCellSize;
-            text[0] = 0;
-            SendMessage(list, LVM_GETITEMTEXT, i, reinterpret_cast<LPARAM>(&item));
-            rows[i].texts.push_back(text);
-        }
-        item = {};
         item.mask = LVIF_PARAM | LVIF_STATE;
         item.iItem = static_cast<int>(i);
         item.stateMask = ~0u;
         SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
         rows[i].data = item.lParam;
         rows[i].state = item.state;
+        for (const tstring& name : columns) {
+            tstring text;
+            if (item.lParam >= 0 && static_cast<size_t>(item.lParam) < stored.size()) {
+                const DbRow& row = stored[static_cast<size_t>(item.lParam)];
+                auto cell = row.find(name);
+                if (cell != row.end())
+                    text = cell->second.text;
+            }
+            rows[i].texts.push_back(text);
+        }
     }
     return rows;
 }
@@ -109,10 +110,11 @@ void sortNumbers(std::vector<ListRow>& rows, size_t column, bool ascending) {
 
 } // namespace
 
-void sortReportRows(HWND list, int column, int columnCount, bool asText, bool ascending) {
-    if (column < 0 || column >= columnCount)
+void sortReportRows(HWND list, const std::vector<tstring>& columns, int column, bool asText,
+                    bool ascending) {
+    if (column < 0 || static_cast<size_t>(column) >= columns.size())
         return;
-    std::vector<ListRow> rows = readRows(list, columnCount);
+    std::vector<ListRow> rows = readRows(list, columns);
     if (asText)
         sortTexts(rows, static_cast<size_t>(column), 0, static_cast<int>(rows.size()) - 1,
                   ascending);
