@@ -108,6 +108,24 @@ ov_LnkList* tripleList(uint32_t instance, void* block, int index, bool vectors) 
     return list;
 }
 
+/* Redimensions the argument's array to the list's count and writes each list item into
+ * its element; a refused redimension leaves the array as it was and writes nothing. */
+template <typename Write>
+int fillArray(uint32_t instance, void* block, int index, ov_LnkList* list, Write write) {
+    if (!block || !list || index < 1)
+        return 0;
+    LockedArray array(instance, block, index);
+    if (!array.redim(ov_LnkList_length(list)))
+        return 0;
+    void* elements = array.elements();
+    if (!elements)
+        return 0;
+    int i = 0;
+    for (ov_LnkList_start(list); !ov_LnkList_eol(list); ov_LnkList_next(list), ++i)
+        write(elements, i, ov_LnkList_getCurr(list));
+    return 1;
+}
+
 } // namespace
 
 int ov_Basic_getInteger(int* out, void* block, int index) {
@@ -239,36 +257,16 @@ int ov_Basic_setString(uint32_t instance, void* block, int index, const TCHAR* t
 }
 
 int ov_Basic_setStringList(uint32_t instance, void* block, int index, ov_StrList* list) {
-    if (!block || !list || index < 1)
-        return 0;
-    LockedArray array(instance, block, index);
-    // A refused redimension leaves the array as it was: nothing is written.
-    if (!array.redim(ov_LnkList_length(list)))
-        return 0;
-    auto* handles = static_cast<uint16_t*>(array.elements());
-    if (!handles)
-        return 0;
-    int i = 0;
-    for (ov_LnkList_start(list); !ov_LnkList_eol(list); ov_LnkList_next(list), ++i) {
-        const auto* node = static_cast<const ov_StrListNode*>(ov_LnkList_getCurr(list));
-        handles[i] = npb_newString(instance, node->text);
-    }
-    return 1;
+    return fillArray(instance, block, index, list, [instance](void* elements, int i, void* item) {
+        const auto* node = static_cast<const ov_StrListNode*>(item);
+        static_cast<uint16_t*>(elements)[i] = npb_newString(instance, node->text);
+    });
 }
 
 int ov_Basic_setPointList(uint32_t instance, void* block, int index, ov_PointList* list) {
-    if (!block || !list || index < 1)
-        return 0;
-    LockedArray array(instance, block, index);
-    if (!array.redim(ov_LnkList_length(list)))
-        return 0;
-    auto* elements = static_cast<double*>(array.elements());
-    if (!elements)
-        return 0;
-    int i = 0;
-    for (ov_LnkList_start(list); !ov_LnkList_eol(list); ov_LnkList_next(list), ++i)
-        std::memcpy(elements + kXyz * i, ov_PointList_getCurr(list), sizeof(double) * kXyz);
-    return 1;
+    return fillArray(instance, block, index, list, [](void* elements, int i, void* item) {
+        std::memcpy(static_cast<double*>(elements) + kXyz * i, item, sizeof(double) * kXyz);
+    });
 }
 
 int ov_Basic_setCOMObject(uint32_t instance, void* block, int index, void* object) {

@@ -63,7 +63,7 @@ tstring displayName(const tstring& file) {
 
 int ov_Basic_debug(uint32_t instance, ov_basic_CompileBlock block, const TCHAR* text,
                    const TCHAR* file, const TCHAR* function) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_debug");
+    OV_BASIC_TRACE("ov_Basic_debug");
     const tstring path = lowerCase(file ? file : _T(""));
     const tstring shownName = displayName(file ? file : _T(""));
     int32_t placement[OV_BASIC_DBG_SETTINGS_SIZE / 4];
@@ -127,6 +127,7 @@ int ov_Basic_dbgexeScript(uint32_t instance, const TCHAR* text, const TCHAR* fun
 }
 
 int ov_Basic_debugScript(const TCHAR* file, const TCHAR* function) {
+    OV_BASIC_TRACE("ov_Basic_debugScript");
     OV_DIAG(1, OV_DIAG_BASIC, _T("BasicScript debugging script '%s', func '%s'.."),
             file ? file : _T(""), function ? function : _T(""));
     if (!ov_Basic_init()) {

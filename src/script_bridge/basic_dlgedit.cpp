@@ -2,7 +2,6 @@
  * file, and starting the editor as a program of its own. */
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "basic_internal.h"
 #include "basic_windows.h"
@@ -49,6 +48,7 @@ void ov_Basic_freeDialogEditorText(void) {
 }
 
 TCHAR* ov_Basic_executeDlgEdit(const TCHAR* text) {
+    OV_BASIC_TRACE("ov_Basic_executeDlgEdit");
     ov_Basic_freeDialogEditorText();
     uint8_t settings[OV_BASIC_DLG_SETTINGS_SIZE];
     dlgSettInitValues(settings);
@@ -78,19 +78,10 @@ TCHAR* ov_Basic_executeDlgEdit(const TCHAR* text) {
 int ov_Basic_editDialogFile(const TCHAR* file) {
     const tstring path = withDefaultExt(file, _T("dlg"));
     tstring text;
-    bool found = false;
-    if (FILE* in = _tfopen(path.c_str(), _T("r"))) {
-        std::vector<char> bytes;
-        char chunk[4096];
-        while (size_t n = std::fread(chunk, 1, sizeof chunk, in))
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        std::fclose(in);
-        text = widenBytes(bytes.data(), bytes.size());
-        found = true;
-    } else {
+    const bool found = readTextFile(path.c_str(), &text);
+    if (!found)
         printMessage("WARNING  Dialog file '%s' not found, new file will be created.", "TOOL_370",
                      3, path.c_str());
-    }
     const TCHAR* edited = ov_Basic_executeDlgEdit(found ? text.c_str() : nullptr);
     if (!edited)
         return 0;

@@ -68,7 +68,7 @@ void ov_Basic_registerCoreModule(uint32_t instance) {
 }
 
 int ov_Basic_init(void) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_init");
+    OV_BASIC_TRACE("ov_Basic_init");
     if (basic_initialized)
         return 1;
     int16_t error = 0;
@@ -93,7 +93,7 @@ int ov_Basic_init(void) {
 }
 
 void ov_Basic_terminate(void) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_terminate");
+    OV_BASIC_TRACE("ov_Basic_terminate");
     if (ov_Basic_init() == 1) {
         ov_Basic_unloadAllScripts();
         npb_destroyInstance(ov_BasicHInst);

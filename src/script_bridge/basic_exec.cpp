@@ -39,7 +39,7 @@ int ov_bsc::runAndReport(ov_basic_RunBlock& block, const tstring& notStarted) {
 }
 
 int ov_Basic_compileScript(uint32_t instance, ov_basic_CompileBlock* block, const TCHAR* text) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_compileScript");
+    OV_BASIC_TRACE("ov_Basic_compileScript");
     if (!text || !block)
         return 0;
     std::memset(block, 0, sizeof *block);
@@ -50,7 +50,7 @@ int ov_Basic_compileScript(uint32_t instance, ov_basic_CompileBlock* block, cons
 }
 
 int ov_Basic_execute(uint32_t instance, ov_basic_CompileBlock* block, const TCHAR* function) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_execute");
+    OV_BASIC_TRACE("ov_Basic_execute");
     if (!block)
         return 0;
     const tstring name = function && *function ? function : kMainFunction;
@@ -62,7 +62,7 @@ int ov_Basic_execute(uint32_t instance, ov_basic_CompileBlock* block, const TCHA
 }
 
 int ov_Basic_executeScriptString(uint32_t instance, const TCHAR* text, const TCHAR* function) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_executeScriptString");
+    OV_BASIC_TRACE("ov_Basic_executeScriptString");
     ov_basic_CompileBlock block;
     if (!ov_Basic_compileScript(instance, &block, text))
         return 0;
@@ -81,7 +81,7 @@ int ov_Basic_compexeScript(uint32_t instance, const TCHAR* file, const TCHAR* fu
 }
 
 int ov_Basic_executeScript(const TCHAR* file, const TCHAR* function) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_executeScript");
+    OV_BASIC_TRACE("ov_Basic_executeScript");
     OV_DIAG(1, OV_DIAG_BASIC, _T("BasicScript executing script '%s', func '%s'.."),
             file ? file : _T(""), function ? function : _T(""));
     if (!ov_Basic_init()) {

@@ -1,6 +1,5 @@
 /* basic_file.cpp - script files: 8-bit text, one byte per character. */
 #include <cstdio>
-#include <vector>
 
 #include "basic_internal.h"
 #include "ov_diag.h"
@@ -8,18 +7,14 @@
 
 using namespace ov_bsc;
 
-TCHAR* ov_Basic_readScript(const TCHAR* file) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_readScript");
-    FILE* in = file ? _tfopen(file, _T("r")) : nullptr;
-    if (!in) {
-        printMessage("ERROR  Script file %s not found.", "TOOL_367", 3, file ? file : _T(""));
-        return nullptr;
-    }
-    OV_DIAG(2, OV_DIAG_BASIC, _T("Script_name = %s"), file);
-    std::vector<char> bytes;
+bool ov_bsc::readTextFile(const TCHAR* path, tstring* text) {
+    FILE* in = _tfopen(path, _T("r"));
+    if (!in)
+        return false;
+    std::string bytes;
     char chunk[4096];
     while (size_t n = std::fread(chunk, 1, sizeof chunk, in))
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        bytes.append(chunk, n);
     std::fclose(in);
     // Text mode, as the scripts' home system reads them: CR LF arrives as LF.
     size_t kept = 0;
@@ -27,8 +22,19 @@ TCHAR* ov_Basic_readScript(const TCHAR* file) {
         if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
             bytes[kept++] = bytes[i];
     bytes.resize(kept);
-    // One character per byte read, sized by characters (not by bytes) plus the end.
-    const tstring text = widenBytes(bytes.data(), bytes.size());
+    *text = widenBytes(bytes.data(), bytes.size());
+    return true;
+}
+
+TCHAR* ov_Basic_readScript(const TCHAR* file) {
+    OV_BASIC_TRACE("ov_Basic_readScript");
+    tstring text;
+    if (!file || !readTextFile(file, &text)) {
+        printMessage("ERROR  Script file %s not found.", "TOOL_367", 3, file ? file : _T(""));
+        return nullptr;
+    }
+    OV_DIAG(2, OV_DIAG_BASIC, _T("Script_name = %s"), file);
+    // Sized by characters (not by bytes), plus the end.
     TCHAR* out = static_cast<TCHAR*>(ov_Malloc((text.size() + 1) * sizeof(TCHAR)));
     if (!out)
         return nullptr;
@@ -39,7 +45,7 @@ TCHAR* ov_Basic_readScript(const TCHAR* file) {
 }
 
 int ov_Basic_writeScript(const TCHAR* file, const TCHAR* text) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_writeScript");
+    OV_BASIC_TRACE("ov_Basic_writeScript");
     FILE* out = file ? _tfopen(file, _T("wb")) : nullptr;
     if (!out) {
         printMessage("ERROR  Could not write to Script file %s.", "TOOL_368", 3,

@@ -52,14 +52,23 @@ void releaseModule(ov_BasicScriptNode* node) {
     node->block.code = 0;
 }
 
-/* Deletes the entry from the list (the list's current entry or the one given). */
-void removeNode(ov_BasicScriptNode* node) {
+/* Walks the entries from the newest and answers the first that matches, made the list's
+ * current entry; NULL when none does. */
+template <typename Match> ov_BasicScriptNode* firstNode(Match match) {
+    if (!global_scripts)
+        return nullptr;
     for (ov_LnkList_start(global_scripts); !ov_LnkList_eol(global_scripts);
-         ov_LnkList_next(global_scripts))
-        if (ov_LnkList_getCurr(global_scripts) == node) {
-            ov_LnkList_delCurr(global_scripts, ov_Basic_freeScriptNode);
-            return;
-        }
+         ov_LnkList_next(global_scripts)) {
+        auto* node = static_cast<ov_BasicScriptNode*>(ov_LnkList_getCurr(global_scripts));
+        if (match(node))
+            return node;
+    }
+    return nullptr;
+}
+
+bool definesFunction(const ov_BasicScriptNode* node, const TCHAR* function,
+                     ov_basic_FunctionInfo* info) {
+    return npb_findFunction(node->block.code, function, info) != 0;
 }
 
 } // namespace
@@ -72,19 +81,13 @@ void ov_Basic_freeScriptNode(void* node) {
 }
 
 ov_BasicScriptNode* ov_Basic_findLoadedScript(const TCHAR* name) {
-    if (!global_scripts || !name)
+    if (!name)
         return nullptr;
-    for (ov_LnkList_start(global_scripts); !ov_LnkList_eol(global_scripts);
-         ov_LnkList_next(global_scripts)) {
-        auto* node = static_cast<ov_BasicScriptNode*>(ov_LnkList_getCurr(global_scripts));
-        if (namesScript(node, name))
-            return node;
-    }
-    return nullptr;
+    return firstNode([name](const ov_BasicScriptNode* node) { return namesScript(node, name); });
 }
 
 int ov_Basic_loadAppScript(const TCHAR* application, const TCHAR* file) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_loadAppScript");
+    OV_BASIC_TRACE("ov_Basic_loadAppScript");
     const TCHAR* app = applicationOr(application);
     if (!ov_Basic_init()) {
         printMessage("ERROR  Unable to initialize BasicScript engine.", "TOOL_364", 3);
@@ -126,8 +129,8 @@ int ov_Basic_loadAppScript(const TCHAR* application, const TCHAR* file) {
         }
     }
     node->block.text = nullptr;
-    if (!loaded)
-        removeNode(node);
+    if (!loaded && firstNode([node](const ov_BasicScriptNode* n) { return n == node; }))
+        ov_LnkList_delCurr(global_scripts, ov_Basic_freeScriptNode);
     ov_Free(text);
     return loaded;
 }
@@ -185,39 +188,31 @@ ov_LnkList* ov_Basic_getLoadedScriptList(void) {
 }
 
 ov_BasicScriptNode* ov_Basic_isFuncLoaded(const TCHAR* function) {
-    if (!global_scripts || !function)
+    if (!function)
         return nullptr;
-    for (ov_LnkList_start(global_scripts); !ov_LnkList_eol(global_scripts);
-         ov_LnkList_next(global_scripts)) {
-        auto* node = static_cast<ov_BasicScriptNode*>(ov_LnkList_getCurr(global_scripts));
-        ov_basic_FunctionInfo info;
-        if (npb_findFunction(node->block.code, function, &info))
-            return node;
-    }
-    return nullptr;
+    ov_basic_FunctionInfo info;
+    return firstNode(
+        [&](const ov_BasicScriptNode* node) { return definesFunction(node, function, &info); });
 }
 
 int ov_Basic_exeLoadedFunc(const TCHAR* function) {
-    OV_TRACE_EXITING(OV_DIAG_BASIC, "ov_Basic_exeLoadedFunc");
+    OV_BASIC_TRACE("ov_Basic_exeLoadedFunc");
     if (!global_scripts || !function)
         return 0;
-    ov_BasicScriptNode* found = nullptr;
-    ov_basic_FunctionDescriptor descriptor;
-    for (ov_LnkList_start(global_scripts); !found && !ov_LnkList_eol(global_scripts);
-         ov_LnkList_next(global_scripts)) {
-        auto* node = static_cast<ov_BasicScriptNode*>(ov_LnkList_getCurr(global_scripts));
+    // The newest entry that defines the function and binds it runs it.
+    ov_basic_FunctionDescriptor descriptor{};
+    const std::string name = narrowChars(function);
+    ov_BasicScriptNode* found = firstNode([&](const ov_BasicScriptNode* node) {
         ov_basic_FunctionInfo info;
-        if (!npb_findFunction(node->block.code, function, &info))
-            continue;
+        if (!definesFunction(node, function, &info))
+            return false;
         std::memset(&descriptor, 0, sizeof descriptor);
-        const std::string name = narrowChars(function);
         std::strncpy(descriptor.name, name.c_str(), sizeof descriptor.name - 1);
         descriptor.number = info.number;
         if (info.number != 0)
             descriptor.line = info.line;
-        if (npb_bindFunction(&descriptor, node->block.code) == 0)
-            found = node;
-    }
+        return npb_bindFunction(&descriptor, node->block.code) == 0;
+    });
     if (!found)
         return 0;
     ov_basic_RunBlock run = runBlock(ov_BasicHInst, found->block.code);
@@ -226,6 +221,7 @@ int ov_Basic_exeLoadedFunc(const TCHAR* function) {
 }
 
 int ov_Basic_dbgLoadedFunc(const TCHAR* function) {
+    OV_BASIC_TRACE("ov_Basic_dbgLoadedFunc");
     ov_BasicScriptNode* node = ov_Basic_isFuncLoaded(function);
     if (!node) {
         printMessage("Function does not exist!", "TOOL", 3);
