@@ -57,14 +57,21 @@ void compileError(uint32_t, const TCHAR* text, long line, long column) {
 } // namespace
 
 void ov_Basic_registerCoreModule(uint32_t instance) {
-    // The "Core" module joins the library on its own; until it does the engine runs the
-    // scripts that do not use it.
+    // The "Core" module is looked up by name in this library itself: when the library
+    // carries it, it registers; until then the engine runs the scripts that do not use it.
     using Register = void (*)(uint32_t);
-    auto reg = reinterpret_cast<Register>(dlsym(RTLD_DEFAULT, "ov_Core_registerExtensions"));
+    Dl_info self;
+    void* library = dladdr(reinterpret_cast<void*>(&ov_Basic_init), &self) && self.dli_fname
+                        ? dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD)
+                        : nullptr;
+    auto reg = library ? reinterpret_cast<Register>(dlsym(library, "ov_Core_registerExtensions"))
+                       : nullptr;
     if (reg)
         reg(instance);
     else
         OV_DIAG(1, OV_DIAG_BASIC, _T("No Core extension module to register."));
+    if (library)
+        dlclose(library);
 }
 
 int ov_Basic_init(void) {
