@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "bsc_test_util.h"
+#include "cfg_settings.h"
+#include "os_text.h"
+#include "ov_ini.h"
 #include "ov_mem.h"
 
 using bsctest::BridgeTest;
@@ -147,4 +150,29 @@ TEST_F(BridgeTest, UnloadingAnApplicationLeavesTheOthers) {
     EXPECT_NE(ov_Basic_isFuncLoaded(_T("Two")), nullptr);
     EXPECT_EQ(ov_Basic_unloadAllScripts(), 1);
     EXPECT_EQ(global_scripts, nullptr);
+}
+
+// The stack size of runs comes from the main ini file, read once per process.
+TEST_F(BridgeTest, StackSizeIsReadOnceAndDefaultsBelowOne) {
+    const std::string dir = std::filesystem::current_path().string();
+    ov::outside::registerOutsideClasses();
+    ov::outside::setCfgDir(ov::os::fromDisk(dir));
+    struct Case {
+        const char* ini;
+        int expected;
+    };
+    const Case cases[] = {{"", 8192},
+                          {"[BasicScript Engine]\nStackSize = 0\n", 8192},
+                          {"[BasicScript Engine]\nStackSize = -40\n", 8192},
+                          {"[BasicScript Engine]\nStackSize = 20000\n", 20000}};
+    for (const Case& c : cases) {
+        writeBytes("ov.ini", c.ini);
+        ov_Ini_reload(_T("ov.ini"));
+        ov_Basic_resetStackSize();
+        EXPECT_EQ(ov_Basic_getStackSize(), c.expected) << c.ini;
+    }
+    writeBytes("ov.ini", "[BasicScript Engine]\nStackSize = 30000\n");
+    EXPECT_EQ(ov_Basic_getStackSize(), 20000) << "not read again";
+    ov_Basic_resetStackSize();
+    ov::outside::resetCfgServer();
 }
