@@ -156,7 +156,7 @@ TEST_F(BridgeTest, UnloadingAnApplicationLeavesTheOthers) {
 TEST_F(BridgeTest, StackSizeIsReadOnceAndDefaultsBelowOne) {
     const std::string dir = std::filesystem::current_path().string();
     ov::outside::registerOutsideClasses();
-    ov::outside::setCfgDir(ov::os::fromDisk(dir));
+    ov::outside::setCfgDir(ov::os::fromUtf8(dir));
     struct Case {
         const char* ini;
         int expected;
