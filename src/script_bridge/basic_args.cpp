@@ -126,27 +126,34 @@ int fillArray(uint32_t instance, void* block, int index, ov_LnkList* list, Write
     return 1;
 }
 
+/* Reads a number argument (index 1 and above). */
+template <typename Out, typename Get> int getNumber(Out* out, void* block, int index, Get get) {
+    if (!out || !block || index < 1)
+        return 0;
+    *out = get(block, index);
+    return 1;
+}
+
+/* Writes a number into the result (index 0) or an argument. */
+template <typename Value, typename Set>
+int setNumber(void* block, int index, Value value, Set set) {
+    if (!block || index < 0)
+        return 0;
+    return set(block, index, value) ? 1 : 0;
+}
+
 } // namespace
 
 int ov_Basic_getInteger(int* out, void* block, int index) {
-    if (!out || !block || index < 1)
-        return 0;
-    *out = npb_getInteger(block, index);
-    return 1;
+    return getNumber(out, block, index, npb_getInteger);
 }
 
 int ov_Basic_getLong(int32_t* out, void* block, int index) {
-    if (!out || !block || index < 1)
-        return 0;
-    *out = npb_getLong(block, index);
-    return 1;
+    return getNumber(out, block, index, npb_getLong);
 }
 
 int ov_Basic_getDouble(double* out, void* block, int index) {
-    if (!out || !block || index < 1)
-        return 0;
-    *out = npb_getDouble(block, index);
-    return 1;
+    return getNumber(out, block, index, npb_getDouble);
 }
 
 int ov_Basic_getPoint(double* out, void* block, int index) {
@@ -216,21 +223,16 @@ ov_VectorList* ov_Basic_getVectorList(uint32_t instance, void* block, int index)
 }
 
 int ov_Basic_setInteger(void* block, int index, int value) {
-    if (!block || index < 0)
-        return 0;
-    return npb_setInteger(block, index, static_cast<int16_t>(value)) ? 1 : 0;
+    // Passed on as 16 bits.
+    return setNumber(block, index, static_cast<int16_t>(value), npb_setInteger);
 }
 
 int ov_Basic_setLong(void* block, int index, int32_t value) {
-    if (!block || index < 0)
-        return 0;
-    return npb_setLong(block, index, value) ? 1 : 0;
+    return setNumber(block, index, value, npb_setLong);
 }
 
 int ov_Basic_setDouble(void* block, int index, double value) {
-    if (!block || index < 0)
-        return 0;
-    return npb_setDouble(block, index, value) ? 1 : 0;
+    return setNumber(block, index, value, npb_setDouble);
 }
 
 int ov_Basic_setPoint(void* block, int index, const double* point) {
