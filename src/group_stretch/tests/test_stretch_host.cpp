@@ -39,6 +39,8 @@ const Case kCases[] = {
     // The answers end at the second point: the command is cancelled and its temporary
     // points go (the Lisp error makes the script's run end with 1, after saving).
     {"cancelled", "(command \"_.STRETCH\" \"_C\" \"7,4\" \"11,6\" \"\" \"0,0\")\n", 1},
+    // The group comes in with A and goes out with B; C, added after, moves alone.
+    {"removed", "MOVE\n5,0\nRemove\n5,5\nAdd\n25,0\n\n0,0\n0,20\n"},
     // Unloaded, the filter is gone from the selection: A moves alone.
     {"unloaded", "(arxunload \"" + kModule + "\")\nMOVE\n5,0\n\n0,0\n0,20\n"},
 };
