@@ -20,10 +20,6 @@ namespace {
 /* Characters of a master handle that a name made from it keeps after "OV_". */
 const size_t kHandleNameChars = 25;
 
-bool sameName(const ads_name a, const ads_name b) {
-    return a[0] == b[0] && a[1] == b[1];
-}
-
 /* The entities of a new group: the master first, then the other members in selection order. */
 struct Entities {
     ads_name master = {0, 0};

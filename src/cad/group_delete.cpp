@@ -33,7 +33,7 @@ bool eraseAll(ov_CADObjIdList* list) {
     bool all = true;
     for (ov_CADObjIdList_start(list); list && !ov_CADObjIdList_eol(list);
          ov_CADObjIdList_next(list))
-        if (ov_CADObjId_delete(ov_CADObjIdList_getCurr(list)) != 1)
+        if (ov_CADObjId_erase(ov_CADObjIdList_getCurr(list), 0) != 1)
             all = false;
     return all;
 }
@@ -143,10 +143,10 @@ int ov_AcGroup_delete(ov_GroupId* group, int withMaster, int withMembers) {
             pending = -3;
         ov_CADObjIdList_destroy(members);
     } else if (withMaster) {
+        // ov_CADObjId_delete frees the identifier.
         ov_CADObjId* master = ov_AcGroup_getMasterObject(group);
         if (!master || ov_CADObjId_delete(master) != 1)
             pending = -2;
-        ov_CADObjId_destroy(master);
     }
     if (!ov_AcGroup_deleteByGroupObjId(&group)) {
         ov_Error_submit(ov_ErrorGroupGroup, 12, nullptr, nullptr);
@@ -181,7 +181,7 @@ int ov_AcGroup_deleteMembers(const ov_GroupId* group, const TCHAR* type, const T
             ov_SubGroup_removeMemberRef(master, subGroup, member->entityName);
             ov_CADObjId_destroy(master);
         }
-        result = ov_CADObjId_delete(member) == 1 ? 1 : 0;
+        result = ov_CADObjId_erase(member, 0) == 1 ? 1 : 0;
     }
     ov_CADObjIdList_destroy(members);
     return result;

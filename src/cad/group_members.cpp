@@ -12,22 +12,11 @@ using namespace ovgroup;
 
 namespace {
 
-bool refuseNull(const ov_GroupId* group) {
-    if (!ov_Group_isNull(group))
-        return false;
-    ov_Error_submit(ov_ErrorGroupGroup, 3, nullptr, nullptr);
-    return true;
-}
-
 bool nullObject(const ov_CADObjId* object) {
     if (!ov_CADObjId_isNull(object))
         return false;
     OV_DIAG(1, OV_DIAG_GROUP, _T("OV_Assertion failed: ov_acgrp, line %d"), __LINE__);
     return true;
-}
-
-bool sameName(const ads_name a, const ads_name b) {
-    return a[0] == b[0] && a[1] == b[1];
 }
 
 /* Writes the member record {MT "MM", MN handle (H)} into the entity's data. */

@@ -123,6 +123,34 @@ TEST_F(EngineFixture, TheWalkAnswersPlantGroupsInDictionaryOrder) {
     ov_Group_endGetNext();
 }
 
+TEST_F(EngineFixture, DeletingByTypeReattachesTheOthersAndMembersGoWithoutMasters) {
+    ads_name mg, mp, mc, xp, xc;
+    ov_GroupId* unit = makeGroup(_T("OV_U"), _T("UNIT"), mg);
+    ov_GroupId* pipe = makeGroup(_T("OV_P"), _T("PIPE"), mp, {&xp});
+    ov_GroupId* valve = makeGroup(_T("OV_V"), _T("VALVE"), mc, {&xc});
+    ASSERT_EQ(ov_Group_makeChild(pipe, unit, 0), 1);
+    ASSERT_EQ(ov_Group_makeChild(valve, pipe, 0), 1);
+
+    EXPECT_EQ(ov_Group_deleteMembers(unit, nullptr, nullptr, 1), 1);
+    EXPECT_EQ(ov_AcGroup_isAdsNameErased(xp) + ov_AcGroup_isAdsNameErased(xc), 2);
+    EXPECT_EQ(ov_AcGroup_isAdsNameErased(mp) + ov_AcGroup_isAdsNameErased(mc), 0);
+    // The pipe goes; the valve moves up to the unit, which is of another type and stays.
+    ov_GroupId* root = ov_Group_dupId(unit);
+    EXPECT_EQ(ov_Group_deleteAll(root, _T("pipe"), 0, 0), 1);
+    EXPECT_EQ(ov_Group_isErased(pipe), 1);
+    EXPECT_EQ(nameOf(ov_Group_getParentGroup(valve)), "OV_U");
+    EXPECT_EQ(nameOf(ov_Group_getNthChild(unit, nullptr, 0)), "OV_V");
+    EXPECT_EQ(ov_Group_getNumChildren(unit, nullptr), 1);
+    ov_Group_destroyId(root);
+    // With master and members: the valve's master is its only member left.
+    EXPECT_EQ(ov_Group_delete(ov_Group_dupId(valve), 1, 1), 1);
+    EXPECT_EQ(ov_AcGroup_isAdsNameErased(mc), 1);
+    EXPECT_EQ(ov_Group_getNumChildren(unit, nullptr), 0);
+    ov_Group_destroyId(unit);
+    ov_Group_destroyId(pipe);
+    ov_Group_destroyId(valve);
+}
+
 TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
     for (const char* file : {"g.log", "g_groups.dxf", "g_part.dwg", "g_other.dwg"})
