@@ -3,6 +3,7 @@
 
 #include "lisp_app.h"
 #include "ov_cadselset.h"
+#include "ov_error.h"
 #include "ov_group.h"
 #include "ov_rb.h"
 
@@ -137,5 +138,12 @@ int groupFind() {
     else
         acedRetNil();
     ov_Group_destroyId(group);
+    return RSRSLT;
+}
+
+int groupErrors() {
+    ov_Error_outputAll(OV_ERROR_OUT_CMDLINE);
+    ov_Error_clearAll();
+    acedRetT();
     return RSRSLT;
 }

@@ -9,7 +9,8 @@
  * (ovt_group_delete name with-master with-members) -> the answer of deleting the group.
  * (ovt_group_of entity to-root) -> the name of the entity's group, or nil.
  * (ovt_group_find name) -> the full name of the drawing holding the group found by name,
- *   or nil. */
+ *   or nil.
+ * (ovt_group_errors) -> T after printing the queued errors and clearing the queue. */
 #pragma once
 
 int groupCreate();
@@ -18,3 +19,4 @@ int groupSetMaster();
 int groupDelete();
 int groupOf();
 int groupFind();
+int groupErrors();

@@ -172,6 +172,7 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_group_delete"), groupDelete},
     {_T("ovt_group_of"), groupOf},
     {_T("ovt_group_find"), groupFind},
+    {_T("ovt_group_errors"), groupErrors},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];

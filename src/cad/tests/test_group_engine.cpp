@@ -163,6 +163,7 @@ TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
     EXPECT_EQ(shown(log, "moved"), "T");
     EXPECT_EQ(shown(log, "same master"), "T");
     EXPECT_EQ(shown(log, "held master"), "nil");
+    EXPECT_NE(log.find("11, Cannot delete master from populated group"), std::string::npos) << log;
     EXPECT_EQ(shown(log, "root before"), "\"OV_G\"");
     EXPECT_EQ(shown(log, "delete"), "1");
     EXPECT_EQ(shown(log, "root after"), "\"OV_G\"");
