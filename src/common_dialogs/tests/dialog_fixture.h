@@ -1,0 +1,45 @@
+/* dialog_fixture.h - the common-dialog tests' fixture: a scratch folder as drive X:, the
+ * configuration server, and a user who answers from a script. */
+#pragma once
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "os_answer.h"
+#include "os_window.h"
+#include "server_fixture.h"
+
+class DialogTest : public ServerTest {
+protected:
+    void TearDown() override {
+        ov::os::resetAnswerer();
+        ServerTest::TearDown();
+    }
+    /* Queues the user's answers, one an item. */
+    void answer(const std::vector<std::string>& answers) {
+        for (const std::string& a : answers)
+            ov::os::addAnswer(ov::os::fromDisk(a));
+    }
+    /* The captions of the message boxes shown so far. */
+    std::vector<std::string> boxes(const char* kind = "message") {
+        std::vector<std::string> out;
+        for (const auto& entry : ov::os::transcript())
+            if (entry.question.kind == ov::os::fromDisk(kind))
+                out.push_back(ov::os::toDisk(entry.question.caption) + ": " +
+                              ov::os::toDisk(entry.question.text));
+        return out;
+    }
+    /* What a program prints (the outside readers' verdicts). */
+    static std::string run(const std::string& command) {
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buf[256];
+        while (pipe && fgets(buf, sizeof buf, pipe))
+            out += buf;
+        if (pipe)
+            pclose(pipe);
+        return out;
+    }
+};

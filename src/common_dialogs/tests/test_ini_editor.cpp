@@ -1,0 +1,149 @@
+/* Tests of the ini-file editor: edits through the scripted user, and files that change only
+ * where the user edited them, read back by Python's configparser. */
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "dialog_fixture.h"
+#include "ini_sections.h"
+#include "os_msgbox.h"
+#include "ov_mfc.h"
+
+namespace {
+
+/* Comments, a group whose name holds blanks, an empty group and a group longer than any
+ * fixed buffer: none of them may be lost by an edit elsewhere. */
+std::string fixture() {
+    std::string text = "; plant settings\n"
+                       "[Paths]\n"
+                       "; where drawings live\n"
+                       "Root = c:\\plant\n"
+                       "Backup=d:\\save\n"
+                       "\n"
+                       "[My Group]\n"
+                       "kept=1\n"
+                       "[Empty]\n"
+                       "[Long]\n";
+    for (int i = 0; i < 400; i++)
+        text += "key" + std::to_string(i) + "=" + std::string(30, 'v') + "\n";
+    return text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+class IniEditorTest : public DialogTest {
+protected:
+    /* configparser's reading of a file: "section.key=value" for the keys asked. */
+    std::string configparser(const std::string& relative, const std::string& keys) {
+        std::string script = "import configparser,sys\n"
+                             "c=configparser.ConfigParser(interpolation=None)\n"
+                             "c.optionxform=str\n"
+                             "c.read(sys.argv[1])\n"
+                             "for k in sys.argv[2].split():\n"
+                             "  s,o=k.split('.')\n"
+                             "  print(k+'='+str(c.get(s,o,fallback=None)))\n";
+        writeFile("check.py", script);
+        return run("/usr/bin/python3 " + scratch + "/check.py " + scratch + "/" + relative + " '" +
+                   keys + "' 2>&1");
+    }
+};
+
+TEST_F(IniEditorTest, AnEditChangesOnlyTheEditedLines) {
+    writeFile("plant.ini", fixture());
+    answer({"select 1054 Paths", "select 1058 BACKUP", "type 1006 e:\\archive",
+            "click \"Add Parameter\"", "OK", "Yes"});
+    EXPECT_EQ(ov_mfcIniEdit(_T("Settings"), _T("Plant"), _T("X:\\plant.ini")), IDOK);
+
+    std::vector<std::string> before = lines(fixture());
+    std::vector<std::string> after = lines(readFile("plant.ini"));
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); i++)
+        if (before[i] == "Backup=d:\\save")
+            EXPECT_EQ(after[i], "Backup=e:\\archive");
+        else
+            EXPECT_EQ(after[i], before[i]) << "line " << i;
+    EXPECT_EQ(configparser("plant.ini", "Paths.Backup Paths.Root Long.key399"),
+              "Paths.Backup=e:\\archive\nPaths.Root=c:\\plant\n"
+              "Long.key399=" +
+                  std::string(30, 'v') + "\n");
+}
+
+TEST_F(IniEditorTest, SectionsAndKeysAddedAndRemoved) {
+    writeFile("plant.ini", fixture());
+    answer({"select 1054 Paths", "select 1048 #0", "click \"Delete Parameter\"",
+            "click \"Add Section...\"", "type 1000 Extra", "OK", "select 1054 Long",
+            "click \"Remove Section\"", "Yes", "OK", "Yes"});
+    EXPECT_EQ(ov_mfcIniEdit(_T("Settings"), _T("Plant"), _T("X:\\plant.ini")), IDOK);
+    std::string text = readFile("plant.ini");
+    /* the deleted pair and the removed group are gone; comments, the group with blanks and
+     * the empty group stay; the new group has each keyword with an empty value */
+    EXPECT_EQ(text.find("Backup="), std::string::npos);
+    EXPECT_EQ(text.find("[Long]"), std::string::npos);
+    EXPECT_EQ(text.find("key0="), std::string::npos);
+    EXPECT_EQ(text.rfind("; plant settings\n[Paths]\n; where drawings live\nRoot = c:\\plant\n\n"
+                         "[My Group]\nkept=1\n[Empty]\n[Extra]\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(configparser("plant.ini", "Extra.BACKUP Extra.ROOT Extra.KEY7 Paths.Root"),
+              "Extra.BACKUP=\nExtra.ROOT=\nExtra.KEY7=\nPaths.Root=c:\\plant\n");
+}
+
+TEST_F(IniEditorTest, NothingIsWrittenWithoutConfirmation) {
+    struct Case {
+        std::vector<std::string> answers;
+        int result;
+    } cases[] = {{{"type 1006 x", "click \"Add Parameter\"", "Cancel"}, IDCANCEL},
+                 {{"type 1006 x", "click \"Add Parameter\"", "OK", "No"}, IDOK}};
+    for (const Case& c : cases) {
+        writeFile("plant.ini", fixture());
+        answer(c.answers);
+        EXPECT_EQ(ov_mfcIniEdit(_T("Settings"), _T("Plant"), _T("X:\\plant.ini")), c.result);
+        EXPECT_EQ(readFile("plant.ini"), fixture());
+    }
+    /* a missing file is told, and nothing is shown */
+    ov::os::resetAnswerer();
+    EXPECT_EQ(ov_mfcIniEdit(_T("Settings"), _T("Plant"), _T("X:\\missing.ini")), 0);
+    EXPECT_EQ(boxes(),
+              std::vector<std::string>{"ov_mfc" + std::to_string(OV_RELEASE) +
+                                       "an: Unable to locate the following file :X:\\missing.ini"});
+}
+
+TEST_F(IniEditorTest, AFileThatCannotBeWrittenIsToldAndKept) {
+    writeFile("plant.ini", fixture());
+    chmod((scratch + "/plant.ini").c_str(), 0444);
+    answer({"select 1054 Paths", "type 1006 x", "click \"Add Parameter\"", "OK", "Yes"});
+    EXPECT_EQ(ov_mfcIniEdit(_T("Settings"), _T("Plant"), _T("X:\\plant.ini")), IDOK);
+    EXPECT_EQ(readFile("plant.ini"), fixture());
+    EXPECT_EQ(boxes().back(), "ov_mfc" + std::to_string(OV_RELEASE) +
+                                  "an: Unable to modify file: \n\n\nX:\\plant.ini\n\nCheck if it "
+                                  "has write access.\n");
+}
+
+TEST_F(IniEditorTest, SeveralFilesOnePageEach) {
+    writeFile("a.ini", "[One]\nk=1\n");
+    writeFile("b.ini", "[Two]\nk=2\n; note\n");
+    answer({"page b", "type 1006 3", "click \"Add Parameter\"", "OK", "Yes"});
+    ov_StrList* files = ov_StrList_create(_T("X:\\a.ini"), _T("X:\\b.ini"), NULL);
+    EXPECT_EQ(ov_mfcMultiIniEdit(_T("Settings"), files), IDOK);
+    ov_StrList_destroy(files);
+    EXPECT_EQ(readFile("a.ini"), "[One]\nk=1\n");
+    EXPECT_EQ(readFile("b.ini"), "[Two]\nk=3\n; note\n");
+}
+
+TEST_F(IniEditorTest, LineEndsAndAMissingClosingBreakAreKept) {
+    writeFile("crlf.ini", "[A]\r\nk=1\r\nj=2");
+    ovmfc::IniSections sections;
+    ASSERT_TRUE(sections.load(_T("X:\\crlf.ini")));
+    sections.setValue(_T("A"), _T("J"), _T("3"));
+    sections.setValue(_T("A"), _T("NEW"), _T("4"));
+    EXPECT_EQ(sections.rewritten(), "[A]\r\nk=1\r\nj=3\r\nNEW=4");
+}
+
+} // namespace
