@@ -1,6 +1,8 @@
 /* group_forms.cpp - the test application's forms over the group engine (group_forms.h). */
 #include "group_forms.h"
 
+#include <string>
+
 #include "lisp_app.h"
 #include "ov_cadselset.h"
 #include "ov_error.h"
@@ -145,5 +147,57 @@ int groupErrors() {
     ov_Error_outputAll(OV_ERROR_OUT_CMDLINE);
     ov_Error_clearAll();
     acedRetT();
+    return RSRSLT;
+}
+
+int groupZoom() {
+    resbuf* cursor = acedGetArgs();
+    ov_GroupId* group = nextGroup(&cursor);
+    short flag = 0;
+    double factor = 0.0;
+    if (!ov_Rb_getNextInt(&flag, &cursor, nullptr, 0) ||
+        !ov_Rb_getNextReal(&factor, &cursor, nullptr, 0))
+        acedRetNil();
+    else
+        acedRetInt(ov_Group_zoom(group, flag, factor));
+    ov_Group_destroyId(group);
+    return RSRSLT;
+}
+
+int groupExtents() {
+    resbuf* cursor = acedGetArgs();
+    ov_GroupId* group = nextGroup(&cursor);
+    short ucs = 0;
+    ads_point low = {0, 0, 0}, high = {0, 0, 0};
+    if (ov_Rb_getNextInt(&ucs, &cursor, nullptr, 0) &&
+        ov_Group_getExtents(low, high, group, ucs) == 1) {
+        resbuf* list = acutBuildList(RT3DPOINT, low, RT3DPOINT, high, 0);
+        acedRetList(list);
+        acutRelRb(list);
+    } else {
+        acedRetNil();
+    }
+    ov_Group_destroyId(group);
+    return RSRSLT;
+}
+
+int groupRename() {
+    ov_StrList* names = ov_StrList_create(nullptr);
+    for (resbuf* arg = acedGetArgs(); arg; arg = arg->rbnext)
+        if (arg->restype == RTSTR)
+            ov_StrList_insEnd(names, arg->resval.rstring);
+    ov_GroupNameMapping* mapping = ov_Group_updateNames(names);
+    ov_StrList_destroy(names);
+    std::basic_string<TCHAR> renames;
+    for (int n = 0; mapping && n < ov_LnkList_length(mapping); ++n) {
+        auto* node = static_cast<ov_GroupNameMapNode*>(ov_LnkList_getNth(mapping, n));
+        renames += std::basic_string<TCHAR>(renames.empty() ? _T("") : _T(" ")) + node->oldName +
+                   _T("=") + node->newName;
+    }
+    if (mapping)
+        acedRetStr(renames.c_str());
+    else
+        acedRetNil();
+    ov_GroupNameMapping_destroy(mapping);
     return RSRSLT;
 }

@@ -173,6 +173,9 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_group_of"), groupOf},
     {_T("ovt_group_find"), groupFind},
     {_T("ovt_group_errors"), groupErrors},
+    {_T("ovt_group_zoom"), groupZoom},
+    {_T("ovt_group_extents"), groupExtents},
+    {_T("ovt_group_rename"), groupRename},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];
