@@ -233,4 +233,55 @@ TEST_F(ViewFixture, GroupsOfAnotherDrawingAreRenamedAndKeepTheirLinks) {
         ov_Group_destroyId(group);
 }
 
+TEST(GroupViewConsoleHost, ZoomAndRenameAsTheUserMeetsThem) {
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
+    for (const char* file : {"v.log", "g_view.dxf", "g_view_part.dwg"})
+        std::remove(file);
+    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "v.log",
+                       source + "/src/cad/tests/group_view.scr"}),
+              0)
+        << readFile("v.log");
+    const std::string log = readFile("v.log");
+    // The part's line (2,1)-(6,3) seen through a reference at (100,0) turned a quarter.
+    EXPECT_EQ(shown(log, "extents"), "((97.0 2.0 0.0) (99.0 6.0 0.0))");
+    EXPECT_EQ(shown(log, "zoom"), "1");
+    EXPECT_EQ(shown(log, "centre").substr(0, 10), "(98.0 4.0 ") << log;
+    EXPECT_EQ(shown(log, "zoom none"), "0");
+
+    // The renamed groups carry the drawing's own code, which is made from the clock.
+    const std::string renames = shown(log, "renames");
+    const size_t code = renames.find("=OV_") + 4, end = renames.find('_', code);
+    ASSERT_NE(end, std::string::npos) << renames;
+    const std::string own = "OV_" + renames.substr(code, end - code) + "_";
+    EXPECT_EQ(renames, "\"OV_AWAY_1=" + own + "2 OV_AWAY_2=" + own + "3\"");
+    std::string handles = shown(log, "handles"), names;
+    size_t at = 0;
+    for (const char* label : {"m0", "c1", "p1"}) {
+        size_t open = handles.find('"', at), close = handles.find('"', open + 1);
+        ASSERT_NE(close, std::string::npos) << handles;
+        names += std::string(" ") + label + "=" + handles.substr(open + 1, close - open - 1);
+        at = close + 1;
+    }
+    int status = -1;
+    std::string tree = outputOf("/usr/bin/python3 " + source +
+                                    "/src/cad/tests/group_tree.py g_view.dxf" + names + " 2>&1",
+                                &status);
+    EXPECT_EQ(status, 0) << tree;
+    for (size_t found = tree.find(own); found != std::string::npos; found = tree.find(own))
+        tree.replace(found, own.size(), "OV_HERE_");
+    EXPECT_EQ(tree, "group OV_CN OV_CONTAINER p1,c1\n"
+                    "object OV_CN GN=OV_CN\n"
+                    "group OV_HERE_0 * m0\n"
+                    "object OV_HERE_0 GN=OV_HERE_0 GT=* MN=m0 OL=OV_HERE_0\n"
+                    "group OV_HERE_2 PIPE c1\n"
+                    "object OV_HERE_2 GN=OV_HERE_2 GT=PIPE MN=c1 PR=OV_HERE_3 CN=OV_CN "
+                    "OL=OV_HERE_2\n"
+                    "group OV_HERE_3 UNIT p1\n"
+                    "object OV_HERE_3 GN=OV_HERE_3 GT=UNIT MN=p1 OL=OV_HERE_3 CN=OV_CN "
+                    "CH=OV_HERE_2\n"
+                    "entity c1 MT=MS GN=OV_HERE_2 PR=OV_HERE_3 CN=OV_CN / -\n"
+                    "entity m0 MT=MS GN=OV_HERE_0 / -\n"
+                    "entity p1 MT=MS GN=OV_HERE_3 CN=OV_CN CH=OV_HERE_2 / -\n");
+}
+
 } // namespace
