@@ -7,6 +7,7 @@
 #include "db_blockreference.h"
 #include "db_database.h"
 #include "ed_api.h"
+#include "cad_xref_internal.h"
 #include "ov_cadxref.h"
 #include "ov_diag.h"
 #include "ov_error.h"
@@ -111,32 +112,31 @@ void writeRotation(ov_RotMatrix* rotation, const AcGeMatrix3d& matrix) {
 
 /* A new record of the placement, named when a name is given; null when memory runs out. */
 ov_CADBlockTransform* newRecord(const Placement& placement, const TCHAR* name) {
-    auto* record = static_cast<ov_CADBlockTransform*>(ov_Malloc(sizeof(ov_CADBlockTransform)));
-    if (record == nullptr)
+    ov_RotMatrix* rotation = ov_RotMatrix_create();
+    if (rotation == nullptr)
         return nullptr;
-    record->refName = name ? ov_Str_dup(name) : nullptr;
-    record->rotation = ov_RotMatrix_create();
-    if ((name && record->refName == nullptr) || record->rotation == nullptr) {
-        ov_Free(record->refName);
-        ov_RotMatrix_destroy(record->rotation);
-        ov_Free(record);
-        return nullptr;
-    }
-    for (int i = 0; i < 3; ++i)
-        record->insertionPoint[i] = placement.point[i];
-    writeRotation(record->rotation, placement.matrix);
-    record->angle = placement.angle;
+    writeRotation(rotation, placement.matrix);
+    const double point[3] = {placement.point.x, placement.point.y, placement.point.z};
+    ov_CADBlockTransform* record = ovcad::newBlockTransform(point, rotation, placement.angle, name);
+    ov_RotMatrix_destroy(rotation);
     return record;
 }
 
-void destroyRecord(void* element) {
-    auto* record = static_cast<ov_CADBlockTransform*>(element);
-    if (record == nullptr)
-        return;
-    ov_Free(record->refName);
-    ov_RotMatrix_destroy(record->rotation);
-    ov_Free(record);
+} // namespace
+
+bool ovcad::referenceIds(AcDbObjectIdArray& ids, const AcDbBlockTableRecord* block) {
+    AcDbBlockReferenceIdIterator* references = nullptr;
+    if (block->newBlockReferenceIdIterator(references) != Acad::eOk)
+        return false;
+    AcDbObjectId id;
+    for (references->start(); !references->done(); references->step())
+        if (references->getBlockReferenceId(id) == Acad::eOk)
+            ids.append(id);
+    delete references;
+    return true;
 }
+
+namespace {
 
 /* The ids of the references of the named block of the working drawing; false after
  * printing when the block table, the block or its references cannot be had. */
@@ -156,20 +156,31 @@ bool referencesOf(AcDbObjectIdArray& ids, const TCHAR* blockName, bool tellTable
         printWithName("Cannot open block table record for XREF: %s", "TOOL_1313", blockName);
         return false;
     }
-    AcDbBlockReferenceIdIterator* references = nullptr;
-    const bool walked = block->newBlockReferenceIdIterator(references) == Acad::eOk;
+    const bool walked = ovcad::referenceIds(ids, block);
     block->close();
-    if (!walked) {
+    if (!walked)
         printWithName("Cannot create block reference iterator for XREF: %s", "TOOL_1312",
                       blockName);
-        return false;
+    return walked;
+}
+
+/* A list of the placements of the references, each named when a name is given; null when
+ * none could be read. */
+ov_CADBlockTransformList* placementList(const AcDbObjectIdArray& ids, const TCHAR* name) {
+    ov_CADBlockTransformList* list = nullptr;
+    for (int i = 0; i < ids.length(); ++i) {
+        Placement placement;
+        if (placementOf(placement, ids[i]) != Acad::eOk)
+            continue;
+        ov_CADBlockTransform* record = newRecord(placement, name);
+        if (record == nullptr)
+            continue;
+        if (list == nullptr)
+            list = ov_LnkList_create(nullptr);
+        if (list == nullptr || ov_LnkList_insEnd(list, record) != 1)
+            ovcad::destroyBlockTransform(record);
     }
-    AcDbObjectId id;
-    for (references->start(); !references->done(); references->step())
-        if (references->getBlockReferenceId(id) == Acad::eOk)
-            ids.append(id);
-    delete references;
-    return true;
+    return list;
 }
 
 } // namespace
@@ -219,24 +230,44 @@ ov_CADBlockTransformList* ov_CAD_getAllBlockTransforms(const TCHAR* blockName, i
     AcDbObjectIdArray ids;
     if (blockName == nullptr || !referencesOf(ids, blockName, true))
         return nullptr;
-    ov_CADBlockTransformList* list = nullptr;
-    for (int i = 0; i < ids.length(); ++i) {
-        Placement placement;
-        if (placementOf(placement, ids[i]) != Acad::eOk)
-            continue;
-        ov_CADBlockTransform* record = newRecord(placement, withName ? blockName : nullptr);
-        if (record == nullptr)
-            continue;
-        if (list == nullptr)
-            list = ov_LnkList_create(nullptr);
-        if (list == nullptr || ov_LnkList_insEnd(list, record) != 1)
-            destroyRecord(record);
+    return placementList(ids, withName ? blockName : nullptr);
+}
+
+ov_CADBlockTransform* ovcad::newBlockTransform(const double* point, const ov_RotMatrix* rotation,
+                                               double angle, const TCHAR* name) {
+    auto* record = static_cast<ov_CADBlockTransform*>(ov_Malloc(sizeof(ov_CADBlockTransform)));
+    if (record == nullptr)
+        return nullptr;
+    record->refName = name ? ov_Str_dup(name) : nullptr;
+    record->rotation = rotation ? ov_RotMatrix_create() : nullptr;
+    if ((name && record->refName == nullptr) || (rotation && record->rotation == nullptr)) {
+        ovcad::destroyBlockTransform(record);
+        return nullptr;
     }
-    return list;
+    if (rotation)
+        ov_RotMatrix_copy(record->rotation, rotation);
+    for (int i = 0; i < 3; ++i)
+        record->insertionPoint[i] = point ? point[i] : 0.0;
+    record->angle = angle;
+    return record;
+}
+
+void ovcad::destroyBlockTransform(void* element) {
+    auto* record = static_cast<ov_CADBlockTransform*>(element);
+    if (record == nullptr)
+        return;
+    ov_Free(record->refName);
+    ov_RotMatrix_destroy(record->rotation);
+    ov_Free(record);
+}
+
+ov_CADBlockTransformList* ovcad::blockTransformsOf(AcDbBlockTableRecord* block) {
+    AcDbObjectIdArray ids;
+    return ovcad::referenceIds(ids, block) ? placementList(ids, nullptr) : nullptr;
 }
 
 int ov_CADBlockTransformList_destroy(ov_CADBlockTransformList* list) {
-    return ov_LnkList_destroy(list, destroyRecord);
+    return ov_LnkList_destroy(list, ovcad::destroyBlockTransform);
 }
 
 ov_CADBlockTransform* ov_CADBlockTransformList_getCurr(ov_CADBlockTransformList* list) {

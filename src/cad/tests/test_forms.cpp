@@ -9,6 +9,7 @@
 #include "ov_rb.h"
 #include "ov_rbfld.h"
 #include "group_forms.h"
+#include "xref_forms.h"
 #include "hostcmds_forms.h"
 #include "props_forms.h"
 
@@ -176,6 +177,11 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_group_zoom"), groupZoom},
     {_T("ovt_group_extents"), groupExtents},
     {_T("ovt_group_rename"), groupRename},
+    // Attached drawings.
+    {_T("ovt_xref_attach"), xrefAttach},
+    {_T("ovt_xref_list"), xrefList},
+    {_T("ovt_xref_detach"), xrefDetach},
+    {_T("ovt_xref_update"), xrefUpdate},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];

@@ -1,0 +1,65 @@
+/* Tests of attached drawings: attaching, listing, re-placing and detaching them through the
+ * host's XREF command, end to end through the console host, judged by ezdxf. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host_script.h"
+
+namespace {
+
+using cadtest::fromEnv;
+using cadtest::outputOf;
+using cadtest::readFile;
+using cadtest::runHost;
+using cadtest::shown;
+
+TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
+    for (const char* file : {"x.log", "g_att.dxf", "g_att_part.dwg"})
+        std::remove(file);
+    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "x.log",
+                       source + "/src/cad/tests/xref_attach.scr"}),
+              0)
+        << readFile("x.log");
+    const std::string log = readFile("x.log");
+    // Both kinds asked for: an overlay attached on its own layer, frozen and locked as before.
+    EXPECT_EQ(shown(log, "attach"), "1");
+    EXPECT_EQ(shown(log, "filedia"), "1");
+    EXPECT_EQ(shown(log, "clayer"), "\"0\"");
+    EXPECT_EQ(shown(log, "flags"), "5");
+    EXPECT_EQ(shown(log, "list"), "(\"APART 4 g_att_part.dwg 10,20,0 1.5708\")");
+    EXPECT_EQ(shown(log, "attached only"), "(\"APART 2 g_att_part.dwg 10,20,0 1.5708\")");
+    // A name that would change the command's input, and a missing file, attach nothing.
+    EXPECT_EQ(shown(log, "bad name"), "0");
+    EXPECT_NE(log.find("Invalid input. Operation aborted."), std::string::npos);
+    EXPECT_EQ(shown(log, "missing"), "0");
+    EXPECT_NE(log.find("Drawing does not exist: g_att_none.dwg"), std::string::npos);
+    // Named after the file, on a new layer frozen as asked; the current layer stays.
+    EXPECT_EQ(shown(log, "second"), "1");
+    EXPECT_EQ(shown(log, "clayer after"), "\"WORK\"");
+    EXPECT_EQ(shown(log, "second flags"), "1");
+    EXPECT_EQ(shown(log, "update"), "1");
+    EXPECT_EQ(shown(log, "decline"), "1");
+    EXPECT_EQ(shown(log, "kept"), "(\"APART 4 g_att_part.dwg 5,6,0 0\")");
+    // On a locked layer the host refuses the detach, and the answer says so.
+    EXPECT_EQ(shown(log, "refused"), "0");
+    EXPECT_EQ(shown(log, "detach"), "1");
+    EXPECT_EQ(shown(log, "gone"), "nil");
+
+    int status = -1;
+    const std::string dxf = outputOf("/usr/bin/python3 " + source +
+                                         "/src/cad/tests/xref_dxf.py g_att.dxf APART g_att_part "
+                                         "2>&1",
+                                     &status);
+    EXPECT_EQ(status, 0) << dxf;
+    EXPECT_EQ(dxf, "block APART 12 g_att_part.dwg\n"
+                   "block g_att_part 4 g_att_part.dwg\n"
+                   "insert APART 5,6,0 0\n"
+                   "insert g_att_part 0,0,0 0\n"
+                   "layer APART 5\n"
+                   "layer g_att_part 1\n");
+}
+
+} // namespace
