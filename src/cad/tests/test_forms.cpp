@@ -182,6 +182,10 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_xref_list"), xrefList},
     {_T("ovt_xref_detach"), xrefDetach},
     {_T("ovt_xref_update"), xrefUpdate},
+    {_T("ovt_xref_resolve"), xrefResolve},
+    {_T("ovt_xref_setpath"), xrefSetPath},
+    {_T("ovt_xref_purge"), xrefPurge},
+    {_T("ovt_xref_grouppath"), xrefGroupPath},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];

@@ -62,4 +62,36 @@ TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
                    "layer g_att_part 1\n");
 }
 
+TEST(XrefConsoleHost, TheRecordOfAttachedDrawingsFollowsTheResolve) {
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
+    for (const char* file : {"p.log", "g_rp.dxf", "g_rp_gone.dxf", "g_rp_part.dwg"})
+        std::remove(file);
+    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "p.log",
+                       source + "/src/cad/tests/xref_paths.scr"}),
+              0)
+        << readFile("p.log");
+    const std::string log = readFile("p.log");
+    EXPECT_EQ(shown(log, "group before"), "nil");
+    EXPECT_EQ(shown(log, "group"), "\"*A2 g_rp_part.dwg 2\"");
+    // Resolving again keeps the entry of the drawing still attached, and its key.
+    EXPECT_EQ(shown(log, "group again").substr(0, 5), "\"*A2 ") << log;
+    EXPECT_EQ(shown(log, "same key"), "\"*A3\"");
+    EXPECT_EQ(shown(log, "purge bit 8"), "1");
+    EXPECT_EQ(shown(log, "group after purge").substr(0, 5), "\"*A2 ") << log;
+    EXPECT_NE(log.find("1 XREF path entry purged."), std::string::npos) << log;
+    EXPECT_EQ(shown(log, "group detached"), "nil");
+
+    const std::string dicts = "/usr/bin/python3 " + source + "/src/cad/tests/xref_dicts.py ";
+    int status = -1;
+    const std::string before = outputOf(dicts + "g_rp.dxf 2>&1", &status);
+    EXPECT_EQ(status, 0) << before;
+    // The stale entry went with the first resolve; the one set twice holds the last flags.
+    EXPECT_EQ(before, "path *A2 g_rp_part.dwg 2\n"
+                      "path *A3 other.dwg 8\n"
+                      "group OV_PART_1 *A2\n");
+    const std::string after = outputOf(dicts + "g_rp_gone.dxf 2>&1", &status);
+    EXPECT_EQ(status, 0) << after;
+    EXPECT_EQ(after, "");
+}
+
 } // namespace

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "lisp_app.h"
+#include "db_dictionary.h"
 #include "ov_cadxref.h"
+#include "ov_mem.h"
+#include "ov_xrefpath.h"
 #include "ov_rb.h"
 
 namespace {
@@ -108,5 +111,69 @@ int xrefUpdate() {
         ov_CADDwgAttachInfo_create(nameText, OV_CAD_ATTACHED, nullptr, at, nullptr, angle);
     acedRetInt(ov_CAD_updateAttachedDrawings(nullptr, record));
     ov_CADDwgAttachInfo_destroy(record);
+    return RSRSLT;
+}
+
+int xrefResolve() {
+    resbuf* cursor = acedGetArgs();
+    short checkOnly = 0;
+    if (!ov_Rb_getNextInt(&checkOnly, &cursor, nullptr, 0)) {
+        acedRetNil();
+        return RSRSLT;
+    }
+    ov_XrefPath_resolve(nullptr, checkOnly);
+    acedRetT();
+    return RSRSLT;
+}
+
+int xrefSetPath() {
+    resbuf* cursor = acedGetArgs();
+    TCHAR path[kTextSize];
+    const TCHAR* pathText = nullptr;
+    short flags = 0;
+    const TCHAR* key = nullptr;
+    if (nextText(path, pathText, &cursor) && ov_Rb_getNextInt(&flags, &cursor, nullptr, 0))
+        key = ov_XrefPath_set(nullptr, pathText, flags);
+    if (key)
+        acedRetStr(key);
+    else
+        acedRetNil();
+    return RSRSLT;
+}
+
+int xrefPurge() {
+    resbuf* cursor = acedGetArgs();
+    short mask = 0;
+    if (ov_Rb_getNextInt(&mask, &cursor, nullptr, 0))
+        acedRetInt(ov_XrefPath_purge(nullptr, mask));
+    else
+        acedRetNil();
+    return RSRSLT;
+}
+
+int xrefGroupPath() {
+    resbuf* cursor = acedGetArgs();
+    TCHAR name[kTextSize];
+    const TCHAR* nameText = nullptr;
+    TCHAR *path = nullptr, *key = nullptr;
+    int flags = -1;
+    if (nextText(name, nameText, &cursor)) {
+        AcDbDictionary* groups = ov_XrefGroupsDict_get(nullptr, 0);
+        AcDbDictionary* paths = ov_XrefPathsDict_get(nullptr, 0);
+        key = ov_XrefGroup_getPathKey(groups, nameText);
+        path = ov_XrefGroup_getXrefPath(&flags, groups, paths, nameText);
+        for (AcDbDictionary* dictionary : {groups, paths})
+            if (dictionary)
+                dictionary->close();
+    }
+    if (path) {
+        const std::basic_string<TCHAR> text = std::basic_string<TCHAR>(key ? key : _T("-")) +
+                                              _T(" ") + path + _T(" ") + number(flags);
+        acedRetStr(text.c_str());
+    } else {
+        acedRetNil();
+    }
+    ov_Free(path);
+    ov_Free(key);
     return RSRSLT;
 }
