@@ -7,6 +7,7 @@
 #include "ov_cadselset.h"
 #include "ov_error.h"
 #include "ov_group.h"
+#include "ov_groupitem.h"
 #include "ov_rb.h"
 
 namespace {
@@ -199,5 +200,40 @@ int groupRename() {
     else
         acedRetNil();
     ov_GroupNameMapping_destroy(mapping);
+    return RSRSLT;
+}
+
+int groupItems() {
+    resbuf* cursor = acedGetArgs();
+    TCHAR drawing[OV_GROUP_TYPE_MAX + 1];
+    const TCHAR* drawingText = nullptr;
+    ov_GroupItemList* list =
+        nextText(drawing, drawingText, &cursor)
+            ? ov_GroupItemList_getFromDwg(1, 1, drawingText, nullptr, nullptr, nullptr, nullptr)
+            : nullptr;
+    resbuf head{}, *tail = &head;
+    for (int n = 0; list && ov_LnkList_getNth(list, n); ++n) {
+        auto* node = static_cast<ov_GroupItemSelNode*>(ov_LnkList_getNth(list, n));
+        const TCHAR* file = node->drawing;
+        for (const TCHAR* c = node->drawing; *c; ++c)
+            if (*c == _T('\\') || *c == _T('/'))
+                file = c + 1;
+        std::basic_string<TCHAR> text = std::basic_string<TCHAR>(file) + _T(":");
+        for (ov_StrList* kind : {node->groups, node->handles}) {
+            for (int i = 0; kind && ov_LnkList_getNth(kind, i); ++i)
+                text += std::basic_string<TCHAR>(_T(" ")) +
+                        static_cast<ov_StrListNode*>(ov_LnkList_getNth(kind, i))->text;
+            text += kind == node->groups ? _T(" /") : _T("");
+        }
+        tail->rbnext = acutBuildList(RTSTR, text.c_str(), 0);
+        tail = tail->rbnext;
+    }
+    ov_GroupItemList_destroy(list);
+    if (head.rbnext) {
+        acedRetList(head.rbnext);
+        acutRelRb(head.rbnext);
+    } else {
+        acedRetNil();
+    }
     return RSRSLT;
 }

@@ -13,7 +13,9 @@
  * (ovt_group_errors) -> T after printing the queued errors and clearing the queue.
  * (ovt_group_zoom name flag factor) -> the answer of zooming to the group.
  * (ovt_group_extents name ucs) -> (minimum maximum) of the group, or nil.
- * (ovt_group_rename name ...) -> "old=new old=new" of the renames made, or nil. */
+ * (ovt_group_rename name ...) -> "old=new old=new" of the renames made, or nil.
+ * (ovt_group_items drawing) -> ("file: groups / handles" ...) of the drawing and the
+ *   drawings attached to it, with no layer filter, or nil. */
 #pragma once
 
 int groupCreate();
@@ -26,3 +28,4 @@ int groupErrors();
 int groupZoom();
 int groupExtents();
 int groupRename();
+int groupItems();

@@ -177,6 +177,7 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_group_zoom"), groupZoom},
     {_T("ovt_group_extents"), groupExtents},
     {_T("ovt_group_rename"), groupRename},
+    {_T("ovt_group_items"), groupItems},
     // Attached drawings.
     {_T("ovt_xref_attach"), xrefAttach},
     {_T("ovt_xref_list"), xrefList},
