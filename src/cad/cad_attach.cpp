@@ -253,18 +253,10 @@ ov_CADDwgAttachInfoList* ov_CADDwgId_getAttachedDrawings(ov_CADDwgId* drawing, i
         table->close();
         return list;
     }
-    AcDbSymbolTableIterator* it = nullptr;
-    const bool walked = table->newIterator(it) == Acad::eOk;
     table->close();
-    for (; walked && !it->done(); it->step()) {
-        AcDbSymbolTableRecord* record = nullptr;
-        if (it->getRecord(record, AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (auto* block = AcDbBlockTableRecord::cast(record))
-            collect(list, block, kinds, given(path) ? path : nullptr);
-        record->close();
-    }
-    delete it;
+    ovcad::forEachBlock(db, [&](AcDbBlockTableRecord* block) {
+        collect(list, block, kinds, given(path) ? path : nullptr);
+    });
     return list;
 }
 

@@ -266,6 +266,26 @@ ov_CADBlockTransformList* ovcad::blockTransformsOf(AcDbBlockTableRecord* block) 
     return ovcad::referenceIds(ids, block) ? placementList(ids, nullptr) : nullptr;
 }
 
+bool ovcad::forEachBlock(AcDbDatabase* db,
+                         const std::function<void(AcDbBlockTableRecord*)>& visit) {
+    AcDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return false;
+    AcDbSymbolTableIterator* it = nullptr;
+    const bool walked = table->newIterator(it) == Acad::eOk;
+    table->close();
+    for (; walked && !it->done(); it->step()) {
+        AcDbSymbolTableRecord* record = nullptr;
+        if (it->getRecord(record, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (auto* block = AcDbBlockTableRecord::cast(record))
+            visit(block);
+        record->close();
+    }
+    delete it;
+    return walked;
+}
+
 int ov_CADBlockTransformList_destroy(ov_CADBlockTransformList* list) {
     return ov_LnkList_destroy(list, ovcad::destroyBlockTransform);
 }

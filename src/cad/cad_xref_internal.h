@@ -1,6 +1,8 @@
 /* cad_xref_internal.h - what the files of attached drawings share: placement records. */
 #pragma once
 
+#include <functional>
+
 #include "db_symtab.h"
 #include "ov_cadxref.h"
 
@@ -17,5 +19,9 @@ bool referenceIds(AcDbObjectIdArray& ids, const AcDbBlockTableRecord* block);
 /* A new list of the unnamed placements of every reference of the open block, in the
  * working drawing; null when there is none or they cannot be read. */
 ov_CADBlockTransformList* blockTransformsOf(AcDbBlockTableRecord* block);
+
+/* Calls visit with every block record of the database, each open for reading; false when
+ * the block table cannot be walked. */
+bool forEachBlock(AcDbDatabase* db, const std::function<void(AcDbBlockTableRecord*)>& visit);
 
 } // namespace ovcad

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AcGeMatrix3d.h"
+#include "cad_xref_internal.h"
 #include "db_database.h"
 #include "db_entity.h"
 #include "ed_api.h"
@@ -16,26 +17,13 @@ namespace {
  * there is none. */
 std::basic_string<TCHAR> blockShowing(AcDbDatabase* db) {
     std::basic_string<TCHAR> name;
-    AcDbDatabase* host = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTable* table = nullptr;
-    if (host == nullptr || host->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return name;
-    AcDbSymbolTableIterator* it = nullptr;
-    const Acad::ErrorStatus made = table->newIterator(it);
-    table->close();
-    if (made != Acad::eOk)
-        return name;
-    for (it->start(); name.empty() && !it->done(); it->step()) {
-        AcDbSymbolTableRecord* record = nullptr;
-        if (it->getRecord(record, AcDb::kForRead) != Acad::eOk)
-            continue;
-        auto* block = AcDbBlockTableRecord::cast(record);
-        const TCHAR* blockName = nullptr;
-        if (block && block->xrefDatabase() == db && block->getName(blockName) == Acad::eOk)
-            name = blockName;
-        record->close();
-    }
-    delete it;
+    ovcad::forEachBlock(acdbHostApplicationServices()->workingDatabase(),
+                        [&](AcDbBlockTableRecord* block) {
+                            const TCHAR* blockName = nullptr;
+                            if (name.empty() && block->xrefDatabase() == db &&
+                                block->getName(blockName) == Acad::eOk)
+                                name = blockName;
+                        });
     return name;
 }
 

@@ -8,6 +8,7 @@
 
 #include "db_blockreference.h"
 #include "db_database.h"
+#include "cad_xref_internal.h"
 #include "db_dictionary.h"
 #include "ed_api.h"
 #include "ov_cadservice.h"
@@ -162,19 +163,9 @@ struct XrefBlock {
 
 std::vector<XrefBlock> xrefBlocks(AcDbDatabase* db) {
     std::vector<XrefBlock> blocks;
-    AcDbBlockTable* table = nullptr;
-    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return blocks;
-    AcDbSymbolTableIterator* it = nullptr;
-    const bool walked = table->newIterator(it) == Acad::eOk;
-    table->close();
-    for (; walked && !it->done(); it->step()) {
-        AcDbSymbolTableRecord* record = nullptr;
-        if (it->getRecord(record, AcDb::kForRead) != Acad::eOk)
-            continue;
-        auto* block = AcDbBlockTableRecord::cast(record);
+    ovcad::forEachBlock(db, [&](AcDbBlockTableRecord* block) {
         const TCHAR* name = nullptr;
-        if (block && block->isFromExternalReference() && block->getName(name) == Acad::eOk) {
+        if (block->isFromExternalReference() && block->getName(name) == Acad::eOk) {
             XrefBlock found{name, block->pathName(), Text(), block->objectId()};
             if (AcDbDatabase* drawing = block->xrefDatabase()) {
                 const TCHAR* file = acdbOriginalXrefFullPathFor(drawing);
@@ -184,9 +175,7 @@ std::vector<XrefBlock> xrefBlocks(AcDbDatabase* db) {
             }
             blocks.push_back(found);
         }
-        record->close();
-    }
-    delete it;
+    });
     return blocks;
 }
 

@@ -211,7 +211,7 @@ int groupItems() {
         nextText(drawing, drawingText, &cursor)
             ? ov_GroupItemList_getFromDwg(1, 1, drawingText, nullptr, nullptr, nullptr, nullptr)
             : nullptr;
-    resbuf head{}, *tail = &head;
+    std::vector<std::basic_string<TCHAR>> texts;
     for (int n = 0; list && ov_LnkList_getNth(list, n); ++n) {
         auto* node = static_cast<ov_GroupItemSelNode*>(ov_LnkList_getNth(list, n));
         const TCHAR* file = node->drawing;
@@ -225,15 +225,23 @@ int groupItems() {
                         static_cast<ov_StrListNode*>(ov_LnkList_getNth(kind, i))->text;
             text += kind == node->groups ? _T(" /") : _T("");
         }
+        texts.push_back(text);
+    }
+    ov_GroupItemList_destroy(list);
+    returnTexts(texts);
+    return RSRSLT;
+}
+
+void returnTexts(const std::vector<std::basic_string<TCHAR>>& texts) {
+    resbuf head{}, *tail = &head;
+    for (const std::basic_string<TCHAR>& text : texts) {
         tail->rbnext = acutBuildList(RTSTR, text.c_str(), 0);
         tail = tail->rbnext;
     }
-    ov_GroupItemList_destroy(list);
     if (head.rbnext) {
         acedRetList(head.rbnext);
         acutRelRb(head.rbnext);
     } else {
         acedRetNil();
     }
-    return RSRSLT;
 }

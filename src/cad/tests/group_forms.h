@@ -18,6 +18,14 @@
  *   drawings attached to it, with no layer filter, or nil. */
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "tchar.h"
+
+/* Answers the texts as a list, nil when there are none. */
+void returnTexts(const std::vector<std::basic_string<TCHAR>>& texts);
+
 int groupCreate();
 int groupAdd();
 int groupSetMaster();

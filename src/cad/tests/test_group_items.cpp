@@ -9,9 +9,7 @@
 
 namespace {
 
-using cadtest::fromEnv;
 using cadtest::readFile;
-using cadtest::runHost;
 using cadtest::shown;
 
 struct ItemsFixture : cadtest::GroupFixture {
@@ -97,11 +95,7 @@ TEST_F(ItemsFixture, GroupsAndLooseEntitiesFollowTheLayerFilter) {
 }
 
 TEST(GroupItemsConsoleHost, ADrawingAndItsAttachedDrawingEachGetANode) {
-    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
-    for (const char* file : {"i.log", "g_it_part.dwg", "g_it_host.dwg"})
-        std::remove(file);
-    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "i.log",
-                       source + "/src/cad/tests/group_items.scr"}),
+    ASSERT_EQ(cadtest::runCadScript("group_items.scr", "i.log", {"g_it_part.dwg", "g_it_host.dwg"}),
               0)
         << readFile("i.log");
     const std::string log = readFile("i.log");

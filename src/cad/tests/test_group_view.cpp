@@ -14,10 +14,7 @@
 
 namespace {
 
-using cadtest::fromEnv;
-using cadtest::outputOf;
 using cadtest::readFile;
-using cadtest::runHost;
 using cadtest::shown;
 
 const double kTolerance = 1e-9;
@@ -234,11 +231,7 @@ TEST_F(ViewFixture, GroupsOfAnotherDrawingAreRenamedAndKeepTheirLinks) {
 }
 
 TEST(GroupViewConsoleHost, ZoomAndRenameAsTheUserMeetsThem) {
-    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
-    for (const char* file : {"v.log", "g_view.dxf", "g_view_part.dwg"})
-        std::remove(file);
-    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "v.log",
-                       source + "/src/cad/tests/group_view.scr"}),
+    ASSERT_EQ(cadtest::runCadScript("group_view.scr", "v.log", {"g_view.dxf", "g_view_part.dwg"}),
               0)
         << readFile("v.log");
     const std::string log = readFile("v.log");
@@ -254,18 +247,10 @@ TEST(GroupViewConsoleHost, ZoomAndRenameAsTheUserMeetsThem) {
     ASSERT_NE(end, std::string::npos) << renames;
     const std::string own = "OV_" + renames.substr(code, end - code) + "_";
     EXPECT_EQ(renames, "\"OV_AWAY_1=" + own + "2 OV_AWAY_2=" + own + "3\"");
-    std::string handles = shown(log, "handles"), names;
-    size_t at = 0;
-    for (const char* label : {"m0", "c1", "p1"}) {
-        size_t open = handles.find('"', at), close = handles.find('"', open + 1);
-        ASSERT_NE(close, std::string::npos) << handles;
-        names += std::string(" ") + label + "=" + handles.substr(open + 1, close - open - 1);
-        at = close + 1;
-    }
+    const std::string names = cadtest::labelled(shown(log, "handles"), {"m0", "c1", "p1"});
+    ASSERT_NE(names, "") << log;
     int status = -1;
-    std::string tree = outputOf("/usr/bin/python3 " + source +
-                                    "/src/cad/tests/group_tree.py g_view.dxf" + names + " 2>&1",
-                                &status);
+    std::string tree = cadtest::judged("group_tree.py g_view.dxf" + names, &status);
     EXPECT_EQ(status, 0) << tree;
     for (size_t found = tree.find(own); found != std::string::npos; found = tree.find(own))
         tree.replace(found, own.size(), "OV_HERE_");

@@ -9,19 +9,11 @@
 
 namespace {
 
-using cadtest::fromEnv;
-using cadtest::outputOf;
 using cadtest::readFile;
-using cadtest::runHost;
 using cadtest::shown;
 
 TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
-    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
-    for (const char* file : {"x.log", "g_att.dxf", "g_att_part.dwg"})
-        std::remove(file);
-    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "x.log",
-                       source + "/src/cad/tests/xref_attach.scr"}),
-              0)
+    ASSERT_EQ(cadtest::runCadScript("xref_attach.scr", "x.log", {"g_att.dxf", "g_att_part.dwg"}), 0)
         << readFile("x.log");
     const std::string log = readFile("x.log");
     // Both kinds asked for: an overlay attached on its own layer, frozen and locked as before.
@@ -49,10 +41,7 @@ TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
     EXPECT_EQ(shown(log, "gone"), "nil");
 
     int status = -1;
-    const std::string dxf = outputOf("/usr/bin/python3 " + source +
-                                         "/src/cad/tests/xref_dxf.py g_att.dxf APART g_att_part "
-                                         "2>&1",
-                                     &status);
+    const std::string dxf = cadtest::judged("xref_dxf.py g_att.dxf APART g_att_part", &status);
     EXPECT_EQ(status, 0) << dxf;
     EXPECT_EQ(dxf, "block APART 12 g_att_part.dwg\n"
                    "block g_att_part 4 g_att_part.dwg\n"
@@ -63,11 +52,8 @@ TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
 }
 
 TEST(XrefConsoleHost, TheRecordOfAttachedDrawingsFollowsTheResolve) {
-    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
-    for (const char* file : {"p.log", "g_rp.dxf", "g_rp_gone.dxf", "g_rp_part.dwg"})
-        std::remove(file);
-    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "p.log",
-                       source + "/src/cad/tests/xref_paths.scr"}),
+    ASSERT_EQ(cadtest::runCadScript("xref_paths.scr", "p.log",
+                                    {"g_rp.dxf", "g_rp_gone.dxf", "g_rp_part.dwg"}),
               0)
         << readFile("p.log");
     const std::string log = readFile("p.log");
@@ -81,15 +67,14 @@ TEST(XrefConsoleHost, TheRecordOfAttachedDrawingsFollowsTheResolve) {
     EXPECT_NE(log.find("1 XREF path entry purged."), std::string::npos) << log;
     EXPECT_EQ(shown(log, "group detached"), "nil");
 
-    const std::string dicts = "/usr/bin/python3 " + source + "/src/cad/tests/xref_dicts.py ";
     int status = -1;
-    const std::string before = outputOf(dicts + "g_rp.dxf 2>&1", &status);
+    const std::string before = cadtest::judged("xref_dicts.py g_rp.dxf", &status);
     EXPECT_EQ(status, 0) << before;
     // The stale entry went with the first resolve; the one set twice holds the last flags.
     EXPECT_EQ(before, "path *A2 g_rp_part.dwg 2\n"
                       "path *A3 other.dwg 8\n"
                       "group OV_PART_1 *A2\n");
-    const std::string after = outputOf(dicts + "g_rp_gone.dxf 2>&1", &status);
+    const std::string after = cadtest::judged("xref_dicts.py g_rp_gone.dxf", &status);
     EXPECT_EQ(status, 0) << after;
     EXPECT_EQ(after, "");
 }

@@ -5,6 +5,7 @@
 
 #include "lisp_app.h"
 #include "db_dictionary.h"
+#include "group_forms.h"
 #include "ov_cadxref.h"
 #include "ov_mem.h"
 #include "ov_xrefpath.h"
@@ -64,7 +65,7 @@ int xrefList() {
     }
     ov_CADDwgAttachInfoList* list =
         ov_CADDwgId_getAttachedDrawings(nullptr, kinds, blockText, pathText);
-    resbuf head{}, *tail = &head;
+    std::vector<std::basic_string<TCHAR>> texts;
     for (int n = 0; ov_CADDwgAttachInfoList_getNth(list, n); ++n) {
         const ov_CADDwgAttachInfo* record = ov_CADDwgAttachInfoList_getNth(list, n);
         const double* at = ov_CADDwgAttachInfo_getInsertionPoint(record);
@@ -72,16 +73,10 @@ int xrefList() {
             std::basic_string<TCHAR>(record->refName) + _T(" ") + number(record->attachType) +
             _T(" ") + record->dwgPath + _T(" ") + number(at[0]) + _T(",") + number(at[1]) +
             _T(",") + number(at[2]) + _T(" ") + number(ov_CADDwgAttachInfo_getRadAngle(record));
-        tail->rbnext = acutBuildList(RTSTR, text.c_str(), 0);
-        tail = tail->rbnext;
+        texts.push_back(text);
     }
     ov_CADDwgAttachInfoList_destroy(list);
-    if (head.rbnext) {
-        acedRetList(head.rbnext);
-        acutRelRb(head.rbnext);
-    } else {
-        acedRetNil();
-    }
+    returnTexts(texts);
     return RSRSLT;
 }
 
