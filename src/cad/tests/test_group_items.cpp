@@ -13,24 +13,6 @@ using cadtest::readFile;
 using cadtest::shown;
 
 struct ItemsFixture : cadtest::GroupFixture {
-    /* Puts the entity on the layer, made when missing. */
-    void onLayer(const ads_name ent, const TCHAR* layer) {
-        AcDbLayerTable* layers = nullptr;
-        ASSERT_EQ(drawing.db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
-        if (!layers->has(layer)) {
-            auto* record = new AcDbLayerTableRecord;
-            record->setName(layer);
-            ASSERT_EQ(layers->add(record), Acad::eOk);
-            record->close();
-        }
-        layers->close();
-        AcDbObjectId id;
-        AcDbEntity* entity = nullptr;
-        ASSERT_EQ(acdbGetObjectId(id, ent), Acad::eOk);
-        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
-        entity->setLayer(layer);
-        entity->close();
-    }
     static std::string texts(ov_StrList* list) {
         if (list == nullptr)
             return "-";

@@ -152,20 +152,14 @@ TEST_F(ViewFixture, GroupsWithoutExtentsOrObjectsAnswerFailure) {
 TEST_F(ViewFixture, UnhighlightingRedrawsMembersOnALockedLayerAndKeepsItLocked) {
     ads_name master;
     ov_GroupId* group = makeGroup(_T("OV_LOCK"), nullptr, master);
-    AcDbLayerTable* layers = nullptr;
-    ASSERT_EQ(drawing.db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
-    auto* layer = new AcDbLayerTableRecord;
-    layer->setName(_T("FIXED"));
-    AcDbObjectId layerId;
-    ASSERT_EQ(layers->add(layerId, layer), Acad::eOk);
-    layers->close();
-    layer->close();
-    AcDbObjectId id;
+    onLayer(master, _T("FIXED"));
+    AcDbObjectId id, layerId;
     AcDbEntity* entity = nullptr;
     ASSERT_EQ(acdbGetObjectId(id, master), Acad::eOk);
-    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
-    entity->setLayer(layerId);
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+    layerId = entity->layerId();
     entity->close();
+    AcDbLayerTableRecord* layer = nullptr;
     ASSERT_EQ(acdbOpenObject(layer, layerId, AcDb::kForWrite), Acad::eOk);
     layer->setIsLocked(true);
     layer->close();
