@@ -205,7 +205,7 @@ int ov_CAD_attachDrawing(const ov_CADDwgAttachInfo* record, int freeze, int lock
     if (existed ? (flags & kLockedFlag) != 0 : lock != 0)
         layerOption(_T("_lock"), layer);
     // Answers what the command did: the reference's block is there now.
-    return status == RTNORM && (blockFlags(layer) & kXrefBlockFlag) ? 1 : 0;
+    return status == RTNORM && (blockFlags(refName.c_str()) & kXrefBlockFlag) ? 1 : 0;
 }
 
 int ov_CAD_attachDrawings(ov_CADDwgAttachInfoList* list, int noPrompt, int freeze, int lock) {

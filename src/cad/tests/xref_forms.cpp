@@ -1,11 +1,12 @@
 /* xref_forms.cpp - the test application's forms over attached drawings (xref_forms.h). */
 #include "xref_forms.h"
 
+#include <cmath>
 #include <string>
 
-#include "lisp_app.h"
 #include "db_dictionary.h"
 #include "group_forms.h"
+#include "lisp_app.h"
 #include "ov_cadxref.h"
 #include "ov_mem.h"
 #include "ov_xrefpath.h"
