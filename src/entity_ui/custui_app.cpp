@@ -1,5 +1,6 @@
 /* custui_app.cpp - the application object of the custom-entity user interface and the
- * module's entry point: start-up (allocator, companions, commands) and shut-down through the
+ * module's entry point: start-up (allocator, editor reactor, companions, commands) and
+ * shut-down through the
  * application framework, with the service OV_CUSTUISERVICE that the entity module looks for
  * before it loads this module. */
 #include <cstdlib>
@@ -15,7 +16,12 @@ public:
     int onInitApp() override {
         ov_MemoryManager_set(malloc, realloc, calloc, free);
         acrxDynamicLinker()->registerAppMDIAware(appId());
+        ov_CustUi_addEditorReactor();
         ov_CustUi_loadCompanions();
+        return AcRx::kRetOK;
+    }
+    int onUnloadApp() override {
+        ov_CustUi_removeEditorReactor();
         return AcRx::kRetOK;
     }
     void registerCommands() override { ov_CustUi_registerCommands(); }

@@ -112,3 +112,13 @@ void ov_CustUi_unregisterCommands();
 
 /* Loads the stretch filter and the Properties-palette extension (see the file). */
 void ov_CustUi_loadCompanions();
+
+/* ---- editor reactor (custui_edreactor.cpp) ---- */
+
+/* Adds the module's editor reactor to the host's editor (skipped when it cannot be made);
+ * removes and deletes it. */
+void ov_CustUi_addEditorReactor();
+void ov_CustUi_removeEditorReactor();
+/* Invalidates the viewport caches of the drawing's graphics model; nothing without the
+ * graphics-system manager. */
+void ov_CustUi_invalidateGraphics();
