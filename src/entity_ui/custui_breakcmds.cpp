@@ -105,10 +105,10 @@ void askBreakStyle() {
     TCHAR answer[32] = _T("");
     acedInitGet(0, _T("Straight Curved Invisible"));
     int style = kCurved;
-    if (acedGetKword(ov_CustUi_text(
-                         _T("\nSelect mode of pipe breaks [Straight/Curved/Invisible]:"),
-                         "Select mode of pipe breaks [Straight/Curved/Invisible]:", "CAD", 4),
-                     answer) == RTNORM) {
+    if (acedGetKword(
+            ov_CustUi_text(_T("\nSelect mode of pipe breaks [Straight/Curved/Invisible]:"),
+                           "Select mode of pipe breaks [Straight/Curved/Invisible]:", "CAD", 4),
+            answer) == RTNORM) {
         if (_tcsicmp(answer, _T("Straight")) == 0)
             style = kStraight;
         else if (_tcsicmp(answer, _T("Invisible")) == 0)
@@ -145,8 +145,7 @@ void askBreak(const AcDbEntity* entity, double distance) {
         }
         acutPrintf(ov_CustUi_text(
             _T("\nSum of the two distances cannot exceed the length of the cylinder..."),
-            "Sum of the two distances cannot exceed the length of the cylinder...", "CAD_775",
-            3));
+            "Sum of the two distances cannot exceed the length of the cylinder...", "CAD_775", 3));
     }
 }
 
@@ -294,8 +293,7 @@ void ov_CustUi_mendCylinderCommand() {
             entity->close();
             acutPrintf(ov_CustUi_text(
                 _T("The Broken Pipe Mend function is only available for 3D Pipe breaks.\n"),
-                "The Broken Pipe Mend function is only available for 3D Pipe breaks.", "CAD",
-                4));
+                "The Broken Pipe Mend function is only available for 3D Pipe breaks.", "CAD", 4));
         }
     }
     acutRelRb(containers);
@@ -317,13 +315,13 @@ int ov_breakPipeEnd3D(int end, const ads_name name, resbuf* containers) {
     AcDbObjectId id;
     Acad::ErrorStatus status = acdbGetObjectId(id, name);
     if (status != Acad::eOk) {
-        acutPrintf(ov_CustUi_text(
-                       _T("\nEither acdbGetObjectId or acedEntSel failed: \nEntity name ")
-                       _T("<%lx,%lx>, error %d."),
-                       "Either acdbGetObjectId or acedEntSel failed: Entity name <%lx,%lx>, "
-                       "error %d.",
-                       "CAD", 5),
-                   static_cast<long>(name[0]), static_cast<long>(name[1]), status);
+        acutPrintf(
+            ov_CustUi_text(_T("\nEither acdbGetObjectId or acedEntSel failed: \nEntity name ")
+                           _T("<%lx,%lx>, error %d."),
+                           "Either acdbGetObjectId or acedEntSel failed: Entity name <%lx,%lx>, "
+                           "error %d.",
+                           "CAD", 5),
+            static_cast<long>(name[0]), static_cast<long>(name[1]), status);
         return status;
     }
     AcDbEntity* entity = nullptr;

@@ -25,8 +25,7 @@ Acad::ErrorStatus openNamedObjects(AcDbDictionary*& namedObjects, AcDb::OpenMode
 
 /* Opens the named dictionary of the named-objects dictionary for write; when create is set
  * it is made when missing. */
-Acad::ErrorStatus openBreakDictionary(const TCHAR* name, AcDbDictionary*& dictionary,
-                                      bool create) {
+Acad::ErrorStatus openBreakDictionary(const TCHAR* name, AcDbDictionary*& dictionary, bool create) {
     dictionary = nullptr;
     AcDbDictionary* namedObjects = nullptr;
     Acad::ErrorStatus status =
@@ -197,8 +196,8 @@ Acad::ErrorStatus ov_CustUi_copyPipeBreaks(const TCHAR* sourceHandle, const TCHA
         if (auto* record = AcDbXrecord::cast(object))
             record->rbChain(&chain);
         object->close();
-        copies.emplace_back(
-            ov_CustUi_joinBreakKey(handle, targetPart, fullDrawingPart(drawing)), chain);
+        copies.emplace_back(ov_CustUi_joinBreakKey(handle, targetPart, fullDrawingPart(drawing)),
+                            chain);
     }
     delete it;
     for (auto& copy : copies) {

@@ -58,8 +58,8 @@ int clipPlanes(const AcDbObjectId& viewportId, char* frontOn, char* backOn, AcGe
 
 /* Whether the cut plane of one end (through point with the normal) meets the front plane in
  * a line that passes within the radius of the pipe's axis at that end. */
-bool cutMeetsFrontNear(const AcGePlane& front, const AcGePoint3d& point,
-                       const AcGeVector3d& normal, const AcGeVector3d& axis, double radius) {
+bool cutMeetsFrontNear(const AcGePlane& front, const AcGePoint3d& point, const AcGeVector3d& normal,
+                       const AcGeVector3d& axis, double radius) {
     AcGeLine3d line;
     if (!front.intersectWith(AcGePlane(point, normal), line))
         return false;
@@ -97,8 +97,8 @@ int ov_AcCustUtil_getClipPlanes_From_acadWindowId(void*, char* frontOn, char* ba
     return ov_AcCustUtil_getClipPlanes_From_VPObjId(&current, frontOn, backOn, front, back);
 }
 
-void ov_AcCustUtil_getClipInfo_From_acadWindowId(void*, char* frontOn, double* front,
-                                                 char* backOn, double* back, char* crosses,
+void ov_AcCustUtil_getClipInfo_From_acadWindowId(void*, char* frontOn, double* front, char* backOn,
+                                                 double* back, char* crosses,
                                                  AcGeLinearEnt3d* segment) {
     if (crosses == nullptr || frontOn == nullptr || front == nullptr || backOn == nullptr ||
         back == nullptr)
@@ -118,12 +118,9 @@ void ov_AcCustUtil_getClipInfo_From_acadWindowId(void*, char* frontOn, double* f
     viewport->close();
 }
 
-unsigned char ov_AcCustUtil_MiteredCylinder_IsFrontClipped(const AcDbObjectId* viewportId,
-                                                           const AcGePoint3d* start,
-                                                           const AcGeVector3d* startVec,
-                                                           const AcGePoint3d* end,
-                                                           const AcGeVector3d* endVec,
-                                                           const double* radius) {
+unsigned char ov_AcCustUtil_MiteredCylinder_IsFrontClipped(
+    const AcDbObjectId* viewportId, const AcGePoint3d* start, const AcGeVector3d* startVec,
+    const AcGePoint3d* end, const AcGeVector3d* endVec, const double* radius) {
     if (viewportId == nullptr || viewportId->isNull())
         return 1;
     if (start == nullptr || startVec == nullptr || end == nullptr || endVec == nullptr ||

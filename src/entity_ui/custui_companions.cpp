@@ -43,8 +43,8 @@ CustUiText registeredFolder() {
     TCHAR path[kModulePathSize / sizeof(TCHAR)] = _T("");
     DWORD type = REG_NONE;
     DWORD size = sizeof path - sizeof(TCHAR);
-    const LONG result = RegQueryValueEx(handle, _T("MODULE"), nullptr, &type,
-                                        reinterpret_cast<BYTE*>(path), &size);
+    const LONG result =
+        RegQueryValueEx(handle, _T("MODULE"), nullptr, &type, reinterpret_cast<BYTE*>(path), &size);
     RegCloseKey(handle);
     if (result != ERROR_SUCCESS || type != REG_SZ)
         return CustUiText();

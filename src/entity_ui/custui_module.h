@@ -18,8 +18,7 @@ using CustUiText = std::basic_string<TCHAR>;
 
 /* The module's own text, or ov_Msg(defaultText, key, format) while the start-up application's
  * service OV_START is registered. Valid until the next call. */
-const TCHAR* ov_CustUi_text(const TCHAR* own, const char* defaultText, const char* key,
-                            int format);
+const TCHAR* ov_CustUi_text(const TCHAR* own, const char* defaultText, const char* key, int format);
 
 /* ---- module settings (custui_settings.cpp) ---- */
 

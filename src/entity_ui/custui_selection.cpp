@@ -52,16 +52,17 @@ template <typename Function> Function bound(Function& slot, const TCHAR* name) {
 }
 
 /* Defines a wrapper with a result (0 when unbound) and one without. */
-#define SELECTION_CALL(name, result, parameters, arguments)                                     \
-    result name parameters {                                                                   \
-        static decltype(&name) function = nullptr;                                             \
-        return bound(function, _T(#name)) != nullptr ? function arguments : static_cast<result>(0);          \
+#define SELECTION_CALL(name, result, parameters, arguments)                                        \
+    result name parameters {                                                                       \
+        static decltype(&name) function = nullptr;                                                 \
+        return bound(function, _T(#name)) != nullptr ? function arguments                          \
+                                                     : static_cast<result>(0);                     \
     }
-#define SELECTION_VOID(name, parameters, arguments)                                            \
-    void name parameters {                                                                     \
-        static decltype(&name) function = nullptr;                                             \
-        if (bound(function, _T(#name)) != nullptr)                                             \
-            function arguments;                                                                \
+#define SELECTION_VOID(name, parameters, arguments)                                                \
+    void name parameters {                                                                         \
+        static decltype(&name) function = nullptr;                                                 \
+        if (bound(function, _T(#name)) != nullptr)                                                 \
+            function arguments;                                                                    \
     }
 
 /* The common-dialog library, loaded once: already loaded, else from the product's bin
@@ -104,8 +105,7 @@ void* ov_SelectionFuncPtr_get(const TCHAR* name) {
     }
     void* address = acrxGetServiceSymbolAddr(kService, name);
     if (address == nullptr)
-        acutPrintf(ov_Msg("ov_SelectionFuncPtr_get: %s not registered in service %s.", "SEL_72",
-                          7),
+        acutPrintf(ov_Msg("ov_SelectionFuncPtr_get: %s not registered in service %s.", "SEL_72", 7),
                    name, kService);
     return address;
 }
@@ -131,7 +131,7 @@ HFONT ov_MfcDlg_setControlFontBound(HWND window) {
     HMODULE library = dialogLibrary();
     if (library == nullptr)
         return nullptr;
-    auto function = reinterpret_cast<HFONT (*)(HWND)>(
-        GetProcAddress(library, "ov_MfcDlg_setControlFont"));
+    auto function =
+        reinterpret_cast<HFONT (*)(HWND)>(GetProcAddress(library, "ov_MfcDlg_setControlFont"));
     return function != nullptr ? function(window) : nullptr;
 }

@@ -26,8 +26,7 @@ int ov_SelectionData_setDomain(void* data, int domain);
 int ov_SelectionData_setTableTypes(void* data, void* types);
 int ov_SelectionData_addTableType(void* data, const TCHAR* type);
 int ov_SelectionData_setInteractive(void* data, int flag);
-int ov_SelectionData_addDocumentConstraints(void* data, const TCHAR* path,
-                                            const TCHAR* constraint);
+int ov_SelectionData_addDocumentConstraints(void* data, const TCHAR* path, const TCHAR* constraint);
 int ov_SelectionData_setSelectionMode(void* data, int mode);
 void* ov_Selection_create(void* data);
 void* ov_Selection_getComponentIDList(void* selection);

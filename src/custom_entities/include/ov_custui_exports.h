@@ -75,11 +75,9 @@ OV_CUSTUI_CALLBACK int ov_AcCustUtil_GetViewportId(const int* window, AcDbObject
  * from start to end (cut planes through start and end with the normals, the radius r), or
  * passes within r of its axis along one of the cut planes; 1 for a null id; 0 when the
  * viewport cannot be opened or its front clipping is off. */
-OV_CUSTUI_CALLBACK unsigned char
-ov_AcCustUtil_MiteredCylinder_IsFrontClipped(const AcDbObjectId* viewportId,
-                                             const AcGePoint3d* start, const AcGeVector3d* startVec,
-                                             const AcGePoint3d* end, const AcGeVector3d* endVec,
-                                             const double* radius);
+OV_CUSTUI_CALLBACK unsigned char ov_AcCustUtil_MiteredCylinder_IsFrontClipped(
+    const AcDbObjectId* viewportId, const AcGePoint3d* start, const AcGeVector3d* startVec,
+    const AcGePoint3d* end, const AcGeVector3d* endVec, const double* radius);
 /* Applies the current drawing's stored preferences through the entity module's setters;
  * stores them from the entity module's getters. */
 OV_CUSTUI_CALLBACK void ov_AcCustUtil_loadPrefs();

@@ -60,15 +60,15 @@ size_t occurrences(const std::string& text, const std::string& part) {
 
 TEST(CustUiHost, BreakCylinderWritesTheRecordThePipeDrawsWithAGap) {
     int status = -1;
-    const std::string log = runScript(
-        "break",
-        std::string(kPipeScript) + plot("break_whole.svg") +
-            /* 3 and 2 reach the length: refused and asked again. */
-            "BREAKCYLINDER\n2.5,0,0\n3\n2\n2.9\n2\n" + plot("break_one.svg") +
-            /* A second break with the style asked: both pairs, the second style. */
-            "SETBREAKSTYLEPROMPTON\n_BREAKCYLINDER\n1,0,0\nStraight\n0.5\n4\n" +
-            "SAVEAS DXf break.dxf\n",
-        &status);
+    const std::string log =
+        runScript("break",
+                  std::string(kPipeScript) + plot("break_whole.svg") +
+                      /* 3 and 2 reach the length: refused and asked again. */
+                      "BREAKCYLINDER\n2.5,0,0\n3\n2\n2.9\n2\n" + plot("break_one.svg") +
+                      /* A second break with the style asked: both pairs, the second style. */
+                      "SETBREAKSTYLEPROMPTON\n_BREAKCYLINDER\n1,0,0\nStraight\n0.5\n4\n" +
+                      "SAVEAS DXf break.dxf\n",
+                  &status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(occurrences(log, "Sum of the two distances cannot exceed"), 1u) << log;
     EXPECT_EQ(strokes("break_whole.svg"), 4u);
@@ -95,13 +95,13 @@ TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
 
 TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {
     int status = -1;
-    const std::string log = runScript(
-        "rekey",
-        std::string(kPipeScript) + "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n" +
-            "SAVEAS Dwg Plant.7-with-a-long-name.dwg\n" + plot("rekey_saved.svg") +
-            "OPEN Plant.7-with-a-long-name.dwg\n" + plot("rekey_reopened.svg") +
-            "SAVEAS Dwg pipe-again.dwg\nSAVEAS DXf rekey.dxf\n",
-        &status);
+    const std::string log =
+        runScript("rekey",
+                  std::string(kPipeScript) + "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n" +
+                      "SAVEAS Dwg Plant.7-with-a-long-name.dwg\n" + plot("rekey_saved.svg") +
+                      "OPEN Plant.7-with-a-long-name.dwg\n" + plot("rekey_reopened.svg") +
+                      "SAVEAS Dwg pipe-again.dwg\nSAVEAS DXf rekey.dxf\n",
+                  &status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(strokes("rekey_saved.svg"), 10u);
     EXPECT_EQ(strokes("rekey_reopened.svg"), 10u);
