@@ -1,6 +1,7 @@
 /* custui_prefs.cpp - the display preferences a drawing keeps in the drawing data of the
  * product's application ("OV_VELKO_APP", record "OV_VELKO_CUST_PREF"), applied through the
- * entity module's setters at every drawing load and stored from its getters at every save,
+ * entity module's setters at every drawing load and stored from its getters at every save
+ * (the record is written only when a value changed),
  * and the display preferences a configuration gives as a field list. */
 #include "custui_module.h"
 #include "ov_cust_custui.h"
@@ -8,6 +9,7 @@
 #include "ov_cust_settings.h"
 #include "ov_dwgdata.h"
 #include "ov_fld.h"
+#include "ov_fldops.h"
 
 namespace {
 
@@ -97,7 +99,14 @@ void ov_AcCustUtil_savePrefs() {
     ov_FldList_modReal(list, kSphereSize, ov_Cust_getSphereRelativeSizePercent());
     ov_FldList_modInt(list, kBreakStyle, ov_CustUi_getBreakStyle());
     ov_FldList_modInt(list, kPromptForStyle, ov_CustUi_getPromptForBreakStyle() ? 1 : 0);
-    ov_DwgData_setFldList(nullptr, kApplication, kPreferences, list, 1);
+    /* A record that already holds these values is left alone, so that a save does not
+     * leave the drawing modified. */
+    ov_FldList* stored = ov_DwgData_getFldList(nullptr, kApplication, kPreferences, nullptr);
+    ov_FldList* changed = stored != nullptr ? ov_FldList_diff(list, stored, 1) : nullptr;
+    if (stored == nullptr || changed != nullptr)
+        ov_DwgData_setFldList(nullptr, kApplication, kPreferences, list, 1);
+    ov_FldList_destroy(changed);
+    ov_FldList_destroy(stored);
     ov_FldList_destroy(list);
 }
 
