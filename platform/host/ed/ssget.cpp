@@ -360,6 +360,16 @@ int selectByMode(const tstring& mode, const void* pt1, const void* pt2,
     return RTNORM;
 }
 
+// The document's input-context reactors, then its selection filters that are not among
+// them: both hear when a selection begins and ends.
+std::vector<AcEdInputContextReactor*> selectionReactors(const void* document) {
+    std::vector<AcEdInputContextReactor*> told = hosted::inputReactors(document);
+    for (AcEdSSGetFilter* filter : hosted::selectionFilters(document))
+        if (std::find(told.begin(), told.end(), filter) == told.end())
+            told.push_back(filter);
+    return told;
+}
+
 } // namespace
 
 int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf* filterList,
@@ -373,7 +383,7 @@ int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf*
     hosted::crossingShapes().clear();
     const void* document = hostlisp::currentDocument();
     AcArray<AcGePoint3d> points;
-    for (AcEdInputContextReactor* reactor : hosted::inputReactors(document))
+    for (AcEdInputContextReactor* reactor : selectionReactors(document))
         reactor->beginSSGet(nullptr, 0, nullptr, mode, points, filterList);
     Members members;
     bool made = false;
@@ -385,7 +395,7 @@ int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf*
     if (status == RTNORM)
         hosted::previousSelection() = members;
     AcDbObjectIdArray selected = idsOf(members);
-    for (AcEdInputContextReactor* reactor : hosted::inputReactors(document))
+    for (AcEdInputContextReactor* reactor : selectionReactors(document))
         reactor->endSSGet(Acad::PromptStatus(status), selected);
     return status;
 }

@@ -122,7 +122,8 @@ public:
 };
 
 /* A selection filter: offered every batch of entities an interactive selection of its
- * document adds or removes. The defaults change nothing. */
+ * document adds or removes; as an input-context reactor it also hears each selection of the
+ * document begin and end. The defaults change nothing. */
 class HOST_ED_API AcEdSSGetFilter : public AcEdInputContextReactor {
 public:
     virtual void ssgetAddFilter(int flags, AcEdSelectionSetService& service,

@@ -1,0 +1,147 @@
+/* data_manager.cpp - the main entities of a selection, component types and the values of
+ * component blocks, read from extended data. */
+#include "data_manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "db_database.h"
+#include "db_entity.h"
+#include "db_symtab.h"
+
+namespace ovprops {
+
+namespace {
+
+const TCHAR kGroupApp[] = _T("OV_GRP");
+const TCHAR kMasterField[] = _T("MN");
+const TCHAR kEquipmentApp[] = _T("OV_EQP");
+const TCHAR kComponentApp[] = _T("OV_COMP");
+const TCHAR kJointApp[] = _T("OV_JNT_DATA");
+const TCHAR kSpecApp[] = _T("OV_SPEC");
+const TCHAR kAttributeApp[] = _T("OV_ATT_DATA");
+const TCHAR kProjectApp[] = _T("OV_PROJCOMP");
+const TCHAR kExtraApp[] = _T("OV_EXTDATA");
+const TCHAR kNominalField[] = _T("NOMINAL");
+
+const int kEquipment = 4;
+const int kEquipmentWithNominal = 5;
+const int kComponentWithJoints = 3;
+const int kComponentWithAttributes = 2;
+const int kComponent = 1;
+
+/* An entity's extended data of all applications and its drawing; null data when it cannot
+ * be opened. */
+struct EntityData {
+    std::unique_ptr<AppXdataList> blocks;
+    AcDbDatabase* database = nullptr;
+};
+
+EntityData readEntity(AcDbObjectId id) {
+    EntityData data;
+    AcDbEntity* entity = nullptr;
+    if (id.isNull() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        return data;
+    data.blocks = std::make_unique<AppXdataList>(entity->xData());
+    data.database = entity->database();
+    entity->close();
+    return data;
+}
+
+/* Registers the application names in the drawing where they are missing. */
+void registerApps(AcDbDatabase* database, std::initializer_list<const TCHAR*> apps) {
+    AcDbRegAppTable* table = nullptr;
+    if (database == nullptr || database->getRegAppTable(table, AcDb::kForWrite) != Acad::eOk)
+        return;
+    for (const TCHAR* app : apps) {
+        if (table->has(app))
+            continue;
+        auto* record = new AcDbRegAppTableRecord;
+        if (record->setName(app) != Acad::eOk || table->add(record) != Acad::eOk) {
+            delete record;
+            continue;
+        }
+        record->close();
+    }
+    table->close();
+}
+
+} // namespace
+
+bool CXDataManager::setObject(AcDbObjectId id) {
+    m_object = id;
+    return true;
+}
+
+int CXDataManager::componentType(AcDbObjectId id) {
+    EntityData data = readEntity(id);
+    if (!data.blocks)
+        return 0;
+    registerApps(data.database, {kEquipmentApp, kComponentApp, kJointApp, kSpecApp, kAttributeApp});
+    if (const AppXdata* equipment = data.blocks->find(kEquipmentApp))
+        return equipment->field(kNominalField) != nullptr ? kEquipmentWithNominal : kEquipment;
+    if (data.blocks->find(kComponentApp) == nullptr)
+        return 0;
+    if (data.blocks->find(kJointApp) != nullptr)
+        return kComponentWithJoints;
+    return data.blocks->find(kAttributeApp) != nullptr ? kComponentWithAttributes : kComponent;
+}
+
+bool CXDataManager::loadProperties(PropertyValueList& values) {
+    const int type = m_type = componentType(m_object);
+    if (type < kComponent || type > kEquipmentWithNominal) {
+        std::fputs("Unknown component type. Something may be wrong\n", stderr);
+        return false;
+    }
+    std::vector<const TCHAR*> apps = {kEquipmentApp, kSpecApp, kProjectApp, kExtraApp};
+    if (type == kEquipment)
+        apps = {kEquipmentApp, kProjectApp, kExtraApp};
+    EntityData data = readEntity(m_object);
+    const size_t before = values.size();
+    for (const TCHAR* app : apps) {
+        const AppXdata* block = data.blocks ? data.blocks->find(app) : nullptr;
+        if (block == nullptr)
+            continue;
+        const tstring appName = block->app().substr(0, kAppNameMax);
+        for (const XdataField& field : block->fields()) {
+            PropertyValue value;
+            value.mainId = m_object;
+            value.appName = appName;
+            value.displayName = field.name;
+            if (field.name.size() <= kFieldNameMax)
+                value.fieldName = field.name;
+            value.value = valueOf(field.value);
+            value.category = m_categories.categoryOf(appName);
+            values.push_back(std::move(value));
+        }
+    }
+    return values.size() > before;
+}
+
+int CXDataManager::mapToMainEntities(const std::vector<AcDbObjectId>& selected,
+                                     std::vector<AcDbObjectId>& mainIds) {
+    for (AcDbObjectId id : selected) {
+        EntityData data = readEntity(id);
+        const AppXdata* group = data.blocks ? data.blocks->find(kGroupApp) : nullptr;
+        if (group == nullptr)
+            return kMapUnreadable;
+        const resbuf* master = group->field(kMasterField);
+        if (master == nullptr)
+            continue;
+        if (master->restype != kHandleCode || master->resval.rstring == nullptr)
+            return kMapUnreadable;
+        AcDbHandle handle(master->resval.rstring);
+        if (handle.isNull())
+            return kMapUnreadable;
+        if (data.database == nullptr)
+            return kMapNoDrawing;
+        AcDbObjectId mainId;
+        if (data.database->getAcDbObjectId(mainId, false, handle) == Acad::eOk &&
+            std::find(mainIds.begin(), mainIds.end(), mainId) == mainIds.end())
+            mainIds.push_back(mainId);
+    }
+    return 0;
+}
+
+} // namespace ovprops

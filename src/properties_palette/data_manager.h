@@ -1,0 +1,52 @@
+/* data_manager.h - reading the component data of plant components: the main entities of a
+ * selection (through the plant group field "MN" of their members), the component type of a
+ * main entity and the values of its component blocks. */
+#pragma once
+
+#include <vector>
+
+#include "db_ids.h"
+#include "property_value.h"
+
+namespace ovprops {
+
+/* Errors of mapToMainEntities. */
+const int kMapUnreadable = 3; // an entity that cannot be read or has no group data
+const int kMapNoDrawing = 124;
+
+/* Component types: 0 none, 1 component, 2 component with attribute data, 3 component with
+ * joint data, 4 equipment, 5 equipment with a nominal value. */
+class IDataManager {
+public:
+    virtual ~IDataManager() = default;
+    /* Remembers the entity to read; true. */
+    virtual bool setObject(AcDbObjectId id) = 0;
+    /* Appends the values of the remembered entity's component blocks; true when at least
+     * one value was made. */
+    virtual bool loadProperties(PropertyValueList& values) = 0;
+    /* The component type of an entity (0 when it cannot be read). */
+    virtual int componentType(AcDbObjectId id) = 0;
+    /* The main entities of the selected ones, in order and each once: 0, or an error. */
+    virtual int mapToMainEntities(const std::vector<AcDbObjectId>& selected,
+                                  std::vector<AcDbObjectId>& mainIds) = 0;
+};
+
+class CXDataManager : public IDataManager {
+public:
+    /* The values get their categories from the table. */
+    explicit CXDataManager(CategoryTable& categories) : m_categories(categories) {}
+    bool setObject(AcDbObjectId id) override;
+    bool loadProperties(PropertyValueList& values) override;
+    int componentType(AcDbObjectId id) override;
+    int mapToMainEntities(const std::vector<AcDbObjectId>& selected,
+                          std::vector<AcDbObjectId>& mainIds) override;
+    /* The component type the last loadProperties found. */
+    int loadedType() const { return m_type; }
+
+private:
+    CategoryTable& m_categories;
+    AcDbObjectId m_object;
+    int m_type = 0;
+};
+
+} // namespace ovprops

@@ -1,0 +1,150 @@
+/* The palette application in the console host: the stored switch, the commands, the
+ * component data of selected plant members with "*VARIES*" where they differ, and unloading
+ * the application while documents have it attached. The members carry the group field "MN"
+ * of their master, written by the host-dependent library's extended-data forms. */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "os_registry.h"
+#include "ovhost_run.h"
+
+namespace {
+
+const char kRegistryFile[] = "palette.reg";
+
+/* Two masters with equipment data (TAG differs, LEN is the same) and a member of each. */
+const char kComponents[] =
+    "(arxload \"ovtestcad.arx\")\n"
+    "(defun part (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y 0.0) (list 11 10.0 y 0.0)))"
+    " (entlast))\n"
+    "(defun hnd (e) (cdr (assoc 5 (entget e))))\n"
+    "(defun master (y tag) (setq e (part y))\n"
+    "  (ov_XData_initFldList e '((\"MT\" \"MS\")) \"OV_GRP\")\n"
+    "  (ov_XData_initFldList e (list (list \"TAG\" tag) '(\"LEN\" 1.5)) \"OV_EQP\") e)\n"
+    "(defun member (y m) (setq e (part y))\n"
+    "  (ov_XData_initFldList e (list '(\"MT\" \"MM\") (list \"MN\" (cons 1005 (hnd m))))"
+    " \"OV_GRP\") e)\n"
+    "(setq m1 (master 0.0 \"P-1\") m2 (master 10.0 \"P-2\"))\n"
+    "(setq a (member 20.0 m1) b (member 30.0 m2))\n"
+    "(defun pick () (sssetfirst nil (ssget \"_W\" '(-1 19) '(11 31))))\n";
+
+const char kShown[] = "Properties of 2 objects (AcDbLine):\n"
+                      "[Orvane Properties]\n"
+                      "  [OV_EQP]\n"
+                      "    TAG = *VARIES* (read-only)\n"
+                      "    LEN = 1.500000 (read-only)\n";
+const char kNothingShown[] = "Properties of 2 objects (AcDbLine):\nEnter name=value";
+
+/* Runs the host on the script with the registry in kRegistryFile; the log in log. */
+int runScript(const std::string& script, std::string& log) {
+    std::ofstream("palette.scr") << script;
+    std::remove("palette.log");
+    setenv("OV_REGISTRY_FILE", kRegistryFile, 1);
+    int status = ovtest::runHost({"--log", "palette.log", "palette.scr"});
+    log = ovtest::readFile("palette.log");
+    return status;
+}
+
+/* The stored switch, or "<none>" when it is missing. */
+std::string storedSwitch() {
+    ov::os::setRegistryFile(kRegistryFile);
+    HKEY key = nullptr;
+    std::string answer = "<none>";
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, _T("SOFTWARE\\Harlenby\\Tarnwell\\KDX"), 0, KEY_QUERY_VALUE,
+                     &key) == ERROR_SUCCESS) {
+        TCHAR text[16] = {};
+        DWORD size = sizeof text - sizeof(TCHAR), type = 0;
+        if (RegQueryValueEx(key, _T("SHOWPROPS"), nullptr, &type, reinterpret_cast<BYTE*>(text),
+                            &size) == ERROR_SUCCESS)
+            answer = ov::os::toDisk(text);
+        RegCloseKey(key);
+    }
+    return answer;
+}
+
+class PaletteInHost : public ::testing::Test {
+protected:
+    void SetUp() override { std::remove(kRegistryFile); }
+};
+
+} // namespace
+
+/* True when each text is in the log after the one before. */
+bool inOrder(const std::string& log, std::initializer_list<const char*> texts) {
+    size_t from = 0;
+    for (const char* text : texts) {
+        from = log.find(text, from);
+        if (from == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(PaletteInHost, IsOffOnTheFirstStartAndTheSwitchSurvivesTheSession) {
+    const std::string load = std::string(kComponents) + "(arxload \"Ov_CADProperties.arx\")\n";
+    std::string log;
+    ASSERT_EQ(runScript(load + "(pick)\nPROPERTIES\n\n", log), 0) << log;
+    EXPECT_EQ(storedSwitch(), "0");
+    EXPECT_NE(log.find(kNothingShown), std::string::npos) << log;
+
+    ASSERT_EQ(runScript(load + "OV_SHOW_KDXPROPS\nyes\n"
+                               "(pick)\nPROPERTIES\n\n"
+                               "OV_SHOW_KDXPROPS\nTrue\n"
+                               "(pick)\nPROPERTIES\n\n",
+                        log),
+              0)
+        << log;
+    EXPECT_TRUE(inOrder(log, {"A valid value was not entered", kNothingShown, kShown})) << log;
+    EXPECT_EQ(storedSwitch(), "1");
+
+    // The next session attaches at the drawing's load.
+    ASSERT_EQ(runScript(load + "(pick)\nPROPERTIES\n\n", log), 0) << log;
+    EXPECT_NE(log.find(kShown), std::string::npos) << log;
+}
+
+TEST_F(PaletteInHost, ShowShowHideLeavesNothingRegisteredAndUnloadingLeavesNothingBehind) {
+    const std::string script =
+        std::string(kComponents) +
+        "(arxload \"Ov_CADProperties.arx\")\n"
+        "OV_SHOW_KDXPROPSET\nOV_SHOW_KDXPROPSET\n(pick)\nPROPERTIES\n\n"
+        // Hiding clears the properties at once; later selections show nothing.
+        "OV_HIDE_KDXPROPSET\nPROPERTIES\n\n(princ \"\\n#hidden\")\n(pick)\nPROPERTIES\n\n"
+        // The module goes while attached: later selections and points reach nothing of it.
+        "OV_SHOW_KDXPROPSET\n(pick)\n(arxunload \"Ov_CADProperties.arx\")\n(princ \"\\n#gone\")\n"
+        "(pick)\nLINE\n5,30\n\nPROPERTIES\n\n";
+    std::string log;
+    ASSERT_EQ(runScript(script, log), 0) << log;
+    EXPECT_TRUE(
+        inOrder(log, {kShown, kNothingShown, "#hidden", kNothingShown, "#gone", kNothingShown}))
+        << log;
+    EXPECT_EQ(storedSwitch(), "1");
+}
+
+TEST_F(PaletteInHost, SelectionsShowTheirMainEntitiesOrNothing) {
+    // Each case prints its name, then the palette of the selection made.
+    const std::string script = std::string(kComponents) +
+                               "(arxload \"Ov_CADProperties.arx\")\nOV_SHOW_KDXPROPSET\n"
+                               "(defun case (name p1 p2) (princ (strcat \"\\n#\" name \"\\n\"))"
+                               " (sssetfirst nil (ssget \"_W\" p1 p2)))\n"
+                               "(case \"master alone\" '(-1 -1) '(11 1))\nPROPERTIES\n\n"
+                               "(part 40.0)\n"
+                               "(case \"member and plain line\" '(-1 29) '(11 41))\nPROPERTIES\n\n"
+                               "(case \"members and masters\" '(-1 -1) '(11 31))\nPROPERTIES\n\n"
+                               // With PICKADD 0 only the entity at the last point counts.
+                               "(setvar \"PICKADD\" 0)\nLINE\n5,30\n\n"
+                               "(case \"picked member\" '(-1 19) '(11 31))\nPROPERTIES\n\n";
+    std::string log;
+    ASSERT_EQ(runScript(script, log), 0) << log;
+    EXPECT_TRUE(
+        inOrder(log, {"#master alone\n", "Properties of 1 object (AcDbLine):\nEnter",
+                      "#member and plain line\n", kNothingShown, "#members and masters\n",
+                      "Properties of 4 objects (AcDbLine):\n[Orvane Properties]\n  [OV_EQP]\n"
+                      "    TAG = *VARIES* (read-only)\n",
+                      "#picked member\n", "[OV_EQP]\n    TAG = P-2 (read-only)\n"}))
+        << log;
+}
