@@ -108,4 +108,26 @@ TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {
     EXPECT_EQ(breakEntries("rekey.dxf"), "15$M0_00_0_00$FXD_YEKER: 40=0.58 40=0.6 70=0\n");
 }
 
+/* A pipe of an attached drawing is broken in the host drawing; binding the reference re-keys
+ * the break to the pipe's copy, which shows the gap from then on. */
+TEST(CustUiHost, BindingAnAttachedDrawingRekeysItsPipesBreaks) {
+    int status = -1;
+    std::remove("attached.dwg");
+    const std::string log =
+        runScript("bind",
+                  std::string(kPipeScript) + "SAVEAS Dwg attached.dwg\nNEW\nSAVEAS Dwg host.dwg\n" +
+                      "XREF\nAttach\nattached.dwg\n0,0,0\n1\n1\n0\n" +
+                      "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n" + plot("bind_attached.svg") +
+                      "XREF\nBind\nattached\n" + plot("bind_bound.svg") + "SAVEAS DXf bind.dxf\n",
+                  &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(strokes("bind_attached.svg"), 10u);
+    EXPECT_EQ(strokes("bind_bound.svg"), 10u);
+    const std::string entries = breakEntries("bind.dxf");
+    const std::string rekeyed = "$M0_00_0_00$FXD_DNIB: 40=0.58 40=0.6 70=0\n";
+    EXPECT_EQ(occurrences(entries, "\n"), 1u) << entries;
+    ASSERT_GT(entries.size(), rekeyed.size()) << entries;
+    EXPECT_EQ(entries.substr(entries.size() - rekeyed.size()), rekeyed) << entries;
+}
+
 } // namespace
