@@ -9,7 +9,6 @@
  * drawing's file name without its folder, backwards, "\", ":", "." and blank as "_"), cut to
  * 30 characters. */
 #include "custui_module.h"
-#include "db_viewport.h"
 #include "ed_api.h"
 #include "ed_units.h"
 #include "ov_cadsettings.h"
@@ -67,28 +66,8 @@ CustUiText modelSpacePart(int window) {
 
 /* "P" and the handle of the last viewport entity of paper space with the window number. */
 CustUiText paperSpacePart(int window) {
-    CustUiText part = _T("P");
-    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTable* table = nullptr;
-    if (database == nullptr || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return part;
-    AcDbBlockTableRecord* paper = nullptr;
-    const Acad::ErrorStatus status = table->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForRead);
-    table->close();
-    if (status != Acad::eOk)
-        return part;
-    const AcDbObjectIdArray ids = paper->entityIds();
-    paper->close();
-    CustUiText handle;
-    for (int i = 0; i < ids.length(); ++i) {
-        AcDbViewport* viewport = nullptr;
-        if (acdbOpenObject(viewport, ids[i], AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (viewport->number() == window)
-            handle = handleText(ids[i]);
-        viewport->close();
-    }
-    return part + handle;
+    const AcDbObjectId viewport = ov_CustUi_paperViewportId(window);
+    return CustUiText(_T("P")) + (viewport.isNull() ? CustUiText() : handleText(viewport));
 }
 
 bool tileModeOn() {

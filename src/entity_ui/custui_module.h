@@ -42,6 +42,8 @@ int ov_CustUi_windowNumber(const int* window);
 /* The object id of the current viewport entity (the floating viewport of paper space whose
  * number is CVPORT); the null id in model space or when none matches. */
 AcDbObjectId ov_CustUi_currentViewportId();
+/* The last viewport entity of paper space with the window number; the null id when none. */
+AcDbObjectId ov_CustUi_paperViewportId(int window);
 
 /* ---- keys (custui_keys.cpp) ---- */
 

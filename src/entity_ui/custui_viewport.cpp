@@ -12,12 +12,7 @@ int ov_CustUi_windowNumber(const int* window) {
                : 0;
 }
 
-/* The paper-space viewport entities carry the window numbers; model space has none. */
-AcDbObjectId ov_CustUi_currentViewportId() {
-    resbuf tile{};
-    if (acedGetVar(_T("TILEMODE"), &tile) != RTNORM || tile.resval.rint != 0)
-        return AcDbObjectId();
-    const int window = ov_CustUi_windowNumber(nullptr);
+AcDbObjectId ov_CustUi_paperViewportId(int window) {
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTable* table = nullptr;
     if (database == nullptr || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
@@ -39,6 +34,14 @@ AcDbObjectId ov_CustUi_currentViewportId() {
         viewport->close();
     }
     return found;
+}
+
+/* The paper-space viewport entities carry the window numbers; model space has none. */
+AcDbObjectId ov_CustUi_currentViewportId() {
+    resbuf tile{};
+    if (acedGetVar(_T("TILEMODE"), &tile) != RTNORM || tile.resval.rint != 0)
+        return AcDbObjectId();
+    return ov_CustUi_paperViewportId(ov_CustUi_windowNumber(nullptr));
 }
 
 int ov_AcCustUtil_GetViewportId(const int* window, AcDbObjectId* viewportId) {

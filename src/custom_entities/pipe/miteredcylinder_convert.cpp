@@ -93,11 +93,7 @@ AcDb3dSolid* Ov_MiteredCylinder::asAcDb3dSolid(int windowId, const AcDbObjectId&
     if (ov_Cust_isMiteredCylinderFrontClipped(viewportId, startPoint(), outwardStartNormal(),
                                               endPoint(), orientedEndNormal(), radius()))
         return nullptr;
-    AcArray<double> params;
-    int style = 0;
-    if (getBrokenPipeInfo(this, &windowId, &params, style) != 0 && !params.isEmpty())
-        return nullptr;
-    return asAcDb3dSolid();
+    return hasBreaksIn(windowId) ? nullptr : asAcDb3dSolid();
 }
 
 /* Each cut outline is the cross-section circle carried along the axis onto its cut plane. */

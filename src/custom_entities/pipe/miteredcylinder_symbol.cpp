@@ -34,32 +34,6 @@ AcGePoint3dArray turned(const AcGePoint3dArray& points, double angle, const AcGe
     return result;
 }
 
-/* Quadrilaterals taken from both ends of the outline towards its middle, one one-face mesh
- * each (ids appended); the first is left out, as the figures expect. */
-void outlineAsPolyFaceQuads(const AcGePoint3dArray& outline, AcArray<AcDbObjectId>& ids,
-                            bool edgesVisible) {
-    const bool edges[4] = {edgesVisible, edgesVisible, edgesVisible, edgesVisible};
-    AcGePoint3dArray rest = outline;
-    bool first = true;
-    while (rest.length() >= 4) {
-        AcGePoint3dArray quad;
-        quad.setLogicalLength(4);
-        quad[0] = rest.first();
-        rest.removeAt(0);
-        quad[1] = rest.first();
-        quad[3] = rest.last();
-        rest.removeLast();
-        quad[2] = rest.last();
-        if (first) {
-            first = false;
-            continue;
-        }
-        const AcDbObjectId id = ov_Cust_makeFacePolyFaceMesh(quad, edges);
-        if (!id.isNull())
-            ids.append(id);
-    }
-}
-
 /* The plane through the line where the front plane meets the cut, square to the front
  * plane; the cut plane itself when they do not meet. */
 AcGePlane landingPlane(const AcGePlane& front, const AcGePlane& cut) {
@@ -136,8 +110,8 @@ void Ov_MiteredCylinder::baseballAsPolyFaceMesh(AcGeEllipArc3d& ellipse, const A
     AcGePoint3dArray other = turned(outline, kPi, normal, center);
     AcGePoint3dArray* figures[] = {&outline, &other};
     ModifyOutsidePoints(figures, 2, front);
-    outlineAsPolyFaceQuads(outline, ids, true);
-    outlineAsPolyFaceQuads(other, ids, false);
+    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, true, false);
+    ov_Cust_quadStripAsPolyFaceMeshes(other, ids, false, false);
 }
 
 void Ov_MiteredCylinder::quadsAsPolyFaceMesh(const AcGeEllipArc3d& ellipse, const AcGePlane& front,
@@ -158,5 +132,5 @@ void Ov_MiteredCylinder::quadsAsPolyFaceMesh(const AcGeEllipArc3d& ellipse, cons
     AcGePoint3dArray* figures[] = {&quarter[0], &quarter[1], &quarter[2], &quarter[3]};
     ModifyOutsidePoints(figures, 4, front);
     for (int i = 0; i < 4; ++i)
-        outlineAsPolyFaceQuads(quarter[i], ids, i % 2 == 0);
+        ov_Cust_quadStripAsPolyFaceMeshes(quarter[i], ids, i % 2 == 0, false);
 }
