@@ -8,8 +8,10 @@
 #include "db_proc.h"
 #include "ed_api.h"
 #include "ed_commands.h"
+#include "rx_dictionary.h"
 #include "ov_cust_dict.h"
 #include "ov_cylinder.h"
+#include "ov_msg.h"
 #include "ov_singleline.h"
 
 namespace {
@@ -27,14 +29,15 @@ const int kCurved = 0;
 const int kStraight = 1;
 const int kInvisible = 2;
 
-const TCHAR* idFailureText() {
-    return ov_CustUi_text(
-        _T("\nEither acdbGetObjectId or acedEntSel failed: \nEntity name <%lx,%lx>, error %d."),
-        "Either acdbGetObjectId or acedEntSel failed:", "CAD", 6);
-}
-
+/* The id message; translated, it is made of two texts. */
 void printIdFailure(const ads_name name, int status) {
-    acutPrintf(idFailureText(), static_cast<long>(name[0]), static_cast<long>(name[1]), status);
+    CustUiText format = _T("\nEither acdbGetObjectId or acedEntSel failed: \nEntity name ")
+                        _T("<%lx,%lx>, error %d.");
+    if (acrxServiceIsRegistered(_T("OV_START"))) {
+        format = ov_Msg("Either acdbGetObjectId or acedEntSel failed:", "CAD", 6);
+        format += ov_Msg("Entity name <%lx,%lx>, error %d.", "CAD", 1);
+    }
+    acutPrintf(format.c_str(), static_cast<long>(name[0]), static_cast<long>(name[1]), status);
 }
 
 bool isPipe(const AcDbEntity* entity) {

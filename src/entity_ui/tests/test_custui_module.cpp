@@ -4,6 +4,7 @@
  * reads (ov_AcCustUtil_getCustKey, the function it binds). */
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "AcGeLinearEnt3d.h"
 #include "AcGePlane.h"
 #include "custui_module.h"
+#include "custui_selection.h"
 #include "db_line.h"
 #include "db_viewport.h"
 #include "ed_api.h"
@@ -24,6 +26,12 @@
 #include "rx_host.h"
 
 namespace {
+
+/* What the host printed since it was last emptied. */
+std::string& lastPrinted() {
+    static std::string printed;
+    return printed;
+}
 
 std::string text(const CustUiText& value) {
     return ov::os::toDisk(value);
@@ -304,6 +312,24 @@ TEST_F(CustUiTest, FrontClipQueriesFollowTheViewportsClipPlane) {
     EXPECT_EQ(ov_AcCustUtil_MiteredCylinder_IsFrontClipped(&clipped, &lifted, &slanted, &liftedEnd,
                                                            &endNormal, &radius),
               1);
+}
+
+/* Without the selection service the wrappers answer 0 and say so; once the service is
+ * loaded the same wrapper binds it at its next call. */
+TEST_F(CustUiTest, SelectionWrappersBindTheServiceWhenItIsThere) {
+    ovrx_setPrinter([](const TCHAR* line) { lastPrinted() += ov::os::toDisk(line); });
+    lastPrinted().clear();
+    EXPECT_EQ(ov_SelectionData_create(0), nullptr);
+    EXPECT_NE(lastPrinted().find("OV_SELECT service not loaded."), std::string::npos)
+        << lastPrinted();
+    const std::string bin = std::getenv("OV_BIN_DIR") != nullptr ? std::getenv("OV_BIN_DIR") : "";
+    ASSERT_TRUE(acrxLoadModule(ov::os::windowsPath(bin + "/OV_SELEC.arx").c_str(), false));
+    void* data = ov_SelectionData_create(0);
+    EXPECT_NE(data, nullptr);
+    EXPECT_EQ(ov_SelectionData_setCaption(data, _T("Pick")), 1);
+    ov_SelectionData_destroy(data);
+    acrxUnloadModule(_T("OV_SELEC.arx"));
+    ovrx_setPrinter(nullptr);
 }
 
 } // namespace
