@@ -92,12 +92,19 @@ bool splitKey(const CustUiText& key, CustUiText& handle, CustUiText& viewport,
     return true;
 }
 
+/* True when the drawing part begins with the stored one, without regard to case: saves
+ * write the keys of the drawing's own file and of attached files in upper case. */
+bool beginsWith(const CustUiText& part, const CustUiText& stored) {
+    return stored.size() <= part.size() &&
+           _tcsnicmp(part.c_str(), stored.c_str(), stored.size()) == 0;
+}
+
 /* The drawing part to write for a stored one: a stored key may have lost the end of its
  * drawing part to the key length; when what is left begins the working drawing's part, the
  * whole part is taken again, so a new key cut at another place still matches the reader's. */
 CustUiText fullDrawingPart(const CustUiText& stored) {
     const CustUiText working = ov_CustUi_drawingPart(nullptr);
-    return working.compare(0, stored.size(), stored) == 0 ? working : stored;
+    return beginsWith(working, stored) ? working : stored;
 }
 
 /* The database of the attached drawing (a node of the graph after the host drawing) whose
@@ -110,7 +117,7 @@ AcDbDatabase* boundDatabase(const AcDbXrefGraph& graph, const CustUiText& drawin
             node->database()->getFilename(fileName) != Acad::eOk || fileName == nullptr)
             continue;
         const CustUiText part = ov_CustUi_fileDrawingPart(fileName);
-        if (part.compare(0, drawing.size(), drawing) == 0)
+        if (beginsWith(part, drawing))
             return node->database();
     }
     return nullptr;
