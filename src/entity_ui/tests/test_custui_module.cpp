@@ -16,11 +16,13 @@
 #include "db_line.h"
 #include "db_viewport.h"
 #include "ed_api.h"
+#include "db_proc.h"
 #include "ed_commands.h"
 #include "os_path.h"
 #include "os_text.h"
 #include "ov_cust_dict.h"
 #include "ov_cust_settings.h"
+#include "ov_cylinder.h"
 #include "ov_dwgdata.h"
 #include "ov_fld.h"
 #include "rx_host.h"
@@ -312,6 +314,33 @@ TEST_F(CustUiTest, FrontClipQueriesFollowTheViewportsClipPlane) {
     EXPECT_EQ(ov_AcCustUtil_MiteredCylinder_IsFrontClipped(&clipped, &lifted, &slanted, &liftedEnd,
                                                            &endNormal, &radius),
               1);
+}
+
+/* The broken-end toggle shows an end broken, then whole again; another entity is left. */
+TEST_F(CustUiTest, BrokenEndToggleFlipsTheEndNamed) {
+    if (Ov_Cylinder::desc() == nullptr)
+        Ov_Cylinder::rxInit();
+    const AcDbObjectId pipe =
+        append(new Ov_Cylinder(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0), 0.5, 2, 16, 0, 0));
+    const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    ads_name name;
+    ASSERT_EQ(acdbGetAdsName(name, pipe), Acad::eOk);
+    const auto ends = [&]() {
+        Ov_Cylinder* cylinder = nullptr;
+        EXPECT_EQ(acdbOpenObject(cylinder, pipe, AcDb::kForRead), Acad::eOk);
+        const std::string shown = std::string(cylinder->startIsBroken() ? "broken" : "whole") +
+                                  "/" + (cylinder->endIsBroken() ? "broken" : "whole");
+        cylinder->close();
+        return shown;
+    };
+    EXPECT_EQ(ov_breakPipeEnd3D(128, name, nullptr), Acad::eOk);
+    EXPECT_EQ(ends(), "broken/whole");
+    EXPECT_EQ(ov_breakPipeEnd3D(0, name, nullptr), Acad::eOk);
+    EXPECT_EQ(ends(), "broken/broken");
+    EXPECT_EQ(ov_breakPipeEnd3D(128, name, nullptr), Acad::eOk);
+    EXPECT_EQ(ends(), "whole/broken");
+    ASSERT_EQ(acdbGetAdsName(name, line), Acad::eOk);
+    EXPECT_EQ(ov_breakPipeEnd3D(128, name, nullptr), 0);
 }
 
 /* Without the selection service the wrappers answer 0 and say so; once the service is
