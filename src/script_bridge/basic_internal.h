@@ -1,0 +1,69 @@
+/* basic_internal.h - helpers shared by the bridge's sources. */
+#pragma once
+
+#include <string>
+
+#include "basic_npb.h"
+#include "ov_basic.h"
+#include "ov_diag.h"
+#include "tchar.h"
+
+namespace ov_bsc {
+
+using tstring = std::basic_string<TCHAR>;
+
+/* ov_Msg of the default text and key laid out by format, then filled like printf. */
+tstring message(const char* text, const char* key, int format, ...);
+/* Prints a message (as message()) on the host's command line. */
+void printMessage(const char* text, const char* key, int format, ...);
+/* Shows an error box owned by the host main window, titled "Orvane Message". */
+void showErrorBox(const tstring& text);
+
+/* file with "ext" added when it has no extension. */
+tstring withDefaultExt(const TCHAR* file, const TCHAR* ext);
+
+/* The run-block of a function of compiled code, with the instance and the stack size. */
+ov_basic_RunBlock runBlock(uint32_t instance, uint32_t code);
+/* Sets the user return status to 1 and runs the block: 1 when it ran without run-time
+ * error; a run that did not start prints failure (a message of the caller's key). */
+int runAndReport(ov_basic_RunBlock& block, const tstring& notStarted);
+
+/* Reads a file in text mode (CR LF arrives as LF), one character per byte; false when it
+ * cannot be opened. */
+bool readTextFile(const TCHAR* path, tstring* text);
+/* Reads bytes as a text of one character per byte (sign-extended in the wide builds). */
+tstring widenBytes(const char* bytes, size_t length);
+/* Keeps each character's low 8 bits. */
+std::string narrowChars(const TCHAR* text);
+
+/* Entry and exit trace of an operation: "Entering <name>..." when made and "Returning from
+ * <name>..." when it goes out of scope, at level 2 under the bridge's condition bit. */
+class BasicTrace {
+public:
+    BasicTrace(const TCHAR* name, const TCHAR* file, int line)
+        : name_(name), file_(file), line_(line) {
+        if (OV_DIAG_ON(2, OV_DIAG_BASIC))
+            ov_Diag_printf(file_, line_, _T("Entering %s..."), name_);
+    }
+    ~BasicTrace() {
+        if (OV_DIAG_ON(2, OV_DIAG_BASIC))
+            ov_Diag_printf(file_, line_, _T("Returning from %s..."), name_);
+    }
+    BasicTrace(const BasicTrace&) = delete;
+    BasicTrace& operator=(const BasicTrace&) = delete;
+
+private:
+    const TCHAR* name_;
+    const TCHAR* file_;
+    int line_;
+};
+
+} // namespace ov_bsc
+
+#define OV_BASIC_TRACE(name) ov_bsc::BasicTrace basicTrace_(_T(name), _T(__FILE__), __LINE__)
+
+/* The "Core" extension module's registration, bound by name at the engine's start: when
+ * the library carries the module it exports ov_Core_registerExtensions(instance). */
+void ov_Basic_registerCoreModule(uint32_t instance);
+/* Frees the dialog editor's returned text (engine termination). */
+void ov_Basic_freeDialogEditorText(void);
