@@ -46,7 +46,7 @@ void appendResult(const TCHAR* name, const TCHAR* value) {
 void traceScript(const TCHAR* script) {
     TCHAR path[kCorePathSize] = {};
     ov_Sys_getTempName(path, kTraceScript, 1);
-    FILE* file = std::fopen(narrowChars(path).c_str(), "wb");
+    FILE* file = _tfopen(path, _T("wb"));
     if (!file)
         return;
     for (const TCHAR* p = script; *p; ++p) {

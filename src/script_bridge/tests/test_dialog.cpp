@@ -2,6 +2,10 @@
  * the results of OK, Cancel and push buttons, and values that try to add statements. */
 #include "bsc_test_util.h"
 #include "ov_basic_dialog.h"
+#include "ov_diag.h"
+#include "ov_ini.h"
+#include "ov_sys.h"
+#include "os_path.h"
 #include "ov_fldops.h"
 #include "ov_mem.h"
 #include "ovhost_run.h"
@@ -219,4 +223,34 @@ TEST_F(BridgeTest, MissingTemplatesAnswerZero) {
     ov_FldList* results = reinterpret_cast<ov_FldList*>(1);
     EXPECT_EQ(ov_Basic_executeDialog(_T("no_such_dialog"), nullptr, &results, nullptr, nullptr), 0);
     EXPECT_EQ(results, nullptr);
+}
+
+// The ini variant writes the results back into the keys the group already has; with
+// diagnostics on, the generated script is traced into the session's temporary folder.
+TEST_F(BridgeTest, IniGroupDialogsWriteBackExistingKeysAndTraceTheScript) {
+    writeBytes("pipe_dialog.ini", "[PIPE]\nName=Jones\nInsulated=1\n");
+    ov_Ini_reload(_T("pipe_dialog.ini"));
+    const short level = ov_Diag_setLevel(1);
+    const unsigned condition = ov_Diag_setCondition(OV_DIAG_BASIC);
+    const int output = ov_Diag_setOutput(0, nullptr);
+    ov::os::addAnswer(_T("OK; .Name=Smith; .Size=DN25"));
+    EXPECT_EQ(ov_Basic_executeDialogIniGroup(_T("pipe_dialog.ini"), _T("PIPE"),
+                                             t(source("pipe.dlg")).c_str(), nullptr, nullptr),
+              1);
+    ov_Diag_setLevel(level);
+    ov_Diag_setCondition(condition);
+    ov_Diag_setOutput(output, nullptr);
+    const std::string ini = readBytes("pipe_dialog.ini");
+    EXPECT_NE(ini.find("Name=Smith"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Insulated=1"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("DN25"), std::string::npos) << ini;
+    TCHAR traced[512] = {};
+    ov_Sys_getTempName(traced, _T("test_dlg.bsc"), 1);
+    const std::string bytes = readBytes(ov::os::nativePath(traced));
+    // "Dim Label" begins it: UTF-16 without a byte-order mark in the wide builds.
+#ifdef _UNICODE
+    EXPECT_EQ(bytes.substr(0, 6), std::string("D\0i\0m\0", 6));
+#else
+    EXPECT_EQ(bytes.substr(0, 3), "Dim");
+#endif
 }
