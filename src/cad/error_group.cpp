@@ -28,7 +28,7 @@ __attribute__((section("ERRGRP"))) const ov_ErrorGroup ov_ErrorGroupGeneral[] = 
 
 namespace {
 
-TCHAR* tableText = nullptr;
+std::basic_string<TCHAR> tableText;
 
 const TCHAR* const kUnknownFunction = _T("<Unknown>");
 
@@ -45,8 +45,6 @@ const StatusName kStatusNames[] = {
 } // namespace
 
 const TCHAR* ov_ErrorMsg_getFromTable(const ov_ErrorGroup* group, int code) {
-    ov_Free(tableText);
-    tableText = nullptr;
     if (!group)
         return nullptr;
     for (const ov_ErrorGroup* row = group; row->code != OV_ERROR_GROUP_END; ++row) {
@@ -55,8 +53,8 @@ const TCHAR* ov_ErrorMsg_getFromTable(const ov_ErrorGroup* group, int code) {
         // The message call takes 8-bit default texts and keys.
         std::string text = ov::os::toCodePage(row->text);
         std::string id = ov::os::toCodePage(row->id ? row->id : _T(""));
-        tableText = ov_Str_dup(ov_Msg(text.c_str(), id.c_str(), row->format));
-        return tableText;
+        tableText = ov_Msg(text.c_str(), id.c_str(), row->format);
+        return tableText.c_str();
     }
     return nullptr;
 }

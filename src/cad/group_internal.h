@@ -30,6 +30,10 @@ bool isNoType(const TCHAR* type);
 /* The group's name as a read of a field of at most 28 characters; an empty text when it
  * has none. */
 bool readName(TCHAR (&name)[OV_GROUP_NAME_MAX + 1], const ov_GroupId* group);
+/* True, after queuing code 3, for a null group. */
+bool refuseNull(const ov_GroupId* group);
+/* True when both entity names have the same words. */
+bool sameName(const ads_name a, const ads_name b);
 /* The ids of the group's members in group order, erased ones left out. */
 AcDbObjectIdArray memberIds(AcDbObjectId groupObject);
 /* The handle text of an object (at most 32 characters), empty when it has none. */

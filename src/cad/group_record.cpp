@@ -80,6 +80,17 @@ bool readName(TCHAR (&name)[OV_GROUP_NAME_MAX + 1], const ov_GroupId* group) {
     return ov_AcGroup_getName(name, OV_GROUP_NAME_MAX + 1, group) == 1 && name[0];
 }
 
+bool refuseNull(const ov_GroupId* group) {
+    if (!ov_Group_isNull(group))
+        return false;
+    ov_Error_submit(ov_ErrorGroupGroup, 3, nullptr, nullptr);
+    return true;
+}
+
+bool sameName(const ads_name a, const ads_name b) {
+    return a[0] == b[0] && a[1] == b[1];
+}
+
 AcDbObjectIdArray memberIds(AcDbObjectId groupObject) {
     AcDbObjectIdArray ids;
     if (AcDbGroup* group = openGroup(groupObject, AcDb::kForRead)) {

@@ -123,11 +123,11 @@ int ov_AcGroup_isAMember(AcDbObjectId id) {
 
 namespace {
 
-/* Erases the group object of every entry of the working drawing's group dictionary that
- * passes the test. The entries are collected before anything is erased, so that no walk
- * depends on how the dictionary treats entries removed under it. 1, or 0 when the
- * dictionary cannot be read or an erase fails. */
-template <typename Test> int purgeGroups(Test test) {
+/* Removes every entry of the working drawing's group dictionary that passes the test. The
+ * entries are collected before anything is removed, so that no walk depends on how the
+ * dictionary treats entries removed under it. 1, or the last failing removal's answer; 0
+ * when the dictionary cannot be read. */
+template <typename Test, typename Remove> int purgeGroups(Test test, Remove remove) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbDictionary* dict = nullptr;
     if (!db || db->getGroupDictionary(dict, AcDb::kForRead) != Acad::eOk)
@@ -140,9 +140,11 @@ template <typename Test> int purgeGroups(Test test) {
             doomed.push_back(it->objectId());
     delete it;
     int result = 1;
-    for (AcDbObjectId id : doomed)
-        if (!eraseGroup(id))
-            result = 0;
+    for (AcDbObjectId id : doomed) {
+        int answer = remove(id);
+        if (answer != 1)
+            result = answer;
+    }
     return result;
 }
 
@@ -150,23 +152,35 @@ template <typename Test> int purgeGroups(Test test) {
 
 int ov_AcGroup_purge(void) {
     OV_GROUP_TRACE("ov_AcGroup_purge");
-    return purgeGroups([](const TCHAR* key, AcDbObjectId id) {
-        if (!ov_Group_isAVelkoGroupName(key) || ov_Group_isAContainerGroupName(key))
-            return false;
-        ov_GroupId* group = ov_GroupId_fromAcDbObjectId(id);
-        bool erased = group && ov_AcGroup_isErased(group, 1);
-        ov_Group_destroyId(group);
-        return erased;
-    });
+    return purgeGroups(
+        [](const TCHAR* key, AcDbObjectId id) {
+            if (!ov_Group_isAVelkoGroupName(key) || ov_Group_isAContainerGroupName(key))
+                return false;
+            ov_GroupId* group = ov_GroupId_fromAcDbObjectId(id);
+            bool erased = group && ov_AcGroup_isErased(group, 1);
+            ov_Group_destroyId(group);
+            return erased;
+        },
+        [](AcDbObjectId id) {
+            // Deleted without master and members, so its links to other groups go too.
+            ov_GroupId* group = ov_GroupId_fromAcDbObjectId(id);
+            bool valid = ov_AcGroup_isValid(group);
+            int answer = ov_AcGroup_delete(group, 0, 0);
+            if (!valid)
+                ov_Group_destroyId(group);
+            return answer;
+        });
 }
 
 int ov_AcGroup_purgeAllEmptyGroups(void) {
     OV_GROUP_TRACE("ov_AcGroup_purgeAllEmptyGroups");
-    return purgeGroups([](const TCHAR*, AcDbObjectId id) {
-        AcDbGroup* group = openGroup(id, AcDb::kForRead);
-        bool none = group && group->numEntities() == 0;
-        if (group)
-            group->close();
-        return none;
-    });
+    return purgeGroups(
+        [](const TCHAR*, AcDbObjectId id) {
+            AcDbGroup* group = openGroup(id, AcDb::kForRead);
+            bool none = group && group->numEntities() == 0;
+            if (group)
+                group->close();
+            return none;
+        },
+        [](AcDbObjectId id) { return eraseGroup(id) ? 1 : 0; });
 }

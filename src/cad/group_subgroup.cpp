@@ -2,6 +2,7 @@
  * and the master's handle field per sub-group, in the application "OV_SUBGRP" (ov_group.h). */
 #include "db_proc.h"
 #include "group_internal.h"
+#include "ov_strlist.h"
 #include "ov_xdata.h"
 
 using namespace ovgroup;
@@ -47,6 +48,31 @@ int ov_SubGroup_setMemberRef(const ov_CADObjId* master, const TCHAR* subGroup,
     return handle ? ov_XData_objSetFld(master, OV_FLDTYPE_HANDLE, handle, subGroup, OV_SUBGROUP_APP,
                                        0, 1)
                   : 0;
+}
+
+int ov_SubGroup_setMemberRefs(const ads_name master, const TCHAR* subGroup, ov_StrList* handles) {
+    OV_GROUP_TRACE("ov_SubGroup_setMemberRefs");
+    if (!master || acdbNameNil(master) || isNoType(subGroup) || ov_StrList_length(handles) <= 0)
+        return 0;
+    // One handle field of the sub-group's name, one value a member: a field of several values
+    // is a nested list of fields that all bear its name.
+    ov_FldList* values = ov_FldList_create(nullptr);
+    int refused = 1;
+    for (int more = values ? ov_StrList_start(handles) : 0; more == 1 && !ov_StrList_eol(handles);
+         more = ov_StrList_next(handles)) {
+        int status = ov_FldList_appHandle(values, subGroup, ov_StrList_getCurr(handles));
+        if (status != 1)
+            refused = status;
+    }
+    ov_FldList* list = values ? ov_FldList_create(nullptr) : nullptr;
+    if (!list || ov_FldList_appList(list, subGroup, values) != 1) {
+        ov_FldList_destroy(values);
+        ov_FldList_destroy(list);
+        return 0;
+    }
+    int written = ov_XData_modFldList(master, list, OV_SUBGROUP_APP);
+    ov_FldList_destroy(list);
+    return written != 1 ? written : refused;
 }
 
 int ov_SubGroup_removeMemberRef(const ov_CADObjId* master, const TCHAR* subGroup,

@@ -77,13 +77,6 @@ std::vector<Text> childrenOfType(const ov_GroupId* group, const TCHAR* type) {
     return out;
 }
 
-bool refuseNull(const ov_GroupId* group) {
-    if (!ov_Group_isNull(group))
-        return false;
-    ov_Error_submit(ov_ErrorGroupGroup, 3, nullptr, nullptr);
-    return true;
-}
-
 /* Moves the group (with its subtree unless alone) into the container: out of the container
  * its CN names, into the new one, and CN set to it. */
 int moveIntoContainer(const ov_GroupId* group, const ov_GroupId* container, int alone,

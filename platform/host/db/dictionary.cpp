@@ -224,6 +224,9 @@ Acad::ErrorStatus AcDbDictionary::dxfOutFields(AcDbDxfFiler* filer) const {
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbDictionary"));
     for (const auto& entry : m_entries) {
+        // Erased objects are not written, so neither are their entries.
+        if (entry.second.isErased())
+            continue;
         filer->writeItem(AcDb::kDxfXTextString, entry.first.c_str());
         filer->writeItem(AcDb::kDxfSoftOwnershipId, entry.second);
     }

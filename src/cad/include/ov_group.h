@@ -25,8 +25,12 @@
 
 #include "db_ids.h"
 #include "ov_cadobjid.h"
+#include "ov_cadselset.h"
+#include "ov_cadservice.h"
 #include "ov_error.h"
 #include "ov_fld.h"
+#include "ov_rotmatrix.h"
+#include "ov_strlist.h"
 #include "ov_tlc_export.h"
 #include "rx_resbuf.h"
 
@@ -76,6 +80,9 @@ enum {
 typedef struct ov_GroupId {
     ads_name entityName;
 } ov_GroupId;
+
+/* A list of group identifiers that owns them. */
+typedef ov_LnkList ov_GroupIdList;
 
 /* The group error group (codes 1 to 12). */
 OV_TLC_EXTERN const ov_ErrorGroup ov_ErrorGroupGroup[];
@@ -273,9 +280,9 @@ OV_TLC_API int ov_AcGroup_isAMember(AcDbObjectId id);
 
 /* ---- purges of the working drawing (entries are collected first, then removed) ---- */
 
-/* Erases the group object of every plant group (containers excluded) whose object or master
- * entity is erased; members and master stay. 1, or 0 when a group could not be erased or
- * the dictionary not be read. */
+/* Deletes every plant group (containers excluded) whose object or master entity is erased,
+ * as ov_AcGroup_delete(group, 0, 0) does: members and master stay. 1, or the last failing
+ * delete's answer; 0 when the dictionary cannot be read. */
 OV_TLC_API int ov_AcGroup_purge(void);
 /* Erases every group object without entities, also the user's groups. */
 OV_TLC_API int ov_AcGroup_purgeAllEmptyGroups(void);
@@ -293,6 +300,13 @@ OV_TLC_API int ov_Group_removeSubGroupRefs(const ads_name ent);
 /* Adds the member's handle to the master's handle field of the sub-group. */
 OV_TLC_API int ov_SubGroup_setMemberRef(const ov_CADObjId* master, const TCHAR* subGroup,
                                         const ads_name member);
+/* Writes the master's handle field of the sub-group at once, one value a handle text; 0 for
+ * a null master, no name or an empty list; else the write's failure, else the status of the
+ * last value refused, else 1. */
+OV_TLC_API int ov_SubGroup_setMemberRefs(const ads_name master, const TCHAR* subGroup,
+                                         ov_StrList* handles);
+/* Appends a copy of the entity's handle text to the list. */
+OV_TLC_API int ov_SubGroup_addEnameToHandleList(ov_StrList* list, const ads_name ent);
 /* Removes the member's handle from the master's field of the sub-group (the member's own
  * sub-group for a no-type name). */
 OV_TLC_API int ov_SubGroup_removeMemberRef(const ov_CADObjId* master, const TCHAR* subGroup,
@@ -300,17 +314,257 @@ OV_TLC_API int ov_SubGroup_removeMemberRef(const ov_CADObjId* master, const TCHA
 /* Rebuilds the master's sub-group fields from the group's own members. */
 OV_TLC_API int ov_Group_updateSubGroupRefs(const ov_GroupId* group);
 
-/* ---- lookup by name ---- */
+/* ---- lookup by name ----
+ * A name is looked up as a key of the group dictionary (without regard to case) of the
+ * working drawing, then of the drawings it attaches as external or overlay references (in
+ * block-table order), then of every drawing of the CAD service's list (in its order, each
+ * with the working drawing's attachments). A null, empty or "*" name queues code 2. */
 
-/* A new identifier of the group whose key in the working drawing's group dictionary is the
- * name (without regard to case); null when there is none. A null, empty or "*" name queues
- * code 2. */
+/* The search: 1 and the group object's id, else 0. Null database: the working one. */
+OV_TLC_API int ov_GroupKeyToAcDbObjectId(AcDbObjectId* id, const TCHAR* key, AcDbDatabase* db,
+                                         int searchXrefs, int searchDrawings);
+/* A new identifier of the named group starting in the database (null: the working one),
+ * attached drawings only with searchXrefs, the service's drawings always; null when none. */
+OV_TLC_API ov_GroupId* ov_AcGroup_getIdFromAcDbDatabase(const TCHAR* name, AcDbDatabase* db,
+                                                        int searchXrefs);
+/* The whole search from the working drawing. */
 OV_TLC_API ov_GroupId* ov_AcGroup_getId(const TCHAR* name);
+/* With a drawing name: first from that drawing's database (made known through the CAD
+ * service; its attachments not searched), then the whole search. A null name queues code 2.
+ * ov_Group_getId is the whole search. */
+OV_TLC_API ov_GroupId* ov_Group_getIdFromDoc(const TCHAR* name, const TCHAR* drawing);
 OV_TLC_API ov_GroupId* ov_Group_getId(const TCHAR* name);
 /* 1 when a group of that name is found and valid. */
 OV_TLC_API int ov_Group_isValidByName(const TCHAR* name);
 /* A new identifier of the group named by the group's CN, or null. */
 OV_TLC_API ov_GroupId* ov_Group_getContainerGroup(const ov_GroupId* group);
+/* The master's entity name of the named group (looked up from the database, attachments
+ * included). */
+OV_TLC_API int ov_AcGroup_getMasterEntNameFromGroupName(ads_name master, const TCHAR* name,
+                                                        int useMasterField, AcDbDatabase* db);
+
+/* ---- the group of an entity or record (toRoot: climb to the root of the tree) ----
+ * MT "MS": the group GN names (general code 2 for an empty GN); MT "MM": the group of the
+ * master MN names (general code 8 for a handle of no object, 10 for a missing MN); other
+ * roles or no "OV_GRP" data: null. */
+OV_TLC_API ov_GroupId* ov_Group_getFromEntityName(const ads_name ent, int toRoot);
+/* From an extended-data chain, handles resolved in the working drawing. */
+OV_TLC_API ov_GroupId* ov_Group_getFromXdata(const resbuf* chain, int toRoot);
+/* From an "OV_GRP" field list, handles resolved in the database (null: the working one). */
+OV_TLC_API ov_GroupId* ov_Group_getFromFldList(ov_FldList* list, int toRoot, AcDbDatabase* db);
+/* Null for a null object; else the group of its entity. */
+OV_TLC_API ov_GroupId* ov_Group_getFromMember(const ov_CADObjId* member, int toRoot);
+/* The same for an entity named by handle in the drawing. */
+OV_TLC_API ov_GroupId* ov_Group_getFromPersistObjId(const TCHAR* handle, ov_CADDwgId* drawing,
+                                                    int toRoot);
+
+/* ---- the group walk: one at a time per process; the walked drawing's group dictionary
+ * stays open for reading from begin to end ---- */
+
+/* Begins a walk over the drawing (null: the working one); 0 when it cannot. */
+OV_TLC_API int ov_AcGroup_beginGetNext(ov_CADDwgId* drawing);
+/* A new identifier of the next plant group of the type (containers only with
+ * includeContainers), null at the end; restart begins again over the remembered drawing.
+ * *erased tells whether the group object or its master is erased. */
+OV_TLC_API ov_GroupId* ov_AcGroup_getNext(int* erased, const TCHAR* type, int includeContainers,
+                                          int restart);
+/* The passing group at the current position, without moving past it (a walk over the
+ * working drawing begins when none is under way). */
+OV_TLC_API ov_GroupId* ov_AcGroup_getCurr(int* erased, const TCHAR* type, int includeContainers);
+OV_TLC_API void ov_AcGroup_endGetNext(void);
+/* The same walk without container groups. */
+OV_TLC_API int ov_Group_beginGetNext(ov_CADDwgId* drawing);
+OV_TLC_API ov_GroupId* ov_Group_getNext(int* erased, const TCHAR* type, int restart);
+OV_TLC_API ov_GroupId* ov_Group_getCurr(int* erased, const TCHAR* type);
+OV_TLC_API void ov_Group_endGetNext(void);
+
+/* The full name of the drawing holding the group: the current drawing's for the working
+ * database, else its file name, else the drawing of its first entity. */
+OV_TLC_API int ov_AcGroup_getDrawingName(TCHAR* buffer, size_t size, const ov_GroupId* group);
+OV_TLC_API int ov_Group_getDrawingName(TCHAR* name, size_t size, const ov_GroupId* group);
+/* 1 when the open object is a host group whose key, or whose first member's GN, is a plant
+ * group name. */
+OV_TLC_API int ov_AcDbGroup_isAVelkoGroupObject(const AcDbObject* object);
+
+/* ---- creating and deleting ---- */
+
+/* Makes a plant group into group (its name set there): the master (a copy of its name; else
+ * the first selected entity) and the other selected entities, which first leave their old
+ * plant groups; the name given (cut to 28 characters) unless it is no name, begins with '*'
+ * or is taken, else a generated "OV_" name; description and GT the type ("*" for none); a
+ * sub-group of the members when named and there are members; a child of parent with the
+ * parent's container when given. 1 when the group was made and the master reactor attached
+ * through the CAD service. 0, leaving nothing made, without a master, without the service,
+ * when an entity is the master of a group that keeps other members, or when a step fails
+ * (an entity that left its old group stays out of it). */
+OV_TLC_API int ov_AcGroup_create(ov_GroupId* group, const TCHAR* type, const TCHAR* name,
+                                 const TCHAR* subGroup, const ov_CADObjId* master,
+                                 const ov_CADSelSet* selection, const ov_GroupId* parent);
+/* A new identifier of a group made as above, or null. */
+OV_TLC_API ov_GroupId* ov_Group_createFromSelSet(const TCHAR* type, const TCHAR* name,
+                                                 const TCHAR* subGroup, const ov_CADObjId* master,
+                                                 const ov_CADSelSet* selection,
+                                                 const ov_GroupId* parent);
+/* Marks the newest entity; ov_Group_end makes a group of every entity made since (the
+ * marker is freed). */
+OV_TLC_API ov_CADSelSetMarker* ov_Group_begin(void);
+OV_TLC_API ov_GroupId* ov_Group_end(ov_CADSelSetMarker* marker, const TCHAR* type,
+                                    const TCHAR* name, const TCHAR* subGroup,
+                                    const ov_CADObjId* master, const ov_GroupId* parent);
+/* Adds the set's entities under the sub-group name; 0 for a null group or set or no name. */
+OV_TLC_API int ov_Group_createSubGroup(const ov_GroupId* group, const ov_CADSelSet* set,
+                                       const TCHAR* subGroup);
+/* Deletes a group: out of its container, unlinked (its children move up to its parent),
+ * the master (withMaster) or the own members (withMembers, the master only withMaster)
+ * erased, the group object erased. 1; -1 invalid group (code 1) or the object not erased
+ * (code 12); -2 the master not erased; -3 members not found or not all erased. A valid
+ * group's identifier is freed by the call, whatever the answer. */
+OV_TLC_API int ov_AcGroup_delete(ov_GroupId* group, int withMaster, int withMembers);
+OV_TLC_API int ov_Group_delete(ov_GroupId* group, int withMaster, int withMembers);
+/* Deletes the children of the type depth first (one still there stays linked), then the
+ * group when its type matches (freeing its identifier). 1 or the first other answer, the
+ * group's own last and overriding; -1 for a null group. */
+OV_TLC_API int ov_AcGroup_deleteAll(ov_GroupId* group, const TCHAR* type, int withMaster,
+                                    int withMembers);
+OV_TLC_API int ov_Group_deleteAll(ov_GroupId* group, const TCHAR* type, int withMaster,
+                                  int withMembers);
+/* Erases the members (never masters) of the type and sub-group, of the child groups too
+ * with withChildren, their handles taken out of their masters' sub-group data. 1, 0 when
+ * there are none (code 3 for a null group), or 0 when the last erase failed. */
+OV_TLC_API int ov_AcGroup_deleteMembers(const ov_GroupId* group, const TCHAR* type,
+                                        const TCHAR* subGroup, int withChildren);
+OV_TLC_API int ov_Group_deleteMembers(const ov_GroupId* group, const TCHAR* type,
+                                      const TCHAR* subGroup, int withChildren);
+/* The named group deleted; -1 when there is none. */
+OV_TLC_API int ov_Group_deleteByName(const TCHAR* name, int withMaster, int withMembers);
+/* The steps of a deletion: the group object erased (code 5 when it cannot be opened); the
+ * object erased and the identifier freed, the pointer nulled; the group unlinked from its
+ * parent, children and container. */
+OV_TLC_API int ov_AcDbGroup_delete(AcDbObjectId id);
+OV_TLC_API int ov_AcGroup_deleteByGroupObjId(ov_GroupId** group);
+OV_TLC_API int ov_Group_removeGroupRefs(const ov_GroupId* group);
+
+/* ---- members ---- */
+
+/* Makes the object a member (member record, container, sub-group when named). It first
+ * leaves its old plant group; when it cannot, nothing changes. Code 3 for a null group,
+ * code 8 for a group without MN. */
+OV_TLC_API int ov_AcGroup_add(const ov_GroupId* group, const ov_CADObjId* object,
+                              const TCHAR* subGroup);
+OV_TLC_API int ov_Group_add(const ov_GroupId* group, const ov_CADObjId* object,
+                            const TCHAR* subGroup);
+/* Every entity of the set added; 1 only when every add succeeded, 0 for no entities. */
+OV_TLC_API int ov_AcGroup_addSelSet(const ov_GroupId* group, const ov_CADSelSet* set,
+                                    const TCHAR* subGroup);
+OV_TLC_API int ov_Group_addSelSet(const ov_GroupId* group, const ov_CADSelSet* set,
+                                  const TCHAR* subGroup);
+/* Appends the object to the container group object (code 5 when it cannot be opened). */
+OV_TLC_API int ov_Group_addMemberToContainerGroup(const ov_GroupId* container,
+                                                  const ov_CADObjId* object);
+/* Takes the object out of the group: its record and sub-group data go, it leaves the
+ * container (emptied ones are erased). Codes 3, 8 (no master), 9 (no members), 10 (not a
+ * member), 11 (the master of a group with other members). The master of a one-member group
+ * takes the group object with it: *groupErased 1. */
+OV_TLC_API int ov_AcGroup_removeMember(int* groupErased, const ov_GroupId* group,
+                                       const ov_CADObjId* object);
+OV_TLC_API int ov_Group_removeMember(int* groupErased, const ov_GroupId* group,
+                                     const ov_CADObjId* object);
+/* The same for the group the object's record names; 1 when it belongs to none. */
+OV_TLC_API int ov_AcGroup_removeMemberFromGroup(int* groupErased, const ov_CADObjId* object);
+OV_TLC_API int ov_Group_removeMemberFromGroup(int* groupErased, const ov_CADObjId* object);
+/* Moves the record of the master onto the new master (and its sub-group data and other
+ * applications' data); the old master gets the member record. */
+OV_TLC_API int ov_AcGroup_moveMasterXdata(const ads_name newMaster, const ads_name oldMaster);
+/* Makes the entity the master: record moved, first member, MN of the group object and the
+ * members, reactor moved. The current master stays master (1, no change). */
+OV_TLC_API int ov_AcGroup_setMasterObject(const ov_GroupId* group, const ov_CADObjId* master);
+OV_TLC_API int ov_Group_setMasterObject(const ov_GroupId* group, const ov_CADObjId* master);
+OV_TLC_API ov_CADObjId* ov_Group_getMasterObject(const ov_GroupId* group);
+OV_TLC_API ov_CADObjId* ov_Group_getMasterFromMember(const ov_CADObjId* member);
+/* The members into whichever output is given: the child groups' (of the type) first unless
+ * noChildren, then the group's own when it has a master and is of the type, the master only
+ * with includeMaster, only those of the sub-group when one is named. Code 1 for an invalid
+ * group. */
+OV_TLC_API int ov_AcGroup_getMembers(ov_CADSelSet* set, ov_CADObjIdList* list,
+                                     const ov_GroupId* group, const TCHAR* type,
+                                     const TCHAR* subGroup, int noChildren, int includeMaster);
+/* New sets / lists of them; null when there are none. */
+OV_TLC_API ov_CADSelSet* ov_AcGroup_getMemberSelSet(const ov_GroupId* group, const TCHAR* type,
+                                                    const TCHAR* subGroup, int noChildren,
+                                                    int includeMaster);
+OV_TLC_API ov_CADSelSet* ov_Group_getMemberSelSet(const ov_GroupId* group, const TCHAR* type,
+                                                  const TCHAR* subGroup, int noChildren,
+                                                  int includeMaster);
+OV_TLC_API ov_CADObjIdList* ov_AcGroup_getMemberList(const ov_GroupId* group, const TCHAR* type,
+                                                     const TCHAR* subGroup, int noChildren,
+                                                     int includeMaster);
+OV_TLC_API ov_CADObjIdList* ov_Group_getMemberList(const ov_GroupId* group, const TCHAR* type,
+                                                   const TCHAR* subGroup, int noChildren,
+                                                   int includeMaster);
+/* 1 when the object is in the group object or (unless directOnly) a child's, at any depth. */
+OV_TLC_API int ov_AcGroup_isAMemberOf(const ov_CADObjId* object, const ov_GroupId* group,
+                                      int directOnly);
+OV_TLC_API int ov_Group_isAMemberOf(const ov_CADObjId* object, const ov_GroupId* group,
+                                    int directOnly);
+/* The object's sub-group name (buffer emptied first). */
+OV_TLC_API int ov_AcGroup_getSubGroupName(TCHAR* buffer, size_t size, const ov_CADObjId* object);
+OV_TLC_API int ov_Group_getSubGroupName(TCHAR* buffer, size_t size, const ov_CADObjId* object);
+/* 1 for no sub-group name, or when the member's sub-group is the named one (without case). */
+OV_TLC_API int ov_Group_isAMemberOfSubGroup(const ov_CADObjId* member, const TCHAR* subGroup);
+/* 1 when the entity carries "OV_GRP" data; 0 for a null object. */
+OV_TLC_API int ov_Group_isAMember(const ov_CADObjId* object);
+/* The members of the selection made visible or invisible. */
+OV_TLC_API int ov_Group_setVisibility(const ov_GroupId* group, const TCHAR* type,
+                                      const TCHAR* subGroup, int noChildren, int includeMaster,
+                                      int visible);
+/* A new list of the masters of the elements, each once, in order of first appearance; null
+ * for a null or empty list. */
+OV_TLC_API ov_CADObjIdList* ov_Group_getMasters(ov_CADObjIdList* members);
+OV_TLC_API ov_CADObjIdList* ov_Group_getMastersFromCADSelSetId(const ov_CADSelSet* set, int nested);
+
+/* ---- identifiers, lists and questions of the public interface ---- */
+
+OV_TLC_API ov_GroupId* ov_Group_dupId(const ov_GroupId* group);
+/* 0 for a null target. */
+OV_TLC_API int ov_Group_copyId(ov_GroupId* target, const ov_GroupId* source);
+OV_TLC_API ov_GroupId* ov_GroupId_fromADSEname(const ads_name name);
+OV_TLC_API int ov_GroupId_toADSEname(ads_name name, const ov_GroupId* group);
+/* The same pointer, or both words equal. */
+OV_TLC_API int ov_Group_isEqual(const ov_GroupId* first, const ov_GroupId* second);
+/* A new list of the identifiers (taken over), ended by a null one; cursor at the start. */
+OV_TLC_API ov_GroupIdList* ov_GroupIdList_create(ov_GroupId* first, ...);
+OV_TLC_API int ov_GroupIdList_destroy(ov_GroupIdList* list);
+OV_TLC_API int ov_GroupIdList_insEnd(ov_GroupIdList* list, ov_GroupId* group);
+OV_TLC_API ov_GroupId* ov_GroupIdList_getCurr(ov_GroupIdList* list);
+OV_TLC_API ov_GroupId* ov_GroupIdList_getNth(ov_GroupIdList* list, int n);
+/* The drawing identifier of the master's drawing, or null; its transform through the CAD
+ * service (1 when origin and rotation were written). */
+OV_TLC_API ov_CADDwgId* ov_Group_getDwgId(const ov_GroupId* group);
+OV_TLC_API int ov_Group_getDwgTransform(int* attached, double* origin, ov_RotMatrix* rotation,
+                                        const ov_GroupId* group);
+/* The group's name, then its drawing's; the first failing step's answer. */
+OV_TLC_API int ov_Group_getQualifiedName(TCHAR* drawing, size_t drawingSize, TCHAR* name,
+                                         size_t nameSize, const ov_GroupId* group);
+/* 1 when parent is the child's parent (directOnly) or an ancestor. */
+OV_TLC_API int ov_Group_isAChildOf(const ov_GroupId* child, const ov_GroupId* parent,
+                                   int directOnly);
+OV_TLC_API int ov_Group_isErased(const ov_GroupId* group);
+OV_TLC_API int ov_Group_getName(TCHAR* name, size_t size, const ov_GroupId* group);
+OV_TLC_API int ov_Group_getOldName(TCHAR* name, size_t size, const ov_GroupId* group);
+OV_TLC_API int ov_Group_setOldName(const ov_GroupId* group, const TCHAR* name);
+OV_TLC_API int ov_Group_getType(TCHAR* type, size_t size, const ov_GroupId* group);
+OV_TLC_API int ov_Group_isSelectable(const ov_GroupId* group);
+OV_TLC_API int ov_Group_setSelectable(const ov_GroupId* group, int queryOnly, int selectable);
+OV_TLC_API int ov_Group_isValid(const ov_GroupId* group);
+OV_TLC_API ov_GroupId* ov_Group_getParentGroup(const ov_GroupId* group);
+OV_TLC_API ov_GroupId* ov_Group_getRootGroup(const ov_GroupId* group);
+OV_TLC_API int ov_Group_isARootGroup(const ov_GroupId* group);
+OV_TLC_API ov_GroupId* ov_Group_getNthChild(const ov_GroupId* group, const TCHAR* type, int n);
+OV_TLC_API int ov_Group_getNumChildren(const ov_GroupId* group, const TCHAR* type);
+OV_TLC_API int ov_Group_makeChild(const ov_GroupId* child, const ov_GroupId* parent, int alone);
+OV_TLC_API int ov_Group_makeRootGroup(const ov_GroupId* group, int alone);
+OV_TLC_API int ov_Group_purge(void);
+OV_TLC_API int ov_Group_purgeAllEmptyGroups(void);
 
 /* ---- container groups ----
  * A tree's container group (description "OV_CONTAINER", name "OV_CN_...", record GN only)

@@ -8,6 +8,7 @@
 #include "ov_mem.h"
 #include "ov_rb.h"
 #include "ov_rbfld.h"
+#include "group_forms.h"
 #include "hostcmds_forms.h"
 #include "props_forms.h"
 
@@ -164,6 +165,14 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_menu_caption"), menuCaption},
     {_T("ovt_insert"), insertDrawing},
     {_T("ovt_dxf_to_dwg"), dxfToDwg},
+    // Plant groups.
+    {_T("ovt_group_create"), groupCreate},
+    {_T("ovt_group_add"), groupAdd},
+    {_T("ovt_group_setmaster"), groupSetMaster},
+    {_T("ovt_group_delete"), groupDelete},
+    {_T("ovt_group_of"), groupOf},
+    {_T("ovt_group_find"), groupFind},
+    {_T("ovt_group_errors"), groupErrors},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];
