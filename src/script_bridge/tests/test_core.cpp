@@ -13,7 +13,6 @@
 #include "ov_ini.h"
 #include "ov_msg.h"
 #include "ov_sys.h"
-#include "os_text.h"
 
 using bsctest::BridgeTest;
 using bsctest::t;
@@ -279,7 +278,7 @@ TEST_F(BridgeTest, EveryCoreRoutineAnswersFromBasic) {
         TCHAR got[OV_SCRIPTBUFFER_TEXT_SIZE + 1] = {};
         ov_ScriptBuffer_getString(got, t("R" + std::to_string(c.routine)).c_str());
         const tstring expected = c.expect ? c.expect() : t(c.expected);
-        EXPECT_EQ(ov::os::toUtf8(got), ov::os::toUtf8(expected.c_str())) << "routine " << c.routine;
+        EXPECT_EQ(tstring(got), expected) << "routine " << c.routine;
     }
     EXPECT_EQ(ov_Basic_getUserReturnStatus(), 7);
 }
