@@ -9,6 +9,7 @@
 #include "ov_cadwindow.h"
 #include "ov_cfg.h"
 #include "ov_core.h"
+#include "ov_diag.h"
 #include "ov_env.h"
 #include "ov_ini.h"
 #include "ov_msg.h"
@@ -283,17 +284,33 @@ TEST_F(BridgeTest, EveryCoreRoutineAnswersFromBasic) {
     EXPECT_EQ(ov_Basic_getUserReturnStatus(), 7);
 }
 
-// Routine numbers outside the module run nothing; a block without arguments reads nothing.
+// Routine numbers outside the module run nothing and are logged; a block without arguments
+// reads nothing.
 TEST_F(BridgeTest, CoreDispatcherRefusesRoutineNumbersOutOfRange) {
+    const int output = ov_Diag_getOutput(nullptr);
+    const short level = ov_Diag_setLevel(1);
+    const unsigned condition = ov_Diag_setCondition(OV_DIAG_BASIC);
+    ASSERT_EQ(ov_Diag_setOutput(2, _T("core_dispatch.log")), 1);
     ov_Core_dispatch(0, 0, 0, nullptr);
     ov_Core_dispatch(0, OV_CORE_ROUTINE_COUNT + 1, 0, nullptr);
     ov_Core_dispatch(0, 37, 3, nullptr);
-    SUCCEED();
+    ov_Diag_setOutput(output, nullptr);
+    ov_Diag_setLevel(level);
+    ov_Diag_setCondition(condition);
+    const std::string log = bsctest::readBytes("core_dispatch.log");
+    EXPECT_NE(log.find("No Core routine number 0."), std::string::npos) << log;
+    EXPECT_NE(log.find("No Core routine number 90."), std::string::npos) << log;
+    EXPECT_EQ(log.find("No Core routine number 37."), std::string::npos) << log;
 }
 
 TEST_F(BridgeTest, RefusedCoreRegistrationIsPrintedOnceAndPlainScriptsStillRun) {
     OV_NPB22_failNext(144, 1);
+    testing::internal::CaptureStdout();
     ASSERT_EQ(ov_Basic_init(), 1);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string error = "ERROR  Unable to register Orvane application extensions.";
+    EXPECT_NE(printed.find(error), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(error), printed.rfind(error)) << printed;
     EXPECT_EQ(
         ov_Basic_executeScriptString(
             ov_BasicHInst, _T("Sub Main\nov_Basic_setUserReturnStatus 5\nEnd Sub\n"), _T("main")),

@@ -232,7 +232,8 @@ TEST_F(BridgeTest, IniGroupDialogsWriteBackExistingKeysAndTraceTheScript) {
     ov_Ini_reload(_T("pipe_dialog.ini"));
     const short level = ov_Diag_setLevel(1);
     const unsigned condition = ov_Diag_setCondition(OV_DIAG_BASIC);
-    const int output = ov_Diag_setOutput(0, nullptr);
+    const int output = ov_Diag_getOutput(nullptr);
+    ov_Diag_setOutput(0, nullptr);
     ov::os::addAnswer(_T("OK; .Name=Smith; .Size=DN25"));
     EXPECT_EQ(ov_Basic_executeDialogIniGroup(_T("pipe_dialog.ini"), _T("PIPE"),
                                              t(source("pipe.dlg")).c_str(), nullptr, nullptr),
