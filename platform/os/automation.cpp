@@ -136,6 +136,38 @@ template <class Object> HRESULT readCount(Object* object, VARIANT* result) {
     return hr;
 }
 
+/* Reads an object property through Invoke: the reference get gives, handed over as the
+ * result. */
+template <class Object, class Interface>
+HRESULT readObject(Object* object, HRESULT (Object::*get)(Interface**), VARIANT* result) {
+    Interface* given = NULL;
+    HRESULT hr = (object->*get)(&given);
+    return SUCCEEDED(hr) ? dispatchResult(given, result) : hr;
+}
+
+/* Reads Count or calls Item (with its one argument) of a collection through Invoke, the
+ * item handed over as an EntryInterface; DISP_E_MEMBERNOTFOUND for any other member. */
+template <class EntryInterface, class Object>
+HRESULT readCountOrItem(Object* object, DISPID id, const std::vector<VARIANT>& arguments,
+                        VARIANT* result) {
+    if (id == kCount)
+        return readCount(object, result);
+    if (id == kItem) {
+        EntryInterface* entry = NULL;
+        HRESULT hr = object->Item(arguments[0], &entry);
+        return SUCCEEDED(hr) ? dispatchResult(entry, result) : hr;
+    }
+    return DISP_E_MEMBERNOTFOUND;
+}
+
+/* Checks a call through Invoke of an object whose members are all read only: a property
+ * read or a method call, with the count of arguments the member takes. */
+HRESULT checkRead(WORD flags, const std::vector<VARIANT>& arguments, size_t taken) {
+    if (!isGet(flags))
+        return DISP_E_MEMBERNOTFOUND;
+    return arguments.size() != taken ? DISP_E_BADPARAMCOUNT : S_OK;
+}
+
 class MenuItem : public DispatchObject<IHostPopupMenuItem> {
 public:
     MenuItem(std::shared_ptr<ItemData> data, std::shared_ptr<PopupData> popup)
@@ -248,22 +280,13 @@ protected:
     }
     HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
                    VARIANT* result) override {
-        if (!isGet(flags))
-            return DISP_E_MEMBERNOTFOUND;
-        if (arguments.size() != (id == kItem ? 1u : 0u))
-            return DISP_E_BADPARAMCOUNT;
+        if (HRESULT hr = checkRead(flags, arguments, id == kItem ? 1 : 0); FAILED(hr))
+            return hr;
         if (id == kName)
             return readText(this, &PopupMenu::get_Name, result);
         if (id == kTagString)
             return readText(this, &PopupMenu::get_TagString, result);
-        if (id == kCount)
-            return readCount(this, result);
-        if (id == kItem) {
-            IHostPopupMenuItem* item = NULL;
-            HRESULT hr = Item(arguments[0], &item);
-            return SUCCEEDED(hr) ? dispatchResult(item, result) : hr;
-        }
-        return DISP_E_MEMBERNOTFOUND;
+        return readCountOrItem<IHostPopupMenuItem>(this, id, arguments, result);
     }
 
 private:
@@ -303,18 +326,9 @@ protected:
     }
     HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
                    VARIANT* result) override {
-        if (!isGet(flags))
-            return DISP_E_MEMBERNOTFOUND;
-        if (arguments.size() != (id == kItem ? 1u : 0u))
-            return DISP_E_BADPARAMCOUNT;
-        if (id == kCount)
-            return readCount(this, result);
-        if (id == kItem) {
-            EntryInterface* entry = NULL;
-            HRESULT hr = Item(arguments[0], &entry);
-            return SUCCEEDED(hr) ? dispatchResult(entry, result) : hr;
-        }
-        return DISP_E_MEMBERNOTFOUND;
+        if (HRESULT hr = checkRead(flags, arguments, id == kItem ? 1 : 0); FAILED(hr))
+            return hr;
+        return readCountOrItem<EntryInterface>(this, id, arguments, result);
     }
 };
 
@@ -346,17 +360,12 @@ protected:
     }
     HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
                    VARIANT* result) override {
-        if (!isGet(flags))
-            return DISP_E_MEMBERNOTFOUND;
-        if (!arguments.empty())
-            return DISP_E_BADPARAMCOUNT;
+        if (HRESULT hr = checkRead(flags, arguments, 0); FAILED(hr))
+            return hr;
         if (id == kName)
             return readText(this, &MenuGroup::get_Name, result);
-        if (id == kMenus) {
-            IHostPopupMenus* list = NULL;
-            HRESULT hr = get_Menus(&list);
-            return SUCCEEDED(hr) ? dispatchResult(list, result) : hr;
-        }
+        if (id == kMenus)
+            return readObject(this, &MenuGroup::get_Menus, result);
         return DISP_E_MEMBERNOTFOUND;
     }
 
@@ -396,20 +405,12 @@ protected:
     }
     HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
                    VARIANT* result) override {
-        if (!isGet(flags))
-            return DISP_E_MEMBERNOTFOUND;
-        if (!arguments.empty())
-            return DISP_E_BADPARAMCOUNT;
-        if (id == kMenuBar) {
-            IHostPopupMenus* bar = NULL;
-            HRESULT hr = get_MenuBar(&bar);
-            return SUCCEEDED(hr) ? dispatchResult(bar, result) : hr;
-        }
-        if (id == kMenuGroups) {
-            IHostMenuGroups* groups = NULL;
-            HRESULT hr = get_MenuGroups(&groups);
-            return SUCCEEDED(hr) ? dispatchResult(groups, result) : hr;
-        }
+        if (HRESULT hr = checkRead(flags, arguments, 0); FAILED(hr))
+            return hr;
+        if (id == kMenuBar)
+            return readObject(this, &Application::get_MenuBar, result);
+        if (id == kMenuGroups)
+            return readObject(this, &Application::get_MenuGroups, result);
         return DISP_E_MEMBERNOTFOUND;
     }
 };

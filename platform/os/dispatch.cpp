@@ -20,29 +20,8 @@ HRESULT giveText(const std::wstring& text, BSTR* out) {
 }
 
 /* Error information: made through ICreateErrorInfo, read through IErrorInfo. */
-class ErrorInfo : public IErrorInfo, public ICreateErrorInfo {
+class ErrorInfo : public ComObject<IErrorInfo, ICreateErrorInfo> {
 public:
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IErrorInfo::iid)
-            *object = static_cast<IErrorInfo*>(this);
-        else if (iid == ICreateErrorInfo::iid)
-            *object = static_cast<ICreateErrorInfo*>(this);
-        else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override {
-        ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT GetGUID(GUID* out) override {
         if (!out)
             return E_POINTER;
@@ -71,12 +50,10 @@ public:
     }
 
 private:
-    virtual ~ErrorInfo() = default;
     static HRESULT set(std::wstring* field, const OLECHAR* value) {
         *field = value ? value : L"";
         return S_OK;
     }
-    std::atomic<ULONG> references{1};
     GUID guid = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
     std::wstring source, description, helpFile;
     DWORD helpContext = 0;

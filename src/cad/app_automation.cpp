@@ -1,13 +1,13 @@
 /* app_automation.cpp - the host's application object and the captions and check marks of
  * the items of its menu bar (ov_product.h). */
-#include "com_text.h"
 #include "os_automation.h"
+#include "os_com.h"
 #include "os_text.h"
 #include "ov_product.h"
 
 namespace {
 
-using ovcad::ComText;
+using ov::os::ComText;
 
 /* Holds one reference to an interface and releases it. */
 template <class Interface> class Held {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "com_text.h"
 #include "ed_api.h"
+#include "os_com.h"
 #include "os_dispatch.h"
 #include "os_msgbox.h"
 #include "os_system.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using ovcad::ComText;
+using ov::os::ComText;
 typedef std::chrono::steady_clock Clock;
 
 /* How long a status splash stays up at least, in milliseconds. */

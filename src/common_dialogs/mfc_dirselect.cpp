@@ -3,6 +3,7 @@
 
 #include "dir_select.h"
 #include "mfc_module.h"
+#include "os_com.h"
 #include "os_msgbox.h"
 #include "os_system.h"
 #include "ov_mfc.h"
@@ -16,19 +17,7 @@ static TCHAR chosenFolder[kFolderSize];
 
 namespace {
 
-/* A COM text of a text of the build's width (NULL counts as empty), freed when it goes. */
-class ComText {
-public:
-    explicit ComText(const TCHAR* text)
-        : m_text(SysAllocString(ov::os::fromUtf8(ov::os::toDisk(text ? text : _T(""))).c_str())) {}
-    ~ComText() { SysFreeString(m_text); }
-    ComText(const ComText&) = delete;
-    ComText& operator=(const ComText&) = delete;
-    operator BSTR() const { return m_text; }
-
-private:
-    BSTR m_text;
-};
+using ov::os::ComText;
 
 /* The system's text for a failure code without its closing line break; for codes it has no
  * text for, the dispatch-error number or the code itself. */

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cfg_server.h"
+#include "os_com.h"
 #include "os_text.h"
 #include "os_wintypes.h"
 
@@ -28,17 +29,7 @@ BSTR ov_Bstr_fromText(const TCHAR* text);
 ov::os::tstring ov_Bstr_toText(BSTR text);
 
 /* A COM text of the caller's argument, freed when it goes out of scope. */
-class ComText {
-public:
-    explicit ComText(const TCHAR* text) : bstr(ov_Bstr_fromText(text)) {}
-    ~ComText() { SysFreeString(bstr); }
-    ComText(const ComText&) = delete;
-    ComText& operator=(const ComText&) = delete;
-    operator BSTR() const { return bstr; }
-
-private:
-    BSTR bstr;
-};
+using ov::os::ComText;
 
 /* Takes over a COM text: its text in the build's width, the COM text freed. */
 inline ov::os::tstring takeText(BSTR text) {

@@ -23,11 +23,7 @@ static ov_CfgServer* cfgServer;
 static TCHAR baseSectionName[kSectionNameSize];
 
 BSTR ov_Bstr_fromText(const TCHAR* text) {
-#ifdef _UNICODE
-    return SysAllocString(text ? text : L"");
-#else
-    return SysAllocString(ov::os::fromUtf8(text ? text : "").c_str());
-#endif
+    return ov::os::comTextOf(text);
 }
 
 ov::os::tstring ov_Bstr_toText(BSTR text) {

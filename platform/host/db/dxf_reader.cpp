@@ -125,6 +125,27 @@ bool isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first) {
     return false;
 }
 
+/* True when the record has subclass markers but its entity marker ("100 AcDbEntity") is not
+ * the first group after the shared groups of every object (handle, owner, application groups
+ * in braces), where a kept record writes it back. (A record of a file before release 13 has
+ * no markers; it is read without them.) */
+bool isEntityMarkerOutOfPlace(const std::vector<DxfGroup>& record) {
+    bool inBraces = false;
+    for (size_t i = 1; i < record.size(); ++i) {
+        const DxfGroup& group = record[i];
+        if (group.code == AcDb::kDxfControlString)
+            inBraces = trimmedGroup(group.value) != "}";
+        else if (!inBraces && !isObjectPartCode(group.code))
+            return group.code == AcDb::kDxfSubclass
+                       ? trimmedGroup(group.value) != "AcDbEntity"
+                       : std::any_of(record.begin() + (std::ptrdiff_t)i, record.end(),
+                                     [](const DxfGroup& later) {
+                                         return later.code == AcDb::kDxfSubclass;
+                                     });
+    }
+    return false;
+}
+
 class Reader {
 public:
     /* Reads the text in memory, or the file (open at its start) when text is null. */
@@ -546,6 +567,13 @@ Acad::ErrorStatus Reader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbOb
         if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status)) {
             object->close();
             return advance();
+        }
+        // Refused for a missing or misplaced entity marker, the record is not kept: kept, it
+        // would be written back with the marker in place and read back as its class.
+        if (entity && isEntityMarkerOutOfPlace(m_record)) {
+            object->close();
+            return error(line(), Acad::eBadDxfSequence,
+                         _T("%s without its AcDbEntity marker in place"), textOf(name).c_str());
         }
         // Refused: the object gives way to a proxy under the same id.
         ovdb::ObjectSlot* slot = ovdb::slotOf(id);

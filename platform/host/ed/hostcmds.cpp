@@ -1,9 +1,11 @@
 /* hostcmds.cpp - the host's own commands of the coordinate system and the view: UCS (New with
- * an origin, 3point or View; Prev; World) and ZOOM (Extents/All, which first brings the
+ * an origin, 3point or View; Prev; World; Save, Restore and Delete of named systems, which
+ * live with the open drawing) and ZOOM (Extents/All, which first brings the
  * drawing's extents up to date, Previous, Window, Center, a scale nX). Their prompts read the
  * current input like any prompt. */
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "db_database.h"
 #include "ed_api.h"
@@ -55,10 +57,52 @@ int ucsThreePoint() {
     return RTNORM;
 }
 
+// Named coordinate systems, per drawing by upper-case name; a drawing's go with it.
+typedef std::map<tstring, Frame> NamedUcss;
+
+std::map<const AcDbDatabase*, NamedUcss>& allNamedUcss() {
+    static std::map<const AcDbDatabase*, NamedUcss> named;
+    return named;
+}
+
+class NamedUcssGoWithDrawing : public AcDbDatabaseReactor {
+public:
+    void goodbye(const AcDbDatabase* database) override { allNamedUcss().erase(database); }
+};
+
+// Save, Restore or Delete a named system of the working drawing.
+int ucsNamed(const tstring& option) {
+    static NamedUcssGoWithDrawing reactor;
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    TCHAR text[256];
+    if (!database || acedGetString(0, _T("Enter name of UCS: "), text, 256) != RTNORM || !*text)
+        return RTCAN;
+    database->addReactor(&reactor);
+    NamedUcss& named = allNamedUcss()[database];
+    tstring key = text;
+    for (TCHAR& c : key)
+        c = TCHAR(c >= _T('a') && c <= _T('z') ? c - _T('a') + _T('A') : c);
+    if (option == _T("Save")) {
+        named[key] = hosted::currentUcs();
+        return RTNORM;
+    }
+    auto found = named.find(key);
+    if (found == named.end()) {
+        ovrx_print((_T("UCS \"") + tstring(text) + _T("\" not found.\n")).c_str());
+        return RTNORM;
+    }
+    if (option == _T("Restore"))
+        hosted::setUcs(found->second);
+    else
+        named.erase(found);
+    return RTNORM;
+}
+
 int ucsCommand() {
     TCHAR option[133];
-    acedInitGet(0, _T("New Prev World 3point"));
-    int status = acedGetKword(_T("Enter an option [New/Prev/World/3point] <World>: "), option);
+    acedInitGet(0, _T("New Prev World 3point Save Restore Delete"));
+    int status = acedGetKword(
+        _T("Enter an option [New/Prev/World/3point/Save/Restore/Delete] <World>: "), option);
     if (status == RTNONE) {
         hosted::setUcs(Frame());
         return RTNORM;
@@ -68,6 +112,8 @@ int ucsCommand() {
     tstring chosen = option;
     if (chosen == _T("3point"))
         return ucsThreePoint();
+    if (chosen == _T("Save") || chosen == _T("Restore") || chosen == _T("Delete"))
+        return ucsNamed(chosen);
     if (chosen == _T("World")) {
         hosted::setUcs(Frame());
     } else if (chosen == _T("Prev")) {

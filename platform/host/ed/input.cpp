@@ -50,8 +50,10 @@ tstring upper(const tstring& text) {
 bool matches(const tstring& answer, const tstring& keyword) {
     tstring shortForm;
     size_t lastCapital = tstring::npos;
+    // Capitals (and a leading digit, as in "3point") make the short form.
     for (size_t i = 0; i < keyword.size(); ++i)
-        if (keyword[i] >= _T('A') && keyword[i] <= _T('Z')) {
+        if ((keyword[i] >= _T('A') && keyword[i] <= _T('Z')) ||
+            (i == 0 && keyword[i] >= _T('0') && keyword[i] <= _T('9'))) {
             shortForm += keyword[i];
             lastCapital = i;
         }

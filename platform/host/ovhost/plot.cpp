@@ -28,12 +28,18 @@ int askPlotName(tstring& fileName) {
     return status;
 }
 
-// Whether the graphics view of the current viewport (CVPORT) shows shaded.
-bool currentViewShaded() {
+// The window number of the current viewport (CVPORT), 0 when it cannot be read.
+int currentWindow() {
     resbuf window{};
-    if (acedGetVar(_T("CVPORT"), &window) != RTNORM)
+    return acedGetVar(_T("CVPORT"), &window) == RTNORM ? window.resval.rint : 0;
+}
+
+// Whether the graphics view of the current viewport shows shaded.
+bool currentViewShaded() {
+    const int window = currentWindow();
+    if (window == 0)
         return false;
-    const AcGsView* view = acgsGetGsView(window.resval.rint, false);
+    const AcGsView* view = acgsGetGsView(window, false);
     return view && view->mode() >= AcGsView::kFlatShaded && view->mode() != AcGsView::kNone;
 }
 
@@ -64,6 +70,8 @@ int plotCommand() {
     view.direction = AcGeVector3d(direction[0], direction[1], direction[2]);
     view.shaded = status == RTNORM ? tstring(mode) == _T("Shaded") : shaded;
     view.database = document->database();
+    if (currentWindow() > 0)
+        view.windowId = Adesk::UInt16(currentWindow());
     ovgi::DisplayList list;
     ovrender::PlotStatus plotted = ovrender::recordModelSpace(view.database, view, list);
     if (plotted == ovrender::PlotStatus::kOk)

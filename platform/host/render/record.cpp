@@ -24,6 +24,7 @@ PlotStatus recordModelSpace(AcDbDatabase* database, const PlotView& view, ovgi::
     settings.view.target = AcGePoint3d::kOrigin;
     settings.view.camera = AcGePoint3d::kOrigin + plane.toViewer();
     settings.view.up = plane.up();
+    settings.view.windowId = view.windowId;
     AcGsView* window = acgsGetGsView(settings.view.windowId, true);
     const AcGsView saved = *window;
     window->setMode(view.shaded ? AcGsView::kGouraudShaded : AcGsView::k2DOptimized);

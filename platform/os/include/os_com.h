@@ -187,21 +187,20 @@ OV_OS_API void registerComClass(REFCLSID clsid, ComClassFactory factory);
 /* Forgets a class (tests use it to take a component away). */
 OV_OS_API void unregisterComClass(REFCLSID clsid);
 
-/* The reference counting and QueryInterface of an object with one interface. Interface
- * declares its identifier as "static constexpr IID iid". Objects start with one reference,
- * the creator's. */
-template <class Interface> class ComObject : public Interface {
+/* The reference counting and QueryInterface of an object with one or more interfaces. Each
+ * interface declares its identifier as "static constexpr IID iid"; IUnknown is answered
+ * through the first. Objects start with one reference, the creator's. */
+template <class First, class... Rest> class ComObject : public First, public Rest... {
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == Interface::iid) {
-            *object = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        *object =
+            iid == IID_IUnknown ? static_cast<First*>(this) : interfaceOf<First, Rest...>(iid);
+        if (!*object)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
     ULONG AddRef() override { return ++references; }
     ULONG Release() override {
@@ -215,7 +214,39 @@ protected:
     virtual ~ComObject() = default;
 
 private:
+    /* The interface of identifier iid among Interface and More; NULL when none. */
+    template <class Interface, class... More> void* interfaceOf(REFIID iid) {
+        if (iid == Interface::iid)
+            return static_cast<Interface*>(this);
+        if constexpr (sizeof...(More) > 0)
+            return interfaceOf<More...>(iid);
+        else
+            return nullptr;
+    }
     std::atomic<ULONG> references{1};
+};
+
+/* A new COM text of a text of the build's width (NULL counts as empty); the caller frees it
+ * with SysFreeString. NULL when memory runs out. */
+inline BSTR comTextOf(const TCHAR* text) {
+#ifdef _UNICODE
+    return SysAllocString(text ? text : L"");
+#else
+    return SysAllocString(fromUtf8(text ? text : "").c_str());
+#endif
+}
+
+/* A COM text of a text of the build's width (NULL counts as empty), freed when it goes. */
+class ComText {
+public:
+    explicit ComText(const TCHAR* text) : m_text(comTextOf(text)) {}
+    ~ComText() { SysFreeString(m_text); }
+    ComText(const ComText&) = delete;
+    ComText& operator=(const ComText&) = delete;
+    operator BSTR() const { return m_text; }
+
+private:
+    BSTR m_text;
 };
 
 /* Gives the creator's reference of a new object as interface iid: the factory body of a

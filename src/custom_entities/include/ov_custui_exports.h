@@ -16,6 +16,7 @@ class AcDbEntity;
 class AcDbObjectId;
 class AcGeLinearEnt3d;
 class AcGePlane;
+class AcGePoint3d;
 class AcGeVector3d;
 
 /* The longest viewport or entity key (30 characters) and the room a key buffer needs. */
@@ -66,6 +67,17 @@ OV_CUSTUI_CALLBACK int ov_AcCustUtil_getClipPlanes_From_acadWindowId(void* unuse
 OV_CUSTUI_CALLBACK int ov_AcCustUtil_getClipPlanes_From_VPObjId(const AcDbObjectId* viewport,
                                                                 char* frontOn, char* backOn,
                                                                 AcGePlane* front, AcGePlane* back);
+/* Sets *viewportId to the current viewport's object id when its number equals *window, else
+ * to the null id; the host's status of opening the viewport (the id left set when that
+ * fails), else its close status. */
+OV_CUSTUI_CALLBACK int ov_AcCustUtil_GetViewportId(const int* window, AcDbObjectId* viewportId);
+/* 1 when the front clip plane of the viewport with the id is on and cuts the mitred pipe
+ * from start to end (cut planes through start and end with the normals, the radius r), or
+ * passes within r of its axis along one of the cut planes; 1 for a null id; 0 when the
+ * viewport cannot be opened or its front clipping is off. */
+OV_CUSTUI_CALLBACK unsigned char ov_AcCustUtil_MiteredCylinder_IsFrontClipped(
+    const AcDbObjectId* viewportId, const AcGePoint3d* start, const AcGeVector3d* startVec,
+    const AcGePoint3d* end, const AcGeVector3d* endVec, const double* radius);
 /* Applies the current drawing's stored preferences through the entity module's setters;
  * stores them from the entity module's getters. */
 OV_CUSTUI_CALLBACK void ov_AcCustUtil_loadPrefs();

@@ -270,6 +270,8 @@ class OV_CUSTDB_API Ov_Cylinder : public AcDbEntity {
      * are limited to 0..1. The receiver is not used. */
     int getBrokenPipeInfo(const Ov_Cylinder* entity, const int* windowId, AcArray<double>* params,
                           int& style) const;
+    /* True when the pipe has break parameters in the viewport window. */
+    bool hasBreaksIn(int windowId) const;
 
     /* Drawing. */
     /* The orbit's cached graphics, the section variant, nothing for a pipe of no length or

@@ -49,6 +49,12 @@ class OV_CUSTDB_API Ov_MiteredCylinder : public Ov_Cylinder {
     /* A new solid of the pipe cut by both end planes (in no database, the caller owns it);
      * null for a pipe of no length or radius, or when the host refuses the solid. */
     AcDb3dSolid* asAcDb3dSolid() const;
+    /* As above for a viewport window: null when the front clip plane of the current viewport
+     * (of the viewport with the id) cuts the pipe, when the current viewport is not that
+     * window (the user interface gives no id then), or when the pipe has breaks in the
+     * window. Without the user interface the solid is made unless the pipe has breaks. */
+    AcDb3dSolid* asAcDb3dSolid(int windowId) const;
+    AcDb3dSolid* asAcDb3dSolid(int windowId, const AcDbObjectId& viewportId) const;
 
     /* The start plane's normal pointing away from the pipe body (against the axis), and the
      * end plane's normal pointing away from it (along the axis); a zero vector gives the
@@ -90,6 +96,9 @@ class OV_CUSTDB_API Ov_MiteredCylinder : public Ov_Cylinder {
      * that plane is on; the view direction and viewport number are not used. */
     void asAcDbPolyFaceMesh(const AcGeVector3d& viewDir, const AcDbObjectId& viewportId,
                             int viewportNumber, int n, AcArray<AcDbObjectId>& ids) const;
+    /* As above for the current viewport when its number is the viewport number. */
+    void asAcDbPolyFaceMesh(const AcGeVector3d& viewDir, int viewportNumber, int n,
+                            AcArray<AcDbObjectId>& ids) const;
     /* The outline seen along the view direction as new curves (the caller owns them): the two
      * cut outlines, then the outline lines. eOk. */
     Acad::ErrorStatus viewportDrawGetWireFrameEntities(const AcGeVector3d& viewDir,
@@ -111,6 +120,21 @@ protected:
     void viewportDrawWireFrame(AcGiViewportDraw* draw) const;
 
 private:
+    /* The section symbol where the front plane cuts the pipe, as polyface meshes in model
+     * space (ids appended): the cut circle carried along the axis onto the front plane, drawn
+     * by the module's clipped-graphics type (0 baseball, 1 quadrants, others nothing), its
+     * points beyond a mitre cut moved onto the line where the front plane meets that cut. */
+    void clippedSymbolAsPolyFaceMesh(const AcGePlane& front, int n,
+                                     AcArray<AcDbObjectId>& ids) const;
+    /* The mitred pipe's own symbol figures on the cut ellipse (miteredcylinder_symbol.cpp). */
+    void baseballAsPolyFaceMesh(AcGeEllipArc3d& ellipse, const AcGePlane& front,
+                                AcArray<AcDbObjectId>& ids, int n) const;
+    void quadsAsPolyFaceMesh(const AcGeEllipArc3d& ellipse, const AcGePlane& front,
+                             AcArray<AcDbObjectId>& ids, int n) const;
+    /* Moves the symbol points beyond a cut plane onto the line where the front plane meets
+     * it. */
+    void ModifyOutsidePoints(AcGePoint3dArray* lists[], int count, const AcGePlane& front) const;
+
     /* The mitred part's field table (groups 10 and 11). */
     std::array<OvCustField, 2> vectorFields() const;
     /* The plane through the point with the normal, or the plane square to the axis when the

@@ -69,3 +69,14 @@ void ov_Cust_getClipPlanesFromAcadWindowId(char* frontOn, char* backOn, AcGePlan
                                            AcGePlane* back);
 void ov_Cust_getClipPlanesFromVPObjId(const AcDbObjectId* viewportId, char* frontOn, char* backOn,
                                       AcGePlane* front, AcGePlane* back);
+
+class AcGePoint3d;
+/* True when the user-interface module finds the front clip plane of the viewport with the id
+ * cutting the mitred pipe (start and end with their cut-plane normals, the radius), also for a
+ * null id; false without the user interface. */
+bool ov_Cust_isMiteredCylinderFrontClipped(const AcDbObjectId& viewportId, const AcGePoint3d& start,
+                                           const AcGeVector3d& startNormal, const AcGePoint3d& end,
+                                           const AcGeVector3d& endNormal, double radius);
+/* Sets viewportId to the current viewport's id when its number is the window number, else to
+ * the null id; leaves it as it is without the user interface. */
+void ov_Cust_getViewportId(int window, AcDbObjectId& viewportId);

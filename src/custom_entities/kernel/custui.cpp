@@ -149,3 +149,16 @@ void ov_Cust_getClipPlanesFromVPObjId(const AcDbObjectId* viewportId, char* fron
     if (auto function = CUSTUI_FUNCTION(ov_AcCustUtil_getClipPlanes_From_VPObjId))
         function(viewportId, frontOn, backOn, front, back);
 }
+
+bool ov_Cust_isMiteredCylinderFrontClipped(const AcDbObjectId& viewportId, const AcGePoint3d& start,
+                                           const AcGeVector3d& startNormal, const AcGePoint3d& end,
+                                           const AcGeVector3d& endNormal, double radius) {
+    auto function = CUSTUI_FUNCTION(ov_AcCustUtil_MiteredCylinder_IsFrontClipped);
+    return function != nullptr &&
+           function(&viewportId, &start, &startNormal, &end, &endNormal, &radius) != 0;
+}
+
+void ov_Cust_getViewportId(int window, AcDbObjectId& viewportId) {
+    if (auto function = CUSTUI_FUNCTION(ov_AcCustUtil_GetViewportId))
+        function(&window, &viewportId);
+}

@@ -88,3 +88,9 @@ void Ov_Cylinder::setTmpCylBreakVals(int i, Ov_Cylinder& piece, int style, int n
         piece.setEndRimInvisible((mDrawStyle & kEndRimInvisible) != 0);
     }
 }
+
+bool Ov_Cylinder::hasBreaksIn(int windowId) const {
+    AcArray<double> params;
+    int style = 0;
+    return getBrokenPipeInfo(this, &windowId, &params, style) != 0 && !params.isEmpty();
+}

@@ -92,21 +92,13 @@ int Ov_Cylinder::copyAsMesh() const {
 AcDb3dSolid* Ov_Cylinder::asAcDb3dSolid(int windowId) const {
     if (ov_Cust_isCylinderFrontClipped(AcGeLineSeg3d(mStart, mEnd)))
         return nullptr;
-    AcArray<double> params;
-    int style = 0;
-    if (getBrokenPipeInfo(this, &windowId, &params, style) != 0 && !params.isEmpty())
-        return nullptr;
-    return asAcDb3dSolid();
+    return hasBreaksIn(windowId) ? nullptr : asAcDb3dSolid();
 }
 
 AcDb3dSolid* Ov_Cylinder::asAcDb3dSolid(int windowId, const AcDbObjectId& viewportId) const {
     if (ov_Cust_isCylinderFrontClippedVPObjId(&viewportId, AcGeLineSeg3d(mStart, mEnd)))
         return nullptr;
-    AcArray<double> params;
-    int style = 0;
-    if (getBrokenPipeInfo(this, &windowId, &params, style) != 0 && !params.isEmpty())
-        return nullptr;
-    return asAcDb3dSolid();
+    return hasBreaksIn(windowId) ? nullptr : asAcDb3dSolid();
 }
 
 /* A pipe without a solid adds nothing, so that the caller never meets a null entry. */

@@ -59,10 +59,9 @@ AcDbObjectId ov_Cust_makeFacePolyFaceMesh(const AcGePoint3dArray& points, const 
     return ov_Cust_makePolyFaceMesh(points, 1, face, &visible);
 }
 
-/* The first quadrilateral with four distinct corners is left out, as the outlines the section
- * symbols hand in expect. */
+/* The first quadrilateral is left out, as the outlines the section symbols hand in expect. */
 void ov_Cust_quadStripAsPolyFaceMeshes(const AcGePoint3dArray& points, AcArray<AcDbObjectId>& ids,
-                                       bool edgesVisible) {
+                                       bool edgesVisible, bool distinctOnly) {
     AcGeTol tol;
     tol.setEqualPoint(kCornerTolerance);
     std::vector<AcGePoint3d> rest(points.asArrayPtr(), points.asArrayPtr() + points.length());
@@ -82,7 +81,7 @@ void ov_Cust_quadStripAsPolyFaceMeshes(const AcGePoint3dArray& points, AcArray<A
             for (int j = i + 1; j < 4; ++j)
                 distinct = distinct && !quad[i].isEqualTo(quad[j], tol);
         }
-        if (!distinct)
+        if (distinctOnly && !distinct)
             continue;
         if (first) {
             first = false;
@@ -252,7 +251,7 @@ void Ov_Cylinder::baseballAsPolyFaceMesh(AcGeEllipArc3d* ellipse, AcArray<AcDbOb
         seam(ellipse->evalPoint(t));
     if (!outline.isEmpty())
         outline.append(outline.first());
-    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, true);
+    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, true, true);
     halfTurn(outline, normal, center);
-    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, false);
+    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, false, true);
 }

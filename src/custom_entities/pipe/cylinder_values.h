@@ -53,11 +53,12 @@ class AcDbObjectId;
 /* A polyface mesh of one face (3 or 4 points; the edge from point i to the next visible when
  * edges[i]) in model space: its id, or the null id when it could not be added. */
 AcDbObjectId ov_Cust_makeFacePolyFaceMesh(const AcGePoint3dArray& points, const bool edges[4]);
-/* A closed outline cut into quadrilaterals from both ends, each with four distinct corners
- * (within 0.0001) after the first such one a one-face mesh with its edges visible or not; the
- * ids of the meshes made are appended. */
+/* A closed outline cut into quadrilaterals from both ends; after the first one, each becomes
+ * a one-face mesh with its edges visible or not, and its id is appended. With distinctOnly,
+ * quadrilaterals whose corners are not four distinct points (within 0.0001) are passed over
+ * and do not count as the first. */
 void ov_Cust_quadStripAsPolyFaceMeshes(const AcGePoint3dArray& points, AcArray<AcDbObjectId>& ids,
-                                       bool edgesVisible);
+                                       bool edgesVisible, bool distinctOnly);
 /* One triangle mesh per pair of consecutive points with the centre; ids appended. */
 void ov_Cust_triangleFanAsPolyFaceMeshes(const AcGePoint3d& center, const AcGePoint3dArray& points,
                                          AcArray<AcDbObjectId>& ids, bool edgesVisible);

@@ -1,6 +1,7 @@
 /* miteredcylinder_convert.cpp - Ov_MiteredCylinder turned into host objects: the solid cut by both
- * end planes, the solid with the centre lines for hidden-line output, the polyface mesh of the
- * mitred wall, and the curves of a flat view. */
+ * end planes (also for a viewport window), the solid with the centre lines for hidden-line
+ * output, the polyface mesh of the mitred wall (cut back to a viewport's front clip plane and
+ * capped with the section symbol), and the curves of a flat view. */
 #include <cmath>
 #include <vector>
 
@@ -62,12 +63,37 @@ void Ov_MiteredCylinder::asAcDbPolyFaceMesh(const AcGeVector3d&, const AcDbObjec
                                             int, int n, AcArray<AcDbObjectId>& ids) const {
     if (singleLineOnly() != 0)
         return;
+    const int count = polyFaceRingCount(n);
     char frontOn = 0, backOn = 0;
     AcGePlane front, back;
     ov_Cust_getClipPlanesFromVPObjId(&viewportId, &frontOn, &backOn, &front, &back);
-    const AcDbObjectId id = MainPolyFaceMesh(polyFaceRingCount(n), frontOn != 0 ? &front : nullptr);
+    const AcDbObjectId id = MainPolyFaceMesh(count, frontOn != 0 ? &front : nullptr);
     if (!id.isNull())
         ids.append(id);
+    if (frontOn != 0 && (drawStyle() & kShowClippedGraphics) != 0 &&
+        ov_Cust_isMiteredCylinderFrontClipped(viewportId, startPoint(), outwardStartNormal(),
+                                              endPoint(), orientedEndNormal(), radius()))
+        clippedSymbolAsPolyFaceMesh(front, count, ids);
+}
+
+void Ov_MiteredCylinder::asAcDbPolyFaceMesh(const AcGeVector3d& viewDir, int viewportNumber, int n,
+                                            AcArray<AcDbObjectId>& ids) const {
+    AcDbObjectId viewportId;
+    ov_Cust_getViewportId(viewportNumber, viewportId);
+    asAcDbPolyFaceMesh(viewDir, viewportId, viewportNumber, n, ids);
+}
+
+AcDb3dSolid* Ov_MiteredCylinder::asAcDb3dSolid(int windowId) const {
+    AcDbObjectId viewportId;
+    ov_Cust_getViewportId(windowId, viewportId);
+    return asAcDb3dSolid(windowId, viewportId);
+}
+
+AcDb3dSolid* Ov_MiteredCylinder::asAcDb3dSolid(int windowId, const AcDbObjectId& viewportId) const {
+    if (ov_Cust_isMiteredCylinderFrontClipped(viewportId, startPoint(), outwardStartNormal(),
+                                              endPoint(), orientedEndNormal(), radius()))
+        return nullptr;
+    return hasBreaksIn(windowId) ? nullptr : asAcDb3dSolid();
 }
 
 /* Each cut outline is the cross-section circle carried along the axis onto its cut plane. */

@@ -27,6 +27,9 @@ struct PlotView {
      * primitives on its layers that are off or frozen. Null: by-layer is the default colour.
      * Not owned. */
     AcDbDatabase* database = nullptr;
+    /* The viewport window the entities are drawn for: they read their per-viewport data
+     * (draw modes, pipe breaks) for it. */
+    Adesk::UInt16 windowId = 1;
 };
 
 /* The image size: pixels for PNG, user units of the SVG view box. 1 to kMaxPlotSide. */

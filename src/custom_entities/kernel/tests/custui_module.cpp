@@ -93,6 +93,35 @@ int ov_AcCustUtil_getClipPlanes_From_VPObjId(const AcDbObjectId* viewport, char*
     return ov_AcCustUtil_getClipPlanes_From_acadWindowId(nullptr, frontOn, backOn, front, back);
 }
 
+/* The current viewport's object id and window number that ov_AcCustUtil_GetViewportId
+ * answers. */
+namespace {
+AcDbObjectId currentViewportId;
+int currentViewportNumber = 0;
+} // namespace
+
+TEST_EXPORT void ovtestCustUi_setCurrentViewport(const AcDbObjectId* id, int number) {
+    currentViewportId = id != nullptr ? *id : AcDbObjectId();
+    currentViewportNumber = number;
+}
+
+int ov_AcCustUtil_GetViewportId(const int* window, AcDbObjectId* viewportId) {
+    *viewportId = *window == currentViewportNumber ? currentViewportId : AcDbObjectId();
+    return 0;
+}
+
+/* A null id is clipped; else the front clip plane of the one viewport cuts the axis. */
+unsigned char ov_AcCustUtil_MiteredCylinder_IsFrontClipped(const AcDbObjectId* viewport,
+                                                           const AcGePoint3d* start,
+                                                           const AcGeVector3d*,
+                                                           const AcGePoint3d* end,
+                                                           const AcGeVector3d*, const double*) {
+    if (viewport == nullptr || viewport->isNull())
+        return 1;
+    AcGePoint3d cut;
+    return frontClipOn && frontClipPlane.intersectWith(AcGeLineSeg3d(*start, *end), cut) ? 1 : 0;
+}
+
 TEST_EXPORT void ovtestCustUi_setViewDirMissing(int missing) {
     viewDirectionMissing = missing != 0;
 }

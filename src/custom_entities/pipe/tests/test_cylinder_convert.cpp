@@ -294,11 +294,11 @@ TEST_F(CylinderConvertTest, QuadStripAndTriangleFanBuilders) {
         outline.append(AcGePoint3d(std::cos(i * 0.7), std::sin(i * 0.7), 0));
     AcArray<AcDbObjectId> ids;
     /* Three quadrilaterals, the first left out. */
-    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, true);
+    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, true, true);
     ASSERT_EQ(ids.length(), 2);
     EXPECT_EQ(facesOf(ids[0]), 1);
     outline.setLogicalLength(3);
-    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, true);
+    ov_Cust_quadStripAsPolyFaceMeshes(outline, ids, true, true);
     EXPECT_EQ(ids.length(), 2);
 
     ids.setLogicalLength(0);

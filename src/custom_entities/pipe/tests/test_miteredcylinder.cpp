@@ -365,6 +365,77 @@ TEST_F(MiteredTest, ClippedPolyfaceMeshStartsOnTheFrontPlane) {
     setClip(0, nullptr, nullptr);
 }
 
+/* The solid for a viewport window: made while the current viewport is that window and its
+ * front plane misses the pipe; not made when the plane cuts it or the window is another one
+ * (no viewport id). Without the user interface it is made. */
+TEST_F(MiteredTest, SolidForAViewportFollowsTheWindowAndItsFrontPlane) {
+    const Ov_MiteredCylinder pipe = leaning();
+    EXPECT_NEAR(takeSolidVolume(pipe.asAcDb3dSolid(2)), kPi * 10.0, 1e-3);
+    auto setClip =
+        custUi<void (*)(int, const AcGePoint3d*, const AcGeVector3d*)>("ovtestCustUi_setFrontClip");
+    auto setViewport =
+        custUi<void (*)(const AcDbObjectId*, int)>("ovtestCustUi_setCurrentViewport");
+    ASSERT_NE(setViewport, nullptr);
+    const AcDbObjectId viewport = db->modelSpaceId(); // any id stands for the viewport
+    setViewport(&viewport, 2);
+    const AcGePoint3d beyond(20, 0, 0), through(5, 0, 0);
+    const AcGeVector3d across(-1, 0, 0);
+    setClip(1, &beyond, &across);
+    EXPECT_NEAR(takeSolidVolume(pipe.asAcDb3dSolid(2)), kPi * 10.0, 1e-3);
+    EXPECT_EQ(pipe.asAcDb3dSolid(3), nullptr); // another window: no id, no solid
+    setClip(1, &through, &across);
+    EXPECT_EQ(pipe.asAcDb3dSolid(2), nullptr);
+    EXPECT_EQ(pipe.asAcDb3dSolid(2, viewport), nullptr);
+    setClip(0, nullptr, nullptr);
+    setViewport(nullptr, 0);
+}
+
+/* Where the front plane cuts the pipe and drawStyle asks for the symbol, the wall is capped by
+ * the clipped-graphics type's figure on the front plane (quadrants as one-triangle fans, the
+ * baseball as quads); type 2 draws none. Near the leaning start cut, the figure's points
+ * beyond the cut are moved onto it. */
+TEST_F(MiteredTest, ClippedPolyfaceMeshIsCappedWithTheSectionSymbol) {
+    auto setClip =
+        custUi<void (*)(int, const AcGePoint3d*, const AcGeVector3d*)>("ovtestCustUi_setFrontClip");
+    auto setViewport =
+        custUi<void (*)(const AcDbObjectId*, int)>("ovtestCustUi_setCurrentViewport");
+    ASSERT_NE(setViewport, nullptr);
+    const AcDbObjectId viewport = db->modelSpaceId();
+    setViewport(&viewport, 2);
+    const Ov_MiteredCylinder pipe = leaning(0x10);
+    const AcGePlane startCut(AcGePoint3d(0, 0, 0), pipe.outwardStartNormal());
+    const short savedType = ov_Cust_getClipType();
+    for (double at : {7.0, 0.2}) {
+        const AcGePoint3d through(at, 0, 0);
+        const AcGeVector3d across(-1, 0, 0);
+        setClip(1, &through, &across);
+        for (short type : {2, 1, 0}) {
+            ov_Cust_setClipType(type);
+            AcArray<AcDbObjectId> ids;
+            pipe.asAcDbPolyFaceMesh(AcGeVector3d(0, 0, 1), 2, 16, ids);
+            if (type == 2) {
+                EXPECT_EQ(ids.length(), 1) << at;
+                continue;
+            }
+            EXPECT_GT(ids.length(), 8) << at << " type " << type;
+            for (int i = 1; i < ids.length(); ++i) {
+                AcDbPolyFaceMesh* face = nullptr;
+                ASSERT_EQ(acdbOpenObject(face, ids[i], AcDb::kForRead), Acad::eOk);
+                EXPECT_EQ(face->numFaces(), 1);
+                for (int v = 0; v < face->numVertices(); ++v) {
+                    const AcGePoint3d p = face->vertexAt(v)->position();
+                    EXPECT_NEAR(p.x, at, 1e-9);
+                    EXPECT_LE(startCut.signedDistanceTo(p), 1e-9) << at << " type " << type;
+                }
+                face->close();
+            }
+        }
+    }
+    ov_Cust_setClipType(savedType);
+    setClip(0, nullptr, nullptr);
+    setViewport(nullptr, 0);
+}
+
 /* The flat view: both cut outlines and the two outline lines, all on the view plane; seen
  * along the axis only the outlines. The unprojected outlines lie on their cut planes. */
 TEST_F(MiteredTest, FlatViewHasTheCutOutlinesAndTheOutlineLines) {

@@ -1,0 +1,47 @@
+/* custui_commands.cpp - the module's commands: one table of global names and handlers,
+ * registered in table order under the group OV_VELKOIDS (local name "_" and the global name,
+ * modal) and removed as a group. */
+#include "custui_module.h"
+#include "ed_commands.h"
+
+namespace {
+
+const TCHAR* const kGroup = _T("OV_VELKOIDS");
+
+struct CommandRecord {
+    const TCHAR* globalName;
+    const TCHAR* localName;
+    AcRxFunctionPtr handler;
+};
+
+const CommandRecord kCommands[] = {
+    {_T("UPDATEBROKENPIPEDICTIONARY"), _T("_UPDATEBROKENPIPEDICTIONARY"),
+     ov_CustUi_updateBrokenPipeDictionaryCommand},
+    {_T("BREAKCYLINDER"), _T("_BREAKCYLINDER"), ov_CustUi_breakCylinderCommand},
+    {_T("MENDCYLINDER"), _T("_MENDCYLINDER"), ov_CustUi_mendCylinderCommand},
+    {_T("MENDALLCYLINDERS"), _T("_MENDALLCYLINDERS"), ov_CustUi_mendAllCylindersCommand},
+    {_T("COPYPIPEBREAKS"), _T("_COPYPIPEBREAKS"), ov_CustUi_copyPipeBreaksCommand},
+    {_T("COPYPIPEBREAKSFROM"), _T("_COPYPIPEBREAKSFROM"), ov_CustUi_copyPipeBreaksFromCommand},
+    {_T("COPYPIPEBREAKSTO"), _T("_COPYPIPEBREAKSTO"), ov_CustUi_copyPipeBreaksToCommand},
+    {_T("SETBREAKSTYLEPROMPTON"), _T("_SETBREAKSTYLEPROMPTON"),
+     ov_CustUi_setBreakStylePromptOnCommand},
+    {_T("SETBREAKSTYLEPROMPTOFF"), _T("_SETBREAKSTYLEPROMPTOFF"),
+     ov_CustUi_setBreakStylePromptOffCommand},
+    {_T("SETBREAKSTYLECURVED"), _T("_SETBREAKSTYLECURVED"), ov_CustUi_setBreakStyleCurvedCommand},
+    {_T("SETBREAKSTYLESTRAIGHT"), _T("_SETBREAKSTYLESTRAIGHT"),
+     ov_CustUi_setBreakStyleStraightCommand},
+    {_T("SETBREAKSTYLEINVISIBLE"), _T("_SETBREAKSTYLEINVISIBLE"),
+     ov_CustUi_setBreakStyleInvisibleCommand},
+};
+
+} // namespace
+
+void ov_CustUi_registerCommands() {
+    for (const CommandRecord& command : kCommands)
+        acedRegCmds()->addCommand(kGroup, command.globalName, command.localName, ACRX_CMD_MODAL,
+                                  command.handler);
+}
+
+void ov_CustUi_unregisterCommands() {
+    acedRegCmds()->removeGroup(kGroup);
+}

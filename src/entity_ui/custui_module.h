@@ -1,0 +1,125 @@
+/* custui_module.h - what the parts of the user-interface module share: localised texts, the
+ * module settings, the viewport of the current window, the pipe-break keys and the
+ * broken-pipe entries. Not exported. Main thread only. */
+#pragma once
+
+#include <string>
+
+#include "db_database.h"
+#include "db_dictionary.h"
+#include "db_entity.h"
+#include "db_idmapping.h"
+#include "db_xref.h"
+#include "ov_custui.h"
+
+using CustUiText = std::basic_string<TCHAR>;
+
+/* ---- texts (custui_text.cpp) ---- */
+
+/* The module's own text, or ov_Msg(defaultText, key, format) while the start-up application's
+ * service OV_START is registered. Valid until the next call. */
+const TCHAR* ov_CustUi_text(const TCHAR* own, const char* defaultText, const char* key, int format);
+
+/* ---- module settings (custui_settings.cpp) ---- */
+
+/* Break style written into new breaks: 0 curved, 1 straight, 2 invisible (0 at load). */
+int ov_CustUi_getBreakStyle();
+void ov_CustUi_setBreakStyle(int style);
+/* Whether BREAKCYLINDER asks for the style (off at load). */
+bool ov_CustUi_getPromptForBreakStyle();
+void ov_CustUi_setPromptForBreakStyle(bool on);
+/* Maintenance flags of the drawing's preferences (bit 1: broken-pipe keys brought up to
+ * date). */
+int ov_CustUi_getMaintenanceFlags();
+void ov_CustUi_setMaintenanceFlags(int flags);
+/* The view direction of an architectural section being generated (zero: none). */
+void ov_CustUi_setSectionViewDir(const AcGeVector3d& direction);
+
+/* ---- viewports (custui_viewport.cpp) ---- */
+
+/* The window number given, else CVPORT (0 when it cannot be read). */
+int ov_CustUi_windowNumber(const int* window);
+/* The object id of the current viewport entity (the floating viewport of paper space whose
+ * number is CVPORT); the null id in model space or when none matches. */
+AcDbObjectId ov_CustUi_currentViewportId();
+/* The last viewport entity of paper space with the window number; the null id when none. */
+AcDbObjectId ov_CustUi_paperViewportId(int window);
+
+/* ---- keys (custui_keys.cpp) ---- */
+
+/* The viewport part of the keys for the window number (CVPORT when null): "M" and the
+ * viewport's lower-left corner in model space, "P" and the viewport entity's handle in
+ * paper space. Not cut. */
+CustUiText ov_CustUi_viewportPart(const int* window);
+/* The drawing part of the entity's keys: its drawing's file name (the current drawing's
+ * name when its database has none) without the folder, written backwards, with "\", ":",
+ * "." and blank as "_". Empty when no name can be had. */
+CustUiText ov_CustUi_drawingPart(const AcDbEntity* entity);
+/* The drawing part of a drawing file's keys (as above, from the file's name). */
+CustUiText ov_CustUi_fileDrawingPart(const CustUiText& fileName);
+/* A pipe-break key from its parts: handle "$" viewport part "$" drawing part, the drawing
+ * part's "\", ":", "." and blank as "_", the whole cut to OV_CUST_KEY_LENGTH characters -
+ * the one form the entity module reads. */
+CustUiText ov_CustUi_joinBreakKey(const CustUiText& handle, const CustUiText& viewportPart,
+                                  const CustUiText& drawingPart);
+
+/* ---- broken-pipe entries (custui_breakdata.cpp) ---- */
+
+/* Adds the chain to the entity's entry for the current viewport in the named dictionary of
+ * the named-objects dictionary (both made when missing): an existing entry keeps its pairs
+ * up to its style group, then takes the chain, so a new break adds its pair and its style
+ * replaces the entry's. The chain (may be null) is taken over in every case. */
+void ov_CustUi_addBrokenPipeData(const TCHAR* dictionaryName, const AcDbEntity* entity,
+                                 resbuf* chain);
+/* Removes the entity's entry for the current viewport from "OV_BROKENPIPE"; eOk, or the
+ * status of the open that failed (eKeyNotFound when there is no such entry). */
+Acad::ErrorStatus ov_CustUi_removeBrokenPipeData(const AcDbEntity* entity);
+/* Copies every entry of the source viewport (by handle text) to the target viewport, under
+ * the key the entity module reads for it there. eOk, or the named-objects dictionary's open
+ * status; nothing to do without the dictionary. */
+Acad::ErrorStatus ov_CustUi_copyPipeBreaks(const TCHAR* sourceHandle, const TCHAR* targetHandle);
+/* After an external reference was bound or inserted: entries of the bound drawing (its node
+ * in the graph captured when XREF began) whose entity the id mapping cloned are renamed to
+ * the clone's key in the working drawing. */
+void ov_CustUi_rekeyBrokenPipesAfterXrefBind(const AcDbXrefGraph& graph,
+                                             const AcDbIdMapping& mapping);
+
+/* ---- pipes (custui_breakcmds.cpp) ---- */
+
+/* Marks the entity (or, with a container list, the outermost block reference) modified so
+ * the host draws it again, unlocking its layer for the moment when it lies on a locked one. */
+void ov_CustUi_touchForRegen(AcDbEntity* entity, const resbuf* containers);
+
+/* ---- commands (one handler each) ---- */
+
+void ov_CustUi_breakCylinderCommand();
+void ov_CustUi_mendCylinderCommand();
+void ov_CustUi_mendAllCylindersCommand();
+void ov_CustUi_copyPipeBreaksCommand();
+void ov_CustUi_copyPipeBreaksFromCommand();
+void ov_CustUi_copyPipeBreaksToCommand();
+void ov_CustUi_setBreakStylePromptOnCommand();
+void ov_CustUi_setBreakStylePromptOffCommand();
+void ov_CustUi_setBreakStyleCurvedCommand();
+void ov_CustUi_setBreakStyleStraightCommand();
+void ov_CustUi_setBreakStyleInvisibleCommand();
+void ov_CustUi_updateBrokenPipeDictionaryCommand();
+
+/* Registers the command table under the group OV_VELKOIDS, and removes the group. */
+void ov_CustUi_registerCommands();
+void ov_CustUi_unregisterCommands();
+
+/* ---- start-up (custui_companions.cpp) ---- */
+
+/* Loads the stretch filter and the Properties-palette extension (see the file). */
+void ov_CustUi_loadCompanions();
+
+/* ---- editor reactor (custui_edreactor.cpp) ---- */
+
+/* Adds the module's editor reactor to the host's editor (skipped when it cannot be made);
+ * removes and deletes it. */
+void ov_CustUi_addEditorReactor();
+void ov_CustUi_removeEditorReactor();
+/* Invalidates the viewport caches of the drawing's graphics model; nothing without the
+ * graphics-system manager. */
+void ov_CustUi_invalidateGraphics();

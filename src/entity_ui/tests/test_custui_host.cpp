@@ -1,0 +1,133 @@
+/* End-to-end tests of the user-interface module in the console host: the entity module loads
+ * it, pipes are broken, mended and saved under new names, plots show the gaps, and an outside
+ * reader (ezdxf) reads the break records of the saved drawings. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "host_script.h"
+
+namespace {
+
+using cadtest::readFile;
+using cadtest::run;
+using cadtest::runHost;
+
+/* A round pipe of length 5 along x, its middle at (2.5, 0, 0). */
+const char* const kPipeScript =
+    "(arxload \"ov_custdb.dbx\")\n"
+    "(entmake '((0 . \"OV_CYLINDER\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+    "\"Ov_Cylinder\") (280 . 0) (10 0 0 0) (11 5 0 0) (40 . 0.5) (170 . 2) (171 . 16) "
+    "(172 . 0) (173 . 0)))\n"
+    "SAVEAS Dwg pipe.dwg\n";
+
+/* Plots model space in wireframe to the SVG file. */
+std::string plot(const std::string& file) {
+    return "PLOT " + file + "\n\nWireframe\n";
+}
+
+/* Runs the host on the script; the log it wrote. */
+std::string runScript(const std::string& name, const std::string& script, int* status) {
+    std::ofstream(name + ".scr") << script;
+    std::remove((name + ".log").c_str());
+    *status = runHost({"--log", name + ".log", name + ".scr"});
+    return readFile(name + ".log");
+}
+
+/* How many strokes a plot holds: a pipe in plan shows 4 lines, 10 with one gap. */
+size_t strokes(const std::string& svgFile) {
+    const std::string svg = readFile(svgFile);
+    size_t count = 0;
+    for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
+        ++count;
+    return count;
+}
+
+/* The break entries of a DXF file as ezdxf reads them. */
+std::string breakEntries(const std::string& dxfFile) {
+    return cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                             "/src/entity_ui/tests/check_breaks.py " + dxfFile);
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(CustUiHost, BreakCylinderWritesTheRecordThePipeDrawsWithAGap) {
+    int status = -1;
+    const std::string log =
+        runScript("break",
+                  std::string(kPipeScript) + plot("break_whole.svg") +
+                      /* 3 and 2 reach the length: refused and asked again. */
+                      "BREAKCYLINDER\n2.5,0,0\n3\n2\n2.9\n2\n" + plot("break_one.svg") +
+                      /* A second break with the style asked: both pairs, the second style. */
+                      "SETBREAKSTYLEPROMPTON\n_BREAKCYLINDER\n1,0,0\nStraight\n0.5\n4\n" +
+                      "SAVEAS DXf break.dxf\n",
+                  &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(occurrences(log, "Sum of the two distances cannot exceed"), 1u) << log;
+    EXPECT_EQ(strokes("break_whole.svg"), 4u);
+    EXPECT_EQ(strokes("break_one.svg"), 10u);
+    /* The handle, the model-space viewport's corner, the file name backwards (re-keyed to
+     * the DXF file's name at its save). */
+    EXPECT_EQ(breakEntries("break.dxf"),
+              "15$M0_00_0_00$FXD_KAERB: 40=0.58 40=0.6 40=0.1 40=0.2 70=1\n");
+}
+
+TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
+    int status = -1;
+    const std::string breakIt = "BREAKCYLINDER\n2.5,0,0\n1\n1\n";
+    const std::string log = runScript(
+        "mend",
+        std::string(kPipeScript) + breakIt + "MENDCYLINDER\n2.5,0,0\n" + plot("mend_one.svg") +
+            breakIt + "MENDALLCYLINDERS\n" + plot("mend_all.svg") + "SAVEAS DXf mend.dxf\n",
+        &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(strokes("mend_one.svg"), 4u);
+    EXPECT_EQ(strokes("mend_all.svg"), 4u);
+    EXPECT_EQ(breakEntries("mend.dxf"), "no OV_BROKENPIPE\n");
+}
+
+TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {
+    int status = -1;
+    const std::string log =
+        runScript("rekey",
+                  std::string(kPipeScript) + "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n" +
+                      "SAVEAS Dwg Plant.7-with-a-long-name.dwg\n" + plot("rekey_saved.svg") +
+                      "OPEN Plant.7-with-a-long-name.dwg\n" + plot("rekey_reopened.svg") +
+                      "SAVEAS Dwg pipe-again.dwg\nSAVEAS DXf rekey.dxf\n",
+                  &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(strokes("rekey_saved.svg"), 10u);
+    EXPECT_EQ(strokes("rekey_reopened.svg"), 10u);
+    EXPECT_EQ(breakEntries("rekey.dxf"), "15$M0_00_0_00$FXD_YEKER: 40=0.58 40=0.6 70=0\n");
+}
+
+/* A pipe of an attached drawing is broken in the host drawing; binding the reference re-keys
+ * the break to the pipe's copy, which shows the gap from then on. */
+TEST(CustUiHost, BindingAnAttachedDrawingRekeysItsPipesBreaks) {
+    int status = -1;
+    std::remove("attached.dwg");
+    const std::string log =
+        runScript("bind",
+                  std::string(kPipeScript) + "SAVEAS Dwg attached.dwg\nNEW\nSAVEAS Dwg host.dwg\n" +
+                      "XREF\nAttach\nattached.dwg\n0,0,0\n1\n1\n0\n" +
+                      "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n" + plot("bind_attached.svg") +
+                      "XREF\nBind\nattached\n" + plot("bind_bound.svg") + "SAVEAS DXf bind.dxf\n",
+                  &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(strokes("bind_attached.svg"), 10u);
+    EXPECT_EQ(strokes("bind_bound.svg"), 10u);
+    const std::string entries = breakEntries("bind.dxf");
+    const std::string rekeyed = "$M0_00_0_00$FXD_DNIB: 40=0.58 40=0.6 70=0\n";
+    EXPECT_EQ(occurrences(entries, "\n"), 1u) << entries;
+    ASSERT_GT(entries.size(), rekeyed.size()) << entries;
+    EXPECT_EQ(entries.substr(entries.size() - rekeyed.size()), rekeyed) << entries;
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+/* Tests of the user-interface module's parts in one process: the command table, the viewport
+ * and pipe-break keys, break entries made, copied between viewports and re-keyed, the display
+ * preferences, and the clip-plane queries. Keys are checked against the key the entity module
+ * reads (ov_AcCustUtil_getCustKey, the function it binds). */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AcGeLinearEnt3d.h"
+#include "AcGePlane.h"
+#include "custui_module.h"
+#include "custui_selection.h"
+#include "db_line.h"
+#include "db_viewport.h"
+#include "ed_api.h"
+#include "db_proc.h"
+#include "ed_commands.h"
+#include "os_path.h"
+#include "os_text.h"
+#include "ov_cust_dict.h"
+#include "ov_cust_settings.h"
+#include "ov_cylinder.h"
+#include "ov_dwgdata.h"
+#include "ov_fld.h"
+#include "rx_host.h"
+
+namespace {
+
+/* What the host printed since it was last emptied. */
+std::string& lastPrinted() {
+    static std::string printed;
+    return printed;
+}
+
+std::string text(const CustUiText& value) {
+    return ov::os::toDisk(value);
+}
+
+void setShort(const TCHAR* name, int value) {
+    resbuf item{};
+    item.restype = RTSHORT;
+    item.resval.rint = static_cast<short>(value);
+    ASSERT_EQ(acedSetVar(name, &item), RTNORM);
+}
+
+struct CustUiTest : ::testing::Test {
+    void SetUp() override {
+        database = new AcDbDatabase;
+        acdbHostApplicationServices()->setWorkingDatabase(database);
+        setShort(_T("TILEMODE"), 1);
+        setShort(_T("CVPORT"), 2);
+    }
+    void TearDown() override {
+        setShort(_T("TILEMODE"), 1);
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        delete database;
+        ov_CustUi_setBreakStyle(0);
+        ov_CustUi_setPromptForBreakStyle(false);
+    }
+    /* Names the drawing's file (written in the test's folder). */
+    void saveAs(const std::string& name) {
+        ASSERT_EQ(
+            database->saveAs(
+                ov::os::windowsPath(std::filesystem::current_path().string() + "/" + name).c_str()),
+            Acad::eOk);
+    }
+    /* Appends the entity to model space or paper space; its id. */
+    AcDbObjectId append(AcDbEntity* entity, const TCHAR* space = ACDB_MODEL_SPACE) {
+        AcDbBlockTable* table = nullptr;
+        AcDbBlockTableRecord* record = nullptr;
+        EXPECT_EQ(database->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(table->getAt(space, record, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        AcDbObjectId id;
+        EXPECT_EQ(record->appendAcDbEntity(id, entity), Acad::eOk);
+        entity->close();
+        record->close();
+        return id;
+    }
+    AcDbObjectId viewport(int number) {
+        auto* made = new AcDbViewport;
+        made->setNumber(static_cast<Adesk::Int16>(number));
+        return append(made, ACDB_PAPER_SPACE);
+    }
+    /* The key the entity module reads for the entity in the current viewport. */
+    std::string readerKey(AcDbObjectId id) {
+        AcDbEntity* entity = nullptr;
+        EXPECT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+        TCHAR key[OV_CUST_KEY_SIZE] = _T("");
+        ov_AcCustUtil_getCustKey(key, entity, nullptr);
+        entity->close();
+        return ov::os::toDisk(key);
+    }
+    /* Adds a break pair with the style to the entity's entry in the current viewport. */
+    void addBreak(AcDbObjectId id, double from, double to, int style) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+        ov_CustUi_addBrokenPipeData(OV_CUST_BROKENPIPE_DICT, entity,
+                                    acutBuildList(40, from, 40, to, 70, style, 0));
+        entity->close();
+    }
+    /* The chain under the key as "code=value ..."; "(none)" without such an entry. */
+    std::string entry(const std::string& key) {
+        AcDbDictionary* named = nullptr;
+        EXPECT_EQ(database->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+        AcDbObject* object = nullptr;
+        std::string values = "(none)";
+        if (named->getAt(OV_CUST_BROKENPIPE_DICT, object, AcDb::kForRead) == Acad::eOk) {
+            AcDbObject* record = nullptr;
+            if (AcDbDictionary::cast(object)->getAt(ov::os::fromDisk(key).c_str(), record,
+                                                    AcDb::kForRead) == Acad::eOk) {
+                resbuf* chain = nullptr;
+                AcDbXrecord::cast(record)->rbChain(&chain);
+                values.clear();
+                for (resbuf* item = chain; item != nullptr; item = item->rbnext)
+                    values += (values.empty() ? "" : " ") + std::to_string(item->restype) + "=" +
+                              (item->restype == 70 ? std::to_string(item->resval.rint)
+                                                   : std::to_string(item->resval.rreal));
+                acutRelRb(chain);
+                record->close();
+            }
+            object->close();
+        }
+        named->close();
+        return values;
+    }
+    AcDbDatabase* database = nullptr;
+};
+
+TEST_F(CustUiTest, CommandsAreOnTheHostsStackUnderBothNamesUntilRemoved) {
+    const char* names[] = {
+        "UPDATEBROKENPIPEDICTIONARY", "BREAKCYLINDER",         "MENDCYLINDER",
+        "MENDALLCYLINDERS",           "COPYPIPEBREAKS",        "COPYPIPEBREAKSFROM",
+        "COPYPIPEBREAKSTO",           "SETBREAKSTYLEPROMPTON", "SETBREAKSTYLEPROMPTOFF",
+        "SETBREAKSTYLECURVED",        "SETBREAKSTYLESTRAIGHT", "SETBREAKSTYLEINVISIBLE"};
+    ov_CustUi_registerCommands();
+    for (const char* name : names) {
+        EXPECT_NE(acedRegCmds()->lookupGlobalCmd(ov::os::fromDisk(name).c_str()), nullptr) << name;
+        EXPECT_NE(acedRegCmds()->lookupLocalCmd(ov::os::fromDisk(std::string("_") + name).c_str()),
+                  nullptr)
+            << name;
+    }
+    ov_CustUi_unregisterCommands();
+    EXPECT_EQ(acedRegCmds()->lookupGlobalCmd(_T("BREAKCYLINDER")), nullptr);
+}
+
+TEST_F(CustUiTest, KeysNameTheViewportAndTheDrawingFileBackwards) {
+    saveAs("Plant 1.dwg");
+    const AcDbObjectId pipe = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)));
+    TCHAR handle[17];
+    pipe.handle().getIntoAsciiBuffer(handle);
+    EXPECT_EQ(text(ov_CustUi_viewportPart(nullptr)), "M0_00_0_00");
+    EXPECT_EQ(readerKey(pipe), ov::os::toDisk(handle) + "$M0_00_0_00$gwd_1_tnalP");
+    /* Window -1 writes nothing. */
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, pipe, AcDb::kForRead), Acad::eOk);
+    TCHAR key[OV_CUST_KEY_SIZE] = _T("kept");
+    const int none = -1;
+    EXPECT_EQ(ov_AcCustUtil_getCustKey(key, entity, &none), 0);
+    EXPECT_STREQ(key, _T("kept"));
+    entity->close();
+    /* A long file name is cut with the key at 30 characters. */
+    saveAs("A rather long drawing name.dwg");
+    EXPECT_EQ(readerKey(pipe),
+              (ov::os::toDisk(handle) + "$M0_00_0_00$gwd_eman_gniward_rehtar_A").substr(0, 30));
+}
+
+TEST_F(CustUiTest, ASecondBreakAddsItsPairAndReplacesTheStyle) {
+    saveAs("pipe.dwg");
+    const AcDbObjectId pipe = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)));
+    addBreak(pipe, 0.58, 0.6, 0);
+    addBreak(pipe, 0.1, 0.2, 2);
+    EXPECT_EQ(entry(readerKey(pipe)), "40=0.580000 40=0.600000 40=0.100000 40=0.200000 70=2");
+    setShort(_T("CVPORT"), 3); // another viewport: no entry there
+    EXPECT_EQ(entry(readerKey(pipe)), "(none)");
+}
+
+/* Copies between two paper-space viewports whose handles differ in length: the new keys are
+ * cut where the reader cuts them, in both directions. */
+TEST_F(CustUiTest, CopiedBreaksAreFoundByThePipeInTheTargetViewport) {
+    saveAs("A rather long drawing name.dwg");
+    const AcDbObjectId pipe = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)));
+    const AcDbObjectId shortHandle = viewport(2);
+    while (database->handseed().value() < 0x100)
+        append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    const AcDbObjectId longHandle = viewport(3);
+    setShort(_T("TILEMODE"), 0);
+    const struct {
+        AcDbObjectId from, to;
+        int fromNumber, toNumber;
+    } copies[] = {{shortHandle, longHandle, 2, 3}, {longHandle, shortHandle, 3, 2}};
+    for (const auto& copy : copies) {
+        ASSERT_EQ(ov_CustUi_removeBrokenPipeData(nullptr), Acad::eInvalidInput);
+        setShort(_T("CVPORT"), copy.fromNumber);
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, pipe, AcDb::kForRead), Acad::eOk);
+        ov_CustUi_removeBrokenPipeData(entity);
+        entity->close();
+        addBreak(pipe, 0.25, 0.5, 1);
+        TCHAR from[17], to[17];
+        copy.from.handle().getIntoAsciiBuffer(from);
+        copy.to.handle().getIntoAsciiBuffer(to);
+        ASSERT_EQ(ov_CustUi_copyPipeBreaks(from, to), Acad::eOk);
+        setShort(_T("CVPORT"), copy.toNumber);
+        const std::string key = readerKey(pipe);
+        EXPECT_EQ(key.size(), 30u);
+        EXPECT_EQ(entry(key), "40=0.250000 40=0.500000 70=1") << key;
+        ASSERT_EQ(acdbOpenObject(entity, pipe, AcDb::kForRead), Acad::eOk);
+        ov_CustUi_removeBrokenPipeData(entity);
+        entity->close();
+    }
+}
+
+/* The stored break style: 0 to 2 is the style, above 2 turns the prompt on and keeps the
+ * style, negative changes nothing. */
+TEST_F(CustUiTest, StoredPreferencesApplyOnlyWhatTheRecordHolds) {
+    const struct {
+        int stored;
+        int style;
+        bool prompt;
+    } cases[] = {{2, 2, false}, {5, 1, true}, {-1, 1, false}};
+    for (const auto& c : cases) {
+        ov_CustUi_setBreakStyle(1);
+        ov_CustUi_setPromptForBreakStyle(false);
+        ov_FldList* record = ov_FldList_create(nullptr);
+        ov_FldList_appInt(record, _T("OV_VELKO_CUST_PREF_BREAKSTYLE"), c.stored);
+        ov_FldList_appInt(record, _T("OV_VELKO_CUST_PREF_MAINTENANCEFLAGS"), 1);
+        ASSERT_EQ(
+            ov_DwgData_setFldList(nullptr, _T("OV_VELKO_APP"), _T("OV_VELKO_CUST_PREF"), record, 1),
+            1);
+        ov_FldList_destroy(record);
+        ov_AcCustUtil_loadPrefs();
+        EXPECT_EQ(ov_CustUi_getBreakStyle(), c.style) << c.stored;
+        EXPECT_EQ(ov_CustUi_getPromptForBreakStyle(), c.prompt) << c.stored;
+    }
+    /* Saved from the settings and loaded back into changed ones. */
+    ov_CustUi_setBreakStyle(2);
+    ov_AcCustUtil_setCenterLineType(_T("HIDDEN"));
+    ov_AcCustUtil_savePrefs();
+    ov_AcCustUtil_setCenterLineType(_T("PHANTOM"));
+    ov_CustUi_setBreakStyle(0);
+    ov_AcCustUtil_loadPrefs();
+    EXPECT_EQ(ov_CustUi_getBreakStyle(), 2);
+    ov_FldList* saved =
+        ov_DwgData_getFldList(nullptr, _T("OV_VELKO_APP"), _T("OV_VELKO_CUST_PREF"), nullptr);
+    TCHAR name[257] = _T("");
+    EXPECT_EQ(ov_FldList_getChar(saved, _T("OV_VELKO_CUST_PREF_CENTERLINETYPE"), name, 256), 1);
+    EXPECT_STREQ(name, _T("HIDDEN"));
+    ov_FldList_destroy(saved);
+}
+
+TEST_F(CustUiTest, ConfigurationDisplayPreferencesApplyOnceUnlessForced) {
+    const int centerWireFrame = OV_CUSTDRAW_CENTERLINE | OV_CUSTDRAW_WIREFRAME;
+    for (int mode : {0, 7}) {
+        ov_CustomDrawMode_setMesh();
+        ov_FldList* preferences = ov_FldList_create(nullptr);
+        ov_FldList_appInt(preferences, _T("DisplayMode"), mode);
+        ov_AcCustUtil_loadDisplayPrefs(preferences);
+        EXPECT_EQ(ov_CustomDrawMode_get() & centerWireFrame, centerWireFrame) << mode;
+        ov_FldList_destroy(preferences);
+    }
+    ov_FldList* preferences = ov_FldList_create(nullptr);
+    ov_FldList_appInt(preferences, _T("DisplayMode"), 2);
+    ov_CustomDrawMode_setMesh();
+    EXPECT_EQ(ov_AcCustUtil_loadConfigDisplayPrefs(0, preferences, 0), -2); // applied
+    EXPECT_EQ(ov_CustomDrawMode_get() & OV_CUSTDRAW_WIREFRAME, 0);
+    ov_CustomDrawMode_setMesh();
+    const int mesh = ov_CustomDrawMode_get();
+    EXPECT_NE(ov_AcCustUtil_loadConfigDisplayPrefs(0, preferences, 0), 0); // the second time
+    EXPECT_EQ(ov_CustomDrawMode_get(), mesh);
+    ov_AcCustUtil_loadConfigDisplayPrefs(0, preferences, 1);
+    EXPECT_NE(ov_CustomDrawMode_get(), mesh);
+    ov_FldList_destroy(preferences);
+}
+
+/* A viewport looking down at the origin, its front clip plane at height 1 when on. */
+TEST_F(CustUiTest, FrontClipQueriesFollowTheViewportsClipPlane) {
+    auto* made = new AcDbViewport;
+    made->setNumber(2);
+    made->setFrontClipDistance(1.0);
+    made->setFrontClipOn();
+    const AcDbObjectId clipped = append(made, ACDB_PAPER_SPACE);
+    char answer = 9;
+    AcGeLineSeg3d crossing(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 2));
+    AcGeLineSeg3d below(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0));
+    EXPECT_EQ(ov_AcCustUtil_is_Cylinder_Front_Clipped_VPObjId(&clipped, &answer, &crossing), 0);
+    EXPECT_EQ(answer, 1);
+    ov_AcCustUtil_is_Cylinder_Front_Clipped_VPObjId(&clipped, &answer, &below);
+    EXPECT_EQ(answer, 0);
+    char frontOn = 0, backOn = 1;
+    AcGePlane front, back;
+    EXPECT_NE(ov_AcCustUtil_getClipPlanes_From_VPObjId(&clipped, &frontOn, &backOn, &front, &back),
+              0);
+    EXPECT_EQ(frontOn, 1);
+    EXPECT_EQ(backOn, 0);
+    EXPECT_NEAR(front.signedDistanceTo(AcGePoint3d(0, 0, 0)), -0.999, 1e-12);
+
+    const AcDbObjectId none;
+    const AcGePoint3d start(0, 0, 0), end(5, 0, 0), lifted(0, 0, 0.8);
+    const AcGeVector3d square(-1, 0, 0), slanted(-1, 0, 1), endNormal(1, 0, 0);
+    const double radius = 0.5;
+    EXPECT_EQ(ov_AcCustUtil_MiteredCylinder_IsFrontClipped(&none, &start, &square, &end, &endNormal,
+                                                           &radius),
+              1);
+    EXPECT_EQ(ov_AcCustUtil_MiteredCylinder_IsFrontClipped(&clipped, &start, &square, &end,
+                                                           &endNormal, &radius),
+              0);
+    /* Raised to 0.8 the square cut reaches 1.3; slanted it meets the clip plane near the
+     * axis. */
+    const AcGePoint3d liftedEnd(5, 0, 0.8);
+    EXPECT_EQ(ov_AcCustUtil_MiteredCylinder_IsFrontClipped(&clipped, &lifted, &slanted, &liftedEnd,
+                                                           &endNormal, &radius),
+              1);
+}
+
+/* The broken-end toggle shows an end broken, then whole again; another entity is left. */
+TEST_F(CustUiTest, BrokenEndToggleFlipsTheEndNamed) {
+    if (Ov_Cylinder::desc() == nullptr)
+        Ov_Cylinder::rxInit();
+    const AcDbObjectId pipe =
+        append(new Ov_Cylinder(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0), 0.5, 2, 16, 0, 0));
+    const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    ads_name name;
+    ASSERT_EQ(acdbGetAdsName(name, pipe), Acad::eOk);
+    const auto ends = [&]() {
+        Ov_Cylinder* cylinder = nullptr;
+        EXPECT_EQ(acdbOpenObject(cylinder, pipe, AcDb::kForRead), Acad::eOk);
+        const std::string shown = std::string(cylinder->startIsBroken() ? "broken" : "whole") +
+                                  "/" + (cylinder->endIsBroken() ? "broken" : "whole");
+        cylinder->close();
+        return shown;
+    };
+    EXPECT_EQ(ov_breakPipeEnd3D(128, name, nullptr), Acad::eOk);
+    EXPECT_EQ(ends(), "broken/whole");
+    EXPECT_EQ(ov_breakPipeEnd3D(0, name, nullptr), Acad::eOk);
+    EXPECT_EQ(ends(), "broken/broken");
+    EXPECT_EQ(ov_breakPipeEnd3D(128, name, nullptr), Acad::eOk);
+    EXPECT_EQ(ends(), "whole/broken");
+    ASSERT_EQ(acdbGetAdsName(name, line), Acad::eOk);
+    EXPECT_EQ(ov_breakPipeEnd3D(128, name, nullptr), 0);
+}
+
+/* Without the selection service the wrappers answer 0 and say so; once the service is
+ * loaded the same wrapper binds it at its next call. */
+TEST_F(CustUiTest, SelectionWrappersBindTheServiceWhenItIsThere) {
+    ovrx_setPrinter([](const TCHAR* line) { lastPrinted() += ov::os::toDisk(line); });
+    lastPrinted().clear();
+    EXPECT_EQ(ov_SelectionData_create(0), nullptr);
+    EXPECT_NE(lastPrinted().find("OV_SELECT service not loaded."), std::string::npos)
+        << lastPrinted();
+    const std::string bin = std::getenv("OV_BIN_DIR") != nullptr ? std::getenv("OV_BIN_DIR") : "";
+    ASSERT_TRUE(acrxLoadModule(ov::os::windowsPath(bin + "/OV_SELEC.arx").c_str(), false));
+    void* data = ov_SelectionData_create(0);
+    EXPECT_NE(data, nullptr);
+    EXPECT_EQ(ov_SelectionData_setCaption(data, _T("Pick")), 1);
+    ov_SelectionData_destroy(data);
+    acrxUnloadModule(_T("OV_SELEC.arx"));
+    ovrx_setPrinter(nullptr);
+}
+
+} // namespace
