@@ -64,18 +64,11 @@ public:
 
 #undef LISP_FORM
 
-BscTestApp* theApp = nullptr;
-
-struct Attachment {
-    Attachment() { theApp = new BscTestApp; }
-    ~Attachment() {
-        delete theApp;
-        theApp = nullptr;
-    }
-} attachment;
+/* The application object: made when the module is loaded, gone when it is released. */
+COv_AppInstance<BscTestApp> theApp;
 
 } // namespace
 
 OV_APP_ENTRY_POINT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
-    return COv_App::forward(theApp, message, packet, _T("OV_BSCTESTSERVICE"));
+    return COv_App::forward(theApp.get(), message, packet, _T("OV_BSCTESTSERVICE"));
 }
