@@ -108,6 +108,22 @@ TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {
     EXPECT_EQ(breakEntries("rekey.dxf"), "15$M0_00_0_00$FXD_YEKER: 40=0.58 40=0.6 70=0\n");
 }
 
+/* Saved as an exchange file and then as a drawing again, the breaks keep following the
+ * file's name. */
+TEST(CustUiHost, SaveAsDxfThenDwgKeepsTheBreaks) {
+    int status = -1;
+    const std::string log =
+        runScript("viadxf",
+                  std::string(kPipeScript) + "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n" +
+                      "SAVEAS DXf exchange.dxf\nSAVEAS Dwg back.dwg\n" + plot("viadxf_saved.svg") +
+                      "OPEN back.dwg\n" + plot("viadxf_reopened.svg") + "SAVEAS DXf final.dxf\n",
+                  &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(strokes("viadxf_saved.svg"), 10u);
+    EXPECT_EQ(strokes("viadxf_reopened.svg"), 10u);
+    EXPECT_EQ(breakEntries("final.dxf"), "15$M0_00_0_00$FXD_LANIF: 40=0.58 40=0.6 70=0\n");
+}
+
 /* A pipe of an attached drawing is broken in the host drawing; binding the reference re-keys
  * the break to the pipe's copy, which shows the gap from then on. */
 TEST(CustUiHost, BindingAnAttachedDrawingRekeysItsPipesBreaks) {
