@@ -3,6 +3,7 @@
  * broken-pipe entries. Not exported. Main thread only. */
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "db_database.h"
@@ -90,6 +91,41 @@ void ov_CustUi_rekeyBrokenPipesAfterXrefBind(const AcDbXrefGraph& graph,
  * the host draws it again, unlocking its layer for the moment when it lies on a locked one. */
 void ov_CustUi_touchForRegen(AcDbEntity* entity, const resbuf* containers);
 
+/* ---- entity selection loop (custui_entityloop.cpp) ---- */
+
+/* A message: the module's own text, else the translation of the default text by key and
+ * format code while OV_START is registered. */
+struct CustUiMessage {
+    const TCHAR* own;
+    const char* defaultText;
+    const char* key;
+    int format;
+};
+
+/* What a per-entity command shows and how it opens the members. The id failure's text takes
+ * the entity name's two words and the status, the open failure's the status. */
+struct CustUiSelectionLoop {
+    CustUiMessage prompt;
+    CustUiMessage idFailure;
+    CustUiMessage openFailure;
+    AcDb::OpenMode openMode;
+    /* Go on with the next member after a failure (else the loop ends there). */
+    bool skipFailures;
+};
+
+/* Prints the prompt, lets the user select, and hands each member in order, opened, to
+ * perEntity, closing it afterwards. A selection that is not made ends the loop at once; an id
+ * or open failure prints its message and ends it (or skips the member). The selection set is
+ * released in every case. */
+void ov_CustUi_forEachSelected(const CustUiSelectionLoop& loop,
+                               const std::function<void(AcDbEntity*)>& perEntity);
+
+/* ---- conversion (custui_convert.cpp) ---- */
+
+/* Appends the entity to the working drawing's model space: eOk with its id, or the status of
+ * the open or the append that failed (the entity then stays the caller's). */
+Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity);
+
 /* ---- commands (one handler each) ---- */
 
 void ov_CustUi_breakCylinderCommand();
@@ -104,6 +140,11 @@ void ov_CustUi_setBreakStyleCurvedCommand();
 void ov_CustUi_setBreakStyleStraightCommand();
 void ov_CustUi_setBreakStyleInvisibleCommand();
 void ov_CustUi_updateBrokenPipeDictionaryCommand();
+void ov_CustUi_copyAsMeshCommand();
+void ov_CustUi_copyAsPolyfaceMeshCommand();
+void ov_CustUi_copyAsAcisCommand();
+void ov_CustUi_replaceWithAcisCommand();
+void ov_CustUi_copyAs2DViewCommand();
 
 /* Registers the command table under the group OV_VELKOIDS, and removes the group. */
 void ov_CustUi_registerCommands();

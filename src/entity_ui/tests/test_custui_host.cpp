@@ -130,4 +130,38 @@ TEST(CustUiHost, BindingAnAttachedDrawingRekeysItsPipesBreaks) {
     EXPECT_EQ(entries.substr(entries.size() - rekeyed.size()), rekeyed) << entries;
 }
 
+/* The model-space entities of a DXF file as ezdxf reads them, with their OV_GRP texts. */
+std::string modelSpaceEntities(const std::string& dxfFile) {
+    return cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                             "/src/entity_ui/tests/check_entities.py " + dxfFile + " OV_GRP");
+}
+
+/* The first pipe gets a solid copy beside it; the second is replaced by its solid under its
+ * own handle (its extended data moving along is checked in process). */
+TEST(CustUiHost, SolidCopiesAndReplacementsAreReadByAnOutsideReader) {
+    int status = -1;
+    const std::string log = runScript(
+        "convert",
+        std::string(kPipeScript) + "COPYASACIS\nL\n\n" +
+            "(entmake '((0 . \"OV_CYLINDER\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+            "\"Ov_Cylinder\") (280 . 0) (10 0 2 0) (11 4 2 0) (40 . 0.25) (170 . 2) (171 . 16) "
+            "(172 . 0) (173 . 0)))\n" +
+            "(cdr (assoc 5 (entget (entlast))))\n" + "REPLACEWITHACIS\nL\n\n" +
+            "SAVEAS DXf convert.dxf\n",
+        &status);
+    ASSERT_EQ(status, 0) << log;
+    const std::string entities = modelSpaceEntities("convert.dxf");
+    /* The replaced pipe's handle as the host printed it before the replacement. */
+    const size_t quote = log.rfind("\"", log.find("REPLACEWITHACIS"));
+    ASSERT_NE(quote, std::string::npos) << log;
+    const size_t open = log.rfind("\"", quote - 1);
+    const std::string handle = log.substr(open + 1, quote - open - 1);
+    /* The copy is a new solid; the pipe it was made of stays. */
+    const std::string copy = "OV_CYLINDER 15\n3DSOLID ";
+    ASSERT_EQ(entities.substr(0, copy.size()), copy) << entities;
+    const size_t copyEnd = entities.find('\n', copy.size());
+    EXPECT_NE(entities.substr(copy.size(), copyEnd - copy.size()), handle);
+    EXPECT_EQ(entities.substr(copyEnd + 1), "3DSOLID " + handle + "\n") << entities << log;
+}
+
 } // namespace

@@ -13,11 +13,13 @@
 #include "AcGePlane.h"
 #include "custui_module.h"
 #include "custui_selection.h"
+#include "db_3dsolid.h"
 #include "db_line.h"
 #include "db_viewport.h"
 #include "ed_api.h"
 #include "db_proc.h"
 #include "ed_commands.h"
+#include "ed_host.h"
 #include "os_path.h"
 #include "os_text.h"
 #include "ov_cust_dict.h"
@@ -52,6 +54,8 @@ struct CustUiTest : ::testing::Test {
         acdbHostApplicationServices()->setWorkingDatabase(database);
         setShort(_T("TILEMODE"), 1);
         setShort(_T("CVPORT"), 2);
+        if (Ov_Cylinder::desc() == nullptr)
+            Ov_Cylinder::rxInit();
     }
     void TearDown() override {
         setShort(_T("TILEMODE"), 1);
@@ -131,11 +135,23 @@ struct CustUiTest : ::testing::Test {
 };
 
 TEST_F(CustUiTest, CommandsAreOnTheHostsStackUnderBothNamesUntilRemoved) {
-    const char* names[] = {
-        "UPDATEBROKENPIPEDICTIONARY", "BREAKCYLINDER",         "MENDCYLINDER",
-        "MENDALLCYLINDERS",           "COPYPIPEBREAKS",        "COPYPIPEBREAKSFROM",
-        "COPYPIPEBREAKSTO",           "SETBREAKSTYLEPROMPTON", "SETBREAKSTYLEPROMPTOFF",
-        "SETBREAKSTYLECURVED",        "SETBREAKSTYLESTRAIGHT", "SETBREAKSTYLEINVISIBLE"};
+    const char* names[] = {"UPDATEBROKENPIPEDICTIONARY",
+                           "COPYASMESH",
+                           "COPYASPOLYFACEMESH",
+                           "COPYASACIS",
+                           "REPLACEWITHACIS",
+                           "COPYAS2DVIEW",
+                           "BREAKCYLINDER",
+                           "MENDCYLINDER",
+                           "MENDALLCYLINDERS",
+                           "COPYPIPEBREAKS",
+                           "COPYPIPEBREAKSFROM",
+                           "COPYPIPEBREAKSTO",
+                           "SETBREAKSTYLEPROMPTON",
+                           "SETBREAKSTYLEPROMPTOFF",
+                           "SETBREAKSTYLECURVED",
+                           "SETBREAKSTYLESTRAIGHT",
+                           "SETBREAKSTYLEINVISIBLE"};
     ov_CustUi_registerCommands();
     for (const char* name : names) {
         EXPECT_NE(acedRegCmds()->lookupGlobalCmd(ov::os::fromDisk(name).c_str()), nullptr) << name;
@@ -318,8 +334,6 @@ TEST_F(CustUiTest, FrontClipQueriesFollowTheViewportsClipPlane) {
 
 /* The broken-end toggle shows an end broken, then whole again; another entity is left. */
 TEST_F(CustUiTest, BrokenEndToggleFlipsTheEndNamed) {
-    if (Ov_Cylinder::desc() == nullptr)
-        Ov_Cylinder::rxInit();
     const AcDbObjectId pipe =
         append(new Ov_Cylinder(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0), 0.5, 2, 16, 0, 0));
     const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
@@ -359,6 +373,182 @@ TEST_F(CustUiTest, SelectionWrappersBindTheServiceWhenItIsThere) {
     ov_SelectionData_destroy(data);
     acrxUnloadModule(_T("OV_SELEC.arx"));
     ovrx_setPrinter(nullptr);
+}
+
+/* ---- conversion commands ---- */
+
+const double kPi = 3.14159265358979323846;
+
+/* A round pipe of the radius from the origin along x. */
+Ov_Cylinder* roundPipe(double length, double radius) {
+    return new Ov_Cylinder(AcGePoint3d(0, 0, 0), AcGePoint3d(length, 0, 0), radius, 2, 16, 0, 0);
+}
+
+/* The ids of model space's entities by class name, in drawing order. */
+std::vector<std::string> modelSpaceClasses(AcDbDatabase* database,
+                                           std::vector<AcDbObjectId>* ids = nullptr) {
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* record = nullptr;
+    EXPECT_EQ(database->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(table->getAt(ACDB_MODEL_SPACE, record, AcDb::kForRead), Acad::eOk);
+    table->close();
+    std::vector<std::string> classes;
+    AcDbBlockTableRecordIterator* walk = nullptr;
+    record->newIterator(walk);
+    for (; !walk->done(); walk->step()) {
+        AcDbEntity* entity = nullptr;
+        walk->getEntity(entity, AcDb::kForRead);
+        classes.push_back(ov::os::toDisk(entity->isA()->name()));
+        if (ids != nullptr)
+            ids->push_back(entity->objectId());
+        entity->close();
+    }
+    delete walk;
+    record->close();
+    return classes;
+}
+
+double solidVolume(AcDbObjectId id) {
+    AcDb3dSolid* solid = nullptr;
+    EXPECT_EQ(acdbOpenObject(solid, id, AcDb::kForRead), Acad::eOk);
+    if (solid == nullptr)
+        return 0.0;
+    double volume = 0.0;
+    AcGePoint3d centroid;
+    double inertia[3], products[3], moments[3], radii[3];
+    AcGeVector3d axes[3];
+    AcDbExtents box;
+    EXPECT_EQ(solid->getMassProp(volume, centroid, inertia, products, moments, axes, radii, box),
+              Acad::eOk);
+    solid->close();
+    return volume;
+}
+
+TEST_F(CustUiTest, CopyAsAcisAddsOneSolidPerPipeBesideIt) {
+    append(roundPipe(5.0, 0.5));
+    append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(5, 1, 0)));
+    append(roundPipe(2.0, 0.25));
+    hosted::clearInput();
+    hosted::feedInput(_T("ALL\n\n"));
+    ov_CustUi_copyAsAcisCommand();
+    std::vector<AcDbObjectId> ids;
+    const std::vector<std::string> classes = modelSpaceClasses(database, &ids);
+    ASSERT_EQ(classes, (std::vector<std::string>{"Ov_Cylinder", "AcDbLine", "Ov_Cylinder",
+                                                 "AcDb3dSolid", "AcDb3dSolid"}));
+    EXPECT_NEAR(solidVolume(ids[3]), kPi * 0.5 * 0.5 * 5.0, 1e-3);
+    EXPECT_NEAR(solidVolume(ids[4]), kPi * 0.25 * 0.25 * 2.0, 1e-3);
+}
+
+TEST_F(CustUiTest, ReplaceWithAcisGivesTheSolidThePipesIdAndExtendedData) {
+    acdbRegApp(_T("OV_GRP"));
+    Ov_Cylinder* made = roundPipe(4.0, 0.75);
+    resbuf* data = acutBuildList(1001, _T("OV_GRP"), 1000, _T("P-101"), 0);
+    ASSERT_EQ(made->setXData(data), Acad::eOk);
+    acutRelRb(data);
+    const AcDbObjectId pipe = append(made);
+    const AcDbHandle handle = pipe.handle();
+    hosted::clearInput();
+    hosted::feedInput(_T("L\n\n"));
+    ov_CustUi_replaceWithAcisCommand();
+    std::vector<AcDbObjectId> ids;
+    ASSERT_EQ(modelSpaceClasses(database, &ids), std::vector<std::string>{"AcDb3dSolid"});
+    EXPECT_EQ(ids[0], pipe);
+    EXPECT_EQ(ids[0].handle(), handle);
+    EXPECT_NEAR(solidVolume(pipe), kPi * 0.75 * 0.75 * 4.0, 1e-3);
+    AcDbEntity* solid = nullptr;
+    ASSERT_EQ(acdbOpenObject(solid, pipe, AcDb::kForRead), Acad::eOk);
+    resbuf* kept = solid->xData(_T("OV_GRP"));
+    solid->close();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept->rbnext, nullptr);
+    EXPECT_STREQ(kept->rbnext->resval.rstring, _T("P-101"));
+    acutRelRb(kept);
+}
+
+/* A pipe with no solid (no length) stays; a line is no custom entity and stays too. */
+TEST_F(CustUiTest, ReplaceWithAcisLeavesWhatHasNoSolid) {
+    append(roundPipe(0.0, 0.5));
+    append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(5, 1, 0)));
+    hosted::clearInput();
+    hosted::feedInput(_T("ALL\n\n"));
+    ov_CustUi_replaceWithAcisCommand();
+    EXPECT_EQ(modelSpaceClasses(database), (std::vector<std::string>{"Ov_Cylinder", "AcDbLine"}));
+}
+
+/* ---- insulation ---- */
+
+/* The members of a group, and whether it is anonymous. */
+std::vector<AcDbObjectId> groupMembers(AcDbObjectId groupId, bool* anonymous) {
+    AcDbGroup* group = nullptr;
+    EXPECT_EQ(acdbOpenObject(group, groupId, AcDb::kForRead), Acad::eOk);
+    std::vector<AcDbObjectId> members;
+    if (group == nullptr)
+        return members;
+    *anonymous = group->isAnonymous();
+    AcDbObjectIdArray ids;
+    group->allEntityIds(ids);
+    for (int index = 0; index < ids.length(); ++index)
+        members.push_back(ids[index]);
+    group->close();
+    return members;
+}
+
+TEST_F(CustUiTest, InsulationAskedWithEnterIsABrokenPipeOfRadiusOneInItsOwnGroup) {
+    AcGePoint3dArray run;
+    run.append(AcGePoint3d(0, 0, 0));
+    run.append(AcGePoint3d(0, 6, 0));
+    double radius = 0.0;
+    AcDbObjectId groupId;
+    hosted::clearInput();
+    hosted::feedInput(_T("\n"));
+    ov_insulation(&radius, 0, run, groupId);
+    EXPECT_EQ(radius, 1.0);
+    bool anonymous = false;
+    const std::vector<AcDbObjectId> members = groupMembers(groupId, &anonymous);
+    EXPECT_TRUE(anonymous);
+    ASSERT_EQ(members.size(), 1u);
+    Ov_Cylinder* pipe = nullptr;
+    ASSERT_EQ(acdbOpenObject(pipe, members[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(pipe->radius(), 1.0);
+    EXPECT_EQ(pipe->drawStyle(), 0x80 | 0x100);
+    pipe->close();
+    /* An entry with no data for the current viewport. */
+    EXPECT_EQ(entry(readerKey(members[0])), "");
+    /* A given radius is not asked; a second call makes a second group. */
+    radius = 0.5;
+    AcDbObjectId second;
+    ov_insulation(&radius, 0, run, second);
+    EXPECT_NE(second, groupId);
+    EXPECT_EQ(groupMembers(second, &anonymous).size(), 1u);
+}
+
+TEST_F(CustUiTest, InsulationIn2DIsTheOutlinesOfThePipeGrouped) {
+    AcGePoint3dArray run;
+    run.append(AcGePoint3d(0, 0, 0));
+    run.append(AcGePoint3d(6, 0, 0));
+    double radius = 0.5;
+    AcDbObjectId groupId;
+    ov_insulation(&radius, 1, run, groupId);
+    std::vector<AcDbObjectId> drawn;
+    const std::vector<std::string> classes = modelSpaceClasses(database, &drawn);
+    ASSERT_FALSE(classes.empty());
+    for (const std::string& name : classes)
+        EXPECT_NE(name, "Ov_Cylinder");
+    bool anonymous = false;
+    EXPECT_EQ(groupMembers(groupId, &anonymous), drawn);
+}
+
+/* Escape at the radius prompt draws nothing. */
+TEST_F(CustUiTest, InsulationNotAnsweredDrawsNothing) {
+    AcGePoint3dArray run;
+    run.append(AcGePoint3d(0, 0, 0));
+    run.append(AcGePoint3d(6, 0, 0));
+    double radius = 0.0;
+    AcDbObjectId groupId;
+    hosted::clearInput();
+    ov_insulation(&radius, 0, run, groupId);
+    EXPECT_TRUE(groupId.isNull());
+    EXPECT_TRUE(modelSpaceClasses(database).empty());
 }
 
 } // namespace
