@@ -155,6 +155,20 @@ void ov_CustUi_unregisterCommands();
 /* Loads the stretch filter and the Properties-palette extension (see the file). */
 void ov_CustUi_loadCompanions();
 
+/* ---- viewport reactors (custui_vpreactors.cpp) ---- */
+
+/* Registers the classes of the two persistent viewport reactors (a class of one of their
+ * names from elsewhere is a fatal mismatch) and rebuilds the class hierarchy; deletes them. */
+void ov_CustUi_registerViewportReactorClasses();
+void ov_CustUi_unregisterViewportReactorClasses();
+/* Gives every viewport table record of the working drawing the record reactor, made under
+ * "OV__VIEWPORT_TABLERECAORD_REACTOR" of the named-objects dictionary when missing; a record
+ * that has it is left. Nothing without a drawing, dictionary or table. */
+void ov_CustUi_attachRecordReactor();
+/* The same for the viewport table itself and the table reactor under
+ * "OV__VIEWPORT_TABLE_REACTOR". */
+void ov_CustUi_attachTableReactor();
+
 /* ---- editor reactor (custui_edreactor.cpp) ---- */
 
 /* Adds the module's editor reactor to the host's editor (skipped when it cannot be made);
@@ -164,3 +178,20 @@ void ov_CustUi_removeEditorReactor();
 /* Invalidates the viewport caches of the drawing's graphics model; nothing without the
  * graphics-system manager. */
 void ov_CustUi_invalidateGraphics();
+/* Keeps the caching-graphics flag (its low byte) and hands it to the entity module. */
+void ov_CustDb_setCachingGraphicsFlag(int flag);
+unsigned char ov_CustDb_cachingGraphicsFlag();
+/* Registers and removes the watcher of the host's window messages that turns the
+ * caching-graphics flag off on Escape, Enter or the command that leaves the orbit. */
+void ov_CustUi_registerWindowWatcher();
+void ov_CustUi_removeWindowWatcher();
+
+/* ---- document and database reactors (custui_docreactors.cpp) ---- */
+
+/* Makes the document-reactor manager (its reactor added to the host's document manager) with
+ * the current document as its current entry; removes every reactor of it and frees it. */
+void ov_CustUi_createDocumentManager();
+void ov_CustUi_destroyDocumentManager();
+/* Adds the module's database reactor to the working drawing when the current document's entry
+ * has none yet. */
+void ov_CustUi_addDatabaseReactor();

@@ -73,10 +73,10 @@ TEST(CustUiHost, BreakCylinderWritesTheRecordThePipeDrawsWithAGap) {
     EXPECT_EQ(occurrences(log, "Sum of the two distances cannot exceed"), 1u) << log;
     EXPECT_EQ(strokes("break_whole.svg"), 4u);
     EXPECT_EQ(strokes("break_one.svg"), 10u);
-    /* The handle, the model-space viewport's corner, the file name backwards (re-keyed to
-     * the DXF file's name at its save). */
+    /* The handle (after the two viewport reactor objects), the model-space viewport's corner,
+     * the file name backwards (re-keyed to the DXF file's name at its save). */
     EXPECT_EQ(breakEntries("break.dxf"),
-              "15$M0_00_0_00$FXD_KAERB: 40=0.58 40=0.6 40=0.1 40=0.2 70=1\n");
+              "17$M0_00_0_00$FXD_KAERB: 40=0.58 40=0.6 40=0.1 40=0.2 70=1\n");
 }
 
 TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
@@ -105,7 +105,7 @@ TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(strokes("rekey_saved.svg"), 10u);
     EXPECT_EQ(strokes("rekey_reopened.svg"), 10u);
-    EXPECT_EQ(breakEntries("rekey.dxf"), "15$M0_00_0_00$FXD_YEKER: 40=0.58 40=0.6 70=0\n");
+    EXPECT_EQ(breakEntries("rekey.dxf"), "17$M0_00_0_00$FXD_YEKER: 40=0.58 40=0.6 70=0\n");
 }
 
 /* A pipe of an attached drawing is broken in the host drawing; binding the reference re-keys
@@ -157,7 +157,7 @@ TEST(CustUiHost, SolidCopiesAndReplacementsAreReadByAnOutsideReader) {
     const size_t open = log.rfind("\"", quote - 1);
     const std::string handle = log.substr(open + 1, quote - open - 1);
     /* The copy is a new solid; the pipe it was made of stays. */
-    const std::string copy = "OV_CYLINDER 15\n3DSOLID ";
+    const std::string copy = "OV_CYLINDER 17\n3DSOLID ";
     ASSERT_EQ(entities.substr(0, copy.size()), copy) << entities;
     const size_t copyEnd = entities.find('\n', copy.size());
     EXPECT_NE(entities.substr(copy.size(), copyEnd - copy.size()), handle);

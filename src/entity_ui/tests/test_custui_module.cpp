@@ -19,10 +19,14 @@
 #include "ed_api.h"
 #include "db_proc.h"
 #include "ed_commands.h"
+#include "ap_host.h"
+#include "ap_window.h"
 #include "ed_host.h"
+#include "gs_view.h"
 #include "os_path.h"
 #include "os_text.h"
 #include "ov_cust_dict.h"
+#include "ov_cust_highlight.h"
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
 #include "ov_dwgdata.h"
@@ -549,6 +553,208 @@ TEST_F(CustUiTest, InsulationNotAnsweredDrawsNothing) {
     ov_insulation(&radius, 0, run, groupId);
     EXPECT_TRUE(groupId.isNull());
     EXPECT_TRUE(modelSpaceClasses(database).empty());
+}
+
+/* ---- viewport reactors ---- */
+
+struct ViewportReactorTest : CustUiTest {
+    void SetUp() override {
+        CustUiTest::SetUp();
+        ov_CustUi_registerViewportReactorClasses();
+    }
+    void TearDown() override {
+        ovgs_exportGetGsView(false);
+        ovgs_resetViews();
+        CustUiTest::TearDown();
+        ov_CustUi_unregisterViewportReactorClasses();
+    }
+    void attach() {
+        ov_CustUi_attachRecordReactor();
+        ov_CustUi_attachTableReactor();
+    }
+    /* The object under the key of the named-objects dictionary (null id when none). */
+    AcDbObjectId named(const TCHAR* key) {
+        AcDbDictionary* dictionary = nullptr;
+        EXPECT_EQ(database->getNamedObjectsDictionary(dictionary, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId id;
+        dictionary->getAt(key, id);
+        dictionary->close();
+        return id;
+    }
+    /* The persistent reactors of the viewport record (by name), or of the table (null). */
+    AcDbObjectIdArray reactorsOf(const TCHAR* record) {
+        AcDbViewportTable* table = nullptr;
+        EXPECT_EQ(database->getViewportTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbObjectIdArray reactors = table->persistentReactors();
+        if (record != nullptr) {
+            AcDbViewportTableRecord* found = nullptr;
+            EXPECT_EQ(table->getAt(record, found, AcDb::kForRead), Acad::eOk);
+            reactors = found->persistentReactors();
+            found->close();
+        }
+        table->close();
+        return reactors;
+    }
+    /* Adds a viewport configuration record of the name. */
+    void addConfiguration(const TCHAR* name) {
+        AcDbViewportTable* table = nullptr;
+        ASSERT_EQ(database->getViewportTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* record = new AcDbViewportTableRecord;
+        record->setName(name);
+        ASSERT_EQ(table->add(record), Acad::eOk);
+        record->close();
+        table->close();
+    }
+    void setVisualStyle(const TCHAR* record, AcDbObjectId style) {
+        AcDbViewportTable* table = nullptr;
+        ASSERT_EQ(database->getViewportTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbViewportTableRecord* found = nullptr;
+        ASSERT_EQ(table->getAt(record, found, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        found->setVisualStyle(style);
+        found->close();
+    }
+};
+
+TEST_F(ViewportReactorTest, AttachingAgainAddsNoSecondReactor) {
+    attach();
+    attach();
+    const AcDbObjectId recordReactor = named(_T("OV__VIEWPORT_TABLERECAORD_REACTOR"));
+    const AcDbObjectId tableReactor = named(_T("OV__VIEWPORT_TABLE_REACTOR"));
+    ASSERT_FALSE(recordReactor.isNull());
+    ASSERT_FALSE(tableReactor.isNull());
+    const AcDbObjectIdArray onRecord = reactorsOf(_T("*Active"));
+    ASSERT_EQ(onRecord.length(), 1);
+    EXPECT_EQ(onRecord[0], recordReactor);
+    const AcDbObjectIdArray onTable = reactorsOf(nullptr);
+    ASSERT_EQ(onTable.length(), 1);
+    EXPECT_EQ(onTable[0], tableReactor);
+}
+
+TEST_F(ViewportReactorTest, ANewConfigurationGetsTheRecordReactorWithTheTablesChange) {
+    attach();
+    addConfiguration(_T("FOUR"));
+    const AcDbObjectIdArray onNew = reactorsOf(_T("FOUR"));
+    ASSERT_EQ(onNew.length(), 1);
+    EXPECT_EQ(onNew[0], named(_T("OV__VIEWPORT_TABLERECAORD_REACTOR")));
+}
+
+/* A new visual style redraws the tiled viewport's window and no other; the same style again
+ * or a host that does not export the view function redraws nothing. */
+TEST_F(ViewportReactorTest, ANewVisualStyleRedrawsThatViewportOnly) {
+    attach();
+    ovgs_exportGetGsView(true);
+    AcGsView* tiled = acgsGetGsView(2, true);
+    AcGsView* other = acgsGetGsView(3, true);
+    const AcDbObjectId style = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    setVisualStyle(_T("*Active"), style);
+    EXPECT_EQ(tiled->invalidations(), 1);
+    EXPECT_EQ(other->invalidations(), 0);
+    setVisualStyle(_T("*Active"), style);
+    EXPECT_EQ(tiled->invalidations(), 1);
+    ovgs_exportGetGsView(false);
+    setVisualStyle(_T("*Active"), AcDbObjectId::kNull);
+    EXPECT_EQ(tiled->invalidations(), 1);
+}
+
+/* The reactor objects are filed with the drawing and found again when it is read back. */
+TEST_F(ViewportReactorTest, ReactorsSurviveSaveAndReopen) {
+    attach();
+    saveAs("reactors.dwg");
+    AcDbDatabase reopened(false, true);
+    ASSERT_EQ(reopened.readDwgFile(
+                  ov::os::windowsPath(std::filesystem::current_path().string() + "/reactors.dwg")
+                      .c_str()),
+              Acad::eOk);
+    AcDbDictionary* dictionary = nullptr;
+    ASSERT_EQ(reopened.getNamedObjectsDictionary(dictionary, AcDb::kForRead), Acad::eOk);
+    AcDbObject* reactor = nullptr;
+    ASSERT_EQ(dictionary->getAt(_T("OV__VIEWPORT_TABLERECAORD_REACTOR"), reactor, AcDb::kForRead),
+              Acad::eOk);
+    EXPECT_STREQ(reactor->isA()->name(), _T("OV_VPTableRecord"));
+    reactor->close();
+    dictionary->close();
+}
+
+/* ---- editor, document and database reactors ---- */
+
+/* The orbit turns the caching flag on; Escape turns it off at once, the orbit's end too. */
+TEST_F(CustUiTest, OrbitCachesGraphicsUntilEscapeOrItsEnd) {
+    ov_CustUi_addEditorReactor();
+    ov_CustUi_registerWindowWatcher();
+    std::vector<int> seen;
+    hosted::addHostCommand(_T("3DFORBIT"), [&seen]() {
+        seen.push_back(ov_CustDb_cachingGraphicsFlag());
+        SendMessage(adsw_acadMainWnd(), WM_KEYDOWN, 'A', 0);
+        seen.push_back(ov_CustDb_cachingGraphicsFlag());
+        SendMessage(adsw_acadMainWnd(), WM_KEYDOWN, 27, 0);
+        seen.push_back(ov_CustDb_cachingGraphicsFlag());
+        return RTNORM;
+    });
+    hosted::runCommand(_T("3DFORBIT"));
+    hosted::addHostCommand(_T("3DFORBIT"), [&seen]() {
+        seen.push_back(ov_CustDb_cachingGraphicsFlag());
+        return RTNORM;
+    });
+    hosted::runCommand(_T("3DFORBIT"));
+    seen.push_back(ov_CustDb_cachingGraphicsFlag());
+    ov_CustUi_removeWindowWatcher();
+    ov_CustUi_removeEditorReactor();
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 0, 1, 0}));
+}
+
+TEST_F(CustUiTest, ChangingTheViewDirectionInvalidatesTheGraphics) {
+    ov_CustUi_addEditorReactor();
+    AcGsModel* model = acgsGetGsManager()->getDBModel();
+    const int before = model->invalidations();
+    setShort(_T("CVPORT"), 2);
+    EXPECT_EQ(model->invalidations(), before);
+    /* Turning the UCS turns the view direction it shows. */
+    hosted::runTyped(_T("_.UCS\n_3\n0,0,0\n1,0,0\n0,0,1\n"));
+    ov_CustUi_removeEditorReactor();
+    EXPECT_EQ(model->invalidations(), before + 1);
+}
+
+bool highlighted(AcDbObjectId id) {
+    AcDbObjectIdArray ids;
+    ov_Cust_getHighlightArray(ids);
+    for (int index = 0; index < ids.length(); ++index) {
+        if (ids[index] == id)
+            return true;
+    }
+    return false;
+}
+
+void eraseObject(AcDbObjectId id, bool erasing) {
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite, true), Acad::eOk);
+    ASSERT_EQ(object->erase(erasing), Acad::eOk);
+    object->close();
+}
+
+/* A document's drawing load gives it the database reactor: new custom entities join the
+ * highlight set, erased ones leave it and do not come back when unerased. */
+TEST_F(CustUiTest, DatabaseReactorKeepsTheHighlightSetOfTheDocument) {
+    ov_CustUi_createDocumentManager();
+    AcApDocument* document = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+    ASSERT_NE(document, nullptr);
+    AcDbDatabase* previous = database;
+    database = document->database();
+    acdbHostApplicationServices()->setWorkingDatabase(database);
+    ov_CustUi_addDatabaseReactor();
+    ov_CustUi_addDatabaseReactor();
+    const AcDbObjectId pipe = append(roundPipe(2.0, 0.5));
+    const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(5, 1, 0)));
+    EXPECT_TRUE(highlighted(pipe));
+    EXPECT_FALSE(highlighted(line));
+    eraseObject(pipe, true);
+    EXPECT_FALSE(highlighted(pipe));
+    eraseObject(pipe, false);
+    EXPECT_FALSE(highlighted(pipe));
+    database = previous;
+    acdbHostApplicationServices()->setWorkingDatabase(database);
+    EXPECT_TRUE(hostap::closeDocument(document));
+    ov_CustUi_destroyDocumentManager();
 }
 
 } // namespace
