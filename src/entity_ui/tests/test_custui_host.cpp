@@ -164,4 +164,17 @@ TEST(CustUiHost, SolidCopiesAndReplacementsAreReadByAnOutsideReader) {
     EXPECT_EQ(entities.substr(copyEnd + 1), "3DSOLID " + handle + "\n") << entities << log;
 }
 
+/* The viewport reactor objects are filed with the drawing and read back as their classes;
+ * reopening the drawing gives no record a second reactor. */
+TEST(CustUiHost, ViewportReactorsSurviveSaveAndReopenOnce) {
+    int status = -1;
+    const std::string log = runScript(
+        "vpreact", std::string(kPipeScript) + "OPEN pipe.dwg\nSAVEAS DXf vpreact.dxf\n", &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                                "/src/entity_ui/tests/check_vpreactors.py vpreact.dxf"),
+              "OV__VIEWPORT_TABLE_REACTOR: OV_VIEWPORTTABLEREACTOR\n"
+              "OV__VIEWPORT_TABLERECAORD_REACTOR: OV_VPTABLERECORD\n*Active: 1\n");
+}
+
 } // namespace

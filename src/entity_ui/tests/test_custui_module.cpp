@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "custui_module.h"
 #include "custui_selection.h"
 #include "db_3dsolid.h"
+#include "db_filer.h"
 #include "db_line.h"
 #include "db_viewport.h"
 #include "ed_api.h"
@@ -31,6 +33,7 @@
 #include "ov_cylinder.h"
 #include "ov_dwgdata.h"
 #include "ov_fld.h"
+#include "rx_dictionary.h"
 #include "rx_host.h"
 
 namespace {
@@ -674,6 +677,25 @@ TEST_F(ViewportReactorTest, ReactorsSurviveSaveAndReopen) {
     EXPECT_STREQ(reactor->isA()->name(), _T("OV_VPTableRecord"));
     reactor->close();
     dictionary->close();
+}
+
+/* Both classes file a version: the one they write reads back, a later one asks to be kept
+ * as a proxy. */
+TEST_F(ViewportReactorTest, ALaterFiledVersionReadsAsAProxy) {
+    for (const TCHAR* name : {_T("OV_ViewPortTableReactor"), _T("OV_VPTableRecord")}) {
+        AcRxClass* objectClass = AcRxClass::cast(acrxClassDictionary()->at(name));
+        ASSERT_NE(objectClass, nullptr);
+        std::unique_ptr<AcDbObject> object(static_cast<AcDbObject*>(objectClass->create()));
+        AcDbDwgFiler out;
+        ASSERT_EQ(object->dwgOutFields(&out), Acad::eOk);
+        std::vector<unsigned char> bytes = out.bytes();
+        AcDbDwgFiler same(bytes, AcDb::kFileFiler, nullptr);
+        EXPECT_EQ(object->dwgInFields(&same), Acad::eOk);
+        /* The version is the last item, its four bytes little-endian. */
+        bytes[bytes.size() - 4] = 2;
+        AcDbDwgFiler later(bytes, AcDb::kFileFiler, nullptr);
+        EXPECT_EQ(object->dwgInFields(&later), Acad::eMakeMeProxy);
+    }
 }
 
 /* ---- editor, document and database reactors ---- */
