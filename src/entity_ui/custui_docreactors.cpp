@@ -1,16 +1,88 @@
 /* custui_docreactors.cpp - the document-reactor manager and the database reactor of each
  * document: new custom entities join the entity module's highlight set and erased ones leave
- * it, and the graphics are invalidated when a custom entity changes. One manager entry per
- * document, made when the document is created or activated. */
+ * it, the graphics are invalidated when a custom entity changes, and the view direction of an
+ * architectural section line being generated is kept for the entity module. One manager
+ * entry per document, made when the document is created or activated. */
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "AcGeMatrix3d.h"
 #include "ap_docman.h"
 #include "custui_module.h"
+#include "db_filer.h"
 #include "ov_cust_highlight.h"
 
 namespace {
+
+/* The section line's class and the commands that generate or update sections. */
+const TCHAR* const kSectionLineClass = _T("AecDbBdgSectionLine");
+const TCHAR* const kSectionCommands[] = {
+    _T("AECBLDGSECTIONLINEGENERATE"), _T("AECBLDGSECTIONUPDATE"), _T("AEC2DSECTIONRESULTREFRESH"),
+    _T("AEC2DSECTIONRESULTUPDATE")};
+/* The section line files its coordinate system's axes as its vectors 3, 4 and 5. */
+const int kFirstAxis = 3;
+
+/* An id filer that records what an object files out: its references by kind (null ids
+ * skipped), its points and its vectors, in the order written. */
+class Ov_CustReferenceFiler : public AcDbDwgFiler {
+public:
+    Ov_CustReferenceFiler() : AcDbDwgFiler(AcDb::kIdFiler) {}
+
+    Acad::ErrorStatus writeHardOwnershipId(const AcDbObjectId& id) override {
+        return record(hardOwnership, id);
+    }
+    Acad::ErrorStatus writeSoftOwnershipId(const AcDbObjectId& id) override {
+        return record(softOwnership, id);
+    }
+    Acad::ErrorStatus writeHardPointerId(const AcDbObjectId& id) override {
+        return record(hardPointers, id);
+    }
+    Acad::ErrorStatus writeSoftPointerId(const AcDbObjectId& id) override {
+        return record(softPointers, id);
+    }
+    Acad::ErrorStatus writePoint3d(const AcGePoint3d& value) override {
+        points.push_back(value);
+        return Acad::eOk;
+    }
+    Acad::ErrorStatus writeVector3d(const AcGeVector3d& value) override {
+        vectors.push_back(value);
+        return Acad::eOk;
+    }
+
+    std::vector<AcDbObjectId> hardOwnership, softOwnership, hardPointers, softPointers;
+    std::vector<AcGePoint3d> points;
+    std::vector<AcGeVector3d> vectors;
+
+private:
+    static Acad::ErrorStatus record(std::vector<AcDbObjectId>& ids, const AcDbObjectId& id) {
+        if (!id.isNull())
+            ids.push_back(id);
+        return Acad::eOk;
+    }
+};
+
+bool sectionCommandRuns() {
+    for (const TCHAR* command : kSectionCommands) {
+        if (ov_AcCustUtil_isCommandInProgress(command) != 0)
+            return true;
+    }
+    return false;
+}
+
+/* The view direction of a section line while a section command runs; zero otherwise. */
+AcGeVector3d sectionViewDirection(const AcDbObject* object) {
+    if (_tcscmp(object->isA()->name(), kSectionLineClass) != 0 || !sectionCommandRuns())
+        return AcGeVector3d::kIdentity;
+    Ov_CustReferenceFiler filer;
+    object->dwgOutFields(&filer);
+    if (filer.vectors.size() < kFirstAxis + 3)
+        return AcGeVector3d::kIdentity;
+    AcGeMatrix3d system;
+    system.setCoordSystem(AcGePoint3d::kOrigin, filer.vectors[kFirstAxis],
+                          filer.vectors[kFirstAxis + 1], filer.vectors[kFirstAxis + 2]);
+    return AcGeVector3d(0.0, 1.0, 0.0).transformBy(system);
+}
 
 /* Custom entities are the objects whose class name begins with "Ov_" (case-sensitive). */
 bool isCustomEntity(const AcDbObject* object) {
@@ -22,6 +94,9 @@ public:
     void objectAppended(const AcDbDatabase*, const AcDbObject* object) override {
         if (isCustomEntity(object))
             ov_Cust_HighlightArrayAppend(object->objectId());
+    }
+    void objectOpenedForModify(const AcDbDatabase*, const AcDbObject* object) override {
+        ov_CustUi_setSectionViewDir(sectionViewDirection(object));
     }
     void objectModified(const AcDbDatabase*, const AcDbObject* object) override {
         if (isCustomEntity(object))

@@ -754,17 +754,33 @@ void eraseObject(AcDbObjectId id, bool erasing) {
     object->close();
 }
 
-/* A document's drawing load gives it the database reactor: new custom entities join the
- * highlight set, erased ones leave it and do not come back when unerased. */
-TEST_F(CustUiTest, DatabaseReactorKeepsTheHighlightSetOfTheDocument) {
-    ov_CustUi_createDocumentManager();
-    AcApDocument* document = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
-    ASSERT_NE(document, nullptr);
-    AcDbDatabase* previous = database;
-    database = document->database();
-    acdbHostApplicationServices()->setWorkingDatabase(database);
-    ov_CustUi_addDatabaseReactor();
-    ov_CustUi_addDatabaseReactor();
+/* A document of its own, with the manager and the database reactor of its drawing load. */
+struct DocumentReactorTest : CustUiTest {
+    void SetUp() override {
+        CustUiTest::SetUp();
+        ov_CustUi_createDocumentManager();
+        document = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+        ASSERT_NE(document, nullptr);
+        ownDatabase = database;
+        database = document->database();
+        acdbHostApplicationServices()->setWorkingDatabase(database);
+        ov_CustUi_addDatabaseReactor();
+        ov_CustUi_addDatabaseReactor();
+    }
+    void TearDown() override {
+        database = ownDatabase;
+        acdbHostApplicationServices()->setWorkingDatabase(database);
+        EXPECT_TRUE(hostap::closeDocument(document));
+        ov_CustUi_destroyDocumentManager();
+        CustUiTest::TearDown();
+    }
+    AcApDocument* document = nullptr;
+    AcDbDatabase* ownDatabase = nullptr;
+};
+
+/* New custom entities join the highlight set, erased ones leave it and do not come back when
+ * unerased. */
+TEST_F(DocumentReactorTest, DatabaseReactorKeepsTheHighlightSet) {
     const AcDbObjectId pipe = append(roundPipe(2.0, 0.5));
     const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(5, 1, 0)));
     EXPECT_TRUE(highlighted(pipe));
@@ -773,10 +789,61 @@ TEST_F(CustUiTest, DatabaseReactorKeepsTheHighlightSetOfTheDocument) {
     EXPECT_FALSE(highlighted(pipe));
     eraseObject(pipe, false);
     EXPECT_FALSE(highlighted(pipe));
-    database = previous;
-    acdbHostApplicationServices()->setWorkingDatabase(database);
-    EXPECT_TRUE(hostap::closeDocument(document));
-    ov_CustUi_destroyDocumentManager();
+}
+
+/* A stand-in of the architectural application's section line: it files six vectors, the
+ * axes of its coordinate system last. */
+class SectionLine : public AcDbObject {
+public:
+    static AcRxClass* sectionClass;
+    AcRxClass* isA() const override { return sectionClass; }
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
+        AcDbObject::dwgOutFields(filer);
+        const AcGeVector3d vectors[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+                                        {0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
+        for (const AcGeVector3d& vector : vectors)
+            filer->writeVector3d(vector);
+        return filer->filerStatus();
+    }
+};
+AcRxClass* SectionLine::sectionClass = nullptr;
+
+void setCommandNames(const TCHAR* names) {
+    resbuf value{};
+    value.restype = RTSTR;
+    value.resval.rstring = const_cast<TCHAR*>(names);
+    ASSERT_EQ(hosted::setSystemVariable(_T("CMDNAMES"), &value), RTNORM);
+}
+
+/* Opens the object for write and changes nothing. */
+void openForModify(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite), Acad::eOk);
+    object->assertWriteEnabled();
+    object->close();
+}
+
+/* While a section is generated, the section line's Y axis is the view direction; when no
+ * section command runs there is none. */
+TEST_F(DocumentReactorTest, SectionLineOpenedDuringASectionCommandGivesTheViewDirection) {
+    if (SectionLine::sectionClass == nullptr)
+        SectionLine::sectionClass = newAcRxClass(_T("AecDbBdgSectionLine"), _T("AcDbObject"));
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(database->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+    auto* section = new SectionLine;
+    AcDbObjectId id;
+    ASSERT_EQ(named->setAt(_T("SECTION"), section, id), Acad::eOk);
+    section->close();
+    named->close();
+    setCommandNames(_T("AECBLDGSECTIONLINEGENERATE"));
+    openForModify(id);
+    AcGeVector3d direction;
+    EXPECT_EQ(ov_AcCustUtil_getADTSectionViewDir(&direction), 1);
+    EXPECT_TRUE(direction.isEqualTo(AcGeVector3d(0, 0, 1))) << direction.x << direction.y;
+    setCommandNames(_T("LINE"));
+    openForModify(id);
+    EXPECT_EQ(ov_AcCustUtil_getADTSectionViewDir(&direction), 0);
+    setCommandNames(_T(""));
 }
 
 } // namespace
