@@ -124,29 +124,22 @@ public:
 AcRxClass* OV_VPTableRecord::gpDesc = nullptr;
 AcRxClass* OV_ViewPortTableReactor::gpDesc = nullptr;
 
-AcRxClass* OV_VPTableRecord::desc() {
-    return gpDesc;
-}
-AcRxClass* OV_VPTableRecord::isA() const {
-    return gpDesc;
-}
-OV_VPTableRecord* OV_VPTableRecord::cast(const AcRxObject* object) {
-    return object != nullptr && gpDesc != nullptr && object->isKindOf(gpDesc)
-               ? const_cast<OV_VPTableRecord*>(static_cast<const OV_VPTableRecord*>(object))
-               : nullptr;
-}
-AcRxClass* OV_ViewPortTableReactor::desc() {
-    return gpDesc;
-}
-AcRxClass* OV_ViewPortTableReactor::isA() const {
-    return gpDesc;
-}
-OV_ViewPortTableReactor* OV_ViewPortTableReactor::cast(const AcRxObject* object) {
-    return object != nullptr && gpDesc != nullptr && object->isKindOf(gpDesc)
-               ? const_cast<OV_ViewPortTableReactor*>(
-                     static_cast<const OV_ViewPortTableReactor*>(object))
-               : nullptr;
-}
+/* The runtime-class members of a reactor class, whose descriptor this module registers. */
+#define OV_CUSTUI_REACTOR_MEMBERS(CLASS_NAME)                                                      \
+    AcRxClass* CLASS_NAME::desc() {                                                                \
+        return gpDesc;                                                                             \
+    }                                                                                              \
+    AcRxClass* CLASS_NAME::isA() const {                                                           \
+        return gpDesc;                                                                             \
+    }                                                                                              \
+    CLASS_NAME* CLASS_NAME::cast(const AcRxObject* object) {                                       \
+        return object != nullptr && gpDesc != nullptr && object->isKindOf(gpDesc)                  \
+                   ? const_cast<CLASS_NAME*>(static_cast<const CLASS_NAME*>(object))               \
+                   : nullptr;                                                                      \
+    }
+
+OV_CUSTUI_REACTOR_MEMBERS(OV_VPTableRecord)
+OV_CUSTUI_REACTOR_MEMBERS(OV_ViewPortTableReactor)
 
 namespace {
 

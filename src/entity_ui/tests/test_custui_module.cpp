@@ -500,10 +500,16 @@ std::vector<AcDbObjectId> groupMembers(AcDbObjectId groupId, bool* anonymous) {
     return members;
 }
 
-TEST_F(CustUiTest, InsulationAskedWithEnterIsABrokenPipeOfRadiusOneInItsOwnGroup) {
+/* A pipe run from the origin to the end. */
+AcGePoint3dArray runTo(const AcGePoint3d& end) {
     AcGePoint3dArray run;
     run.append(AcGePoint3d(0, 0, 0));
-    run.append(AcGePoint3d(0, 6, 0));
+    run.append(end);
+    return run;
+}
+
+TEST_F(CustUiTest, InsulationAskedWithEnterIsABrokenPipeOfRadiusOneInItsOwnGroup) {
+    const AcGePoint3dArray run = runTo(AcGePoint3d(0, 6, 0));
     double radius = 0.0;
     AcDbObjectId groupId;
     hosted::clearInput();
@@ -530,9 +536,7 @@ TEST_F(CustUiTest, InsulationAskedWithEnterIsABrokenPipeOfRadiusOneInItsOwnGroup
 }
 
 TEST_F(CustUiTest, InsulationIn2DIsTheOutlinesOfThePipeGrouped) {
-    AcGePoint3dArray run;
-    run.append(AcGePoint3d(0, 0, 0));
-    run.append(AcGePoint3d(6, 0, 0));
+    const AcGePoint3dArray run = runTo(AcGePoint3d(6, 0, 0));
     double radius = 0.5;
     AcDbObjectId groupId;
     ov_insulation(&radius, 1, run, groupId);
@@ -547,9 +551,7 @@ TEST_F(CustUiTest, InsulationIn2DIsTheOutlinesOfThePipeGrouped) {
 
 /* Escape at the radius prompt draws nothing. */
 TEST_F(CustUiTest, InsulationNotAnsweredDrawsNothing) {
-    AcGePoint3dArray run;
-    run.append(AcGePoint3d(0, 0, 0));
-    run.append(AcGePoint3d(6, 0, 0));
+    const AcGePoint3dArray run = runTo(AcGePoint3d(6, 0, 0));
     double radius = 0.0;
     AcDbObjectId groupId;
     hosted::clearInput();
