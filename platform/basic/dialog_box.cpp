@@ -142,6 +142,12 @@ int showDialogBox(Record& record, const DialogLayout& layout,
         if (number >= -32768 && number <= 32767)
             m->value = Value::integer(static_cast<int32_t>(number));
     }
+    /* A list without entries has no selection. */
+    for (const DialogControl& c : layout.controls) {
+        Cell* m = c.listName.empty() || c.field.empty() ? nullptr : member(record, c.field);
+        if (m && m->type.kind != Kind::String && entries(c, lookup).empty())
+            m->value = Value::integer(-1);
+    }
     return result;
 }
 

@@ -26,28 +26,6 @@ CDynamicProperty::~CDynamicProperty() {
         m_sink->Release();
 }
 
-HRESULT CDynamicProperty::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IDynamicProperty::iid) {
-        *object = static_cast<IDynamicProperty*>(this);
-    } else if (iid == IAcPiCategorizeProperties::iid) {
-        *object = static_cast<IAcPiCategorizeProperties*>(this);
-    } else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG CDynamicProperty::Release() {
-    ULONG left = --m_references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 bool CDynamicProperty::valueText(tstring& text) const {
     if (m_values.empty())
         return false;

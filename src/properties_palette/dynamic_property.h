@@ -4,9 +4,8 @@
  * its block's application, inside "Orvane Properties". */
 #pragma once
 
-#include <atomic>
-
 #include "opm_dynprop.h"
+#include "os_com.h"
 #include "property_value.h"
 
 namespace ovprops {
@@ -15,14 +14,11 @@ namespace ovprops {
 const PROPCAT kPropertyCategory = 999;
 const PROPCAT kTopCategory = 1;
 
-class CDynamicProperty final : public IDynamicProperty, public IAcPiCategorizeProperties {
+class CDynamicProperty final
+    : public ov::os::ComObject<IDynamicProperty, IAcPiCategorizeProperties> {
 public:
     /* A new property with one reference (the caller's), holding the values. */
     explicit CDynamicProperty(PropertyValueList values) : m_values(std::move(values)) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override;
 
     HRESULT GetGUID(GUID* guid) override;
     HRESULT GetDisplayName(BSTR* name) override;
@@ -45,14 +41,13 @@ public:
     HRESULT GetCommandButtons(PROPCAT category, VARIANT* buttons) override;
 
 private:
-    ~CDynamicProperty();
+    ~CDynamicProperty() override;
     /* The text shown: the first value's, "*VARIES*" when another differs; false without
      * values. */
     bool valueText(tstring& text) const;
 
     PropertyValueList m_values;
     IDynamicPropertyNotify* m_sink = nullptr;
-    std::atomic<ULONG> m_references{1};
 };
 
 } // namespace ovprops

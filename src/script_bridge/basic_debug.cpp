@@ -5,7 +5,9 @@
 #include "basic_internal.h"
 #include "basic_windows.h"
 #include "ov_basic_editor.h"
+#include "ov_basic_li.h"
 #include "ov_cadwindow.h"
+#include "ov_cfg.h"
 #include "ov_diag.h"
 #include "ov_mem.h"
 #include "ov_msg.h"
@@ -16,11 +18,18 @@ namespace {
 
 /* Debugger callback messages. */
 constexpr unsigned kDebuggerInstanceReady = 256;
+constexpr unsigned kDebuggerHelpRequest = 269;
+constexpr unsigned kDebuggerContextHelp = 273;
 /* Window answers. */
 constexpr int kSaved = 1;
 constexpr int kClosed = 2;
 
-intptr_t debuggerCallback(void*, unsigned message, intptr_t first, intptr_t) {
+intptr_t debuggerCallback(void* window, unsigned message, intptr_t first, intptr_t second) {
+    if (message == kDebuggerHelpRequest)
+        ov_Basic_handleHelpMessage(static_cast<HWND>(window), static_cast<unsigned>(first), second);
+    else if (message == kDebuggerContextHelp && second != 0)
+        ov_Help_DisplayContext(static_cast<HWND>(window), reinterpret_cast<const TCHAR*>(second),
+                               _T(""), static_cast<LONG>(first));
     if (message == kDebuggerInstanceReady && first != 0) {
         // The debugger runs on a thread of its own with an instance of its own, which gets
         // the stack size of every other run.

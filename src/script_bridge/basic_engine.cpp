@@ -1,8 +1,7 @@
 /* basic_engine.cpp - the engine's life: the process's single instance, its properties and
  * callbacks, the stack size of runs and the user return status. */
-#include <dlfcn.h>
-
 #include "basic_internal.h"
+#include "ov_core.h"
 #include "ov_cadwindow.h"
 #include "ov_diag.h"
 #include "ov_ini.h"
@@ -56,24 +55,6 @@ void compileError(uint32_t, const TCHAR* text, long line, long column) {
 
 } // namespace
 
-void ov_Basic_registerCoreModule(uint32_t instance) {
-    // The "Core" module is looked up by name in this library itself: when the library
-    // carries it, it registers; until then the engine runs the scripts that do not use it.
-    using Register = void (*)(uint32_t);
-    Dl_info self;
-    void* library = dladdr(reinterpret_cast<void*>(&ov_Basic_init), &self) && self.dli_fname
-                        ? dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD)
-                        : nullptr;
-    auto reg = library ? reinterpret_cast<Register>(dlsym(library, "ov_Core_registerExtensions"))
-                       : nullptr;
-    if (reg)
-        reg(instance);
-    else
-        OV_DIAG(1, OV_DIAG_BASIC, _T("No Core extension module to register."));
-    if (library)
-        dlclose(library);
-}
-
 int ov_Basic_init(void) {
     OV_BASIC_TRACE("ov_Basic_init");
     if (basic_initialized)
@@ -95,7 +76,7 @@ int ov_Basic_init(void) {
                     reinterpret_cast<void*>(&runtimeError));
     npb_setProperty(ov_BasicHInst, OV_BASIC_PROP_COMPILE_ERROR, 0,
                     reinterpret_cast<void*>(&compileError));
-    ov_Basic_registerCoreModule(ov_BasicHInst);
+    ov_Core_registerExtensions(ov_BasicHInst);
     return 1;
 }
 

@@ -62,8 +62,5 @@ private:
 
 #define OV_BASIC_TRACE(name) ov_bsc::BasicTrace basicTrace_(_T(name), _T(__FILE__), __LINE__)
 
-/* The "Core" extension module's registration, bound by name at the engine's start: when
- * the library carries the module it exports ov_Core_registerExtensions(instance). */
-void ov_Basic_registerCoreModule(uint32_t instance);
 /* Frees the dialog editor's returned text (engine termination). */
 void ov_Basic_freeDialogEditorText(void);

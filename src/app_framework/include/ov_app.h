@@ -9,10 +9,12 @@
  * the drawing that is loading. On unload it undoes the registrations.
  *
  * The framework is compiled into each application module; nothing of it is exported. A module
- * exports its own entry point and forwards to the application object:
+ * keeps its application object in a COv_AppInstance and exports its own entry point, which
+ * forwards to the object:
  *
+ *     COv_AppInstance<MyApp> theApp;
  *     OV_APP_ENTRY_POINT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode m, void* p) {
- *         return COv_App::forward(theApp, m, p, _T("MY_SERVICE"));
+ *         return COv_App::forward(theApp.get(), m, p, _T("MY_SERVICE"));
  *     }
  *
  * Hooks answer the host's application result codes: AcRx::kRetError (3) is failure, every
@@ -142,4 +144,22 @@ private:
     AcRxService* m_service = nullptr;
     bool m_initialised = false;
     COv_LispFunctionList* m_lispFunctions = nullptr;
+};
+
+/* A module's one application object: made when the module is loaded and gone when it is
+ * released, as the process attach and detach of the module. Define one at namespace scope. */
+template <typename App> class COv_AppInstance {
+public:
+    COv_AppInstance() : m_app(new App) {}
+    ~COv_AppInstance() {
+        delete m_app;
+        m_app = nullptr;
+    }
+    COv_AppInstance(const COv_AppInstance&) = delete;
+    COv_AppInstance& operator=(const COv_AppInstance&) = delete;
+
+    App* get() const { return m_app; }
+
+private:
+    App* m_app;
 };

@@ -78,22 +78,14 @@ private:
 };
 
 /* The application object: made when the module is loaded, gone when it is released. */
-TestApp* theApp = nullptr;
-
-struct Attachment {
-    Attachment() { theApp = new TestApp; }
-    ~Attachment() {
-        delete theApp;
-        theApp = nullptr;
-    }
-} attachment;
+COv_AppInstance<TestApp> theApp;
 
 void listFunctions() {
-    theApp->printLispFunctions();
+    theApp.get()->printLispFunctions();
 }
 
 } // namespace
 
 OV_APP_ENTRY_POINT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
-    return COv_App::forward(theApp, message, packet, _T("OVTESTAPPSERVICE"));
+    return COv_App::forward(theApp.get(), message, packet, _T("OVTESTAPPSERVICE"));
 }

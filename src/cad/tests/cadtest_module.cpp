@@ -26,18 +26,10 @@ public:
 };
 
 /* The application object: made when the module is loaded, gone when it is released. */
-CadTestApp* theApp = nullptr;
-
-struct Attachment {
-    Attachment() { theApp = new CadTestApp; }
-    ~Attachment() {
-        delete theApp;
-        theApp = nullptr;
-    }
-} attachment;
+COv_AppInstance<CadTestApp> theApp;
 
 } // namespace
 
 OV_APP_ENTRY_POINT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
-    return COv_App::forward(theApp, message, packet, _T("OV_CADTESTSERVICE"));
+    return COv_App::forward(theApp.get(), message, packet, _T("OV_CADTESTSERVICE"));
 }

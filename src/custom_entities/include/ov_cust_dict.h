@@ -37,10 +37,11 @@ OV_CUSTDB_API Acad::ErrorStatus ov_Cust_deleteViewportDrawModeXrecord(void);
  * failed; a drawing without the dictionary changes nothing. */
 OV_CUSTDB_API Acad::ErrorStatus ov_Cust_updateBrokenPipeDictionary(void);
 /* Re-keying at a save from oldFileName to newFileName: the entries of the drawing's own
- * file, and those still named after a template or an automatic save file, take the new
- * file's reversed base name (upper case, cut to 30 characters). Entries of other drawings
- * stay. A rename the host refuses (key taken) leaves that entry. Answers eOk, or the status
- * of the open that failed; eInvalidInput for a null name. */
+ * file (a drawing or an exchange file: "$GWD_" or "$FXD_"), and those still named after a
+ * template or an automatic save file, take the new file's reversed base name (upper case,
+ * cut to 30 characters). Entries of other drawings stay. A rename the host refuses (key taken)
+ * leaves that entry. Answers eOk, or the status of the open that failed; eInvalidInput for a null
+ * name. */
 OV_CUSTDB_API Acad::ErrorStatus ov_Cust_updateBrokenPipeDictionaryOnSave(const TCHAR* oldFileName,
                                                                          const TCHAR* newFileName);
 }

@@ -19,6 +19,7 @@ using ov::os::tstring;
 namespace {
 
 const TCHAR* const kDrawingMarker = _T("$GWD_");  // a drawing file (.dwg)
+const TCHAR* const kExchangeMarker = _T("$FXD_"); // a drawing exchange file (.dxf)
 const TCHAR* const kTemplateMarker = _T("$TWD_"); // a drawing template (.dwt)
 const TCHAR* const kAutoSaveMarker = _T("$$VS_"); // an automatic save file (.sv$)
 
@@ -207,6 +208,8 @@ Acad::ErrorStatus ov_Cust_updateBrokenPipeDictionaryOnSave(const TCHAR* oldFileN
         tstring key = it->name();
         tstring upperKey = upper(key);
         size_t dollar = upperKey.find(kDrawingMarker);
+        if (dollar == tstring::npos)
+            dollar = upperKey.find(kExchangeMarker);
         bool ownDrawing = dollar != tstring::npos && namesFile(upperKey, dollar, baseForm, oldForm);
         if (dollar == tstring::npos) {
             dollar = upperKey.find(kTemplateMarker);

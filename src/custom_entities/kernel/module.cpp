@@ -5,20 +5,11 @@
 
 namespace {
 
-OvAppCust* theApp = nullptr;
-
-/* Made when the module is loaded and gone when it is released, as the process attach and
- * detach of the module. */
-struct Attachment {
-    Attachment() { theApp = new OvAppCust; }
-    ~Attachment() {
-        delete theApp;
-        theApp = nullptr;
-    }
-} attachment;
+/* The application object: made when the module is loaded, gone when it is released. */
+COv_AppInstance<OvAppCust> theApp;
 
 } // namespace
 
 OV_APP_ENTRY_POINT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
-    return COv_App::forward(theApp, message, packet, OV_CUSTDB_SERVICE);
+    return COv_App::forward(theApp.get(), message, packet, OV_CUSTDB_SERVICE);
 }

@@ -93,19 +93,35 @@ TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
     EXPECT_EQ(breakEntries("mend.dxf"), "no OV_BROKENPIPE\n");
 }
 
+/* Each case saves the broken pipe under new names, plots, reopens the last one, plots, saves
+ * more and ends with a DXF file named after the case, whose break key the case expects. */
 TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {
-    int status = -1;
-    const std::string log =
-        runScript("rekey",
-                  std::string(kPipeScript) + "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n" +
-                      "SAVEAS Dwg Plant.7-with-a-long-name.dwg\n" + plot("rekey_saved.svg") +
-                      "OPEN Plant.7-with-a-long-name.dwg\n" + plot("rekey_reopened.svg") +
-                      "SAVEAS Dwg pipe-again.dwg\nSAVEAS DXf rekey.dxf\n",
-                  &status);
-    ASSERT_EQ(status, 0) << log;
-    EXPECT_EQ(strokes("rekey_saved.svg"), 10u);
-    EXPECT_EQ(strokes("rekey_reopened.svg"), 10u);
-    EXPECT_EQ(breakEntries("rekey.dxf"), "17$M0_00_0_00$FXD_YEKER: 40=0.58 40=0.6 70=0\n");
+    struct Case {
+        std::string name;
+        std::string saves;
+        std::string reopened;
+        std::string savesAfter;
+        std::string entries;
+    } cases[] = {
+        {"rekey", "SAVEAS Dwg Plant.7-with-a-long-name.dwg\n", "Plant.7-with-a-long-name.dwg",
+         "SAVEAS Dwg pipe-again.dwg\n", "17$M0_00_0_00$FXD_YEKER: 40=0.58 40=0.6 70=0\n"},
+        /* Saved as an exchange file and then as a drawing again. */
+        {"viadxf", "SAVEAS DXf exchange.dxf\nSAVEAS Dwg back.dwg\n", "back.dwg", "",
+         "17$M0_00_0_00$FXD_FXDAIV: 40=0.58 40=0.6 70=0\n"},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        const std::string log = runScript(
+            c.name,
+            std::string(kPipeScript) + "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n" + c.saves +
+                plot(c.name + "_saved.svg") + "OPEN " + c.reopened + "\n" +
+                plot(c.name + "_reopened.svg") + c.savesAfter + "SAVEAS DXf " + c.name + ".dxf\n",
+            &status);
+        ASSERT_EQ(status, 0) << log;
+        EXPECT_EQ(strokes(c.name + "_saved.svg"), 10u) << c.name;
+        EXPECT_EQ(strokes(c.name + "_reopened.svg"), 10u) << c.name;
+        EXPECT_EQ(breakEntries(c.name + ".dxf"), c.entries);
+    }
 }
 
 /* A pipe of an attached drawing is broken in the host drawing; binding the reference re-keys
