@@ -43,16 +43,10 @@ public:
 };
 
 /* The application object: made when the module is loaded, gone when it is released. */
-struct ApplicationObject {
-    ApplicationObject() : app(new OvAppCustArx()) {}
-    ~ApplicationObject() { delete app; }
-    ApplicationObject(const ApplicationObject&) = delete;
-    ApplicationObject& operator=(const ApplicationObject&) = delete;
-    COv_App* app;
-} theApp;
+COv_AppInstance<OvAppCustArx> theApp;
 
 } // namespace
 
 OV_APP_ENTRY_POINT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
-    return COv_App::forward(theApp.app, message, packet, _T("OV_CUSTUISERVICE"));
+    return COv_App::forward(theApp.get(), message, packet, _T("OV_CUSTUISERVICE"));
 }
