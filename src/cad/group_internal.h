@@ -4,6 +4,9 @@
 
 #include <stddef.h>
 
+#include <string>
+#include <vector>
+
 #include "db_dictionary.h"
 #include "ov_diag.h"
 #include "ov_group.h"
@@ -34,6 +37,10 @@ bool readName(TCHAR (&name)[OV_GROUP_NAME_MAX + 1], const ov_GroupId* group);
 bool refuseNull(const ov_GroupId* group);
 /* True when both entity names have the same words. */
 bool sameName(const ads_name a, const ads_name b);
+/* A text field of the group object, at most 28 characters; empty when missing. */
+std::basic_string<TCHAR> groupField(const ov_GroupId* group, const TCHAR* fld);
+/* The CH values in order, read as texts until a value that is not text. */
+std::vector<std::basic_string<TCHAR>> childLinks(const ov_GroupId* group);
 /* The ids of the group's members in group order, erased ones left out. */
 AcDbObjectIdArray memberIds(AcDbObjectId groupObject);
 /* The handle text of an object (at most 32 characters), empty when it has none. */

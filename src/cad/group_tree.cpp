@@ -33,39 +33,15 @@ bool firstVisit(Visited& visited, const TCHAR* name) {
     return visited.insert(key).second;
 }
 
-/* A text field of the group object, at most 28 characters; empty when missing. */
-Text groupField(const ov_GroupId* group, const TCHAR* fld) {
-    Name value;
-    if (ov_Group_isNull(group) ||
-        ov_AcGroup_getCharFieldValFromEname(value, OV_GROUP_NAME_MAX, fld, group->entityName) != 1)
-        return Text();
-    return value;
-}
-
 Text nameOfGroup(const ov_GroupId* group) {
     Name name;
     return readName(name, group) ? Text(name) : Text();
 }
 
-/* The CH values in order, read as texts until a value that is not text. */
-std::vector<Text> childNames(const ov_GroupId* group) {
-    std::vector<Text> names;
-    ov_FldList* values = ov_Group_getXDataFld(group, 0, OV_GROUP_FLD_CHILDREN);
-    for (int more = values ? ov_FldList_start(values) : 0; more == 1 && !ov_FldList_eol(values);
-         more = ov_FldList_next(values)) {
-        Name value;
-        if (ov_FldList_currChar(values, value, OV_GROUP_NAME_MAX) != 1)
-            break;
-        names.push_back(value);
-    }
-    ov_FldList_destroy(values);
-    return names;
-}
-
 /* The children of the type (all for no type) as names, in CH order. */
 std::vector<Text> childrenOfType(const ov_GroupId* group, const TCHAR* type) {
     std::vector<Text> out;
-    for (const Text& name : childNames(group)) {
+    for (const Text& name : childLinks(group)) {
         if (isNoType(type)) {
             out.push_back(name);
         } else if (!name.empty()) {
@@ -86,7 +62,7 @@ int moveIntoContainer(const ov_GroupId* group, const ov_GroupId* container, int 
         return 0;
     int result = 1;
     if (!alone) {
-        for (const Text& name : childNames(group)) {
+        for (const Text& name : childLinks(group)) {
             Group child(name.empty() ? nullptr : ov_Group_getId(name.c_str()));
             if (!child || !moveIntoContainer(child.get(), container, 0, visited))
                 result = 0;
@@ -107,7 +83,7 @@ int moveIntoContainer(const ov_GroupId* group, const ov_GroupId* container, int 
 /* Hands the group's children to newParent (none: they become roots). */
 void handOverChildren(const ov_GroupId* group, const ov_GroupId* newParent) {
     Text parentName = newParent ? nameOfGroup(newParent) : Text();
-    for (const Text& name : childNames(group)) {
+    for (const Text& name : childLinks(group)) {
         Group child(name.empty() ? nullptr : ov_Group_getId(name.c_str()));
         ov_Group_removeChildGroupReference(group, name.c_str());
         if (!child)
@@ -122,6 +98,28 @@ void handOverChildren(const ov_GroupId* group, const ov_GroupId* newParent) {
 }
 
 } // namespace
+
+Text ovgroup::groupField(const ov_GroupId* group, const TCHAR* fld) {
+    Name value;
+    if (ov_Group_isNull(group) ||
+        ov_AcGroup_getCharFieldValFromEname(value, OV_GROUP_NAME_MAX, fld, group->entityName) != 1)
+        return Text();
+    return value;
+}
+
+std::vector<Text> ovgroup::childLinks(const ov_GroupId* group) {
+    std::vector<Text> names;
+    ov_FldList* values = ov_Group_getXDataFld(group, 0, OV_GROUP_FLD_CHILDREN);
+    for (int more = values ? ov_FldList_start(values) : 0; more == 1 && !ov_FldList_eol(values);
+         more = ov_FldList_next(values)) {
+        Name value;
+        if (ov_FldList_currChar(values, value, OV_GROUP_NAME_MAX) != 1)
+            break;
+        names.push_back(value);
+    }
+    ov_FldList_destroy(values);
+    return names;
+}
 
 /* ---- reading the tree ---- */
 
@@ -244,7 +242,7 @@ int ov_AcGroup_makeRootGroup(const ov_GroupId* group, int alone) {
         handOverChildren(group, parent.get());
         return result;
     }
-    if (childNames(group).empty())
+    if (childLinks(group).empty())
         return result;
     Group container(ov_Group_createContainerGroup(group));
     if (!container)

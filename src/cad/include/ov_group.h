@@ -36,6 +36,7 @@
 
 class AcDbObject;
 class AcDbGroup;
+class AcDbExtents;
 
 /* The record's application and its fields. */
 #define OV_GROUP_APP _T("OV_GRP")
@@ -614,6 +615,111 @@ OV_TLC_API int ov_Group_moveChildGroup(const ov_GroupId* child, const ov_GroupId
 /* The unlinking step: the child's members leave the old parent's container, its name the
  * old parent's CH, and its PR goes. 0 when the old parent has no container. */
 OV_TLC_API int ov_Group_removeChildGroup(const ov_GroupId* child, const ov_GroupId* oldParent);
+
+/* ---- extents, highlight and zoom ----
+ * Four levels that differ in how the groups are given: an open group object, a group
+ * object id, a group identifier, and arrays or lists of these. Extents are added to the
+ * caller's record (which the caller starts empty); entities of attached drawings count
+ * where their reference places them (ov_CAD_getBlockTransform). With ucs the finished
+ * extents are expressed in the current UCS. Highlight flag 1 highlights, 0 unhighlights
+ * (and marks each entity modified so that the host redraws it, unlocking its layer for
+ * that moment). Zoom zooms to the extents in the UCS (factor as ov_AcCAD_zoom), then
+ * highlights by the flag. Nothing is reported to the user. */
+
+typedef AcArray<AcDbGroup*> ov_AcGroupObjArray;
+typedef AcArray<AcDbObjectId> ov_AcGroupObjIdArray;
+
+/* 0 for a null group or when no visible entity has extents. */
+OV_TLC_API int ov_AcGroupObj_getExtents(AcDbExtents* extents, const AcDbGroup* group, int ucs);
+/* 1 once the group's entities could be walked (0 for a null group). */
+OV_TLC_API int ov_AcGroupObj_highlight(const AcDbGroup* group, int flag);
+/* The zoom's answer, or the highlight's when the zoom succeeded and it did not. */
+OV_TLC_API int ov_AcGroupObj_zoom(const AcDbGroup* group, int flag, double factor);
+/* The same for a group object id; 0 when it cannot be opened. */
+OV_TLC_API int ov_AcGroupObjId_getExtents(AcDbExtents* extents, AcDbObjectId id, int ucs);
+OV_TLC_API int ov_AcGroupObjId_highlight(AcDbObjectId id, int flag);
+OV_TLC_API int ov_AcGroupObjId_zoom(AcDbObjectId id, int flag, double factor);
+/* The same for a group identifier; 0 for a null one or a failed conversion. */
+OV_TLC_API int ov_AcGroup_getExtents(AcDbExtents* extents, const ov_GroupId* group, int ucs);
+OV_TLC_API int ov_AcGroup_highlight(const ov_GroupId* group, int flag);
+OV_TLC_API int ov_AcGroup_zoom(const ov_GroupId* group, int flag, double factor);
+/* Arrays of open groups (null ones skipped): extents 1 when a group contributed;
+ * highlight 1 only when every group's answer was 1 (0 for an empty array); zoom one zoom
+ * to the union, then the highlight of every group. */
+OV_TLC_API int ov_AcGroupObjArray_getExtents(AcDbExtents* extents, const ov_AcGroupObjArray* array,
+                                             int ucs);
+OV_TLC_API int ov_AcGroupObjArray_highlight(const ov_AcGroupObjArray* array, int flag);
+OV_TLC_API int ov_AcGroupObjArray_zoom(const ov_AcGroupObjArray* array, int flag, double factor);
+/* Arrays of ids: the groups that open, as arrays of open groups; 0 for an empty array and
+ * 0 when no group could be opened. */
+OV_TLC_API int ov_AcGroupObjIdArray_getExtents(AcDbExtents* extents,
+                                               const ov_AcGroupObjIdArray* array, int ucs);
+OV_TLC_API int ov_AcGroupObjIdArray_highlight(const ov_AcGroupObjIdArray* array, int flag);
+OV_TLC_API int ov_AcGroupObjIdArray_zoom(const ov_AcGroupObjIdArray* array, int flag,
+                                         double factor);
+/* Lists of identifiers: the ids converted (failures skipped), as arrays of ids; 0 for a
+ * null or empty list or when no id was converted. */
+OV_TLC_API int ov_AcGroupIdList_getExtents(AcDbExtents* extents, ov_GroupIdList* list, int ucs);
+OV_TLC_API int ov_AcGroupIdList_highlight(ov_GroupIdList* list, int flag);
+OV_TLC_API int ov_AcGroupIdList_zoom(ov_GroupIdList* list, int flag, double factor);
+/* The extents into fresh records, their corners copied into the points given. */
+OV_TLC_API int ov_Group_getExtents(double* minimum, double* maximum, const ov_GroupId* group,
+                                   int ucs);
+OV_TLC_API int ov_GroupIdList_getExtents(double* minimum, double* maximum, ov_GroupIdList* list,
+                                         int ucs);
+OV_TLC_API int ov_Group_highlight(const ov_GroupId* group, int flag);
+OV_TLC_API int ov_Group_zoom(const ov_GroupId* group, int flag, double factor);
+OV_TLC_API int ov_GroupIdList_highlight(ov_GroupIdList* list, int flag);
+OV_TLC_API int ov_GroupIdList_zoom(ov_GroupIdList* list, int flag, double factor);
+
+/* ---- name mapping ----
+ * Renaming plant groups whose names carry another drawing's code (groups brought along by
+ * an inserted or bound drawing) under the current drawing's code; each rename is recorded
+ * old name to new name. Lookups compare names without case and leave the cursor alone. */
+
+typedef struct ov_GroupNameMapNode {
+    ov_GroupId* group; /* owned; may be null */
+    TCHAR* oldName;    /* own copy or null */
+    TCHAR* newName;    /* own copy or null */
+    int oldNameType;   /* ov_Group_getGroupNameType of the old name; -1 for none */
+} ov_GroupNameMapNode;
+
+/* A list of name-map nodes in the order the renames were made; it owns them. */
+typedef ov_LnkList ov_GroupNameMapping;
+
+/* A new node with copies of the names, taking over the identifier; null when memory runs
+ * out (the identifier is then freed). */
+OV_TLC_API ov_GroupNameMapNode* ov_GroupNameMapNode_create(const TCHAR* oldName,
+                                                           const TCHAR* newName, ov_GroupId* group);
+/* A deep copy; null for a null node or when memory runs out. */
+OV_TLC_API ov_GroupNameMapNode* ov_GroupNameMapNode_copy(const ov_GroupNameMapNode* node);
+OV_TLC_API void ov_GroupNameMapNode_destroy(ov_GroupNameMapNode* node);
+/* A new mapping holding one node when both names are given, else empty. */
+OV_TLC_API ov_GroupNameMapping* ov_GroupNameMapping_create(const TCHAR* oldName,
+                                                           const TCHAR* newName, ov_GroupId* group);
+/* 0 for a null mapping or when the node cannot be made. */
+OV_TLC_API int ov_GroupNameMapping_insEnd(ov_GroupNameMapping* mapping, const TCHAR* oldName,
+                                          const TCHAR* newName, ov_GroupId* group);
+OV_TLC_API int ov_GroupNameMapping_destroy(ov_GroupNameMapping* mapping);
+OV_TLC_API ov_GroupNameMapNode* ov_GroupNameMapping_getCurr(ov_GroupNameMapping* mapping);
+/* The first node with the old / new name, or null. */
+OV_TLC_API ov_GroupNameMapNode* ov_GroupNameMapping_getByOldName(ov_GroupNameMapping* mapping,
+                                                                 const TCHAR* name);
+OV_TLC_API ov_GroupNameMapNode* ov_GroupNameMapping_getByNewName(ov_GroupNameMapping* mapping,
+                                                                 const TCHAR* name);
+/* The first node that holds that very identifier record and has a new name, or null. */
+OV_TLC_API ov_GroupNameMapNode* ov_GroupNameMapping_getByGroupId(ov_GroupNameMapping* mapping,
+                                                                 const ov_GroupId* group);
+/* A new mapping of copies of every node with the old name; null when there is none. */
+OV_TLC_API ov_GroupNameMapping* ov_GroupNameMapping_getListByOldName(ov_GroupNameMapping* mapping,
+                                                                     const TCHAR* name);
+/* Renames the named plant groups that carry no drawing code or another drawing's code: the
+ * group dictionary's key first, then GN and OL (the key goes back when GN cannot be
+ * written, and a key that cannot be renamed leaves the group as it was); then PR, CN and CH
+ * of the renamed groups follow their partners' new names. A name of no group gets a node
+ * with a null identifier and nothing written. Answers the mapping of the renames, or null
+ * when there was none, for a null list, or without a drawing code or group dictionary. */
+OV_TLC_API ov_GroupNameMapping* ov_Group_updateNames(ov_StrList* names);
 
 #ifdef __cplusplus
 }

@@ -10,8 +10,21 @@
  * (ovt_group_of entity to-root) -> the name of the entity's group, or nil.
  * (ovt_group_find name) -> the full name of the drawing holding the group found by name,
  *   or nil.
- * (ovt_group_errors) -> T after printing the queued errors and clearing the queue. */
+ * (ovt_group_errors) -> T after printing the queued errors and clearing the queue.
+ * (ovt_group_zoom name flag factor) -> the answer of zooming to the group.
+ * (ovt_group_extents name ucs) -> (minimum maximum) of the group, or nil.
+ * (ovt_group_rename name ...) -> "old=new old=new" of the renames made, or nil.
+ * (ovt_group_items drawing) -> ("file: groups / handles" ...) of the drawing and the
+ *   drawings attached to it, with no layer filter, or nil. */
 #pragma once
+
+#include <string>
+#include <vector>
+
+#include "tchar.h"
+
+/* Answers the texts as a list, nil when there are none. */
+void returnTexts(const std::vector<std::basic_string<TCHAR>>& texts);
 
 int groupCreate();
 int groupAdd();
@@ -20,3 +33,7 @@ int groupDelete();
 int groupOf();
 int groupFind();
 int groupErrors();
+int groupZoom();
+int groupExtents();
+int groupRename();
+int groupItems();

@@ -63,6 +63,24 @@ struct GroupFixture : cadtest::LispFixture {
         }
         return result;
     }
+    /* Puts the entity on the layer, made when missing. */
+    void onLayer(const ads_name ent, const TCHAR* layer) {
+        AcDbLayerTable* layers = nullptr;
+        ASSERT_EQ(drawing.db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+        if (!layers->has(layer)) {
+            auto* record = new AcDbLayerTableRecord;
+            record->setName(layer);
+            ASSERT_EQ(layers->add(record), Acad::eOk);
+            record->close();
+        }
+        layers->close();
+        AcDbObjectId id;
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbGetObjectId(id, ent), Acad::eOk);
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+        entity->setLayer(layer);
+        entity->close();
+    }
     static std::string record(const ads_name ent, const TCHAR* app = OV_GROUP_APP) {
         ov_FldList* list = ov_XData_getFldListAlways(ent, nullptr, app);
         std::string text = list ? cadtest::describe(list) : "-";

@@ -2,7 +2,10 @@
  * printed: each value a script shows is on a line of its own as "name: value". */
 #pragma once
 
+#include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "ovhost_run.h"
 
@@ -22,6 +25,41 @@ inline std::string shown(const std::string& log, const std::string& name) {
         return "<not shown>";
     at += key.size();
     return log.substr(at, log.find('\n', at) - at);
+}
+
+/* Runs the console host, with the CAD service loaded, on a script of src/cad/tests, writing
+ * its log to logFile; the log and the files the script writes are removed first. Answers
+ * the host's exit status. */
+inline int runCadScript(const std::string& script, const std::string& logFile,
+                        std::initializer_list<const char*> written) {
+    std::remove(logFile.c_str());
+    for (const char* file : written)
+        std::remove(file);
+    return runHost({"--load", "ov_cadsvc.arx", "--log", logFile,
+                    fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/" + script});
+}
+
+/* What a python judge of src/cad/tests printed (standard error too) for the arguments; its
+ * exit status goes to *status. */
+inline std::string judged(const std::string& judgeAndArguments, int* status) {
+    return outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/" +
+                        judgeAndArguments + " 2>&1",
+                    status);
+}
+
+/* " label=handle ..." for the quoted handles of a shown list, paired in order with the
+ * labels; empty when the list holds fewer handles than labels. */
+inline std::string labelled(const std::string& handles, const std::vector<const char*>& labels) {
+    std::string names;
+    size_t at = 0;
+    for (const char* label : labels) {
+        size_t open = handles.find('"', at), close = handles.find('"', open + 1);
+        if (open == std::string::npos || close == std::string::npos)
+            return std::string();
+        names += std::string(" ") + label + "=" + handles.substr(open + 1, close - open - 1);
+        at = close + 1;
+    }
+    return names;
 }
 
 } // namespace cadtest

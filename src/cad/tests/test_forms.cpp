@@ -9,6 +9,7 @@
 #include "ov_rb.h"
 #include "ov_rbfld.h"
 #include "group_forms.h"
+#include "xref_forms.h"
 #include "hostcmds_forms.h"
 #include "props_forms.h"
 
@@ -173,6 +174,19 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_group_of"), groupOf},
     {_T("ovt_group_find"), groupFind},
     {_T("ovt_group_errors"), groupErrors},
+    {_T("ovt_group_zoom"), groupZoom},
+    {_T("ovt_group_extents"), groupExtents},
+    {_T("ovt_group_rename"), groupRename},
+    {_T("ovt_group_items"), groupItems},
+    // Attached drawings.
+    {_T("ovt_xref_attach"), xrefAttach},
+    {_T("ovt_xref_list"), xrefList},
+    {_T("ovt_xref_detach"), xrefDetach},
+    {_T("ovt_xref_update"), xrefUpdate},
+    {_T("ovt_xref_resolve"), xrefResolve},
+    {_T("ovt_xref_setpath"), xrefSetPath},
+    {_T("ovt_xref_purge"), xrefPurge},
+    {_T("ovt_xref_grouppath"), xrefGroupPath},
 };
 
 const std::size_t kTestFormCount = sizeof kTestForms / sizeof kTestForms[0];

@@ -10,10 +10,7 @@
 
 namespace {
 
-using cadtest::fromEnv;
-using cadtest::outputOf;
 using cadtest::readFile;
-using cadtest::runHost;
 using cadtest::shown;
 
 struct EngineFixture : cadtest::GroupFixture {
@@ -152,11 +149,8 @@ TEST_F(EngineFixture, DeletingByTypeReattachesTheOthersAndMembersGoWithoutMaster
 }
 
 TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
-    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
-    for (const char* file : {"g.log", "g_groups.dxf", "g_part.dwg", "g_other.dwg"})
-        std::remove(file);
-    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "g.log",
-                       source + "/src/cad/tests/group_forms.scr"}),
+    ASSERT_EQ(cadtest::runCadScript("group_forms.scr", "g.log",
+                                    {"g_groups.dxf", "g_part.dwg", "g_other.dwg"}),
               0)
         << readFile("g.log");
     const std::string log = readFile("g.log");
@@ -172,20 +166,11 @@ TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
     EXPECT_EQ(shown(log, "find none"), "nil");
 
     // The handles of a1 a2 a3 g1 p1 p2 c1, as the script showed them.
-    std::string handles = shown(log, "handles"), names;
-    const char* labels[] = {"a1", "a2", "a3", "g1", "p1", "p2", "c1"};
-    size_t at = 0;
-    for (const char* label : labels) {
-        size_t open = handles.find('"', at), close = handles.find('"', open + 1);
-        ASSERT_NE(close, std::string::npos) << handles;
-        names += std::string(" ") + label + "=" + handles.substr(open + 1, close - open - 1);
-        at = close + 1;
-    }
+    const std::string names =
+        cadtest::labelled(shown(log, "handles"), {"a1", "a2", "a3", "g1", "p1", "p2", "c1"});
+    ASSERT_NE(names, "") << log;
     int status = -1;
-    const std::string tree =
-        outputOf("/usr/bin/python3 " + source + "/src/cad/tests/group_tree.py g_groups.dxf" +
-                     names + " 2>&1",
-                 &status);
+    const std::string tree = cadtest::judged("group_tree.py g_groups.dxf" + names, &status);
     EXPECT_EQ(status, 0) << tree;
     // A lost a2 to C's creation and a3 to the add; C's master moved to a3, first member;
     // P's deletion moved C up to G and took P's members out of the container.
