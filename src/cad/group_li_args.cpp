@@ -21,14 +21,19 @@ const resbuf* GroupArgs::next(bool optional) {
     return nullptr;
 }
 
-const ov_GroupId* GroupArgs::takeGroup(bool optional) {
+const resbuf* GroupArgs::nextOf(short type, bool optional) {
     const resbuf* buffer = next(optional);
-    if (!buffer)
-        return nullptr;
-    if (buffer->restype != RTENAME) {
+    if (buffer && buffer->restype != type) {
         refuse();
         return nullptr;
     }
+    return buffer;
+}
+
+const ov_GroupId* GroupArgs::takeGroup(bool optional) {
+    const resbuf* buffer = nextOf(RTENAME, optional);
+    if (!buffer)
+        return nullptr;
     groups_.emplace_back(ov_Group_createId(buffer->resval.rlname));
     if (!groups_.back())
         refuse();
@@ -53,13 +58,9 @@ const ov_CADObjId* GroupArgs::takeEntity(bool optional) {
 }
 
 const ov_CADSelSet* GroupArgs::takeSelSet(bool optional) {
-    const resbuf* buffer = next(optional);
+    const resbuf* buffer = nextOf(RTPICKS, optional);
     if (!buffer)
         return nullptr;
-    if (buffer->restype != RTPICKS) {
-        refuse();
-        return nullptr;
-    }
     sets_.emplace_back(new ov_CADSelSet);
     sets_.back()->name[0] = buffer->resval.rlname[0];
     sets_.back()->name[1] = buffer->resval.rlname[1];
@@ -67,11 +68,10 @@ const ov_CADSelSet* GroupArgs::takeSelSet(bool optional) {
 }
 
 const TCHAR* GroupArgs::takeText(size_t limit, bool optional) {
-    const resbuf* buffer = next(optional);
+    const resbuf* buffer = nextOf(RTSTR, optional);
     if (!buffer)
         return nullptr;
-    if (buffer->restype != RTSTR || !buffer->resval.rstring ||
-        _tcslen(buffer->resval.rstring) > limit) {
+    if (!buffer->resval.rstring || _tcslen(buffer->resval.rstring) > limit) {
         refuse();
         return nullptr;
     }
@@ -95,11 +95,10 @@ int GroupArgs::takeFlag() {
 }
 
 ov_CADDwgId* GroupArgs::takeDrawing() {
-    const resbuf* buffer = next(true);
+    const resbuf* buffer = nextOf(RTENAME, true);
     if (!buffer)
         return nullptr;
-    ov_CADDwgId* drawing =
-        buffer->restype == RTENAME ? ov_CADDwgId_fromADSName(buffer->resval.rlname, 1) : nullptr;
+    ov_CADDwgId* drawing = ov_CADDwgId_fromADSName(buffer->resval.rlname, 1);
     if (!drawing)
         refuse();
     return drawing;

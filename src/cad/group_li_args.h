@@ -51,6 +51,8 @@ private:
     /* The next buffer when it is there and not nil, stepping over a nil or an absent one;
      * refuses the reading when it is required and absent. */
     const resbuf* next(bool optional);
+    /* As next, and an argument of another type than type refuses the reading. */
+    const resbuf* nextOf(short type, bool optional);
     void refuse() { ok_ = false; }
 
     struct FreeGroup {
