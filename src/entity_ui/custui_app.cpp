@@ -1,8 +1,8 @@
 /* custui_app.cpp - the application object of the custom-entity user interface and the
- * module's entry point: start-up (allocator, editor reactor, companions, commands) and
- * shut-down through the
- * application framework, with the service OV_CUSTUISERVICE that the entity module looks for
- * before it loads this module. */
+ * module's entry point: start-up (allocator, editor and document reactors, companions,
+ * viewport reactors, window watcher, commands), drawing loads (database and viewport reactors) and
+ * shut-down through the application framework, with the service OV_CUSTUISERVICE that the entity
+ * module looks for before it loads this module. */
 #include <cstdlib>
 
 #include "custui_module.h"
@@ -17,11 +17,25 @@ public:
         ov_MemoryManager_set(malloc, realloc, calloc, free);
         acrxDynamicLinker()->registerAppMDIAware(appId());
         ov_CustUi_addEditorReactor();
+        ov_CustUi_createDocumentManager();
         ov_CustUi_loadCompanions();
+        ov_CustUi_registerViewportReactorClasses();
+        ov_CustUi_attachRecordReactor();
+        ov_CustUi_attachTableReactor();
+        ov_CustUi_registerWindowWatcher();
         return AcRx::kRetOK;
     }
+    int onLoadDwg() override {
+        ov_CustUi_addDatabaseReactor();
+        ov_CustUi_attachRecordReactor();
+        ov_CustUi_attachTableReactor();
+        return AcRx::kRetOK;
+    }
+    void unregisterClasses() override { ov_CustUi_unregisterViewportReactorClasses(); }
     int onUnloadApp() override {
         ov_CustUi_removeEditorReactor();
+        ov_CustUi_destroyDocumentManager();
+        ov_CustUi_removeWindowWatcher();
         return AcRx::kRetOK;
     }
     void registerCommands() override { ov_CustUi_registerCommands(); }
@@ -29,16 +43,10 @@ public:
 };
 
 /* The application object: made when the module is loaded, gone when it is released. */
-struct ApplicationObject {
-    ApplicationObject() : app(new OvAppCustArx()) {}
-    ~ApplicationObject() { delete app; }
-    ApplicationObject(const ApplicationObject&) = delete;
-    ApplicationObject& operator=(const ApplicationObject&) = delete;
-    COv_App* app;
-} theApp;
+COv_AppInstance<OvAppCustArx> theApp;
 
 } // namespace
 
 OV_APP_ENTRY_POINT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
-    return COv_App::forward(theApp.app, message, packet, _T("OV_CUSTUISERVICE"));
+    return COv_App::forward(theApp.get(), message, packet, _T("OV_CUSTUISERVICE"));
 }

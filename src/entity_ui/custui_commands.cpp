@@ -17,6 +17,11 @@ struct CommandRecord {
 const CommandRecord kCommands[] = {
     {_T("UPDATEBROKENPIPEDICTIONARY"), _T("_UPDATEBROKENPIPEDICTIONARY"),
      ov_CustUi_updateBrokenPipeDictionaryCommand},
+    {_T("COPYASMESH"), _T("_COPYASMESH"), ov_CustUi_copyAsMeshCommand},
+    {_T("COPYASPOLYFACEMESH"), _T("_COPYASPOLYFACEMESH"), ov_CustUi_copyAsPolyfaceMeshCommand},
+    {_T("COPYASACIS"), _T("_COPYASACIS"), ov_CustUi_copyAsAcisCommand},
+    {_T("REPLACEWITHACIS"), _T("_REPLACEWITHACIS"), ov_CustUi_replaceWithAcisCommand},
+    {_T("COPYAS2DVIEW"), _T("_COPYAS2DVIEW"), ov_CustUi_copyAs2DViewCommand},
     {_T("BREAKCYLINDER"), _T("_BREAKCYLINDER"), ov_CustUi_breakCylinderCommand},
     {_T("MENDCYLINDER"), _T("_MENDCYLINDER"), ov_CustUi_mendCylinderCommand},
     {_T("MENDALLCYLINDERS"), _T("_MENDALLCYLINDERS"), ov_CustUi_mendAllCylindersCommand},

@@ -1,11 +1,14 @@
 /* custui_edreactor.cpp - the module's editor reactor: the drawing's preferences are applied
  * when a drawing file opens and stored before it is saved, pipe-break keys follow a drawing
  * saved under a new name and the pipes of a bound external reference, the entity module
- * hears which command runs, and the graphics are invalidated when the view changes. */
+ * hears which command runs, the graphics are invalidated when the view changes, and the
+ * entity module caches its graphics while the user orbits (until the orbit ends or the user
+ * leaves it with Escape, Enter or its menu command). */
 #include <memory>
 
 #include "custui_module.h"
 #include "ed_api.h"
+#include "ap_window.h"
 #include "ed_editor.h"
 #include "gs_view.h"
 #include "ov_cadsettings.h"
@@ -17,6 +20,14 @@ namespace {
 
 /* Room of the current drawing's full name. */
 const size_t kNameSize = 256;
+/* The orbit command, during which the entity module caches its graphics. */
+const TCHAR* const kOrbit = _T("3DFORBIT");
+/* The keys and the menu command that leave the orbit. */
+const WPARAM kEscapeKey = 27;
+const WPARAM kEnterKey = 13;
+const WPARAM kLeaveOrbitCommand = 4300;
+
+unsigned char cachingGraphics = 0;
 
 class OvCustEdReactor : public AcEditorReactor {
 public:
@@ -43,12 +54,16 @@ public:
         if (_tcscmp(command, _T("XREF")) == 0) {
             m_graph.reset(new AcDbXrefGraph());
             acedGetCurDwgXrefGraph(*m_graph, false);
+        } else if (_tcscmp(command, kOrbit) == 0) {
+            ov_CustDb_setCachingGraphicsFlag(1);
         }
     }
 
     void commandEnded(const TCHAR* command) override {
         if (_tcscmp(command, _T("DVIEW")) == 0)
             ov_CustUi_invalidateGraphics();
+        else if (_tcscmp(command, kOrbit) == 0)
+            ov_CustDb_setCachingGraphicsFlag(0);
     }
 
     void sysVarChanged(const TCHAR* name, Adesk::Boolean) override {
@@ -76,7 +91,33 @@ private:
 
 std::unique_ptr<OvCustEdReactor> reactor;
 
+void watchWindowMessage(const MSG* message) {
+    if (cachingGraphics == 0)
+        return;
+    if ((message->message == WM_KEYDOWN &&
+         (message->wParam == kEscapeKey || message->wParam == kEnterKey)) ||
+        (message->message == WM_COMMAND && message->wParam == kLeaveOrbitCommand))
+        ov_CustDb_setCachingGraphicsFlag(0);
+}
+
 } // namespace
+
+void ov_CustDb_setCachingGraphicsFlag(int flag) {
+    cachingGraphics = static_cast<unsigned char>(flag & 0xFF);
+    ov_Cust_setCachingGraphicsFlag(cachingGraphics);
+}
+
+unsigned char ov_CustDb_cachingGraphicsFlag() {
+    return cachingGraphics;
+}
+
+void ov_CustUi_registerWindowWatcher() {
+    acedRegisterWatchWinMsg(watchWindowMessage);
+}
+
+void ov_CustUi_removeWindowWatcher() {
+    acedRemoveWatchWinMsg(watchWindowMessage);
+}
 
 void ov_CustUi_invalidateGraphics() {
     if (AcGsManager* manager = acgsGetGsManager()) {

@@ -3,6 +3,7 @@
  * broken-pipe entries. Not exported. Main thread only. */
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "db_database.h"
@@ -90,6 +91,41 @@ void ov_CustUi_rekeyBrokenPipesAfterXrefBind(const AcDbXrefGraph& graph,
  * the host draws it again, unlocking its layer for the moment when it lies on a locked one. */
 void ov_CustUi_touchForRegen(AcDbEntity* entity, const resbuf* containers);
 
+/* ---- entity selection loop (custui_entityloop.cpp) ---- */
+
+/* A message: the module's own text, else the translation of the default text by key and
+ * format code while OV_START is registered. */
+struct CustUiMessage {
+    const TCHAR* own;
+    const char* defaultText;
+    const char* key;
+    int format;
+};
+
+/* What a per-entity command shows and how it opens the members. The id failure's text takes
+ * the entity name's two words and the status, the open failure's the status. */
+struct CustUiSelectionLoop {
+    CustUiMessage prompt;
+    CustUiMessage idFailure;
+    CustUiMessage openFailure;
+    AcDb::OpenMode openMode;
+    /* Go on with the next member after a failure (else the loop ends there). */
+    bool skipFailures;
+};
+
+/* Prints the prompt, lets the user select, and hands each member in order, opened, to
+ * perEntity, closing it afterwards. A selection that is not made ends the loop at once; an id
+ * or open failure prints its message and ends it (or skips the member). The selection set is
+ * released in every case. */
+void ov_CustUi_forEachSelected(const CustUiSelectionLoop& loop,
+                               const std::function<void(AcDbEntity*)>& perEntity);
+
+/* ---- conversion (custui_convert.cpp) ---- */
+
+/* Appends the entity to the working drawing's model space: eOk with its id, or the status of
+ * the open or the append that failed (the entity then stays the caller's). */
+Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity);
+
 /* ---- commands (one handler each) ---- */
 
 void ov_CustUi_breakCylinderCommand();
@@ -104,6 +140,11 @@ void ov_CustUi_setBreakStyleCurvedCommand();
 void ov_CustUi_setBreakStyleStraightCommand();
 void ov_CustUi_setBreakStyleInvisibleCommand();
 void ov_CustUi_updateBrokenPipeDictionaryCommand();
+void ov_CustUi_copyAsMeshCommand();
+void ov_CustUi_copyAsPolyfaceMeshCommand();
+void ov_CustUi_copyAsAcisCommand();
+void ov_CustUi_replaceWithAcisCommand();
+void ov_CustUi_copyAs2DViewCommand();
 
 /* Registers the command table under the group OV_VELKOIDS, and removes the group. */
 void ov_CustUi_registerCommands();
@@ -114,6 +155,20 @@ void ov_CustUi_unregisterCommands();
 /* Loads the stretch filter and the Properties-palette extension (see the file). */
 void ov_CustUi_loadCompanions();
 
+/* ---- viewport reactors (custui_vpreactors.cpp) ---- */
+
+/* Registers the classes of the two persistent viewport reactors (a class of one of their
+ * names from elsewhere is a fatal mismatch) and rebuilds the class hierarchy; deletes them. */
+void ov_CustUi_registerViewportReactorClasses();
+void ov_CustUi_unregisterViewportReactorClasses();
+/* Gives every viewport table record of the working drawing the record reactor, made under
+ * "OV__VIEWPORT_TABLERECAORD_REACTOR" of the named-objects dictionary when missing; a record
+ * that has it is left. Nothing without a drawing, dictionary or table. */
+void ov_CustUi_attachRecordReactor();
+/* The same for the viewport table itself and the table reactor under
+ * "OV__VIEWPORT_TABLE_REACTOR". */
+void ov_CustUi_attachTableReactor();
+
 /* ---- editor reactor (custui_edreactor.cpp) ---- */
 
 /* Adds the module's editor reactor to the host's editor (skipped when it cannot be made);
@@ -123,3 +178,20 @@ void ov_CustUi_removeEditorReactor();
 /* Invalidates the viewport caches of the drawing's graphics model; nothing without the
  * graphics-system manager. */
 void ov_CustUi_invalidateGraphics();
+/* Keeps the caching-graphics flag (its low byte) and hands it to the entity module. */
+void ov_CustDb_setCachingGraphicsFlag(int flag);
+unsigned char ov_CustDb_cachingGraphicsFlag();
+/* Registers and removes the watcher of the host's window messages that turns the
+ * caching-graphics flag off on Escape, Enter or the command that leaves the orbit. */
+void ov_CustUi_registerWindowWatcher();
+void ov_CustUi_removeWindowWatcher();
+
+/* ---- document and database reactors (custui_docreactors.cpp) ---- */
+
+/* Makes the document-reactor manager (its reactor added to the host's document manager) with
+ * the current document as its current entry; removes every reactor of it and frees it. */
+void ov_CustUi_createDocumentManager();
+void ov_CustUi_destroyDocumentManager();
+/* Adds the module's database reactor to the working drawing when the current document's entry
+ * has none yet. */
+void ov_CustUi_addDatabaseReactor();

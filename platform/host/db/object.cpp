@@ -63,14 +63,21 @@ void AcDbObject::notifyModified() {
         m_graphicsModified = false;
         acgsGetGsManager()->getDBModel()->onGraphicsModified(objectId().asOldId());
     }
+    /* Open for notify meanwhile: the reactors read what changed. */
+    ++m_notifiers;
     for (AcDbObjectReactor* reactor : transientReactors())
         reactor->modified(this);
+    tellPersistentReactors([this](AcDbObject* reactor) { reactor->modified(this); });
+    --m_notifiers;
+}
+
+void AcDbObject::tellPersistentReactors(const std::function<void(AcDbObject* reactor)>& tell) {
     AcDbObjectIdArray persistent = persistentReactors();
     for (int i = 0; i < persistent.length(); ++i) {
         AcDbObject* reactor = ovdb::peek(persistent[i]);
         if (reactor != nullptr && !reactor->m_erased) {
             ++reactor->m_notifiers;
-            reactor->modified(this);
+            tell(reactor);
             --reactor->m_notifiers;
         }
     }
@@ -79,15 +86,8 @@ void AcDbObject::notifyModified() {
 void AcDbObject::notifyErased(bool erasing) {
     for (AcDbObjectReactor* reactor : transientReactors())
         reactor->erased(this, erasing);
-    AcDbObjectIdArray persistent = persistentReactors();
-    for (int i = 0; i < persistent.length(); ++i) {
-        AcDbObject* reactor = ovdb::peek(persistent[i]);
-        if (reactor != nullptr && !reactor->m_erased) {
-            ++reactor->m_notifiers;
-            reactor->erased(this, erasing);
-            --reactor->m_notifiers;
-        }
-    }
+    tellPersistentReactors(
+        [this, erasing](AcDbObject* reactor) { reactor->erased(this, erasing); });
 }
 
 Acad::ErrorStatus AcDbObject::close() {
@@ -179,6 +179,7 @@ void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
         if (autoUndo)
             ovdb::callWriteHook(this);
         ovdb::notifyDatabase(ovdb::DatabaseEvent::kOpenedForModify, this);
+        tellPersistentReactors([this](AcDbObject* reactor) { reactor->openedForModify(this); });
     }
     m_modified = true;
 }
@@ -330,6 +331,8 @@ void AcDbObject::removeReactor(AcDbObjectReactor* reactor) {
     std::vector<AcDbObjectReactor*>& transient = m_reactors.make().transient;
     transient.erase(std::remove(transient.begin(), transient.end(), reactor), transient.end());
 }
+
+void AcDbObject::openedForModify(const AcDbObject*) {}
 
 void AcDbObject::modified(const AcDbObject*) {}
 

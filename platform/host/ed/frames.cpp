@@ -5,7 +5,9 @@
 
 #include "db_database.h"
 #include "ed_frames.h"
+#include "ed_api.h"
 #include "ed_host.h"
+#include "ed_notify.h"
 
 namespace hosted {
 
@@ -38,6 +40,20 @@ void setPoint(const TCHAR* name, Vec v) {
     setSystemVariable(name, &value);
 }
 
+// VIEWDIR: the editor's reactors are told when the view direction changes.
+void publishViewDirection(Vec direction) {
+    resbuf old{};
+    acedGetVar(_T("VIEWDIR"), &old);
+    Vec before{old.resval.rpoint[0], old.resval.rpoint[1], old.resval.rpoint[2]};
+    if (length(before - direction) < 1e-12) {
+        setPoint(_T("VIEWDIR"), direction);
+        return;
+    }
+    notifySysVarWillChange(_T("VIEWDIR"));
+    setPoint(_T("VIEWDIR"), direction);
+    notifySysVarChanged(_T("VIEWDIR"), true);
+}
+
 // Writes the variables that show the UCS and the view.
 void publish() {
     const State& s = state();
@@ -45,7 +61,7 @@ void publish() {
     setPoint(_T("UCSORG"), ucs.origin);
     setPoint(_T("UCSXDIR"), ucs.x);
     setPoint(_T("UCSYDIR"), ucs.y);
-    setPoint(_T("VIEWDIR"), ucs.fromWorld(s.viewDirection, true));
+    publishViewDirection(ucs.fromWorld(s.viewDirection, true));
     setPoint(_T("VIEWCTR"), ucs.fromWorld(s.view.centre, false));
     resbuf size{};
     size.restype = RTREAL;

@@ -6,6 +6,8 @@
  * this module defines both sets unmangled. Everything runs on the host's main thread. */
 #pragma once
 
+#include "AcGePoint3d.h"
+#include "db_ids.h"
 #include "ov_custui_exports.h"
 
 #define OV_CUSTUI_API extern "C" __attribute__((visibility("default")))
@@ -32,3 +34,11 @@ OV_CUSTUI_API void ov_AcCustUtil_getClipInfo_From_acadWindowId(void* unused, cha
                                                                double* front, char* backOn,
                                                                double* back, char* crosses,
                                                                AcGeLinearEnt3d* segment);
+/* Draws the insulation of the pipe run from points[0] to points[1] (at least two points) as
+ * a pipe of the radius with both ends broken: the solid pipe with an empty break entry for
+ * the current viewport, or (twoD non-zero) its outlines in the current view. What it drew
+ * goes into a new anonymous group of the working drawing, whose id is set. A radius of 0 is
+ * asked from the end point (Enter: 1.0) and the one used is left in *radius; a prompt not
+ * answered draws nothing. */
+OV_CUSTUI_API void ov_insulation(double* radius, int twoD, const AcGePoint3dArray& points,
+                                 AcDbObjectId& groupId);

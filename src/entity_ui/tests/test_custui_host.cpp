@@ -73,10 +73,10 @@ TEST(CustUiHost, BreakCylinderWritesTheRecordThePipeDrawsWithAGap) {
     EXPECT_EQ(occurrences(log, "Sum of the two distances cannot exceed"), 1u) << log;
     EXPECT_EQ(strokes("break_whole.svg"), 4u);
     EXPECT_EQ(strokes("break_one.svg"), 10u);
-    /* The handle, the model-space viewport's corner, the file name backwards (re-keyed to
-     * the DXF file's name at its save). */
+    /* The handle (after the two viewport reactor objects), the model-space viewport's corner,
+     * the file name backwards (re-keyed to the DXF file's name at its save). */
     EXPECT_EQ(breakEntries("break.dxf"),
-              "15$M0_00_0_00$FXD_KAERB: 40=0.58 40=0.6 40=0.1 40=0.2 70=1\n");
+              "17$M0_00_0_00$FXD_KAERB: 40=0.58 40=0.6 40=0.1 40=0.2 70=1\n");
 }
 
 TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
@@ -104,10 +104,10 @@ TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {
         std::string entries;
     } cases[] = {
         {"rekey", "SAVEAS Dwg Plant.7-with-a-long-name.dwg\n", "Plant.7-with-a-long-name.dwg",
-         "SAVEAS Dwg pipe-again.dwg\n", "15$M0_00_0_00$FXD_YEKER: 40=0.58 40=0.6 70=0\n"},
+         "SAVEAS Dwg pipe-again.dwg\n", "17$M0_00_0_00$FXD_YEKER: 40=0.58 40=0.6 70=0\n"},
         /* Saved as an exchange file and then as a drawing again. */
         {"viadxf", "SAVEAS DXf exchange.dxf\nSAVEAS Dwg back.dwg\n", "back.dwg", "",
-         "15$M0_00_0_00$FXD_FXDAIV: 40=0.58 40=0.6 70=0\n"},
+         "17$M0_00_0_00$FXD_FXDAIV: 40=0.58 40=0.6 70=0\n"},
     };
     for (const Case& c : cases) {
         int status = -1;
@@ -144,6 +144,53 @@ TEST(CustUiHost, BindingAnAttachedDrawingRekeysItsPipesBreaks) {
     EXPECT_EQ(occurrences(entries, "\n"), 1u) << entries;
     ASSERT_GT(entries.size(), rekeyed.size()) << entries;
     EXPECT_EQ(entries.substr(entries.size() - rekeyed.size()), rekeyed) << entries;
+}
+
+/* The model-space entities of a DXF file as ezdxf reads them, with their OV_GRP texts. */
+std::string modelSpaceEntities(const std::string& dxfFile) {
+    return cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                             "/src/entity_ui/tests/check_entities.py " + dxfFile + " OV_GRP");
+}
+
+/* The first pipe gets a solid copy beside it; the second is replaced by its solid under its
+ * own handle (its extended data moving along is checked in process). */
+TEST(CustUiHost, SolidCopiesAndReplacementsAreReadByAnOutsideReader) {
+    int status = -1;
+    const std::string log = runScript(
+        "convert",
+        std::string(kPipeScript) + "COPYASACIS\nL\n\n" +
+            "(entmake '((0 . \"OV_CYLINDER\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+            "\"Ov_Cylinder\") (280 . 0) (10 0 2 0) (11 4 2 0) (40 . 0.25) (170 . 2) (171 . 16) "
+            "(172 . 0) (173 . 0)))\n" +
+            "(cdr (assoc 5 (entget (entlast))))\n" + "REPLACEWITHACIS\nL\n\n" +
+            "SAVEAS DXf convert.dxf\n",
+        &status);
+    ASSERT_EQ(status, 0) << log;
+    const std::string entities = modelSpaceEntities("convert.dxf");
+    /* The replaced pipe's handle as the host printed it before the replacement. */
+    const size_t quote = log.rfind("\"", log.find("REPLACEWITHACIS"));
+    ASSERT_NE(quote, std::string::npos) << log;
+    const size_t open = log.rfind("\"", quote - 1);
+    const std::string handle = log.substr(open + 1, quote - open - 1);
+    /* The copy is a new solid; the pipe it was made of stays. */
+    const std::string copy = "OV_CYLINDER 17\n3DSOLID ";
+    ASSERT_EQ(entities.substr(0, copy.size()), copy) << entities;
+    const size_t copyEnd = entities.find('\n', copy.size());
+    EXPECT_NE(entities.substr(copy.size(), copyEnd - copy.size()), handle);
+    EXPECT_EQ(entities.substr(copyEnd + 1), "3DSOLID " + handle + "\n") << entities << log;
+}
+
+/* The viewport reactor objects are filed with the drawing and read back as their classes;
+ * reopening the drawing gives no record a second reactor. */
+TEST(CustUiHost, ViewportReactorsSurviveSaveAndReopenOnce) {
+    int status = -1;
+    const std::string log = runScript(
+        "vpreact", std::string(kPipeScript) + "OPEN pipe.dwg\nSAVEAS DXf vpreact.dxf\n", &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                                "/src/entity_ui/tests/check_vpreactors.py vpreact.dxf"),
+              "OV__VIEWPORT_TABLE_REACTOR: OV_VIEWPORTTABLEREACTOR\n"
+              "OV__VIEWPORT_TABLERECAORD_REACTOR: OV_VPTABLERECORD\n*Active: 1\n");
 }
 
 } // namespace

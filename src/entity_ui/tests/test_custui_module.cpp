@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,18 +14,26 @@
 #include "AcGePlane.h"
 #include "custui_module.h"
 #include "custui_selection.h"
+#include "db_3dsolid.h"
+#include "db_filer.h"
 #include "db_line.h"
 #include "db_viewport.h"
 #include "ed_api.h"
 #include "db_proc.h"
 #include "ed_commands.h"
+#include "ap_host.h"
+#include "ap_window.h"
+#include "ed_host.h"
+#include "gs_view.h"
 #include "os_path.h"
 #include "os_text.h"
 #include "ov_cust_dict.h"
+#include "ov_cust_highlight.h"
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
 #include "ov_dwgdata.h"
 #include "ov_fld.h"
+#include "rx_dictionary.h"
 #include "rx_host.h"
 
 namespace {
@@ -52,6 +61,8 @@ struct CustUiTest : ::testing::Test {
         acdbHostApplicationServices()->setWorkingDatabase(database);
         setShort(_T("TILEMODE"), 1);
         setShort(_T("CVPORT"), 2);
+        if (Ov_Cylinder::desc() == nullptr)
+            Ov_Cylinder::rxInit();
     }
     void TearDown() override {
         setShort(_T("TILEMODE"), 1);
@@ -131,11 +142,23 @@ struct CustUiTest : ::testing::Test {
 };
 
 TEST_F(CustUiTest, CommandsAreOnTheHostsStackUnderBothNamesUntilRemoved) {
-    const char* names[] = {
-        "UPDATEBROKENPIPEDICTIONARY", "BREAKCYLINDER",         "MENDCYLINDER",
-        "MENDALLCYLINDERS",           "COPYPIPEBREAKS",        "COPYPIPEBREAKSFROM",
-        "COPYPIPEBREAKSTO",           "SETBREAKSTYLEPROMPTON", "SETBREAKSTYLEPROMPTOFF",
-        "SETBREAKSTYLECURVED",        "SETBREAKSTYLESTRAIGHT", "SETBREAKSTYLEINVISIBLE"};
+    const char* names[] = {"UPDATEBROKENPIPEDICTIONARY",
+                           "COPYASMESH",
+                           "COPYASPOLYFACEMESH",
+                           "COPYASACIS",
+                           "REPLACEWITHACIS",
+                           "COPYAS2DVIEW",
+                           "BREAKCYLINDER",
+                           "MENDCYLINDER",
+                           "MENDALLCYLINDERS",
+                           "COPYPIPEBREAKS",
+                           "COPYPIPEBREAKSFROM",
+                           "COPYPIPEBREAKSTO",
+                           "SETBREAKSTYLEPROMPTON",
+                           "SETBREAKSTYLEPROMPTOFF",
+                           "SETBREAKSTYLECURVED",
+                           "SETBREAKSTYLESTRAIGHT",
+                           "SETBREAKSTYLEINVISIBLE"};
     ov_CustUi_registerCommands();
     for (const char* name : names) {
         EXPECT_NE(acedRegCmds()->lookupGlobalCmd(ov::os::fromDisk(name).c_str()), nullptr) << name;
@@ -318,8 +341,6 @@ TEST_F(CustUiTest, FrontClipQueriesFollowTheViewportsClipPlane) {
 
 /* The broken-end toggle shows an end broken, then whole again; another entity is left. */
 TEST_F(CustUiTest, BrokenEndToggleFlipsTheEndNamed) {
-    if (Ov_Cylinder::desc() == nullptr)
-        Ov_Cylinder::rxInit();
     const AcDbObjectId pipe =
         append(new Ov_Cylinder(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0), 0.5, 2, 16, 0, 0));
     const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
@@ -359,6 +380,472 @@ TEST_F(CustUiTest, SelectionWrappersBindTheServiceWhenItIsThere) {
     ov_SelectionData_destroy(data);
     acrxUnloadModule(_T("OV_SELEC.arx"));
     ovrx_setPrinter(nullptr);
+}
+
+/* ---- conversion commands ---- */
+
+const double kPi = 3.14159265358979323846;
+
+/* A round pipe of the radius from the origin along x. */
+Ov_Cylinder* roundPipe(double length, double radius) {
+    return new Ov_Cylinder(AcGePoint3d(0, 0, 0), AcGePoint3d(length, 0, 0), radius, 2, 16, 0, 0);
+}
+
+/* The ids of model space's entities by class name, in drawing order. */
+std::vector<std::string> modelSpaceClasses(AcDbDatabase* database,
+                                           std::vector<AcDbObjectId>* ids = nullptr) {
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* record = nullptr;
+    EXPECT_EQ(database->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(table->getAt(ACDB_MODEL_SPACE, record, AcDb::kForRead), Acad::eOk);
+    table->close();
+    std::vector<std::string> classes;
+    AcDbBlockTableRecordIterator* walk = nullptr;
+    record->newIterator(walk);
+    for (; !walk->done(); walk->step()) {
+        AcDbEntity* entity = nullptr;
+        walk->getEntity(entity, AcDb::kForRead);
+        classes.push_back(ov::os::toDisk(entity->isA()->name()));
+        if (ids != nullptr)
+            ids->push_back(entity->objectId());
+        entity->close();
+    }
+    delete walk;
+    record->close();
+    return classes;
+}
+
+double solidVolume(AcDbObjectId id) {
+    AcDb3dSolid* solid = nullptr;
+    EXPECT_EQ(acdbOpenObject(solid, id, AcDb::kForRead), Acad::eOk);
+    if (solid == nullptr)
+        return 0.0;
+    double volume = 0.0;
+    AcGePoint3d centroid;
+    double inertia[3], products[3], moments[3], radii[3];
+    AcGeVector3d axes[3];
+    AcDbExtents box;
+    EXPECT_EQ(solid->getMassProp(volume, centroid, inertia, products, moments, axes, radii, box),
+              Acad::eOk);
+    solid->close();
+    return volume;
+}
+
+TEST_F(CustUiTest, CopyAsAcisAddsOneSolidPerPipeBesideIt) {
+    append(roundPipe(5.0, 0.5));
+    append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(5, 1, 0)));
+    append(roundPipe(2.0, 0.25));
+    hosted::clearInput();
+    hosted::feedInput(_T("ALL\n\n"));
+    ov_CustUi_copyAsAcisCommand();
+    std::vector<AcDbObjectId> ids;
+    const std::vector<std::string> classes = modelSpaceClasses(database, &ids);
+    ASSERT_EQ(classes, (std::vector<std::string>{"Ov_Cylinder", "AcDbLine", "Ov_Cylinder",
+                                                 "AcDb3dSolid", "AcDb3dSolid"}));
+    EXPECT_NEAR(solidVolume(ids[3]), kPi * 0.5 * 0.5 * 5.0, 1e-3);
+    EXPECT_NEAR(solidVolume(ids[4]), kPi * 0.25 * 0.25 * 2.0, 1e-3);
+}
+
+TEST_F(CustUiTest, ReplaceWithAcisGivesTheSolidThePipesIdAndExtendedData) {
+    acdbRegApp(_T("OV_GRP"));
+    Ov_Cylinder* made = roundPipe(4.0, 0.75);
+    resbuf* data = acutBuildList(1001, _T("OV_GRP"), 1000, _T("P-101"), 0);
+    ASSERT_EQ(made->setXData(data), Acad::eOk);
+    acutRelRb(data);
+    const AcDbObjectId pipe = append(made);
+    const AcDbHandle handle = pipe.handle();
+    hosted::clearInput();
+    hosted::feedInput(_T("L\n\n"));
+    ov_CustUi_replaceWithAcisCommand();
+    std::vector<AcDbObjectId> ids;
+    ASSERT_EQ(modelSpaceClasses(database, &ids), std::vector<std::string>{"AcDb3dSolid"});
+    EXPECT_EQ(ids[0], pipe);
+    EXPECT_EQ(ids[0].handle(), handle);
+    EXPECT_NEAR(solidVolume(pipe), kPi * 0.75 * 0.75 * 4.0, 1e-3);
+    AcDbEntity* solid = nullptr;
+    ASSERT_EQ(acdbOpenObject(solid, pipe, AcDb::kForRead), Acad::eOk);
+    resbuf* kept = solid->xData(_T("OV_GRP"));
+    solid->close();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept->rbnext, nullptr);
+    EXPECT_STREQ(kept->rbnext->resval.rstring, _T("P-101"));
+    acutRelRb(kept);
+}
+
+/* A pipe with no solid (no length) stays; a line is no custom entity and stays too. */
+TEST_F(CustUiTest, ReplaceWithAcisLeavesWhatHasNoSolid) {
+    append(roundPipe(0.0, 0.5));
+    append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(5, 1, 0)));
+    hosted::clearInput();
+    hosted::feedInput(_T("ALL\n\n"));
+    ov_CustUi_replaceWithAcisCommand();
+    EXPECT_EQ(modelSpaceClasses(database), (std::vector<std::string>{"Ov_Cylinder", "AcDbLine"}));
+}
+
+/* ---- insulation ---- */
+
+/* The members of a group, and whether it is anonymous. */
+std::vector<AcDbObjectId> groupMembers(AcDbObjectId groupId, bool* anonymous) {
+    AcDbGroup* group = nullptr;
+    EXPECT_EQ(acdbOpenObject(group, groupId, AcDb::kForRead), Acad::eOk);
+    std::vector<AcDbObjectId> members;
+    if (group == nullptr)
+        return members;
+    *anonymous = group->isAnonymous();
+    AcDbObjectIdArray ids;
+    group->allEntityIds(ids);
+    for (int index = 0; index < ids.length(); ++index)
+        members.push_back(ids[index]);
+    group->close();
+    return members;
+}
+
+/* A pipe run from the origin to the end. */
+AcGePoint3dArray runTo(const AcGePoint3d& end) {
+    AcGePoint3dArray run;
+    run.append(AcGePoint3d(0, 0, 0));
+    run.append(end);
+    return run;
+}
+
+TEST_F(CustUiTest, InsulationAskedWithEnterIsABrokenPipeOfRadiusOneInItsOwnGroup) {
+    const AcGePoint3dArray run = runTo(AcGePoint3d(0, 6, 0));
+    double radius = 0.0;
+    AcDbObjectId groupId;
+    hosted::clearInput();
+    hosted::feedInput(_T("\n"));
+    ov_insulation(&radius, 0, run, groupId);
+    EXPECT_EQ(radius, 1.0);
+    bool anonymous = false;
+    const std::vector<AcDbObjectId> members = groupMembers(groupId, &anonymous);
+    EXPECT_TRUE(anonymous);
+    ASSERT_EQ(members.size(), 1u);
+    Ov_Cylinder* pipe = nullptr;
+    ASSERT_EQ(acdbOpenObject(pipe, members[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(pipe->radius(), 1.0);
+    EXPECT_EQ(pipe->drawStyle(), 0x80 | 0x100);
+    pipe->close();
+    /* An entry with no data for the current viewport. */
+    EXPECT_EQ(entry(readerKey(members[0])), "");
+    /* A given radius is not asked; a second call makes a second group. */
+    radius = 0.5;
+    AcDbObjectId second;
+    ov_insulation(&radius, 0, run, second);
+    EXPECT_NE(second, groupId);
+    EXPECT_EQ(groupMembers(second, &anonymous).size(), 1u);
+}
+
+TEST_F(CustUiTest, InsulationIn2DIsTheOutlinesOfThePipeGrouped) {
+    const AcGePoint3dArray run = runTo(AcGePoint3d(6, 0, 0));
+    double radius = 0.5;
+    AcDbObjectId groupId;
+    ov_insulation(&radius, 1, run, groupId);
+    std::vector<AcDbObjectId> drawn;
+    const std::vector<std::string> classes = modelSpaceClasses(database, &drawn);
+    ASSERT_FALSE(classes.empty());
+    for (const std::string& name : classes)
+        EXPECT_NE(name, "Ov_Cylinder");
+    bool anonymous = false;
+    EXPECT_EQ(groupMembers(groupId, &anonymous), drawn);
+}
+
+/* Escape at the radius prompt draws nothing. */
+TEST_F(CustUiTest, InsulationNotAnsweredDrawsNothing) {
+    const AcGePoint3dArray run = runTo(AcGePoint3d(6, 0, 0));
+    double radius = 0.0;
+    AcDbObjectId groupId;
+    hosted::clearInput();
+    ov_insulation(&radius, 0, run, groupId);
+    EXPECT_TRUE(groupId.isNull());
+    EXPECT_TRUE(modelSpaceClasses(database).empty());
+}
+
+/* ---- viewport reactors ---- */
+
+struct ViewportReactorTest : CustUiTest {
+    void SetUp() override {
+        CustUiTest::SetUp();
+        ov_CustUi_registerViewportReactorClasses();
+    }
+    void TearDown() override {
+        ovgs_exportGetGsView(false);
+        ovgs_resetViews();
+        CustUiTest::TearDown();
+        ov_CustUi_unregisterViewportReactorClasses();
+    }
+    void attach() {
+        ov_CustUi_attachRecordReactor();
+        ov_CustUi_attachTableReactor();
+    }
+    /* The object under the key of the named-objects dictionary (null id when none). */
+    AcDbObjectId named(const TCHAR* key) {
+        AcDbDictionary* dictionary = nullptr;
+        EXPECT_EQ(database->getNamedObjectsDictionary(dictionary, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId id;
+        dictionary->getAt(key, id);
+        dictionary->close();
+        return id;
+    }
+    /* The persistent reactors of the viewport record (by name), or of the table (null). */
+    AcDbObjectIdArray reactorsOf(const TCHAR* record) {
+        AcDbViewportTable* table = nullptr;
+        EXPECT_EQ(database->getViewportTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbObjectIdArray reactors = table->persistentReactors();
+        if (record != nullptr) {
+            AcDbViewportTableRecord* found = nullptr;
+            EXPECT_EQ(table->getAt(record, found, AcDb::kForRead), Acad::eOk);
+            reactors = found->persistentReactors();
+            found->close();
+        }
+        table->close();
+        return reactors;
+    }
+    /* Adds a viewport configuration record of the name. */
+    void addConfiguration(const TCHAR* name) {
+        AcDbViewportTable* table = nullptr;
+        ASSERT_EQ(database->getViewportTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* record = new AcDbViewportTableRecord;
+        record->setName(name);
+        ASSERT_EQ(table->add(record), Acad::eOk);
+        record->close();
+        table->close();
+    }
+    void setVisualStyle(const TCHAR* record, AcDbObjectId style) {
+        AcDbViewportTable* table = nullptr;
+        ASSERT_EQ(database->getViewportTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbViewportTableRecord* found = nullptr;
+        ASSERT_EQ(table->getAt(record, found, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        found->setVisualStyle(style);
+        found->close();
+    }
+};
+
+TEST_F(ViewportReactorTest, AttachingAgainAddsNoSecondReactor) {
+    attach();
+    attach();
+    const AcDbObjectId recordReactor = named(_T("OV__VIEWPORT_TABLERECAORD_REACTOR"));
+    const AcDbObjectId tableReactor = named(_T("OV__VIEWPORT_TABLE_REACTOR"));
+    ASSERT_FALSE(recordReactor.isNull());
+    ASSERT_FALSE(tableReactor.isNull());
+    const AcDbObjectIdArray onRecord = reactorsOf(_T("*Active"));
+    ASSERT_EQ(onRecord.length(), 1);
+    EXPECT_EQ(onRecord[0], recordReactor);
+    const AcDbObjectIdArray onTable = reactorsOf(nullptr);
+    ASSERT_EQ(onTable.length(), 1);
+    EXPECT_EQ(onTable[0], tableReactor);
+}
+
+TEST_F(ViewportReactorTest, ANewConfigurationGetsTheRecordReactorWithTheTablesChange) {
+    attach();
+    addConfiguration(_T("FOUR"));
+    const AcDbObjectIdArray onNew = reactorsOf(_T("FOUR"));
+    ASSERT_EQ(onNew.length(), 1);
+    EXPECT_EQ(onNew[0], named(_T("OV__VIEWPORT_TABLERECAORD_REACTOR")));
+}
+
+/* A new visual style redraws the tiled viewport's window and no other; the same style again
+ * or a host that does not export the view function redraws nothing. */
+TEST_F(ViewportReactorTest, ANewVisualStyleRedrawsThatViewportOnly) {
+    attach();
+    ovgs_exportGetGsView(true);
+    AcGsView* tiled = acgsGetGsView(2, true);
+    AcGsView* other = acgsGetGsView(3, true);
+    const AcDbObjectId style = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    setVisualStyle(_T("*Active"), style);
+    EXPECT_EQ(tiled->invalidations(), 1);
+    EXPECT_EQ(other->invalidations(), 0);
+    setVisualStyle(_T("*Active"), style);
+    EXPECT_EQ(tiled->invalidations(), 1);
+    ovgs_exportGetGsView(false);
+    setVisualStyle(_T("*Active"), AcDbObjectId::kNull);
+    EXPECT_EQ(tiled->invalidations(), 1);
+}
+
+/* The reactor objects are filed with the drawing and found again when it is read back. */
+TEST_F(ViewportReactorTest, ReactorsSurviveSaveAndReopen) {
+    attach();
+    saveAs("reactors.dwg");
+    AcDbDatabase reopened(false, true);
+    ASSERT_EQ(reopened.readDwgFile(
+                  ov::os::windowsPath(std::filesystem::current_path().string() + "/reactors.dwg")
+                      .c_str()),
+              Acad::eOk);
+    AcDbDictionary* dictionary = nullptr;
+    ASSERT_EQ(reopened.getNamedObjectsDictionary(dictionary, AcDb::kForRead), Acad::eOk);
+    AcDbObject* reactor = nullptr;
+    ASSERT_EQ(dictionary->getAt(_T("OV__VIEWPORT_TABLERECAORD_REACTOR"), reactor, AcDb::kForRead),
+              Acad::eOk);
+    EXPECT_STREQ(reactor->isA()->name(), _T("OV_VPTableRecord"));
+    reactor->close();
+    dictionary->close();
+}
+
+/* Both classes file a version: the one they write reads back, a later one asks to be kept
+ * as a proxy. */
+TEST_F(ViewportReactorTest, ALaterFiledVersionReadsAsAProxy) {
+    for (const TCHAR* name : {_T("OV_ViewPortTableReactor"), _T("OV_VPTableRecord")}) {
+        AcRxClass* objectClass = AcRxClass::cast(acrxClassDictionary()->at(name));
+        ASSERT_NE(objectClass, nullptr);
+        std::unique_ptr<AcDbObject> object(static_cast<AcDbObject*>(objectClass->create()));
+        AcDbDwgFiler out;
+        ASSERT_EQ(object->dwgOutFields(&out), Acad::eOk);
+        std::vector<unsigned char> bytes = out.bytes();
+        AcDbDwgFiler same(bytes, AcDb::kFileFiler, nullptr);
+        EXPECT_EQ(object->dwgInFields(&same), Acad::eOk);
+        /* The version is the last item, its four bytes little-endian. */
+        bytes[bytes.size() - 4] = 2;
+        AcDbDwgFiler later(bytes, AcDb::kFileFiler, nullptr);
+        EXPECT_EQ(object->dwgInFields(&later), Acad::eMakeMeProxy);
+    }
+}
+
+/* ---- editor, document and database reactors ---- */
+
+/* The orbit turns the caching flag on; Escape turns it off at once, the orbit's end too. */
+TEST_F(CustUiTest, OrbitCachesGraphicsUntilEscapeOrItsEnd) {
+    ov_CustUi_addEditorReactor();
+    ov_CustUi_registerWindowWatcher();
+    std::vector<int> seen;
+    hosted::addHostCommand(_T("3DFORBIT"), [&seen]() {
+        seen.push_back(ov_CustDb_cachingGraphicsFlag());
+        SendMessage(adsw_acadMainWnd(), WM_KEYDOWN, 'A', 0);
+        seen.push_back(ov_CustDb_cachingGraphicsFlag());
+        SendMessage(adsw_acadMainWnd(), WM_KEYDOWN, 27, 0);
+        seen.push_back(ov_CustDb_cachingGraphicsFlag());
+        return RTNORM;
+    });
+    hosted::runCommand(_T("3DFORBIT"));
+    hosted::addHostCommand(_T("3DFORBIT"), [&seen]() {
+        seen.push_back(ov_CustDb_cachingGraphicsFlag());
+        return RTNORM;
+    });
+    hosted::runCommand(_T("3DFORBIT"));
+    seen.push_back(ov_CustDb_cachingGraphicsFlag());
+    ov_CustUi_removeWindowWatcher();
+    ov_CustUi_removeEditorReactor();
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 0, 1, 0}));
+}
+
+TEST_F(CustUiTest, ChangingTheViewDirectionInvalidatesTheGraphics) {
+    ov_CustUi_addEditorReactor();
+    AcGsModel* model = acgsGetGsManager()->getDBModel();
+    const int before = model->invalidations();
+    setShort(_T("CVPORT"), 2);
+    EXPECT_EQ(model->invalidations(), before);
+    /* Turning the UCS turns the view direction it shows. */
+    hosted::runTyped(_T("_.UCS\n_3\n0,0,0\n1,0,0\n0,0,1\n"));
+    ov_CustUi_removeEditorReactor();
+    EXPECT_EQ(model->invalidations(), before + 1);
+}
+
+bool highlighted(AcDbObjectId id) {
+    AcDbObjectIdArray ids;
+    ov_Cust_getHighlightArray(ids);
+    for (int index = 0; index < ids.length(); ++index) {
+        if (ids[index] == id)
+            return true;
+    }
+    return false;
+}
+
+void eraseObject(AcDbObjectId id, bool erasing) {
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite, true), Acad::eOk);
+    ASSERT_EQ(object->erase(erasing), Acad::eOk);
+    object->close();
+}
+
+/* A document of its own, with the manager and the database reactor of its drawing load. */
+struct DocumentReactorTest : CustUiTest {
+    void SetUp() override {
+        CustUiTest::SetUp();
+        ov_CustUi_createDocumentManager();
+        document = hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+        ASSERT_NE(document, nullptr);
+        ownDatabase = database;
+        database = document->database();
+        acdbHostApplicationServices()->setWorkingDatabase(database);
+        ov_CustUi_addDatabaseReactor();
+        ov_CustUi_addDatabaseReactor();
+    }
+    void TearDown() override {
+        database = ownDatabase;
+        acdbHostApplicationServices()->setWorkingDatabase(database);
+        EXPECT_TRUE(hostap::closeDocument(document));
+        ov_CustUi_destroyDocumentManager();
+        CustUiTest::TearDown();
+    }
+    AcApDocument* document = nullptr;
+    AcDbDatabase* ownDatabase = nullptr;
+};
+
+/* New custom entities join the highlight set, erased ones leave it and do not come back when
+ * unerased. */
+TEST_F(DocumentReactorTest, DatabaseReactorKeepsTheHighlightSet) {
+    const AcDbObjectId pipe = append(roundPipe(2.0, 0.5));
+    const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(5, 1, 0)));
+    EXPECT_TRUE(highlighted(pipe));
+    EXPECT_FALSE(highlighted(line));
+    eraseObject(pipe, true);
+    EXPECT_FALSE(highlighted(pipe));
+    eraseObject(pipe, false);
+    EXPECT_FALSE(highlighted(pipe));
+}
+
+/* A stand-in of the architectural application's section line: it files six vectors, the
+ * axes of its coordinate system last. */
+class SectionLine : public AcDbObject {
+public:
+    static AcRxClass* sectionClass;
+    AcRxClass* isA() const override { return sectionClass; }
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
+        AcDbObject::dwgOutFields(filer);
+        const AcGeVector3d vectors[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+                                        {0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
+        for (const AcGeVector3d& vector : vectors)
+            filer->writeVector3d(vector);
+        return filer->filerStatus();
+    }
+};
+AcRxClass* SectionLine::sectionClass = nullptr;
+
+void setCommandNames(const TCHAR* names) {
+    resbuf value{};
+    value.restype = RTSTR;
+    value.resval.rstring = const_cast<TCHAR*>(names);
+    ASSERT_EQ(hosted::setSystemVariable(_T("CMDNAMES"), &value), RTNORM);
+}
+
+/* Opens the object for write and changes nothing. */
+void openForModify(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite), Acad::eOk);
+    object->assertWriteEnabled();
+    object->close();
+}
+
+/* While a section is generated, the section line's Y axis is the view direction; when no
+ * section command runs there is none. */
+TEST_F(DocumentReactorTest, SectionLineOpenedDuringASectionCommandGivesTheViewDirection) {
+    if (SectionLine::sectionClass == nullptr)
+        SectionLine::sectionClass = newAcRxClass(_T("AecDbBdgSectionLine"), _T("AcDbObject"));
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(database->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+    auto* section = new SectionLine;
+    AcDbObjectId id;
+    ASSERT_EQ(named->setAt(_T("SECTION"), section, id), Acad::eOk);
+    section->close();
+    named->close();
+    setCommandNames(_T("AECBLDGSECTIONLINEGENERATE"));
+    openForModify(id);
+    AcGeVector3d direction;
+    EXPECT_EQ(ov_AcCustUtil_getADTSectionViewDir(&direction), 1);
+    EXPECT_TRUE(direction.isEqualTo(AcGeVector3d(0, 0, 1))) << direction.x << direction.y;
+    setCommandNames(_T("LINE"));
+    openForModify(id);
+    EXPECT_EQ(ov_AcCustUtil_getADTSectionViewDir(&direction), 0);
+    setCommandNames(_T(""));
 }
 
 } // namespace

@@ -87,12 +87,14 @@ public:
     Acad::ErrorStatus writeBytes(const void* data, Adesk::UInt32 size);
     Acad::ErrorStatus writeBinaryChunk(const ads_binary& chunk);
     Acad::ErrorStatus writeHandle(const AcDbHandle& handle);
-    Acad::ErrorStatus writeHardOwnershipId(const AcDbObjectId& id);
-    Acad::ErrorStatus writeSoftOwnershipId(const AcDbObjectId& id);
-    Acad::ErrorStatus writeHardPointerId(const AcDbObjectId& id);
-    Acad::ErrorStatus writeSoftPointerId(const AcDbObjectId& id);
-    Acad::ErrorStatus writePoint3d(const AcGePoint3d& value);
-    Acad::ErrorStatus writeVector3d(const AcGeVector3d& value);
+    /* Virtual, so that a filer of an application can record the references, points and
+     * vectors an object files out (as the host's id filers do). */
+    virtual Acad::ErrorStatus writeHardOwnershipId(const AcDbObjectId& id);
+    virtual Acad::ErrorStatus writeSoftOwnershipId(const AcDbObjectId& id);
+    virtual Acad::ErrorStatus writeHardPointerId(const AcDbObjectId& id);
+    virtual Acad::ErrorStatus writeSoftPointerId(const AcDbObjectId& id);
+    virtual Acad::ErrorStatus writePoint3d(const AcGePoint3d& value);
+    virtual Acad::ErrorStatus writeVector3d(const AcGeVector3d& value);
     Acad::ErrorStatus writeScale3d(const AcGeScale3d& value);
 
     Acad::ErrorStatus readBool(bool* value);

@@ -6,6 +6,8 @@
  * heap memory owned by whoever made it, and is always open for write. */
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "AcGeMatrix3d.h"
@@ -118,7 +120,10 @@ public:
     /* Transient reactors (not owned). */
     void addReactor(AcDbObjectReactor* reactor);
     void removeReactor(AcDbObjectReactor* reactor);
-    /* Told when an object this one is a persistent reactor of changes; defaults do nothing. */
+    /* Told when an object this one is a persistent reactor of changes; defaults do nothing.
+     * openedForModify comes before the first change after the object was opened for write
+     * (the object still holds its old state), modified when it is closed after changes. */
+    virtual void openedForModify(const AcDbObject* object);
     virtual void modified(const AcDbObject* object);
     virtual void erased(const AcDbObject* object, bool erasing = true);
 
@@ -160,6 +165,8 @@ private:
     friend struct ObjectAccess;
     void notifyModified();
     void notifyErased(bool erasing);
+    /* Tells each persistent reactor that is not erased, allowing it to read this object. */
+    void tellPersistentReactors(const std::function<void(AcDbObject* reactor)>& tell);
 
     ovdb::ObjectSlot* m_slot = nullptr;
     AcDbObjectId m_owner;
