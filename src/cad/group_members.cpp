@@ -47,7 +47,7 @@ const int kAppCode = 1001;
 /* The names of the other applications' extended data on the entity. */
 std::vector<std::basic_string<TCHAR>> otherApplications(const ads_name ent) {
     std::vector<std::basic_string<TCHAR>> names;
-    resbuf* every = acutBuildList(RTSTR, _T("*"), RTNONE);
+    resbuf* every = acutBuildList(RTSTR, _T("*"), 0);
     resbuf* data = every ? acdbEntGetX(ent, every) : nullptr;
     acutRelRb(every);
     for (resbuf* rb = data; rb; rb = rb->rbnext)
