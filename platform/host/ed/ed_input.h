@@ -33,7 +33,8 @@ bool readingAnswerList();
 bool readingShownInput();
 /* The next command of the input: a whole Lisp expression when the input continues with an
  * opening bracket (lisp true), else the next answer. Blanks and line ends before it are
- * passed over. False at the end of the input. */
+ * passed over; the blank or line end after an expression ends it, so the prompts it makes
+ * read the input that follows. False at the end of the input. */
 bool readCommand(tstring& command, bool& lisp);
 /* How many prompts have been cancelled so far: a command that cancelled a prompt counts as
  * cancelled itself. */

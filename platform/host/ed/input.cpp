@@ -131,6 +131,19 @@ void readExpression(Frame& frame, tstring& out) {
     compact(frame);
 }
 
+// A whole Lisp expression as one answer or command: the blank or line end after it ends it,
+// as Enter does, so a prompt the expression makes reads the next answer, not the rest of the
+// expression's own line.
+void readExpressionAnswer(Frame& frame, tstring& out) {
+    readExpression(frame, out);
+    TCHAR c;
+    if (peekChar(frame, c) && c == _T('\r'))
+        ++frame.pos;
+    if (peekChar(frame, c) && (c == _T(' ') || c == _T('\n')))
+        ++frame.pos;
+    compact(frame);
+}
+
 } // namespace
 
 void feedInput(const tstring& text) {
@@ -187,10 +200,7 @@ bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
     answer.clear();
     TCHAR c;
     if (expressions && !frame.isList && peekChar(frame, c) && c == _T('(')) {
-        readExpression(frame, answer);
-        if (peekChar(frame, c) && (c == _T(' ') || c == _T('\n')))
-            ++frame.pos; // the blank or line end that ends the answer
-        compact(frame);
+        readExpressionAnswer(frame, answer);
         return true;
     }
     if (frame.isList) {
@@ -237,7 +247,7 @@ bool readCommand(tstring& command, bool& lisp) {
     if (c != _T('('))
         return readAnswer(false, command);
     lisp = true;
-    readExpression(frame, command);
+    readExpressionAnswer(frame, command);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "ov_dlg_li.h"
 #include "ov_dwgdata_li.h"
 #include "ov_env_li.h"
+#include "ov_group_li.h"
 #include "ov_point_li.h"
 #include "ov_str_li.h"
 #include "ov_xdata_li.h"
@@ -225,6 +226,59 @@ const CadLispForm kLibraryForms[] = {
     LISP_FORM(ov_App_statusSplash_updateMsg),
     LISP_FORM(ov_App_statusSplash_hide),
     {_T("ov_Acad_SetWindowCaption"), ov_acad_SetWindowCaption_li},
+    // Plant groups.
+    LISP_FORM(ov_Group_add),
+    LISP_FORM(ov_Group_addSelSet),
+    LISP_FORM(ov_Group_createSubGroup),
+    LISP_FORM(ov_Group_createFromSelSet),
+    LISP_FORM(ov_Group_begin),
+    LISP_FORM(ov_Group_end),
+    LISP_FORM(ov_Group_delete),
+    LISP_FORM(ov_Group_deleteAll),
+    LISP_FORM(ov_Group_deleteByName),
+    LISP_FORM(ov_Group_deleteMembers),
+    LISP_FORM(ov_Group_beginGetNext),
+    LISP_FORM(ov_Group_getNext),
+    LISP_FORM(ov_Group_getCurr),
+    LISP_FORM(ov_Group_endGetNext),
+    LISP_FORM(ov_Group_getId),
+    LISP_FORM(ov_Group_isValidByName),
+    LISP_FORM(ov_Group_getFromMember),
+    LISP_FORM(ov_Group_getFromEntityName),
+    LISP_FORM(ov_Group_getFromPersistObjId),
+    LISP_FORM(ov_Group_getMasterFromMember),
+    LISP_FORM(ov_Group_getMasterObject),
+    LISP_FORM(ov_Group_getMasterHandle),
+    LISP_FORM(ov_Group_setMasterObject),
+    LISP_FORM(ov_Group_getMemberList),
+    LISP_FORM(ov_Group_getMemberSelSet),
+    LISP_FORM(ov_Group_setVisibility),
+    LISP_FORM(ov_Group_getName),
+    LISP_FORM(ov_Group_getType),
+    LISP_FORM(ov_Group_getDrawingName),
+    LISP_FORM(ov_Group_getQualifiedName),
+    LISP_FORM(ov_Group_getParentGroup),
+    LISP_FORM(ov_Group_getRootGroup),
+    LISP_FORM(ov_Group_getNthChild),
+    LISP_FORM(ov_Group_getNumChildren),
+    LISP_FORM(ov_Group_makeChild),
+    LISP_FORM(ov_Group_makeRootGroup),
+    LISP_FORM(ov_Group_isAChildOf),
+    LISP_FORM(ov_Group_isAMember),
+    LISP_FORM(ov_Group_isAMemberOf),
+    LISP_FORM(ov_Group_isARootGroup),
+    LISP_FORM(ov_Group_isErased),
+    LISP_FORM(ov_Group_isSelectable),
+    LISP_FORM(ov_Group_isValid),
+    LISP_FORM(ov_Group_isTypeOf),
+    LISP_FORM(ov_Group_isNull),
+    LISP_FORM(ov_Group_isEqual),
+    LISP_FORM(ov_Group_setSelectable),
+    LISP_FORM(ov_Group_removeMember),
+    LISP_FORM(ov_Group_removeMemberFromGroup),
+    LISP_FORM(ov_Group_purge),
+    LISP_FORM(ov_Group_purgeAllEmptyGroups),
+    LISP_FORM(ov_Group_updateNames),
 };
 
 const std::size_t kLibraryFormCount = sizeof kLibraryForms / sizeof kLibraryForms[0];

@@ -1,6 +1,7 @@
 /* ap_module.cpp - an application module for the document tests: in every drawing it hears of
  * it defines the Lisp function APLOADS, which answers how many drawing-load messages the
- * module has had; it prints "drawing unloaded" at each drawing-unload message, and what its
+ * module has had, and APASK, which asks "Go on? [Yes/No]: " and answers the keyword (nil for
+ * Enter); it prints "drawing unloaded" at each drawing-unload message, and what its
  * editor reactor hears of drawing files. */
 #include "ed_api.h"
 #include "ed_editor.h"
@@ -11,6 +12,18 @@ namespace {
 int loads = 0;
 int answerLoads() {
     return acedRetInt(loads);
+}
+
+const int kAnswerLoads = 1;
+const int kAsk = 2;
+
+int ask() {
+    acedInitGet(0, _T("Yes No"));
+    TCHAR keyword[133];
+    int status = acedGetKword(_T("Go on? [Yes/No]: "), keyword);
+    if (status == RTNONE)
+        return acedRetNil();
+    return status == RTNORM ? acedRetStr(keyword) : status;
 }
 
 struct FileWatcher : AcEditorReactor {
@@ -36,8 +49,10 @@ acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
         acedEditor()->removeReactor(&watcher);
     } else if (message == AcRx::kLoadDwgMsg) {
         ++loads;
-        acedDefun(_T("APLOADS"), 1);
-        acedRegFunc(answerLoads, 1);
+        acedDefun(_T("APLOADS"), kAnswerLoads);
+        acedRegFunc(answerLoads, kAnswerLoads);
+        acedDefun(_T("APASK"), kAsk);
+        acedRegFunc(ask, kAsk);
     } else if (message == AcRx::kUnloadDwgMsg) {
         acutPrintf(_T("drawing unloaded\n"));
     }

@@ -282,6 +282,44 @@ TEST(OvhostSession, LispMistakesGiveTheHostErrorAndTheSessionGoesOn) {
         EXPECT_NE(log.find(message), std::string::npos) << message << "\n" << log;
 }
 
+// A prompt made by Lisp run from a script line (a built-in, a defined command function or an
+// application's function) takes the next script line as its answer; the run succeeds only
+// when no answer is left over to be run as a command.
+TEST(OvhostSession, PromptsMadeByLispReadTheNextScriptLine) {
+    struct Case {
+        const char* script;
+        const char* shown; // the prompt, the answer echoed and the value the expression gives
+    };
+    const Case cases[] = {
+        {"(progn (initget \"Yes No\") (getkword \"Sure? [Yes/No] <No>: \"))\nYes\n",
+         "Sure? [Yes/No] <No>: Yes\n\"Yes\"\n"},
+        {"(progn (initget \"Yes No\") (getkword \"Sure? [Yes/No] <No>: \"))\nn\n",
+         "Sure? [Yes/No] <No>: n\n\"No\"\n"},
+        {"(progn (initget \"Yes No\") (getkword \"Sure? [Yes/No] <No>: \"))\n\n",
+         "Sure? [Yes/No] <No>: \nnil\n"},
+        {"(getstring \"Name: \")\nBob\n", "Name: Bob\n\"Bob\"\n"},
+        {"(getstring T \"Title: \")\ntwo words\n", "Title: two words\n\"two words\"\n"},
+        {"(getint \"Count: \")\n42\n", "Count: 42\n42\n"},
+        {"(getint \"Count: \")\r\n7\r\n", "Count: 7\n7\n"},
+        {"(getreal \"Scale: \")\n2.5\n", "Scale: 2.5\n2.5\n"},
+        {"(getpoint \"At: \")\n1,2,3\n", "At: 1,2,3\n(1.0 2.0 3.0)\n"},
+        {"(defun c:goon ()\n  (initget \"Yes No\")\n  (getkword \"Go on? [Yes/No]: "
+         "\"))\n(c:goon)\nY\n",
+         "Go on? [Yes/No]: Y\n\"Yes\"\n"},
+        {"(apask)\nYes\n", "Go on? [Yes/No]: Yes\n\"Yes\"\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile("prompts.scr", c.script);
+        EXPECT_EQ(runHost({_T("--load"), _T("ovtestap.arx"), _T("--log"), _T("prompts.log"),
+                           _T("prompts.scr")}),
+                  0)
+            << c.script << "\n"
+            << readFile("prompts.log");
+        std::string log = readFile("prompts.log");
+        EXPECT_NE(log.find(c.shown), std::string::npos) << c.script << "\n" << log;
+    }
+}
+
 // Starts ovhost on the script with its log in a child process; answers its pid.
 static pid_t startHost(const char* script, const char* log) {
     std::string program = std::string(std::getenv("OV_BIN_DIR")) + "/ovhost";
