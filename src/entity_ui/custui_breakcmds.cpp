@@ -304,14 +304,7 @@ void ov_CustUi_mendCylinderCommand() {
 }
 
 void ov_CustUi_mendAllCylindersCommand() {
-    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    AcDbDictionary* namedObjects = nullptr;
-    if (database != nullptr &&
-        database->getNamedObjectsDictionary(namedObjects, AcDb::kForWrite) == Acad::eOk) {
-        namedObjects->remove(OV_CUST_BROKENPIPE_DICT);
-        namedObjects->close();
-    }
-    acedCommand(RTSTR, _T("_.REGEN"), RTNONE);
+    ov_CustUi_removeNamedEntryAndRegen(OV_CUST_BROKENPIPE_DICT);
 }
 
 int ov_breakPipeEnd3D(int end, const ads_name name, resbuf* containers) {

@@ -17,6 +17,9 @@ struct CommandRecord {
 const CommandRecord kCommands[] = {
     {_T("UPDATEBROKENPIPEDICTIONARY"), _T("_UPDATEBROKENPIPEDICTIONARY"),
      ov_CustUi_updateBrokenPipeDictionaryCommand},
+    {_T("SETVIEWPORTDRAWMODE"), _T("_SETVIEWPORTDRAWMODE"), ov_CustUi_setViewportDrawModeCommand},
+    {_T("RESETALLVIEWPORTDRAWMODES"), _T("_RESETALLVIEWPORTDRAWMODES"),
+     ov_CustUi_resetAllViewportDrawModesCommand},
     {_T("COPYASMESH"), _T("_COPYASMESH"), ov_CustUi_copyAsMeshCommand},
     {_T("COPYASPOLYFACEMESH"), _T("_COPYASPOLYFACEMESH"), ov_CustUi_copyAsPolyfaceMeshCommand},
     {_T("COPYASACIS"), _T("_COPYASACIS"), ov_CustUi_copyAsAcisCommand},

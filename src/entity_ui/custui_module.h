@@ -126,6 +126,12 @@ void ov_CustUi_forEachSelected(const CustUiSelectionLoop& loop,
  * the open or the append that failed (the entity then stays the caller's). */
 Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity);
 
+/* ---- draw modes (custui_drawmode.cpp) ---- */
+
+/* Removes the named-objects dictionary's entry of that name (when there is one) and runs
+ * "_.REGEN" so the drawing shows the change. */
+void ov_CustUi_removeNamedEntryAndRegen(const TCHAR* name);
+
 /* ---- commands (one handler each) ---- */
 
 void ov_CustUi_breakCylinderCommand();
@@ -140,6 +146,8 @@ void ov_CustUi_setBreakStyleCurvedCommand();
 void ov_CustUi_setBreakStyleStraightCommand();
 void ov_CustUi_setBreakStyleInvisibleCommand();
 void ov_CustUi_updateBrokenPipeDictionaryCommand();
+void ov_CustUi_setViewportDrawModeCommand();
+void ov_CustUi_resetAllViewportDrawModesCommand();
 void ov_CustUi_copyAsMeshCommand();
 void ov_CustUi_copyAsPolyfaceMeshCommand();
 void ov_CustUi_copyAsAcisCommand();

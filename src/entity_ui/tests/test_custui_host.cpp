@@ -193,4 +193,30 @@ TEST(CustUiHost, ViewportReactorsSurviveSaveAndReopenOnce) {
               "OV__VIEWPORT_TABLERECAORD_REACTOR: OV_VPTABLERECORD\n*Active: 1\n");
 }
 
+/* Each per-viewport draw mode changes the line segments a plot of the viewport holds (a mesh
+ * pipe draws its facets as segments of one stroke); the mode is filed with the
+ * drawing, and System or RESETALLVIEWPORTDRAWMODES give the module's mode back. */
+TEST(CustUiHost, ViewportDrawModesChangeThePlotAndSurviveReopening) {
+    int status = -1;
+    const std::string mode = "SETVIEWPORTDRAWMODE\n";
+    const std::string log =
+        runScript("vpmode",
+                  std::string(kPipeScript) + plot("vpmode_module.svg") + mode + "Centerline\n" +
+                      plot("vpmode_centerline.svg") + "SAVEAS Dwg vpmode.dwg\nOPEN vpmode.dwg\n" +
+                      plot("vpmode_reopened.svg") + mode + "centerwireFrame\n" +
+                      plot("vpmode_centerwire.svg") + mode + "Mesh\n" + plot("vpmode_mesh.svg") +
+                      mode + "Wireframe\n" + plot("vpmode_wireframe.svg") + mode + "System\n" +
+                      plot("vpmode_system.svg") + mode + "Centerline\nRESETALLVIEWPORTDRAWMODES\n" +
+                      plot("vpmode_reset.svg"),
+                  &status);
+    ASSERT_EQ(status, 0) << log;
+    const std::pair<std::string, size_t> expected[] = {
+        {"vpmode_module.svg", 4u},     {"vpmode_centerline.svg", 1u}, {"vpmode_reopened.svg", 1u},
+        {"vpmode_centerwire.svg", 5u}, {"vpmode_mesh.svg", 49u},      {"vpmode_wireframe.svg", 4u},
+        {"vpmode_system.svg", 4u},     {"vpmode_reset.svg", 4u},
+    };
+    for (const auto& [file, count] : expected)
+        EXPECT_EQ(occurrences(readFile(file), " L "), count) << file << log;
+}
+
 } // namespace
