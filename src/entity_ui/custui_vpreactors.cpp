@@ -186,13 +186,25 @@ void ov_CustUi_unregisterViewportReactorClasses() {
     unregisterClass(OV_VPTableRecord::gpDesc);
 }
 
+namespace {
+
+/* The working drawing's viewport table, opened for read; null when it cannot be opened. */
+AcDbViewportTable* openViewportTable() {
+    AcDbViewportTable* table = nullptr;
+    if (acdbHostApplicationServices()->workingDatabase()->getViewportTable(table, AcDb::kForRead) !=
+        Acad::eOk)
+        return nullptr;
+    return table;
+}
+
+} // namespace
+
 void ov_CustUi_attachRecordReactor() {
     const AcDbObjectId reactor = reactorObject(kRecordReactorKey, OV_VPTableRecord::create);
     if (reactor.isNull())
         return;
-    AcDbViewportTable* table = nullptr;
-    if (acdbHostApplicationServices()->workingDatabase()->getViewportTable(table, AcDb::kForRead) !=
-        Acad::eOk)
+    AcDbViewportTable* table = openViewportTable();
+    if (table == nullptr)
         return;
     AcDbSymbolTableIterator* walk = nullptr;
     table->newIterator(walk);
@@ -213,9 +225,8 @@ void ov_CustUi_attachTableReactor() {
     const AcDbObjectId reactor = reactorObject(kTableReactorKey, OV_ViewPortTableReactor::create);
     if (reactor.isNull())
         return;
-    AcDbViewportTable* table = nullptr;
-    if (acdbHostApplicationServices()->workingDatabase()->getViewportTable(table, AcDb::kForRead) !=
-        Acad::eOk)
+    AcDbViewportTable* table = openViewportTable();
+    if (table == nullptr)
         return;
     attachTo(table, reactor);
     table->close();

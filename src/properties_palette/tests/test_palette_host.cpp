@@ -20,13 +20,13 @@ const char kRegistryFile[] = "palette.reg";
 /* Two masters with equipment data (TAG differs, LEN is the same) and a member of each. */
 const char kComponents[] =
     "(arxload \"ovtestcad.arx\")\n"
-    "(defun part (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y 0.0) (list 11 10.0 y 0.0)))"
+    "(defun line-at (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y 0.0) (list 11 10.0 y 0.0)))"
     " (entlast))\n"
     "(defun hnd (e) (cdr (assoc 5 (entget e))))\n"
-    "(defun master (y tag) (setq e (part y))\n"
+    "(defun master (y tag) (setq e (line-at y))\n"
     "  (ov_XData_initFldList e '((\"MT\" \"MS\")) \"OV_GRP\")\n"
     "  (ov_XData_initFldList e (list (list \"TAG\" tag) '(\"LEN\" 1.5)) \"OV_EQP\") e)\n"
-    "(defun member (y m) (setq e (part y))\n"
+    "(defun member (y m) (setq e (line-at y))\n"
     "  (ov_XData_initFldList e (list '(\"MT\" \"MM\") (list \"MN\" (cons 1005 (hnd m))))"
     " \"OV_GRP\") e)\n"
     "(setq m1 (master 0.0 \"P-1\") m2 (master 10.0 \"P-2\"))\n"
@@ -132,7 +132,7 @@ TEST_F(PaletteInHost, SelectionsShowTheirMainEntitiesOrNothing) {
                                "(defun case (name p1 p2) (princ (strcat \"\\n#\" name \"\\n\"))"
                                " (sssetfirst nil (ssget \"_W\" p1 p2)))\n"
                                "(case \"master alone\" '(-1 -1) '(11 1))\nPROPERTIES\n\n"
-                               "(part 40.0)\n"
+                               "(line-at 40.0)\n"
                                "(case \"member and plain line\" '(-1 29) '(11 41))\nPROPERTIES\n\n"
                                "(case \"members and masters\" '(-1 -1) '(11 31))\nPROPERTIES\n\n"
                                // With PICKADD 0 only the entity at the last point counts.
