@@ -132,6 +132,15 @@ Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* ent
  * "_.REGEN" so the drawing shows the change. */
 void ov_CustUi_removeNamedEntryAndRegen(const TCHAR* name);
 
+/* ---- regeneration (custui_regen.cpp) ---- */
+
+/* Custom entities are the objects whose class name begins with "Ov_" (case-sensitive). */
+bool ov_CustUi_isCustomEntity(const AcDbObject* object);
+/* Makes the host draw every custom entity of the working drawing again: each custom entity,
+ * and each block reference with the custom entities of its definition and of the definitions
+ * nested in it. Entities that cannot be opened for write (on a locked layer) are left. */
+void ov_CustUi_regenCustomEntities();
+
 /* ---- commands (one handler each) ---- */
 
 void ov_CustUi_breakCylinderCommand();
@@ -148,6 +157,10 @@ void ov_CustUi_setBreakStyleInvisibleCommand();
 void ov_CustUi_updateBrokenPipeDictionaryCommand();
 void ov_CustUi_setViewportDrawModeCommand();
 void ov_CustUi_resetAllViewportDrawModesCommand();
+void ov_CustUi_setCenterLineCommand();
+void ov_CustUi_setWireFrameCommand();
+void ov_CustUi_setCenterWireFrameCommand();
+void ov_CustUi_setMeshCommand();
 void ov_CustUi_copyAsMeshCommand();
 void ov_CustUi_copyAsPolyfaceMeshCommand();
 void ov_CustUi_copyAsAcisCommand();
