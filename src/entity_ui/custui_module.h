@@ -141,6 +141,21 @@ bool ov_CustUi_isCustomEntity(const AcDbObject* object);
  * nested in it. Entities that cannot be opened for write (on a locked layer) are left. */
 void ov_CustUi_regenCustomEntities();
 
+/* ---- display commands' shared parts ---- */
+
+/* Runs the host command of the name ("_." and the name) in each viewport numbered from 2 to
+ * MAXACTVP, then, when paper space was current, in paper space; CVPORT is given back. Nothing
+ * when MAXACTVP or CVPORT cannot be read. (custui_hideshade.cpp) */
+void ov_CustUi_runInAllViewports(const TCHAR* name);
+/* The host's colour dialog from the module's centre-line colour: the invoke status, with the
+ * colour chosen stored into *color (untouched when the dialog was cancelled); 0 when the call
+ * cannot be built. (custui_centerline.cpp) */
+int ov_CustUi_pickCenterLineColor(short* color);
+/* The host's linetype dialog from the working drawing's current linetype, ByLayer and ByBlock
+ * offered: 1 with the chosen name (at most 99 characters) copied into the buffer (100
+ * places), else 0. (custui_centerline.cpp) */
+int ov_CustUi_pickLinetype(TCHAR* name);
+
 /* ---- commands (one handler each) ---- */
 
 void ov_CustUi_breakCylinderCommand();
@@ -161,6 +176,22 @@ void ov_CustUi_setCenterLineCommand();
 void ov_CustUi_setWireFrameCommand();
 void ov_CustUi_setCenterWireFrameCommand();
 void ov_CustUi_setMeshCommand();
+void ov_CustUi_hideAllCommand();
+void ov_CustUi_shadeAllCommand();
+void ov_CustUi_setClippedGraphicsCommand();
+void ov_CustUi_setObjectRimsOnCommand();
+void ov_CustUi_setObjectRimsOffCommand();
+void ov_CustUi_setCenterLineColorCommand();
+void ov_CustUi_setCenterLineColorNumCommand();
+void ov_CustUi_setCenterLineTypeCommand();
+void ov_CustUi_setCenterLineTypeNameCommand();
+void ov_CustUi_setTorusCenterlineModeCommand();
+void ov_CustUi_setShowCenterlineOnHideCommand();
+void ov_CustUi_setClippedGraphicsTypeCommand();
+void ov_CustUi_setClippedGraphicsCheckCommand();
+void ov_CustUi_setBrokenGraphicsCheckCommand();
+void ov_CustUi_setCircHatchFactorCommand();
+void ov_CustUi_setSphereRelativeSizeCommand();
 void ov_CustUi_copyAsMeshCommand();
 void ov_CustUi_copyAsPolyfaceMeshCommand();
 void ov_CustUi_copyAsAcisCommand();
