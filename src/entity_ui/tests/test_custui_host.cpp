@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "host_script.h"
 
@@ -29,11 +30,18 @@ std::string plot(const std::string& file) {
     return "PLOT " + file + "\n\nWireframe\n";
 }
 
-/* Runs the host on the script; the log it wrote. */
-std::string runScript(const std::string& name, const std::string& script, int* status) {
+/* Runs the host on the script, its dialogs answered from the answers given, one a line; the
+ * log it wrote. */
+std::string runScript(const std::string& name, const std::string& script, int* status,
+                      const std::string& answers = "") {
     std::ofstream(name + ".scr") << script;
+    std::vector<std::string> arguments = {"--log", name + ".log", name + ".scr"};
+    if (!answers.empty()) {
+        std::ofstream(name + ".answers") << answers;
+        arguments.insert(arguments.begin(), {"--answers", name + ".answers"});
+    }
     std::remove((name + ".log").c_str());
-    *status = runHost({"--log", name + ".log", name + ".scr"});
+    *status = runHost(arguments);
     return readFile(name + ".log");
 }
 
@@ -247,6 +255,22 @@ TEST(CustUiHost, EachViewportOfALayoutKeepsItsOwnDrawMode) {
     };
     for (const auto& [file, count] : expected)
         EXPECT_EQ(occurrences(readFile(file), " L "), count) << file << log;
+}
+
+/* SETCENTERLINECOLOR takes the colour chosen in the host's colour dialog; a cancelled dialog
+ * keeps it. */
+TEST(CustUiHost, CentreLineColourFromTheColourDialog) {
+    int status = -1;
+    const std::string log = runScript(
+        "cldialog",
+        std::string(kPipeScript) + "SETCENTERLINE\nSETCENTERLINECOLOR\n" +
+            plot("cldialog_chosen.svg") + "SETCENTERLINECOLOR\n" + plot("cldialog_cancelled.svg"),
+        /* First the start-up alert of the stretch filter, which the test's folder lacks. */
+        &status, "OK\n3\nCancel\n");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(occurrences(log, " *Cancel*"), 1u) << log;
+    for (const char* file : {"cldialog_chosen.svg", "cldialog_cancelled.svg"})
+        EXPECT_EQ(occurrences(readFile(file), "stroke:rgb(0%,100%,0%)"), 1u) << file << log;
 }
 
 } // namespace
