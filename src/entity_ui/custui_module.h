@@ -30,6 +30,9 @@ void ov_CustUi_setBreakStyle(int style);
 /* Whether BREAKCYLINDER asks for the style (off at load). */
 bool ov_CustUi_getPromptForBreakStyle();
 void ov_CustUi_setPromptForBreakStyle(bool on);
+/* Makes the name (cut to 255 characters) the centre-line linetype without loading it into
+ * the drawing. */
+void ov_CustUi_storeCenterLineType(const TCHAR* name);
 /* Maintenance flags of the drawing's preferences (bit 1: broken-pipe keys brought up to
  * date). */
 int ov_CustUi_getMaintenanceFlags();
