@@ -84,8 +84,6 @@ public:
     /* Shows the help topic of the tab. */
     void OnMainDialogHelp() override;
 
-    const CustUiOptions& options() const { return m_options; }
-
 private:
     /* Enables or disables the controls that follow the check box's state. */
     void enableDependents(int checkBox);
