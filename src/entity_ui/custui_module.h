@@ -11,6 +11,7 @@
 #include "db_entity.h"
 #include "db_idmapping.h"
 #include "db_xref.h"
+#include "os_registry.h"
 #include "ov_custui.h"
 #include "ov_lnklist.h"
 
@@ -39,6 +40,14 @@ int ov_CustUi_getMaintenanceFlags();
 void ov_CustUi_setMaintenanceFlags(int flags);
 /* The view direction of an architectural section being generated (zero: none). */
 void ov_CustUi_setSectionViewDir(const AcGeVector3d& direction);
+
+/* ---- registry (custui_registry.cpp) ---- */
+
+/* Reads the text value (REG_SZ) of the key into a buffer of size bytes as the registry counts
+ * them (a longer value is not read) and answers it in *text; false, *text untouched, when the
+ * key, the value or its type is not there. */
+bool ov_CustUi_readRegistryText(HKEY root, const TCHAR* key, const TCHAR* value, size_t size,
+                                CustUiText* text);
 
 /* ---- viewports (custui_viewport.cpp) ---- */
 

@@ -6,7 +6,6 @@
 #include "ap_docman.h"
 #include "custui_options.h"
 #include "ed_commands.h"
-#include "os_registry.h"
 #include "ov_cust_highlight.h"
 #include "ov_cust_settings.h"
 
@@ -76,19 +75,10 @@ int ov_CustUi_displayModeOf(int drawMode, int previous) {
 }
 
 bool ov_CustUi_showPropertiesStored() {
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kPropertiesKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    TCHAR text[kShowPropertiesSize / sizeof(TCHAR)] = _T("");
-    DWORD type = REG_NONE;
-    DWORD size = sizeof text - sizeof(TCHAR);
-    const LONG result = RegQueryValueEx(key, kShowPropertiesValue, nullptr, &type,
-                                        reinterpret_cast<BYTE*>(text), &size);
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS || type != REG_SZ)
-        return false;
-    text[size / sizeof(TCHAR)] = 0;
-    return _tcscmp(text, _T("0")) != 0;
+    CustUiText text;
+    return ov_CustUi_readRegistryText(HKEY_CURRENT_USER, kPropertiesKey, kShowPropertiesValue,
+                                      kShowPropertiesSize, &text) &&
+           text != _T("0");
 }
 
 void ov_CustUi_readOptions(CustUiOptions* options) {

@@ -1,17 +1,17 @@
 /* The module's tab of the Options dialog in the console host, worked by the scripted user of
  * an answers file: OK and Apply change the settings, Cancel changes none. The settings are
- * read back from the drawing's saved preferences (ezdxf reads them), from the tab as the next
- * opening shows it, and from the Properties palette's stored switch in the registry. */
+ * read back from the drawing's saved preferences (ezdxf reads them) and from the tab as the
+ * next opening shows it (show properties as the Properties palette stored it in the
+ * registry). */
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host_script.h"
-#include "os_registry.h"
-#include "os_text.h"
 
 namespace {
 
@@ -29,23 +29,6 @@ const char kLookAtTheTab[] = "page \"Orvane KDX\"\nCancel\n";
 std::string preferences(const std::string& dxfFile) {
     return outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
                     "/src/entity_ui/tests/check_prefs.py " + dxfFile + " 2>&1");
-}
-
-/* The Properties palette's stored switch, or "<none>". */
-std::string storedSwitch() {
-    ov::os::setRegistryFile(kRegistryFile);
-    HKEY key = nullptr;
-    std::string answer = "<none>";
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, _T("SOFTWARE\\Harlenby\\Tarnwell\\KDX"), 0, KEY_QUERY_VALUE,
-                     &key) == ERROR_SUCCESS) {
-        TCHAR text[16] = {};
-        DWORD size = sizeof text - sizeof(TCHAR), type = 0;
-        if (RegQueryValueEx(key, _T("SHOWPROPS"), nullptr, &type, reinterpret_cast<BYTE*>(text),
-                            &size) == ERROR_SUCCESS)
-            answer = ov::os::toDisk(text);
-        RegCloseKey(key);
-    }
-    return answer;
 }
 
 /* The states of the module's tab as each opening of the dialog first showed it, in order: of
@@ -130,7 +113,6 @@ TEST_F(OptionsTabInHost, OkAndApplyChangeTheSettingsAndCancelNone) {
               "DRAWMODE=144 CENTERLINETYPE=Continuous CENTERLINECOLOR=3 "
               "TORUSCENTERLINEMODE=2 MAINTENANCEFLAGS=0 CLIPPEDGRAPHICSTYPE=1 "
               "SPHERERELATIVESIZEPERCENT=5 BREAKSTYLE=1 PROMPTFORBREAKSTYLE=1\n");
-    EXPECT_EQ(storedSwitch(), "1");
 
     const std::vector<std::string> shown = tabsShown(readFile("options.tr"));
     ASSERT_EQ(shown.size(), 6u);
@@ -143,7 +125,8 @@ TEST_F(OptionsTabInHost, OkAndApplyChangeTheSettingsAndCancelNone) {
                         "2153 [x] Enabled\n2151 (o) Baseball\n2156 [ ] Prompt For Style\n"
                         "2157 (o) Curved\n2141 (o) True\n2168 [ ] Show Properties\n");
     // The settings the drawing does not keep, as the tab reads them back after OK (the
-    // luminosity 0.29 shows as 29 again) and after Cancel.
+    // luminosity 0.29 shows as 29 again; the palette stored its switch on) and after Cancel
+    // (which did not switch the palette off).
     const std::string afterOk =
         "2116 [x] Enabled\n2117 trackbar 29 of 0..100\n2170 trackbar 80 of 0..100\n"
         "2165 [x] Do not Display Non-Selected\n2166 [x] Auto Zoom after Selection\n"
