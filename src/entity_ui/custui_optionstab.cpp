@@ -26,8 +26,8 @@ const int kCaptionFormat = 0;
 const int kHighlightEnabled = 2116, kLuminosityBar = 2117, kTransparencyBar = 2170;
 const int kLuminosityText = 2129, kDimmerText = 2130, kBrighterText = 2131;
 const int kNoDisplayNonSelected = 2165, kAutoZoom = 2166;
-const int kMesh = 2139, kModified = 2145, kBaseball = 2151, kCurved = 2157, kHigh = 2161;
-const int kMedium = 2162, kLow = 2163;
+const int kMesh = 2139, kModified = 2145, kBaseball = 2151, kQuadrants = 2152, kCurved = 2157;
+const int kHigh = 2161, kMedium = 2162, kLow = 2163;
 const int kClipEnabled = 2153, kPromptForStyle = 2156, kMaterialsEnabled = 2160;
 const int kRenderOptions = 2164, kShowProperties = 2168;
 const int kColorButton = 2148, kLinetypeButton = 2150, kSelectButton = 2132;
@@ -63,7 +63,7 @@ const Caption kCaptions[] = {
     {2154, "Clipped Graphics"},
     {kClipEnabled, "Enabled"},
     {kBaseball, "Baseball"},
-    {2152, "Quadrants"},
+    {kQuadrants, "Quadrants"},
     {2155, "Breaks"},
     {kPromptForStyle, "Prompt For Style"},
     {kCurved, "Curved"},
@@ -95,7 +95,7 @@ const Dependents kDependents[] = {
     {kHighlightEnabled,
      {kLuminosityText, kDimmerText, kBrighterText, kLuminosityBar, kNoDisplayNonSelected,
       kMaterialsEnabled, kHigh, kMedium, kLow, kAutoZoom}},
-    {kClipEnabled, {kBaseball, 2152}},
+    {kClipEnabled, {kBaseball, kQuadrants}},
     {kMaterialsEnabled, {kHigh, kMedium, kLow}},
 };
 
