@@ -43,6 +43,7 @@ public:
         ov_CustUi_removeEditorReactor();
         ov_CustUi_destroyDocumentManager();
         ov_CustUi_removeWindowWatcher();
+        ov_CustUi_releaseOptionsTab();
         return AcRx::kRetOK;
     }
     void registerCommands() override { ov_CustUi_registerCommands(); }

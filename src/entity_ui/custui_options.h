@@ -65,8 +65,9 @@ void ov_CustUi_applyOptions(const CustUiOptions& options);
 /* The tab: one instance for the process, added to every Options dialog the host opens. */
 class CTab1 : public CAcUiTabChildDialog {
 public:
+    /* The tab leaves its control font to releaseFont: at the process's end the font table
+     * may be gone before the tab. */
     CTab1() = default;
-    ~CTab1() override;
     CTab1(const CTab1&) = delete;
     CTab1& operator=(const CTab1&) = delete;
 
@@ -83,6 +84,8 @@ public:
     void OnMainDialogApply() override;
     /* Shows the help topic of the tab. */
     void OnMainDialogHelp() override;
+    /* Deletes the control font of the last opening, if any. */
+    void releaseFont();
 
 private:
     /* Enables or disables the controls that follow the check box's state. */
@@ -95,3 +98,5 @@ private:
 /* The packet of the host's init-dialog message: adds the tab, named by the translation of
  * "Orvane KDX", to the Options dialog (other dialogs get nothing). */
 void ov_CustUi_addOptionsTab(void* packet);
+/* Deletes what the tab holds between openings (its control font); when the module unloads. */
+void ov_CustUi_releaseOptionsTab();

@@ -104,14 +104,14 @@ CTab1 theTab;
 
 } // namespace
 
-CTab1::~CTab1() {
+void CTab1::releaseFont() {
     if (m_font != NULL)
         DeleteObject(m_font);
+    m_font = NULL;
 }
 
 BOOL CTab1::OnInitDialog() {
-    if (m_font != NULL)
-        DeleteObject(m_font);
+    releaseFont();
     m_font = ov_MfcDlg_setControlFontBound(GetSafeHwnd());
     for (const Caption& caption : kCaptions)
         SetDlgItemText(GetSafeHwnd(), caption.id,
@@ -219,4 +219,8 @@ void ov_CustUi_addOptionsTab(void* packet) {
         return;
     manager->AddTab(GetModuleHandle(OV_CUSTUI_MODULE_FILE), kTemplate,
                     ov_Msg(kTabName, kMessageKey, kTabNameFormat), &theTab);
+}
+
+void ov_CustUi_releaseOptionsTab() {
+    theTab.releaseFont();
 }
