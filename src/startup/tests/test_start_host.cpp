@@ -167,3 +167,49 @@ TEST_F(StartInHost, ApplicationListAndReloadChoice) {
             << transcript;
     }
 }
+
+/* The document-management system's script runs when DMSINIT or DMSTB ends: "oxkv.scr" only
+ * from a product folder (here the local one, whose name holds a double quote and blanks),
+ * else "kvodmav6.scr" below the temp folder of the main ini file. A script beside the
+ * drawing is never run. The scripts left in those folders are deleted when the application
+ * unloads at the end of the session; the one beside the drawing is not touched. */
+TEST_F(StartInHost, DocumentManagementScriptRunsFromProductFoldersOnly) {
+    const fs::path local = fs::current_path() / "dms \"q\" dir";
+    const fs::path temp = fs::current_path() / "dmstemp";
+    const fs::path localScript = local / "oxkv.scr", tempScript = temp / "odma" / "kvodmav6.scr";
+    const fs::path besideScript = "oxkv.scr";
+    const std::string commands = "(defun C:DMSINIT () (princ))\n(defun C:DMSTB () (princ))\n";
+    const struct Case {
+        const char* name;
+        bool inLocal, inTemp, beside;
+        const char* script;
+        const char* ran; // the script that ran, or "" for none
+    } cases[] = {
+        {"beside only", false, false, true, "DMSINIT\n", ""},
+        {"both", true, true, true, "DMSINIT\n", "oxkv"},
+        {"temp only", false, true, false, "dmstb\n", "kvodmav6"},
+        {"other command", true, true, false, "REGEN\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(local);
+        fs::remove_all(temp);
+        fs::remove(besideScript);
+        fs::create_directories(local);
+        fs::create_directories(tempScript.parent_path());
+        if (c.inLocal)
+            std::ofstream(localScript) << "(princ \"\\nran: oxkv\\n\")\n";
+        if (c.inTemp)
+            std::ofstream(tempScript) << "(princ \"\\nran: kvodmav6\\n\")\n";
+        if (c.beside)
+            std::ofstream(besideScript) << "(princ \"\\nran: beside\\n\")\n";
+        mainIni("[GENERAL]\nOXWS = " + local.string() + "\nOXTMP = " + temp.string() + "\n");
+        int status = -1;
+        const std::string log = run("dms", commands + c.script, &status);
+        EXPECT_EQ(status, 0) << log;
+        EXPECT_EQ(shown(log, "ran"), *c.ran ? c.ran : "<not shown>") << log;
+        EXPECT_FALSE(fs::exists(localScript));
+        EXPECT_FALSE(fs::exists(tempScript));
+        EXPECT_EQ(fs::exists(besideScript), c.beside);
+    }
+}
