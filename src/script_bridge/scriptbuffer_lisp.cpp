@@ -67,7 +67,7 @@ public:
     ov_StrList* strings() {
         if (cursor_ && cursor_->restype == RTNIL) {
             cursor_ = cursor_->rbnext;
-            return ov_StrList_create(nullptr, static_cast<const TCHAR*>(nullptr));
+            return ov_StrList_create(nullptr);
         }
         if (!cursor_ || cursor_->restype != RTLB)
             return nullptr;
