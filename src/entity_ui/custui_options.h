@@ -10,8 +10,9 @@
 /* The module file the host knows this application by, for the tab's registration. */
 #define OV_CUSTUI_MODULE_FILE _T("OV_CUSTUI.ARX")
 
-/* The display modes of the tab's radio group, in its order. */
+/* The display modes of the tab's radio group, in its order (none: no button ticked). */
 enum CustUiDisplayMode {
+    kCustUiDisplayNone = -1,
     kCustUiDisplayMesh = 0,
     kCustUiDisplayCenterLine = 1,
     kCustUiDisplayWireFrame = 2,
@@ -26,7 +27,7 @@ struct CustUiOptions {
     int transparency = 0;
     /* None until a draw-mode word names one, so that OK does not change a draw mode the tab
      * does not show. */
-    int displayMode = -1;
+    int displayMode = kCustUiDisplayNone;
     int torusMode = 0;
     int clipCheck = 0;
     int clipType = 0;

@@ -57,25 +57,38 @@ std::vector<std::string> tabsShown(const std::string& transcript) {
     return shown;
 }
 
+const char kLoad[] = "(arxload \"ov_custdb.dbx\")\n(arxload \"Ov_CADProperties.arx\")\n";
+
 class OptionsTabInHost : public ::testing::Test {
 protected:
     void SetUp() override {
         std::remove(kRegistryFile);
         setenv("OV_REGISTRY_FILE", kRegistryFile, 1);
     }
-    /* Runs the host on the script with the answers; the log. */
+    /* Runs the host on the script with the answers; the log. The boxes that loading the
+     * modules shows (the stretch filter missing in some releases) are answered first, so
+     * that the dialogs get their answers. */
     std::string run(const std::string& script, const std::string& answers, int* status) {
+        std::string boxes;
+        writeAndRun(kLoad, "");
+        const std::string loading = "\n" + readFile("options.tr");
+        for (size_t at = loading.find("\nmessage | "); at != std::string::npos;
+             at = loading.find("\nmessage | ", at + 1))
+            boxes += "OK\n";
+        *status = writeAndRun(script, boxes + answers);
+        return readFile("options.log");
+    }
+
+private:
+    int writeAndRun(const std::string& script, const std::string& answers) {
         std::ofstream("options.scr") << script;
         std::ofstream("options.answers") << answers;
         std::remove("options.log");
         std::remove("options.tr");
-        *status = runHost({"--answers", "options.answers", "--transcript", "options.tr", "--log",
-                           "options.log", "options.scr"});
-        return readFile("options.log");
+        return runHost({"--answers", "options.answers", "--transcript", "options.tr", "--log",
+                        "options.log", "options.scr"});
     }
 };
-
-const char kLoad[] = "(arxload \"ov_custdb.dbx\")\n(arxload \"Ov_CADProperties.arx\")\n";
 
 } // namespace
 

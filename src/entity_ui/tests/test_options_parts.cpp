@@ -28,7 +28,7 @@ TEST_F(OptionsTest, EachDisplayModeAppliedIsShownAgain) {
         ov_CustUi_readOptions(&options);
         options.displayMode = mode;
         ov_CustUi_applyOptions(options);
-        EXPECT_EQ(ov_CustUi_displayModeOf(ov_CustomDrawMode_get(), -1), mode);
+        EXPECT_EQ(ov_CustUi_displayModeOf(ov_CustomDrawMode_get(), kCustUiDisplayNone), mode);
     }
 }
 
@@ -38,12 +38,14 @@ TEST(OptionsDisplayMode, TheMeshBitWinsAndAWordWithoutModesKeepsThePrevious) {
         int previous;
         int shown;
     } cases[] = {
-        {OV_CUSTDRAW_MESH | OV_CUSTDRAW_CENTERLINE | OV_CUSTDRAW_WIREFRAME, -1, kCustUiDisplayMesh},
-        {OV_CUSTDRAW_CENTERLINE | OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_EDGES, -1,
+        {OV_CUSTDRAW_MESH | OV_CUSTDRAW_CENTERLINE | OV_CUSTDRAW_WIREFRAME, kCustUiDisplayNone,
+         kCustUiDisplayMesh},
+        {OV_CUSTDRAW_CENTERLINE | OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_EDGES, kCustUiDisplayNone,
          kCustUiDisplayCenterWireFrame},
-        {OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_WIREFRAMEHIDDEN, -1, kCustUiDisplayWireFrame},
+        {OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_WIREFRAMEHIDDEN, kCustUiDisplayNone,
+         kCustUiDisplayWireFrame},
         {OV_CUSTDRAW_EDGES | OV_CUSTDRAW_SHELL, kCustUiDisplayCenterLine, kCustUiDisplayCenterLine},
-        {0, -1, -1},
+        {0, kCustUiDisplayNone, kCustUiDisplayNone},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ov_CustUi_displayModeOf(c.word, c.previous), c.shown) << c.word;
