@@ -889,6 +889,19 @@ TEST_F(CustUiTest, HideAllAndShadeAllRunInEveryViewport) {
     EXPECT_EQ(afterShade[2], AcGsView::kHiddenLine);
 }
 
+/* A LINETYPE that is cancelled (this host's has no dialog, and gets no answers) keeps the
+ * centre-line linetype and gives CELTYPE back. */
+TEST_F(CustUiTest, CancelledLinetypeKeepsTheCentreLineLinetype) {
+    const CustUiText before = ov_AcCustUtil_getCenterLineType();
+    hosted::clearInput();
+    ov_CustUi_setCenterLineTypeCommand();
+    EXPECT_EQ(text(ov_AcCustUtil_getCenterLineType()), text(before));
+    resbuf current{};
+    ASSERT_EQ(acedGetVar(_T("CELTYPE"), &current), RTNORM);
+    EXPECT_EQ(ov::os::toDisk(current.resval.rstring), "ByLayer");
+    std::free(current.resval.rstring);
+}
+
 /* A new block definition of the name holding the entities; its id. */
 AcDbObjectId defineBlock(AcDbDatabase* database, const TCHAR* name,
                          const std::vector<AcDbEntity*>& entities) {
