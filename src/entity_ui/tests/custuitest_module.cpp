@@ -24,13 +24,19 @@ const int kConstraintLength = 255;
 /* Room for a handle in the host's hexadecimal text. */
 const size_t kHandleSize = 17;
 
+/* Answers nil for arguments that cannot be read. */
+int refused() {
+    acedRetNil();
+    return RSRSLT;
+}
+
 int highlightConstraint() {
     resbuf* cursor = acedGetArgs();
     TCHAR constraint[kConstraintLength + 1];
     short pipingOnly = 0;
     if (!ov_Rb_getNextString(constraint, kConstraintLength, &cursor, nullptr, 0) ||
         !ov_Rb_getNextInt(&pipingOnly, &cursor, nullptr, 0))
-        return acedRetNil(), RSRSLT;
+        return refused();
     ov_Cust_setHighlightSelectionConstraint(constraint, static_cast<unsigned char>(pipingOnly));
     acedRetT();
     return RSRSLT;
@@ -40,7 +46,7 @@ int zoomConstraint() {
     resbuf* cursor = acedGetArgs();
     TCHAR constraint[kConstraintLength + 1];
     if (!ov_Rb_getNextString(constraint, kConstraintLength, &cursor, nullptr, 0))
-        return acedRetNil(), RSRSLT;
+        return refused();
     ov_Cust_zoomToSelectionConstraint(constraint);
     acedRetT();
     return RSRSLT;
@@ -51,10 +57,10 @@ int selectionExtents() {
     TCHAR constraint[kConstraintLength + 1];
     double corners[4] = {};
     if (!ov_Rb_getNextString(constraint, kConstraintLength, &cursor, nullptr, 0))
-        return acedRetNil(), RSRSLT;
+        return refused();
     for (double& corner : corners) {
         if (!ov_Rb_getNextReal(&corner, &cursor, nullptr, 0))
-            return acedRetNil(), RSRSLT;
+            return refused();
     }
     ov_Cust_getSelectionExtents(constraint, &corners[0], &corners[1], &corners[2], &corners[3], 0);
     resbuf* list = acutBuildList(RTREAL, corners[0], RTREAL, corners[1], RTREAL, corners[2], RTREAL,
@@ -85,7 +91,7 @@ int highlightAutoZoom() {
     resbuf* cursor = acedGetArgs();
     short flag = 0;
     if (!ov_Rb_getNextInt(&flag, &cursor, nullptr, 0))
-        return acedRetNil(), RSRSLT;
+        return refused();
     acedRetInt(ov_Cust_Set_HighlightAutoZoomSelection(static_cast<unsigned char>(flag)));
     return RSRSLT;
 }

@@ -5,6 +5,7 @@
  * move the view to the components. */
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "custui_host_util.h"
@@ -142,17 +143,28 @@ TEST(HighlightHost, TheZoomCommandsShowTheHighlightedPipe) {
     EXPECT_EQ(shown(log, "current"), "(2.5 10.0 0.0)") << log;
 }
 
-/* With nothing highlighted the zoom goes nowhere and says so on the host program's standard
- * output, not on its command line. */
-TEST(HighlightHost, AnEmptySetZoomsNowhereAndSaysSoOnStandardOutput) {
-    std::ofstream("hlempty.scr") << "(arxload \"ov_custdb.dbx\")\n"
-                                    "OV_HIGHLIGHTZOOMTOCURRENTSELECTION\n";
+/* Without the selection service a highlight command changes nothing: the service's line is
+ * printed and, with diagnostics on, the failed check logged. With nothing highlighted the
+ * zoom goes nowhere and says so on the host program's standard output, not its command
+ * line. */
+TEST(HighlightHost, WithoutTheServiceOrASetTheCommandsOnlySaySo) {
+    std::remove("hlnone_diag.log");
+    std::ofstream("hlnone.scr") << "(arxload \"ov_custdb.dbx\")\n(arxload \"ovtestcad.arx\")\n"
+                                   "(ov_Diag_setOutput 2 \"hlnone_diag.log\")\n"
+                                   "(ov_Diag_setLevel 1)\n(ov_Diag_setCondition 1)\n"
+                                   "OV_HIGHLIGHTSETWITHZOOM\nOV_HIGHLIGHTZOOMTOCURRENTSELECTION\n";
     int status = -1;
     const std::string output =
-        cadtest::outputOf(fromEnv("OV_BIN_DIR") + "/ovhost --log hlempty.log hlempty.scr", &status);
+        cadtest::outputOf(fromEnv("OV_BIN_DIR") + "/ovhost --log hlnone.log hlnone.scr", &status);
     ASSERT_EQ(status, 0) << output;
+    const std::string log = readFile("hlnone.log");
+    EXPECT_NE(log.find("ov_SelectionFuncPtr_get: OV_SELECT service not loaded."), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Highlight Mode"), std::string::npos) << log;
+    EXPECT_NE(readFile("hlnone_diag.log").find("ov_cust.cpp (8122) OV_Assertion failed"),
+              std::string::npos);
     EXPECT_NE(output.find("\nNo entities in selection."), std::string::npos) << output;
-    EXPECT_EQ(readFile("hlempty.log").find("No entities"), std::string::npos);
+    EXPECT_EQ(log.find("No entities"), std::string::npos) << log;
 }
 
 /* A constraint names components of the drawing and of the drawing it attaches: their plan
