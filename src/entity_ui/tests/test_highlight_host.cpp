@@ -127,8 +127,8 @@ TEST(HighlightHost, HighlightSetDimsTheOtherPipesAndLeavesTheGlobalMaterialAlone
               "Global 1 1\nOV_CUSTDIMMED 0.5 0.5\nOV_CUSTHIGHLIGHT 1 1\n");
 }
 
-/* OV_HIGHLIGHTSET leaves the view while auto zoom is off; OV_HIGHLIGHTSETWITHZOOM and
- * OV_HIGHLIGHTZOOMTOCURRENTSELECTION zoom to the set's pipe. */
+/* OV_HIGHLIGHTSET leaves the view while auto zoom is off and zooms once it is on;
+ * OV_HIGHLIGHTSETWITHZOOM and OV_HIGHLIGHTZOOMTOCURRENTSELECTION zoom to the set's pipe. */
 TEST(HighlightHost, TheZoomCommandsShowTheHighlightedPipe) {
     int status = -1;
     const std::string log = runWithAnswers(
@@ -137,12 +137,15 @@ TEST(HighlightHost, TheZoomCommandsShowTheHighlightedPipe) {
             "OV_HIGHLIGHTSET\n(show \"set\" (getvar \"VIEWCTR\"))\n" +
             "OV_HIGHLIGHTSETWITHZOOM\n(show \"with zoom\" (getvar \"VIEWCTR\"))\n" +
             "ZOOM Extents\nOV_HIGHLIGHTZOOMTOCURRENTSELECTION\n" +
-            "(show \"current\" (getvar \"VIEWCTR\"))\n",
-        "OV_K1_1\nOV_K1_2\n", &status);
+            "(show \"current\" (getvar \"VIEWCTR\"))\n" +
+            "(ovt_highlight_autozoom 1)\nOV_HIGHLIGHTSET\n(show \"auto zoom\" (getvar "
+            "\"VIEWCTR\"))\n",
+        "OV_K1_1\nOV_K1_2\nOV_K1_1\n", &status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(shown(log, "set"), shown(log, "start")) << log;
     EXPECT_EQ(shown(log, "with zoom"), "(2.5 10.0 0.0)") << log;
     EXPECT_EQ(shown(log, "current"), "(2.5 10.0 0.0)") << log;
+    EXPECT_EQ(shown(log, "auto zoom"), "(2.5 0.0 0.0)") << log;
 }
 
 /* Without the selection service a highlight command changes nothing: the service's line is
