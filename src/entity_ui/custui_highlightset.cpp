@@ -189,7 +189,7 @@ void ov_CustUi_highlightComponents(ov_LnkList* list, bool zoom) {
 
 void ov_CustUi_zoomToObjects(const AcDbObjectIdArray& ids) {
     AcDbExtents extents;
-    if (ids.isEmpty() || !extentsOf(ids, extents)) {
+    if (!extentsOf(ids, extents)) {
         reportNoEntities();
         return;
     }
@@ -218,7 +218,7 @@ void getSelectionExtents(const TCHAR* constraint, double* minX, double* minY, do
         return;
     AcDbExtents extents;
     const AcDbObjectIdArray ids = objectIdsOf(list.get());
-    if (ids.isEmpty() || !extentsOf(ids, extents)) {
+    if (!extentsOf(ids, extents)) {
         reportNoEntities();
         return;
     }
