@@ -11,37 +11,22 @@ const int kPaperWindow = 1;
 /* The first window number of a model-space viewport. */
 const int kFirstModelWindow = 2;
 
-/* The short value of a host variable; false when it cannot be read. */
-bool readShort(const TCHAR* name, int& value) {
-    resbuf item{};
-    if (acedGetVar(name, &item) != RTNORM || item.restype != RTSHORT)
-        return false;
-    value = item.resval.rint;
-    return true;
-}
-
-bool setWindow(int window) {
-    resbuf item{};
-    item.restype = RTSHORT;
-    item.resval.rint = static_cast<short>(window);
-    return acedSetVar(_T("CVPORT"), &item) == RTNORM;
-}
-
 } // namespace
 
 void ov_CustUi_runInAllViewports(const TCHAR* name) {
-    int lastWindow = 0;
-    int current = 0;
-    if (!readShort(_T("MAXACTVP"), lastWindow) || !readShort(_T("CVPORT"), current))
+    /* Neither is ever 0 when it can be read. */
+    const int lastWindow = ov_CustUi_shortVariable(_T("MAXACTVP"), 0);
+    const int current = ov_CustUi_shortVariable(_T("CVPORT"), 0);
+    if (lastWindow == 0 || current == 0)
         return;
     if (current == kPaperWindow)
         acedCommand(RTSTR, _T("_.MSPACE"), RTNONE);
     const CustUiText command = CustUiText(_T("_.")) + name;
     for (int window = kFirstModelWindow; window <= lastWindow; ++window) {
-        if (setWindow(window))
+        if (ov_CustUi_setShortVariable(_T("CVPORT"), window))
             acedCommand(RTSTR, command.c_str(), RTNONE);
     }
-    setWindow(current);
+    ov_CustUi_setShortVariable(_T("CVPORT"), current);
     if (current == kPaperWindow) {
         acedCommand(RTSTR, _T("_.PSPACE"), RTNONE);
         acedCommand(RTSTR, command.c_str(), RTNONE);

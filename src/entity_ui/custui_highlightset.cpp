@@ -25,7 +25,8 @@
 
 namespace {
 
-/* Where the diagnostics log places a selection without selection data. */
+/* The source and lines the diagnostics log names when the selection service gives no
+ * selection data. */
 const TCHAR* const kAssertionSource = _T("ov_cust/SRC/ov_cust.cpp");
 const int kHighlightSetLine = 8151;
 const int kHighlightSetWithZoomLine = 8122;
@@ -95,8 +96,8 @@ AcDbObjectIdArray objectIdsOf(ov_LnkList* list) {
     return ids;
 }
 
-/* Lets the user pick components through the selection service and highlights them; zoom:
- * 1 always, 0 as the auto-zoom setting says. */
+/* Lets the user pick components through the selection service and highlights them, zooming
+ * to them always with zoom, else as the auto-zoom setting says. */
 void highlightPicked(bool zoom, int assertionLine) {
     void* data = ov_SelectionData_create(0);
     if (data == nullptr) {
@@ -188,7 +189,7 @@ void ov_CustUi_highlightComponents(ov_LnkList* list, bool zoom) {
 
 void ov_CustUi_zoomToObjects(const AcDbObjectIdArray& ids) {
     AcDbExtents extents;
-    if (ids.isEmpty() || !extentsOf(ids, extents)) {
+    if (!extentsOf(ids, extents)) {
         reportNoEntities();
         return;
     }
@@ -217,7 +218,7 @@ void getSelectionExtents(const TCHAR* constraint, double* minX, double* minY, do
         return;
     AcDbExtents extents;
     const AcDbObjectIdArray ids = objectIdsOf(list.get());
-    if (ids.isEmpty() || !extentsOf(ids, extents)) {
+    if (!extentsOf(ids, extents)) {
         reportNoEntities();
         return;
     }

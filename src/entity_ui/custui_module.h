@@ -51,6 +51,10 @@ bool ov_CustUi_readRegistryText(HKEY root, const TCHAR* key, const TCHAR* value,
 
 /* ---- viewports (custui_viewport.cpp) ---- */
 
+/* The value of a short host variable, or the fallback when it cannot be read as one. */
+int ov_CustUi_shortVariable(const TCHAR* name, int fallback);
+/* Sets a short host variable; true when the host took the value. */
+bool ov_CustUi_setShortVariable(const TCHAR* name, int number);
 /* The window number given, else CVPORT (0 when it cannot be read). */
 int ov_CustUi_windowNumber(const int* window);
 /* The object id of the current viewport entity (the floating viewport of paper space whose

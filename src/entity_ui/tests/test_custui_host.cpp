@@ -7,15 +7,17 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
-#include "host_script.h"
+#include "custui_host_util.h"
 
 namespace {
 
 using cadtest::readFile;
 using cadtest::run;
 using cadtest::runHost;
+using custuitest::occurrences;
+using custuitest::plot;
+using custuitest::runScript;
 
 /* A round pipe of length 5 along x, its middle at (2.5, 0, 0). */
 const char* const kPipeScript =
@@ -24,26 +26,6 @@ const char* const kPipeScript =
     "\"Ov_Cylinder\") (280 . 0) (10 0 0 0) (11 5 0 0) (40 . 0.5) (170 . 2) (171 . 16) "
     "(172 . 0) (173 . 0)))\n"
     "SAVEAS Dwg pipe.dwg\n";
-
-/* Plots model space in wireframe to the SVG file. */
-std::string plot(const std::string& file) {
-    return "PLOT " + file + "\n\nWireframe\n";
-}
-
-/* Runs the host on the script, its dialogs answered from the answers given, one a line; the
- * log it wrote. */
-std::string runScript(const std::string& name, const std::string& script, int* status,
-                      const std::string& answers = "") {
-    std::ofstream(name + ".scr") << script;
-    std::vector<std::string> arguments = {"--log", name + ".log", name + ".scr"};
-    if (!answers.empty()) {
-        std::ofstream(name + ".answers") << answers;
-        arguments.insert(arguments.begin(), {"--answers", name + ".answers"});
-    }
-    std::remove((name + ".log").c_str());
-    *status = runHost(arguments);
-    return readFile(name + ".log");
-}
 
 /* How many strokes a plot holds: a pipe in plan shows 4 lines, 10 with one gap. */
 size_t strokes(const std::string& svgFile) {
@@ -58,13 +40,6 @@ size_t strokes(const std::string& svgFile) {
 std::string breakEntries(const std::string& dxfFile) {
     return cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
                              "/src/entity_ui/tests/check_breaks.py " + dxfFile);
-}
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 TEST(CustUiHost, BreakCylinderWritesTheRecordThePipeDrawsWithAGap) {
@@ -260,13 +235,14 @@ TEST(CustUiHost, EachViewportOfALayoutKeepsItsOwnDrawMode) {
 /* SETCENTERLINECOLOR takes the colour chosen in the host's colour dialog; a cancelled dialog
  * keeps it. */
 TEST(CustUiHost, CentreLineColourFromTheColourDialog) {
+    /* Release 17 names its stretch filter otherwise: its start-up alert takes an answer. */
+    std::ofstream("cldialog.answers") << (OV_RELEASE == 17 ? "OK\n" : "") << "3\nCancel\n";
     int status = -1;
     const std::string log = runScript(
         "cldialog",
         std::string(kPipeScript) + "SETCENTERLINE\nSETCENTERLINECOLOR\n" +
             plot("cldialog_chosen.svg") + "SETCENTERLINECOLOR\n" + plot("cldialog_cancelled.svg"),
-        /* First the start-up alert of the stretch filter, which the test's folder lacks. */
-        &status, "OK\n3\nCancel\n");
+        &status, {"--answers", "cldialog.answers"});
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(occurrences(log, " *Cancel*"), 1u) << log;
     for (const char* file : {"cldialog_chosen.svg", "cldialog_cancelled.svg"})

@@ -889,6 +889,57 @@ TEST_F(CustUiTest, HideAllAndShadeAllRunInEveryViewport) {
     EXPECT_EQ(afterShade[2], AcGsView::kHiddenLine);
 }
 
+/* The setting commands store the value of the keyword or number answered; Enter keeps the
+ * setting. */
+TEST_F(CustUiTest, SettingCommandsStoreTheAnswersValue) {
+    const struct {
+        void (*command)();
+        const TCHAR* answer;
+        double (*read)();
+        double expected;
+    } cases[] = {
+        {ov_CustUi_setTorusCenterlineModeCommand, _T("Extended\n"),
+         [] { return double(ov_Cust_getTorusCenterlineMode()); }, 2},
+        {ov_CustUi_setTorusCenterlineModeCommand, _T("Modified\n"),
+         [] { return double(ov_Cust_getTorusCenterlineMode()); }, 0},
+        {ov_CustUi_setTorusCenterlineModeCommand, _T("True\n"),
+         [] { return double(ov_Cust_getTorusCenterlineMode()); }, 1},
+        {ov_CustUi_setClippedGraphicsTypeCommand, _T("Quadrants\n"),
+         [] { return double(ov_Cust_getClipType()); }, 1},
+        {ov_CustUi_setClippedGraphicsTypeCommand, _T("Baseball\n"),
+         [] { return double(ov_Cust_getClipType()); }, 0},
+        {ov_CustUi_setCircHatchFactorCommand, _T("0.25\n"),
+         ov_CustomDrawMode_getSphereAsFilledCircHatchFactor, 0.25},
+        {ov_CustUi_setCircHatchFactorCommand, _T("\n"),
+         ov_CustomDrawMode_getSphereAsFilledCircHatchFactor, 0.25},
+        {ov_CustUi_setSphereRelativeSizeCommand, _T("7.5\n"), ov_Cust_getSphereRelativeSizePercent,
+         7.5},
+    };
+    const double hatchFactor = ov_CustomDrawMode_getSphereAsFilledCircHatchFactor();
+    const double spherePercent = ov_Cust_getSphereRelativeSizePercent();
+    for (const auto& c : cases) {
+        hosted::clearInput();
+        hosted::feedInput(c.answer);
+        c.command();
+        EXPECT_EQ(c.read(), c.expected) << text(c.answer);
+    }
+    ov_CustomDrawMode_setSphereAsFilledCircHatchFactor(hatchFactor);
+    ov_Cust_setSphereRelativeSizePercent(spherePercent);
+}
+
+/* A LINETYPE that is cancelled (this host's has no dialog, and gets no answers) keeps the
+ * centre-line linetype and gives CELTYPE back. */
+TEST_F(CustUiTest, CancelledLinetypeKeepsTheCentreLineLinetype) {
+    const CustUiText before = ov_AcCustUtil_getCenterLineType();
+    hosted::clearInput();
+    ov_CustUi_setCenterLineTypeCommand();
+    EXPECT_EQ(text(ov_AcCustUtil_getCenterLineType()), text(before));
+    resbuf current{};
+    ASSERT_EQ(acedGetVar(_T("CELTYPE"), &current), RTNORM);
+    EXPECT_EQ(ov::os::toDisk(current.resval.rstring), "ByLayer");
+    std::free(current.resval.rstring);
+}
+
 /* A new block definition of the name holding the entities; its id. */
 AcDbObjectId defineBlock(AcDbDatabase* database, const TCHAR* name,
                          const std::vector<AcDbEntity*>& entities) {
