@@ -1,8 +1,6 @@
 /* border_lisp.cpp - the Lisp functions of border nodes (ov_Border_...), defined by the
  * start-up application in every drawing. Arguments are read by the library's argument
  * readers; every handler delivers its answer (RSRSLT). */
-#include "border_lisp.h"
-
 #include "border_nodes.h"
 #include "lisp_app.h"
 #include "ov_border.h"
@@ -11,6 +9,7 @@
 #include "ov_msg.h"
 #include "ov_rb.h"
 #include "ov_rbfld.h"
+#include "start_module.h"
 
 namespace {
 

@@ -9,11 +9,8 @@
 
 #include "ov_cadservice.h"
 #include "ov_fld.h"
+#include "ov_start.h"
 #include "tchar.h"
-
-#ifndef OV_START_API
-#define OV_START_API __attribute__((visibility("default")))
-#endif
 
 /* The record of the border nodes in the drawing data of OV_VELKO_APP. */
 #define OV_BORDER_RECORD _T("OV_VELKO_BORDER_NODES")

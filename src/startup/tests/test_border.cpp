@@ -3,7 +3,13 @@
  * judges the drawings they save (border_dxf.py). */
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +26,26 @@ using ovtest::runHost;
 std::string testSource() {
     return fromEnv("OV_TEST_SOURCE_DIR") + "/src/startup/tests/";
 }
+
+/* The HTML support the help library looks for on the search path, so that the start-up
+ * application's help start asks nothing: a folder holding it is put first on PATH while a
+ * test runs. */
+class BorderNodes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath_ = path != nullptr ? path : "";
+        mkdir("html_support", 0755);
+        std::ofstream("html_support/mshtml.dll").close();
+        char here[PATH_MAX];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        setenv("PATH", (std::string(here) + "/html_support:" + savedPath_).c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
+
+private:
+    std::string savedPath_;
+};
 
 /* Runs the console host with the CAD service and the start-up application on the script
  * <name>.scr, answering from <name>.answers; the log and transcript are <name>.log and
@@ -47,7 +73,7 @@ size_t countOf(const std::string& text, const std::string& part) {
     return count;
 }
 
-TEST(BorderNodes, EditingDialogWritesTheNodesIntoTheDrawing) {
+TEST_F(BorderNodes, EditingDialogWritesTheNodesIntoTheDrawing) {
     ASSERT_EQ(runBorderScript("border_dialog", {"border_dialog.dxf"}), 0)
         << readFile("border_dialog.log");
     const std::string log = readFile("border_dialog.log");
@@ -60,7 +86,7 @@ TEST(BorderNodes, EditingDialogWritesTheNodesIntoTheDrawing) {
     EXPECT_NE(transcript.find("Edit Border Nodes"), std::string::npos);
 }
 
-TEST(BorderNodes, LispFunctionsKeepOneFieldAndOneMarkerPerNode) {
+TEST_F(BorderNodes, LispFunctionsKeepOneFieldAndOneMarkerPerNode) {
     const std::vector<std::string> written = {"border_shown.dxf", "border_deleted.dxf",
                                               "border_other.dwg", "border_updated.dxf"};
     ASSERT_EQ(runBorderScript("border_forms", written), 0) << readFile("border_forms.log");
