@@ -1,7 +1,8 @@
 /* start_app.cpp - the start-up application object and the module's entry point: the service
- * OV_START, start-up (allocator, hidden-line module, help, editor reactor), the command that
- * lists the Lisp functions, and at every drawing load the script engine, the session's
- * application and the application list, and the Lisp functions defined in the drawing. */
+ * OV_START, start-up (allocator, hidden-line module, help, the editor reactor of the
+ * document-management commands), the command that lists the Lisp functions, and at every
+ * drawing load the Lisp functions defined in the drawing, the script engine, the session's
+ * application and the application list. */
 #include <cstdlib>
 
 #include "ed_commands.h"
@@ -30,9 +31,11 @@ public:
             acrxDynamicLinker()->loadModule(kHiddenLineModule, false, true);
         ov_Help_Initialize();
         ov_Basic_setHelpModule(GetModuleHandle(kModule));
+        ov_Start_addEditorReactor();
         return AcRx::kRetOK;
     }
     int onUnloadApp() override {
+        ov_Start_removeEditorReactor();
         ov_Basic_terminate();
         ov_AppList_clearLoadedApps();
         ov_AppList_clearReloadApps();

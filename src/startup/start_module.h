@@ -44,6 +44,20 @@ int ov_AppList_clearLoadedApps_li(void);
 int ov_AppList_clearReloadApps_li(void);
 int ov_AppList_reset_li(void);
 
+/* ---- the document-management commands ---- */
+
+/* Makes the editor reactor that runs the document-management system's script when DMSINIT
+ * or DMSTB ends (removing an earlier one first) and adds it to the editor. */
+void ov_Start_addEditorReactor(void);
+/* Deletes the scripts the document-management system left, then detaches the reactor from
+ * the editor and deletes it; nothing when there is none. */
+void ov_Start_removeEditorReactor(void);
+/* The text as a Lisp string literal: in double quotes, with backslashes and double quotes
+ * escaped. */
+tstring ov_Start_lispString(const tstring& text);
+
+/* ---- border nodes ---- */
+
 /* Lisp functions of the border nodes (border_lisp.cpp; each answers the host's status):
  *   (ov_Border_addNode "name" point)   T when written; other arguments: a usage alert, nil
  *   (ov_Border_getNodes)               ((name point) ...) or nil
