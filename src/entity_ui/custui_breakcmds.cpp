@@ -53,22 +53,10 @@ void hostCommand(const TCHAR* name, const TCHAR* option, const TCHAR* value = nu
         acedCommand(RTSTR, name, RTSTR, option, RTNONE);
 }
 
-int shortVariable(const TCHAR* name, int fallback) {
-    resbuf value{};
-    return acedGetVar(name, &value) == RTNORM && value.restype == RTSHORT ? value.resval.rint
-                                                                          : fallback;
-}
-
-void setShortVariable(const TCHAR* name, int number) {
-    resbuf value{};
-    value.restype = RTSHORT;
-    value.resval.rint = static_cast<short>(number);
-    acedSetVar(name, &value);
-}
-
 /* In a layout with paper space current, moves into its viewport; true when it did. */
 bool enterViewport() {
-    if (shortVariable(_T("TILEMODE"), 1) != 0 || shortVariable(_T("CVPORT"), 0) != kPaperWindow)
+    if (ov_CustUi_shortVariable(_T("TILEMODE"), 1) != 0 ||
+        ov_CustUi_shortVariable(_T("CVPORT"), 0) != kPaperWindow)
         return false;
     acedCommand(RTSTR, _T("_.MSPACE"), RTNONE);
     return true;
@@ -260,14 +248,14 @@ void ov_breakPipe3D(const TCHAR* prompt, ads_point point, int usePoint) {
 }
 
 void ov_CustUi_breakCylinderCommand() {
-    const int echo = shortVariable(_T("CMDECHO"), 1);
-    setShortVariable(_T("CMDECHO"), 0);
+    const int echo = ov_CustUi_shortVariable(_T("CMDECHO"), 1);
+    ov_CustUi_setShortVariable(_T("CMDECHO"), 0);
     const bool entered = enterViewport();
     ads_point point = {0.0, 0.0, 0.0};
     ov_breakPipe3D(ov_CustUi_text(_T("\nSelect cylinder to break/adjust:"),
                                   "Select cylinder to break/adjust:", "CAD_769", 4),
                    point, 0);
-    setShortVariable(_T("CMDECHO"), echo);
+    ov_CustUi_setShortVariable(_T("CMDECHO"), echo);
     leaveViewport(entered);
 }
 

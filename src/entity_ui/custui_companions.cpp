@@ -7,7 +7,6 @@
 #include "ap_dialogs.h"
 #include "custui_module.h"
 #include "ed_api.h"
-#include "os_registry.h"
 #include "ov_msg.h"
 #include "rx_linker.h"
 
@@ -37,19 +36,9 @@ const TCHAR* stretchModule() {
 CustUiText registeredFolder() {
     TCHAR key[kKeySize];
     _sntprintf(key, kKeySize, _T("%s\\%s\\%s"), kApplicationsKey, kApplication, _T("Self"));
-    HKEY handle = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+    CustUiText value;
+    if (!ov_CustUi_readRegistryText(HKEY_LOCAL_MACHINE, key, _T("MODULE"), kModulePathSize, &value))
         return CustUiText();
-    TCHAR path[kModulePathSize / sizeof(TCHAR)] = _T("");
-    DWORD type = REG_NONE;
-    DWORD size = sizeof path - sizeof(TCHAR);
-    const LONG result =
-        RegQueryValueEx(handle, _T("MODULE"), nullptr, &type, reinterpret_cast<BYTE*>(path), &size);
-    RegCloseKey(handle);
-    if (result != ERROR_SUCCESS || type != REG_SZ)
-        return CustUiText();
-    path[size / sizeof(TCHAR)] = 0;
-    const CustUiText value = path;
     const size_t slash = value.find_last_of(_T('\\'));
     return slash == CustUiText::npos ? CustUiText() : value.substr(0, slash + 1);
 }

@@ -5,6 +5,7 @@
  * space. */
 #include <type_traits>
 
+#include "custui_dispatch.h"
 #include "custui_module.h"
 #include "db_3dsolid.h"
 #include "ed_api.h"
@@ -27,18 +28,6 @@ namespace {
 
 /* The polyface count every class is given. */
 const int kPolyfaceCount = 16;
-
-/* Calls the call with the entity as the first of the classes it is of; false when it is of
- * none. A mitered cylinder, listed before the cylinder, reaches its own conversions. */
-template <class... Classes, class Call> bool dispatch(AcDbEntity* entity, Call&& call) {
-    auto tryClass = [&](auto* typed) {
-        if (typed == nullptr)
-            return false;
-        call(typed);
-        return true;
-    };
-    return (tryClass(dynamic_cast<Classes*>(entity)) || ...);
-}
 
 const CustUiMessage kPrompt = {_T("Select custom objects:"), "Select custom objects:", "CAD_865",
                                3};
@@ -91,8 +80,8 @@ void ov_CustUi_copyAsMeshCommand() {
         kIdFailure.defaultText, "CAD", 7};
     loop.openFailure.own = _T("acdbOpenObject failed with error %d.\n");
     ov_CustUi_forEachSelected(loop, [](AcDbEntity* entity) {
-        dispatch<Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome, Ov_Box, Ov_Revolved,
-                 Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd, Ov_RTorus>(
+        ov_CustUi_dispatch<Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome, Ov_Box, Ov_Revolved,
+                           Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd, Ov_RTorus>(
             entity, [](auto* typed) { typed->copyAsMesh(); });
     });
 }
@@ -101,8 +90,9 @@ void ov_CustUi_copyAsMeshCommand() {
 void ov_CustUi_copyAsPolyfaceMeshCommand() {
     ov_CustUi_forEachSelected(conversionLoop(AcDb::kForRead), [](AcDbEntity* entity) {
         AcArray<AcDbObjectId> ids;
-        dispatch<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome, Ov_Box,
-                 Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd, Ov_RTorus>(
+        ov_CustUi_dispatch<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome,
+                           Ov_Box, Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd,
+                           Ov_RTorus>(
             entity, [&ids](auto* typed) { typed->asAcDbPolyFaceMesh(kPolyfaceCount, ids); });
     });
 }
@@ -119,9 +109,9 @@ void ov_CustUi_copyAsAcisCommand() {
     ov_CustUi_forEachSelected(conversionLoop(AcDb::kForRead), [&view](AcDbEntity* entity) {
         AcArray<void*> made;
         AcDb3dSolid* solid = nullptr;
-        dispatch<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome, Ov_Box,
-                 Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd, Ov_RTorus, Ov_SingleLine,
-                 Ov_SingleArc>(entity, [&](auto* typed) {
+        ov_CustUi_dispatch<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome,
+                           Ov_Box, Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd, Ov_RTorus,
+                           Ov_SingleLine, Ov_SingleArc>(entity, [&](auto* typed) {
             using Class = std::remove_pointer_t<decltype(typed)>;
             if constexpr (kSolidsIntoList<Class>) {
                 typed->asAcDb3dSolid(view, made);
@@ -143,9 +133,10 @@ void ov_CustUi_copyAsAcisCommand() {
 void ov_CustUi_replaceWithAcisCommand() {
     ov_CustUi_forEachSelected(conversionLoop(AcDb::kForWrite), [](AcDbEntity* entity) {
         AcDb3dSolid* solid = nullptr;
-        dispatch<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome, Ov_Box,
-                 Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd, Ov_RTorus>(
-            entity, [&solid](auto* typed) { solid = typed->asAcDb3dSolid(); });
+        ov_CustUi_dispatch<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome,
+                           Ov_Box, Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd,
+                           Ov_RTorus>(entity,
+                                      [&solid](auto* typed) { solid = typed->asAcDb3dSolid(); });
         if (solid == nullptr)
             return;
         const AcDbObjectId solidId = appendOrDelete(solid);
@@ -159,8 +150,8 @@ void ov_CustUi_copyAs2DViewCommand() {
     loop.prompt.format = 4;
     loop.idFailure.format = 7;
     ov_CustUi_forEachSelected(loop, [](AcDbEntity* entity) {
-        dispatch<Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome, Ov_Box, Ov_RePad, Ov_Duct,
-                 Ov_Sq2Rd, Ov_RTorus, Ov_Revolved>(entity,
-                                                   [](auto* typed) { typed->copyAs2DView(); });
+        ov_CustUi_dispatch<Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome, Ov_Box, Ov_RePad,
+                           Ov_Duct, Ov_Sq2Rd, Ov_RTorus, Ov_Revolved>(
+            entity, [](auto* typed) { typed->copyAs2DView(); });
     });
 }

@@ -84,27 +84,22 @@ AcGeVector3d sectionViewDirection(const AcDbObject* object) {
     return AcGeVector3d(0.0, 1.0, 0.0).transformBy(system);
 }
 
-/* Custom entities are the objects whose class name begins with "Ov_" (case-sensitive). */
-bool isCustomEntity(const AcDbObject* object) {
-    return _tcsncmp(object->isA()->name(), _T("Ov_"), 3) == 0;
-}
-
 class Ov_CustDbReactor : public AcDbDatabaseReactor {
 public:
     void objectAppended(const AcDbDatabase*, const AcDbObject* object) override {
-        if (isCustomEntity(object))
+        if (ov_CustUi_isCustomEntity(object))
             ov_Cust_HighlightArrayAppend(object->objectId());
     }
     void objectOpenedForModify(const AcDbDatabase*, const AcDbObject* object) override {
         ov_CustUi_setSectionViewDir(sectionViewDirection(object));
     }
     void objectModified(const AcDbDatabase*, const AcDbObject* object) override {
-        if (isCustomEntity(object))
+        if (ov_CustUi_isCustomEntity(object))
             ov_CustUi_invalidateGraphics();
     }
     /* Also told when the entity is unerased: it does not join the set again. */
     void objectErased(const AcDbDatabase*, const AcDbObject* object, bool) override {
-        if (!isCustomEntity(object))
+        if (!ov_CustUi_isCustomEntity(object))
             return;
         ov_CustUi_invalidateGraphics();
         ov_Cust_HighlightArrayRemove(object->objectId());

@@ -11,6 +11,7 @@
 #include "db_entity.h"
 #include "db_idmapping.h"
 #include "db_xref.h"
+#include "os_registry.h"
 #include "ov_custui.h"
 #include "ov_lnklist.h"
 
@@ -30,6 +31,9 @@ void ov_CustUi_setBreakStyle(int style);
 /* Whether BREAKCYLINDER asks for the style (off at load). */
 bool ov_CustUi_getPromptForBreakStyle();
 void ov_CustUi_setPromptForBreakStyle(bool on);
+/* Makes the name (cut to 255 characters) the centre-line linetype without loading it into
+ * the drawing. */
+void ov_CustUi_storeCenterLineType(const TCHAR* name);
 /* Maintenance flags of the drawing's preferences (bit 1: broken-pipe keys brought up to
  * date). */
 int ov_CustUi_getMaintenanceFlags();
@@ -37,8 +41,20 @@ void ov_CustUi_setMaintenanceFlags(int flags);
 /* The view direction of an architectural section being generated (zero: none). */
 void ov_CustUi_setSectionViewDir(const AcGeVector3d& direction);
 
+/* ---- registry (custui_registry.cpp) ---- */
+
+/* Reads the text value (REG_SZ) of the key into a buffer of size bytes as the registry counts
+ * them (a longer value is not read) and answers it in *text; false, *text untouched, when the
+ * key, the value or its type is not there. */
+bool ov_CustUi_readRegistryText(HKEY root, const TCHAR* key, const TCHAR* value, size_t size,
+                                CustUiText* text);
+
 /* ---- viewports (custui_viewport.cpp) ---- */
 
+/* The value of a short host variable, or the fallback when it cannot be read as one. */
+int ov_CustUi_shortVariable(const TCHAR* name, int fallback);
+/* Sets a short host variable; true when the host took the value. */
+bool ov_CustUi_setShortVariable(const TCHAR* name, int number);
 /* The window number given, else CVPORT (0 when it cannot be read). */
 int ov_CustUi_windowNumber(const int* window);
 /* The object id of the current viewport entity (the floating viewport of paper space whose
@@ -133,6 +149,30 @@ Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* ent
  * "_.REGEN" so the drawing shows the change. */
 void ov_CustUi_removeNamedEntryAndRegen(const TCHAR* name);
 
+/* ---- regeneration (custui_regen.cpp) ---- */
+
+/* Custom entities are the objects whose class name begins with "Ov_" (case-sensitive). */
+bool ov_CustUi_isCustomEntity(const AcDbObject* object);
+/* Makes the host draw every custom entity of the working drawing again: each custom entity,
+ * and each block reference with the custom entities of its definition and of the definitions
+ * nested in it. Entities that cannot be opened for write (on a locked layer) are left. */
+void ov_CustUi_regenCustomEntities();
+
+/* ---- display commands' shared parts ---- */
+
+/* Runs the host command of the name ("_." and the name) in each viewport numbered from 2 to
+ * MAXACTVP, then, when paper space was current, in paper space; CVPORT is given back. Nothing
+ * when MAXACTVP or CVPORT cannot be read. (custui_hideshade.cpp) */
+void ov_CustUi_runInAllViewports(const TCHAR* name);
+/* The host's colour dialog from the module's centre-line colour: the invoke status, with the
+ * colour chosen stored into *color (untouched when the dialog was cancelled); 0 when the call
+ * cannot be built. (custui_centerline.cpp) */
+int ov_CustUi_pickCenterLineColor(short* color);
+/* The host's linetype dialog from the working drawing's current linetype, ByLayer and ByBlock
+ * offered: 1 with the chosen name (at most 99 characters) copied into the buffer (100
+ * places), else 0. (custui_centerline.cpp) */
+int ov_CustUi_pickLinetype(TCHAR* name);
+
 /* ---- highlight set from the selection service (custui_highlightset.cpp) ---- */
 
 /* The component-id list (ov_LnkList of {group name, ov_TMatrix} records, the caller's,
@@ -174,6 +214,26 @@ void ov_CustUi_setBreakStyleInvisibleCommand();
 void ov_CustUi_updateBrokenPipeDictionaryCommand();
 void ov_CustUi_setViewportDrawModeCommand();
 void ov_CustUi_resetAllViewportDrawModesCommand();
+void ov_CustUi_setCenterLineCommand();
+void ov_CustUi_setWireFrameCommand();
+void ov_CustUi_setCenterWireFrameCommand();
+void ov_CustUi_setMeshCommand();
+void ov_CustUi_hideAllCommand();
+void ov_CustUi_shadeAllCommand();
+void ov_CustUi_setClippedGraphicsCommand();
+void ov_CustUi_setObjectRimsOnCommand();
+void ov_CustUi_setObjectRimsOffCommand();
+void ov_CustUi_setCenterLineColorCommand();
+void ov_CustUi_setCenterLineColorNumCommand();
+void ov_CustUi_setCenterLineTypeCommand();
+void ov_CustUi_setCenterLineTypeNameCommand();
+void ov_CustUi_setTorusCenterlineModeCommand();
+void ov_CustUi_setShowCenterlineOnHideCommand();
+void ov_CustUi_setClippedGraphicsTypeCommand();
+void ov_CustUi_setClippedGraphicsCheckCommand();
+void ov_CustUi_setBrokenGraphicsCheckCommand();
+void ov_CustUi_setCircHatchFactorCommand();
+void ov_CustUi_setSphereRelativeSizeCommand();
 void ov_CustUi_copyAsMeshCommand();
 void ov_CustUi_copyAsPolyfaceMeshCommand();
 void ov_CustUi_copyAsAcisCommand();

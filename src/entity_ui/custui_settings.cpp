@@ -53,11 +53,15 @@ const TCHAR* ov_AcCustUtil_getCenterLineType() {
     return centerLineType;
 }
 
+void ov_CustUi_storeCenterLineType(const TCHAR* name) {
+    ov_Str_ncpy(centerLineType, name, kLineTypeLength);
+}
+
 /* The name stays the module's in every case, also when the drawing cannot load it. */
 int ov_AcCustUtil_setCenterLineType(const TCHAR* name) {
     if (name == nullptr)
         return 0;
-    ov_Str_ncpy(centerLineType, name, kLineTypeLength);
+    ov_CustUi_storeCenterLineType(name);
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     AcDbLinetypeTable* table = nullptr;
     if (database == nullptr)

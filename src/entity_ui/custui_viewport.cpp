@@ -3,6 +3,19 @@
 #include "db_viewport.h"
 #include "ed_api.h"
 
+int ov_CustUi_shortVariable(const TCHAR* name, int fallback) {
+    resbuf value{};
+    return acedGetVar(name, &value) == RTNORM && value.restype == RTSHORT ? value.resval.rint
+                                                                          : fallback;
+}
+
+bool ov_CustUi_setShortVariable(const TCHAR* name, int number) {
+    resbuf value{};
+    value.restype = RTSHORT;
+    value.resval.rint = static_cast<short>(number);
+    return acedSetVar(name, &value) == RTNORM;
+}
+
 int ov_CustUi_windowNumber(const int* window) {
     if (window != nullptr)
         return *window;

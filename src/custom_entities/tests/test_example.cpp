@@ -13,8 +13,13 @@ using ovtest::readFile;
 using ovtest::run;
 
 TEST(EntitiesExample, DrawsSavesReopensAndPlotsTheEntities) {
-    const char* outputs[] = {"simple_entities.dwg", "simple_entities.dxf",
-                             "simple_entities_wireframe.png", "simple_entities_shaded.png"};
+    const char* outputs[] = {"simple_entities.dwg",
+                             "simple_entities.dxf",
+                             "simple_entities_wireframe.png",
+                             "simple_entities_shaded.png",
+                             "simple_entities_single_line.png",
+                             "simple_entities_double_line.png",
+                             "simple_entities_mesh.png"};
     for (const char* file : outputs)
         std::remove(file);
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
@@ -29,6 +34,14 @@ TEST(EntitiesExample, DrawsSavesReopensAndPlotsTheEntities) {
     EXPECT_EQ(wireframe.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(shaded.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_NE(wireframe, shaded);
+    /* The viewport's own draw modes: single line, double line and mesh plot differently. */
+    const std::string single = readFile("simple_entities_single_line.png");
+    const std::string doubleLine = readFile("simple_entities_double_line.png");
+    const std::string mesh = readFile("simple_entities_mesh.png");
+    for (const std::string* plot : {&single, &doubleLine, &mesh})
+        EXPECT_EQ(plot->substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_NE(single, doubleLine);
+    EXPECT_NE(mesh, shaded);
     EXPECT_EQ(run("/usr/bin/python3", {source + "/src/custom_entities/tests/check_example_dxf.py",
                                        "simple_entities.dxf"}),
               0)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "custui_host_util.h"
@@ -201,4 +203,105 @@ TEST(CustUiHost, ViewportDrawModesChangeThePlotAndSurviveReopening) {
         EXPECT_EQ(occurrences(readFile(file), " L "), count) << file << log;
 }
 
+/* A layout with two viewports (written by an outside writer, ezdxf): the mode chosen in one
+ * viewport changes its plot and no other's; System there leaves the other its own mode. */
+TEST(CustUiHost, EachViewportOfALayoutKeepsItsOwnDrawMode) {
+    ASSERT_EQ(run("/usr/bin/python3",
+                  {cadtest::fromEnv("OV_TEST_SOURCE_DIR") + "/src/entity_ui/tests/make_layout.py",
+                   "layout.dxf"}),
+              0);
+    const auto inViewport = [](int window, const std::string& then) {
+        return "(setvar \"CVPORT\" " + std::to_string(window) + ")\n" + then;
+    };
+    const std::string mode = "SETVIEWPORTDRAWMODE\n";
+    int status = -1;
+    const std::string log = runScript(
+        "layout",
+        "OPEN layout.dxf\n" + std::string(kPipeScript) + "(setvar \"TILEMODE\" 0)\n" +
+            inViewport(2, mode + "Centerline\n") + inViewport(3, mode + "Mesh\n") +
+            inViewport(2, plot("layout_2.svg")) + inViewport(3, plot("layout_3.svg")) +
+            inViewport(4, plot("layout_4.svg")) + inViewport(2, mode + "System\n") +
+            inViewport(2, plot("layout_2_system.svg")) + inViewport(3, plot("layout_3_kept.svg")),
+        &status);
+    ASSERT_EQ(status, 0) << log;
+    const std::pair<std::string, size_t> expected[] = {
+        {"layout_2.svg", 1u},        {"layout_3.svg", 49u},      {"layout_4.svg", 4u},
+        {"layout_2_system.svg", 4u}, {"layout_3_kept.svg", 49u},
+    };
+    for (const auto& [file, count] : expected)
+        EXPECT_EQ(occurrences(readFile(file), " L "), count) << file << log;
+}
+
+/* SETCENTERLINECOLOR takes the colour chosen in the host's colour dialog; a cancelled dialog
+ * keeps it. */
+TEST(CustUiHost, CentreLineColourFromTheColourDialog) {
+    /* Release 17 names its stretch filter otherwise: its start-up alert takes an answer. */
+    std::ofstream("cldialog.answers") << (OV_RELEASE == 17 ? "OK\n" : "") << "3\nCancel\n";
+    int status = -1;
+    const std::string log = runScript(
+        "cldialog",
+        std::string(kPipeScript) + "SETCENTERLINE\nSETCENTERLINECOLOR\n" +
+            plot("cldialog_chosen.svg") + "SETCENTERLINECOLOR\n" + plot("cldialog_cancelled.svg"),
+        &status, {"--answers", "cldialog.answers"});
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(occurrences(log, " *Cancel*"), 1u) << log;
+    for (const char* file : {"cldialog_chosen.svg", "cldialog_cancelled.svg"})
+        EXPECT_EQ(occurrences(readFile(file), "stroke:rgb(0%,100%,0%)"), 1u) << file << log;
+}
+
 } // namespace
+
+/* The module-wide draw modes: each command changes the line segments of the plot (SETMESH
+ * then SETCENTERLINE leaves the centre line alone), and the centre line takes the colour
+ * given by number from then on. */
+TEST(CustUiHost, ModuleDrawModesChangeThePlotAndTheCentreLineTakesItsColour) {
+    const struct {
+        std::string commands;
+        size_t segments;
+        bool red;
+    } steps[] = {
+        {"SETMESH\n", 49u, false},
+        {"SETCENTERLINE\n", 1u, false},
+        {"SETCENTERLINECOLORNUM\n1\n", 1u, true},
+        {"SETCENTERWIREFRAME\n", 5u, true},
+        {"SETWIREFRAME\n", 4u, false},
+    };
+    std::string script = kPipeScript;
+    for (size_t step = 0; step < std::size(steps); ++step)
+        script += steps[step].commands + plot("drawmode_" + std::to_string(step) + ".svg");
+    int status = -1;
+    const std::string log = runScript("drawmode", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (size_t step = 0; step < std::size(steps); ++step) {
+        const std::string svg = readFile("drawmode_" + std::to_string(step) + ".svg");
+        EXPECT_EQ(occurrences(svg, " L "), steps[step].segments) << steps[step].commands << log;
+        EXPECT_EQ(svg.find("stroke:rgb(100%,0%,0%)") != std::string::npos, steps[step].red)
+            << steps[step].commands;
+    }
+}
+
+/* Rims, centre line on hide and clipped graphics go into the display word each class keeps
+ * them in: two pipes and a bend, whose word an outside reader finds in the saved DXF. */
+TEST(CustUiHost, DisplayBitsAreWrittenIntoTheEntitiesDisplayWord) {
+    int status = -1;
+    const std::string log = runScript(
+        "bits",
+        std::string(kPipeScript) +
+            "(entmake '((0 . \"OV_CYLINDER\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+            "\"Ov_Cylinder\") (280 . 0) (10 0 3 0) (11 5 3 0) (40 . 0.5) (170 . 2) (171 . 16) "
+            "(172 . 0) (173 . 0)))\n"
+            "(entmake '((0 . \"OV_TORUS\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+            "\"Ov_Torus\") (280 . 0) (10 10 2 0) (140 . 2.0) (11 0 0 1) (12 0 -1 0) (141 . 0.0) "
+            "(142 . 1.5707963267949) (143 . 0.5) (144 . 0.5) (170 . 8) (171 . 16) (172 . 0) "
+            "(173 . 0)))\n"
+            /* Enter: the start rims; then both rims of the second pipe off again. */
+            "SETOBJECTRIMSON\n\nALL\n\n" +
+            "SETOBJECTRIMSOFF\n2\n2.5,3,0\n\n" + "SETSHOWCENTERLINEONHIDE\nYes\nALL\n\n" +
+            "SETCLIPPEDGRAPHICS\nYes\nALL\n\n" + "SAVEAS DXf bits.dxf\n",
+        &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                                "/src/entity_ui/tests/check_displayword.py bits.dxf 172"),
+              "OV_CYLINDER 17 25\nOV_CYLINDER 1A 24\nOV_TORUS 1B 5\n")
+        << log;
+}

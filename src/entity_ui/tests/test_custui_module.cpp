@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "custui_module.h"
 #include "custui_selection.h"
 #include "db_3dsolid.h"
+#include "db_blockreference.h"
 #include "db_filer.h"
 #include "db_line.h"
 #include "db_viewport.h"
@@ -846,6 +848,159 @@ TEST_F(DocumentReactorTest, SectionLineOpenedDuringASectionCommandGivesTheViewDi
     openForModify(id);
     EXPECT_EQ(ov_AcCustUtil_getADTSectionViewDir(&direction), 0);
     setCommandNames(_T(""));
+}
+
+/* ---- display commands ---- */
+
+AcGsView::RenderMode renderMode(int window) {
+    return acgsGetGsView(window, true)->mode();
+}
+
+/* In a layout, HIDEALL hides the viewports 2 to MAXACTVP and then paper space; in model space
+ * SHADEALL shades the tiled viewport; CVPORT is given back. */
+TEST_F(CustUiTest, HideAllAndShadeAllRunInEveryViewport) {
+    viewport(2);
+    viewport(3);
+    for (int window = 1; window <= 4; ++window)
+        acgsGetGsView(window, true)->setMode(AcGsView::k2DOptimized);
+    setShort(_T("TILEMODE"), 0);
+    setShort(_T("MAXACTVP"), 3);
+    setShort(_T("CVPORT"), 1);
+    ov_CustUi_hideAllCommand();
+    const AcGsView::RenderMode afterHide[] = {renderMode(1), renderMode(2), renderMode(3),
+                                              renderMode(4)};
+    resbuf window{};
+    ASSERT_EQ(acedGetVar(_T("CVPORT"), &window), RTNORM);
+    EXPECT_EQ(window.resval.rint, 1);
+    setShort(_T("TILEMODE"), 1);
+    setShort(_T("CVPORT"), 2);
+    setShort(_T("MAXACTVP"), 2);
+    ov_CustUi_shadeAllCommand();
+    const AcGsView::RenderMode afterShade[] = {renderMode(1), renderMode(2), renderMode(3)};
+    ASSERT_EQ(acedGetVar(_T("CVPORT"), &window), RTNORM);
+    setShort(_T("MAXACTVP"), 64);
+    EXPECT_EQ(window.resval.rint, 2);
+    EXPECT_EQ(afterHide[0], AcGsView::kHiddenLine);
+    EXPECT_EQ(afterHide[1], AcGsView::kHiddenLine);
+    EXPECT_EQ(afterHide[2], AcGsView::kHiddenLine);
+    EXPECT_EQ(afterHide[3], AcGsView::k2DOptimized);
+    EXPECT_EQ(afterShade[0], AcGsView::kHiddenLine);
+    EXPECT_EQ(afterShade[1], AcGsView::kFlatShaded);
+    EXPECT_EQ(afterShade[2], AcGsView::kHiddenLine);
+}
+
+/* The setting commands store the value of the keyword or number answered; Enter keeps the
+ * setting. */
+TEST_F(CustUiTest, SettingCommandsStoreTheAnswersValue) {
+    const struct {
+        void (*command)();
+        const TCHAR* answer;
+        double (*read)();
+        double expected;
+    } cases[] = {
+        {ov_CustUi_setTorusCenterlineModeCommand, _T("Extended\n"),
+         [] { return double(ov_Cust_getTorusCenterlineMode()); }, 2},
+        {ov_CustUi_setTorusCenterlineModeCommand, _T("Modified\n"),
+         [] { return double(ov_Cust_getTorusCenterlineMode()); }, 0},
+        {ov_CustUi_setTorusCenterlineModeCommand, _T("True\n"),
+         [] { return double(ov_Cust_getTorusCenterlineMode()); }, 1},
+        {ov_CustUi_setClippedGraphicsTypeCommand, _T("Quadrants\n"),
+         [] { return double(ov_Cust_getClipType()); }, 1},
+        {ov_CustUi_setClippedGraphicsTypeCommand, _T("Baseball\n"),
+         [] { return double(ov_Cust_getClipType()); }, 0},
+        {ov_CustUi_setCircHatchFactorCommand, _T("0.25\n"),
+         ov_CustomDrawMode_getSphereAsFilledCircHatchFactor, 0.25},
+        {ov_CustUi_setCircHatchFactorCommand, _T("\n"),
+         ov_CustomDrawMode_getSphereAsFilledCircHatchFactor, 0.25},
+        {ov_CustUi_setSphereRelativeSizeCommand, _T("7.5\n"), ov_Cust_getSphereRelativeSizePercent,
+         7.5},
+    };
+    const double hatchFactor = ov_CustomDrawMode_getSphereAsFilledCircHatchFactor();
+    const double spherePercent = ov_Cust_getSphereRelativeSizePercent();
+    for (const auto& c : cases) {
+        hosted::clearInput();
+        hosted::feedInput(c.answer);
+        c.command();
+        EXPECT_EQ(c.read(), c.expected) << text(c.answer);
+    }
+    ov_CustomDrawMode_setSphereAsFilledCircHatchFactor(hatchFactor);
+    ov_Cust_setSphereRelativeSizePercent(spherePercent);
+}
+
+/* A LINETYPE that is cancelled (this host's has no dialog, and gets no answers) keeps the
+ * centre-line linetype and gives CELTYPE back. */
+TEST_F(CustUiTest, CancelledLinetypeKeepsTheCentreLineLinetype) {
+    const CustUiText before = ov_AcCustUtil_getCenterLineType();
+    hosted::clearInput();
+    ov_CustUi_setCenterLineTypeCommand();
+    EXPECT_EQ(text(ov_AcCustUtil_getCenterLineType()), text(before));
+    resbuf current{};
+    ASSERT_EQ(acedGetVar(_T("CELTYPE"), &current), RTNORM);
+    EXPECT_EQ(ov::os::toDisk(current.resval.rstring), "ByLayer");
+    std::free(current.resval.rstring);
+}
+
+/* A new block definition of the name holding the entities; its id. */
+AcDbObjectId defineBlock(AcDbDatabase* database, const TCHAR* name,
+                         const std::vector<AcDbEntity*>& entities) {
+    AcDbBlockTable* table = nullptr;
+    EXPECT_EQ(database->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, block), Acad::eOk);
+    table->close();
+    for (AcDbEntity* entity : entities) {
+        EXPECT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
+        entity->close();
+    }
+    block->close();
+    return id;
+}
+
+/* The regeneration redraws the custom entities of model space and, through block
+ * references, of nested definitions; a pipe on a locked layer and other entities are left,
+ * and a definition that holds a reference to itself (a damaged drawing) ends the walk. */
+TEST_F(CustUiTest, RegenerationRedrawsCustomEntitiesThroughNestedBlocks) {
+    const AcDbObjectId pipe = append(roundPipe(5.0, 0.5));
+    const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(5, 1, 0)));
+    Ov_Cylinder* locked = roundPipe(1.0, 0.5);
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(database->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord;
+    layer->setName(_T("LOCKED"));
+    layer->setIsLocked(true);
+    ASSERT_EQ(layers->add(layer), Acad::eOk);
+    layer->close();
+    layers->close();
+    locked->setLayer(_T("LOCKED"));
+    const AcDbObjectId lockedPipe = append(locked);
+    Ov_Cylinder* nested = roundPipe(2.0, 0.25);
+    const AcDbObjectId inner = defineBlock(database, _T("INNER"), {nested});
+    const AcDbObjectId nestedPipe = nested->objectId();
+    const AcDbObjectId outer =
+        defineBlock(database, _T("OUTER"), {new AcDbBlockReference(AcGePoint3d(0, 0, 0), inner)});
+    const AcDbObjectId outerReference = append(new AcDbBlockReference(AcGePoint3d(0, 5, 0), outer));
+    Ov_Cylinder* looped = roundPipe(3.0, 0.25);
+    const AcDbObjectId self = defineBlock(database, _T("SELF"), {looped});
+    const AcDbObjectId loopedPipe = looped->objectId();
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, self, AcDb::kForWrite), Acad::eOk);
+    auto* toItself = new AcDbBlockReference(AcGePoint3d(0, 0, 0), self);
+    ASSERT_EQ(block->appendAcDbEntity(toItself), Acad::eOk);
+    toItself->close();
+    block->close();
+    const AcDbObjectId selfReference = append(new AcDbBlockReference(AcGePoint3d(0, 9, 0), self));
+
+    const std::vector<std::intptr_t>& told = acgsGetGsManager()->getDBModel()->graphicsModified();
+    const size_t before = told.size();
+    ov_CustUi_regenCustomEntities();
+    const std::set<std::intptr_t> redrawn(told.begin() + static_cast<std::ptrdiff_t>(before),
+                                          told.end());
+    for (AcDbObjectId id : {pipe, nestedPipe, outerReference, loopedPipe, selfReference})
+        EXPECT_EQ(redrawn.count(id.asOldId()), 1u) << id.handle().value();
+    for (AcDbObjectId id : {line, lockedPipe})
+        EXPECT_EQ(redrawn.count(id.asOldId()), 0u) << id.handle().value();
 }
 
 } // namespace
