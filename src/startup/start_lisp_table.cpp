@@ -19,6 +19,15 @@ namespace {
 
 const OvStartLispFunction kLispTable[] = {
     /* The application's own. */
+    {_T("ov_Border_addNode"), ov_Border_addNode_li},
+    {_T("ov_Border_getNodes"), ov_Border_getNodes_li},
+    {_T("ov_Border_getNode"), ov_Border_getNode_li},
+    {_T("ov_Border_showNodes"), ov_Border_showNodes_li},
+    {_T("ov_Border_updateDrawingWithBorderNodes"), ov_Border_updateDrawingWithBorderNodes_li},
+    {_T("ov_Border_editNodes"), ov_Border_editNodes_li},
+    {_T("ov_Border_showNode"), ov_Border_showNode_li},
+    {_T("ov_Border_hideNode"), ov_Border_hideNode_li},
+    {_T("ov_Border_hideNodes"), ov_Border_hideNodes_li},
     {_T("ov_AppList_getLoadedApps"), ov_AppList_getLoadedApps_li},
     {_T("ov_AppList_getReloadApps"), ov_AppList_getReloadApps_li},
     {_T("ov_AppList_clearLoadedApps"), ov_AppList_clearLoadedApps_li},

@@ -55,3 +55,26 @@ void ov_Start_removeEditorReactor(void);
 /* The text as a Lisp string literal: in double quotes, with backslashes and double quotes
  * escaped. */
 tstring ov_Start_lispString(const tstring& text);
+
+/* ---- border nodes ---- */
+
+/* Lisp functions of the border nodes (border_lisp.cpp; each answers the host's status):
+ *   (ov_Border_addNode "name" point)   T when written; other arguments: a usage alert, nil
+ *   (ov_Border_getNodes)               ((name point) ...) or nil
+ *   (ov_Border_getNode "name")         the point or nil
+ *   (ov_Border_showNode "name")        erases the node's markers, then inserts one at it
+ *   (ov_Border_hideNode "name")        erases the node's markers
+ *   (ov_Border_showNodes) / (ov_Border_hideNodes)   the same for every node
+ *        these four answer T when the drawing has border nodes at all, else nil
+ *   (ov_Border_editNodes)              the editing dialog; T
+ *   (ov_Border_updateDrawingWithBorderNodes path)   T when the other drawing's nodes were
+ *                                      written into the current one, else nil */
+int ov_Border_addNode_li(void);
+int ov_Border_getNodes_li(void);
+int ov_Border_getNode_li(void);
+int ov_Border_showNodes_li(void);
+int ov_Border_updateDrawingWithBorderNodes_li(void);
+int ov_Border_editNodes_li(void);
+int ov_Border_showNode_li(void);
+int ov_Border_hideNode_li(void);
+int ov_Border_hideNodes_li(void);
