@@ -1,17 +1,18 @@
 /* group_li.cpp - Lisp-callable forms of the public group interface (ov_group_li.h). */
 #include "ov_group_li.h"
 
-#include "group_li_args.h"
+#include "form_args.h"
 #include "lisp_args.h"
 #include "ov_mem.h"
 #include "ov_rb.h"
 
 using ovcad::answerGroup;
+using ovcad::answerInt;
 using ovcad::answerNil;
 using ovcad::answerObject;
 using ovcad::answerTest;
 using ovcad::answerText;
-using ovcad::GroupArgs;
+using ovcad::FormArgs;
 using ovcad::kAnswered;
 using ovcad::kGroupNameMax;
 using ovcad::kGroupTypeMax;
@@ -20,12 +21,6 @@ namespace {
 
 /* The room for a name, type, handle or drawing name a form answers. */
 const size_t kAnswerRoom = 512;
-
-/* An integer answer. */
-int answerInt(int value) {
-    acedRetInt(value);
-    return kAnswered;
-}
 
 /* The answer of the member-removal forms: -1 when the group object went with its last
  * member, T when removed otherwise, else nil. */
@@ -55,7 +50,7 @@ int answerWalk(ov_GroupId* group, int erased) {
 
 /* A group query of one group answered T or nil. */
 int answerGroupTest(int (*query)(const ov_GroupId*)) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -64,7 +59,7 @@ int answerGroupTest(int (*query)(const ov_GroupId*)) {
 
 /* A group query of one group answered with a group, or nil. */
 int answerGroupOfGroup(ov_GroupId* (*query)(const ov_GroupId*)) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -73,7 +68,7 @@ int answerGroupOfGroup(ov_GroupId* (*query)(const ov_GroupId*)) {
 
 /* A group query of one group answered with a text, or nil. */
 int answerGroupText(int (*query)(TCHAR*, size_t, const ov_GroupId*)) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -112,7 +107,7 @@ struct MemberSelection {
     int includeMaster;
 };
 
-bool takeSelection(GroupArgs& args, MemberSelection& out) {
+bool takeSelection(FormArgs& args, MemberSelection& out) {
     out.group = args.takeGroup();
     out.type = args.takeText(kGroupTypeMax);
     out.subGroup = args.takeText(kGroupNameMax);
@@ -124,7 +119,7 @@ bool takeSelection(GroupArgs& args, MemberSelection& out) {
 } // namespace
 
 int ov_Group_add_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADObjId* object = args.takeEntity();
     const TCHAR* subGroup = args.takeText(kGroupNameMax);
@@ -134,7 +129,7 @@ int ov_Group_add_li(void) {
 }
 
 int ov_Group_addSelSet_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADSelSet* set = args.takeSelSet();
     const TCHAR* subGroup = args.takeText(kGroupNameMax);
@@ -144,7 +139,7 @@ int ov_Group_addSelSet_li(void) {
 }
 
 int ov_Group_createSubGroup_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADSelSet* set = args.takeSelSet();
     const TCHAR* subGroup = args.takeText(kGroupNameMax, false);
@@ -154,7 +149,7 @@ int ov_Group_createSubGroup_li(void) {
 }
 
 int ov_Group_createFromSelSet_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const TCHAR* type = args.takeText(kGroupTypeMax);
     const TCHAR* name = args.takeText(kGroupNameMax);
     const TCHAR* subGroup = args.takeText(kGroupNameMax);
@@ -176,7 +171,7 @@ int ov_Group_begin_li(void) {
 }
 
 int ov_Group_end_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_CADObjId* marker = args.takeEntity(true);
     const TCHAR* type = args.takeText(kGroupTypeMax);
     const TCHAR* name = args.takeText(kGroupNameMax);
@@ -198,7 +193,7 @@ int ov_Group_end_li(void) {
 }
 
 int ov_Group_delete_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     int withMaster = args.takeFlag();
     int withMembers = args.takeFlag();
@@ -208,7 +203,7 @@ int ov_Group_delete_li(void) {
 }
 
 int ov_Group_deleteAll_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeText(kGroupTypeMax);
     int withMaster = args.takeFlag();
@@ -219,7 +214,7 @@ int ov_Group_deleteAll_li(void) {
 }
 
 int ov_Group_deleteByName_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const TCHAR* name = args.takeText(kGroupNameMax, false);
     int withMaster = args.takeFlag();
     int withMembers = args.takeFlag();
@@ -229,7 +224,7 @@ int ov_Group_deleteByName_li(void) {
 }
 
 int ov_Group_deleteMembers_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeText(kGroupTypeMax);
     const TCHAR* subGroup = args.takeText(kGroupNameMax);
@@ -240,17 +235,16 @@ int ov_Group_deleteMembers_li(void) {
 }
 
 int ov_Group_beginGetNext_li(void) {
-    GroupArgs args;
+    FormArgs args;
     ov_CADDwgId* drawing = args.takeDrawing();
-    if (!args.ok()) {
-        ovcad::refuseLispArgs(_T("ov_Group_beginGetNext_li"), _T("Invalid drawing id parameter."));
-        return answerNil();
-    }
+    if (!args.ok())
+        return ovcad::answerRefused(_T("ov_Group_beginGetNext_li"),
+                                    _T("Invalid drawing id parameter."));
     return answerTest(ov_Group_beginGetNext(drawing));
 }
 
 int ov_Group_getNext_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const TCHAR* type = args.takeText(kGroupTypeMax);
     int restart = args.takeFlag();
     if (!args.ok())
@@ -261,7 +255,7 @@ int ov_Group_getNext_li(void) {
 }
 
 int ov_Group_getCurr_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const TCHAR* type = args.takeText(kGroupTypeMax);
     if (!args.ok())
         return answerNil();
@@ -277,7 +271,7 @@ int ov_Group_endGetNext_li(void) {
 }
 
 int ov_Group_getId_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const TCHAR* name = args.takeText(kGroupNameMax, false);
     if (!args.ok())
         return answerNil();
@@ -285,7 +279,7 @@ int ov_Group_getId_li(void) {
 }
 
 int ov_Group_isValidByName_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const TCHAR* name = args.takeText(kGroupNameMax, false);
     if (!args.ok())
         return answerNil();
@@ -293,7 +287,7 @@ int ov_Group_isValidByName_li(void) {
 }
 
 int ov_Group_getFromMember_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_CADObjId* object = args.takeEntity();
     int toRoot = args.nextGiven();
     if (!args.ok())
@@ -302,7 +296,7 @@ int ov_Group_getFromMember_li(void) {
 }
 
 int ov_Group_getFromEntityName_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_CADObjId* object = args.takeEntity();
     int toRoot = args.nextGiven();
     if (!args.ok())
@@ -311,20 +305,18 @@ int ov_Group_getFromEntityName_li(void) {
 }
 
 int ov_Group_getFromPersistObjId_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const TCHAR* handle = args.takeText(static_cast<size_t>(-1), false);
     ov_CADDwgId* drawing = args.takeDrawing();
     int toRoot = args.takeFlag() ? 0 : 1;
-    if (!args.ok()) {
-        ovcad::refuseLispArgs(_T("ov_Group_getFromPersistObjId_li"),
-                              _T("Invalid or missing parameters."));
-        return answerNil();
-    }
+    if (!args.ok())
+        return ovcad::answerRefused(_T("ov_Group_getFromPersistObjId_li"),
+                                    _T("Invalid or missing parameters."));
     return answerGroup(ov_Group_getFromPersistObjId(handle, drawing, toRoot));
 }
 
 int ov_Group_getMasterFromMember_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return answerNil();
@@ -332,7 +324,7 @@ int ov_Group_getMasterFromMember_li(void) {
 }
 
 int ov_Group_getMasterObject_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -344,7 +336,7 @@ int ov_Group_getMasterHandle_li(void) {
 }
 
 int ov_Group_setMasterObject_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADObjId* master = args.takeEntity();
     if (!args.ok() || ov_Group_isNull(group))
@@ -353,7 +345,7 @@ int ov_Group_setMasterObject_li(void) {
 }
 
 int ov_Group_getMemberList_li(void) {
-    GroupArgs args;
+    FormArgs args;
     MemberSelection selection;
     if (!takeSelection(args, selection))
         return answerNil();
@@ -379,7 +371,7 @@ int ov_Group_getMemberList_li(void) {
 }
 
 int ov_Group_getMemberSelSet_li(void) {
-    GroupArgs args;
+    FormArgs args;
     MemberSelection selection;
     if (!takeSelection(args, selection))
         return answerNil();
@@ -395,7 +387,7 @@ int ov_Group_getMemberSelSet_li(void) {
 }
 
 int ov_Group_setVisibility_li(void) {
-    GroupArgs args;
+    FormArgs args;
     MemberSelection selection;
     bool taken = takeSelection(args, selection);
     int visible = args.takeFlag();
@@ -417,7 +409,7 @@ int ov_Group_getDrawingName_li(void) {
 }
 
 int ov_Group_getQualifiedName_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -440,7 +432,7 @@ int ov_Group_getRootGroup_li(void) {
 }
 
 int ov_Group_getNthChild_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeText(kGroupTypeMax);
     int n = args.takeInt(0);
@@ -450,7 +442,7 @@ int ov_Group_getNthChild_li(void) {
 }
 
 int ov_Group_getNumChildren_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeText(kGroupTypeMax);
     if (!args.ok() || ov_Group_isNull(group))
@@ -459,7 +451,7 @@ int ov_Group_getNumChildren_li(void) {
 }
 
 int ov_Group_makeChild_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* child = args.takeGroup();
     const ov_GroupId* parent = args.takeGroup();
     int alone = args.takeFlag();
@@ -469,7 +461,7 @@ int ov_Group_makeChild_li(void) {
 }
 
 int ov_Group_makeRootGroup_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     int alone = args.takeFlag();
     if (!args.ok() || ov_Group_isNull(group))
@@ -478,7 +470,7 @@ int ov_Group_makeRootGroup_li(void) {
 }
 
 int ov_Group_isAChildOf_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* child = args.takeGroup();
     const ov_GroupId* parent = args.takeGroup();
     int directOnly = args.takeFlag();
@@ -488,7 +480,7 @@ int ov_Group_isAChildOf_li(void) {
 }
 
 int ov_Group_isAMember_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return answerNil();
@@ -496,7 +488,7 @@ int ov_Group_isAMember_li(void) {
 }
 
 int ov_Group_isAMemberOf_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_CADObjId* object = args.takeEntity();
     const ov_GroupId* group = args.takeGroup();
     int directOnly = args.takeFlag();
@@ -519,7 +511,7 @@ int ov_Group_isValid_li(void) {
 }
 
 int ov_Group_isTypeOf_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeText(kGroupTypeMax);
     if (!args.ok() || ov_Group_isNull(group))
@@ -528,13 +520,13 @@ int ov_Group_isTypeOf_li(void) {
 }
 
 int ov_Group_isNull_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     return answerTest(!args.ok() || ov_Group_isNull(group) ? 1 : 0);
 }
 
 int ov_Group_isEqual_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* first = args.takeGroup();
     const ov_GroupId* second = args.takeGroup();
     if (!args.ok())
@@ -546,7 +538,7 @@ int ov_Group_isEqual_li(void) {
 }
 
 int ov_Group_setSelectable_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     int queryOnly = args.takeFlag();
     int selectable = args.takeFlag();
@@ -556,7 +548,7 @@ int ov_Group_setSelectable_li(void) {
 }
 
 int ov_Group_removeMember_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok() || ov_Group_isNull(group))
@@ -567,7 +559,7 @@ int ov_Group_removeMember_li(void) {
 }
 
 int ov_Group_removeMemberFromGroup_li(void) {
-    GroupArgs args;
+    FormArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return answerNil();

@@ -37,6 +37,11 @@ OV_TLC_API int ov_XData_deleteFldValue_li(void);
 OV_TLC_API int ov_XData_setHandle_li(void);
 /* (ov_XData_deleteHandle ent "handle" fld app) -> T / nil; as ov_XData_setHandle_li. */
 OV_TLC_API int ov_XData_deleteHandle_li(void);
+/* (ov_Xdata_setFromEntList app entget-list) -> T when the list's extended data from the
+ * application's 1001 entry on became the extended data of the list's first entity name;
+ * nil, with nothing changed and no message, for a list without that application, a group
+ * whose value does not fit its code, or an entity that cannot be written. */
+OV_TLC_API int ov_Xdata_setFromEntList_li(void);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,7 @@
 #include "lisp_forms.h"
 
 #include "ov_product.h"
+#include "ov_cadobjid_li.h"
 #include "ov_cadwindow.h"
 #include "ov_db_li.h"
 #include "ov_diag_li.h"
@@ -85,6 +86,7 @@ const CadLispForm kLibraryForms[] = {
     LISP_FORM(ov_XData_deleteFldValue),
     LISP_FORM(ov_XData_setHandle),
     LISP_FORM(ov_XData_deleteHandle),
+    LISP_FORM(ov_Xdata_setFromEntList),
     LISP_FORM(ov_DwgData_getFldList),
     LISP_FORM(ov_DwgData_setFldList),
     LISP_FORM(ov_DwgData_deleteFldList),
@@ -226,6 +228,45 @@ const CadLispForm kLibraryForms[] = {
     LISP_FORM(ov_App_statusSplash_updateMsg),
     LISP_FORM(ov_App_statusSplash_hide),
     {_T("ov_Acad_SetWindowCaption"), ov_acad_SetWindowCaption_li},
+    // Identifiers, drawings, selection sets and layers.
+    LISP_FORM(ov_CADObjId_createFromDwgId),
+    LISP_FORM(ov_CADDwgId_create),
+    LISP_FORM(ov_CADDwgId_destroy),
+    LISP_FORM(ov_CADDwgId_destroyAll),
+    LISP_FORM(ov_CADDwgId_getName),
+    LISP_FORM(ov_CADDwgId_isEqual),
+    LISP_FORM(ov_CADDwgId_isInEditor),
+    LISP_FORM(ov_CADDwgId_isAttached),
+    LISP_FORM(ov_CADDwgId_isValid),
+    LISP_FORM(ov_CADDwgId_getRefCount),
+    LISP_FORM(ov_CADDwgId_save),
+    LISP_FORM(ov_CADDwgId_saveAs),
+    LISP_FORM(ov_CADObjId_getDwgId),
+    LISP_FORM(ov_CADObjId_isVisible),
+    LISP_FORM(ov_CADObjId_getColor),
+    LISP_FORM(ov_CADObjId_getDrawingName),
+    LISP_FORM(ov_CADObjId_getLayer),
+    LISP_FORM(ov_CADObjId_getLineStyle),
+    LISP_FORM(ov_CADObjId_getLineWeight),
+    LISP_FORM(ov_CADObjId_getLineStyleScale),
+    LISP_FORM(ov_CADObjId_setVisibility),
+    LISP_FORM(ov_CADObjId_setColor),
+    LISP_FORM(ov_CADObjId_setLayer),
+    LISP_FORM(ov_CADObjId_setLineStyle),
+    LISP_FORM(ov_CADObjId_setLineWeight),
+    LISP_FORM(ov_CADObjId_setLineStyleScale),
+    LISP_FORM(ov_CADObjId_delete),
+    LISP_FORM(ov_CADSelSet_setVisibility),
+    LISP_FORM(ov_CADSelSet_destroy),
+    LISP_FORM(ov_CADSelSet_getNumRemaining),
+    LISP_FORM(ov_CAD_getAttachedDrawings),
+    LISP_FORM(ov_CADObjId_getAtPoint),
+    LISP_FORM(ov_CADObjId_select),
+    LISP_FORM(ov_Ename_fromHandleInDwgId),
+    LISP_FORM(ov_CAD_createLayer),
+    LISP_FORM(ov_CAD_LayerIsOff),
+    LISP_FORM(ov_CAD_LayerIsFrozen),
+    LISP_FORM(ov_CAD_LayerIsLocked),
     // Plant groups.
     LISP_FORM(ov_Group_add),
     LISP_FORM(ov_Group_addSelSet),

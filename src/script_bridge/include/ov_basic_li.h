@@ -41,6 +41,43 @@ OV_BSC_API int ov_Basic_unloadAllScripts_li(void);
 /* (ov_Basic_getUserReturnStatus) -> T when the status is 1, else nil. */
 OV_BSC_API int ov_Basic_getUserReturnStatus_li(void);
 
+/* ---- the script buffer ---- */
+
+/* Each answers nil for a missing or wrongly typed argument. Names and texts are strings;
+ * numbers shorts, longs or reals; points and vectors 3D points; string lists lists of
+ * strings. */
+
+/* (ov_ScriptBuffer_clear): destroys the buffer; no value. */
+OV_BSC_API int ov_ScriptBuffer_clear_li(void);
+/* (ov_ScriptBuffer_getString "name") -> the text or nil. */
+OV_BSC_API int ov_ScriptBuffer_getString_li(void);
+/* (ov_ScriptBuffer_putString "value" "name") -> T or nil. */
+OV_BSC_API int ov_ScriptBuffer_putString_li(void);
+/* (ov_ScriptBuffer_getInteger "name") -> the integer or nil. */
+OV_BSC_API int ov_ScriptBuffer_getInteger_li(void);
+/* (ov_ScriptBuffer_putInteger value "name") -> T or nil; a real is truncated toward zero
+ * (nil outside the integer range). */
+OV_BSC_API int ov_ScriptBuffer_putInteger_li(void);
+/* (ov_ScriptBuffer_getReal "name") -> the real or nil. */
+OV_BSC_API int ov_ScriptBuffer_getReal_li(void);
+/* (ov_ScriptBuffer_putReal value "name") -> T or nil. */
+OV_BSC_API int ov_ScriptBuffer_putReal_li(void);
+/* (ov_ScriptBuffer_getPoint "name") -> the point or nil. */
+OV_BSC_API int ov_ScriptBuffer_getPoint_li(void);
+/* (ov_ScriptBuffer_putPoint point "name"), putMPoint, putDPoint: stored as a plain, M- or
+ * D-point -> T or nil. */
+OV_BSC_API int ov_ScriptBuffer_putPoint_li(void);
+OV_BSC_API int ov_ScriptBuffer_putMPoint_li(void);
+OV_BSC_API int ov_ScriptBuffer_putDPoint_li(void);
+/* (ov_ScriptBuffer_getVector "name") -> the vector as a point or nil. */
+OV_BSC_API int ov_ScriptBuffer_getVector_li(void);
+/* (ov_ScriptBuffer_putVector vector "name") -> T or nil. */
+OV_BSC_API int ov_ScriptBuffer_putVector_li(void);
+/* (ov_ScriptBuffer_getStrList "name") -> the list of strings or nil. */
+OV_BSC_API int ov_ScriptBuffer_getStrList_li(void);
+/* (ov_ScriptBuffer_putStrList list "name"): appends a new field -> T or nil. */
+OV_BSC_API int ov_ScriptBuffer_putStrList_li(void);
+
 /* ---- help of the engine's windows ---- */
 
 /* The module whose RCDATA resources hold the help-topic tables "DEBUGGER_HELPTOPICS",

@@ -54,6 +54,21 @@ public:
         LISP_FORM(ov_Basic_UnLoadScript);
         LISP_FORM(ov_Basic_unloadAllScripts);
         LISP_FORM(ov_Basic_getUserReturnStatus);
+        LISP_FORM(ov_ScriptBuffer_clear);
+        LISP_FORM(ov_ScriptBuffer_getString);
+        LISP_FORM(ov_ScriptBuffer_putString);
+        LISP_FORM(ov_ScriptBuffer_getInteger);
+        LISP_FORM(ov_ScriptBuffer_putInteger);
+        LISP_FORM(ov_ScriptBuffer_getReal);
+        LISP_FORM(ov_ScriptBuffer_putReal);
+        LISP_FORM(ov_ScriptBuffer_getPoint);
+        LISP_FORM(ov_ScriptBuffer_putPoint);
+        LISP_FORM(ov_ScriptBuffer_putMPoint);
+        LISP_FORM(ov_ScriptBuffer_putDPoint);
+        LISP_FORM(ov_ScriptBuffer_getVector);
+        LISP_FORM(ov_ScriptBuffer_putVector);
+        LISP_FORM(ov_ScriptBuffer_getStrList);
+        LISP_FORM(ov_ScriptBuffer_putStrList);
         addLispFunction(_T("ovt_bsc_help"), helpForm);
     }
     int onUnloadApp() override {

@@ -1,16 +1,18 @@
-/* group_li_args.h - reading the arguments of the group Lisp forms and giving their answers.
+/* form_args.h - reading the arguments of the identifier, drawing, selection-set, layer and
+ * group Lisp forms and giving their answers.
  *
- * A GroupArgs walks the arguments of the current Lisp call in order. Each take... call reads
+ * A FormArgs walks the arguments of the current Lisp call in order. Each take... call reads
  * one argument of its kind; once a required argument is missing or of the wrong kind the
  * reading is refused, later reads give nothing, and the form answers its failure answer
- * without calling the interface. Every identifier, object id and set wrapper the reads make is
- * freed with the GroupArgs. */
+ * without calling the operation. Every identifier, object id and set wrapper the reads make
+ * is freed with the FormArgs. */
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "lisp_app.h"
+#include "lisp_args.h"
 #include "ov_cadobjid.h"
 #include "ov_cadselset.h"
 #include "ov_group.h"
@@ -20,12 +22,14 @@ namespace ovcad {
 /* The longest type text and group or sub-group name a group form takes. */
 const size_t kGroupTypeMax = 256;
 const size_t kGroupNameMax = 32;
+/* A text taken whole, however long. */
+const size_t kWholeText = static_cast<size_t>(-1);
 
-class GroupArgs {
+class FormArgs {
 public:
-    GroupArgs() : cursor_(acedGetArgs()) {}
-    GroupArgs(const GroupArgs&) = delete;
-    GroupArgs& operator=(const GroupArgs&) = delete;
+    FormArgs() : cursor_(acedGetArgs()) {}
+    FormArgs(const FormArgs&) = delete;
+    FormArgs& operator=(const FormArgs&) = delete;
 
     /* G: the entity name of a group object; null when absent (optional) or refused. */
     const ov_GroupId* takeGroup(bool optional = false);
@@ -38,13 +42,21 @@ public:
     const TCHAR* takeText(size_t limit, bool optional = true);
     /* An integer (short or long); fallback when absent. */
     int takeInt(int fallback);
+    /* A required number (real, short or long); 0.0 when refused. */
+    double takeReal();
+    /* A required point as the library's point reader takes it (ov_Rb_getNextPoint) into
+     * xyz; false when refused. */
+    bool takePoint(double* xyz);
     /* F: 1 for a given argument other than nil, 0 for nil or none; the value is not read. */
     int takeFlag();
-    /* D: a drawing identifier as Lisp carries it. Absent: null. A name that is not a live
-     * drawing identifier, or another kind of argument, refuses the reading. */
-    ov_CADDwgId* takeDrawing();
+    /* D: a drawing identifier as Lisp carries it. Absent: null (refused when required). A
+     * name that is not a live drawing identifier, or another kind of argument, refuses the
+     * reading. */
+    ov_CADDwgId* takeDrawing(bool optional = true);
     /* 1 when a further argument other than nil follows; it is not taken. */
     int nextGiven() const;
+    /* True when the next argument is of the type; it is not taken. */
+    bool nextIs(short type) const;
     bool ok() const { return ok_; }
 
 private:
@@ -61,22 +73,31 @@ private:
     struct FreeObject {
         void operator()(ov_CADObjId* object) const { ov_CADObjId_destroy(object); }
     };
-    const resbuf* cursor_;
+    resbuf* cursor_;
     bool ok_ = true;
     std::vector<std::unique_ptr<ov_GroupId, FreeGroup>> groups_;
     std::vector<std::unique_ptr<ov_CADObjId, FreeObject>> objects_;
     std::vector<std::unique_ptr<ov_CADSelSet>> sets_;
 };
 
-/* Queues error 12 of the general group and traces "<form>: <text>" at diagnostics level 2
- * under the Lisp module bit. */
+/* Queues error 12 of the general group ("Invalid or missing parameter(s)"). */
+void queueInvalidArgs();
+/* queueInvalidArgs, and traces "<form>: <text>" at diagnostics level 2 under the Lisp
+ * module bit. */
 void refuseLispArgs(const TCHAR* form, const TCHAR* text);
+/* refuseLispArgs, then answers nil. */
+int answerRefused(const TCHAR* form, const TCHAR* text);
 
 /* The group's entity name, or nil for null; the identifier is destroyed. */
 int answerGroup(ov_GroupId* group);
 /* The object's entity name, or nil for null; the identifier is destroyed. */
 int answerObject(ov_CADObjId* object);
+/* The drawing identifier as Lisp carries it, or nil for null (the caller's identifier stays
+ * alive for Lisp). */
+int answerDrawing(ov_CADDwgId* drawing);
 /* The text when done is 1, else nil. */
 int answerText(int done, const TCHAR* text);
+/* An integer. */
+int answerInt(int value);
 
 } // namespace ovcad

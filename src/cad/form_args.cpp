@@ -1,14 +1,22 @@
-/* group_li_args.cpp - the argument reading and answers of the group Lisp forms. */
-#include "group_li_args.h"
+/* form_args.cpp - the argument reading and answers of the identifier, drawing and group
+ * Lisp forms (form_args.h). */
+#include "form_args.h"
 
-#include "lisp_args.h"
 #include "ov_diag.h"
 #include "ov_error.h"
+#include "ov_rb.h"
 #include "ov_str.h"
 
 namespace ovcad {
 
-const resbuf* GroupArgs::next(bool optional) {
+namespace {
+
+/* The general group's "Invalid or missing parameter(s)". */
+const int kInvalidArgs = 12;
+
+} // namespace
+
+const resbuf* FormArgs::next(bool optional) {
     if (!ok_)
         return nullptr;
     const resbuf* buffer = cursor_;
@@ -21,7 +29,7 @@ const resbuf* GroupArgs::next(bool optional) {
     return nullptr;
 }
 
-const resbuf* GroupArgs::nextOf(short type, bool optional) {
+const resbuf* FormArgs::nextOf(short type, bool optional) {
     const resbuf* buffer = next(optional);
     if (buffer && buffer->restype != type) {
         refuse();
@@ -30,7 +38,7 @@ const resbuf* GroupArgs::nextOf(short type, bool optional) {
     return buffer;
 }
 
-const ov_GroupId* GroupArgs::takeGroup(bool optional) {
+const ov_GroupId* FormArgs::takeGroup(bool optional) {
     const resbuf* buffer = nextOf(RTENAME, optional);
     if (!buffer)
         return nullptr;
@@ -40,7 +48,7 @@ const ov_GroupId* GroupArgs::takeGroup(bool optional) {
     return groups_.back().get();
 }
 
-const ov_CADObjId* GroupArgs::takeEntity(bool optional) {
+const ov_CADObjId* FormArgs::takeEntity(bool optional) {
     const resbuf* buffer = next(optional);
     if (!buffer)
         return nullptr;
@@ -57,7 +65,7 @@ const ov_CADObjId* GroupArgs::takeEntity(bool optional) {
     return object;
 }
 
-const ov_CADSelSet* GroupArgs::takeSelSet(bool optional) {
+const ov_CADSelSet* FormArgs::takeSelSet(bool optional) {
     const resbuf* buffer = nextOf(RTPICKS, optional);
     if (!buffer)
         return nullptr;
@@ -67,7 +75,7 @@ const ov_CADSelSet* GroupArgs::takeSelSet(bool optional) {
     return sets_.back().get();
 }
 
-const TCHAR* GroupArgs::takeText(size_t limit, bool optional) {
+const TCHAR* FormArgs::takeText(size_t limit, bool optional) {
     const resbuf* buffer = nextOf(RTSTR, optional);
     if (!buffer)
         return nullptr;
@@ -78,7 +86,7 @@ const TCHAR* GroupArgs::takeText(size_t limit, bool optional) {
     return buffer->resval.rstring;
 }
 
-int GroupArgs::takeInt(int fallback) {
+int FormArgs::takeInt(int fallback) {
     const resbuf* buffer = next(true);
     if (!buffer)
         return fallback;
@@ -90,12 +98,27 @@ int GroupArgs::takeInt(int fallback) {
     return fallback;
 }
 
-int GroupArgs::takeFlag() {
+double FormArgs::takeReal() {
+    const resbuf* buffer = next(false);
+    if (buffer &&
+        (buffer->restype == RTREAL || buffer->restype == RTSHORT || buffer->restype == RTLONG))
+        return ov_Rb_num(buffer);
+    refuse();
+    return 0.0;
+}
+
+bool FormArgs::takePoint(double* xyz) {
+    if (!ok_ || !ov_Rb_getNextPoint(xyz, &cursor_, nullptr, 0))
+        refuse();
+    return ok_;
+}
+
+int FormArgs::takeFlag() {
     return next(true) != nullptr ? 1 : 0;
 }
 
-ov_CADDwgId* GroupArgs::takeDrawing() {
-    const resbuf* buffer = nextOf(RTENAME, true);
+ov_CADDwgId* FormArgs::takeDrawing(bool optional) {
+    const resbuf* buffer = nextOf(RTENAME, optional);
     if (!buffer)
         return nullptr;
     ov_CADDwgId* drawing = ov_CADDwgId_fromADSName(buffer->resval.rlname, 1);
@@ -104,13 +127,26 @@ ov_CADDwgId* GroupArgs::takeDrawing() {
     return drawing;
 }
 
-int GroupArgs::nextGiven() const {
+int FormArgs::nextGiven() const {
     return ok_ && cursor_ && cursor_->restype != RTNIL ? 1 : 0;
 }
 
+bool FormArgs::nextIs(short type) const {
+    return ok_ && cursor_ && cursor_->restype == type;
+}
+
+void queueInvalidArgs() {
+    ov_Error_submit(ov_ErrorGroupGeneral, kInvalidArgs, nullptr, nullptr);
+}
+
 void refuseLispArgs(const TCHAR* form, const TCHAR* text) {
-    ov_Error_submit(ov_ErrorGroupGeneral, 12, nullptr, nullptr);
+    queueInvalidArgs();
     OV_DIAG(2, OV_DIAG_CADLISP, _T("%s: %s"), form, text);
+}
+
+int answerRefused(const TCHAR* form, const TCHAR* text) {
+    refuseLispArgs(form, text);
+    return answerNil();
 }
 
 int answerGroup(ov_GroupId* group) {
@@ -128,6 +164,21 @@ int answerObject(ov_CADObjId* object) {
     else
         acedRetName(object->entityName, RTENAME);
     ov_CADObjId_destroy(object);
+    return kAnswered;
+}
+
+int answerDrawing(ov_CADDwgId* drawing) {
+    ads_name name = {0, 0};
+    ov_CADDwgId_toADSName(name, drawing);
+    if (name[0] == 0)
+        acedRetNil();
+    else
+        acedRetName(name, RTENAME);
+    return kAnswered;
+}
+
+int answerInt(int value) {
+    acedRetInt(value);
     return kAnswered;
 }
 
