@@ -256,4 +256,21 @@ TEST_F(StartToolsInHost, ProgramsGetEachArgumentWhole) {
                                          "stewardry.exe|/StandAlone|\n"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(calls, expected);
+
+    // Without the program in the network or the local directory, both places are named and
+    // nothing starts.
+    fs::remove_all("calls");
+    fs::create_directories("calls");
+    fs::remove_all(net / "lvw");
+    ASSERT_EQ(run("start_no_review",
+                  "(command \"_.OPEN\" \"" + fs::current_path().string() +
+                      "/it's \\\"big\\\" plan.dwg\")\n(C:ov_VelkoClasher)\n",
+                  &log, &transcript),
+              0)
+        << log;
+    const std::string place = net.string() + "\\lvw\\lanternview.exe";
+    expectIn(transcript, "Orvane Load Error | \\nUnable to locate the Lanternview product\\nAfter "
+                         "searching the following locations\\n" +
+                             place + "\\n" + place + "\\n |");
+    EXPECT_TRUE(fs::is_empty("calls"));
 }
