@@ -6,6 +6,11 @@ namespace {
 
 ov_FldList* buffer = nullptr;
 
+/* The buffer lives as long as the library: it goes when the library is unloaded. */
+struct ClearAtUnload {
+    ~ClearAtUnload() { ov_ScriptBuffer_clear(); }
+} clearAtUnload;
+
 /* The buffer, made when there is none; NULL when memory runs out. */
 ov_FldList* made() {
     if (!buffer)

@@ -67,7 +67,7 @@ public:
     ov_StrList* strings() {
         if (cursor_ && cursor_->restype == RTNIL) {
             cursor_ = cursor_->rbnext;
-            return ov_StrList_create(nullptr, static_cast<const TCHAR*>(nullptr));
+            return ov_StrList_create(nullptr);
         }
         if (!cursor_ || cursor_->restype != RTLB)
             return nullptr;
@@ -94,6 +94,15 @@ int putPointForm(int (*put)(const double*, const TCHAR*)) {
         return acedRetNil();
     const TCHAR* name = args.text();
     return name ? answer(put(point, name)) : acedRetNil();
+}
+
+/* (form "name") over a get of one value, answered as the answer call makes it. */
+template <typename Value, typename Answer>
+int getForm(int (*get)(Value*, const TCHAR*), Answer answerValue) {
+    Arguments args;
+    const TCHAR* name = args.text();
+    Value value{};
+    return name && get(&value, name) == 1 ? answerValue(value) : acedRetNil();
 }
 
 /* (form "name") over a get of three doubles. */
@@ -143,10 +152,7 @@ int ov_ScriptBuffer_putString_li(void) {
 }
 
 int ov_ScriptBuffer_getInteger_li(void) {
-    Arguments args;
-    const TCHAR* name = args.text();
-    int value = 0;
-    return name && ov_ScriptBuffer_getInteger(&value, name) == 1 ? acedRetInt(value) : acedRetNil();
+    return getForm(ov_ScriptBuffer_getInteger, acedRetInt);
 }
 
 int ov_ScriptBuffer_putInteger_li(void) {
@@ -154,10 +160,7 @@ int ov_ScriptBuffer_putInteger_li(void) {
 }
 
 int ov_ScriptBuffer_getReal_li(void) {
-    Arguments args;
-    const TCHAR* name = args.text();
-    double value = 0.0;
-    return name && ov_ScriptBuffer_getReal(&value, name) == 1 ? acedRetReal(value) : acedRetNil();
+    return getForm(ov_ScriptBuffer_getReal, acedRetReal);
 }
 
 int ov_ScriptBuffer_putReal_li(void) {
@@ -189,11 +192,7 @@ int ov_ScriptBuffer_putVector_li(void) {
 }
 
 int ov_ScriptBuffer_getStrList_li(void) {
-    Arguments args;
-    const TCHAR* name = args.text();
-    ov_StrList* list = nullptr;
-    return name && ov_ScriptBuffer_getStrList(&list, name) == 1 ? ov_StrList_toLisp(list)
-                                                                : acedRetNil();
+    return getForm(ov_ScriptBuffer_getStrList, ov_StrList_toLisp);
 }
 
 int ov_ScriptBuffer_putStrList_li(void) {

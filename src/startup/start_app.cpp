@@ -1,8 +1,8 @@
 /* start_app.cpp - the start-up application object and the module's entry point: the service
  * OV_START, start-up (allocator, hidden-line module, help, the editor reactor of the
- * document-management commands), the command that
- * lists the Lisp functions, and at every drawing load the script engine, the session's
- * application and the application list, and the Lisp functions defined in the drawing. */
+ * document-management commands), the command that lists the Lisp functions, and at every
+ * drawing load the Lisp functions defined in the drawing, the script engine, the session's
+ * application and the application list. */
 #include <cstdlib>
 
 #include "ed_commands.h"

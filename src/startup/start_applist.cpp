@@ -51,7 +51,7 @@ ov_StrList* askedSelection(ov_StrList* names) {
 int ov_AppList_addApp(const TCHAR* name) {
     if (!name)
         return 0;
-    if (!loaded && !(loaded = ov_StrList_create(nullptr, static_cast<const TCHAR*>(nullptr))))
+    if (!loaded && !(loaded = ov_StrList_create(nullptr)))
         return 0;
     const std::vector<TCHAR> upper = upperCased(name);
     if (ov_StrList_search(loaded, upper.data(), kIgnoreCase) >= 0)

@@ -243,6 +243,7 @@ const OvStartLispFunction kLispTable[] = {
     {_T("ov_Ini_removeGroup"), ov_Ini_removeGroup_li},
     {_T("ov_Ini_viewCache"), ov_Ini_viewCache_li},
     {_T("ov_Ini_resetCache"), ov_Ini_resetCache_li},
+    {_T("ov_Xdata_setFromEntList"), ov_Xdata_setFromEntList_li},
     {_T("ov_Diag_setOutput"), ov_Diag_setOutput_li},
     {_T("ov_Diag_getOutput"), ov_Diag_getOutput_li},
     {_T("ov_Diag_getOutputFile"), ov_Diag_getOutputFile_li},

@@ -128,6 +128,8 @@ const Answer kAnswers[] = {
     {"xdata no list", "nil", false},
     {"select", "(\"20\" (5.0 8.0 0.0))", false},
     {"select none", "nil", false},
+    // Once every identifier is destroyed the script's own is no longer live.
+    {"destroyed all", "nil", true},
 };
 
 /* What the log holds after the case's answer up to the next case: the errors it queued. */
@@ -150,9 +152,6 @@ TEST(IdentifierLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawi
                   answer.refused)
             << answer.label;
     }
-    // Once every identifier is destroyed the script's own is no longer live.
-    EXPECT_EQ(shown(log, "destroyed all"), "nil");
-
     const std::string names =
         cadtest::labelled(shown(log, "handles"), {"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8"});
     ASSERT_NE(names, "") << log;

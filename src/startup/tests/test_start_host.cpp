@@ -84,11 +84,11 @@ TEST_F(StartInHost, DisplayLispListsEveryFunctionSorted) {
         if (!line.empty())
             expected.push_back(line);
     std::sort(expected.begin(), expected.end());
+    /* Everything the command printed: the lines after the load message. */
     const std::vector<std::string> logged = lines(log);
-    auto first = std::find(logged.begin(), logged.end(), expected.front());
-    ASSERT_NE(first, logged.end()) << log;
-    const auto printed = std::min<std::ptrdiff_t>(expected.size(), logged.end() - first);
-    EXPECT_EQ(std::vector<std::string>(first, first + printed), expected) << log;
+    auto loadedLine = std::find(logged.begin(), logged.end(), std::string(kModule) + " loaded.");
+    ASSERT_NE(loadedLine, logged.end()) << log;
+    EXPECT_EQ(std::vector<std::string>(loadedLine + 1, logged.end()), expected) << log;
 }
 
 /* A script loaded into the engine in the first drawing still runs after two NEW drawings:
