@@ -5,11 +5,10 @@
 
 namespace {
 
-/* Made on first use and never destroyed: modules may still queue or clear errors while the
- * process ends. */
+/* Made on first use; its entries are freed when the library is unloaded. */
 OvErrorModule& processErrors() {
-    static OvErrorModule* errors = new OvErrorModule("TOOL_1075", "TOOL_1076");
-    return *errors;
+    static OvErrorModule errors("TOOL_1075", "TOOL_1076");
+    return errors;
 }
 
 } // namespace
