@@ -17,6 +17,7 @@
 #include "db_dictionary.h"
 #include "ed_select.h"
 #include "os_answer.h"
+#include "os_path.h"
 #include "outside_services.h"
 #include "rx_host.h"
 #include "service_export.h"
@@ -73,8 +74,11 @@ std::vector<Place> places() {
     return found;
 }
 
+/* Whether two paths name one file; a relative path is taken from the current folder, as the
+ * host's file search answers a drawing found there. */
 bool samePath(const tstring& a, const tstring& b) {
-    return !a.empty() && ov::outside::comparablePath(a) == ov::outside::comparablePath(b);
+    return !a.empty() && ov::outside::comparablePath(ov::os::fullPath(a)) ==
+                             ov::outside::comparablePath(ov::os::fullPath(b));
 }
 
 /* Adds the groups of the drawing whose names match the pattern. */

@@ -15,6 +15,15 @@ struct CommandRecord {
 };
 
 const CommandRecord kCommands[] = {
+    {_T("OV_HIGHLIGHTSET"), _T("_OV_HIGHLIGHTSET"), ov_CustUi_highlightSetCommand},
+    {_T("OV_HIGHLIGHTSETWITHZOOM"), _T("_OV_HIGHLIGHTSETWITHZOOM"),
+     ov_CustUi_highlightSetWithZoomCommand},
+    {_T("OV_HIGHLIGHTON"), _T("_OV_HIGHLIGHTON"), ov_CustUi_highlightOnCommand},
+    {_T("OV_HIGHLIGHTOFF"), _T("_OV_HIGHLIGHTOFF"), ov_CustUi_highlightOffCommand},
+    {_T("OV_HIGHLIGHTLUMINOSITY"), _T("_OV_HIGHLIGHTLUMINOSITY"),
+     ov_CustUi_highlightLuminosityCommand},
+    {_T("OV_HIGHLIGHTZOOMTOCURRENTSELECTION"), _T("_OV_HIGHLIGHTZOOMTOCURRENTSELECTION"),
+     ov_CustUi_highlightZoomToCurrentSelectionCommand},
     {_T("UPDATEBROKENPIPEDICTIONARY"), _T("_UPDATEBROKENPIPEDICTIONARY"),
      ov_CustUi_updateBrokenPipeDictionaryCommand},
     {_T("SETVIEWPORTDRAWMODE"), _T("_SETVIEWPORTDRAWMODE"), ov_CustUi_setViewportDrawModeCommand},

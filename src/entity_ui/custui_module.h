@@ -12,6 +12,7 @@
 #include "db_idmapping.h"
 #include "db_xref.h"
 #include "ov_custui.h"
+#include "ov_lnklist.h"
 
 using CustUiText = std::basic_string<TCHAR>;
 
@@ -132,8 +133,33 @@ Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* ent
  * "_.REGEN" so the drawing shows the change. */
 void ov_CustUi_removeNamedEntryAndRegen(const TCHAR* name);
 
+/* ---- highlight set from the selection service (custui_highlightset.cpp) ---- */
+
+/* The component-id list (ov_LnkList of {group name, ov_TMatrix} records, the caller's,
+ * destroyed with ov_LnkList_destroy and a destructor of both parts and the record) of the
+ * components the constraint names in the current drawing and the drawings attached to it;
+ * pipingOnly limits them to the table types PIPING and NOZZLE3D. Null when the drawing has no
+ * name, the selection service is missing or nothing is found. */
+ov_LnkList* ov_CustUi_resolveConstraint(const TCHAR* constraint, int pipingOnly);
+/* Appends the object ids of the members (master left out, children's members included) of
+ * each component's plant group; components whose group is not found add nothing. */
+void ov_CustUi_componentsToObjectIds(ov_LnkList* list, AcDbObjectIdArray& ids);
+/* Makes the components' members the highlight set, zooms to it when zoom is set and turns
+ * highlight mode on; nothing for a null list. */
+void ov_CustUi_highlightComponents(ov_LnkList* list, bool zoom);
+/* Sends the current document a window zoom to the union of the entities' extents; writes
+ * "\nNo entities in selection." to standard output instead when there are none. */
+void ov_CustUi_zoomToObjects(const AcDbObjectIdArray& ids);
+
 /* ---- commands (one handler each) ---- */
 
+void ov_CustUi_highlightSetCommand();
+void ov_CustUi_highlightSetWithZoomCommand();
+
+void ov_CustUi_highlightOnCommand();
+void ov_CustUi_highlightOffCommand();
+void ov_CustUi_highlightLuminosityCommand();
+void ov_CustUi_highlightZoomToCurrentSelectionCommand();
 void ov_CustUi_breakCylinderCommand();
 void ov_CustUi_mendCylinderCommand();
 void ov_CustUi_mendAllCylindersCommand();

@@ -88,9 +88,10 @@ OV_CUSTUI_CALLBACK int ov_AcCustUtil_loadDisplayPrefs(ov_FldList* preferences);
 OV_CUSTUI_CALLBACK int ov_AcCustUtil_loadConfigDisplayPrefs(int ignored, ov_FldList* preferences,
                                                             unsigned char force);
 
-/* The highlight commands. A constraint is a text the selection service reads. */
+/* The highlight commands. A constraint is a text the selection service reads. The switches
+ * answer the status of the REGEN they run. */
 OV_CUSTUI_CALLBACK int turnHighlightModeOn();
-OV_CUSTUI_CALLBACK void turnHighlightModeOff();
+OV_CUSTUI_CALLBACK int turnHighlightModeOff();
 OV_CUSTUI_CALLBACK int setHighlightLuminosity();
 OV_CUSTUI_CALLBACK void zoomToSelectionConstraint(const TCHAR* constraint);
 OV_CUSTUI_CALLBACK void setHighlightSelectionConstraint(const TCHAR* constraint,

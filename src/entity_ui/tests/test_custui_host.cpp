@@ -4,16 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
-#include "host_script.h"
+#include "custui_host_util.h"
 
 namespace {
 
 using cadtest::readFile;
 using cadtest::run;
 using cadtest::runHost;
+using custuitest::occurrences;
+using custuitest::plot;
+using custuitest::runScript;
 
 /* A round pipe of length 5 along x, its middle at (2.5, 0, 0). */
 const char* const kPipeScript =
@@ -22,19 +24,6 @@ const char* const kPipeScript =
     "\"Ov_Cylinder\") (280 . 0) (10 0 0 0) (11 5 0 0) (40 . 0.5) (170 . 2) (171 . 16) "
     "(172 . 0) (173 . 0)))\n"
     "SAVEAS Dwg pipe.dwg\n";
-
-/* Plots model space in wireframe to the SVG file. */
-std::string plot(const std::string& file) {
-    return "PLOT " + file + "\n\nWireframe\n";
-}
-
-/* Runs the host on the script; the log it wrote. */
-std::string runScript(const std::string& name, const std::string& script, int* status) {
-    std::ofstream(name + ".scr") << script;
-    std::remove((name + ".log").c_str());
-    *status = runHost({"--log", name + ".log", name + ".scr"});
-    return readFile(name + ".log");
-}
 
 /* How many strokes a plot holds: a pipe in plan shows 4 lines, 10 with one gap. */
 size_t strokes(const std::string& svgFile) {
@@ -49,13 +38,6 @@ size_t strokes(const std::string& svgFile) {
 std::string breakEntries(const std::string& dxfFile) {
     return cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
                              "/src/entity_ui/tests/check_breaks.py " + dxfFile);
-}
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 TEST(CustUiHost, BreakCylinderWritesTheRecordThePipeDrawsWithAGap) {

@@ -1,0 +1,122 @@
+/* custuitest_module.cpp - a test-only host application (ovtestcustui.arx) that gives console
+ * scripts the entity module's highlight services as other product modules call them:
+ *   (ovt_highlight_constraint constraint pipingOnly)  highlights what the constraint names
+ *   (ovt_zoom_constraint constraint)                   zooms to it
+ *   (ovt_selection_extents constraint x1 y1 x2 y2)     the plan extents, starting from the
+ *                                                      given values: (x1 y1 x2 y2)
+ *   (ovt_highlight_handles)                            the highlight set as a list of handles
+ *   (ovt_highlight_autozoom flag)                      the auto-zoom switch
+ * Each answers nil for arguments it cannot read. */
+#include <cstdlib>
+
+#include "db_ids.h"
+#include "lisp_app.h"
+#include "ov_app.h"
+#include "ov_cust_custui.h"
+#include "ov_cust_highlight.h"
+#include "ov_mem.h"
+#include "ov_rb.h"
+
+namespace {
+
+/* Characters of a constraint. */
+const int kConstraintLength = 255;
+/* Room for a handle in the host's hexadecimal text. */
+const size_t kHandleSize = 17;
+
+/* Answers nil for arguments that cannot be read. */
+int refused() {
+    acedRetNil();
+    return RSRSLT;
+}
+
+int highlightConstraint() {
+    resbuf* cursor = acedGetArgs();
+    TCHAR constraint[kConstraintLength + 1];
+    short pipingOnly = 0;
+    if (!ov_Rb_getNextString(constraint, kConstraintLength, &cursor, nullptr, 0) ||
+        !ov_Rb_getNextInt(&pipingOnly, &cursor, nullptr, 0))
+        return refused();
+    ov_Cust_setHighlightSelectionConstraint(constraint, static_cast<unsigned char>(pipingOnly));
+    acedRetT();
+    return RSRSLT;
+}
+
+int zoomConstraint() {
+    resbuf* cursor = acedGetArgs();
+    TCHAR constraint[kConstraintLength + 1];
+    if (!ov_Rb_getNextString(constraint, kConstraintLength, &cursor, nullptr, 0))
+        return refused();
+    ov_Cust_zoomToSelectionConstraint(constraint);
+    acedRetT();
+    return RSRSLT;
+}
+
+int selectionExtents() {
+    resbuf* cursor = acedGetArgs();
+    TCHAR constraint[kConstraintLength + 1];
+    double corners[4] = {};
+    if (!ov_Rb_getNextString(constraint, kConstraintLength, &cursor, nullptr, 0))
+        return refused();
+    for (double& corner : corners) {
+        if (!ov_Rb_getNextReal(&corner, &cursor, nullptr, 0))
+            return refused();
+    }
+    ov_Cust_getSelectionExtents(constraint, &corners[0], &corners[1], &corners[2], &corners[3], 0);
+    resbuf* list = acutBuildList(RTREAL, corners[0], RTREAL, corners[1], RTREAL, corners[2], RTREAL,
+                                 corners[3], 0);
+    acedRetList(list);
+    acutRelRb(list);
+    return RSRSLT;
+}
+
+int highlightHandles() {
+    AcDbObjectIdArray ids;
+    ov_Cust_getHighlightArray(ids);
+    resbuf* list = nullptr;
+    resbuf* last = nullptr;
+    for (int i = 0; i < ids.length(); ++i) {
+        TCHAR handle[kHandleSize] = _T("");
+        ids[i].handle().getIntoAsciiBuffer(handle, kHandleSize);
+        resbuf* item = acutBuildList(RTSTR, handle, 0);
+        (last == nullptr ? list : last->rbnext) = item;
+        last = item;
+    }
+    acedRetList(list);
+    acutRelRb(list);
+    return RSRSLT;
+}
+
+int highlightAutoZoom() {
+    resbuf* cursor = acedGetArgs();
+    short flag = 0;
+    if (!ov_Rb_getNextInt(&flag, &cursor, nullptr, 0))
+        return refused();
+    acedRetInt(ov_Cust_Set_HighlightAutoZoomSelection(static_cast<unsigned char>(flag)));
+    return RSRSLT;
+}
+
+class CustUiTestApp : public COv_App {
+public:
+    int onInitApp() override {
+        // Buffers and texts cross to the host, which frees them with the C runtime.
+        ov_MemoryManager_set(malloc, realloc, calloc, free);
+        return AcRx::kRetOK;
+    }
+    void addLispFunctions() override {
+        addLispFunction(_T("ovt_highlight_constraint"), highlightConstraint);
+        addLispFunction(_T("ovt_zoom_constraint"), zoomConstraint);
+        addLispFunction(_T("ovt_selection_extents"), selectionExtents);
+        addLispFunction(_T("ovt_highlight_handles"), highlightHandles);
+        addLispFunction(_T("ovt_highlight_autozoom"), highlightAutoZoom);
+    }
+};
+
+/* The application object: made when the module is loaded, gone when it is released. */
+COv_AppInstance<CustUiTestApp> theApp;
+
+} // namespace
+
+OV_APP_ENTRY_POINT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
+    return COv_App::forward(theApp.get(), message, packet, _T("OV_CUSTUITESTSERVICE"));
+}
