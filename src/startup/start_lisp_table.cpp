@@ -19,6 +19,18 @@ namespace {
 
 const OvStartLispFunction kLispTable[] = {
     /* The application's own. */
+    {_T("ov_Start_isLoaded"), ov_Start_isLoaded_li},
+    {_T("ov_Alias_get"), ov_Alias_get_li},
+    {_T("ov_Alias_put"), ov_Alias_put_li},
+    {_T("ov_Alias_putFromFldList"), ov_Alias_putFromFldList_li},
+    {_T("ov_ErrorLogFile_set"), ov_ErrorLogFile_set_li},
+    {_T("ov_Error_setDefaultOutput"), ov_Error_setDefaultOutput_li},
+    {_T("ov_Error_clearAll"), ov_Error_clearAll_li},
+    {_T("ov_Error_outputCurr"), ov_Error_outputCurr_li},
+    {_T("ov_Error_outputAll"), ov_Error_outputAll_li},
+    {_T("ov_Error_outputAllToStdErr"), ov_Error_outputAllToStdErr_li},
+    {_T("ov_Error_outputAllToLogFile"), ov_Error_outputAllToLogFile_li},
+    {_T("ov_Error_outputAllToDialog"), ov_Error_outputAllToDialog_li},
     {_T("ov_Border_addNode"), ov_Border_addNode_li},
     {_T("ov_Border_getNodes"), ov_Border_getNodes_li},
     {_T("ov_Border_getNode"), ov_Border_getNode_li},
@@ -35,6 +47,14 @@ const OvStartLispFunction kLispTable[] = {
     {_T("ov_AppList_reset"), ov_AppList_reset_li},
     {_T("ov_AppList_addApp"), ov_AppList_addApp_li},
     {_T("ov_AppList_delApp"), ov_AppList_delApp_li},
+    {_T("C:ov_VelkoLanternview"), ov_VelkoLanternview_li},
+    {_T("C:ov_VelkoClasher"), ov_VelkoClasher_li},
+    {_T("C:ov_VelkoStewardry"), ov_VelkoStewardry_li},
+    {_T("C:ov_VelkoConfigurationEditor"), ov_VelkoConfigurationEditor_li},
+    {_T("C:ov_VelkoClassEditor"), ov_VelkoClassEditor_li},
+    {_T("C:ov_OXRelationshipManager"), ov_OXRelationshipManager_li},
+    {_T("ov_GetAcadLangCode"), ov_GetAcadLangCode_li},
+    {_T("ov_GetWayfarerPath"), ov_GetWayfarerPath_li},
     /* The script bridge's. */
     {_T("ov_Basic_displayStatus"), ov_Basic_displayStatus_li},
     {_T("ov_Basic_reset"), ov_Basic_reset_li},
