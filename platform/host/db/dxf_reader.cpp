@@ -11,7 +11,10 @@
  * not have are passed over. Files of release 12 and before (no subclass markers, no
  * CLASSES or OBJECTS, tables missing) get the tables, records and dictionaries a new
  * drawing has. Only a file that is not DXF or whose structure is broken is refused, with
- * the line and the reason. Anything after EOF is ignored. */
+ * the line and the reason. Anything after EOF is ignored. An entity's paper-space flag (67)
+ * is read here, not kept with the entity: the block an entity is in gives its space, and
+ * an entity of the ENTITIES section without an owner block (files before release 13) goes
+ * to paper space when flagged. */
 #include <algorithm>
 #include <charconv>
 #include <cstdarg>
@@ -35,6 +38,8 @@ namespace {
 
 using ovdb::DxfGroup;
 using ovdb::trimmedGroup;
+
+const int kDxfPaperSpaceFlag = 67; // 1: the entity is in paper space
 
 ovdb::tstring textOf(std::string_view bytes) {
     if (bytes.find('^') == std::string_view::npos)
@@ -216,6 +221,13 @@ private:
     AcDbObjectId ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record);
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
+    /* Where the paper-space flag of the entity record at hand is: in its entity part (after
+     * the AcDbEntity marker up to the next marker; anywhere outside application groups in a
+     * record without markers), or the record's size when it has none there. */
+    size_t paperSpaceFlagAt() const;
+    /* Takes the paper-space flag out of the entity record at hand; paper is true when it is
+     * 1. A value other than 0 or 1 is the reader's error. */
+    Acad::ErrorStatus takePaperSpaceFlag(bool& paper);
     /* Adds the object under the handle (a new one when null); eOk or the reader's error. */
     Acad::ErrorStatus add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id);
     /* Reads the record at hand into a new object of the class (a table or its record). */
@@ -779,8 +791,40 @@ Acad::ErrorStatus Reader::makeMissing(bool dictionaries) {
     return Acad::eOk;
 }
 
+size_t Reader::paperSpaceFlagAt() const {
+    bool inEntityPart = !hasMarkers(), inBraces = false;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        const DxfGroup& group = m_record[i];
+        if (group.code == AcDb::kDxfSubclass) {
+            if (inEntityPart)
+                break;
+            inEntityPart = trimmedGroup(group.value) == "AcDbEntity";
+        } else if (group.code == AcDb::kDxfControlString) {
+            inBraces = trimmedGroup(group.value) != "}";
+        } else if (group.code == kDxfPaperSpaceFlag && inEntityPart && !inBraces) {
+            return i;
+        }
+    }
+    return m_record.size();
+}
+
+Acad::ErrorStatus Reader::takePaperSpaceFlag(bool& paper) {
+    paper = false;
+    const size_t at = paperSpaceFlagAt();
+    if (at == m_record.size())
+        return Acad::eOk;
+    long long value = -1;
+    if (!ovdb::dxfInteger(m_record[at].value, value) || (value != 0 && value != 1))
+        return error(m_record[at].line, Acad::eBadDxfSequence, _T("bad value of group %d"),
+                     kDxfPaperSpaceFlag);
+    paper = value == 1;
+    m_record.erase(m_record.begin() + (std::ptrdiff_t)at);
+    return Acad::eOk;
+}
+
 /* Reads entity (or object) records up to the end of the section or block; entities join
- * the block (model space when null and their owner is no block). */
+ * the block (when null: their owner when it is a block, else paper space when flagged as
+ * in it, else model space). */
 Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
     AcDbObjectId vertexOwner; // the polyline or mesh whose VERTEX records come next
     Acad::ErrorStatus status = Acad::eOk;
@@ -790,6 +834,10 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
         // it would be written back and read as a second table.
         if (name == "TABLE")
             return error(line(), Acad::eBadDxfSequence, _T("TABLE outside the TABLES section"));
+        bool paper = false;
+        status = entities ? takePaperSpaceFlag(paper) : Acad::eOk;
+        if (status != Acad::eOk)
+            return status;
         if (entities && !vertexOwner.isNull() && name == "SEQEND") {
             status = advance();
             vertexOwner = AcDbObjectId();
@@ -821,7 +869,12 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
         AcDbObjectId owner = block;
         if (owner.isNull()) {
             auto* ownerBlock = AcDbBlockTableRecord::cast(ovdb::peek(object->ownerId()));
-            owner = ownerBlock != nullptr ? object->ownerId() : m_fresh->modelSpaceId();
+            if (ownerBlock != nullptr)
+                owner = object->ownerId();
+            else if (paper) // the block table has it since makeMissing
+                AcDbSymbolTable::cast(ovdb::peek(m_tables[0]))->getAt(ACDB_PAPER_SPACE, owner);
+            else
+                owner = m_fresh->modelSpaceId();
         }
         auto* home = AcDbBlockTableRecord::cast(ovdb::peek(owner));
         if (home == nullptr)

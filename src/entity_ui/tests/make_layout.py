@@ -1,6 +1,5 @@
 """Writes the DXF file named on the command line: an empty model space and a layout with two
-floating viewports side by side, numbered 2 and 3. The paper-space flag (group 67) is left
-out, as the host knows the space by the block an entity is in."""
+floating viewports side by side, numbered 2 and 3."""
 import sys
 
 import ezdxf
@@ -14,7 +13,6 @@ def main(path):
                                       view_center_point=(2.5, 0), view_height=10)
         viewport.dxf.id = number
         viewport.dxf.status = number
-        viewport.dxf.discard("paperspace")
     doc.saveas(path)
     return 0
 

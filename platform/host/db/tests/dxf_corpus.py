@@ -45,6 +45,13 @@ def fill(doc):
     msp.add_blockref("TAG", (20, 20)).grid(size=(2, 3), spacing=(4, 4))
     dim = msp.add_linear_dim(base=(0, -3), p1=(0, 0), p2=(10, 0))
     dim.render()
+    # Paper space: ezdxf flags its entities (67 1); before release 13 they have no owner.
+    paper = doc.layout("Layout1")
+    paper.add_line((0, 0), (10, 0))
+    paper.add_polyline2d([(0, 0), (5, 0), (5, 5)])
+    if not r12:
+        paper.add_viewport(center=(50, 100), size=(90, 90), view_center_point=(2.5, 0),
+                           view_height=10)
     if r12:
         return
     msp.add_lwpolyline([(0, 0, 0, 0, 1), (4, 0, 0, 0, 0), (4, 4)], format="xyseb")

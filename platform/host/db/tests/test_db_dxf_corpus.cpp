@@ -46,6 +46,36 @@ TEST_F(DxfCorpus, EveryVersionEzdxfWritesOpensAndSavesBackTheSameEntities) {
     }
 }
 
+TEST_F(DxfCorpus, EntitiesFlaggedAsInPaperSpaceAreReadAsTheirClassesThere) {
+    // ezdxf flags them (67 1); in a file before release 13 they have no owner block and the
+    // vertices of a polyline carry the flag too.
+    const struct {
+        const char* version;
+        const char* classes;
+    } files[] = {
+        {"R12", "AcDbLine AcDb2dPolyline "},
+        {"R2010", "AcDbLine AcDb2dPolyline AcDbViewport "},
+        {"R2018-binary", "AcDbLine AcDb2dPolyline AcDbViewport "},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.version);
+        AcDbDatabase db(false);
+        const auto name = ov::os::fromDisk(std::string(file.version) + ".dxf");
+        ASSERT_EQ(db.dxfIn(name.c_str()), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+        AcDbBlockTable* blocks = nullptr;
+        ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* paper = nullptr;
+        ASSERT_EQ(blocks->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForRead), Acad::eOk);
+        blocks->close();
+        const AcDbObjectIdArray ids = paper->entityIds();
+        paper->close();
+        std::string classes;
+        for (int i = 0; i < ids.length(); ++i)
+            classes += ov::os::toDisk(ids[i].objectClass()->name()) + " ";
+        EXPECT_EQ(classes, file.classes);
+    }
+}
+
 std::string printed;
 void capture(const TCHAR* text) {
     printed += ov::os::toDisk(text);
@@ -136,6 +166,8 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
          "section without its ENDSEC"},
         {"odd lines", text.substr(0, text.rfind("EOF")), "the file ends after a group code"},
         {"unended table", unendedTable, "table without its ENDTAB"},
+        {"paper-space flag not 0 or 1",
+         everywhere(text, "AcDbEntity\n 67\n1\n", "AcDbEntity\n 67\n2\n"), "bad value of group 67"},
         {"table among entities",
          everywhere(text, "  2\nENTITIES\n", "  2\nENTITIES\n  0\nTABLE\n  2\nLTYPE\n"),
          "TABLE outside the TABLES section"},
