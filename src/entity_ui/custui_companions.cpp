@@ -3,6 +3,7 @@
  * module path registered for the user-interface application, the stretch filter again by its
  * bare name when that fails. A companion that cannot be loaded never stops start-up. */
 #include <cstdio>
+#include <cstdlib>
 
 #include "ap_dialogs.h"
 #include "custui_module.h"
@@ -12,10 +13,29 @@
 
 namespace {
 
-/* The host release this module is built for; a process holds one release, and this host
- * tells no minor version, so the minor is 0. */
-const int kHostMajor = OV_RELEASE;
-const int kHostMinor = 0;
+/* The release of the running host, major and minor, as its ACADVER variable tells it
+ * ("17.2"); the release this module is built for, minor 0, when the variable cannot be read. */
+struct HostRelease {
+    int major = OV_RELEASE;
+    int minor = 0;
+};
+
+HostRelease hostRelease() {
+    HostRelease release;
+    resbuf version{};
+    if (acedGetVar(_T("ACADVER"), &version) != RTNORM || version.restype != RTSTR)
+        return release;
+    if (version.resval.rstring != nullptr) {
+        TCHAR* end = nullptr;
+        const long major = _tcstol(version.resval.rstring, &end, 10);
+        if (end != version.resval.rstring && *end == _T('.')) {
+            release.major = int(major);
+            release.minor = int(_tcstol(end + 1, nullptr, 10));
+        }
+    }
+    free(version.resval.rstring);
+    return release;
+}
 
 #define CUSTUI_RELEASE_TEXT2(release) _T(#release)
 #define CUSTUI_RELEASE_TEXT(release) CUSTUI_RELEASE_TEXT2(release)
@@ -27,8 +47,9 @@ const TCHAR* const kPropertiesModule = _T("Ov_CadProperties.arx");
 const size_t kModulePathSize = 512;
 const size_t kKeySize = 1024;
 
-const TCHAR* stretchModule() {
-    return kHostMajor == 17 && kHostMinor == 2 ? _T("ov_stretch_2009.arx") : _T("ov_stretch.arx");
+const TCHAR* stretchModule(const HostRelease& release) {
+    return release.major == 17 && release.minor == 2 ? _T("ov_stretch_2009.arx")
+                                                     : _T("ov_stretch.arx");
 }
 
 /* The folder of the registered module path, up to and including its last backslash; empty
@@ -47,17 +68,18 @@ CustUiText registeredFolder() {
 
 void ov_CustUi_loadCompanions() {
     const CustUiText folder = registeredFolder();
+    const HostRelease release = hostRelease();
+    const TCHAR* const stretch = stretchModule(release);
+    const bool major17or18 = release.major == 17 || release.major == 18;
     bool stretchLoaded = false, propertiesLoaded = false;
-    if ((kHostMajor == 17 || kHostMajor == 18) && !folder.empty()) {
-        stretchLoaded =
-            acrxDynamicLinker()->loadModule((folder + stretchModule()).c_str(), false, true);
+    if (major17or18 && !folder.empty()) {
+        stretchLoaded = acrxDynamicLinker()->loadModule((folder + stretch).c_str(), false, true);
         propertiesLoaded =
             acrxDynamicLinker()->loadModule((folder + kPropertiesModule).c_str(), false, true);
     }
-    const bool release162 = kHostMajor == 16 && kHostMinor == 2;
-    if (!stretchLoaded && (release162 || kHostMajor == 17 || kHostMajor == 18) &&
-        !acrxLoadModule(stretchModule(), false, false)) {
-        CustUiText text = stretchModule();
+    const bool release162 = release.major == 16 && release.minor == 2;
+    if (!stretchLoaded && (release162 || major17or18) && !acrxLoadModule(stretch, false, false)) {
+        CustUiText text = stretch;
         text += _T(" ");
         text += ov_Msg("failed to load, please check the following information:\n\n1) AutoCAD "
                        "service pack 1 or greater has been installed.\n2) Ov_Stretch.arx "

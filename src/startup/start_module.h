@@ -55,3 +55,75 @@ void ov_Start_removeEditorReactor(void);
 /* The text as a Lisp string literal: in double quotes, with backslashes and double quotes
  * escaped. */
 tstring ov_Start_lispString(const tstring& text);
+
+/* ---- border nodes ---- */
+
+/* Lisp functions of the border nodes (border_lisp.cpp; each answers the host's status):
+ *   (ov_Border_addNode "name" point)   T when written; other arguments: a usage alert, nil
+ *   (ov_Border_getNodes)               ((name point) ...) or nil
+ *   (ov_Border_getNode "name")         the point or nil
+ *   (ov_Border_showNode "name")        erases the node's markers, then inserts one at it
+ *   (ov_Border_hideNode "name")        erases the node's markers
+ *   (ov_Border_showNodes) / (ov_Border_hideNodes)   the same for every node
+ *        these four answer T when the drawing has border nodes at all, else nil
+ *   (ov_Border_editNodes)              the editing dialog; T
+ *   (ov_Border_updateDrawingWithBorderNodes path)   T when the other drawing's nodes were
+ *                                      written into the current one, else nil */
+int ov_Border_addNode_li(void);
+int ov_Border_getNodes_li(void);
+int ov_Border_getNode_li(void);
+int ov_Border_showNodes_li(void);
+int ov_Border_updateDrawingWithBorderNodes_li(void);
+int ov_Border_editNodes_li(void);
+int ov_Border_showNode_li(void);
+int ov_Border_hideNode_li(void);
+int ov_Border_hideNodes_li(void);
+
+/* ---- the application's own handlers: presence, aliases, errors, outside programs ---- */
+
+/* (ov_Start_isLoaded) -> T. */
+int ov_Start_isLoaded_li(void);
+/* (ov_Alias_get "name") -> the alias text (at most 512 characters), or nil. */
+int ov_Alias_get_li(void);
+/* (ov_Alias_put "name" ["value"]) -> T when the tools library answers 1, else nil; a
+ * missing or non-text value deletes the alias. */
+int ov_Alias_put_li(void);
+/* (ov_Alias_putFromFldList fieldlist) -> T when every field was set as an alias, else nil. */
+int ov_Alias_putFromFldList_li(void);
+
+/* The error list of the application's own error module (its list, default outputs and log
+ * file name, "OV_ERROR.LOG" at first; no other module queues into it). A wrong argument
+ * prints the form's usage with "Insufficient" (none) or "Incorrect" (wrong kind). No value,
+ * except ov_Error_setDefaultOutput: the earlier default, or nil on a wrong argument. */
+int ov_ErrorLogFile_set_li(void);
+int ov_Error_setDefaultOutput_li(void);
+int ov_Error_clearAll_li(void);
+int ov_Error_outputCurr_li(void);
+int ov_Error_outputAll_li(void);
+int ov_Error_outputAllToStdErr_li(void);
+int ov_Error_outputAllToLogFile_li(void);
+int ov_Error_outputAllToDialog_li(void);
+
+/* The commands that start outside programs without waiting, each argument passed as one
+ * (C:ov_VelkoLanternview, C:ov_VelkoClasher, C:ov_VelkoStewardry,
+ * C:ov_VelkoConfigurationEditor, C:ov_OXRelationshipManager, C:ov_VelkoClassEditor); a
+ * program that cannot be found or started is reported in a box. No value. */
+int ov_VelkoLanternview_li(void);
+int ov_VelkoClasher_li(void);
+int ov_VelkoStewardry_li(void);
+int ov_VelkoConfigurationEditor_li(void);
+int ov_OXRelationshipManager_li(void);
+int ov_VelkoClassEditor_li(void);
+
+/* (ov_GetAcadLangCode) -> the host's product locale id in lower-case hexadecimal. */
+int ov_GetAcadLangCode_li(void);
+/* (ov_GetWayfarerPath) -> ov_Start_viewerPath, or nil when it is empty. */
+int ov_GetWayfarerPath_li(void);
+/* True when version is newer than the other: their decimal numbers separated by dots, read
+ * from the start up to the first other character, compared in order, a missing number
+ * counting as 0 (10.0 is newer than 9.0, 9.0 newer than 8.11, 9 and 9.0 are the same). */
+bool ov_Start_versionIsNewer(const tstring& version, const tstring& than);
+/* The program path of the newest viewer registered under HKEY_LOCAL_MACHINE
+ * "Software\Harlenby\Wayfarer" (its "ProgramPath", a backslash added when missing, and
+ * "Wayfarer.exe"); empty when no version above 0 with a path is registered. */
+tstring ov_Start_viewerPath(void);

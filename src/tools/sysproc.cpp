@@ -2,6 +2,8 @@
  * products. */
 #include <errno.h>
 
+#include <vector>
+
 #include "os_files.h"
 #include "os_module.h"
 #include "os_process.h"
@@ -39,13 +41,10 @@ static tstring commandLine(const TCHAR* command, const TCHAR* args) {
     return command;
 }
 
-int ov_Sys_createProcess(const TCHAR* command, const TCHAR* args, int wait, TCHAR* errBuf,
-                         int errLen) {
-    if (errBuf && errLen > 0)
-        errBuf[0] = 0;
-    int exitCode = 0, error = EINVAL;
-    if (command &&
-        ov::os::startCommandLine(commandLine(command, args), wait != 0, &exitCode, &error))
+/* 1 when started; else 0 with the failure's text in errBuf (when given). */
+static int startedOrReported(bool started, int error, const TCHAR* command, TCHAR* errBuf,
+                             int errLen) {
+    if (started)
         return 1;
     if (errBuf && errLen > 0) {
         tstring text = ov_Msg("Unable to start the new process:", "TOOL", 5);
@@ -54,6 +53,31 @@ int ov_Sys_createProcess(const TCHAR* command, const TCHAR* args, int wait, TCHA
         ov_Str_ncpy(errBuf, text.c_str(), errLen - 1);
     }
     return 0;
+}
+
+int ov_Sys_createProcess(const TCHAR* command, const TCHAR* args, int wait, TCHAR* errBuf,
+                         int errLen) {
+    if (errBuf && errLen > 0)
+        errBuf[0] = 0;
+    int exitCode = 0, error = EINVAL;
+    bool started = command && ov::os::startCommandLine(commandLine(command, args), wait != 0,
+                                                       &exitCode, &error);
+    return startedOrReported(started, error, command, errBuf, errLen);
+}
+
+int ov_Sys_createProcessArgv(const TCHAR* command, const TCHAR* const* args, int argCount, int wait,
+                             TCHAR* errBuf, int errLen) {
+    if (errBuf && errLen > 0)
+        errBuf[0] = 0;
+    int exitCode = 0, error = EINVAL;
+    bool started = false;
+    if (command && *command && argCount >= 0 && (args || argCount == 0)) {
+        std::vector<tstring> arguments;
+        for (int i = 0; i < argCount; i++)
+            arguments.push_back(args[i] ? args[i] : _T(""));
+        started = ov::os::startProcess(command, arguments, wait != 0, &exitCode, &error);
+    }
+    return startedOrReported(started, error, command, errBuf, errLen);
 }
 
 TCHAR* ov_Sys_getVersionNumber(const TCHAR* moduleName) {

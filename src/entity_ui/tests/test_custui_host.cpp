@@ -235,8 +235,7 @@ TEST(CustUiHost, EachViewportOfALayoutKeepsItsOwnDrawMode) {
 /* SETCENTERLINECOLOR takes the colour chosen in the host's colour dialog; a cancelled dialog
  * keeps it. */
 TEST(CustUiHost, CentreLineColourFromTheColourDialog) {
-    /* Release 17 names its stretch filter otherwise: its start-up alert takes an answer. */
-    std::ofstream("cldialog.answers") << (OV_RELEASE == 17 ? "OK\n" : "") << "3\nCancel\n";
+    std::ofstream("cldialog.answers") << "3\nCancel\n";
     int status = -1;
     const std::string log = runScript(
         "cldialog",

@@ -59,12 +59,10 @@ const char* const kTwoGroups =
     "(ovt_group_create \"PIPE\" \"OV_K1_2\" \"\" \"\" (marker 10.0) (ssadd (pipe 10.0 3)))\n";
 
 /* Runs the script with the CAD service loaded and the answers. The stretch filter is built
- * beside the modules, so the user interface loads it without an alert, except on release 17:
- * this host tells no minor version, so the user interface asks for ov_stretch.arx, which that
- * release names ov_stretch_2009.arx, and its alert takes the first answer. */
+ * beside the modules, so the user interface loads it without an alert. */
 std::string runWithAnswers(const std::string& name, const std::string& script,
                            const std::string& answers, int* status) {
-    std::ofstream(name + ".answers") << (OV_RELEASE == 17 ? "OK\n" : "") << answers;
+    std::ofstream(name + ".answers") << answers;
     return runScript(name, script, status,
                      {"--load", "ov_cadsvc.arx", "--answers", name + ".answers"});
 }

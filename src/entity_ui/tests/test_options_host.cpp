@@ -65,17 +65,9 @@ protected:
         std::remove(kRegistryFile);
         setenv("OV_REGISTRY_FILE", kRegistryFile, 1);
     }
-    /* Runs the host on the script with the answers; the log. The boxes that loading the
-     * modules shows (the stretch filter missing in some releases) are answered first, so
-     * that the dialogs get their answers. */
+    /* Runs the host on the script with the answers; the log. */
     std::string run(const std::string& script, const std::string& answers, int* status) {
-        std::string boxes;
-        writeAndRun(kLoad, "");
-        const std::string loading = "\n" + readFile("options.tr");
-        for (size_t at = loading.find("\nmessage | "); at != std::string::npos;
-             at = loading.find("\nmessage | ", at + 1))
-            boxes += "OK\n";
-        *status = writeAndRun(script, boxes + answers);
+        *status = writeAndRun(script, answers);
         return readFile("options.log");
     }
 

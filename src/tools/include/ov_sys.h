@@ -62,6 +62,12 @@ OV_TLS_API int ov_Sys_setShowModeSelectGUI(int on);
  * included). */
 OV_TLS_API int ov_Sys_createProcess(const TCHAR* command, const TCHAR* args, int wait,
                                     TCHAR* errBuf, int errLen);
+/* As ov_Sys_createProcess, with the arguments as argCount texts of args (a NULL entry is
+ * an empty text), each reaching the program as one argument exactly as it stands: blanks
+ * and double quotes are not read as separators or quoting. 0 with the error text also for
+ * an empty command or a negative count. */
+OV_TLS_API int ov_Sys_createProcessArgv(const TCHAR* command, const TCHAR* const* args,
+                                        int argCount, int wait, TCHAR* errBuf, int errLen);
 /* The product version "vv.vv.vv.vv" of a module loaded in the process, from its version
  * record, in a static buffer; NULL for NULL, a module not loaded or one without a record. */
 OV_TLS_API TCHAR* ov_Sys_getVersionNumber(const TCHAR* moduleName);

@@ -222,6 +222,21 @@ TEST_F(EnvTest, ProcessStartWithoutShell) {
     EXPECT_EQ(tstring(small), _T("Unable "));
 }
 
+TEST_F(EnvTest, ProcessArgumentsPassEachAsOne) {
+    writeFile("my tools/write it",
+              "#!/bin/sh\nout=\"$1\"; shift; printf '%s|' \"$@\" > \"$out\"\n");
+    chmod((scratch + "/my tools/write it").c_str(), 0755);
+    tstring out = ov::os::fromDisk(scratch + "/argv.txt");
+    const TCHAR* args[] = {out.c_str(), _T("\"x:\\a b\\it's.dwg\""), NULL, _T("\\\" \\\"")};
+    TCHAR error[256];
+    ASSERT_EQ(ov_Sys_createProcessArgv(_T("X:\\My Tools\\write it"), args, 4, 1, error, 256), 1)
+        << error;
+    EXPECT_EQ(readFile("argv.txt"), "\"x:\\a b\\it's.dwg\"||\\\" \\\"|");
+    EXPECT_EQ(ov_Sys_createProcessArgv(_T("X:\\My Tools\\write it"), args, -1, 1, error, 256), 0);
+    EXPECT_EQ(ov_Sys_createProcessArgv(_T("X:\\none"), NULL, 0, 1, error, 256), 0);
+    EXPECT_EQ(tstring(error).rfind(_T("Unable to start the new process:\nX:\\none\n"), 0), 0u);
+}
+
 TEST_F(EnvTest, VersionOfLoadedModulesOnly) {
     EXPECT_EQ(ov_Sys_getVersionNumber(NULL), nullptr);
     ASSERT_TRUE(fs::exists(ov::os::binDirectory() + "/ov_testmod.so"));
