@@ -2,9 +2,12 @@
  * product, draws and groups a small plant, files its data from the component table, moves a
  * group, shows the Properties palette, saves, reopens and plots it per draw mode; outside
  * readers (ezdxf, dbfread) judge the DXF file against the table. */
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -16,7 +19,31 @@ using ovtest::fromEnv;
 using ovtest::readFile;
 using ovtest::run;
 
-const char kPng[] = "\x89PNG\r\n\x1a\n";
+const std::uint32_t kWhite = 0xFFFFFF; // the colour bits of a cairo RGB24 or ARGB32 pixel
+const int kBytesPerPixel = 4;
+
+/* How many pixels of a plot are drawn on (not white); -1 when it is no readable PNG. */
+long inkedPixels(const std::string& path) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    long inked = -1;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        const int width = cairo_image_surface_get_width(surface);
+        const int height = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        inked = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, data + static_cast<size_t>(y) * stride + kBytesPerPixel * x,
+                            sizeof pixel);
+                inked += (pixel & kWhite) != kWhite;
+            }
+    }
+    cairo_surface_destroy(surface);
+    return inked;
+}
 
 } // namespace
 
@@ -38,14 +65,13 @@ TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
                        "  [OV_SPEC]\n    TAG = P-101 (read-only)\n"),
               std::string::npos)
         << log;
-    const std::string single = readFile("plant_single_line.png");
-    const std::string doubleLine = readFile("plant_double_line.png");
-    const std::string solid = readFile("plant_solid.png");
-    for (const std::string* plot : {&single, &doubleLine, &solid})
-        EXPECT_EQ(plot->substr(0, 8), kPng);
-    EXPECT_NE(single, doubleLine);
-    EXPECT_NE(doubleLine, solid);
-    EXPECT_NE(single, solid);
+    // Single line draws the centre lines, double line the outlines, solid the shaded faces.
+    const long single = inkedPixels("plant_single_line.png");
+    const long doubleLine = inkedPixels("plant_double_line.png");
+    const long solid = inkedPixels("plant_solid.png");
+    EXPECT_GT(single, 0);
+    EXPECT_LT(single, doubleLine);
+    EXPECT_LT(doubleLine, solid);
     EXPECT_EQ(run("/usr/bin/python3",
                   {plant + "/check_plant_dxf.py", "plant.dxf", plant + "/components.dbf"}),
               0)
