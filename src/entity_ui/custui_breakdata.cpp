@@ -175,8 +175,11 @@ Acad::ErrorStatus ov_CustUi_removeBrokenPipeData(const AcDbEntity* entity) {
     Acad::ErrorStatus status = openBreakDictionary(OV_CUST_BROKENPIPE_DICT, dictionary, false);
     if (status != Acad::eOk)
         return status;
-    status = dictionary->remove(key);
+    AcDbObjectId removed;
+    status = dictionary->remove(key, removed);
     dictionary->close();
+    if (status == Acad::eOk)
+        ov_CustUi_eraseRemovedObject(removed);
     return status;
 }
 

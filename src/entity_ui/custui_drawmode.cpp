@@ -1,6 +1,9 @@
 /* custui_drawmode.cpp - the per-viewport draw modes: SETVIEWPORTDRAWMODE gives the current
  * viewport its own draw mode (or lets it follow the module's again), and
  * RESETALLVIEWPORTDRAWMODES drops every viewport's own mode. */
+#include <utility>
+#include <vector>
+
 #include "custui_module.h"
 #include "ed_api.h"
 #include "ed_commands.h"
@@ -50,13 +53,42 @@ void ov_CustUi_setViewportDrawModeCommand() {
     }
 }
 
+void ov_CustUi_eraseRemovedObject(AcDbObjectId id) {
+    /* A work list of (object, its expected owner) rather than recursion: the nesting of a read
+     * drawing's dictionaries is not bounded. Only entries the dictionary owns go with it, and
+     * an entry already erased is not walked again. */
+    std::vector<std::pair<AcDbObjectId, AcDbObjectId>> pending{{id, AcDbObjectId::kNull}};
+    while (!pending.empty()) {
+        const auto [next, owner] = pending.back();
+        pending.pop_back();
+        AcDbObject* object = nullptr;
+        if (acdbOpenAcDbObject(object, next, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        if (object->ownerId() != owner) {
+            object->close();
+            continue;
+        }
+        if (const AcDbDictionary* dictionary = AcDbDictionary::cast(object)) {
+            AcDbDictionaryIterator* it = dictionary->newIterator();
+            for (; it != nullptr && !it->done(); it->next())
+                pending.emplace_back(it->objectId(), next);
+            delete it;
+        }
+        object->erase();
+        object->close();
+    }
+}
+
 void ov_CustUi_removeNamedEntryAndRegen(const TCHAR* name) {
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     AcDbDictionary* namedObjects = nullptr;
     if (database != nullptr &&
         database->getNamedObjectsDictionary(namedObjects, AcDb::kForWrite) == Acad::eOk) {
-        namedObjects->remove(name);
+        AcDbObjectId removed;
+        const bool wasThere = namedObjects->remove(name, removed) == Acad::eOk;
         namedObjects->close();
+        if (wasThere)
+            ov_CustUi_eraseRemovedObject(removed);
     }
     acedCommand(RTSTR, _T("_.REGEN"), RTNONE);
 }

@@ -145,9 +145,14 @@ Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* ent
 
 /* ---- draw modes (custui_drawmode.cpp) ---- */
 
-/* Removes the named-objects dictionary's entry of that name (when there is one) and runs
- * "_.REGEN" so the drawing shows the change. */
+/* Removes the named-objects dictionary's entry of that name (when there is one), erases it
+ * with everything it holds, and runs "_.REGEN" so the drawing shows the change. */
 void ov_CustUi_removeNamedEntryAndRegen(const TCHAR* name);
+/* Erases an object just taken out of its dictionary (its owner is then null), and when it is
+ * a dictionary every entry it owns, down the nesting: a removed object left standing would be
+ * filed with the drawing without an owner. Objects that cannot be opened for write, and
+ * entries another object owns, are left. */
+void ov_CustUi_eraseRemovedObject(AcDbObjectId id);
 
 /* ---- regeneration (custui_regen.cpp) ---- */
 

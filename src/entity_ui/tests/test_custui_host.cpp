@@ -77,6 +77,23 @@ TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
     EXPECT_EQ(breakEntries("mend.dxf"), "no OV_BROKENPIPE\n");
 }
 
+/* What mends and resets take out of the drawing leaves it: no dictionary or extension record
+ * is filed without an owner that holds it (an outside reader, ezdxf, judges). */
+TEST(CustUiHost, MendsAndResetsLeaveNoOwnerlessRecordsInTheSavedFile) {
+    int status = -1;
+    const std::string breakIt = "BREAKCYLINDER\n2.5,0,0\n1\n1\n";
+    const std::string log = runScript(
+        "orphans",
+        std::string(kPipeScript) + breakIt + "MENDCYLINDER\n2.5,0,0\n" + breakIt +
+            "MENDALLCYLINDERS\nSETVIEWPORTDRAWMODE\nCenterline\nRESETALLVIEWPORTDRAWMODES\n" +
+            "SAVEAS DXf orphans.dxf\n",
+        &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                                "/src/entity_ui/tests/check_owners.py orphans.dxf"),
+              "");
+}
+
 /* Each case saves the broken pipe under new names, plots, reopens the last one, plots, saves
  * more and ends with a DXF file named after the case, whose break key the case expects. */
 TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {
