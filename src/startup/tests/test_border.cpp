@@ -3,16 +3,12 @@
  * judges the drawings they save (border_dxf.py). */
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "help_support.h"
 #include "host_script.h"
 
 namespace {
@@ -27,24 +23,10 @@ std::string testSource() {
     return fromEnv("OV_TEST_SOURCE_DIR") + "/src/startup/tests/";
 }
 
-/* The HTML support the help library looks for on the search path, so that the start-up
- * application's help start asks nothing: a folder holding it is put first on PATH while a
- * test runs. */
+/* The start-up application's help start asks nothing. */
 class BorderNodes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* path = std::getenv("PATH");
-        savedPath_ = path != nullptr ? path : "";
-        mkdir("html_support", 0755);
-        std::ofstream("html_support/mshtml.dll").close();
-        char here[PATH_MAX];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        setenv("PATH", (std::string(here) + "/html_support:" + savedPath_).c_str(), 1);
-    }
-    void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
-
-private:
-    std::string savedPath_;
+    void SetUp() override { ovstarttest::putHelpSupportOnPath(); }
 };
 
 /* Runs the console host with the CAD service and the start-up application on the script

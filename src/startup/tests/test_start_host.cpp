@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "help_support.h"
 #include "host_script.h"
 #include "server_registry.h"
 
@@ -39,13 +40,8 @@ class StartInHost : public ::testing::Test {
 protected:
     StartInHost() : registry_("start.reg") {
         fs::create_directories("cfg");
-        fs::create_directories("sys");
-        std::ofstream("sys/MSHTML.DLL");
         setenv("OV_CFG_DIR", (fs::current_path() / "cfg").c_str(), 1);
-        const char* path = std::getenv("PATH");
-        const std::string sys = (fs::current_path() / "sys").string();
-        if (!path || std::string(path).find(sys) == std::string::npos)
-            setenv("PATH", (sys + ":" + (path ? path : "")).c_str(), 1);
+        ovstarttest::putHelpSupportOnPath();
     }
 
     /* Writes the main ini file ov.ini. */
