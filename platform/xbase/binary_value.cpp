@@ -46,8 +46,9 @@ double binaryNumber(char type, const char* bytes) {
         return double(int64_t(readLittleEndian(bytes, 8))) / double(kCurrencyScale);
     case 'B':
         return readDouble(bytes);
-    default: /* T */
-        return double(readLittleEndian(bytes, 4));
+    default: /* T: the day, with the time of day as its fraction */
+        return double(readLittleEndian(bytes, 4)) +
+               double(readLittleEndian(bytes + 4, 4)) / double(kMillisecondsPerDay);
     }
 }
 

@@ -10,10 +10,14 @@
 
 namespace ov::xbase {
 
+/* The bytes of a date-time (T) value. */
+const unsigned kDateTimeSize = 8;
+
 /* True for I, Y, B (width 8) and T. */
 bool isBinaryNumberType(char type, unsigned width);
 
-/* The value as a number: I, Y, B their value; T the Julian day (0 for an empty one). */
+/* The value as a number: I, Y, B their value; T the Julian day with the time of day as its
+ * fraction (0 for an empty one). */
 double binaryNumber(char type, const char* bytes);
 
 /* The text form: I the integer; Y the amount with 4 decimals; B the shortest text that

@@ -209,6 +209,7 @@ private:
         case 'I':
         case 'Y':
         case 'B':
+        case 'T':
             out->number = binaryNumber(n.fieldType, bytes);
             return;
         default:

@@ -15,6 +15,7 @@ namespace ov::xbase {
 static const size_t kMaxNodes = 1000;
 static const int kMaxDepth = 64;
 static const unsigned kMaxTextLength = 255;
+static const size_t kMaxFieldNameLength = 10;
 
 struct FunctionInfo {
     const char* name;
@@ -343,7 +344,7 @@ private:
             if (strcasecmp(field->name(), name.c_str()) != 0)
                 continue;
             char type = field->type();
-            if (!std::strchr("CNFLDIYB", type) || (type == 'B' && field->width() != 8))
+            if (!std::strchr("CNFLDIYBT", type) || (type == 'B' && field->width() != 8))
                 return failed(position, "the field " + name + " of type " + std::string(1, type) +
                                             " cannot be used here");
             Expression::Node n;
@@ -355,6 +356,11 @@ private:
             n.length = type == 'C' ? field->width() : 0;
             return add(n);
         }
+        /* A table of a database container has names of at most 10 characters; its longer
+         * names live only in the container, which this engine does not read. */
+        if (name.size() > kMaxFieldNameLength)
+            return failed(position, "no field '" + name +
+                                        "': a long field name only a database container holds");
         return failed(position, "no field or function '" + name + "'");
     }
 
@@ -504,6 +510,10 @@ std::unique_ptr<Expression> Expression::parse(const Table& table, const std::str
 
 char Expression::type() const {
     return nodes_.back().type;
+}
+
+char Expression::fieldType() const {
+    return nodes_.back().kind == NodeKind::kField ? nodes_.back().fieldType : 0;
 }
 
 unsigned Expression::length() const {

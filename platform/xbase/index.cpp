@@ -3,6 +3,7 @@
 #include "xbase_index.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 
@@ -18,6 +19,10 @@ namespace ov::xbase {
 
 /* Records read at a time when a tag is built or searched. */
 static const uint32_t kRecordsPerRead = 1024;
+/* Keys of numbers, dates and date-times; keys of one integer field. */
+static const unsigned kNumberKeyLength = 8;
+static const unsigned kIntegerKeyLength = 4;
+static const uint32_t kIntegerSignBit = 0x80000000u;
 
 Tag::Tag() = default;
 Tag::~Tag() = default;
@@ -26,7 +31,18 @@ size_t Tag::keyCount() const {
     return keys_->size();
 }
 
-void Tag::encodeNumber(double value, unsigned char* key) {
+void Tag::encodeNumber(double value, unsigned char* key) const {
+    if (keyLength_ == kIntegerKeyLength) {
+        /* Whole numbers of 32 bits, big-endian with the sign bit flipped. */
+        double rounded = std::nearbyint(value);
+        int32_t whole = !(rounded > double(INT32_MIN))   ? INT32_MIN
+                        : !(rounded < double(INT32_MAX)) ? INT32_MAX
+                                                         : int32_t(rounded);
+        uint32_t bits = uint32_t(whole) ^ kIntegerSignBit;
+        for (unsigned i = 0; i < kIntegerKeyLength; i++)
+            key[i] = static_cast<unsigned char>(bits >> (24 - 8 * i));
+        return;
+    }
     if (value == 0.0)
         value = 0.0; /* no separate key for -0 */
     uint64_t bits = 0;
@@ -121,7 +137,10 @@ int Index::defineTag(const TagSpec& spec, std::unique_ptr<Tag>* result, std::str
         return status;
     }
     tag->keyType_ = tag->key_->type();
-    tag->keyLength_ = tag->keyType_ == 'C' ? tag->key_->length() : tag->keyType_ == 'L' ? 1 : 8;
+    tag->keyLength_ = tag->keyType_ == 'C'            ? tag->key_->length()
+                      : tag->keyType_ == 'L'          ? 1
+                      : tag->key_->fieldType() == 'I' ? kIntegerKeyLength
+                                                      : kNumberKeyLength;
     if (tag->keyLength_ < 1 || tag->keyLength_ > kMaxKeyLength) {
         *detail = "tag " + tag->name_ + ": the key is empty or longer than 240 bytes";
         return kErrTagSpec;
@@ -159,8 +178,10 @@ int Index::loadTags(const std::string& file) {
         status = defineTag(spec, &tag, &detail);
         if (status != kOk)
             return table_->fail(status, (path_ + ": " + detail).c_str());
-        /* A text key is as long as the file says; other keys have their fixed lengths. */
-        if (tag->keyType_ == 'C')
+        /* A text key is as long as the file says; other keys have their fixed lengths. An
+         * integer field's keys may also be doubles, as files of earlier versions hold them. */
+        if (tag->keyType_ == 'C' ||
+            (tag->key_->fieldType() == 'I' && entry.keyLength == kNumberKeyLength))
             tag->keyLength_ = entry.keyLength;
         if (tag->keyLength_ != entry.keyLength)
             return table_->fail(kErrIndex, (path_ + ": tag " + entry.name +

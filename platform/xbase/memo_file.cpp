@@ -181,7 +181,10 @@ int MemoFile::read(uint32_t block, std::string* text) const {
     if (block == 0)
         return kOk;
     uint64_t offset = uint64_t(block) * blockSize_;
-    if (offset < kHeaderSize || offset >= size_)
+    /* A block inside the header holds no memo: read as empty, as other readers do. */
+    if (offset < kHeaderSize)
+        return kOk;
+    if (offset >= size_)
         return kErrMemo;
     if (form_ == MemoForm::kDbase3)
         return readToEndMark(fd_, offset, size_, text);

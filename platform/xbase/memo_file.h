@@ -36,9 +36,9 @@ public:
     unsigned blockSize() const { return blockSize_; }
     MemoForm form() const { return form_; }
 
-    /* Reads the memo at block into text (block 0 is the empty memo). kOk, or kErrMemo when
-     * the block lies in the header or past the end of the file, or the memo runs past it;
-     * kErrRead. */
+    /* Reads the memo at block into text (block 0, and any block inside the file's header,
+     * is the empty memo). kOk, or kErrMemo when the block lies past the end of the file or
+     * the memo runs past it; kErrRead. */
     int read(uint32_t block, std::string* text) const;
     /* Stores text in new blocks at the end and sets *block (0 for empty text, nothing
      * stored). kOk, or kErrWrite, kErrMemo (the file would outgrow 32-bit block numbers),

@@ -23,6 +23,7 @@ static const struct {
     {kErrFieldSpec, "invalid field description"},
     {kErrFieldName, "no such field"},
     {kErrFieldValue, "value does not fit the field"},
+    {kErrFieldType, "field type not supported"},
     {kErrRecordNumber, "record number out of range"},
     {kErrNoRecord, "no current record"},
     {kErrAppend, "append without append start"},

@@ -47,8 +47,9 @@ int Table::openExisting() {
     if (!readAt(fd_, 0, header.data(), header.size()))
         return fail(kErrRead, "cannot read the header");
     std::string detail;
-    if (parseFields(header.data(), &layout, &detail) != kOk)
-        return fail(kErrHeader, detail.c_str());
+    int parsed = parseFields(header.data(), &layout, &detail);
+    if (parsed != kOk)
+        return fail(parsed, detail.c_str());
     if (layout.headerLength + uint64_t(layout.recordCount) * layout.recordLength > size)
         return fail(kErrRecordCount, "the record count disagrees with the file size");
 

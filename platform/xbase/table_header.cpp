@@ -5,7 +5,9 @@
  * and V and Q fields have bits in a hidden _NullFlags field at the end of the record, and
  * the header ends with a 263-byte back link to a database container (left empty). Tables
  * of the older forms are read as well: FoxPro (0x03 without memos, 0xF5 with memos held as
- * 10 digits) and dBASE III and IV with .dbt memos (0x83, 0x8B). A character field wider
+ * 10 digits) and dBASE III and IV with .dbt memos (0x83, 0x8B). Descriptor byte 18 holds
+ * field flags only in the Visual FoxPro forms; elsewhere it is reserved and other writers
+ * leave stray bytes there, so it is ignored. A character field wider
  * than 254 keeps the high byte of its width in the decimals byte; the field list may end
  * with 0x0A instead of 0x0D where the header length ends it. */
 #include "table_header.h"
@@ -117,6 +119,7 @@ static bool fieldSize(char type, unsigned width, unsigned decimals, unsigned* ou
         return decimals == 0;
     case 'I':
     case 'G':
+    case 'W':
         *outWidth = 4;
         return decimals == 0;
     case 'N':
@@ -261,38 +264,64 @@ int parseHeaderPrefix(const unsigned char* prefix, TableLayout* layout) {
     return kOk;
 }
 
-/* Checks one descriptor's type and width for this table version. */
-static bool validDescriptor(FieldLayout* field) {
+/* True for the versions whose descriptors carry field flags in byte 18. */
+static bool hasFieldFlags(uint8_t version) {
+    return version == kVisualFoxPro || version == kVisualFoxProAutoIncrement ||
+           version == kVisualFoxProVarchar;
+}
+
+/* True for a byte that other writers use as a type: a letter, a digit, '@' or '+'. Any
+ * other byte in the type's place is a corrupt descriptor. */
+static bool looksLikeType(char type) {
+    return std::isalnum(static_cast<unsigned char>(type)) || type == '@' || type == '+';
+}
+
+/* Checks one descriptor's type and width: kOk, kErrHeader for a width its type cannot have
+ * or a byte that is no type, or kErrFieldType for a type this engine does not know. */
+static int checkDescriptor(FieldLayout* field) {
+    bool valid = false;
     switch (field->type) {
     case 'C':
-        return field->width >= 1;
+        valid = field->width >= 1;
+        break;
     case 'V':
     case 'Q':
-        return field->width >= 1 && field->width <= kMaxVarWidth;
+        valid = field->width >= 1 && field->width <= kMaxVarWidth;
+        break;
     case 'I':
-        return field->width == 4;
+        valid = field->width == 4;
+        break;
     case 'Y':
     case 'T':
-        return field->width == 8;
+        valid = field->width == 8;
+        break;
     case 'B':
         field->binaryPointer = field->width == 4;
-        return field->width == 4 || field->width == 8 || field->width == 10;
+        valid = field->width == 4 || field->width == 8 || field->width == 10;
+        break;
+    case 'W':
+        field->binaryPointer = true;
+        valid = field->width == 4;
+        break;
     case 'G':
-        field->binaryPointer = field->width == 4;
-        return field->width == 4 || field->width == 10;
-    case 'N':
-    case 'F':
-        return field->width >= 1 && field->width <= 254 && field->decimals < field->width;
-    case 'L':
-        return field->width == 1;
-    case 'D':
-        return field->width == 8;
     case 'M':
         field->binaryPointer = field->width == 4;
-        return field->width == 4 || field->width == 10;
+        valid = field->width == 4 || field->width == 10;
+        break;
+    case 'N':
+    case 'F':
+        valid = field->width >= 1 && field->width <= 254 && field->decimals < field->width;
+        break;
+    case 'L':
+        valid = field->width == 1;
+        break;
+    case 'D':
+        valid = field->width == 8;
+        break;
     default:
-        return false;
+        return looksLikeType(field->type) ? kErrFieldType : kErrHeader;
     }
+    return valid ? kOk : kErrHeader;
 }
 
 int parseFields(const unsigned char* header, TableLayout* layout, std::string* detail) {
@@ -325,7 +354,7 @@ int parseFields(const unsigned char* header, TableLayout* layout, std::string* d
         field.type = static_cast<char>(descriptor[11]);
         field.width = descriptor[16];
         field.decimals = descriptor[17];
-        field.flags = descriptor[18];
+        field.flags = hasFieldFlags(layout->version) ? descriptor[18] : 0;
         field.offset = offset;
         if (field.type == 'C') {
             field.width |= field.decimals << 8;
@@ -337,9 +366,15 @@ int parseFields(const unsigned char* header, TableLayout* layout, std::string* d
             offset += field.width;
             continue;
         }
-        if (field.name[0] == '\0' || !validDescriptor(&field)) {
+        int status = field.name[0] == '\0' ? kErrHeader : checkDescriptor(&field);
+        if (status == kErrFieldType) {
+            *detail =
+                std::string("field ") + field.name + ": type " + field.type + " not supported";
+            return status;
+        }
+        if (status != kOk) {
             *detail = std::string("field '") + field.name + "' has a bad type or width";
-            return kErrHeader;
+            return status;
         }
         offset += field.width;
         layout->fields.push_back(field);

@@ -12,10 +12,10 @@
 
 namespace ov::xbase {
 
-/* True for the types whose value lives in the memo file: M, G, and B where it is a block
- * pointer (10 digits or 4 bytes) rather than a double of 8 bytes. */
+/* True for the types whose value lives in the memo file: M, G, W (blob), and B where it is a
+ * block pointer (10 digits or 4 bytes) rather than a double of 8 bytes. */
 inline bool isMemoType(char type, unsigned width) {
-    return type == 'M' || type == 'G' || (type == 'B' && width != 8);
+    return type == 'M' || type == 'G' || type == 'W' || (type == 'B' && width != 8);
 }
 
 struct FieldLayout {
@@ -25,7 +25,7 @@ struct FieldLayout {
     unsigned decimals;
     unsigned offset;    /* in the record, after the deleted flag (so from 1) */
     bool binaryPointer; /* memo pointer of 4 binary bytes, else 10 digits */
-    uint8_t flags;      /* descriptor byte 18: 0x02 nullable */
+    uint8_t flags;      /* descriptor byte 18 of the Visual FoxPro forms: 0x02 nullable */
     int nullBit;        /* bit of the null flag in the _NullFlags field; -1 for none */
     int varBit;         /* V and Q: bit telling that the last byte holds the length; -1 */
 };
@@ -64,7 +64,8 @@ void stampHeaderPrefix(unsigned char* prefix, uint32_t recordCount);
 /* Reads the 32-byte prefix: version, counts, lengths. kOk or kErrHeader. */
 int parseHeaderPrefix(const unsigned char* prefix, TableLayout* layout);
 /* Reads the field descriptors from the whole header (layout->headerLength bytes) and checks
- * them against the record length. kOk or kErrHeader with detail. */
+ * them against the record length. kOk, kErrHeader with detail, or kErrFieldType with detail
+ * "field NAME: type X not supported" for a type this engine does not know. */
 int parseFields(const unsigned char* header, TableLayout* layout, std::string* detail);
 
 } // namespace ov::xbase

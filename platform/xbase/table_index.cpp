@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include "binary_value.h"
 #include "cdx_file.h"
 #include "file_io.h"
 #include "key_list.h"
@@ -277,11 +278,17 @@ int Table::seek(const char* text, size_t length) {
     case 'D': {
         std::string date(text, length < 8 ? length : 8);
         date.resize(8, ' ');
-        Tag::encodeNumber(double(dateToJulian(date.c_str())), key.data());
+        selected_->encodeNumber(double(dateToJulian(date.c_str())), key.data());
+        return seekKey(key.data(), keyLength);
+    }
+    case 'T': {
+        char stored[kDateTimeSize] = {};
+        storeBinaryText('T', text, length, stored);
+        selected_->encodeNumber(binaryNumber('T', stored), key.data());
         return seekKey(key.data(), keyLength);
     }
     default:
-        Tag::encodeNumber(textToDouble(text, length), key.data());
+        selected_->encodeNumber(textToDouble(text, length), key.data());
         return seekKey(key.data(), keyLength);
     }
 }
@@ -294,9 +301,9 @@ int Table::seekDouble(double value) {
     int status = leaveRecord();
     if (status != kOk)
         return status;
-    unsigned char key[8];
-    Tag::encodeNumber(value, key);
-    return seekKey(key, sizeof key);
+    std::vector<unsigned char> key(selected_->keyLength());
+    selected_->encodeNumber(value, key.data());
+    return seekKey(key.data(), key.size());
 }
 
 int Table::lock() {

@@ -2,10 +2,11 @@
  * expressions of index tags and the conditions of queries.
  *
  * The language: field names of the table (also as ALIAS->NAME with the table's own alias,
- * Table::alias; fields of types I, Y and B are numbers; T, V, Q and memo fields are not
- * part of the language); text literals in '...' or "..."; numbers; .T. and
- * .F.; + and - on texts (- moves the left text's trailing blanks to the end), numbers and
- * dates; comparisons = (text: the left starts with the right), == (equal), <> # != < > <=
+ * Table::alias; fields of types I, Y and B are numbers, T fields date-times, which compare
+ * with each other; V, Q and memo fields are not part of the language); text literals in '...' or
+ * "..."; numbers; .T. and .F.; + and - on texts (- moves the left text's trailing blanks to the
+ * end), numbers and dates; comparisons = (text: the left starts with the right), == (equal), <> #
+ * != < > <=
  * >=; $ (the left text occurs in the right); .AND. .OR. .NOT. (and !); parentheses; and the
  * functions UPPER LOWER TRIM LTRIM RTRIM ALLTRIM STR VAL SUBSTR LEFT RIGHT DTOS CTOD DELETED
  * RECNO IIF (a function name may be shortened to its first four letters or more). Names and
@@ -27,7 +28,8 @@ namespace ov::xbase {
 class Table;
 
 /* The result of an evaluation. type is 'C' (text), 'N' (number), 'D' (date: a Julian day
- * number in number, 0 for an empty date) or 'L' (logical). */
+ * number in number, 0 for an empty date), 'T' (date-time: the Julian day with the time of
+ * day as its fraction, 0 for an empty one) or 'L' (logical). */
 struct Value {
     char type = 'L';
     std::string text;
@@ -48,10 +50,12 @@ public:
                                              int* status, std::string* detail);
 
     const std::string& text() const { return text_; }
-    /* The result type ('C', 'N', 'D' or 'L'), and for texts the longest result, which
+    /* The result type ('C', 'N', 'D', 'T' or 'L'), and for texts the longest result, which
      * index keys take as their length (at most 255). */
     char type() const;
     unsigned length() const;
+    /* The type letter of the field when the whole expression is one field, else 0. */
+    char fieldType() const;
 
     /* Evaluates the expression over record (recordLength() bytes of the table, the deleted
      * flag first) with record number recordNumber. Cannot fail. */

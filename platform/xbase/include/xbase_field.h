@@ -23,9 +23,10 @@ class Table;
  * 'N' numeric, 'F' float, 'L' logical, 'D' date (YYYYMMDD), 'M' memo (text kept in the
  * companion .fpt file), and the Visual FoxPro types 'I' integer (32 bits), 'Y' currency
  * (64-bit integer of ten-thousandths), 'B' double, 'T' date-time (Julian day and
- * milliseconds), 'G' general (binary memo), 'V' varchar and 'Q' varbinary (up to the
- * width, the length kept when shorter). Widths of L, D, M, I, Y, B, T and G are fixed by
- * the format (1, 8, 4, 4, 8, 8, 8, 4) and the width given for them is not used. */
+ * milliseconds), 'G' general and 'W' blob (binary memos), 'V' varchar and 'Q' varbinary
+ * (up to the width, the length kept when shorter). Widths of L, D, M, I, Y, B, T, G and W
+ * are fixed by the format (1, 8, 4, 4, 8, 8, 8, 4, 4) and the width given for them is not
+ * used. */
 struct FieldSpec {
     std::string name;      /* 1 to 10 characters: letters, digits and '_', not starting with a
                               digit; stored upper-cased */
@@ -54,7 +55,7 @@ public:
 
     /* The value in the current record: for C, N, F, L and D exactly width() bytes,
      * blank-padded, as stored; for V and Q the bytes of the value (shorter than the width
-     * when its length is kept); for a memo (M, G, B of 4 or 10 bytes), the memo's bytes
+     * when its length is kept); for a memo (M, G, W, B of 4 or 10 bytes), the memo's bytes
      * (empty when it has none); for I, Y, B and T their text: the integer, the amount
      * with 4 decimals, the shortest text that reads back as the double, and
      * "YYYYMMDDhhmmss" (with ".fff" when there are milliseconds; empty for an empty
@@ -87,7 +88,7 @@ public:
      * C, D: copied, cut at the width, padded with blanks;
      * N, F: read as a number and stored as assignDouble does (blank text blanks the field);
      * L: 'T' for a first non-blank T/t/Y/y, 'F' for F/f/N/n, blank for blank text, else '?';
-     * M, G and memo B: the memo's new bytes, any length;
+     * M, G, W and memo B: the memo's new bytes, any length;
      * V, Q: the bytes, cut at the width; a shorter value keeps its length;
      * I, Y, B, T: the text forms that text() gives (I and B any number; Y exact to 4
      * decimals; T "YYYYMMDD", optionally "hhmmss" and ".fff"); blank text stores the
@@ -101,7 +102,7 @@ public:
     /* Assigns a number: N and F get it right-aligned in the width, rounded to the field's
      * decimals; C gets the shortest text that reads back as the value, right-aligned;
      * L gets 'T' for non-zero and 'F' for zero; I, Y and B the value (I rounded, Y to
-     * ten-thousandths); V the text form. D, T, M, G and Q refuse numbers
+     * ten-thousandths); V the text form. D, T, M, G, W and Q refuse numbers
      * (kErrFieldValue, field unchanged). A value that does not fit, NaN or infinity gives
      * kErrFieldValue with the field filled with '*' (I and Y: left unchanged). Other
      * results as assign. */

@@ -7,8 +7,11 @@
  * closed. A tag may have a filter (only the records for which it is true have keys), be
  * unique (one entry per key value: that of the lowest record number) and be descending.
  *
- * Keys: a text expression gives keys of its longest length, blank-padded; numbers and
- * dates give 8-byte keys that order as the values do; logical values 1-byte keys. */
+ * Keys: a text expression gives keys of its longest length, blank-padded; numbers, dates
+ * and date-times give 8-byte keys that order as the values do (big-endian doubles, the sign
+ * bit set for positive values and every bit inverted for negative ones); a key of one
+ * integer field (I) 4-byte keys (big-endian with the sign bit flipped), as Visual FoxPro
+ * writes them; logical values 1-byte keys. */
 #pragma once
 
 #include <cstdint>
@@ -47,7 +50,7 @@ public:
     const std::string& filter() const { return filter_; }
     bool unique() const { return unique_; }
     bool descending() const { return descending_; }
-    /* The key type ('C', 'N', 'D' or 'L') and length in bytes. */
+    /* The key type ('C', 'N', 'D', 'T' or 'L') and length in bytes. */
     char keyType() const { return keyType_; }
     unsigned keyLength() const { return keyLength_; }
     /* The number of keys the tag holds. */
@@ -63,8 +66,9 @@ private:
     /* The key of a record into key (keyLength() bytes); false when the filter leaves the
      * record out. */
     bool makeKey(const char* record, uint32_t recordNumber, unsigned char* key) const;
-    /* Puts a number (for a date tag: a Julian day) into the form of an 8-byte key. */
-    static void encodeNumber(double value, unsigned char* key);
+    /* Puts a number (for a date tag a Julian day, for a date-time tag one with the time as
+     * its fraction) into the form of this tag's keys: 4 bytes for an integer key, else 8. */
+    void encodeNumber(double value, unsigned char* key) const;
 
     Index* index_ = nullptr;
     std::string name_;

@@ -29,6 +29,7 @@ enum Status : int {
     kErrFieldSpec = -50,  /* a field description given to create is invalid */
     kErrFieldName = -51,  /* no field of that name or position */
     kErrFieldValue = -52, /* the value does not fit the field, or the field's type refuses it */
+    kErrFieldType = -53,  /* a table holds a field of a type this engine does not know */
 
     kErrRecordNumber = -60, /* a record number outside 1 to the record count */
     kErrNoRecord = -61,     /* there is no current record (end of file) */

@@ -164,15 +164,17 @@ public:
     Tag* selectedTag() const { return selected_; }
 
     /* Looks the key up in the selected tag and goes to the record found. The text is
-     * blank-padded to the key length (longer text is cut); for numeric and date tags it
-     * is read as a number or as YYYYMMDD. Results: kOk on the first record whose key
+     * blank-padded to the key length (longer text is cut); for numeric, date and date-time
+     * tags it is read as a number, as YYYYMMDD, or as YYYYMMDDhhmmss (the form T fields
+     * take in Field::assign). Results: kOk on the first record whose key
      * equals it; kPartial on the first whose key starts with the text; kAfter on the
      * record of the next key in tag order; kEof at end of file when no key follows.
      * Failures: kErrNoTag (record order), kErrArgument (NULL text), and those of leaving
      * the current record. */
     int seek(const char* text);
     int seek(const char* text, size_t length);
-    /* The same with a number: for numeric tags the value, for date tags a Julian day.
+    /* The same with a number: for numeric tags the value, for date tags a Julian day, for
+     * date-time tags a Julian day with the time of day as its fraction.
      * kErrKeyType for text and logical tags. */
     int seekDouble(double value);
 

@@ -10,6 +10,13 @@
   peer_tables.py dbfread TABLE  prints the table as dbfread alone reads it.
   peer_tables.py dbf TABLE    prints the table as python-dbf alone reads it, null values
                               as <null> (its fields as dbfread lists them).
+  peer_tables.py last DIR     writes, with python-dbf and then by hand, DIR/db3flags.dbf
+                              (dBASE III with stray bytes 0x07 in every descriptor's
+                              reserved byte 18), DIR/vfpkeys.dbf (I, Y, B, T and memo fields with
+                              negative, equal and empty values), DIR/vfpblob.dbf (a blob
+                              field: a general field retyped W), DIR/vfpunknown.dbf (the
+                              same retyped Z) and DIR/hdrmemo.dbf (a memo pointer that lands
+                              inside the memo file's header).
   peer_tables.py forms DIR    writes, with python-dbf, DIR/vfptypes.dbf (Visual FoxPro
                               types I, Y, B, T, G), DIR/vfpnull.dbf (every field nullable,
                               some values null), DIR/db3.dbf (dBASE III, .dbt memos),
@@ -100,8 +107,24 @@ def read(path):
     return 0
 
 
+class BlobParser(dbfread.FieldParser):
+    """dbfread's own parser, which reads a blob field (W) as the bytes of its memo."""
+
+    def parseW(self, field, data):
+        return self.parseG(field, data)
+
+
+class BlobDBF(dbfread.DBF):
+    """dbfread's table, which opens the memo file for a blob field (W) as well."""
+
+    def _get_memofilename(self):
+        if any(field.type == "W" for field in self.fields):
+            return dbfread.dbf.find_memofile(self.filename)
+        return super()._get_memofilename()
+
+
 def dbfread_fields(path):
-    table = dbfread.DBF(path, char_decode_errors="strict")
+    table = BlobDBF(path, char_decode_errors="strict", parserclass=BlobParser)
     return table, [(f.name.upper(), f.type, f.length, f.decimal_count) for f in table.fields
                    if f.type != "0"]
 
@@ -187,6 +210,61 @@ def forms(folder):
     return 0
 
 
+def retype(path, field, letter):
+    """Changes the type letter of the named field's descriptor."""
+    with open(path, "r+b") as table:
+        header = bytearray(table.read(32))
+        end = header[8] | header[9] << 8
+        table.seek(0)
+        header = bytearray(table.read(end))
+        for at in range(32, end - 31, 32):
+            if header[at:at + 11].rstrip(b"\0") == field.encode():
+                table.seek(at + 11)
+                table.write(letter.encode())
+                return
+    raise KeyError(field)
+
+
+def last(folder):
+    table = new_table(folder + "/db3flags.dbf", "NAME C(10); QTY N(8,2); BORN D", "db3",
+                      [("pump", 2.5, datetime.date(2001, 5, 1)), ("valve", -1, None),
+                       ("flange", 12.25, datetime.date(1999, 1, 31)), ("pump", 0, None),
+                       ("elbow", 7, datetime.date(2020, 2, 29))])
+    dbf.delete(table[1])
+    table.close()
+    with open(folder + "/db3flags.dbf", "r+b") as flags:
+        header = bytearray(flags.read(32))
+        end = header[8] | header[9] << 8
+        for at in range(32 + 18, end - 14, 32):
+            flags.seek(at)
+            flags.write(b"\x07")
+    stamp = datetime.datetime(2024, 1, 5, 10, 30, 15, 250000)
+    table = new_table(folder + "/vfpkeys.dbf", "ID I; PRICE Y; RATIO B; STAMP T; NOTE M", "vfp",
+                      [(1, decimal.Decimal("12.5"), 0.5, stamp, "a"),
+                       (-1, decimal.Decimal("-0.0001"), -2.0, None, ""),
+                       (0, decimal.Decimal("0"), 0.0, datetime.datetime(1999, 12, 31, 23, 59, 59),
+                        ""),
+                       (2147483646, decimal.Decimal("922337203685477.5807"), 1e300, stamp, ""),
+                       (-2147483647, decimal.Decimal("-12.5"), -1e-300,
+                        datetime.datetime(1999, 12, 31, 0, 0, 0), ""),
+                       (1, decimal.Decimal("12.5"), 0.5, datetime.datetime(2024, 1, 5, 10, 30, 15),
+                        ""),
+                       (256, decimal.Decimal("1000"), 3.25, datetime.datetime(1901, 1, 1, 12), "")])
+    table.close()
+    for name, letter in (("vfpblob", "W"), ("vfpunknown", "Z")):
+        new_table(folder + "/" + name + ".dbf", "NAME C(8); BLOB G", "vfp",
+                  [("bytes", b"\x00\x01\xffblob"), ("none", b""), ("long", b"b\x1a" * 100)]).close()
+        retype(folder + "/" + name + ".dbf", "BLOB", letter)
+    new_table(folder + "/hdrmemo.dbf", "NAME C(8); NOTE M", "vfp",
+              [("first", "kept memo"), ("second", "lost memo"), ("third", "")]).close()
+    with open(folder + "/hdrmemo.dbf", "r+b") as memo:
+        header = bytearray(memo.read(32))
+        start, size = header[8] | header[9] << 8, header[10] | header[11] << 8
+        memo.seek(start + size + 1 + 8)  # record 2, after the flag and NAME
+        memo.write((2).to_bytes(4, "little"))  # block 2 of 128 bytes: inside the 512-byte header
+    return 0
+
+
 ROWS = [
     ("plain", 12.5, -3.25, True, datetime.date(2024, 3, 5), "one line"),
     ("caf\xe9", -0.125, 1000.0, False, None, "two\r\nlines \xe9"),
@@ -218,6 +296,8 @@ if __name__ == "__main__":
         sys.exit(read_dbfread(sys.argv[2]))
     if len(sys.argv) == 3 and sys.argv[1] == "dbf":
         sys.exit(read_dbf(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "last":
+        sys.exit(last(sys.argv[2]))
     if len(sys.argv) == 3 and sys.argv[1] == "forms":
         sys.exit(forms(sys.argv[2]))
     sys.stderr.write(__doc__)

@@ -107,8 +107,6 @@ TEST_F(BadInput, BrokenMemoFilesAndPointersGiveMemoErrors) {
         {"memo block size 0", [](std::string&, std::string& m) { m[6] = m[7] = 0; }},
         {"pointer past the end",
          [](std::string& t, std::string&) { put32(t, kHeader + 15, 0x7fffffff); }},
-        {"pointer into the memo header",
-         [](std::string& t, std::string&) { put32(t, kHeader + 15, 1); }},
         {"memo longer than the file",
          [](std::string&, std::string& m) { m[512 + 4] = char(0x7f); }},
     };
