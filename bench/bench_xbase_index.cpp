@@ -1,13 +1,15 @@
-/* bench_xbase_index.cpp - appending 100,000 records to a new table, then seek and query on
- * 1,000,000 records: the xBase engine with an index tag on NAME against SQLite with an index
- * on the same column. At the end the ratio of the engine's time to SQLite's is printed for
- * each pair. Run from a scratch folder: the tables, the index file and the SQLite databases
- * are written there. */
+/* bench_xbase_index.cpp - the xBase engine against SQLite at 10,000 and 1,000,000 records:
+ * appending records with a memo to a new table (SQLite: inserting them in one transaction),
+ * seeking a name through an index tag on NAME (SQLite: an index on the same column), and at
+ * 1,000,000 records a query through the tag. At the end the ratio of the engine's time to
+ * SQLite's is printed for each pair, with the ratio allowed. Run from a scratch folder: the
+ * tables, the index files and the SQLite databases are written there. */
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ using namespace ov::xbase;
 namespace {
 
 const uint32_t kRecords = 1000000;
-const uint32_t kAppended = 100000;
+const uint32_t kFewRecords = 10000;
 
 /* The same names in both stores: 2 to 10 letters of an alphabet of 10. */
 std::vector<std::string> makeNames() {
@@ -53,40 +55,53 @@ std::vector<std::string> prefixes() {
     return result;
 }
 
-/* A new table of NAME and QTY holding the first count names, or null when it cannot be made. */
-Table* makeXbaseTable(Context& context, const char* path, uint32_t count) {
+/* The memo of record n: a line of text of 20 to 83 bytes. */
+std::string memoText(uint32_t n) {
+    return "memo of record " + std::to_string(n) + std::string(n % 64, 'm');
+}
+
+/* A new table of NAME, QTY and the memo NOTE holding the first count names, closed (so that
+ * everything reached the files) when close is set; null when it cannot be made. */
+Table* makeXbaseTable(Context& context, const std::string& path, uint32_t count, bool close) {
     context.settings().replaceOnCreate = true;
-    Table* table = context.create(path, {{"NAME", 'C', 12, 0}, {"QTY", 'N', 10, 2}});
+    Table* table =
+        context.create(path, {{"NAME", 'C', 12, 0}, {"QTY", 'N', 10, 2}, {"NOTE", 'M', 0, 0}});
     if (!table)
         return nullptr;
     Field* name = table->field("NAME");
     Field* qty = table->field("QTY");
+    Field* note = table->field("NOTE");
     for (uint32_t n = 0; n < count; n++) {
-        table->appendStart(false);
-        name->assign(names()[n].c_str());
-        qty->assignDouble(n * 0.25);
-        table->append();
+        std::string memo = memoText(n);
+        if (table->appendStart(false) != kOk || name->assign(names()[n].c_str()) != kOk ||
+            qty->assignDouble(n * 0.25) != kOk || note->assign(memo.data(), memo.size()) != kOk ||
+            table->append() != kOk)
+            return nullptr;
     }
+    if (close)
+        return context.close(table) == kOk ? table : nullptr;
     return table;
 }
 
-/* A new SQLite database at path with table t holding the first count names, in one
- * transaction, without journal or syncing (the engine does not sync either). */
-sqlite3* makeSqliteTable(const char* path, uint32_t count) {
-    std::remove(path);
+/* A new SQLite database at path with table t holding the first count names and memos, in
+ * one transaction, without journal or syncing (the engine does not sync either). */
+sqlite3* makeSqliteTable(const std::string& path, uint32_t count) {
+    std::remove(path.c_str());
     sqlite3* db = nullptr;
-    if (sqlite3_open(path, &db) != SQLITE_OK)
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
         return db;
     sqlite3_exec(db,
                  "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                 "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, qty REAL);"
+                 "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, qty REAL, note TEXT);"
                  "BEGIN;",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t(name, qty) VALUES(?, ?)", -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO t(name, qty, note) VALUES(?, ?, ?)", -1, &insert, nullptr);
     for (uint32_t n = 0; n < count; n++) {
+        std::string memo = memoText(n);
         sqlite3_bind_text(insert, 1, names()[n].c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_double(insert, 2, n * 0.25);
+        sqlite3_bind_text(insert, 3, memo.data(), int(memo.size()), SQLITE_STATIC);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -95,41 +110,46 @@ sqlite3* makeSqliteTable(const char* path, uint32_t count) {
     return db;
 }
 
+/* The table of count records with its index tag on NAME selected. */
 struct XbaseStore {
     Context context;
     Table* table = nullptr;
-    XbaseStore() {
-        table = makeXbaseTable(context, "bench_index.dbf", kRecords);
-        if (table && !table->createIndex("bench_index", {{"NAME", "NAME", "", false, false}}))
+    explicit XbaseStore(uint32_t count) {
+        table =
+            makeXbaseTable(context, "bench_index" + std::to_string(count) + ".dbf", count, false);
+        if (table && !table->createIndex("bench_index" + std::to_string(count),
+                                         {{"NAME", "NAME", "", false, false}}))
             table = nullptr;
-        else if (table)
+        if (table && table->flush() != kOk)
+            table = nullptr;
+        if (table)
             table->selectTag(table->tag("NAME"));
     }
 };
 
 struct SqliteStore {
-    sqlite3* db = makeSqliteTable("bench_index.sqlite", kRecords);
-    SqliteStore() {
+    sqlite3* db;
+    explicit SqliteStore(uint32_t count)
+        : db(makeSqliteTable("bench_index" + std::to_string(count) + ".sqlite", count)) {
         sqlite3_exec(db, "CREATE INDEX t_name ON t(name);", nullptr, nullptr, nullptr);
     }
     ~SqliteStore() { sqlite3_close(db); }
 };
 
-XbaseStore& xbase() {
-    static XbaseStore store;
-    return store;
+/* The stores of each size, made at their first use. */
+template <class Store> Store& store(uint32_t count) {
+    static std::map<uint32_t, std::unique_ptr<Store>> stores;
+    std::unique_ptr<Store>& made = stores[count];
+    if (!made)
+        made.reset(new Store(count));
+    return *made;
 }
 
-SqliteStore& sqlite() {
-    static SqliteStore store;
-    return store;
-}
-
-/* Appending kAppended records to a new table, each run from nothing. */
+/* Appending state.range(0) records with memos to a new table, each run from nothing. */
 void xbaseAppend(benchmark::State& state) {
     for (auto _ : state) {
         Context context;
-        if (!makeXbaseTable(context, "bench_append.dbf", kAppended)) {
+        if (!makeXbaseTable(context, "bench_append.dbf", uint32_t(state.range(0)), true)) {
             state.SkipWithError("cannot make the table");
             return;
         }
@@ -138,29 +158,32 @@ void xbaseAppend(benchmark::State& state) {
 
 void sqliteAppend(benchmark::State& state) {
     for (auto _ : state)
-        sqlite3_close(makeSqliteTable("bench_append.sqlite", kAppended));
+        sqlite3_close(makeSqliteTable("bench_append.sqlite", uint32_t(state.range(0))));
 }
 
 void xbaseSeek(benchmark::State& state) {
-    Table* table = xbase().table;
+    uint32_t count = uint32_t(state.range(0));
+    Table* table = store<XbaseStore>(count).table;
     if (!table) {
         state.SkipWithError("cannot make the table");
         return;
     }
     size_t i = 0;
     for (auto _ : state) {
-        i = (i + 7919) % kRecords;
+        i = (i + 7919) % count;
         benchmark::DoNotOptimize(table->seek(names()[i].c_str()));
     }
 }
 
 void sqliteSeek(benchmark::State& state) {
+    uint32_t count = uint32_t(state.range(0));
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(sqlite().db, "SELECT id FROM t WHERE name = ? ORDER BY name LIMIT 1", -1,
-                       &select, nullptr);
+    sqlite3_prepare_v2(store<SqliteStore>(count).db,
+                       "SELECT id FROM t WHERE name = ? ORDER BY name LIMIT 1", -1, &select,
+                       nullptr);
     size_t i = 0;
     for (auto _ : state) {
-        i = (i + 7919) % kRecords;
+        i = (i + 7919) % count;
         sqlite3_bind_text(select, 1, names()[i].c_str(), -1, SQLITE_STATIC);
         benchmark::DoNotOptimize(sqlite3_step(select));
         sqlite3_reset(select);
@@ -170,7 +193,7 @@ void sqliteSeek(benchmark::State& state) {
 
 /* Every record whose name starts with a prefix: the engine's query through the tag. */
 void xbaseQuery(benchmark::State& state) {
-    Table* table = xbase().table;
+    Table* table = store<XbaseStore>(kRecords).table;
     if (!table) {
         state.SkipWithError("cannot make the table");
         return;
@@ -188,8 +211,9 @@ void xbaseQuery(benchmark::State& state) {
 
 void sqliteQuery(benchmark::State& state) {
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(sqlite().db, "SELECT id, name, qty FROM t WHERE name >= ? AND name < ?", -1,
-                       &select, nullptr);
+    sqlite3_prepare_v2(store<SqliteStore>(kRecords).db,
+                       "SELECT id, name, qty FROM t WHERE name >= ? AND name < ?", -1, &select,
+                       nullptr);
     std::vector<std::string> asked = prefixes();
     size_t i = 0, found = 0;
     for (auto _ : state) {
@@ -218,16 +242,21 @@ public:
         const struct {
             const char* what;
             const char* path;
-        } pairs[] = {{"Append", "table append (100,000 records, per run)"},
-                     {"Seek", "table seek (indexed, per run)"},
-                     {"Query", "table query (indexed, per run)"}};
-        for (const auto& [what, path] : pairs) {
+            double allowed;
+        } pairs[] = {
+            {"Append/10000", "table append (10,000 records, memos)", 1.0},
+            {"Append/1000000", "table append (1,000,000 records, memos)", 1.0},
+            {"Seek/10000", "table seek (indexed, 10,000 records)", 0.5},
+            {"Seek/1000000", "table seek (indexed, 1,000,000 records)", 0.5},
+            {"Query", "table query (indexed, 1,000,000 records)", 0.0},
+        };
+        for (const auto& [what, path, allowed] : pairs) {
             auto ours = times_.find(std::string("xbase") + what);
             auto theirs = times_.find(std::string("sqlite") + what);
             if (ours != times_.end() && theirs != times_.end() && theirs->second > 0) {
                 std::printf("ratio %s: xbase / sqlite = %.2f\n", what,
                             ours->second / theirs->second);
-                bench::reportRow(path, ours->second, "SQLite", theirs->second, 0.0);
+                bench::reportRow(path, ours->second, "SQLite", theirs->second, allowed);
             }
         }
     }
@@ -238,10 +267,10 @@ private:
 
 } // namespace
 
-BENCHMARK(xbaseAppend)->Unit(benchmark::kMillisecond);
-BENCHMARK(sqliteAppend)->Unit(benchmark::kMillisecond);
-BENCHMARK(xbaseSeek)->Unit(benchmark::kMicrosecond);
-BENCHMARK(sqliteSeek)->Unit(benchmark::kMicrosecond);
+BENCHMARK(xbaseAppend)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(sqliteAppend)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(xbaseSeek)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sqliteSeek)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(xbaseQuery)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sqliteQuery)->Unit(benchmark::kMicrosecond);
 

@@ -53,8 +53,31 @@ MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, 
     : path_(std::move(path)), form_(form), fd_(fd), blockSize_(blockSize), nextBlock_(nextBlock),
       size_(size) {}
 
+/* Gathered memo bytes are written once they pass this size. */
+static const size_t kGatherLimit = 1 << 20;
+
 MemoFile::~MemoFile() {
+    flush();
     ::close(fd_);
+}
+
+int MemoFile::writeGathered() {
+    if (gathered_.empty())
+        return kOk;
+    if (!writeAt(fd_, gatheredAt_, gathered_.data(), gathered_.size()))
+        return kErrWrite;
+    gathered_.clear();
+    return kOk;
+}
+
+int MemoFile::flush() {
+    int status = writeGathered();
+    if (status == kOk && headerChanged_) {
+        status = writeHeader();
+        if (status == kOk)
+            headerChanged_ = false;
+    }
+    return status;
 }
 
 int MemoFile::open(const std::string& path, MemoForm form, bool readOnly, MemoFile** result) {
@@ -144,6 +167,8 @@ int MemoFile::writeHeader() {
 }
 
 int MemoFile::clear() {
+    gathered_.clear();
+    headerChanged_ = false;
     std::vector<char> header(kHeaderSize, 0);
     if (ftruncate(fd_, 0) != 0 || !writeAt(fd_, 0, header.data(), header.size()))
         return kErrWrite;
@@ -176,10 +201,12 @@ static int readToEndMark(int fd, uint64_t offset, uint64_t size, std::string* te
     return kOk;
 }
 
-int MemoFile::read(uint32_t block, std::string* text) const {
+int MemoFile::read(uint32_t block, std::string* text) {
     text->clear();
     if (block == 0)
         return kOk;
+    if (writeGathered() != kOk)
+        return kErrWrite;
     uint64_t offset = uint64_t(block) * blockSize_;
     /* A block inside the header holds no memo: read as empty, as other readers do. */
     if (offset < kHeaderSize)
@@ -239,18 +266,27 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
     if (text.size() > UINT32_MAX - kBlockHeaderSize || nextBlock_ + blocks > UINT32_MAX)
         return kErrMemo;
     uint64_t offset = uint64_t(nextBlock_) * blockSize_;
-    /* The last block is filled up, so the file always ends on a block boundary. */
-    std::vector<char> padding(blocks * blockSize_ - stored + tailSize, 0);
-    std::fill_n(padding.begin(), tailSize, kDbaseMemoEnd);
-    if (!writeAt(fd_, offset, blockHeader, headSize) ||
-        !writeAt(fd_, offset + headSize, text.data(), text.size()) ||
-        !writeAt(fd_, offset + headSize + text.size(), padding.data(), padding.size()))
+    if (!gathered_.empty() && offset != gatheredAt_ + gathered_.size() && writeGathered() != kOk)
         return kErrWrite;
+    if (gathered_.empty())
+        gatheredAt_ = offset;
+    /* The last block is filled up, so the file always ends on a block boundary. */
+    size_t padding = size_t(blocks * blockSize_ - stored);
+    try {
+        gathered_.append(reinterpret_cast<const char*>(blockHeader), headSize);
+        gathered_.append(text);
+        gathered_.append(tailSize, kDbaseMemoEnd);
+        gathered_.append(padding, '\0');
+    } catch (const std::bad_alloc&) {
+        gathered_.resize(size_t(offset - gatheredAt_));
+        return kErrMemory;
+    }
     *block = nextBlock_;
     nextBlock_ += uint32_t(blocks);
     if (offset + blocks * blockSize_ > size_)
         size_ = offset + blocks * blockSize_;
-    return writeHeader();
+    headerChanged_ = true;
+    return gathered_.size() >= kGatherLimit ? writeGathered() : kOk;
 }
 
 int readMemoPointer(const char* bytes, unsigned width, uint32_t* block) {

@@ -9,7 +9,11 @@
  *
  * Memos are never rewritten in place: a changed memo goes to new blocks at the end, so
  * blocks shared by several records (after writing a buffer to another record) stay
- * intact. Pack rewrites the file with the live memos only. */
+ * intact. Pack rewrites the file with the live memos only.
+ *
+ * New memos are gathered in memory and reach the file, with the header's next free block,
+ * on flush (or when the gathered bytes pass a limit, or before a read); the bytes the file
+ * ends with are those that writing each memo at once would leave. */
 #pragma once
 
 #include <cstdint>
@@ -21,6 +25,7 @@ enum class MemoForm { kFoxPro, kDbase3, kDbase4 };
 
 class MemoFile {
 public:
+    /* Writes what is gathered (a failure there is lost: call flush first to see it). */
     ~MemoFile();
 
     /* Opens an existing memo file; kOk or kErrOpen, kErrMemo (header short or corrupt). */
@@ -39,11 +44,13 @@ public:
     /* Reads the memo at block into text (block 0, and any block inside the file's header,
      * is the empty memo). kOk, or kErrMemo when the block lies past the end of the file or
      * the memo runs past it; kErrRead. */
-    int read(uint32_t block, std::string* text) const;
+    int read(uint32_t block, std::string* text);
     /* Stores text in new blocks at the end and sets *block (0 for empty text, nothing
      * stored). kOk, or kErrWrite, kErrMemo (the file would outgrow 32-bit block numbers),
      * kErrFieldValue (a dBASE III memo cannot hold the byte 0x1A that ends it). */
     int write(const std::string& text, uint32_t* block);
+    /* Writes the gathered memos and the header. kOk or kErrWrite. */
+    int flush();
 
     /* Replaces the file's contents by an empty memo file of the same block size. Used by
      * pack, which then writes the live memos again. */
@@ -53,6 +60,7 @@ private:
     MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, uint32_t nextBlock,
              uint64_t size);
     int writeHeader();
+    int writeGathered();
 
     std::string path_;
     MemoForm form_;
@@ -60,6 +68,11 @@ private:
     unsigned blockSize_;
     uint32_t nextBlock_;
     uint64_t size_;
+    /* New blocks not yet in the file, from gatheredAt on, and whether the header's next
+     * free block has changed since it was last written. */
+    std::string gathered_;
+    uint64_t gatheredAt_ = 0;
+    bool headerChanged_ = false;
 };
 
 /* The block number held in a record's memo field of width bytes: 4 binary bytes

@@ -112,11 +112,40 @@ void Table::setEndOfFile() {
     changed_ = false;
 }
 
-int Table::loadRecord(uint32_t recordNumber) {
+/* Gathered appended records are written once they pass this size. */
+static const size_t kGatherLimit = 1 << 20;
+
+char* Table::gatheredRecord(uint32_t recordNumber) {
+    if (gathered_.empty() || recordNumber < gatheredFirst_)
+        return nullptr;
+    size_t at = size_t(recordNumber - gatheredFirst_) * recordLength_;
+    return at < gathered_.size() ? gathered_.data() + at : nullptr;
+}
+
+int Table::writeGathered() {
+    if (gathered_.empty())
+        return kOk;
+    uint64_t at = headerLength_ + uint64_t(gatheredFirst_ - 1) * recordLength_;
+    if (!writeAt(fd_, at, gathered_.data(), gathered_.size()))
+        return fail(kErrWrite, "cannot write the appended records");
+    gathered_.clear();
+    return kOk;
+}
+
+/* The stored bytes of a record, gathered or in the file. */
+int Table::readStored(uint32_t recordNumber, char* record) {
+    if (const char* gathered = gatheredRecord(recordNumber)) {
+        std::memcpy(record, gathered, recordLength_);
+        return kOk;
+    }
     uint64_t at = headerLength_ + uint64_t(recordNumber - 1) * recordLength_;
+    return readAt(fd_, at, record, recordLength_) ? kOk : kErrRead;
+}
+
+int Table::loadRecord(uint32_t recordNumber) {
     forgetMemos();
     changed_ = false;
-    if (!readAt(fd_, at, buffer_.data(), recordLength_)) {
+    if (readStored(recordNumber, buffer_.data()) != kOk) {
         setEndOfFile();
         return fail(kErrRead, "cannot read a record");
     }
@@ -226,12 +255,11 @@ int Table::writeRecord(uint32_t recordNumber, bool isNew) {
     int status = memo_ ? storeMemos(copyMemos) : kOk;
     if (status != kOk)
         return status;
-    uint64_t at = headerLength_ + uint64_t(recordNumber - 1) * recordLength_;
     if (!listeners_.empty()) {
         std::vector<char> old;
         if (!isNew) {
             old.resize(recordLength_);
-            if (!readAt(fd_, at, old.data(), old.size()))
+            if (readStored(recordNumber, old.data()) != kOk)
                 return fail(kErrRead, "cannot read a record");
         }
         for (RecordListener* listener : listeners_) {
@@ -241,14 +269,32 @@ int Table::writeRecord(uint32_t recordNumber, bool isNew) {
                 return status;
         }
     }
-    if (!writeAt(fd_, at, buffer_.data(), recordLength_))
-        return fail(kErrWrite, "cannot write a record");
+    char* gathered = isNew ? nullptr : gatheredRecord(recordNumber);
+    if (gathered) {
+        std::memcpy(gathered, buffer_.data(), recordLength_);
+    } else if (isNew) {
+        if (gathered_.empty())
+            gatheredFirst_ = recordNumber;
+        try {
+            gathered_.insert(gathered_.end(), buffer_.begin(), buffer_.end());
+        } catch (const std::bad_alloc&) {
+            return fail(kErrMemory, "no memory for an appended record");
+        }
+    } else {
+        /* A record in the file may point to new memos: they reach the file first. */
+        status = memo_ ? memo_->flush() : kOk;
+        if (status != kOk)
+            return context_->fail(status, memo_->path() + ": cannot write the memos");
+        uint64_t at = headerLength_ + uint64_t(recordNumber - 1) * recordLength_;
+        if (!writeAt(fd_, at, buffer_.data(), recordLength_))
+            return fail(kErrWrite, "cannot write a record");
+    }
     if (isNew)
         recordCount_++;
     headerChanged_ = true;
     if (recordNumber == recordNumber_ && !eof_)
         changed_ = false;
-    return kOk;
+    return gathered_.size() >= kGatherLimit ? writeGathered() : kOk;
 }
 
 int Table::writeHeader() {
@@ -341,7 +387,14 @@ int Table::flush() {
         if (status != kOk)
             return status;
     }
-    int status = headerChanged_ ? writeHeader() : kOk;
+    /* Memos before the records that point to them, records before the header that
+     * counts them. */
+    int status = memo_ ? memo_->flush() : kOk;
+    if (status != kOk)
+        return context_->fail(status, memo_->path() + ": cannot write the memos");
+    status = writeGathered();
+    if (status == kOk && headerChanged_)
+        status = writeHeader();
     for (auto& index : indexes_) {
         int indexStatus = index->flush();
         if (status == kOk)

@@ -23,6 +23,9 @@ namespace ov::xbase {
 int Table::readRecords(uint32_t first, uint32_t count, char* records) {
     if (first < 1 || count > recordCount_ || first > recordCount_ - count + 1)
         return fail(kErrRecordNumber, "no such record");
+    int status = writeGathered();
+    if (status != kOk)
+        return status;
     uint64_t at = headerLength_ + uint64_t(first - 1) * recordLength_;
     if (!readAt(fd_, at, records, size_t(count) * recordLength_))
         return fail(kErrRead, "cannot read a record");

@@ -84,6 +84,8 @@ int Table::pack() {
             !writeAt(out, headerLength_ + uint64_t(kept) * recordLength_, &mark, 1))
             status = fail(kErrWrite, "cannot write the header");
     }
+    if (status == kOk && newMemo && newMemo->flush() != kOk)
+        status = fail(kErrWrite, "cannot write the packed memo file");
     if (status == kOk && newMemoFile && !newMemoFile->commit())
         status = fail(kErrWrite, "cannot replace the memo file");
     if (status == kOk && !newTable.commit())

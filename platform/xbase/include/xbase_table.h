@@ -6,8 +6,12 @@
  * count; at end of file the record number is the count plus one and the buffer is blank.
  * Deleted records stay visible to navigation and report deleted(). Changes to the buffer
  * are written explicitly (write) or when the table moves to another record, appends,
- * packs, flushes or closes. A table opened read-only never writes to its files: every
- * changing operation returns kErrReadOnly.
+ * packs, flushes or closes. Appended records and new memos are gathered in memory and reach
+ * the files, with the header that counts them, on flush or close (or when the gathered
+ * bytes pass a limit); a record rewritten in place reaches the file at once, after the
+ * memos it points to. The files' bytes are those writing each change at once would leave.
+ * A table opened read-only never writes to its files: every changing operation returns
+ * kErrReadOnly.
  *
  * Tables are made and owned by a Context (xbase_context.h) and are used from one thread.
  * Every failure is returned as a status and recorded as the context's error. */
@@ -99,9 +103,10 @@ public:
     /* Writes the buffer, with its changed memos, to record recordNumber (0: the current
      * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file. */
     int write(uint32_t recordNumber = 0);
-    /* Writes the pending change of the current record, the header and the changes of
-     * the open index files. The header's record count and date, and index changes, reach
-     * the files here (or on close), not on every append or write. */
+    /* Writes the pending change of the current record, the gathered records and memos, the
+     * header and the changes of the open index files. Appended records, the header's record
+     * count and date, and index changes reach the files here (or on close), not on every
+     * append or write. */
     int flush();
 
     /* Marks the current record deleted, or recalls it (in the buffer; written as any
@@ -198,6 +203,9 @@ private:
     void forgetMemos();
     int storeMemos(bool copyAll);
     int writeRecord(uint32_t recordNumber, bool isNew);
+    int readStored(uint32_t recordNumber, char* record);
+    char* gatheredRecord(uint32_t recordNumber);
+    int writeGathered();
     int writeHeader();
     int markDeleted(char flag);
     int closeFiles();
@@ -231,6 +239,9 @@ private:
     uint32_t recordCount_ = 0;
 
     std::vector<char> buffer_;
+    /* Appended records not yet in the file: consecutive records from gatheredFirst_. */
+    std::vector<char> gathered_;
+    uint32_t gatheredFirst_ = 0;
     uint32_t recordNumber_ = 1;
     bool eof_ = true;
     bool bof_ = true;
