@@ -276,6 +276,7 @@ BENCHMARK(sqliteQuery)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    names(); /* made before any run, so that no run's time holds making them */
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
