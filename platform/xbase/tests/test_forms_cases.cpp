@@ -253,8 +253,9 @@ TEST(FormsCases, TheLastFormsReadAsDbfreadAndXBaseIndexReadThem) {
     }
 }
 
-/* Seeks in integer and date-time tags find the records dbfread shows with those values. */
-TEST(FormsCases, SeeksInIntegerAndDateTimeTags) {
+/* Seeks in integer and date-time tags find the records dbfread shows with those values;
+ * integer tags of earlier versions still read. */
+TEST(FormsCases, SeeksInIntegerAndDateTimeTagsAndEarlierIntegerTags) {
     std::string dir = xbase_test::freshDir();
     std::string out;
     ASSERT_EQ(runPeer("last " + dir, &out), 0);
@@ -288,5 +289,23 @@ TEST(FormsCases, SeeksInIntegerAndDateTimeTags) {
     table->selectTag(table->tag("ID"));
     EXPECT_EQ(table->seekDouble(-2147483647), kOk);
     EXPECT_EQ(table->recordNumber(), 5u);
+
+    /* Earlier versions keyed an integer field with doubles: such a tag still reads. Its
+     * key "ID+0" gives 8-byte keys; the file then names the field alone. */
+    ASSERT_NE(table->createIndex(dir + "/older", {{"OLDID", "ID+0", "", false, false}}), nullptr)
+        << context.errorText();
+    ASSERT_EQ(context.close(table), kOk);
+    std::string bytes = readFile(dir + "/older.cdx");
+    size_t at = bytes.find("ID+0");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 4, "ID  ");
+    writeFile(dir + "/older.cdx", bytes);
+    table = context.open(dir + "/vfpkeys.dbf", true);
+    ASSERT_NE(table, nullptr) << context.errorText();
+    ASSERT_NE(table->openIndex(dir + "/older"), nullptr) << context.errorText();
+    EXPECT_EQ(table->tag("OLDID")->keyLength(), 8u);
+    table->selectTag(table->tag("OLDID"));
+    EXPECT_EQ(table->seek("256"), kOk);
+    EXPECT_EQ(table->recordNumber(), 7u);
     ASSERT_EQ(context.close(table), kOk);
 }
