@@ -2,8 +2,7 @@
  * drawing's folder, kept in the user's profile as the host keeps it (the value "ACAD" of the
  * profile's General key, folders separated by ';') and shown by the read-only system variable
  * ACADPREFIX. Without that value the path is the host's own support folder (the linetype
- * library, the host's dialog files) and the product's folder, where its modules and dialog
- * files are installed. */
+ * library) and the product's folder, where its modules and dialog files are installed. */
 #include "ed_api.h"
 #include "ed_host.h"
 #include "os_module.h"
@@ -97,6 +96,8 @@ std::vector<tstring> supportFolders() {
 tstring supportPathText() {
     tstring text;
     for (const tstring& folder : supportFolders()) {
+        if (folder.empty())
+            continue;
         text += folder;
         if (folder.back() != _T('\\') && folder.back() != _T('/'))
             text += _T('\\');
