@@ -13,6 +13,7 @@
 #include "ed_host.h"
 #include "os_answer.h"
 #include "os_msgbox.h"
+#include "os_path.h"
 #include "ovhost.h"
 #include "rx_host.h"
 
@@ -35,6 +36,16 @@ void complain(const TCHAR* what, const tstring& fileName) {
     ovrx_print((message + _T("\n")).c_str());
 }
 
+/* The name a drawing is known by once it is read from or saved to the file typed: a relative
+ * name is taken from the current folder, so that DWGPREFIX names the drawing's whole folder;
+ * other names stay as typed. */
+tstring drawingPath(const tstring& typed) {
+    bool relative = !typed.empty() && typed[0] != _T('/') && typed[0] != _T('\\') &&
+                    !(typed.size() >= 2 && typed[1] == _T(':'));
+    std::string native = relative ? ov::os::nativePath(typed) : std::string();
+    return native.empty() ? typed : ov::os::fromDisk(native);
+}
+
 // Reads a drawing file into a new database; null (with the complaint printed) on failure.
 std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
     hosted::notifyBeginDwgOpen(fileName.c_str());
@@ -46,13 +57,15 @@ std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
         complain(_T("Cannot open the drawing"), fileName);
         database.reset();
     } else {
+        database->setFilename(drawingPath(fileName).c_str());
         acdbResolveCurrentXRefs(database.get()); // the drawings it attaches
     }
     hosted::notifyEndDwgOpen(fileName.c_str(), database.get());
     return database;
 }
 
-// Writes the current drawing; the document takes the file's name after a binary save.
+/* Writes the current drawing, binary or DXF; after either the drawing and its document take
+ * the file's name and count as unchanged. */
 bool writeDrawing(const tstring& fileName, bool dxf) {
     AcApDocument* document = curDoc();
     if (!document || fileName.empty())
@@ -67,7 +80,10 @@ bool writeDrawing(const tstring& fileName, bool dxf) {
         complain(_T("Cannot save the drawing as"), fileName);
         return false;
     }
-    hostap::setDocumentFile(document, fileName.c_str());
+    const tstring path = drawingPath(fileName);
+    database->setFilename(path.c_str());
+    database->clearModified();
+    hostap::setDocumentFile(document, path.c_str());
     hosted::notifySaveComplete(database, fileName.c_str());
     return true;
 }
@@ -106,13 +122,9 @@ int openCommand() {
     tstring fileName;
     if (askText(_T("Enter name of drawing to open: "), fileName) != RTNORM || fileName.empty())
         return RTCAN;
-    std::unique_ptr<AcDbDatabase> database = readDrawing(fileName);
-    if (!database)
-        return RTCAN;
     AcApDocument* old = curDoc();
-    AcDbDatabase* opened = database.get();
-    hostap::openDocument(std::move(database), fileName.c_str());
-    hosted::notifyDwgFileOpened(opened, fileName.c_str());
+    if (!openDrawingFile(fileName))
+        return RTCAN;
     if (old)
         hostap::closeDocument(old);
     return RTNORM;
@@ -178,7 +190,7 @@ bool openDrawingFile(const tstring& fileName) {
     if (!database)
         return false;
     AcDbDatabase* opened = database.get();
-    hostap::openDocument(std::move(database), fileName.c_str());
+    hostap::openDocument(std::move(database), drawingPath(fileName).c_str());
     hosted::notifyDwgFileOpened(opened, fileName.c_str());
     return true;
 }

@@ -220,7 +220,7 @@ TEST(CustUiHost, ViewportDrawModesChangeThePlotAndSurviveReopening) {
         EXPECT_EQ(occurrences(readFile(file), " L "), count) << file << log;
 }
 
-/* A layout with two viewports (written by an outside writer, ezdxf): the mode chosen in one
+/* A layout with three viewports (written by an outside writer, ezdxf): the mode chosen in one
  * viewport changes its plot and no other's; System there leaves the other its own mode. */
 TEST(CustUiHost, EachViewportOfALayoutKeepsItsOwnDrawMode) {
     ASSERT_EQ(run("/usr/bin/python3",
