@@ -15,9 +15,13 @@ struct ChainDeleter {
 };
 typedef std::unique_ptr<resbuf, ChainDeleter> Chain;
 
-/* The seed of new handles only grows; undo leaves it. */
+/* Undo leaves the seed of new handles, which only grows, and the extents, which follow the
+ * drawing's entities rather than any command (a save updates them). */
 bool isKept(const ovdb::HeaderVariable& variable) {
-    return _tcscmp(variable.name, _T("$HANDSEED")) != 0;
+    for (const TCHAR* left : {_T("$HANDSEED"), _T("$EXTMIN"), _T("$EXTMAX")})
+        if (_tcscmp(variable.name, left) == 0)
+            return false;
+    return true;
 }
 
 /* True when the two values file to the same bytes. */

@@ -94,9 +94,12 @@ AcGePoint3d geometryPoint(Vec p) {
     return AcGePoint3d(p.x, p.y, p.z);
 }
 
-Vec placed(AcGePoint3d p, const AcGeMatrix3d& toWorld) {
-    p.transformBy(toWorld);
+Vec fromGeometry(const AcGePoint3d& p) {
     return Vec{p.x, p.y, p.z};
+}
+
+Vec placed(AcGePoint3d p, const AcGeMatrix3d& toWorld) {
+    return fromGeometry(p.transformBy(toWorld));
 }
 
 /* How far from the pick (a world point) an entity whose coordinates toWorld takes to the
@@ -108,7 +111,7 @@ double hitDistance(const AcDbEntity* entity, const AcGeMatrix3d& toWorld, const 
     const double inf = std::numeric_limits<double>::infinity();
     double distance = inf;
     AcGePoint3d local = geometryPoint(pick).transformBy(toWorld.inverse());
-    std::vector<Vec> near = snapPoints(entity, AcDb::kOsModeNear, Vec{local.x, local.y, local.z});
+    std::vector<Vec> near = snapPoints(entity, AcDb::kOsModeNear, fromGeometry(local));
     for (Vec p : near)
         distance =
             std::min(distance, screenDistance(display, pick, placed(geometryPoint(p), toWorld)));
@@ -245,10 +248,6 @@ std::vector<SnapTarget> snapTargets() {
     std::vector<SnapTarget> targets;
     addSnapTargets(hosted::spaceEntities(), AcGeMatrix3d::kIdentity, 0, targets);
     return targets;
-}
-
-Vec fromGeometry(const AcGePoint3d& p) {
-    return Vec{p.x, p.y, p.z};
 }
 
 /* The world points where two entities meet; none for entities of different blocks. */

@@ -64,15 +64,17 @@ std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
     return database;
 }
 
-/* Writes the current drawing, binary or DXF; after either the drawing and its document take
- * the file's name and count as unchanged. */
+/* Writes the current drawing, binary or DXF. The reactors hear of the save under the file's
+ * full name; after it the drawing and its document take that name, and the drawing counts as
+ * unchanged, also when a reactor touched it as the save completed. */
 bool writeDrawing(const tstring& fileName, bool dxf) {
     AcApDocument* document = curDoc();
     if (!document || fileName.empty())
         return false;
     AcDbDatabase* database = document->database();
+    const tstring path = drawingPath(fileName);
     hostap::sendToApplications(AcRx::kSaveMsg);
-    hosted::notifyBeginSave(database, fileName.c_str());
+    hosted::notifyBeginSave(database, path.c_str());
     database->updateExt(true); // a saved drawing carries its current extents
     Acad::ErrorStatus status =
         dxf ? database->dxfOut(fileName.c_str()) : database->saveAs(fileName.c_str());
@@ -80,11 +82,10 @@ bool writeDrawing(const tstring& fileName, bool dxf) {
         complain(_T("Cannot save the drawing as"), fileName);
         return false;
     }
-    const tstring path = drawingPath(fileName);
     database->setFilename(path.c_str());
-    database->clearModified();
     hostap::setDocumentFile(document, path.c_str());
-    hosted::notifySaveComplete(database, fileName.c_str());
+    hosted::notifySaveComplete(database, path.c_str());
+    database->clearModified();
     return true;
 }
 

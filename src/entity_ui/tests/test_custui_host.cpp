@@ -77,6 +77,21 @@ TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
     EXPECT_EQ(breakEntries("mend.dxf"), "no OV_BROKENPIPE\n");
 }
 
+/* Saving as DXF, where the module keys its breaks again as the save completes, leaves the
+ * drawing unchanged: the OPEN and QUIT that follow ask nothing (no answers are given). */
+TEST(CustUiHost, SavingAsDxfLeavesNothingToSave) {
+    int status = -1;
+    const std::string log = runScript(
+        "dxfquit",
+        std::string(kPipeScript) + "BREAKCYLINDER\n2.5,0,0\n1\n1\nSAVEAS DXf dxfquit.dxf\n" +
+            "(princ (strcat \"\\ndbmod=\" (itoa (getvar \"DBMOD\")) \"\\n\"))\n" +
+            "OPEN pipe.dwg\nQUIT\n",
+        &status);
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("\ndbmod=0\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Save changes"), std::string::npos) << log;
+}
+
 /* What mends and resets take out of the drawing leaves it: no dictionary or extension record
  * is filed without an owner that holds it (an outside reader, ezdxf, judges). */
 TEST(CustUiHost, MendsAndResetsLeaveNoOwnerlessRecordsInTheSavedFile) {
