@@ -13,7 +13,6 @@
 #include "ed_host.h"
 #include "os_answer.h"
 #include "os_msgbox.h"
-#include "os_path.h"
 #include "ovhost.h"
 #include "rx_host.h"
 
@@ -36,16 +35,6 @@ void complain(const TCHAR* what, const tstring& fileName) {
     ovrx_print((message + _T("\n")).c_str());
 }
 
-/* The name a drawing is known by once it is read from or saved to the file typed: a relative
- * name is taken from the current folder, so that DWGPREFIX names the drawing's whole folder;
- * other names stay as typed. */
-tstring drawingPath(const tstring& typed) {
-    bool relative = !typed.empty() && typed[0] != _T('/') && typed[0] != _T('\\') &&
-                    !(typed.size() >= 2 && typed[1] == _T(':'));
-    std::string native = relative ? ov::os::nativePath(typed) : std::string();
-    return native.empty() ? typed : ov::os::fromDisk(native);
-}
-
 // Reads a drawing file into a new database; null (with the complaint printed) on failure.
 std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
     hosted::notifyBeginDwgOpen(fileName.c_str());
@@ -57,24 +46,22 @@ std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
         complain(_T("Cannot open the drawing"), fileName);
         database.reset();
     } else {
-        database->setFilename(drawingPath(fileName).c_str());
         acdbResolveCurrentXRefs(database.get()); // the drawings it attaches
     }
     hosted::notifyEndDwgOpen(fileName.c_str(), database.get());
     return database;
 }
 
-/* Writes the current drawing, binary or DXF. The reactors hear of the save under the file's
- * full name; after it the drawing and its document take that name, and the drawing counts as
- * unchanged, also when a reactor touched it as the save completed. */
+/* Writes the current drawing, binary or DXF. After either the drawing and its document take
+ * the file's name, and the drawing counts as unchanged, also when a reactor touched it as the
+ * save completed. */
 bool writeDrawing(const tstring& fileName, bool dxf) {
     AcApDocument* document = curDoc();
     if (!document || fileName.empty())
         return false;
     AcDbDatabase* database = document->database();
-    const tstring path = drawingPath(fileName);
     hostap::sendToApplications(AcRx::kSaveMsg);
-    hosted::notifyBeginSave(database, path.c_str());
+    hosted::notifyBeginSave(database, fileName.c_str());
     database->updateExt(true); // a saved drawing carries its current extents
     Acad::ErrorStatus status =
         dxf ? database->dxfOut(fileName.c_str()) : database->saveAs(fileName.c_str());
@@ -82,9 +69,8 @@ bool writeDrawing(const tstring& fileName, bool dxf) {
         complain(_T("Cannot save the drawing as"), fileName);
         return false;
     }
-    database->setFilename(path.c_str());
-    hostap::setDocumentFile(document, path.c_str());
-    hosted::notifySaveComplete(database, path.c_str());
+    hostap::setDocumentFile(document, fileName.c_str());
+    hosted::notifySaveComplete(database, fileName.c_str());
     database->clearModified();
     return true;
 }
@@ -191,7 +177,7 @@ bool openDrawingFile(const tstring& fileName) {
     if (!database)
         return false;
     AcDbDatabase* opened = database.get();
-    hostap::openDocument(std::move(database), drawingPath(fileName).c_str());
+    hostap::openDocument(std::move(database), fileName.c_str());
     hosted::notifyDwgFileOpened(opened, fileName.c_str());
     return true;
 }

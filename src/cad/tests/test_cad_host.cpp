@@ -156,7 +156,7 @@ TEST(CadConsoleHost, SnapPointTriesTheModesInTurn) {
                << "(show \"nothing\" (ovt_snap '(50.0 50.0 0.0) \"_end\"))\n";
     }
     std::remove("snap_point.log");
-    ASSERT_EQ(runHost({"--log", "snap_point.log", "snap_point.scr"}), 0)
+    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "snap_point.log", "snap_point.scr"}), 0)
         << readFile("snap_point.log");
     const std::string log = readFile("snap_point.log");
     EXPECT_EQ(shown(log, "end"), "(10.0 0.0 0.0)");

@@ -228,11 +228,7 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     EXPECT_NE(log.find("ovtestap.arx loaded."), std::string::npos) << log;
     // One drawing, then two (princ shows the value, the command line shows it again).
     EXPECT_NE(log.find("11\n22\n"), std::string::npos) << log;
-    // Saves are told under the file's full name.
-    char folder[4096];
-    ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
-    const std::string full = std::string(folder) + "/two.dxf";
-    EXPECT_NE(log.find("saving " + full + "\nsaved " + full + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("saving two.dxf\nsaved two.dxf\n"), std::string::npos) << log;
     EXPECT_NE(log.find("opened two.dxf\n"), std::string::npos) << log;
     // Lisp that closes its own drawing runs on to its end.
     writeFile("close.scr", "(progn (command \"CLOSE\") (princ \"still here\"))\n");
