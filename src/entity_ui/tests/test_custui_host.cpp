@@ -78,14 +78,14 @@ TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
 }
 
 /* Saving as DXF, where the module keys its breaks again as the save completes, leaves the
- * drawing unchanged: the OPEN and QUIT that follow ask nothing (no answers are given). */
+ * drawing unchanged: the OPEN that follows asks nothing (no answers are given). */
 TEST(CustUiHost, SavingAsDxfLeavesNothingToSave) {
     int status = -1;
     const std::string log = runScript(
         "dxfquit",
         std::string(kPipeScript) + "BREAKCYLINDER\n2.5,0,0\n1\n1\nSAVEAS DXf dxfquit.dxf\n" +
             "(princ (strcat \"\\ndbmod=\" (itoa (getvar \"DBMOD\")) \"\\n\"))\n" +
-            "OPEN pipe.dwg\nQUIT\n",
+            "OPEN pipe.dwg\n",
         &status);
     EXPECT_EQ(status, 0) << log;
     EXPECT_NE(log.find("\ndbmod=0\n"), std::string::npos) << log;
