@@ -224,6 +224,16 @@ void AcDbBlockReference::list() const {
     ovrx_print(line);
 }
 
+Acad::ErrorStatus AcDbBlockReference::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
+                                                     const AcGePoint3d&, const AcGePoint3d&,
+                                                     const AcGeMatrix3d&, AcGePoint3dArray& snaps,
+                                                     AcDbIntArray&) const {
+    assertReadEnabled();
+    if (mode == AcDb::kOsModeIns)
+        snaps.append(position());
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     Nesting level;

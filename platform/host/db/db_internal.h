@@ -72,6 +72,9 @@ void addDefaultMaterials(AcDbDatabase* database);
 /* Adds the empty dictionary of groups (ACAD_GROUP) to the named-objects dictionary, which is
  * open for write. */
 void addGroupDictionary(AcDbDictionary* named);
+/* Takes out of the groups of a database just read from the file the members that are not
+ * entities the file holds, and prints for each such group how many were left out. */
+void dropUnheldGroupMembers(AcDbDatabase* database, const TCHAR* fileName);
 
 } // namespace ovdb
 
@@ -85,6 +88,7 @@ struct DatabaseAccess {
 /* The database layer's access to the private state of objects. */
 struct ObjectAccess {
     static ovdb::ObjectSlot*& slot(AcDbObject* object) { return object->m_slot; }
+    static AcDbObjectIdArray& members(AcDbGroup* group) { return group->m_members; }
     static void setWriter(AcDbObject* object) {
         object->m_writer = true;
         object->m_readers = 0;

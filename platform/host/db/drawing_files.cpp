@@ -263,6 +263,7 @@ Acad::ErrorStatus ovdb::writeWholeFile(const TCHAR* fileName, const void* data, 
 }
 
 void ovdb::takeOver(AcDbDatabase* target, AcDbDatabase* filled, const TCHAR* fileName) {
+    dropUnheldGroupMembers(filled, fileName);
     DatabaseAccess::swapContents(target, filled);
     delete filled;
     target->setFilename(fileName);

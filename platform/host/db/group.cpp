@@ -7,6 +7,7 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "rx_define.h"
+#include "rx_host.h"
 
 static AcRxObject* makeGroup() {
     return new AcDbGroup;
@@ -152,15 +153,27 @@ Acad::ErrorStatus AcDbGroup::getIndex(AcDbObjectId id, Adesk::UInt32& index) con
     return Acad::eOk;
 }
 
+AcDbObjectIdArray AcDbGroup::filedMembers(bool toFile) const {
+    if (!toFile)
+        return m_members;
+    AcDbObjectIdArray live;
+    for (int i = 0; i < m_members.length(); ++i) {
+        if (ovdb::peek(m_members[i]) != nullptr && !m_members[i].isErased())
+            live.append(m_members[i]);
+    }
+    return live;
+}
+
 Acad::ErrorStatus AcDbGroup::dwgOutFields(AcDbDwgFiler* filer) const {
     Acad::ErrorStatus status = AcDbObject::dwgOutFields(filer);
     if (status != Acad::eOk)
         return status;
+    const AcDbObjectIdArray members = filedMembers(filer->filerType() == AcDb::kFileFiler);
     filer->writeString(m_description.c_str());
     filer->writeBool(m_selectable);
-    filer->writeUInt32((Adesk::UInt32)m_members.length());
-    for (int i = 0; i < m_members.length(); ++i)
-        filer->writeHardPointerId(m_members[i]);
+    filer->writeUInt32((Adesk::UInt32)members.length());
+    for (int i = 0; i < members.length(); ++i)
+        filer->writeHardPointerId(members[i]);
     return filer->filerStatus();
 }
 
@@ -199,8 +212,9 @@ Acad::ErrorStatus AcDbGroup::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(300, m_description.c_str());
     filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)(isAnonymous() ? 1 : 0));
     filer->writeItem(71, (Adesk::Int16)(m_selectable ? 1 : 0));
-    for (int i = 0; i < m_members.length(); ++i)
-        filer->writeItem(AcDb::kDxfHardPointerId, m_members[i]);
+    const AcDbObjectIdArray members = filedMembers(filer->filerType() == AcDb::kFileFiler);
+    for (int i = 0; i < members.length(); ++i)
+        filer->writeItem(AcDb::kDxfHardPointerId, members[i]);
     return filer->filerStatus();
 }
 
@@ -228,4 +242,35 @@ Acad::ErrorStatus AcDbGroup::dxfInFields(AcDbDxfFiler* filer) {
     }
     m_members = members;
     return filer->filerStatus();
+}
+
+void ovdb::dropUnheldGroupMembers(AcDbDatabase* database, const TCHAR* fileName) {
+    AcDbObjectIdArray ids;
+    database->getAllObjectIds(ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        auto* group = AcDbGroup::cast(peek(ids[i]));
+        if (group == nullptr)
+            continue;
+        AcDbObjectIdArray& members = ObjectAccess::members(group);
+        AcDbObjectIdArray held;
+        for (int m = 0; m < members.length(); ++m) {
+            AcDbObject* member = peek(members[m]);
+            if (member != nullptr && members[m].database() == database &&
+                member->isKindOf(AcDbEntity::desc()))
+                held.append(members[m]);
+        }
+        if (held.length() == members.length())
+            continue;
+        TCHAR* name = nullptr;
+        group->getName(name);
+        TCHAR line[400];
+        _sntprintf(line, sizeof line / sizeof line[0],
+                   _T("%s: group %s lists %d member(s) the file does not hold; they are left ")
+                   _T("out.\n"),
+                   fileName, name != nullptr ? name : _T("*"), members.length() - held.length());
+        line[sizeof line / sizeof line[0] - 1] = 0;
+        free(name);
+        members = held;
+        ovrx_print(line);
+    }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "db_dxffiler.h"
+#include "AcGeLinearEnt3d.h"
 #include "curve_geometry.h"
 #include "db_filer.h"
 #include "db_line.h"
@@ -309,6 +310,15 @@ Acad::ErrorStatus AcDbLine::dxfInFields(AcDbDxfFiler* filer) {
     m_end = end;
     m_thickness = thickness;
     m_normal = normal.normal();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
+                                           const AcGePoint3d& pickPoint,
+                                           const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
+                                           AcGePoint3dArray& snaps, AcDbIntArray&) const {
+    assertReadEnabled();
+    ovdb::curveSnaps(AcGeLineSeg3d(m_start, m_end), mode, pickPoint, lastPoint, snaps);
     return Acad::eOk;
 }
 

@@ -130,9 +130,12 @@ void segmentsSnaps(const Segments& segments, AcDb::OsnapMode mode, const AcGePoi
             curveSnaps(*segment, mode, pickPoint, lastPoint, snaps);
         return;
     }
-    if (mode != AcDb::kOsModeNear && mode != AcDb::kOsModePerp)
+    if (mode != AcDb::kOsModeNear && mode != AcDb::kOsModePerp && mode != AcDb::kOsModeCen &&
+        mode != AcDb::kOsModeQuad)
         return;
-    const AcGePoint3d& target = mode == AcDb::kOsModeNear ? pickPoint : lastPoint;
+    // The perpendicular foot lies on the segment nearest the last point; the other snaps are
+    // those of the segment nearest the pick point.
+    const AcGePoint3d& target = mode == AcDb::kOsModePerp ? lastPoint : pickPoint;
     const AcGeCurve3d* nearest = nullptr;
     double best = 0.0;
     for (const auto& segment : segments) {
@@ -143,7 +146,7 @@ void segmentsSnaps(const Segments& segments, AcDb::OsnapMode mode, const AcGePoi
         }
     }
     if (nearest != nullptr)
-        snaps.append(nearest->closestPointTo(target));
+        curveSnaps(*nearest, mode, pickPoint, lastPoint, snaps);
 }
 
 bool segmentsPointAtParam(const Segments& segments, double param, AcGePoint3d& point) {

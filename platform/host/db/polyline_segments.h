@@ -29,8 +29,9 @@ AcGePoint3dArray quadraticFit(const AcGePoint3dArray& control, bool closed, int 
 bool drawSegments(const Segments& segments, AcGiGeometry& geometry, const AcGeVector3d* normal);
 /* eInvalidExtents (box unchanged) for no segments. */
 Acad::ErrorStatus segmentsExtents(const Segments& segments, AcDbExtents& extents);
-/* End snaps at the ends of every segment, middle snaps at their middles, nearest and
- * perpendicular on the nearest segment. */
+/* End snaps at the ends of every segment, middle snaps at their middles; nearest, centre and
+ * quadrant snaps of the segment nearest the pick point (centre and quadrants of an arc
+ * segment); the perpendicular foot on the segment nearest the last point. */
 void segmentsSnaps(const Segments& segments, AcDb::OsnapMode mode, const AcGePoint3d& pickPoint,
                    const AcGePoint3d& lastPoint, AcGePoint3dArray& snaps);
 /* false for a parameter outside [0, segment count] or not finite. */

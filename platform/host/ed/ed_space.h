@@ -33,4 +33,11 @@ bool entityAmong(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& toWor
 /* The entities of a block, in the order they were made (erased ones passed over). */
 std::vector<AcDbObjectId> blockEntities(AcDbObjectId blockId);
 
+/* The numbers of the floating viewports of paper space that are on, in the order they were
+ * made. */
+std::vector<int> floatingViewports();
+/* True when the window number names a viewport of the current layout: 2 in model space; in
+ * a layout 1 (paper space) or a floating viewport that is on. */
+bool viewportExists(int number);
+
 } // namespace hosted

@@ -6,9 +6,11 @@
  * scaled by VIEWSIZE over the screen height. An entity is hit when its nearest point (its
  * "near" object snap) lies within the aperture; an entity without that snap is hit when the
  * point lies within its extents grown by the aperture. */
+#include <algorithm>
 #include <limits>
 #include <vector>
 
+#include "db_blockreference.h"
 #include "db_database.h"
 #include "db_entity.h"
 #include "db_proc.h"
@@ -55,13 +57,16 @@ double screenDistance(const Frame& display, Vec a, Vec b) {
     return std::hypot(d.x, d.y);
 }
 
-// The snap points of an entity for a mode near a world point.
-std::vector<Vec> snapPoints(const AcDbEntity* entity, AcDb::OsnapMode mode, Vec pick) {
+// The snap points of an entity for a mode, picked at a point (the last point given for the
+// perpendicular snap: the pick point when none is).
+std::vector<Vec> snapPoints(const AcDbEntity* entity, AcDb::OsnapMode mode, Vec pick,
+                            const Vec* last = nullptr) {
     AcGePoint3dArray points;
     AcDbIntArray geometry;
     AcGePoint3d at(pick.x, pick.y, pick.z);
+    AcGePoint3d from = last ? AcGePoint3d(last->x, last->y, last->z) : at;
     std::vector<Vec> out;
-    if (entity->getOsnapPoints(mode, 0, at, at, AcGeMatrix3d::kIdentity, points, geometry) ==
+    if (entity->getOsnapPoints(mode, 0, at, from, AcGeMatrix3d::kIdentity, points, geometry) ==
         Acad::eOk)
         for (int i = 0; i < points.length(); ++i)
             out.push_back(Vec{points[i].x, points[i].y, points[i].z});
@@ -83,6 +88,51 @@ void addBlockEntities(AcDbObjectId blockId, std::vector<AcDbObjectId>& ids) {
         delete it;
     }
     block->close();
+}
+
+AcGePoint3d geometryPoint(Vec p) {
+    return AcGePoint3d(p.x, p.y, p.z);
+}
+
+Vec fromGeometry(const AcGePoint3d& p) {
+    return Vec{p.x, p.y, p.z};
+}
+
+Vec placed(AcGePoint3d p, const AcGeMatrix3d& toWorld) {
+    return fromGeometry(p.transformBy(toWorld));
+}
+
+/* How far from the pick (a world point) an entity whose coordinates toWorld takes to the
+ * world lies in the display plane: the distance of its nearest point; for an entity without
+ * that snap, the aperture when the pick lies within its extents' box grown by the aperture.
+ * Infinity otherwise. */
+double hitDistance(const AcDbEntity* entity, const AcGeMatrix3d& toWorld, const Frame& display,
+                   Vec pick, double aperture) {
+    const double inf = std::numeric_limits<double>::infinity();
+    double distance = inf;
+    AcGePoint3d local = geometryPoint(pick).transformBy(toWorld.inverse());
+    std::vector<Vec> near = snapPoints(entity, AcDb::kOsModeNear, fromGeometry(local));
+    for (Vec p : near)
+        distance =
+            std::min(distance, screenDistance(display, pick, placed(geometryPoint(p), toWorld)));
+    AcDbExtents extents;
+    if (!near.empty() || entity->getGeomExtents(extents) != Acad::eOk)
+        return distance;
+    // The box of the extents' corners placed in the world, seen in the display plane.
+    AcGePoint3d minimum = extents.minPoint(), maximum = extents.maxPoint();
+    Vec low{inf, inf, 0}, high{-inf, -inf, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        AcGePoint3d c((corner & 1) ? maximum.x : minimum.x, (corner & 2) ? maximum.y : minimum.y,
+                      (corner & 4) ? maximum.z : minimum.z);
+        Vec d = display.fromWorld(placed(c, toWorld), false);
+        low = Vec{std::min(low.x, d.x), std::min(low.y, d.y), 0};
+        high = Vec{std::max(high.x, d.x), std::max(high.y, d.y), 0};
+    }
+    Vec p = display.fromWorld(pick, false);
+    if (p.x >= low.x - aperture && p.x <= high.x + aperture && p.y >= low.y - aperture &&
+        p.y <= high.y + aperture)
+        return aperture; // inside the box counts as a hit at the aperture's edge
+    return inf;
 }
 
 } // namespace
@@ -135,41 +185,11 @@ bool entityAmong(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& toWor
     Frame display = hosted::displayFrame();
     double aperture = variable(_T("PICKBOX"), 3) * unitsPerPixel();
     double best = std::numeric_limits<double>::infinity();
-    AcGeMatrix3d fromWorld = toWorld.inverse();
-    AcGePoint3d local = AcGePoint3d(pick.x, pick.y, pick.z).transformBy(fromWorld);
-    auto world = [&](AcGePoint3d p) {
-        p.transformBy(toWorld);
-        return Vec{p.x, p.y, p.z};
-    };
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
-        double distance = std::numeric_limits<double>::infinity();
-        std::vector<Vec> near =
-            snapPoints(entity, AcDb::kOsModeNear, Vec{local.x, local.y, local.z});
-        for (Vec p : near)
-            distance = std::min(distance,
-                                screenDistance(display, pick, world(AcGePoint3d(p.x, p.y, p.z))));
-        AcDbExtents extents;
-        if (near.empty() && entity->getGeomExtents(extents) == Acad::eOk) {
-            // The box of the extents' corners placed in the world, seen in the display plane.
-            AcGePoint3d minimum = extents.minPoint(), maximum = extents.maxPoint();
-            double inf = std::numeric_limits<double>::infinity();
-            Vec low{inf, inf, 0}, high{-inf, -inf, 0};
-            for (int corner = 0; corner < 8; ++corner) {
-                AcGePoint3d c((corner & 1) ? maximum.x : minimum.x,
-                              (corner & 2) ? maximum.y : minimum.y,
-                              (corner & 4) ? maximum.z : minimum.z);
-                Vec d = display.fromWorld(world(c), false);
-                low = Vec{std::min(low.x, d.x), std::min(low.y, d.y), 0};
-                high = Vec{std::max(high.x, d.x), std::max(high.y, d.y), 0};
-            }
-            Vec p = display.fromWorld(pick, false);
-            if (p.x >= low.x - aperture && p.x <= high.x + aperture && p.y >= low.y - aperture &&
-                p.y <= high.y + aperture)
-                distance = aperture; // inside the box counts as a hit at the aperture's edge
-        }
+        double distance = hitDistance(entity, toWorld, display, pick, aperture);
         entity->close();
         if (distance <= aperture && distance <= best) {
             best = distance;
@@ -200,6 +220,56 @@ void setErrno(int code) {
     acedSetVar(_T("ERRNO"), &value);
 }
 
+/* Block references are looked into to this depth (a block that holds itself ends there). */
+const int kSnapNesting = 16;
+
+/* An entity snaps can find: one of the current space, or one of a block seen through the
+ * block references that place it in the world. */
+struct SnapTarget {
+    AcDbObjectId id;
+    AcGeMatrix3d toWorld;
+};
+
+void addSnapTargets(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& toWorld, int depth,
+                    std::vector<SnapTarget>& targets) {
+    for (const AcDbObjectId& id : ids) {
+        targets.push_back(SnapTarget{id, toWorld});
+        AcDbBlockReference* reference = nullptr;
+        if (depth >= kSnapNesting || acdbOpenObject(reference, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        AcGeMatrix3d inner = toWorld * reference->blockTransform();
+        AcDbObjectId block = reference->blockTableRecord();
+        reference->close();
+        addSnapTargets(hosted::blockEntities(block), inner, depth + 1, targets);
+    }
+}
+
+std::vector<SnapTarget> snapTargets() {
+    std::vector<SnapTarget> targets;
+    addSnapTargets(hosted::spaceEntities(), AcGeMatrix3d::kIdentity, 0, targets);
+    return targets;
+}
+
+/* The world points where two entities meet; none for entities of different blocks. */
+std::vector<Vec> intersections(const SnapTarget& a, const SnapTarget& b) {
+    std::vector<Vec> out;
+    if (a.toWorld != b.toWorld)
+        return out;
+    AcDbEntity* first = nullptr;
+    AcDbEntity* second = nullptr;
+    if (acdbOpenObject(first, a.id, AcDb::kForRead) != Acad::eOk)
+        return out;
+    if (acdbOpenObject(second, b.id, AcDb::kForRead) == Acad::eOk) {
+        AcGePoint3dArray points;
+        if (first->intersectWith(second, AcDb::kOnBothOperands, points) == Acad::eOk)
+            for (int i = 0; i < points.length(); ++i)
+                out.push_back(placed(points[i], a.toWorld));
+        second->close();
+    }
+    first->close();
+    return out;
+}
+
 struct SnapMode {
     const TCHAR* name; // the first three letters select it
     int mode;          // an AcDb::OsnapMode, or 0 for "none"
@@ -224,6 +294,8 @@ bool snapModes(const TCHAR* list, std::vector<int>& modes, bool& none) {
     tstring word;
     for (const TCHAR* p = list;; ++p) {
         if (*p && *p != _T(',') && *p != _T(' ')) {
+            if (*p == _T('_') && word.empty())
+                continue; // "_end": the English name, as any mode here is
             word += TCHAR(*p >= _T('a') && *p <= _T('z') ? *p - _T('a') + _T('A') : *p);
             continue;
         }
@@ -306,25 +378,45 @@ int acedOsnap(const ads_point point, const TCHAR* modes, ads_point result) {
             result[i] = point[i];
         return RTNORM;
     }
+    resbuf lastPoint{};
+    Vec last = acedGetVar(_T("LASTPOINT"), &lastPoint) == RTNORM
+                   ? hosted::currentUcs().toWorld(hosted::fromPoint(lastPoint.resval.rpoint), false)
+                   : pick;
     Frame display = hosted::displayFrame();
     double aperture = variable(_T("APERTURE"), 10) * unitsPerPixel();
     double best = std::numeric_limits<double>::infinity();
     Vec snapped;
-    for (const AcDbObjectId& id : hosted::spaceEntities()) {
+    auto consider = [&](Vec p, bool withinAperture) {
+        double distance = screenDistance(display, pick, p);
+        if (distance < best && (!withinAperture || distance <= aperture)) {
+            best = distance;
+            snapped = p;
+        }
+    };
+    // The snaps of each entity under the aperture, the nearest of them taken.
+    std::vector<SnapTarget> hit;
+    for (const SnapTarget& target : snapTargets()) {
         AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        if (acdbOpenObject(entity, target.id, AcDb::kForRead) != Acad::eOk)
             continue;
-        for (int mode : list)
-            for (Vec p : snapPoints(entity, AcDb::OsnapMode(mode), pick)) {
-                double distance = screenDistance(display, pick, p);
-                if (distance <= aperture && distance < best) {
-                    best = distance;
-                    snapped = p;
-                }
-            }
+        if (hitDistance(entity, target.toWorld, display, pick, aperture) <= aperture) {
+            hit.push_back(target);
+            AcGeMatrix3d fromWorld = target.toWorld.inverse();
+            Vec localPick = fromGeometry(geometryPoint(pick).transformBy(fromWorld));
+            Vec localLast = fromGeometry(geometryPoint(last).transformBy(fromWorld));
+            for (int mode : list)
+                for (Vec p : snapPoints(entity, AcDb::OsnapMode(mode), localPick, &localLast))
+                    consider(placed(geometryPoint(p), target.toWorld), false);
+        }
         entity->close();
     }
-    if (!(best <= aperture))
+    // Intersections of two entities under the aperture, within it.
+    if (std::find(list.begin(), list.end(), int(AcDb::kOsModeIntersec)) != list.end())
+        for (size_t i = 0; i < hit.size(); ++i)
+            for (size_t j = i + 1; j < hit.size(); ++j)
+                for (Vec p : intersections(hit[i], hit[j]))
+                    consider(p, true);
+    if (!(best < std::numeric_limits<double>::infinity()))
         return RTERROR;
     hosted::toPoint(hosted::currentUcs().fromWorld(snapped, false), result);
     return RTNORM;

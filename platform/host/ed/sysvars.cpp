@@ -14,6 +14,7 @@
 #include "ed_dbvars.h"
 #include "ed_frames.h"
 #include "ed_host.h"
+#include "ed_space.h"
 #include "lisp_interp.h"
 #include "os_text.h"
 
@@ -208,6 +209,9 @@ int store(const tstring& key, Variable& variable, const resbuf* value) {
     int status = assign(checked, value);
     if (status != RTNORM)
         return status;
+    // The current viewport can only be one the layout has, as in the host.
+    if (key == _T("CVPORT") && !hosted::viewportExists(int(checked.number)))
+        return RTERROR;
     resbuf normal{};
     normal.restype = short(checked.type);
     switch (checked.type) {

@@ -4,8 +4,9 @@
  * and marks. UNDOCTL tells the control state: 1 undo on, 2 one step only, 4 auto, 8 a group
  * is open.
  *
- * Going back over an operation erases the objects it made and files each recorded object's
- * state back into it, its erased flag included. */
+ * Going back over an operation erases the objects it made, files each recorded object's
+ * state back into it, its erased flag included, and sets back the header variables the
+ * operation changed (kept aside when it began). */
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -29,11 +30,16 @@ struct Snapshot {
     bool erased = false;
 };
 
+struct HeaderDeleter {
+    void operator()(OvDbHeaderState* state) const { ovdb_freeHeaderState(state); }
+};
+
 struct Entry {
     bool mark = false;
     bool group = false;
     Adesk::UInt64 seed = 0; // objects with this handle or later were made during it
     std::vector<Snapshot> snapshots;
+    std::unique_ptr<OvDbHeaderState, HeaderDeleter> header; // as it began
 
     bool recorded(AcDbObjectId id) const {
         for (const Snapshot& s : snapshots)
@@ -77,9 +83,10 @@ AcDbDatabase* working() {
     return acdbHostApplicationServices()->workingDatabase();
 }
 
-Entry newOperation(const AcDbDatabase* database) {
+Entry newOperation(AcDbDatabase* database) {
     Entry entry;
     entry.seed = database->handseed().value();
+    entry.header.reset(ovdb_saveHeaderState(database));
     return entry;
 }
 
@@ -139,6 +146,7 @@ void undoEntry(AcDbDatabase* database, Entry& entry) {
             object->erase(it->erased);
         object->close();
     }
+    ovdb_restoreHeaderState(database, entry.header.get(), true);
 }
 
 // Undoes operations from the end of the log: count of them (marks passed over), or back to
@@ -173,7 +181,8 @@ void leaveOperation() {
     Log& log = state().logs[database];
     if (log.current >= 0 && size_t(log.current) + 1 == log.entries.size() &&
         log.entries.back().snapshots.empty() && !log.entries.back().group &&
-        database->handseed().value() == log.entries.back().seed)
+        database->handseed().value() == log.entries.back().seed &&
+        ovdb_restoreHeaderState(database, log.entries.back().header.get(), false) == 0)
         log.entries.pop_back();
     log.current = -1;
 }

@@ -7,7 +7,6 @@
 
 #include "db_database.h"
 #include "db_proc.h"
-#include "db_viewport.h"
 #include "ed_api.h"
 #include "ed_frames.h"
 #include "ed_host.h"
@@ -92,41 +91,16 @@ bool inLayout() {
     return false;
 }
 
-// The number of the first floating viewport of paper space that is on; 0 when none is.
-int firstFloatingViewport() {
-    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTable* table = nullptr;
-    AcDbBlockTableRecord* paper = nullptr;
-    if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return 0;
-    Acad::ErrorStatus status = table->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForRead);
-    table->close();
-    if (status != Acad::eOk)
-        return 0;
-    const AcDbObjectIdArray ids = paper->entityIds();
-    paper->close();
-    for (int i = 0; i < ids.length(); ++i) {
-        AcDbViewport* viewport = nullptr;
-        if (acdbOpenObject(viewport, ids[i], AcDb::kForRead) != Acad::eOk)
-            continue;
-        int number = viewport->isOn() ? viewport->number() : 0;
-        viewport->close();
-        if (number > kPaperWindow)
-            return number;
-    }
-    return 0;
-}
-
 int mspaceCommand() {
     if (!inLayout())
         return RTNORM;
     if (currentWindow() != kPaperWindow)
         return RTNORM; // a floating viewport is current already
-    int number = firstFloatingViewport();
-    if (number == 0)
+    const std::vector<int> floating = hosted::floatingViewports();
+    if (floating.empty())
         ovrx_print(_T("There are no active model space viewports.\n"));
     else
-        setShortVariable(_T("CVPORT"), number);
+        setShortVariable(_T("CVPORT"), floating.front());
     return RTNORM;
 }
 

@@ -52,7 +52,9 @@ std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
     return database;
 }
 
-// Writes the current drawing; the document takes the file's name after a binary save.
+/* Writes the current drawing, binary or DXF. After either the drawing and its document take
+ * the file's name, and the drawing counts as unchanged, also when a reactor touched it as the
+ * save completed. */
 bool writeDrawing(const tstring& fileName, bool dxf) {
     AcApDocument* document = curDoc();
     if (!document || fileName.empty())
@@ -69,6 +71,7 @@ bool writeDrawing(const tstring& fileName, bool dxf) {
     }
     hostap::setDocumentFile(document, fileName.c_str());
     hosted::notifySaveComplete(database, fileName.c_str());
+    database->clearModified();
     return true;
 }
 
@@ -106,13 +109,9 @@ int openCommand() {
     tstring fileName;
     if (askText(_T("Enter name of drawing to open: "), fileName) != RTNORM || fileName.empty())
         return RTCAN;
-    std::unique_ptr<AcDbDatabase> database = readDrawing(fileName);
-    if (!database)
-        return RTCAN;
     AcApDocument* old = curDoc();
-    AcDbDatabase* opened = database.get();
-    hostap::openDocument(std::move(database), fileName.c_str());
-    hosted::notifyDwgFileOpened(opened, fileName.c_str());
+    if (!openDrawingFile(fileName))
+        return RTCAN;
     if (old)
         hostap::closeDocument(old);
     return RTNORM;

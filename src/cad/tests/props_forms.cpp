@@ -154,3 +154,15 @@ int setHiddenMark() {
     acedRetInt(ov_CADObjId_setHLRHidden(&id, flag));
     return RSRSLT;
 }
+
+int snapPoint() {
+    Arguments args;
+    double at[3], snapped[3];
+    TCHAR modes[OV_RB_STRING_SIZE];
+    if (!args.point(at) || !args.text(modes) || ov_CAD_snapPoint(snapped, at, modes) != 1) {
+        acedRetNil();
+        return RSRSLT;
+    }
+    acedRetPoint(snapped);
+    return RSRSLT;
+}

@@ -11,7 +11,8 @@
  * (ovt_print text) -> T after printing the text.
  * (ovt_select) -> the number of members of an interactive selection, or nil.
  * (ovt_sets_remaining) -> how many more selection sets the host can make (at most 128).
- * (ovt_hlr entity flag) -> the answer of setting the hidden-line mark (an integer). */
+ * (ovt_hlr entity flag) -> the answer of setting the hidden-line mark (an integer).
+ * (ovt_snap point modes) -> the point the snap modes give there, or nil. */
 #pragma once
 
 int layerCreate();
@@ -27,3 +28,4 @@ int printText();
 int selectInteractive();
 int setsRemaining();
 int setHiddenMark();
+int snapPoint();

@@ -141,3 +141,27 @@ TEST(CadConsoleHost, EmptySelectionsDoNotUseUpTheHostsSets) {
     EXPECT_EQ(shown(log, "selected"), "1");
     EXPECT_EQ(shown(log, "remaining"), "128");
 }
+
+TEST(CadConsoleHost, SnapPointTriesTheModesInTurn) {
+    {
+        std::ofstream script("snap_point.scr");
+        script << "(arxload \"ovtestcad.arx\")\n"
+               << "(defun show (name value) (princ (strcat \"\\n\" name \": \")) (prin1 value)"
+                  " (princ \"\\n\") (princ))\n"
+               << "LINE 0,0 10,0\n\n"
+               << "(show \"end\" (ovt_snap '(9.9 0.05 0.0) \"_end\"))\n"
+               << "(show \"end first\" (ovt_snap '(9.9 0.05 0.0) \"_end;_mid\"))\n"
+               << "(show \"mid first\" (ovt_snap '(9.9 0.05 0.0) \"mid,end\"))\n"
+               << "(show \"fallback\" (ovt_snap '(9.9 0.05 0.0) \"_cen;_end\"))\n"
+               << "(show \"nothing\" (ovt_snap '(50.0 50.0 0.0) \"_end\"))\n";
+    }
+    std::remove("snap_point.log");
+    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "snap_point.log", "snap_point.scr"}), 0)
+        << readFile("snap_point.log");
+    const std::string log = readFile("snap_point.log");
+    EXPECT_EQ(shown(log, "end"), "(10.0 0.0 0.0)");
+    EXPECT_EQ(shown(log, "end first"), "(10.0 0.0 0.0)");
+    EXPECT_EQ(shown(log, "mid first"), "(5.0 0.0 0.0)");
+    EXPECT_EQ(shown(log, "fallback"), "(10.0 0.0 0.0)");
+    EXPECT_EQ(shown(log, "nothing"), "nil");
+}

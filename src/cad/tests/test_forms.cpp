@@ -157,6 +157,7 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_select"), selectInteractive},
     {_T("ovt_sets_remaining"), setsRemaining},
     {_T("ovt_hlr"), setHiddenMark},
+    {_T("ovt_snap"), snapPoint},
     // Host commands, drawing files, the host window and the product's menus.
     {_T("ovt_cmd"), hostCommand},
     {_T("ovt_dwg_create"), drawingCreate},

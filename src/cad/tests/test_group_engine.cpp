@@ -192,3 +192,25 @@ TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
 }
 
 } // namespace
+
+/* Members taken away by entdel, ERASE and deleteMembers are not listed by the saved groups:
+ * ezdxf finds every member the DXF file lists, also after a round trip through the binary
+ * file. */
+TEST(GroupConsoleHost, SavedGroupsListOnlyTheirLiveMembers) {
+    ASSERT_EQ(cadtest::runCadScript("group_erased.scr", "g_erased.log",
+                                    {"g_erased.dxf", "g_erased.dwg", "g_erased_reopened.dxf"}),
+              0)
+        << readFile("g_erased.log");
+    const std::string log = readFile("g_erased.log");
+    EXPECT_EQ(shown(log, "members deleted"), "T") << log;
+    for (const char* file : {"g_erased.dxf", "g_erased_reopened.dxf"}) {
+        int status = -1;
+        const std::string groups =
+            cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                                  "/platform/host/ovhost/tests/check_groups.py " + file,
+                              &status);
+        EXPECT_EQ(status, 0) << file << ": " << groups;
+        EXPECT_NE(groups.find("OV_A listed=1 found=1\n"), std::string::npos) << groups;
+        EXPECT_NE(groups.find("OV_B listed=1 found=1\n"), std::string::npos) << groups;
+    }
+}

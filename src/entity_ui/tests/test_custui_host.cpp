@@ -77,6 +77,21 @@ TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
     EXPECT_EQ(breakEntries("mend.dxf"), "no OV_BROKENPIPE\n");
 }
 
+/* Saving as DXF, where the module keys its breaks again as the save completes, leaves the
+ * drawing unchanged: the OPEN that follows asks nothing (no answers are given). */
+TEST(CustUiHost, SavingAsDxfLeavesNothingToSave) {
+    int status = -1;
+    const std::string log = runScript(
+        "dxfquit",
+        std::string(kPipeScript) + "BREAKCYLINDER\n2.5,0,0\n1\n1\nSAVEAS DXf dxfquit.dxf\n" +
+            "(princ (strcat \"\\ndbmod=\" (itoa (getvar \"DBMOD\")) \"\\n\"))\n" +
+            "OPEN pipe.dwg\n",
+        &status);
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("\ndbmod=0\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Save changes"), std::string::npos) << log;
+}
+
 /* What mends and resets take out of the drawing leaves it: no dictionary or extension record
  * is filed without an owner that holds it (an outside reader, ezdxf, judges). */
 TEST(CustUiHost, MendsAndResetsLeaveNoOwnerlessRecordsInTheSavedFile) {
@@ -220,7 +235,7 @@ TEST(CustUiHost, ViewportDrawModesChangeThePlotAndSurviveReopening) {
         EXPECT_EQ(occurrences(readFile(file), " L "), count) << file << log;
 }
 
-/* A layout with two viewports (written by an outside writer, ezdxf): the mode chosen in one
+/* A layout with three viewports (written by an outside writer, ezdxf): the mode chosen in one
  * viewport changes its plot and no other's; System there leaves the other its own mode. */
 TEST(CustUiHost, EachViewportOfALayoutKeepsItsOwnDrawMode) {
     ASSERT_EQ(run("/usr/bin/python3",

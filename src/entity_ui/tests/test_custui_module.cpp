@@ -200,6 +200,8 @@ TEST_F(CustUiTest, ASecondBreakAddsItsPairAndReplacesTheStyle) {
     addBreak(pipe, 0.58, 0.6, 0);
     addBreak(pipe, 0.1, 0.2, 2);
     EXPECT_EQ(entry(readerKey(pipe)), "40=0.580000 40=0.600000 40=0.100000 40=0.200000 70=2");
+    viewport(3);
+    setShort(_T("TILEMODE"), 0);
     setShort(_T("CVPORT"), 3); // another viewport: no entry there
     EXPECT_EQ(entry(readerKey(pipe)), "(none)");
 }
@@ -857,15 +859,16 @@ AcGsView::RenderMode renderMode(int window) {
     return acgsGetGsView(window, true)->mode();
 }
 
-/* In a layout, HIDEALL hides the viewports 2 to MAXACTVP and then paper space; in model space
- * SHADEALL shades the tiled viewport; CVPORT is given back. */
+/* In a layout, HIDEALL hides the viewports 2 to MAXACTVP that exist and then paper space; in
+ * model space SHADEALL shades the tiled viewport alone, as the host refuses the other numbers;
+ * CVPORT is given back. */
 TEST_F(CustUiTest, HideAllAndShadeAllRunInEveryViewport) {
     viewport(2);
     viewport(3);
     for (int window = 1; window <= 4; ++window)
         acgsGetGsView(window, true)->setMode(AcGsView::k2DOptimized);
     setShort(_T("TILEMODE"), 0);
-    setShort(_T("MAXACTVP"), 3);
+    setShort(_T("MAXACTVP"), 64);
     setShort(_T("CVPORT"), 1);
     ov_CustUi_hideAllCommand();
     const AcGsView::RenderMode afterHide[] = {renderMode(1), renderMode(2), renderMode(3),
@@ -875,11 +878,9 @@ TEST_F(CustUiTest, HideAllAndShadeAllRunInEveryViewport) {
     EXPECT_EQ(window.resval.rint, 1);
     setShort(_T("TILEMODE"), 1);
     setShort(_T("CVPORT"), 2);
-    setShort(_T("MAXACTVP"), 2);
     ov_CustUi_shadeAllCommand();
     const AcGsView::RenderMode afterShade[] = {renderMode(1), renderMode(2), renderMode(3)};
     ASSERT_EQ(acedGetVar(_T("CVPORT"), &window), RTNORM);
-    setShort(_T("MAXACTVP"), 64);
     EXPECT_EQ(window.resval.rint, 2);
     EXPECT_EQ(afterHide[0], AcGsView::kHiddenLine);
     EXPECT_EQ(afterHide[1], AcGsView::kHiddenLine);

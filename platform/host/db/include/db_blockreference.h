@@ -53,6 +53,11 @@ public:
      * placed by the block transform. Nothing is appended when one of them cannot be placed
      * (its status is answered); eNotApplicable for an external reference's block. */
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
+    /* The insertion snap: the position. */
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snaps,
+                                     AcDbIntArray& geomIds) const override;
     /* One grip, the position. */
     Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
                                     AcDbIntArray& geomIds) const override;

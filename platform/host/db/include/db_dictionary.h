@@ -145,13 +145,19 @@ public:
     Adesk::UInt32 allEntityIds(AcDbObjectIdArray& ids) const;
     Acad::ErrorStatus getIndex(AcDbObjectId id, Adesk::UInt32& index) const;
 
+    /* Filing: description, selectable flag and members (DXF 300, 70 anonymous, 71, 340 per
+     * member). A drawing file lists only the members that are not erased; undo and copies
+     * keep every member. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
+    friend struct ObjectAccess;
     Acad::ErrorStatus checkMember(AcDbObjectId id) const;
+    /* The members filed: to a drawing file those not erased, otherwise all. */
+    AcDbObjectIdArray filedMembers(bool toFile) const;
     std::basic_string<TCHAR> m_description;
     bool m_selectable = true;
     AcDbObjectIdArray m_members;

@@ -44,6 +44,12 @@ public:
     Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices,
                                           const AcGeVector3d& offset) override;
 
+    /* Snaps: end (the two points), middle, nearest to the pick point, perpendicular (the
+     * foot from the last point on the segment). */
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snaps,
+                                     AcDbIntArray& geomIds) const override;
     /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
      * lines, circles and arcs, within a millionth of the size for ellipses and splines;
      * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and

@@ -171,7 +171,9 @@ TEST_F(Picking, OsnapFindsTheNearestSnapOfTheModes) {
     } cases[] = {
         {0.1, 0.0, _T("end"), RTNORM, 0, 0},
         {5.1, 5.0, _T("end,mid"), RTNORM, 5, 5},
-        {5.1, 5.0, _T("endpoint"), RTERROR, 0, 0}, // the end points are too far
+        {5.1, 5.0, _T("endpoint"), RTNORM, 10, 10}, // the nearer end of the segment hit
+        {0.1, 0.0, _T("_end"), RTNORM, 0, 0},
+        {5.1, 5.0, _T("_mid,_end"), RTNORM, 5, 5},
         {3.0, 3.05, _T("nea"), RTNORM, 3.025, 3.025},
         {7.0, 7.0, _T("non"), RTNORM, 7, 7},
         {0.0, 0.0, _T("bogus"), RTERROR, 0, 0},

@@ -1,0 +1,74 @@
+/* header_state.cpp - the header variables of a drawing kept aside and set back, for undo: a
+ * command that changed them (LAYER making a layer current, SETVAR) is undone with them. */
+#include <memory>
+#include <vector>
+
+#include "db_filer.h"
+#include "db_host.h"
+#include "db_internal.h"
+#include "drawing_files.h"
+
+namespace {
+
+struct ChainDeleter {
+    void operator()(resbuf* chain) const { acutRelRb(chain); }
+};
+typedef std::unique_ptr<resbuf, ChainDeleter> Chain;
+
+/* Undo leaves the seed of new handles, which only grows, and the extents, which follow the
+ * drawing's entities rather than any command (a save updates them). */
+bool isKept(const ovdb::HeaderVariable& variable) {
+    for (const TCHAR* left : {_T("$HANDSEED"), _T("$EXTMIN"), _T("$EXTMAX")})
+        if (_tcscmp(variable.name, left) == 0)
+            return false;
+    return true;
+}
+
+/* True when the two values file to the same bytes. */
+bool sameValue(AcDbDatabase* database, const resbuf* a, const resbuf* b) {
+    AcDbDwgFiler first(AcDb::kUndoFiler, database), second(AcDb::kUndoFiler, database);
+    ovdb::dwgOutChain(&first, a);
+    ovdb::dwgOutChain(&second, b);
+    return first.bytes() == second.bytes();
+}
+
+} // namespace
+
+struct OvDbHeaderState {
+    std::vector<Chain> values; // in the order of the header variables
+};
+
+OvDbHeaderState* ovdb_saveHeaderState(AcDbDatabase* database) {
+    if (database == nullptr)
+        return nullptr;
+    size_t count = 0;
+    const ovdb::HeaderVariable* variables = ovdb::headerVariables(count);
+    auto state = std::make_unique<OvDbHeaderState>();
+    for (size_t i = 0; i < count; ++i)
+        state->values.emplace_back(variables[i].get(database));
+    return state.release();
+}
+
+int ovdb_restoreHeaderState(AcDbDatabase* database, const OvDbHeaderState* state, bool setBack) {
+    if (database == nullptr || state == nullptr)
+        return 0;
+    size_t count = 0;
+    const ovdb::HeaderVariable* variables = ovdb::headerVariables(count);
+    int differing = 0;
+    for (size_t i = 0; i < count && i < state->values.size(); ++i) {
+        const resbuf* kept = state->values[i].get();
+        if (!isKept(variables[i]) || kept == nullptr)
+            continue;
+        Chain now(variables[i].get(database));
+        if (sameValue(database, now.get(), kept))
+            continue;
+        ++differing;
+        if (setBack)
+            variables[i].set(database, kept);
+    }
+    return differing;
+}
+
+void ovdb_freeHeaderState(OvDbHeaderState* state) {
+    delete state;
+}
