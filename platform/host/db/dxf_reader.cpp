@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,6 +30,7 @@
 #include "drawing_files.h"
 #include "dxf_groups.h"
 #include "dxf_old_records.h"
+#include "dxf_text.h"
 #include "os_path.h"
 #include "os_text.h"
 #include "rx_host.h"
@@ -41,38 +43,42 @@ using ovdb::trimmedGroup;
 
 const int kDxfPaperSpaceFlag = 67; // 1: the entity is in paper space
 
-ovdb::tstring textOf(std::string_view bytes) {
-    if (bytes.find('^') == std::string_view::npos)
-        return ov::os::fromDisk(std::string(bytes));
+/* A value's text: the caret form of control characters ("^J") and of the caret itself
+ * ("^ ") undone (a caret before anything else is a caret), then decoded from the file's
+ * code page and escapes. */
+ovdb::tstring textOf(std::string_view bytes, const ovdb::DxfTextDecoder& decoder) {
     std::string plain;
-    // The caret form of control characters ("^J") and of the caret itself ("^ "); a caret
-    // before anything else is a caret.
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-        if (bytes[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
-            plain += next == ' ' ? '^' : (char)(next - 64);
-            ++i;
-        } else {
-            plain += bytes[i];
+    if (bytes.find('^') == std::string_view::npos) {
+        plain = bytes;
+    } else {
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+            if (bytes[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
+                plain += next == ' ' ? '^' : (char)(next - 64);
+                ++i;
+            } else {
+                plain += bytes[i];
+            }
         }
     }
-    return ov::os::fromDisk(plain);
+    return ov::os::fromDisk(ovdb::DxfTextDecoder::needsDecoding(plain) ? decoder.utf8(plain)
+                                                                       : plain);
 }
 
 /* A new text of a result buffer for a DXF value (null when out of memory); short plain
  * ASCII values, the most of a file, are widened in place. */
-TCHAR* rbText(std::string_view bytes) {
+TCHAR* rbText(std::string_view bytes, const ovdb::DxfTextDecoder& decoder) {
     const size_t kShort = 64;
     TCHAR plain[kShort + 1];
     size_t length = 0;
     for (; length < bytes.size() && length < kShort; ++length) {
         const unsigned char c = (unsigned char)bytes[length];
-        if (c >= 0x80 || c == '^')
+        if (c >= 0x80 || c == '^' || c == '\\')
             break;
         plain[length] = (TCHAR)c;
     }
     if (length < bytes.size())
-        return acutRbString(textOf(bytes).c_str());
+        return acutRbString(textOf(bytes, decoder).c_str());
     plain[length] = 0;
     return acutRbString(plain);
 }
@@ -264,7 +270,8 @@ private:
 
     const TCHAR* m_fileName;
     std::unique_ptr<ovdb::DxfGroups> m_groups;
-    const std::string* m_text; // the text read, or null for the file
+    ovdb::DxfTextDecoder m_decoder; // the values' code page, from the header
+    const std::string* m_text;      // the text read, or null for the file
     std::vector<DxfGroup> m_record;
     std::string_view m_recordName;   // its type (the group 0 value without blanks)
     std::string m_recordText;        // the values of the record at hand, one after another
@@ -363,7 +370,7 @@ Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, resb
         const DxfGroup* first = pair;
         switch (acutGroupCodeType(code)) {
         case RTSTR:
-            item->resval.rstring = rbText(pair->value);
+            item->resval.rstring = rbText(pair->value, m_decoder);
             good = item->resval.rstring != nullptr;
             break;
         case RT3DPOINT:
@@ -438,10 +445,22 @@ Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, resb
 Acad::ErrorStatus Reader::header() {
     const DxfGroup* end = m_record.data() + m_record.size();
     const DxfGroup* next = m_record.data() + 2; // after 0 SECTION, 2 HEADER
+    // Texts of files before AC1021 are in the file's code page; later files are UTF-8.
+    std::string_view version, codePage;
+    for (const DxfGroup* group = next; group + 1 < end; ++group) {
+        const std::string_view name = trimmedGroup(group->value);
+        if (group->code == 9 && name == "$ACADVER")
+            version = trimmedGroup(group[1].value);
+        else if (group->code == 9 && name == "$DWGCODEPAGE")
+            codePage = trimmedGroup(group[1].value);
+    }
+    const std::string_view kFirstUnicodeVersion = "AC1021";
+    if (!codePage.empty() && (version.empty() || version < kFirstUnicodeVersion))
+        m_decoder.setCodePage(codePage);
     while (next < end) {
         if (next->code != 9)
             return error(next->line, Acad::eBadDxfSequence, _T("header value without a name"));
-        ovdb::tstring name = textOf(trimmedGroup(next->value));
+        ovdb::tstring name = textOf(trimmedGroup(next->value), m_decoder);
         const DxfGroup* begin = ++next;
         while (next < end && next->code != 9)
             ++next;
@@ -462,7 +481,7 @@ Acad::ErrorStatus Reader::classes() {
             if (group.code == 1)
                 dxfName = trimmedGroup(group.value);
             else if (group.code == 2)
-                className = textOf(trimmedGroup(group.value));
+                className = textOf(trimmedGroup(group.value), m_decoder);
         }
         m_classNames[dxfName] = className;
         Acad::ErrorStatus status = advance();
@@ -490,7 +509,7 @@ AcRxClass* Reader::findClass(const std::string& recordName) {
         if (AcRxClass* found = AcRxClass::cast(acrxClassDictionary()->at(named->second.c_str())))
             return found;
     }
-    return ovdb_classByDxfName(textOf(recordName).c_str());
+    return ovdb_classByDxfName(textOf(recordName, m_decoder).c_str());
 }
 
 Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id) {
@@ -585,7 +604,8 @@ Acad::ErrorStatus Reader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbOb
         if (entity && isEntityMarkerOutOfPlace(m_record)) {
             object->close();
             return error(line(), Acad::eBadDxfSequence,
-                         _T("%s without its AcDbEntity marker in place"), textOf(name).c_str());
+                         _T("%s without its AcDbEntity marker in place"),
+                         textOf(name, m_decoder).c_str());
         }
         // Refused: the object gives way to a proxy under the same id.
         ovdb::ObjectSlot* slot = ovdb::slotOf(id);
@@ -642,6 +662,13 @@ AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
         shared.push_back(marker);
         shared.insert(shared.end(), entityPart.begin(), entityPart.end());
     }
+    // Texts are kept as UTF-8, as the file is written.
+    std::deque<std::string> decoded;
+    for (DxfGroup& group : rest) {
+        if (acutGroupCodeType(group.code) == RTSTR &&
+            ovdb::DxfTextDecoder::needsDecoding(group.value))
+            group.value = decoded.emplace_back(m_decoder.utf8(group.value));
+    }
     const std::string name(trimmedGroup(m_record[0].value));
     std::string kept;
     if (afterMarkers) {
@@ -659,7 +686,7 @@ void Reader::reportProxies() const {
         TCHAR line[300];
         _sntprintf(line, 300,
                    _T("%s: records of type %s are kept as they are (drawn as nothing).\n"),
-                   m_fileName, textOf(name).c_str());
+                   m_fileName, textOf(name, m_decoder).c_str());
         line[299] = 0;
         ovrx_print(line);
     }
@@ -690,7 +717,7 @@ Acad::ErrorStatus Reader::tables() {
         AcDbObjectId tableId;
         if (kind != nullptr && !m_tables[kind->slot].isNull())
             return error(line(), Acad::eBadDxfSequence, _T("a second %s table"),
-                         textOf(name).c_str());
+                         textOf(name, m_decoder).c_str());
         Acad::ErrorStatus status = Acad::eOk;
         if (kind != nullptr) {
             status = readRecord(kind->table, tableId);
@@ -888,7 +915,7 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
 }
 
 AcRxClass* Reader::markedClass(const std::string& recordName) {
-    const ovdb::tstring wanted = textOf(recordName);
+    const ovdb::tstring wanted = textOf(recordName, m_decoder);
     AcRxClass* found = nullptr;
     int flags = 0;
     for (const DxfGroup& group : m_record) {
@@ -901,7 +928,8 @@ AcRxClass* Reader::markedClass(const std::string& recordName) {
         std::string_view name = trimmedGroup(group.value);
         auto known = m_markers.find(name);
         if (known == m_markers.end()) {
-            AcRxClass* marked = AcRxClass::cast(acrxClassDictionary()->at(textOf(name).c_str()));
+            AcRxClass* marked =
+                AcRxClass::cast(acrxClassDictionary()->at(textOf(name, m_decoder).c_str()));
             known = m_markers.emplace(std::string(name), marked).first;
         }
         AcRxClass* marked = known->second;
