@@ -27,6 +27,9 @@
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
+#include "db_polyfacemesh.h"
+#include "db_polygonmesh.h"
+#include "db_polyline3d.h"
 #include "drawing_files.h"
 #include "dxf_groups.h"
 #include "dxf_old_records.h"
@@ -42,6 +45,8 @@ using ovdb::DxfGroup;
 using ovdb::trimmedGroup;
 
 const int kDxfPaperSpaceFlag = 67; // 1: the entity is in paper space
+const int kMeshVertexFlag = 64;    // vertex flags (70): a vertex of a mesh
+const int kFaceRecordFlag = 128;   // and a face of a polyface mesh
 
 /* A value's text: the caret form of control characters ("^J") and of the caret itself
  * ("^ ") undone (a caret before anything else is a caret), then decoded from the file's
@@ -254,8 +259,11 @@ private:
     AcRxClass* classOf(const std::string& recordName, bool entity);
     /* The class a subclass marker of the record names, when it has the record's DXF name
      * (the last such marker: the most derived); without markers the kind the flags (70)
-     * of a POLYLINE or VERTEX record name; null for none. */
+     * of a POLYLINE record name; null for none. */
     AcRxClass* markedClass(const std::string& recordName);
+    /* The class of the VERTEX record at hand, which belongs to the polyline or mesh of the
+     * id: by its markers, or without them by the kind of polyline. */
+    AcRxClass* vertexClass(AcDbObjectId ownerId);
     /* Reads the VERTEX record at hand into the polyline or mesh before it. */
     Acad::ErrorStatus vertexRecord(AcDbObjectId ownerId);
     AcRxClass* findClass(const std::string& recordName);
@@ -945,18 +953,34 @@ AcRxClass* Reader::markedClass(const std::string& recordName) {
                     : (flags & 16) ? _T("AcDbPolygonMesh")
                     : (flags & 8)  ? _T("AcDb3dPolyline")
                                    : _T("AcDb2dPolyline");
-    else if (recordName == "VERTEX")
-        className = (flags & 128)
-                        ? ((flags & 64) ? _T("AcDbPolyFaceMeshVertex") : _T("AcDbFaceRecord"))
-                    : (flags & 64) ? _T("AcDbPolygonMeshVertex")
-                    : (flags & 32) ? _T("AcDb3dPolylineVertex")
-                                   : _T("AcDb2dVertex");
     return className != nullptr ? AcRxClass::cast(acrxClassDictionary()->at(className)) : nullptr;
+}
+
+AcRxClass* Reader::vertexClass(AcDbObjectId ownerId) {
+    if (hasMarkers())
+        return markedClass("VERTEX");
+    // Without markers the polyline tells the kind; older writers flag vertices in their own
+    // ways (a 3D polyline's vertices 0, a 2D polyline's 32), only faces are told by flags.
+    int flags = 0;
+    for (const DxfGroup& group : m_record) {
+        long long value = 0;
+        if (group.code == 70 && ovdb::dxfInteger(group.value, value))
+            flags = (int)value;
+    }
+    const AcDbObject* owner = ovdb::peek(ownerId);
+    const TCHAR* className = owner->isKindOf(AcDb3dPolyline::desc()) ? _T("AcDb3dPolylineVertex")
+                             : owner->isKindOf(AcDbPolygonMesh::desc())
+                                 ? _T("AcDbPolygonMeshVertex")
+                             : !owner->isKindOf(AcDbPolyFaceMesh::desc()) ? _T("AcDb2dVertex")
+                             : (flags & (kFaceRecordFlag | kMeshVertexFlag)) == kFaceRecordFlag
+                                 ? _T("AcDbFaceRecord")
+                                 : _T("AcDbPolyFaceMeshVertex");
+    return AcRxClass::cast(acrxClassDictionary()->at(className));
 }
 
 Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
     const size_t line = m_record[0].line;
-    AcRxClass* vertexClass = markedClass("VERTEX");
+    AcRxClass* vertexClass = this->vertexClass(ownerId);
     auto* vertex = vertexClass != nullptr ? AcDbEntity::cast(vertexClass->create()) : nullptr;
     if (vertex == nullptr)
         return error(line, Acad::eBadDxfSequence, _T("vertex of an unknown kind"));

@@ -97,7 +97,7 @@ def vertex(x, y, z, flags, layer="0"):
 def old_polylines():
     """POLYLINE and VERTEX records without subclass markers, with the vertex flags older
     writers give them: a 3D polyline whose vertices are flagged 0, a 2D polyline whose
-    vertices carry the 3D flag, a polyface mesh whose vertices carry only the mesh flag."""
+    vertices carry the 3D flag; and a polyface mesh, whose flags tell faces from vertices."""
     three = groups((0, "POLYLINE"), (8, "0"), (66, 1), (10, 0), (20, 0), (30, 0), (70, 8))
     three += vertex(0, 0, 0, 0) + vertex(1, 2, 3, 0) + vertex(4, 5, 6, 0) + groups((0, "SEQEND"))
     two = groups((0, "POLYLINE"), (8, "0"), (66, 1), (10, 0), (20, 0), (30, 0), (70, 1))
@@ -105,7 +105,7 @@ def old_polylines():
     two += groups((0, "SEQEND"), (8, "0"))
     face = groups((0, "POLYLINE"), (8, "0"), (66, 1), (10, 0), (20, 0), (30, 0), (70, 64),
                   (71, 3), (72, 1))
-    face += vertex(0, 0, 0, 64) + vertex(1, 0, 0, 64) + vertex(1, 1, 0, 64)
+    face += vertex(0, 0, 0, 192) + vertex(1, 0, 0, 192) + vertex(1, 1, 0, 192)
     face += groups((0, "VERTEX"), (8, "0"), (10, 0), (20, 0), (30, 0), (70, 128), (71, 1),
                    (72, 2), (73, 3)) + groups((0, "SEQEND"))
     return entities_file("AC1009", three + two + face)
@@ -157,7 +157,7 @@ def described(entity):
     if attribs.hasattr("text"):
         words.append("text=" + plain(attribs.text))
     if entity.dxftype() == "POLYLINE":
-        words.append(f"vertices={len(entity.vertices)}")
+        words.append(f"{entity.get_mode()} vertices={len(entity.vertices)}")
     if entity.dxftype() == "INSERT":
         words.append(f"block={plain(attribs.name)} grid={attribs.row_count}x{attribs.column_count}")
         words += [f"{plain(a.dxf.tag)}={plain(a.dxf.text)}" for a in entity.attribs]
