@@ -232,13 +232,24 @@ private:
     AcDbObjectId ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record);
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
-    /* Where the paper-space flag of the entity record at hand is: in its entity part (after
-     * the AcDbEntity marker up to the next marker; anywhere outside application groups in a
+    /* Where the group of the code is in the entity part of the record at hand (after the
+     * AcDbEntity marker up to the next marker; anywhere outside application groups in a
      * record without markers), or the record's size when it has none there. */
-    size_t paperSpaceFlagAt() const;
+    size_t entityGroupAt(int code) const;
+    /* Makes the layer the entity record at hand names when the drawing has none of that
+     * name, as entities keep their layer. */
+    void makeLayer();
+    /* A layer record with the linetype Continuous (not yet in the drawing). */
+    AcDbLayerTableRecord* newLayer();
+    /* Gives the points of the entity record at hand without z groups the elevation (38) of
+     * records before release 13, which it takes out. */
+    void applyElevation();
     /* Takes the paper-space flag out of the entity record at hand; paper is true when it is
      * 1. A value other than 0 or 1 is the reader's error. */
     Acad::ErrorStatus takePaperSpaceFlag(bool& paper);
+    /* Sets the seed of new handles above every handle of the file, once: objects the
+     * reader makes must not take a handle a later record has. */
+    void seedAboveFile();
     /* Adds the object under the handle (a new one when null); eOk or the reader's error. */
     Acad::ErrorStatus add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id);
     /* Reads the record at hand into a new object of the class (a table or its record). */
@@ -520,9 +531,8 @@ AcRxClass* Reader::findClass(const std::string& recordName) {
     return ovdb_classByDxfName(textOf(recordName, m_decoder).c_str());
 }
 
-Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id) {
-    if (handle.isNull() && !m_handseedSet) {
-        // Records without a handle take new ones above every handle of the file.
+void Reader::seedAboveFile() {
+    if (!m_handseedSet) {
         Adesk::UInt64 highest = 0;
         std::FILE* again =
             m_text == nullptr ? std::fopen(ov::os::nativePath(m_fileName).c_str(), "rb") : nullptr;
@@ -541,6 +551,11 @@ Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectI
         m_fresh->setHandseed(AcDbHandle(std::max(highest + 1, m_fresh->handseed().value())));
         m_handseedSet = true;
     }
+}
+
+Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id) {
+    if (handle.isNull())
+        seedAboveFile();
     Acad::ErrorStatus status = handle.isNull() ? m_fresh->addAcDbObject(id, object)
                                                : m_fresh->addAcDbObject(id, object, handle);
     if (status != Acad::eOk) {
@@ -778,6 +793,7 @@ AcDbObjectId Reader::ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRe
         delete record;
         return id;
     }
+    seedAboveFile();
     if (record->setName(name) != Acad::eOk || m_fresh->addAcDbObject(id, record) != Acad::eOk) {
         delete record;
         return AcDbObjectId();
@@ -804,10 +820,8 @@ Acad::ErrorStatus Reader::makeMissing(bool dictionaries) {
     recordTables();
     ensureRecord(2, _T("ByBlock"), new AcDbLinetypeTableRecord);
     ensureRecord(2, _T("ByLayer"), new AcDbLinetypeTableRecord);
-    AcDbObjectId continuous = ensureRecord(2, _T("Continuous"), new AcDbLinetypeTableRecord);
-    auto* layer0 = new AcDbLayerTableRecord;
-    layer0->setLinetypeObjectId(continuous);
-    ensureRecord(1, _T("0"), layer0);
+    ensureRecord(2, _T("Continuous"), new AcDbLinetypeTableRecord);
+    ensureRecord(1, _T("0"), newLayer());
     ensureRecord(3, _T("ACAD"), new AcDbRegAppTableRecord);
     ensureRecord(0, ACDB_MODEL_SPACE, new AcDbBlockTableRecord);
     ensureRecord(0, ACDB_PAPER_SPACE, new AcDbBlockTableRecord);
@@ -826,7 +840,7 @@ Acad::ErrorStatus Reader::makeMissing(bool dictionaries) {
     return Acad::eOk;
 }
 
-size_t Reader::paperSpaceFlagAt() const {
+size_t Reader::entityGroupAt(int code) const {
     bool inEntityPart = !hasMarkers(), inBraces = false;
     for (size_t i = 1; i < m_record.size(); ++i) {
         const DxfGroup& group = m_record[i];
@@ -836,16 +850,59 @@ size_t Reader::paperSpaceFlagAt() const {
             inEntityPart = trimmedGroup(group.value) == "AcDbEntity";
         } else if (group.code == AcDb::kDxfControlString) {
             inBraces = trimmedGroup(group.value) != "}";
-        } else if (group.code == kDxfPaperSpaceFlag && inEntityPart && !inBraces) {
+        } else if (group.code == code && inEntityPart && !inBraces) {
             return i;
         }
     }
     return m_record.size();
 }
 
+AcDbLayerTableRecord* Reader::newLayer() {
+    auto* layer = new AcDbLayerTableRecord;
+    auto* linetypes = AcDbSymbolTable::cast(ovdb::peek(m_tables[2]));
+    AcDbObjectId continuous;
+    if (linetypes != nullptr && linetypes->getAt(_T("Continuous"), continuous) == Acad::eOk)
+        layer->setLinetypeObjectId(continuous);
+    return layer;
+}
+
+void Reader::makeLayer() {
+    const size_t at = entityGroupAt(AcDb::kDxfLayerName);
+    if (at == m_record.size())
+        return;
+    const ovdb::tstring name = textOf(m_record[at].value, m_decoder);
+    // A name no layer may have leaves the entity on layer 0, as before.
+    ensureRecord(1, name.c_str(), newLayer());
+}
+
+void Reader::applyElevation() {
+    const int kElevation = 38;
+    const size_t at = entityGroupAt(kElevation);
+    if (at == m_record.size())
+        return;
+    const DxfGroup elevation = m_record[at];
+    m_record.erase(m_record.begin() + (std::ptrdiff_t)at);
+    const int kFirstPoint = 10, kLastPoint = 18, kY = 10, kZ = 20; // codes and their offsets
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        const int code = m_record[i].code;
+        if (code == AcDb::kDxfRegAppName)
+            break; // extended data
+        if (code < kFirstPoint || code > kLastPoint)
+            continue;
+        size_t next = i + 1;
+        if (next < m_record.size() && m_record[next].code == code + kY)
+            ++next;
+        if (next < m_record.size() && m_record[next].code == code + kZ)
+            continue;
+        DxfGroup z = elevation;
+        z.code = code + kZ;
+        m_record.insert(m_record.begin() + (std::ptrdiff_t)next, z);
+    }
+}
+
 Acad::ErrorStatus Reader::takePaperSpaceFlag(bool& paper) {
     paper = false;
-    const size_t at = paperSpaceFlagAt();
+    const size_t at = entityGroupAt(kDxfPaperSpaceFlag);
     if (at == m_record.size())
         return Acad::eOk;
     long long value = -1;
@@ -873,6 +930,11 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
         status = entities ? takePaperSpaceFlag(paper) : Acad::eOk;
         if (status != Acad::eOk)
             return status;
+        if (entities) {
+            makeLayer();
+            if (!hasMarkers())
+                applyElevation();
+        }
         if (entities && !vertexOwner.isNull() && name == "SEQEND") {
             status = advance();
             vertexOwner = AcDbObjectId();
