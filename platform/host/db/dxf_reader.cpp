@@ -270,7 +270,7 @@ private:
     AcRxClass* classOf(const std::string& recordName, bool entity);
     /* The class a subclass marker of the record names, when it has the record's DXF name
      * (the last such marker: the most derived); without markers the kind the flags (70)
-     * of a POLYLINE record name; null for none. */
+     * of a POLYLINE record name, or the counts (70, 71) of an INSERT; null for none. */
     AcRxClass* markedClass(const std::string& recordName);
     /* The class of the VERTEX record at hand, which belongs to the polyline or mesh of the
      * id: by its markers, or without them by the kind of polyline. */
@@ -988,11 +988,14 @@ AcRxClass* Reader::markedClass(const std::string& recordName) {
     const ovdb::tstring wanted = textOf(recordName, m_decoder);
     AcRxClass* found = nullptr;
     int flags = 0;
+    bool grid = false; // an INSERT of more than one column or row
     for (const DxfGroup& group : m_record) {
-        if (group.code == 70) {
-            long long value = 0;
+        long long value = 0;
+        if (group.code == 70)
             flags = ovdb::dxfInteger(group.value, value) ? (int)value : 0;
-        }
+        if ((group.code == 70 || group.code == 71) && ovdb::dxfInteger(group.value, value) &&
+            value > 1)
+            grid = true;
         if (group.code != AcDb::kDxfSubclass)
             continue;
         std::string_view name = trimmedGroup(group.value);
@@ -1015,6 +1018,8 @@ AcRxClass* Reader::markedClass(const std::string& recordName) {
                     : (flags & 16) ? _T("AcDbPolygonMesh")
                     : (flags & 8)  ? _T("AcDb3dPolyline")
                                    : _T("AcDb2dPolyline");
+    else if (recordName == "INSERT" && grid)
+        className = _T("AcDbMInsertBlock");
     return className != nullptr ? AcRxClass::cast(acrxClassDictionary()->at(className)) : nullptr;
 }
 

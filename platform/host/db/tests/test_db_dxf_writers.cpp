@@ -40,7 +40,7 @@ TEST_F(DxfWriters, EachFileOpensAndSavesBackTheSameEntitiesNamesAndTexts) {
     for (const char* name :
          {"texts-R12.dxf", "texts-R2000.dxf", "texts-R2004-greek.dxf", "texts-R2018.dxf",
           "layers-R12.dxf", "layers-R2010.dxf", "blocks-R12.dxf", "blocks-R2013.dxf",
-          "polylines-old.dxf", "survey.dxf"}) {
+          "inserts-R12.dxf", "inserts-R2000.dxf", "polylines-old.dxf", "survey.dxf"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(openSaveAndCompare(name), "");
     }
