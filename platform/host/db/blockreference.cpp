@@ -382,6 +382,10 @@ AcDbBlockReference::dxfInReference(AcDbDxfFiler* filer, const TCHAR* marker,
     Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
+    // Some writers put the attributes-follow flag before the marker, in the entity part.
+    resbuf flag;
+    if (filer->readItem(&flag) == Acad::eOk && flag.restype != kDxfAttributesFollow)
+        filer->pushBackItem();
     AcDbObjectId block;
     AcGePoint3d position;
     double scale[3] = {1.0, 1.0, 1.0};

@@ -122,7 +122,19 @@ def survey():
     return entities_file("AC1009", records)
 
 
+def flag_first():
+    """References whose attributes follow, with the flag (66) before the reference's
+    subclass marker, in the entity part, as some writers place it."""
+    doc = ezdxf.new("R2000")
+    inserts(doc)
+    stream = io.StringIO()
+    doc.write(stream)
+    return stream.getvalue().replace("100\nAcDbBlockReference\n 66\n1\n",
+                                     " 66\n1\n100\nAcDbBlockReference\n")
+
+
 TEXT_FILES = [
+    ("inserts-flag-first.dxf", flag_first),
     ("polylines-old.dxf", old_polylines),
     ("survey.dxf", survey),
 ]

@@ -5,6 +5,7 @@
  * was saved, and audits it clean. */
 #include <string>
 
+#include "db_blockreference.h"
 #include "db_files.h"
 #include "db_test_util.h"
 #include "db_text.h"
@@ -40,9 +41,31 @@ TEST_F(DxfWriters, EachFileOpensAndSavesBackTheSameEntitiesNamesAndTexts) {
     for (const char* name :
          {"texts-R12.dxf", "texts-R2000.dxf", "texts-R2004-greek.dxf", "texts-R2018.dxf",
           "layers-R12.dxf", "layers-R2010.dxf", "blocks-R12.dxf", "blocks-R2013.dxf",
-          "inserts-R12.dxf", "inserts-R2000.dxf", "polylines-old.dxf", "survey.dxf"}) {
+          "inserts-R12.dxf", "inserts-R2000.dxf", "inserts-flag-first.dxf", "polylines-old.dxf",
+          "survey.dxf"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(openSaveAndCompare(name), "");
+    }
+}
+
+TEST_F(DxfWriters, BlockReferencesAndTheirGridsAreReadAsTheirClasses) {
+    // Each file has a reference with attributes, a grid, and a grid with attributes.
+    for (const char* name : {"inserts-R12.dxf", "inserts-R2000.dxf", "inserts-flag-first.dxf"}) {
+        SCOPED_TRACE(name);
+        AcDbDatabase db(false);
+        ASSERT_EQ(db.dxfIn(ov::os::fromDisk(name).c_str()), Acad::eOk);
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        const AcDbObjectIdArray ids = model->entityIds();
+        model->close();
+        int references = 0, grids = 0;
+        for (int i = 0; i < ids.length(); ++i) {
+            AcRxClass* found = ids[i].objectClass();
+            references += found->isDerivedFrom(AcDbBlockReference::desc()) ? 1 : 0;
+            grids += found->isDerivedFrom(AcDbMInsertBlock::desc()) ? 1 : 0;
+        }
+        EXPECT_EQ(references, 3);
+        EXPECT_EQ(grids, 2);
     }
 }
 
