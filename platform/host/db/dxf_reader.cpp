@@ -11,10 +11,12 @@
  * not have are passed over. Files of release 12 and before (no subclass markers, no
  * CLASSES or OBJECTS, tables missing) get the tables, records and dictionaries a new
  * drawing has. Only a file that is not DXF or whose structure is broken is refused, with
- * the line and the reason. Anything after EOF is ignored. An entity's paper-space flag (67)
- * is read here, not kept with the entity: the block an entity is in gives its space, and
- * an entity of the ENTITIES section without an owner block (files before release 13) goes
- * to paper space when flagged. */
+ * the line and the reason. Anything after EOF is ignored. Texts are read in the file's code
+ * page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names that the
+ * file does not define is made; an elevation (38) of a record before release 13 gives its
+ * points their z. An entity's paper-space flag (67) is read here, not kept with the
+ * entity: the block an entity is in gives its space, and an entity of the ENTITIES section
+ * without an owner block (files before release 13) goes to paper space when flagged. */
 #include <algorithm>
 #include <charconv>
 #include <cstdarg>
