@@ -193,17 +193,23 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& tran
     return Acad::eOk;
 }
 
+std::vector<AcGeMatrix3d> AcDbBlockReference::placements() const {
+    return {blockTransform()};
+}
+
 bool AcDbBlockReference::worldDraw(AcGiWorldDraw* mode) {
     assertReadEnabled();
     AcGiWorldGeometry& geometry = mode->geometry();
-    if (!geometry.pushModelTransform(blockTransform()))
-        return true;
     bool aborted = false;
-    forEachEntity(m_block, [&](AcDbEntity* entity) {
-        aborted = geometry.draw(entity->drawable());
-        return !aborted;
-    });
-    geometry.popModelTransform();
+    for (const AcGeMatrix3d& placement : placements()) {
+        if (aborted || !geometry.pushModelTransform(placement))
+            return true;
+        forEachEntity(m_block, [&](AcDbEntity* entity) {
+            aborted = geometry.draw(entity->drawable());
+            return !aborted;
+        });
+        geometry.popModelTransform();
+    }
     return true;
 }
 
@@ -240,12 +246,15 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
     if (level.tooDeep())
         return Acad::eInvalidExtents;
     AcDbExtents box;
-    const AcGeMatrix3d transform = blockTransform();
+    const std::vector<AcGeMatrix3d> transforms = placements();
     forEachEntity(m_block, [&](AcDbEntity* entity) {
         AcDbExtents part;
         if (entity->getGeomExtents(part) == Acad::eOk) {
-            part.transformBy(transform);
-            box.addExt(part);
+            for (const AcGeMatrix3d& transform : transforms) {
+                AcDbExtents placed = part;
+                placed.transformBy(transform);
+                box.addExt(placed);
+            }
         }
         return true;
     });
@@ -267,16 +276,19 @@ Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entities) const 
     // An external reference is bound (db_xref.h), not exploded.
     if (level.tooDeep() || (block != nullptr && block->isFromExternalReference()))
         return Acad::eNotApplicable;
-    const AcGeMatrix3d transform = blockTransform();
     AcDbVoidPtrArray made;
     Acad::ErrorStatus status = Acad::eOk;
-    forEachEntity(m_block, [&](AcDbEntity* entity) {
-        AcDbEntity* copy = nullptr;
-        status = entity->getTransformedCopy(transform, copy);
-        if (status == Acad::eOk)
-            made.append(copy);
-        return status == Acad::eOk;
-    });
+    for (const AcGeMatrix3d& transform : placements()) {
+        forEachEntity(m_block, [&](AcDbEntity* entity) {
+            AcDbEntity* copy = nullptr;
+            status = entity->getTransformedCopy(transform, copy);
+            if (status == Acad::eOk)
+                made.append(copy);
+            return status == Acad::eOk;
+        });
+        if (status != Acad::eOk)
+            break;
+    }
     if (status != Acad::eOk) {
         for (int i = 0; i < made.length(); ++i)
             delete static_cast<AcDbEntity*>(made[i]);
@@ -344,10 +356,15 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
 }
 
 Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
+    return dxfOutReference(filer, _T("AcDbBlockReference"));
+}
+
+Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
+                                                      const TCHAR* marker) const {
     Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbBlockReference"));
+    filer->writeItem(AcDb::kDxfSubclass, marker);
     const TCHAR* name = blockName(m_block);
     filer->writeItem(AcDb::kDxfShapeName, name);
     filer->writeItem(AcDb::kDxfXCoord, m_position);
@@ -366,9 +383,19 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
 static const int kDxfAttributesFollow = 66;
 
 Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
+    return dxfInReference(filer, _T("AcDbBlockReference"), [](const resbuf&) { return false; });
+}
+
+Acad::ErrorStatus
+AcDbBlockReference::dxfInReference(AcDbDxfFiler* filer, const TCHAR* marker,
+                                   const std::function<bool(const resbuf&)>& more) {
     Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
+    // Some writers put the attributes-follow flag before the marker, in the entity part.
+    resbuf flag;
+    if (filer->readItem(&flag) == Acad::eOk && flag.restype != kDxfAttributesFollow)
+        filer->pushBackItem();
     AcDbObjectId block;
     AcGePoint3d position;
     double scale[3] = {1.0, 1.0, 1.0};
@@ -377,7 +404,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
     AcDbDatabase* database = filer->database() != nullptr
                                  ? filer->database()
                                  : acdbHostApplicationServices()->workingDatabase();
-    status = ovdb::dxfInSubclass(filer, _T("AcDbBlockReference"), [&](const resbuf& item) {
+    status = ovdb::dxfInSubclass(filer, marker, [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfShapeName: {
             AcDbBlockTable* table = nullptr;
@@ -404,7 +431,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
         case kDxfAttributesFollow: // the attribute records after it tell
             break;
         default:
-            return false;
+            return more(item);
         }
         return true;
     });

@@ -11,14 +11,17 @@
  * not have are passed over. Files of release 12 and before (no subclass markers, no
  * CLASSES or OBJECTS, tables missing) get the tables, records and dictionaries a new
  * drawing has. Only a file that is not DXF or whose structure is broken is refused, with
- * the line and the reason. Anything after EOF is ignored. An entity's paper-space flag (67)
- * is read here, not kept with the entity: the block an entity is in gives its space, and
- * an entity of the ENTITIES section without an owner block (files before release 13) goes
- * to paper space when flagged. */
+ * the line and the reason. Anything after EOF is ignored. Texts are read in the file's code
+ * page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names that the
+ * file does not define is made; an elevation (38) of a record before release 13 gives its
+ * points their z. An entity's paper-space flag (67) is read here, not kept with the
+ * entity: the block an entity is in gives its space, and an entity of the ENTITIES section
+ * without an owner block (files before release 13) goes to paper space when flagged. */
 #include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,9 +29,13 @@
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
+#include "db_polyfacemesh.h"
+#include "db_polygonmesh.h"
+#include "db_polyline3d.h"
 #include "drawing_files.h"
 #include "dxf_groups.h"
 #include "dxf_old_records.h"
+#include "dxf_text.h"
 #include "os_path.h"
 #include "os_text.h"
 #include "rx_host.h"
@@ -40,39 +47,45 @@ using ovdb::DxfGroup;
 using ovdb::trimmedGroup;
 
 const int kDxfPaperSpaceFlag = 67; // 1: the entity is in paper space
+const int kMeshVertexFlag = 64;    // vertex flags (70): a vertex of a mesh
+const int kFaceRecordFlag = 128;   // and a face of a polyface mesh
 
-ovdb::tstring textOf(std::string_view bytes) {
-    if (bytes.find('^') == std::string_view::npos)
-        return ov::os::fromDisk(std::string(bytes));
+/* A value's text: the caret form of control characters ("^J") and of the caret itself
+ * ("^ ") undone (a caret before anything else is a caret), then decoded from the file's
+ * code page and escapes. */
+ovdb::tstring textOf(std::string_view bytes, const ovdb::DxfTextDecoder& decoder) {
     std::string plain;
-    // The caret form of control characters ("^J") and of the caret itself ("^ "); a caret
-    // before anything else is a caret.
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-        if (bytes[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
-            plain += next == ' ' ? '^' : (char)(next - 64);
-            ++i;
-        } else {
-            plain += bytes[i];
+    if (bytes.find('^') == std::string_view::npos) {
+        plain = bytes;
+    } else {
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+            if (bytes[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
+                plain += next == ' ' ? '^' : (char)(next - 64);
+                ++i;
+            } else {
+                plain += bytes[i];
+            }
         }
     }
-    return ov::os::fromDisk(plain);
+    return ov::os::fromDisk(ovdb::DxfTextDecoder::needsDecoding(plain) ? decoder.utf8(plain)
+                                                                       : plain);
 }
 
 /* A new text of a result buffer for a DXF value (null when out of memory); short plain
  * ASCII values, the most of a file, are widened in place. */
-TCHAR* rbText(std::string_view bytes) {
+TCHAR* rbText(std::string_view bytes, const ovdb::DxfTextDecoder& decoder) {
     const size_t kShort = 64;
     TCHAR plain[kShort + 1];
     size_t length = 0;
     for (; length < bytes.size() && length < kShort; ++length) {
         const unsigned char c = (unsigned char)bytes[length];
-        if (c >= 0x80 || c == '^')
+        if (c >= 0x80 || c == '^' || c == '\\')
             break;
         plain[length] = (TCHAR)c;
     }
     if (length < bytes.size())
-        return acutRbString(textOf(bytes).c_str());
+        return acutRbString(textOf(bytes, decoder).c_str());
     plain[length] = 0;
     return acutRbString(plain);
 }
@@ -221,13 +234,24 @@ private:
     AcDbObjectId ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record);
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
-    /* Where the paper-space flag of the entity record at hand is: in its entity part (after
-     * the AcDbEntity marker up to the next marker; anywhere outside application groups in a
+    /* Where the group of the code is in the entity part of the record at hand (after the
+     * AcDbEntity marker up to the next marker; anywhere outside application groups in a
      * record without markers), or the record's size when it has none there. */
-    size_t paperSpaceFlagAt() const;
+    size_t entityGroupAt(int code) const;
+    /* Makes the layer the entity record at hand names when the drawing has none of that
+     * name, as entities keep their layer. */
+    void makeLayer();
+    /* A layer record with the linetype Continuous (not yet in the drawing). */
+    AcDbLayerTableRecord* newLayer();
+    /* Gives the points of the entity record at hand without z groups the elevation (38) of
+     * records before release 13, which it takes out. */
+    void applyElevation();
     /* Takes the paper-space flag out of the entity record at hand; paper is true when it is
      * 1. A value other than 0 or 1 is the reader's error. */
     Acad::ErrorStatus takePaperSpaceFlag(bool& paper);
+    /* Sets the seed of new handles above every handle of the file, once: objects the
+     * reader makes must not take a handle a later record has. */
+    void seedAboveFile();
     /* Adds the object under the handle (a new one when null); eOk or the reader's error. */
     Acad::ErrorStatus add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id);
     /* Reads the record at hand into a new object of the class (a table or its record). */
@@ -248,8 +272,11 @@ private:
     AcRxClass* classOf(const std::string& recordName, bool entity);
     /* The class a subclass marker of the record names, when it has the record's DXF name
      * (the last such marker: the most derived); without markers the kind the flags (70)
-     * of a POLYLINE or VERTEX record name; null for none. */
+     * of a POLYLINE record name, or the counts (70, 71) of an INSERT; null for none. */
     AcRxClass* markedClass(const std::string& recordName);
+    /* The class of the VERTEX record at hand, which belongs to the polyline or mesh of the
+     * id: by its markers, or without them by the kind of polyline. */
+    AcRxClass* vertexClass(AcDbObjectId ownerId);
     /* Reads the VERTEX record at hand into the polyline or mesh before it. */
     Acad::ErrorStatus vertexRecord(AcDbObjectId ownerId);
     AcRxClass* findClass(const std::string& recordName);
@@ -264,7 +291,8 @@ private:
 
     const TCHAR* m_fileName;
     std::unique_ptr<ovdb::DxfGroups> m_groups;
-    const std::string* m_text; // the text read, or null for the file
+    ovdb::DxfTextDecoder m_decoder; // the values' code page, from the header
+    const std::string* m_text;      // the text read, or null for the file
     std::vector<DxfGroup> m_record;
     std::string_view m_recordName;   // its type (the group 0 value without blanks)
     std::string m_recordText;        // the values of the record at hand, one after another
@@ -363,7 +391,7 @@ Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, resb
         const DxfGroup* first = pair;
         switch (acutGroupCodeType(code)) {
         case RTSTR:
-            item->resval.rstring = rbText(pair->value);
+            item->resval.rstring = rbText(pair->value, m_decoder);
             good = item->resval.rstring != nullptr;
             break;
         case RT3DPOINT:
@@ -438,10 +466,22 @@ Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, resb
 Acad::ErrorStatus Reader::header() {
     const DxfGroup* end = m_record.data() + m_record.size();
     const DxfGroup* next = m_record.data() + 2; // after 0 SECTION, 2 HEADER
+    // Texts of files before AC1021 are in the file's code page; later files are UTF-8.
+    std::string_view version, codePage;
+    for (const DxfGroup* group = next; group + 1 < end; ++group) {
+        const std::string_view name = trimmedGroup(group->value);
+        if (group->code == 9 && name == "$ACADVER")
+            version = trimmedGroup(group[1].value);
+        else if (group->code == 9 && name == "$DWGCODEPAGE")
+            codePage = trimmedGroup(group[1].value);
+    }
+    const std::string_view kFirstUnicodeVersion = "AC1021";
+    if (!codePage.empty() && (version.empty() || version < kFirstUnicodeVersion))
+        m_decoder.setCodePage(codePage);
     while (next < end) {
         if (next->code != 9)
             return error(next->line, Acad::eBadDxfSequence, _T("header value without a name"));
-        ovdb::tstring name = textOf(trimmedGroup(next->value));
+        ovdb::tstring name = textOf(trimmedGroup(next->value), m_decoder);
         const DxfGroup* begin = ++next;
         while (next < end && next->code != 9)
             ++next;
@@ -462,7 +502,7 @@ Acad::ErrorStatus Reader::classes() {
             if (group.code == 1)
                 dxfName = trimmedGroup(group.value);
             else if (group.code == 2)
-                className = textOf(trimmedGroup(group.value));
+                className = textOf(trimmedGroup(group.value), m_decoder);
         }
         m_classNames[dxfName] = className;
         Acad::ErrorStatus status = advance();
@@ -490,12 +530,11 @@ AcRxClass* Reader::findClass(const std::string& recordName) {
         if (AcRxClass* found = AcRxClass::cast(acrxClassDictionary()->at(named->second.c_str())))
             return found;
     }
-    return ovdb_classByDxfName(textOf(recordName).c_str());
+    return ovdb_classByDxfName(textOf(recordName, m_decoder).c_str());
 }
 
-Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id) {
-    if (handle.isNull() && !m_handseedSet) {
-        // Records without a handle take new ones above every handle of the file.
+void Reader::seedAboveFile() {
+    if (!m_handseedSet) {
         Adesk::UInt64 highest = 0;
         std::FILE* again =
             m_text == nullptr ? std::fopen(ov::os::nativePath(m_fileName).c_str(), "rb") : nullptr;
@@ -514,6 +553,11 @@ Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectI
         m_fresh->setHandseed(AcDbHandle(std::max(highest + 1, m_fresh->handseed().value())));
         m_handseedSet = true;
     }
+}
+
+Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id) {
+    if (handle.isNull())
+        seedAboveFile();
     Acad::ErrorStatus status = handle.isNull() ? m_fresh->addAcDbObject(id, object)
                                                : m_fresh->addAcDbObject(id, object, handle);
     if (status != Acad::eOk) {
@@ -585,7 +629,8 @@ Acad::ErrorStatus Reader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbOb
         if (entity && isEntityMarkerOutOfPlace(m_record)) {
             object->close();
             return error(line(), Acad::eBadDxfSequence,
-                         _T("%s without its AcDbEntity marker in place"), textOf(name).c_str());
+                         _T("%s without its AcDbEntity marker in place"),
+                         textOf(name, m_decoder).c_str());
         }
         // Refused: the object gives way to a proxy under the same id.
         ovdb::ObjectSlot* slot = ovdb::slotOf(id);
@@ -642,6 +687,13 @@ AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
         shared.push_back(marker);
         shared.insert(shared.end(), entityPart.begin(), entityPart.end());
     }
+    // Texts are kept as UTF-8, as the file is written.
+    std::deque<std::string> decoded;
+    for (DxfGroup& group : rest) {
+        if (acutGroupCodeType(group.code) == RTSTR &&
+            ovdb::DxfTextDecoder::needsDecoding(group.value))
+            group.value = decoded.emplace_back(m_decoder.utf8(group.value));
+    }
     const std::string name(trimmedGroup(m_record[0].value));
     std::string kept;
     if (afterMarkers) {
@@ -659,7 +711,7 @@ void Reader::reportProxies() const {
         TCHAR line[300];
         _sntprintf(line, 300,
                    _T("%s: records of type %s are kept as they are (drawn as nothing).\n"),
-                   m_fileName, textOf(name).c_str());
+                   m_fileName, textOf(name, m_decoder).c_str());
         line[299] = 0;
         ovrx_print(line);
     }
@@ -690,7 +742,7 @@ Acad::ErrorStatus Reader::tables() {
         AcDbObjectId tableId;
         if (kind != nullptr && !m_tables[kind->slot].isNull())
             return error(line(), Acad::eBadDxfSequence, _T("a second %s table"),
-                         textOf(name).c_str());
+                         textOf(name, m_decoder).c_str());
         Acad::ErrorStatus status = Acad::eOk;
         if (kind != nullptr) {
             status = readRecord(kind->table, tableId);
@@ -743,6 +795,7 @@ AcDbObjectId Reader::ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRe
         delete record;
         return id;
     }
+    seedAboveFile();
     if (record->setName(name) != Acad::eOk || m_fresh->addAcDbObject(id, record) != Acad::eOk) {
         delete record;
         return AcDbObjectId();
@@ -769,10 +822,8 @@ Acad::ErrorStatus Reader::makeMissing(bool dictionaries) {
     recordTables();
     ensureRecord(2, _T("ByBlock"), new AcDbLinetypeTableRecord);
     ensureRecord(2, _T("ByLayer"), new AcDbLinetypeTableRecord);
-    AcDbObjectId continuous = ensureRecord(2, _T("Continuous"), new AcDbLinetypeTableRecord);
-    auto* layer0 = new AcDbLayerTableRecord;
-    layer0->setLinetypeObjectId(continuous);
-    ensureRecord(1, _T("0"), layer0);
+    ensureRecord(2, _T("Continuous"), new AcDbLinetypeTableRecord);
+    ensureRecord(1, _T("0"), newLayer());
     ensureRecord(3, _T("ACAD"), new AcDbRegAppTableRecord);
     ensureRecord(0, ACDB_MODEL_SPACE, new AcDbBlockTableRecord);
     ensureRecord(0, ACDB_PAPER_SPACE, new AcDbBlockTableRecord);
@@ -791,7 +842,7 @@ Acad::ErrorStatus Reader::makeMissing(bool dictionaries) {
     return Acad::eOk;
 }
 
-size_t Reader::paperSpaceFlagAt() const {
+size_t Reader::entityGroupAt(int code) const {
     bool inEntityPart = !hasMarkers(), inBraces = false;
     for (size_t i = 1; i < m_record.size(); ++i) {
         const DxfGroup& group = m_record[i];
@@ -801,16 +852,59 @@ size_t Reader::paperSpaceFlagAt() const {
             inEntityPart = trimmedGroup(group.value) == "AcDbEntity";
         } else if (group.code == AcDb::kDxfControlString) {
             inBraces = trimmedGroup(group.value) != "}";
-        } else if (group.code == kDxfPaperSpaceFlag && inEntityPart && !inBraces) {
+        } else if (group.code == code && inEntityPart && !inBraces) {
             return i;
         }
     }
     return m_record.size();
 }
 
+AcDbLayerTableRecord* Reader::newLayer() {
+    auto* layer = new AcDbLayerTableRecord;
+    auto* linetypes = AcDbSymbolTable::cast(ovdb::peek(m_tables[2]));
+    AcDbObjectId continuous;
+    if (linetypes != nullptr && linetypes->getAt(_T("Continuous"), continuous) == Acad::eOk)
+        layer->setLinetypeObjectId(continuous);
+    return layer;
+}
+
+void Reader::makeLayer() {
+    const size_t at = entityGroupAt(AcDb::kDxfLayerName);
+    if (at == m_record.size())
+        return;
+    const ovdb::tstring name = textOf(m_record[at].value, m_decoder);
+    // A name no layer may have leaves the entity on layer 0, as before.
+    ensureRecord(1, name.c_str(), newLayer());
+}
+
+void Reader::applyElevation() {
+    const int kElevation = 38;
+    const size_t at = entityGroupAt(kElevation);
+    if (at == m_record.size())
+        return;
+    const DxfGroup elevation = m_record[at];
+    m_record.erase(m_record.begin() + (std::ptrdiff_t)at);
+    const int kFirstPoint = 10, kLastPoint = 18, kY = 10, kZ = 20; // codes and their offsets
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        const int code = m_record[i].code;
+        if (code == AcDb::kDxfRegAppName)
+            break; // extended data
+        if (code < kFirstPoint || code > kLastPoint)
+            continue;
+        size_t next = i + 1;
+        if (next < m_record.size() && m_record[next].code == code + kY)
+            ++next;
+        if (next < m_record.size() && m_record[next].code == code + kZ)
+            continue;
+        DxfGroup z = elevation;
+        z.code = code + kZ;
+        m_record.insert(m_record.begin() + (std::ptrdiff_t)next, z);
+    }
+}
+
 Acad::ErrorStatus Reader::takePaperSpaceFlag(bool& paper) {
     paper = false;
-    const size_t at = paperSpaceFlagAt();
+    const size_t at = entityGroupAt(kDxfPaperSpaceFlag);
     if (at == m_record.size())
         return Acad::eOk;
     long long value = -1;
@@ -838,6 +932,11 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
         status = entities ? takePaperSpaceFlag(paper) : Acad::eOk;
         if (status != Acad::eOk)
             return status;
+        if (entities) {
+            makeLayer();
+            if (!hasMarkers())
+                applyElevation();
+        }
         if (entities && !vertexOwner.isNull() && name == "SEQEND") {
             status = advance();
             vertexOwner = AcDbObjectId();
@@ -888,20 +987,24 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
 }
 
 AcRxClass* Reader::markedClass(const std::string& recordName) {
-    const ovdb::tstring wanted = textOf(recordName);
+    const ovdb::tstring wanted = textOf(recordName, m_decoder);
     AcRxClass* found = nullptr;
     int flags = 0;
+    bool grid = false; // an INSERT of more than one column or row
     for (const DxfGroup& group : m_record) {
-        if (group.code == 70) {
-            long long value = 0;
+        long long value = 0;
+        if (group.code == 70)
             flags = ovdb::dxfInteger(group.value, value) ? (int)value : 0;
-        }
+        if ((group.code == 70 || group.code == 71) && ovdb::dxfInteger(group.value, value) &&
+            value > 1)
+            grid = true;
         if (group.code != AcDb::kDxfSubclass)
             continue;
         std::string_view name = trimmedGroup(group.value);
         auto known = m_markers.find(name);
         if (known == m_markers.end()) {
-            AcRxClass* marked = AcRxClass::cast(acrxClassDictionary()->at(textOf(name).c_str()));
+            AcRxClass* marked =
+                AcRxClass::cast(acrxClassDictionary()->at(textOf(name, m_decoder).c_str()));
             known = m_markers.emplace(std::string(name), marked).first;
         }
         AcRxClass* marked = known->second;
@@ -917,18 +1020,36 @@ AcRxClass* Reader::markedClass(const std::string& recordName) {
                     : (flags & 16) ? _T("AcDbPolygonMesh")
                     : (flags & 8)  ? _T("AcDb3dPolyline")
                                    : _T("AcDb2dPolyline");
-    else if (recordName == "VERTEX")
-        className = (flags & 128)
-                        ? ((flags & 64) ? _T("AcDbPolyFaceMeshVertex") : _T("AcDbFaceRecord"))
-                    : (flags & 64) ? _T("AcDbPolygonMeshVertex")
-                    : (flags & 32) ? _T("AcDb3dPolylineVertex")
-                                   : _T("AcDb2dVertex");
+    else if (recordName == "INSERT" && grid)
+        className = _T("AcDbMInsertBlock");
     return className != nullptr ? AcRxClass::cast(acrxClassDictionary()->at(className)) : nullptr;
+}
+
+AcRxClass* Reader::vertexClass(AcDbObjectId ownerId) {
+    if (hasMarkers())
+        return markedClass("VERTEX");
+    // Without markers the polyline tells the kind; older writers flag vertices in their own
+    // ways (a 3D polyline's vertices 0, a 2D polyline's 32), only faces are told by flags.
+    int flags = 0;
+    for (const DxfGroup& group : m_record) {
+        long long value = 0;
+        if (group.code == 70 && ovdb::dxfInteger(group.value, value))
+            flags = (int)value;
+    }
+    const AcDbObject* owner = ovdb::peek(ownerId);
+    const TCHAR* className = owner->isKindOf(AcDb3dPolyline::desc()) ? _T("AcDb3dPolylineVertex")
+                             : owner->isKindOf(AcDbPolygonMesh::desc())
+                                 ? _T("AcDbPolygonMeshVertex")
+                             : !owner->isKindOf(AcDbPolyFaceMesh::desc()) ? _T("AcDb2dVertex")
+                             : (flags & (kFaceRecordFlag | kMeshVertexFlag)) == kFaceRecordFlag
+                                 ? _T("AcDbFaceRecord")
+                                 : _T("AcDbPolyFaceMeshVertex");
+    return AcRxClass::cast(acrxClassDictionary()->at(className));
 }
 
 Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
     const size_t line = m_record[0].line;
-    AcRxClass* vertexClass = markedClass("VERTEX");
+    AcRxClass* vertexClass = this->vertexClass(ownerId);
     auto* vertex = vertexClass != nullptr ? AcDbEntity::cast(vertexClass->create()) : nullptr;
     if (vertex == nullptr)
         return error(line, Acad::eBadDxfSequence, _T("vertex of an unknown kind"));

@@ -17,6 +17,8 @@ AcDbEntity::~AcDbEntity() = default;
 
 namespace {
 
+const TCHAR* const kByLayer = _T("ByLayer");
+
 /* The database names are looked up in: the entity's, else the working one. */
 AcDbDatabase* homeOf(const AcDbEntity* entity) {
     return entity->database() != nullptr ? entity->database()
@@ -191,7 +193,7 @@ void AcDbEntity::list() const {
         ovrx_print(line);
     }
     TCHAR* linetypeName = linetype();
-    if (linetypeName != nullptr && _tcsicmp(linetypeName, _T("ByLayer")) != 0) {
+    if (linetypeName != nullptr && _tcsicmp(linetypeName, kByLayer) != 0) {
         _sntprintf(line, size, _T("%18s  Linetype: \"%s\"\n"), _T(""), linetypeName);
         ovrx_print(line);
     }
@@ -333,9 +335,19 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     TCHAR* layerName = recordName(m_layer);
     filer->writeItem(AcDb::kDxfLayerName, layerName != nullptr ? layerName : _T("0"));
     free(layerName);
+    static const std::vector<KeptGroup> none;
+    const std::vector<KeptGroup>& keptGroups =
+        m_keptGroups.get() != nullptr ? *m_keptGroups.get() : none;
     TCHAR* linetypeName = recordName(m_linetype);
-    if (linetypeName != nullptr && _tcsicmp(linetypeName, _T("ByLayer")) != 0)
-        filer->writeItem(AcDb::kDxfLinetypeName, linetypeName);
+    // The name as it was read while the linetype is still the one of that name.
+    const TCHAR* written = linetypeName;
+    for (const KeptGroup& group : keptGroups) {
+        if (group.code == AcDb::kDxfLinetypeName && linetypeName != nullptr &&
+            _tcsicmp(group.text.c_str(), linetypeName) == 0)
+            written = group.text.c_str();
+    }
+    if (written != nullptr && (written != linetypeName || _tcsicmp(written, kByLayer) != 0))
+        filer->writeItem(AcDb::kDxfLinetypeName, written);
     free(linetypeName);
     if (!m_color.isByLayer())
         filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)m_color.colorIndex());
@@ -345,8 +357,9 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfLinetypeScale, m_linetypeScale);
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
-    static const std::vector<KeptGroup> none;
-    for (const KeptGroup& group : m_keptGroups.get() != nullptr ? *m_keptGroups.get() : none) {
+    for (const KeptGroup& group : keptGroups) {
+        if (group.code == AcDb::kDxfLinetypeName)
+            continue; // written above
         switch (acutGroupCodeType(group.code)) {
         case RTSTR:
             filer->writeItem(group.code, group.text.c_str());
@@ -376,7 +389,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     AcDbDatabase* home = filer->database() != nullptr ? filer->database() : homeOf(this);
     // A record without a linetype group has the linetype by layer.
     AcDbObjectId byLayer;
-    if (findRecord(home, false, _T("ByLayer"), byLayer) == Acad::eOk)
+    if (findRecord(home, false, kByLayer, byLayer) == Acad::eOk)
         m_linetype = byLayer;
     std::vector<KeptGroup> kept;
     resbuf item;
@@ -388,8 +401,16 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
                 m_layer = id;
             break;
         case AcDb::kDxfLinetypeName:
-            if (findRecord(home, false, item.resval.rstring, id) == Acad::eOk)
+            if (findRecord(home, false, item.resval.rstring, id) == Acad::eOk) {
                 m_linetype = id;
+                // Names are found without regard to case; the name is written back as it
+                // was read (and by layer when the record said so).
+                TCHAR* name = recordName(id);
+                if (name == nullptr || _tcscmp(name, item.resval.rstring) != 0 ||
+                    _tcsicmp(name, kByLayer) == 0)
+                    kept.push_back(KeptGroup{item.restype, 0, AcDbObjectId(), item.resval.rstring});
+                free(name);
+            }
             break;
         case AcDb::kDxfColor:
             if (m_color.setColorIndex(item.resval.rint < 0 ? (Adesk::Int16)-item.resval.rint

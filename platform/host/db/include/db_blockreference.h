@@ -3,6 +3,9 @@
  * the references of a block. */
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "AcGeScale3d.h"
 #include "db_symtab.h"
 
@@ -75,6 +78,16 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
+protected:
+    /* The transforms that place the block's entities: the block transform; one per cell for
+     * a grid of references. Drawing, extents and explode place them by each. */
+    virtual std::vector<AcGeMatrix3d> placements() const;
+    /* The DXF record after the entity part under the subclass marker; reading hands the
+     * groups of that subclass the reference does not take to more (false: not taken). */
+    Acad::ErrorStatus dxfOutReference(AcDbDxfFiler* filer, const TCHAR* marker) const;
+    Acad::ErrorStatus dxfInReference(AcDbDxfFiler* filer, const TCHAR* marker,
+                                     const std::function<bool(const resbuf&)>& more);
+
 private:
     friend class AcDbBlockTableRecord;
     AcDbObjectId m_block;
@@ -82,6 +95,44 @@ private:
     AcGeScale3d m_scale;
     double m_rotation = 0.0;
     AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
+};
+
+/* A grid of references of one block (DXF "INSERT" with the subclass AcDbMInsertBlock): the
+ * block is shown in columns and rows spaced along the reference's own x and y axes. */
+class OV_HOST_API AcDbMInsertBlock : public AcDbBlockReference {
+public:
+    OV_RX_DECLARE_MEMBERS(AcDbMInsertBlock);
+    /* One column and one row, spacing 0. */
+    AcDbMInsertBlock();
+    ~AcDbMInsertBlock() override;
+
+    Adesk::UInt16 columns() const;
+    /* Zero answers eInvalidInput. */
+    Acad::ErrorStatus setColumns(Adesk::UInt16 columns);
+    Adesk::UInt16 rows() const;
+    /* Zero answers eInvalidInput. */
+    Acad::ErrorStatus setRows(Adesk::UInt16 rows);
+    double columnSpacing() const;
+    Acad::ErrorStatus setColumnSpacing(double spacing);
+    double rowSpacing() const;
+    Acad::ErrorStatus setRowSpacing(double spacing);
+
+    /* Filing after the reference's: DWG columns, rows, column and row spacing; DXF under
+     * the marker "AcDbMInsertBlock" with 70 columns, 71 rows, 44 and 45 spacing (counts
+     * from 1 to 32767, finite spacing, else eBadDxfSequence). */
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+protected:
+    std::vector<AcGeMatrix3d> placements() const override;
+
+private:
+    Adesk::UInt16 m_columns = 1;
+    Adesk::UInt16 m_rows = 1;
+    double m_columnSpacing = 0.0;
+    double m_rowSpacing = 0.0;
 };
 
 /* Walks the ids of the references of one block, in handle order, as they were when the

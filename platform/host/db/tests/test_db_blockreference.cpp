@@ -247,3 +247,67 @@ TEST_F(BlockReferenceTest, FilesThroughBothFilersAndRefusesUnknownBlocks) {
     EXPECT_TRUE(read.blockTableRecord().isNull());
     delete reference;
 }
+
+TEST_F(BlockReferenceTest, AGridDrawsExtendsAndExplodesEachCellAlongItsOwnAxesAndFilesItsCounts) {
+    // PART at (10,0,0), scale 2, turned a quarter: cells go along +y (columns) and -x (rows).
+    AcDbMInsertBlock grid;
+    grid.setBlockTableRecord(blockId);
+    grid.setPosition(AcGePoint3d(10, 0, 0));
+    grid.setScaleFactors(AcGeScale3d(2.0));
+    grid.setRotation(kPi / 2);
+    ASSERT_EQ(grid.setColumns(3), Acad::eOk);
+    ASSERT_EQ(grid.setRows(2), Acad::eOk);
+    grid.setColumnSpacing(5.0);
+    grid.setRowSpacing(4.0);
+    EXPECT_EQ(grid.setRows(0), Acad::eInvalidInput);
+
+    ovgi::DisplayList list;
+    ovgi::Recorder recorder(list, ovgi::DrawSettings());
+    recorder.draw(grid.drawable());
+    EXPECT_EQ(list.primitives.size(), 6u);
+    AcDbExtents box;
+    ASSERT_EQ(grid.getGeomExtents(box), Acad::eOk);
+    EXPECT_TRUE(box.minPoint().isEqualTo(AcGePoint3d(6, 0, 0))) << box.minPoint().x;
+    EXPECT_TRUE(box.maxPoint().isEqualTo(AcGePoint3d(10, 12, 0))) << box.maxPoint().y;
+    AcDbVoidPtrArray parts;
+    ASSERT_EQ(grid.explode(parts), Acad::eOk);
+    ASSERT_EQ(parts.length(), 6);
+    auto* last = AcDbLine::cast(static_cast<AcDbEntity*>(parts[5]));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->startPoint().isEqualTo(AcGePoint3d(6, 10, 0)));
+    for (int i = 0; i < parts.length(); ++i)
+        delete static_cast<AcDbEntity*>(parts[i]);
+
+    AcDbDwgFiler dwg(AcDb::kCopyFiler, db);
+    ASSERT_EQ(grid.dwgOutFields(&dwg), Acad::eOk);
+    dwg.seek(0);
+    AcDbMInsertBlock fromDwg;
+    ASSERT_EQ(fromDwg.dwgInFields(&dwg), Acad::eOk);
+    AcDbDxfFiler dxf(AcDb::kFileFiler, db);
+    ASSERT_EQ(grid.dxfOutFields(&dxf), Acad::eOk);
+    AcDbMInsertBlock fromDxf;
+    ASSERT_EQ(fromDxf.dxfInFields(&dxf), Acad::eOk);
+    for (const AcDbMInsertBlock* copy : {&fromDwg, &fromDxf}) {
+        EXPECT_EQ(copy->columns(), 3);
+        EXPECT_EQ(copy->rows(), 2);
+        EXPECT_EQ(copy->columnSpacing(), 5.0);
+        EXPECT_EQ(copy->rowSpacing(), 4.0);
+        EXPECT_TRUE(copy->blockTransform().isEqualTo(grid.blockTransform()));
+    }
+    // A count of 0 is refused, and a plain reference's record is not a grid's.
+    resbuf* items = acutCopyRbList(dxf.items());
+    for (resbuf* item = items; item != nullptr; item = item->rbnext) {
+        if (item->restype == 71)
+            item->resval.rint = 0;
+    }
+    AcDbDxfFiler bad(AcDb::kFileFiler, db);
+    ASSERT_EQ(bad.setItems(items), Acad::eOk);
+    acutRelRb(items);
+    AcDbMInsertBlock read;
+    EXPECT_EQ(read.dxfInFields(&bad), Acad::eBadDxfSequence);
+    EXPECT_EQ(read.rows(), 1);
+    AcDbBlockReference plain(AcGePoint3d(0, 0, 0), blockId);
+    AcDbDxfFiler single(AcDb::kFileFiler, db);
+    ASSERT_EQ(plain.dxfOutFields(&single), Acad::eOk);
+    EXPECT_NE(read.dxfInFields(&single), Acad::eOk);
+}

@@ -434,3 +434,23 @@ TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
     EXPECT_NE(transcript.find("linetype | Select Linetype | Linetype | ByBlock (scripted)"),
               std::string::npos);
 }
+
+TEST(OvhostSession, LinesAndTextsOfASurveyFileAreSelectedByTypeAndLayer) {
+    // As survey instruments write them: only entities, no layer records, an elevation group
+    // (38) and 2D points.
+    writeFile("survey.dxf", "0\nSECTION\n2\nENTITIES\n"
+                            "0\nLINE\n8\nSTATIONS\n62\n3\n38\n12.5\n10\n1000\n20\n2000\n"
+                            "11\n1010\n21\n2005\n"
+                            "0\nTEXT\n8\nSTATIONS\n10\n1000\n20\n2000\n40\n0.8\n1\nST-1\n"
+                            "0\nENDSEC\n0\nEOF\n");
+    writeFile("survey.scr",
+              "(setq found (ssget \"_X\" '((0 . \"LINE,TEXT\") (8 . \"STATIONS\"))))\n"
+              "(if (/= (sslength found) 2) (exit))\n"
+              "(if (/= (last (assoc 11 (entget (ssname (ssget \"_X\" '((0 . "
+              "\"LINE\"))) 0)))) 12.5) (exit))\n"
+              "(if (not (tblsearch \"LAYER\" \"STATIONS\")) (exit))\n");
+    EXPECT_EQ(
+        runHost({_T("--log"), _T("survey.log"), _T("--open"), _T("survey.dxf"), _T("survey.scr")}),
+        0)
+        << readFile("survey.log");
+}

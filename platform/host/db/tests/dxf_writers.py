@@ -1,0 +1,235 @@
+"""dxf_writers.py - small DXF files in the forms other writers give them, and the judge of
+what the host saved of them.
+
+dxf_writers.py --write <folder>: writes the files (with ezdxf, or as text laid out as those
+writers lay it out) into the folder; prints their names.
+dxf_writers.py --compare <original> <saved>: reads both with ezdxf; prints one line per
+difference (entities per layout and block with their layer, linetype, texts, vertices and
+grid; the names of layers, linetypes and blocks; audit errors of the saved file) and exits 1,
+or exits 0. The original is read with its "\\U+XXXX" escapes decoded."""
+import io
+import os
+import re
+import sys
+
+import ezdxf
+from ezdxf.filemanagement import dxf_file_info
+from ezdxf.render.arrows import ARROWS
+
+ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
+
+# Names and texts outside ASCII: in the file's code page, outside it, and both in one name.
+LATIN = ("Ébauche_中文", "Σωλήνες", "Größe 中文 ✓")
+GREEK = ("Σωλήνες_中文", "Κόμβοι", "Ελληνικά ✓")
+
+
+def texts(doc, words):
+    layer, other, text = words
+    doc.layers.add(layer, color=2)
+    doc.layers.add(other)
+    msp = doc.modelspace()
+    msp.add_text(text, dxfattribs={"layer": layer})
+    msp.add_line((0, 0), (1, 1), dxfattribs={"layer": other})
+    block = doc.blocks.new("Bloc_" + layer)
+    block.add_circle((0, 0), 1)
+    msp.add_blockref("Bloc_" + layer, (2, 2))
+
+
+def layers_and_linetypes(doc):
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 0), dxfattribs={"layer": "Nowhere"})
+    msp.add_circle((0, 0), 2, dxfattribs={"layer": "Nowhere", "linetype": "ByLayer"})
+    msp.add_line((0, 0), (0, 1), dxfattribs={"linetype": "ByLayer"})
+    msp.add_line((0, 0), (0, 2), dxfattribs={"linetype": "BYLAYER"})
+    msp.add_line((0, 0), (0, 3), dxfattribs={"linetype": "ByBlock"})
+
+
+def unreferenced_blocks(doc):
+    for arrow in (ARROWS.closed_filled, ARROWS.dot, ARROWS.architectural_tick):
+        ARROWS.create_block(doc.blocks, arrow)
+    doc.blocks.new("SPARE").add_line((0, 0), (1, 1))
+    doc.modelspace().add_line((0, 0), (5, 5))
+
+
+def inserts(doc):
+    block = doc.blocks.new("TAG")
+    block.add_line((0, 0), (1, 0))
+    block.add_attdef("NUMBER", (0, 1), dxfattribs={"height": 0.5})
+    block.add_attdef("SIZE", (0, 2), dxfattribs={"height": 0.5})
+    msp = doc.modelspace()
+    msp.add_blockref("TAG", (5, 5)).add_auto_attribs({"NUMBER": "P-101", "SIZE": "DN50"})
+    msp.add_blockref("TAG", (20, 20)).grid(size=(2, 3), spacing=(4, 5))
+    grid = msp.add_blockref("TAG", (40, 40))
+    grid.grid(size=(3, 2), spacing=(1, 1))
+    grid.add_auto_attribs({"NUMBER": "M-7", "SIZE": "DN80"})
+
+
+EZDXF_FILES = [
+    ("texts-R12.dxf", "R12", None, lambda doc: texts(doc, LATIN)),
+    ("texts-R2000.dxf", "R2000", None, lambda doc: texts(doc, LATIN)),
+    ("texts-R2004-greek.dxf", "R2004", "cp1253", lambda doc: texts(doc, GREEK)),
+    ("texts-R2018.dxf", "R2018", None, lambda doc: texts(doc, LATIN)),
+    ("layers-R12.dxf", "R12", None, layers_and_linetypes),
+    ("layers-R2010.dxf", "R2010", None, layers_and_linetypes),
+    ("blocks-R12.dxf", "R12", None, unreferenced_blocks),
+    ("blocks-R2013.dxf", "R2013", None, unreferenced_blocks),
+    ("inserts-R12.dxf", "R12", None, inserts),
+    ("inserts-R2000.dxf", "R2000", None, inserts),
+]
+
+
+def groups(*pairs):
+    return "".join(f"{code:>3}\n{value}\n" for code, value in pairs)
+
+
+def entities_file(version, records):
+    """A file of a header and an ENTITIES section only, as small writers make them."""
+    header = groups((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, version),
+                    (0, "ENDSEC"))
+    return (header + groups((0, "SECTION"), (2, "ENTITIES")) + records +
+            groups((0, "ENDSEC"), (0, "EOF")))
+
+
+def vertex(x, y, z, flags, layer="0"):
+    return groups((0, "VERTEX"), (8, layer), (10, x), (20, y), (30, z), (70, flags))
+
+
+def old_polylines():
+    """POLYLINE and VERTEX records without subclass markers, with the vertex flags older
+    writers give them: a 3D polyline whose vertices are flagged 0, a 2D polyline whose
+    vertices carry the 3D flag; and a polyface mesh, whose flags tell faces from vertices."""
+    three = groups((0, "POLYLINE"), (8, "0"), (66, 1), (10, 0), (20, 0), (30, 0), (70, 8))
+    three += vertex(0, 0, 0, 0) + vertex(1, 2, 3, 0) + vertex(4, 5, 6, 0) + groups((0, "SEQEND"))
+    two = groups((0, "POLYLINE"), (8, "0"), (66, 1), (10, 0), (20, 0), (30, 0), (70, 1))
+    two += vertex(0, 0, 0, 32) + vertex(5, 0, 0, 32) + vertex(5, 5, 0, 32)
+    two += groups((0, "SEQEND"), (8, "0"))
+    face = groups((0, "POLYLINE"), (8, "0"), (66, 1), (10, 0), (20, 0), (30, 0), (70, 64),
+                  (71, 3), (72, 1))
+    face += vertex(0, 0, 0, 192) + vertex(1, 0, 0, 192) + vertex(1, 1, 0, 192)
+    face += groups((0, "VERTEX"), (8, "0"), (10, 0), (20, 0), (30, 0), (70, 128), (71, 1),
+                   (72, 2), (73, 3)) + groups((0, "SEQEND"))
+    return entities_file("AC1009", three + two + face)
+
+
+def survey():
+    """Points, lines and texts as survey instruments write them: no handles, 2D points, an
+    elevation group, texts without style records and a colour on every entity."""
+    records = groups((0, "LINE"), (8, "STATIONS"), (62, 3), (38, 12.5), (10, 1000.0),
+                     (20, 2000.0), (11, 1010.0), (21, 2005.0))
+    records += groups((0, "TEXT"), (8, "STATIONS"), (62, 3), (10, 1000.0), (20, 2000.0),
+                      (30, 12.5), (40, 0.8), (1, "ST-1"), (7, "ROMANS"))
+    records += groups((0, "POINT"), (8, "STATIONS"), (10, 1000.0), (20, 2000.0), (30, 12.5))
+    return entities_file("AC1009", records)
+
+
+def flag_first():
+    """References whose attributes follow, with the flag (66) before the reference's
+    subclass marker, in the entity part, as some writers place it."""
+    doc = ezdxf.new("R2000")
+    inserts(doc)
+    stream = io.StringIO()
+    doc.write(stream)
+    return stream.getvalue().replace("100\nAcDbBlockReference\n 66\n1\n",
+                                     " 66\n1\n100\nAcDbBlockReference\n")
+
+
+TEXT_FILES = [
+    ("inserts-flag-first.dxf", flag_first),
+    ("polylines-old.dxf", old_polylines),
+    ("survey.dxf", survey),
+]
+
+
+def write(folder):
+    for name, version, encoding, fill in EZDXF_FILES:
+        doc = ezdxf.new(version)
+        if encoding:
+            doc.encoding = encoding
+            doc.header["$DWGCODEPAGE"] = "ANSI_" + encoding[2:]
+        fill(doc)
+        path = os.path.join(folder, name)
+        doc.saveas(path)
+        print(path)
+    for name, text in TEXT_FILES:
+        path = os.path.join(folder, name)
+        with open(path, "w", encoding="ascii", newline="\n") as out:
+            out.write(text())
+        print(path)
+
+
+def plain(text):
+    return ESCAPE.sub(lambda match: chr(int(match.group(1), 16)), text or "")
+
+
+def described(entity):
+    attribs = entity.dxf
+    words = [entity.dxftype(), "layer=" + plain(attribs.layer)]
+    if attribs.hasattr("linetype"):
+        words.append("linetype=" + plain(attribs.linetype))
+    if attribs.hasattr("text"):
+        words.append("text=" + plain(attribs.text))
+    if entity.dxftype() == "POLYLINE":
+        words.append(f"{entity.get_mode()} vertices={len(entity.vertices)}")
+    if entity.dxftype() == "INSERT":
+        words.append(f"block={plain(attribs.name)} grid={attribs.row_count}x{attribs.column_count}")
+        words += [f"{plain(a.dxf.tag)}={plain(a.dxf.text)}" for a in entity.attribs]
+    return " ".join(words)
+
+
+def kinds(doc):
+    found = {}
+    places = [(layout.name, layout) for layout in doc.layouts]
+    places += [(plain(block.name), block) for block in doc.blocks if not block.is_any_layout]
+    for place, entities in places:
+        for entity in entities:
+            key = f"{place}: {described(entity)}"
+            found[key] = found.get(key, 0) + 1
+    return found
+
+
+def names(doc):
+    found = {f"layer {plain(layer.dxf.name)}" for layer in doc.layers}
+    found |= {f"linetype {plain(linetype.dxf.name)}" for linetype in doc.linetypes}
+    found |= {f"block {plain(block.name)}" for block in doc.blocks}
+    return found
+
+
+def read_original(path):
+    """The drawing of a file another program wrote: its text in its code page, with the
+    escapes decoded (of either case, as writers write them)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if data.startswith(b"AutoCAD Binary DXF"):
+        return ezdxf.readfile(path)
+    text = data.decode(dxf_file_info(path).encoding, errors="replace")
+    return ezdxf.read(io.StringIO(plain(text)))
+
+
+def compare(original, saved):
+    problems = []
+    before = read_original(original)
+    after = ezdxf.readfile(saved)
+    auditor = after.audit()
+    problems += [f"audit: {error.message}" for error in auditor.errors]
+    wanted, found = kinds(before), kinds(after)
+    for key in sorted(set(wanted) | set(found)):
+        if wanted.get(key, 0) != found.get(key, 0):
+            problems.append(f"{key}: {found.get(key, 0)} saved, {wanted.get(key, 0)} read")
+    # Every name read is saved (compared without case); the saved file may have more (the
+    # records of a new drawing, layers entities name).
+    saved_names = {name.upper() for name in names(after)}
+    problems += [f"{name} not saved" for name in sorted(names(before))
+                 if name.upper() not in saved_names]
+    for layer in {entity.dxf.layer for entity in after.modelspace()}:
+        if layer not in after.layers:
+            problems.append(f"layer {layer} of an entity not defined")
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "--write":
+        write(sys.argv[2])
+    else:
+        sys.exit(compare(sys.argv[2], sys.argv[3]))

@@ -1,0 +1,130 @@
+/* test_db_dxf_writers.cpp - DXF files in the forms other writers give them (texts in a code
+ * page and with "\U+XXXX" escapes, undefined layers, linetype names in any case, old
+ * polyline records, survey files, unreferenced blocks, block references with attributes):
+ * each opens, saves back as DXF, and ezdxf finds the same entities, names and texts in what
+ * was saved, and audits it clean. */
+#include <string>
+
+#include "db_blockreference.h"
+#include "db_files.h"
+#include "db_test_util.h"
+#include "db_text.h"
+#include "dxf_test_util.h"
+
+namespace {
+
+class DxfWriters : public DbTest {
+protected:
+    static void SetUpTestSuite() {
+        int exitCode = -1;
+        runTestScript("dxf_writers.py", "--write .", exitCode);
+        ASSERT_EQ(exitCode, 0);
+    }
+};
+
+/* Opens the file, saves it as DXF and lets ezdxf compare both; answers what ezdxf found
+ * different (empty when nothing). */
+std::string openSaveAndCompare(const std::string& name) {
+    AcDbDatabase db(false);
+    if (db.dxfIn(ov::os::fromDisk(name).c_str()) != Acad::eOk)
+        return "not opened: " + ov::os::toDisk(ovdb_lastFileError());
+    const std::string saved = "saved-" + name;
+    if (db.dxfOut(ov::os::fromDisk(saved).c_str()) != Acad::eOk)
+        return "not saved: " + ov::os::toDisk(ovdb_lastFileError());
+    int exitCode = -1;
+    std::string output =
+        runTestScript("dxf_writers.py", ("--compare " + name + " " + saved).c_str(), exitCode);
+    return exitCode == 0 ? output : output + "(exit " + std::to_string(exitCode) + ")";
+}
+
+TEST_F(DxfWriters, EachFileOpensAndSavesBackTheSameEntitiesNamesAndTexts) {
+    for (const char* name :
+         {"texts-R12.dxf", "texts-R2000.dxf", "texts-R2004-greek.dxf", "texts-R2018.dxf",
+          "layers-R12.dxf", "layers-R2010.dxf", "blocks-R12.dxf", "blocks-R2013.dxf",
+          "inserts-R12.dxf", "inserts-R2000.dxf", "inserts-flag-first.dxf", "polylines-old.dxf",
+          "survey.dxf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(openSaveAndCompare(name), "");
+    }
+}
+
+TEST_F(DxfWriters, BlockReferencesAndTheirGridsAreReadAsTheirClasses) {
+    // Each file has a reference with attributes, a grid, and a grid with attributes.
+    for (const char* name : {"inserts-R12.dxf", "inserts-R2000.dxf", "inserts-flag-first.dxf"}) {
+        SCOPED_TRACE(name);
+        AcDbDatabase db(false);
+        ASSERT_EQ(db.dxfIn(ov::os::fromDisk(name).c_str()), Acad::eOk);
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+        const AcDbObjectIdArray ids = model->entityIds();
+        model->close();
+        int references = 0, grids = 0;
+        for (int i = 0; i < ids.length(); ++i) {
+            AcRxClass* found = ids[i].objectClass();
+            references += found->isDerivedFrom(AcDbBlockReference::desc()) ? 1 : 0;
+            grids += found->isDerivedFrom(AcDbMInsertBlock::desc()) ? 1 : 0;
+        }
+        EXPECT_EQ(references, 3);
+        EXPECT_EQ(grids, 2);
+    }
+}
+
+/* The text of the one TEXT record of a file whose header names the version and code page. */
+std::string textRead(const std::string& version, const std::string& codePage,
+                     const std::string& value) {
+    writeText("text.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n" + version +
+                              "\n  9\n$DWGCODEPAGE\n  3\n" + codePage +
+                              "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                              "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n  1\n" +
+                              value + "\n  0\nENDSEC\n  0\nEOF\n");
+    AcDbDatabase db(false);
+    if (db.dxfIn(_T("text.dxf")) != Acad::eOk)
+        return "not opened: " + ov::os::toDisk(ovdb_lastFileError());
+    AcDbBlockTableRecord* model = nullptr;
+    if (acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return "no model space";
+    const AcDbObjectIdArray ids = model->entityIds();
+    model->close();
+    AcDbText* text = nullptr;
+    if (ids.length() != 1 || acdbOpenObject(text, ids[0], AcDb::kForRead) != Acad::eOk)
+        return "no text";
+    const std::string read = ov::os::toDisk(text->textStringConst());
+    text->close();
+    return read;
+}
+
+TEST_F(DxfWriters, TextsAreReadInTheFilesCodePageWithTheirEscapesDecoded) {
+    const struct {
+        const char* version;
+        const char* codePage;
+        const char* value;
+        const char* read;
+    } cases[] = {
+        {"AC1015", "ANSI_1253", "\xD3\xF9\xEB\xDE\xED\xE5\xF2", "Σωλήνες"},
+        {"AC1009", "ansi_1252",
+         "Gr\xF6\xDF"
+         "e",
+         "Größe"},
+        {"AC1018", "ANSI_932", "\x93\xFA\x96\x7B", "日本"},
+        {"AC1015", "DOS850", "\x82t\x82", "été"},
+        // A byte the code page has no character for is read as Latin-1.
+        {"AC1015", "ANSI_1252", "a\x81z", "a\xC2\x81z"},
+        // From AC1021 on, texts are UTF-8 whatever the code page says.
+        {"AC1021", "ANSI_1253", "Σω", "Σω"},
+        {"AC1015", "ANSI_1252", "\\U+4e2d\\U+6587 \\U+00C9", "中文 É"},
+        {"AC1027", "ANSI_1252", "x\\U+4E2D", "x中"},
+        {"AC1015", "ANSI_1252", "\\U+D83D\\U+DE00", "\xF0\x9F\x98\x80"},
+        // Escapes of control characters or of half a pair, and broken ones, stay as they are.
+        {"AC1015", "ANSI_1252", "a\\U+000Ab", "a\\U+000Ab"},
+        {"AC1015", "ANSI_1252", "\\U+D83D.", "\\U+D83D."},
+        {"AC1015", "ANSI_1252", "\\U+12G4 \\u+00C9 \\U+00C", "\\U+12G4 \\u+00C9 \\U+00C"},
+        // A code page this host does not know leaves the texts as they are.
+        {"AC1015", "ANSI_1200", "plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(textRead(c.version, c.codePage, c.value), c.read);
+    }
+}
+
+} // namespace
