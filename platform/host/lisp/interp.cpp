@@ -318,6 +318,20 @@ Interpreter::Result Interpreter::evaluate(const tstring& text) {
     return result;
 }
 
+bool Interpreter::printValue(const ValuePtr& value, bool quoted, tstring& out) {
+    tstring error;
+    try {
+        out = toText(value, quoted);
+        return true;
+    } catch (const LispError& failure) {
+        error = failure.message;
+    } catch (const std::bad_alloc&) {
+        error = _T("insufficient memory");
+    }
+    reportError(error);
+    return false;
+}
+
 // Helpers of the built-ins.
 
 void checkInterrupt(Interpreter& in) {
