@@ -104,6 +104,9 @@ private:
     std::function<void(const tstring&)> output_;
 };
 
+/* The deepest nesting of evaluation, reading, printing and lists handed to applications. */
+constexpr int kMaxLevels = 20000;
+
 /* Keeps one level of a recursive walk (evaluating, reading, printing, comparing) entered
  * for a scope. Entering checks the nesting depth and the stack this thread has used since
  * the outermost level and throws the host's "stack limit reached" error when either is
