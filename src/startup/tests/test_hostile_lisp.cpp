@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "help_support.h"
 #include "ovhost_run.h"
 #include "server_registry.h"
 
@@ -83,7 +82,6 @@ const char kPrelude[] = R"LSP((arxload "ovtestcad.arx")
 class HostileLisp : public ::testing::Test {
 protected:
     HostileLisp() : registry_("hostile.reg") {
-        ovstarttest::putHelpSupportOnPath();
         fs::create_directories("hostilecfg");
         setenv("OV_CFG_DIR", (fs::current_path() / "hostilecfg").c_str(), 1);
         std::ofstream("hostilecfg/ov.ini") << "";
