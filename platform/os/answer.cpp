@@ -17,6 +17,7 @@ struct AnswerState {
     FILE* input = NULL;
     FILE* output = NULL;
     FILE* transcriptFile = NULL;
+    bool transcriptFailed = false; /* an entry could not be written to the file */
     size_t unanswered = 0;
 };
 
@@ -119,8 +120,9 @@ tstring entryLine(const TranscriptEntry& e) {
 void addEntry(AnswerState& s, const TranscriptEntry& entry) {
     s.entries.push_back(entry);
     if (s.transcriptFile) {
-        fputs((toDisk(entryLine(entry)) + "\n").c_str(), s.transcriptFile);
-        fflush(s.transcriptFile);
+        if (fputs((toDisk(entryLine(entry)) + "\n").c_str(), s.transcriptFile) < 0 ||
+            fflush(s.transcriptFile) != 0)
+            s.transcriptFailed = true;
     }
 }
 
@@ -229,10 +231,12 @@ bool setTranscriptFile(const tstring& path) {
         return false;
     AnswerState& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
-    if (s.transcriptFile)
-        fclose(s.transcriptFile);
+    bool written = !s.transcriptFailed;
+    if (s.transcriptFile && fclose(s.transcriptFile) != 0)
+        written = false;
     s.transcriptFile = f;
-    return true;
+    s.transcriptFailed = false;
+    return written;
 }
 
 void resetAnswerer() {

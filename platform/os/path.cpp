@@ -34,6 +34,9 @@ PathState& state() {
     return s;
 }
 
+/* A UNC name starts with its server and share. */
+const size_t uncPrefixParts = 2;
+
 bool isSeparator(TCHAR c) {
     return c == _T('\\') || c == _T('/');
 }
@@ -83,7 +86,7 @@ FullName splitFull(const tstring& full) {
         std::vector<tstring> parts = splitComponents(full.substr(2));
         name.prefix = _T("\\\\");
         for (size_t i = 0; i < parts.size(); i++) {
-            if (i < 2)
+            if (i < uncPrefixParts)
                 name.prefix += (i ? _T("\\") : _T("")) + parts[i];
             else
                 name.parts.push_back(parts[i]);
@@ -293,7 +296,13 @@ tstring fullPathLocked(PathState& s, const tstring& path) {
     }
     tstring base, rest;
     if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
-        base = path; /* UNC: already full */
+        /* UNC: already full, but only with its server and share ("\\", "\\server" name
+           nothing). */
+        if (splitComponents(path).size() < uncPrefixParts) {
+            errno = ENOENT;
+            return tstring();
+        }
+        base = path;
     } else if (path.size() >= 2 && path[1] == _T(':') && driveIndex(path[0]) >= 0) {
         if (path.size() >= 3 && isSeparator(path[2]))
             base = path.substr(0, 2) + _T("\\"), rest = path.substr(3);
@@ -343,7 +352,7 @@ std::string nativePathLocked(PathState& s, const tstring& path, int* drive) {
     }
     FullName name = splitFull(full);
     int index = -1;
-    if (name.prefix.size() > 2) {
+    if (isSeparator(name.prefix[0])) {
         std::wstring unc = fromUtf8(toDisk(name.prefix));
         for (int i = 0; i < driveCount && index < 0; i++)
             if (!s.networkNames[i].empty() &&
@@ -355,6 +364,10 @@ std::string nativePathLocked(PathState& s, const tstring& path, int* drive) {
         }
     } else {
         index = driveIndex(name.prefix[0]);
+        if (index < 0) {
+            errno = ENOENT;
+            return std::string();
+        }
     }
     if (drive)
         *drive = index;
@@ -468,6 +481,8 @@ tstring fullPathIn(const tstring& folder, const tstring& name) {
 }
 
 tstring windowsPath(const std::string& nativePath) {
+    if (nativePath.empty() || nativePath[0] != '/')
+        return tstring();
     PathState& s = state();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return windowsNameOf(s, nativePath, false);

@@ -1,13 +1,17 @@
 /* wholefile.cpp - reading a file whole and replacing one whole (see os_wholefile.h). */
 #include "os_wholefile.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <limits.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace ov::os {
 
@@ -20,6 +24,10 @@ constexpr size_t kReadBlock = 65536;
 constexpr size_t kNameKept = 200;
 /* Permissions of a new file. */
 constexpr mode_t kNewFileMode = 0644;
+/* The random part mkostemp puts in a temporary file's name. */
+constexpr size_t kRandomPart = 6;
+/* What a backup link made during a commit adds to the temporary file's name. */
+const char kBackupLinkSuffix[] = ".bak";
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -45,6 +53,51 @@ std::string resolvedTarget(const std::string& target) {
         return target;
     char resolved[PATH_MAX];
     return realpath(target.c_str(), resolved) ? std::string(resolved) : target;
+}
+
+/* True when a writer still holds the temporary file: a living writer keeps it locked. */
+bool heldByWriter(const std::string& temporary) {
+    int fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
+/* True when text is a random part as mkostemp makes it. */
+bool isRandomPart(const std::string& text) {
+    if (text.size() != kRandomPart)
+        return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
+/* Removes from the folder what replacements of one target that ended halfway (a process
+ * killed during a save) left: the temporary files starting with prefix, and their backup
+ * links, that no living writer holds. */
+void removeLeftovers(const std::string& folder, const std::string& prefix) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    const size_t suffixLength = sizeof kBackupLinkSuffix - 1;
+    while (struct dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::string rest = name.substr(prefix.size());
+        if (rest.size() == kRandomPart + suffixLength &&
+            rest.compare(kRandomPart, suffixLength, kBackupLinkSuffix) == 0)
+            rest.resize(kRandomPart);
+        if (isRandomPart(rest) && !heldByWriter(folder + "/" + prefix + rest))
+            stale.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    for (const std::string& path : stale)
+        unlink(path.c_str());
 }
 
 } // namespace
@@ -105,6 +158,11 @@ FileReplacement::FileReplacement(const std::string& nativeTarget) {
             m_error = EISDIR;
             return;
         }
+        /* A device, pipe or socket is never replaced by a file. */
+        if (!S_ISREG(old.st_mode)) {
+            m_error = EINVAL;
+            return;
+        }
         /* A read-only file stays as it is, as Windows keeps it. */
         if ((old.st_mode & S_IWUSR) == 0) {
             m_error = EACCES;
@@ -117,14 +175,17 @@ FileReplacement::FileReplacement(const std::string& nativeTarget) {
     }
     std::string folder = folderOf(m_target);
     std::string name = m_target.substr(m_target.rfind('/') + 1);
-    m_temporary = folder + "/." + name.substr(0, kNameKept) + ".XXXXXX";
+    std::string prefix = "." + name.substr(0, kNameKept) + ".";
+    removeLeftovers(folder, prefix);
+    m_temporary = folder + "/" + prefix + std::string(kRandomPart, 'X');
     m_fd = mkostemp(&m_temporary[0], O_CLOEXEC);
     if (m_fd < 0) {
         m_error = errno;
         m_temporary.clear();
         return;
     }
-    if (fchmod(m_fd, mode) != 0)
+    /* The lock tells later saves that this file is being written, not left over. */
+    if (flock(m_fd, LOCK_EX) != 0 || fchmod(m_fd, mode) != 0)
         fail(errno);
 }
 
@@ -181,7 +242,7 @@ bool FileReplacement::commit(const std::string& backupPath) {
     if (m_error == 0 && !backupPath.empty() && resolvedTarget(backupPath) != m_target) {
         /* A second name for the previous file, then moved over the backup in one step, so the
          * target keeps its name all along. */
-        std::string link = m_temporary + ".bak";
+        std::string link = m_temporary + kBackupLinkSuffix;
         if (::link(m_target.c_str(), link.c_str()) == 0 &&
             rename(link.c_str(), backupPath.c_str()) != 0)
             unlink(link.c_str());

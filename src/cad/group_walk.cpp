@@ -7,17 +7,18 @@
 #include "ov_cadsettings.h"
 #include "ov_mem.h"
 
+#include <memory>
+
 using namespace ovgroup;
 
 namespace {
 
-/* The one walk of the process: the drawing walked (null: the working one), its group
- * dictionary held open for reading, the iterator, and whether the iterator stands on an
- * entry not yet examined. */
+/* The one walk of the process: the group dictionary walked (its id only, so a drawing that
+ * goes away mid-walk is noticed, never touched), the iterator, and whether the iterator
+ * stands on an entry not yet examined. No object is held open between calls. */
 struct Walk {
-    ov_CADDwgId* drawing = nullptr;
-    AcDbDictionary* dictionary = nullptr;
-    AcDbDictionaryIterator* iterator = nullptr;
+    AcDbObjectId dictionary;
+    std::unique_ptr<AcDbDictionaryIterator> iterator;
     bool fresh = false;
 };
 
@@ -26,39 +27,58 @@ Walk& walk() {
     return state;
 }
 
-/* Ends the walk under way, keeping the drawing. */
+/* Ends the walk under way, keeping the dictionary for a restart. */
 void closeWalk() {
     Walk& w = walk();
-    delete w.iterator;
-    w.iterator = nullptr;
-    if (w.dictionary)
-        w.dictionary->close();
-    w.dictionary = nullptr;
+    w.iterator.reset();
     w.fresh = false;
 }
 
-/* Starts a walk over the remembered drawing, at its first entry. */
+/* The group dictionary of the drawing (null: the working one); a null id when it has none. */
+AcDbObjectId groupDictionaryOf(ov_CADDwgId* drawing) {
+    AcDbDatabase* db = drawing ? ov_AcCADDwgId_getAcDbDatabase(drawing)
+                               : acdbHostApplicationServices()->workingDatabase();
+    AcDbDictionary* dictionary = nullptr;
+    if (!db || db->getGroupDictionary(dictionary, AcDb::kForRead) != Acad::eOk)
+        return AcDbObjectId();
+    AcDbObjectId id = dictionary->objectId();
+    dictionary->close();
+    return id;
+}
+
+/* Starts a walk at the first entry of the remembered dictionary, the working drawing's when
+ * none is remembered; false, with no walk under way, when that dictionary (or its drawing)
+ * is gone. */
 bool openWalk() {
     closeWalk();
     Walk& w = walk();
-    AcDbDatabase* db = w.drawing ? ov_AcCADDwgId_getAcDbDatabase(w.drawing)
-                                 : acdbHostApplicationServices()->workingDatabase();
-    if (!db || db->getGroupDictionary(w.dictionary, AcDb::kForRead) != Acad::eOk) {
-        w.dictionary = nullptr;
+    if (w.dictionary.isNull())
+        w.dictionary = groupDictionaryOf(nullptr);
+    AcDbDictionary* dictionary = nullptr;
+    if (acdbOpenObject(dictionary, w.dictionary, AcDb::kForRead) != Acad::eOk)
         return false;
-    }
-    w.iterator = w.dictionary->newIterator(AcRx::kDictCollated);
-    if (!w.iterator) {
+    w.iterator.reset(dictionary->newIterator(AcRx::kDictCollated));
+    dictionary->close();
+    return w.iterator != nullptr;
+}
+
+/* True when the dictionary of the walk under way still exists; a walk whose drawing went
+ * away ends here (the dictionary stays remembered, so a restart finds nothing either). */
+bool walkAlive() {
+    Walk& w = walk();
+    AcDbObject* dictionary = nullptr;
+    if (acdbOpenAcDbObject(dictionary, w.dictionary, AcDb::kForRead) != Acad::eOk) {
         closeWalk();
         return false;
     }
+    dictionary->close();
     return true;
 }
 
 /* From the current entry on, the first plant group (or container group) of the type; the
  * iterator stays on it. */
 ov_GroupId* search(int* erased, const TCHAR* type, int includeContainers) {
-    AcDbDictionaryIterator* it = walk().iterator;
+    AcDbDictionaryIterator* it = walk().iterator.get();
     for (; it && !it->done() && it->name(); it->next()) {
         const TCHAR* key = it->name();
         bool container = ov_Group_isAContainerGroupName(key) != 0;
@@ -82,8 +102,9 @@ ov_GroupId* search(int* erased, const TCHAR* type, int includeContainers) {
 
 int ov_AcGroup_beginGetNext(ov_CADDwgId* drawing) {
     OV_GROUP_TRACE("ov_AcGroup_beginGetNext");
-    walk().drawing = drawing;
-    if (!openWalk())
+    closeWalk();
+    walk().dictionary = groupDictionaryOf(drawing);
+    if (walk().dictionary.isNull() || !openWalk())
         return 0;
     walk().fresh = true;
     return 1;
@@ -97,6 +118,8 @@ ov_GroupId* ov_AcGroup_getNext(int* erased, const TCHAR* type, int includeContai
     if (restart || !w.iterator) {
         if (!openWalk())
             return nullptr;
+    } else if (!walkAlive()) {
+        return nullptr;
     } else if (w.fresh) {
         w.fresh = false;
     } else {
@@ -111,9 +134,10 @@ ov_GroupId* ov_AcGroup_getCurr(int* erased, const TCHAR* type, int includeContai
         *erased = 0;
     Walk& w = walk();
     if (!w.iterator) {
-        w.drawing = nullptr;
         if (!openWalk())
             return nullptr;
+    } else if (!walkAlive()) {
+        return nullptr;
     }
     w.fresh = false;
     return search(erased, type, includeContainers);
@@ -122,7 +146,7 @@ ov_GroupId* ov_AcGroup_getCurr(int* erased, const TCHAR* type, int includeContai
 void ov_AcGroup_endGetNext(void) {
     OV_GROUP_TRACE("ov_AcGroup_endGetNext");
     closeWalk();
-    walk().drawing = nullptr;
+    walk().dictionary = AcDbObjectId();
 }
 
 int ov_AcGroup_getDrawingName(TCHAR* buffer, size_t size, const ov_GroupId* group) {

@@ -150,7 +150,6 @@ int ov_Basic_executeDialog(const TCHAR* templateFile, ov_FldList* values, ov_Fld
         ov_FldList_printList(values);
     if (results)
         *results = nullptr;
-    resetResults();
     if (!ov_Basic_init()) {
         printMessage("ERROR  BasicScript engine cannot be initialized.", "TOOL_373", 3);
         return 0;
@@ -161,6 +160,7 @@ int ov_Basic_executeDialog(const TCHAR* templateFile, ov_FldList* values, ov_Fld
         printMessage("ERROR  Dialog '%s' not loaded.", "TOOL", 3, file.c_str());
         return 0;
     }
+    resetResults();
     ov_LnkList* controls = nullptr;
     ov_BasicDialogHead head;
     getControlList(text, &controls, &head);

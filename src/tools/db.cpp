@@ -236,14 +236,13 @@ int ov_Db_closeNdx(int index) {
 
 int ov_Db_closeAll(void) {
     int status = 1;
-    if (context && (tableRefs || indexRefs)) {
-        ov_LnkList_destroy(tableRefs, ov_DbRefNode_free);
-        ov_LnkList_destroy(indexRefs, ov_DbTagRefNode_free);
-        tableRefs = indexRefs = NULL;
+    bool opened = context && (tableRefs || indexRefs);
+    /* The registrations go with their lists; the next create or open makes new ones. */
+    ov_LnkList_destroy(tableRefs, ov_DbRefNode_free);
+    ov_LnkList_destroy(indexRefs, ov_DbTagRefNode_free);
+    tableRefs = indexRefs = NULL;
+    if (opened)
         status = context->closeAll();
-    }
-    tableRefs = ov_LnkList_create(nullptr);
-    indexRefs = ov_LnkList_create(nullptr);
     return status;
 }
 

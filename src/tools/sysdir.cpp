@@ -21,10 +21,17 @@ static TCHAR* append(TCHAR* dst, const TCHAR* text) {
     return dst;
 }
 
+/* Ends a non-empty dst with a backslash when there is room for it. */
+static void endDir(TCHAR* dst) {
+    size_t used = _tcslen(dst);
+    if (used > 0 && dst[used - 1] != _T('\\') && dst[used - 1] != _T('/'))
+        append(dst, _T("\\"));
+}
+
 /* dst = value with a trailing backslash. */
 static void setDir(TCHAR* dst, const TCHAR* value) {
     ov_Str_ncpy(dst, value, kDirSize - 2);
-    ov_Fname_fixDir(dst);
+    endDir(dst);
 }
 
 /* The session variable, else the key of the main ini file's group GENERAL; NULL when
@@ -129,7 +136,7 @@ TCHAR* ov_Sys_getSpecDir(TCHAR* dst, const TCHAR* subDir) {
     }
     if (subDir && subDir[0]) {
         append(dst, subDir);
-        ov_Fname_fixDir(dst);
+        endDir(dst);
     }
     ov_Str_toLower(dst, dst);
     return dst;
@@ -191,7 +198,7 @@ void ov_Sys_getVersionBinName(TCHAR* dst, const TCHAR* fileName, int useFallback
     const TCHAR* release = ov_Env_getSes(_T("ACADVER"));
     if (release) {
         append(dst, release);
-        ov_Fname_fixDir(dst);
+        endDir(dst);
     }
     if (name[0] && useFallback) {
         append(dst, name);

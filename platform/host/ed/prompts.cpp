@@ -156,7 +156,7 @@ bool lispAnswer(tstring& answer) {
     } else if (hostlisp::isNumber(value)) {
         answer = numberAnswer(hostlisp::numberOf(value));
     } else {
-        answer = hostlisp::toText(value, false);
+        return hostlisp::currentInterpreter().printValue(value, false, answer);
     }
     return true;
 }

@@ -36,9 +36,9 @@ int evaluateTyped(const tstring& text) {
     hosted::endOperation();
     hosted::notifyLisp(result.ok ? hosted::LispEvent::kEnded : hosted::LispEvent::kCancelled,
                        nullptr);
-    if (!result.ok)
+    tstring shown;
+    if (!result.ok || !hostlisp::currentInterpreter().printValue(result.value, true, shown))
         return RTERROR;
-    tstring shown = hostlisp::toText(result.value, true);
     if (!shown.empty())
         ovrx_print((shown + _T("\n")).c_str());
     return RTNORM;

@@ -10,10 +10,9 @@
 
 namespace hostlisp {
 
-// Deepest nesting of evaluation, reading and printing; and the stack kept free below the
-// deepest level for native functions and the C library. The first limit reached stops the
-// walk with an error instead of overrunning the stack.
-static const int kMaxDepth = 20000;
+// The stack kept free below the deepest level for native functions and the C library. The
+// first limit reached, this or kMaxLevels, stops the walk with an error instead of overrunning
+// the stack.
 static const uintptr_t kStackReserve = 1024 * 1024;
 
 void fail(const tstring& message) {
@@ -136,7 +135,7 @@ LevelGuard::LevelGuard() {
     uintptr_t here = uintptr_t(&marker);
     if (levelDepth == 0)
         levelStackFloor = stackFloor(here);
-    if (levelDepth >= kMaxDepth || here < levelStackFloor)
+    if (levelDepth >= kMaxLevels || here < levelStackFloor)
         fail(_T("stack limit reached"));
     ++levelDepth;
 }
@@ -316,6 +315,20 @@ Interpreter::Result Interpreter::evaluate(const tstring& text) {
     if (!result.ok)
         reportError(result.error);
     return result;
+}
+
+bool Interpreter::printValue(const ValuePtr& value, bool quoted, tstring& out) {
+    tstring error;
+    try {
+        out = toText(value, quoted);
+        return true;
+    } catch (const LispError& failure) {
+        error = failure.message;
+    } catch (const std::bad_alloc&) {
+        error = _T("insufficient memory");
+    }
+    reportError(error);
+    return false;
 }
 
 // Helpers of the built-ins.

@@ -26,8 +26,82 @@ public:
         return item;
     }
 
+    /* Adds one value, a list with everything nested in it, walking the nesting with a list of
+     * open lists instead of recursion; throws LispError when lists nest deeper than the
+     * interpreter's levels. */
     void addValue(const ValuePtr& value) {
-        LevelGuard level;
+        // An open list: its items, the next to add, and its dotted end (null when proper).
+        struct Open {
+            std::vector<ValuePtr> items;
+            size_t next = 0;
+            ValuePtr end;
+            bool dotted = false;
+        };
+        std::vector<Open> open;
+        ValuePtr pending = value;
+        for (;;) {
+            if (pending && pending->kind == Kind::Cons && !addPoint(pending)) {
+                if (open.size() >= size_t(kMaxLevels))
+                    fail(_T("stack limit reached"));
+                Open list;
+                const Value* cell = pending.get();
+                for (; cell && cell->kind == Kind::Cons; cell = cell->cdr.get())
+                    list.items.push_back(cell->car);
+                list.dotted = cell != nullptr;
+                if (list.dotted) {
+                    const Value* last = pending.get();
+                    while (isCons(last->cdr))
+                        last = last->cdr.get();
+                    list.end = last->cdr;
+                }
+                add(RTLB);
+                open.push_back(std::move(list));
+            } else if (!pending || pending->kind != Kind::Cons) {
+                addAtom(pending);
+            }
+            // The next value: the next item of the innermost open list, its dotted end, or
+            // after closing the lists that are done, the next item of an outer one.
+            for (;;) {
+                if (open.empty())
+                    return;
+                Open& list = open.back();
+                if (list.next < list.items.size()) {
+                    pending = list.items[list.next++];
+                    break;
+                }
+                if (list.dotted) {
+                    list.dotted = false;
+                    list.next = list.items.size() + 1; // the end follows, then RTDOTE
+                    pending = list.end;
+                    break;
+                }
+                add(list.next > list.items.size() ? RTDOTE : RTLE);
+                open.pop_back();
+            }
+        }
+    }
+
+    // Detaches the list built; null after a failure.
+    resbuf* take() {
+        if (failed_)
+            return nullptr;
+        resbuf* list = head_;
+        head_ = nullptr;
+        return list;
+    }
+
+private:
+    void addText(int type, const tstring& text) {
+        resbuf* item = add(type);
+        if (!item)
+            return;
+        item->resval.rstring = acutRbString(text.c_str());
+        if (!item->resval.rstring)
+            failed_ = true;
+    }
+
+    /* Adds a value that is not a list. */
+    void addAtom(const ValuePtr& value) {
         if (!value) {
             add(RTNIL);
             return;
@@ -69,60 +143,28 @@ public:
         case Kind::Exsubr:
         case Kind::File:
         case Kind::Error:
+        case Kind::Cons:
             add(RTNONE);
             break;
-        case Kind::Cons:
-            addList(value);
-            break;
         }
     }
 
-    // Detaches the list built; null after a failure.
-    resbuf* take() {
-        if (failed_)
-            return nullptr;
-        resbuf* list = head_;
-        head_ = nullptr;
-        return list;
-    }
-
-private:
-    void addText(int type, const tstring& text) {
-        resbuf* item = add(type);
-        if (!item)
-            return;
-        item->resval.rstring = acutRbString(text.c_str());
-        if (!item->resval.rstring)
-            failed_ = true;
-    }
-
-    void addList(const ValuePtr& list) {
+    /* Adds a list of two or three numbers as a point; false for any other list. */
+    bool addPoint(const ValuePtr& list) {
         std::vector<ValuePtr> items;
         const Value* cell = list.get();
-        for (; cell && cell->kind == Kind::Cons; cell = cell->cdr.get())
+        for (; cell && cell->kind == Kind::Cons && items.size() <= 3; cell = cell->cdr.get())
             items.push_back(cell->car);
-        bool dotted = cell != nullptr;
-        if (!dotted && (items.size() == 2 || items.size() == 3) && isNumber(items[0]) &&
-            isNumber(items[1]) && (items.size() == 2 || isNumber(items[2]))) {
-            resbuf* item = add(items.size() == 2 ? RTPOINT : RT3DPOINT);
-            if (item)
-                for (size_t i = 0; i < items.size(); ++i)
-                    item->resval.rpoint[i] = numberOf(items[i]);
-            return;
-        }
-        add(RTLB);
+        if (cell || (items.size() != 2 && items.size() != 3))
+            return false;
         for (const ValuePtr& item : items)
-            addValue(item);
-        if (dotted) {
-            // The dotted end: the last cell's cdr.
-            const Value* last = list.get();
-            while (isCons(last->cdr))
-                last = last->cdr.get();
-            addValue(last->cdr);
-            add(RTDOTE);
-        } else {
-            add(RTLE);
-        }
+            if (!isNumber(item))
+                return false;
+        resbuf* item = add(items.size() == 2 ? RTPOINT : RT3DPOINT);
+        if (item)
+            for (size_t i = 0; i < items.size(); ++i)
+                item->resval.rpoint[i] = numberOf(items[i]);
+        return true;
     }
 
     resbuf* head_ = nullptr;

@@ -14,6 +14,14 @@ namespace ovhost {
 
 namespace {
 FILE* logFile = nullptr;
+bool logFailed = false; // a write to the log did not go through
+
+// Writes bytes to the log, noting a failure.
+void writeLog(const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), logFile) != bytes.size() ||
+        std::fflush(logFile) != 0)
+        logFailed = true;
+}
 } // namespace
 
 bool openLog(const tstring& path) {
@@ -22,20 +30,21 @@ bool openLog(const tstring& path) {
     return logFile != nullptr;
 }
 
-void closeLog() {
-    if (logFile)
-        std::fclose(logFile);
+bool closeLog() {
+    bool written = !logFailed;
+    if (logFile && std::fclose(logFile) != 0)
+        written = false;
     logFile = nullptr;
+    logFailed = false;
+    return written;
 }
 
 void print(const TCHAR* text) {
     std::string bytes = ov::os::toDisk(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
-    if (logFile) {
-        std::fwrite(bytes.data(), 1, bytes.size(), logFile);
-        std::fflush(logFile);
-    }
+    if (logFile)
+        writeLog(bytes);
 }
 
 void useTerminal() {
@@ -64,10 +73,8 @@ void useTerminal() {
             if (c == EOF && line.empty())
                 return false;
         }
-        if (logFile) { // what was typed belongs to the session's record
-            std::fwrite(line.data(), 1, line.size(), logFile);
-            std::fputc('\n', logFile);
-        }
+        if (logFile) // what was typed belongs to the session's record
+            writeLog(line + "\n");
         more = ov::os::fromDisk(line) + _T("\n");
         return true;
     };

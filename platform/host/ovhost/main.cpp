@@ -151,6 +151,11 @@ int main(int argc, char** argv) {
     hostap::closeAllDocuments();
     ovrx_unloadAll();
     ovrx_setPrinter(nullptr);
-    ovhost::closeLog();
-    return ok ? 0 : 1;
+    int status = ok ? 0 : 1;
+    // A log or transcript cut short (a full disk) is a file that could not be written.
+    if (!options.transcript.empty() && !ov::os::setTranscriptFile(tstring()))
+        status = fail(_T("cannot write the transcript ") + options.transcript);
+    if (!ovhost::closeLog())
+        status = fail(_T("cannot write the log ") + options.log);
+    return status;
 }

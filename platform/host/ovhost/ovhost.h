@@ -35,9 +35,10 @@ bool readModuleList(const tstring& path, std::vector<tstring>& modules);
 /* The whole text of a file (UTF-8 in the wide build); false when it cannot be read. */
 bool readText(const tstring& path, tstring& text);
 
-/* Sends the host's command-line text to standard output and, when open, to the log file. */
+/* Sends the host's command-line text to standard output and, when open, to the log file.
+ * closeLog answers false when the log could not be written whole (a full disk). */
 bool openLog(const tstring& path);
-void closeLog();
+bool closeLog();
 void print(const TCHAR* text);
 
 /* Adds the host program's own commands: NEW, CLOSE and QUIT. */

@@ -78,7 +78,8 @@ OV_OS_API std::vector<TranscriptEntry> transcript();
  * texts are written as "\n" and a refused scripted answer is added as "[refused x]". */
 OV_OS_API tstring transcriptText();
 /* Also writes each entry, as it is made, to this file (a Windows path; empty stops). False
- * when the file cannot be opened. */
+ * when the file cannot be opened, or when the file it replaces (or stops) could not be
+ * written whole (a full disk). */
 OV_OS_API bool setTranscriptFile(const tstring& path);
 
 /* Test hook: empties the queue and the transcript, detaches terminal and transcript file. */

@@ -49,7 +49,8 @@ OV_OS_API bool setCurrentDrive(int drive);
 
 /* The full Windows name of a path: drive, root, folders joined with '\', "." and ".."
  * removed, relative names taken from the current folder, a trailing separator kept.
- * UNC names stay UNC names. An empty text for an empty or NULL path. */
+ * UNC names stay UNC names. An empty text (errno set) for an empty or NULL path and for a UNC
+ * name without its server and share ("\\", "//", "\\server"). */
 OV_OS_API tstring fullPath(const tstring& path);
 
 /* The full Windows name of a name typed where folder is shown (a file dialog, a folder
@@ -65,7 +66,8 @@ OV_OS_API std::string nativePath(const tstring& path);
 OV_OS_API std::string resolveNative(const std::string& nativePath);
 
 /* The Windows name of a native absolute path: the drive whose folder holds it (the deepest
- * such folder), or else a drive mapped to the root. */
+ * such folder), or else a drive mapped to the root. An empty text for a path that is not
+ * absolute. */
 OV_OS_API tstring windowsPath(const std::string& nativePath);
 
 /* The current folder as a full Windows name, without a trailing separator except at a

@@ -27,8 +27,11 @@ OV_OS_API bool readWholeFile(const std::string& nativePath, std::string* bytes,
 /* A file being written to take the place of another. The constructor makes the temporary file
  * (read and write, the target's permissions or 0644 for a new file); when it cannot, or when
  * the target is read-only (EACCES, as Windows keeps it) or a folder (EISDIR), ready() is false
- * and error() says why. A target that is a symbolic link has the file it names replaced. The
- * temporary file is removed unless commit succeeds. */
+ * and error() says why; a target that is not a regular file (a device, a pipe) is refused
+ * (EINVAL). A target that is a symbolic link has the file it names replaced. The temporary
+ * file is removed unless commit succeeds; it is locked while it is written, and the
+ * temporary files of the same target that earlier replacements left unlocked (their process
+ * was killed) are removed first. */
 class OV_OS_API FileReplacement {
 public:
     explicit FileReplacement(const std::string& nativeTarget);

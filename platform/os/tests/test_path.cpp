@@ -88,6 +88,27 @@ TEST_F(Path, UncNamesReachFilesOnlyThroughMappedDrives) {
     EXPECT_EQ(nativePath(_T("\\\\Server\\Share\\X.TXT")), scratch + "/share/x.txt");
 }
 
+TEST_F(Path, OddShapesFailCleanly) {
+    ASSERT_TRUE(setDriveRoot(_T('C'), scratch));
+    /* network prefixes alone and a server without its share name nothing */
+    for (const TCHAR* path :
+         {_T("\\\\"), _T("//"), _T("\\\\\\\\\\"), _T("/\\/"), _T("\\\\server"), _T("//server//")}) {
+        errno = 0;
+        EXPECT_EQ(fullPath(path), tstring()) << toDisk(path);
+        EXPECT_EQ(errno, ENOENT) << toDisk(path);
+        EXPECT_EQ(nativePath(path), "") << toDisk(path);
+        EXPECT_FALSE(setCurrentFolder(path)) << toDisk(path);
+    }
+    EXPECT_EQ(windowsPath(""), tstring());
+    EXPECT_EQ(windowsPath("relative/name"), tstring());
+    /* ".." above a root stays at the root; a very long name maps without touching the disk
+       beyond the first missing component */
+    EXPECT_EQ(nativePath(_T("C:\\..\\..\\x")), scratch + "/x");
+    tstring longName(100000, _T('a'));
+    EXPECT_EQ(nativePath(_T("C:\\") + longName), scratch + "/" + toDisk(longName));
+    EXPECT_FALSE(setCurrentFolder(_T("C:\\") + longName));
+}
+
 TEST_F(Path, NativeNamesMapBackThroughTheDeepestDrive) {
     ASSERT_TRUE(setDriveRoot(_T('C'), scratch));
     ASSERT_TRUE(setDriveRoot(_T('P'), scratch + "/plant"));

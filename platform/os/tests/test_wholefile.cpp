@@ -1,5 +1,9 @@
 /* Tests of reading a file whole and replacing one whole. */
 #include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +98,50 @@ TEST_F(WholeFile, FailureLeavesTargetAndNoTemporaryFile) {
     EXPECT_EQ(errno, EISDIR);
     EXPECT_EQ(readFile("keep.ini"), "[a]\nb=1\n");
     EXPECT_EQ(names(), std::vector<std::string>{"keep.ini"});
+}
+
+TEST_F(WholeFile, LeftoversOfKilledSavesGoWithTheNextSave) {
+    writeFile("plant.dwg", "first");
+    /* what two killed saves left, a backup link of one, and names that only look alike */
+    for (const char* name : {".plant.dwg.a1B2c3", ".plant.dwg.Zz9Yy8", ".plant.dwg.a1B2c3.bak",
+                             ".plant.dwg.short", ".plant.dwg.toolong1", ".other.dwg.a1B2c3"})
+        writeFile(name, "left");
+    /* a save under way in another process holds its temporary file locked */
+    writeFile(".plant.dwg.Held00", "busy");
+    int held = open(at(".plant.dwg.Held00").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(replaceWholeFile(at("plant.dwg"), "second", 6));
+    close(held);
+    EXPECT_EQ(readFile("plant.dwg"), "second");
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{".other.dwg.a1B2c3", ".plant.dwg.Held00",
+                                        ".plant.dwg.short", ".plant.dwg.toolong1", "plant.dwg"}));
+}
+
+TEST_F(WholeFile, FullDiskAndOddTargetsLeaveNothingBehind) {
+    writeFile("plant.dwg", "first");
+    /* a disk that takes no more than 4 KB of a file */
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    struct rlimit was;
+    getrlimit(RLIMIT_FSIZE, &was);
+    struct rlimit small = {4096, was.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string big(100000, 'x');
+    bool saved = replaceWholeFile(at("plant.dwg"), big.data(), big.size());
+    int error = errno;
+    setrlimit(RLIMIT_FSIZE, &was);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, EFBIG);
+    /* a pipe is never replaced by a file */
+    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0644), 0);
+    EXPECT_FALSE(replaceWholeFile(at("pipe"), "x", 1));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(readFile("plant.dwg"), "first");
+    EXPECT_EQ(names(), (std::vector<std::string>{"pipe", "plant.dwg"}));
 }
 
 TEST_F(WholeFile, LinkedTargetHasItsFileReplaced) {

@@ -3,6 +3,7 @@
  * its name, an entity as its handle); the saved drawing is judged by ezdxf. */
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "host_script.h"
@@ -142,3 +143,37 @@ TEST(GroupLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawing) {
 }
 
 } // namespace
+
+// A walk whose drawing is replaced by OPEN before it ends answers nothing more (a restart
+// too) instead of reading the freed drawing; a new walk works, and one never ended leaves
+// nothing behind when the host ends.
+TEST(GroupLispForms, AWalkEndsWithItsDrawing) {
+    std::ofstream("walkgone.scr")
+        << "(arxload \"ovtestcad.arx\")\n"
+           "(defun show (name value) (princ (strcat \"\\n\" name \": \")) (prin1 value) "
+           "(princ \"\\n\") (princ))\n"
+           "(defun grp (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y 0.0) "
+           "(list 11 1.0 y 0.0))) (ov_Group_createFromSelSet \"PIPE\" nil \"\" (entlast)))\n"
+           "(grp 0.0)\n(grp 1.0)\n"
+           "SAVEAS Dwg walkgone.dwg\n"
+           "(show \"begun\" (ov_Group_beginGetNext))\n"
+           "(show \"first\" (if (ov_Group_getNext) T))\n"
+           "OPEN walkgone.dwg\n"
+           "(defun show (name value) (princ (strcat \"\\n\" name \": \")) (prin1 value) "
+           "(princ \"\\n\") (princ))\n"
+           "(show \"after open\" (ov_Group_getNext))\n"
+           "(show \"current\" (ov_Group_getCurr))\n"
+           "(show \"restart\" (ov_Group_getNext nil T))\n"
+           "(ov_Group_endGetNext)\n"
+           "(show \"new walk\" (progn (ov_Group_beginGetNext) (if (ov_Group_getNext) T)))\n"
+           "(show \"never ended\" (if (ov_Group_getNext) T))\n";
+    ASSERT_EQ(
+        cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "walkgone.log", "walkgone.scr"}), 0)
+        << readFile("walkgone.log");
+    const std::string log = readFile("walkgone.log");
+    const Answer answers[] = {{"begun", "T"},      {"first", "T"},     {"after open", "nil"},
+                              {"current", "nil"},  {"restart", "nil"}, {"new walk", "T"},
+                              {"never ended", "T"}};
+    for (const Answer& answer : answers)
+        EXPECT_EQ(shown(log, answer.label), answer.shown) << answer.label << "\n" << log;
+}

@@ -141,6 +141,35 @@ TEST_F(EnvTest, DirectoriesFromSessionAndIni) {
     EXPECT_EQ(orNull(ov_Env_getSes(_T("OXSPECS"))), _T("X:\\S"));
 }
 
+/* Settings and names longer than the 512 places of a directory result are cut to them, with
+ * the buffer's last place for the terminator and nothing written beyond. */
+TEST_F(EnvTest, LongSettingsAndNamesStayWithinTheBuffer) {
+    const size_t kPlaces = 512;
+    const tstring longDir = _T("X:\\") + tstring(600, _T('s'));
+    const tstring longSub(600, _T('p'));
+    const tstring nearlyFull = _T("X:\\") + tstring(kPlaces - 6, _T('n'));
+    struct Case {
+        const TCHAR* setting;
+        tstring value;
+        const TCHAR* subDir;
+    } cases[] = {{_T("OXSPECS"), longDir, NULL},
+                 {_T("OXSPECS"), _T("X:\\S"), longSub.c_str()},
+                 {_T("OXSPECS"), nearlyFull, _T("ab")},
+                 {_T("OXSPECS"), nearlyFull, _T("abc")},
+                 {_T("OX"), longDir, _T("pipe")}};
+    for (const Case& c : cases) {
+        ov_Env_setSes(_T("OXSPECS"), NULL);
+        ov_Env_setSes(_T("OX"), NULL);
+        ov_Env_setSes(c.setting, c.value.c_str());
+        std::vector<TCHAR> dir(kPlaces + 1, _T('#')); /* one guard place after the buffer */
+        ov_Sys_getSpecDir(dir.data(), c.subDir);
+        EXPECT_LT(_tcslen(dir.data()), kPlaces) << ov::os::toDisk(c.value);
+        EXPECT_EQ(dir[kPlaces], _T('#')) << ov::os::toDisk(c.value);
+        ov_Sys_getVersionBinName(dir.data(), c.subDir, 0);
+        EXPECT_EQ(dir[kPlaces], _T('#')) << ov::os::toDisk(c.value);
+    }
+}
+
 TEST_F(EnvTest, UnsetNetworkDirectoryMakesEveryDirectoryRelative) {
     ASSERT_TRUE(ov::os::setCurrentFolder(_T("X:\\")));
     TCHAR dir[512];

@@ -79,6 +79,12 @@ public:
     /* Calls a function as apply() does, reporting a failure as evaluate() does. */
     Result invoke(const ValuePtr& function, const std::vector<ValuePtr>& args);
 
+    /* The printed form of a value as toText makes it, for callers outside evaluation (the
+     * command line's echo of a value, an answer given as Lisp). False when the value cannot
+     * be printed (nested too deeply, no memory), the failure reported as evaluate() reports
+     * it. */
+    bool printValue(const ValuePtr& value, bool quoted, tstring& out);
+
     /* The handlers applications registered for their function codes in this namespace,
      * by application and code. */
     std::map<std::pair<const void*, int>, int (*)()> handlers;
@@ -97,6 +103,9 @@ private:
     ValuePtr t_;
     std::function<void(const tstring&)> output_;
 };
+
+/* The deepest nesting of evaluation, reading, printing and lists handed to applications. */
+constexpr int kMaxLevels = 20000;
 
 /* Keeps one level of a recursive walk (evaluating, reading, printing, comparing) entered
  * for a scope. Entering checks the nesting depth and the stack this thread has used since

@@ -15,7 +15,8 @@
 namespace hostlisp {
 
 /* A new list of result buffers for one value (the caller releases it with acutRelRb), null
- * when memory runs out. Throws LispError when the value is nested too deeply. */
+ * when memory runs out. Never recurses; throws LispError when lists nest deeper than
+ * kMaxLevels. */
 HOST_LISP_API resbuf* valueToResbuf(const ValuePtr& value);
 /* A new list with the values one after another (the form of a Lisp argument list); null for
  * no values or when memory runs out. */

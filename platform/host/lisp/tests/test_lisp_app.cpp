@@ -420,6 +420,29 @@ TEST_F(LispApp, BridgeRefusesBrokenListsAndKeepsDeepOnes) {
     acutRelRb(head);
     // Converting it back stops at the depth limit instead of overrunning the stack.
     EXPECT_THROW(valueToResbuf(values[0]), LispError);
+    // A list as deep as the limit converts whole, its dotted innermost end too.
+    ValuePtr deep = cons(makeInt(1), makeInt(2));
+    for (int i = 1; i < kMaxLevels; ++i)
+        deep = makeList({deep});
+    resbuf* converted = valueToResbuf(deep);
+    ASSERT_NE(converted, nullptr);
+    int opened = 0, closed = 0, dotted = 0, depth = 0;
+    std::vector<int> innermost;
+    for (const resbuf* item = converted; item; item = item->rbnext) {
+        opened += item->restype == RTLB;
+        closed += item->restype == RTLE;
+        dotted += item->restype == RTDOTE;
+        depth += item->restype == RTLB                              ? 1
+                 : item->restype == RTLE || item->restype == RTDOTE ? -1
+                                                                    : 0;
+        if (depth == kMaxLevels)
+            innermost.push_back(item->restype);
+    }
+    acutRelRb(converted);
+    EXPECT_EQ(opened, kMaxLevels);
+    EXPECT_EQ(closed, kMaxLevels - 1);
+    EXPECT_EQ(dotted, 1);
+    EXPECT_EQ(innermost, (std::vector<int>{RTLB, RTSHORT, RTSHORT}));
 }
 
 TEST(LispText, NewStringAndDelBuffer) {

@@ -282,6 +282,34 @@ TEST(OvhostSession, LispMistakesGiveTheHostErrorAndTheSessionGoesOn) {
         EXPECT_NE(log.find(message), std::string::npos) << message << "\n" << log;
 }
 
+// A value nested deeper than the printer goes (built by a loop, so reading it is not the
+// limit) is refused with the host's error wherever it would be printed or converted: the
+// echo of a line's value, "!name", the print functions, a prompt answered with it, and a
+// result buffer list handed to an application. The drawing's changes stay for the save.
+TEST(OvhostSession, ValuesNestedTooDeeplyGiveAnErrorAndTheSessionGoesOn) {
+    writeFile("deep.scr", "LINE 0,0 1,1\n\n"
+                          "(progn (setq d nil e nil) (repeat 30000 (setq d (list d) e (list e)))"
+                          " 1)\n"
+                          "!d\n(princ d)\n(prin1 d)\n(print d)\n(vl-princ-to-string d)\n"
+                          "(vl-prin1-to-string d)\n(equal d e)\n(apask d)\n"
+                          "(getint \"Count: \")\n!d\n7\n"
+                          "SAVEAS Dwg deep.dwg\n(princ \"still running\")\n");
+    std::remove("deep.dwg");
+    EXPECT_EQ(
+        runHost({_T("--load"), _T("ovtestap.arx"), _T("--log"), _T("deep.log"), _T("deep.scr")}),
+        1);
+    std::string log = readFile("deep.log");
+    size_t errors = 0;
+    for (size_t at = log.find("; error: stack limit reached"); at != std::string::npos;
+         at = log.find("; error: stack limit reached", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 9u) << log;
+    EXPECT_NE(log.find("Count: !d\n; error: stack limit reached\nCount: 7\n7\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("still running"), std::string::npos) << log;
+    EXPECT_TRUE(std::ifstream("deep.dwg").good());
+}
+
 // A prompt made by Lisp run from a script line (a built-in, a defined command function or an
 // application's function) takes the next script line as its answer; the run succeeds only
 // when no answer is left over to be run as a command.

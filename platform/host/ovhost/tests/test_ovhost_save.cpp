@@ -174,9 +174,11 @@ TEST_F(DrawingSaves, KilledSaveLeavesPreviousOrWholeNewDrawing) {
             std::string backup = contentOf("saves/plant.bak");
             EXPECT_TRUE(backup == previousDwg() || backup == previousDxf()) << point;
         }
-        for (const std::string& name : hiddenFiles("saves")) // what the killed save left
-            fs::remove("saves/" + name);
     }
+    /* The next whole save of the drawings removes what the killed ones left. */
+    restorePrevious();
+    ASSERT_EQ(runHost(saveLarge()), 0);
+    EXPECT_TRUE(hiddenFiles("saves").empty());
 }
 
 TEST_F(DrawingSaves, SaveThatRunsOutOfRoomFailsAndKeepsPreviousDrawing) {
@@ -229,7 +231,18 @@ TEST(OvhostQuestions, UnsavedChangesAreSavedDroppedOnlyWhenSaidOrReported) {
          "such file or directory)",
          ""},
         {"plot to a missing folder", "PLOT\nask/none/x.png\n\n\n", "", 1, "Cannot plot to", ""},
+        {"save to a network prefix", "SAVEAS Dwg //\n(princ \"goes on\")\n", "", 1, "goes on", ""},
+        {"save to a server without share", "SAVEAS Dwg \\\\\\server\n(princ \"goes on\")\n", "", 1,
+         "goes on", ""},
+        {"save over a read-only drawing", "SAVEAS Dwg ask/readonly.dwg\n", "", 1,
+         "ask/readonly.dwg: cannot be written (Permission denied)", ""},
+        {"save into a folder that is a file", "SAVEAS Dwg ask/readonly.dwg/x.dwg\n", "", 1,
+         "cannot be written (Not a directory)", ""},
+        {"save into a folder nobody may write", "SAVEAS Dwg /proc/x.dwg\n", "", 1,
+         "Cannot save the drawing as \"/proc/x.dwg\"", ""},
     };
+    put("ask/readonly.dwg", "previous");
+    fs::permissions("ask/readonly.dwg", fs::perms::owner_read | fs::perms::group_read);
     for (const Session& s : sessions) {
         put("ask/session.scr", s.script);
         HostRun run{{"--log", "ask/session.log"}, "ask/output.txt"};
@@ -245,6 +258,8 @@ TEST(OvhostQuestions, UnsavedChangesAreSavedDroppedOnlyWhenSaidOrReported) {
             EXPECT_EQ(output.find(s.notShown), std::string::npos) << s.name << ":\n" << output;
         }
     }
+    EXPECT_EQ(contentOf("ask/readonly.dwg"), "previous");
+    EXPECT_TRUE(hiddenFiles("ask").empty());
     /* Yes saved the drawing under the name asked for; it holds the line. */
     put("ask/count.scr", "(if (/= (sslength (ssget \"X\")) 1) (exit))\n");
     EXPECT_EQ(runHost({{"--open", "ask/saved.dwg", "ask/count.scr"}}), 0);
@@ -268,6 +283,17 @@ TEST(OvhostQuestions, EndOfTerminalInputAndUnwritableFilesFailTheRun) {
     put("input/empty.scr", "");
     EXPECT_EQ(runHost({{"--log", "input/none/x.log", "input/empty.scr"}}), 2);
     EXPECT_EQ(runHost({{"--transcript", "input/none/x.txt", "input/empty.scr"}}), 2);
+    /* A log or transcript on a full disk: the run fails with a message. */
+    put("input/shown.scr", "(princ \"shown\")\n(alert \"told\")\n");
+    EXPECT_EQ(runHost({{"--log", "/dev/full", "input/shown.scr"}, "input/output.txt"}), 2);
+    EXPECT_NE(contentOf("input/output.txt").find("ovhost: cannot write the log /dev/full"),
+              std::string::npos);
+    EXPECT_EQ(runHost({{"--transcript", "/dev/full", "input/shown.scr"}, "input/output.txt"}), 2);
+    EXPECT_NE(contentOf("input/output.txt").find("ovhost: cannot write the transcript /dev/full"),
+              std::string::npos);
+    /* A drawing named by a network prefix alone is not opened. */
+    EXPECT_EQ(runHost({{"--open", "//", "input/empty.scr"}, "input/output.txt"}), 2);
+    EXPECT_NE(contentOf("input/output.txt").find("cannot open the drawing //"), std::string::npos);
 }
 
 } // namespace

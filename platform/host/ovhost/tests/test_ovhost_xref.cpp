@@ -118,6 +118,8 @@ TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
     std::filesystem::create_directory("xcycle");
     std::ofstream("xcycle/session.scr") << "SAVEAS Dwg xcycle/host.dwg\n"
                                            "XREF Attach gone=xcycle/nowhere.dwg\n0,0 1 1 0\n"
+                                           "XREF Attach net=//\n0,0 1 1 0\n"
+                                           "XREF Attach server=\\\\server\n0,0 1 1 0\n"
                                            "NEW\n"
                                            "SAVEAS Dwg xcycle/other.dwg\n"
                                            "XREF Attach host=host.dwg\n0,0 1 1 0\n"
@@ -134,7 +136,14 @@ TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
         << log;
     EXPECT_NE(log.find("** Xref \"other\" refers back to this drawing"), std::string::npos) << log;
     EXPECT_NE(log.find("** Xref \"self\" refers back to this drawing"), std::string::npos) << log;
-    EXPECT_NE(log.find("Total Xref(s): 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Total Xref(s): 3"), std::string::npos) << log;
+    // Opening the drawing resolves its references again, the network prefixes among them.
+    std::ofstream("xcycle/reopen.scr") << "XREF ?\n*\n";
+    EXPECT_EQ(runHost({_T("--open"), _T("xcycle/host.dwg"), _T("--log"), _T("xcycle/reopen.log"),
+                       _T("xcycle/reopen.scr")}),
+              0);
+    const std::string reopened = readText("xcycle/reopen.log");
+    EXPECT_NE(reopened.find("Total Xref(s): 3"), std::string::npos) << reopened;
 }
 
 } // namespace
