@@ -1,20 +1,16 @@
-/* bench_entity_solids.cpp - plant entities turned into solids: 1,000 round pipes, elbows and
- * reducers each, against the same solids built directly with the solid kernel (a placed
- * cylinder, a revolved circle, a placed cone). */
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
+/* bench_entity_solids.cpp - plant entities turned into solids: round pipes, elbows and reducers,
+ * 10,000 and 1,000,000 of each, against the same solids built directly with the solid kernel (a
+ * placed cylinder, a placed torus segment, a placed cone). The entities are 1,000 distinct ones,
+ * each turned into a solid again and again; the million runs once. */
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepPrimAPI_MakeRevol.hxx>
-#include <TopLoc_Location.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <gp_Ax2.hxx>
-#include <gp_Ax3.hxx>
-#include <gp_Circ.hxx>
-#include <gp_Trsf.hxx>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "bench_report.h"
 #include "db_3dsolid.h"
@@ -24,8 +20,17 @@
 
 namespace {
 
-const int kEntities = 1000;
+const int kDistinct = 1000;
 const double kPi = 3.14159265358979323846;
+const double kAllowed = 1.5;
+
+// The sizes measured, and how many runs each takes the median of.
+struct Size {
+    int count;
+    const char* label;
+    int runs;
+};
+const Size kSizes[] = {{10000, "10k", bench::kRuns}, {1000000, "1M", 1}};
 
 // Entity i's size grows a little with i and its place moves along x and turns about z, so
 // that no two solids are alike.
@@ -47,35 +52,42 @@ gp_Dir toDir(const AcGeVector3d& v) {
     return gp_Dir(v.x, v.y, v.z);
 }
 
-/* Times turning every entity into a solid (each deleted again) against building solid i
- * directly for each i, and prints the row. */
+/* Times turning the entities into count solids (each deleted again) against building the same
+ * solids directly, at each size, and prints the rows. */
 template <class Entity, class Direct>
-void compare(const char* path, const std::vector<std::unique_ptr<Entity>>& all, const char* peer,
+void compare(const char* what, const std::vector<std::unique_ptr<Entity>>& all, const char* peer,
              Direct direct) {
-    const double ours = bench::medianSeconds([&] {
-        for (const auto& entity : all) {
-            std::unique_ptr<AcDb3dSolid> solid(entity->asAcDb3dSolid());
-            if (solid == nullptr || solid->isNull())
-                return false;
-        }
-        return true;
-    });
-    const double theirs = bench::medianSeconds([&] {
-        for (int i = 0; i < kEntities; ++i) {
-            if (direct(i).IsNull())
-                return false;
-        }
-        return true;
-    });
-    bench::reportRow(path, ours, peer, theirs, 1.5);
+    for (const Size& size : kSizes) {
+        const double ours = bench::medianSeconds(
+            [&] {
+                for (int n = 0; n < size.count; ++n) {
+                    std::unique_ptr<AcDb3dSolid> solid(all[n % kDistinct]->asAcDb3dSolid());
+                    if (solid == nullptr || solid->isNull())
+                        return false;
+                }
+                return true;
+            },
+            size.runs);
+        const double theirs = bench::medianSeconds(
+            [&] {
+                for (int n = 0; n < size.count; ++n) {
+                    if (direct(n % kDistinct).IsNull())
+                        return false;
+                }
+                return true;
+            },
+            size.runs);
+        const std::string path = std::string("entity to solid: ") + size.label + " " + what;
+        bench::reportRow(path.c_str(), ours, peer, theirs, kAllowed);
+    }
 }
 
 void pipes() {
     std::vector<std::unique_ptr<Ov_Cylinder>> all;
-    for (int i = 0; i < kEntities; ++i)
+    for (int i = 0; i < kDistinct; ++i)
         all.emplace_back(
             new Ov_Cylinder(startOf(i), startOf(i) + axisOf(i) * 10.0, radiusOf(i), 2, 16, 0, 0));
-    compare("entity to solid: 1,000 round pipes", all, "direct cylinders", [](int i) {
+    compare("round pipes", all, "direct cylinders", [](int i) {
         const AcGeVector3d axis = axisOf(i) * 10.0;
         return BRepPrimAPI_MakeCylinder(gp_Ax2(toPnt(startOf(i)), toDir(axis)), radiusOf(i),
                                         axis.length())
@@ -85,31 +97,24 @@ void pipes() {
 
 void elbows() {
     std::vector<std::unique_ptr<Ov_Torus>> all;
-    for (int i = 0; i < kEntities; ++i)
+    for (int i = 0; i < kDistinct; ++i)
         all.emplace_back(new Ov_Torus(startOf(i), 3.0 * radiusOf(i), axisOf(i).normal(),
                                       axisOf(i).perpVector().normal(), 0.0, kPi / 2, radiusOf(i),
                                       radiusOf(i), 8, 16, 0, 0));
-    compare("entity to solid: 1,000 elbows", all, "direct revolved circles", [](int i) {
-        const gp_Circ section(gp_Ax2(gp_Pnt(3.0 * radiusOf(i), 0, 0), gp::DY()), radiusOf(i));
-        const TopoDS_Face face =
-            BRepBuilderAPI_MakeFace(
-                BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(section).Edge()).Wire())
-                .Face();
+    compare("elbows", all, "direct torus segments", [](int i) {
         const AcGeVector3d z = axisOf(i).normal(), x = z.perpVector().normal();
-        gp_Trsf place;
-        place.SetTransformation(gp_Ax3(toPnt(startOf(i)), toDir(z), toDir(x)));
-        return BRepPrimAPI_MakeRevol(face, gp::OZ(), kPi / 2)
-            .Shape()
-            .Moved(TopLoc_Location(place.Inverted()));
+        return BRepPrimAPI_MakeTorus(gp_Ax2(toPnt(startOf(i)), toDir(z), toDir(x)),
+                                     3.0 * radiusOf(i), radiusOf(i), kPi / 2)
+            .Shape();
     });
 }
 
 void reducers() {
     std::vector<std::unique_ptr<Ov_Cone>> all;
-    for (int i = 0; i < kEntities; ++i)
+    for (int i = 0; i < kDistinct; ++i)
         all.emplace_back(new Ov_Cone(startOf(i), radiusOf(i), startOf(i) + axisOf(i) * 10.0,
                                      0.5 * radiusOf(i), AcGeVector3d(), 2, 16, 0, 0));
-    compare("entity to solid: 1,000 reducers", all, "direct cones", [](int i) {
+    compare("reducers", all, "direct cones", [](int i) {
         const AcGeVector3d axis = axisOf(i) * 10.0;
         return BRepPrimAPI_MakeCone(gp_Ax2(toPnt(startOf(i)), toDir(axis)), radiusOf(i),
                                     0.5 * radiusOf(i), axis.length())

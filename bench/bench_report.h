@@ -23,11 +23,11 @@ inline double cpuSeconds() {
 
 const int kRuns = 5;
 
-/* The median CPU time of kRuns runs of work; work answers false when it failed, and then the
- * answer is a negative time. */
-template <class Work> double medianSeconds(Work work) {
+/* The median CPU time of runs runs of work (kRuns unless told; long work runs fewer times);
+ * work answers false when it failed, and then the answer is a negative time. */
+template <class Work> double medianSeconds(Work work, int runs = kRuns) {
     std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const double start = cpuSeconds();
         if (!work())
             return -1.0;

@@ -15,14 +15,31 @@ function(ov_shared_library target)
     endif()
 endfunction()
 
-# ov_test(<name> SOURCES ... LIBS ...)
+# ov_test(<name> [EVERY_RELEASE] SOURCES ... LIBS ...)
 # One GoogleTest program, registered with CTest under its own name. Tests run in a scratch
-# folder of their own under the build tree.
+# folder of their own under the build tree. OV_TESTS chooses which programs a tree builds and
+# registers: "all" (the default), "release" (only the programs marked EVERY_RELEASE, which
+# check what differs between host releases and build types: text width, release-specific
+# code, optimised numerics and the end-to-end runs of the console host) or "none". A program
+# left out is still defined, outside the default build, so that the folders' settings on it
+# hold; it is neither built nor registered. A new program lands in the full set.
 function(ov_test name)
-    cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${A_SOURCES})
+    cmake_parse_arguments(A "EVERY_RELEASE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    set(wanted ON)
+    if(OV_TESTS STREQUAL "none" OR (OV_TESTS STREQUAL "release" AND NOT A_EVERY_RELEASE))
+        set(wanted OFF)
+    endif()
+    if(wanted)
+        add_executable(${name} ${A_SOURCES})
+    else()
+        add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+    endif()
     target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_property(GLOBAL APPEND PROPERTY OV_TEST_PROGRAMS ${name})
+    if(NOT wanted)
+        return()
+    endif()
     set(work ${CMAKE_BINARY_DIR}/testwork/${name})
     file(MAKE_DIRECTORY ${work})
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
@@ -31,4 +48,32 @@ function(ov_test name)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
                          ENVIRONMENT "OV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};OV_BIN_DIR=${OV_BIN_DIR}")
+endfunction()
+
+# ov_leave_out_test_support(<folder> ...)
+# When a tree builds fewer test programs than all, the modules and programs that only tests
+# use (a source under a tests/ folder, or "test" in the target's name) leave the default
+# build too; a test program that is built still builds those it depends on.
+function(ov_leave_out_test_support)
+    if(OV_TESTS STREQUAL "all")
+        return()
+    endif()
+    get_property(programs GLOBAL PROPERTY OV_TEST_PROGRAMS)
+    foreach(folder IN LISTS ARGN)
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "INTERFACE_LIBRARY" OR target IN_LIST programs)
+                continue()
+            endif()
+            get_target_property(sources ${target} SOURCES)
+            if(target MATCHES "test" OR sources MATCHES "(^|[/;])tests/")
+                set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+            endif()
+        endforeach()
+        if(subfolders)
+            ov_leave_out_test_support(${subfolders})
+        endif()
+    endforeach()
 endfunction()

@@ -183,15 +183,17 @@ SolidStatus SolidShape::createRegions(const std::vector<const AcGeCurve3d*>& cur
             TopExp::Vertices(wire, first, last);
             if (first.IsNull() || !first.IsSame(last))
                 continue; // an open chain bounds nothing
+            // A disc in the plane of its circle is valid as built; any other face is checked.
             TopoDS_Face face;
-            if (!circleFace(wire, face)) {
+            const bool disc = circleFace(wire, face);
+            if (!disc) {
                 BRepBuilderAPI_MakeFace maker(wire, true);
                 if (!maker.IsDone())
                     return SolidStatus::kInvalidInput; // not planar
                 face = maker.Face();
             }
             gp_Dir normal;
-            if (!faceNormal(face, normal) || !BRepCheck_Analyzer(face).IsValid())
+            if (!faceNormal(face, normal) || (!disc && !BRepCheck_Analyzer(face).IsValid()))
                 return SolidStatus::kModelingFailed;
             if (hasPreferred && normal.IsParallel(toDir(preferred), 1e-9) &&
                 normal.Dot(toDir(preferred)) < 0)

@@ -121,6 +121,30 @@ static TopoDS_Face seamAwayFromAxis(const TopoDS_Face& face, const gp_Ax1& axis)
     return result;
 }
 
+/* The distance from a face bounded by one full circle (a disc) to a line in its plane: from
+ * the centre to the line, less the radius, negative when the line crosses the disc. False
+ * when the face is not such a disc. */
+static bool discClearance(const TopoDS_Face& face, const gp_Lin& line, double& clearance) {
+    TopExp_Explorer wires(face, TopAbs_WIRE);
+    if (!wires.More())
+        return false;
+    const TopoDS_Wire outline = TopoDS::Wire(wires.Current());
+    wires.Next();
+    TopExp_Explorer edges(outline, TopAbs_EDGE);
+    if (wires.More() || !edges.More())
+        return false;
+    const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+    edges.Next();
+    if (edges.More() || !BRep_Tool::IsClosed(edge))
+        return false;
+    const BRepAdaptor_Curve curve(edge);
+    if (curve.GetType() != GeomAbs_Circle)
+        return false;
+    const gp_Circ circle = curve.Circle();
+    clearance = line.Distance(circle.Location()) - circle.Radius();
+    return true;
+}
+
 /* True when the axis lies in the plane of the face and the face keeps clear of it: then the
  * revolution sweeps the face round without meeting itself, and the kernel builds a valid solid
  * facing outward, so that a closed body is check enough. */
@@ -134,6 +158,9 @@ static bool clearOfAxisInPlane(const TopoDS_Face& face, const gp_Ax1& axis) {
     if (std::fabs(normal.Dot(axis.Direction())) > kTolerance ||
         std::fabs(toAxis.Dot(gp_Vec(normal))) > kTolerance * std::max(1.0, toAxis.Magnitude()))
         return false;
+    double clearance;
+    if (discClearance(face, gp_Lin(axis), clearance))
+        return clearance > kTolerance;
     // The axis as a segment reaching past the face on both sides.
     Bnd_Box box;
     BRepBndLib::Add(face, box);

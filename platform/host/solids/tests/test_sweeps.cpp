@@ -61,6 +61,9 @@ TEST(Sweeps, RevolutionsFollowPappus) {
         polyline({P(1, 0, 0), P(3, 0, 0), P(3, 0, 2), P(1, 0, 2), P(1, 0, 0)});
     const SolidShape tube = regionOf({&section});
     const SolidShape ring = regionOf({&rectangle});
+    // A section clear of the axis by a tenth of its radius.
+    const AcGeCircArc3d tight(P(0.55, 0, 0), AcGeVector3d::kYAxis, 0.5);
+    const SolidShape tightTube = regionOf({&tight});
     struct Case {
         const SolidShape& region;
         double angle, volume;
@@ -69,6 +72,7 @@ TEST(Sweeps, RevolutionsFollowPappus) {
         {tube, kPi / 2, kPi * 0.25 * 3 * kPi / 2}, // an elbow
         {tube, -kPi / 3, kPi * 0.25 * 3 * kPi / 3}, {tube, 2 * kPi, kPi * 0.25 * 3 * 2 * kPi},
         {ring, 2 * kPi, kPi * (9 - 1) * 2},         {ring, kPi, kPi * (9 - 1)},
+        {tightTube, kPi, kPi * 0.25 * 0.55 * kPi},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.angle);
