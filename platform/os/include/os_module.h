@@ -42,10 +42,10 @@ OV_OS_API FARPROC GetProcAddress(HMODULE module, const char* name);
  * size - 1 characters and terminated. Returns the length copied, 0 on failure. */
 OV_OS_API DWORD GetModuleFileName(HMODULE module, TCHAR* buf, DWORD size);
 /* Looks for the file name + extension (extension used when name has none) in the bin
- * directory, then in the folders of the PATH variable; copies its Windows path into buf
- * (cut to size - 1). Returns the length of the path, 0 when not found. The folder argument,
- * when not NULL, is searched instead of all those. A name with a folder (a full path, or
- * one relative to the current folder) is looked for there alone. */
+ * directory, then in the current folder, then in the folders of the PATH variable; copies its
+ * Windows path into buf (cut to size - 1). Returns the length of the path, 0 when not found. The
+ * folder argument, when not NULL, is searched instead of all those. A name with a folder (a full
+ * path, or one relative to the current folder) is looked for there alone. */
 OV_OS_API DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension,
                            DWORD size, TCHAR* buf, TCHAR** filePart);
 
