@@ -79,9 +79,13 @@ bool inSubGroup(const ads_name ent, const TCHAR* subGroup) {
            _tcsicmp(own, subGroup) == 0;
 }
 
+/* The depth of the tree walked at most, which bounds the recursion a damaged drawing can ask
+ * for; a walk also stops at a group it has visited already (circular links). */
+const int kMostDepth = 64;
+
 /* The membership test through the tree; each group is looked at once. */
-int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly,
-               VisitedGroups& visited) {
+int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly, VisitedGroups& visited,
+               int depth) {
     if (!visited.firstVisit(group))
         return 0;
     AcDbGroup* host = openGroup(group, AcDb::kForRead);
@@ -94,12 +98,12 @@ int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly,
     host->close();
     if (found)
         return 1;
-    if (directOnly)
+    if (directOnly || depth >= kMostDepth)
         return 0;
     int count = ov_AcGroup_getNumChildren(group, nullptr);
     for (int n = 0; n < count; ++n) {
         ov_GroupId* child = ov_AcGroup_getNthChild(group, nullptr, n);
-        int hit = child && isMemberOf(object, child, 0, visited);
+        int hit = child && isMemberOf(object, child, 0, visited, depth + 1);
         ov_Group_destroyId(child);
         if (hit)
             return 1;
@@ -110,7 +114,8 @@ int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly,
 /* The members of the group and, unless noChildren, of its children's trees, each group
  * collected once. */
 int collect(ov_CADSelSet* set, ov_CADObjIdList* list, const ov_GroupId* group, const TCHAR* type,
-            const TCHAR* subGroup, int noChildren, int includeMaster, VisitedGroups& visited) {
+            const TCHAR* subGroup, int noChildren, int includeMaster, VisitedGroups& visited,
+            int depth) {
     if (!visited.firstVisit(group))
         return 1;
     if (!ov_AcGroup_isValid(group)) {
@@ -118,12 +123,13 @@ int collect(ov_CADSelSet* set, ov_CADObjIdList* list, const ov_GroupId* group, c
         return 1;
     }
     int result = 1;
-    if (!noChildren) {
+    if (!noChildren && depth < kMostDepth) {
         int count = ov_AcGroup_getNumChildren(group, type);
         for (int n = 0; n < count; ++n) {
             ov_GroupId* child = ov_AcGroup_getNthChild(group, type, n);
             if (child)
-                result = collect(set, list, child, type, subGroup, 0, includeMaster, visited);
+                result =
+                    collect(set, list, child, type, subGroup, 0, includeMaster, visited, depth + 1);
             ov_Group_destroyId(child);
         }
     }
@@ -372,7 +378,7 @@ int ov_AcGroup_getMembers(ov_CADSelSet* set, ov_CADObjIdList* list, const ov_Gro
                           int includeMaster) {
     OV_GROUP_TRACE("ov_AcGroup_getMembers");
     VisitedGroups visited;
-    return collect(set, list, group, type, subGroup, noChildren, includeMaster, visited);
+    return collect(set, list, group, type, subGroup, noChildren, includeMaster, visited, 0);
 }
 
 ov_CADSelSet* ov_AcGroup_getMemberSelSet(const ov_GroupId* group, const TCHAR* type,
@@ -412,7 +418,7 @@ int ov_AcGroup_isAMemberOf(const ov_CADObjId* object, const ov_GroupId* group, i
     if (ov_CADObjId_isNull(object) || acdbGetObjectId(id, object->entityName) != Acad::eOk)
         return 0;
     VisitedGroups visited;
-    return isMemberOf(id, group, directOnly, visited);
+    return isMemberOf(id, group, directOnly, visited, 0);
 }
 
 int ov_AcGroup_getSubGroupName(TCHAR* buffer, size_t size, const ov_CADObjId* object) {
