@@ -1,6 +1,9 @@
 /* controls.cpp - the dialog controls and the messages they answer (os_controls.h). */
 #include "os_controls.h"
 
+#include <ctype.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -24,6 +27,8 @@ struct Column {
 struct Control {
     ControlKind kind = ControlKind::text;
     bool automatic = false;
+    bool defaultButton = false; /* a push button drawn as the default one */
+    bool upperCase = false;     /* an edit box that upper-cases what is typed */
     int check = BST_UNCHECKED;
     int limit = OV_EDIT_DEFAULT_LIMIT;
     std::vector<tstring> items; /* combo, list and tab texts */
@@ -82,6 +87,9 @@ bool kindOf(const DialogControl& c, Control* out) {
             out->automatic = hasWord(c, _T("BS_AUTOCHECKBOX")) || hasWord(c, _T("BS_AUTO3STATE")) ||
                              hasWord(c, _T("BS_AUTORADIOBUTTON"));
         }
+        out->defaultButton =
+            out->kind == ControlKind::pushButton && hasWord(c, _T("BS_DEFPUSHBUTTON"));
+        out->upperCase = n.kind == ControlKind::edit && hasWord(c, _T("ES_UPPERCASE"));
         out->high = n.kind == ControlKind::trackbar ? kDefaultTrackbarMax : 0;
         return true;
     }
@@ -305,6 +313,11 @@ bool answerOther(Control& c, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case BM_SETCHECK:
         c.check = static_cast<int>(wParam);
         return true;
+    case BM_SETSTYLE:
+        if (c.kind != ControlKind::pushButton)
+            return false;
+        c.defaultButton = (wParam & BS_DEFPUSHBUTTON) != 0;
+        return true;
     case EM_LIMITTEXT:
     case CB_LIMITTEXT:
         c.limit = wParam == 0 ? OV_EDIT_DEFAULT_LIMIT : static_cast<int>(wParam);
@@ -384,10 +397,21 @@ LRESULT controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (answered || answerOther(c, message, wParam, lParam, &result))
             return result;
     }
-    /* A click tells the parent, with no lock held: its handler may work the control. */
+    /* A click, and an edit box's focus, tell the parent, with no lock held: its handler may
+     * work the control. */
+    ControlKind kind = ControlKind::text;
+    const bool edit = controlKind(window, &kind) && kind == ControlKind::edit;
+    WORD code = 0;
     if (message == BM_CLICK)
-        SendMessage(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED),
-                    reinterpret_cast<LPARAM>(window));
+        code = BN_CLICKED;
+    else if (edit && message == WM_SETFOCUS)
+        code = EN_SETFOCUS;
+    else if (edit && message == WM_KILLFOCUS)
+        code = EN_KILLFOCUS;
+    else
+        return 0;
+    SendMessage(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), code),
+                reinterpret_cast<LPARAM>(window));
     return 0;
 }
 
@@ -484,6 +508,31 @@ bool isAutomaticButton(HWND control) {
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     auto it = s.controls.find(control);
     return it != s.controls.end() && it->second.automatic;
+}
+
+bool isDefaultButton(HWND control) {
+    ControlState& s = state();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    auto it = s.controls.find(control);
+    return it != s.controls.end() && it->second.defaultButton;
+}
+
+tstring typedText(HWND control, const tstring& text) {
+    {
+        ControlState& s = state();
+        std::lock_guard<std::recursive_mutex> guard(s.lock);
+        auto it = s.controls.find(control);
+        if (it == s.controls.end() || !it->second.upperCase)
+            return text;
+    }
+    tstring upper = text;
+    for (TCHAR& c : upper)
+#ifdef _UNICODE
+        c = static_cast<TCHAR>(towupper(static_cast<wint_t>(c)));
+#else
+        c = static_cast<TCHAR>(toupper(static_cast<unsigned char>(c)));
+#endif
+    return upper;
 }
 
 std::vector<tstring> controlItems(HWND control) {

@@ -214,6 +214,11 @@ LRESULT CDialog::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
         dialog->OnCancel();
         return 0;
+    case DM_SETDEFID:
+        dialog->m_defaultId = static_cast<int>(wParam);
+        return TRUE;
+    case DM_GETDEFID:
+        return MAKELONG(dialog->m_defaultId, DC_HASDEFID);
     default:
         return 0;
     }

@@ -217,8 +217,10 @@ bool act(HWND dialog, const tstring& verb, const tstring& name, const tstring& v
         return false;
     ControlKind kind;
     controlKind(control, &kind);
-    if (verb == _T("click"))
+    if (verb == _T("click")) {
+        SetFocus(control); // a pressed button takes the focus, as under the mouse
         return click(control, name, error);
+    }
     if (verb == _T("check") || verb == _T("uncheck")) {
         if (kind != ControlKind::checkBox && kind != ControlKind::radioButton)
             return fail(error, _T("control ") + name + _T(" is not a check box"));
@@ -231,7 +233,8 @@ bool act(HWND dialog, const tstring& verb, const tstring& name, const tstring& v
         if (kind != ControlKind::edit)
             return fail(error, _T("control ") + name + _T(" is not an edit box"));
         size_t limit = static_cast<size_t>(SendMessage(control, EM_GETLIMITTEXT, 0, 0));
-        SetWindowText(control, value.substr(0, limit).c_str());
+        SetFocus(control); // the user types into the box that has the focus
+        SetWindowText(control, typedText(control, value).substr(0, limit).c_str());
         command(control, EN_CHANGE);
         return true;
     }
@@ -274,6 +277,13 @@ bool actOnDialog(HWND dialog, const tstring& action, tstring* error) {
             return fail(error, _T("the dialog has no OK button"));
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return true;
+    }
+    if (verb == _T("enter")) {
+        // Enter presses the default button where it is, without moving the focus.
+        TCHAR id[16];
+        _sntprintf(id, 16, _T("%d"), LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0)));
+        HWND button = NULL;
+        return findControl(dialog, id, &button, error) && click(button, id, error);
     }
     tstring name = nextWord(action, &at);
     if (name.empty())

@@ -3,9 +3,11 @@
 #include "os_resource.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <errno.h>
 #include <link.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
@@ -72,6 +74,19 @@ std::string objectName(const std::string& file) {
 bool isFile(const std::string& native) {
     struct stat st;
     return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+/* True when the file is a module image (an ELF object, as every module here is): only such a
+ * file loads as a data file, as Windows loads only executable images. */
+bool isModuleImage(const std::string& native) {
+    FILE* file = fopen(native.c_str(), "rb");
+    if (!file)
+        return false;
+    char magic[SELFMAG];
+    const bool image =
+        fread(magic, 1, SELFMAG, file) == SELFMAG && memcmp(magic, ELFMAG, SELFMAG) == 0;
+    fclose(file);
+    return image;
 }
 
 std::string baseName(const std::string& path) {
@@ -269,6 +284,10 @@ HMODULE LoadLibraryEx(LPCTSTR name, void* file, DWORD flags) {
                     (native.empty() ? tstring() : fromDisk(native));
         return NULL;
     }
+    if (!isModuleImage(native)) {
+        lastError = _T("The file is not a valid module: ") + fromDisk(native);
+        return NULL;
+    }
     char real[PATH_MAX];
     std::string* kept = new std::string(realpath(native.c_str(), real) ? real : native);
     lastError.clear();
@@ -367,6 +386,9 @@ DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension,
     } else {
         folders.push_back(binDirectory());
         folders.push_back(systemDirectory());
+        char current[PATH_MAX];
+        if (getcwd(current, sizeof current))
+            folders.push_back(current);
         const char* path = getenv("PATH");
         std::string list = path ? path : "";
         size_t start = 0;

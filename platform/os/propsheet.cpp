@@ -53,6 +53,10 @@ const ov::os::DialogControl kSheetControls[] = {
      50,
      14}};
 
+/* The Help button of a sheet that has one, after Apply. */
+const ov::os::DialogControl kHelpButton = {_T("&Help"), IDHELP, _T("Button"), {_T("WS_VISIBLE")},
+                                           0,           0,      50,           14};
+
 } // namespace
 
 CPropertySheet::CPropertySheet(const TCHAR* caption, HWND parent, UINT selectPage)
@@ -145,6 +149,8 @@ BOOL CPropertySheet::OnApplyButton() {
     return CPropertySheet::OnOKButton(); /* the same, but the sheet stays */
 }
 
+void CPropertySheet::OnHelpButton() {}
+
 void CPropertySheet::OnCancelButton() {
     for (CPropertyPage* page : m_pages)
         if (page->GetSafeHwnd())
@@ -166,6 +172,9 @@ INT_PTR CPropertySheet::DoModal() {
     SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
     for (const ov::os::DialogControl& c : kSheetControls)
         ov::os::createControl(m_hWnd, c, &m_error);
+    if (m_helpButton)
+        ov::os::createControl(m_hWnd, kHelpButton, &m_error);
+    m_defaultId = IDOK;
     HWND tabs = GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL);
     for (size_t i = 0; i < m_pages.size(); i++) {
         CPropertyPage* page = m_pages[i];
@@ -207,9 +216,17 @@ LRESULT CPropertySheet::procedure(HWND window, UINT message, WPARAM wParam, LPAR
             sheet->m_result = IDCANCEL;
         } else if (id == ID_APPLY_NOW) {
             sheet->OnApplyButton();
+        } else if (id == IDHELP && sheet->m_helpButton) {
+            sheet->OnHelpButton();
         }
         return TRUE;
     }
+    if (message == DM_SETDEFID) {
+        sheet->m_defaultId = static_cast<int>(wParam);
+        return TRUE;
+    }
+    if (message == DM_GETDEFID)
+        return MAKELONG(sheet->m_defaultId, DC_HASDEFID);
     if (message == WM_CLOSE)
         return SendMessage(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     if (message == WM_NOTIFY) {

@@ -8,6 +8,7 @@
 #include "ov_cadobjid.h"
 #include "ov_cadprops.h"
 #include "ov_diag.h"
+#include "ov_error.h"
 #include "ov_mem.h"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 /* Host redraw modes passed through; anything else is passed as 0. */
 const int kFirstRedrawMode = 1;
 const int kLastRedrawMode = 4;
+/* The custom error code of an object-id lookup the host refused. */
+const int kLookupFailed = 11;
 
 void copyName(const ads_name from, ads_name to) {
     to[0] = from[0];
@@ -150,8 +153,15 @@ int ov_CADObjId_getAcDbObjectId(AcDbObjectId* objectId, const ov_CADObjId* id) {
     Acad::ErrorStatus status = acdbGetObjectId(*objectId, id->entityName);
     if (status == Acad::eOk)
         return 1;
-    OV_DIAG(1, OV_DIAG_CADLISP, _T("acdbGetObjectId failed with status %d."),
-            static_cast<int>(status));
+    /* The host's failure text is queued for the caller and logged when asked. */
+    TCHAR* text = ov_Diag_getDiagMsgBuf();
+    ov_Error_getARXErrorMsg(text, OV_DIAG_BUFFER_SIZE, _T("acdbGetObjectId"),
+                            static_cast<int>(status));
+    ov_Error_submitCustomError(text, kLookupFailed, nullptr, nullptr);
+    if (OV_DIAG_ON(1, OV_DIAG_CADLISP))
+        ov_Diag_putOutputMsg(text, _T(__FILE__), __LINE__);
+    if (ov_Diag_getLevel() >= 1 && ov_Diag_getCondition() != 0)
+        ov_Diag_putOutputMsg(_T("OV_Assertion failed"), _T(__FILE__), __LINE__);
     return 0;
 }
 

@@ -86,6 +86,16 @@ const TCHAR* FormArgs::takeText(size_t limit, bool optional) {
     return buffer->resval.rstring;
 }
 
+const TCHAR* FormArgs::takeCutText(size_t limit, bool optional) {
+    const TCHAR* text = takeText(kWholeText, optional);
+    if (!text)
+        return nullptr;
+    texts_.emplace_back(text);
+    if (texts_.back().size() > limit)
+        texts_.back().resize(limit);
+    return texts_.back().c_str();
+}
+
 int FormArgs::takeInt(int fallback) {
     const resbuf* buffer = next(true);
     if (!buffer)

@@ -8,7 +8,9 @@
  * is freed with the FormArgs. */
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lisp_app.h"
@@ -40,6 +42,10 @@ public:
     const ov_CADSelSet* takeSelSet(bool optional = false);
     /* A text of at most limit characters; null when absent or refused. */
     const TCHAR* takeText(size_t limit, bool optional = true);
+    /* A text cut to at most limit characters, as the library's truncating text reader takes
+     * it (the names and types of the group forms); null when absent (optional) or not a
+     * text. The cut copy lives as long as the FormArgs. */
+    const TCHAR* takeCutText(size_t limit, bool optional = true);
     /* An integer (short or long); fallback when absent. */
     int takeInt(int fallback);
     /* A required number (real, short or long); 0.0 when refused. */
@@ -78,6 +84,7 @@ private:
     std::vector<std::unique_ptr<ov_GroupId, FreeGroup>> groups_;
     std::vector<std::unique_ptr<ov_CADObjId, FreeObject>> objects_;
     std::vector<std::unique_ptr<ov_CADSelSet>> sets_;
+    std::deque<std::basic_string<TCHAR>> texts_;
 };
 
 /* Queues error 12 of the general group ("Invalid or missing parameter(s)"). */

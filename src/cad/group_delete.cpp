@@ -38,21 +38,30 @@ bool eraseAll(ov_CADObjIdList* list) {
     return all;
 }
 
-/* Depth of a tree deleted at most, against circular links of a damaged drawing. */
+/* Depth of a tree deleted at most, which bounds the recursion a damaged drawing can ask for. */
 const int kMostDepth = 64;
 
 /* Deletes the children of the type below the group, depth first, then the group itself when
- * its type matches; a group deleted frees its identifier as ov_AcGroup_delete does. */
-int deleteTree(ov_GroupId* group, const TCHAR* type, int withMaster, int withMembers, int depth) {
+ * its type matches; a group deleted frees its identifier as ov_AcGroup_delete does. Each
+ * group of the tree is taken once. */
+int deleteTree(ov_GroupId* group, const TCHAR* type, int withMaster, int withMembers,
+               VisitedGroups& visited, int depth) {
+    visited.firstVisit(group);
     int result = 1;
     for (int index = 0; depth < kMostDepth;) {
         ov_GroupId* child = ov_AcGroup_getNthChild(group, type, index);
         if (!child)
             break;
         ov_GroupId kept = *child;
+        if (!visited.firstVisit(child)) {
+            // A link back into the tree: that group is deleted where the walk met it first.
+            ov_Group_destroyId(child);
+            ++index;
+            continue;
+        }
         // ov_AcGroup_delete frees the identifier of a valid group it is given.
         bool freed = ov_AcGroup_isValid(child) && ov_Group_isTypeOf(child, type);
-        int answer = deleteTree(child, type, withMaster, withMembers, depth + 1);
+        int answer = deleteTree(child, type, withMaster, withMembers, visited, depth + 1);
         if (!freed)
             ov_Group_destroyId(child);
         // A child that is still there stays in CH and is passed over.
@@ -159,7 +168,8 @@ int ov_AcGroup_deleteAll(ov_GroupId* group, const TCHAR* type, int withMaster, i
     OV_GROUP_TRACE("ov_AcGroup_deleteAll");
     if (ov_Group_isNull(group))
         return -1;
-    return deleteTree(group, type, withMaster, withMembers, 0);
+    VisitedGroups visited;
+    return deleteTree(group, type, withMaster, withMembers, visited, 0);
 }
 
 int ov_AcGroup_deleteMembers(const ov_GroupId* group, const TCHAR* type, const TCHAR* subGroup,

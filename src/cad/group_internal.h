@@ -4,7 +4,9 @@
 
 #include <stddef.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db_dictionary.h"
@@ -15,6 +17,20 @@
 #define OV_GROUP_TRACE(name) OV_TRACE_EXITING(OV_DIAG_GROUP, name)
 
 namespace ovgroup {
+
+/* The groups a walk of the tree has reached, by the entity names of their group objects. A
+ * walk stops at a group it has already visited, as the parent and child links of a damaged
+ * drawing may run in a circle. */
+class VisitedGroups {
+public:
+    /* True the first time the group is offered; false after that and for a null group. */
+    bool firstVisit(const ov_GroupId* group) {
+        return group && seen_.insert({group->entityName[0], group->entityName[1]}).second;
+    }
+
+private:
+    std::set<std::pair<std::intptr_t, std::intptr_t>> seen_;
+};
 
 /* The group object open in the mode (erased ones only with openErased), or null. */
 AcDbGroup* openGroup(const ov_GroupId* group, AcDb::OpenMode mode, bool openErased = false);

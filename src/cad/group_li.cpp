@@ -81,16 +81,17 @@ int answerCall(int (*call)(void)) {
     return answerTest(call() == 1 ? 1 : 0);
 }
 
-/* Deletes a copy of the group (ov_Group_delete without a type, ov_Group_deleteAll with
- * one). The deletions free the identifier of a valid group of the type they are given; the
- * copy is freed here only when they leave it. Answers the deletion's answer, 0 when no copy
- * could be made. */
-int deleteCopy(const ov_GroupId* group, const TCHAR* type, int withMaster, int withMembers) {
+/* Deletes a copy of the group: with its tree (ov_Group_deleteAll; a null type takes every
+ * child) or alone (ov_Group_delete). The deletions free the identifier of a valid group of
+ * the type they are given; the copy is freed here only when they leave it. Answers the
+ * deletion's answer, 0 when no copy could be made. */
+int deleteCopy(const ov_GroupId* group, bool tree, const TCHAR* type, int withMaster,
+               int withMembers) {
     ov_GroupId* target = ov_Group_dupId(group);
     if (!target)
         return 0;
     bool takenOver = ov_Group_isValid(target) && ov_Group_isTypeOf(target, type);
-    int result = type ? ov_Group_deleteAll(target, type, withMaster, withMembers)
+    int result = tree ? ov_Group_deleteAll(target, type, withMaster, withMembers)
                       : ov_Group_delete(target, withMaster, withMembers);
     if (!takenOver)
         ov_Group_destroyId(target);
@@ -109,8 +110,8 @@ struct MemberSelection {
 
 bool takeSelection(FormArgs& args, MemberSelection& out) {
     out.group = args.takeGroup();
-    out.type = args.takeText(kGroupTypeMax);
-    out.subGroup = args.takeText(kGroupNameMax);
+    out.type = args.takeCutText(kGroupTypeMax);
+    out.subGroup = args.takeCutText(kGroupNameMax);
     out.noChildren = args.takeFlag();
     out.includeMaster = args.takeFlag();
     return args.ok() && !ov_Group_isNull(out.group);
@@ -122,7 +123,7 @@ int ov_Group_add_li(void) {
     FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADObjId* object = args.takeEntity();
-    const TCHAR* subGroup = args.takeText(kGroupNameMax);
+    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
     return answerTest(ov_Group_add(group, object, subGroup));
@@ -132,7 +133,7 @@ int ov_Group_addSelSet_li(void) {
     FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADSelSet* set = args.takeSelSet();
-    const TCHAR* subGroup = args.takeText(kGroupNameMax);
+    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
     return answerTest(ov_Group_addSelSet(group, set, subGroup));
@@ -142,7 +143,7 @@ int ov_Group_createSubGroup_li(void) {
     FormArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADSelSet* set = args.takeSelSet();
-    const TCHAR* subGroup = args.takeText(kGroupNameMax, false);
+    const TCHAR* subGroup = args.takeCutText(kGroupNameMax, false);
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
     return answerTest(ov_Group_createSubGroup(group, set, subGroup));
@@ -150,9 +151,9 @@ int ov_Group_createSubGroup_li(void) {
 
 int ov_Group_createFromSelSet_li(void) {
     FormArgs args;
-    const TCHAR* type = args.takeText(kGroupTypeMax);
-    const TCHAR* name = args.takeText(kGroupNameMax);
-    const TCHAR* subGroup = args.takeText(kGroupNameMax);
+    const TCHAR* type = args.takeCutText(kGroupTypeMax);
+    const TCHAR* name = args.takeCutText(kGroupNameMax);
+    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
     const ov_CADObjId* master = args.takeEntity(true);
     const ov_CADSelSet* set = args.takeSelSet(true);
     const ov_GroupId* parent = args.takeGroup(true);
@@ -173,9 +174,9 @@ int ov_Group_begin_li(void) {
 int ov_Group_end_li(void) {
     FormArgs args;
     const ov_CADObjId* marker = args.takeEntity(true);
-    const TCHAR* type = args.takeText(kGroupTypeMax);
-    const TCHAR* name = args.takeText(kGroupNameMax);
-    const TCHAR* subGroup = args.takeText(kGroupNameMax);
+    const TCHAR* type = args.takeCutText(kGroupTypeMax);
+    const TCHAR* name = args.takeCutText(kGroupNameMax);
+    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
     const ov_CADObjId* master = args.takeEntity(true);
     const ov_GroupId* parent = args.takeGroup(true);
     if (!args.ok())
@@ -199,23 +200,23 @@ int ov_Group_delete_li(void) {
     int withMembers = args.takeFlag();
     if (!args.ok() || ov_Group_isNull(group))
         return answerInt(0);
-    return answerInt(deleteCopy(group, nullptr, withMaster, withMembers));
+    return answerInt(deleteCopy(group, false, nullptr, withMaster, withMembers));
 }
 
 int ov_Group_deleteAll_li(void) {
     FormArgs args;
     const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeText(kGroupTypeMax);
+    const TCHAR* type = args.takeCutText(kGroupTypeMax);
     int withMaster = args.takeFlag();
     int withMembers = args.takeFlag();
     if (!args.ok() || ov_Group_isNull(group))
         return answerInt(0);
-    return answerInt(deleteCopy(group, type, withMaster, withMembers));
+    return answerInt(deleteCopy(group, true, type, withMaster, withMembers));
 }
 
 int ov_Group_deleteByName_li(void) {
     FormArgs args;
-    const TCHAR* name = args.takeText(kGroupNameMax, false);
+    const TCHAR* name = args.takeCutText(kGroupNameMax, false);
     int withMaster = args.takeFlag();
     int withMembers = args.takeFlag();
     if (!args.ok())
@@ -226,8 +227,8 @@ int ov_Group_deleteByName_li(void) {
 int ov_Group_deleteMembers_li(void) {
     FormArgs args;
     const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeText(kGroupTypeMax);
-    const TCHAR* subGroup = args.takeText(kGroupNameMax);
+    const TCHAR* type = args.takeCutText(kGroupTypeMax);
+    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
     int withChildren = args.takeFlag();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -245,7 +246,7 @@ int ov_Group_beginGetNext_li(void) {
 
 int ov_Group_getNext_li(void) {
     FormArgs args;
-    const TCHAR* type = args.takeText(kGroupTypeMax);
+    const TCHAR* type = args.takeCutText(kGroupTypeMax);
     int restart = args.takeFlag();
     if (!args.ok())
         return answerNil();
@@ -256,7 +257,7 @@ int ov_Group_getNext_li(void) {
 
 int ov_Group_getCurr_li(void) {
     FormArgs args;
-    const TCHAR* type = args.takeText(kGroupTypeMax);
+    const TCHAR* type = args.takeCutText(kGroupTypeMax);
     if (!args.ok())
         return answerNil();
     int erased = 0;
@@ -272,7 +273,7 @@ int ov_Group_endGetNext_li(void) {
 
 int ov_Group_getId_li(void) {
     FormArgs args;
-    const TCHAR* name = args.takeText(kGroupNameMax, false);
+    const TCHAR* name = args.takeCutText(kGroupNameMax, false);
     if (!args.ok())
         return answerNil();
     return answerGroup(ov_Group_getId(name));
@@ -280,7 +281,7 @@ int ov_Group_getId_li(void) {
 
 int ov_Group_isValidByName_li(void) {
     FormArgs args;
-    const TCHAR* name = args.takeText(kGroupNameMax, false);
+    const TCHAR* name = args.takeCutText(kGroupNameMax, false);
     if (!args.ok())
         return answerNil();
     return answerTest(ov_Group_isValidByName(name) ? 1 : 0);
@@ -434,7 +435,7 @@ int ov_Group_getRootGroup_li(void) {
 int ov_Group_getNthChild_li(void) {
     FormArgs args;
     const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeText(kGroupTypeMax);
+    const TCHAR* type = args.takeCutText(kGroupTypeMax);
     int n = args.takeInt(0);
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -444,7 +445,7 @@ int ov_Group_getNthChild_li(void) {
 int ov_Group_getNumChildren_li(void) {
     FormArgs args;
     const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeText(kGroupTypeMax);
+    const TCHAR* type = args.takeCutText(kGroupTypeMax);
     if (!args.ok() || ov_Group_isNull(group))
         return answerInt(0);
     return answerInt(ov_Group_getNumChildren(group, type));
@@ -513,7 +514,7 @@ int ov_Group_isValid_li(void) {
 int ov_Group_isTypeOf_li(void) {
     FormArgs args;
     const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeText(kGroupTypeMax);
+    const TCHAR* type = args.takeCutText(kGroupTypeMax);
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
     return answerTest(ov_Group_isTypeOf(group, type) ? 1 : 0);

@@ -79,10 +79,15 @@ bool inSubGroup(const ads_name ent, const TCHAR* subGroup) {
            _tcsicmp(own, subGroup) == 0;
 }
 
-/* The membership test through the tree, with a bound on its depth against circular links. */
+/* The depth of the tree walked at most, which bounds the recursion a damaged drawing can ask
+ * for; a walk also stops at a group it has visited already (circular links). */
 const int kMostDepth = 64;
 
-int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly, int depth) {
+/* The membership test through the tree; each group is looked at once. */
+int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly, VisitedGroups& visited,
+               int depth) {
+    if (!visited.firstVisit(group))
+        return 0;
     AcDbGroup* host = openGroup(group, AcDb::kForRead);
     if (!host) {
         ov_Error_submit(ov_ErrorGroupGroup, 5, nullptr, nullptr);
@@ -98,7 +103,7 @@ int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly, int
     int count = ov_AcGroup_getNumChildren(group, nullptr);
     for (int n = 0; n < count; ++n) {
         ov_GroupId* child = ov_AcGroup_getNthChild(group, nullptr, n);
-        int hit = child && isMemberOf(object, child, 0, depth + 1);
+        int hit = child && isMemberOf(object, child, 0, visited, depth + 1);
         ov_Group_destroyId(child);
         if (hit)
             return 1;
@@ -106,8 +111,13 @@ int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly, int
     return 0;
 }
 
+/* The members of the group and, unless noChildren, of its children's trees, each group
+ * collected once. */
 int collect(ov_CADSelSet* set, ov_CADObjIdList* list, const ov_GroupId* group, const TCHAR* type,
-            const TCHAR* subGroup, int noChildren, int includeMaster, int depth) {
+            const TCHAR* subGroup, int noChildren, int includeMaster, VisitedGroups& visited,
+            int depth) {
+    if (!visited.firstVisit(group))
+        return 1;
     if (!ov_AcGroup_isValid(group)) {
         ov_Error_submit(ov_ErrorGroupGroup, 1, nullptr, nullptr);
         return 1;
@@ -118,7 +128,8 @@ int collect(ov_CADSelSet* set, ov_CADObjIdList* list, const ov_GroupId* group, c
         for (int n = 0; n < count; ++n) {
             ov_GroupId* child = ov_AcGroup_getNthChild(group, type, n);
             if (child)
-                result = collect(set, list, child, type, subGroup, 0, includeMaster, depth + 1);
+                result =
+                    collect(set, list, child, type, subGroup, 0, includeMaster, visited, depth + 1);
             ov_Group_destroyId(child);
         }
     }
@@ -366,7 +377,8 @@ int ov_AcGroup_getMembers(ov_CADSelSet* set, ov_CADObjIdList* list, const ov_Gro
                           const TCHAR* type, const TCHAR* subGroup, int noChildren,
                           int includeMaster) {
     OV_GROUP_TRACE("ov_AcGroup_getMembers");
-    return collect(set, list, group, type, subGroup, noChildren, includeMaster, 0);
+    VisitedGroups visited;
+    return collect(set, list, group, type, subGroup, noChildren, includeMaster, visited, 0);
 }
 
 ov_CADSelSet* ov_AcGroup_getMemberSelSet(const ov_GroupId* group, const TCHAR* type,
@@ -405,7 +417,8 @@ int ov_AcGroup_isAMemberOf(const ov_CADObjId* object, const ov_GroupId* group, i
     AcDbObjectId id;
     if (ov_CADObjId_isNull(object) || acdbGetObjectId(id, object->entityName) != Acad::eOk)
         return 0;
-    return isMemberOf(id, group, directOnly, 0);
+    VisitedGroups visited;
+    return isMemberOf(id, group, directOnly, visited, 0);
 }
 
 int ov_AcGroup_getSubGroupName(TCHAR* buffer, size_t size, const ov_CADObjId* object) {

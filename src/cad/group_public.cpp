@@ -199,9 +199,10 @@ int ov_Group_isAChildOf(const ov_GroupId* child, const ov_GroupId* parent, int d
     if (ov_Group_isNull(child) || ov_Group_isNull(parent))
         return 0;
     ov_GroupId* up = ov_AcGroup_getParentGroup(child);
-    // Depth of the climb at most, against circular links of a damaged drawing.
-    const int kMostDepth = 64;
-    for (int depth = 0; up && depth < kMostDepth; ++depth) {
+    // The climb stops at a group met before (circular links of a damaged drawing).
+    VisitedGroups visited;
+    visited.firstVisit(child);
+    while (up && visited.firstVisit(up)) {
         if (ov_Group_isEqual(up, parent)) {
             ov_Group_destroyId(up);
             return 1;

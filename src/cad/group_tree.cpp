@@ -3,12 +3,10 @@
  * (ov_group.h). Names in the links are resolved at each use; a name that does not resolve
  * counts as absent. */
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "group_internal.h"
-#include "ov_str.h"
 
 using namespace ovgroup;
 
@@ -22,16 +20,6 @@ struct GroupDeleter {
     void operator()(ov_GroupId* group) const { ov_Group_destroyId(group); }
 };
 using Group = std::unique_ptr<ov_GroupId, GroupDeleter>;
-
-/* The group's names of visited groups, upper-cased, that stop a walk running in a circle
- * through links a damaged drawing may hold. */
-using Visited = std::set<Text>;
-
-bool firstVisit(Visited& visited, const TCHAR* name) {
-    Text key = name;
-    ov_Str_toUpper(&key[0], name);
-    return visited.insert(key).second;
-}
 
 Text nameOfGroup(const ov_GroupId* group) {
     Name name;
@@ -56,9 +44,8 @@ std::vector<Text> childrenOfType(const ov_GroupId* group, const TCHAR* type) {
 /* Moves the group (with its subtree unless alone) into the container: out of the container
  * its CN names, into the new one, and CN set to it. */
 int moveIntoContainer(const ov_GroupId* group, const ov_GroupId* container, int alone,
-                      Visited& visited) {
-    Text own = nameOfGroup(group);
-    if (!own.empty() && !firstVisit(visited, own.c_str()))
+                      VisitedGroups& visited) {
+    if (!visited.firstVisit(group))
         return 0;
     int result = 1;
     if (!alone) {
@@ -158,11 +145,10 @@ ov_GroupId* ov_AcGroup_getRootGroup(const ov_GroupId* group) {
     OV_GROUP_TRACE("ov_AcGroup_getRootGroup");
     if (refuseNull(group))
         return nullptr;
-    Visited visited;
+    VisitedGroups visited;
     Group current(ov_Group_createId(group->entityName));
     while (current && !ov_AcGroup_isARootGroup(current.get())) {
-        Text name = nameOfGroup(current.get());
-        if (!name.empty() && !firstVisit(visited, name.c_str()))
+        if (!visited.firstVisit(current.get()))
             return nullptr;
         current.reset(ov_AcGroup_getParentGroup(current.get()));
     }
@@ -194,8 +180,8 @@ int ov_Group_moveChildGroup(const ov_GroupId* child, const ov_GroupId* parent, i
         return 0;
     ov_Group_addChildGroupReference(parent, childName.c_str(), 1);
     ov_Group_setParentGroupReference(child, parentName.c_str(), 1);
-    Visited visited;
-    firstVisit(visited, parentName.c_str());
+    VisitedGroups visited;
+    visited.firstVisit(parent);
     return moveIntoContainer(child, container.get(), alone, visited);
 }
 
@@ -247,6 +233,6 @@ int ov_AcGroup_makeRootGroup(const ov_GroupId* group, int alone) {
     Group container(ov_Group_createContainerGroup(group));
     if (!container)
         return 0;
-    Visited visited;
+    VisitedGroups visited;
     return moveIntoContainer(group, container.get(), 0, visited);
 }

@@ -127,3 +127,28 @@ ov_PointList* ov_PointList_fromRb(resbuf** cursor) {
     }
     return list;
 }
+
+AcGePoint3d* ov_Point_asAcGePoint3d(AcGePoint3d* out, const double* point) {
+    if (!out || !point)
+        return nullptr;
+    out->set(point[0], point[1], point[2]);
+    return out;
+}
+
+/* The one copy behind the host point and vector conversions. */
+template <typename Triple> static double* coordinatesOf(double* out, const Triple* from) {
+    if (!out || !from)
+        return nullptr;
+    out[0] = from->x;
+    out[1] = from->y;
+    out[2] = from->z;
+    return out;
+}
+
+double* ov_Point_asOv_Point(double* out, const AcGePoint3d* point) {
+    return coordinatesOf(out, point);
+}
+
+double* ov_Vector_asOv_Vector(double* out, const AcGeVector3d* vector) {
+    return coordinatesOf(out, vector);
+}

@@ -3,6 +3,7 @@
  * (ov_xdata.h). */
 #include "db_proc.h"
 #include "fldchain.h"
+#include "ov_cadsettings.h"
 #include "ov_diag.h"
 #include "ov_rb.h"
 #include "ov_xdata.h"
@@ -24,7 +25,8 @@ int writeList(const ads_name ent, ov_FldList* list, const TCHAR* app, int replac
         chain = ov_Rb_create(1001, app);
     int done = chain && ov_XData_fromFldList(chain, list, replace) == 1 ? 1 : 0;
     if (done && !ov_Xdata_setFromEnt(ent, chain)) {
-        OV_DIAG(1, OV_DIAG_MSG, _T("Error returned from ov_Xdata_setFromEnt in %s."), caller);
+        OV_DIAG(1, OV_DIAG_MSG, _T("Error '%i' returned from ov_Xdata_setFromEnt in %s."),
+                ov_Diag_acadErrorNo(), caller);
         done = 0;
     }
     ov_ResBuf_release(chain);

@@ -135,6 +135,9 @@ BOOL CMIniPage::OnCommand(WPARAM wParam, LPARAM lParam) {
         SetFocus(item(kValueEdit));
     } else if (id == kParameterList && code == LBN_SELCHANGE) {
         parameterChosen();
+    } else if (id == kValueEdit && (code == EN_SETFOCUS || code == EN_KILLFOCUS)) {
+        // While a value is typed, Enter adds the parameter; otherwise it is the sheet's OK.
+        setDefaultButton(code == EN_SETFOCUS ? kAddParameter : IDOK);
     } else if (code == BN_CLICKED && id == kAddSection) {
         addSection();
     } else if (code == BN_CLICKED && id == kRemoveSection) {
@@ -147,6 +150,23 @@ BOOL CMIniPage::OnCommand(WPARAM wParam, LPARAM lParam) {
         return CPropertyPage::OnCommand(wParam, lParam);
     }
     return TRUE;
+}
+
+void CMIniPage::setDefaultButton(int id) {
+    HWND sheet = GetParent(GetSafeHwnd());
+    if (!sheet)
+        return;
+    // A button is the page's own or the sheet's.
+    auto button = [this, sheet](int buttonId) {
+        HWND own = item(buttonId);
+        return own ? own : ::GetDlgItem(sheet, buttonId);
+    };
+    const int old = LOWORD(SendMessage(sheet, DM_GETDEFID, 0, 0));
+    if (HWND before = button(old))
+        SendMessage(before, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendMessage(sheet, DM_SETDEFID, static_cast<WPARAM>(id), 0);
+    if (HWND now = button(id))
+        SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 void CMIniPage::addSection() {

@@ -52,6 +52,9 @@ private:
     void fillKeywords();
     void showKey(const tstring& key);
     void parameterChosen();
+    /* Makes the button (of the page or of the sheet) the sheet's default one: the old default
+     * becomes an ordinary push button, the sheet's default id the button's. */
+    void setDefaultButton(int id);
     void addSection();
     void removeSection();
     void addParameter();

@@ -1,6 +1,6 @@
 /* custui_host.cpp - the call-backs through which the entity module reads host state it cannot
  * reach itself: coordinate conversion, system variables, the running command and the
- * background colour. */
+ * background colours. */
 #include <cstdlib>
 
 #include "custui_module.h"
@@ -45,4 +45,21 @@ Adesk::UInt32 getBackgroundAcGsColor(Adesk::UInt32* colour) {
     if (colour != nullptr)
         *colour = background;
     return background;
+}
+
+int getBackgroundColors(Adesk::UInt32* model, Adesk::UInt32* layout, Adesk::UInt32* third) {
+    AcColorSettings settings{};
+    const bool read = acedGetCurrentColors(&settings);
+    if (read) {
+        const struct {
+            Adesk::UInt32* out;
+            Adesk::UInt32 colour;
+        } copies[] = {{model, settings.modelBackground},
+                      {layout, settings.layoutBackground},
+                      {third, settings.paperColor}};
+        for (const auto& copy : copies)
+            if (copy.out != nullptr)
+                *copy.out = copy.colour;
+    }
+    return read ? 1 : 0;
 }

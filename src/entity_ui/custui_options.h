@@ -85,6 +85,11 @@ public:
     void OnMainDialogApply() override;
     /* Shows the help topic of the tab. */
     void OnMainDialogHelp() override;
+    /* The host takes input away from the tab as a whole, or gives it back. */
+    void OnTabDisable() override;
+    void OnTabEnable() override;
+    /* The luminosity trackbar's custom drawing is left to the control (CDRF_DODEFAULT). */
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     /* Deletes the control font of the last opening, if any. */
     void releaseFont();
 

@@ -213,6 +213,23 @@ void CTab1::OnMainDialogHelp() {
                            kHelpContext);
 }
 
+void CTab1::OnTabDisable() {
+    EnableWindow(GetSafeHwnd(), FALSE);
+}
+
+void CTab1::OnTabEnable() {
+    EnableWindow(GetSafeHwnd(), TRUE);
+}
+
+BOOL CTab1::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == kLuminosityBar && header->code == NM_CUSTOMDRAW) {
+        *result = CDRF_DODEFAULT;
+        return TRUE;
+    }
+    return CAcUiTabChildDialog::OnNotify(wParam, lParam, result);
+}
+
 void ov_CustUi_addOptionsTab(void* packet) {
     auto* manager = static_cast<CAdUiTabExtensionManager*>(packet);
     if (manager == nullptr || _tcscmp(manager->GetDialogName(), OV_OPTIONS_DIALOG_NAME) != 0)

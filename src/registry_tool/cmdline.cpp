@@ -1,6 +1,10 @@
 /* cmdline.cpp - the tool's command line: tokens and options (see ovreg.h). */
 #include "ovreg.h"
 
+#include <sys/stat.h>
+
+#include "os_path.h"
+
 using ov::os::tstring;
 
 namespace {
@@ -12,6 +16,19 @@ bool isSeparator(TCHAR c) {
 /* An option letter in upper case (option letters are ASCII). */
 TCHAR upper(TCHAR c) {
     return c >= _T('a') && c <= _T('z') ? static_cast<TCHAR>(c - _T('a') + _T('A')) : c;
+}
+
+/* True for a token that starts like an option but is a path of this system: a file that
+ * exists, or a path whose first folder has a name longer than an option letter
+ * ("/opt/plant/lib.so"; an option's own text may hold a slash, as in "/I/opt/plant"). */
+bool isPath(const tstring& token) {
+    if (token[0] != _T('/'))
+        return false;
+    struct stat st;
+    if (stat(ov::os::nativePath(token).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return true;
+    const size_t slash = token.find(_T('/'), 1);
+    return slash != tstring::npos && slash > 2;
 }
 
 } // namespace
@@ -42,7 +59,7 @@ std::vector<tstring> ov_Reg_tokenize(const tstring& commandLine) {
 void ov_Reg_readTokens(const std::vector<tstring>& tokens, OvRegOptions* options,
                        tstring* messages) {
     for (const tstring& token : tokens) {
-        if (token[0] != _T('/') && token[0] != _T('-')) {
+        if ((token[0] != _T('/') && token[0] != _T('-')) || isPath(token)) {
             options->libraries.push_back(token);
             continue;
         }

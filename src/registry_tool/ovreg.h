@@ -24,7 +24,9 @@ struct OvRegOptions {
 std::vector<ov::os::tstring> ov_Reg_tokenize(const ov::os::tstring& commandLine);
 
 /* Reads the tokens into *options (options anywhere among the libraries, letters in either
- * case, "/" or "-" alone ignored). Each token of an unknown option letter adds the line
+ * case, "/" or "-" alone ignored). A token that begins with "/" but names an existing file,
+ * or is a path whose first folder's name is longer than one letter ("/opt/x/lib.so"), is a
+ * library name. Each token of an unknown option letter adds the line
  * "Unrecognized argument :<token>" to *messages; the other tokens still take effect. */
 void ov_Reg_readTokens(const std::vector<ov::os::tstring>& tokens, OvRegOptions* options,
                        ov::os::tstring* messages);

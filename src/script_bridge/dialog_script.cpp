@@ -90,15 +90,20 @@ tstring initOf(const ov_BasicControl& c, const ov_FldNode* node) {
             return _T("    Dlg.") + field + _T(" = ") + num(node->value.integer) + _T("\n");
         return tstring();
     }
+    if (sameType(c.type, _T("ComboBox")))
+        return _T("    Dlg.") + field + _T(" = ") + basicLiteral(entriesOf(node).front()) +
+               _T("\n");
+    return tstring();
+}
+
+/* The lines that fill a list control's array with the entries; empty for other controls. */
+tstring arrayOf(const ov_BasicControl& c, const ov_FldNode* node) {
     if (!isListType(c.type))
         return tstring();
     const std::vector<tstring> entries = entriesOf(node);
     const tstring array = listArray(c);
-    tstring out;
-    if (sameType(c.type, _T("ComboBox")))
-        out += _T("    Dlg.") + field + _T(" = ") + basicLiteral(entries.front()) + _T("\n");
-    out += _T("\n    ReDim ") + array + _T("(") + num(static_cast<long>(entries.size()) - 1) +
-           _T(")\n");
+    tstring out = _T("\n    ReDim ") + array + _T("(") +
+                  num(static_cast<long>(entries.size()) - 1) + _T(")\n");
     for (size_t i = 0; i < entries.size(); ++i)
         out += _T("    ") + array + _T("(") + num(static_cast<long>(i)) + _T(") = ") +
                basicLiteral(entries[i]) + _T("\n");
@@ -186,9 +191,12 @@ int AppendInitVars(TCHAR** script, ov_LnkList* controls, ov_FldList* values) {
         if (!node)
             return;
         const tstring init = initOf(c, node);
+        const tstring array = arrayOf(c, node);
         OV_DIAG(2, OV_DIAG_BASIC, _T("Dialog id: %-14s   type: %-14s"), c.field, c.type);
         OV_DIAG(2, OV_DIAG_BASIC, _T("init_script: %s"), init.c_str());
-        out += init;
+        if (!array.empty())
+            OV_DIAG(2, OV_DIAG_BASIC, _T("array_script: %s"), array.c_str());
+        out += init + array;
     });
     return appendText(script, out);
 }

@@ -45,10 +45,18 @@ public:
 class OptionsSheet : public CPropertySheet {
 public:
     explicit OptionsSheet(const std::vector<CAdUiTabChildDialog*>& tabs)
-        : CPropertySheet(_T("Options")), m_tabs(tabs) {}
+        : CPropertySheet(_T("Options")), m_tabs(tabs) {
+        SetHelpButton(TRUE);
+    }
 
     BOOL OnOKButton() override { return pressed(true); }
     BOOL OnApplyButton() override { return pressed(false); }
+    /* Help of the application tab shown; the System tab (page 0) has none. */
+    void OnHelpButton() override {
+        const int shown = GetActiveIndex();
+        if (shown >= 1 && static_cast<size_t>(shown) <= m_tabs.size())
+            m_tabs[static_cast<size_t>(shown - 1)]->OnMainDialogHelp();
+    }
     void OnCancelButton() override {
         CPropertySheet::OnCancelButton();
         for (CAdUiTabChildDialog* tab : m_tabs)
@@ -97,6 +105,10 @@ void CAdUiTabChildDialog::OnMainDialogCancel() {}
 void CAdUiTabChildDialog::OnMainDialogApply() {}
 
 void CAdUiTabChildDialog::OnMainDialogHelp() {}
+
+void CAdUiTabChildDialog::OnTabDisable() {}
+
+void CAdUiTabChildDialog::OnTabEnable() {}
 
 void CAdUiTabChildDialog::SetDirty(BOOL dirty) {
     SetModified(dirty);
@@ -148,15 +160,20 @@ namespace hostap {
 int showOptionsDialog() {
     CAdUiTabExtensionManager manager(OV_OPTIONS_DIALOG_NAME);
     std::vector<std::pair<tstring, tstring>> asked = registrations();
-    for (const auto& r : asked)
-        if (_tcsicmp(r.second.c_str(), OV_OPTIONS_DIALOG_NAME) == 0)
-            sendToApplicationNamed(r.first.c_str(), AcRx::kInitDialogMsg, &manager);
+    auto tell = [&asked, &manager](AcRx::AppMsgCode message) {
+        for (const auto& r : asked)
+            if (_tcsicmp(r.second.c_str(), OV_OPTIONS_DIALOG_NAME) == 0)
+                sendToApplicationNamed(r.first.c_str(), message, &manager);
+    };
+    tell(AcRx::kInitDialogMsg);
     SystemTab system;
     OptionsSheet sheet(manager.tabs());
     sheet.AddPage(&system);
     for (CAdUiTabChildDialog* tab : manager.tabs())
         sheet.AddPage(tab);
-    return static_cast<int>(sheet.DoModal());
+    const int result = static_cast<int>(sheet.DoModal());
+    tell(AcRx::kEndDialogMsg);
+    return result;
 }
 
 void addOptionsCommand() {

@@ -1,5 +1,5 @@
 /* screen.cpp - the screen as programs change it: the text or graphics screen (SCREENMODE)
- * and the redrawing, hiding and highlighting of entities (acedRedraw). */
+ * and the redrawing, hiding and highlighting of entities (acedRedraw); its colours. */
 #include <set>
 
 #include "db_proc.h"
@@ -10,6 +10,8 @@
 namespace {
 
 const short kTextScreen = 0, kGraphicsScreen = 1;
+/* Layouts show white paper on a white background. */
+const Adesk::UInt32 kLayoutColor = 0xFFFFFF;
 
 struct Display {
     std::set<AcDbObjectId> hidden, highlighted;
@@ -91,3 +93,12 @@ void resetDisplay() {
 }
 
 } // namespace hosted
+
+bool acedGetCurrentColors(AcColorSettings* settings) {
+    if (settings == nullptr)
+        return false;
+    settings->modelBackground = acgsGetGsManager()->backgroundColor();
+    settings->layoutBackground = kLayoutColor;
+    settings->paperColor = kLayoutColor;
+    return true;
+}

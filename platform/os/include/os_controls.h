@@ -25,19 +25,26 @@
 
 #define MAKEWPARAM(low, high) ((WPARAM)(((WORD)(low)) | (((DWORD)(WORD)(high)) << 16)))
 #define LOWORD(v) ((WORD)(((DWORD_PTR)(v)) & 0xFFFF))
+#define MAKELONG(low, high) ((LONG)(((WORD)(low)) | (((DWORD)(WORD)(high)) << 16)))
 #define HIWORD(v) ((WORD)((((DWORD_PTR)(v)) >> 16) & 0xFFFF))
 
 /* Buttons. */
 #define BN_CLICKED 0
 #define BM_GETCHECK 0x00F0u
 #define BM_SETCHECK 0x00F1u
+#define BM_SETSTYLE 0x00F4u /* wParam: BS_DEFPUSHBUTTON marks the default button, else not */
 #define BM_CLICK 0x00F5u
+#define BS_PUSHBUTTON 0x0000
+#define BS_DEFPUSHBUTTON 0x0001
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1
 #define BST_INDETERMINATE 2
 
 /* Edit boxes. The limit is what a user may type (30000 at first); text set by the program
- * is not cut, as on Windows. */
+ * is not cut, as on Windows. An edit box with the style word ES_UPPERCASE upper-cases what a
+ * user types. An edit box tells its parent when it gets and loses the focus. */
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300
 #define EM_LIMITTEXT 0x00C5u
 #define EM_GETLIMITTEXT 0x00D5u
@@ -89,6 +96,15 @@ typedef struct tagNMHDR {
 } NMHDR;
 
 #define NM_DBLCLK (0u - 3u)
+/* Custom drawing of a control asks its parent; CDRF_DODEFAULT lets the control draw itself. */
+#define NM_CUSTOMDRAW (0u - 12u)
+#define CDRF_DODEFAULT 0x0000
+
+/* The default button of a dialog or property sheet: DM_GETDEFID answers
+ * MAKELONG(id, DC_HASDEFID) (IDOK until DM_SETDEFID names another id). */
+#define DM_GETDEFID 0x0400u
+#define DM_SETDEFID 0x0401u
+#define DC_HASDEFID 0x534B
 
 /* Tab controls. */
 #define TCN_SELCHANGE (0u - 551u)
@@ -187,6 +203,11 @@ OV_OS_API HWND createControl(HWND parent, const DialogControl& control, tstring*
 OV_OS_API bool controlKind(HWND control, ControlKind* kind);
 /* True for an automatic check box or radio button (BS_AUTO...), which a click ticks. */
 OV_OS_API bool isAutomaticButton(HWND control);
+/* True for a push button marked the default one (BS_DEFPUSHBUTTON, or BM_SETSTYLE). */
+OV_OS_API bool isDefaultButton(HWND control);
+/* What a user typing text into the control leaves in it: upper-cased for an edit box with
+ * ES_UPPERCASE, else the text as typed. */
+OV_OS_API tstring typedText(HWND control, const tstring& text);
 /* The radio buttons of the group that starts at first: first and the radio buttons that
  * follow it up to the next control with WS_GROUP or of another kind. Empty when first is
  * not a radio button. */

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "os_controls.h"
+#include "os_msgbox.h"
 
 /* The module whose templates dialogs are made from (NULL: the program). */
 OV_OS_API HINSTANCE AfxGetResourceHandle();
@@ -141,6 +142,7 @@ protected:
 
 private:
     static LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    int m_defaultId = IDOK; /* DM_SETDEFID / DM_GETDEFID */
     HFONT m_templateFont = NULL;
     bool m_hasModule = false;
     HINSTANCE m_module = NULL;
@@ -211,6 +213,10 @@ public:
     virtual BOOL OnOKButton();
     virtual BOOL OnApplyButton();
     virtual void OnCancelButton();
+    /* Gives the sheet a Help button (id IDHELP, after Apply) from the next DoModal on. */
+    void SetHelpButton(BOOL shown) { m_helpButton = shown != FALSE; }
+    /* The Help button pressed; the base does nothing. */
+    virtual void OnHelpButton();
 
 private:
     friend class CPropertyPage;
@@ -226,6 +232,8 @@ private:
     HWND m_hWnd = NULL;
     bool m_ended = false;
     int m_result = 0;
+    bool m_helpButton = false;
+    int m_defaultId = IDOK; /* DM_SETDEFID / DM_GETDEFID */
     ov::os::tstring m_error;
 };
 
@@ -234,10 +242,14 @@ namespace ov::os {
 /* One action of the user on a dialog window (a dialog, a sheet) and its shown controls:
  *   OK | Cancel                       press the button with id IDOK / IDCANCEL (Cancel
  *                                     without such a button closes the dialog as Esc does)
- *   click <control>                   press a button; ticks an automatic check box, and an
- *                                     automatic radio button clearing the others of its group
+ *   enter                             press the default button (DM_GETDEFID), as the Enter
+ *                                     key does
+ *   click <control>                   press a button, which takes the focus; ticks an
+ *                                     automatic check box, and an automatic radio button
+ *                                     clearing the others of its group
  *   check <control> | uncheck <control>   click when the box is not as wanted
- *   type <control> <text>             replace an edit box's text, cut to its limit
+ *   type <control> <text>             give an edit box the focus and replace its text,
+ *                                     cut to its limit (upper-cased with ES_UPPERCASE)
  *   select <control> <item>           choose an item of a combo box, list box, tab control
  *                                     or report list (by its text or first-column text, or
  *                                     "#<index>" from 0)

@@ -43,10 +43,10 @@ OV_OS_API FARPROC GetProcAddress(HMODULE module, const char* name);
 OV_OS_API DWORD GetModuleFileName(HMODULE module, TCHAR* buf, DWORD size);
 /* Looks for the file name + extension (extension used when name has none) in the bin
  * directory, then in the system folder (the platform's own modules, such as the HTML support
- * "mshtml.dll"), then in the folders of the PATH variable; copies its Windows path into buf
- * (cut to size - 1). Returns the length of the path, 0 when not found. The folder argument,
- * when not NULL, is searched instead of all those. A name with a folder (a full path, or
- * one relative to the current folder) is looked for there alone. */
+ * "mshtml.dll"), then in the current folder, then in the folders of the PATH variable; copies
+ * its Windows path into buf (cut to size - 1). Returns the length of the path, 0 when not
+ * found. The folder argument, when not NULL, is searched instead of all those. A name with a
+ * folder (a full path, or one relative to the current folder) is looked for there alone. */
 OV_OS_API DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension,
                            DWORD size, TCHAR* buf, TCHAR** filePart);
 

@@ -41,7 +41,8 @@ extern "C" {
 
 /* Loads a module (os_module.h). With LOAD_LIBRARY_AS_DATAFILE in flags the file is only
  * opened for its resources: no code runs and GetProcAddress finds nothing in it; the handle
- * is released with FreeLibrary as any other. file must be NULL. NULL on failure. */
+ * is released with FreeLibrary as any other; a file that is not a module image does not load.
+ * file must be NULL. NULL on failure. */
 OV_OS_API HMODULE LoadLibraryEx(LPCTSTR name, void* file, DWORD flags);
 /* The resource of that name and type in a module (NULL: the program); NULL when missing. */
 OV_OS_API HRSRC FindResource(HMODULE module, LPCTSTR name, LPCTSTR type);

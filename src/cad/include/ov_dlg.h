@@ -9,6 +9,8 @@
  * thread only. */
 #pragma once
 
+#include <stdio.h>
+
 #include "dcl_api.h"
 #include "ov_strlist.h"
 #include "ov_tlc_export.h"
@@ -107,7 +109,8 @@ OV_TLC_API ov_Dlg_sizes_list* ov_Dlg_new_sizes_list(int count, ...);
 OV_TLC_API ov_Dlg_enabled_flags_list* ov_Dlg_new_enabled_flags_list(int count, ...);
 
 /* Writes the dialog "eda" with the label and initial focus (either may be null) and the
- * items into dclName in the temporary directory, replacing the file whole. 1, or 0 with a
+ * items, each through its tile writer, into dclName in the temporary directory: the text
+ * goes to a temporary file that then replaces the file whole. 1, or 0 with a
  * message when the file cannot be written. */
 OV_TLC_API int ov_Dlg_gen_dlg(const TCHAR* label, const TCHAR* initialFocus,
                               ov_Dlg_dialog_item* items, const TCHAR* dclName);
@@ -133,6 +136,79 @@ OV_TLC_API const TCHAR* ov_Dlg_fixPathString(const TCHAR* path);
 OV_TLC_API int ov_Dlg_help(const TCHAR* helpFile, const TCHAR* helpTopic);
 /* The alert "No help found for <topic> in help file <file>". */
 OV_TLC_API void ov_dia_no_help(const TCHAR* topic, const TCHAR* helpFile);
+
+/* ---- tile writers ----
+ * Each writes the tile (or container mark) of the item kinds it serves to the open file, as
+ * ov_Dlg_gen_dlg writes it from an item's values: labels, keys, values and tab stops escaped,
+ * widths and heights written when above 0.0001, alignment codes as for items, enabled 0
+ * writes the tile disabled. Each answers 1, or 0 for a null file, a kind it does not write
+ * (nothing is then written) or a failed write. */
+
+/* edit_box: edit width and limit (truncated; written when above 0), value when not null. */
+OV_TLC_API int ov_Dlg_dia_edit(FILE* file, const TCHAR* label, const TCHAR* key, double editLimit,
+                               double editWidth, int fixedWidth, int fixedHeight, int allowAccept,
+                               int alignment, int enabled, const TCHAR* value);
+/* text: value when not null. */
+OV_TLC_API int ov_Dlg_dia_text(FILE* file, const TCHAR* label, const TCHAR* key, const TCHAR* value,
+                               double width, int fixedWidth, int fixedHeight, int alignment,
+                               int enabled);
+/* kind "paragraph" or "concatenation": the tile, then one text part per value and the closing
+ * brace (with no values it is left open for a later "p-"); "text_part": the parts alone. The
+ * keys are used in turn; each part takes the next size node's width while there is one. */
+OV_TLC_API int ov_Dlg_dia_paragraph(FILE* file, const TCHAR* kind, ov_StrList* keys,
+                                    ov_StrList* values, const ov_Dlg_sizes_list* sizes,
+                                    int fixedWidth, int alignment);
+/* "spacer;" when both sizes are 0, else a spacer tile of that width and height. */
+OV_TLC_API int ov_Dlg_dia_spacer(FILE* file, double height, double width);
+/* The hidden default button of the status box. */
+OV_TLC_API int ov_Dlg_dia_hidden_ok(FILE* file);
+/* list_box: tab stops when not empty, label when not null. */
+OV_TLC_API int ov_Dlg_dia_list(FILE* file, const TCHAR* label, const TCHAR* key, const TCHAR* tabs,
+                               double height, double width, int fixedWidth, int fixedHeight,
+                               int multipleSelect, int allowAccept, int alignment, int enabled);
+/* popup_list: edit width = width + 4. */
+OV_TLC_API int ov_Dlg_dia_popup(FILE* file, const TCHAR* label, const TCHAR* key, const TCHAR* tabs,
+                                double height, double width, int fixedWidth, int fixedHeight,
+                                int alignment, int enabled);
+/* slider: width + 4; limits read as integers: minimum, maximum, small and big step, as far as
+ * the list goes. */
+OV_TLC_API int ov_Dlg_dia_slider(FILE* file, const TCHAR* label, const TCHAR* key, double width,
+                                 int fixedWidth, int alignment, int enabled, ov_StrList* limits);
+OV_TLC_API int ov_Dlg_dia_button(FILE* file, const TCHAR* label, const TCHAR* key, double width,
+                                 int fixedWidth, int fixedHeight, int alignment, int enabled);
+/* kind "retirement_button" (default and cancel), "retirement_ok_button" (default) or
+ * "retirement_cancel_button" (cancel). */
+OV_TLC_API int ov_Dlg_dia_retire_button(FILE* file, const TCHAR* kind, const TCHAR* key,
+                                        const TCHAR* label, double width);
+/* toggle: value when not null. */
+OV_TLC_API int ov_Dlg_dia_toggle(FILE* file, const TCHAR* label, const TCHAR* key, double width,
+                                 const TCHAR* value, int fixedWidth, int fixedHeight, int alignment,
+                                 int enabled);
+/* kind "radio_col", "radio_row", "boxed_radio_col" or "boxed_radio_row": the cluster with the
+ * selected key as its value and one button per key, labelled by the first label (unboxed) or
+ * by the labels after the box label (boxed); one enabled flag per button, the last flag
+ * serving the rest. */
+OV_TLC_API int ov_Dlg_dia_radio(FILE* file, const TCHAR* kind, ov_StrList* keys, ov_StrList* labels,
+                                const TCHAR* value, double width, int fixedWidth, int fixedHeight,
+                                int alignment, const ov_Dlg_enabled_flags_list* enabled);
+/* kind "bc+" or "br+": a boxed column or row, left open. */
+OV_TLC_API int ov_Dlg_dia_box(FILE* file, const TCHAR* kind, const TCHAR* label, double height,
+                              double width, int fixedWidth, int fixedHeight, int alignment);
+/* kind "c+" or "r+": a column or row, left open; "c-", "r-" or "p-": closes the last open
+ * container. */
+OV_TLC_API int ov_Dlg_dia_row_col(FILE* file, const TCHAR* kind, double height, double width,
+                                  int fixedWidth, int fixedHeight, int alignment);
+OV_TLC_API int ov_Dlg_dia_image(FILE* file, const TCHAR* label, const TCHAR* key, double height,
+                                double width, int fixedWidth, int fixedHeight, int alignment);
+/* One image button per key, with that button's label, size node and enabled flag (the last
+ * node and flag serving the rest). */
+OV_TLC_API int ov_Dlg_dia_image_button(FILE* file, ov_StrList* keys, ov_StrList* labels,
+                                       const ov_Dlg_sizes_list* sizes, int fixedWidth,
+                                       int fixedHeight, int allowAccept, int alignment,
+                                       const ov_Dlg_enabled_flags_list* enabled);
+/* A predefined tile: "ok_only", "ok_button", "ok_cancel", "ok_cancel_err", "ok_cancel_help",
+ * "ok_cancel_help_info", "ok_cancel_help_errtile" or "errtile". */
+OV_TLC_API int ov_Dlg_dia_ok(FILE* file, const TCHAR* kind);
 
 /* The actions of generated dialogs (see ov_Dlg_handle_dialog). */
 OV_TLC_API void ov_Dlg_tileCallback(ads_callback_packet* packet);

@@ -8,6 +8,8 @@
  * under OV_DIAG_POINT, the matrix converter under OV_DIAG_MATRIX. */
 #pragma once
 
+#include "AcGePoint3d.h"
+#include "AcGeVector3d.h"
 #include "ov_pointlist.h"
 #include "ov_tlc_export.h"
 #include "ov_tmatrix.h"
@@ -41,6 +43,14 @@ OV_TLC_API resbuf* ov_PointList_toRb(ov_PointList* list);
  * opening bracket at the cursor is skipped, other entries are passed over, and the cursor
  * ends behind the list end. Null when no point was read. The caller destroys the list. */
 OV_TLC_API ov_PointList* ov_PointList_fromRb(resbuf** cursor);
+
+/* The host point with the point's three coordinates, written into *out; answers out (null,
+ * nothing written, when either argument is null). */
+OV_TLC_API AcGePoint3d* ov_Point_asAcGePoint3d(AcGePoint3d* out, const double* point);
+/* The three coordinates of the host point / vector copied into out; answers out (null,
+ * nothing written, when either argument is null). */
+OV_TLC_API double* ov_Point_asOv_Point(double* out, const AcGePoint3d* point);
+OV_TLC_API double* ov_Vector_asOv_Vector(double* out, const AcGeVector3d* vector);
 
 #ifdef __cplusplus
 }

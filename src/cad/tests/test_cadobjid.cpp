@@ -10,6 +10,7 @@
 #include "os_live.h"
 #include "outside_services.h"
 #include "ov_cadobjid.h"
+#include "ov_error.h"
 #include "rx_linker.h"
 
 namespace {
@@ -64,6 +65,28 @@ TEST_F(ObjIdFixture, HandlesAndIdentifiersAgreeWithTheSavedDrawing) {
     ASSERT_EQ(drawing.db->dxfOut(_T("objid.dxf")), Acad::eOk);
     EXPECT_EQ(ezdxfHandles("objid.dxf"), ours);
     std::remove("objid.dxf");
+}
+
+TEST_F(ObjIdFixture, AFailedObjectIdLookupIsQueuedAsError11) {
+    ov_Error_clearAll();
+    ads_name name;
+    drawing.addLine(name);
+    ov_CADObjId stale{};
+    stale.entityName[0] = name[0] + 977; // a name the host never handed out
+    AcDbObjectId objectId;
+    EXPECT_EQ(ov_CADObjId_getAcDbObjectId(&objectId, &stale), 0);
+    ASSERT_EQ(ov_Error_isOk(), 0);
+    cadtest::printed().clear();
+    ov_Error_outputAll(OV_ERROR_OUT_CMDLINE);
+    EXPECT_EQ(
+        cadtest::printed().rfind("11, ARX function acdbGetObjectId returned error status: ", 0), 0u)
+        << cadtest::printed();
+    ov_Error_clearAll();
+    // A lookup that succeeds queues nothing.
+    ov_CADObjId* real = ov_CADObjId_fromADSEname(name);
+    EXPECT_EQ(ov_CADObjId_getAcDbObjectId(&objectId, real), 1);
+    EXPECT_EQ(ov_Error_isOk(), 1);
+    ov_CADObjId_destroy(real);
 }
 
 TEST_F(ObjIdFixture, HandlesThatNameNothingGiveNullIdentifiers) {

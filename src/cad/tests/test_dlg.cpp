@@ -146,6 +146,71 @@ TEST_F(Dialogs, TilesAreWrittenAsTheGoldenFileAndTheRunnerReadsIt) {
     ov_Dlg_free_dialog_items(chain);
 }
 
+TEST_F(Dialogs, TileWritersWriteToTheirStreamWhatTheGeneratorWrites) {
+    ov_Dlg_dialog_item* chain = nullptr;
+    item(&chain, _T("boxed_radio_col"), ov_StrList_create(_T("a"), _T("b"), nullptr),
+         ov_StrList_create(_T("Box & \"x\""), _T("One"), _T("Two"), nullptr),
+         ov_StrList_create(_T("b"), nullptr), ov_Dlg_new_sizes_list(2, 0.0, 8.0), 1);
+    ov_Dlg_ins_items_end(chain, _T("image_button"), ov_StrList_create(_T("i1"), _T("i2"), nullptr),
+                         nullptr, nullptr, ov_Dlg_new_sizes_list(4, 2.0, 3.0, 4.0, 5.0), nullptr,
+                         ov_Dlg_new_enabled_flags_list(2, 1, 0), nullptr, nullptr, 4, 1, 0, 1, 1);
+    item(&chain, _T("c+"), nullptr, nullptr, nullptr, ov_Dlg_new_sizes_list(2, 0.0, 30.0), 2);
+    item(&chain, _T("text_part"), ov_StrList_create(_T("t"), nullptr), nullptr,
+         ov_StrList_create(_T("first \\ line"), _T("second"), nullptr), ov_Dlg_new_sizes_list(0));
+    item(&chain, _T("c-"), nullptr, nullptr, nullptr, nullptr);
+    item(&chain, _T("retirement_ok_button"), ov_StrList_create(_T("accept"), nullptr),
+         ov_StrList_create(_T("&Go"), nullptr), nullptr, ov_Dlg_new_sizes_list(2, 0.0, 9.0));
+    item(&chain, _T("ok_cancel"), nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(ov_Dlg_gen_dlg(nullptr, nullptr, chain, OV_DLG_DCL_NAME), 1);
+
+    // Another module writes the same dialog into a file of its own.
+    const std::string own = scratch + "/own.dcl";
+    FILE* file = fopen(own.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fputs("eda : dialog\n{", file);
+    const ov_Dlg_dialog_item* buttons = chain->next;
+    EXPECT_EQ(ov_Dlg_dia_radio(file, _T("boxed_radio_col"), chain->keys, chain->labels, _T("b"),
+                               8.0, 0, 0, 1, nullptr),
+              1);
+    EXPECT_EQ(ov_Dlg_dia_image_button(file, buttons->keys, nullptr, buttons->sizes, 1, 0, 1, 4,
+                                      buttons->enabled),
+              1);
+    EXPECT_EQ(ov_Dlg_dia_row_col(file, _T("c+"), 0.0, 30.0, 0, 0, 2), 1);
+    EXPECT_EQ(ov_Dlg_dia_paragraph(file, _T("text_part"), chain->next->next->next->keys,
+                                   chain->next->next->next->values, nullptr, 0, 6),
+              1);
+    EXPECT_EQ(ov_Dlg_dia_row_col(file, _T("c-"), 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(
+        ov_Dlg_dia_retire_button(file, _T("retirement_ok_button"), _T("accept"), _T("&Go"), 9.0),
+        1);
+    EXPECT_EQ(ov_Dlg_dia_ok(file, _T("ok_cancel")), 1);
+    // A kind a writer does not serve writes nothing and answers 0.
+    const long before = ftell(file);
+    EXPECT_EQ(ov_Dlg_dia_ok(file, _T("boom; }")), 0);
+    EXPECT_EQ(ov_Dlg_dia_row_col(file, _T("x+"), 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(ov_Dlg_dia_radio(file, _T("radio"), nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr),
+              0);
+    EXPECT_EQ(ftell(file), before);
+    fputs("}\n", file);
+    fclose(file);
+    std::string bytes;
+    ASSERT_TRUE(ov::os::readWholeFile(own, &bytes));
+    EXPECT_EQ(bytes, written());
+    EXPECT_NE(bytes.find("label = \"Box && \\\"x\\\"\";"), std::string::npos) << bytes;
+
+    EXPECT_EQ(ov_Dlg_dia_spacer(nullptr, 1, 1), 0);
+    EXPECT_EQ(ov_Dlg_dia_hidden_ok(nullptr), 0);
+    // The generator leaves nothing beside its file.
+    TCHAR path[512];
+    ov_Sys_getTempName(path, OV_DLG_DCL_NAME, 1);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(ov::os::nativePath(path)).parent_path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    ov_Dlg_free_dialog_items(chain);
+}
+
 TEST_F(Dialogs, ValuesThatLookLikeDialogSourceStayText) {
     const TCHAR* hostile = _T("\"; } x : button { key = \"boom\"; }");
     ov_Dlg_dialog_item* chain = nullptr;

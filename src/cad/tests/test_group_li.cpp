@@ -142,6 +142,19 @@ TEST(GroupLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawing) {
                                   generated));
 }
 
+TEST(GroupLispForms, DeleteAllWithoutATypeTakesTheTreeAndLongNamesAreCut) {
+    ASSERT_EQ(cadtest::runCadScript("group_li_tree.scr", "g_li_tree.log", {}), 0)
+        << readFile("g_li_tree.log");
+    const std::string log = readFile("g_li_tree.log");
+    // The form cuts the name to 32 characters and the type to 256; the group record keeps
+    // the 28 characters of a group name.
+    EXPECT_EQ(shown(log, "long name"), "\"OV_" + std::string(25, 'N') + "\"") << log;
+    EXPECT_EQ(shown(log, "long type"), "256");
+    EXPECT_EQ(shown(log, "found by its name"), "T");
+    EXPECT_EQ(shown(log, "delete tree"), "1");
+    EXPECT_EQ(shown(log, "left"), "(nil nil nil)");
+}
+
 } // namespace
 
 // A walk whose drawing is replaced by OPEN before it ends answers nothing more (a restart

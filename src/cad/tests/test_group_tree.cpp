@@ -142,4 +142,28 @@ TEST_F(TreeFixture, CircularParentsEndTheRootWalk) {
     EXPECT_EQ(ov_AcGroup_getRootGroup(flange), nullptr);
 }
 
+TEST_F(TreeFixture, CircularChildLinksAreWalkedOnce) {
+    // A damaged drawing: pipe and valve name each other as child and parent.
+    ASSERT_EQ(ov_AcGroup_makeChild(valve, pipe, 0), 1);
+    ASSERT_EQ(ov_Group_addChildGroupReference(valve, _T("OV_K3_1"), 1), 1);
+    ASSERT_EQ(ov_Group_setParentGroupReference(pipe, _T("OV_K3_2"), 1), 1);
+
+    ov_CADObjIdList* list = ov_AcGroup_getMemberList(pipe, nullptr, nullptr, 0, 1);
+    EXPECT_EQ(ov_CADObjIdList_length(list), 4); // m1, x1, m2, x2 once each
+    ov_CADObjIdList_destroy(list);
+    ov_CADObjId* outside = ov_CADObjId_fromADSEname(m3);
+    EXPECT_EQ(ov_AcGroup_isAMemberOf(outside, valve, 0), 0);
+    ov_CADObjId_destroy(outside);
+    EXPECT_EQ(ov_Group_isAChildOf(flange, pipe, 0), 0);
+
+    // Deleting the tree takes each group once and leaves no group of the circle.
+    ov_GroupId* doomed = ov_Group_dupId(pipe);
+    EXPECT_EQ(ov_AcGroup_deleteAll(doomed, nullptr, 0, 0), 1);
+    for (const TCHAR* gone : {_T("OV_K3_1"), _T("OV_K3_2")}) {
+        ov_GroupId* found = ov_Group_getId(gone);
+        EXPECT_TRUE(found == nullptr || ov_AcGroup_isErased(found, 0)) << narrow(gone);
+        ov_Group_destroyId(found);
+    }
+}
+
 } // namespace

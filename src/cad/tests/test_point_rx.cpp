@@ -2,6 +2,8 @@
  * values are worked out here with plain arithmetic, independently of the tools library. */
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <string>
 
@@ -215,4 +217,30 @@ TEST_F(PointForms, RealsTestsAndNil) {
     };
     for (const auto& k : cases)
         EXPECT_EQ(run(k.call), k.answer) << k.call;
+}
+
+TEST(PointConversions, HostGeometryConversionsAreExportedByName) {
+    using ToHost = AcGePoint3d* (*)(AcGePoint3d*, const double*);
+    using FromPoint = double* (*)(double*, const AcGePoint3d*);
+    using FromVector = double* (*)(double*, const AcGeVector3d*);
+    auto toHost = reinterpret_cast<ToHost>(dlsym(RTLD_DEFAULT, "ov_Point_asAcGePoint3d"));
+    auto fromPoint = reinterpret_cast<FromPoint>(dlsym(RTLD_DEFAULT, "ov_Point_asOv_Point"));
+    auto fromVector = reinterpret_cast<FromVector>(dlsym(RTLD_DEFAULT, "ov_Vector_asOv_Vector"));
+    ASSERT_TRUE(toHost && fromPoint && fromVector);
+
+    const double point[3] = {1.5, -2, 7};
+    AcGePoint3d host;
+    EXPECT_EQ(toHost(&host, point), &host);
+    EXPECT_EQ(host, AcGePoint3d(1.5, -2, 7));
+    double back[3] = {0, 0, 0};
+    EXPECT_EQ(fromPoint(back, &host), back);
+    EXPECT_TRUE(back[0] == 1.5 && back[1] == -2 && back[2] == 7);
+    const AcGeVector3d vector(0, 3, -4);
+    EXPECT_EQ(fromVector(back, &vector), back);
+    EXPECT_TRUE(back[0] == 0 && back[1] == 3 && back[2] == -4);
+    // A null side answers null and writes nothing.
+    EXPECT_EQ(toHost(nullptr, point), nullptr);
+    EXPECT_EQ(toHost(&host, nullptr), nullptr);
+    EXPECT_EQ(fromVector(back, nullptr), nullptr);
+    EXPECT_EQ(back[1], 3);
 }

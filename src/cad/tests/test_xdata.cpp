@@ -2,6 +2,7 @@
  * replace rules, single values, blocks the writer must not damage, the Lisp forms' refusals
  * and the drawing identity code. */
 #include "cad_test_util.h"
+#include "ed_api.h"
 #include "ov_appdata.h"
 #include "ov_dwgdata.h"
 #include "ov_error.h"
@@ -108,6 +109,35 @@ TEST_F(XdataFixture, WritesThatCannotBeStoredLeaveTheEntityUnchanged) {
         EXPECT_EQ(ov_Rb_length(kept), 8) << unclosed;
         ov_ResBuf_release(kept);
     }
+}
+
+TEST_F(XdataFixture, AWriteTheHostRefusesIsTracedWithTheHostsErrorNumber) {
+    // The line's layer is locked: the host refuses to open it for write.
+    AcDbObjectId id;
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbGetObjectId(id, line), Acad::eOk);
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+    const AcDbObjectId layerId = entity->layerId();
+    entity->close();
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(acdbOpenObject(layer, layerId, AcDb::kForWrite), Acad::eOk);
+    layer->setIsLocked(true);
+    layer->close();
+    resbuf number{};
+    number.restype = RTSHORT;
+    number.resval.rint = 52;
+    ASSERT_EQ(acedSetVar(_T("ERRNO"), &number), RTNORM);
+
+    ov_Diag_setLevel(1);
+    ov_Diag_setCondition(OV_DIAG_MSG);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(write("((\"A\" 1))", 1), 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ov_Diag_disable();
+    EXPECT_NE(log.find("Error '52' returned from ov_Xdata_setFromEnt in ov_XData_setFldList."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(block(), "-");
 }
 
 TEST_F(XdataFixture, LispFormsReadEntitiesByHandleAndPrintTheirUsage) {

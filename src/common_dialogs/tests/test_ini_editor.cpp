@@ -65,11 +65,11 @@ TEST_F(IniEditorTest, AnEditChangesOnlyTheEditedLines) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); i++)
         if (before[i] == "Backup=d:\\save")
-            EXPECT_EQ(after[i], "Backup=e:\\archive");
+            EXPECT_EQ(after[i], "Backup=E:\\ARCHIVE"); // the value box upper-cases what is typed
         else
             EXPECT_EQ(after[i], before[i]) << "line " << i;
     EXPECT_EQ(configparser("plant.ini", "Paths.Backup Paths.Root Long.key399"),
-              "Paths.Backup=e:\\archive\nPaths.Root=c:\\plant\n"
+              "Paths.Backup=E:\\ARCHIVE\nPaths.Root=c:\\plant\n"
               "Long.key399=" +
                   std::string(30, 'v') + "\n");
 }
@@ -93,6 +93,17 @@ TEST_F(IniEditorTest, SectionsAndKeysAddedAndRemoved) {
         << text;
     EXPECT_EQ(configparser("plant.ini", "Extra.BACKUP Extra.ROOT Extra.KEY7 Paths.Root"),
               "Extra.BACKUP=\nExtra.ROOT=\nExtra.KEY7=\nPaths.Root=c:\\plant\n");
+}
+
+TEST_F(IniEditorTest, EnterAddsTheValueWhileItIsTypedAndIsOkOtherwise) {
+    writeFile("plant.ini", fixture());
+    // Typing gives the value box the focus: Enter adds the parameter. Pressing another button
+    // takes the focus away: Enter is the sheet's OK again, which asks to save.
+    answer({"select 1054 Paths", "select 1058 ROOT", "type 1006 f:\\plant", "enter",
+            "click \"Remove Section\"", "No", "enter", "Yes"});
+    EXPECT_EQ(ov_mfcIniEdit(_T("Settings"), _T("Plant"), _T("X:\\plant.ini")), IDOK);
+    EXPECT_EQ(configparser("plant.ini", "Paths.Root Paths.Backup"),
+              "Paths.Root=F:\\PLANT\nPaths.Backup=d:\\save\n");
 }
 
 TEST_F(IniEditorTest, NothingIsWrittenWithoutConfirmation) {

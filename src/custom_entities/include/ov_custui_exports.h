@@ -100,4 +100,9 @@ OV_CUSTUI_CALLBACK void getSelectionExtents(const TCHAR* constraint, double* min
                                             double* maxX, double* maxY, unsigned char pipingOnly);
 /* Writes the background colour of the host's graphics system into colour and answers it. */
 OV_CUSTUI_CALLBACK Adesk::UInt32 getBackgroundAcGsColor(Adesk::UInt32* colour);
+/* Reads the host's current screen colours: the model-space and layout backgrounds and the
+ * layout paper, each written where a pointer is given. Answers the host's answer: 1 when it
+ * read them (the colours written), else 0 (nothing written). */
+OV_CUSTUI_CALLBACK int getBackgroundColors(Adesk::UInt32* model, Adesk::UInt32* layout,
+                                           Adesk::UInt32* third);
 }

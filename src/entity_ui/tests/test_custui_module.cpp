@@ -345,6 +345,23 @@ TEST_F(CustUiTest, FrontClipQueriesFollowTheViewportsClipPlane) {
 }
 
 /* The broken-end toggle shows an end broken, then whole again; another entity is left. */
+TEST_F(CustUiTest, BackgroundColoursComeFromTheHostsScreen) {
+    AcGsManager* graphics = acgsGetGsManager();
+    const Adesk::UInt32 before = graphics->backgroundColor();
+    graphics->setBackgroundColor(0x203040);
+    Adesk::UInt32 model = 0, layout = 0, paper = 0;
+    EXPECT_EQ(getBackgroundColors(&model, &layout, &paper), 1);
+    EXPECT_EQ(model, 0x203040u);
+    EXPECT_EQ(layout, 0xFFFFFFu);
+    EXPECT_EQ(paper, 0xFFFFFFu);
+    // Outputs not given are passed over; the same background reaches the graphics query.
+    EXPECT_EQ(getBackgroundColors(nullptr, nullptr, nullptr), 1);
+    Adesk::UInt32 colour = 0;
+    EXPECT_EQ(getBackgroundAcGsColor(&colour), 0x203040u);
+    EXPECT_EQ(colour, model);
+    graphics->setBackgroundColor(before);
+}
+
 TEST_F(CustUiTest, BrokenEndToggleFlipsTheEndNamed) {
     const AcDbObjectId pipe =
         append(new Ov_Cylinder(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0), 0.5, 2, 16, 0, 0));

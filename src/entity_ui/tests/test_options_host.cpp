@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "host_script.h"
+#include "server_registry.h"
 
 namespace {
 
@@ -139,4 +141,27 @@ TEST_F(OptionsTabInHost, OkAndApplyChangeTheSettingsAndCancelNone) {
         "2158 (o) Straight\n2142 (o) Extended\n2168 [x] Show Properties\n";
     EXPECT_EQ(shown[2], afterOk);
     EXPECT_EQ(shown[4], afterOk);
+}
+
+TEST_F(OptionsTabInHost, HelpOfTheDialogShowsTheTabsTopic) {
+    namespace fs = std::filesystem;
+    // The main ini file names the common help file; the help library finds the system's HTML
+    // support along PATH.
+    cadtest::ServerRegistry registry(kRegistryFile);
+    fs::create_directories("optionscfg/sys");
+    std::ofstream("optionscfg/ov.ini") << "[HELP]\nCOMMON-HELP=C:\\Plant\\Common.chm\n";
+    std::ofstream("optionscfg/sys/MSHTML.DLL");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("OV_CFG_DIR", (fs::current_path() / "optionscfg").c_str(), 1);
+    setenv("PATH", ((fs::current_path() / "optionscfg/sys").string() + ":" + path).c_str(), 1);
+    int status = -1;
+    const std::string log =
+        run(std::string(kLoad) + "OPTIONS\n", "page \"Orvane KDX\"\nclick Help\nCancel\n", &status);
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("OV_CFG_DIR");
+    ASSERT_EQ(status, 0) << log;
+    const std::string transcript = readFile("options.tr");
+    EXPECT_NE(transcript.find("help | c:\\plant\\common.chm | context 7001 COMMON-HELP"),
+              std::string::npos)
+        << transcript;
 }

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "custui_options.h"
+#include "os_module.h"
 #include "os_registry.h"
+#include "os_resource.h"
 #include "ov_cust_highlight.h"
 #include "ov_cust_settings.h"
 
@@ -88,4 +90,24 @@ TEST_F(OptionsTest, SettingsReadAndAppliedBackStayAsTheyWere) {
     EXPECT_DOUBLE_EQ(ov_Cust_getLuminance(), luminance);
     EXPECT_DOUBLE_EQ(ov_Cust_getTransparency(), transparency);
     EXPECT_EQ(ov_CustomDrawMode_get(), OV_CUSTDRAW_EDGES);
+}
+
+TEST_F(OptionsTest, TheHostDisablesAndEnablesTheTabAsAWhole) {
+    // The tab made from its template in the module's resources, as the host makes it.
+    HMODULE module = LoadLibraryEx(_T("ov_custui.arx"), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    const UINT tabTemplate = 152;
+    CTab1 tab;
+    tab.SetTemplate(tabTemplate, module);
+    ASSERT_TRUE(tab.Create(tabTemplate)) << ov::os::toDisk(tab.lastError());
+    EXPECT_TRUE(IsWindowEnabled(tab.GetSafeHwnd()));
+    tab.OnTabDisable();
+    EXPECT_FALSE(IsWindowEnabled(tab.GetSafeHwnd()));
+    // Its controls keep their own states for when it comes back.
+    EXPECT_TRUE(IsWindowEnabled(tab.GetDlgItem(2170)));
+    tab.OnTabEnable();
+    EXPECT_TRUE(IsWindowEnabled(tab.GetSafeHwnd()));
+    tab.DestroyWindow();
+    tab.releaseFont();
+    FreeLibrary(module);
 }

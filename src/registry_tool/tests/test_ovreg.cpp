@@ -68,6 +68,15 @@ TEST(OvRegCommandLine, OptionsStandAnywhereAndUnknownOnesAreNamed) {
          false,
          {_T("lib")},
          _T("Unrecognized argument :/Q\nUnrecognized argument :-zebra\n")},
+        /* Paths of this system are library names, an option's text may hold a slash. */
+        {{_T("/opt/plant/lib.so"), _T("/I/opt/plant"), _T("/usr/lib/x.so"), _T("/T")},
+         _T(""),
+         _T("/opt/plant"),
+         _T(""),
+         true,
+         false,
+         {_T("/opt/plant/lib.so"), _T("/usr/lib/x.so")},
+         _T("")},
     };
     for (const auto& c : cases) {
         OvRegOptions options;
@@ -98,9 +107,13 @@ protected:
         unsetenv("OV_REGISTRY_FILE");
         resetRegistry();
     }
-    /* Runs ovreg of the build with the arguments; its standard output goes to *output. */
-    int ovreg(const std::vector<std::string>& arguments, std::string* output) {
+    /* Runs ovreg of the build with the arguments, in the folder when one is given; its
+     * standard output goes to *output. */
+    int ovreg(const std::vector<std::string>& arguments, std::string* output,
+              const std::string& folder = std::string()) {
         std::string command = ovtest::fromEnv("OV_BIN_DIR") + "/ovreg";
+        if (!folder.empty())
+            command = "cd '" + folder + "' && " + command;
         for (const std::string& a : arguments) {
             std::string quoted = "'";
             for (char c : a)
@@ -183,6 +196,22 @@ TEST_F(OvReg, RegistersALibraryAndUnregisteringRemovesEveryKeyItAdded) {
     EXPECT_EQ(ovtest::readFile(storeFile), before);
 }
 
+TEST_F(OvReg, FindsABareNameInTheCurrentFolderAndTakesAnAbsolutePathAsALibrary) {
+    seedStore();
+    const std::string before = ovtest::readFile(storeFile);
+    const std::string copy = scratch + "/local_regtest.so";
+    fs::copy_file(ovtest::fromEnv("OV_BIN_DIR") + "/ov_regtest.so", copy);
+    std::string output;
+    ASSERT_EQ(ovreg({"local_regtest.so"}, &output, scratch), 0) << output;
+    EXPECT_EQ(output, "");
+    const TCHAR* const server = _T("CLSID\\{3C6A1F0E-52B4-4D7A-8E19-0A2B4C6D8E01}\\InprocServer32");
+    EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, server), windowsPath(copy));
+    // The full path of this system is a library name, not an option.
+    ASSERT_EQ(ovreg({"/U", copy}, &output), 0) << output;
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(ovtest::readFile(storeFile), before);
+}
+
 TEST_F(OvReg, RegistersAndUnregistersATypeLibrary) {
     seedStore();
     const std::string before = ovtest::readFile(storeFile);
@@ -213,10 +242,15 @@ TEST_F(OvReg, FailedLibrariesAreNamedAndTheExitCodeSaysSo) {
          "Warning - failed to register resource:7\n"
          "Error - Library failed :no_such_library.so\n"
          "Error - Library failed :ov_regtest.so\n"},
+        /* A file that is not a library does not load. */
         {{"/RNONE", notes},
          1,
-         "Warning - Could not enumerate REGISTRY resources in library :" + notes + "\n" +
-             "Error - Library failed :" + notes + "\n"},
+         "Error - Could not load library :" + notes + "\nError - Library failed :" + notes + "\n"},
+        /* A library without scripts of the type. */
+        {{"/RNONE", path},
+         1,
+         "Warning - Could not enumerate REGISTRY resources in library :" + path + "\n" +
+             "Error - Library failed :" + path + "\n"},
         {{"/T", notes, "/U"},
          1,
          "Error - Could not load library :" + notes + "\nError - Library failed :" + notes + "\n"},

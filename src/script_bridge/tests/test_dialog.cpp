@@ -155,6 +155,24 @@ TEST(DialogScript, GeneratedScriptsEqualTheirGoldenFiles) {
     }
 }
 
+TEST(DialogScript, EachPartOfTheScriptIsTraced) {
+    const short level = ov_Diag_setLevel(2);
+    const unsigned condition = ov_Diag_setCondition(OV_DIAG_BASIC);
+    ov_FldList* values = pipeValues(_T("Smith"), _T("1"), _T("green"));
+    testing::internal::CaptureStdout();
+    const std::string script = generated(readBytes(source("pipe.dlg")), values, nullptr, nullptr);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ov_FldList_destroy(values);
+    ov_Diag_setLevel(level);
+    ov_Diag_setCondition(condition);
+    const size_t array = log.find("array_script: \n    ReDim Colours(2)");
+    ASSERT_NE(array, std::string::npos) << log;
+    // The array part is traced after its control's init part, and stands in the script.
+    EXPECT_LT(log.rfind("init_script: ", array), array);
+    EXPECT_NE(log.find("return_script: "), std::string::npos);
+    EXPECT_NE(script.find("    ReDim Colours(2)\n"), std::string::npos) << script;
+}
+
 TEST_F(BridgeTest, OkWithANameAnswersTheFieldList) {
     ov::os::addAnswer(_T("OK; .Name=Smith"));
     ov_FldList* results = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,5 +206,47 @@ TEST_F(StartInHost, DocumentManagementScriptRunsFromProductFoldersOnly) {
         EXPECT_FALSE(fs::exists(localScript));
         EXPECT_FALSE(fs::exists(tempScript));
         EXPECT_EQ(fs::exists(besideScript), c.beside);
+    }
+}
+
+/* The help of the script engine's windows reaches the application's help-topic tables: each
+ * keyword and each command with a topic opens the page of its own context id. */
+TEST_F(StartInHost, EngineWindowsHelpOpensEachTopicsOwnPage) {
+    mainIni("");
+    const struct {
+        const char* request;
+        const char* file;
+        const char* title;
+    } cases[] = {
+        {"(ovt_bsc_help 46 \"dim\")", "bscript", "Dim"},
+        {"(ovt_bsc_help 46 \"OV_VECTOR_SET\")", "bscript", "ov_Vector_set"},
+        {"(ovt_bsc_help 46 \"ov_ok\")", "bscript", "OV_OK"},
+        {"(ovt_bsc_help 46 \"Ov_Point\")", "bscript", "Ov_Point"},
+        {"(ovt_bsc_help 46 \"NoSuchWord\")", "bscript", "Script language"},
+        {"(ovt_bsc_help 14 0)", "ebs_edit", "Find"},
+        {"(ovt_bsc_help 44 9)", "dlg_edit", "OKButton"},
+    };
+    // The test module brings the help form; the application, loaded after it, its tables.
+    std::string script = "(arxload \"ovtestbsc.arx\")\n(arxload \"ov_start.arx\")\n";
+    for (const auto& c : cases)
+        script += std::string(c.request) + "\n";
+    std::ofstream("start_help.scr") << script;
+    for (const char* file : {"start_help.log", "start_help.transcript"})
+        std::remove(file);
+    ASSERT_EQ(ovtest::runHost({"--transcript", "start_help.transcript", "--log", "start_help.log",
+                               "start_help.scr"}),
+              0)
+        << readFile("start_help.log");
+    const std::string transcript = readFile("start_help.transcript");
+    const std::regex shown(R"(\\?(\w+)\.chm \| context (\d+) )");
+    auto at = std::sregex_iterator(transcript.begin(), transcript.end(), shown);
+    const std::string pages = ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/src/startup/help/help/";
+    for (const auto& c : cases) {
+        ASSERT_NE(at, std::sregex_iterator()) << c.request << "\n" << transcript;
+        EXPECT_EQ((*at)[1].str(), c.file) << c.request;
+        const std::string page = readFile(pages + (*at)[1].str() + "/" + (*at)[2].str() + ".htm");
+        EXPECT_NE(page.find(std::string("<title>") + c.title + "</title>"), std::string::npos)
+            << c.request << ": " << page;
+        ++at;
     }
 }

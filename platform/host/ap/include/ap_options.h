@@ -10,7 +10,10 @@
  * The host's part when the dialog closes: OK calls OnMainDialogOK of each tab marked dirty
  * (SetDirty), Apply calls OnMainDialogApply of each dirty tab and clears the marks, Cancel
  * calls OnMainDialogCancel of every tab that was shown; a tab's members are the tab's own
- * business, so Cancel leaves them as the tab keeps them. */
+ * business, so Cancel leaves them as the tab keeps them. The dialog's Help button calls
+ * OnMainDialogHelp of the application tab shown (the System tab has no help). Once the
+ * dialog is closed, the host sends each registered application kEndDialogMsg with the same
+ * manager as packet. */
 #pragma once
 
 #include <vector>
@@ -37,6 +40,9 @@ public:
     virtual void OnMainDialogCancel();
     virtual void OnMainDialogApply();
     virtual void OnMainDialogHelp();
+    /* The host takes input away from the tab, or gives it back; the base does nothing. */
+    virtual void OnTabDisable();
+    virtual void OnTabEnable();
     /* Marks the tab changed, so that OK and Apply reach it, and enables Apply. */
     void SetDirty(BOOL dirty = TRUE);
     BOOL IsDirty() const { return isModified(); }

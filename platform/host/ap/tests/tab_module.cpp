@@ -1,7 +1,8 @@
 /* tab_module.cpp - an application module for the Options dialog tests: it adds the tab
  * "Test" to the host's Options dialog with a highlight check box and luminosity trackbar
  * (applied by OK and Apply), a colour (kept until applied) and a linetype (written at once),
- * and defines the Lisp function TABSTATE, which prints the applied settings. */
+ * and defines the Lisp function TABSTATE, which prints the applied settings and how often the
+ * dialog's Help reached the tab and the dialog's end was announced. */
 #include <stdlib.h>
 
 #include "ap_dialogs.h"
@@ -16,8 +17,8 @@ namespace {
 const UINT kTabTemplate = 152;
 const int kColorButton = 2148, kLinetypeButton = 2150;
 
-/* The applied settings. */
-int highlight = 1, luminosity = 50, color = 1, applied = 0;
+/* The applied settings; how often the dialog's Help reached the tab and the dialog ended. */
+int highlight = 1, luminosity = 50, color = 1, applied = 0, helped = 0, ended = 0;
 TCHAR linetype[100] = _T("Continuous");
 
 class TestTab : public CAcUiTabChildDialog {
@@ -61,13 +62,14 @@ public:
         apply();
         SetDirty(TRUE);
     }
+    void OnMainDialogHelp() override { helped++; }
 };
 
 TestTab tab;
 
 int tabState() {
-    acutPrintf(_T("highlight=%d luminosity=%d color=%d linetype=%s applied=%d\n"), highlight,
-               luminosity, color, linetype, applied);
+    acutPrintf(_T("highlight=%d luminosity=%d color=%d linetype=%s applied=%d help=%d ended=%d\n"),
+               highlight, luminosity, color, linetype, applied, helped, ended);
     return acedRetVoid();
 }
 
@@ -85,6 +87,8 @@ acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
         auto* manager = static_cast<CAdUiTabExtensionManager*>(packet);
         if (_tcscmp(manager->GetDialogName(), OV_OPTIONS_DIALOG_NAME) == 0)
             manager->AddTab(GetModuleHandle(_T("ovtesttab.arx")), kTabTemplate, _T("Test"), &tab);
+    } else if (message == AcRx::kEndDialogMsg) {
+        ended++;
     }
     return AcRx::kRetOK;
 }

@@ -152,6 +152,16 @@ enum { kRedrawShow = 1, kRedrawHide = 2, kRedrawHighlight = 3, kRedrawUnhighligh
  * name that names no live entity. */
 HOST_ED_API int acedRedraw(const ads_name entity, int mode);
 
+/* The colours of the host's screen, each 0x00RRGGBB: the background of model space (the
+ * graphics system's background colour), the background of layouts and their paper. */
+struct AcColorSettings {
+    Adesk::UInt32 modelBackground;
+    Adesk::UInt32 layoutBackground;
+    Adesk::UInt32 paperColor;
+};
+/* Fills the settings with the current colours; false (nothing written) for null. */
+HOST_ED_API bool acedGetCurrentColors(AcColorSettings* settings);
+
 /* The keyword (or, with RSG_OTHER, the answer) of the last prompt that answered RTKWORD,
  * copied to result (at most 132 characters). RTNORM, or RTERROR when there is none. */
 HOST_ED_API int acedGetInput(TCHAR* result);

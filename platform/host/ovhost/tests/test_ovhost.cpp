@@ -432,18 +432,21 @@ TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
 TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
     writeFile("options.scr", "OPTIONS\n(tabstate)\nOPTIONS\n(tabstate)\n");
     // The first opening applies the tab's settings with OK; the second changes everything
-    // and is cancelled, except the linetype, which the tab writes when it is chosen.
+    // and is cancelled, except the linetype, which the tab writes when it is chosen. Help
+    // reaches the tab shown, and only an application's tab; each end is announced.
     writeFile("options.answers", "page Test\nuncheck Enabled\nslide 2117 70\nclick Color\n"
                                  "3\nOK\n"
-                                 "page #1\ncheck Enabled\nslide 2117 10\nclick Color\nbad\n5\n"
-                                 "click Linetype\nByBlock\nCancel\n");
+                                 "click Help\npage #1\ncheck Enabled\nslide 2117 10\nclick Color\n"
+                                 "bad\n5\nclick Linetype\nByBlock\nclick Help\nCancel\n");
     ASSERT_EQ(runHost({_T("--load"), _T("ovtesttab.arx"), _T("--answers"), _T("options.answers"),
                        _T("--transcript"), _T("options.tr"), _T("--log"), _T("options.log"),
                        _T("options.scr")}),
               0);
     std::string log = readFile("options.log");
-    EXPECT_NE(log.find("highlight=0 luminosity=70 color=3 linetype=Continuous applied=1\n"
-                       "highlight=0 luminosity=70 color=3 linetype=ByBlock applied=1\n"),
+    EXPECT_NE(log.find("highlight=0 luminosity=70 color=3 linetype=Continuous applied=1 help=0 "
+                       "ended=1\n"
+                       "highlight=0 luminosity=70 color=3 linetype=ByBlock applied=1 help=1 "
+                       "ended=2\n"),
               std::string::npos)
         << log;
     std::string transcript = readFile("options.tr");
