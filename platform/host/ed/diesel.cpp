@@ -19,7 +19,6 @@ const int kMaxNesting = 64;     // expressions inside expressions, eval inside e
 const int kMaxCalls = 10000;    // function calls of one evaluation
 const size_t kMaxArguments = 9; // a function takes at most this many arguments
 
-const double kUnixEpochJulian = 2440587.5; // 1 January 1970, midnight, as a Julian date
 const double kSecondsPerDay = 86400.0;
 const double kLatestJulian = 1e7; // a date beyond the year 20000 is not a date
 

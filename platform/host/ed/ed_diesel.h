@@ -14,7 +14,7 @@ namespace hosted {
  * expression (the rest of the text is dropped), "$(name)??" for an unknown function,
  * "$(name,??)" for wrong arguments. The work is bounded: nesting, eval's depth and the
  * number of calls are limited (past a limit the call is an error), and a value longer than
- * the host's output limit is cut and ends in "$(++)". */
+ * 4096 characters is cut there and ends in "$(++)". */
 tstring evaluateMenuExpression(const tstring& text);
 
 } // namespace hosted
