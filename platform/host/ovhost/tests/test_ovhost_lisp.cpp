@@ -86,15 +86,12 @@ TEST(OvhostLispAnswers, ErrorsAskAgainAndSetsEchoAsLispPrintsThem) {
     EXPECT_NE(log.find("; error: bad argument type: consp: 1\nSelect objects: (entlast)\n1 found"),
               std::string::npos)
         << log;
-    const size_t echoed = log.find("Select objects: <Selection set: ");
-    ASSERT_NE(echoed, std::string::npos) << log;
-    const std::string shown = log.substr(echoed, log.find('\n', echoed) - echoed);
-    EXPECT_EQ(shown.find(' ', std::string("Select objects: <Selection set: ").size()),
-              std::string::npos)
-        << shown;
+    // The set as Lisp printed it (the value of the setq), then as MOVE echoed it.
     const size_t printed = log.find("\n<Selection set: ") + 1;
-    EXPECT_EQ(log.substr(printed, shown.size() - std::string("Select objects: ").size()),
-              shown.substr(std::string("Select objects: ").size()));
+    ASSERT_NE(printed, 0u) << log;
+    const std::string set = log.substr(printed, log.find('\n', printed) - printed);
+    EXPECT_EQ(set.find(' ', std::string("<Selection set: ").size()), std::string::npos) << set;
+    EXPECT_NE(log.find("Select objects: " + set + "\n1 found"), std::string::npos) << log;
 }
 
 // entget with a list of applications answers their extended data as the -3 group; entmod
