@@ -5,7 +5,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -54,12 +56,27 @@ TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
         std::remove(file);
     std::filesystem::copy_file(plant + "/components.dbf", "components.dbf",
                                std::filesystem::copy_options::overwrite_existing);
+    // Installed as the main job installs it: the user interface's module path registered.
+    std::remove("plant_registry.txt");
+    setenv("OV_REGISTRY_FILE",
+           (std::filesystem::current_path() / "plant_registry.txt").string().c_str(), 1);
+    std::string module = "C:" + fromEnv("OV_BIN_DIR") + "/ov_custui.arx";
+    std::replace(module.begin(), module.end(), '/', '\\');
+    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovreg", {module}), 0);
     ASSERT_EQ(ovtest::runHost({"--log", "plant.log", plant + "/plant.scr"}), 0)
         << readFile("plant.log");
+    unsetenv("OV_REGISTRY_FILE");
     const std::string log = readFile("plant.log");
-    EXPECT_NE(log.find("drew, grouped, filled, stretched, saved, reopened and plotted the plant"),
-              std::string::npos)
-        << log;
+    // The log reads as a user would want it: every module loads, every file is read, and the
+    // closing message comes once.
+    const std::string closing =
+        "drew, grouped, filled, stretched, saved, reopened and plotted the plant";
+    const size_t closed = log.find(closing);
+    EXPECT_NE(closed, std::string::npos) << log;
+    EXPECT_EQ(log.find(closing, closed + 1), std::string::npos) << log;
+    for (const char* complaint :
+         {"failed to load", "Unable to load", "Cannot read", "Unknown command"})
+        EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
     // The palette shows the run's data for members selected without their master.
     EXPECT_NE(log.find("Properties of 3 objects (Ov_Cylinder, Ov_Cone):\n[Orvane Properties]\n"
                        "  [OV_SPEC]\n    TAG = P-101 (read-only)\n"),

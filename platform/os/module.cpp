@@ -22,8 +22,11 @@ namespace ov::os {
 
 namespace {
 
-std::mutex binLock;
+std::mutex binLock; /* guards both settings */
 std::string binSetting;
+std::string systemSetting;
+/* The system folder beside this library's file. */
+const char* const kSystemFolder = "/system";
 thread_local tstring lastError;
 std::mutex exportLock;
 std::map<std::string, FARPROC> programExports;
@@ -111,12 +114,10 @@ DWORD copyOut(const tstring& text, TCHAR* buf, DWORD size) {
 
 } // namespace
 
-std::string binDirectory() {
-    {
-        std::lock_guard<std::mutex> guard(binLock);
-        if (!binSetting.empty())
-            return binSetting;
-    }
+namespace {
+
+/* The folder of this library's own file. */
+std::string ownFolder() {
     Dl_info info;
     if (!dladdr(reinterpret_cast<void*>(&binDirectory), &info) || !info.dli_fname)
         return std::string();
@@ -126,9 +127,35 @@ std::string binDirectory() {
     return slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
+} // namespace
+
+std::string binDirectory() {
+    {
+        std::lock_guard<std::mutex> guard(binLock);
+        if (!binSetting.empty())
+            return binSetting;
+    }
+    return ownFolder();
+}
+
 void setBinDirectory(const std::string& nativeFolder) {
     std::lock_guard<std::mutex> guard(binLock);
     binSetting = nativeFolder;
+}
+
+std::string systemDirectory() {
+    {
+        std::lock_guard<std::mutex> guard(binLock);
+        if (!systemSetting.empty())
+            return systemSetting;
+    }
+    const std::string own = ownFolder();
+    return own.empty() ? own : (own == "/" ? std::string() : own) + kSystemFolder;
+}
+
+void setSystemDirectory(const std::string& nativeFolder) {
+    std::lock_guard<std::mutex> guard(binLock);
+    systemSetting = nativeFolder;
 }
 
 std::string moduleFile(const tstring& name) {
@@ -339,6 +366,7 @@ DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension,
         folders.push_back(nativePath(folder));
     } else {
         folders.push_back(binDirectory());
+        folders.push_back(systemDirectory());
         const char* path = getenv("PATH");
         std::string list = path ? path : "";
         size_t start = 0;

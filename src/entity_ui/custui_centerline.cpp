@@ -116,14 +116,15 @@ void ov_CustUi_setCenterLineTypeNameCommand() {
     }
 }
 
-/* The host's LINETYPE chooses a linetype as the current one: it starts from the centre-line
- * linetype, and the current one is given back afterwards. A cancelled LINETYPE changes
+/* The host's LINETYPE dialog chooses a linetype as the current one: it starts from the
+ * centre-line linetype, and the current one is given back afterwards. A cancelled LINETYPE changes
  * nothing (CELTYPE may then still be the drawing's own linetype, not one the user chose). */
 void ov_CustUi_setCenterLineTypeCommand() {
     CustUiText kept;
     const bool keptRead = readCurrentLinetype(kept);
     setCurrentLinetype(ov_AcCustUtil_getCenterLineType());
     CustUiText chosen;
+    acedInitDialog(1);
     if (acedCommand(RTSTR, _T("._LINETYPE"), RTNONE) == RTNORM && readCurrentLinetype(chosen)) {
         ov_AcCustUtil_setCenterLineType(chosen.c_str());
         ov_CustUi_regenCustomEntities();

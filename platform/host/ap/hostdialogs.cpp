@@ -8,6 +8,7 @@
 #include "ap_window.h"
 #include "db_database.h"
 #include "db_symtab.h"
+#include "ed_host.h"
 #include "os_answer.h"
 #include "os_filedlg.h"
 #include "os_msgbox.h"
@@ -193,3 +194,23 @@ bool acedLinetypeDialog(AcDbObjectId current, bool includeByBlockByLayer, TCHAR*
     }
     return false;
 }
+
+namespace {
+
+/* LINETYPE's dialog form: the linetype dialog on the working drawing's current linetype,
+ * ByLayer and ByBlock offered. */
+const bool linetypeDialogSet = [] {
+    hosted::setLinetypeDialog([](tstring& chosen) {
+        AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+        TCHAR* name = nullptr;
+        AcDbObjectId id;
+        if (database == nullptr || !acedLinetypeDialog(database->celtype(), true, name, id))
+            return false;
+        chosen = name;
+        free(name);
+        return true;
+    });
+    return true;
+}();
+
+} // namespace

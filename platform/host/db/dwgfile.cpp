@@ -8,7 +8,10 @@
  * its filed bytes (class name and fields, as ovdb_dwgOutObject writes them) as one counted block.
  * Each object is read from its own block, so that a class reading more or less than it wrote is
  * caught at once. An object whose class is not registered (or refuses the data as too new)
- * becomes a proxy (db_proxy.h), which is written back under its class. */
+ * becomes a proxy (db_proxy.h), which is written back under its class.
+ * Linetype dash patterns ride in the header as the variable "$LTYPEDASHES" (each linetype with
+ * dashes: 2 its name, then 49 each dash), not in the linetype records: records and header read
+ * as before, and a reader that does not know the variable passes over it. */
 #include <cstdlib>
 #include <cstring>
 
@@ -31,10 +34,70 @@ const size_t kPreambleSize = sizeof kMagic + 4;
 const size_t kSmallestObject = 9 + 2 + 5 + 5;
 const Adesk::UInt8 kErased = 1, kEntity = 2;
 
+const TCHAR* const kDashesVariable = _T("$LTYPEDASHES");
+const int kDxfName = 2, kDxfDash = 49;
+
+/* The dash patterns of the database's linetypes as the header variable's chain (null when no
+ * linetype has dashes); *failed when memory ran out. */
+resbuf* linetypeDashes(AcDbDatabase* database, bool* failed) {
+    auto* table = AcDbSymbolTable::cast(ovdb::peek(database->linetypeTableId()));
+    if (table == nullptr)
+        return nullptr;
+    resbuf head{}, *tail = &head;
+    const AcDbObjectIdArray ids = table->recordIds();
+    for (int i = 0; i < ids.length() && !*failed; ++i) {
+        auto* record = AcDbLinetypeTableRecord::cast(ovdb::peek(ids[i]));
+        if (record == nullptr || record->numDashes() == 0)
+            continue;
+        tail = tail->rbnext = acutBuildList(kDxfName, ObjectAccess::name(record), 0);
+        for (int d = 0; tail != nullptr && d < record->numDashes(); ++d)
+            tail = tail->rbnext = acutBuildList(kDxfDash, record->dashLengthAt(d), 0);
+        *failed = tail == nullptr;
+    }
+    if (*failed) {
+        acutRelRb(head.rbnext);
+        return nullptr;
+    }
+    return head.rbnext;
+}
+
+/* Gives the linetypes named in the header variable's chain their dashes. eDwgCorrupt for a
+ * chain of another form or a pattern a linetype refuses; names the drawing lacks are passed
+ * over. */
+Acad::ErrorStatus setLinetypeDashes(AcDbDatabase* database, const resbuf* chain) {
+    auto* table = AcDbSymbolTable::cast(ovdb::peek(database->linetypeTableId()));
+    while (chain != nullptr) {
+        if (chain->restype != kDxfName || table == nullptr)
+            return Acad::eDwgCorrupt;
+        std::vector<double> dashes;
+        const TCHAR* name = chain->resval.rstring;
+        for (chain = chain->rbnext; chain != nullptr && chain->restype == kDxfDash;
+             chain = chain->rbnext)
+            dashes.push_back(chain->resval.rreal);
+        AcDbObjectId id;
+        if (table->getAt(name, id) != Acad::eOk)
+            continue;
+        AcDbLinetypeTableRecord* record = nullptr;
+        if (acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk)
+            return Acad::eDwgCorrupt;
+        Acad::ErrorStatus status = record->setNumDashes(int(dashes.size()));
+        for (size_t d = 0; d < dashes.size() && status == Acad::eOk; ++d)
+            status = record->setDashLengthAt(int(d), dashes[d]);
+        record->close();
+        if (status != Acad::eOk)
+            return Acad::eDwgCorrupt;
+    }
+    return Acad::eOk;
+}
+
 void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database) {
     size_t count = 0;
     const ovdb::HeaderVariable* variables = ovdb::headerVariables(count);
-    filer.writeUInt32((Adesk::UInt32)count);
+    bool failed = false;
+    resbuf* dashes = linetypeDashes(database, &failed);
+    if (failed)
+        filer.setFilerStatus(Acad::eOutOfMemory);
+    filer.writeUInt32((Adesk::UInt32)(count + (dashes != nullptr ? 1 : 0)));
     for (size_t i = 0; i < count; ++i) {
         resbuf* value = variables[i].get(database);
         if (value == nullptr)
@@ -42,6 +105,11 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database) {
         filer.writeString(variables[i].name);
         ovdb::dwgOutChain(&filer, value);
         acutRelRb(value);
+    }
+    if (dashes != nullptr) {
+        filer.writeString(kDashesVariable);
+        ovdb::dwgOutChain(&filer, dashes);
+        acutRelRb(dashes);
     }
     filer.writeHardOwnershipId(database->blockTableId());
     filer.writeHardOwnershipId(database->layerTableId());
@@ -151,6 +219,12 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
 
 Acad::ErrorStatus Reader::applyHeader() {
     for (const ReadVariable& variable : variables) {
+        if (variable.name == kDashesVariable) {
+            if (setLinetypeDashes(fresh, variable.value) != Acad::eOk)
+                return ovdb::fileError(Acad::eDwgCorrupt,
+                                       _T("drawing file damaged: bad linetype dashes"));
+            continue;
+        }
         const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());
         if (known == nullptr)
             continue; // a variable of a later format version

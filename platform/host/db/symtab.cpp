@@ -1,4 +1,5 @@
 /* symtab.cpp - symbol tables, their iterators and records. */
+#include <cmath>
 #include <cstdlib>
 
 #include "db_dxffiler.h"
@@ -483,12 +484,37 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::setPatternLength(double length) {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbLinetypeTableRecord::setNumDashes(int count) {
+    if (count < 0 || count > kMaxDashes)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_dashes.resize(size_t(count), 0.0);
+    return Acad::eOk;
+}
+
+double AcDbLinetypeTableRecord::dashLengthAt(int index) const {
+    return index >= 0 && index < numDashes() ? m_dashes[size_t(index)] : 0.0;
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setDashLengthAt(int index, double length) {
+    if (index < 0 || index >= numDashes() || !std::isfinite(length))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_dashes[size_t(index)] = length;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbLinetypeTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dwgOutFields(filer);
     if (status != Acad::eOk)
         return status;
     filer->writeString(m_comments.c_str());
     filer->writeDouble(m_patternLength);
+    if (filer->filerType() != AcDb::kFileFiler) {
+        filer->writeUInt8(Adesk::UInt8(m_dashes.size()));
+        for (double dash : m_dashes)
+            filer->writeDouble(dash);
+    }
     return filer->filerStatus();
 }
 
@@ -502,9 +528,28 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dwgInFields(AcDbDwgFiler* filer) {
         free(comments);
         return filer->filerStatus();
     }
+    std::vector<double> dashes;
+    if (filer->filerType() != AcDb::kFileFiler) {
+        Adesk::UInt8 count = 0;
+        filer->readUInt8(&count);
+        if (count > kMaxDashes)
+            filer->setFilerStatus(Acad::eDwgCorrupt);
+        for (Adesk::UInt8 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+            double dash = 0.0;
+            if (filer->readDouble(&dash) == Acad::eOk && !std::isfinite(dash))
+                filer->setFilerStatus(Acad::eDwgCorrupt);
+            dashes.push_back(dash);
+        }
+    }
+    if (filer->filerStatus() != Acad::eOk) {
+        free(comments);
+        return filer->filerStatus();
+    }
     m_comments = comments;
     free(comments);
     m_patternLength = length;
+    if (filer->filerType() != AcDb::kFileFiler)
+        m_dashes = dashes;
     return Acad::eOk;
 }
 

@@ -1,5 +1,9 @@
 /* symtab_dxf.cpp - DXF filing of the symbol table records in the layout DXF readers expect:
  * both subclass markers, then the name, then the record's own groups. */
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "entity_filing.h"
@@ -85,15 +89,28 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     });
 }
 
+/* The DXF groups of a linetype's dash pattern: each dash's length and kind, and the groups
+ * of a complex dash's shape or text. */
+const int kDxfDashLength = 49;
+const int kDxfDashKind = 74;
+const int kDxfDashCount = 73;
+const int kDxfAlignment = 72;
+const int kComplexDashGroups[] = {75, 340, 46, 50, 44, 45, 9};
+const Adesk::Int16 kAlignedPattern = 'A';
+
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
     filer->writeItem(AcDb::kDxfXTextString, m_comments.c_str());
-    filer->writeItem(72, (Adesk::Int16)'A');
-    filer->writeItem(73, (Adesk::Int16)0);
+    filer->writeItem(kDxfAlignment, kAlignedPattern);
+    filer->writeItem(kDxfDashCount, (Adesk::Int16)m_dashes.size());
     filer->writeItem(AcDb::kDxfReal, m_patternLength);
+    for (double dash : m_dashes) {
+        filer->writeItem(kDxfDashLength, dash);
+        filer->writeItem(kDxfDashKind, (Adesk::Int16)0);
+    }
     return filer->filerStatus();
 }
 
@@ -101,6 +118,7 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
+    m_dashes.clear();
     return ovdb::dxfInGroups(filer, [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfXTextString) {
             m_comments = item.resval.rstring;
@@ -108,7 +126,15 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
             if (!(item.resval.rreal >= 0.0))
                 filer->setError(Acad::eBadDxfSequence, _T("negative linetype pattern length"));
             m_patternLength = item.resval.rreal;
-        } else if (item.restype != AcDb::kDxfInt16 && item.restype != 72 && item.restype != 73) {
+        } else if (item.restype == kDxfDashLength) {
+            if (!std::isfinite(item.resval.rreal) || m_dashes.size() >= size_t(kMaxDashes))
+                filer->setError(Acad::eBadDxfSequence, _T("bad linetype dash"));
+            else
+                m_dashes.push_back(item.resval.rreal);
+        } else if (item.restype != AcDb::kDxfInt16 && item.restype != kDxfAlignment &&
+                   item.restype != kDxfDashCount && item.restype != kDxfDashKind &&
+                   std::find(std::begin(kComplexDashGroups), std::end(kComplexDashGroups),
+                             item.restype) == std::end(kComplexDashGroups)) {
             return false;
         }
         return true;

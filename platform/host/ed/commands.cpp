@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "ed_api.h"
 #include "ed_commands.h"
 #include "ed_host.h"
 #include "ed_input.h"
@@ -76,12 +77,36 @@ public:
     }
 };
 
+// acedInitDialog's request for the next command that runs, and the running command's own.
+bool& pendingDialog() {
+    static bool pending = false;
+    return pending;
+}
+bool& commandDialog() {
+    static bool current = false;
+    return current;
+}
+
+// The running command takes the pending dialog request; the outer command's comes back after.
+class DialogScope {
+public:
+    DialogScope() : m_outer(commandDialog()) {
+        commandDialog() = pendingDialog();
+        pendingDialog() = false;
+    }
+    ~DialogScope() { commandDialog() = m_outer; }
+
+private:
+    bool m_outer;
+};
+
 // Runs a command as one undoable operation, telling the editor reactors it starts and how
 // it ends.
 int runTold(const tstring& name, const std::function<int()>& body) {
     hosted::notifyCommand(hosted::CommandEvent::kWillStart, name.c_str());
     int status;
     {
+        DialogScope dialog;
         RunningScope scope(name);
         hosted::beginOperation();
         status = body();
@@ -345,6 +370,20 @@ int runCommand(const tstring& typed) {
     }
     std::function<int()> body = own->second;
     return runTold(own->first, body);
+}
+
+} // namespace hosted
+
+int acedInitDialog(int useDialog) {
+    const bool previous = pendingDialog();
+    pendingDialog() = useDialog != 0;
+    return previous ? 1 : 0;
+}
+
+namespace hosted {
+
+bool commandShowsDialog() {
+    return commandDialog();
 }
 
 } // namespace hosted

@@ -1,6 +1,7 @@
 /* drawcmds.cpp - the host's own drawing commands: LINE draws lines and POINT a point in the
  * current space with the current layer and colour, ERASE erases a selection, BLOCK makes a
- * block of selected entities and INSERT places a reference of a block. */
+ * block of selected entities and INSERT places a reference of a block, or of a drawing file
+ * it reads into a block. */
 #include <array>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "db_point.h"
 #include "db_proc.h"
 #include "db_symtab.h"
+#include "db_xref.h"
 #include "ed_api.h"
 #include "ed_cmdutil.h"
 #include "ed_host.h"
@@ -178,19 +180,66 @@ int blockCommand() {
     return moved ? RTNORM : RTCAN;
 }
 
-// INSERT: a reference of a block at a point, with a scale and a rotation.
+// The block of a name in the drawing; null when there is none.
+AcDbObjectId blockNamed(AcDbDatabase* database, const hosted::tstring& name) {
+    AcDbBlockTable* table = nullptr;
+    AcDbObjectId blockId;
+    if (name.empty() || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return blockId;
+    table->getAt(name.c_str(), blockId);
+    table->close();
+    return blockId;
+}
+
+// A drawing file inserted as a block: the file (".dwg" added to a name without an
+// extension) found as acedFindFile finds it, its model space read into a new block named
+// after the file, with the layers and linetypes its entities use merged by name. A block of
+// that name already in the drawing is used as it is. Null when there is no such drawing file
+// or it cannot be read (nothing is added then).
+AcDbObjectId blockFromFile(AcDbDatabase* database, hosted::tstring file) {
+    const size_t slash = file.find_last_of(_T("/\\"));
+    const size_t start = slash == hosted::tstring::npos ? 0 : slash + 1;
+    const size_t dot = file.rfind(_T('.'));
+    if (dot == hosted::tstring::npos || dot < start)
+        file += _T(".dwg");
+    TCHAR found[4096];
+    if (acedFindFile(file.c_str(), found, 4096) != RTNORM)
+        return AcDbObjectId();
+    const hosted::tstring base = file.substr(start);
+    const hosted::tstring name = base.substr(0, base.rfind(_T('.')));
+    AcDbObjectId blockId = blockNamed(database, name);
+    if (!blockId.isNull())
+        return blockId;
+    if (acdbAttachXref(database, found, name.c_str(), blockId) != Acad::eOk)
+        return AcDbObjectId();
+    AcDbBlockTableRecord* block = nullptr;
+    bool resolved = acdbOpenObject(block, blockId, AcDb::kForRead) == Acad::eOk;
+    if (resolved) {
+        resolved = block->isResolved();
+        block->close();
+    }
+    AcDbObjectIdArray ids;
+    ids.append(blockId);
+    if (!resolved || acdbBindXrefs(database, ids, true) != Acad::eOk) {
+        acdbDetachXref(database, blockId);
+        return AcDbObjectId();
+    }
+    return blockId;
+}
+
+// INSERT: a reference of a block, or of a drawing file inserted as a block, at a point, with
+// a scale and a rotation.
 int insertCommand() {
     TCHAR name[133];
     if (acedGetString(0, _T("Enter block name: "), name) != RTNORM)
         return RTCAN;
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTable* table = nullptr;
-    AcDbObjectId blockId;
-    if (!database || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+    if (!database)
         return RTCAN;
-    bool found = *name && table->getAt(name, blockId) == Acad::eOk;
-    table->close();
-    if (!found) {
+    AcDbObjectId blockId = blockNamed(database, name);
+    if (blockId.isNull() && *name)
+        blockId = blockFromFile(database, name);
+    if (blockId.isNull()) {
         ovrx_print(_T("Block not found.\n"));
         return RTCAN;
     }

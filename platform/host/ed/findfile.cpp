@@ -1,6 +1,8 @@
 /* findfile.cpp - acedFindFile: a file name looked up as given, then in the current folder,
- * the drawing's folder (DWGPREFIX) and the host's support folders; and the reading of the
- * text files found so (scripts, Lisp files). */
+ * the drawing's folder (DWGPREFIX) and the host's support path (support.cpp); and the reading
+ * of the text files found so (scripts, Lisp files). Names are Windows names: files are found
+ * through the platform's path rules (drive letters, names without regard to case), and the
+ * name answered keeps the case the caller and the support path gave it. */
 #include <cstdlib>
 #include <sys/stat.h>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "ed_api.h"
 #include "ed_host.h"
 #include "ed_input.h"
+#include "os_path.h"
 #include "os_text.h"
 #include "os_wholefile.h"
 
@@ -19,11 +22,6 @@ namespace {
 // a device) is refused instead of filling the memory.
 const size_t kMaxTextFileBytes = size_t(64) * 1024 * 1024;
 
-std::vector<tstring>& supportFolders() {
-    static std::vector<tstring> folders;
-    return folders;
-}
-
 // The name with Windows separators made the system's.
 tstring systemPath(tstring path) {
     for (TCHAR& c : path)
@@ -34,7 +32,8 @@ tstring systemPath(tstring path) {
 
 bool isFile(const tstring& path) {
     struct stat info;
-    return stat(ov::os::toDisk(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const std::string native = ov::os::nativePath(path);
+    return !native.empty() && stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 tstring joined(const tstring& folder, const tstring& name) {
@@ -48,13 +47,10 @@ tstring joined(const tstring& folder, const tstring& name) {
 
 namespace hosted {
 
-void setSupportFolders(const std::vector<tstring>& folders) {
-    supportFolders() = folders;
-}
-
 bool readTextFile(const tstring& path, tstring& text) {
     std::string bytes;
-    if (!isFile(path) || !ov::os::readWholeFile(ov::os::toDisk(path), &bytes, kMaxTextFileBytes))
+    if (!isFile(path) ||
+        !ov::os::readWholeFile(ov::os::nativePath(path), &bytes, kMaxTextFileBytes))
         return false;
     text = ov::os::fromDisk(bytes);
     return true;
@@ -67,13 +63,13 @@ int acedFindFile(const TCHAR* name, TCHAR* result, size_t length) {
         return RTERROR;
     tstring file = systemPath(name);
     std::vector<tstring> candidates{file};
-    if (file.find(_T('/')) == tstring::npos) {
+    if (file.find_first_of(_T("/:")) == tstring::npos) {
         resbuf prefix{};
         if (acedGetVar(_T("DWGPREFIX"), &prefix) == RTNORM) {
             candidates.push_back(joined(prefix.resval.rstring, file));
             free(prefix.resval.rstring);
         }
-        for (const tstring& folder : supportFolders())
+        for (const tstring& folder : hosted::supportFolders())
             candidates.push_back(joined(folder, file));
     }
     for (const tstring& path : candidates)

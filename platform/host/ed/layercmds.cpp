@@ -1,7 +1,8 @@
 /* layercmds.cpp - the host's own LAYER and LINETYPE commands at the command line. Both ask
  * for options until Enter and make their changes only then, so a command cancelled at any
- * prompt leaves the drawing as it was. Linetypes are loaded from a linetype file (outside
- * input, read by linfile.cpp). */
+ * prompt leaves the drawing as it was. LINETYPE asked for its dialog (acedInitDialog) shows
+ * the linetype dialog the documents layer provides instead. Linetypes are loaded from a linetype
+ * file (outside input, read by linfile.cpp). */
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -353,6 +354,9 @@ void loadLinetype(const hosted::LinetypeDefinition& definition) {
         return;
     record->setComments(definition.description.c_str());
     record->setPatternLength(definition.patternLength);
+    record->setNumDashes(int(definition.dashes.size()));
+    for (size_t i = 0; i < definition.dashes.size(); ++i)
+        record->setDashLengthAt(int(i), definition.dashes[i]);
     record->close();
     say(_T("Linetype ") + quoted(definition.name) + (added ? _T(" loaded.") : _T(" reloaded.")));
 }
@@ -423,7 +427,25 @@ int setLinetypeOption(Changes& changes) {
     return RTNORM;
 }
 
+std::function<bool(tstring&)>& linetypeDialog() {
+    static std::function<bool(tstring&)> dialog;
+    return dialog;
+}
+
+// The dialog form: the chosen linetype becomes the current one (CELTYPE).
+int linetypeFromDialog() {
+    tstring chosen;
+    if (!linetypeDialog()(chosen))
+        return RTCAN;
+    resbuf value{};
+    value.restype = RTSTR;
+    value.resval.rstring = const_cast<TCHAR*>(chosen.c_str());
+    return acedSetVar(_T("CELTYPE"), &value) == RTNORM ? RTNORM : RTCAN;
+}
+
 int linetypeCommand() {
+    if (hosted::commandShowsDialog() && linetypeDialog())
+        return linetypeFromDialog();
     return optionLoop(_T("? Load Set"), _T("Enter an option [?/Load/Set]: "),
                       [](const tstring& option, Changes& changes) {
                           if (option == _T("Load"))
@@ -434,6 +456,14 @@ int linetypeCommand() {
                           return RTNORM;
                       });
 }
+
+} // namespace
+
+void hosted::setLinetypeDialog(std::function<bool(tstring& chosen)> dialog) {
+    linetypeDialog() = std::move(dialog);
+}
+
+namespace {
 
 const bool commandsAdded = [] {
     hosted::addHostCommand(_T("LAYER"), layerCommand);

@@ -20,12 +20,13 @@ tstring trimmed(const tstring& text) {
     return text.substr(first, last - first + 1);
 }
 
-// The pattern line's dashes summed up; false for a malformed line.
-bool readPattern(const tstring& line, double& length) {
+// The pattern line's dashes and their length summed up; false for a malformed line.
+bool readPattern(const tstring& line, double& length, std::vector<double>& dashes) {
     if (line.size() < 2 || (line[0] != _T('A') && line[0] != _T('a')) || line[1] != _T(','))
         return false;
     length = 0.0;
-    size_t dashes = 0, at = 2;
+    dashes.clear();
+    size_t at = 2;
     while (at <= line.size()) {
         at = std::min(line.find_first_not_of(_T(" \t"), at), line.size());
         size_t comma;
@@ -42,13 +43,14 @@ bool readPattern(const tstring& line, double& length) {
             TCHAR* end = nullptr;
             double dash = _tcstod(item.c_str(), &end);
             if (item.empty() || *end != 0 || !std::isfinite(dash) || std::fabs(dash) > kMaxDash ||
-                ++dashes > kMaxDashes)
+                dashes.size() >= kMaxDashes)
                 return false;
+            dashes.push_back(dash);
             length += std::fabs(dash);
         }
         at = comma + 1;
     }
-    return dashes > 0;
+    return !dashes.empty();
 }
 
 } // namespace
@@ -75,7 +77,7 @@ std::vector<LinetypeDefinition> readLinetypeFile(const std::string& text) {
             pending = acdbSNValid(definition.name.c_str(), 1) == RTNORM;
             continue;
         }
-        if (pending && readPattern(line, definition.patternLength))
+        if (pending && readPattern(line, definition.patternLength, definition.dashes))
             definitions.push_back(definition);
         pending = false;
     }

@@ -110,6 +110,7 @@ std::map<tstring, Variable> defaults() {
         {_T("DWGTITLED"), number(RTSHORT, true, 0, 0, 1)},
         {_T("SAVENAME"), text(true, tstring())},
         {_T("TEMPPREFIX"), text(true, tempFolder())},
+        {_T("ACADPREFIX"), text(true, tstring())},
         {_T("ELEVATION"), number(RTREAL, false, 0.0)},
         {_T("EXTMIN"), point(RT3DPOINT, true, big, big, big)},
         {_T("EXTMAX"), point(RT3DPOINT, true, -big, -big, -big)},
@@ -253,6 +254,8 @@ int acedGetVar(const TCHAR* name, resbuf* result) {
         return RTERROR;
     if (hosted::getDatabaseVariable(key, *result))
         return RTNORM;
+    if (key == _T("ACADPREFIX")) // the support path as the profile keeps it now
+        variable->text = hosted::supportPathText();
     switch (variable->type) {
     case RTSHORT:
         result->resval.rint = short(variable->number);

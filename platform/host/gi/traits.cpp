@@ -18,6 +18,7 @@ void RecordingTraits::setupForEntity(AcDbEntity* entity) {
     values.color = entity->entityColor();
     values.layerId = entity->layerId();
     values.linetypeId = entity->linetypeId();
+    values.linetypeScale = entity->linetypeScale();
 }
 
 RecordingViewport::RecordingViewport(const ViewSettings& view,

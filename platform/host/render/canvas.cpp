@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 
@@ -114,6 +115,46 @@ Fit fitInto(const Box& box, const PlotSize& size) {
     return fit;
 }
 
+/* Sets the shape's dash pattern for the next stroke, in pixels: dashes and dots drawn, gaps
+ * left, a pattern that begins with a gap started that far into it. A line with no dashes, or
+ * whose pattern is shorter than kFinestPattern pixels (it would look continuous anyway, and
+ * cost a stroke step per pixel), is drawn continuous. */
+const double kFinestPattern = 3.0;
+
+void setDashes(cairo_t* cairo, const Shape& shape, const Fit& fit) {
+    /* A leading gap moves to the end of the pattern, which then starts that far from its end. */
+    std::vector<double> pattern = shape.dashes;
+    double leadingGap = 0.0;
+    while (!pattern.empty() && pattern.front() < 0.0) {
+        leadingGap += -pattern.front() * fit.scale;
+        pattern.push_back(pattern.front());
+        pattern.erase(pattern.begin());
+        if (leadingGap > 0.0 &&
+            std::all_of(pattern.begin(), pattern.end(), [](double dash) { return dash < 0.0; }))
+            break; // gaps only: nothing drawn would be a pattern; drawn continuous
+    }
+    std::vector<double> pixels; // on, off, on, off ... lengths
+    double total = 0.0;
+    for (double dash : pattern) {
+        const bool on = dash >= 0.0;
+        const double length = std::fabs(dash) * fit.scale;
+        total += length;
+        if (!pixels.empty() && (pixels.size() % 2 == 1) == on)
+            pixels.back() += length; // two dashes or two gaps in a row
+        else
+            pixels.push_back(length);
+    }
+    if (pixels.size() % 2 == 1)
+        pixels.push_back(0.0);
+    const bool drawn = !pattern.empty() && pattern.front() >= 0.0;
+    if (!drawn || !(total >= kFinestPattern) || !std::isfinite(total)) {
+        cairo_set_dash(cairo, nullptr, 0, 0.0);
+        return;
+    }
+    cairo_set_dash(cairo, pixels.data(), int(pixels.size()),
+                   leadingGap > 0.0 ? total - leadingGap : 0.0);
+}
+
 /* The shape's loops as the current path; false (path cleared) when a point is off every
  * finite image coordinate. */
 bool tracePath(cairo_t* cairo, const Shape& shape, const Fit& fit) {
@@ -178,10 +219,12 @@ cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& siz
         cairo_set_source_rgb(cairo, shape.color.red, shape.color.green, shape.color.blue);
         switch (shape.kind) {
         case ShapeKind::kStroke:
+            setDashes(cairo, shape, fit);
             if (tracePath(cairo, shape, fit))
                 cairo_stroke(cairo);
             break;
         case ShapeKind::kFill:
+            cairo_set_dash(cairo, nullptr, 0, 0.0);
             if (tracePath(cairo, shape, fit)) {
                 cairo_fill_preserve(cairo);
                 cairo_stroke(cairo);

@@ -46,6 +46,9 @@ struct Shape {
      * neighbouring faces. */
     std::vector<std::vector<AcGePoint2d>> loops;
     bool closed = false;
+    /* kStroke: the linetype's dash pattern in view plane units (a dash above 0, a gap below,
+     * a dot 0), starting again on each loop; empty for a continuous line. */
+    std::vector<double> dashes;
     /* kText: the insertion point, the plane vectors of one text height along the baseline
      * (width factor applied) and up the glyphs (slanted by the oblique angle), and the text
      * in UTF-8. */
@@ -62,6 +65,12 @@ Rgb paletteColor(int index, const Rgb& fallback);
 /* The colour a primitive is drawn in; false when it is not drawn (its layer in the view's
  * database is off or frozen). */
 bool resolveColor(const ovgi::Traits& traits, AcDbDatabase* database, Rgb& color);
+
+/* The dash pattern a primitive's lines are plotted with (Shape::dashes): its linetype's, by
+ * layer through the layer in the database, scaled by the primitive's linetype scale and the
+ * database's LTSCALE. Empty (continuous) without a database, for by block, or a linetype
+ * without dashes. */
+std::vector<double> resolveDashes(const ovgi::Traits& traits, AcDbDatabase* database);
 
 /* Appends the shapes of a mesh or shell primitive: its faces when filled (shaded view or
  * fill type always), and its edges that are visible (silhouette edges where they lie on the

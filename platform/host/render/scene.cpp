@@ -160,6 +160,7 @@ Scene buildScene(const ovgi::DisplayList& list, const PlotView& view, const View
         Rgb color;
         if (!finite(primitive) || !resolveColor(primitive.traits, view.database, color))
             continue;
+        const size_t first = scene.size();
         switch (primitive.kind) {
         case ovgi::PrimitiveKind::kPolyline:
             if (!primitive.points.empty())
@@ -181,6 +182,15 @@ Scene buildScene(const ovgi::DisplayList& list, const PlotView& view, const View
         case ovgi::PrimitiveKind::kText:
             addText(primitive, color, plane, scene);
             break;
+        }
+        /* Lines and outlines follow the linetype; faces and edges of meshes and shells do not. */
+        const bool lines = primitive.kind != ovgi::PrimitiveKind::kMesh &&
+                           primitive.kind != ovgi::PrimitiveKind::kShell;
+        if (lines && first < scene.size()) {
+            const std::vector<double> dashes = resolveDashes(primitive.traits, view.database);
+            for (size_t i = first; i < scene.size(); ++i)
+                if (scene[i].kind == ShapeKind::kStroke)
+                    scene[i].dashes = dashes;
         }
     }
     return scene;

@@ -42,7 +42,8 @@ OV_OS_API FARPROC GetProcAddress(HMODULE module, const char* name);
  * size - 1 characters and terminated. Returns the length copied, 0 on failure. */
 OV_OS_API DWORD GetModuleFileName(HMODULE module, TCHAR* buf, DWORD size);
 /* Looks for the file name + extension (extension used when name has none) in the bin
- * directory, then in the folders of the PATH variable; copies its Windows path into buf
+ * directory, then in the system folder (the platform's own modules, such as the HTML support
+ * "mshtml.dll"), then in the folders of the PATH variable; copies its Windows path into buf
  * (cut to size - 1). Returns the length of the path, 0 when not found. The folder argument,
  * when not NULL, is searched instead of all those. A name with a folder (a full path, or
  * one relative to the current folder) is looked for there alone. */
@@ -64,6 +65,13 @@ OV_OS_API std::string moduleFile(const tstring& name);
 OV_OS_API std::string binDirectory();
 /* Sets the bin directory; an empty text goes back to the default. */
 OV_OS_API void setBinDirectory(const std::string& nativeFolder);
+
+/* The system folder (native), where the platform keeps the modules Windows itself provides:
+ * the setting when made, else the folder "system" beside this library's own file (the build
+ * puts the platform's modules there). */
+OV_OS_API std::string systemDirectory();
+/* Sets the system folder; an empty text goes back to the default. */
+OV_OS_API void setSystemDirectory(const std::string& nativeFolder);
 
 /* Exports a function from the running program under a name that a symbol of this platform
  * cannot carry (a decorated name of another compiler), as a program built for the host

@@ -81,32 +81,42 @@ TEST_F(Module, FullWindowsPathsLoadThatFileOnly) {
     EXPECT_FALSE(moduleErrorText().empty());
 }
 
-TEST_F(Module, SearchPathLooksInTheBinDirectoryAndPath) {
-    writeFile("sys/MSHTML.DLL", "");
+TEST_F(Module, SearchPathLooksInTheBinDirectoryTheSystemFolderAndPath) {
+    writeFile("sys/VIEWER.DLL", "");
     TCHAR found[512];
     TCHAR* filePart = NULL;
     const char* oldPath = getenv("PATH");
     std::string saved = oldPath ? oldPath : "";
     setenv("PATH", "/nonexistent", 1);
-    EXPECT_EQ(SearchPath(NULL, _T("mshtml"), _T(".dll"), 512, found, &filePart), 0u);
+    EXPECT_EQ(SearchPath(NULL, _T("viewer"), _T(".dll"), 512, found, &filePart), 0u);
     setenv("PATH", ("/nonexistent:" + scratch + "/sys").c_str(), 1);
-    DWORD n = SearchPath(NULL, _T("mshtml"), _T(".dll"), 512, found, &filePart);
+    DWORD n = SearchPath(NULL, _T("viewer"), _T(".dll"), 512, found, &filePart);
     setenv("PATH", saved.c_str(), 1);
     ASSERT_GT(n, 0u);
-    EXPECT_EQ(nativePath(found), scratch + "/sys/MSHTML.DLL");
-    EXPECT_EQ(tstring(filePart), tstring(_T("MSHTML.DLL")));
+    EXPECT_EQ(nativePath(found), scratch + "/sys/VIEWER.DLL");
+    EXPECT_EQ(tstring(filePart), tstring(_T("VIEWER.DLL")));
     EXPECT_GT(
-        SearchPath(fromDisk(scratch + "/sys").c_str(), _T("Mshtml"), _T(".dll"), 512, found, NULL),
+        SearchPath(fromDisk(scratch + "/sys").c_str(), _T("Viewer"), _T(".dll"), 512, found, NULL),
         0u);
     /* A name with a folder is that file alone, a relative one from the current folder. */
-    EXPECT_GT(SearchPath(NULL, (windowsPath(scratch) + _T("\\SYS\\mshtml")).c_str(), _T(".dll"),
+    EXPECT_GT(SearchPath(NULL, (windowsPath(scratch) + _T("\\SYS\\viewer")).c_str(), _T(".dll"),
                          512, found, NULL),
               0u);
-    EXPECT_EQ(nativePath(found), scratch + "/sys/MSHTML.DLL");
+    EXPECT_EQ(nativePath(found), scratch + "/sys/VIEWER.DLL");
     ASSERT_TRUE(setCurrentFolder(windowsPath(scratch)));
-    EXPECT_GT(SearchPath(NULL, _T(".\\sys\\mshtml.dll"), NULL, 512, found, NULL), 0u);
-    EXPECT_EQ(nativePath(found), scratch + "/sys/MSHTML.DLL");
-    EXPECT_EQ(SearchPath(NULL, _T(".\\mshtml.dll"), NULL, 512, found, NULL), 0u);
+    EXPECT_GT(SearchPath(NULL, _T(".\\sys\\viewer.dll"), NULL, 512, found, NULL), 0u);
+    EXPECT_EQ(nativePath(found), scratch + "/sys/VIEWER.DLL");
+    EXPECT_EQ(SearchPath(NULL, _T(".\\viewer.dll"), NULL, 512, found, NULL), 0u);
+    /* The platform's own modules are in the system folder, found whatever PATH holds. */
+    setenv("PATH", "/nonexistent", 1);
+    n = SearchPath(NULL, _T("MSHTML"), _T(".dll"), 512, found, NULL);
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(nativePath(found), systemDirectory() + "/mshtml.dll");
+    setSystemDirectory(scratch + "/sys");
+    EXPECT_GT(SearchPath(NULL, _T("viewer"), _T(".dll"), 512, found, NULL), 0u);
+    EXPECT_EQ(SearchPath(NULL, _T("mshtml"), _T(".dll"), 512, found, NULL), 0u);
+    setSystemDirectory(std::string());
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "ap_host.h"
 #include "ap_window.h"
 #include "ed_host.h"
+#include "os_answer.h"
 #include "gs_view.h"
 #include "os_path.h"
 #include "os_text.h"
@@ -927,17 +928,28 @@ TEST_F(CustUiTest, SettingCommandsStoreTheAnswersValue) {
     ov_Cust_setSphereRelativeSizePercent(spherePercent);
 }
 
-/* A LINETYPE that is cancelled (this host's has no dialog, and gets no answers) keeps the
- * centre-line linetype and gives CELTYPE back. */
-TEST_F(CustUiTest, CancelledLinetypeKeepsTheCentreLineLinetype) {
+/* SETCENTERLINETYPE shows the host's linetype dialog: the linetype chosen there becomes the
+ * centre-line linetype, a cancelled dialog keeps it; CELTYPE is given back either way. */
+TEST_F(CustUiTest, LinetypeDialogChoosesTheCentreLineLinetype) {
     const CustUiText before = ov_AcCustUtil_getCenterLineType();
-    hosted::clearInput();
-    ov_CustUi_setCenterLineTypeCommand();
-    EXPECT_EQ(text(ov_AcCustUtil_getCenterLineType()), text(before));
-    resbuf current{};
-    ASSERT_EQ(acedGetVar(_T("CELTYPE"), &current), RTNORM);
-    EXPECT_EQ(ov::os::toDisk(current.resval.rstring), "ByLayer");
-    std::free(current.resval.rstring);
+    const struct {
+        const char* answer;
+        std::string expected;
+    } cases[] = {{"Cancel", text(before)}, {"Continuous", "Continuous"}};
+    for (const auto& c : cases) {
+        ov::os::resetAnswerer();
+        ov::os::addAnswer(ov::os::fromDisk(c.answer));
+        hosted::clearInput();
+        ov_CustUi_setCenterLineTypeCommand();
+        EXPECT_EQ(ov::os::remainingAnswers(), 0u) << c.answer;
+        EXPECT_EQ(text(ov_AcCustUtil_getCenterLineType()), c.expected) << c.answer;
+        resbuf current{};
+        ASSERT_EQ(acedGetVar(_T("CELTYPE"), &current), RTNORM);
+        EXPECT_EQ(ov::os::toDisk(current.resval.rstring), "ByLayer");
+        std::free(current.resval.rstring);
+    }
+    ov_AcCustUtil_setCenterLineType(before.c_str());
+    ov::os::resetAnswerer();
 }
 
 /* A new block definition of the name holding the entities; its id. */

@@ -2,8 +2,6 @@
  * defines them, with script errors, file dialogs, the script editor, template dialogs,
  * resident scripts and the help routing of the engine's windows. */
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include "bsc_test_util.h"
 #include "ovhost_run.h"
@@ -31,12 +29,6 @@ TEST(BridgeConsoleHost, LispFormsRunScriptsDialogsAndHelp) {
     // The run-time error box, the cancelled script dialog, the compile error box of the byte
     // script, the editor's Save, the template dialog twice and the cancelled dialog file.
     writeBytes("bsc_host.answers", "OK\nCancel\nOK\nSave\nOK; .Name=Smith\nCancel\nCancel\n");
-    // The help library needs the system's HTML support, found along PATH.
-    std::filesystem::create_directories("sys");
-    writeBytes("sys/MSHTML.DLL", "");
-    const char* path = std::getenv("PATH");
-    setenv("PATH",
-           (std::filesystem::current_path().string() + "/sys:" + (path ? path : "")).c_str(), 1);
     std::remove("bsc_host.log");
     std::remove("bsc_host.transcript");
     ASSERT_EQ(ovtest::runHost({"--answers", "bsc_host.answers", "--transcript",

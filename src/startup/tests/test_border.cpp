@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "help_support.h"
 #include "host_script.h"
 
 namespace {
@@ -22,12 +21,6 @@ using ovtest::runHost;
 std::string testSource() {
     return fromEnv("OV_TEST_SOURCE_DIR") + "/src/startup/tests/";
 }
-
-/* The start-up application's help start asks nothing. */
-class BorderNodes : public ::testing::Test {
-protected:
-    void SetUp() override { ovstarttest::putHelpSupportOnPath(); }
-};
 
 /* Runs the console host with the CAD service and the start-up application on the script
  * <name>.scr, answering from <name>.answers; the log and transcript are <name>.log and
@@ -55,7 +48,7 @@ size_t countOf(const std::string& text, const std::string& part) {
     return count;
 }
 
-TEST_F(BorderNodes, EditingDialogWritesTheNodesIntoTheDrawing) {
+TEST(BorderNodes, EditingDialogWritesTheNodesIntoTheDrawing) {
     ASSERT_EQ(runBorderScript("border_dialog", {"border_dialog.dxf"}), 0)
         << readFile("border_dialog.log");
     const std::string log = readFile("border_dialog.log");
@@ -68,7 +61,7 @@ TEST_F(BorderNodes, EditingDialogWritesTheNodesIntoTheDrawing) {
     EXPECT_NE(transcript.find("Edit Border Nodes"), std::string::npos);
 }
 
-TEST_F(BorderNodes, LispFunctionsKeepOneFieldAndOneMarkerPerNode) {
+TEST(BorderNodes, LispFunctionsKeepOneFieldAndOneMarkerPerNode) {
     const std::vector<std::string> written = {"border_shown.dxf", "border_deleted.dxf",
                                               "border_other.dwg", "border_updated.dxf"};
     ASSERT_EQ(runBorderScript("border_forms", written), 0) << readFile("border_forms.log");

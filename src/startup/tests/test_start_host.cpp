@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "help_support.h"
 #include "host_script.h"
 #include "server_registry.h"
 
@@ -41,7 +40,6 @@ protected:
     StartInHost() : registry_("start.reg") {
         fs::create_directories("cfg");
         setenv("OV_CFG_DIR", (fs::current_path() / "cfg").c_str(), 1);
-        ovstarttest::putHelpSupportOnPath();
     }
 
     /* Writes the main ini file ov.ini. */

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -268,7 +269,10 @@ TEST_F(StartToolsInHost, ProgramsGetEachArgumentWhole) {
                   &log, &transcript),
               0)
         << log;
-    const std::string place = net.string() + "\\lvw\\lanternview.exe";
+    // The product names its directories in lower case, as its platform compares them.
+    std::string place = net.string() + "\\lvw\\lanternview.exe";
+    std::transform(place.begin(), place.end(), place.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     expectIn(transcript, "Orvane Load Error | \\nUnable to locate the Lanternview product\\nAfter "
                          "searching the following locations\\n" +
                              place + "\\n" + place + "\\n |");

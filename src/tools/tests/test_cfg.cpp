@@ -111,6 +111,7 @@ protected:
             if (HMODULE module = GetModuleHandle(name))
                 FreeLibrary(module);
         ov::os::setBinDirectory(std::string());
+        ov::os::setSystemDirectory(std::string());
         ServerTest::TearDown();
     }
     void install(const char* testModule, const TCHAR* moduleName, const std::string& folder) {
@@ -161,6 +162,8 @@ TEST_F(LibraryTest, WithoutTheDialogLibraryOnlyItsOwnErrorBoxIsShown) {
 }
 
 TEST_F(LibraryTest, MissingHelpLibraryOrHtmlSupportIsAlerted) {
+    /* a system without the HTML support */
+    ov::os::setSystemDirectory(scratch + "/system");
     install("tools_testdialog", dialogLibrary, bin);
     EXPECT_EQ(ov_Help_DisplayContext(NULL, _T("x:\\help\\plant.chm"), _T(""), 12), 0);
     EXPECT_EQ(shown(), std::vector<std::string>{helpAlert});
@@ -176,7 +179,6 @@ TEST_F(LibraryTest, MissingHelpLibraryOrHtmlSupportIsAlerted) {
 TEST_F(LibraryTest, HelpCallsAreForwarded) {
     install("tools_testdialog", dialogLibrary, bin);
     install("tools_testhelp", helpLibrary, bin);
-    writeFile("bin/MSHTML.DLL", "");
     EXPECT_EQ(ov_Help_Initialize(), 7);
     EXPECT_EQ(ov_Help_DisplayContext(NULL, _T("x:\\help\\plant.chm"), _T("topic"), 12), 12);
     ASSERT_EQ(ov::os::transcript().size(), 1u);
@@ -194,7 +196,6 @@ TEST_F(LibraryTest, ModulesComeFromTheProductsBinariesDirectoryWhenItIsSet) {
     fs::create_directories(productBin);
     install("tools_testdialog", dialogLibrary, productBin);
     install("tools_testhelp", helpLibrary, productBin);
-    writeFile("bin/MSHTML.DLL", "");
     writeFile("cfg/ov.ini", "[GENERAL]\nOX = X:\\Plant\n");
     ov::outside::setCfgDir(L"X:\\cfg");
     EXPECT_EQ(ov_Help_Initialize(), 7);

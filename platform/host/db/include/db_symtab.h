@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db_entity.h"
 
@@ -225,15 +226,29 @@ public:
     Acad::ErrorStatus setComments(const TCHAR* comments);
     double patternLength() const { return m_patternLength; }
     Acad::ErrorStatus setPatternLength(double length);
+    /* The dash pattern: up to kMaxDashes lengths, a dash above 0, a gap below, a dot 0. No
+     * dashes: a continuous line. setNumDashes keeps the first dashes, new ones are 0;
+     * eInvalidInput for a count or index out of range or a length that is not finite. */
+    static const int kMaxDashes = 12;
+    int numDashes() const { return int(m_dashes.size()); }
+    Acad::ErrorStatus setNumDashes(int count);
+    double dashLengthAt(int index) const;
+    Acad::ErrorStatus setDashLengthAt(int index, double length);
+    /* Drawing files keep the dashes in their header (dwgfile.cpp), so that the record reads
+     * as it did before dashes were kept; every other filer files them with the record. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    /* DXF 3 comments, 72 alignment 65 ('A'), 73 no dashes, 40 pattern length (0 or above). */
+    /* DXF 3 comments, 72 alignment 65 ('A'), 73 the number of dashes, 40 pattern length (0
+     * or above), then each dash as 49 its length and 74 its kind (0, a plain dash). Complex
+     * dashes read from other programs' files (74 not 0, with their shape or text groups 75,
+     * 340, 46, 50, 44, 45 and 9) keep their length only. */
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
     std::basic_string<TCHAR> m_comments;
     double m_patternLength = 0.0;
+    std::vector<double> m_dashes;
 };
 
 class OV_HOST_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {

@@ -35,6 +35,9 @@ expect("Pipes colour", doc.layers.get("Pipes").color, 3)
 expect("Hidden frozen", doc.layers.get("Hidden \u00fc").is_frozen(), True)
 expect("Hidden true colour", doc.layers.get("Hidden \u00fc").rgb, (10, 20, 30))
 expect("Dashed", doc.linetypes.get("Dashed").dxf.description, "- - -")
+expect("Dashed pattern",
+       [tag.value for tag in doc.linetypes.get("Dashed").pattern_tags.tags if tag.code == 49],
+       [0.5, -0.25])
 expect("application", "OV_PLANT" in doc.appids, True)
 expect("UCS origin", tuple(doc.ucs.get("Side").dxf.origin), (1.0, 2.0, 3.0))
 

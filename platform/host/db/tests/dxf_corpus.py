@@ -19,6 +19,10 @@ def fill(doc):
     r12 = doc.dxfversion <= "AC1009"
     doc.layers.add("Pipes", color=3)
     doc.styles.add("Narrow", font="arial.ttf")
+    doc.linetypes.add("PLAIN", pattern=[0.75, 0.5, -0.25], description="Plain __ __")
+    if not r12:
+        doc.linetypes.add("GAS", description="Gas line ---GAS---", length=0.95,
+                          pattern='A,.5,-.2,["GAS",STANDARD,S=.1,R=0.0,X=-0.1,Y=-.05],-.25')
     block = doc.blocks.new("TAG")
     block.add_line((0, 0), (1, 0))
     block.add_attdef("NUMBER", (0, 1), dxfattribs={"height": 0.5})

@@ -5,7 +5,7 @@
  * the reason. */
 #include <fstream>
 #include <sstream>
-#include <sstream>
+#include <vector>
 
 #include "db_files.h"
 #include "db_test_util.h"
@@ -73,6 +73,37 @@ TEST_F(DxfCorpus, EntitiesFlaggedAsInPaperSpaceAreReadAsTheirClassesThere) {
         for (int i = 0; i < ids.length(); ++i)
             classes += ov::os::toDisk(ids[i].objectClass()->name()) + " ";
         EXPECT_EQ(classes, file.classes);
+    }
+}
+
+/* Linetypes keep their dash patterns, a complex one (a text between its dashes) the lengths
+ * of its dashes and gaps. */
+TEST_F(DxfCorpus, LinetypesKeepTheirDashes) {
+    const struct {
+        const char* version;
+        const TCHAR* linetype;
+        std::vector<double> dashes;
+    } cases[] = {
+        {"R12", _T("PLAIN"), {0.5, -0.25}},
+        {"R2018", _T("PLAIN"), {0.5, -0.25}},
+        {"R2018", _T("GAS"), {0.5, -0.2, -0.25}},
+        {"R2018-binary", _T("GAS"), {0.5, -0.2, -0.25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + ov::os::toDisk(c.linetype));
+        AcDbDatabase db(false);
+        const auto name = ov::os::fromDisk(std::string(c.version) + ".dxf");
+        ASSERT_EQ(db.dxfIn(name.c_str()), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+        AcDbLinetypeTable* linetypes = nullptr;
+        ASSERT_EQ(db.getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+        AcDbLinetypeTableRecord* record = nullptr;
+        ASSERT_EQ(linetypes->getAt(c.linetype, record, AcDb::kForRead), Acad::eOk);
+        linetypes->close();
+        std::vector<double> dashes;
+        for (int i = 0; i < record->numDashes(); ++i)
+            dashes.push_back(record->dashLengthAt(i));
+        record->close();
+        EXPECT_EQ(dashes, c.dashes);
     }
 }
 

@@ -59,6 +59,9 @@ protected:
         auto* dashed = new AcDbLinetypeTableRecord;
         dashed->setComments(_T("- - -"));
         dashed->setPatternLength(0.75);
+        dashed->setNumDashes(2);
+        dashed->setDashLengthAt(0, 0.5);
+        dashed->setDashLengthAt(1, -0.25);
         addRecord(db->linetypeTableId(), dashed, _T("Dashed"));
         auto* ucs = new AcDbUCSTableRecord;
         ucs->setOrigin(AcGePoint3d(1, 2, 3));
@@ -202,11 +205,25 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
         SCOPED_TRACE(format.file);
         ASSERT_EQ(format.write(db, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
+        if (format.write == kFormats[0].write) {
+            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string("\x02\0\0\0", 4));
+        }
         auto* reopened = new AcDbDatabase(false);
         ASSERT_EQ(format.read(reopened, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
         EXPECT_STREQ(ovdb_lastFileError(), _T(""));
         expectSameDrawing(reopened);
+        // The dash pattern, which a binary file keeps in its header (format version 2 still,
+        // its linetype records as before), so that earlier readers open it too.
+        AcDbLinetypeTable* linetypes = nullptr;
+        ASSERT_EQ(reopened->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+        AcDbLinetypeTableRecord* dashed = nullptr;
+        ASSERT_EQ(linetypes->getAt(_T("Dashed"), dashed, AcDb::kForRead), Acad::eOk);
+        linetypes->close();
+        ASSERT_EQ(dashed->numDashes(), 2);
+        EXPECT_EQ(dashed->dashLengthAt(0), 0.5);
+        EXPECT_EQ(dashed->dashLengthAt(1), -0.25);
+        dashed->close();
         EXPECT_EQ(reopened->modificationCount(), 0u);
         const TCHAR* name = nullptr;
         reopened->getFilename(name);

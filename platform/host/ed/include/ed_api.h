@@ -32,6 +32,11 @@ HOST_ED_API int acedGetVar(const TCHAR* name, resbuf* result);
  * the variable's range; the value is unchanged then. */
 HOST_ED_API int acedSetVar(const TCHAR* name, const resbuf* value);
 
+/* Asks the next command that runs (acedCommand, the command line) to show its dialog instead
+ * of its command-line prompts, where it has one (LINETYPE). Answers 1 when a request was
+ * pending before, else 0. */
+HOST_ED_API int acedInitDialog(int useDialog = 1);
+
 /* Queues a Lisp expression that the host evaluates when it is next back at the command
  * prompt (the command loop, ed_host.h). RTNORM, or RTERROR for null. */
 HOST_ED_API int ads_queueexpr(const TCHAR* expression);

@@ -55,8 +55,24 @@ HOST_ED_API void atCommandPrompt(std::function<void()> task);
  * or RTCAN. A later definition of the name replaces the earlier one. */
 HOST_ED_API void addHostCommand(const tstring& name, std::function<int()> command);
 
-/* The host's support folders, searched by acedFindFile after the drawing's folder. */
+/* Whether the running command was asked to show its dialog (acedInitDialog). */
+HOST_ED_API bool commandShowsDialog();
+/* The dialog form of LINETYPE, which the documents layer provides: it lets the user choose
+ * the current linetype among the drawing's and answers its name, false when cancelled. Null
+ * removes it (LINETYPE then always asks on the command line). */
+HOST_ED_API void setLinetypeDialog(std::function<bool(tstring& chosen)> dialog);
+
+/* The host's support path, searched by acedFindFile after the drawing's folder: the folders
+ * of the profile's value "ACAD" (separated by ';'), else the host's support folder "support"
+ * in the bin directory and the bin directory itself, where the product is installed. */
+HOST_ED_API std::vector<tstring> supportFolders();
+/* The support path as the system variable ACADPREFIX shows it: each folder with a separator
+ * at its end and a ';' after it. */
+HOST_ED_API tstring supportPathText();
+/* Test hooks: folders searched in place of the profile's support path, and back to the
+ * profile's. */
 HOST_ED_API void setSupportFolders(const std::vector<tstring>& folders);
+HOST_ED_API void resetSupportFolders();
 
 /* Sets a system variable whatever its read-only flag (the host's own updates: DWGNAME,
  * CMDNAMES, DBMOD ...). Same checks and answers as acedSetVar otherwise. */

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "db_blockreference.h"
@@ -120,6 +122,62 @@ TEST_F(Blocks, PointBlockAndInsertCommands) {
     EXPECT_DOUBLE_EQ(placed->scaleFactors().sx, 1.0);
     EXPECT_DOUBLE_EQ(placed->rotation(), 0.0);
     placed->close();
+}
+
+/* INSERT of a drawing file by its path: the file's model space becomes a block named after
+ * the file (found whatever the case of the name given), its layers come along, and the block
+ * is placed; a second INSERT places the same block; a missing file adds nothing. */
+TEST_F(Blocks, InsertOfADrawingFileMakesItsBlock) {
+    std::filesystem::create_directories("ed_insert_parts");
+    {
+        AcDbDatabase part;
+        AcDbLayerTable* layers = nullptr;
+        ASSERT_EQ(part.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+        auto* layer = new AcDbLayerTableRecord;
+        layer->setName(_T("VALVES"));
+        AcDbObjectId layerId;
+        ASSERT_EQ(layers->add(layerId, layer), Acad::eOk);
+        layer->close();
+        layers->close();
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, part.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        for (double y : {0.0, 1.0}) {
+            auto* line = new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(2, y, 0));
+            line->setLayer(layerId);
+            ASSERT_EQ(model->appendAcDbEntity(line), Acad::eOk);
+            line->close();
+        }
+        model->close();
+        ASSERT_EQ(part.saveAs(_T("ed_insert_parts/Valve.dwg")), Acad::eOk);
+    }
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(acedCommand(RTSTR, _T("_.insert"), RTSTR, _T("ed_insert_parts/valve.dwg"), RTSTR,
+                              _T("5,5"), RTSTR, _T(""), RTSTR, _T(""), RTNONE),
+                  RTNORM);
+        std::vector<AcDbObjectId> inside = entities(_T("valve"));
+        ASSERT_EQ(inside.size(), 2u);
+        AcDbLine* line = nullptr;
+        ASSERT_EQ(acdbOpenObject(line, inside[1], AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(line->endPoint(), AcGePoint3d(2, 1, 0));
+        TCHAR* layer = line->layer();
+        EXPECT_EQ(hosted::tstring(layer), _T("VALVES"));
+        free(layer);
+        line->close();
+        std::vector<AcDbObjectId> space = entities(ACDB_MODEL_SPACE);
+        ASSERT_EQ(space.size(), size_t(round + 1));
+        AcDbBlockReference* placed = nullptr;
+        ASSERT_EQ(acdbOpenObject(placed, space.back(), AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(placed->position(), AcGePoint3d(5, 5, 0));
+        AcDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(acdbOpenObject(block, placed->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+        EXPECT_FALSE(block->isFromExternalReference());
+        block->close();
+        placed->close();
+    }
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.insert"), RTSTR, _T("ed_insert_parts/nosuch"), RTNONE),
+              RTCAN);
+    EXPECT_TRUE(entities(_T("nosuch")).empty());
+    std::filesystem::remove_all("ed_insert_parts");
 }
 
 TEST_F(Blocks, NestedPickDescendsIntoReferences) {

@@ -10,11 +10,17 @@
 #include "ed_commands.h"
 #include "ed_host.h"
 #include "lisp_interp.h"
+#include "os_path.h"
+#include "os_registry.h"
 #include "os_text.h"
 #include "rx_dictionary.h"
 #include "rx_host.h"
 
 using hosted::tstring;
+
+#define OV_TEST_RELEASE_TEXT3(release) _T(#release)
+#define OV_TEST_RELEASE_TEXT2(release) OV_TEST_RELEASE_TEXT3(release)
+#define OV_TEST_RELEASE_TEXT OV_TEST_RELEASE_TEXT2(OV_RELEASE)
 
 namespace {
 
@@ -314,7 +320,57 @@ TEST_F(Commands, FindFileSearchesTheDrawingAndSupportFolders) {
     hosted::setSupportFolders({folder + _T("/..")});
     EXPECT_EQ(acedFindFile(_T("tests"), found), RTERROR); // a folder is not a file
     EXPECT_EQ(acedFindFile(_T("CMakeLists.txt"), found), RTNORM);
-    hosted::setSupportFolders({});
+    // Names are found whatever their case, as given: the answer keeps the caller's case.
+    tstring otherCase = folder + _T("/TEST_ED.CPP");
+    ASSERT_EQ(acedFindFile(otherCase.c_str(), found), RTNORM);
+    EXPECT_EQ(tstring(found), otherCase);
+    hosted::setSupportFolders({folder + _T("/../TESTS")});
+    ASSERT_EQ(acedFindFile(_T("Test_Ed.cpp"), found), RTNORM);
+    EXPECT_EQ(tstring(found), folder + _T("/../TESTS/Test_Ed.cpp"));
+    hosted::resetSupportFolders();
+}
+
+/* The host's support path: the profile's value "ACAD", else the host's support folder (with
+ * the linetype library) and the bin folder; ACADPREFIX shows it. */
+TEST_F(Commands, SupportPathComesFromTheProfile) {
+    const char* bin = getenv("OV_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    hosted::resetSupportFolders();
+    const tstring binFolder = ov::os::windowsPath(bin);
+    TCHAR found[1024];
+    ASSERT_EQ(acedFindFile(_T("acad.lin"), found, 1024), RTNORM);
+    EXPECT_EQ(ov::os::nativePath(found), std::string(bin) + "/support/acad.lin");
+    resbuf prefix{};
+    ASSERT_EQ(acedGetVar(_T("ACADPREFIX"), &prefix), RTNORM);
+    EXPECT_EQ(tstring(prefix.resval.rstring),
+              binFolder + _T("\\support\\;") + binFolder + _T("\\;"));
+    free(prefix.resval.rstring);
+    EXPECT_EQ(acedSetVar(_T("ACADPREFIX"), &prefix), RTERROR); // read-only
+
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const tstring tests = ov::os::windowsPath(std::string(source) + "/platform/host/ed/tests");
+    const TCHAR* key = _T("Software\\Autodesk\\AutoCAD\\R") OV_TEST_RELEASE_TEXT
+                       _T(
+        ".0\\Profiles\\<<Unnamed Profile>>\\General");
+    HKEY profile = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &profile,
+                             nullptr),
+              ERROR_SUCCESS);
+    const tstring path = _T("X:\\nowhere ; ") + tests;
+    ASSERT_EQ(RegSetValueEx(profile, _T("ACAD"), 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(path.c_str()),
+                            DWORD((path.size() + 1) * sizeof(TCHAR))),
+              ERROR_SUCCESS);
+    EXPECT_EQ(acedFindFile(_T("acad.lin"), found, 1024), RTERROR);
+    ASSERT_EQ(acedFindFile(_T("test_ed.cpp"), found, 1024), RTNORM);
+    EXPECT_EQ(ov::os::nativePath(found),
+              std::string(source) + "/platform/host/ed/tests/test_ed.cpp");
+    ASSERT_EQ(acedGetVar(_T("ACADPREFIX"), &prefix), RTNORM);
+    EXPECT_EQ(tstring(prefix.resval.rstring), _T("X:\\nowhere\\;") + tests + _T("\\;"));
+    free(prefix.resval.rstring);
+    RegDeleteValue(profile, _T("ACAD"));
+    RegCloseKey(profile);
 }
 
 namespace {

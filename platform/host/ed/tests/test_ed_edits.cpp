@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "db_database.h"
 #include "db_line.h"
@@ -242,6 +243,17 @@ TEST_F(Editing, ListPrintsWhatEachSelectedEntityHolds) {
     EXPECT_NE(printed.find("LINE", first + 4), std::string::npos) << printed;
 }
 
+namespace {
+
+std::vector<double> dashesOf(const AcDbLinetypeTableRecord* linetype) {
+    std::vector<double> dashes;
+    for (int i = 0; i < linetype->numDashes(); ++i)
+        dashes.push_back(linetype->dashLengthAt(i));
+    return dashes;
+}
+
+} // namespace
+
 TEST_F(Editing, LayerMakesSetsAndChangesLayers) {
     std::ofstream("edits_test.lin") << ";; test linetypes\n"
                                        "*DASHED,Dashed __ __ __\nA,.5,-.25\n"
@@ -258,10 +270,12 @@ TEST_F(Editing, LayerMakesSetsAndChangesLayers) {
     ASSERT_EQ(linetypes->getAt(_T("DASHED"), dashed, AcDb::kForRead), Acad::eOk);
     EXPECT_DOUBLE_EQ(dashed->patternLength(), 0.75);
     EXPECT_STREQ(dashed->comments(), _T("Dashed __ __ __"));
+    EXPECT_EQ(dashesOf(dashed), (std::vector<double>{0.5, -0.25}));
     dashed->close();
     AcDbLinetypeTableRecord* gas = nullptr;
     ASSERT_EQ(linetypes->getAt(_T("GAS"), gas, AcDb::kForRead), Acad::eOk);
     EXPECT_DOUBLE_EQ(gas->patternLength(), 0.95);
+    EXPECT_EQ(dashesOf(gas), (std::vector<double>{0.5, -0.2, -0.25})); // the text is left out
     gas->close();
     for (const TCHAR* refused :
          {_T("TOOMANY"), _T("NOTANUMBER"), _T("BAD:NAME"), _T("NOPATTERN"), _T("HUGE")})
@@ -269,6 +283,17 @@ TEST_F(Editing, LayerMakesSetsAndChangesLayers) {
     linetypes->close();
     EXPECT_EQ(run("LINETYPE\nL\nDASHED\nedits_test.lin\nN\nL\nMISSING\nno_such_file\n\n"), RTNORM);
     EXPECT_NE(printed.find("Cannot read linetype file \"no_such_file.lin\"."), std::string::npos);
+    // The host's linetype library is on its support path.
+    hosted::resetSupportFolders();
+    EXPECT_EQ(run("LINETYPE\nL\nCENTER,phantom\nacad\n\n"), RTNORM) << printed;
+    ASSERT_EQ(db->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+    AcDbLinetypeTableRecord* phantom = nullptr;
+    ASSERT_EQ(linetypes->getAt(_T("PHANTOM"), phantom, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(dashesOf(phantom), (std::vector<double>{1.25, -0.25, 0.25, -0.25, 0.25, -0.25}));
+    EXPECT_DOUBLE_EQ(phantom->patternLength(), 2.5);
+    phantom->close();
+    EXPECT_TRUE(linetypes->has(_T("CENTER")));
+    linetypes->close();
 
     EXPECT_EQ(run("LAYER\nM\nPIPES\nC\n1\n\nL\nDASHED\nPIPES\nN\nSTEEL,HOLD\nOFF\nSTEEL\n"
                   "F\nHOLD\nF\nPIPES\n\n"),

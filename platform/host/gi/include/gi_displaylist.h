@@ -21,6 +21,7 @@ struct Traits {
     AcCmEntityColor color; // by layer unless set
     AcDbObjectId layerId;
     AcDbObjectId linetypeId;
+    double linetypeScale = 1.0; // the entity's own, the drawing's LTSCALE not applied
     AcDbObjectId materialId;
     Adesk::GsMarker selectionMarker = 0;
     AcGiFillType fillType = kAcGiFillNever;

@@ -468,3 +468,76 @@ TEST_F(RenderTest, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
         EXPECT_EQ(entry.path().filename().string().rfind(".blocked", 0), std::string::npos);
     std::filesystem::remove_all(native(blocked));
 }
+
+namespace {
+
+/* The gaps along the row of a horizontal line: runs of white pixels between inked ones. */
+int gapsAlongRow(const Image& image, int y) {
+    int gaps = 0;
+    bool inked = false, started = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool here =
+            !image.at(x, y - 1).white() || !image.at(x, y).white() || !image.at(x, y + 1).white();
+        if (here && started && !inked)
+            ++gaps;
+        started = started || here;
+        inked = here;
+    }
+    return gaps;
+}
+
+} // namespace
+
+/* Lines follow their linetype's dashes (by layer through the layer's linetype) at their
+ * linetype scale times the drawing's LTSCALE; a pattern finer than a few pixels, or no
+ * database to read the linetype from, draws them continuous. */
+TEST_F(RenderTest, LinesAreDashedByTheirLinetypeAtTheirScale) {
+    AcDbLinetypeTable* linetypes = nullptr;
+    ASSERT_EQ(db->getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
+    auto* dashed = new AcDbLinetypeTableRecord;
+    dashed->setName(_T("LONGDASH"));
+    dashed->setNumDashes(3);
+    dashed->setDashLengthAt(0, -0.5); // a leading gap: the line starts in it
+    dashed->setDashLengthAt(1, 2.0);
+    dashed->setDashLengthAt(2, -0.5);
+    AcDbObjectId dashedId, byLayerId;
+    ASSERT_EQ(linetypes->add(dashedId, dashed), Acad::eOk);
+    dashed->close();
+    ASSERT_EQ(linetypes->getAt(_T("ByLayer"), byLayerId), Acad::eOk);
+    linetypes->close();
+    AcDbLayerTableRecord* pipes = nullptr;
+    ASSERT_EQ(acdbOpenObject(pipes, pipesLayer, AcDb::kForWrite), Acad::eOk);
+    pipes->setLinetypeObjectId(dashedId);
+    pipes->close();
+
+    enum Linetype { kNone, kOwn, kByLayer };
+    const struct {
+        const char* name;
+        Linetype linetype;
+        bool withDatabase;
+        double scale, ltscale;
+        int gaps; // between the dashes along 30 units
+    } cases[] = {
+        {"continuous", kNone, true, 1.0, 1.0, 0},
+        {"its own linetype", kOwn, true, 1.0, 1.0, 9}, // gap, dash, gap ... every 3 units
+        {"by layer", kByLayer, true, 1.0, 1.0, 9},
+        {"linetype scale 5", kOwn, true, 5.0, 1.0, 1},
+        {"LTSCALE 2.5", kOwn, true, 1.0, 2.5, 3},
+        {"too fine to show", kOwn, true, 1.0, 0.01, 0},
+        {"no database", kOwn, false, 1.0, 1.0, 0},
+    };
+    size = {320, 40};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ovgi::Primitive line = polyline({{0, 0, 0}, {30, 0, 0}}, 1);
+        line.traits.layerId = pipesLayer;
+        if (c.linetype != kNone)
+            line.traits.linetypeId = c.linetype == kByLayer ? byLayerId : dashedId;
+        line.traits.linetypeScale = c.scale;
+        db->setLtscale(c.ltscale);
+        list.primitives = {line};
+        view.database = c.withDatabase ? db : nullptr;
+        const Image image = plotImage();
+        EXPECT_EQ(gapsAlongRow(image, 20), c.gaps);
+    }
+}
