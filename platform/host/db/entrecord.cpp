@@ -35,8 +35,24 @@ bool isExtendedData(int code) {
     return code >= AcDb::kDxfXdAsciiString;
 }
 
+const int kPaperSpaceFlag = 67; // an entity part's group: 1 when the entity is in paper space
+
+/* The groups of the entity part of a user's record (before the second subclass marker), as
+ * the visitor's items; the visitor answers false to stop. */
+template <typename Visitor> void entityPart(const resbuf* list, Visitor visit) {
+    int markers = 0;
+    for (const resbuf* item = list; item != nullptr; item = item->rbnext) {
+        if (item->restype == AcDb::kDxfRegAppName ||
+            (item->restype == AcDb::kDxfSubclass && ++markers > 1))
+            return;
+        if (!visit(item))
+            return;
+    }
+}
+
 /* The user's groups split into the object's fields and its extended data (from the first
- * 1001 group on); the -3 marker and the identity groups are passed over. In a record with
+ * 1001 group on); the -3 marker, the paper-space flag and the identity groups are passed
+ * over. In a record with
  * subclass markers the identity groups are those before the first marker only, since
  * classes may keep owner-like pointers of their own further on. */
 void splitGroups(const resbuf* list, std::vector<const resbuf*>& fields,
@@ -44,10 +60,16 @@ void splitGroups(const resbuf* list, std::vector<const resbuf*>& fields,
     bool marked = false;
     for (const resbuf* item = list; item != nullptr; item = item->rbnext)
         marked = marked || item->restype == AcDb::kDxfSubclass;
+    const resbuf* spaceFlag = nullptr;
+    entityPart(list, [&](const resbuf* item) {
+        if (item->restype == kPaperSpaceFlag)
+            spaceFlag = item;
+        return spaceFlag == nullptr;
+    });
     bool inFields = true, beforeMarker = true;
     for (const resbuf* item = list; item != nullptr; item = item->rbnext) {
         const int code = item->restype;
-        if (code == AcDb::kDxfXDataStart)
+        if (code == AcDb::kDxfXDataStart || item == spaceFlag)
             continue;
         if (code == AcDb::kDxfRegAppName)
             inFields = false;
@@ -235,4 +257,17 @@ AcDbObject* ovdb_readUserRecord(const AcDbObject* object, const resbuf* list, bo
     if (makeLayers(homeOf(object), groups) && !readsInto(object, groups, &copy))
         return nullptr;
     return copy.release();
+}
+
+bool ovdb_paperSpaceFlag(const resbuf* list, int& flag) {
+    flag = -1;
+    bool good = true;
+    entityPart(list, [&](const resbuf* item) {
+        if (item->restype != kPaperSpaceFlag)
+            return true;
+        good = item->resval.rint == 0 || item->resval.rint == 1;
+        flag = item->resval.rint;
+        return false;
+    });
+    return good;
 }

@@ -1,5 +1,6 @@
 /* proc.cpp - the procedural face: entity names, handles, entity data lists, stepping
  * through entities, registered applications, symbol names and table searches. */
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -8,7 +9,12 @@
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
+#include "db_blockreference.h"
 #include "db_proc.h"
+#include "db_vertex.h"
+#include "drawing_files.h"
+#include "subentities.h"
+#include "vertex_records.h"
 
 namespace {
 
@@ -21,12 +27,59 @@ bool isLayout(AcDbObjectId id) {
     return block != nullptr && block->isLayout();
 }
 
-/* A main entity belongs to a layout; a sub-entity (a vertex) to another entity. */
+/* Whether an object is an attribute record kept from a DXF file (ATTRIB). */
+bool isAttributeRecord(const AcDbObject* object) {
+    std::string recordName;
+    std::string_view groups;
+    return ovdb::dxfRecordOf(object, recordName, groups) && recordName == "ATTRIB";
+}
+
+/* The records that follow a block reference in its block: its attribute records, then the
+ * SEQEND after them; empty for anything else. */
+std::vector<AcDbObjectId> attributesOf(AcDbObjectId id) {
+    std::vector<AcDbObjectId> records;
+    AcDbObject* object = ovdb::peek(id);
+    auto* block = object != nullptr && object->isKindOf(AcDbBlockReference::desc())
+                      ? AcDbBlockTableRecord::cast(ovdb::peek(object->ownerId()))
+                      : nullptr;
+    if (block == nullptr)
+        return records;
+    const AcDbObjectIdArray& entities = block->entityIds();
+    int at = entities.find(id) + 1;
+    while (at > 0 && at < entities.length() && isAttributeRecord(ovdb::peek(entities[at])))
+        records.push_back(entities[at++]);
+    if (!records.empty() && at < entities.length() &&
+        AcDbSequenceEnd::cast(ovdb::peek(entities[at])) != nullptr)
+        records.push_back(entities[at]);
+    return records;
+}
+
+/* The block reference whose attribute records (or their SEQEND) hold the id; null for
+ * other entities. */
+AcDbObjectId attributeOwner(AcDbObjectId id) {
+    AcDbObject* object = ovdb::peek(id);
+    if (object == nullptr ||
+        (!isAttributeRecord(object) && AcDbSequenceEnd::cast(object) == nullptr))
+        return AcDbObjectId();
+    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(object->ownerId()));
+    const AcDbObjectIdArray* entities = block != nullptr ? &block->entityIds() : nullptr;
+    int at = entities != nullptr ? entities->find(id) : -1;
+    while (at > 0 && isAttributeRecord(ovdb::peek((*entities)[at - 1])))
+        --at;
+    if (at <= 0)
+        return AcDbObjectId();
+    const AcDbObjectId owner = (*entities)[at - 1];
+    const std::vector<AcDbObjectId> records = attributesOf(owner);
+    return std::find(records.begin(), records.end(), id) != records.end() ? owner : AcDbObjectId();
+}
+
+/* A main entity belongs to a layout; a sub-entity (a vertex) to another entity. The
+ * attribute records of a block reference and their SEQEND are stepped to from it only. */
 bool isSteppable(AcDbObject* object, bool mainOnly) {
     if (object == nullptr || object->isErased() || !object->isKindOf(AcDbEntity::desc()))
         return false;
     if (isLayout(object->ownerId()))
-        return true;
+        return attributeOwner(object->objectId()).isNull();
     AcDbObject* owner = ovdb::peek(object->ownerId());
     return !mainOnly && owner != nullptr && owner->isKindOf(AcDbEntity::desc());
 }
@@ -49,45 +102,126 @@ bool wanted(const TCHAR* application, const resbuf* applications) {
     return false;
 }
 
-/* The data list of an object; extended data of the listed applications when any. */
-resbuf* entityData(const ads_name name, const resbuf* applications) {
-    AcDbObjectId id = ovdb::idFromName(name);
-    AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk)
-        return nullptr;
-    AcDbDxfFiler filer(AcDb::kFileFiler, id.database());
-    Acad::ErrorStatus status = object->dxfOutFields(&filer);
-    resbuf* xdata = applications != nullptr ? object->xData() : nullptr;
-    const TCHAR* type =
-        object->isA()->dxfName() != nullptr ? object->isA()->dxfName() : object->isA()->name();
-    object->close();
-    if (status != Acad::eOk) {
-        acutRelRb(xdata);
-        return nullptr;
-    }
-    resbuf* list = acutBuildList(-1, name, RTDXF0, type, 0);
-    resbuf** tail = &list;
-    while (*tail != nullptr)
-        tail = &(*tail)->rbnext;
-    *tail = acutCopyRbList(filer.items());
-    while (*tail != nullptr)
-        tail = &(*tail)->rbnext;
-    /* Extended data: the parts of the wanted applications after a -3 marker. */
+const int kPaperSpaceFlag = 67;
+
+/* Whether an object is an entity of a layout other than model space. */
+bool inPaperSpace(const AcDbObject* object) {
+    return object->isKindOf(AcDbEntity::desc()) && object->database() != nullptr &&
+           isLayout(object->ownerId()) && object->ownerId() != object->database()->modelSpaceId();
+}
+
+/* Puts (67 . 1) into a data list, after the entity part's marker (or the type group when the
+ * list has no markers), as the host lists an entity in paper space. */
+void addPaperSpaceFlag(resbuf* list) {
+    resbuf* after = list != nullptr ? list->rbnext : nullptr; // the type group
+    for (resbuf* item = after; item != nullptr; item = item->rbnext)
+        if (item->restype == AcDb::kDxfSubclass) {
+            after = item;
+            break;
+        }
+    resbuf* flag = after != nullptr ? acutNewRb(kPaperSpaceFlag) : nullptr;
+    if (flag == nullptr)
+        return;
+    flag->resval.rint = 1;
+    flag->rbnext = after->rbnext;
+    after->rbnext = flag;
+}
+
+/* Appends the extended data of the wanted applications after a -3 marker. */
+void appendExtendedData(resbuf**& tail, const resbuf* xdata, const resbuf* applications) {
     bool marked = false;
-    for (resbuf* start = xdata; start != nullptr;) {
-        resbuf* end = start->rbnext;
+    for (const resbuf* start = xdata; start != nullptr;) {
+        const resbuf* end = start->rbnext;
         while (end != nullptr && end->restype != AcDb::kDxfRegAppName)
             end = end->rbnext;
         if (wanted(start->resval.rstring, applications)) {
             if (!marked)
                 appendItem(tail, acutBuildList(-3, _T(""), 0));
             marked = true;
-            for (resbuf* item = start; item != end; item = item->rbnext)
+            for (const resbuf* item = start; item != end; item = item->rbnext)
                 appendItem(tail, acutCopyRb(item));
         }
         start = end;
     }
-    acutRelRb(xdata);
+}
+
+/* The data list of an object open for read, under the name: (-1 name) (0 type), (330 owner)
+ * when ownerName is given (a vertex record, which files no owner of its own), its DXF groups,
+ * then the extended data of the listed applications when any. Null when it cannot be
+ * filed. */
+resbuf* dataOf(const AcDbObject* object, const ads_name name, AcDbDatabase* database,
+               const resbuf* applications, const ads_name ownerName = nullptr) {
+    AcDbDxfFiler filer(AcDb::kFileFiler, database);
+    if (object->dxfOutFields(&filer) != Acad::eOk)
+        return nullptr;
+    // A record kept from a DXF file is of the type the file named.
+    std::string keptName;
+    std::string_view keptGroups;
+    ovdb::tstring keptType;
+    if (ovdb::dxfRecordOf(object, keptName, keptGroups))
+        for (char c : keptName)
+            keptType += TCHAR((unsigned char)c);
+    const TCHAR* type = !keptType.empty()                     ? keptType.c_str()
+                        : object->isA()->dxfName() != nullptr ? object->isA()->dxfName()
+                                                              : object->isA()->name();
+    resbuf* list = ownerName != nullptr ? acutBuildList(-1, name, RTDXF0, type,
+                                                        AcDb::kDxfSoftPointerId, ownerName, 0)
+                                        : acutBuildList(-1, name, RTDXF0, type, 0);
+    resbuf** tail = &list;
+    while (*tail != nullptr)
+        tail = &(*tail)->rbnext;
+    *tail = acutCopyRbList(filer.items());
+    if (inPaperSpace(object))
+        addPaperSpaceFlag(list);
+    while (*tail != nullptr)
+        tail = &(*tail)->rbnext;
+    if (applications != nullptr) {
+        resbuf* xdata = object->xData();
+        appendExtendedData(tail, xdata, applications);
+        acutRelRb(xdata);
+    }
+    return list;
+}
+
+/* The data list of the SEQEND record after an owner's vertices: its owner, its layer and,
+ * as -2, the name of the owner. */
+resbuf* sequenceEndData(const AcDbEntity* owner, const ads_name name, const ads_name ownerName) {
+    auto* layer = AcDbSymbolTableRecord::cast(ovdb::peek(owner->layerId()));
+    const TCHAR* layerName = layer != nullptr ? ObjectAccess::name(layer) : _T("0");
+    return acutBuildList(-1, name, RTDXF0, _T("SEQEND"), AcDb::kDxfSoftPointerId, ownerName,
+                         AcDb::kDxfSubclass, _T("AcDbEntity"), AcDb::kDxfLayerName, layerName,
+                         AcDb::kDxfHeaderId, ownerName, 0);
+}
+
+/* The data list of a vertex record or SEQEND record named by a sub-entity name. */
+resbuf* subEntityData(const ads_name name, const resbuf* applications) {
+    ovdb::SubEntity sub;
+    AcDbEntity* owner = nullptr;
+    if (!ovdb::subEntityOf(name, sub) ||
+        acdbOpenObject(owner, sub.owner, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    ads_name ownerName;
+    ovdb::nameFromId(sub.owner, ownerName);
+    const std::vector<const AcDbEntity*> records = ovdb::vertexRecordsOf(owner);
+    resbuf* list =
+        sub.index < int(records.size())
+            ? dataOf(records[size_t(sub.index)], name, owner->database(), applications, ownerName)
+            : sequenceEndData(owner, name, ownerName);
+    owner->close();
+    return list;
+}
+
+/* The data list of an object or sub-entity; extended data of the listed applications when
+ * any. */
+resbuf* entityData(const ads_name name, const resbuf* applications) {
+    if (ovdb::isSubEntityName(name))
+        return subEntityData(name, applications);
+    AcDbObjectId id = ovdb::idFromName(name);
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    resbuf* list = dataOf(object, name, id.database(), applications);
+    object->close();
     return list;
 }
 
@@ -137,10 +271,40 @@ int acdbEntNext(const ads_name name, ads_name next) {
     if (database == nullptr)
         return RTERROR;
     AcDbObjectId after;
-    if (name != nullptr && !acdbNameNil(name)) {
+    if (name != nullptr && ovdb::isSubEntityName(name)) {
+        // From a vertex record to the next one, then to the SEQEND; past the SEQEND the walk
+        // goes on after the owner.
+        ovdb::SubEntity sub;
+        if (!ovdb::subEntityOf(name, sub) || sub.owner.database() != database)
+            return RTERROR;
+        if (sub.index < ovdb::subEntityCount(sub.owner)) {
+            ++sub.index;
+            ovdb::subEntityName(sub, next);
+            return acdbNameNil(next) ? RTERROR : RTNORM;
+        }
+        after = sub.owner;
+    } else if (name != nullptr && !acdbNameNil(name)) {
         after = ovdb::idFromName(name);
         if (after.isNull() || after.database() != database)
             return RTERROR;
+        // A polyline or mesh is followed by its vertex records and their SEQEND.
+        if (ovdb::hasVertexRecords(AcDbEntity::cast(ovdb::peek(after)))) {
+            ovdb::subEntityName(ovdb::SubEntity{after, 0}, next);
+            return acdbNameNil(next) ? RTERROR : RTNORM;
+        }
+        // A block reference by its attribute records and their SEQEND; past the SEQEND the
+        // walk goes on after the reference.
+        const AcDbObjectId reference = attributeOwner(after);
+        const std::vector<AcDbObjectId> records =
+            attributesOf(reference.isNull() ? after : reference);
+        auto at = std::find(records.begin(), records.end(), after);
+        at = at == records.end() ? records.begin() : at + 1;
+        if (at != records.end()) {
+            ovdb::nameFromId(*at, next);
+            return RTNORM;
+        }
+        if (!reference.isNull())
+            after = reference;
     }
     AcDbObjectIdArray ids;
     database->getAllObjectIds(ids);
@@ -328,8 +492,15 @@ int acdbEntMod(const resbuf* list) {
         return RTERROR;
     AcDbObjectId id = ovdb::idFromName(item->resval.rlname);
     AcDbObject* object = nullptr;
-    if (id.isNull() || acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk)
+    int spaceFlag = -1;
+    if (id.isNull() || !ovdb_paperSpaceFlag(list, spaceFlag) ||
+        acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk)
         return RTERROR;
+    // The flag may repeat the entity's space, as entget lists it; it does not move it.
+    if (spaceFlag >= 0 && (spaceFlag == 1) != inPaperSpace(object)) {
+        object->close();
+        return RTERROR;
+    }
     // A type group must name the object's own class.
     for (item = list; item != nullptr; item = item->rbnext) {
         const TCHAR* type = object->isA()->dxfName();

@@ -49,12 +49,18 @@ bool findKeyword(const PromptSettings& settings, const tstring& answer, tstring&
 typedef std::function<bool(const tstring& answer, tstring& complaint)> Parser;
 /* The prompt loop every prompt shares: prints the prompt, reads and echoes an answer and
  * asks again after an invalid one. With lispAnswers, an answer "(expression)" or "!symbol"
- * is evaluated and its value taken as the answer (nil as Enter). With CMDECHO 0, prompts
- * and answers of a program's answer list are not shown. RTNORM when the parser took it,
+ * typed (not one of a program's answer list) is evaluated and its value taken as the answer
+ * (nil as Enter; an entity or selection set as its name answer, see ed_sets.h). With CMDECHO 0,
+ * prompts and answers of a program's answer list are not shown. RTNORM when the parser took it,
  * RTNONE for Enter (unless RSG_NONULL), RTKWORD for a keyword (or any answer with
  * RSG_OTHER), RTCAN when the input ran out. */
 int ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings, const Parser& parse,
         bool lispAnswers = true);
+/* A text prompt (acedGetString's): with lispAnswers, as at a command's prompt, an answer
+ * "(expression)" or "!symbol" gives its value; without, as at Lisp's getstring, every text is
+ * taken as typed. RTNORM with the text (cut to length - 1 characters; Enter gives the empty
+ * text), RTCAN, or RTERROR for no buffer. */
+int askText(bool allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length, bool lispAnswers);
 /* A point answer in the UCS: "x,y[,z]", "@dx,dy[,dz]", "@d<angle", "d<angle" (degrees); z
  * from ELEVATION when left out (relative answers from the last point). */
 bool parsePoint(const tstring& answer, ads_point out);

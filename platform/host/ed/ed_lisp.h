@@ -35,8 +35,10 @@ struct ResbufList {
 };
 
 /* Appends the DXF groups of a list of dotted pairs (code . value) and point groups
- * (code x y [z]); the value must fit the type of its group code. A Lisp error ("bad argument
- * type") for anything else. */
+ * (code x y [z]); the value must fit the type of its group code. Extended data, given as
+ * (-3 ("APP" groups ...) ...), goes in as the host keeps it: the -3 marker, then each
+ * application's name (1001) and its groups. A Lisp error ("bad argument type") for anything
+ * else. */
 void dxfGroups(const hostlisp::ValuePtr& pairs, ResbufList& list);
 
 } // namespace hosted

@@ -37,6 +37,9 @@ bool memberOfDescription(const resbuf*& item, Member& member);
  * command line shows them. reading answers false for any other text. */
 tstring nameAnswer(bool set, const ads_name name);
 bool readNameAnswer(const tstring& answer, bool& set, ads_name name);
+/* An answer as the command line echoes it: a name answer as Lisp prints the name
+ * ("<Selection set: 1>", its first word only), any other answer as it is. */
+tstring shownAnswer(const tstring& answer);
 
 /* The previous selection (the last one acedSSGet made). */
 Members& previousSelection();

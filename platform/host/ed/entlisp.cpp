@@ -1,8 +1,9 @@
 /* entlisp.cpp - the entity and table Lisp functions, added to every Lisp namespace: entmake
  * makes an entity from its data list and entmod changes one, entget answers an entity's data
- * list, entdel erases or restores an entity, entnext and entlast step through the drawing,
- * handent finds an entity by handle, nentsel and nentselp pick nested entities, tblsearch
- * and tblnext read symbol tables and regapp registers an application. */
+ * list (with the extended data of the applications asked for), entdel erases or restores an entity,
+ * entnext and entlast step through the drawing, handent finds an entity by handle, nentsel and
+ * nentselp pick nested entities, tblsearch and tblnext read symbol tables and regapp registers an
+ * application. */
 #include "db_proc.h"
 #include "ed_api.h"
 #include "ed_lisp.h"
@@ -26,10 +27,47 @@ ValuePtr nameValue(const ads_name name) {
     return makeEname(name[0], name[1]);
 }
 
+const int kExtendedDataMarker = -3;
+const int kApplicationName = 1001;
+
+// The extended data after the -3 marker as Lisp has it: (-3 ("APP" groups ...) ...).
+bool extendedData(Interpreter& in, const resbuf* data, ValuePtr& out) {
+    std::vector<ValuePtr> applications;
+    std::vector<ValuePtr> groups;
+    for (const resbuf* item = data; item != nullptr;) {
+        if (item->restype == kApplicationName) {
+            if (!groups.empty())
+                applications.push_back(makeList(groups));
+            groups = {makeStr(item->resval.rstring ? item->resval.rstring : _T(""))};
+            item = item->rbnext;
+            continue;
+        }
+        ValuePtr group;
+        if (groups.empty() || !resbufToValue(in, item, group))
+            return false;
+        groups.push_back(group);
+    }
+    if (!groups.empty())
+        applications.push_back(makeList(groups));
+    out = cons(makeInt(kExtendedDataMarker), makeList(applications));
+    return true;
+}
+
 // A data list the host made as a Lisp list (the buffers are released); nil for none.
 ValuePtr dataList(Interpreter& in, resbuf* data) {
     std::vector<ValuePtr> groups;
-    bool read = data != nullptr && resbufToValues(in, data, groups);
+    bool read = data != nullptr;
+    const resbuf* item = data;
+    while (read && item != nullptr) {
+        ValuePtr group;
+        if (item->restype == kExtendedDataMarker) {
+            read = extendedData(in, item->rbnext, group);
+            item = nullptr; // the extended data ends the list
+        } else {
+            read = resbufToValue(in, item, group);
+        }
+        groups.push_back(group);
+    }
     acutRelRb(data);
     return read ? makeList(groups) : nullptr;
 }
@@ -52,12 +90,25 @@ ValuePtr entmod(Interpreter&, const std::vector<ValuePtr>& args) {
     return entityRecord(args, acdbEntMod);
 }
 
-// (entget entity): the entity's data list, or nil for an erased or unknown entity.
+// (entget entity [applications]): the entity's data list, or nil for an erased or unknown
+// entity. With a list of application names ("*" any application), the extended data of
+// those applications follows as the -3 group.
 ValuePtr entget(Interpreter& in, const std::vector<ValuePtr>& args) {
-    checkCount(args, 1, 1);
+    checkCount(args, 1, 2);
     ads_name name;
     nameOf(args[0], name);
-    return dataList(in, acdbEntGet(name));
+    if (args.size() == 1 || !args[1])
+        return dataList(in, acdbEntGet(name));
+    if (!isCons(args[1]))
+        badArgumentType("listp", args[1]);
+    hosted::ResbufList applications;
+    for (const ValuePtr& application : listItems(args[1])) {
+        resbuf* item = applications.add(RTSTR);
+        item->resval.rstring = acutRbString(textArgument(application).c_str());
+        if (!item->resval.rstring)
+            fail(_T("insufficient memory"));
+    }
+    return dataList(in, acdbEntGetX(name, applications.head));
 }
 
 // (entdel entity): erases the entity, or restores it when it is erased; the name, or nil

@@ -7,6 +7,7 @@
 
 #include "ed_api.h"
 #include "ed_commands.h"
+#include "ed_input.h"
 #include "ed_lisp.h"
 #include "lisp_resbuf.h"
 #include "rx_linker.h"
@@ -179,7 +180,8 @@ ValuePtr getstring(Interpreter&, const std::vector<ValuePtr>& args) {
     }
     PromptArguments a = promptArguments(rest, false);
     TCHAR value[1024];
-    int status = acedGetString(blanks ? 1 : 0, promptText(a), value, 1024);
+    // Lisp is running already: an expression typed here is text, as the host takes it.
+    int status = hosted::askText(blanks, promptText(a), value, 1024, false);
     return promptAnswer(status, makeStr(value));
 }
 

@@ -53,12 +53,43 @@ resbuf* ResbufList::add(int type) {
     return tail = item;
 }
 
+namespace {
+
+const int kExtendedDataMarker = -3;
+const int kApplicationName = 1001;
+const int kFirstExtendedCode = 1000;
+
+// The extended data of the -3 group, (-3 ("APP" groups ...) ...): the marker, then each
+// application's name (1001) and its groups, which must be extended-data groups.
+void extendedData(const ValuePtr& group, ResbufList& list) {
+    list.add(kExtendedDataMarker);
+    for (const ValuePtr& application : listItems(group->cdr)) {
+        if (!isCons(application) || !application->car || application->car->kind != Kind::Str)
+            badArgumentType("consp", application);
+        for (const ValuePtr& item : listItems(application->cdr))
+            if (!isCons(item) || !item->car || item->car->kind != Kind::Int ||
+                item->car->integer < kFirstExtendedCode || item->car->integer == kApplicationName)
+                badArgumentType("consp", item);
+        resbuf* name = list.add(kApplicationName);
+        name->resval.rstring = acutRbString(application->car->text.c_str());
+        if (!name->resval.rstring)
+            fail(_T("insufficient memory"));
+        dxfGroups(application->cdr, list);
+    }
+}
+
+} // namespace
+
 void dxfGroups(const ValuePtr& pairs, ResbufList& list) {
     for (const ValuePtr& pair : listItems(pairs)) {
         if (!isCons(pair) || !pair->car || pair->car->kind != Kind::Int)
             badArgumentType("consp", pair);
         int code = pair->car->integer;
         ValuePtr rest = pair->cdr;
+        if (code == kExtendedDataMarker && isCons(rest)) {
+            extendedData(pair, list);
+            continue;
+        }
         int type = acutGroupCodeType(code);
         resbuf* item = nullptr;
         if (type == RT3DPOINT && isCons(rest)) {

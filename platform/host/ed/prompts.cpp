@@ -133,9 +133,11 @@ tstring numberAnswer(double value) {
 }
 
 // Replaces an answer "(expression)" or "!symbol" by the text of its value: nil is Enter, a
-// list of two or three numbers a point, a number or string itself. False after a Lisp error.
+// list of two or three numbers a point, a number or string itself, an entity or selection-set
+// name the name answer the selection prompts take. False after a Lisp error.
 bool lispAnswer(tstring& answer) {
-    bool symbol = answer.size() > 1 && answer[0] == _T('!');
+    bool symbol = answer.size() > 1 && answer[0] == _T('!') &&
+                  answer.find_first_of(_T(" \t()\"'")) == tstring::npos;
     if (!symbol && (answer.empty() || answer[0] != _T('(')))
         return true;
     hostlisp::Interpreter::Result result =
@@ -155,6 +157,8 @@ bool lispAnswer(tstring& answer) {
             answer += (i ? _T(",") : _T("")) + numberAnswer(hostlisp::numberOf(items[i]));
     } else if (hostlisp::isNumber(value)) {
         answer = numberAnswer(hostlisp::numberOf(value));
+    } else if (value->kind == hostlisp::Kind::Ename || value->kind == hostlisp::Kind::Pickset) {
+        answer = hosted::nameAnswer(value->kind == hostlisp::Kind::Pickset, value->name.data());
     } else {
         return hostlisp::currentInterpreter().printValue(value, false, answer);
     }
@@ -176,8 +180,9 @@ int hosted::ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settin
             return RTCAN;
         }
         if (echo && !hosted::readingShownInput())
-            ovrx_print((answer + _T("\n")).c_str());
-        if (lispAnswers && !lispAnswer(answer))
+            ovrx_print((hosted::shownAnswer(answer) + _T("\n")).c_str());
+        // A program's answers are values already: a text of its that looks like Lisp is text.
+        if (lispAnswers && !readingAnswerList() && !lispAnswer(answer))
             continue; // the error has been reported; ask again
         if (answer.empty()) {
             if (settings.bits & RSG_NONULL)
@@ -362,19 +367,20 @@ int acedGetKword(const TCHAR* prompt, TCHAR* result) {
     return status;
 }
 
-int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length) {
+int hosted::askText(bool allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length,
+                    bool lispAnswers) {
     if (!result || length == 0)
         return RTERROR;
     hosted::PromptSettings settings = hosted::takeSettings();
     settings.keywords.clear(); // every text is an answer
     tstring value;
     int status = ask(
-        prompt, allowBlanks != 0, settings,
+        prompt, allowBlanks, settings,
         [&](const tstring& answer, tstring&) {
             value = answer;
             return true;
         },
-        false); // every text is an answer, brackets included
+        lispAnswers);
     if (status == RTNONE) {
         result[0] = 0;
         return RTNORM; // Enter answers the empty text
@@ -382,6 +388,10 @@ int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t le
     if (status == RTNORM)
         copyOut(value, result, length);
     return status;
+}
+
+int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length) {
+    return hosted::askText(allowBlanks != 0, prompt, result, length, true);
 }
 
 int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result) {

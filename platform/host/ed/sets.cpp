@@ -177,6 +177,17 @@ bool readNameAnswer(const tstring& answer, bool& set, ads_name name) {
     return false;
 }
 
+tstring shownAnswer(const tstring& answer) {
+    bool isSet = false;
+    ads_name name;
+    if (!readNameAnswer(answer, isSet, name))
+        return answer;
+    TCHAR text[80];
+    _sntprintf(text, 80, isSet ? _T("<Selection set: %lx>") : _T("<Entity name: %lx>"),
+               (unsigned long)name[0]);
+    return text;
+}
+
 Members& previousSelection() {
     return store().previous;
 }

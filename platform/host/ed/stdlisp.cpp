@@ -1,10 +1,11 @@
 /* stdlisp.cpp - the host's standard Lisp functions that stand on the editor or the platform,
  * added to every Lisp namespace: angtos and distof (the drawing's units), alert, prompt and
- * getfiled (the user), getenv and setenv (the environment), menucmd (recorded, as the console
- * host has no menus) and textbox. */
+ * getfiled (the user), getenv and setenv (the environment), menucmd (the menus' expression
+ * language; other menu requests are recorded, as the console host has no menus) and textbox. */
 #include <cstdlib>
 
 #include "ed_api.h"
+#include "ed_diesel.h"
 #include "ed_lisp.h"
 #include "ed_units.h"
 #include "os_answer.h"
@@ -93,10 +94,15 @@ ValuePtr setenvFn(Interpreter&, const std::vector<ValuePtr>& args) {
     return args[1];
 }
 
-// (menucmd text): the console host has no menus: the request is recorded; nil.
+// (menucmd text): "M=expression" answers the expression's value (the menus' expression
+// language). The console host has no menus: any other request is recorded; nil.
 ValuePtr menucmd(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 1, 1);
-    ov::os::recordEvent(_T("menucmd"), tstring(), textArgument(args[0]));
+    const tstring& request = textArgument(args[0]);
+    if (request.size() >= 2 && (request[0] == _T('M') || request[0] == _T('m')) &&
+        request[1] == _T('='))
+        return makeStr(hosted::evaluateMenuExpression(request.substr(2)));
+    ov::os::recordEvent(_T("menucmd"), tstring(), request);
     return nullptr;
 }
 

@@ -27,11 +27,16 @@ OV_HOST_API AcRxClass* ovdb_classByDxfName(const TCHAR* dxfName);
 /* Reads a record as entmake and entmod take it into a new copy of the object (in no
  * database; the caller owns it and copies it over the object). Groups -1, 0, 5 and 330 and
  * the -3 marker are passed over (in a record with subclass markers only those before the
- * first marker); extended data (1001 on) replaces that of its applications. The host's own
- * entities also take records without subclass markers, groups in any order: each group
- * replaces the object's groups of its code, groups left out keep the object's values; with
- * complete (a new entity) the groups its classes always write must be given (a line's two
- * points), the optional ones keep their defaults. Null (nothing read) when the object's
- * reader refuses the record or leaves groups unread, or a required group is missing. */
+ * first marker), and so is the paper-space flag 67 of the entity part (the block the entity
+ * is in gives its space: see ovdb_paperSpaceFlag); extended data (1001 on) replaces that of its
+ * applications. The host's own entities also take records without subclass markers, groups in any
+ * order: each group replaces the object's groups of its code, groups left out keep the object's
+ * values; with complete (a new entity) the groups its classes always write must be given (a line's
+ * two points), the optional ones keep their defaults. Null (nothing read) when the object's reader
+ * refuses the record or leaves groups unread, or a required group is missing. */
 OV_HOST_API AcDbObject* ovdb_readUserRecord(const AcDbObject* object, const resbuf* list,
                                             bool complete);
+
+/* The paper-space flag (67) of a record as entmake and entmod take it, in its entity part:
+ * true with 0 or 1 in flag (-1 when the record has none), false for any other value. */
+OV_HOST_API bool ovdb_paperSpaceFlag(const resbuf* list, int& flag);

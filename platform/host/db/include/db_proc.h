@@ -18,14 +18,17 @@ OV_HOST_API Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);
  * for a bad text or an unknown or erased object. */
 OV_HOST_API int acdbHandEnt(const TCHAR* handle, ads_name name);
 /* The data list of an entity (or any object): (-1 name) (0 DXF name) followed by the
- * object's DXF groups (5 handle, 330 owner, then its classes' groups); entGetX adds the extended
+ * object's DXF groups (5 handle, 330 owner, then its classes' groups; (67 . 1) after the
+ * entity part's marker for an entity in paper space); entGetX adds the extended
  * data (-3 then the 1001 parts) of the applications listed as RTSTR items (wildcard "*" for all). A
  * new list the caller releases, or null for a bad name or an erased object. */
 OV_HOST_API resbuf* acdbEntGet(const ads_name name);
 OV_HOST_API resbuf* acdbEntGetX(const ads_name name, const resbuf* applications);
 /* The next entity of the working database after the given one (the first for null), in
- * the order entities were made, over the layouts and the sub-entities (vertices) owned by
- * entities; erased ones are passed over. RTNORM, or RTERROR at the end or for a bad name. */
+ * the order entities were made, over the layouts and the sub-entities owned by entities;
+ * erased ones are passed over. A polyline or mesh is followed by its vertex records and then
+ * a SEQEND record, which have names of their own (acdbEntGet lists them; functions that
+ * take an object refuse them). RTNORM, or RTERROR at the end or for a bad name. */
 OV_HOST_API int acdbEntNext(const ads_name name, ads_name next);
 /* The last main entity (owned by a layout block) of the working database: RTNORM, or
  * RTERROR when there is none. */
@@ -55,9 +58,10 @@ OV_HOST_API int acdbEntDel(const ads_name name);
 /* Changes the object named by the (-1 name) group of the list to the record of the list,
  * read as acdbEntMake reads it (ovdb_readUserRecord in db_host.h): for the host's own
  * entities groups may come in any order without subclass markers, and groups left out keep
- * the object's values. A (0 type) group must name the object's class. RTNORM, or RTERROR
- * (nothing changed) for a missing or stale name, another type, a record the object's reader
- * refuses, or an object that cannot be opened for write. */
+ * the object's values. A (0 type) group must name the object's class; a paper-space flag
+ * (67) must name the entity's own space (entmod does not move entities). RTNORM, or RTERROR
+ * (nothing changed) for a missing or stale name, another type or space, a record the
+ * object's reader refuses, or an object that cannot be opened for write. */
 OV_HOST_API int acdbEntMod(const resbuf* list);
 
 /* Entity-name helpers. */

@@ -473,8 +473,14 @@ TEST_F(Commands, PromptsTakeLispAnswersAndCmdechoHidesProgramAnswers) {
     acedInitGet(0, _T("Yes No"));
     ASSERT_EQ(acedGetKword(nullptr, text), RTNORM);
     EXPECT_STREQ(text, _T("Yes"));
-    ASSERT_EQ(acedGetString(0, nullptr, text), RTNORM); // a text prompt takes it as typed
-    EXPECT_STREQ(text, _T("(strcat"));
+    ASSERT_EQ(acedGetString(0, nullptr, text), RTNORM); // a command's text prompt too
+    EXPECT_STREQ(text, _T("a b"));
+    hosted::clearInput();
+    hosted::feedInput(_T("(strcat \"a\" \"b\")\n"));
+    hostlisp::Interpreter::Result typed =
+        hostlisp::currentInterpreter().evaluate(_T("(getstring t)"));
+    ASSERT_TRUE(typed.ok);
+    EXPECT_EQ(hostlisp::toText(typed.value, true), _T("\"(strcat \\\"a\\\" \\\"b\\\")\""));
     hosted::clearInput();
     hosted::feedInput(_T("!nothing\n"));
     EXPECT_EQ(acedGetInt(nullptr, &i), RTNONE); // nil is Enter

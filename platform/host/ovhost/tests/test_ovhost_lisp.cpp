@@ -1,0 +1,238 @@
+/* Tests of the console host run as a separate program on scripts of the kind users write: Lisp
+ * expressions and !names typed at the prompts of commands, entity data lists with extended
+ * data and paper space, the entity walk through vertices and attributes, and the menus'
+ * expression language of menucmd. */
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "ovhost_run.h"
+
+namespace {
+
+using ovtest::readFile;
+using ovtest::runHost;
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+/* Runs the script in the console host; its exit status, and its command-line log in *log. */
+int runScript(const std::string& name, const std::string& script, std::string& log) {
+    writeFile(name + ".scr", script);
+    int status = runHost({"--log", name + ".log", name + ".scr"});
+    log = readFile(name + ".log");
+    return status;
+}
+
+} // namespace
+
+// Each prompt of a command takes an expression or !name typed as its answer and uses its
+// value; the rest of the script line goes on answering the prompts that follow.
+TEST(OvhostLispAnswers, EveryKindOfPromptTakesAnExpressionOrAName) {
+    const std::string drawn = "LINE 0,0 10,0\n\n(setq s (ssget \"X\") p '(3 4) e (entlast))\n";
+    // The line's ends, each on a line of its own (the value echoed is the empty symbol).
+    const std::string start = "(progn (princ (strcat \"\\nstart=\" (vl-princ-to-string (cdr "
+                              "(assoc 10 (entget e)))) \"\\n\")) (princ))\n";
+    const std::string end = "(progn (princ (strcat \"\\nend=\" (vl-princ-to-string (cdr "
+                            "(assoc 11 (entget e)))) \"\\n\")) (princ))\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* shown; // what the log must show
+    } const cases[] = {
+        {"set_expression", drawn + "MOVE\n(ssget \"_C\" '(-1 -1) '(11 1))\n\n0,0\n5,0\n" + start,
+         "start=(5.0 0.0 0.0)"},
+        {"set_on_one_line", drawn + "MOVE !s  0,0 5,0\n" + start, "start=(5.0 0.0 0.0)"},
+        {"entity_name", drawn + "MOVE (entlast)  0,0 0,2\n" + start, "start=(0.0 2.0 0.0)"},
+        {"entity_prompt",
+         drawn + "(setq picked (entsel))\n(entlast)\n(princ (list 'picked (eq (car picked) e)))\n",
+         "(PICKED T)"},
+        {"points", "(setq p '(3 4))\nLINE (list 1 1) !p\n\n(setq e (entlast))\n" + start + end,
+         "start=(1.0 1.0 0.0)\n\nend=(3.0 4.0 0.0)"},
+        {"distance", drawn + "SCALE !s  0,0 (+ 1 1)\n" + end, "end=(20.0 0.0 0.0)"},
+        {"keyword",
+         drawn +
+             "MIRROR !s  0,1 10,1 (strcat \"Y\")\n(princ (list 'lines (sslength (ssget \"X\"))))\n",
+         "(LINES 1)"},
+        {"text",
+         "LAYER M (strcat \"PI\" \"PES\")\n\n(princ (strcat \"\\nlayer=\" (getvar "
+         "\"CLAYER\")))\n",
+         "layer=PIPES"},
+        {"integer",
+         drawn + "LINE 0,0 0,5\n\nUNDO (+ 1 0)\n(princ (strcat \"\\nlast=\" "
+                 "(vl-princ-to-string (cdr (assoc 11 (entget (entlast)))))))\n",
+         "last=(10.0 0.0 0.0)"},
+    };
+    for (const Case& c : cases) {
+        std::string log;
+        runScript(c.name, c.script, log);
+        EXPECT_NE(log.find(c.shown), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find("*Invalid"), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find("Unknown command"), std::string::npos) << c.name << "\n" << log;
+    }
+}
+
+// A Lisp error at a prompt is reported and the prompt asks again; a program's selection set
+// is echoed as Lisp prints it, never with the name's inner words.
+TEST(OvhostLispAnswers, ErrorsAskAgainAndSetsEchoAsLispPrintsThem) {
+    std::string log;
+    runScript("again",
+              "LINE 0,0 10,0\n\nMOVE (car 1)\n(entlast)\n\n0,0\n1,0\n"
+              "(setq s (ssget \"X\"))\n(command \"MOVE\" s \"\" \"0,0\" \"1,0\")\n",
+              log);
+    EXPECT_NE(log.find("; error: bad argument type: consp: 1\nSelect objects: (entlast)\n1 found"),
+              std::string::npos)
+        << log;
+    // The set as Lisp printed it (the value of the setq), then as MOVE echoed it.
+    const size_t printed = log.find("\n<Selection set: ") + 1;
+    ASSERT_NE(printed, 0u) << log;
+    const std::string set = log.substr(printed, log.find('\n', printed) - printed);
+    EXPECT_EQ(set.find(' ', std::string("<Selection set: ").size()), std::string::npos) << set;
+    EXPECT_NE(log.find("Select objects: " + set + "\n1 found"), std::string::npos) << log;
+}
+
+// entget with a list of applications answers their extended data as the -3 group; entmod
+// takes that group back.
+TEST(OvhostEntityData, EntgetWithApplicationsAnswersTheirExtendedData) {
+    std::string log;
+    EXPECT_EQ(
+        runScript("xdata",
+                  "LINE 0,0 10,0\n\n(regapp \"PLANT\")\n(regapp \"OTHER\")\n"
+                  "(setq e (entlast))\n"
+                  "(entmod (append (entget e) '((-3 (\"PLANT\" (1000 . \"pump\") (1070 . 7) "
+                  "(1010 1.0 2.0 3.0)) (\"OTHER\" (1040 . 2.5))))))\n"
+                  "(prin1 (list 'one (assoc -3 (entget e '(\"PLANT\")))))\n"
+                  "(prin1 (list 'all (assoc -3 (entget e '(\"*\")))))\n"
+                  "(prin1 (list 'none (assoc -3 (entget e)) (assoc -3 (entget e '(\"NOAPP\")))))\n"
+                  "(prin1 (list 'back (and (entmod (subst '(-3 (\"PLANT\" (1000 . \"valve\"))) "
+                  "(assoc -3 (entget e '(\"PLANT\"))) (entget e '(\"PLANT\")))) t)))\n"
+                  "(setq x (cdr (assoc -3 (entget e '(\"*\")))))\n"
+                  "(prin1 (list 'changed (assoc \"PLANT\" x) (assoc \"OTHER\" x)))\n"
+                  "(entmod (append (entget e) '((-3 (\"PLANT\" (8 . \"0\"))))))\n",
+                  log),
+        1) // the last entmod is refused: a group that is not extended data
+        << log;
+    for (const char* shown :
+         {"(ONE (-3 (\"PLANT\" (1000 . \"pump\") (1070 . 7) (1010 1.0 2.0 3.0))))",
+          "(ALL (-3 (\"PLANT\" (1000 . \"pump\") (1070 . 7) (1010 1.0 2.0 3.0)) (\"OTHER\" "
+          "(1040 . 2.5))))",
+          "(NONE nil nil)", "(BACK T)",
+          "(CHANGED (\"PLANT\" (1000 . \"valve\")) (\"OTHER\" (1040 . 2.5)))",
+          "; error: bad argument type: consp: (8 . \"0\")"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
+}
+
+// An entity in paper space lists (67 . 1); entmake takes 67 to choose the space, and entmod
+// takes the list entget gave.
+TEST(OvhostEntityData, PaperSpaceEntitiesCarryTheirFlag) {
+    std::string log;
+    runScript("paper",
+              "(setq m (entmake '((0 . \"LINE\") (10 0 0 0) (11 1 0 0))) m (entlast))\n"
+              "(setq p (entmake '((0 . \"LINE\") (67 . 1) (10 0 0 0) (11 2 0 0))) p (entlast))\n"
+              "(prin1 (list 'model (assoc 67 (entget m)) 'paper (assoc 67 (entget p))))\n"
+              "(prin1 (list 'round (and (entmod (entget p)) t)))\n"
+              "(prin1 (list 'moved (entmod (subst '(67 . 0) '(67 . 1) (entget p)))))\n"
+              "(prin1 (list 'bad (entmake '((0 . \"LINE\") (67 . 2) (10 0 0 0) (11 1 0 0)))))\n"
+              "SAVEAS DXF paper.dxf\n",
+              log);
+    for (const char* shown :
+         {"(MODEL nil PAPER (67 . 1))", "(ROUND T)", "(MOVED nil)", "(BAD nil)"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
+    // ezdxf finds the long line in paper space and the short one in model space.
+    std::string found = ovtest::outputOf(
+        "/usr/bin/python3 -c \"import ezdxf; d = ezdxf.readfile('paper.dxf'); "
+        "print([round(l.dxf.end.x) for l in d.modelspace().query('LINE')], "
+        "[round(l.dxf.end.x) for l in d.layouts.active_layout().query('LINE')])\"");
+    EXPECT_EQ(found, "[1] [2]\n");
+}
+
+// entnext walks from a polyline through its vertices to its SEQEND, and from a block
+// reference through its attributes to theirs, as the host does.
+TEST(OvhostEntityData, EntnextWalksVerticesAndAttributes) {
+    int status = -1;
+    ovtest::outputOf("/usr/bin/python3 -c \"import ezdxf\n"
+                     "d = ezdxf.new('R2000'); m = d.modelspace()\n"
+                     "m.add_polyline3d([(0, 0, 0), (1, 0, 0), (1, 2, 3)])\n"
+                     "b = d.blocks.new('TAG'); b.add_attdef('NO', (0, 0))\n"
+                     "m.add_blockref('TAG', (5, 5)).add_attrib('NO', 'P-101', (5, 5))\n"
+                     "m.add_line((0, 0), (1, 1))\n"
+                     "d.saveas('walk.dxf')\"",
+                     &status);
+    ASSERT_EQ(status, 0);
+    std::string log;
+    runScript("walk",
+              "OPEN walk.dxf\n"
+              "(setq e (entnext) kinds nil)\n"
+              "(while e (setq kinds (cons (cdr (assoc 0 (entget e))) kinds) e (entnext e)))\n"
+              "(prin1 (cons 'walk (reverse kinds)))\n"
+              "(setq v (entnext (entnext (entnext (entnext)))))\n"
+              "(prin1 (list 'third (cdr (assoc 10 (entget v))) 'owner (equal (cdr (assoc 330 "
+              "(entget v))) (entnext))))\n"
+              "(prin1 (list 'end (equal (cdr (assoc -2 (entget (entnext v)))) (entnext)) "
+              "'entdel (entdel v) 'object (entmod (entget v))))\n",
+              log);
+    for (const char* shown : {"(WALK \"POLYLINE\" \"VERTEX\" \"VERTEX\" \"VERTEX\" \"SEQEND\" "
+                              "\"INSERT\" \"ATTRIB\" \"SEQEND\" \"LINE\")",
+                              "(THIRD (1.0 2.0 3.0) OWNER T)", "(END T ENTDEL nil OBJECT nil)"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
+}
+
+// menucmd "M=" evaluates the menus' expression language; mistakes give the host's error
+// forms, and deep nesting and long values are bounded.
+TEST(OvhostMenucmd, TheExpressionLanguageEvaluates) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string year = std::to_string(local.tm_year + 1900);
+    struct Case {
+        const char* expression;
+        std::string value;
+    } const cases[] = {
+        {"$(edtime,0,yyyy)", year},
+        {"$(edtime,2451545.5,DDDD\\\",\\\" D MONTH YYYY H:MM am/pm)",
+         "Saturday, 1 January 2000 12:00 pm"},
+        {"$(edtime,2451545.25,DD.MO.YY HH:MM:SS DDD MON A/P)", "01.01.00 06:00:00 Sat Jan A"},
+        {"$(+,1,2)", "3"},
+        {"$(-,10,4,1)", "5"},
+        {"$(*,2,2.5)", "5"},
+        {"$(/,9,2)", "4.5"},
+        {"$(/,1,0)", "$(/,?\?)"},
+        {"$(if,$(eq,a,b),yes,no)$(if,$(eq,a,a),Yes)", "noYes"},
+        {"$(strlen,hello)", "5"},
+        {"$(substr,abcdef,2,3)/$(substr,abcdef,4)", "bcd/def"},
+        {"a$(upper,pipe)b", "aPIPEb"},
+        {"$(nth,1,a,b,c)[$(nth,5,a)]", "b[]"},
+        {"$(index,2,\\\"a,b,c\\\")", "c"},
+        {"$(eval,\\\"$(+,1,1)\\\")", "2"},
+        {"$(getvar,clayer)/$(getvar,cmdecho)", "0/1"},
+        {"$(nosuch,1)", "$(nosuch)??"},
+        {"$(strlen)", "$(strlen,?\?)"},
+        {"x$(+,1", "x$?"},
+        {"$(edtime,-5,YYYY)", "$(edtime,?\?)"},
+    };
+    std::string script;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+        script += "(progn (princ (strcat \"\\n#" + std::to_string(i) +
+                  "=\" (menucmd \"M=" + cases[i].expression + "\") \"#\\n\")) (princ))\n";
+    script +=
+        "(progn (setq d \"x\") (repeat 200 (setq d (strcat \"$(upper,\" d \")\")))\n"
+        " (princ (strcat \"\\n#deep=\" (menucmd (strcat \"M=\" d)) \"#\\n\")) (princ))\n"
+        "(progn (setq w \"$(upper,abcdefgh)\") (repeat 10 (setq w (strcat w w)))\n"
+        " (setq w (menucmd (strcat \"M=\" w)))\n"
+        " (princ (strcat \"\\n#long=\" (itoa (strlen w)) (substr w (- (strlen w) 4)) \"#\\n\"))\n"
+        " (princ))\n"
+        "(prin1 (list 'menu (menucmd \"P1=*\")))\n";
+    std::string log;
+    EXPECT_EQ(runScript("menucmd", script, log), 0) << log;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+        EXPECT_NE(log.find("#" + std::to_string(i) + "=" + cases[i].value + "#\n"),
+                  std::string::npos)
+            << cases[i].expression << "\n"
+            << log;
+    EXPECT_NE(log.find("#deep=$?#\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("#long=4101$(++)#\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("(MENU nil)"), std::string::npos) << log;
+}
