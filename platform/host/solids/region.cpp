@@ -142,18 +142,26 @@ static bool curveNormal(const std::vector<const AcGeCurve3d*>& curves, AcGeVecto
     return false;
 }
 
-bool solid_internal::circleFace(const TopoDS_Wire& wire, TopoDS_Face& face) {
+bool solid_internal::soleCircle(const TopoDS_Wire& wire, TopoDS_Edge& edge, gp_Circ& circle) {
     TopExp_Explorer edges(wire, TopAbs_EDGE);
     if (!edges.More())
         return false;
-    const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+    edge = TopoDS::Edge(edges.Current());
     edges.Next();
     if (edges.More() || !BRep_Tool::IsClosed(edge))
         return false;
     const BRepAdaptor_Curve curve(edge);
     if (curve.GetType() != GeomAbs_Circle)
         return false;
-    const gp_Circ circle = curve.Circle();
+    circle = curve.Circle();
+    return true;
+}
+
+bool solid_internal::circleFace(const TopoDS_Wire& wire, TopoDS_Face& face) {
+    TopoDS_Edge edge;
+    gp_Circ circle;
+    if (!soleCircle(wire, edge, circle))
+        return false;
     gp_Dir normal = circle.Axis().Direction();
     if (edge.Orientation() == TopAbs_REVERSED)
         normal.Reverse();

@@ -7,9 +7,11 @@
 #include "solid_shape.h"
 
 #include <TopTools_HSequenceOfShape.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
@@ -73,6 +75,10 @@ double signedVolume(const TopoDS_Shape& shape);
 // The unit normal of a planar face, turned with the face's orientation; false when the face
 // is not planar.
 bool faceNormal(const TopoDS_Face& face, gp_Dir& normal);
+
+/* The circle of a wire made of one closed circular edge, with that edge. False for any other
+ * wire. */
+bool soleCircle(const TopoDS_Wire& wire, TopoDS_Edge& edge, gp_Circ& circle);
 
 /* The face bounded by a wire of one closed circular edge, on the circle's own plane (no
  * search for the plane, which the general face maker does), facing the way the edge runs

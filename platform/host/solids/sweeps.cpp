@@ -130,17 +130,10 @@ static bool discClearance(const TopoDS_Face& face, const gp_Lin& line, double& c
         return false;
     const TopoDS_Wire outline = TopoDS::Wire(wires.Current());
     wires.Next();
-    TopExp_Explorer edges(outline, TopAbs_EDGE);
-    if (wires.More() || !edges.More())
+    TopoDS_Edge edge;
+    gp_Circ circle;
+    if (wires.More() || !soleCircle(outline, edge, circle))
         return false;
-    const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
-    edges.Next();
-    if (edges.More() || !BRep_Tool::IsClosed(edge))
-        return false;
-    const BRepAdaptor_Curve curve(edge);
-    if (curve.GetType() != GeomAbs_Circle)
-        return false;
-    const gp_Circ circle = curve.Circle();
     clearance = line.Distance(circle.Location()) - circle.Radius();
     return true;
 }
