@@ -12,6 +12,7 @@
 #include <string>
 
 #include "db_dxffiler.h"
+#include "db_files.h"
 #include "db_vertex.h"
 #include "os_text.h"
 
@@ -101,4 +102,19 @@ inline std::string runTestScript(const char* script, const char* path, int& exit
     if (WIFEXITED(status))
         exitCode = WEXITSTATUS(status);
     return output;
+}
+
+/* Opens the DXF file, saves it as DXF and lets the comparing script of this folder (ezdxf)
+ * judge both; answers what it found different (empty when nothing). */
+inline std::string openSaveAndCompare(const char* script, const std::string& name) {
+    AcDbDatabase db(false);
+    if (db.dxfIn(ov::os::fromDisk(name).c_str()) != Acad::eOk)
+        return "not opened: " + ov::os::toDisk(ovdb_lastFileError());
+    const std::string saved = "saved-" + name;
+    if (db.dxfOut(ov::os::fromDisk(saved).c_str()) != Acad::eOk)
+        return "not saved: " + ov::os::toDisk(ovdb_lastFileError());
+    int exitCode = -1;
+    std::string output =
+        runTestScript(script, ("--compare " + name + " " + saved).c_str(), exitCode);
+    return exitCode == 0 ? output : output + "(exit " + std::to_string(exitCode) + ")";
 }

@@ -13,22 +13,6 @@
 
 namespace {
 
-/* Opens the file, saves it as DXF and lets ezdxf compare both; answers what ezdxf found
- * different (empty when nothing). */
-std::string openSaveAndCompare(const std::string& name) {
-    AcDbDatabase db(false);
-    const auto file = ov::os::fromDisk(name);
-    if (db.dxfIn(file.c_str()) != Acad::eOk)
-        return "not opened: " + ov::os::toDisk(ovdb_lastFileError());
-    const std::string saved = "saved-" + name;
-    if (db.dxfOut(ov::os::fromDisk(saved).c_str()) != Acad::eOk)
-        return "not saved: " + ov::os::toDisk(ovdb_lastFileError());
-    int exitCode = -1;
-    std::string output =
-        runTestScript("dxf_corpus.py", ("--compare " + name + " " + saved).c_str(), exitCode);
-    return exitCode == 0 ? output : output + "(exit " + std::to_string(exitCode) + ")";
-}
-
 class DxfCorpus : public DbTest {
 protected:
     static void SetUpTestSuite() {
@@ -42,7 +26,7 @@ TEST_F(DxfCorpus, EveryVersionEzdxfWritesOpensAndSavesBackTheSameEntities) {
     for (const char* version :
          {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018", "R2018-binary"}) {
         SCOPED_TRACE(version);
-        EXPECT_EQ(openSaveAndCompare(std::string(version) + ".dxf"), "");
+        EXPECT_EQ(openSaveAndCompare("dxf_corpus.py", std::string(version) + ".dxf"), "");
     }
 }
 
@@ -164,7 +148,7 @@ TEST_F(DxfCorpus, CommentsCarriageReturnsDataAfterTheEndAndRecordsWithoutHandles
         SCOPED_TRACE(form.name);
         const std::string name = std::string(form.name) + ".dxf";
         writeText(name, form.text);
-        EXPECT_EQ(openSaveAndCompare(name), "");
+        EXPECT_EQ(openSaveAndCompare("dxf_corpus.py", name), "");
     }
 }
 

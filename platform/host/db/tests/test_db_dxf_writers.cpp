@@ -22,21 +22,6 @@ protected:
     }
 };
 
-/* Opens the file, saves it as DXF and lets ezdxf compare both; answers what ezdxf found
- * different (empty when nothing). */
-std::string openSaveAndCompare(const std::string& name) {
-    AcDbDatabase db(false);
-    if (db.dxfIn(ov::os::fromDisk(name).c_str()) != Acad::eOk)
-        return "not opened: " + ov::os::toDisk(ovdb_lastFileError());
-    const std::string saved = "saved-" + name;
-    if (db.dxfOut(ov::os::fromDisk(saved).c_str()) != Acad::eOk)
-        return "not saved: " + ov::os::toDisk(ovdb_lastFileError());
-    int exitCode = -1;
-    std::string output =
-        runTestScript("dxf_writers.py", ("--compare " + name + " " + saved).c_str(), exitCode);
-    return exitCode == 0 ? output : output + "(exit " + std::to_string(exitCode) + ")";
-}
-
 TEST_F(DxfWriters, EachFileOpensAndSavesBackTheSameEntitiesNamesAndTexts) {
     for (const char* name :
          {"texts-R12.dxf", "texts-R2000.dxf", "texts-R2004-greek.dxf", "texts-R2018.dxf",
@@ -44,7 +29,7 @@ TEST_F(DxfWriters, EachFileOpensAndSavesBackTheSameEntitiesNamesAndTexts) {
           "inserts-R12.dxf", "inserts-R2000.dxf", "inserts-flag-first.dxf", "polylines-old.dxf",
           "survey.dxf"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(openSaveAndCompare(name), "");
+        EXPECT_EQ(openSaveAndCompare("dxf_writers.py", name), "");
     }
 }
 
