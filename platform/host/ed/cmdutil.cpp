@@ -1,10 +1,26 @@
-/* cmdutil.cpp - what the host's own commands share: UCS answers in the world and the
- * selection a command asks for. */
+/* cmdutil.cpp - what the host's own commands share: lists typed as text, UCS answers in the world
+ * and the selection a command asks for. */
 #include "ed_cmdutil.h"
 
 #include "ed_api.h"
 
 namespace hosted {
+
+std::vector<tstring> trimmedItems(const tstring& text, TCHAR separator) {
+    std::vector<tstring> items;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(separator, at);
+        if (end == tstring::npos)
+            end = text.size();
+        const tstring item = text.substr(at, end - at);
+        const size_t first = item.find_first_not_of(_T(' '));
+        if (first != tstring::npos)
+            items.push_back(item.substr(first, item.find_last_not_of(_T(' ')) - first + 1));
+        at = end + 1;
+    }
+    return items;
+}
 
 AcGePoint3d worldPoint(const ads_point ucs) {
     Vec w = currentUcs().toWorld(fromPoint(ucs), false);

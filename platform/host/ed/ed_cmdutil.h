@@ -6,9 +6,14 @@
 
 #include "AcGePoint3d.h"
 #include "db_ids.h"
+#include "ed_host.h"
 #include "ed_sets.h"
 
 namespace hosted {
+
+/* The items of a list separated by the given character, blanks around each dropped and
+ * blank items left out ("a, b;;c" by ';' gives "a, b" and "c"). */
+std::vector<tstring> trimmedItems(const tstring& text, TCHAR separator);
 
 /* A point answered in the UCS, in world coordinates. */
 AcGePoint3d worldPoint(const ads_point ucs);

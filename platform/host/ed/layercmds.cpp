@@ -34,24 +34,6 @@ void say(const tstring& text) {
     ovrx_print((text + _T("\n")).c_str());
 }
 
-// The names of a comma-separated list, blanks around them dropped.
-std::vector<tstring> nameList(const tstring& text) {
-    std::vector<tstring> names;
-    size_t at = 0;
-    while (at <= text.size()) {
-        size_t comma = text.find(_T(','), at);
-        if (comma == tstring::npos)
-            comma = text.size();
-        tstring name = text.substr(at, comma - at);
-        size_t first = name.find_first_not_of(_T(' '));
-        size_t last = name.find_last_not_of(_T(' '));
-        if (first != tstring::npos)
-            names.push_back(name.substr(first, last - first + 1));
-        at = comma + 1;
-    }
-    return names;
-}
-
 // A text answer: up to a blank (names), or with blanks up to the line end (file names).
 int askText(const TCHAR* prompt, tstring& answer, int blanks = 0) {
     TCHAR text[512];
@@ -176,7 +158,7 @@ int askLayers(const tstring& prompt, std::vector<tstring>& names) {
     int status = askText(prompt.c_str(), answer);
     if (status != RTNORM && status != RTNONE)
         return RTCAN;
-    names = nameList(answer);
+    names = hosted::trimmedItems(answer, _T(','));
     return RTNORM;
 }
 
@@ -199,7 +181,7 @@ int layerOption(const tstring& option, Changes& changes) {
     } else if (option == _T("New")) {
         if (askText(_T("Enter name list for new layer(s): "), answer) != RTNORM)
             return RTCAN;
-        for (const tstring& name : nameList(answer))
+        for (const tstring& name : hosted::trimmedItems(answer, _T(',')))
             changes.push_back([name] { makeLayer(name); });
     } else if (option == _T("Color")) {
         Adesk::Int16 index = 7;
@@ -369,7 +351,7 @@ int loadOption(Changes& changes) {
     std::vector<hosted::LinetypeDefinition> definitions;
     if (names.empty() || !readDefinitions(file, definitions))
         return RTNORM;
-    for (const tstring& name : nameList(names)) {
+    for (const tstring& name : hosted::trimmedItems(names, _T(','))) {
         bool found = false;
         for (const auto& definition : definitions) {
             if ((name != _T("*") && _tcsicmp(name.c_str(), definition.name.c_str()) != 0))

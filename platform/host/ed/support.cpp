@@ -4,6 +4,7 @@
  * ACADPREFIX. Without that value the path is the host's own support folder (the linetype
  * library) and the product's folder, where its modules and dialog files are installed. */
 #include "ed_api.h"
+#include "ed_cmdutil.h"
 #include "ed_host.h"
 #include "os_module.h"
 #include "os_path.h"
@@ -32,22 +33,6 @@ struct Override {
 
 Override& replacement() {
     static Override folders;
-    return folders;
-}
-
-std::vector<tstring> split(const tstring& path) {
-    std::vector<tstring> folders;
-    size_t at = 0;
-    while (at <= path.size()) {
-        size_t end = path.find(_T(';'), at);
-        if (end == tstring::npos)
-            end = path.size();
-        tstring folder = path.substr(at, end - at);
-        size_t first = folder.find_first_not_of(_T(' '));
-        if (first != tstring::npos)
-            folders.push_back(folder.substr(first, folder.find_last_not_of(_T(' ')) - first + 1));
-        at = end + 1;
-    }
     return folders;
 }
 
@@ -90,7 +75,7 @@ std::vector<tstring> supportFolders() {
     if (replacement().set)
         return replacement().folders;
     tstring path;
-    return split(profilePath(path) ? path : defaultPath());
+    return trimmedItems(profilePath(path) ? path : defaultPath(), _T(';'));
 }
 
 tstring supportPathText() {
