@@ -77,7 +77,8 @@ TEST_F(ItemsFixture, GroupsAndLooseEntitiesFollowTheLayerFilter) {
 }
 
 TEST(GroupItemsConsoleHost, ADrawingAndItsAttachedDrawingEachGetANode) {
-    ASSERT_EQ(cadtest::runCadScript("group_items.scr", "i.log", {"g_it_part.dwg", "g_it_host.dwg"}),
+    ASSERT_EQ(cadtest::runCadScript("group/tests/group_items.scr", "i.log",
+                                    {"g_it_part.dwg", "g_it_host.dwg"}),
               0)
         << readFile("i.log");
     const std::string log = readFile("i.log");

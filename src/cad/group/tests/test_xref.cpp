@@ -13,7 +13,9 @@ using cadtest::readFile;
 using cadtest::shown;
 
 TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
-    ASSERT_EQ(cadtest::runCadScript("xref_attach.scr", "x.log", {"g_att.dxf", "g_att_part.dwg"}), 0)
+    ASSERT_EQ(cadtest::runCadScript("group/tests/xref_attach.scr", "x.log",
+                                    {"g_att.dxf", "g_att_part.dwg"}),
+              0)
         << readFile("x.log");
     const std::string log = readFile("x.log");
     // Both kinds asked for: an overlay attached on its own layer, frozen and locked as before.
@@ -41,7 +43,8 @@ TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
     EXPECT_EQ(shown(log, "gone"), "nil");
 
     int status = -1;
-    const std::string dxf = cadtest::judged("xref_dxf.py g_att.dxf APART g_att_part", &status);
+    const std::string dxf =
+        cadtest::judged("group/tests/xref_dxf.py g_att.dxf APART g_att_part", &status);
     EXPECT_EQ(status, 0) << dxf;
     EXPECT_EQ(dxf, "block APART 12 g_att_part.dwg\n"
                    "block g_att_part 4 g_att_part.dwg\n"
@@ -52,7 +55,7 @@ TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
 }
 
 TEST(XrefConsoleHost, TheRecordOfAttachedDrawingsFollowsTheResolve) {
-    ASSERT_EQ(cadtest::runCadScript("xref_paths.scr", "p.log",
+    ASSERT_EQ(cadtest::runCadScript("group/tests/xref_paths.scr", "p.log",
                                     {"g_rp.dxf", "g_rp_gone.dxf", "g_rp_part.dwg"}),
               0)
         << readFile("p.log");
@@ -68,13 +71,13 @@ TEST(XrefConsoleHost, TheRecordOfAttachedDrawingsFollowsTheResolve) {
     EXPECT_EQ(shown(log, "group detached"), "nil");
 
     int status = -1;
-    const std::string before = cadtest::judged("xref_dicts.py g_rp.dxf", &status);
+    const std::string before = cadtest::judged("group/tests/xref_dicts.py g_rp.dxf", &status);
     EXPECT_EQ(status, 0) << before;
     // The stale entry went with the first resolve; the one set twice holds the last flags.
     EXPECT_EQ(before, "path *A2 g_rp_part.dwg 2\n"
                       "path *A3 other.dwg 8\n"
                       "group OV_PART_1 *A2\n");
-    const std::string after = cadtest::judged("xref_dicts.py g_rp_gone.dxf", &status);
+    const std::string after = cadtest::judged("group/tests/xref_dicts.py g_rp_gone.dxf", &status);
     EXPECT_EQ(status, 0) << after;
     EXPECT_EQ(after, "");
 }

@@ -142,7 +142,7 @@ std::string afterAnswer(const std::string& log, const std::string& label) {
 }
 
 TEST(IdentifierLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawing) {
-    ASSERT_EQ(cadtest::runCadScript("dwgid_li.scr", "dwgid_li.log", {"dwgid_li.dxf"}), 0)
+    ASSERT_EQ(cadtest::runCadScript("lisp/tests/dwgid_li.scr", "dwgid_li.log", {"dwgid_li.dxf"}), 0)
         << readFile("dwgid_li.log");
     const std::string log = readFile("dwgid_li.log");
     for (const Answer& answer : kAnswers) {
@@ -156,7 +156,8 @@ TEST(IdentifierLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawi
         cadtest::labelled(shown(log, "handles"), {"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8"});
     ASSERT_NE(names, "") << log;
     int status = -1;
-    const std::string drawing = cadtest::judged("dwgid_dxf.py dwgid_li.dxf" + names, &status);
+    const std::string drawing =
+        cadtest::judged("lisp/tests/dwgid_dxf.py dwgid_li.dxf" + names, &status);
     EXPECT_EQ(status, 0) << drawing;
     // l1 red; l2 on PIPES, dashed, scaled; l3 hidden and shown again; l4 and l6 hidden (l7
     // shown again by the second set); l5 erased; l8 carries the extended data set from its

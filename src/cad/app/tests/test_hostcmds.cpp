@@ -40,7 +40,8 @@ std::vector<std::string> entriesOf(const std::string& transcript, const std::str
 /* Runs the script of the source tree in the console host (with the CAD service when asked);
  * answers its log and leaves the transcript in name.transcript. */
 std::string runScript(const std::string& name, bool withService) {
-    const std::string source = fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/" + name + ".scr";
+    const std::string source =
+        fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/app/tests/" + name + ".scr";
     std::remove((name + ".log").c_str());
     std::remove((name + ".transcript").c_str());
     std::vector<std::string> arguments = {"--log", name + ".log", "--transcript",
@@ -109,7 +110,7 @@ TEST_F(HostCommands, ANewDrawingCarriesItsProjectRecord) {
         << transcript;
     EXPECT_EQ(transcript.find("parts/none"), std::string::npos);
     const std::string found = "\n" + outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") +
-                                              "/src/cad/tests/check_project_dxf.py made.dxf");
+                                              "/src/cad/app/tests/check_project_dxf.py made.dxf");
     EXPECT_EQ(shown(found, "project record"),
               "2:{ 1:OV_VELKO_APP_DB_PROJECTNAME 1:Plant A 2:} "
               "2:{ 1:OV_VELKO_APP_DB_PROJECTID 1:P-17 2:} "
@@ -211,7 +212,7 @@ TEST(ProductSelection, OnlySelectableProductsAreOffered) {
     std::remove("ov.ini"); // the main ini file starts without APPLICATIONS
     // the host finds the dialog file in the current folder, as beside the product
     std::ofstream("ov_start.dcl") << readFile(fromEnv("OV_BIN_DIR") + "/ov_start.dcl");
-    const std::string source = fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/";
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/app/tests/";
     std::remove("app_select.log");
     std::remove("app_select.transcript");
     ASSERT_EQ(runHost({"--log", "app_select.log", "--transcript", "app_select.transcript",

@@ -26,7 +26,7 @@ protected:
             std::remove(file);
         cadtest::ServerRegistry registry("tool_forms.reg");
         status = runHost({"--log", "tool_forms.log",
-                          fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/tool_forms.scr"});
+                          fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/lisp/tests/tool_forms.scr"});
         log = readFile("tool_forms.log");
     }
     static int status;

@@ -33,7 +33,7 @@ TEST(CadConsoleHost, ScriptsReachTheLispFormsOfTheLibrary) {
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
     std::remove("cad_forms.log");
     ASSERT_EQ(runHost({"--open", "cad_chunk.dwg", "--log", "cad_forms.log",
-                       source + "/src/cad/tests/cad_forms.scr"}),
+                       source + "/src/cad/host/tests/cad_forms.scr"}),
               0)
         << readFile("cad_forms.log");
     const std::string log = readFile("cad_forms.log");
@@ -70,7 +70,8 @@ TEST(CadConsoleHost, ExtendedAndDrawingDataFormsWriteWhatEzdxfReads) {
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
     std::remove("xdata_forms.log");
     std::remove("xdata_forms.dxf");
-    ASSERT_EQ(runHost({"--log", "xdata_forms.log", source + "/src/cad/tests/xdata_forms.scr"}), 0)
+    ASSERT_EQ(runHost({"--log", "xdata_forms.log", source + "/src/cad/host/tests/xdata_forms.scr"}),
+              0)
         << readFile("xdata_forms.log");
     const std::string log = readFile("xdata_forms.log");
     EXPECT_EQ(shown(log, "values"), "(1 7)");
@@ -79,9 +80,9 @@ TEST(CadConsoleHost, ExtendedAndDrawingDataFormsWriteWhatEzdxfReads) {
                                       "(\"P\" (1.0 2.0 3.0)) (\"DWGIDCODE\" \"ABC12345\"))");
 
     int status = -1;
-    const std::string tags =
-        outputOf("/usr/bin/python3 " + source + "/src/cad/tests/xdata_tags.py xdata_forms.dxf 2>&1",
-                 &status);
+    const std::string tags = outputOf("/usr/bin/python3 " + source +
+                                          "/src/cad/host/tests/xdata_tags.py xdata_forms.dxf 2>&1",
+                                      &status);
     EXPECT_EQ(status, 0) << tags;
     EXPECT_EQ(tags, "1002:{ 1000:F1 1070:1 1070:7 1002:} 1002:{ 1000:F2 1000:new 1002:} "
                     "1002:{ 1000:F3 1040:2.5 1002:} 1002:{ 1000:F4 1011:1,2,3 1002:} "
@@ -95,7 +96,7 @@ TEST(CadConsoleHost, PropertyFormsMakeLayersColoursAndBlocksAnOutsideReaderSees)
     std::remove("props_forms.log");
     std::remove("props_forms.dxf");
     ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "props_forms.log",
-                       source + "/src/cad/tests/props_forms.scr"}),
+                       source + "/src/cad/host/tests/props_forms.scr"}),
               0)
         << readFile("props_forms.log");
     const std::string log = readFile("props_forms.log");
@@ -107,8 +108,9 @@ TEST(CadConsoleHost, PropertyFormsMakeLayersColoursAndBlocksAnOutsideReaderSees)
     // The text is printed as it stands, format directives and all.
     EXPECT_EQ(shown(log, "printed"), "100%s %d");
 
-    const std::string found = "\n" + outputOf("/usr/bin/python3 " + source +
-                                              "/src/cad/tests/check_props_dxf.py props_forms.dxf");
+    const std::string found =
+        "\n" + outputOf("/usr/bin/python3 " + source +
+                        "/src/cad/host/tests/check_props_dxf.py props_forms.dxf");
     EXPECT_EQ(shown(found, "layer PIPES colour"), "1");
     EXPECT_EQ(shown(found, "line"), "layer PIPES colour 3");
     EXPECT_EQ(shown(found, "line OV_HLR"), "1002:{ 1000:HIDDEN 1070:1 1002:}");

@@ -149,7 +149,7 @@ TEST_F(EngineFixture, DeletingByTypeReattachesTheOthersAndMembersGoWithoutMaster
 }
 
 TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
-    ASSERT_EQ(cadtest::runCadScript("group_forms.scr", "g.log",
+    ASSERT_EQ(cadtest::runCadScript("group/tests/group_forms.scr", "g.log",
                                     {"g_groups.dxf", "g_part.dwg", "g_other.dwg"}),
               0)
         << readFile("g.log");
@@ -170,7 +170,8 @@ TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
         cadtest::labelled(shown(log, "handles"), {"a1", "a2", "a3", "g1", "p1", "p2", "c1"});
     ASSERT_NE(names, "") << log;
     int status = -1;
-    const std::string tree = cadtest::judged("group_tree.py g_groups.dxf" + names, &status);
+    const std::string tree =
+        cadtest::judged("group/tests/group_tree.py g_groups.dxf" + names, &status);
     EXPECT_EQ(status, 0) << tree;
     // A lost a2 to C's creation and a3 to the add; C's master moved to a3, first member;
     // P's deletion moved C up to G and took P's members out of the container.
@@ -197,7 +198,7 @@ TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
  * ezdxf finds every member the DXF file lists, also after a round trip through the binary
  * file. */
 TEST(GroupConsoleHost, SavedGroupsListOnlyTheirLiveMembers) {
-    ASSERT_EQ(cadtest::runCadScript("group_erased.scr", "g_erased.log",
+    ASSERT_EQ(cadtest::runCadScript("group/tests/group_erased.scr", "g_erased.log",
                                     {"g_erased.dxf", "g_erased.dwg", "g_erased_reopened.dxf"}),
               0)
         << readFile("g_erased.log");

@@ -93,7 +93,7 @@ std::string withGenerated(std::string text, const std::string& generated) {
 }
 
 TEST(GroupLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawing) {
-    ASSERT_EQ(cadtest::runCadScript("group_li.scr", "g_li.log", {"g_li.dxf"}), 0)
+    ASSERT_EQ(cadtest::runCadScript("lisp/tests/group_li.scr", "g_li.log", {"g_li.dxf"}), 0)
         << readFile("g_li.log");
     const std::string log = readFile("g_li.log");
     for (const Answer& answer : kAnswers)
@@ -117,7 +117,7 @@ TEST(GroupLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawing) {
         cadtest::labelled(shown(log, "handles"), {"a1", "a2", "a3", "b1", "b2", "c1", "d1", "f1"});
     ASSERT_NE(names, "") << log;
     int status = -1;
-    const std::string tree = cadtest::judged("group_tree.py g_li.dxf" + names, &status);
+    const std::string tree = cadtest::judged("group/tests/group_tree.py g_li.dxf" + names, &status);
     EXPECT_EQ(status, 0) << tree;
     // A lost a3 again; B took b2 as master and D as child; C was deleted (its master keeps
     // its record), E went with its last member.
@@ -143,7 +143,7 @@ TEST(GroupLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawing) {
 }
 
 TEST(GroupLispForms, DeleteAllWithoutATypeTakesTheTreeAndLongNamesAreCut) {
-    ASSERT_EQ(cadtest::runCadScript("group_li_tree.scr", "g_li_tree.log", {}), 0)
+    ASSERT_EQ(cadtest::runCadScript("lisp/tests/group_li_tree.scr", "g_li_tree.log", {}), 0)
         << readFile("g_li_tree.log");
     const std::string log = readFile("g_li_tree.log");
     // The form cuts the name to 32 characters and the type to 256; the group record keeps

@@ -225,7 +225,8 @@ TEST_F(ViewFixture, GroupsOfAnotherDrawingAreRenamedAndKeepTheirLinks) {
 }
 
 TEST(GroupViewConsoleHost, ZoomAndRenameAsTheUserMeetsThem) {
-    ASSERT_EQ(cadtest::runCadScript("group_view.scr", "v.log", {"g_view.dxf", "g_view_part.dwg"}),
+    ASSERT_EQ(cadtest::runCadScript("group/tests/group_view.scr", "v.log",
+                                    {"g_view.dxf", "g_view_part.dwg"}),
               0)
         << readFile("v.log");
     const std::string log = readFile("v.log");
@@ -244,7 +245,7 @@ TEST(GroupViewConsoleHost, ZoomAndRenameAsTheUserMeetsThem) {
     const std::string names = cadtest::labelled(shown(log, "handles"), {"m0", "c1", "p1"});
     ASSERT_NE(names, "") << log;
     int status = -1;
-    std::string tree = cadtest::judged("group_tree.py g_view.dxf" + names, &status);
+    std::string tree = cadtest::judged("group/tests/group_tree.py g_view.dxf" + names, &status);
     EXPECT_EQ(status, 0) << tree;
     for (size_t found = tree.find(own); found != std::string::npos; found = tree.find(own))
         tree.replace(found, own.size(), "OV_HERE_");
