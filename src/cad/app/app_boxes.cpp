@@ -11,7 +11,7 @@
 #include "ov_msg.h"
 #include "ov_product.h"
 #include "product_boxes.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "ov_sys.h"
 #include "rx_linker.h"
 #include "sysvar.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 

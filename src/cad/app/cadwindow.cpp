@@ -9,7 +9,7 @@
 #include "ov_cadsettings.h"
 #include "ov_cadwindow.h"
 #include "ov_sys.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 
@@ -82,12 +82,12 @@ int ov_acad_SetWindowCaption(const TCHAR* title, const TCHAR* caption) {
 }
 
 int ov_acad_SetWindowCaption_li(void) {
-    ovcad::ToolArgs args;
+    ovcad::LispArgs args;
     ovcad::Text title, caption;
-    const bool hasTitle = args.takeText(title) && !title.empty();
+    const bool hasTitle = args.matchText(title) && !title.empty();
     if (!hasTitle && args.peek() && args.peek()->restype != RTSTR)
         args.skip();
-    const bool hasCaption = args.takeText(caption) && !caption.empty();
+    const bool hasCaption = args.matchText(caption) && !caption.empty();
     if (hasTitle || hasCaption)
         ov_acad_SetWindowCaption(hasTitle ? title.c_str() : nullptr,
                                  hasCaption ? caption.c_str() : nullptr);
@@ -163,11 +163,11 @@ int ov_Sys_isIsometricsSystemLoaded_li(void) {
 }
 
 int ov_Sys_toggleDWGAccessMode_li(void) {
-    ovcad::ToolArgs args;
+    ovcad::LispArgs args;
     ovcad::Text group;
     int toggle = 0;
-    args.takeText(group);
-    args.takeShort(toggle);
+    args.matchText(group);
+    args.matchShort(toggle);
     ov_Sys_updateDwgAccessModeMenu(group.c_str(), toggle);
     return ovcad::answerVoid();
 }

@@ -3,12 +3,12 @@
 #include "lisp_args.h"
 #include "ov_product.h"
 #include "ov_cfg.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 
+using ovcad::LispArgs;
 using ovcad::Text;
-using ovcad::ToolArgs;
 
 /* The longest text of the loaded test and of the other forms. */
 const size_t kShortTextMax = 255;
@@ -17,9 +17,9 @@ const size_t kPathTextMax = OV_APP_PATH_SIZE - 1;
 const short kWholeSplash = 15;
 
 /* A text argument that fits; false (nothing taken) otherwise. */
-bool takeBounded(ToolArgs& args, Text& out, size_t longest) {
+bool takeBounded(LispArgs& args, Text& out, size_t longest) {
     Text taken;
-    if (!args.takeText(taken) || taken.size() > longest)
+    if (!args.matchText(taken) || taken.size() > longest)
         return false;
     out = taken;
     return true;
@@ -27,7 +27,7 @@ bool takeBounded(ToolArgs& args, Text& out, size_t longest) {
 
 /* ([product]) -> the directory. */
 int answerDirectory(TCHAR* (*query)(TCHAR*, const TCHAR*)) {
-    ToolArgs args;
+    LispArgs args;
     Text product;
     if (args.peek() && !takeBounded(args, product, kPathTextMax))
         return ovcad::answerVoid();
@@ -38,7 +38,7 @@ int answerDirectory(TCHAR* (*query)(TCHAR*, const TCHAR*)) {
 
 /* (file [product]) -> the file's path. */
 int answerName(TCHAR* (*query)(TCHAR*, const TCHAR*, const TCHAR*)) {
-    ToolArgs args;
+    LispArgs args;
     Text file, product;
     if (!takeBounded(args, file, kPathTextMax) ||
         (args.peek() && !takeBounded(args, product, kPathTextMax)))
@@ -55,7 +55,7 @@ int usage(const char* text) {
 }
 
 /* A short, or a long, argument as a long. */
-bool takeWhole(ToolArgs& args, long& out) {
+bool takeWhole(LispArgs& args, long& out) {
     const resbuf* value = args.peek();
     if (!value || (value->restype != RTSHORT && value->restype != RTLONG))
         return false;
@@ -66,7 +66,7 @@ bool takeWhole(ToolArgs& args, long& out) {
 
 /* (name version) of the splash forms: calls show with them, or prints the usage. */
 int splashForm(int (*show)(const TCHAR*, const TCHAR*), const char* usageText) {
-    ToolArgs args;
+    LispArgs args;
     Text name, version;
     if (!takeBounded(args, name, kShortTextMax) || !takeBounded(args, version, kShortTextMax))
         return usage(usageText);
@@ -79,7 +79,7 @@ int showWholeSplash(const TCHAR* name, const TCHAR* version) {
 }
 
 /* Shows the help file at the context argument (a non-number counts as 0) or its contents. */
-int showHelp(const TCHAR* helpFile, ToolArgs& args) {
+int showHelp(const TCHAR* helpFile, LispArgs& args) {
     if (!helpFile)
         return ovcad::answerVoid();
     if (args.peek()) {
@@ -113,7 +113,7 @@ int ov_App_getLocalName_li(void) {
 }
 
 int ov_App_getHelpFile_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text product;
     if (!takeBounded(args, product, kPathTextMax))
         return ovcad::answerVoid();
@@ -121,7 +121,7 @@ int ov_App_getHelpFile_li(void) {
 }
 
 int ov_App_getHelpFileFromSection_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text key;
     if (!takeBounded(args, key, kPathTextMax))
         return ovcad::answerVoid();
@@ -130,7 +130,7 @@ int ov_App_getHelpFileFromSection_li(void) {
 }
 
 int ov_App_showHelpFile_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text product;
     if (!takeBounded(args, product, kPathTextMax))
         return ovcad::answerVoid();
@@ -139,7 +139,7 @@ int ov_App_showHelpFile_li(void) {
 }
 
 int ov_App_showHelpFileFromSection_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text key;
     if (!takeBounded(args, key, kPathTextMax))
         return ovcad::answerVoid();
@@ -147,7 +147,7 @@ int ov_App_showHelpFileFromSection_li(void) {
 }
 
 int ov_App_isLoaded_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text product;
     if (!args.peek()) {
         ovcad::printMessage("Usage: (ov_App_isLoaded <Product Name>)", "TOOL", ovcad::kMsgOwnLine);
@@ -164,12 +164,12 @@ int ov_App_select_li(void) {
 }
 
 int ov_App_displayHelpAbout_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text name, version, description, textFile;
     int showSystemInfo = 0;
     long left = 0;
     if (!takeBounded(args, name, kShortTextMax) || !takeBounded(args, version, kShortTextMax) ||
-        !takeBounded(args, description, kShortTextMax) || !args.takeShort(showSystemInfo) ||
+        !takeBounded(args, description, kShortTextMax) || !args.matchShort(showSystemInfo) ||
         !takeWhole(args, left) || (args.peek() && !takeBounded(args, textFile, kShortTextMax)))
         return usage("Usage: (ov_App_displayHelpAbout <Product Name> <Product Version> <Product "
                      "Description> <Show System Info Button> <Left Position of Product Name> "
@@ -190,7 +190,7 @@ int ov_App_statusSplash_show_li(void) {
 }
 
 int ov_App_statusSplash_updateMsg_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text message;
     if (!takeBounded(args, message, kShortTextMax))
         return usage("Usage: (ov_App_splah_updateMessage <Updated message>)");

@@ -3,7 +3,7 @@
 #include "ov_cadobjid_li.h"
 
 #include "ed_select.h"
-#include "form_args.h"
+#include "lisp_args.h"
 #include "ov_cadlayer.h"
 #include "ov_cadpick.h"
 #include "ov_cadprops.h"
@@ -15,9 +15,9 @@ using ovcad::answerObject;
 using ovcad::answerReal;
 using ovcad::answerTest;
 using ovcad::answerText;
-using ovcad::FormArgs;
 using ovcad::kAnswered;
 using ovcad::kWholeText;
+using ovcad::LispArgs;
 
 namespace {
 
@@ -35,7 +35,7 @@ int refused(const TCHAR* form) {
 
 /* A text property of one entity, or nil. */
 int objectText(const TCHAR* form, int (*get)(TCHAR*, const ov_CADObjId*)) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return refused(form);
@@ -45,7 +45,7 @@ int objectText(const TCHAR* form, int (*get)(TCHAR*, const ov_CADObjId*)) {
 
 /* Sets a text property of one entity: T when the setter answered 1. */
 int setObjectText(const TCHAR* form, int (*set)(const ov_CADObjId*, const TCHAR*)) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     const TCHAR* value = args.takeText(kNameMax, false);
     if (!args.ok())
@@ -56,7 +56,7 @@ int setObjectText(const TCHAR* form, int (*set)(const ov_CADObjId*, const TCHAR*
 /* A query of one layer of the working drawing answered T or nil; nothing is reported for a
  * missing name. */
 int layerTest(int (*query)(const TCHAR*)) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* layer = args.takeText(kNameMax, false);
     if (!args.ok())
         return answerNil();
@@ -66,7 +66,7 @@ int layerTest(int (*query)(const TCHAR*)) {
 } // namespace
 
 int ov_CADObjId_isVisible_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return refused(_T("ov_CADObjId_isVisible_li"));
@@ -90,7 +90,7 @@ int ov_CADObjId_getLineWeight_li(void) {
 }
 
 int ov_CADObjId_getLineStyleScale_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return refused(_T("ov_CADObjId_getLineStyleScale_li"));
@@ -100,7 +100,7 @@ int ov_CADObjId_getLineStyleScale_li(void) {
 }
 
 int ov_CADObjId_setVisibility_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     int visible = args.takeFlag();
     if (!args.ok())
@@ -123,7 +123,7 @@ int ov_CADObjId_setLineWeight_li(void) {
 }
 
 int ov_CADObjId_setLineStyleScale_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     double scale = args.takeReal();
     if (!args.ok())
@@ -132,7 +132,7 @@ int ov_CADObjId_setLineStyleScale_li(void) {
 }
 
 int ov_CADObjId_delete_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return refused(_T("ov_CADObjId_delete_li"));
@@ -144,7 +144,7 @@ int ov_CADObjId_delete_li(void) {
 }
 
 int ov_CADSelSet_setVisibility_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADSelSet* set = args.takeSelSet();
     int visible = args.takeFlag();
     if (!args.ok()) {
@@ -155,7 +155,7 @@ int ov_CADSelSet_setVisibility_li(void) {
 }
 
 int ov_CADSelSet_destroy_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADSelSet* set = args.takeSelSet();
     if (!args.ok())
         return answerNil();
@@ -170,7 +170,7 @@ int ov_CADSelSet_getNumRemaining_li(void) {
 }
 
 int ov_CADObjId_getAtPoint_li(void) {
-    FormArgs args;
+    LispArgs args;
     double point[3] = {0.0, 0.0, 0.0};
     if (!args.takePoint(point))
         return answerNil();
@@ -178,7 +178,7 @@ int ov_CADObjId_getAtPoint_li(void) {
 }
 
 int ov_CADObjId_select_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* prompt = args.takeText(kWholeText);
     if (!args.ok())
         return answerNil();

@@ -7,30 +7,30 @@
 #include "ov_db.h"
 #include "ov_db_li.h"
 #include "ov_rb.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 
 using ovcad::kAnswered;
+using ovcad::LispArgs;
 using ovcad::Text;
-using ovcad::ToolArgs;
 
 /* The handles the forms use when none is given. */
 int currentTable = -1;
 int currentIndex = -1;
 
 /* A leading short is the table handle and becomes the current one. */
-int takeTable(ToolArgs& args) {
+int takeTable(LispArgs& args) {
     int handle;
-    if (args.takeShort(handle))
+    if (args.matchShort(handle))
         currentTable = handle;
     return currentTable;
 }
 
 /* A short, else the fallback. */
-int shortOr(ToolArgs& args, int fallback) {
+int shortOr(LispArgs& args, int fallback) {
     int value;
-    return args.takeShort(value) ? value : fallback;
+    return args.matchShort(value) ? value : fallback;
 }
 
 int answerCode(int code) {
@@ -40,7 +40,7 @@ int answerCode(int code) {
 
 /* The field list the arguments from the cursor give, owned by the holder. */
 struct Fields {
-    explicit Fields(const ToolArgs& args) : list(ov_DbFldList_fromLisp(args.peek())) {}
+    explicit Fields(const LispArgs& args) : list(ov_DbFldList_fromLisp(args.peek())) {}
     ~Fields() { ov_DbFldList_destroy(list); }
     Fields(const Fields&) = delete;
     Fields& operator=(const Fields&) = delete;
@@ -50,19 +50,19 @@ struct Fields {
 
 /* ([table]) -> the code of op on the table. */
 int answerTableOp(int (*op)(int)) {
-    ToolArgs args;
+    LispArgs args;
     return answerCode(op(takeTable(args)));
 }
 
 /* ([table [index]]) -> the code of the move. */
 int answerMove(int (*move)(int, int)) {
-    ToolArgs args;
+    LispArgs args;
     int table = takeTable(args);
     return answerCode(move(table, shortOr(args, currentIndex)));
 }
 
 /* Reads the field descriptions of ov_Db_createDb from the cursor into list. */
-void readDescriptions(ToolArgs& args, ov_DbFldList* list) {
+void readDescriptions(LispArgs& args, ov_DbFldList* list) {
     const resbuf* at = args.peek();
     if (at && at->restype == RTLB && at->rbnext && at->rbnext->restype == RTLB)
         at = at->rbnext; // the descriptions as one list
@@ -70,13 +70,13 @@ void readDescriptions(ToolArgs& args, ov_DbFldList* list) {
     for (; at; at = at->rbnext) {
         if (at->restype != RTLB)
             continue;
-        ToolArgs description(at->rbnext);
+        LispArgs description(at->rbnext);
         Text name, type;
-        if (description.takeText(name) && description.takeText(type) && !type.empty()) {
+        if (description.matchText(name) && description.matchText(type) && !type.empty()) {
             int number;
-            if (description.takeShort(number))
+            if (description.matchShort(number))
                 width = static_cast<unsigned int>(std::max(number, 0));
-            if (description.takeShort(number))
+            if (description.matchShort(number))
                 decimals = static_cast<unsigned int>(std::max(number, 0));
             ov_DbFldList_insEnd(list, ovcad::upperText(name).c_str(), nullptr, width, decimals,
                                 type[0]);
@@ -86,7 +86,7 @@ void readDescriptions(ToolArgs& args, ov_DbFldList* list) {
 
 /* ([table] [fields]) -> the current record, typed or as text. */
 int answerRecord(int asText) {
-    ToolArgs args;
+    LispArgs args;
     int table = takeTable(args);
     ov_DbFldList* fields = ov_DbFldList_fromLisp(args.peek());
     ov_DbFldList* record = ov_Db_readRec(table, fields);
@@ -100,11 +100,11 @@ int answerRecord(int asText) {
 } // namespace
 
 int ov_Db_createDb_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text file;
     currentTable = -1;
     ov_DbFldList* list = ov_DbFldList_create(nullptr);
-    if (args.takeText(file) && list) {
+    if (args.matchText(file) && list) {
         readDescriptions(args, list);
         if (ov_DbFldList_length(list) > 0)
             currentTable = ov_Db_createDb(ovcad::lowerText(file).c_str(), list);
@@ -114,18 +114,18 @@ int ov_Db_createDb_li(void) {
 }
 
 int ov_Db_openDb_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text file;
-    currentTable = args.takeText(file) ? ov_Db_openDb(file.c_str()) : -1;
+    currentTable = args.matchText(file) ? ov_Db_openDb(file.c_str()) : -1;
     return answerCode(currentTable);
 }
 
 int ov_Db_createNdx_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int table = takeTable(args);
     Text file, expression;
     currentIndex = -1;
-    if (args.takeText(file) && args.takeText(expression)) {
+    if (args.matchText(file) && args.matchText(expression)) {
         int unique = args.takeFlag() ? 1 : 0;
         int spare = args.takeFlag() ? 1 : 0;
         currentIndex = ov_Db_createNdx(table, ovcad::lowerText(file).c_str(),
@@ -135,15 +135,15 @@ int ov_Db_createNdx_li(void) {
 }
 
 int ov_Db_openNdx_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int table = takeTable(args);
     Text file;
-    currentIndex = args.takeText(file) ? ov_Db_openNdx(table, file.c_str()) : -1;
+    currentIndex = args.matchText(file) ? ov_Db_openNdx(table, file.c_str()) : -1;
     return answerCode(currentIndex);
 }
 
 int ov_Db_appRec_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int table = takeTable(args);
     Fields fields(args);
     int code = ov_Db_appRec(table);
@@ -153,7 +153,7 @@ int ov_Db_appRec_li(void) {
 }
 
 int ov_Db_modRec_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int table = takeTable(args);
     Fields fields(args);
     return answerCode(fields.empty() ? 1 : ov_Db_modRec(table, fields.list));
@@ -200,28 +200,28 @@ int ov_Db_prevRec_li(void) {
 }
 
 int ov_Db_seekStr_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text key;
-    if (!args.takeText(key))
+    if (!args.matchText(key))
         return answerCode(-1);
     int table = shortOr(args, currentTable);
     return answerCode(ov_Db_seekStr(key.c_str(), table, shortOr(args, currentIndex)));
 }
 
 int ov_Db_seekDouble_li(void) {
-    ToolArgs args;
+    LispArgs args;
     double key;
-    if (!args.takeNumber(key))
+    if (!args.matchNumber(key))
         return answerCode(-1);
     int table = shortOr(args, currentTable);
     return answerCode(ov_Db_seekDouble(key, table, shortOr(args, currentIndex)));
 }
 
 int ov_Db_padVal_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int table = takeTable(args);
     Text value, field;
-    if (!args.takeText(value) || !args.takeText(field))
+    if (!args.matchText(value) || !args.matchText(field))
         return ovcad::answerText(_T(""));
     field = ovcad::upperText(field);
     // The field's width decides the room the padded value needs.
@@ -237,9 +237,9 @@ int ov_Db_padVal_li(void) {
 }
 
 int ov_Db_closeNdx_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int handle;
-    if (args.takeShort(handle))
+    if (args.matchShort(handle))
         currentIndex = handle;
     return answerCode(ov_Db_closeNdx(currentIndex));
 }
@@ -257,25 +257,25 @@ int ov_Db_readRecStr_li(void) {
 }
 
 int ov_Db_struct_li(void) {
-    ToolArgs args;
+    LispArgs args;
     return ovcad::answerDbStructure(ov_Db_struct(takeTable(args)));
 }
 
 int ov_Db_getRecordCount_li(void) {
-    ToolArgs args;
+    LispArgs args;
     acedRetReal(static_cast<double>(ov_Db_getRecordCount(takeTable(args))));
     return kAnswered;
 }
 
 int ov_DbFldList_fromTemplate_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text file;
-    return ovcad::answerDbStructure(args.takeText(file) ? ov_DbFldList_fromTemplate(file.c_str())
-                                                        : nullptr);
+    return ovcad::answerDbStructure(args.matchText(file) ? ov_DbFldList_fromTemplate(file.c_str())
+                                                         : nullptr);
 }
 
 int ov_Db_readTable_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int table = takeTable(args);
     Fields fields(args);
     ov_DbCursor* cursor = ov_Db_readTable(table, nullptr, fields.list);
@@ -285,10 +285,10 @@ int ov_Db_readTable_li(void) {
 }
 
 int ov_Db_query_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int table = takeTable(args);
     Text query;
-    if (!args.takeText(query))
+    if (!args.matchText(query))
         return ovcad::answerNil();
     Fields fields(args);
     ov_DbCursor* cursor = ov_Db_query(table, query.c_str(), nullptr, fields.list);

@@ -6,7 +6,7 @@
 #include "lisp_args.h"
 #include "ov_db_li.h"
 #include "ov_rb.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 

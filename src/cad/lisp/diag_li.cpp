@@ -10,13 +10,13 @@
 #include "ov_mem.h"
 #include "ov_rb.h"
 #include "ov_str.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 
 using ovcad::kAnswered;
+using ovcad::LispArgs;
 using ovcad::Text;
-using ovcad::ToolArgs;
 
 /* The diagnostics modes that write to a log file. */
 const int kFileMode = 2;
@@ -57,12 +57,12 @@ ov_MsgList* ov_MsgList_fromLisp(const resbuf* chain) {
         }
         if (at->restype != RTLB || depth++ != 0)
             continue;
-        ToolArgs entry(at->rbnext);
+        LispArgs entry(at->rbnext);
         Text key, text, id;
         int format = 0, width = 0;
-        if (entry.takeText(key) && entry.takeText(text) && entry.takeText(id) &&
-            entry.takeShort(format))
-            entry.takeShort(width);
+        if (entry.matchText(key) && entry.matchText(text) && entry.matchText(id) &&
+            entry.matchShort(format))
+            entry.matchShort(width);
         ov_MsgNode* node = ov_MsgNode_create(key.c_str(), text.c_str(), id.c_str(), format, width);
         if (node && !ov_LnkList_insEnd(list, node)) {
             ov_Free(node->text);
@@ -94,18 +94,18 @@ int ov_Cnv_rtod_li(void) {
 
 int ov_Diag_setOutput_li(void) {
     const char kUsage[] = "(ov_Diag_setOutput OptionCode [filename] )";
-    ToolArgs args;
+    LispArgs args;
     int mode;
     Text file;
     if (!args.peek()) {
         printUsage(kInsufficient, kUsage);
         return ovcad::answerNil();
     }
-    if (!args.takeShort(mode)) {
+    if (!args.matchShort(mode)) {
         printUsage(kIncorrect, kUsage);
         return ovcad::answerNil();
     }
-    args.takeText(file);
+    args.matchText(file);
     return ovcad::answerTest(ov_Diag_setOutput(mode, file.c_str()));
 }
 
@@ -121,9 +121,9 @@ int ov_Diag_getOutputFile_li(void) {
 }
 
 int ov_Diag_setLevel_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int level = -1;
-    args.takeShort(level);
+    args.matchShort(level);
     acedRetInt(ov_Diag_setLevel(level));
     return kAnswered;
 }
@@ -164,30 +164,30 @@ int ov_Diag_disable_li(void) {
 
 int ov_Diag_putOutput_li(void) {
     const char kUsage[] = "(ov_Diag_putOutput   Message  [source_filename] )";
-    ToolArgs args;
+    LispArgs args;
     Text message, source = _T("<none>");
     if (!args.peek()) {
         printUsage(kInsufficient, kUsage);
         return ovcad::answerVoid();
     }
-    if (!args.takeText(message)) {
+    if (!args.matchText(message)) {
         printUsage(kIncorrect, kUsage);
         return ovcad::answerVoid();
     }
-    args.takeText(source);
+    args.matchText(source);
     ov_Diag_putOutputMsg(message.c_str(), source.c_str(), 0);
     return ovcad::answerVoid();
 }
 
 int ov_Msg_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text text, key;
     int format = 0, width = 0;
-    args.takeText(text);
-    if (!args.takeText(key))
+    args.matchText(text);
+    if (!args.matchText(key))
         return ovcad::answerText(text.c_str());
-    args.takeShort(format);
-    args.takeShort(width);
+    args.matchShort(format);
+    args.matchShort(width);
     Text translated = ov_Msg_translate(text.c_str(), key.c_str(), ov_Msg_setFormat(format));
     if (width > 0 && translated.size() < static_cast<size_t>(width))
         translated.append(static_cast<size_t>(width) - translated.size(), _T(' '));

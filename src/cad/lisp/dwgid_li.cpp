@@ -3,7 +3,7 @@
  * (ov_cadobjid_li.h). */
 #include "ov_cadobjid_li.h"
 
-#include "form_args.h"
+#include "lisp_args.h"
 #include "ov_cadlayer.h"
 #include "ov_cadpick.h"
 #include "ov_cadprops.h"
@@ -15,9 +15,9 @@ using ovcad::answerNil;
 using ovcad::answerRefused;
 using ovcad::answerTest;
 using ovcad::answerText;
-using ovcad::FormArgs;
 using ovcad::kAnswered;
 using ovcad::kWholeText;
+using ovcad::LispArgs;
 
 namespace {
 
@@ -31,7 +31,7 @@ const TCHAR kBadParameters[] = _T("Invalid or missing parameters.");
 
 /* A query of one drawing identifier answered T when it answers non-zero. */
 int drawingTest(const TCHAR* form, int (*query)(ov_CADDwgId*)) {
-    FormArgs args;
+    LispArgs args;
     ov_CADDwgId* drawing = args.takeDrawing(false);
     if (!args.ok())
         return answerRefused(form, kBadDrawing);
@@ -41,7 +41,7 @@ int drawingTest(const TCHAR* form, int (*query)(ov_CADDwgId*)) {
 } // namespace
 
 int ov_CADObjId_createFromDwgId_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* handle = args.takeText(kWholeText);
     ov_CADDwgId* drawing = args.takeDrawing();
     if (!args.ok())
@@ -56,7 +56,7 @@ int ov_CADObjId_createFromDwgId_li(void) {
 }
 
 int ov_CADDwgId_create_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* name = args.takeText(kWholeText, false);
     int mode = args.takeInt(kKnownDrawing);
     if (!args.ok())
@@ -68,7 +68,7 @@ int ov_CADDwgId_create_li(void) {
 }
 
 int ov_CADDwgId_destroy_li(void) {
-    FormArgs args;
+    LispArgs args;
     ov_CADDwgId* drawing = args.takeDrawing(false);
     if (!args.ok())
         return answerRefused(_T("ov_CADDwgId_destroy_li"), _T("Drawing id parameter missing."));
@@ -84,7 +84,7 @@ int ov_CADDwgId_destroyAll_li(void) {
 }
 
 int ov_CADDwgId_getName_li(void) {
-    FormArgs args;
+    LispArgs args;
     ov_CADDwgId* drawing = args.takeDrawing(false);
     if (!args.ok())
         return answerRefused(_T("ov_CADDwgId_getName_li"), kBadDrawing);
@@ -93,7 +93,7 @@ int ov_CADDwgId_getName_li(void) {
 }
 
 int ov_CADDwgId_isEqual_li(void) {
-    FormArgs args;
+    LispArgs args;
     ov_CADDwgId* first = args.takeDrawing(false);
     ov_CADDwgId* second = args.takeDrawing(false);
     if (!args.ok())
@@ -113,7 +113,7 @@ int ov_CADDwgId_isValid_li(void) {
 }
 
 int ov_CADDwgId_getRefCount_li(void) {
-    FormArgs args;
+    LispArgs args;
     ov_CADDwgId* drawing = args.takeDrawing(false);
     if (!args.ok()) {
         ovcad::refuseLispArgs(_T("ov_CADDwgId_getRefCount_li"), kBadDrawing);
@@ -123,7 +123,7 @@ int ov_CADDwgId_getRefCount_li(void) {
 }
 
 int ov_CADDwgId_save_li(void) {
-    FormArgs args;
+    LispArgs args;
     ov_CADDwgId* drawing = args.takeDrawing(false);
     if (!args.ok())
         return answerRefused(_T("ov_CADDwgId_save_li"), kBadDrawing);
@@ -131,7 +131,7 @@ int ov_CADDwgId_save_li(void) {
 }
 
 int ov_CADDwgId_saveAs_li(void) {
-    FormArgs args;
+    LispArgs args;
     ov_CADDwgId* drawing = args.takeDrawing(false);
     const TCHAR* file = args.takeText(kWholeText, false);
     if (!args.ok())
@@ -140,7 +140,7 @@ int ov_CADDwgId_saveAs_li(void) {
 }
 
 int ov_CADObjId_getDwgId_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return answerRefused(_T("ov_CADObjId_getDwgId_li"),
@@ -149,7 +149,7 @@ int ov_CADObjId_getDwgId_li(void) {
 }
 
 int ov_CAD_getAttachedDrawings_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* name = args.takeText(kWholeText);
     if (!args.ok())
         return answerNil();
@@ -160,7 +160,7 @@ int ov_CAD_getAttachedDrawings_li(void) {
 }
 
 int ov_Ename_fromHandleInDwgId_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* handle = args.takeText(kWholeText, false);
     ov_CADDwgId* drawing = args.takeDrawing();
     if (!args.ok())
@@ -173,7 +173,7 @@ int ov_Ename_fromHandleInDwgId_li(void) {
 }
 
 int ov_CAD_createLayer_li(void) {
-    FormArgs args;
+    LispArgs args;
     // The drawing comes first and may be left out: a text in its place is the layer name.
     ov_CADDwgId* drawing = args.nextIs(RTSTR) ? nullptr : args.takeDrawing();
     const TCHAR* layer = args.takeText(kLayerMax, false);

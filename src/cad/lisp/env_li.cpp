@@ -8,13 +8,13 @@
 #include "ov_ini.h"
 #include "ov_rb.h"
 #include "ov_rbfld.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 
 using ovcad::kAnswered;
+using ovcad::LispArgs;
 using ovcad::Text;
-using ovcad::ToolArgs;
 
 /* Answers the value given to a setter: nil when it is empty. */
 int answerValueSet(const Text& value) {
@@ -30,9 +30,9 @@ int answerFields(ov_FldList* list) {
 
 /* (form text ...) with count texts -> the text lookup answers, nil when they do not fit. */
 template <int count, typename Lookup> int answerLookup(Lookup lookup) {
-    ToolArgs args;
+    LispArgs args;
     Text texts[count];
-    if (!args.takeTexts(texts, count))
+    if (!args.matchTexts(texts, count))
         return ovcad::answerNil();
     return ovcad::answerText(lookup(texts));
 }
@@ -44,35 +44,35 @@ int ov_Env_getIni_li(void) {
 }
 
 int ov_Env_getIniGroup_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text group;
-    return answerFields(args.takeText(group) ? ov_Env_getIniGroup(group.c_str()) : nullptr);
+    return answerFields(args.matchText(group) ? ov_Env_getIniGroup(group.c_str()) : nullptr);
 }
 
 int ov_Env_setIni_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text names[2], value;
-    if (!args.takeTexts(names, 2))
+    if (!args.matchTexts(names, 2))
         return ovcad::answerNil();
-    args.takeText(value);
+    args.matchText(value);
     ov_Env_setIni(names[0].c_str(), names[1].c_str(), value.c_str());
     return answerValueSet(value);
 }
 
 int ov_Env_getSes_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text name;
     if (!args.peek())
         return ovcad::answerStrList(ov_Env_getSesList());
-    return ovcad::answerText(args.takeText(name) ? ov_Env_getSes(name.c_str()) : nullptr);
+    return ovcad::answerText(args.matchText(name) ? ov_Env_getSes(name.c_str()) : nullptr);
 }
 
 int ov_Env_setSes_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text name, value;
-    if (!args.takeText(name))
+    if (!args.matchText(name))
         args.skip();
-    args.takeText(value);
+    args.matchText(value);
     ov_Env_setSes(name.c_str(), value.c_str());
     return answerValueSet(value);
 }
@@ -83,15 +83,15 @@ int ov_Env_resetSes_li(void) {
 }
 
 int ov_Env_split_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text text;
-    return ovcad::answerStrList(args.takeText(text) ? ov_Env_split(text.c_str()) : nullptr);
+    return ovcad::answerStrList(args.matchText(text) ? ov_Env_split(text.c_str()) : nullptr);
 }
 
 int ov_Env_parse_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text line;
-    if (!args.takeText(line))
+    if (!args.matchText(line))
         return ovcad::answerNil();
     std::vector<TCHAR> key(line.size() + 1, 0), value(line.size() + 1, 0);
     ov_Ini_parse(line.c_str(), key.data(), value.data());
@@ -119,26 +119,26 @@ int ov_Ini_getAbsolute_li(void) {
 }
 
 int ov_Ini_set_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text names[3], value;
-    if (!args.takeTexts(names, 3))
+    if (!args.matchTexts(names, 3))
         return ovcad::answerNil();
-    args.takeText(value);
+    args.matchText(value);
     ov_Ini_set(names[0].c_str(), names[1].c_str(), names[2].c_str(), value.c_str());
     return answerValueSet(value);
 }
 
 int ov_Ini_getGroup_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text names[2];
     return answerFields(
-        args.takeTexts(names, 2) ? ov_Ini_getGroup(names[0].c_str(), names[1].c_str()) : nullptr);
+        args.matchTexts(names, 2) ? ov_Ini_getGroup(names[0].c_str(), names[1].c_str()) : nullptr);
 }
 
 int ov_Ini_setGroup_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text names[2];
-    if (!args.takeTexts(names, 2) || !args.peek() || args.peek()->restype != RTLB)
+    if (!args.matchTexts(names, 2) || !args.peek() || args.peek()->restype != RTLB)
         return ovcad::answerNil();
     resbuf* cursor = const_cast<resbuf*>(args.peek());
     ov_FldList* list = ov_FldList_fromRb(&cursor, 0);
@@ -148,9 +148,9 @@ int ov_Ini_setGroup_li(void) {
 }
 
 int ov_Ini_removeGroup_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text names[2];
-    return ovcad::answerTest(args.takeTexts(names, 2) &&
+    return ovcad::answerTest(args.matchTexts(names, 2) &&
                                      ov_Ini_removeGroup(names[0].c_str(), names[1].c_str()) == 1
                                  ? 1
                                  : 0);

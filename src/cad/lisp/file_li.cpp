@@ -4,13 +4,13 @@
 #include "lisp_args.h"
 #include "ov_env_li.h"
 #include "ov_file.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 
 using ovcad::kAnswered;
+using ovcad::LispArgs;
 using ovcad::Text;
-using ovcad::ToolArgs;
 
 int answerCode(int code) {
     acedRetInt(code);
@@ -19,23 +19,23 @@ int answerCode(int code) {
 
 /* (form a [b]) -> op's code; failure when the texts do not fit. */
 int answerTwoPaths(int (*op)(const TCHAR*, const TCHAR*), int failure) {
-    ToolArgs args;
+    LispArgs args;
     Text paths[2];
-    return answerCode(args.takeTexts(paths, 2) ? op(paths[0].c_str(), paths[1].c_str()) : failure);
+    return answerCode(args.matchTexts(paths, 2) ? op(paths[0].c_str(), paths[1].c_str()) : failure);
 }
 
 /* (form path) -> op's code; failure when the path is not a string. */
 int answerOnePath(int (*op)(const TCHAR*), int failure) {
-    ToolArgs args;
+    LispArgs args;
     Text path;
-    return answerCode(args.takeText(path) ? op(path.c_str()) : failure);
+    return answerCode(args.matchText(path) ? op(path.c_str()) : failure);
 }
 
 /* (form path) -> T when test answers 1. */
 int answerPathTest(int (*test)(const TCHAR*)) {
-    ToolArgs args;
+    LispArgs args;
     Text path;
-    return ovcad::answerTest(args.takeText(path) ? test(path.c_str()) : 0);
+    return ovcad::answerTest(args.matchText(path) ? test(path.c_str()) : 0);
 }
 
 /* The characters a file-name edit may add to a name: a separator or a dot and a terminator. */
@@ -44,11 +44,11 @@ const size_t kNameGrowth = 2;
 /* (form name [extra]) -> the name edited in place by edit, in a buffer with room for the
  * extra text; nil when the name is not a string. */
 int answerEditedName(void (*edit)(TCHAR* name, const Text& extra)) {
-    ToolArgs args;
+    LispArgs args;
     Text name, extra;
-    if (!args.takeText(name))
+    if (!args.matchText(name))
         return ovcad::answerNil();
-    args.takeText(extra);
+    args.matchText(extra);
     std::vector<TCHAR> buffer(name.size() + extra.size() + kNameGrowth + 1, 0);
     std::copy(name.begin(), name.end(), buffer.begin());
     edit(buffer.data(), extra);
@@ -57,9 +57,9 @@ int answerEditedName(void (*edit)(TCHAR* name, const Text& extra)) {
 
 /* (form name) -> the part that extract writes out of the name; nil when not a string. */
 int answerExtracted(int (*extract)(const TCHAR* name, TCHAR* out)) {
-    ToolArgs args;
+    LispArgs args;
     Text name;
-    if (!args.takeText(name))
+    if (!args.matchText(name))
         return ovcad::answerNil();
     std::vector<TCHAR> part(name.size() + 1, 0);
     extract(name.c_str(), part.data());
@@ -69,9 +69,9 @@ int answerExtracted(int (*extract)(const TCHAR* name, TCHAR* out)) {
 } // namespace
 
 int ov_File_delete_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text pattern;
-    if (!args.takeText(pattern))
+    if (!args.matchText(pattern))
         return answerCode(0);
     return answerCode(ov_File_delete(pattern.c_str(), args.takeFlag() ? 1 : 0));
 }
@@ -93,9 +93,9 @@ int ov_File_exists_li(void) {
 }
 
 int ov_File_length_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text path;
-    FILE* stream = args.takeText(path) ? _tfopen(path.c_str(), _T("rb")) : nullptr;
+    FILE* stream = args.matchText(path) ? _tfopen(path.c_str(), _T("rb")) : nullptr;
     if (!stream)
         return ovcad::answerNil();
     long length = ov_File_length(stream);
@@ -104,27 +104,27 @@ int ov_File_length_li(void) {
 }
 
 int ov_File_getTime_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text path;
     time_t time = 0;
-    int done = args.takeText(path) && ov_File_getTime(path.c_str(), &time) == 0 ? 1 : 0;
+    int done = args.matchText(path) && ov_File_getTime(path.c_str(), &time) == 0 ? 1 : 0;
     return ovcad::answerReal(done, static_cast<double>(time));
 }
 
 int ov_File_setTime_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text path;
     double time = 0.0;
     const int kNothingDone = 1;
-    if (!args.takeText(path) || !args.takeNumber(time) || time <= 0.0)
+    if (!args.matchText(path) || !args.matchNumber(time) || time <= 0.0)
         return answerCode(kNothingDone);
     return answerCode(ov_File_setTime(path.c_str(), static_cast<time_t>(time)));
 }
 
 int ov_File_cmpTime_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text paths[2];
-    if (!args.takeTexts(paths, 2))
+    if (!args.matchTexts(paths, 2))
         return ovcad::answerNil();
     return answerCode(ov_File_cmpTime(paths[0].c_str(), paths[1].c_str()));
 }
@@ -142,9 +142,9 @@ int ov_Dir_exists_li(void) {
 }
 
 int ov_Dir_change_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text path;
-    if (!args.takeText(path))
+    if (!args.matchText(path))
         return ovcad::answerNil();
     return answerCode(ov_Dir_change(path.c_str()));
 }
@@ -154,15 +154,15 @@ int ov_Dir_current_li(void) {
 }
 
 int ov_Dir_getParent_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text path;
-    return ovcad::answerText(args.takeText(path) ? ov_Dir_getParent(path.c_str()) : nullptr);
+    return ovcad::answerText(args.matchText(path) ? ov_Dir_getParent(path.c_str()) : nullptr);
 }
 
 int ov_Dir_list_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text pattern;
-    return ovcad::answerStrList(args.takeText(pattern) ? ov_Dir_list(pattern.c_str()) : nullptr);
+    return ovcad::answerStrList(args.matchText(pattern) ? ov_Dir_list(pattern.c_str()) : nullptr);
 }
 
 int ov_Fname_fixDir_li(void) {
@@ -193,9 +193,9 @@ int ov_Fname_rmvExt_li(void) {
 }
 
 int ov_Fname_fullPath_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text name;
-    args.takeText(name);
+    args.matchText(name);
     return ovcad::answerText(ov_Fname_fullPath(name.c_str()));
 }
 

@@ -9,7 +9,7 @@ namespace ovcad {
 int answerPointOfOne(OneTripleOp op) {
     LispArgs args;
     double a[3], out[3];
-    if (!args.takePoint(a))
+    if (!args.matchPoint(a))
         return answerNil();
     return answerPoint(op(out, a), out);
 }
@@ -17,7 +17,7 @@ int answerPointOfOne(OneTripleOp op) {
 int answerRealOfOne(OneTripleOp op) {
     LispArgs args;
     double a[3], out = 0.0;
-    if (!args.takePoint(a))
+    if (!args.matchPoint(a))
         return answerNil();
     int done = op(&out, a);
     return answerReal(done, out);
@@ -26,7 +26,7 @@ int answerRealOfOne(OneTripleOp op) {
 int answerPointOfTwo(TwoTripleOp op) {
     LispArgs args;
     double a[3], b[3], out[3];
-    if (!args.takePoint(a) || !args.takePoint(b))
+    if (!args.matchPoint(a) || !args.matchPoint(b))
         return answerNil();
     return answerPoint(op(out, a, b), out);
 }
@@ -34,7 +34,7 @@ int answerPointOfTwo(TwoTripleOp op) {
 int answerRealOfTwo(TwoTripleOp op) {
     LispArgs args;
     double a[3], b[3], out = 0.0;
-    if (!args.takePoint(a) || !args.takePoint(b))
+    if (!args.matchPoint(a) || !args.matchPoint(b))
         return answerNil();
     int done = op(&out, a, b);
     return answerReal(done, out);
@@ -43,7 +43,7 @@ int answerRealOfTwo(TwoTripleOp op) {
 int answerPointOfThree(ThreeTripleOp op) {
     LispArgs args;
     double a[3], b[3], c[3], out[3];
-    if (!args.takePoint(a) || !args.takePoint(b) || !args.takePoint(c))
+    if (!args.matchPoint(a) || !args.matchPoint(b) || !args.matchPoint(c))
         return answerNil();
     return answerPoint(op(out, a, b, c), out);
 }
@@ -51,14 +51,14 @@ int answerPointOfThree(ThreeTripleOp op) {
 int answerTestOfTwo(TripleTest test) {
     LispArgs args;
     double a[3], b[3];
-    if (!args.takePoint(a) || !args.takePoint(b))
+    if (!args.matchPoint(a) || !args.matchPoint(b))
         return answerNil();
     return answerTest(test(a, b));
 }
 
 /* One number argument of the kind the setter takes. */
 static bool takeNumber(LispArgs& args, NumberArgs numbers, double& value) {
-    return numbers == kRealsOnly ? args.takeReal(value) : args.takeNumber(value);
+    return numbers == kRealsOnly ? args.matchReal(value) : args.matchNumber(value);
 }
 
 int answerSet(TripleSetter set, NumberArgs numbers) {

@@ -1,7 +1,7 @@
 /* group_li.cpp - Lisp-callable forms of the public group interface (ov_group_li.h). */
 #include "ov_group_li.h"
 
-#include "form_args.h"
+#include "lisp_args.h"
 #include "lisp_args.h"
 #include "ov_mem.h"
 #include "ov_rb.h"
@@ -12,10 +12,10 @@ using ovcad::answerNil;
 using ovcad::answerObject;
 using ovcad::answerTest;
 using ovcad::answerText;
-using ovcad::FormArgs;
 using ovcad::kAnswered;
 using ovcad::kGroupNameMax;
 using ovcad::kGroupTypeMax;
+using ovcad::LispArgs;
 
 namespace {
 
@@ -50,7 +50,7 @@ int answerWalk(ov_GroupId* group, int erased) {
 
 /* A group query of one group answered T or nil. */
 int answerGroupTest(int (*query)(const ov_GroupId*)) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -59,7 +59,7 @@ int answerGroupTest(int (*query)(const ov_GroupId*)) {
 
 /* A group query of one group answered with a group, or nil. */
 int answerGroupOfGroup(ov_GroupId* (*query)(const ov_GroupId*)) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -68,7 +68,7 @@ int answerGroupOfGroup(ov_GroupId* (*query)(const ov_GroupId*)) {
 
 /* A group query of one group answered with a text, or nil. */
 int answerGroupText(int (*query)(TCHAR*, size_t, const ov_GroupId*)) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -108,7 +108,7 @@ struct MemberSelection {
     int includeMaster;
 };
 
-bool takeSelection(FormArgs& args, MemberSelection& out) {
+bool takeSelection(LispArgs& args, MemberSelection& out) {
     out.group = args.takeGroup();
     out.type = args.takeCutText(kGroupTypeMax);
     out.subGroup = args.takeCutText(kGroupNameMax);
@@ -120,7 +120,7 @@ bool takeSelection(FormArgs& args, MemberSelection& out) {
 } // namespace
 
 int ov_Group_add_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADObjId* object = args.takeEntity();
     const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
@@ -130,7 +130,7 @@ int ov_Group_add_li(void) {
 }
 
 int ov_Group_addSelSet_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADSelSet* set = args.takeSelSet();
     const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
@@ -140,7 +140,7 @@ int ov_Group_addSelSet_li(void) {
 }
 
 int ov_Group_createSubGroup_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADSelSet* set = args.takeSelSet();
     const TCHAR* subGroup = args.takeCutText(kGroupNameMax, false);
@@ -150,7 +150,7 @@ int ov_Group_createSubGroup_li(void) {
 }
 
 int ov_Group_createFromSelSet_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* type = args.takeCutText(kGroupTypeMax);
     const TCHAR* name = args.takeCutText(kGroupNameMax);
     const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
@@ -172,7 +172,7 @@ int ov_Group_begin_li(void) {
 }
 
 int ov_Group_end_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* marker = args.takeEntity(true);
     const TCHAR* type = args.takeCutText(kGroupTypeMax);
     const TCHAR* name = args.takeCutText(kGroupNameMax);
@@ -194,7 +194,7 @@ int ov_Group_end_li(void) {
 }
 
 int ov_Group_delete_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     int withMaster = args.takeFlag();
     int withMembers = args.takeFlag();
@@ -204,7 +204,7 @@ int ov_Group_delete_li(void) {
 }
 
 int ov_Group_deleteAll_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeCutText(kGroupTypeMax);
     int withMaster = args.takeFlag();
@@ -215,7 +215,7 @@ int ov_Group_deleteAll_li(void) {
 }
 
 int ov_Group_deleteByName_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* name = args.takeCutText(kGroupNameMax, false);
     int withMaster = args.takeFlag();
     int withMembers = args.takeFlag();
@@ -225,7 +225,7 @@ int ov_Group_deleteByName_li(void) {
 }
 
 int ov_Group_deleteMembers_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeCutText(kGroupTypeMax);
     const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
@@ -236,7 +236,7 @@ int ov_Group_deleteMembers_li(void) {
 }
 
 int ov_Group_beginGetNext_li(void) {
-    FormArgs args;
+    LispArgs args;
     ov_CADDwgId* drawing = args.takeDrawing();
     if (!args.ok())
         return ovcad::answerRefused(_T("ov_Group_beginGetNext_li"),
@@ -245,7 +245,7 @@ int ov_Group_beginGetNext_li(void) {
 }
 
 int ov_Group_getNext_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* type = args.takeCutText(kGroupTypeMax);
     int restart = args.takeFlag();
     if (!args.ok())
@@ -256,7 +256,7 @@ int ov_Group_getNext_li(void) {
 }
 
 int ov_Group_getCurr_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* type = args.takeCutText(kGroupTypeMax);
     if (!args.ok())
         return answerNil();
@@ -272,7 +272,7 @@ int ov_Group_endGetNext_li(void) {
 }
 
 int ov_Group_getId_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* name = args.takeCutText(kGroupNameMax, false);
     if (!args.ok())
         return answerNil();
@@ -280,7 +280,7 @@ int ov_Group_getId_li(void) {
 }
 
 int ov_Group_isValidByName_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* name = args.takeCutText(kGroupNameMax, false);
     if (!args.ok())
         return answerNil();
@@ -288,7 +288,7 @@ int ov_Group_isValidByName_li(void) {
 }
 
 int ov_Group_getFromMember_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     int toRoot = args.nextGiven();
     if (!args.ok())
@@ -297,7 +297,7 @@ int ov_Group_getFromMember_li(void) {
 }
 
 int ov_Group_getFromEntityName_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     int toRoot = args.nextGiven();
     if (!args.ok())
@@ -306,7 +306,7 @@ int ov_Group_getFromEntityName_li(void) {
 }
 
 int ov_Group_getFromPersistObjId_li(void) {
-    FormArgs args;
+    LispArgs args;
     const TCHAR* handle = args.takeText(static_cast<size_t>(-1), false);
     ov_CADDwgId* drawing = args.takeDrawing();
     int toRoot = args.takeFlag() ? 0 : 1;
@@ -317,7 +317,7 @@ int ov_Group_getFromPersistObjId_li(void) {
 }
 
 int ov_Group_getMasterFromMember_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return answerNil();
@@ -325,7 +325,7 @@ int ov_Group_getMasterFromMember_li(void) {
 }
 
 int ov_Group_getMasterObject_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -337,7 +337,7 @@ int ov_Group_getMasterHandle_li(void) {
 }
 
 int ov_Group_setMasterObject_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADObjId* master = args.takeEntity();
     if (!args.ok() || ov_Group_isNull(group))
@@ -346,7 +346,7 @@ int ov_Group_setMasterObject_li(void) {
 }
 
 int ov_Group_getMemberList_li(void) {
-    FormArgs args;
+    LispArgs args;
     MemberSelection selection;
     if (!takeSelection(args, selection))
         return answerNil();
@@ -372,7 +372,7 @@ int ov_Group_getMemberList_li(void) {
 }
 
 int ov_Group_getMemberSelSet_li(void) {
-    FormArgs args;
+    LispArgs args;
     MemberSelection selection;
     if (!takeSelection(args, selection))
         return answerNil();
@@ -388,7 +388,7 @@ int ov_Group_getMemberSelSet_li(void) {
 }
 
 int ov_Group_setVisibility_li(void) {
-    FormArgs args;
+    LispArgs args;
     MemberSelection selection;
     bool taken = takeSelection(args, selection);
     int visible = args.takeFlag();
@@ -410,7 +410,7 @@ int ov_Group_getDrawingName_li(void) {
 }
 
 int ov_Group_getQualifiedName_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     if (!args.ok() || ov_Group_isNull(group))
         return answerNil();
@@ -433,7 +433,7 @@ int ov_Group_getRootGroup_li(void) {
 }
 
 int ov_Group_getNthChild_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeCutText(kGroupTypeMax);
     int n = args.takeInt(0);
@@ -443,7 +443,7 @@ int ov_Group_getNthChild_li(void) {
 }
 
 int ov_Group_getNumChildren_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeCutText(kGroupTypeMax);
     if (!args.ok() || ov_Group_isNull(group))
@@ -452,7 +452,7 @@ int ov_Group_getNumChildren_li(void) {
 }
 
 int ov_Group_makeChild_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* child = args.takeGroup();
     const ov_GroupId* parent = args.takeGroup();
     int alone = args.takeFlag();
@@ -462,7 +462,7 @@ int ov_Group_makeChild_li(void) {
 }
 
 int ov_Group_makeRootGroup_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     int alone = args.takeFlag();
     if (!args.ok() || ov_Group_isNull(group))
@@ -471,7 +471,7 @@ int ov_Group_makeRootGroup_li(void) {
 }
 
 int ov_Group_isAChildOf_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* child = args.takeGroup();
     const ov_GroupId* parent = args.takeGroup();
     int directOnly = args.takeFlag();
@@ -481,7 +481,7 @@ int ov_Group_isAChildOf_li(void) {
 }
 
 int ov_Group_isAMember_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return answerNil();
@@ -489,7 +489,7 @@ int ov_Group_isAMember_li(void) {
 }
 
 int ov_Group_isAMemberOf_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     const ov_GroupId* group = args.takeGroup();
     int directOnly = args.takeFlag();
@@ -512,7 +512,7 @@ int ov_Group_isValid_li(void) {
 }
 
 int ov_Group_isTypeOf_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const TCHAR* type = args.takeCutText(kGroupTypeMax);
     if (!args.ok() || ov_Group_isNull(group))
@@ -521,13 +521,13 @@ int ov_Group_isTypeOf_li(void) {
 }
 
 int ov_Group_isNull_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     return answerTest(!args.ok() || ov_Group_isNull(group) ? 1 : 0);
 }
 
 int ov_Group_isEqual_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* first = args.takeGroup();
     const ov_GroupId* second = args.takeGroup();
     if (!args.ok())
@@ -539,7 +539,7 @@ int ov_Group_isEqual_li(void) {
 }
 
 int ov_Group_setSelectable_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     int queryOnly = args.takeFlag();
     int selectable = args.takeFlag();
@@ -549,7 +549,7 @@ int ov_Group_setSelectable_li(void) {
 }
 
 int ov_Group_removeMember_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_GroupId* group = args.takeGroup();
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok() || ov_Group_isNull(group))
@@ -560,7 +560,7 @@ int ov_Group_removeMember_li(void) {
 }
 
 int ov_Group_removeMemberFromGroup_li(void) {
-    FormArgs args;
+    LispArgs args;
     const ov_CADObjId* object = args.takeEntity();
     if (!args.ok())
         return answerNil();

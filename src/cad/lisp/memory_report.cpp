@@ -10,7 +10,7 @@
 #include "os_system.h"
 #include "ov_msg.h"
 #include "ov_str_li.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ int ov_Point_distance_li(void) {
 int ov_Point_colinear_li(void) {
     LispArgs args;
     double p[3], q[3], r[3];
-    if (!args.takePoint(p) || !args.takePoint(q) || !args.takePoint(r))
+    if (!args.matchPoint(p) || !args.matchPoint(q) || !args.matchPoint(r))
         return answerNil();
     return answerTest(ov_Point_colinear(p, q, r));
 }
@@ -70,15 +70,15 @@ int ov_Point_midpoint_li(void) {
 int ov_Point_between_li(void) {
     LispArgs args;
     double tested[3], start[3], end[3];
-    if (!args.takePoint(tested) || !args.takePoint(start) || !args.takePoint(end))
+    if (!args.matchPoint(tested) || !args.matchPoint(start) || !args.matchPoint(end))
         return answerNil();
-    return answerTest(ov_Point_between(tested, start, end, args.takeT() ? 1 : 0));
+    return answerTest(ov_Point_between(tested, start, end, args.matchT() ? 1 : 0));
 }
 
 int ov_Point_translateByVector_li(void) {
     LispArgs args;
     double point[3], direction[3], distance, out[3];
-    if (!args.takePoint(point) || !args.takePoint(direction) || !args.takeNumber(distance))
+    if (!args.matchPoint(point) || !args.matchPoint(direction) || !args.matchNumber(distance))
         return answerNil();
     return answerPoint(ov_Point_translateByVector(out, point, direction, distance), out);
 }
@@ -86,7 +86,7 @@ int ov_Point_translateByVector_li(void) {
 int ov_Point_translateByAngle_li(void) {
     LispArgs args;
     double point[3], angle, distance, out[3];
-    if (!args.takePoint(point) || !args.takeNumber(angle) || !args.takeNumber(distance))
+    if (!args.matchPoint(point) || !args.matchNumber(angle) || !args.matchNumber(distance))
         return answerNil();
     return answerPoint(ov_Point_translateByAngle(out, point, angle, distance), out);
 }
@@ -94,7 +94,8 @@ int ov_Point_translateByAngle_li(void) {
 int ov_Point_intersectPoint_li(void) {
     LispArgs args;
     double a1[3], a2[3], b1[3], b2[3], out[3];
-    if (!args.takePoint(a1) || !args.takePoint(a2) || !args.takePoint(b1) || !args.takePoint(b2))
+    if (!args.matchPoint(a1) || !args.matchPoint(a2) || !args.matchPoint(b1) ||
+        !args.matchPoint(b2))
         return answerNil();
     return answerPoint(ov_Point_intersectPoint(out, a1, a2, b1, b2), out);
 }

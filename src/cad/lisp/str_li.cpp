@@ -9,13 +9,13 @@
 #include "ov_rb.h"
 #include "ov_str.h"
 #include "ov_str_li.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 
 using ovcad::kAnswered;
+using ovcad::LispArgs;
 using ovcad::Text;
-using ovcad::ToolArgs;
 
 /* A writable copy of text with room for width characters and the terminator. */
 std::vector<TCHAR> roomFor(const Text& text, int width) {
@@ -26,9 +26,9 @@ std::vector<TCHAR> roomFor(const Text& text, int width) {
 
 /* (form text) -> the text edited in place by trim; nil when it is not a string. */
 int answerTrimmed(void (*trim)(TCHAR*)) {
-    ToolArgs args;
+    LispArgs args;
     Text text;
-    if (!args.takeText(text))
+    if (!args.matchText(text))
         return ovcad::answerNil();
     std::vector<TCHAR> buffer = roomFor(text, 0);
     trim(buffer.data());
@@ -37,12 +37,12 @@ int answerTrimmed(void (*trim)(TCHAR*)) {
 
 /* (form text [width]) -> the text laid out by justify in the width. */
 int answerJustified(void (*justify)(TCHAR*, int)) {
-    ToolArgs args;
+    LispArgs args;
     Text text;
     int width;
-    if (!args.takeText(text))
+    if (!args.matchText(text))
         args.skip();
-    if (!args.takeShort(width))
+    if (!args.matchShort(width))
         return ovcad::answerText(text.c_str());
     std::vector<TCHAR> buffer = roomFor(text, width);
     justify(buffer.data(), width);
@@ -56,13 +56,13 @@ int sign(int comparison) {
 /* (form a b [count]) -> the sign of whole or counted, by the count. */
 int answerComparison(int (*whole)(const TCHAR*, const TCHAR*),
                      int (*counted)(const TCHAR*, const TCHAR*, int)) {
-    ToolArgs args;
+    LispArgs args;
     Text texts[2];
     for (Text& text : texts)
-        if (!args.takeText(text))
+        if (!args.matchText(text))
             args.skip();
     int count = 0;
-    args.takeShort(count);
+    args.matchShort(count);
     int comparison = count > 0 ? counted(texts[0].c_str(), texts[1].c_str(), count)
                                : whole(texts[0].c_str(), texts[1].c_str());
     acedRetInt(sign(comparison));
@@ -155,14 +155,14 @@ int ov_Str_cmpi_li(void) {
 }
 
 int ov_Str_substr_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text text;
     int start, length = -1;
-    if (!args.takeText(text))
+    if (!args.matchText(text))
         args.skip();
-    if (!args.takeShort(start))
+    if (!args.matchShort(start))
         return ovcad::answerText(text.c_str());
-    if (!args.takeShort(length))
+    if (!args.matchShort(length))
         length = static_cast<int>(text.size());
     std::vector<TCHAR> part = roomFor(text, 0);
     ov_Str_substr(part.data(), text.c_str(), start, std::max(length, 0));
@@ -170,25 +170,25 @@ int ov_Str_substr_li(void) {
 }
 
 int ov_Str_strstr_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text text, pattern;
-    if (!args.takeText(text))
+    if (!args.matchText(text))
         args.skip();
-    args.takeText(pattern);
+    args.matchText(pattern);
     size_t at = text.find(pattern);
     return ovcad::answerText(at == Text::npos ? nullptr : text.c_str() + at);
 }
 
 int ov_Str_strtok_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text text, delimiters;
-    if (args.takeText(text)) {
+    if (args.matchText(text)) {
         tokenText = text;
         tokenPosition = 0;
     } else {
         args.skip();
     }
-    args.takeText(delimiters);
+    args.matchText(delimiters);
     size_t start = tokenText.find_first_not_of(delimiters, tokenPosition);
     if (start == Text::npos) {
         tokenPosition = tokenText.size();
@@ -200,7 +200,7 @@ int ov_Str_strtok_li(void) {
 }
 
 int ov_Str_replaceChar_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text texts[3];
     if (!args.peek()) {
         ovcad::printMessage("Insufficient args, function needs a file name", "TOOL_1100",
@@ -213,7 +213,7 @@ int ov_Str_replaceChar_li(void) {
         {"Incorrect data, third arg must be the replacement string", "TOOL_1103"},
     };
     for (int i = 0; i < 3; ++i) {
-        if (!args.takeText(texts[i])) {
+        if (!args.matchText(texts[i])) {
             ovcad::printMessage(kRefusals[i][0], kRefusals[i][1], ovcad::kMsgOwnLine);
             return ovcad::answerNil();
         }

@@ -8,12 +8,12 @@
 #include "ov_str_li.h"
 #include "ov_sys.h"
 #include "ov_timer.h"
-#include "tool_args.h"
+#include "tool_answers.h"
 
 namespace {
 
+using ovcad::LispArgs;
 using ovcad::Text;
-using ovcad::ToolArgs;
 
 /* The size of the directory buffers of the system queries, terminator included. */
 const int kDirectorySize = 512;
@@ -28,20 +28,20 @@ int answerDirectory(TCHAR* (*query)(TCHAR*)) {
 
 /* (name) -> the directory plus the name (an empty name when it is not a string). */
 int answerDirectoryName(TCHAR* (*query)(TCHAR*, const TCHAR*)) {
-    ToolArgs args;
+    LispArgs args;
     Text name;
-    args.takeText(name);
+    args.matchText(name);
     TCHAR path[kDirectorySize] = {0};
     return ovcad::answerText(query(path, name.c_str()));
 }
 
 /* The name argument of the two forms that print why it is missing: true when taken. */
-bool takeNamePrinting(ToolArgs& args, Text& name, const char* missing, const char* notText) {
+bool takeNamePrinting(LispArgs& args, Text& name, const char* missing, const char* notText) {
     if (!args.peek()) {
         ovcad::printMessage(missing, "TOOL", ovcad::kMsgLine);
         return false;
     }
-    if (!args.takeText(name)) {
+    if (!args.matchText(name)) {
         ovcad::printMessage(notText, "TOOL", ovcad::kMsgLine);
         return false;
     }
@@ -51,20 +51,20 @@ bool takeNamePrinting(ToolArgs& args, Text& name, const char* missing, const cha
 } // namespace
 
 int ov_Sys_getTempDir_li(void) {
-    ToolArgs args;
+    LispArgs args;
     int perSession = 0;
-    args.takeShort(perSession);
+    args.matchShort(perSession);
     TCHAR directory[kDirectorySize] = {0};
     return ovcad::answerText(ov_Sys_getTempDir(directory, perSession != 0));
 }
 
 int ov_Sys_getTempName_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text name;
     int perSession = 0;
-    if (!args.takeText(name))
+    if (!args.matchText(name))
         args.skip();
-    args.takeShort(perSession);
+    args.matchShort(perSession);
     TCHAR path[kDirectorySize] = {0};
     return ovcad::answerText(ov_Sys_getTempName(path, name.c_str(), perSession != 0));
 }
@@ -106,23 +106,23 @@ int ov_Sys_getSpecDir_li(void) {
 }
 
 int ov_Sys_getSpecName_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text names[2];
     for (Text& name : names)
-        if (!args.takeText(name))
+        if (!args.matchText(name))
             args.skip();
     TCHAR path[kDirectorySize] = {0};
     return ovcad::answerText(ov_Sys_getSpecName(path, names[0].c_str(), names[1].c_str()));
 }
 
 int ov_Sys_getVersionBinName_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text name;
-    if (!args.takeText(name))
+    if (!args.matchText(name))
         args.skip();
     int number = 1;
     const resbuf* flag = args.peek();
-    bool useFallback = flag && flag->restype != RTNIL && !(args.takeShort(number) && number == 0);
+    bool useFallback = flag && flag->restype != RTNIL && !(args.matchShort(number) && number == 0);
     TCHAR path[kDirectorySize] = {0};
     ov_Sys_getVersionBinName(path, name.c_str(), useFallback ? 1 : 0);
     return ovcad::answerText(path);
@@ -136,25 +136,25 @@ int ov_Sys_getApplicationGroup_li(void) {
 }
 
 int ov_Sys_setApplicationGroup_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text name;
-    args.takeText(name);
+    args.matchText(name);
     if (ov_Sys_setApplicationGroup(name.c_str()) != 1)
         return ovcad::answerVoid();
     return ovcad::answerTest(1);
 }
 
 int ov_Sys_createProcess_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text program, arguments;
     if (!takeNamePrinting(args, program,
                           "Unable to start the process as the process name argument is missing.",
                           "Unable to start the process as the process name is not a string."))
         return ovcad::answerVoid();
     int wait = 0;
-    if (!args.takeText(arguments))
+    if (!args.matchText(arguments))
         args.skip();
-    args.takeShort(wait);
+    args.matchShort(wait);
     TCHAR error[kDirectorySize] = {0};
     if (ov_Sys_createProcess(program.c_str(), arguments.c_str(), wait, error, kDirectorySize) !=
         1) {
@@ -165,7 +165,7 @@ int ov_Sys_createProcess_li(void) {
 }
 
 int ov_Sys_getVersionNumber_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text module;
     if (!takeNamePrinting(
             args, module,
@@ -177,10 +177,10 @@ int ov_Sys_getVersionNumber_li(void) {
 }
 
 int ov_Sys_getProductVersion_li(void) {
-    ToolArgs args;
+    LispArgs args;
     Text product;
     const TCHAR* version =
-        args.takeText(product) ? ov_Sys_getProductVersion(product.c_str()) : nullptr;
+        args.matchText(product) ? ov_Sys_getProductVersion(product.c_str()) : nullptr;
     return ovcad::answerText(version && *version ? version : nullptr);
 }
 

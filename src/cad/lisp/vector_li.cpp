@@ -57,7 +57,7 @@ int ov_Vector_copyNormalize_li(void) {
 int ov_Vector_normalize_li(void) {
     LispArgs args;
     double v[3];
-    if (!args.takePoint(v))
+    if (!args.matchPoint(v))
         return answerNil();
     return answerPoint(ov_Vector_normalize(v), v);
 }
@@ -89,7 +89,7 @@ int ov_Vector_subtract_li(void) {
 int ov_Vector_scale_li(void) {
     LispArgs args;
     double v[3], factor, out[3];
-    if (!args.takePoint(v) || !args.takeNumber(factor))
+    if (!args.matchPoint(v) || !args.matchNumber(factor))
         return answerNil();
     return answerPoint(ov_Vector_scale(out, v, factor), out);
 }

@@ -1,8 +1,7 @@
-/* tool_args.cpp - argument tests of the Lisp forms of the tools library (see tool_args.h). */
-#include "tool_args.h"
+/* tool_answers.cpp - what the Lisp forms of the tools library share (see tool_answers.h). */
+#include "tool_answers.h"
 
 #include "ed_api.h"
-#include "lisp_args.h"
 #include "ov_msg.h"
 #include "ov_rb.h"
 #include "ov_str.h"
@@ -12,49 +11,6 @@
 #include <vector>
 
 namespace ovcad {
-
-void ToolArgs::skip() {
-    if (cursor_)
-        cursor_ = cursor_->rbnext;
-}
-
-bool ToolArgs::takeText(Text& out) {
-    if (!cursor_ || cursor_->restype != RTSTR)
-        return false;
-    out = cursor_->resval.rstring ? cursor_->resval.rstring : _T("");
-    skip();
-    return true;
-}
-
-bool ToolArgs::takeTexts(Text* out, int count) {
-    for (int i = 0; i < count; ++i)
-        if (!takeText(out[i]))
-            return false;
-    return true;
-}
-
-bool ToolArgs::takeShort(int& out) {
-    if (!cursor_ || cursor_->restype != RTSHORT)
-        return false;
-    out = cursor_->resval.rint;
-    skip();
-    return true;
-}
-
-bool ToolArgs::takeNumber(double& out) {
-    if (!cursor_ ||
-        (cursor_->restype != RTREAL && cursor_->restype != RTSHORT && cursor_->restype != RTLONG))
-        return false;
-    out = ov_Rb_num(cursor_);
-    skip();
-    return true;
-}
-
-bool ToolArgs::takeFlag() {
-    bool set = cursor_ && cursor_->restype != RTNIL;
-    skip();
-    return set;
-}
 
 ChainBuilder::~ChainBuilder() {
     ov_ResBuf_release(head_);
@@ -108,23 +64,6 @@ Text lowerText(const Text& text) {
 void printMessage(const char* text, const char* key, int format) {
     acutPrintf(_T("%s"), ov_Msg(text, key, format));
 }
-
-int answerVoid() {
-    acedRetVoid();
-    return kAnswered;
-}
-
-int answerText(const TCHAR* text) {
-    if (text)
-        acedRetStr(text);
-    else
-        acedRetNil();
-    return kAnswered;
-}
-
-} // namespace ovcad
-
-namespace ovcad {
 
 int answerStrList(ov_StrList* list) {
     ov_StrList_toLisp(list);

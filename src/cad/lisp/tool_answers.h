@@ -1,43 +1,16 @@
-/* tool_args.h - the argument tests of the Lisp-callable forms of the tools library's
- * functions (tables, diagnostics, messages, ini files, session variables, files, system
- * queries and strings). These forms test the buffers of the argument chain themselves and
- * never print about a refused argument: a take... call that does not fit leaves the cursor
- * where it was and the form falls back to its default. Texts are taken whole, without a
- * length limit. */
+/* tool_answers.h - what the Lisp-callable forms of the tools library's functions (tables,
+ * diagnostics, messages, ini files, session variables, files, system queries and strings)
+ * share beside the argument reader (lisp_args.h), whose match... tests they read their
+ * arguments with: chains built for answers, case conversion, messages and list answers. */
 #pragma once
 
 #include <string>
 
 #include "lisp_app.h"
+#include "lisp_args.h"
 #include "ov_strlist.h"
 
 namespace ovcad {
-
-typedef std::basic_string<TCHAR> Text;
-
-class ToolArgs {
-public:
-    ToolArgs() : cursor_(acedGetArgs()) {}
-    explicit ToolArgs(const resbuf* chain) : cursor_(chain) {}
-
-    /* The buffer under the cursor (null at the end). */
-    const resbuf* peek() const { return cursor_; }
-    /* Steps over one buffer, whatever it is. */
-    void skip();
-    /* A text (RTSTR) only. */
-    bool takeText(Text& out);
-    /* count texts in a row; false (the cursor on the first that did not fit) otherwise. */
-    bool takeTexts(Text* out, int count);
-    /* A short integer (RTSHORT) only. */
-    bool takeShort(int& out);
-    /* A real, short or long (RTREAL, RTSHORT, RTLONG) as a double. */
-    bool takeNumber(double& out);
-    /* True when an argument is present and not nil; it is stepped over either way. */
-    bool takeFlag();
-
-private:
-    const resbuf* cursor_;
-};
 
 /* A chain built at its end. The first buffer that cannot be made (memory) fails the whole
  * chain, which is then released once. */
@@ -74,10 +47,6 @@ const int kMsgOwnLine = 7;
 /* Prints the message (ov_Msg of text under key, laid out by format) on the command line. */
 void printMessage(const char* text, const char* key, int format);
 
-/* Answers no value. */
-int answerVoid();
-/* Answers the text, or nil for null. */
-int answerText(const TCHAR* text);
 /* Answers the strings of the list (ov_StrList_toLisp), then destroys it. */
 int answerStrList(ov_StrList* list);
 
