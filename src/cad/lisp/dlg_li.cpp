@@ -2,6 +2,7 @@
 #include <string>
 
 #include "dlg_text.h"
+#include "lisp_args.h"
 #include "ed_api.h"
 #include "lisp_app.h"
 #include "ov_dlg.h"
@@ -12,49 +13,6 @@
 #include "ov_strlist.h"
 
 namespace {
-
-/* The arguments of one call, read in order. */
-class BoxArgs {
-public:
-    BoxArgs() : cursor_(acedGetArgs()) {}
-
-    bool atEnd() const { return !cursor_; }
-    /* A string, or nil when nilAllowed (then *text is null). */
-    bool text(const TCHAR** text, bool nilAllowed) {
-        if (cursor_ && cursor_->restype == RTSTR) {
-            *text = cursor_->resval.rstring;
-            cursor_ = cursor_->rbnext;
-            return true;
-        }
-        if (nilAllowed && cursor_ && cursor_->restype == RTNIL) {
-            *text = nullptr;
-            cursor_ = cursor_->rbnext;
-            return true;
-        }
-        return false;
-    }
-    /* A list whose strings become a new string list (other members skipped). */
-    ov_StrList* list() {
-        if (!cursor_ || cursor_->restype != RTLB)
-            return nullptr;
-        ov_StrList* lines = ov_StrList_create(nullptr);
-        int depth = 0;
-        for (cursor_ = cursor_->rbnext; cursor_; cursor_ = cursor_->rbnext) {
-            if (cursor_->restype == RTLB)
-                ++depth;
-            else if (cursor_->restype == RTLE && depth-- == 0)
-                break;
-            else if (cursor_->restype == RTSTR && depth == 0 && lines)
-                ov_StrList_insEnd(lines, cursor_->resval.rstring);
-        }
-        if (cursor_)
-            cursor_ = cursor_->rbnext;
-        return lines;
-    }
-
-private:
-    const resbuf* cursor_;
-};
 
 /* The alignment code of a Lisp alignment text. */
 int alignment(const TCHAR* text) {
@@ -81,18 +39,18 @@ struct BoxCall {
  * and, when withHelp, the help file and topic (both required). Optional parts stop at the
  * first argument of another type; complete tells whether the required ones came. */
 BoxCall readBox(bool withCancel, bool withHelp) {
-    BoxArgs args;
+    ovcad::LispArgs args;
     BoxCall call;
-    if (!args.text(&call.title, true) || !(call.lines = args.list()))
+    if (!args.matchLentText(&call.title, true) || !(call.lines = args.matchStrList()))
         return call;
-    bool more = args.text(&call.ok, true);
-    bool cancelRead = withCancel && more && args.text(&call.cancel, true);
+    bool more = args.matchLentText(&call.ok, true);
+    bool cancelRead = withCancel && more && args.matchLentText(&call.cancel, true);
     if (withCancel && !cancelRead)
         return call;
-    more = more && args.text(&call.align, true);
+    more = more && args.matchLentText(&call.align, true);
     if (withHelp)
-        call.complete =
-            more && args.text(&call.helpFile, false) && args.text(&call.helpTopic, false);
+        call.complete = more && args.matchLentText(&call.helpFile, false) &&
+                        args.matchLentText(&call.helpTopic, false);
     else
         call.complete = true;
     return call;
@@ -154,16 +112,16 @@ int ov_Dlg_ok_cancel_help_li(void) {
 }
 
 int ov_DlgList_selectMultiple_li(void) {
-    BoxArgs args;
-    ov_StrList* items = args.list();
-    ov_StrList* preselected = items ? args.list() : nullptr;
+    ovcad::LispArgs args;
+    ov_StrList* items = args.matchStrList();
+    ov_StrList* preselected = items ? args.matchStrList() : nullptr;
     if (!preselected) {
         ov_StrList_destroy(items);
         return acedRetNil();
     }
     const TCHAR* texts[3] = {_T(""), _T(""), _T("")};
     for (const TCHAR*& text : texts)
-        if (!args.text(&text, false))
+        if (!args.matchLentText(&text, false))
             break;
     ov_StrList* chosen =
         ov_DlgList_selectMultiple(items, preselected, texts[0], texts[1], texts[2]);
@@ -177,10 +135,10 @@ int ov_DlgList_selectMultiple_li(void) {
 }
 
 int ov_Dlg_getHelp_li(void) {
-    BoxArgs args;
+    ovcad::LispArgs args;
     const TCHAR* file = nullptr;
     const TCHAR* topic = nullptr;
-    if (args.text(&file, false) && args.text(&topic, false))
+    if (args.matchLentText(&file, false) && args.matchLentText(&topic, false))
         ov_Dlg_help(file, topic);
     else
         acutPrintf(_T("%s"),

@@ -2,16 +2,17 @@
 #include "ov_group_li.h"
 
 #include "lisp_args.h"
-#include "lisp_args.h"
 #include "ov_mem.h"
 #include "ov_rb.h"
 
+using ovcad::answerForm;
 using ovcad::answerGroup;
 using ovcad::answerInt;
 using ovcad::answerNil;
 using ovcad::answerObject;
 using ovcad::answerTest;
 using ovcad::answerText;
+using ovcad::FormValues;
 using ovcad::kAnswered;
 using ovcad::kGroupNameMax;
 using ovcad::kGroupTypeMax;
@@ -98,68 +99,40 @@ int deleteCopy(const ov_GroupId* group, bool tree, const TCHAR* type, int withMa
     return result;
 }
 
-/* The member selection arguments after the group: [type] [sub-group] [no children]
- * [include master]. */
-struct MemberSelection {
-    const ov_GroupId* group;
-    const TCHAR* type;
-    const TCHAR* subGroup;
-    int noChildren;
-    int includeMaster;
-};
+/* The member selection arguments: the group, [type] [sub-group] [no children] [include
+ * master]. */
+const char* const kMemberSelection = "GTNFF";
 
-bool takeSelection(LispArgs& args, MemberSelection& out) {
-    out.group = args.takeGroup();
-    out.type = args.takeCutText(kGroupTypeMax);
-    out.subGroup = args.takeCutText(kGroupNameMax);
-    out.noChildren = args.takeFlag();
-    out.includeMaster = args.takeFlag();
-    return args.ok() && !ov_Group_isNull(out.group);
+/* The answer of the counting deletions and queries refused their arguments. */
+int answerNoCount() {
+    return answerInt(0);
 }
 
 } // namespace
 
 int ov_Group_add_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const ov_CADObjId* object = args.takeEntity();
-    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerTest(ov_Group_add(group, object, subGroup));
+    return answerForm("GEN", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_add(v.group[0], v.entity[0], v.text[0]));
+    });
 }
 
 int ov_Group_addSelSet_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const ov_CADSelSet* set = args.takeSelSet();
-    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerTest(ov_Group_addSelSet(group, set, subGroup));
+    return answerForm("GSN", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_addSelSet(v.group[0], v.set, v.text[0]));
+    });
 }
 
 int ov_Group_createSubGroup_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const ov_CADSelSet* set = args.takeSelSet();
-    const TCHAR* subGroup = args.takeCutText(kGroupNameMax, false);
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerTest(ov_Group_createSubGroup(group, set, subGroup));
+    return answerForm("GSn", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_createSubGroup(v.group[0], v.set, v.text[0]));
+    });
 }
 
 int ov_Group_createFromSelSet_li(void) {
-    LispArgs args;
-    const TCHAR* type = args.takeCutText(kGroupTypeMax);
-    const TCHAR* name = args.takeCutText(kGroupNameMax);
-    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
-    const ov_CADObjId* master = args.takeEntity(true);
-    const ov_CADSelSet* set = args.takeSelSet(true);
-    const ov_GroupId* parent = args.takeGroup(true);
-    if (!args.ok())
-        return answerNil();
-    return answerGroup(ov_Group_createFromSelSet(type, name, subGroup, master, set, parent));
+    return answerForm("TNNesg", answerNil, [](const FormValues& v) {
+        return answerGroup(ov_Group_createFromSelSet(v.text[0], v.text[1], v.text[2], v.entity[0],
+                                                     v.set, v.group[0]));
+    });
 }
 
 int ov_Group_begin_li(void) {
@@ -172,97 +145,69 @@ int ov_Group_begin_li(void) {
 }
 
 int ov_Group_end_li(void) {
-    LispArgs args;
-    const ov_CADObjId* marker = args.takeEntity(true);
-    const TCHAR* type = args.takeCutText(kGroupTypeMax);
-    const TCHAR* name = args.takeCutText(kGroupNameMax);
-    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
-    const ov_CADObjId* master = args.takeEntity(true);
-    const ov_GroupId* parent = args.takeGroup(true);
-    if (!args.ok())
-        return answerNil();
-    ov_CADSelSetMarker* record =
-        static_cast<ov_CADSelSetMarker*>(ov_Calloc(1, sizeof(ov_CADSelSetMarker)));
-    if (!record)
-        return answerNil();
-    if (marker) {
-        record->entity[0] = marker->entityName[0];
-        record->entity[1] = marker->entityName[1];
-    }
-    // The end frees the marker record.
-    return answerGroup(ov_Group_end(record, type, name, subGroup, master, parent));
+    return answerForm("eTNNeg", answerNil, [](const FormValues& v) {
+        ov_CADSelSetMarker* record =
+            static_cast<ov_CADSelSetMarker*>(ov_Calloc(1, sizeof(ov_CADSelSetMarker)));
+        if (!record)
+            return answerNil();
+        if (v.entity[0]) {
+            record->entity[0] = v.entity[0]->entityName[0];
+            record->entity[1] = v.entity[0]->entityName[1];
+        }
+        // The end frees the marker record.
+        return answerGroup(
+            ov_Group_end(record, v.text[0], v.text[1], v.text[2], v.entity[1], v.group[0]));
+    });
 }
 
 int ov_Group_delete_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    int withMaster = args.takeFlag();
-    int withMembers = args.takeFlag();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerInt(0);
-    return answerInt(deleteCopy(group, false, nullptr, withMaster, withMembers));
+    return answerForm("GFF", answerNoCount, [](const FormValues& v) {
+        return answerInt(deleteCopy(v.group[0], false, nullptr, v.flag[0], v.flag[1]));
+    });
 }
 
 int ov_Group_deleteAll_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeCutText(kGroupTypeMax);
-    int withMaster = args.takeFlag();
-    int withMembers = args.takeFlag();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerInt(0);
-    return answerInt(deleteCopy(group, true, type, withMaster, withMembers));
+    return answerForm("GTFF", answerNoCount, [](const FormValues& v) {
+        return answerInt(deleteCopy(v.group[0], true, v.text[0], v.flag[0], v.flag[1]));
+    });
 }
 
 int ov_Group_deleteByName_li(void) {
-    LispArgs args;
-    const TCHAR* name = args.takeCutText(kGroupNameMax, false);
-    int withMaster = args.takeFlag();
-    int withMembers = args.takeFlag();
-    if (!args.ok())
-        return answerNil();
-    return answerTest(ov_Group_deleteByName(name, withMaster, withMembers));
+    return answerForm("nFF", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_deleteByName(v.text[0], v.flag[0], v.flag[1]));
+    });
 }
 
 int ov_Group_deleteMembers_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeCutText(kGroupTypeMax);
-    const TCHAR* subGroup = args.takeCutText(kGroupNameMax);
-    int withChildren = args.takeFlag();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerTest(ov_Group_deleteMembers(group, type, subGroup, withChildren));
+    return answerForm("GTNF", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_deleteMembers(v.group[0], v.text[0], v.text[1], v.flag[0]));
+    });
 }
 
 int ov_Group_beginGetNext_li(void) {
-    LispArgs args;
-    ov_CADDwgId* drawing = args.takeDrawing();
-    if (!args.ok())
-        return ovcad::answerRefused(_T("ov_Group_beginGetNext_li"),
-                                    _T("Invalid drawing id parameter."));
-    return answerTest(ov_Group_beginGetNext(drawing));
+    return answerForm(
+        "D",
+        [] {
+            return ovcad::answerRefused(_T("ov_Group_beginGetNext_li"),
+                                        _T("Invalid drawing id parameter."));
+        },
+        [](const FormValues& v) { return answerTest(ov_Group_beginGetNext(v.drawing)); });
 }
 
 int ov_Group_getNext_li(void) {
-    LispArgs args;
-    const TCHAR* type = args.takeCutText(kGroupTypeMax);
-    int restart = args.takeFlag();
-    if (!args.ok())
-        return answerNil();
-    int erased = 0;
-    ov_GroupId* group = ov_Group_getNext(&erased, type, restart);
-    return answerWalk(group, erased);
+    return answerForm("TF", answerNil, [](const FormValues& v) {
+        int erased = 0;
+        ov_GroupId* group = ov_Group_getNext(&erased, v.text[0], v.flag[0]);
+        return answerWalk(group, erased);
+    });
 }
 
 int ov_Group_getCurr_li(void) {
-    LispArgs args;
-    const TCHAR* type = args.takeCutText(kGroupTypeMax);
-    if (!args.ok())
-        return answerNil();
-    int erased = 0;
-    ov_GroupId* group = ov_Group_getCurr(&erased, type);
-    return answerWalk(group, erased);
+    return answerForm("T", answerNil, [](const FormValues& v) {
+        int erased = 0;
+        ov_GroupId* group = ov_Group_getCurr(&erased, v.text[0]);
+        return answerWalk(group, erased);
+    });
 }
 
 int ov_Group_endGetNext_li(void) {
@@ -272,37 +217,26 @@ int ov_Group_endGetNext_li(void) {
 }
 
 int ov_Group_getId_li(void) {
-    LispArgs args;
-    const TCHAR* name = args.takeCutText(kGroupNameMax, false);
-    if (!args.ok())
-        return answerNil();
-    return answerGroup(ov_Group_getId(name));
+    return answerForm("n", answerNil,
+                      [](const FormValues& v) { return answerGroup(ov_Group_getId(v.text[0])); });
 }
 
 int ov_Group_isValidByName_li(void) {
-    LispArgs args;
-    const TCHAR* name = args.takeCutText(kGroupNameMax, false);
-    if (!args.ok())
-        return answerNil();
-    return answerTest(ov_Group_isValidByName(name) ? 1 : 0);
+    return answerForm("n", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_isValidByName(v.text[0]) ? 1 : 0);
+    });
 }
 
 int ov_Group_getFromMember_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    int toRoot = args.nextGiven();
-    if (!args.ok())
-        return answerNil();
-    return answerGroup(ov_Group_getFromMember(object, toRoot));
+    return answerForm("ER", answerNil, [](const FormValues& v) {
+        return answerGroup(ov_Group_getFromMember(v.entity[0], v.flag[0]));
+    });
 }
 
 int ov_Group_getFromEntityName_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    int toRoot = args.nextGiven();
-    if (!args.ok())
-        return answerNil();
-    return answerGroup(ov_Group_getFromEntityName(object->entityName, toRoot));
+    return answerForm("ER", answerNil, [](const FormValues& v) {
+        return answerGroup(ov_Group_getFromEntityName(v.entity[0]->entityName, v.flag[0]));
+    });
 }
 
 int ov_Group_getFromPersistObjId_li(void) {
@@ -317,19 +251,15 @@ int ov_Group_getFromPersistObjId_li(void) {
 }
 
 int ov_Group_getMasterFromMember_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    if (!args.ok())
-        return answerNil();
-    return answerObject(ov_Group_getMasterFromMember(object));
+    return answerForm("E", answerNil, [](const FormValues& v) {
+        return answerObject(ov_Group_getMasterFromMember(v.entity[0]));
+    });
 }
 
 int ov_Group_getMasterObject_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerObject(ov_Group_getMasterObject(group));
+    return answerForm("G", answerNil, [](const FormValues& v) {
+        return answerObject(ov_Group_getMasterObject(v.group[0]));
+    });
 }
 
 int ov_Group_getMasterHandle_li(void) {
@@ -337,66 +267,52 @@ int ov_Group_getMasterHandle_li(void) {
 }
 
 int ov_Group_setMasterObject_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const ov_CADObjId* master = args.takeEntity();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerTest(ov_Group_setMasterObject(group, master));
+    return answerForm("GE", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_setMasterObject(v.group[0], v.entity[0]));
+    });
 }
 
 int ov_Group_getMemberList_li(void) {
-    LispArgs args;
-    MemberSelection selection;
-    if (!takeSelection(args, selection))
-        return answerNil();
-    ov_CADObjIdList* members =
-        ov_Group_getMemberList(selection.group, selection.type, selection.subGroup,
-                               selection.noChildren, selection.includeMaster);
-    resbuf* chain = nullptr;
-    resbuf* last = nullptr;
-    for (ov_LnkNode* node = members ? members->first : nullptr; node; node = node->next) {
-        const ov_CADObjId* member = static_cast<const ov_CADObjId*>(node->element);
-        resbuf* name = acutNewRb(RTENAME);
-        name->resval.rlname[0] = member->entityName[0];
-        name->resval.rlname[1] = member->entityName[1];
-        (last ? last->rbnext : chain) = name;
-        last = name;
-    }
-    ov_CADObjIdList_destroy(members);
-    if (!chain)
-        return answerNil();
-    acedRetList(chain);
-    acutRelRb(chain);
-    return kAnswered;
+    return answerForm(kMemberSelection, answerNil, [](const FormValues& v) {
+        ov_CADObjIdList* members =
+            ov_Group_getMemberList(v.group[0], v.text[0], v.text[1], v.flag[0], v.flag[1]);
+        resbuf* chain = nullptr;
+        resbuf* last = nullptr;
+        for (ov_LnkNode* node = members ? members->first : nullptr; node; node = node->next) {
+            const ov_CADObjId* member = static_cast<const ov_CADObjId*>(node->element);
+            resbuf* name = acutNewRb(RTENAME);
+            name->resval.rlname[0] = member->entityName[0];
+            name->resval.rlname[1] = member->entityName[1];
+            (last ? last->rbnext : chain) = name;
+            last = name;
+        }
+        ov_CADObjIdList_destroy(members);
+        if (!chain)
+            return answerNil();
+        acedRetList(chain);
+        acutRelRb(chain);
+        return kAnswered;
+    });
 }
 
 int ov_Group_getMemberSelSet_li(void) {
-    LispArgs args;
-    MemberSelection selection;
-    if (!takeSelection(args, selection))
-        return answerNil();
-    ov_CADSelSet* set =
-        ov_Group_getMemberSelSet(selection.group, selection.type, selection.subGroup,
-                                 selection.noChildren, selection.includeMaster);
-    if (!set)
-        return answerNil();
-    // The host set stays alive for Lisp; only the wrapper goes.
-    acedRetName(set->name, RTPICKS);
-    ov_Free(set);
-    return kAnswered;
+    return answerForm(kMemberSelection, answerNil, [](const FormValues& v) {
+        ov_CADSelSet* set =
+            ov_Group_getMemberSelSet(v.group[0], v.text[0], v.text[1], v.flag[0], v.flag[1]);
+        if (!set)
+            return answerNil();
+        // The host set stays alive for Lisp; only the wrapper goes.
+        acedRetName(set->name, RTPICKS);
+        ov_Free(set);
+        return kAnswered;
+    });
 }
 
 int ov_Group_setVisibility_li(void) {
-    LispArgs args;
-    MemberSelection selection;
-    bool taken = takeSelection(args, selection);
-    int visible = args.takeFlag();
-    if (!taken || !args.ok())
-        return answerNil();
-    return answerTest(ov_Group_setVisibility(selection.group, selection.type, selection.subGroup,
-                                             selection.noChildren, selection.includeMaster,
-                                             visible));
+    return answerForm("GTNFFF", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_setVisibility(v.group[0], v.text[0], v.text[1], v.flag[0],
+                                                 v.flag[1], v.flag[2]));
+    });
 }
 
 int ov_Group_getName_li(void) {
@@ -410,19 +326,17 @@ int ov_Group_getDrawingName_li(void) {
 }
 
 int ov_Group_getQualifiedName_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    TCHAR drawing[kAnswerRoom] = {0};
-    TCHAR name[kAnswerRoom] = {0};
-    if (ov_Group_getQualifiedName(drawing, kAnswerRoom, name, kAnswerRoom, group) != 1)
-        return answerNil();
-    resbuf* chain = nullptr;
-    ov_Rb_addStrToList(&chain, drawing);
-    ov_Rb_addStrToList(&chain, name);
-    ov_Rb_returnList(chain);
-    return kAnswered;
+    return answerForm("G", answerNil, [](const FormValues& v) {
+        TCHAR drawing[kAnswerRoom] = {0};
+        TCHAR name[kAnswerRoom] = {0};
+        if (ov_Group_getQualifiedName(drawing, kAnswerRoom, name, kAnswerRoom, v.group[0]) != 1)
+            return answerNil();
+        resbuf* chain = nullptr;
+        ov_Rb_addStrToList(&chain, drawing);
+        ov_Rb_addStrToList(&chain, name);
+        ov_Rb_returnList(chain);
+        return kAnswered;
+    });
 }
 
 int ov_Group_getParentGroup_li(void) {
@@ -433,69 +347,45 @@ int ov_Group_getRootGroup_li(void) {
 }
 
 int ov_Group_getNthChild_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeCutText(kGroupTypeMax);
-    int n = args.takeInt(0);
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerGroup(ov_Group_getNthChild(group, type, n));
+    return answerForm("GTI", answerNil, [](const FormValues& v) {
+        return answerGroup(ov_Group_getNthChild(v.group[0], v.text[0], v.number));
+    });
 }
 
 int ov_Group_getNumChildren_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeCutText(kGroupTypeMax);
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerInt(0);
-    return answerInt(ov_Group_getNumChildren(group, type));
+    return answerForm("GT", answerNoCount, [](const FormValues& v) {
+        return answerInt(ov_Group_getNumChildren(v.group[0], v.text[0]));
+    });
 }
 
 int ov_Group_makeChild_li(void) {
-    LispArgs args;
-    const ov_GroupId* child = args.takeGroup();
-    const ov_GroupId* parent = args.takeGroup();
-    int alone = args.takeFlag();
-    if (!args.ok() || ov_Group_isNull(child) || ov_Group_isNull(parent))
-        return answerNil();
-    return answerTest(ov_Group_makeChild(child, parent, alone));
+    return answerForm("GGF", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_makeChild(v.group[0], v.group[1], v.flag[0]));
+    });
 }
 
 int ov_Group_makeRootGroup_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    int alone = args.takeFlag();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerTest(ov_Group_makeRootGroup(group, alone));
+    return answerForm("GF", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_makeRootGroup(v.group[0], v.flag[0]));
+    });
 }
 
 int ov_Group_isAChildOf_li(void) {
-    LispArgs args;
-    const ov_GroupId* child = args.takeGroup();
-    const ov_GroupId* parent = args.takeGroup();
-    int directOnly = args.takeFlag();
-    if (!args.ok() || ov_Group_isNull(child) || ov_Group_isNull(parent))
-        return answerNil();
-    return answerTest(ov_Group_isAChildOf(child, parent, directOnly) ? 1 : 0);
+    return answerForm("GGF", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_isAChildOf(v.group[0], v.group[1], v.flag[0]) ? 1 : 0);
+    });
 }
 
 int ov_Group_isAMember_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    if (!args.ok())
-        return answerNil();
-    return answerTest(ov_Group_isAMember(object) ? 1 : 0);
+    return answerForm("E", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_isAMember(v.entity[0]) ? 1 : 0);
+    });
 }
 
 int ov_Group_isAMemberOf_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    const ov_GroupId* group = args.takeGroup();
-    int directOnly = args.takeFlag();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerTest(ov_Group_isAMemberOf(object, group, directOnly) ? 1 : 0);
+    return answerForm("EGF", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_isAMemberOf(v.entity[0], v.group[0], v.flag[0]) ? 1 : 0);
+    });
 }
 
 int ov_Group_isARootGroup_li(void) {
@@ -512,12 +402,9 @@ int ov_Group_isValid_li(void) {
 }
 
 int ov_Group_isTypeOf_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const TCHAR* type = args.takeCutText(kGroupTypeMax);
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerTest(ov_Group_isTypeOf(group, type) ? 1 : 0);
+    return answerForm("GT", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_isTypeOf(v.group[0], v.text[0]) ? 1 : 0);
+    });
 }
 
 int ov_Group_isNull_li(void) {
@@ -539,34 +426,25 @@ int ov_Group_isEqual_li(void) {
 }
 
 int ov_Group_setSelectable_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    int queryOnly = args.takeFlag();
-    int selectable = args.takeFlag();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    return answerTest(ov_Group_setSelectable(group, queryOnly, selectable));
+    return answerForm("GFF", answerNil, [](const FormValues& v) {
+        return answerTest(ov_Group_setSelectable(v.group[0], v.flag[0], v.flag[1]));
+    });
 }
 
 int ov_Group_removeMember_li(void) {
-    LispArgs args;
-    const ov_GroupId* group = args.takeGroup();
-    const ov_CADObjId* object = args.takeEntity();
-    if (!args.ok() || ov_Group_isNull(group))
-        return answerNil();
-    int erased = 0;
-    int done = ov_Group_removeMember(&erased, group, object);
-    return answerRemoved(done, erased);
+    return answerForm("GE", answerNil, [](const FormValues& v) {
+        int erased = 0;
+        int done = ov_Group_removeMember(&erased, v.group[0], v.entity[0]);
+        return answerRemoved(done, erased);
+    });
 }
 
 int ov_Group_removeMemberFromGroup_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    if (!args.ok())
-        return answerNil();
-    int erased = 0;
-    int done = ov_Group_removeMemberFromGroup(&erased, object);
-    return answerRemoved(done, erased);
+    return answerForm("E", answerNil, [](const FormValues& v) {
+        int erased = 0;
+        int done = ov_Group_removeMemberFromGroup(&erased, v.entity[0]);
+        return answerRemoved(done, erased);
+    });
 }
 
 int ov_Group_purge_li(void) {

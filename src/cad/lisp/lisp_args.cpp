@@ -5,6 +5,7 @@
 #include "ov_diag.h"
 #include "ov_error.h"
 #include "ov_rb.h"
+#include "ov_rbfld.h"
 #include "ov_str.h"
 
 namespace ovcad {
@@ -69,6 +70,81 @@ bool LispArgs::matchTexts(Text* out, int count) {
         if (!matchText(out[i]))
             return false;
     return true;
+}
+
+template <typename Reader> bool LispArgs::viaReader(Reader read) {
+    // The readers only move the cursor along the chain; they change no buffer.
+    resbuf* at = const_cast<resbuf*>(cursor_);
+    ok_ = ok_ && read(&at);
+    cursor_ = at;
+    return ok_;
+}
+
+bool LispArgs::readName(ads_name name, int optional, int* missing) {
+    return viaReader(
+        [&](resbuf** at) { return ov_Rb_getNextADSName(name, at, missing, optional) != 0; });
+}
+
+ov_FldList* LispArgs::readFields(int optional) {
+    ov_FldList* list = nullptr;
+    viaReader([&](resbuf** at) { return ov_Rb_getNextFldList(&list, at, nullptr, optional) != 0; });
+    lists_.emplace_back(list);
+    return list;
+}
+
+ov_FldList* LispArgs::readValue() {
+    ov_FldList* list = nullptr;
+    viaReader([&](resbuf** at) { return ov_Rb_getNextUnknown(&list, at, nullptr, 0) != 0; });
+    lists_.emplace_back(list);
+    return list;
+}
+
+bool LispArgs::readText(TCHAR* out, int limit, int optional) {
+    return viaReader(
+        [&](resbuf** at) { return ov_Rb_getNextString(out, limit, at, nullptr, optional) != 0; });
+}
+
+const TCHAR* LispArgs::readTextCopy(int optional) {
+    TCHAR* text = nullptr;
+    viaReader(
+        [&](resbuf** at) { return ov_Rb_getNextStringPtr(&text, at, nullptr, optional) != 0; });
+    copies_.emplace_back(text);
+    return text;
+}
+
+int LispArgs::readShort(int optional) {
+    short value = 0;
+    viaReader([&](resbuf** at) { return ov_Rb_getNextInt(&value, at, nullptr, optional) != 0; });
+    return value;
+}
+
+bool LispArgs::matchLentText(const TCHAR** text, bool nilAllowed) {
+    if (const resbuf* buffer = matchType(RTSTR)) {
+        *text = buffer->resval.rstring;
+        return true;
+    }
+    if (nilAllowed && matchType(RTNIL)) {
+        *text = nullptr;
+        return true;
+    }
+    return false;
+}
+
+ov_StrList* LispArgs::matchStrList() {
+    if (!cursor_ || cursor_->restype != RTLB)
+        return nullptr;
+    ov_StrList* lines = ov_StrList_create(nullptr);
+    int depth = 0;
+    for (cursor_ = cursor_->rbnext; cursor_; cursor_ = cursor_->rbnext) {
+        if (cursor_->restype == RTLB)
+            ++depth;
+        else if (cursor_->restype == RTLE && depth-- == 0)
+            break;
+        else if (cursor_->restype == RTSTR && depth == 0 && lines)
+            ov_StrList_insEnd(lines, cursor_->resval.rstring);
+    }
+    skip();
+    return lines;
 }
 
 bool LispArgs::matchT() {
@@ -184,12 +260,7 @@ double LispArgs::takeReal() {
 }
 
 bool LispArgs::takePoint(double* xyz) {
-    // The point reader only moves the cursor along the chain; it changes no buffer.
-    resbuf* at = const_cast<resbuf*>(cursor_);
-    if (!ok_ || !ov_Rb_getNextPoint(xyz, &at, nullptr, 0))
-        refuse();
-    cursor_ = at;
-    return ok_;
+    return viaReader([&](resbuf** at) { return ov_Rb_getNextPoint(xyz, at, nullptr, 0) != 0; });
 }
 
 int LispArgs::takeFlag() {
@@ -204,6 +275,51 @@ ov_CADDwgId* LispArgs::takeDrawing(bool optional) {
     if (!drawing)
         refuse();
     return drawing;
+}
+
+bool LispArgs::takeSpec(const char* spec, FormValues& out) {
+    int groups = 0, entities = 0, texts = 0, flags = 0;
+    bool nullGroup = false;
+    for (const char* at = spec; *at; ++at) {
+        switch (*at) {
+        case 'G':
+            out.group[groups] = takeGroup();
+            nullGroup = nullGroup || ov_Group_isNull(out.group[groups]);
+            ++groups;
+            break;
+        case 'g':
+            out.group[groups++] = takeGroup(true);
+            break;
+        case 'E':
+        case 'e':
+            out.entity[entities++] = takeEntity(*at == 'e');
+            break;
+        case 'S':
+        case 's':
+            out.set = takeSelSet(*at == 's');
+            break;
+        case 'T':
+            out.text[texts++] = takeCutText(kGroupTypeMax);
+            break;
+        case 'N':
+        case 'n':
+            out.text[texts++] = takeCutText(kGroupNameMax, *at == 'N');
+            break;
+        case 'F':
+            out.flag[flags++] = takeFlag();
+            break;
+        case 'R':
+            out.flag[flags++] = nextGiven();
+            break;
+        case 'I':
+            out.number = takeInt(0);
+            break;
+        case 'D':
+            out.drawing = takeDrawing();
+            break;
+        }
+    }
+    return ok_ && !nullGroup;
 }
 
 int LispArgs::nextGiven() const {
@@ -259,6 +375,14 @@ int answerDrawing(ov_CADDwgId* drawing) {
 int answerInt(int value) {
     acedRetInt(value);
     return kAnswered;
+}
+
+int answerForm(const char* spec, int (*refused)(), int (*call)(const FormValues&)) {
+    LispArgs args;
+    FormValues values;
+    if (!args.takeSpec(spec, values))
+        return refused();
+    return call(values);
 }
 
 int answerText(int done, const TCHAR* text) {

@@ -17,34 +17,14 @@ namespace {
 /* The longest text argument read. */
 const int kTextLimit = 256;
 
-/* The arguments of one call, read in order; every take... answers false once one was
- * refused, and the form then prints its usage. */
-class XdataArgs {
+/* The arguments of one call, read in order through the one reader; the entity comes first.
+ * Once one is refused the form prints its usage. */
+class XdataArgs : public ovcad::LispArgs {
 public:
-    explicit XdataArgs(const TCHAR* form) : form_(form), cursor_(acedGetArgs()) {}
-    ~XdataArgs() {
-        ov_FldList_destroy(fields_);
-        ov_FldList_destroy(value_);
-    }
-    XdataArgs(const XdataArgs&) = delete;
-    XdataArgs& operator=(const XdataArgs&) = delete;
+    explicit XdataArgs(const TCHAR* form) : form_(form) {}
 
-    bool takeEntity() { return ok_ = ok_ && ov_Rb_getNextADSName(ent_, &cursor_, nullptr, 0); }
-    bool takeFields(int optional) {
-        return ok_ = ok_ && ov_Rb_getNextFldList(&fields_, &cursor_, nullptr, optional);
-    }
-    bool takeValue() { return ok_ = ok_ && ov_Rb_getNextUnknown(&value_, &cursor_, nullptr, 0); }
-    bool takeText(TCHAR* text, int optional) {
-        return ok_ = ok_ && ov_Rb_getNextString(text, kTextLimit, &cursor_, nullptr, optional);
-    }
-    bool takeFlag(int& flag) {
-        short value = 0;
-        ok_ = ok_ && ov_Rb_getNextInt(&value, &cursor_, nullptr, 1);
-        flag = value;
-        return ok_;
-    }
-
-    bool ok() const { return ok_; }
+    /* The entity: an entity name or a handle text. */
+    bool readEntity() { return readName(ent_, 0); }
     /* The entity was named by something that names an entity; else a trace. */
     bool found() const {
         if (!acdbNameNil(ent_))
@@ -53,20 +33,16 @@ public:
         return false;
     }
     const intptr_t* ent() const { return ent_; }
-    ov_FldList* fields() const { return fields_; }
-    /* The value read: its field node. */
-    const ov_FldNode* value() const {
-        return static_cast<const ov_FldNode*>(value_->first->element);
-    }
 
 private:
     const TCHAR* form_;
-    resbuf* cursor_;
-    bool ok_ = true;
     ads_name ent_ = {0, 0};
-    ov_FldList* fields_ = nullptr;
-    ov_FldList* value_ = nullptr;
 };
+
+/* The one field of a value read (LispArgs::readValue). */
+const ov_FldNode* onlyNode(const ov_FldList* value) {
+    return static_cast<const ov_FldNode*>(value->first->element);
+}
 
 /* Prints the usage text and answers nil. */
 int usage(const char* text) {
@@ -79,32 +55,32 @@ int writeForm(const TCHAR* form, const char* text, bool withFlag, int fixedClear
     XdataArgs args(form);
     TCHAR app[kTextLimit + 1];
     int clear = fixedClear;
-    args.takeEntity();
-    args.takeFields(0);
-    args.takeText(app, 0);
+    args.readEntity();
+    ov_FldList* fields = args.readFields(0);
+    args.readText(app, kTextLimit, 0);
     if (withFlag)
-        args.takeFlag(clear);
+        clear = args.readShort(1);
     if (!args.ok())
         return usage(text);
     if (!args.found())
         return ovcad::answerNil();
-    return ovcad::answerTest(ov_XData_setFldList(args.ent(), args.fields(), app, clear));
+    return ovcad::answerTest(ov_XData_setFldList(args.ent(), fields, app, clear));
 }
 
 int readForm(const TCHAR* form, const char* text) {
     XdataArgs args(form);
     TCHAR app[kTextLimit + 1];
-    args.takeEntity();
-    args.takeFields(1);
-    args.takeText(app, 0);
+    args.readEntity();
+    ov_FldList* fields = args.readFields(1);
+    args.readText(app, kTextLimit, 0);
     if (!args.ok())
         return usage(text);
     if (!args.found())
         return ovcad::answerNil();
     // A template read fills the template itself, which the arguments own.
-    ov_FldList* list = ov_XData_getFldList(args.ent(), args.fields(), app);
+    ov_FldList* list = ov_XData_getFldList(args.ent(), fields, app);
     ov_FldList_returnList(list);
-    if (list != args.fields())
+    if (list != fields)
         ov_FldList_destroy(list);
     return ovcad::kAnswered;
 }
@@ -138,8 +114,8 @@ int ov_XData_setFldList_li(void) {
 int ov_XData_deleteFldList_li(void) {
     XdataArgs args(_T("ov_XData_deleteFldList_li"));
     TCHAR app[kTextLimit + 1];
-    args.takeEntity();
-    args.takeText(app, 0);
+    args.readEntity();
+    args.readText(app, kTextLimit, 0);
     if (!args.ok())
         return usage("ERROR  (ov_XData_deleteFldList  { handle | entname }  apname )");
     if (!args.found())
@@ -161,18 +137,18 @@ int ov_XData_setFld_li(void) {
     XdataArgs args(_T("ov_XData_setFld_li"));
     TCHAR fld[kTextLimit + 1], app[kTextLimit + 1];
     int clear = 0, unique = 0;
-    args.takeEntity();
-    args.takeValue();
-    args.takeText(fld, 0);
-    args.takeText(app, 0);
-    args.takeFlag(clear);
-    args.takeFlag(unique);
+    args.readEntity();
+    const ov_FldList* valueList = args.readValue();
+    args.readText(fld, kTextLimit, 0);
+    args.readText(app, kTextLimit, 0);
+    clear = args.readShort(1);
+    unique = args.readShort(1);
     if (!args.ok())
         return usage("ERROR  (ov_XData_setFld  { handle | entname }  value  fldname  apname  "
                      "[clearExisting] [uniqueData] )");
     if (!args.found())
         return ovcad::answerNil();
-    const ov_FldNode* value = args.value();
+    const ov_FldNode* value = onlyNode(valueList);
     return ovcad::answerTest(
         ov_XData_setFld(args.ent(), value->type, ovcad::nodeValue(value), fld, app, clear, unique));
 }
@@ -180,9 +156,9 @@ int ov_XData_setFld_li(void) {
 int ov_XData_getFld_li(void) {
     XdataArgs args(_T("ov_XData_getFld_li"));
     TCHAR fld[kTextLimit + 1], app[kTextLimit + 1];
-    args.takeEntity();
-    args.takeText(fld, 1);
-    args.takeText(app, 0);
+    args.readEntity();
+    args.readText(fld, kTextLimit, 1);
+    args.readText(app, kTextLimit, 0);
     if (!args.ok())
         return usage("ERROR  (ov_XData_getFld  { handle | entname }  [fldname]  apname )");
     if (!args.found())
@@ -210,9 +186,9 @@ int ov_XData_getHandle_li(void) {
 int ov_XData_deleteFld_li(void) {
     XdataArgs args(_T("ov_XData_deleteFld_li"));
     TCHAR fld[kTextLimit + 1], app[kTextLimit + 1];
-    args.takeEntity();
-    args.takeText(fld, 0);
-    args.takeText(app, 0);
+    args.readEntity();
+    args.readText(fld, kTextLimit, 0);
+    args.readText(app, kTextLimit, 0);
     if (!args.ok())
         return usage("ERROR  (ov_XData_deleteFld  { handle | entname }  fldname  apname )");
     if (!args.found())
@@ -224,17 +200,17 @@ int ov_XData_deleteFldValue_li(void) {
     XdataArgs args(_T("ov_XData_deleteFldValue_li"));
     TCHAR fld[kTextLimit + 1], app[kTextLimit + 1];
     int all = 0;
-    args.takeEntity();
-    args.takeValue();
-    args.takeText(fld, 0);
-    args.takeText(app, 0);
-    args.takeFlag(all);
+    args.readEntity();
+    const ov_FldList* valueList = args.readValue();
+    args.readText(fld, kTextLimit, 0);
+    args.readText(app, kTextLimit, 0);
+    all = args.readShort(1);
     if (!args.ok())
         return usage("ERROR  (ov_XData_deleteFldValue  { handle | entname }  value  fldname  "
                      "apname  [clearAll] )");
     if (!args.found())
         return ovcad::answerNil();
-    const ov_FldNode* value = args.value();
+    const ov_FldNode* value = onlyNode(valueList);
     return ovcad::answerTest(
         ov_XData_deleteFldValue(args.ent(), value->type, ovcad::nodeValue(value), fld, app, all));
 }
@@ -243,15 +219,15 @@ int ov_XData_setHandle_li(void) {
     XdataArgs args(_T("ov_XData_setHandle_li"));
     TCHAR fld[kTextLimit + 1], app[kTextLimit + 1];
     int clear = 0;
-    args.takeEntity();
-    args.takeValue();
-    args.takeText(fld, 0);
-    args.takeText(app, 0);
-    args.takeFlag(clear);
+    args.readEntity();
+    const ov_FldList* valueList = args.readValue();
+    args.readText(fld, kTextLimit, 0);
+    args.readText(app, kTextLimit, 0);
+    clear = args.readShort(1);
     if (!args.ok())
         return usage("ERROR  (ov_XData_setHandle  { handle | entname }  handle  fldname  apname  "
                      "[clearExisting] )");
-    if (!isText(args.value())) {
+    if (!isText(onlyNode(valueList))) {
         acutPrintf(_T("%s"), ov_Msg("ERROR  ov_XData_setHandleFld requires a handle for the "
                                     "second paramater.",
                                     "TOOL_208", 7));
@@ -260,20 +236,20 @@ int ov_XData_setHandle_li(void) {
     if (!args.found())
         return ovcad::answerNil();
     return ovcad::answerTest(
-        ov_XData_setHandle(args.ent(), args.value()->value.text, fld, app, clear));
+        ov_XData_setHandle(args.ent(), onlyNode(valueList)->value.text, fld, app, clear));
 }
 
 int ov_XData_deleteHandle_li(void) {
     XdataArgs args(_T("ov_XData_deleteHandle_li"));
     TCHAR fld[kTextLimit + 1], app[kTextLimit + 1];
-    args.takeEntity();
-    args.takeValue();
-    args.takeText(fld, 0);
-    args.takeText(app, 0);
+    args.readEntity();
+    const ov_FldList* valueList = args.readValue();
+    args.readText(fld, kTextLimit, 0);
+    args.readText(app, kTextLimit, 0);
     if (!args.ok())
         return usage("ERROR  (ov_XData_deleteHandle  { handle | entname }  handle  fldname  "
                      "apname )");
-    if (!isText(args.value())) {
+    if (!isText(onlyNode(valueList))) {
         acutPrintf(_T("%s"), ov_Msg("ERROR  ov_XData_deleteHandleFld requires a handle for the "
                                     "second paramater.",
                                     "TOOL_210", 7));
@@ -281,5 +257,6 @@ int ov_XData_deleteHandle_li(void) {
     }
     if (!args.found())
         return ovcad::answerNil();
-    return ovcad::answerTest(ov_XData_deleteHandle(args.ent(), args.value()->value.text, fld, app));
+    return ovcad::answerTest(
+        ov_XData_deleteHandle(args.ent(), onlyNode(valueList)->value.text, fld, app));
 }
