@@ -1,6 +1,7 @@
 /* dlg_version.cpp - the version-information box and its Lisp form (see ov_dlg_li.h). */
 #include "dlg_box_util.h"
 #include "dlg_text.h"
+#include "lisp_args.h"
 #include "ed_api.h"
 #include "lisp_app.h"
 #include "ov_cfg.h"
@@ -77,13 +78,10 @@ void showVersionInfo(const TCHAR* listFile, const TCHAR* text1, const TCHAR* tex
 
 int ov_Dlg_showVersionInfo_li(void) {
     const TCHAR* texts[3] = {nullptr, nullptr, nullptr};
-    const resbuf* args = acedGetArgs();
-    for (const TCHAR*& text : texts) {
-        if (!args || args->restype != RTSTR)
+    ovcad::LispArgs args;
+    for (const TCHAR*& text : texts)
+        if (!args.matchLentText(&text, false))
             break;
-        text = args->resval.rstring;
-        args = args->rbnext;
-    }
     if (!given(texts[0]) && !given(texts[1]) && !given(texts[2]))
         acutPrintf(_T("%s"), ov_Msg("Insufficient or incorrent arguments to ov_Dlg_showVersionInfo",
                                     "TOOL_1099", 7));
