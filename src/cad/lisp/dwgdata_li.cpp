@@ -1,15 +1,11 @@
 /* dwgdata_li.cpp - Lisp-callable forms of drawing data (ov_dwgdata_li.h). */
 #include "ov_dwgdata_li.h"
 
-#include <memory>
-#include <vector>
-
 #include "lisp_app.h"
 #include "lisp_args.h"
 #include "ov_cadobjid.h"
 #include "ov_diag.h"
 #include "ov_dwgdata.h"
-#include "ov_mem.h"
 #include "ov_rb.h"
 #include "ov_rbfld.h"
 #include "ov_str.h"
