@@ -330,10 +330,12 @@ private:
             if (!isLive(entities[i]))
                 continue;
             AcDbObject* entity = ovdb::peek(entities[i]);
-            // A block reference followed by kept attribute records says so (66 1).
-            m_attributesFollow = entity->isKindOf(AcDbBlockReference::desc()) &&
-                                 i + 1 < entities.length() &&
-                                 isKeptRecord(entities[i + 1], "ATTRIB");
+            // A block reference with attributes says so (66 1); so does one that kept
+            // attribute records follow (drawings of earlier builds keep them so).
+            m_attributesFollow =
+                entity->isKindOf(AcDbBlockReference::desc()) &&
+                (ovdb::hasVertexRecords(AcDbEntity::cast(entity)) ||
+                 (i + 1 < entities.length() && isKeptRecord(entities[i + 1], "ATTRIB")));
             Acad::ErrorStatus status = record(recordName(entity), entity);
             m_attributesFollow = false;
             auto* owner = AcDbEntity::cast(entity);
@@ -345,14 +347,15 @@ private:
         return Acad::eOk;
     }
 
-    /* The VERTEX records of a polyline or mesh, then the SEQEND record that ends them. */
+    /* The VERTEX records of a polyline or mesh, or the ATTRIB records of a block
+     * reference, then the SEQEND record that ends them. */
     Acad::ErrorStatus vertexRecords(const AcDbEntity* owner) {
         ovdb::OpenForFiling access(owner->objectId());
         if (access.status() != Acad::eOk)
             return ovdb::fileError(access.status(), _T("%s: vertices of %s cannot be read"),
                                    m_fileName, handleText(owner).c_str());
         for (const AcDbEntity* vertex : ovdb::vertexRecordsOf(owner)) {
-            Acad::ErrorStatus status = written(_T("VERTEX"), vertex);
+            Acad::ErrorStatus status = written(vertex->isA()->dxfName(), vertex);
             if (status != Acad::eOk)
                 return status;
         }

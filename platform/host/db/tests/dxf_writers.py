@@ -6,7 +6,10 @@ writers lay it out) into the folder; prints their names.
 dxf_writers.py --compare <original> <saved>: reads both with ezdxf; prints one line per
 difference (entities per layout and block with their layer, linetype, texts, vertices and
 grid; the names of layers, linetypes and blocks; audit errors of the saved file) and exits 1,
-or exits 0. The original is read with its "\\U+XXXX" escapes decoded."""
+or exits 0. The original is read with its "\\U+XXXX" escapes decoded.
+dxf_writers.py --compare-drawing <original> <saved>: the same for a file saved through the
+host's drawing file, which keeps an entity's linetype but not its spelling (BYLAYER written
+or not, any case)."""
 import io
 import os
 import re
@@ -64,7 +67,34 @@ def inserts(doc):
     grid.add_auto_attribs({"NUMBER": "M-7", "SIZE": "DN80"})
 
 
+def drawing(doc):
+    """What a drawing of an old release holds at once: blocks nothing references (arrowheads
+    and a spare one), a dimension with its picture block, references with attributes (one
+    invisible, one aligned), a grid, polylines and a polyface mesh, texts and a paper-space
+    line."""
+    unreferenced_blocks(doc)
+    inserts(doc)
+    msp = doc.modelspace()
+    dim = msp.add_linear_dim(base=(0, -3), p1=(0, 0), p2=(10, 0),
+                             override={"dimblk": ARROWS.closed_filled})
+    dim.render()
+    ref = msp.add_blockref("TAG", (60, 0), dxfattribs={"rotation": 30, "xscale": 2})
+    ref.add_attrib("NUMBER", "hidden", (60, 1), dxfattribs={"flags": 1, "layer": "TAGS"})
+    size = ref.add_attrib("SIZE", "centred", (60, 2), dxfattribs={"halign": 1, "valign": 2})
+    size.dxf.align_point = (61, 2, 0)
+    msp.add_polyline2d([(0, 0, 0, 0, 0.5), (5, 0, 0, 0, 0), (5, 5)], format="xyseb",
+                       dxfattribs={"layer": "PIPES"})
+    msp.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)])
+    mesh = msp.add_polyface()
+    mesh.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+    msp.add_text("Nozzle N1", dxfattribs={"height": 0.25, "rotation": 90})
+    doc.layout("Layout1").add_line((0, 0), (10, 0))
+
+
 EZDXF_FILES = [
+    ("drawing-R12.dxf", "R12", None, drawing),
+    ("drawing-R2000.dxf", "R2000", None, drawing),
+    ("drawing-R2018.dxf", "R2018", None, drawing),
     ("texts-R12.dxf", "R12", None, lambda doc: texts(doc, LATIN)),
     ("texts-R2000.dxf", "R2000", None, lambda doc: texts(doc, LATIN)),
     ("texts-R2004-greek.dxf", "R2004", "cp1253", lambda doc: texts(doc, GREEK)),
@@ -161,11 +191,14 @@ def plain(text):
     return ESCAPE.sub(lambda match: chr(int(match.group(1), 16)), text or "")
 
 
-def described(entity):
+def described(entity, drawing=False):
     attribs = entity.dxf
     words = [entity.dxftype(), "layer=" + plain(attribs.layer)]
-    if attribs.hasattr("linetype"):
-        words.append("linetype=" + plain(attribs.linetype))
+    linetype = plain(attribs.linetype) if attribs.hasattr("linetype") else ""
+    if drawing:  # the drawing file keeps linetypes, not their spelling
+        linetype = "" if linetype.upper() == "BYLAYER" else linetype.upper()
+    if linetype:
+        words.append("linetype=" + linetype)
     if attribs.hasattr("text"):
         words.append("text=" + plain(attribs.text))
     if entity.dxftype() == "POLYLINE":
@@ -176,13 +209,13 @@ def described(entity):
     return " ".join(words)
 
 
-def kinds(doc):
+def kinds(doc, drawing):
     found = {}
     places = [(layout.name, layout) for layout in doc.layouts]
     places += [(plain(block.name), block) for block in doc.blocks if not block.is_any_layout]
     for place, entities in places:
         for entity in entities:
-            key = f"{place}: {described(entity)}"
+            key = f"{place}: {described(entity, drawing)}"
             found[key] = found.get(key, 0) + 1
     return found
 
@@ -205,13 +238,13 @@ def read_original(path):
     return ezdxf.read(io.StringIO(plain(text)))
 
 
-def compare(original, saved):
+def compare(original, saved, drawing):
     problems = []
     before = read_original(original)
     after = ezdxf.readfile(saved)
     auditor = after.audit()
     problems += [f"audit: {error.message}" for error in auditor.errors]
-    wanted, found = kinds(before), kinds(after)
+    wanted, found = kinds(before, drawing), kinds(after, drawing)
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):
             problems.append(f"{key}: {found.get(key, 0)} saved, {wanted.get(key, 0)} read")
@@ -232,4 +265,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "--write":
         write(sys.argv[2])
     else:
-        sys.exit(compare(sys.argv[2], sys.argv[3]))
+        sys.exit(compare(sys.argv[2], sys.argv[3], sys.argv[1] == "--compare-drawing"))
