@@ -163,7 +163,79 @@ def flag_first():
                                      " 66\n1\n100\nAcDbBlockReference\n")
 
 
+def autocad_r12():
+    """A drawing as release 12 saved it with handles on: every table record, block end,
+    entity, vertex, attribute and SEQEND carries one (the dimension style's in 105), the
+    layouts are blocks $MODEL_SPACE and $PAPER_SPACE, 2D polylines have an elevation,
+    thickness, widths, bulges and an extrusion, attributes mix their text's groups with
+    theirs, and a block nothing references stays in the file."""
+    handle = iter(range(0x20, 0x400))
+
+    def h():
+        return (5, f"{next(handle):X}")
+
+    header = groups((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1009"),
+                    (9, "$HANDLING"), (70, 1), (9, "$HANDSEED"), (5, "400"), (9, "$EXTMIN"),
+                    (10, -6.0), (20, -11.0), (30, 0.0), (9, "$LIMMIN"), (10, 0.0), (20, 0.0),
+                    (9, "$DIMBLK"), (1, ""), (9, "$TEXTSTYLE"), (7, "ROMANS"), (0, "ENDSEC"))
+    tables = groups((0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "VPORT"), (70, 1),
+                    (0, "VPORT"), h(), (2, "*ACTIVE"), (70, 0), (10, 0.0), (20, 0.0),
+                    (11, 1.0), (21, 1.0), (12, 5.0), (22, 5.0), (16, 0.0), (26, 0.0),
+                    (36, 1.0), (40, 20.0), (41, 1.17), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "LTYPE"), (70, 1), (0, "LTYPE"), h(), (2, "CONTINUOUS"),
+                    (70, 0), (3, "Solid line"), (72, 65), (73, 0), (40, 0.0), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "LAYER"), (70, 2), (0, "LAYER"), h(), (2, "0"), (70, 0),
+                    (62, 7), (6, "CONTINUOUS"), (0, "LAYER"), h(), (2, "T-2DPLINE-ALL"),
+                    (70, 0), (62, 2), (6, "CONTINUOUS"), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "STYLE"), (70, 1), (0, "STYLE"), h(), (2, "ROMANS"),
+                    (70, 0), (40, 0.0), (41, 1.0), (50, 0.0), (71, 0), (42, 2.5),
+                    (3, "romans"), (4, ""), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "VIEW"), (70, 0), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "UCS"), (70, 0), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "APPID"), (70, 1), (0, "APPID"), h(), (2, "ACAD"),
+                    (70, 0), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "DIMSTYLE"), (70, 1), (0, "DIMSTYLE"),
+                    (105, f"{next(handle):X}"), (2, "STANDARD"), (70, 0), (3, ""), (4, ""),
+                    (5, ""), (6, ""), (7, ""), (40, 1.0), (41, 0.18), (0, "ENDTAB"),
+                    (0, "ENDSEC"))
+    blocks = groups((0, "SECTION"), (2, "BLOCKS"),
+                    (0, "BLOCK"), (8, "0"), (2, "$MODEL_SPACE"), (70, 0), (10, 0.0), (20, 0.0),
+                    (30, 0.0), (3, "$MODEL_SPACE"), (1, ""), (0, "ENDBLK"), h(), (8, "0"),
+                    (0, "BLOCK"), (67, 1), (8, "0"), (2, "$PAPER_SPACE"), (70, 0), (10, 0.0),
+                    (20, 0.0), (30, 0.0), (3, "$PAPER_SPACE"), (1, ""), (0, "ENDBLK"), h(),
+                    (67, 1), (8, "0"),
+                    (0, "BLOCK"), (8, "0"), (2, "VALVE"), (70, 2), (10, 0.0), (20, 0.0),
+                    (30, 0.0), (3, "VALVE"), (1, ""), (0, "LINE"), h(), (8, "0"), (10, 0.0),
+                    (20, 0.0), (30, 0.0), (11, 1.0), (21, 0.0), (31, 0.0), (0, "ATTDEF"), h(),
+                    (8, "0"), (10, 0.0), (20, 1.0), (30, 0.0), (40, 0.5), (1, ""), (3, "Tag?"),
+                    (2, "NO"), (70, 0), (0, "ENDBLK"), h(), (8, "0"),
+                    (0, "BLOCK"), (8, "0"), (2, "UNUSED"), (70, 0), (10, 0.0), (20, 0.0),
+                    (30, 0.0), (3, "UNUSED"), (1, ""), (0, "CIRCLE"), h(), (8, "0"), (10, 0.0),
+                    (20, 0.0), (30, 0.0), (40, 1.0), (0, "ENDBLK"), h(), (8, "0"),
+                    (0, "ENDSEC"))
+    layer = (8, "T-2DPLINE-ALL")
+    records = groups((0, "POLYLINE"), h(), layer, (62, 20), (66, 1), (10, 0.0), (20, 0.0),
+                     (30, 3.5), (39, 1.5), (40, 3.0), (41, 1.2), (70, 1), (210, 0.0207),
+                     (220, 0.3239), (230, 0.9458))
+    for x, y, bulge in ((-6.2, -5.5, 0.0), (-6.8, -5.6, 1.02), (-17.3, -5.3, 0.0)):
+        records += groups((0, "VERTEX"), h(), layer, (62, 20), (10, x), (20, y), (30, 3.5),
+                          (40, 1.2), (42, bulge))
+    records += groups((0, "SEQEND"), h(), layer, (62, 20))
+    records += groups((0, "INSERT"), h(), (8, "0"), (66, 1), (2, "VALVE"), (10, 4.0),
+                      (20, 5.0), (30, 0.0), (41, 2.0), (50, 45.0))
+    records += groups((0, "ATTRIB"), h(), (8, "0"), (10, 4.0), (20, 6.0), (30, 0.0), (40, 0.5),
+                      (1, "V-12"), (2, "NO"), (70, 0), (73, 0), (50, 45.0), (41, 1.0),
+                      (7, "ROMANS"), (72, 1), (11, 4.5), (21, 6.0), (31, 0.0), (74, 2))
+    records += groups((0, "SEQEND"), h(), (8, "0"))
+    records += groups((0, "3DFACE"), h(), (8, "0"), (62, 7), (10, -6.0), (20, 13.0),
+                      (30, 0.0), (11, 18.0), (21, 13.0), (31, 0.0), (12, 18.0), (22, -11.0),
+                      (32, 0.0), (13, -6.0), (23, -11.0), (33, 0.0))
+    return (header + tables + blocks + groups((0, "SECTION"), (2, "ENTITIES")) + records +
+            groups((0, "ENDSEC"), (0, "EOF")))
+
+
 TEXT_FILES = [
+    ("autocad-R12.dxf", autocad_r12),
     ("inserts-flag-first.dxf", flag_first),
     ("polylines-old.dxf", old_polylines),
     ("survey.dxf", survey),
