@@ -25,6 +25,8 @@ OV_RX_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, _T("INSERT"), makeBlockRefe
 namespace {
 
 const double kPi = 3.14159265358979323846;
+/* The group that says attribute records follow the reference. */
+const int kDxfAttributesFollow = 66;
 /* Blocks nested deeper than this (a block that holds a reference to itself) are not
  * followed by extents and explode. */
 const int kMaxNesting = 64;
@@ -460,6 +462,8 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfSubclass, marker);
+    if (!m_attributes.empty())
+        filer->writeItem(kDxfAttributesFollow, (Adesk::Int16)1);
     const TCHAR* name = blockName(m_block);
     filer->writeItem(AcDb::kDxfShapeName, name);
     filer->writeItem(AcDb::kDxfXCoord, m_position);
@@ -473,9 +477,6 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
         filer->writeItem(AcDb::kDxfNormalX, m_normal);
     return filer->filerStatus();
 }
-
-/* The group of other writers that says attribute records follow the reference. */
-static const int kDxfAttributesFollow = 66;
 
 Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
     return dxfInReference(filer, _T("AcDbBlockReference"), [](const resbuf&) { return false; });

@@ -330,12 +330,11 @@ private:
             if (!isLive(entities[i]))
                 continue;
             AcDbObject* entity = ovdb::peek(entities[i]);
-            // A block reference with attributes says so (66 1); so does one that kept
-            // attribute records follow (drawings of earlier builds keep them so).
-            m_attributesFollow =
-                entity->isKindOf(AcDbBlockReference::desc()) &&
-                (ovdb::hasVertexRecords(AcDbEntity::cast(entity)) ||
-                 (i + 1 < entities.length() && isKeptRecord(entities[i + 1], "ATTRIB")));
+            // A block reference that kept attribute records follow (drawings of earlier
+            // builds keep them so) says so (66 1); one with attributes files the flag itself.
+            m_attributesFollow = entity->isKindOf(AcDbBlockReference::desc()) &&
+                                 i + 1 < entities.length() &&
+                                 isKeptRecord(entities[i + 1], "ATTRIB");
             Acad::ErrorStatus status = record(recordName(entity), entity);
             m_attributesFollow = false;
             auto* owner = AcDbEntity::cast(entity);
@@ -457,7 +456,7 @@ private:
         std::string_view groups;
         return isLive(id) && ovdb::dxfRecordOf(ovdb::peek(id), kept, groups) && kept == name;
     }
-    bool m_attributesFollow = false; // while the record of a block reference with attributes
+    bool m_attributesFollow = false; // while the record of a reference kept attributes follow
     std::vector<std::pair<AcDbObjectId, std::vector<AcDbObjectId>>> m_keptTables;
     std::set<AcDbObjectId> m_inKeptTables;
 

@@ -84,10 +84,11 @@ public:
     /* Filing after the entity part: DWG block (hard pointer), position, scale, rotation,
      * normal, then the attributes (their count, and each with a flag telling a kept record;
      * a reference of a file without them, at the end of its data, has none); DXF 100
-     * "AcDbBlockReference", 2 block name, 10 position, 41 to 43 scale and 50 rotation (when not the
-     * defaults), 210 normal (when not +z); angles are radians in the filer, as for every angle
-     * group (the file holds degrees). The DXF reader needs a block of that name in the filer's
-     * database and refuses a zero scale factor or normal (eBadDxfSequence). */
+     * "AcDbBlockReference", 66 1 when it has attributes, 2 block name, 10 position, 41 to 43 scale
+     * and 50 rotation (when not the defaults), 210 normal (when not +z); angles are radians in the
+     * filer, as for every angle group (the file holds degrees). The DXF reader needs a block of
+     * that name in the filer's database and refuses a zero scale factor or normal
+     * (eBadDxfSequence). */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;

@@ -507,11 +507,17 @@ TEST(OvhostSession, ReferencesWithAttributesAndGridsAreSelectedListedAndSavedBac
     ASSERT_EQ(status, 0);
     std::remove("attributes-saved.dxf");
     // "_X" finds the three references and the line, nothing of their attributes.
-    writeFile("attributes.scr", "(setq all (ssget \"_X\"))\n"
-                                "(if (/= (sslength all) 4) (exit))\n"
-                                "(if (/= (sslength (ssget \"_X\" '((0 . \"INSERT\")))) 3) (exit))\n"
-                                "LIST !all\n\n"
-                                "SAVEAS DXf attributes-saved.dxf\n");
+    writeFile("attributes.scr",
+              "(setq all (ssget \"_X\"))\n"
+              "(if (/= (sslength all) 4) (exit))\n"
+              "(setq refs (ssget \"_X\" '((0 . \"INSERT\"))) i 0 flagged 0)\n"
+              "(if (/= (sslength refs) 3) (exit))\n"
+              // Those with attributes say so in their data, as the host lists them.
+              "(repeat 3 (if (assoc 66 (entget (ssname refs i))) (setq flagged (1+ flagged)))"
+              " (setq i (1+ i)))\n"
+              "(if (/= flagged 2) (exit))\n"
+              "LIST !all\n\n"
+              "SAVEAS DXf attributes-saved.dxf\n");
     ASSERT_EQ(runHost({_T("--log"), _T("attributes.log"), _T("--open"), _T("attributes.dxf"),
                        _T("attributes.scr")}),
               0)
