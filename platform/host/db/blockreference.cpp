@@ -102,6 +102,7 @@ Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attribute) 
     if (attribute == nullptr || !attribute->objectId().isNull())
         return Acad::eInvalidInput;
     assertWriteEnabled();
+    attribute->setOwnerId(AcDbObjectId()); // its owner is the reference that keeps it
     m_attributes.push_back(attribute);
     return Acad::eOk;
 }

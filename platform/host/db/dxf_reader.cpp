@@ -1101,7 +1101,9 @@ Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
         Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);
         if (opened != Acad::eOk)
             status = error(line, opened, _T("the polyline of a vertex cannot be opened"));
-        else if (ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
+        // The file's owner pointer is left out: the writer names the owner it writes.
+        else if (vertex->setOwnerId(AcDbObjectId()) != Acad::eOk ||
+                 ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
             status = error(line, Acad::eBadDxfSequence, _T("vertex refused by its polyline"));
         else
             vertex = nullptr; // the polyline's now

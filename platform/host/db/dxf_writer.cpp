@@ -227,8 +227,10 @@ private:
         return written(name, object);
     }
 
-    /* The record of an object that is open, or in no database (a vertex). */
-    Acad::ErrorStatus written(const TCHAR* name, const AcDbObject* object) {
+    /* The record of an object that is open, or in no database (a vertex or attribute,
+     * whose owner is given: the record names it, whatever pointer it holds itself). */
+    Acad::ErrorStatus written(const TCHAR* name, const AcDbObject* object,
+                              const AcDbObject* owner = nullptr) {
         AcDbDxfFiler filer(AcDb::kFileFiler, m_database);
         if (object->dxfOut(&filer) != Acad::eOk)
             return ovdb::fileError(filer.filerStatus(),
@@ -241,9 +243,15 @@ private:
             m_text.line(0, keptName);
         else
             m_text.text(0, name);
+        const resbuf* items = filer.items();
+        if (owner != nullptr) {
+            m_text.handle(AcDb::kDxfSoftPointerId, owner->objectHandle());
+            if (items != nullptr && items->restype == AcDb::kDxfSoftPointerId)
+                items = items->rbnext;
+        }
         const int kAttributesFollow = 66;
         bool flagged = !m_attributesFollow;
-        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext) {
+        for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
             if (!flagged && item->restype == AcDb::kDxfRegAppName) {
                 m_text.integer(kAttributesFollow, 1); // before the extended data
                 flagged = true;
@@ -354,7 +362,7 @@ private:
             return ovdb::fileError(access.status(), _T("%s: vertices of %s cannot be read"),
                                    m_fileName, handleText(owner).c_str());
         for (const AcDbEntity* vertex : ovdb::vertexRecordsOf(owner)) {
-            Acad::ErrorStatus status = written(vertex->isA()->dxfName(), vertex);
+            Acad::ErrorStatus status = written(vertex->isA()->dxfName(), vertex, owner);
             if (status != Acad::eOk)
                 return status;
         }
