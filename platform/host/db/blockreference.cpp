@@ -10,6 +10,7 @@
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_internal.h"
+#include "drawing_files.h"
 #include "entity_filing.h"
 #include "entity_values.h"
 #include "gi_draw.h"
@@ -402,7 +403,12 @@ Acad::ErrorStatus AcDbBlockReference::dwgInAttributes(AcDbDwgFiler* filer) {
         AcDbEntity* attribute = kept ? static_cast<AcDbEntity*>(new AcDbProxyEntity)
                                      : static_cast<AcDbEntity*>(new AcDbAttribute);
         read.push_back(attribute);
-        attribute->dwgInFields(filer);
+        // A kept record must be an attribute record kept from a DXF file.
+        std::string name;
+        std::string_view groups;
+        if (attribute->dwgInFields(filer) == Acad::eOk && kept &&
+            (!ovdb::dxfRecordOf(attribute, name, groups) || name != "ATTRIB"))
+            filer->setFilerStatus(Acad::eDwgCorrupt);
     }
     if (filer->filerStatus() != Acad::eOk) {
         for (AcDbEntity* attribute : read)

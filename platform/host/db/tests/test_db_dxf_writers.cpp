@@ -128,7 +128,12 @@ TEST_F(DxfWriters, AnAttributeThisHostCannotReadIsKeptWithItsReference) {
     int others = -1;
     EXPECT_EQ(attributesOf(db, others), "kept SIZE=DN50 NUMBER=M-7 SIZE=DN80 ");
     EXPECT_EQ(others, 0);
-    ASSERT_EQ(db.dxfOut(_T("saved-multiline.dxf")), Acad::eOk);
+    // Through the drawing file too.
+    ASSERT_EQ(db.saveAs(_T("multiline.dwg")), Acad::eOk);
+    AcDbDatabase back(false);
+    ASSERT_EQ(back.readDwgFile(_T("multiline.dwg")), Acad::eOk);
+    EXPECT_EQ(attributesOf(back, others), "kept SIZE=DN50 NUMBER=M-7 SIZE=DN80 ");
+    ASSERT_EQ(back.dxfOut(_T("saved-multiline.dxf")), Acad::eOk);
     EXPECT_NE(fileText("saved-multiline.dxf").find(tag + " 71\n2\n"), std::string::npos);
 }
 
