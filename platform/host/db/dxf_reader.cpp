@@ -1100,11 +1100,14 @@ Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
     if (status == Acad::eOk) {
         Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);
         if (opened != Acad::eOk)
-            status = error(line, opened, _T("the polyline of a vertex cannot be opened"));
+            status =
+                error(line, opened, _T("the entity before a vertex or attribute cannot be opened"));
         // The file's owner pointer is left out: the writer names the owner it writes.
         else if (vertex->setOwnerId(AcDbObjectId()) != Acad::eOk ||
                  ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
-            status = error(line, Acad::eBadDxfSequence, _T("vertex refused by its polyline"));
+            status = error(line, Acad::eBadDxfSequence,
+                           attribute ? _T("attribute refused by its block reference")
+                                     : _T("vertex refused by its polyline"));
         else
             vertex = nullptr; // the polyline's now
         if (owner != nullptr)

@@ -5,12 +5,11 @@
 #include "db_attribute.h"
 #include "db_blockreference.h"
 #include "db_internal.h"
-#include "drawing_files.h"
-
 #include "db_polyfacemesh.h"
 #include "db_polygonmesh.h"
 #include "db_polyline2d.h"
 #include "db_polyline3d.h"
+#include "drawing_files.h"
 
 namespace {
 

@@ -5,7 +5,8 @@ dxf_writers.py --write <folder>: writes the files (with ezdxf, or as text laid o
 writers lay it out) into the folder; prints their names.
 dxf_writers.py --compare <original> <saved>: reads both with ezdxf; prints one line per
 difference (entities per layout and block with their layer, linetype, texts, vertices and
-grid; the names of layers, linetypes and blocks; audit errors of the saved file) and exits 1,
+grid; the names of layers, linetypes and blocks; pointers of the saved file to no object of
+it; audit errors of the saved file) and exits 1,
 or exits 0. The original is read with its "\\U+XXXX" escapes decoded.
 dxf_writers.py --compare-drawing <original> <saved>: the same for a file saved through the
 host's drawing file, which keeps an entity's linetype but not its spelling (BYLAYER written
@@ -17,6 +18,7 @@ import sys
 
 import ezdxf
 from ezdxf.filemanagement import dxf_file_info
+from ezdxf.lldxf.tagger import ascii_tags_loader
 from ezdxf.render.arrows import ARROWS
 
 ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
@@ -310,8 +312,20 @@ def read_original(path):
     return ezdxf.read(io.StringIO(plain(text)))
 
 
+def dangling(saved):
+    """The pointer groups of a saved file that name no object of the file."""
+    with open(saved, encoding="utf-8", errors="replace") as file:
+        tags = list(ascii_tags_loader(file))
+    handles = {tag.value.upper() for tag in tags if tag.code in (5, 105)}
+    pointers = [tag for tag in tags
+                if (320 <= tag.code <= 369 or 390 <= tag.code <= 399 or tag.code in (480, 481))
+                and tag.value != "0"]
+    return [f"group {tag.code} names {tag.value}, which the file does not hold"
+            for tag in pointers if tag.value.upper() not in handles]
+
+
 def compare(original, saved, drawing):
-    problems = []
+    problems = dangling(saved)
     before = read_original(original)
     after = ezdxf.readfile(saved)
     auditor = after.audit()
