@@ -100,6 +100,19 @@ bool drawDirectly(const std::vector<std::vector<AcGePoint2d>>& lines, const std:
     return done;
 }
 
+/* A drawing of count plant entities, the working database while it lives, and the plot's view
+ * of it. */
+struct PlantDrawing {
+    AcDbDatabase database;
+    ovrender::PlotView view;
+    explicit PlantDrawing(int count) {
+        acdbHostApplicationServices()->setWorkingDatabase(&database);
+        fillDrawing(database, count);
+        view.database = &database;
+    }
+    ~PlantDrawing() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+};
+
 ovrender::PlotSize plotSize() {
     ovrender::PlotSize size;
     size.width = kWidth;
@@ -120,32 +133,36 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+/* Records the drawing's model space and plots it into the file; answers whether both worked,
+ * and how many primitives the display list held. */
+bool plotOnce(AcDbDatabase& drawing, const ovrender::PlotView& view, const ov::os::tstring& path,
+              size_t& primitives) {
+    ovgi::DisplayList list;
+    const bool done =
+        ovrender::recordModelSpace(&drawing, view, list) == ovrender::PlotStatus::kOk &&
+        ovrender::plotPng(list, view, plotSize(), path.c_str()) == ovrender::PlotStatus::kOk;
+    primitives = list.primitives.size();
+    return done;
+}
+
 /* The first plot of a drawing of count entities, in this process (a fresh one): its CPU time,
  * cairo's first drawing of the same segments, and the peak memory the plot added, printed as
  * "FIRST|<plot seconds>|<cairo seconds>|<bytes>". */
 bool firstPlot(int count, const std::string& folder) {
-    AcDbDatabase drawing;
-    acdbHostApplicationServices()->setWorkingDatabase(&drawing);
-    fillDrawing(drawing, count);
-    ovrender::PlotView view;
-    view.database = &drawing;
+    PlantDrawing plant(count);
+    AcDbDatabase& drawing = plant.database;
+    const ovrender::PlotView& view = plant.view;
     const std::string ours = folder + "/first.png", direct = folder + "/first_direct.png";
     const double before = bench::peakBytes();
     double start = bench::cpuSeconds();
-    bool done = false;
-    {
-        ovgi::DisplayList list;
-        done = ovrender::recordModelSpace(&drawing, view, list) == ovrender::PlotStatus::kOk &&
-               ovrender::plotPng(list, view, plotSize(), ov::os::fromDisk(ours).c_str()) ==
-                   ovrender::PlotStatus::kOk;
-    }
+    size_t primitives = 0;
+    bool done = plotOnce(drawing, view, ov::os::fromDisk(ours), primitives);
     const double plotted = bench::cpuSeconds() - start;
     const double added = bench::peakBytes() - before;
     const std::vector<std::vector<AcGePoint2d>> lines = linesOf(drawing, view);
     start = bench::cpuSeconds();
     done = drawDirectly(lines, direct) && done;
     const double drawn = bench::cpuSeconds() - start;
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     std::remove(ours.c_str());
     std::remove(direct.c_str());
     if (done)
@@ -190,26 +207,16 @@ void firstPlots(int count) {
 /* Plots of the drawing again and again (the display list recorded anew each time) against
  * cairo drawing the segments, medians of kRuns. */
 void laterPlots(int count, const std::string& folder) {
-    AcDbDatabase drawing;
-    acdbHostApplicationServices()->setWorkingDatabase(&drawing);
-    fillDrawing(drawing, count);
-    ovrender::PlotView view;
-    view.database = &drawing;
+    PlantDrawing plant(count);
+    AcDbDatabase& drawing = plant.database;
+    const ovrender::PlotView& view = plant.view;
     const std::string ours = folder + "/plot.png", direct = folder + "/direct.png";
     const auto oursName = ov::os::fromDisk(ours);
     size_t primitives = 0;
-    const double plotted = bench::medianSeconds([&] {
-        ovgi::DisplayList list;
-        const bool done =
-            ovrender::recordModelSpace(&drawing, view, list) == ovrender::PlotStatus::kOk &&
-            ovrender::plotPng(list, view, plotSize(), oursName.c_str()) ==
-                ovrender::PlotStatus::kOk;
-        primitives = list.primitives.size();
-        return done;
-    });
+    const double plotted =
+        bench::medianSeconds([&] { return plotOnce(drawing, view, oursName, primitives); });
     const std::vector<std::vector<AcGePoint2d>> lines = linesOf(drawing, view);
     const double drawn = bench::medianSeconds([&] { return drawDirectly(lines, direct); });
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     size_t segments = 0;
     for (const auto& line : lines)
         segments += line.size() - 1;
