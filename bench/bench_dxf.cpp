@@ -98,33 +98,18 @@ bool oursRead(const char* file, std::vector<std::unique_ptr<AcDbDatabase>>& kept
     return kept.back()->dxfIn(ov::os::fromDisk(file).c_str()) == Acad::eOk;
 }
 
-/* The process's peak resident memory so far, in bytes (VmHWM: of this program's own memory
- * since it started, where the resource usage would count the parent's before exec). */
-double peakBytes() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr)
-        return 0.0;
-    char line[256];
-    double kilobytes = 0.0;
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
-            break;
-    }
-    std::fclose(status);
-    return kilobytes * 1024.0;
-}
-
 /* Reads the file once and prints the memory row: the peak the read added to the process's
  * peak before it (the libraries and the empty host), against the file's size. */
 bool reportReadMemory(const char* file, std::vector<std::unique_ptr<AcDbDatabase>>& kept) {
     struct stat info {};
     if (stat(file, &info) != 0)
         return false;
-    const double before = peakBytes();
+    const double before = bench::peakBytes();
     const bool read = oursRead(file, kept);
     bench::reportRow("DXF read: peak memory added (MB)",
-                     read ? (peakBytes() - before) / kBytesPerMegabyte : -1.0, "file size (MB)",
-                     static_cast<double>(info.st_size) / kBytesPerMegabyte, kMemoryAllowed);
+                     read ? (bench::peakBytes() - before) / kBytesPerMegabyte : -1.0,
+                     "file size (MB)", static_cast<double>(info.st_size) / kBytesPerMegabyte,
+                     kMemoryAllowed);
     return read;
 }
 

@@ -21,6 +21,22 @@ inline double cpuSeconds() {
     return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
+/* The process's peak resident memory so far, in bytes (VmHWM: of this program's own memory
+ * since it started, where the resource usage would count the parent's before exec). */
+inline double peakBytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0.0;
+    char line[256];
+    double kilobytes = 0.0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
+            break;
+    }
+    std::fclose(status);
+    return kilobytes * 1024.0;
+}
+
 const int kRuns = 5;
 
 /* The median CPU time of runs runs of work (kRuns unless told; long work runs fewer times);
