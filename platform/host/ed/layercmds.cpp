@@ -3,6 +3,7 @@
  * prompt leaves the drawing as it was. LINETYPE asked for its dialog (acedInitDialog) shows
  * the linetype dialog the documents layer provides instead. Linetypes are loaded from a linetype
  * file (outside input, read by linfile.cpp); the dialog loads the library's (acad.lin). */
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -468,8 +469,12 @@ std::vector<tstring> hosted::libraryLinetypes() {
     tstring file = kLinetypeLibrary;
     std::vector<LinetypeDefinition> definitions;
     std::vector<tstring> names;
-    if (findDefinitions(file, definitions))
-        for (const LinetypeDefinition& definition : definitions)
+    if (!findDefinitions(file, definitions))
+        return names;
+    for (const LinetypeDefinition& definition : definitions)
+        if (std::none_of(names.begin(), names.end(), [&definition](const tstring& name) {
+                return _tcsicmp(name.c_str(), definition.name.c_str()) == 0;
+            }))
             names.push_back(definition.name);
     return names;
 }
@@ -480,11 +485,10 @@ AcDbObjectId hosted::loadLibraryLinetype(const tstring& name) {
     std::vector<LinetypeDefinition> definitions;
     if (!loaded.isNull() || !findDefinitions(file, definitions))
         return loaded;
-    /* A later definition of the name is the one LINETYPE Load would leave. */
-    for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
+    for (const LinetypeDefinition& definition : definitions) {
         bool added = false;
-        if (_tcsicmp(it->name.c_str(), name.c_str()) == 0)
-            return addLinetype(*it, added);
+        if (_tcsicmp(definition.name.c_str(), name.c_str()) == 0)
+            return addLinetype(definition, added);
     }
     return AcDbObjectId();
 }

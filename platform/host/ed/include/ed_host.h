@@ -62,10 +62,11 @@ HOST_ED_API bool commandShowsDialog();
  * false when cancelled. Null removes it (LINETYPE then always asks on the command line). */
 HOST_ED_API void setLinetypeDialog(std::function<bool(tstring& chosen)> dialog);
 /* The names of the linetypes in the host's linetype library (acad.lin on the support path),
- * as the file spells them; empty when it cannot be read. */
+ * each once, as the file spells it first; empty when it cannot be read. */
 HOST_ED_API std::vector<tstring> libraryLinetypes();
 /* The working drawing's linetype of the name (without regard to case), loaded from the
- * library first when the drawing has none: its record, null when neither has it. */
+ * library's first definition of it when the drawing has none: its record, null when neither
+ * has it. */
 HOST_ED_API AcDbObjectId loadLibraryLinetype(const tstring& name);
 
 /* The host's support path, searched by acedFindFile after the drawing's folder: the folders
