@@ -71,11 +71,11 @@ std::vector<std::string> productFunctions() {
  * functions its table defines as commands ("C:name"). */
 std::vector<std::string> productCommands() {
     std::vector<std::string> names;
-    const std::string row = R"(_T\("(\w+)"\),\s*_T\("_\1"\))";
+    const std::string row = R"re(_T\("(\w+)"\),\s*_T\("_\1"\))re";
     addMatches(names, "src/entity_ui/custui_commands.cpp", row);
     addMatches(names, "src/properties_palette/palette_app.cpp", row);
-    addMatches(names, "src/startup/start_app.cpp", R"(kDisplayCommand\[\] = _T\("(\w+)"\))");
-    addMatches(names, "src/startup/start_lisp_table.cpp", R"(_T\("[Cc]:(\w+)"\))");
+    addMatches(names, "src/startup/start_app.cpp", R"re(kDisplayCommand\[\] = _T\("(\w+)"\))re");
+    addMatches(names, "src/startup/start_lisp_table.cpp", R"re(_T\("[Cc]:(\w+)"\))re");
     return names;
 }
 

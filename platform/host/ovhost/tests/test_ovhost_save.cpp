@@ -51,7 +51,7 @@ struct HostRun {
     std::string output = "/dev/null";
     std::string input = "/dev/null";
     rlim_t fileSizeLimit = 0;
-    std::vector<std::string> runner;
+    std::vector<std::string> runner = {};
 };
 
 /* Starts the console host; its process id, or -1. */
@@ -231,11 +231,11 @@ TEST_F(DrawingSaves, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsPreviousDraw
                       std::string("--regid=") + kNobody, "--clear-groups"};
     }
     if (fs::exists("locked"))
-        fs::permissions("locked", fs::perms::owner_all, fs::perms::add); // an earlier run's
+        fs::permissions("locked", fs::perms::owner_all, fs::perm_options::add); // an earlier run's
     fs::remove_all("locked");
     fs::create_directory("locked");
     put("locked/plant.dwg", previousDwg());
-    fs::permissions("locked", fs::perms::owner_write, fs::perms::remove);
+    fs::permissions("locked", fs::perms::owner_write, fs::perm_options::remove);
     put("saves/locked.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg locked/plant.dwg\n");
     EXPECT_EQ(runHost(run), 1);
     std::string log = contentOf("saves/locked.log");
