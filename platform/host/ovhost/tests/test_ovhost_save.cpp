@@ -54,10 +54,15 @@ struct HostRun {
     std::vector<std::string> runner = {};
 };
 
+/* The console host of the build. */
+std::string hostProgram() {
+    const char* bin = std::getenv("OV_BIN_DIR");
+    return std::string(bin ? bin : ".") + "/ovhost";
+}
+
 /* Starts the console host; its process id, or -1. */
 pid_t startHost(const HostRun& run) {
-    const char* bin = std::getenv("OV_BIN_DIR");
-    std::string program = std::string(bin ? bin : ".") + "/ovhost";
+    std::string program = hostProgram();
     pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -223,12 +228,18 @@ const char kFullDiskShell[] = "mount -t tmpfs -o size=1m tmpfs full || exit 97\n
  * there kept whole and nothing left beside it. Root may write anywhere: as root the host runs
  * as nobody. */
 TEST_F(DrawingSaves, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsPreviousDrawing) {
+    put("saves/locked.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg locked/plant.dwg\n");
     HostRun run{{"saves/locked.scr"}, "saves/locked.log"};
     if (geteuid() == 0) {
-        if (!fs::exists(kSetPriv))
-            GTEST_SKIP() << "running as root without " << kSetPriv << " to give up the rights";
         run.runner = {kSetPriv, std::string("--reuid=") + kNobody,
                       std::string("--regid=") + kNobody, "--clear-groups"};
+        /* nobody must reach the host and the script (the build may lie in a closed folder) */
+        std::string reach;
+        for (const std::string& part : run.runner)
+            reach += part + " ";
+        reach += "test -x " + hostProgram() + " -a -r " + run.arguments[0];
+        if (!fs::exists(kSetPriv) || std::system(reach.c_str()) != 0)
+            GTEST_SKIP() << "running as root, and the user nobody cannot run the host here";
     }
     if (fs::exists("locked"))
         fs::permissions("locked", fs::perms::owner_all, fs::perm_options::add); // an earlier run's
@@ -236,7 +247,6 @@ TEST_F(DrawingSaves, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsPreviousDraw
     fs::create_directory("locked");
     put("locked/plant.dwg", previousDwg());
     fs::permissions("locked", fs::perms::owner_write, fs::perm_options::remove);
-    put("saves/locked.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg locked/plant.dwg\n");
     EXPECT_EQ(runHost(run), 1);
     std::string log = contentOf("saves/locked.log");
     EXPECT_NE(log.find("Cannot save the drawing as \"locked/plant.dwg\""), std::string::npos)
