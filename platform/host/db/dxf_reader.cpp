@@ -26,6 +26,8 @@
 #include <memory>
 #include <set>
 
+#include "db_attribute.h"
+#include "db_blockreference.h"
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
@@ -277,8 +279,14 @@ private:
     /* The class of the VERTEX record at hand, which belongs to the polyline or mesh of the
      * id: by its markers, or without them by the kind of polyline. */
     AcRxClass* vertexClass(AcDbObjectId ownerId);
-    /* Reads the VERTEX record at hand into the polyline or mesh before it. */
+    /* Reads the VERTEX record at hand into the polyline or mesh before it, or the ATTRIB
+     * record at hand into the block reference before it (an attribute this host cannot
+     * read is kept as the record it is). */
     Acad::ErrorStatus vertexRecord(AcDbObjectId ownerId);
+    /* Records before release 13 mix an attribute's groups with its text's: the shared part
+     * first, then the text's groups, then the attribute's, then extended data, as the
+     * subclasses of later releases hold them. */
+    void orderOldAttribute();
     AcRxClass* findClass(const std::string& recordName);
     AcDbObjectId handleId(std::string_view value);
     bool hasMarkers() const {
@@ -942,6 +950,12 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
             vertexOwner = AcDbObjectId();
             continue;
         }
+        const bool afterReference =
+            !vertexOwner.isNull() && ovdb::peek(vertexOwner)->isKindOf(AcDbBlockReference::desc());
+        if (entities && name == "ATTRIB" && afterReference) {
+            status = vertexRecord(vertexOwner);
+            continue;
+        }
         if (entities && name == "VERTEX") {
             // A vertex belongs to the polyline or mesh before it; alone (after a polyline
             // kept as it is) it would be written back under a polyline that reads as one.
@@ -951,7 +965,8 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
             continue;
         }
         vertexOwner = AcDbObjectId();
-        AcRxClass* objectClass = classOf(name, entities);
+        // An attribute without its block reference is kept as the record it is.
+        AcRxClass* objectClass = name == "ATTRIB" ? nullptr : classOf(name, entities);
         AcRxClass* marked = entities && objectClass != nullptr ? markedClass(name) : nullptr;
         if (marked != nullptr && marked->isDerivedFrom(AcDbEntity::desc()))
             objectClass = marked;
@@ -980,10 +995,23 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
             return error(line(), Acad::eBadDxfSequence, _T("entity outside any block"));
         object->setOwnerId(owner);
         ObjectAccess::appendEntity(home, id);
-        if (ovdb::hasVertexRecords(AcDbEntity::cast(object)))
+        if (ovdb::hasVertexRecords(AcDbEntity::cast(object)) ||
+            object->isKindOf(AcDbBlockReference::desc()))
             vertexOwner = id;
     }
     return status;
+}
+
+void Reader::orderOldAttribute() {
+    const auto rank = [](const DxfGroup& group) {
+        if (isObjectPartCode(group.code) || isEntityPartCode(group.code))
+            return size_t(0);
+        if (group.code >= AcDb::kDxfRegAppName)
+            return size_t(3);
+        return 1 + std::min(ovdb::oldSubclassOf("ATTRIB", group.code), size_t(1));
+    };
+    std::stable_sort(m_record.begin() + 1, m_record.end(),
+                     [&](const DxfGroup& a, const DxfGroup& b) { return rank(a) < rank(b); });
 }
 
 AcRxClass* Reader::markedClass(const std::string& recordName) {
@@ -1049,19 +1077,37 @@ AcRxClass* Reader::vertexClass(AcDbObjectId ownerId) {
 
 Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
     const size_t line = m_record[0].line;
-    AcRxClass* vertexClass = this->vertexClass(ownerId);
+    const bool attribute = ovdb::peek(ownerId)->isKindOf(AcDbBlockReference::desc());
+    AcRxClass* vertexClass = attribute ? AcDbAttribute::desc() : this->vertexClass(ownerId);
     auto* vertex = vertexClass != nullptr ? AcDbEntity::cast(vertexClass->create()) : nullptr;
     if (vertex == nullptr)
         return error(line, Acad::eBadDxfSequence, _T("vertex of an unknown kind"));
+    if (attribute && !hasMarkers())
+        orderOldAttribute();
     Acad::ErrorStatus status = Acad::eOk;
-    filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+    const bool read =
+        filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+    if (attribute && (!read || status != Acad::eOk)) {
+        delete vertex;
+        std::vector<DxfGroup> shared;
+        vertex = AcDbEntity::cast(proxyOfRecord(true, shared));
+        ovdb::clearFileError();
+        filedIn(vertex, shared.data(), shared.data() + shared.size(), status);
+        ovdb::clearFileError();
+        m_proxyTypes.insert("ATTRIB");
+    }
     AcDbEntity* owner = nullptr;
     if (status == Acad::eOk) {
         Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);
         if (opened != Acad::eOk)
-            status = error(line, opened, _T("the polyline of a vertex cannot be opened"));
-        else if (ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
-            status = error(line, Acad::eBadDxfSequence, _T("vertex refused by its polyline"));
+            status =
+                error(line, opened, _T("the entity before a vertex or attribute cannot be opened"));
+        // The file's owner pointer is left out: the writer names the owner it writes.
+        else if (vertex->setOwnerId(AcDbObjectId()) != Acad::eOk ||
+                 ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
+            status = error(line, Acad::eBadDxfSequence,
+                           attribute ? _T("attribute refused by its block reference")
+                                     : _T("vertex refused by its polyline"));
         else
             vertex = nullptr; // the polyline's now
         if (owner != nullptr)
