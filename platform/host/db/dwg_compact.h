@@ -27,8 +27,16 @@ bool compactItems(const std::vector<unsigned char>& fixed, const std::vector<siz
 /* The filer's items that a compact stream of size bytes holds, appended to fixed. eOk, or
  * eInvalidCount when the stream stops inside an item (a cut file) and eDwgCorrupt when it
  * holds an unknown tag or a value out of its type's range; fixed then holds the items before
- * the fault. */
+ * the fault. With keptBlocks, nested blocks are left compact: each becomes a chunk item of
+ * its compact bytes, whose offset in fixed is appended to keptBlocks, to be expanded with
+ * expandNested when it is read. */
 Acad::ErrorStatus expandItems(const unsigned char* compact, size_t size,
-                              std::vector<unsigned char>& fixed);
+                              std::vector<unsigned char>& fixed,
+                              std::vector<size_t>* keptBlocks = nullptr);
+
+/* The items of a nested block left compact (size bytes), appended to fixed; the answers of
+ * expandItems. */
+Acad::ErrorStatus expandNested(const unsigned char* block, size_t size,
+                               std::vector<unsigned char>& fixed);
 
 } // namespace ovdb
