@@ -305,7 +305,7 @@ Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end,
 /* Expands the items of [at, end); topLevel: nested blocks are allowed there, expanded in
  * place unless keptBlocks is given (see expandItems). */
 Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end, bool topLevel,
-                              std::vector<size_t>* keptBlocks, Sink& out) {
+                              std::vector<ovdb::KeptBlock>* keptBlocks, Sink& out) {
     while (at < end) {
         const unsigned char tag = *at++;
         if (tag == kShortDouble) {
@@ -329,12 +329,9 @@ Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end,
             if (static_cast<uint64_t>(end - at) < size)
                 return Acad::eInvalidCount;
             if (keptBlocks != nullptr) {
-                if (!fits(size, 4, false))
-                    return Acad::eDwgCorrupt;
-                keptBlocks->push_back(out.size());
+                keptBlocks->push_back({out.size(), at, static_cast<size_t>(size)});
                 out.byte(ovdb::kBytes);
-                putFixed(out, size, 4);
-                out.bytes(at, size);
+                putFixed(out, 0, 4);
                 at += size;
                 continue;
             }
@@ -400,9 +397,9 @@ bool ovdb::compactItems(const std::vector<unsigned char>& fixed, const std::vect
 
 Acad::ErrorStatus ovdb::expandItems(const unsigned char* compact, size_t size,
                                     std::vector<unsigned char>& fixed,
-                                    std::vector<size_t>* keptBlocks) {
+                                    std::vector<KeptBlock>* keptBlocks) {
     Sink out(fixed);
-    out.reserve(keptBlocks != nullptr ? size + size / 4 : 2 * size);
+    out.reserve(keptBlocks != nullptr ? size / 2 : 2 * size);
     return expandRange(compact, compact + size, true, keptBlocks, out);
 }
 

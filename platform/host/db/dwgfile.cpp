@@ -144,9 +144,8 @@ struct ReadVariable {
 struct Reader {
     AcDbDatabase* fresh = new AcDbDatabase(false);
     std::vector<ReadVariable> variables;
-    // Where the chunks of the compact file's nested blocks, left compact, stand in the items
-    // (expandItems), and the next one to meet.
-    std::vector<size_t> keptBlocks;
+    // The compact file's nested blocks, left compact (expandItems), and the next one to meet.
+    std::vector<ovdb::KeptBlock> keptBlocks;
     size_t nextKept = 0;
     ~Reader() {
         for (ReadVariable& variable : variables)
@@ -190,20 +189,21 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
     if (filer.readHandle(&handle) != Acad::eOk || filer.readUInt8(&flags) != Acad::eOk ||
         filer.readUInt32(&size) != Acad::eOk)
         return corrupt(filer, _T("object list"));
-    const bool compact = nextKept < keptBlocks.size() && keptBlocks[nextKept] == filer.tell();
-    if (compact)
-        ++nextKept;
+    const ovdb::KeptBlock* kept =
+        nextKept < keptBlocks.size() && keptBlocks[nextKept].at == filer.tell()
+            ? &keptBlocks[nextKept++]
+            : nullptr;
     const unsigned char* chunk = nullptr;
     Adesk::UInt32 stored = 0;
     if (filer.readBytesInPlace(&chunk, &stored) != Acad::eOk)
         return corrupt(filer, _T("object list"));
     std::vector<unsigned char> data;
-    if (compact) {
+    if (kept != nullptr) {
         // Items grow at most four and a half times when expanded: no more room is taken
         // than the block can fill, whatever size the file claims.
         const size_t kMostGrowth = 5;
-        data.reserve(std::min<size_t>(size, kMostGrowth * stored));
-        const Acad::ErrorStatus expanded = ovdb::expandNested(chunk, stored, data);
+        data.reserve(std::min<size_t>(size, kMostGrowth * kept->size));
+        const Acad::ErrorStatus expanded = ovdb::expandNested(kept->data, kept->size, data);
         if (expanded != Acad::eOk)
             return expansionError(expanded);
     } else {
@@ -375,14 +375,13 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
     if (version < kFirstCompactVersion) {
         items.assign(stored + kPreambleSize, stored + bytes.size());
     } else {
-        // Each object's block is expanded only when the object is read.
+        // Each object's block is expanded only when the object is read, from the file's bytes.
         status = ovdb::expandItems(stored + kPreambleSize, bytes.size() - kPreambleSize, items,
                                    &reader.keptBlocks);
         if (status != Acad::eOk)
             return expansionError(status);
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
+
     AcDbDwgFiler filer(std::move(items), AcDb::kFileFiler, reader.fresh);
     status = reader.readHeader(filer);
     if (status != Acad::eOk)
