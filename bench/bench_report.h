@@ -53,6 +53,30 @@ template <class Work> double medianSeconds(Work work, int runs = kRuns) {
     return times[times.size() / 2];
 }
 
+/* The median CPU times of ours and of the peer's work, their runs taken in turn so that a
+ * changing load on the machine falls on both alike. prepare runs untimed before each run
+ * (dropping what the run before made); a failed run gives a negative time. */
+struct Medians {
+    double ours = -1.0;
+    double peer = -1.0;
+};
+template <class Prepare, class Ours, class Peer>
+Medians alternateMedians(Prepare prepare, Ours ours, Peer peer, int runs = kRuns) {
+    std::vector<double> oursTimes, peerTimes;
+    for (int run = 0; run < runs; ++run) {
+        for (int side = 0; side < 2; ++side) {
+            prepare();
+            const double start = cpuSeconds();
+            if (!(side == 0 ? ours() : peer()))
+                return Medians{};
+            (side == 0 ? oursTimes : peerTimes).push_back(cpuSeconds() - start);
+        }
+    }
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(peerTimes.begin(), peerTimes.end());
+    return Medians{oursTimes[oursTimes.size() / 2], peerTimes[peerTimes.size() / 2]};
+}
+
 /* Prints the row of one comparison: our time on the path against the peer's, their ratio and
  * the ratio allowed (0: no limit set, printed as "-"). A failed measurement (negative time)
  * prints as failed. */
