@@ -5,7 +5,7 @@
 #include "curve_geometry.h"
 #include "db_arc.h"
 #include "db_filer.h"
-#include "entity_filing.h"
+#include "entity_fields.h"
 #include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
@@ -16,10 +16,6 @@ const double kTwoPi = 6.28318530717958647692;
 
 AcRxObject* makeArc() {
     return new AcDbArc;
-}
-
-bool isRadius(double radius) {
-    return std::isfinite(radius) && radius >= 0.0;
 }
 
 /* The angle reduced into [0, 2 pi); 0 for an angle that is not finite. */
@@ -67,7 +63,7 @@ double AcDbArc::radius() const {
 }
 
 Acad::ErrorStatus AcDbArc::setRadius(double radius) {
-    if (!isRadius(radius))
+    if (!ovdb::isSize(radius))
         return Acad::eInvalidInput;
     assertWriteEnabled();
     m_radius = radius;
@@ -319,115 +315,40 @@ Acad::ErrorStatus AcDbArc::getProjectedCurve(const AcGePlane& plane, const AcGeV
     return ovdb::projectCurve(arc(), plane, direction, this, projected);
 }
 
+std::vector<ovdb::EntityField> AcDbArc::filedFields() const {
+    using F = ovdb::EntityField;
+    auto* self = const_cast<AcDbArc*>(this);
+    std::vector<F> fields =
+        ovdb::circleFields(self->m_center, self->m_radius, self->m_thickness, self->m_normal);
+    fields.push_back({F::kSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbArc")});
+    fields.push_back({F::kReal, 50, &self->m_startAngle, 4, true, _T("angle"), ovdb::isFinite});
+    fields.push_back({F::kReal, 51, &self->m_endAngle, 5, true, _T("angle"), ovdb::isFinite});
+    return fields;
+}
+
+/* The angles read are kept in [0, 2 pi). */
+Acad::ErrorStatus AcDbArc::reduceAngles(Acad::ErrorStatus status) {
+    if (status == Acad::eOk) {
+        m_startAngle = reduced(m_startAngle);
+        m_endAngle = reduced(m_endAngle);
+    }
+    return status;
+}
+
 Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writePoint3d(m_center);
-    filer->writeDouble(m_radius);
-    filer->writeDouble(m_thickness);
-    filer->writeVector3d(m_normal);
-    filer->writeDouble(m_startAngle);
-    filer->writeDouble(m_endAngle);
-    return filer->filerStatus();
+    return ovdb::dwgOutFields<AcDbCurve>(this, filer, filedFields());
 }
 
 Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d center;
-    double radius = 0.0;
-    double thickness = 0.0;
-    AcGeVector3d normal;
-    double start = 0.0;
-    double end = 0.0;
-    filer->readPoint3d(&center);
-    filer->readDouble(&radius);
-    filer->readDouble(&thickness);
-    if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
-        return filer->filerStatus();
-    filer->readDouble(&start);
-    if (filer->readDouble(&end) != Acad::eOk)
-        return filer->filerStatus();
-    if (!isRadius(radius) || !std::isfinite(start) || !std::isfinite(end)) {
-        filer->setFilerStatus(Acad::eDwgCorrupt);
-        return Acad::eDwgCorrupt;
-    }
-    m_center = center;
-    m_radius = radius;
-    m_thickness = thickness;
-    m_normal = normal;
-    m_startAngle = reduced(start);
-    m_endAngle = reduced(end);
-    return Acad::eOk;
+    return reduceAngles(ovdb::dwgInFields<AcDbCurve>(this, filer, filedFields()));
 }
 
 Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbCircle"));
-    if (m_thickness != 0.0)
-        filer->writeItem(AcDb::kDxfThickness, m_thickness);
-    filer->writeItem(AcDb::kDxfXCoord, m_center);
-    filer->writeItem(AcDb::kDxfReal, m_radius);
-    if (m_normal != AcGeVector3d::kZAxis)
-        filer->writeItem(AcDb::kDxfNormalX, m_normal);
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbArc"));
-    filer->writeItem(50, m_startAngle);
-    filer->writeItem(51, m_endAngle);
-    return filer->filerStatus();
+    return ovdb::dxfOutFields<AcDbCurve>(this, filer, filedFields());
 }
 
 Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d center;
-    double radius = 0.0;
-    double thickness = 0.0;
-    AcGeVector3d normal = AcGeVector3d::kZAxis;
-    double angles[2] = {0.0, 0.0};
-    status = ovdb::dxfInSubclass(filer, _T("AcDbCircle"), [&](const resbuf& item) {
-        switch (item.restype) {
-        case AcDb::kDxfXCoord:
-            center = ovdb::pointOf(item);
-            return true;
-        case AcDb::kDxfReal:
-            radius = item.resval.rreal;
-            if (!isRadius(radius))
-                filer->setError(Acad::eBadDxfSequence, _T("bad radius of an arc"));
-            return true;
-        case AcDb::kDxfThickness:
-            thickness = item.resval.rreal;
-            return true;
-        case AcDb::kDxfNormalX:
-            ovdb::takeDxfNormal(filer, item, normal, _T("an arc"));
-            return true;
-        default:
-            return false;
-        }
-    });
-    if (status != Acad::eOk)
-        return status;
-    status = ovdb::dxfInSubclass(filer, _T("AcDbArc"), [&](const resbuf& item) {
-        if (item.restype != 50 && item.restype != 51)
-            return false;
-        angles[item.restype - 50] = item.resval.rreal;
-        if (!std::isfinite(item.resval.rreal))
-            filer->setError(Acad::eBadDxfSequence, _T("bad angle of an arc"));
-        return true;
-    });
-    if (status != Acad::eOk)
-        return status;
-    m_center = center;
-    m_radius = radius;
-    m_thickness = thickness;
-    m_normal = normal;
-    m_startAngle = reduced(angles[0]);
-    m_endAngle = reduced(angles[1]);
-    return Acad::eOk;
+    return reduceAngles(ovdb::dxfInFields<AcDbCurve>(this, filer, _T("an arc"), filedFields()));
 }
 
 Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {

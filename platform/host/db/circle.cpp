@@ -5,7 +5,7 @@
 #include "curve_geometry.h"
 #include "db_circle.h"
 #include "db_filer.h"
-#include "entity_filing.h"
+#include "entity_fields.h"
 #include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
@@ -16,10 +16,6 @@ const double kTwoPi = 6.28318530717958647692;
 
 AcRxObject* makeCircle() {
     return new AcDbCircle;
-}
-
-bool isRadius(double radius) {
-    return std::isfinite(radius) && radius >= 0.0;
 }
 } // namespace
 
@@ -52,7 +48,7 @@ double AcDbCircle::radius() const {
 }
 
 Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
-    if (!isRadius(radius))
+    if (!ovdb::isSize(radius))
         return Acad::eInvalidInput;
     assertWriteEnabled();
     m_radius = radius;
@@ -227,90 +223,25 @@ Acad::ErrorStatus AcDbCircle::getProjectedCurve(const AcGePlane& plane,
                               direction, this, projected);
 }
 
+std::vector<ovdb::EntityField> AcDbCircle::filedFields() const {
+    auto* self = const_cast<AcDbCircle*>(this);
+    return ovdb::circleFields(self->m_center, self->m_radius, self->m_thickness, self->m_normal);
+}
+
 Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writePoint3d(m_center);
-    filer->writeDouble(m_radius);
-    filer->writeDouble(m_thickness);
-    filer->writeVector3d(m_normal);
-    return filer->filerStatus();
+    return ovdb::dwgOutFields<AcDbCurve>(this, filer, filedFields());
 }
 
 Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d center;
-    double radius = 0.0;
-    double thickness = 0.0;
-    AcGeVector3d normal;
-    filer->readPoint3d(&center);
-    filer->readDouble(&radius);
-    filer->readDouble(&thickness);
-    if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
-        return filer->filerStatus();
-    if (!isRadius(radius)) {
-        filer->setFilerStatus(Acad::eDwgCorrupt);
-        return Acad::eDwgCorrupt;
-    }
-    m_center = center;
-    m_radius = radius;
-    m_thickness = thickness;
-    m_normal = normal;
-    return Acad::eOk;
+    return ovdb::dwgInFields<AcDbCurve>(this, filer, filedFields());
 }
 
 Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbCircle"));
-    if (m_thickness != 0.0)
-        filer->writeItem(AcDb::kDxfThickness, m_thickness);
-    filer->writeItem(AcDb::kDxfXCoord, m_center);
-    filer->writeItem(AcDb::kDxfReal, m_radius);
-    if (m_normal != AcGeVector3d::kZAxis)
-        filer->writeItem(AcDb::kDxfNormalX, m_normal);
-    return filer->filerStatus();
+    return ovdb::dxfOutFields<AcDbCurve>(this, filer, filedFields());
 }
 
 Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d center;
-    double radius = 0.0;
-    double thickness = 0.0;
-    AcGeVector3d normal = AcGeVector3d::kZAxis;
-    status = ovdb::dxfInSubclass(filer, _T("AcDbCircle"), [&](const resbuf& item) {
-        switch (item.restype) {
-        case AcDb::kDxfXCoord:
-            center = ovdb::pointOf(item);
-            return true;
-        case AcDb::kDxfReal:
-            radius = item.resval.rreal;
-            if (!isRadius(radius))
-                filer->setError(Acad::eBadDxfSequence, _T("bad radius of a circle"));
-            return true;
-        case AcDb::kDxfThickness:
-            thickness = item.resval.rreal;
-            return true;
-        case AcDb::kDxfNormalX:
-            ovdb::takeDxfNormal(filer, item, normal, _T("a circle"));
-            return true;
-        default:
-            return false;
-        }
-    });
-    if (status != Acad::eOk)
-        return status;
-    m_center = center;
-    m_radius = radius;
-    m_thickness = thickness;
-    m_normal = normal;
-    return Acad::eOk;
+    return ovdb::dxfInFields<AcDbCurve>(this, filer, _T("a circle"), filedFields());
 }
 
 Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {

@@ -5,8 +5,14 @@
  * below the start angle. */
 #pragma once
 
+#include <vector>
+
 #include "AcGeCircArc3d.h"
 #include "db_curve.h"
+
+namespace ovdb {
+struct EntityField;
+}
 
 class OV_HOST_API AcDbArc : public AcDbCurve {
 public:
@@ -98,7 +104,11 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
+    /* The filed fields, in DXF order (entity_fields.h). */
+    std::vector<ovdb::EntityField> filedFields() const;
     double sweep() const;
+    /* Reduces the angles into [0, 2 pi) after a good read; answers status. */
+    Acad::ErrorStatus reduceAngles(Acad::ErrorStatus status);
 
     AcGePoint3d m_center;
     double m_radius = 0.0;
