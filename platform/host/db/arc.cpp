@@ -47,77 +47,51 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double r
 AcDbArc::~AcDbArc() = default;
 
 AcGePoint3d AcDbArc::center() const {
-    assertReadEnabled();
-    return m_center;
+    return ovdb::fieldOf(this, m_center);
 }
 
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) {
-    assertWriteEnabled();
-    m_center = center;
-    return Acad::eOk;
+    return ovdb::setField(this, m_center, center);
 }
 
 double AcDbArc::radius() const {
-    assertReadEnabled();
-    return m_radius;
+    return ovdb::fieldOf(this, m_radius);
 }
 
 Acad::ErrorStatus AcDbArc::setRadius(double radius) {
-    if (!ovdb::isSize(radius))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_radius = radius;
-    return Acad::eOk;
+    return ovdb::setField(this, m_radius, radius, ovdb::isSize(radius));
 }
 
 AcGeVector3d AcDbArc::normal() const {
-    assertReadEnabled();
-    return m_normal;
+    return ovdb::fieldOf(this, m_normal);
 }
 
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
+    return ovdb::setNormal(this, m_normal, normal);
 }
 
 double AcDbArc::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
+    return ovdb::fieldOf(this, m_thickness);
 }
 
 Acad::ErrorStatus AcDbArc::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
+    return ovdb::setField(this, m_thickness, thickness);
 }
 
 double AcDbArc::startAngle() const {
-    assertReadEnabled();
-    return m_startAngle;
+    return ovdb::fieldOf(this, m_startAngle);
 }
 
 Acad::ErrorStatus AcDbArc::setStartAngle(double angle) {
-    if (!std::isfinite(angle))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_startAngle = reduced(angle);
-    return Acad::eOk;
+    return ovdb::setField(this, m_startAngle, reduced(angle), std::isfinite(angle));
 }
 
 double AcDbArc::endAngle() const {
-    assertReadEnabled();
-    return m_endAngle;
+    return ovdb::fieldOf(this, m_endAngle);
 }
 
 Acad::ErrorStatus AcDbArc::setEndAngle(double angle) {
-    if (!std::isfinite(angle))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_endAngle = reduced(angle);
-    return Acad::eOk;
+    return ovdb::setField(this, m_endAngle, reduced(angle), std::isfinite(angle));
 }
 
 double AcDbArc::sweep() const {

@@ -32,51 +32,35 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, do
 AcDbCircle::~AcDbCircle() = default;
 
 AcGePoint3d AcDbCircle::center() const {
-    assertReadEnabled();
-    return m_center;
+    return ovdb::fieldOf(this, m_center);
 }
 
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) {
-    assertWriteEnabled();
-    m_center = center;
-    return Acad::eOk;
+    return ovdb::setField(this, m_center, center);
 }
 
 double AcDbCircle::radius() const {
-    assertReadEnabled();
-    return m_radius;
+    return ovdb::fieldOf(this, m_radius);
 }
 
 Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
-    if (!ovdb::isSize(radius))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_radius = radius;
-    return Acad::eOk;
+    return ovdb::setField(this, m_radius, radius, ovdb::isSize(radius));
 }
 
 AcGeVector3d AcDbCircle::normal() const {
-    assertReadEnabled();
-    return m_normal;
+    return ovdb::fieldOf(this, m_normal);
 }
 
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
+    return ovdb::setNormal(this, m_normal, normal);
 }
 
 double AcDbCircle::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
+    return ovdb::fieldOf(this, m_thickness);
 }
 
 Acad::ErrorStatus AcDbCircle::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
+    return ovdb::setField(this, m_thickness, thickness);
 }
 
 double AcDbCircle::circumference() const {

@@ -42,25 +42,19 @@ AcDbText::AcDbText(const AcGePoint3d& position, const TCHAR* text, double height
 AcDbText::~AcDbText() = default;
 
 AcGePoint3d AcDbText::position() const {
-    assertReadEnabled();
-    return m_position;
+    return ovdb::fieldOf(this, m_position);
 }
 
 Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position) {
-    assertWriteEnabled();
-    m_position = position;
-    return Acad::eOk;
+    return ovdb::setField(this, m_position, position);
 }
 
 AcGePoint3d AcDbText::alignmentPoint() const {
-    assertReadEnabled();
-    return m_alignment;
+    return ovdb::fieldOf(this, m_alignment);
 }
 
 Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& point) {
-    assertWriteEnabled();
-    m_alignment = point;
-    return Acad::eOk;
+    return ovdb::setField(this, m_alignment, point);
 }
 
 TCHAR* AcDbText::textString() const {
@@ -74,87 +68,55 @@ const TCHAR* AcDbText::textStringConst() const {
 }
 
 Acad::ErrorStatus AcDbText::setTextString(const TCHAR* text) {
-    if (text == nullptr)
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_text = text;
-    return Acad::eOk;
+    return ovdb::setField(this, m_text, text, text != nullptr);
 }
 
 double AcDbText::height() const {
-    assertReadEnabled();
-    return m_height;
+    return ovdb::fieldOf(this, m_height);
 }
 
 Acad::ErrorStatus AcDbText::setHeight(double height) {
-    if (!ovdb::isSize(height))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_height = height;
-    return Acad::eOk;
+    return ovdb::setField(this, m_height, height, ovdb::isSize(height));
 }
 
 double AcDbText::rotation() const {
-    assertReadEnabled();
-    return m_rotation;
+    return ovdb::fieldOf(this, m_rotation);
 }
 
 Acad::ErrorStatus AcDbText::setRotation(double angle) {
-    if (!std::isfinite(angle))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_rotation = angle;
-    return Acad::eOk;
+    return ovdb::setField(this, m_rotation, angle, std::isfinite(angle));
 }
 
 double AcDbText::widthFactor() const {
-    assertReadEnabled();
-    return m_widthFactor;
+    return ovdb::fieldOf(this, m_widthFactor);
 }
 
 Acad::ErrorStatus AcDbText::setWidthFactor(double factor) {
-    if (!isWidthFactor(factor))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_widthFactor = factor;
-    return Acad::eOk;
+    return ovdb::setField(this, m_widthFactor, factor, isWidthFactor(factor));
 }
 
 double AcDbText::oblique() const {
-    assertReadEnabled();
-    return m_oblique;
+    return ovdb::fieldOf(this, m_oblique);
 }
 
 Acad::ErrorStatus AcDbText::setOblique(double angle) {
-    if (!std::isfinite(angle))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_oblique = angle;
-    return Acad::eOk;
+    return ovdb::setField(this, m_oblique, angle, std::isfinite(angle));
 }
 
 double AcDbText::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
+    return ovdb::fieldOf(this, m_thickness);
 }
 
 Acad::ErrorStatus AcDbText::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
+    return ovdb::setField(this, m_thickness, thickness);
 }
 
 AcGeVector3d AcDbText::normal() const {
-    assertReadEnabled();
-    return m_normal;
+    return ovdb::fieldOf(this, m_normal);
 }
 
 Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
+    return ovdb::setNormal(this, m_normal, normal);
 }
 
 AcDb::TextHorzMode AcDbText::horizontalMode() const {
@@ -163,11 +125,7 @@ AcDb::TextHorzMode AcDbText::horizontalMode() const {
 }
 
 Acad::ErrorStatus AcDbText::setHorizontalMode(AcDb::TextHorzMode mode) {
-    if (!isHorizontal(mode))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_horizontal = mode;
-    return Acad::eOk;
+    return ovdb::setField(this, m_horizontal, mode, isHorizontal(mode));
 }
 
 AcDb::TextVertMode AcDbText::verticalMode() const {
@@ -176,11 +134,7 @@ AcDb::TextVertMode AcDbText::verticalMode() const {
 }
 
 Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode mode) {
-    if (!isVertical(mode))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_vertical = mode;
-    return Acad::eOk;
+    return ovdb::setField(this, m_vertical, mode, isVertical(mode));
 }
 
 AcGeVector3d AcDbText::direction() const {
