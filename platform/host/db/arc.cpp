@@ -295,35 +295,15 @@ std::vector<ovdb::EntityField> AcDbArc::filedFields() const {
     std::vector<F> fields =
         ovdb::circleFields(self->m_center, self->m_radius, self->m_thickness, self->m_normal);
     fields.push_back({F::kSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbArc")});
-    fields.push_back({F::kReal, 50, &self->m_startAngle, 4, true, _T("angle"), ovdb::isFinite});
-    fields.push_back({F::kReal, 51, &self->m_endAngle, 5, true, _T("angle"), ovdb::isFinite});
+    // The angles read are kept in [0, 2 pi).
+    fields.push_back(
+        {F::kReal, 50, &self->m_startAngle, 4, true, _T("angle"), ovdb::isFinite, 0.0, reduced});
+    fields.push_back(
+        {F::kReal, 51, &self->m_endAngle, 5, true, _T("angle"), ovdb::isFinite, 0.0, reduced});
     return fields;
 }
 
-/* The angles read are kept in [0, 2 pi). */
-Acad::ErrorStatus AcDbArc::reduceAngles(Acad::ErrorStatus status) {
-    if (status == Acad::eOk) {
-        m_startAngle = reduced(m_startAngle);
-        m_endAngle = reduced(m_endAngle);
-    }
-    return status;
-}
-
-Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
-    return ovdb::dwgOutFields<AcDbCurve>(this, filer, filedFields());
-}
-
-Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
-    return reduceAngles(ovdb::dwgInFields<AcDbCurve>(this, filer, filedFields()));
-}
-
-Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* filer) const {
-    return ovdb::dxfOutFields<AcDbCurve>(this, filer, filedFields());
-}
-
-Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
-    return reduceAngles(ovdb::dxfInFields<AcDbCurve>(this, filer, _T("an arc"), filedFields()));
-}
+OVDB_DEFINE_TABLE_FILING(AcDbArc, AcDbCurve, _T("an arc"))
 
 Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
     assertReadEnabled();

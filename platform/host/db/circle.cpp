@@ -212,21 +212,7 @@ std::vector<ovdb::EntityField> AcDbCircle::filedFields() const {
     return ovdb::circleFields(self->m_center, self->m_radius, self->m_thickness, self->m_normal);
 }
 
-Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
-    return ovdb::dwgOutFields<AcDbCurve>(this, filer, filedFields());
-}
-
-Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
-    return ovdb::dwgInFields<AcDbCurve>(this, filer, filedFields());
-}
-
-Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* filer) const {
-    return ovdb::dxfOutFields<AcDbCurve>(this, filer, filedFields());
-}
-
-Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer) {
-    return ovdb::dxfInFields<AcDbCurve>(this, filer, _T("a circle"), filedFields());
-}
+OVDB_DEFINE_TABLE_FILING(AcDbCircle, AcDbCurve, _T("a circle"))
 
 Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
     assertReadEnabled();

@@ -65,6 +65,10 @@ bool isTaken(const EntityField& field, const Staged& value) {
 }
 
 void store(const EntityField& field, const Staged& value) {
+    if (field.kind == EntityField::kReal && field.stored != nullptr) {
+        *static_cast<double*>(field.value) = field.stored(value.real);
+        return;
+    }
     switch (field.kind) {
     case EntityField::kPoint:
         *static_cast<AcGePoint3d*>(field.value) = value.point;
@@ -263,10 +267,10 @@ Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const FieldTable& fields,
-                                  unsigned long* found) {
+Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
+                                  const FieldTable& fields) {
     std::vector<Staged> staged = defaults(fields);
-    unsigned long read = 0;
+    std::vector<bool> read(fields.size(), false);
     for (std::size_t first = 0; first < fields.size(); ++first) {
         if (!isMarker(fields[first]))
             continue;
@@ -290,17 +294,19 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const 
                 break;
             }
             takeDxf(filer, what, fields[row], item, staged[row]);
-            read |= 1ul << row;
+            read[row] = true;
         }
         if (filer->filerStatus() != Acad::eOk)
             return filer->filerStatus();
     }
     for (std::size_t row = 0; row < fields.size(); ++row) {
+        if (!read[row] && fields[row].sameAs != EntityField::kNoRow)
+            staged[row] = staged[fields[row].sameAs];
+    }
+    for (std::size_t row = 0; row < fields.size(); ++row) {
         if (isStored(fields[row]))
             store(fields[row], staged[row]);
     }
-    if (found != nullptr)
-        *found = read;
     return Acad::eOk;
 }
 

@@ -45,6 +45,11 @@ struct EntityField {
     /* For reals and integers, the value of a DXF record without the group; points take the
      * origin, normals +z, texts the empty text. */
     double byDefault = 0.0;
+    /* For reals, what is stored of a value read (null: the value itself). */
+    double (*stored)(double) = nullptr;
+    /* The row whose value a DXF record without the group gives this field, or kNoRow. */
+    int sameAs = kNoRow;
+    static const int kNoRow = -1;
 };
 
 using FieldTable = std::vector<EntityField>;
@@ -60,37 +65,31 @@ Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields
 /* Reads the subclasses of the table: each marker must come next (eBadDxfSequence, "missing
  * subclass <name>", unless optional), then the groups of its subclass in any order up to the
  * first other group, which is pushed back for the next reader. A field whose group is
- * missing takes its default. A refused value sets eBadDxfSequence ("bad <name> of <what>",
- * "zero normal of <what>"). The fields are stored when the read is good; found (if given)
- * then receives a bit per row, 1 << row, for each group read. Answers the filer's status. */
-Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const FieldTable& fields,
-                                  unsigned long* found = nullptr);
+ * missing takes its default, or the value of the row it is the same as. A refused value sets
+ * eBadDxfSequence ("bad <name> of <what>", "zero normal of <what>"). The fields are stored
+ * when the read is good. Answers the filer's status. */
+Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const FieldTable& fields);
 
-/* The filing of a class of base class Base from its table: the base part first (its first
- * failure answered), then the table as the calls above file it. */
-template <class Base, class Entity>
-Acad::ErrorStatus dwgOutFields(const Entity* entity, AcDbDwgFiler* filer,
-                               const FieldTable& fields) {
-    Acad::ErrorStatus status = entity->Base::dwgOutFields(filer);
-    return status != Acad::eOk ? status : dwgOutFieldTable(filer, fields);
-}
-template <class Base, class Entity>
-Acad::ErrorStatus dwgInFields(Entity* entity, AcDbDwgFiler* filer, const FieldTable& fields) {
-    Acad::ErrorStatus status = entity->Base::dwgInFields(filer);
-    return status != Acad::eOk ? status : dwgInFieldTable(filer, fields);
-}
-template <class Base, class Entity>
-Acad::ErrorStatus dxfOutFields(const Entity* entity, AcDbDxfFiler* filer,
-                               const FieldTable& fields) {
-    Acad::ErrorStatus status = entity->Base::dxfOutFields(filer);
-    return status != Acad::eOk ? status : dxfOutFieldTable(filer, fields);
-}
-template <class Base, class Entity>
-Acad::ErrorStatus dxfInFields(Entity* entity, AcDbDxfFiler* filer, const TCHAR* what,
-                              const FieldTable& fields, unsigned long* found = nullptr) {
-    Acad::ErrorStatus status = entity->Base::dxfInFields(filer);
-    return status != Acad::eOk ? status : dxfInFieldTable(filer, what, fields, found);
-}
+/* Defines the four filing members of CLASS from its member filedFields(): the part of its
+ * base class BASE first (its first failure answered), then the table as the calls above file
+ * it; WHAT names the entity in the DXF reader's messages ("a circle"). */
+#define OVDB_DEFINE_TABLE_FILING(CLASS, BASE, WHAT)                                                \
+    Acad::ErrorStatus CLASS::dwgOutFields(AcDbDwgFiler* filer) const {                             \
+        const Acad::ErrorStatus status = BASE::dwgOutFields(filer);                                \
+        return status != Acad::eOk ? status : ovdb::dwgOutFieldTable(filer, filedFields());        \
+    }                                                                                              \
+    Acad::ErrorStatus CLASS::dwgInFields(AcDbDwgFiler* filer) {                                    \
+        const Acad::ErrorStatus status = BASE::dwgInFields(filer);                                 \
+        return status != Acad::eOk ? status : ovdb::dwgInFieldTable(filer, filedFields());         \
+    }                                                                                              \
+    Acad::ErrorStatus CLASS::dxfOutFields(AcDbDxfFiler* filer) const {                             \
+        const Acad::ErrorStatus status = BASE::dxfOutFields(filer);                                \
+        return status != Acad::eOk ? status : ovdb::dxfOutFieldTable(filer, filedFields());        \
+    }                                                                                              \
+    Acad::ErrorStatus CLASS::dxfInFields(AcDbDxfFiler* filer) {                                    \
+        const Acad::ErrorStatus status = BASE::dxfInFields(filer);                                 \
+        return status != Acad::eOk ? status : ovdb::dxfInFieldTable(filer, WHAT, filedFields());   \
+    }
 
 /* The rows of the subclass "AcDbCircle" that the circle and the arc file: DWG centre, radius,
  * thickness, normal; DXF 100, 39 (when not 0), 10, 40, 210 (when not +z). A radius must be

@@ -16,8 +16,8 @@ AcRxObject* makeText() {
     return new AcDbText;
 }
 
-/* The row of the alignment point in the table of filed fields. */
-const int kAlignmentRow = 9;
+/* The row of the position in the table of filed fields. */
+const int kPositionRow = 2;
 
 bool isWidthFactor(double factor) {
     return std::isfinite(factor) && factor > 0.0;
@@ -261,24 +261,4 @@ std::vector<ovdb::EntityField> AcDbText::filedFields() const {
         {F::kSkipped, 71, nullptr}};
 }
 
-Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* filer) const {
-    return ovdb::dwgOutFields<AcDbEntity>(this, filer, filedFields());
-}
-
-Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
-    return ovdb::dwgInFields<AcDbEntity>(this, filer, filedFields());
-}
-
-Acad::ErrorStatus AcDbText::dxfOutFields(AcDbDxfFiler* filer) const {
-    return ovdb::dxfOutFields<AcDbEntity>(this, filer, filedFields());
-}
-
-Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* filer) {
-    unsigned long found = 0;
-    const Acad::ErrorStatus status =
-        ovdb::dxfInFields<AcDbEntity>(this, filer, _T("a text"), filedFields(), &found);
-    // Without an alignment point the text is aligned at its position.
-    if (status == Acad::eOk && (found & (1ul << kAlignmentRow)) == 0)
-        m_alignment = m_position;
-    return status;
-}
+OVDB_DEFINE_TABLE_FILING(AcDbText, AcDbEntity, _T("a text"))

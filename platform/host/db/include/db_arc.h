@@ -107,8 +107,6 @@ private:
     /* The filed fields, in DXF order (entity_fields.h). */
     std::vector<ovdb::EntityField> filedFields() const;
     double sweep() const;
-    /* Reduces the angles into [0, 2 pi) after a good read; answers status. */
-    Acad::ErrorStatus reduceAngles(Acad::ErrorStatus status);
 
     AcGePoint3d m_center;
     double m_radius = 0.0;
