@@ -5,7 +5,7 @@
 #include "curve_geometry.h"
 #include "db_arc.h"
 #include "db_filer.h"
-#include "entity_filing.h"
+#include "entity_fields.h"
 #include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
@@ -16,10 +16,6 @@ const double kTwoPi = 6.28318530717958647692;
 
 AcRxObject* makeArc() {
     return new AcDbArc;
-}
-
-bool isRadius(double radius) {
-    return std::isfinite(radius) && radius >= 0.0;
 }
 
 /* The angle reduced into [0, 2 pi); 0 for an angle that is not finite. */
@@ -51,77 +47,51 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double r
 AcDbArc::~AcDbArc() = default;
 
 AcGePoint3d AcDbArc::center() const {
-    assertReadEnabled();
-    return m_center;
+    return ovdb::fieldOf(this, m_center);
 }
 
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) {
-    assertWriteEnabled();
-    m_center = center;
-    return Acad::eOk;
+    return ovdb::setField(this, m_center, center);
 }
 
 double AcDbArc::radius() const {
-    assertReadEnabled();
-    return m_radius;
+    return ovdb::fieldOf(this, m_radius);
 }
 
 Acad::ErrorStatus AcDbArc::setRadius(double radius) {
-    if (!isRadius(radius))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_radius = radius;
-    return Acad::eOk;
+    return ovdb::setField(this, m_radius, radius, ovdb::isSize(radius));
 }
 
 AcGeVector3d AcDbArc::normal() const {
-    assertReadEnabled();
-    return m_normal;
+    return ovdb::fieldOf(this, m_normal);
 }
 
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
+    return ovdb::setNormal(this, m_normal, normal);
 }
 
 double AcDbArc::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
+    return ovdb::fieldOf(this, m_thickness);
 }
 
 Acad::ErrorStatus AcDbArc::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
+    return ovdb::setField(this, m_thickness, thickness);
 }
 
 double AcDbArc::startAngle() const {
-    assertReadEnabled();
-    return m_startAngle;
+    return ovdb::fieldOf(this, m_startAngle);
 }
 
 Acad::ErrorStatus AcDbArc::setStartAngle(double angle) {
-    if (!std::isfinite(angle))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_startAngle = reduced(angle);
-    return Acad::eOk;
+    return ovdb::setField(this, m_startAngle, reduced(angle), std::isfinite(angle));
 }
 
 double AcDbArc::endAngle() const {
-    assertReadEnabled();
-    return m_endAngle;
+    return ovdb::fieldOf(this, m_endAngle);
 }
 
 Acad::ErrorStatus AcDbArc::setEndAngle(double angle) {
-    if (!std::isfinite(angle))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_endAngle = reduced(angle);
-    return Acad::eOk;
+    return ovdb::setField(this, m_endAngle, reduced(angle), std::isfinite(angle));
 }
 
 double AcDbArc::sweep() const {
@@ -319,116 +289,21 @@ Acad::ErrorStatus AcDbArc::getProjectedCurve(const AcGePlane& plane, const AcGeV
     return ovdb::projectCurve(arc(), plane, direction, this, projected);
 }
 
-Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writePoint3d(m_center);
-    filer->writeDouble(m_radius);
-    filer->writeDouble(m_thickness);
-    filer->writeVector3d(m_normal);
-    filer->writeDouble(m_startAngle);
-    filer->writeDouble(m_endAngle);
-    return filer->filerStatus();
+std::vector<ovdb::EntityField> AcDbArc::filedFields() const {
+    using F = ovdb::EntityField;
+    auto* self = const_cast<AcDbArc*>(this);
+    std::vector<F> fields =
+        ovdb::circleFields(self->m_center, self->m_radius, self->m_thickness, self->m_normal);
+    fields.push_back({F::kSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbArc")});
+    // The angles read are kept in [0, 2 pi).
+    fields.push_back(
+        {F::kReal, 50, &self->m_startAngle, 4, true, _T("angle"), ovdb::isFinite, 0.0, reduced});
+    fields.push_back(
+        {F::kReal, 51, &self->m_endAngle, 5, true, _T("angle"), ovdb::isFinite, 0.0, reduced});
+    return fields;
 }
 
-Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d center;
-    double radius = 0.0;
-    double thickness = 0.0;
-    AcGeVector3d normal;
-    double start = 0.0;
-    double end = 0.0;
-    filer->readPoint3d(&center);
-    filer->readDouble(&radius);
-    filer->readDouble(&thickness);
-    if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
-        return filer->filerStatus();
-    filer->readDouble(&start);
-    if (filer->readDouble(&end) != Acad::eOk)
-        return filer->filerStatus();
-    if (!isRadius(radius) || !std::isfinite(start) || !std::isfinite(end)) {
-        filer->setFilerStatus(Acad::eDwgCorrupt);
-        return Acad::eDwgCorrupt;
-    }
-    m_center = center;
-    m_radius = radius;
-    m_thickness = thickness;
-    m_normal = normal;
-    m_startAngle = reduced(start);
-    m_endAngle = reduced(end);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbCircle"));
-    if (m_thickness != 0.0)
-        filer->writeItem(AcDb::kDxfThickness, m_thickness);
-    filer->writeItem(AcDb::kDxfXCoord, m_center);
-    filer->writeItem(AcDb::kDxfReal, m_radius);
-    if (m_normal != AcGeVector3d::kZAxis)
-        filer->writeItem(AcDb::kDxfNormalX, m_normal);
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbArc"));
-    filer->writeItem(50, m_startAngle);
-    filer->writeItem(51, m_endAngle);
-    return filer->filerStatus();
-}
-
-Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d center;
-    double radius = 0.0;
-    double thickness = 0.0;
-    AcGeVector3d normal = AcGeVector3d::kZAxis;
-    double angles[2] = {0.0, 0.0};
-    status = ovdb::dxfInSubclass(filer, _T("AcDbCircle"), [&](const resbuf& item) {
-        switch (item.restype) {
-        case AcDb::kDxfXCoord:
-            center = ovdb::pointOf(item);
-            return true;
-        case AcDb::kDxfReal:
-            radius = item.resval.rreal;
-            if (!isRadius(radius))
-                filer->setError(Acad::eBadDxfSequence, _T("bad radius of an arc"));
-            return true;
-        case AcDb::kDxfThickness:
-            thickness = item.resval.rreal;
-            return true;
-        case AcDb::kDxfNormalX:
-            ovdb::takeDxfNormal(filer, item, normal, _T("an arc"));
-            return true;
-        default:
-            return false;
-        }
-    });
-    if (status != Acad::eOk)
-        return status;
-    status = ovdb::dxfInSubclass(filer, _T("AcDbArc"), [&](const resbuf& item) {
-        if (item.restype != 50 && item.restype != 51)
-            return false;
-        angles[item.restype - 50] = item.resval.rreal;
-        if (!std::isfinite(item.resval.rreal))
-            filer->setError(Acad::eBadDxfSequence, _T("bad angle of an arc"));
-        return true;
-    });
-    if (status != Acad::eOk)
-        return status;
-    m_center = center;
-    m_radius = radius;
-    m_thickness = thickness;
-    m_normal = normal;
-    m_startAngle = reduced(angles[0]);
-    m_endAngle = reduced(angles[1]);
-    return Acad::eOk;
-}
+OVDB_DEFINE_TABLE_FILING(AcDbArc, AcDbCurve, _T("an arc"))
 
 Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
     assertReadEnabled();

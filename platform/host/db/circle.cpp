@@ -5,7 +5,7 @@
 #include "curve_geometry.h"
 #include "db_circle.h"
 #include "db_filer.h"
-#include "entity_filing.h"
+#include "entity_fields.h"
 #include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
@@ -16,10 +16,6 @@ const double kTwoPi = 6.28318530717958647692;
 
 AcRxObject* makeCircle() {
     return new AcDbCircle;
-}
-
-bool isRadius(double radius) {
-    return std::isfinite(radius) && radius >= 0.0;
 }
 } // namespace
 
@@ -36,51 +32,35 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, do
 AcDbCircle::~AcDbCircle() = default;
 
 AcGePoint3d AcDbCircle::center() const {
-    assertReadEnabled();
-    return m_center;
+    return ovdb::fieldOf(this, m_center);
 }
 
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) {
-    assertWriteEnabled();
-    m_center = center;
-    return Acad::eOk;
+    return ovdb::setField(this, m_center, center);
 }
 
 double AcDbCircle::radius() const {
-    assertReadEnabled();
-    return m_radius;
+    return ovdb::fieldOf(this, m_radius);
 }
 
 Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
-    if (!isRadius(radius))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_radius = radius;
-    return Acad::eOk;
+    return ovdb::setField(this, m_radius, radius, ovdb::isSize(radius));
 }
 
 AcGeVector3d AcDbCircle::normal() const {
-    assertReadEnabled();
-    return m_normal;
+    return ovdb::fieldOf(this, m_normal);
 }
 
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
+    return ovdb::setNormal(this, m_normal, normal);
 }
 
 double AcDbCircle::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
+    return ovdb::fieldOf(this, m_thickness);
 }
 
 Acad::ErrorStatus AcDbCircle::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
+    return ovdb::setField(this, m_thickness, thickness);
 }
 
 double AcDbCircle::circumference() const {
@@ -227,91 +207,12 @@ Acad::ErrorStatus AcDbCircle::getProjectedCurve(const AcGePlane& plane,
                               direction, this, projected);
 }
 
-Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writePoint3d(m_center);
-    filer->writeDouble(m_radius);
-    filer->writeDouble(m_thickness);
-    filer->writeVector3d(m_normal);
-    return filer->filerStatus();
+std::vector<ovdb::EntityField> AcDbCircle::filedFields() const {
+    auto* self = const_cast<AcDbCircle*>(this);
+    return ovdb::circleFields(self->m_center, self->m_radius, self->m_thickness, self->m_normal);
 }
 
-Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d center;
-    double radius = 0.0;
-    double thickness = 0.0;
-    AcGeVector3d normal;
-    filer->readPoint3d(&center);
-    filer->readDouble(&radius);
-    filer->readDouble(&thickness);
-    if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
-        return filer->filerStatus();
-    if (!isRadius(radius)) {
-        filer->setFilerStatus(Acad::eDwgCorrupt);
-        return Acad::eDwgCorrupt;
-    }
-    m_center = center;
-    m_radius = radius;
-    m_thickness = thickness;
-    m_normal = normal;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbCircle"));
-    if (m_thickness != 0.0)
-        filer->writeItem(AcDb::kDxfThickness, m_thickness);
-    filer->writeItem(AcDb::kDxfXCoord, m_center);
-    filer->writeItem(AcDb::kDxfReal, m_radius);
-    if (m_normal != AcGeVector3d::kZAxis)
-        filer->writeItem(AcDb::kDxfNormalX, m_normal);
-    return filer->filerStatus();
-}
-
-Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d center;
-    double radius = 0.0;
-    double thickness = 0.0;
-    AcGeVector3d normal = AcGeVector3d::kZAxis;
-    status = ovdb::dxfInSubclass(filer, _T("AcDbCircle"), [&](const resbuf& item) {
-        switch (item.restype) {
-        case AcDb::kDxfXCoord:
-            center = ovdb::pointOf(item);
-            return true;
-        case AcDb::kDxfReal:
-            radius = item.resval.rreal;
-            if (!isRadius(radius))
-                filer->setError(Acad::eBadDxfSequence, _T("bad radius of a circle"));
-            return true;
-        case AcDb::kDxfThickness:
-            thickness = item.resval.rreal;
-            return true;
-        case AcDb::kDxfNormalX:
-            ovdb::takeDxfNormal(filer, item, normal, _T("a circle"));
-            return true;
-        default:
-            return false;
-        }
-    });
-    if (status != Acad::eOk)
-        return status;
-    m_center = center;
-    m_radius = radius;
-    m_thickness = thickness;
-    m_normal = normal;
-    return Acad::eOk;
-}
+OVDB_DEFINE_TABLE_FILING(AcDbCircle, AcDbCurve, _T("a circle"))
 
 Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
     assertReadEnabled();

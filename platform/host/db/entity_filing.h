@@ -1,10 +1,11 @@
 /* entity_filing.h - filing shared by the host's entity classes: the DXF groups of one
- * subclass, taken in any order, and the counted vertex lists of the polylines. */
+ * subclass, taken in any order, and the vertex lists the polylines own and file counted. */
 #pragma once
 
 #include <vector>
 
 #include "db_dxffiler.h"
+#include "db_entity.h"
 #include "db_filer.h"
 
 namespace ovdb {
@@ -34,10 +35,57 @@ Acad::ErrorStatus dxfInSubclass(AcDbDxfFiler* filer, const TCHAR* subclass, Take
     return dxfInGroups(filer, take);
 }
 
+/* Deletes the vertices a polyline owns and empties its list. */
+template <class Vertex> void deleteVertices(std::vector<Vertex*>& vertices) {
+    for (Vertex* vertex : vertices)
+        delete vertex;
+    vertices.clear();
+}
+
+/* Takes a vertex into a polyline's list: eInvalidInput for none or for one already in a
+ * database; else asserts write on the polyline, gives the vertex the polyline's properties
+ * and appends it (the polyline owns it from now on). */
+template <class Vertex>
+Acad::ErrorStatus appendVertex(AcDbEntity* polyline, std::vector<Vertex*>& vertices,
+                               Vertex* vertex) {
+    if (vertex == nullptr || !vertex->objectId().isNull())
+        return Acad::eInvalidInput;
+    polyline->assertWriteEnabled();
+    vertex->setPropertiesFrom(polyline);
+    vertices.push_back(vertex);
+    return Acad::eOk;
+}
+
+/* The vertex at index (null outside the list), handed out with the polyline's present
+ * properties. Asserts read on the polyline. */
+template <class Vertex>
+const Vertex* vertexAt(const AcDbEntity* polyline, const std::vector<Vertex*>& vertices,
+                       int index) {
+    polyline->assertReadEnabled();
+    if (index < 0 || index >= (int)vertices.size())
+        return nullptr;
+    vertices[index]->setPropertiesFrom(polyline);
+    return vertices[index];
+}
+
+/* Writes the count, then each vertex with the polyline's properties and its own
+ * dwgOutFields (stopping at the first failure). Answers the filer's status. */
+template <class Vertex>
+Acad::ErrorStatus dwgOutVertices(const AcDbEntity* polyline, AcDbDwgFiler* filer,
+                                 const std::vector<Vertex*>& vertices) {
+    filer->writeUInt32((Adesk::UInt32)vertices.size());
+    for (Vertex* vertex : vertices) {
+        vertex->setPropertiesFrom(polyline);
+        if (vertex->dwgOutFields(filer) != Acad::eOk)
+            break;
+    }
+    return filer->filerStatus();
+}
+
 /* Reads count vertices of the class Vertex, each with its own dwgInFields. The count is
  * refused first when the data left cannot hold that many points. On any failure every
- * vertex read is deleted and the filer's status answered, out unchanged; on success out
- * receives the new vertices (the caller owns them). */
+ * vertex read is deleted and the filer's status answered, out unchanged; on success the
+ * vertices out held are deleted and out receives the new ones. */
 template <class Vertex>
 Acad::ErrorStatus dwgInVertices(AcDbDwgFiler* filer, Adesk::UInt32 count,
                                 std::vector<Vertex*>& out) {
@@ -55,6 +103,7 @@ Acad::ErrorStatus dwgInVertices(AcDbDwgFiler* filer, Adesk::UInt32 count,
             delete vertex;
         return filer->filerStatus();
     }
+    deleteVertices(out);
     out = vertices;
     return Acad::eOk;
 }

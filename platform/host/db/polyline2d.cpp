@@ -7,6 +7,7 @@
 #include "AcGePolyline3d.h"
 #include "curve_geometry.h"
 #include "db_filer.h"
+#include "entity_fields.h"
 #include "entity_filing.h"
 #include "entity_values.h"
 #include "gi_draw.h"
@@ -71,18 +72,11 @@ AcDb2dPolyline::~AcDb2dPolyline() {
 }
 
 void AcDb2dPolyline::clearVertices() {
-    for (AcDb2dVertex* vertex : m_vertices)
-        delete vertex;
-    m_vertices.clear();
+    ovdb::deleteVertices(m_vertices);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDb2dVertex* vertex) {
-    if (vertex == nullptr || !vertex->objectId().isNull())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    vertex->setPropertiesFrom(this);
-    m_vertices.push_back(vertex);
-    return Acad::eOk;
+    return ovdb::appendVertex(this, m_vertices, vertex);
 }
 
 int AcDb2dPolyline::numVerts() const {
@@ -91,12 +85,7 @@ int AcDb2dPolyline::numVerts() const {
 }
 
 const AcDb2dVertex* AcDb2dPolyline::vertexAt(int index) const {
-    assertReadEnabled();
-    if (index < 0 || index >= (int)m_vertices.size())
-        return nullptr;
-    // The vertex is handed out with the polyline's present properties.
-    m_vertices[index]->setPropertiesFrom(this);
-    return m_vertices[index];
+    return ovdb::vertexAt(this, m_vertices, index);
 }
 
 AcGePoint3d AcDb2dPolyline::vertexPosition(const AcDb2dVertex& vertex) const {
@@ -106,90 +95,64 @@ AcGePoint3d AcDb2dPolyline::vertexPosition(const AcDb2dVertex& vertex) const {
 }
 
 AcDb::Poly2dType AcDb2dPolyline::polyType() const {
-    assertReadEnabled();
-    return m_type;
+    return ovdb::fieldOf(this, m_type);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) {
-    if (type != AcDb::k2dSimplePoly && type != AcDb::k2dQuadSplinePoly)
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_type = type;
-    return Acad::eOk;
+    return ovdb::setField(this, m_type, type,
+                          type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly);
 }
 
 bool AcDb2dPolyline::isClosed() const {
-    assertReadEnabled();
-    return m_closed;
+    return ovdb::fieldOf(this, m_closed);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::makeClosed() {
-    assertWriteEnabled();
-    m_closed = true;
-    return Acad::eOk;
+    return ovdb::setField(this, m_closed, true);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
-    assertWriteEnabled();
-    m_closed = false;
-    return Acad::eOk;
+    return ovdb::setField(this, m_closed, false);
 }
 
 double AcDb2dPolyline::elevation() const {
-    assertReadEnabled();
-    return m_elevation;
+    return ovdb::fieldOf(this, m_elevation);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) {
-    assertWriteEnabled();
-    m_elevation = elevation;
-    return Acad::eOk;
+    return ovdb::setField(this, m_elevation, elevation);
 }
 
 AcGeVector3d AcDb2dPolyline::normal() const {
-    assertReadEnabled();
-    return m_normal;
+    return ovdb::fieldOf(this, m_normal);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
+    return ovdb::setNormal(this, m_normal, normal);
 }
 
 double AcDb2dPolyline::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
+    return ovdb::fieldOf(this, m_thickness);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
+    return ovdb::setField(this, m_thickness, thickness);
 }
 
 double AcDb2dPolyline::defaultStartWidth() const {
-    assertReadEnabled();
-    return m_startWidth;
+    return ovdb::fieldOf(this, m_startWidth);
 }
 
 double AcDb2dPolyline::defaultEndWidth() const {
-    assertReadEnabled();
-    return m_endWidth;
+    return ovdb::fieldOf(this, m_endWidth);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setDefaultStartWidth(double width) {
-    assertWriteEnabled();
-    m_startWidth = width;
-    return Acad::eOk;
+    return ovdb::setField(this, m_startWidth, width);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setDefaultEndWidth(double width) {
-    assertWriteEnabled();
-    m_endWidth = width;
-    return Acad::eOk;
+    return ovdb::setField(this, m_endWidth, width);
 }
 
 namespace {
@@ -387,13 +350,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeDouble(m_thickness);
     filer->writeDouble(m_startWidth);
     filer->writeDouble(m_endWidth);
-    filer->writeUInt32((Adesk::UInt32)m_vertices.size());
-    for (AcDb2dVertex* vertex : m_vertices) {
-        vertex->setPropertiesFrom(this);
-        if (vertex->dwgOutFields(filer) != Acad::eOk)
-            break;
-    }
-    return filer->filerStatus();
+    return ovdb::dwgOutVertices(this, filer, m_vertices);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
@@ -419,11 +376,8 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
-    std::vector<AcDb2dVertex*> vertices;
-    if (ovdb::dwgInVertices(filer, count, vertices) != Acad::eOk)
+    if (ovdb::dwgInVertices(filer, count, m_vertices) != Acad::eOk)
         return filer->filerStatus();
-    clearVertices();
-    m_vertices = vertices;
     m_type = (AcDb::Poly2dType)type;
     m_closed = closed;
     m_elevation = elevation;

@@ -5,6 +5,7 @@
 #include "AcGePolyline3d.h"
 #include "curve_geometry.h"
 #include "db_filer.h"
+#include "entity_fields.h"
 #include "entity_filing.h"
 #include "entity_values.h"
 #include "gi_draw.h"
@@ -45,20 +46,14 @@ AcDb3dPolyline::~AcDb3dPolyline() {
 }
 
 void AcDb3dPolyline::clearVertices() {
-    for (AcDb3dPolylineVertex* vertex : m_vertices)
-        delete vertex;
-    m_vertices.clear();
+    ovdb::deleteVertices(m_vertices);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDb3dPolylineVertex* vertex) {
-    if (vertex == nullptr || !vertex->objectId().isNull())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    vertex->setPropertiesFrom(this);
-    if (m_type == AcDb::k3dQuadSplinePoly)
+    const Acad::ErrorStatus status = ovdb::appendVertex(this, m_vertices, vertex);
+    if (status == Acad::eOk && m_type == AcDb::k3dQuadSplinePoly)
         vertex->setVertexType(AcDb::k3dControlVertex);
-    m_vertices.push_back(vertex);
-    return Acad::eOk;
+    return status;
 }
 
 int AcDb3dPolyline::numVerts() const {
@@ -67,17 +62,11 @@ int AcDb3dPolyline::numVerts() const {
 }
 
 const AcDb3dPolylineVertex* AcDb3dPolyline::vertexAt(int index) const {
-    assertReadEnabled();
-    if (index < 0 || index >= (int)m_vertices.size())
-        return nullptr;
-    // The vertex is handed out with the polyline's present properties.
-    m_vertices[index]->setPropertiesFrom(this);
-    return m_vertices[index];
+    return ovdb::vertexAt(this, m_vertices, index);
 }
 
 AcDb::Poly3dType AcDb3dPolyline::polyType() const {
-    assertReadEnabled();
-    return m_type;
+    return ovdb::fieldOf(this, m_type);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::setPolyType(AcDb::Poly3dType type) {
@@ -92,20 +81,15 @@ Acad::ErrorStatus AcDb3dPolyline::setPolyType(AcDb::Poly3dType type) {
 }
 
 bool AcDb3dPolyline::isClosed() const {
-    assertReadEnabled();
-    return m_closed;
+    return ovdb::fieldOf(this, m_closed);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::makeClosed() {
-    assertWriteEnabled();
-    m_closed = true;
-    return Acad::eOk;
+    return ovdb::setField(this, m_closed, true);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::makeOpen() {
-    assertWriteEnabled();
-    m_closed = false;
-    return Acad::eOk;
+    return ovdb::setField(this, m_closed, false);
 }
 
 AcGePoint3dArray AcDb3dPolyline::pathPoints() const {
@@ -241,13 +225,7 @@ Acad::ErrorStatus AcDb3dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
         return status;
     filer->writeInt16((Adesk::Int16)m_type);
     filer->writeBool(m_closed);
-    filer->writeUInt32((Adesk::UInt32)m_vertices.size());
-    for (AcDb3dPolylineVertex* vertex : m_vertices) {
-        vertex->setPropertiesFrom(this);
-        if (vertex->dwgOutFields(filer) != Acad::eOk)
-            break;
-    }
-    return filer->filerStatus();
+    return ovdb::dwgOutVertices(this, filer, m_vertices);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::dwgInFields(AcDbDwgFiler* filer) {
@@ -265,11 +243,8 @@ Acad::ErrorStatus AcDb3dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
-    std::vector<AcDb3dPolylineVertex*> vertices;
-    if (ovdb::dwgInVertices(filer, count, vertices) != Acad::eOk)
+    if (ovdb::dwgInVertices(filer, count, m_vertices) != Acad::eOk)
         return filer->filerStatus();
-    clearVertices();
-    m_vertices = vertices;
     m_type = (AcDb::Poly3dType)type;
     m_closed = closed;
     return Acad::eOk;

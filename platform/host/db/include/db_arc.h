@@ -5,8 +5,14 @@
  * below the start angle. */
 #pragma once
 
+#include <vector>
+
 #include "AcGeCircArc3d.h"
 #include "db_curve.h"
+
+namespace ovdb {
+struct EntityField;
+}
 
 class OV_HOST_API AcDbArc : public AcDbCurve {
 public:
@@ -98,6 +104,8 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
+    /* The filed fields, in DXF order (entity_fields.h). */
+    std::vector<ovdb::EntityField> filedFields() const;
     double sweep() const;
 
     AcGePoint3d m_center;

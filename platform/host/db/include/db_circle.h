@@ -4,7 +4,13 @@
  * listing. */
 #pragma once
 
+#include <vector>
+
 #include "db_curve.h"
+
+namespace ovdb {
+struct EntityField;
+}
 
 class OV_HOST_API AcDbCircle : public AcDbCurve {
 public:
@@ -83,6 +89,8 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
+    /* The filed fields, in DXF order (entity_fields.h). */
+    std::vector<ovdb::EntityField> filedFields() const;
     AcGePoint3d m_center;
     double m_radius = 0.0;
     double m_thickness = 0.0;

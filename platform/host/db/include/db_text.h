@@ -4,6 +4,8 @@
  * the width factor. */
 #pragma once
 
+#include <vector>
+
 #include <string>
 
 #include "db_entity.h"
@@ -19,6 +21,10 @@ enum TextHorzMode {
 };
 enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
 } // namespace AcDb
+
+namespace ovdb {
+struct EntityField;
+}
 
 class OV_HOST_API AcDbText : public AcDbEntity {
 public:
@@ -95,6 +101,8 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
+    /* The filed fields, in DXF order (entity_fields.h). */
+    std::vector<ovdb::EntityField> filedFields() const;
     /* The unit direction along the baseline and up the characters. */
     AcGeVector3d direction() const;
     AcGeVector3d upDirection() const;
@@ -109,6 +117,6 @@ private:
     double m_oblique = 0.0;
     double m_thickness = 0.0;
     AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
-    AcDb::TextHorzMode m_horizontal = AcDb::kTextLeft;
-    AcDb::TextVertMode m_vertical = AcDb::kTextBase;
+    int m_horizontal = AcDb::kTextLeft; // an AcDb::TextHorzMode
+    int m_vertical = AcDb::kTextBase;   // an AcDb::TextVertMode
 };

@@ -1,0 +1,313 @@
+/* entity_fields.cpp - DWG and DXF filing of a host entity class's fields from its table,
+ * read into staged values that are stored only when the whole read is good. */
+#include "entity_fields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "entity_values.h"
+
+namespace ovdb {
+
+namespace {
+
+/* A value read, before it is stored in its field. */
+struct Staged {
+    AcGePoint3d point;
+    AcGeVector3d vector = AcGeVector3d::kZAxis;
+    double real = 0.0;
+    int integer = 0;
+    std::basic_string<TCHAR> text;
+};
+
+bool isMarker(const EntityField& field) {
+    return field.kind == EntityField::kSubclass || field.kind == EntityField::kOptionalSubclass;
+}
+
+bool isStored(const EntityField& field) {
+    return !isMarker(field) && field.kind != EntityField::kSkipped;
+}
+
+/* The rows filed in DWG, in their DWG order. */
+std::vector<std::size_t> dwgOrder(const FieldTable& fields) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (isStored(fields[i]) && fields[i].dwgPlace != EntityField::kNoDwg)
+            rows.push_back(i);
+    }
+    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+        return fields[a].dwgPlace < fields[b].dwgPlace;
+    });
+    return rows;
+}
+
+/* The staged values with the defaults of a DXF record. */
+std::vector<Staged> defaults(const FieldTable& fields) {
+    std::vector<Staged> staged(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        staged[i].real = fields[i].byDefault;
+        staged[i].integer = (int)fields[i].byDefault;
+    }
+    return staged;
+}
+
+/* Whether the staged value of a row is one its check takes. */
+bool isTaken(const EntityField& field, const Staged& value) {
+    if (field.valid == nullptr)
+        return true;
+    if (field.kind == EntityField::kReal)
+        return field.valid(value.real);
+    if (field.kind == EntityField::kInt16)
+        return field.valid(value.integer);
+    return true;
+}
+
+void store(const EntityField& field, const Staged& value) {
+    if (field.kind == EntityField::kReal && field.stored != nullptr) {
+        *static_cast<double*>(field.value) = field.stored(value.real);
+        return;
+    }
+    switch (field.kind) {
+    case EntityField::kPoint:
+        *static_cast<AcGePoint3d*>(field.value) = value.point;
+        break;
+    case EntityField::kNormal:
+        *static_cast<AcGeVector3d*>(field.value) = value.vector;
+        break;
+    case EntityField::kReal:
+        *static_cast<double*>(field.value) = value.real;
+        break;
+    case EntityField::kInt16:
+        *static_cast<int*>(field.value) = value.integer;
+        break;
+    case EntityField::kText:
+        *static_cast<std::basic_string<TCHAR>*>(field.value) = value.text;
+        break;
+    default:
+        break;
+    }
+}
+
+void writeDwg(AcDbDwgFiler* filer, const EntityField& field) {
+    const void* value = field.value;
+    switch (field.kind) {
+    case EntityField::kPoint:
+        filer->writePoint3d(*static_cast<const AcGePoint3d*>(value));
+        break;
+    case EntityField::kNormal:
+        filer->writeVector3d(*static_cast<const AcGeVector3d*>(value));
+        break;
+    case EntityField::kReal:
+        filer->writeDouble(*static_cast<const double*>(value));
+        break;
+    case EntityField::kInt16:
+        filer->writeInt16(static_cast<Adesk::Int16>(*static_cast<const int*>(value)));
+        break;
+    case EntityField::kText:
+        filer->writeString(static_cast<const std::basic_string<TCHAR>*>(value)->c_str());
+        break;
+    default:
+        break;
+    }
+}
+
+/* Reads one field into its staged value; answers the filer's status. */
+Acad::ErrorStatus readDwg(AcDbDwgFiler* filer, const EntityField& field, Staged& value) {
+    switch (field.kind) {
+    case EntityField::kPoint:
+        return filer->readPoint3d(&value.point);
+    case EntityField::kNormal:
+        return readDwgNormal(filer, value.vector);
+    case EntityField::kReal:
+        return filer->readDouble(&value.real);
+    case EntityField::kInt16: {
+        Adesk::Int16 word = 0;
+        filer->readInt16(&word);
+        value.integer = word;
+        return filer->filerStatus();
+    }
+    case EntityField::kText: {
+        TCHAR* text = nullptr;
+        if (filer->readString(&text) == Acad::eOk) {
+            value.text = text;
+            free(text);
+        }
+        return filer->filerStatus();
+    }
+    default:
+        return filer->filerStatus();
+    }
+}
+
+void writeDxf(AcDbDxfFiler* filer, const EntityField& field) {
+    const void* value = field.value;
+    switch (field.kind) {
+    case EntityField::kSubclass:
+    case EntityField::kOptionalSubclass:
+        filer->writeItem(AcDb::kDxfSubclass, field.name);
+        break;
+    case EntityField::kPoint:
+        filer->writeItem(field.dxfCode, *static_cast<const AcGePoint3d*>(value));
+        break;
+    case EntityField::kNormal:
+        filer->writeItem(field.dxfCode, *static_cast<const AcGeVector3d*>(value));
+        break;
+    case EntityField::kReal:
+        filer->writeItem(field.dxfCode, *static_cast<const double*>(value));
+        break;
+    case EntityField::kInt16:
+        filer->writeItem(field.dxfCode, static_cast<Adesk::Int16>(*static_cast<const int*>(value)));
+        break;
+    case EntityField::kText:
+        filer->writeItem(field.dxfCode,
+                         static_cast<const std::basic_string<TCHAR>*>(value)->c_str());
+        break;
+    default:
+        break;
+    }
+}
+
+/* Takes one DXF item into its staged value; a refused value sets the error on the filer. */
+void takeDxf(AcDbDxfFiler* filer, const TCHAR* what, const EntityField& field, const resbuf& item,
+             Staged& value) {
+    switch (field.kind) {
+    case EntityField::kPoint:
+        value.point = pointOf(item);
+        break;
+    case EntityField::kNormal:
+        takeDxfNormal(filer, item, value.vector, what);
+        return;
+    case EntityField::kReal:
+        value.real = item.resval.rreal;
+        break;
+    case EntityField::kInt16:
+        value.integer = item.resval.rint;
+        break;
+    case EntityField::kText:
+        value.text = item.resval.rstring != nullptr ? item.resval.rstring : _T("");
+        break;
+    default:
+        return;
+    }
+    if (!isTaken(field, value))
+        filer->setError(Acad::eBadDxfSequence, _T("bad %s of %s"), field.name, what);
+}
+
+/* The rows whose groups the subclass that starts at row first takes: those up to the next
+ * required marker, and, for an optional marker, those from the required marker before it. */
+void subclassRows(const FieldTable& fields, std::size_t first, std::size_t& from, std::size_t& to) {
+    from = first;
+    while (from > 0 && fields[from].kind == EntityField::kOptionalSubclass) {
+        --from;
+        while (from > 0 && !isMarker(fields[from]))
+            --from;
+    }
+    to = first + 1;
+    while (to < fields.size() && fields[to].kind != EntityField::kSubclass)
+        ++to;
+}
+
+} // namespace
+
+Acad::ErrorStatus setNormal(AcDbObject* entity, AcGeVector3d& field, const AcGeVector3d& normal) {
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    return setField(entity, field, normal.normal());
+}
+
+bool isFinite(double value) {
+    return std::isfinite(value);
+}
+
+bool isSize(double value) {
+    return std::isfinite(value) && value >= 0.0;
+}
+
+FieldTable circleFields(AcGePoint3d& center, double& radius, double& thickness,
+                        AcGeVector3d& normal) {
+    using F = EntityField;
+    return {{F::kSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbCircle")},
+            {F::kReal, AcDb::kDxfThickness, &thickness, 2, thickness != 0.0},
+            {F::kPoint, AcDb::kDxfXCoord, &center, 0},
+            {F::kReal, AcDb::kDxfReal, &radius, 1, true, _T("radius"), isSize},
+            {F::kNormal, AcDb::kDxfNormalX, &normal, 3, normal != AcGeVector3d::kZAxis}};
+}
+
+Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields) {
+    for (std::size_t row : dwgOrder(fields))
+        writeDwg(filer, fields[row]);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const FieldTable& fields) {
+    const std::vector<std::size_t> rows = dwgOrder(fields);
+    std::vector<Staged> staged(fields.size());
+    for (std::size_t row : rows) {
+        if (readDwg(filer, fields[row], staged[row]) != Acad::eOk)
+            return filer->filerStatus();
+    }
+    for (std::size_t row : rows) {
+        if (!isTaken(fields[row], staged[row])) {
+            filer->setFilerStatus(Acad::eDwgCorrupt);
+            return Acad::eDwgCorrupt;
+        }
+    }
+    for (std::size_t row : rows)
+        store(fields[row], staged[row]);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields) {
+    for (const EntityField& field : fields) {
+        if (field.dxfOut && field.kind != EntityField::kSkipped)
+            writeDxf(filer, field);
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
+                                  const FieldTable& fields) {
+    std::vector<Staged> staged = defaults(fields);
+    std::vector<bool> read(fields.size(), false);
+    for (std::size_t first = 0; first < fields.size(); ++first) {
+        if (!isMarker(fields[first]))
+            continue;
+        const TCHAR* subclass = fields[first].name;
+        if (!filer->atSubclassData(subclass)) {
+            if (fields[first].kind == EntityField::kOptionalSubclass)
+                continue;
+            filer->setError(Acad::eBadDxfSequence, _T("missing subclass %s"), subclass);
+            return Acad::eBadDxfSequence;
+        }
+        std::size_t from = 0;
+        std::size_t to = 0;
+        subclassRows(fields, first, from, to);
+        resbuf item;
+        while (filer->filerStatus() == Acad::eOk && filer->readItem(&item) == Acad::eOk) {
+            std::size_t row = from;
+            while (row < to && (isMarker(fields[row]) || fields[row].dxfCode != item.restype))
+                ++row;
+            if (row == to) {
+                filer->pushBackItem();
+                break;
+            }
+            takeDxf(filer, what, fields[row], item, staged[row]);
+            read[row] = true;
+        }
+        if (filer->filerStatus() != Acad::eOk)
+            return filer->filerStatus();
+    }
+    for (std::size_t row = 0; row < fields.size(); ++row) {
+        if (!read[row] && fields[row].sameAs != EntityField::kNoRow)
+            staged[row] = staged[fields[row].sameAs];
+    }
+    for (std::size_t row = 0; row < fields.size(); ++row) {
+        if (isStored(fields[row]))
+            store(fields[row], staged[row]);
+    }
+    return Acad::eOk;
+}
+
+} // namespace ovdb

@@ -1,0 +1,123 @@
+/* entity_fields.h - the filed fields of a host entity class as one table: each row names a
+ * field, its DXF group, its kind (which says how both filers file it), its place in the DWG
+ * record and the values it refuses. The table drives the class's DWG and DXF filing after
+ * the part of its base class. Rows stand in DXF order. Reads are staged: the fields change
+ * only when every value read is good. */
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "db_dxffiler.h"
+#include "db_filer.h"
+#include "db_object.h"
+
+namespace ovdb {
+
+struct EntityField {
+    enum Kind {
+        kSubclass,         // the subclass marker (group 100) that name names
+        kOptionalSubclass, // a marker that other writers leave out: the groups of its
+                           // subclass are also taken before it
+        kSkipped,          // a group of other writers, read over
+        kPoint,            // AcGePoint3d
+        kNormal,           // AcGeVector3d kept as a unit vector: a zero one is refused
+        kReal,             // double
+        kInt16,            // int filed as Int16
+        kText              // std::basic_string<TCHAR>
+    };
+    /* The place of a field that DXF alone files. */
+    static const int kNoDwg = -1;
+
+    Kind kind;
+    int dxfCode;
+    void* value;
+    /* Its place in the DWG record, counted from 0, or kNoDwg. */
+    int dwgPlace = kNoDwg;
+    /* Whether DXF writes it: the class leaves out a value at its default. */
+    bool dxfOut = true;
+    /* Names the field in the reader's messages ("bad <name> of <what>"), or the subclass of
+     * a marker. */
+    const TCHAR* name = nullptr;
+    /* For reals and integers, the values taken (null: any); a refused value makes the DWG
+     * record corrupt and the DXF record a bad sequence. */
+    bool (*valid)(double) = nullptr;
+    /* For reals and integers, the value of a DXF record without the group; points take the
+     * origin, normals +z, texts the empty text. */
+    double byDefault = 0.0;
+    /* For reals, what is stored of a value read (null: the value itself). */
+    double (*stored)(double) = nullptr;
+    /* The row whose value a DXF record without the group gives this field, or kNoRow. */
+    int sameAs = kNoRow;
+    static const int kNoRow = -1;
+};
+
+using FieldTable = std::vector<EntityField>;
+
+/* Writes the fields that have a DWG place, in that order. Answers the filer's status. */
+Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields);
+/* Reads the fields in their DWG order and stores them when all are read and good: a zero
+ * normal stops the read, a refused value is found after the last field; both set
+ * eDwgCorrupt on the filer. Answers the filer's status (eDwgCorrupt for a refused value). */
+Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const FieldTable& fields);
+/* Writes the rows marked for DXF in their order, the markers included. */
+Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields);
+/* Reads the subclasses of the table: each marker must come next (eBadDxfSequence, "missing
+ * subclass <name>", unless optional), then the groups of its subclass in any order up to the
+ * first other group, which is pushed back for the next reader. A field whose group is
+ * missing takes its default, or the value of the row it is the same as. A refused value sets
+ * eBadDxfSequence ("bad <name> of <what>", "zero normal of <what>"). The fields are stored
+ * when the read is good. Answers the filer's status. */
+Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const FieldTable& fields);
+
+/* Defines the four filing members of CLASS from its member filedFields(): the part of its
+ * base class BASE first (its first failure answered), then the table as the calls above file
+ * it; WHAT names the entity in the DXF reader's messages ("a circle"). */
+#define OVDB_DEFINE_TABLE_FILING(CLASS, BASE, WHAT)                                                \
+    Acad::ErrorStatus CLASS::dwgOutFields(AcDbDwgFiler* filer) const {                             \
+        const Acad::ErrorStatus status = BASE::dwgOutFields(filer);                                \
+        return status != Acad::eOk ? status : ovdb::dwgOutFieldTable(filer, filedFields());        \
+    }                                                                                              \
+    Acad::ErrorStatus CLASS::dwgInFields(AcDbDwgFiler* filer) {                                    \
+        const Acad::ErrorStatus status = BASE::dwgInFields(filer);                                 \
+        return status != Acad::eOk ? status : ovdb::dwgInFieldTable(filer, filedFields());         \
+    }                                                                                              \
+    Acad::ErrorStatus CLASS::dxfOutFields(AcDbDxfFiler* filer) const {                             \
+        const Acad::ErrorStatus status = BASE::dxfOutFields(filer);                                \
+        return status != Acad::eOk ? status : ovdb::dxfOutFieldTable(filer, filedFields());        \
+    }                                                                                              \
+    Acad::ErrorStatus CLASS::dxfInFields(AcDbDxfFiler* filer) {                                    \
+        const Acad::ErrorStatus status = BASE::dxfInFields(filer);                                 \
+        return status != Acad::eOk ? status : ovdb::dxfInFieldTable(filer, WHAT, filedFields());   \
+    }
+
+/* The rows of the subclass "AcDbCircle" that the circle and the arc file: DWG centre, radius,
+ * thickness, normal; DXF 100, 39 (when not 0), 10, 40, 210 (when not +z). A radius must be
+ * finite and not negative. */
+FieldTable circleFields(AcGePoint3d& center, double& radius, double& thickness,
+                        AcGeVector3d& normal);
+
+/* The accessors of a field: the getter asserts read on the entity and answers the value; the
+ * setter answers eInvalidInput (field unchanged) for a value that is not valid, else asserts
+ * write and stores the value. */
+template <class T> T fieldOf(const AcDbObject* entity, const T& field) {
+    entity->assertReadEnabled();
+    return field;
+}
+template <class T, class Value>
+Acad::ErrorStatus setField(AcDbObject* entity, T& field, const Value& value, bool valid = true) {
+    if (!valid)
+        return Acad::eInvalidInput;
+    entity->assertWriteEnabled();
+    field = value;
+    return Acad::eOk;
+}
+/* The setter of a normal: eInvalidInput for a zero one, else its unit vector is stored. */
+Acad::ErrorStatus setNormal(AcDbObject* entity, AcGeVector3d& field, const AcGeVector3d& normal);
+
+/* Value checks of the rows. */
+bool isFinite(double value);
+/* Finite and not negative: a radius, a height. */
+bool isSize(double value);
+
+} // namespace ovdb
