@@ -9,14 +9,15 @@
 #include "ov_cadprops.h"
 #include "ov_rb.h"
 
+using ovcad::answerForm;
 using ovcad::answerInt;
 using ovcad::answerNil;
 using ovcad::answerObject;
 using ovcad::answerReal;
 using ovcad::answerTest;
 using ovcad::answerText;
+using ovcad::FormValues;
 using ovcad::kAnswered;
-using ovcad::kWholeText;
 using ovcad::LispArgs;
 
 namespace {
@@ -66,11 +67,9 @@ int layerTest(int (*query)(const TCHAR*)) {
 } // namespace
 
 int ov_CADObjId_isVisible_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    if (!args.ok())
-        return refused(_T("ov_CADObjId_isVisible_li"));
-    return answerTest(ov_CADObjId_isVisible(object) ? 1 : 0);
+    return answerForm("E", {_T("ov_CADObjId_isVisible_li"), kBadObject}, [](const FormValues& v) {
+        return answerTest(ov_CADObjId_isVisible(v.entity[0]) ? 1 : 0);
+    });
 }
 
 int ov_CADObjId_getColor_li(void) {
@@ -90,23 +89,20 @@ int ov_CADObjId_getLineWeight_li(void) {
 }
 
 int ov_CADObjId_getLineStyleScale_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    if (!args.ok())
-        return refused(_T("ov_CADObjId_getLineStyleScale_li"));
-    double scale = 0.0;
-    int done = ov_CADObjId_getLineStyleScale(&scale, object);
-    return answerReal(done, scale);
+    return answerForm("E", {_T("ov_CADObjId_getLineStyleScale_li"), kBadObject},
+                      [](const FormValues& v) {
+                          double scale = 0.0;
+                          int done = ov_CADObjId_getLineStyleScale(&scale, v.entity[0]);
+                          return answerReal(done, scale);
+                      });
 }
 
 int ov_CADObjId_setVisibility_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    int visible = args.takeFlag();
-    if (!args.ok())
-        return refused(_T("ov_CADObjId_setVisibility_li"));
-    // The setter answers the visibility the entity had before.
-    return answerTest(ov_CADObjId_setVisibility(object, visible) != 0 ? 1 : 0);
+    return answerForm(
+        "EF", {_T("ov_CADObjId_setVisibility_li"), kBadObject}, [](const FormValues& v) {
+            // The setter answers the visibility the entity had before.
+            return answerTest(ov_CADObjId_setVisibility(v.entity[0], v.flag[0]) != 0 ? 1 : 0);
+        });
 }
 
 int ov_CADObjId_setColor_li(void) {
@@ -123,46 +119,42 @@ int ov_CADObjId_setLineWeight_li(void) {
 }
 
 int ov_CADObjId_setLineStyleScale_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    double scale = args.takeReal();
-    if (!args.ok())
-        return refused(_T("ov_CADObjId_setLineStyleScale_li"));
-    return answerTest(ov_CADObjId_setLineStyleScale(object, scale));
+    return answerForm("Er", {_T("ov_CADObjId_setLineStyleScale_li"), kBadObject},
+                      [](const FormValues& v) {
+                          return answerTest(ov_CADObjId_setLineStyleScale(v.entity[0], v.real));
+                      });
 }
 
 int ov_CADObjId_delete_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    if (!args.ok())
-        return refused(_T("ov_CADObjId_delete_li"));
-    // The erase frees the identifier it is given: it gets a copy, the arguments keep theirs.
-    ov_CADObjId* copy = ov_CADObjId_copy(object);
-    if (!copy)
-        return answerNil();
-    return answerTest(ov_CADObjId_delete(copy));
+    return answerForm("E", {_T("ov_CADObjId_delete_li"), kBadObject}, [](const FormValues& v) {
+        // The erase frees the identifier it is given: it gets a copy, the arguments keep
+        // theirs.
+        ov_CADObjId* copy = ov_CADObjId_copy(v.entity[0]);
+        if (!copy)
+            return answerNil();
+        return answerTest(ov_CADObjId_delete(copy));
+    });
 }
 
 int ov_CADSelSet_setVisibility_li(void) {
-    LispArgs args;
-    const ov_CADSelSet* set = args.takeSelSet();
-    int visible = args.takeFlag();
-    if (!args.ok()) {
-        ovcad::queueInvalidArgs();
-        return answerNil();
-    }
-    return answerTest(ov_CADSelSet_setVisibility(set, visible));
+    return answerForm(
+        "SF",
+        [] {
+            ovcad::queueInvalidArgs();
+            return answerNil();
+        },
+        [](const FormValues& v) {
+            return answerTest(ov_CADSelSet_setVisibility(v.set, v.flag[0]));
+        });
 }
 
 int ov_CADSelSet_destroy_li(void) {
-    LispArgs args;
-    const ov_CADSelSet* set = args.takeSelSet();
-    if (!args.ok())
-        return answerNil();
-    Adesk::Int32 length = 0;
-    bool live = acedSSLength(set->name, &length) == RTNORM;
-    ov_CADSelSet_destroy(ov_CADSelSet_fromADSSS(set->name));
-    return answerTest(live ? 1 : 0);
+    return answerForm("S", answerNil, [](const FormValues& v) {
+        Adesk::Int32 length = 0;
+        bool live = acedSSLength(v.set->name, &length) == RTNORM;
+        ov_CADSelSet_destroy(ov_CADSelSet_fromADSSS(v.set->name));
+        return answerTest(live ? 1 : 0);
+    });
 }
 
 int ov_CADSelSet_getNumRemaining_li(void) {
@@ -178,25 +170,23 @@ int ov_CADObjId_getAtPoint_li(void) {
 }
 
 int ov_CADObjId_select_li(void) {
-    LispArgs args;
-    const TCHAR* prompt = args.takeText(kWholeText);
-    if (!args.ok())
-        return answerNil();
-    double point[3] = {0.0, 0.0, 0.0};
-    ov_CADObjId* object = ov_CADObjId_select(prompt, point);
-    if (ov_CADObjId_isNull(object)) {
+    return answerForm("x", answerNil, [](const FormValues& v) {
+        double point[3] = {0.0, 0.0, 0.0};
+        ov_CADObjId* object = ov_CADObjId_select(v.text[0], point);
+        if (ov_CADObjId_isNull(object)) {
+            ov_CADObjId_destroy(object);
+            return answerNil();
+        }
+        resbuf* chain = ov_Rb_create(RTENAME, object->entityName);
         ov_CADObjId_destroy(object);
-        return answerNil();
-    }
-    resbuf* chain = ov_Rb_create(RTENAME, object->entityName);
-    ov_CADObjId_destroy(object);
-    if (chain)
-        chain->rbnext = ov_Rb_create(RT3DPOINT, point);
-    if (!chain || !chain->rbnext) {
-        ov_ResBuf_release(chain);
-        return answerNil();
-    }
-    return ov_Rb_returnList(chain) == RTNORM ? kAnswered : answerNil();
+        if (chain)
+            chain->rbnext = ov_Rb_create(RT3DPOINT, point);
+        if (!chain || !chain->rbnext) {
+            ov_ResBuf_release(chain);
+            return answerNil();
+        }
+        return ov_Rb_returnList(chain) == RTNORM ? kAnswered : answerNil();
+    });
 }
 
 int ov_CAD_LayerIsOff_li(void) {

@@ -59,91 +59,88 @@ int answerFields(ov_FldList* list) {
     return ovcad::kAnswered;
 }
 
+/* The arguments of a drawing-data form: the application and record names it begins with;
+ * the form reads its own arguments after them, then answers through answerWith. */
+struct RecordArgs {
+    ovcad::LispArgs args;
+    const TCHAR* app = args.readTextCopy(0);
+    const TCHAR* record = args.readTextCopy(0);
+
+    /* Reads the optional drawing that ends the arguments (readDrawing) and answers what call
+     * answers for it, or nil when the reading was refused. */
+    template <typename Call> int answerWith(const TCHAR* form, Call call) {
+        ov_CADDwgId* dwg = readDrawing(args, form);
+        if (!args.ok())
+            return ovcad::answerNil();
+        return call(dwg);
+    }
+};
+
 } // namespace
 
 int ov_DwgData_getFldList_li(void) {
-    ovcad::LispArgs args;
-    const TCHAR* app = args.readTextCopy(0);
-    const TCHAR* record = args.readTextCopy(0);
-    ov_CADDwgId* dwg = readDrawing(args, _T("ov_DwgData_getFldList_li"));
-    if (!args.ok())
-        return ovcad::answerNil();
-    return answerFields(ov_DwgData_getFldList(dwg, app, record, nullptr));
+    RecordArgs in;
+    return in.answerWith(_T("ov_DwgData_getFldList_li"), [&](ov_CADDwgId* dwg) {
+        return answerFields(ov_DwgData_getFldList(dwg, in.app, in.record, nullptr));
+    });
 }
 
 int ov_DwgData_setFldList_li(void) {
-    ovcad::LispArgs args;
-    const TCHAR* app = args.readTextCopy(0);
-    const TCHAR* record = args.readTextCopy(0);
-    ov_FldList* fields = args.readFields(0);
-    int replace = args.readShort(1);
-    ov_CADDwgId* dwg = readDrawing(args, _T("ov_DwgData_setFldList_li"));
-    if (!args.ok())
-        return ovcad::answerNil();
-    return answerVoid(ov_DwgData_setFldList(dwg, app, record, fields, replace));
+    RecordArgs in;
+    ov_FldList* fields = in.args.readFields(0);
+    int replace = in.args.readShort(1);
+    return in.answerWith(_T("ov_DwgData_setFldList_li"), [&](ov_CADDwgId* dwg) {
+        return answerVoid(ov_DwgData_setFldList(dwg, in.app, in.record, fields, replace));
+    });
 }
 
 int ov_DwgData_deleteFldList_li(void) {
-    ovcad::LispArgs args;
-    const TCHAR* app = args.readTextCopy(0);
-    const TCHAR* record = args.readTextCopy(0);
-    ov_CADDwgId* dwg = readDrawing(args, _T("ov_DwgData_deleteFldList_li"));
-    if (!args.ok())
-        return ovcad::answerNil();
-    return answerVoid(ov_DwgData_deleteFldList(dwg, app, record));
+    RecordArgs in;
+    return in.answerWith(_T("ov_DwgData_deleteFldList_li"), [&](ov_CADDwgId* dwg) {
+        return answerVoid(ov_DwgData_deleteFldList(dwg, in.app, in.record));
+    });
 }
 
 int ov_DwgData_getFld_li(void) {
-    ovcad::LispArgs args;
-    const TCHAR* app = args.readTextCopy(0);
-    const TCHAR* record = args.readTextCopy(0);
-    const TCHAR* fld = args.readTextCopy(1);
-    ov_CADDwgId* dwg = readDrawing(args, _T("ov_DwgData_getFld_li"));
-    if (!args.ok())
-        return ovcad::answerNil();
-    if (!fld || !*fld)
-        return answerFields(ov_DwgData_getFldList(dwg, app, record, nullptr));
-    return answerFields(ov_DwgData_getFld(dwg, app, record, fld));
+    RecordArgs in;
+    const TCHAR* fld = in.args.readTextCopy(1);
+    return in.answerWith(_T("ov_DwgData_getFld_li"), [&](ov_CADDwgId* dwg) {
+        if (!fld || !*fld)
+            return answerFields(ov_DwgData_getFldList(dwg, in.app, in.record, nullptr));
+        return answerFields(ov_DwgData_getFld(dwg, in.app, in.record, fld));
+    });
 }
 
 int ov_DwgData_setFld_li(void) {
-    ovcad::LispArgs args;
-    const TCHAR* app = args.readTextCopy(0);
-    const TCHAR* record = args.readTextCopy(0);
-    const TCHAR* fld = args.readTextCopy(0);
-    int type = readTextType(args, _T("ov_DwgData_setFld_li"));
-    const TCHAR* value = args.readTextCopy(0);
-    int replace = args.readShort(1);
-    int unique = args.readShort(1);
-    ov_CADDwgId* dwg = readDrawing(args, _T("ov_DwgData_setFld_li"));
-    if (!args.ok())
-        return ovcad::answerNil();
-    return answerVoid(ov_DwgData_setFld(dwg, app, record, fld, type, value, replace, unique));
+    RecordArgs in;
+    const TCHAR* fld = in.args.readTextCopy(0);
+    int type = readTextType(in.args, _T("ov_DwgData_setFld_li"));
+    const TCHAR* value = in.args.readTextCopy(0);
+    int replace = in.args.readShort(1);
+    int unique = in.args.readShort(1);
+    return in.answerWith(_T("ov_DwgData_setFld_li"), [&](ov_CADDwgId* dwg) {
+        return answerVoid(
+            ov_DwgData_setFld(dwg, in.app, in.record, fld, type, value, replace, unique));
+    });
 }
 
 int ov_DwgData_deleteFld_li(void) {
-    ovcad::LispArgs args;
-    const TCHAR* app = args.readTextCopy(0);
-    const TCHAR* record = args.readTextCopy(0);
-    const TCHAR* fld = args.readTextCopy(0);
-    ov_CADDwgId* dwg = readDrawing(args, _T("ov_DwgData_deleteFld_li"));
-    if (!args.ok())
-        return ovcad::answerNil();
-    return answerVoid(ov_DwgData_deleteFld(dwg, app, record, fld));
+    RecordArgs in;
+    const TCHAR* fld = in.args.readTextCopy(0);
+    return in.answerWith(_T("ov_DwgData_deleteFld_li"), [&](ov_CADDwgId* dwg) {
+        return answerVoid(ov_DwgData_deleteFld(dwg, in.app, in.record, fld));
+    });
 }
 
 int ov_DwgData_deleteFldValue_li(void) {
-    ovcad::LispArgs args;
-    const TCHAR* app = args.readTextCopy(0);
-    const TCHAR* record = args.readTextCopy(0);
-    const TCHAR* fld = args.readTextCopy(0);
-    int type = readTextType(args, _T("ov_DwgData_deleteFldValue_li"));
-    const TCHAR* value = args.readTextCopy(0);
-    int all = args.readShort(1);
-    ov_CADDwgId* dwg = readDrawing(args, _T("ov_DwgData_deleteFldValue_li"));
-    if (!args.ok())
-        return ovcad::answerNil();
-    return answerVoid(ov_DwgData_deleteFldValue(dwg, app, record, fld, type, value, all));
+    RecordArgs in;
+    const TCHAR* fld = in.args.readTextCopy(0);
+    int type = readTextType(in.args, _T("ov_DwgData_deleteFldValue_li"));
+    const TCHAR* value = in.args.readTextCopy(0);
+    int all = in.args.readShort(1);
+    return in.answerWith(_T("ov_DwgData_deleteFldValue_li"), [&](ov_CADDwgId* dwg) {
+        return answerVoid(ov_DwgData_deleteFldValue(dwg, in.app, in.record, fld, type, value, all));
+    });
 }
 
 int ov_DwgData_getXGroups_li(void) {

@@ -10,11 +10,14 @@
 #include "ov_str_li.h"
 
 using ovcad::answerDrawing;
+using ovcad::answerForm;
 using ovcad::answerInt;
 using ovcad::answerNil;
 using ovcad::answerRefused;
 using ovcad::answerTest;
 using ovcad::answerText;
+using ovcad::answerVoid;
+using ovcad::FormValues;
 using ovcad::kAnswered;
 using ovcad::kWholeText;
 using ovcad::LispArgs;
@@ -29,6 +32,11 @@ const size_t kLayerMax = OV_CAD_NAME_SIZE - 1;
 const TCHAR kBadDrawing[] = _T("Invalid or missing drawing id parameter.");
 const TCHAR kBadParameters[] = _T("Invalid or missing parameters.");
 
+/* The answer of the reference count refused its argument. */
+int answerNoCount() {
+    return answerInt(0);
+}
+
 /* A query of one drawing identifier answered T when it answers non-zero. */
 int drawingTest(const TCHAR* form, int (*query)(ov_CADDwgId*)) {
     LispArgs args;
@@ -41,18 +49,17 @@ int drawingTest(const TCHAR* form, int (*query)(ov_CADDwgId*)) {
 } // namespace
 
 int ov_CADObjId_createFromDwgId_li(void) {
-    LispArgs args;
-    const TCHAR* handle = args.takeText(kWholeText);
-    ov_CADDwgId* drawing = args.takeDrawing();
-    if (!args.ok())
-        return answerRefused(_T("ov_CADObjId_createFromDwgId_li"), kBadParameters);
-    ov_CADObjId* object = ov_CADObjId_createFromDwgId(handle, drawing);
-    if (!object)
-        return answerNil();
-    // A handle that names nothing leaves the identifier null: its name 0 0 is answered.
-    acedRetName(object->entityName, RTENAME);
-    ov_CADObjId_destroy(object);
-    return kAnswered;
+    return answerForm(
+        "xd", {_T("ov_CADObjId_createFromDwgId_li"), kBadParameters}, [](const FormValues& v) {
+            ov_CADObjId* object = ov_CADObjId_createFromDwgId(v.text[0], v.drawing[0]);
+            if (!object)
+                return answerNil();
+            // A handle that names nothing leaves the identifier null: its name
+            // 0 0 is answered.
+            acedRetName(object->entityName, RTENAME);
+            ov_CADObjId_destroy(object);
+            return kAnswered;
+        });
 }
 
 int ov_CADDwgId_create_li(void) {
@@ -68,13 +75,11 @@ int ov_CADDwgId_create_li(void) {
 }
 
 int ov_CADDwgId_destroy_li(void) {
-    LispArgs args;
-    ov_CADDwgId* drawing = args.takeDrawing(false);
-    if (!args.ok())
-        return answerRefused(_T("ov_CADDwgId_destroy_li"), _T("Drawing id parameter missing."));
-    ov_CADDwgId_destroy(drawing);
-    acedRetVoid();
-    return kAnswered;
+    return answerForm("D", {_T("ov_CADDwgId_destroy_li"), _T("Drawing id parameter missing.")},
+                      [](const FormValues& v) {
+                          ov_CADDwgId_destroy(v.drawing[0]);
+                          return answerVoid();
+                      });
 }
 
 int ov_CADDwgId_destroyAll_li(void) {
@@ -84,22 +89,18 @@ int ov_CADDwgId_destroyAll_li(void) {
 }
 
 int ov_CADDwgId_getName_li(void) {
-    LispArgs args;
-    ov_CADDwgId* drawing = args.takeDrawing(false);
-    if (!args.ok())
-        return answerRefused(_T("ov_CADDwgId_getName_li"), kBadDrawing);
-    TCHAR name[OV_CADPICK_PATH_SIZE] = {0};
-    return answerText(ov_CADDwgId_getName(name, drawing), name);
+    return answerForm("D", {_T("ov_CADDwgId_getName_li"), kBadDrawing}, [](const FormValues& v) {
+        TCHAR name[OV_CADPICK_PATH_SIZE] = {0};
+        return answerText(ov_CADDwgId_getName(name, v.drawing[0]), name);
+    });
 }
 
 int ov_CADDwgId_isEqual_li(void) {
-    LispArgs args;
-    ov_CADDwgId* first = args.takeDrawing(false);
-    ov_CADDwgId* second = args.takeDrawing(false);
-    if (!args.ok())
-        return answerRefused(_T("ov_CADDwgId_isEqual_li"),
-                             _T("Invalid or missing drawing id parameter(s)."));
-    return answerTest(ov_CADDwgId_isEqual(first, second) != 0 ? 1 : 0);
+    return answerForm(
+        "DD", {_T("ov_CADDwgId_isEqual_li"), _T("Invalid or missing drawing id parameter(s).")},
+        [](const FormValues& v) {
+            return answerTest(ov_CADDwgId_isEqual(v.drawing[0], v.drawing[1]) != 0 ? 1 : 0);
+        });
 }
 
 int ov_CADDwgId_isInEditor_li(void) {
@@ -113,63 +114,47 @@ int ov_CADDwgId_isValid_li(void) {
 }
 
 int ov_CADDwgId_getRefCount_li(void) {
-    LispArgs args;
-    ov_CADDwgId* drawing = args.takeDrawing(false);
-    if (!args.ok()) {
-        ovcad::refuseLispArgs(_T("ov_CADDwgId_getRefCount_li"), kBadDrawing);
-        return answerInt(0);
-    }
-    return answerInt(ov_CADDwgId_getRefCount(drawing));
+    return answerForm(
+        "D", {_T("ov_CADDwgId_getRefCount_li"), kBadDrawing, answerNoCount},
+        [](const FormValues& v) { return answerInt(ov_CADDwgId_getRefCount(v.drawing[0])); });
 }
 
 int ov_CADDwgId_save_li(void) {
-    LispArgs args;
-    ov_CADDwgId* drawing = args.takeDrawing(false);
-    if (!args.ok())
-        return answerRefused(_T("ov_CADDwgId_save_li"), kBadDrawing);
-    return answerTest(ov_CADDwgId_save(drawing));
+    return answerForm("D", {_T("ov_CADDwgId_save_li"), kBadDrawing}, [](const FormValues& v) {
+        return answerTest(ov_CADDwgId_save(v.drawing[0]));
+    });
 }
 
 int ov_CADDwgId_saveAs_li(void) {
-    LispArgs args;
-    ov_CADDwgId* drawing = args.takeDrawing(false);
-    const TCHAR* file = args.takeText(kWholeText, false);
-    if (!args.ok())
-        return answerRefused(_T("ov_CADDwgId_saveAs_li"), kBadParameters);
-    return answerTest(ov_CADDwgId_saveAs(drawing, file));
+    return answerForm("DX", {_T("ov_CADDwgId_saveAs_li"), kBadParameters}, [](const FormValues& v) {
+        return answerTest(ov_CADDwgId_saveAs(v.drawing[0], v.text[0]));
+    });
 }
 
 int ov_CADObjId_getDwgId_li(void) {
-    LispArgs args;
-    const ov_CADObjId* object = args.takeEntity();
-    if (!args.ok())
-        return answerRefused(_T("ov_CADObjId_getDwgId_li"),
-                             _T("Invalid or missing object id parameter."));
-    return answerDrawing(ov_CADObjId_getDwgId(object));
+    return answerForm(
+        "E", {_T("ov_CADObjId_getDwgId_li"), _T("Invalid or missing object id parameter.")},
+        [](const FormValues& v) { return answerDrawing(ov_CADObjId_getDwgId(v.entity[0])); });
 }
 
 int ov_CAD_getAttachedDrawings_li(void) {
-    LispArgs args;
-    const TCHAR* name = args.takeText(kWholeText);
-    if (!args.ok())
-        return answerNil();
-    ov_StrList* drawings = ov_CAD_getAttachedDrawings(name);
-    ov_StrList_toLisp(drawings);
-    ov_StrList_destroy(drawings);
-    return kAnswered;
+    return answerForm("x", answerNil, [](const FormValues& v) {
+        ov_StrList* drawings = ov_CAD_getAttachedDrawings(v.text[0]);
+        ov_StrList_toLisp(drawings);
+        ov_StrList_destroy(drawings);
+        return kAnswered;
+    });
 }
 
 int ov_Ename_fromHandleInDwgId_li(void) {
-    LispArgs args;
-    const TCHAR* handle = args.takeText(kWholeText, false);
-    ov_CADDwgId* drawing = args.takeDrawing();
-    if (!args.ok())
-        return answerRefused(_T("ov_Ename_fromHandleInDwgId_li"), kBadParameters);
-    ads_name name = {0, 0};
-    if (ov_Ename_fromHandleInDwgId(name, handle, drawing) != 1)
-        return answerNil();
-    acedRetName(name, RTENAME);
-    return kAnswered;
+    return answerForm("Xd", {_T("ov_Ename_fromHandleInDwgId_li"), kBadParameters},
+                      [](const FormValues& v) {
+                          ads_name name = {0, 0};
+                          if (ov_Ename_fromHandleInDwgId(name, v.text[0], v.drawing[0]) != 1)
+                              return answerNil();
+                          acedRetName(name, RTENAME);
+                          return kAnswered;
+                      });
 }
 
 int ov_CAD_createLayer_li(void) {

@@ -186,12 +186,8 @@ int ov_Group_deleteMembers_li(void) {
 
 int ov_Group_beginGetNext_li(void) {
     return answerForm(
-        "D",
-        [] {
-            return ovcad::answerRefused(_T("ov_Group_beginGetNext_li"),
-                                        _T("Invalid drawing id parameter."));
-        },
-        [](const FormValues& v) { return answerTest(ov_Group_beginGetNext(v.drawing)); });
+        "d", {_T("ov_Group_beginGetNext_li"), _T("Invalid drawing id parameter.")},
+        [](const FormValues& v) { return answerTest(ov_Group_beginGetNext(v.drawing[0])); });
 }
 
 int ov_Group_getNext_li(void) {

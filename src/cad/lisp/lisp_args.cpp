@@ -2,6 +2,7 @@
  * lisp_args.h). */
 #include "lisp_args.h"
 
+#include "ov_cadlayer.h"
 #include "ov_diag.h"
 #include "ov_error.h"
 #include "ov_rb.h"
@@ -9,6 +10,11 @@
 #include "ov_str.h"
 
 namespace ovcad {
+
+namespace {
+/* The longest layer, colour, linetype or line-weight name a form takes. */
+const size_t kCadNameMax = OV_CAD_NAME_SIZE - 1;
+} // namespace
 
 void LispArgs::skip() {
     if (cursor_)
@@ -278,7 +284,7 @@ ov_CADDwgId* LispArgs::takeDrawing(bool optional) {
 }
 
 bool LispArgs::takeSpec(const char* spec, FormValues& out) {
-    int groups = 0, entities = 0, texts = 0, flags = 0;
+    int groups = 0, entities = 0, texts = 0, flags = 0, drawings = 0;
     bool nullGroup = false;
     for (const char* at = spec; *at; ++at) {
         switch (*at) {
@@ -314,8 +320,19 @@ bool LispArgs::takeSpec(const char* spec, FormValues& out) {
         case 'I':
             out.number = takeInt(0);
             break;
+        case 'X':
+        case 'x':
+            out.text[texts++] = takeText(kWholeText, *at == 'x');
+            break;
+        case 'L':
+            out.text[texts++] = takeText(kCadNameMax, false);
+            break;
+        case 'r':
+            out.real = takeReal();
+            break;
         case 'D':
-            out.drawing = takeDrawing();
+        case 'd':
+            out.drawing[drawings++] = takeDrawing(*at == 'd');
             break;
         }
     }
@@ -382,6 +399,16 @@ int answerForm(const char* spec, int (*refused)(), int (*call)(const FormValues&
     FormValues values;
     if (!args.takeSpec(spec, values))
         return refused();
+    return call(values);
+}
+
+int answerForm(const char* spec, const FormRefusal& refusal, int (*call)(const FormValues&)) {
+    LispArgs args;
+    FormValues values;
+    if (!args.takeSpec(spec, values)) {
+        refuseLispArgs(refusal.form, refusal.text);
+        return refusal.answer();
+    }
     return call(values);
 }
 

@@ -46,7 +46,8 @@ struct FormValues {
     const TCHAR* text[3] = {};
     int flag[3] = {};
     int number = 0;
-    ov_CADDwgId* drawing = nullptr;
+    double real = 0.0;
+    ov_CADDwgId* drawing[2] = {};
 };
 
 class LispArgs {
@@ -128,9 +129,11 @@ public:
     /* Reads the arguments a spec names, one letter each, in order, into out: G a group (its
      * identifier must not be null), g an optional group, E an entity, e an optional entity,
      * S a selection set, s an optional one, T a type text (cut to kGroupTypeMax), N a name
-     * (cut to kGroupNameMax), n a required name, F a flag, I an integer (0 when absent), D a
-     * drawing, R whether a further argument follows (not taken). False when the reading was
-     * refused or a G group is null. */
+     * (cut to kGroupNameMax), n a required name, X a required text and x an optional one
+     * (whole), L a required layer, colour, linetype or line-weight name (a longer one than
+     * the host's names refuses), F a flag, I an integer (0 when absent), r a required number
+     * as a real, D a required drawing and d an optional one, R whether a further argument
+     * follows (not taken). False when the reading was refused or a G group is null. */
     bool takeSpec(const char* spec, FormValues& out);
     /* 1 when a further argument other than nil follows; it is not taken. */
     int nextGiven() const;
@@ -211,5 +214,15 @@ int answerInt(int value);
 /* One form read by a spec (LispArgs::takeSpec): answers refused() when its arguments do not
  * read, else what call answers for them. */
 int answerForm(const char* spec, int (*refused)(), int (*call)(const FormValues&));
+
+/* The refusal a form reports: refuseLispArgs(form, text), then answer() (nil unless
+ * given). */
+struct FormRefusal {
+    const TCHAR* form;
+    const TCHAR* text;
+    int (*answer)() = answerNil;
+};
+/* answerForm with a reported refusal. */
+int answerForm(const char* spec, const FormRefusal& refusal, int (*call)(const FormValues&));
 
 } // namespace ovcad

@@ -17,6 +17,12 @@ namespace {
 /* The longest text argument read. */
 const int kTextLimit = 256;
 
+/* Prints the usage text and answers nil. */
+int usage(const char* text) {
+    acutPrintf(_T("%s"), ov_Msg(text, "TOOL", 7));
+    return ovcad::answerNil();
+}
+
 /* The arguments of one call, read in order through the one reader; the entity comes first.
  * Once one is refused the form prints its usage. */
 class XdataArgs : public ovcad::LispArgs {
@@ -33,6 +39,15 @@ public:
         return false;
     }
     const intptr_t* ent() const { return ent_; }
+    /* The usage text when an argument was refused, nil when the entity was not found, else
+     * what call answers. */
+    template <typename Call> int answer(const char* usageText, Call call) const {
+        if (!ok())
+            return usage(usageText);
+        if (!found())
+            return ovcad::answerNil();
+        return call();
+    }
 
 private:
     const TCHAR* form_;
@@ -42,12 +57,6 @@ private:
 /* The one field of a value read (LispArgs::readValue). */
 const ov_FldNode* onlyNode(const ov_FldList* value) {
     return static_cast<const ov_FldNode*>(value->first->element);
-}
-
-/* Prints the usage text and answers nil. */
-int usage(const char* text) {
-    acutPrintf(_T("%s"), ov_Msg(text, "TOOL", 7));
-    return ovcad::answerNil();
 }
 
 /* (form ent fields app [clear]): the writer of the clear flag, or of the optional one. */
@@ -60,11 +69,9 @@ int writeForm(const TCHAR* form, const char* text, bool withFlag, int fixedClear
     args.readText(app, kTextLimit, 0);
     if (withFlag)
         clear = args.readShort(1);
-    if (!args.ok())
-        return usage(text);
-    if (!args.found())
-        return ovcad::answerNil();
-    return ovcad::answerTest(ov_XData_setFldList(args.ent(), fields, app, clear));
+    return args.answer(text, [&] {
+        return ovcad::answerTest(ov_XData_setFldList(args.ent(), fields, app, clear));
+    });
 }
 
 int readForm(const TCHAR* form, const char* text) {
@@ -73,16 +80,14 @@ int readForm(const TCHAR* form, const char* text) {
     args.readEntity();
     ov_FldList* fields = args.readFields(1);
     args.readText(app, kTextLimit, 0);
-    if (!args.ok())
-        return usage(text);
-    if (!args.found())
-        return ovcad::answerNil();
-    // A template read fills the template itself, which the arguments own.
-    ov_FldList* list = ov_XData_getFldList(args.ent(), fields, app);
-    ov_FldList_returnList(list);
-    if (list != fields)
-        ov_FldList_destroy(list);
-    return ovcad::kAnswered;
+    return args.answer(text, [&] {
+        // A template read fills the template itself, which the arguments own.
+        ov_FldList* list = ov_XData_getFldList(args.ent(), fields, app);
+        ov_FldList_returnList(list);
+        if (list != fields)
+            ov_FldList_destroy(list);
+        return ovcad::kAnswered;
+    });
 }
 
 /* The value of a handle form: a text (a handle or a character value). */
@@ -116,11 +121,8 @@ int ov_XData_deleteFldList_li(void) {
     TCHAR app[kTextLimit + 1];
     args.readEntity();
     args.readText(app, kTextLimit, 0);
-    if (!args.ok())
-        return usage("ERROR  (ov_XData_deleteFldList  { handle | entname }  apname )");
-    if (!args.found())
-        return ovcad::answerNil();
-    return ovcad::answerTest(ov_XData_deleteFldList(args.ent(), app));
+    return args.answer("ERROR  (ov_XData_deleteFldList  { handle | entname }  apname )",
+                       [&] { return ovcad::answerTest(ov_XData_deleteFldList(args.ent(), app)); });
 }
 
 int ov_XData_getFldList_li(void) {
@@ -143,14 +145,14 @@ int ov_XData_setFld_li(void) {
     args.readText(app, kTextLimit, 0);
     clear = args.readShort(1);
     unique = args.readShort(1);
-    if (!args.ok())
-        return usage("ERROR  (ov_XData_setFld  { handle | entname }  value  fldname  apname  "
-                     "[clearExisting] [uniqueData] )");
-    if (!args.found())
-        return ovcad::answerNil();
-    const ov_FldNode* value = onlyNode(valueList);
-    return ovcad::answerTest(
-        ov_XData_setFld(args.ent(), value->type, ovcad::nodeValue(value), fld, app, clear, unique));
+    return args.answer("ERROR  (ov_XData_setFld  { handle | entname }  value  fldname  apname  "
+                       "[clearExisting] [uniqueData] )",
+                       [&] {
+                           const ov_FldNode* value = onlyNode(valueList);
+                           return ovcad::answerTest(ov_XData_setFld(args.ent(), value->type,
+                                                                    ovcad::nodeValue(value), fld,
+                                                                    app, clear, unique));
+                       });
 }
 
 int ov_XData_getFld_li(void) {
@@ -159,24 +161,22 @@ int ov_XData_getFld_li(void) {
     args.readEntity();
     args.readText(fld, kTextLimit, 1);
     args.readText(app, kTextLimit, 0);
-    if (!args.ok())
-        return usage("ERROR  (ov_XData_getFld  { handle | entname }  [fldname]  apname )");
-    if (!args.found())
-        return ovcad::answerNil();
-    ov_FldList* list = ov_XData_getFld(args.ent(), fld, app);
-    resbuf* values = nullptr;
-    ov_FldList_start(list);
-    if (list)
-        ov_Rb_convertFldListToRbExt(&values, list, 0, 0, 0, 0, 0);
-    if (!values)
-        acedRetNil();
-    else if (!values->rbnext)
-        acedRetVal(values);
-    else
-        ov_ResBuf_returnList(values);
-    ov_ResBuf_release(values);
-    ov_FldList_destroy(list);
-    return ovcad::kAnswered;
+    return args.answer("ERROR  (ov_XData_getFld  { handle | entname }  [fldname]  apname )", [&] {
+        ov_FldList* list = ov_XData_getFld(args.ent(), fld, app);
+        resbuf* values = nullptr;
+        ov_FldList_start(list);
+        if (list)
+            ov_Rb_convertFldListToRbExt(&values, list, 0, 0, 0, 0, 0);
+        if (!values)
+            acedRetNil();
+        else if (!values->rbnext)
+            acedRetVal(values);
+        else
+            ov_ResBuf_returnList(values);
+        ov_ResBuf_release(values);
+        ov_FldList_destroy(list);
+        return ovcad::kAnswered;
+    });
 }
 
 int ov_XData_getHandle_li(void) {
@@ -189,11 +189,8 @@ int ov_XData_deleteFld_li(void) {
     args.readEntity();
     args.readText(fld, kTextLimit, 0);
     args.readText(app, kTextLimit, 0);
-    if (!args.ok())
-        return usage("ERROR  (ov_XData_deleteFld  { handle | entname }  fldname  apname )");
-    if (!args.found())
-        return ovcad::answerNil();
-    return ovcad::answerTest(ov_XData_deleteFld(args.ent(), fld, app));
+    return args.answer("ERROR  (ov_XData_deleteFld  { handle | entname }  fldname  apname )",
+                       [&] { return ovcad::answerTest(ov_XData_deleteFld(args.ent(), fld, app)); });
 }
 
 int ov_XData_deleteFldValue_li(void) {
@@ -205,14 +202,13 @@ int ov_XData_deleteFldValue_li(void) {
     args.readText(fld, kTextLimit, 0);
     args.readText(app, kTextLimit, 0);
     all = args.readShort(1);
-    if (!args.ok())
-        return usage("ERROR  (ov_XData_deleteFldValue  { handle | entname }  value  fldname  "
-                     "apname  [clearAll] )");
-    if (!args.found())
-        return ovcad::answerNil();
-    const ov_FldNode* value = onlyNode(valueList);
-    return ovcad::answerTest(
-        ov_XData_deleteFldValue(args.ent(), value->type, ovcad::nodeValue(value), fld, app, all));
+    return args.answer("ERROR  (ov_XData_deleteFldValue  { handle | entname }  value  fldname  "
+                       "apname  [clearAll] )",
+                       [&] {
+                           const ov_FldNode* value = onlyNode(valueList);
+                           return ovcad::answerTest(ov_XData_deleteFldValue(
+                               args.ent(), value->type, ovcad::nodeValue(value), fld, app, all));
+                       });
 }
 
 int ov_XData_setHandle_li(void) {
