@@ -1,13 +1,13 @@
-/* bench_drawing_file.cpp - the binary drawing file of 100,000 lines: saved and opened against
- * writing and reading the same number of bytes with the C library (the machine's bandwidth,
- * measured in the same run), and its size against the same drawing as DXF. Runs in a scratch
- * folder of its own under the system's temporary folder, removed at the end. */
+/* bench_drawing_file.cpp - the binary drawing file of 10,000 and 1,000,000 lines: saved and
+ * opened against writing and reading the same drawing as DXF, and its size against the DXF's.
+ * Runs in a scratch folder of its own under the system's temporary folder, removed at the
+ * end. */
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "bench_report.h"
 #include "db_database.h"
@@ -17,13 +17,17 @@
 
 namespace {
 
-const int kLines = 100000;
+const int kSizes[] = {10000, 1000000};
+// Runs of the larger size, whose work takes seconds.
+const int kLongRuns = 3;
+// The binary file's work against the DXF's.
+const double kAllowed = 0.5;
 
 // Line i runs from (i, i/2, 0) a little to the side, on layer "0".
-void fillDrawing(AcDbDatabase& database) {
+void fillDrawing(AcDbDatabase& database, int lines) {
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, database.modelSpaceId(), AcDb::kForWrite);
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < lines; ++i) {
         auto* line = new AcDbLine(AcGePoint3d(i * 1.25, i * 0.5, 0.0),
                                   AcGePoint3d(i * 1.25 + 3.0, i * 0.5 + 4.0, 0.0));
         AcDbObjectId id;
@@ -43,23 +47,40 @@ long fileSize(const std::string& path) {
     return size;
 }
 
-// Writes size bytes to the file and closes it, as a program saving its own bytes would.
-bool writeBytes(const std::string& path, const std::vector<char>& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
+/* Prints the rows of a drawing of lines lines, its files in folder; false when one failed. */
+bool compare(const std::string& folder, int lines) {
+    const std::string dwg = folder + "/lines.dwg";
+    const std::string dxf = folder + "/lines.dxf";
+    const auto dwgName = ov::os::fromDisk(dwg), dxfName = ov::os::fromDisk(dxf);
+    const int runs = lines > kSizes[0] ? kLongRuns : bench::kRuns;
+    const std::string count = std::to_string(lines);
 
-// Reads the whole file into memory.
-bool readBytes(const std::string& path, std::vector<char>& bytes) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fclose(file);
-    return read;
+    AcDbDatabase drawing;
+    acdbHostApplicationServices()->setWorkingDatabase(&drawing);
+    fillDrawing(drawing, lines);
+    const bench::Medians save =
+        bench::alternateMedians([] {}, [&] { return drawing.saveAs(dwgName.c_str()) == Acad::eOk; },
+                                [&] { return drawing.dxfOut(dxfName.c_str()) == Acad::eOk; }, runs);
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    bench::reportRow(("binary save: " + count + " lines").c_str(), save.ours, "DXF write",
+                     save.peer, kAllowed);
+
+    // Each run reads into a fresh database; the last one is deleted before the next run.
+    std::unique_ptr<AcDbDatabase> read;
+    const bench::Medians open =
+        bench::alternateMedians([&] { read = std::make_unique<AcDbDatabase>(false); },
+                                [&] { return read->readDwgFile(dwgName.c_str()) == Acad::eOk; },
+                                [&] { return read->dxfIn(dxfName.c_str()) == Acad::eOk; }, runs);
+    read.reset();
+    bench::reportRow(("binary open: " + count + " lines").c_str(), open.ours, "DXF read", open.peer,
+                     kAllowed);
+
+    // Sizes in megabytes in the time columns: the binary file against the DXF.
+    bench::reportRow(("binary file size: " + count + " lines (MB)").c_str(), fileSize(dwg) / 1e6,
+                     "DXF file (MB)", fileSize(dxf) / 1e6, 1.0);
+    for (const std::string& file : {dwg, dxf})
+        std::remove(file.c_str());
+    return save.ours >= 0.0 && open.ours >= 0.0;
 }
 
 } // namespace
@@ -68,36 +89,9 @@ int main() {
     char folder[] = "/tmp/ov_bench_XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;
-    const std::string dwg = std::string(folder) + "/lines.dwg";
-    const std::string dxf = std::string(folder) + "/lines.dxf";
-    const std::string raw = std::string(folder) + "/lines.bin";
-    const auto dwgName = ov::os::fromDisk(dwg), dxfName = ov::os::fromDisk(dxf);
-
-    AcDbDatabase drawing;
-    acdbHostApplicationServices()->setWorkingDatabase(&drawing);
-    fillDrawing(drawing);
-    const double save =
-        bench::medianSeconds([&] { return drawing.saveAs(dwgName.c_str()) == Acad::eOk; });
-    const double open = bench::medianSeconds([&] {
-        AcDbDatabase read(false);
-        return read.readDwgFile(dwgName.c_str()) == Acad::eOk;
-    });
-    const bool dxfWritten = drawing.dxfOut(dxfName.c_str()) == Acad::eOk;
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-
-    const long size = fileSize(dwg);
-    std::vector<char> bytes(size > 0 ? static_cast<size_t>(size) : 0, 'x');
-    const double write = bench::medianSeconds([&] { return writeBytes(raw, bytes); });
-    const double read = bench::medianSeconds([&] { return readBytes(raw, bytes); });
-
-    bench::reportRow("binary save of 100,000 lines", save, "writing its bytes", write, 2.0);
-    bench::reportRow("binary open of 100,000 lines", open, "reading its bytes", read, 2.0);
-    // Sizes in megabytes in the time columns: the binary file against the DXF.
-    bench::reportRow("binary file size of 100,000 lines (MB)", size / 1e6, "DXF file (MB)",
-                     dxfWritten ? fileSize(dxf) / 1e6 : -1.0, 1.0);
-
-    for (const std::string& file : {dwg, dxf, raw})
-        std::remove(file.c_str());
+    bool measured = true;
+    for (int lines : kSizes)
+        measured = compare(folder, lines) && measured;
     rmdir(folder);
-    return 0;
+    return measured ? 0 : 1;
 }

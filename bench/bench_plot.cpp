@@ -2,7 +2,9 @@
  * reducers in turn) seen from above into an 800 by 600 PNG, against cairo drawing the same
  * segments (the lines the plot strokes) directly into an image of that size written as PNG. Both
  * include writing the image; files go to a scratch folder under the system's temporary folder,
- * removed at the end. */
+ * removed at the end. A drawing's first plot, and the peak memory it adds, are measured in fresh
+ * processes (this program run with --first and the entity count), cairo's first drawing beside
+ * it; later plots repeat in one process. */
 #include <cairo.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,11 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 const int kWidth = 800, kHeight = 600;
+const int kSizes[] = {10000, 50000};
+// A plot may take twice cairo's time, and add 2 KB per entity at its peak.
+const double kPlotAllowed = 2.0;
+const double kMemoryAllowedKilobytes = 2.0;
+const double kBytesPerKilobyte = 1024.0;
 
 // Entity i of the drawing, on a square grid of cells 10 units wide.
 AcDbEntity* plantEntity(int i) {
@@ -92,52 +100,151 @@ bool drawDirectly(const std::vector<std::vector<AcGePoint2d>>& lines, const std:
     return done;
 }
 
-void plot(int count, const std::string& folder) {
-    AcDbDatabase drawing;
-    acdbHostApplicationServices()->setWorkingDatabase(&drawing);
-    fillDrawing(drawing, count);
+/* A drawing of count plant entities, the working database while it lives, and the plot's view
+ * of it. */
+struct PlantDrawing {
+    AcDbDatabase database;
     ovrender::PlotView view;
-    view.database = &drawing;
+    explicit PlantDrawing(int count) {
+        acdbHostApplicationServices()->setWorkingDatabase(&database);
+        fillDrawing(database, count);
+        view.database = &database;
+    }
+    ~PlantDrawing() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+};
+
+ovrender::PlotSize plotSize() {
     ovrender::PlotSize size;
     size.width = kWidth;
     size.height = kHeight;
+    return size;
+}
+
+// The lines a plot of the drawing strokes, for cairo to draw.
+std::vector<std::vector<AcGePoint2d>> linesOf(AcDbDatabase& drawing,
+                                              const ovrender::PlotView& view) {
+    ovgi::DisplayList list;
+    ovrender::recordModelSpace(&drawing, view, list);
+    return ovrender::plotLines(list, view);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/* Records the drawing's model space and plots it into the file; answers whether both worked,
+ * and how many primitives the display list held. */
+bool plotOnce(AcDbDatabase& drawing, const ovrender::PlotView& view, const ov::os::tstring& path,
+              size_t& primitives) {
+    ovgi::DisplayList list;
+    const bool done =
+        ovrender::recordModelSpace(&drawing, view, list) == ovrender::PlotStatus::kOk &&
+        ovrender::plotPng(list, view, plotSize(), path.c_str()) == ovrender::PlotStatus::kOk;
+    primitives = list.primitives.size();
+    return done;
+}
+
+/* The first plot of a drawing of count entities, in this process (a fresh one): its CPU time,
+ * cairo's first drawing of the same segments, and the peak memory the plot added, printed as
+ * "FIRST|<plot seconds>|<cairo seconds>|<bytes>". */
+bool firstPlot(int count, const std::string& folder) {
+    PlantDrawing plant(count);
+    AcDbDatabase& drawing = plant.database;
+    const ovrender::PlotView& view = plant.view;
+    const std::string ours = folder + "/first.png", direct = folder + "/first_direct.png";
+    const double before = bench::peakBytes();
+    double start = bench::cpuSeconds();
+    size_t primitives = 0;
+    bool done = plotOnce(drawing, view, ov::os::fromDisk(ours), primitives);
+    const double plotted = bench::cpuSeconds() - start;
+    const double added = bench::peakBytes() - before;
+    const std::vector<std::vector<AcGePoint2d>> lines = linesOf(drawing, view);
+    start = bench::cpuSeconds();
+    done = drawDirectly(lines, direct) && done;
+    const double drawn = bench::cpuSeconds() - start;
+    std::remove(ours.c_str());
+    std::remove(direct.c_str());
+    if (done)
+        std::printf("FIRST|%.6g|%.6g|%.6g\n", plotted, drawn, added);
+    return done;
+}
+
+/* Runs this program with --first on count entities in a process of its own, kRuns times, and
+ * prints the rows of the medians: the first plot against cairo's first drawing, and the memory
+ * the plot adds per entity against the allowance. */
+void firstPlots(int count) {
+    std::vector<double> plotted, drawn, added;
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) < 0)
+        return;
+    const std::string command = std::string(self) + " --first " + std::to_string(count);
+    for (int run = 0; run < bench::kRuns; ++run) {
+        std::FILE* child = popen(command.c_str(), "r");
+        if (child == nullptr)
+            break;
+        char line[256];
+        double times[3];
+        while (std::fgets(line, sizeof line, child) != nullptr) {
+            if (std::sscanf(line, "FIRST|%lf|%lf|%lf", &times[0], &times[1], &times[2]) == 3) {
+                plotted.push_back(times[0]);
+                drawn.push_back(times[1]);
+                added.push_back(times[2]);
+            }
+        }
+        pclose(child);
+    }
+    const bool measured = plotted.size() == static_cast<size_t>(bench::kRuns);
+    const std::string entities = std::to_string(count);
+    bench::reportRow(("first plot of " + entities + " plant entities").c_str(),
+                     measured ? median(plotted) : -1.0, "cairo drawing the segments",
+                     measured ? median(drawn) : -1.0, kPlotAllowed);
+    bench::reportRow(("plot memory per entity (KB), " + entities + " entities").c_str(),
+                     measured ? median(added) / count / kBytesPerKilobyte : -1.0,
+                     "allowed per entity (KB)", kMemoryAllowedKilobytes, 1.0);
+}
+
+/* Plots of the drawing again and again (the display list recorded anew each time) against
+ * cairo drawing the segments, medians of kRuns. */
+void laterPlots(int count, const std::string& folder) {
+    PlantDrawing plant(count);
+    AcDbDatabase& drawing = plant.database;
+    const ovrender::PlotView& view = plant.view;
     const std::string ours = folder + "/plot.png", direct = folder + "/direct.png";
     const auto oursName = ov::os::fromDisk(ours);
     size_t primitives = 0;
-    const double plotted = bench::medianSeconds([&] {
-        ovgi::DisplayList list;
-        const bool done =
-            ovrender::recordModelSpace(&drawing, view, list) == ovrender::PlotStatus::kOk &&
-            ovrender::plotPng(list, view, size, oursName.c_str()) == ovrender::PlotStatus::kOk;
-        primitives = list.primitives.size();
-        return done;
-    });
-    ovgi::DisplayList list;
-    ovrender::recordModelSpace(&drawing, view, list);
-    const std::vector<std::vector<AcGePoint2d>> lines = ovrender::plotLines(list, view);
+    const double plotted =
+        bench::medianSeconds([&] { return plotOnce(drawing, view, oursName, primitives); });
+    const std::vector<std::vector<AcGePoint2d>> lines = linesOf(drawing, view);
     const double drawn = bench::medianSeconds([&] { return drawDirectly(lines, direct); });
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     size_t segments = 0;
     for (const auto& line : lines)
         segments += line.size() - 1;
     std::printf("%d entities: %zu primitives, %zu segments\n", count, primitives, segments);
-    const std::string path = "plot of " + std::to_string(count) + " plant entities";
-    bench::reportRow(path.c_str(), plotted, "cairo drawing the segments", drawn, 2.0);
+    const std::string path = "later plots of " + std::to_string(count) + " plant entities";
+    bench::reportRow(path.c_str(), plotted, "cairo drawing the segments", drawn, kPlotAllowed);
     std::remove(ours.c_str());
     std::remove(direct.c_str());
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     char folder[] = "/tmp/ov_bench_XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;
     Ov_Cylinder::rxInit();
     Ov_Torus::rxInit();
     Ov_Cone::rxInit();
-    plot(10000, folder);
-    plot(50000, folder);
+    bool done = true;
+    if (argc == 3 && std::strcmp(argv[1], "--first") == 0) {
+        done = firstPlot(std::atoi(argv[2]), folder);
+    } else {
+        for (int count : kSizes) {
+            firstPlots(count);
+            laterPlots(count, folder);
+        }
+    }
     rmdir(folder);
-    return 0;
+    return done ? 0 : 1;
 }

@@ -21,6 +21,22 @@ inline double cpuSeconds() {
     return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
+/* The process's peak resident memory so far, in bytes (VmHWM: of this program's own memory
+ * since it started, where the resource usage would count the parent's before exec). */
+inline double peakBytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0.0;
+    char line[256];
+    double kilobytes = 0.0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
+            break;
+    }
+    std::fclose(status);
+    return kilobytes * 1024.0;
+}
+
 const int kRuns = 5;
 
 /* The median CPU time of runs runs of work (kRuns unless told; long work runs fewer times);
@@ -35,6 +51,30 @@ template <class Work> double medianSeconds(Work work, int runs = kRuns) {
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+/* The median CPU times of ours and of the peer's work, their runs taken in turn so that a
+ * changing load on the machine falls on both alike. prepare runs untimed before each run
+ * (dropping what the run before made); a failed run gives a negative time. */
+struct Medians {
+    double ours = -1.0;
+    double peer = -1.0;
+};
+template <class Prepare, class Ours, class Peer>
+Medians alternateMedians(Prepare prepare, Ours ours, Peer peer, int runs = kRuns) {
+    std::vector<double> oursTimes, peerTimes;
+    for (int run = 0; run < runs; ++run) {
+        for (int side = 0; side < 2; ++side) {
+            prepare();
+            const double start = cpuSeconds();
+            if (!(side == 0 ? ours() : peer()))
+                return Medians{};
+            (side == 0 ? oursTimes : peerTimes).push_back(cpuSeconds() - start);
+        }
+    }
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(peerTimes.begin(), peerTimes.end());
+    return Medians{oursTimes[oursTimes.size() / 2], peerTimes[peerTimes.size() / 2]};
 }
 
 /* Prints the row of one comparison: our time on the path against the peer's, their ratio and

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ovhost_run.h"
 
@@ -24,27 +26,78 @@ using ovtest::run;
 const std::uint32_t kWhite = 0xFFFFFF; // the colour bits of a cairo RGB24 or ARGB32 pixel
 const int kBytesPerPixel = 4;
 
-/* How many pixels of a plot are drawn on (not white); -1 when it is no readable PNG. */
-long inkedPixels(const std::string& path) {
+/* The colour bits of a plot's pixels row by row (empty when it is no readable PNG), and its
+ * width. */
+std::vector<std::uint32_t> plotPixels(const std::string& path, int& width) {
     cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-    long inked = -1;
+    std::vector<std::uint32_t> pixels;
+    width = 0;
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(surface);
-        const int width = cairo_image_surface_get_width(surface);
+        width = cairo_image_surface_get_width(surface);
         const int height = cairo_image_surface_get_height(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         const unsigned char* data = cairo_image_surface_get_data(surface);
-        inked = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 std::uint32_t pixel;
                 std::memcpy(&pixel, data + static_cast<size_t>(y) * stride + kBytesPerPixel * x,
                             sizeof pixel);
-                inked += (pixel & kWhite) != kWhite;
+                pixels.push_back(pixel & kWhite);
             }
     }
     cairo_surface_destroy(surface);
-    return inked;
+    return pixels;
+}
+
+/* How many pixels of a plot are drawn on (not white); -1 when it is no readable PNG. */
+long inkedPixels(const std::string& path) {
+    int width = 0;
+    const std::vector<std::uint32_t> pixels = plotPixels(path, width);
+    if (pixels.empty())
+        return -1;
+    return static_cast<long>(std::count_if(pixels.begin(), pixels.end(),
+                                           [](std::uint32_t pixel) { return pixel != kWhite; }));
+}
+
+/* How many pieces the pixels the test picks make in a plot (touching pixels, diagonals
+ * included, are one piece): a dashed line falls into many, a continuous one is one. */
+long piecesOf(const std::string& path, const std::function<bool(std::uint32_t)>& picked) {
+    int width = 0;
+    const std::vector<std::uint32_t> pixels = plotPixels(path, width);
+    std::vector<bool> seen(pixels.size(), false);
+    long pieces = 0;
+    for (size_t start = 0; start < pixels.size(); ++start) {
+        if (seen[start] || !picked(pixels[start]))
+            continue;
+        ++pieces;
+        std::vector<size_t> open = {start};
+        seen[start] = true;
+        while (!open.empty()) {
+            const long at = static_cast<long>(open.back());
+            open.pop_back();
+            const long x = at % width, y = at / width;
+            for (long dy = -1; dy <= 1; ++dy)
+                for (long dx = -1; dx <= 1; ++dx) {
+                    const long nx = x + dx, next = (y + dy) * width + nx;
+                    if (nx < 0 || nx >= width || next < 0 ||
+                        next >= static_cast<long>(pixels.size()) || seen[next] ||
+                        !picked(pixels[next]))
+                        continue;
+                    seen[next] = true;
+                    open.push_back(static_cast<size_t>(next));
+                }
+        }
+    }
+    return pieces;
+}
+
+/* A pixel of the centre-line colour the example gives the solid plot, palette colour 1
+ * (red), over white or the cyan pipes: red above green, green and blue alike. */
+const int kRedAbove = 64;
+bool isCentreLineRed(std::uint32_t pixel) {
+    const int red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+    return red > green + kRedAbove && std::abs(green - blue) <= 2;
 }
 
 } // namespace
@@ -98,6 +151,13 @@ TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
     EXPECT_GT(single, 0);
     EXPECT_LT(single, doubleLine);
     EXPECT_LT(doubleLine, solid);
+    // The centre lines are dashed: the single-line plot's lines, and the red centre lines over
+    // the solid plot's bodies, fall into many pieces (continuous, they would make a few).
+    const long kDashedPieces = 40;
+    EXPECT_GT(
+        piecesOf("plant_single_line.png", [](std::uint32_t pixel) { return pixel != kWhite; }),
+        kDashedPieces);
+    EXPECT_GT(piecesOf("plant_solid.png", isCentreLineRed), kDashedPieces);
     EXPECT_EQ(run("/usr/bin/python3",
                   {plant + "/check_plant_dxf.py", "plant.dxf", plant + "/components.dbf"}),
               0)

@@ -140,7 +140,8 @@ Drawing* drawingOf(const void* drawingId) {
 Drawing* newDrawing(const KnownDrawing& known, std::shared_ptr<OpenedDrawing> opened,
                     DwgList* list) {
     auto drawing = std::make_unique<Drawing>();
-    std::copy(OV_CADDWGID_TAG, OV_CADDWGID_TAG + kTagLength, drawing->record.tag);
+    const TCHAR *tag = OV_CADDWGID_TAG;
+    std::copy(tag, tag + kTagLength, drawing->record.tag);
     drawing->path = known.path;
     drawing->record.path = drawing->path.empty() ? nullptr : drawing->path.c_str();
     drawing->record.database = known.database;

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ap_window.h"
@@ -180,20 +181,29 @@ bool acedLinetypeDialog(AcDbObjectId current, bool includeByBlockByLayer, TCHAR*
         if (includeByBlockByLayer || !isMeta(names[i]))
             q.choices.push_back(names[i]);
     }
+    /* The library's linetypes the drawing has not loaded follow; choosing one loads it. */
+    const size_t loaded = q.choices.size();
+    for (const tstring& name : hosted::libraryLinetypes())
+        if (std::none_of(names.begin(), names.end(), [&name](const tstring& own) {
+                return _tcsicmp(own.c_str(), name.c_str()) == 0;
+            }))
+            q.choices.push_back(name);
+    const std::vector<tstring> library(q.choices.begin() + loaded, q.choices.end());
     q.choices.push_back(_T("Cancel"));
     q.defaultAnswer = _T("Cancel");
-    tstring answer = ov::os::ask(q);
-    for (size_t i = 0; i < names.size(); i++) {
-        if (answer != names[i] || (!includeByBlockByLayer && isMeta(names[i])))
-            continue;
-        TCHAR* copy = newText(names[i]);
-        if (!copy)
-            return false;
-        newName = copy;
-        newId = ids[i];
-        return true;
-    }
-    return false;
+    const tstring answer = ov::os::ask(q);
+    AcDbObjectId chosen;
+    for (size_t i = 0; i < names.size() && chosen.isNull(); i++)
+        if (answer == names[i] && (includeByBlockByLayer || !isMeta(names[i])))
+            chosen = ids[i];
+    if (chosen.isNull() && std::find(library.begin(), library.end(), answer) != library.end())
+        chosen = hosted::loadLibraryLinetype(answer);
+    TCHAR* copy = chosen.isNull() ? nullptr : newText(answer);
+    if (!copy)
+        return false;
+    newName = copy;
+    newId = chosen;
+    return true;
 }
 
 namespace {

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "db_attribute.h"
 #include "db_blockreference.h"
 #include "db_database.h"
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_internal.h"
+#include "drawing_files.h"
 #include "entity_filing.h"
 #include "entity_values.h"
 #include "gi_draw.h"
@@ -24,6 +26,8 @@ OV_RX_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, _T("INSERT"), makeBlockRefe
 namespace {
 
 const double kPi = 3.14159265358979323846;
+/* The group that says attribute records follow the reference. */
+const int kDxfAttributesFollow = 66;
 /* Blocks nested deeper than this (a block that holds a reference to itself) are not
  * followed by extents and explode. */
 const int kMaxNesting = 64;
@@ -85,7 +89,34 @@ template <class Use> void forEachEntity(AcDbObjectId blockId, Use use) {
 AcDbBlockReference::AcDbBlockReference() = default;
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRecord)
     : m_block(blockTableRecord), m_position(position) {}
-AcDbBlockReference::~AcDbBlockReference() = default;
+AcDbBlockReference::~AcDbBlockReference() {
+    clearAttributes();
+}
+
+void AcDbBlockReference::clearAttributes() {
+    for (AcDbEntity* attribute : m_attributes)
+        delete attribute;
+    m_attributes.clear();
+}
+
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attribute) {
+    if (attribute == nullptr || !attribute->objectId().isNull())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    attribute->setOwnerId(AcDbObjectId()); // its owner is the reference that keeps it
+    m_attributes.push_back(attribute);
+    return Acad::eOk;
+}
+
+int AcDbBlockReference::attributeCount() const {
+    assertReadEnabled();
+    return (int)m_attributes.size();
+}
+
+const AcDbEntity* AcDbBlockReference::attributeAt(int index) const {
+    assertReadEnabled();
+    return index >= 0 && index < (int)m_attributes.size() ? m_attributes[(size_t)index] : nullptr;
+}
 
 AcDbObjectId AcDbBlockReference::blockTableRecord() const {
     assertReadEnabled();
@@ -210,6 +241,10 @@ bool AcDbBlockReference::worldDraw(AcGiWorldDraw* mode) {
         });
         geometry.popModelTransform();
     }
+    for (AcDbEntity* attribute : m_attributes) {
+        if (aborted || geometry.draw(attribute->drawable()))
+            break;
+    }
     return true;
 }
 
@@ -228,6 +263,13 @@ void AcDbBlockReference::list() const {
     ovrx_print(line);
     _sntprintf(line, size, _T("%18s  rotation angle: %g\n"), _T(""), m_rotation * 180.0 / kPi);
     ovrx_print(line);
+    for (const AcDbEntity* record : m_attributes) {
+        if (auto* attribute = AcDbAttribute::cast(record)) {
+            _sntprintf(line, size, _T("%18s  Attribute Tag: %s  Value: %s\n"), _T(""),
+                       attribute->tagConst(), attribute->textStringConst());
+            ovrx_print(line);
+        }
+    }
 }
 
 Acad::ErrorStatus AcDbBlockReference::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
@@ -258,6 +300,11 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
         }
         return true;
     });
+    for (const AcDbEntity* attribute : m_attributes) {
+        AcDbExtents part;
+        if (attribute->getGeomExtents(part) == Acad::eOk)
+            box.addExt(part);
+    }
     if (box.isEmpty())
         return Acad::eInvalidExtents;
     extents = box;
@@ -266,6 +313,11 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
 
 Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& transform) {
     Acad::ErrorStatus status = setBlockTransform(transform * blockTransform());
+    // Kept records of other programs stay where they were read.
+    for (size_t i = 0; i < m_attributes.size() && status == Acad::eOk; ++i) {
+        if (auto* attribute = AcDbAttribute::cast(m_attributes[i]))
+            status = attribute->transformBy(transform);
+    }
     return status == Acad::eOk ? xDataTransformBy(transform) : status;
 }
 
@@ -317,6 +369,58 @@ Acad::ErrorStatus AcDbBlockReference::moveGripPointsAt(const AcDbIntArray& indic
 }
 
 Acad::ErrorStatus AcDbBlockReference::dwgOutFields(AcDbDwgFiler* filer) const {
+    Acad::ErrorStatus status = dwgOutReference(filer);
+    return status == Acad::eOk ? dwgOutAttributes(filer) : status;
+}
+
+Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
+    Acad::ErrorStatus status = dwgInReference(filer);
+    return status == Acad::eOk ? dwgInAttributes(filer) : status;
+}
+
+Acad::ErrorStatus AcDbBlockReference::dwgOutAttributes(AcDbDwgFiler* filer) const {
+    filer->writeUInt32((Adesk::UInt32)m_attributes.size());
+    for (const AcDbEntity* attribute : m_attributes) {
+        filer->writeBool(AcDbAttribute::cast(attribute) == nullptr);
+        if (attribute->dwgOutFields(filer) != Acad::eOk)
+            break;
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbBlockReference::dwgInAttributes(AcDbDwgFiler* filer) {
+    // References written before attributes were filed end here.
+    Adesk::UInt32 count = 0;
+    if (!filer->atEnd() && filer->readUInt32(&count) != Acad::eOk)
+        return filer->filerStatus();
+    if (!filer->hasRoomFor(count, sizeof(bool)))
+        return filer->filerStatus();
+    std::vector<AcDbEntity*> read;
+    for (Adesk::UInt32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+        bool kept = false;
+        if (filer->readBool(&kept) != Acad::eOk)
+            break;
+        AcDbEntity* attribute = kept ? static_cast<AcDbEntity*>(new AcDbProxyEntity)
+                                     : static_cast<AcDbEntity*>(new AcDbAttribute);
+        read.push_back(attribute);
+        // A kept record must be an attribute record kept from a DXF file.
+        std::string name;
+        std::string_view groups;
+        if (attribute->dwgInFields(filer) == Acad::eOk && kept &&
+            (!ovdb::dxfRecordOf(attribute, name, groups) || name != "ATTRIB"))
+            filer->setFilerStatus(Acad::eDwgCorrupt);
+    }
+    if (filer->filerStatus() != Acad::eOk) {
+        for (AcDbEntity* attribute : read)
+            delete attribute;
+        return filer->filerStatus();
+    }
+    clearAttributes();
+    m_attributes = read;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::dwgOutReference(AcDbDwgFiler* filer) const {
     Acad::ErrorStatus status = AcDbEntity::dwgOutFields(filer);
     if (status != Acad::eOk)
         return status;
@@ -328,7 +432,7 @@ Acad::ErrorStatus AcDbBlockReference::dwgOutFields(AcDbDwgFiler* filer) const {
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
+Acad::ErrorStatus AcDbBlockReference::dwgInReference(AcDbDwgFiler* filer) {
     Acad::ErrorStatus status = AcDbEntity::dwgInFields(filer);
     if (status != Acad::eOk)
         return status;
@@ -365,6 +469,8 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfSubclass, marker);
+    if (!m_attributes.empty())
+        filer->writeItem(kDxfAttributesFollow, (Adesk::Int16)1);
     const TCHAR* name = blockName(m_block);
     filer->writeItem(AcDb::kDxfShapeName, name);
     filer->writeItem(AcDb::kDxfXCoord, m_position);
@@ -378,9 +484,6 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
         filer->writeItem(AcDb::kDxfNormalX, m_normal);
     return filer->filerStatus();
 }
-
-/* The group of other writers that says attribute records follow the reference. */
-static const int kDxfAttributesFollow = 66;
 
 Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
     return dxfInReference(filer, _T("AcDbBlockReference"), [](const resbuf&) { return false; });

@@ -1,5 +1,6 @@
 /* database.cpp - the drawing database: slots by handle, the default tables and dictionaries,
  * header variables, the working database and the UCS matrix. */
+#include <array>
 #include <map>
 
 #include "db_internal.h"
@@ -14,8 +15,49 @@ AcDbDatabase* gWorking = nullptr;
 } // namespace
 
 struct AcDbDatabase::Impl {
+    Impl() = default;
+    Impl(const Impl&) = delete; // last points into this one's map
+    Impl& operator=(const Impl&) = delete;
     Adesk::UInt64 key = 0;
-    std::map<Adesk::UInt64, ovdb::ObjectSlot*> byHandle;
+    using Slots = std::map<Adesk::UInt64, ovdb::ObjectSlot*>;
+    Slots byHandle; // entries are never erased, so iterators to them stay good
+    /* The entry of the handle, or the map's end. The few handles that many objects name (their
+     * block, their layer) are kept at hand, each in a place of its own by its value. */
+    Slots::iterator find(Adesk::UInt64 handle) {
+        if (byHandle.empty() || byHandle.rbegin()->first < handle)
+            return byHandle.end();
+        Slots::iterator& kept = recent[handle % kRecent];
+        if (kept != byHandle.end() && kept->first == handle)
+            return kept;
+        const Slots::iterator found = byHandle.find(handle);
+        if (found != byHandle.end())
+            kept = found;
+        return found;
+    }
+    /* The slot entry of the handle, made (null) when there is none. Objects mostly come in
+     * ascending order of handles (new ones, files read in handle order): above the last handle
+     * the entry is made at the map's end, and the entry after the one this gave last is tried
+     * before a search. */
+    ovdb::ObjectSlot*& entry(Adesk::UInt64 handle) {
+        if (byHandle.empty() || byHandle.rbegin()->first < handle) {
+            last = byHandle.emplace_hint(byHandle.end(), handle, nullptr);
+            return last->second;
+        }
+        const Slots::iterator next = last != byHandle.end() ? std::next(last) : byHandle.end();
+        if (next != byHandle.end() && next->first == handle)
+            last = next;
+        else if ((last = find(handle)) == byHandle.end())
+            last = byHandle.emplace(handle, nullptr).first;
+        return last->second;
+    }
+    static const size_t kRecent = 16;
+    Slots::iterator last = byHandle.end(); // the entry entry gave last
+    std::array<Slots::iterator, kRecent> recent = filledWith(byHandle.end());
+    static std::array<Slots::iterator, kRecent> filledWith(Slots::iterator none) {
+        std::array<Slots::iterator, kRecent> all;
+        all.fill(none);
+        return all;
+    }
     Adesk::UInt64 nextHandle = 1;
     AcDbObjectId blockTable, layerTable, linetypeTable, regAppTable, ucsTable, viewportTable;
     AcDbObjectId namedObjects, modelSpace;
@@ -145,7 +187,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
         return Acad::eAlreadyInDb;
     if (handle.isNull())
         return Acad::eInvalidInput;
-    ovdb::ObjectSlot*& slot = m_impl->byHandle[handle.value()];
+    ovdb::ObjectSlot*& slot = m_impl->entry(handle.value());
     if (slot == nullptr)
         slot = ovdb::newSlot(this, handle);
     else if (slot->object != nullptr)
@@ -163,7 +205,7 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
     id = AcDbObjectId();
     if (handle.isNull())
         return Acad::eInvalidInput;
-    auto found = m_impl->byHandle.find(handle.value());
+    auto found = m_impl->find(handle.value());
     if (found != m_impl->byHandle.end()) {
         id = ovdb::idOf(found->second);
         return Acad::eOk;
@@ -171,7 +213,7 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
     if (!createIfNotFound)
         return Acad::eKeyNotFound;
     ovdb::ObjectSlot* slot = ovdb::newSlot(this, handle);
-    m_impl->byHandle[handle.value()] = slot;
+    m_impl->entry(handle.value()) = slot;
     if (handle.value() >= m_impl->nextHandle)
         m_impl->nextHandle = handle.value() + 1;
     id = ovdb::idOf(slot);

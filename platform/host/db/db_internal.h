@@ -132,6 +132,14 @@ struct ObjectAccess {
     static void appendEntity(AcDbBlockTableRecord* block, AcDbObjectId id) {
         block->m_entities.append(id);
     }
+    /* The attribute records a block reference owns. */
+    template <class Reference>
+    static const std::vector<AcDbEntity*>& attributes(const Reference* reference) {
+        return reference->m_attributes;
+    }
+    template <class Reference> static std::vector<AcDbEntity*>& attributes(Reference* reference) {
+        return reference->m_attributes;
+    }
     /* What a proxy (AcDbProxyEntity or AcDbProxyObject) keeps. */
     template <class Proxy> static OvDbProxyData& proxyData(Proxy* proxy) { return proxy->m_data; }
     /* A dictionary's entry without opening it (null when missing or erased). */

@@ -235,20 +235,25 @@ ovdb::tstring reasonOf(int error) {
 
 } // namespace
 
-Acad::ErrorStatus ovdb::readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes) {
+Acad::ErrorStatus ovdb::readWholeFile(const TCHAR* fileName, std::string& bytes) {
     bytes.clear();
     if (fileName == nullptr || fileName[0] == 0)
         return fileError(Acad::eInvalidInput, _T("no file name"));
-    std::string content;
-    if (!ov::os::readWholeFile(ov::os::nativePath(fileName), &content)) {
+    if (!ov::os::readWholeFile(ov::os::nativePath(fileName), &bytes)) {
         int error = errno;
         if (error == ENOENT)
             return fileError(Acad::eFileNotFound, _T("%s: no such file"), fileName);
         return fileError(Acad::eFileAccessErr, _T("%s: cannot be read (%s)"), fileName,
                          reasonOf(error).c_str());
     }
-    bytes.assign(content.begin(), content.end());
     return Acad::eOk;
+}
+
+Acad::ErrorStatus ovdb::readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes) {
+    std::string content;
+    const Acad::ErrorStatus status = readWholeFile(fileName, content);
+    bytes.assign(content.begin(), content.end());
+    return status;
 }
 
 Acad::ErrorStatus ovdb::writeWholeFile(const TCHAR* fileName, const void* data, size_t size) {

@@ -56,6 +56,7 @@ void clearFileError();
 
 /* Reads a whole file: eOk, eInvalidInput (null or empty name), eFileNotFound or
  * eFileAccessErr, each with its message. */
+Acad::ErrorStatus readWholeFile(const TCHAR* fileName, std::string& bytes);
 Acad::ErrorStatus readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes);
 /* Writes a whole file: the new content is flushed to the disk beside the file and then takes
  * its place, and the previous file is kept as <name>.bak, so a save that fails or is cut off

@@ -73,39 +73,32 @@ TagLayout layoutOf(unsigned char tag) {
     }
 }
 
-/* Appends to a vector through its data, growing it ahead of need (doubling), so that the many
- * small writes of a stream cost a store each; finish cuts the vector to what was written. */
+/* Appends to a vector, its room grown ahead of need (doubling) and never filled before it is
+ * written. */
 class Sink {
 public:
-    explicit Sink(std::vector<unsigned char>& out) : m_out(out), m_used(out.size()) {}
+    explicit Sink(std::vector<unsigned char>& out) : m_out(out) {}
     void reserve(size_t more) {
-        if (m_out.size() - m_used < more)
-            m_out.resize(std::max(m_out.size() * 2, m_used + more));
+        if (m_out.capacity() - m_out.size() < more)
+            m_out.reserve(std::max(m_out.capacity() * 2, m_out.size() + more));
     }
-    void byte(unsigned char value) {
-        reserve(1);
-        m_out[m_used++] = value;
-    }
+    void byte(unsigned char value) { m_out.push_back(value); }
     void bytes(const unsigned char* data, size_t count) {
         reserve(count);
-        if (count > 0)
-            std::memcpy(m_out.data() + m_used, data, count);
-        m_used += count;
+        m_out.insert(m_out.end(), data, data + count);
     }
     // Leaves count bytes to be filled in later through at.
     void skip(size_t count) {
         reserve(count);
-        m_used += count;
+        m_out.resize(m_out.size() + count);
     }
     unsigned char* at(size_t position) { return m_out.data() + position; }
-    size_t size() const { return m_used; }
+    size_t size() const { return m_out.size(); }
     // Forgets what was written from position on.
-    void cut(size_t position) { m_used = position; }
-    void finish() { m_out.resize(m_used); }
+    void cut(size_t position) { m_out.resize(position); }
 
 private:
     std::vector<unsigned char>& m_out;
-    size_t m_used;
 };
 
 void putNumber(Sink& out, uint64_t value) {
@@ -309,8 +302,10 @@ Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end,
     return Acad::eOk;
 }
 
+/* Expands the items of [at, end); topLevel: nested blocks are allowed there, expanded in
+ * place unless keptBlocks is given (see expandItems). */
 Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end, bool topLevel,
-                              Sink& out) {
+                              std::vector<ovdb::KeptBlock>* keptBlocks, Sink& out) {
     while (at < end) {
         const unsigned char tag = *at++;
         if (tag == kShortDouble) {
@@ -333,10 +328,17 @@ Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end,
                 return status;
             if (static_cast<uint64_t>(end - at) < size)
                 return Acad::eInvalidCount;
+            if (keptBlocks != nullptr) {
+                keptBlocks->push_back({out.size(), at, static_cast<size_t>(size)});
+                out.byte(ovdb::kBytes);
+                putFixed(out, 0, 4);
+                at += size;
+                continue;
+            }
             out.byte(ovdb::kBytes);
             const size_t lengthAt = out.size();
             putFixed(out, 0, 4);
-            status = expandRange(at, at + size, false, out);
+            status = expandRange(at, at + size, false, nullptr, out);
             if (status != Acad::eOk)
                 return status;
             const uint64_t length = out.size() - lengthAt - 4;
@@ -390,15 +392,19 @@ bool ovdb::compactItems(const std::vector<unsigned char>& fixed, const std::vect
         compactRange(fixed, 0, fixed.size(), &nested, next, out) && next == nested.size();
     if (!compacted)
         out.cut(start);
-    out.finish();
     return compacted;
 }
 
 Acad::ErrorStatus ovdb::expandItems(const unsigned char* compact, size_t size,
-                                    std::vector<unsigned char>& fixed) {
+                                    std::vector<unsigned char>& fixed,
+                                    std::vector<KeptBlock>* keptBlocks) {
     Sink out(fixed);
-    out.reserve(2 * size);
-    const Acad::ErrorStatus status = expandRange(compact, compact + size, true, out);
-    out.finish();
-    return status;
+    out.reserve(keptBlocks != nullptr ? size / 2 : 2 * size);
+    return expandRange(compact, compact + size, true, keptBlocks, out);
+}
+
+Acad::ErrorStatus ovdb::expandNested(const unsigned char* block, size_t size,
+                                     std::vector<unsigned char>& fixed) {
+    Sink out(fixed);
+    return expandRange(block, block + size, false, nullptr, out);
 }

@@ -24,11 +24,26 @@ namespace ovdb {
 bool compactItems(const std::vector<unsigned char>& fixed, const std::vector<size_t>& nested,
                   std::vector<unsigned char>& compact);
 
+/* A nested block left compact by expandItems: where its empty chunk item stands in the
+ * items, and its compact bytes (in the stream expanded). */
+struct KeptBlock {
+    size_t at;
+    const unsigned char* data;
+    size_t size;
+};
+
 /* The filer's items that a compact stream of size bytes holds, appended to fixed. eOk, or
  * eInvalidCount when the stream stops inside an item (a cut file) and eDwgCorrupt when it
  * holds an unknown tag or a value out of its type's range; fixed then holds the items before
- * the fault. */
+ * the fault. With keptBlocks, nested blocks are left compact: each becomes an empty chunk
+ * item and is appended to keptBlocks, to be expanded with expandNested when it is read. */
 Acad::ErrorStatus expandItems(const unsigned char* compact, size_t size,
-                              std::vector<unsigned char>& fixed);
+                              std::vector<unsigned char>& fixed,
+                              std::vector<KeptBlock>* keptBlocks = nullptr);
+
+/* The items of a nested block left compact (size bytes), appended to fixed; the answers of
+ * expandItems. */
+Acad::ErrorStatus expandNested(const unsigned char* block, size_t size,
+                               std::vector<unsigned char>& fixed);
 
 } // namespace ovdb

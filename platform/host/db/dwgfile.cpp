@@ -12,6 +12,7 @@
  * Linetype dash patterns ride in the header as the variable "$LTYPEDASHES" (each linetype with
  * dashes: 2 its name, then 49 each dash), not in the linetype records: records and header read
  * as before, and a reader that does not know the variable passes over it. */
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,6 +121,19 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database) {
     filer.writeHardOwnershipId(database->namedObjectsDictionaryId());
 }
 
+/* The handle as the messages show it. */
+ovdb::tstring handleText(const AcDbHandle& handle) {
+    TCHAR text[17];
+    handle.getIntoAsciiBuffer(text, 17);
+    return text;
+}
+
+/* The error of a damaged compact stream. */
+Acad::ErrorStatus expansionError(Acad::ErrorStatus status) {
+    return ovdb::fileError(status, _T("drawing file damaged: %s"),
+                           status == Acad::eInvalidCount ? _T("cut short") : _T("unknown data"));
+}
+
 /* A header variable read from a file, set once every object is there. */
 struct ReadVariable {
     ovdb::tstring name;
@@ -130,6 +144,9 @@ struct ReadVariable {
 struct Reader {
     AcDbDatabase* fresh = new AcDbDatabase(false);
     std::vector<ReadVariable> variables;
+    // The compact file's nested blocks, left compact (expandItems), and the next one to meet.
+    std::vector<ovdb::KeptBlock> keptBlocks;
+    size_t nextKept = 0;
     ~Reader() {
         for (ReadVariable& variable : variables)
             acutRelRb(variable.value);
@@ -141,6 +158,8 @@ struct Reader {
         return ovdb::fileError(status, _T("drawing file damaged: %s"), what);
     }
     Acad::ErrorStatus readHeader(AcDbDwgFiler& filer);
+    /* Reads the object's filed bytes (expanded when its block was left compact) into a new
+     * object of its class, or a proxy. */
     Acad::ErrorStatus readObject(AcDbDwgFiler& filer, Adesk::UInt32 index);
     Acad::ErrorStatus applyHeader();
 };
@@ -168,48 +187,69 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
     Adesk::UInt8 flags = 0;
     Adesk::UInt32 size = 0;
     if (filer.readHandle(&handle) != Acad::eOk || filer.readUInt8(&flags) != Acad::eOk ||
-        filer.readUInt32(&size) != Acad::eOk || !filer.hasRoomFor(size, 1))
+        filer.readUInt32(&size) != Acad::eOk)
         return corrupt(filer, _T("object list"));
-    std::vector<unsigned char> data(size);
-    if (filer.readBytes(data.data(), size) != Acad::eOk)
+    const ovdb::KeptBlock* kept =
+        nextKept < keptBlocks.size() && keptBlocks[nextKept].at == filer.tell()
+            ? &keptBlocks[nextKept++]
+            : nullptr;
+    const unsigned char* chunk = nullptr;
+    Adesk::UInt32 stored = 0;
+    if (filer.readBytesInPlace(&chunk, &stored) != Acad::eOk)
         return corrupt(filer, _T("object list"));
+    std::vector<unsigned char> data;
+    if (kept != nullptr) {
+        // Items grow at most four and a half times when expanded: no more room is taken
+        // than the block can fill, whatever size the file claims.
+        const size_t kMostGrowth = 5;
+        data.reserve(std::min<size_t>(size, kMostGrowth * kept->size));
+        const Acad::ErrorStatus expanded = ovdb::expandNested(kept->data, kept->size, data);
+        if (expanded != Acad::eOk)
+            return expansionError(expanded);
+    } else {
+        data.assign(chunk, chunk + stored);
+    }
+    if (data.size() != size) {
+        filer.setFilerStatus(Acad::eWrongDataType);
+        return corrupt(filer, _T("object list"));
+    }
     if (handle.isNull())
         return ovdb::fileError(Acad::eDwgCorrupt,
                                _T("drawing file damaged: object %u has no handle"),
                                (unsigned)index);
-    TCHAR handleText[17];
-    handle.getIntoAsciiBuffer(handleText, 17);
 
     AcDbDwgFiler objectFiler(std::move(data), AcDb::kFileFiler, fresh);
-    TCHAR* className = nullptr;
-    objectFiler.readString(&className);
-    ovdb::tstring classText = className != nullptr ? className : _T("");
-    free(className);
-    const size_t fieldsStart = objectFiler.tell();
-    objectFiler.seek(0);
     AcDbObject* object = nullptr;
     Acad::ErrorStatus status = ovdb_dwgInObject(&objectFiler, object);
     if (status == Acad::eOk && !objectFiler.atEnd())
         status = Acad::eDwgCorrupt;
-    if (status == Acad::eUnknownClass || status == Acad::eMakeMeProxy) {
-        delete object;
-        const std::vector<unsigned char>& filed = objectFiler.bytes();
-        const std::vector<unsigned char> fields(filed.begin() + (std::ptrdiff_t)fieldsStart,
-                                                filed.end());
-        object = ovdb::makeProxy(classText.c_str(), fields, (flags & kEntity) != 0, fresh);
-        status = object != nullptr ? Acad::eOk : Acad::eDwgCorrupt;
-    }
     if (status != Acad::eOk) {
         delete object;
-        return ovdb::fileError(Acad::eDwgCorrupt,
-                               _T("drawing file damaged: object %s of class %s cannot be read"),
-                               handleText, classText.c_str());
+        object = nullptr;
+        // The class name, read again only now: for the proxy or the message.
+        objectFiler.resetFilerStatus();
+        objectFiler.seek(0);
+        TCHAR* className = nullptr;
+        objectFiler.readString(&className);
+        const ovdb::tstring classText = className != nullptr ? className : _T("");
+        free(className);
+        if (status == Acad::eUnknownClass || status == Acad::eMakeMeProxy) {
+            const std::vector<unsigned char>& filed = objectFiler.bytes();
+            const std::vector<unsigned char> fields(
+                filed.begin() + (std::ptrdiff_t)objectFiler.tell(), filed.end());
+            object = ovdb::makeProxy(classText.c_str(), fields, (flags & kEntity) != 0, fresh);
+        }
+        if (object == nullptr)
+            return ovdb::fileError(Acad::eDwgCorrupt,
+                                   _T("drawing file damaged: object %s of class %s cannot be read"),
+                                   handleText(handle).c_str(), classText.c_str());
     }
     AcDbObjectId id;
     if (fresh->addAcDbObject(id, object, handle) != Acad::eOk) {
         delete object;
         return ovdb::fileError(Acad::eDwgCorrupt,
-                               _T("drawing file damaged: handle %s is used twice"), handleText);
+                               _T("drawing file damaged: handle %s is used twice"),
+                               handleText(handle).c_str());
     }
     if ((flags & kErased) != 0)
         ObjectAccess::setErasedFlag(object);
@@ -252,8 +292,11 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
     ovdb::clearFileError();
     if (fileName == nullptr || fileName[0] == 0)
         return ovdb::fileError(Acad::eInvalidInput, _T("no file name"));
-    AcDbDwgFiler filer(AcDb::kFileFiler, this);
-    writeHeader(filer, this);
+    // The file is compacted piece by piece as it is filed (the header, then each object with
+    // its bytes as a nested block): the same bytes as the whole stream compacted at once.
+    std::vector<unsigned char> file(kMagic, kMagic + sizeof kMagic);
+    for (int shift = 0; shift < 32; shift += 8)
+        file.push_back((unsigned char)(kFormatVersion >> shift));
     AcDbObjectIdArray ids;
     getAllObjectIds(ids);
     AcDbObjectIdArray filled;
@@ -261,12 +304,23 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
         if (ovdb::peek(ids[i]) != nullptr)
             filled.append(ids[i]);
     }
-    filer.writeUInt32((Adesk::UInt32)filled.length());
-    std::vector<size_t> objectBlocks; // where each object's bytes start, to be nested blocks
-    objectBlocks.reserve((size_t)filled.length());
-    for (int i = 0; i < filled.length() && filer.filerStatus() == Acad::eOk; ++i) {
+    {
+        AcDbDwgFiler filer(AcDb::kFileFiler, this);
+        writeHeader(filer, this);
+        filer.writeUInt32((Adesk::UInt32)filled.length());
+        if (filer.filerStatus() != Acad::eOk)
+            return ovdb::fileError(filer.filerStatus(), _T("%s: the drawing cannot be filed"),
+                                   fileName);
+        if (!ovdb::compactItems(filer.bytes(), {}, file))
+            return ovdb::fileError(Acad::eDwgCorrupt, _T("%s: the drawing cannot be filed"),
+                                   fileName);
+    }
+    // Room for an object's handle, flags and size items before its bytes.
+    const size_t kEntryRoom = 32;
+    std::vector<unsigned char> bytes;
+    std::vector<size_t> block(1); // where the object's bytes start: a nested block
+    for (int i = 0; i < filled.length(); ++i) {
         ovdb::OpenForFiling access(filled[i]);
-        std::vector<unsigned char> bytes;
         Acad::ErrorStatus status = access.status();
         if (status == Acad::eOk)
             status = ovdb::fileBytes(access.object(), this, bytes);
@@ -274,21 +328,22 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
             return ovdb::fileError(status, _T("%s: object of class %s cannot be filed"), fileName,
                                    ovdb::peek(filled[i])->isA()->name());
         AcDbObject* object = access.object();
-        filer.writeHandle(filled[i].handle());
-        filer.writeUInt8((Adesk::UInt8)((object->isErased() ? kErased : 0) |
+        std::vector<unsigned char> room;
+        room.reserve(bytes.size() + kEntryRoom);
+        AcDbDwgFiler entry(std::move(room), AcDb::kFileFiler, this);
+        entry.writeHandle(filled[i].handle());
+        entry.writeUInt8((Adesk::UInt8)((object->isErased() ? kErased : 0) |
                                         (object->isKindOf(AcDbEntity::desc()) ? kEntity : 0)));
-        filer.writeUInt32((Adesk::UInt32)bytes.size());
-        objectBlocks.push_back(filer.bytes().size());
-        filer.writeBytes(bytes.data(), (Adesk::UInt32)bytes.size());
+        entry.writeUInt32((Adesk::UInt32)bytes.size());
+        block[0] = entry.bytes().size();
+        entry.writeBytes(bytes.data(), (Adesk::UInt32)bytes.size());
+        if (entry.filerStatus() != Acad::eOk)
+            return ovdb::fileError(entry.filerStatus(), _T("%s: the drawing cannot be filed"),
+                                   fileName);
+        if (!ovdb::compactItems(entry.bytes(), block, file))
+            return ovdb::fileError(Acad::eDwgCorrupt, _T("%s: the drawing cannot be filed"),
+                                   fileName);
     }
-    if (filer.filerStatus() != Acad::eOk)
-        return ovdb::fileError(filer.filerStatus(), _T("%s: the drawing cannot be filed"),
-                               fileName);
-    std::vector<unsigned char> file(kMagic, kMagic + sizeof kMagic);
-    for (int shift = 0; shift < 32; shift += 8)
-        file.push_back((unsigned char)(kFormatVersion >> shift));
-    if (!ovdb::compactItems(filer.bytes(), objectBlocks, file))
-        return ovdb::fileError(Acad::eDwgCorrupt, _T("%s: the drawing cannot be filed"), fileName);
     Acad::ErrorStatus status = ovdb::writeWholeFile(fileName, file.data(), file.size());
     if (status != Acad::eOk)
         return status;
@@ -299,35 +354,34 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
 
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, const wchar_t*) {
     ovdb::clearFileError();
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
     if (status != Acad::eOk)
         return status;
     if (bytes.size() < kPreambleSize || memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return ovdb::fileError(Acad::eBadDwgHeader, _T("%s is not a drawing file of this host"),
                                fileName);
+    const auto* stored = reinterpret_cast<const unsigned char*>(bytes.data());
     Adesk::UInt32 version = 0;
     for (int i = 3; i >= 0; --i)
-        version = version << 8 | bytes[sizeof kMagic + i];
+        version = version << 8 | stored[sizeof kMagic + i];
     if (version == 0 || version > kFormatVersion)
         return ovdb::fileError(Acad::eBadDwgHeader,
                                _T("%s has drawing format version %u; this host reads up to %u"),
                                fileName, (unsigned)version, (unsigned)kFormatVersion);
 
+    Reader reader;
     std::vector<unsigned char> items;
     if (version < kFirstCompactVersion) {
-        items.assign(bytes.begin() + kPreambleSize, bytes.end());
+        items.assign(stored + kPreambleSize, stored + bytes.size());
     } else {
-        status =
-            ovdb::expandItems(bytes.data() + kPreambleSize, bytes.size() - kPreambleSize, items);
+        // Each object's block is expanded only when the object is read, from the file's bytes.
+        status = ovdb::expandItems(stored + kPreambleSize, bytes.size() - kPreambleSize, items,
+                                   &reader.keptBlocks);
         if (status != Acad::eOk)
-            return ovdb::fileError(status, _T("drawing file damaged: %s"),
-                                   status == Acad::eInvalidCount ? _T("cut short")
-                                                                 : _T("unknown data"));
+            return expansionError(status);
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
-    Reader reader;
+
     AcDbDwgFiler filer(std::move(items), AcDb::kFileFiler, reader.fresh);
     status = reader.readHeader(filer);
     if (status != Acad::eOk)

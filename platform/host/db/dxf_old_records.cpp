@@ -59,7 +59,21 @@ std::vector<Subclass> subclassesOf(std::string_view name, int dimensionKind, boo
     return {};
 }
 
+/* The subclass that names the code, or else the last. */
+size_t subclassOfCode(const std::vector<Subclass>& subclasses, int code) {
+    for (size_t k = 0; k + 1 < subclasses.size(); ++k) {
+        const auto& codes = subclasses[k].codes;
+        if (std::find(codes.begin(), codes.end(), code) != codes.end())
+            return k;
+    }
+    return subclasses.empty() ? 0 : subclasses.size() - 1;
+}
+
 } // namespace
+
+size_t ovdb::oldSubclassOf(std::string_view recordName, int code) {
+    return subclassOfCode(subclassesOf(recordName, 0, false), code);
+}
 
 void ovdb::appendDxfGroup(std::string& text, int code, std::string_view value) {
     char number[16];
@@ -94,16 +108,9 @@ void ovdb::appendMarkedGroups(std::string_view recordName, const std::vector<Dxf
         return;
     }
     // Each group to the first subclass that names its code, or else to the last.
-    std::vector<size_t> owner(groups.size(), subclasses.size() - 1);
-    for (size_t i = 0; i < groups.size(); ++i) {
-        for (size_t k = 0; k + 1 < subclasses.size(); ++k) {
-            const auto& codes = subclasses[k].codes;
-            if (std::find(codes.begin(), codes.end(), groups[i].code) != codes.end()) {
-                owner[i] = k;
-                break;
-            }
-        }
-    }
+    std::vector<size_t> owner(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i)
+        owner[i] = subclassOfCode(subclasses, groups[i].code);
     for (size_t k = 0; k < subclasses.size(); ++k) {
         if (subclasses[k].marker[0] != 0)
             appendDxfGroup(text, 100, subclasses[k].marker);

@@ -20,4 +20,9 @@ void appendDxfGroup(std::string& text, int code, std::string_view value);
 void appendMarkedGroups(std::string_view recordName, const std::vector<DxfGroup>& groups,
                         std::string& text);
 
+/* Which of the subclasses a record type has in later releases holds a group code: 0 for the
+ * first, counting on (the last takes every code no other names); 0 for types without
+ * markers. (Dimension and grid kinds are not told apart: their first subclass is meant.) */
+size_t oldSubclassOf(std::string_view recordName, int code);
+
 } // namespace ovdb

@@ -26,6 +26,8 @@
 #include <memory>
 #include <set>
 
+#include "db_attribute.h"
+#include "db_blockreference.h"
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
@@ -72,22 +74,20 @@ ovdb::tstring textOf(std::string_view bytes, const ovdb::DxfTextDecoder& decoder
                                                                        : plain);
 }
 
-/* A new text of a result buffer for a DXF value (null when out of memory); short plain
- * ASCII values, the most of a file, are widened in place. */
-TCHAR* rbText(std::string_view bytes, const ovdb::DxfTextDecoder& decoder) {
-    const size_t kShort = 64;
-    TCHAR plain[kShort + 1];
-    size_t length = 0;
-    for (; length < bytes.size() && length < kShort; ++length) {
-        const unsigned char c = (unsigned char)bytes[length];
-        if (c >= 0x80 || c == '^' || c == '\\')
-            break;
-        plain[length] = (TCHAR)c;
-    }
-    if (length < bytes.size())
-        return acutRbString(textOf(bytes, decoder).c_str());
-    plain[length] = 0;
-    return acutRbString(plain);
+/* Appends the text of a DXF value and its ending zero to texts; plain ASCII values, the most
+ * of a file, are widened as they are. */
+void appendText(std::string_view bytes, const ovdb::DxfTextDecoder& decoder, ovdb::tstring& texts) {
+    const bool plain = std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        return (unsigned char)c >= 0x80 || c == '^' || c == '\\';
+    });
+    if (plain) {
+        // Widened one by one: appending chars to a wide text would go through a copy.
+        const size_t at = texts.size();
+        texts.resize(at + bytes.size());
+        std::copy(bytes.begin(), bytes.end(), texts.begin() + (std::ptrdiff_t)at);
+    } else
+        texts += textOf(bytes, decoder);
+    texts += TCHAR(0);
 }
 
 /* A hexadecimal number of at most digits digits, the whole text; false for anything else. */
@@ -215,7 +215,9 @@ private:
     }
     /* The line of the record at hand, or of the end of the text. */
     size_t line() const { return m_record.empty() ? m_groups->line() : m_record[0].line; }
-    Acad::ErrorStatus items(const DxfGroup* begin, const DxfGroup* end, resbuf** list);
+    /* The groups (begin to end) as a list of items (null when none), which stays the
+     * reader's until items is called again; eOk or the reader's error for a bad value. */
+    Acad::ErrorStatus items(const DxfGroup* begin, const DxfGroup* end, const resbuf** list);
     Acad::ErrorStatus header();
     Acad::ErrorStatus classes();
     Acad::ErrorStatus tables();
@@ -277,8 +279,14 @@ private:
     /* The class of the VERTEX record at hand, which belongs to the polyline or mesh of the
      * id: by its markers, or without them by the kind of polyline. */
     AcRxClass* vertexClass(AcDbObjectId ownerId);
-    /* Reads the VERTEX record at hand into the polyline or mesh before it. */
+    /* Reads the VERTEX record at hand into the polyline or mesh before it, or the ATTRIB
+     * record at hand into the block reference before it (an attribute this host cannot
+     * read is kept as the record it is). */
     Acad::ErrorStatus vertexRecord(AcDbObjectId ownerId);
+    /* Records before release 13 mix an attribute's groups with its text's: the shared part
+     * first, then the text's groups, then the attribute's, then extended data, as the
+     * subclasses of later releases hold them. */
+    void orderOldAttribute();
     AcRxClass* findClass(const std::string& recordName);
     AcDbObjectId handleId(std::string_view value);
     bool hasMarkers() const {
@@ -291,6 +299,17 @@ private:
 
     const TCHAR* m_fileName;
     std::unique_ptr<ovdb::DxfGroups> m_groups;
+    // The items of the groups at hand (items), kept from record to record so that reading a
+    // record allocates nothing once they have grown: each item's text or chunk is kept in
+    // m_itemTexts or m_itemChunks, at the place m_itemPlaces holds for it.
+    std::vector<resbuf> m_items;
+    ovdb::tstring m_itemTexts;
+    std::string m_itemChunks;
+    std::vector<size_t> m_itemPlaces;
+    std::string m_knownLayer; // the layer the last entity named, which the drawing has
+    // The record name markedClass last looked at, and its text.
+    std::string m_markedName;
+    ovdb::tstring m_markedText;
     ovdb::DxfTextDecoder m_decoder; // the values' code page, from the header
     const std::string* m_text;      // the text read, or null for the file
     std::vector<DxfGroup> m_record;
@@ -373,35 +392,32 @@ AcDbObjectId Reader::handleId(std::string_view value) {
     return id;
 }
 
-Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, resbuf** list) {
+Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, const resbuf** list) {
     *list = nullptr;
-    resbuf** tail = list;
+    m_items.clear();
+    m_itemTexts.clear();
+    m_itemChunks.clear();
+    m_itemPlaces.clear();
     for (const DxfGroup* pair = begin; pair < end; ++pair) {
         const int code = pair->code;
-        resbuf* item = acutNewRb(code);
-        if (item == nullptr) {
-            acutRelRb(*list);
-            *list = nullptr;
-            return ovdb::fileError(Acad::eOutOfMemory, _T("out of memory"));
-        }
-        *tail = item;
-        tail = &item->rbnext;
+        resbuf item{};
+        item.restype = (short)code;
+        size_t place = 0;
         bool good = true;
         long long integer = 0;
         const DxfGroup* first = pair;
         switch (acutGroupCodeType(code)) {
         case RTSTR:
-            item->resval.rstring = rbText(pair->value, m_decoder);
-            good = item->resval.rstring != nullptr;
+            place = m_itemTexts.size();
+            appendText(pair->value, m_decoder, m_itemTexts);
             break;
         case RT3DPOINT:
-            good = ovdb::dxfReal(pair->value, item->resval.rpoint[0]);
-            item->resval.rpoint[1] = item->resval.rpoint[2] = 0.0;
+            good = ovdb::dxfReal(pair->value, item.resval.rpoint[0]);
             // Two-dimensional points (no z group) are points at z 0.
             for (int axis = 1; axis < 3 && good; ++axis) {
                 if (pair + 1 < end && pair[1].code == code + 10 * axis) {
                     ++pair;
-                    good = ovdb::dxfReal(pair->value, item->resval.rpoint[axis]);
+                    good = ovdb::dxfReal(pair->value, item.resval.rpoint[axis]);
                 } else if (axis == 1) {
                     good = false;
                 }
@@ -411,55 +427,58 @@ Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, resb
             // Degrees in the file, radians here.
             good = ovdb::isAngleGroup(code)
                        ? ovdb::angleFromDegrees(std::string(trimmedGroup(pair->value)),
-                                                item->resval.rreal)
-                       : ovdb::dxfReal(pair->value, item->resval.rreal);
+                                                item.resval.rreal)
+                       : ovdb::dxfReal(pair->value, item.resval.rreal);
             break;
         case RTSHORT:
             good = ovdb::dxfInteger(pair->value, integer) && integer >= -32768 && integer <= 32767;
-            item->resval.rint = (short)integer;
+            item.resval.rint = (short)integer;
             break;
         case RTLONG:
             good = ovdb::dxfInteger(pair->value, integer) && integer >= INT32_MIN &&
                    integer <= INT32_MAX;
-            item->resval.rlong = (Adesk::Int32)integer;
+            item.resval.rlong = (Adesk::Int32)integer;
             break;
         case RTINT64:
             good = ovdb::dxfInteger(pair->value, integer);
-            item->resval.mnInt64 = integer;
+            item.resval.mnInt64 = integer;
             break;
         case RTBINARY: {
             std::string_view hex = trimmedGroup(pair->value);
             const size_t kMaxChunk = 32767;
             good = hex.size() % 2 == 0 && hex.size() / 2 <= kMaxChunk;
-            if (!good)
-                break;
-            item->resval.rbinary.buf = (char*)malloc(hex.size() / 2 + 1);
-            if (item->resval.rbinary.buf == nullptr) {
-                acutRelRb(*list);
-                *list = nullptr;
-                return ovdb::fileError(Acad::eOutOfMemory, _T("out of memory"));
-            }
-            item->resval.rbinary.clen = (short)(hex.size() / 2);
+            place = m_itemChunks.size();
+            item.resval.rbinary.clen = (short)(hex.size() / 2);
             for (size_t k = 0; k < hex.size() / 2 && good; ++k) {
                 unsigned char byte = 0;
                 good = hexNumber(hex.substr(2 * k, 2), 2, byte);
-                item->resval.rbinary.buf[k] = (char)byte;
+                m_itemChunks += (char)byte;
             }
             break;
         }
         case RTENAME:
-            ovdb::nameFromId(handleId(pair->value), item->resval.rlname);
+            ovdb::nameFromId(handleId(pair->value), item.resval.rlname);
             break;
         default:
             good = false;
             break;
         }
-        if (!good) {
-            acutRelRb(*list);
-            *list = nullptr;
+        if (!good)
             return error(first->line, Acad::eBadDxfSequence, _T("bad value of group %d"), code);
-        }
+        m_items.push_back(item);
+        m_itemPlaces.push_back(place);
     }
+    // The texts and chunks are whole now: the items point into them, and each to the next.
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        resbuf& item = m_items[i];
+        item.rbnext = i + 1 < m_items.size() ? &m_items[i + 1] : nullptr;
+        const int type = acutGroupCodeType(item.restype);
+        if (type == RTSTR)
+            item.resval.rstring = &m_itemTexts[m_itemPlaces[i]];
+        else if (type == RTBINARY)
+            item.resval.rbinary.buf = &m_itemChunks[m_itemPlaces[i]];
+    }
+    *list = m_items.empty() ? nullptr : m_items.data();
     return Acad::eOk;
 }
 
@@ -485,10 +504,13 @@ Acad::ErrorStatus Reader::header() {
         const DxfGroup* begin = ++next;
         while (next < end && next->code != 9)
             ++next;
-        resbuf* value = nullptr;
-        Acad::ErrorStatus status = items(begin, next, &value);
+        const resbuf* read = nullptr;
+        Acad::ErrorStatus status = items(begin, next, &read);
         if (status != Acad::eOk)
             return status;
+        resbuf* value = acutCopyRbList(read);
+        if (value == nullptr && read != nullptr)
+            return ovdb::fileError(Acad::eOutOfMemory, _T("out of memory"));
         m_header.push_back({name, value});
     }
     return advance();
@@ -577,12 +599,12 @@ AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
 
 bool Reader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
                      Acad::ErrorStatus& status) {
-    resbuf* list = nullptr;
+    const resbuf* list = nullptr;
     status = items(begin, end, &list);
     if (status != Acad::eOk)
         return false;
     AcDbDxfFiler filer(AcDb::kFileFiler, m_fresh);
-    filer.adoptItems(list);
+    filer.viewItems(list);
     bool markers = false;
     for (const DxfGroup* group = begin; group < end && !markers; ++group)
         markers = group->code == AcDb::kDxfSubclass;
@@ -872,9 +894,18 @@ void Reader::makeLayer() {
     const size_t at = entityGroupAt(AcDb::kDxfLayerName);
     if (at == m_record.size())
         return;
+    // Runs of entities on one layer, the most of a file, look it up once.
+    if (m_record[at].value == m_knownLayer)
+        return;
     const ovdb::tstring name = textOf(m_record[at].value, m_decoder);
-    // A name no layer may have leaves the entity on layer 0, as before.
-    ensureRecord(1, name.c_str(), newLayer());
+    auto* layers = AcDbSymbolTable::cast(ovdb::peek(m_tables[1]));
+    AcDbObjectId id;
+    if (layers == nullptr || layers->getAt(name.c_str(), id) != Acad::eOk) {
+        // A name no layer may have leaves the entity on layer 0, as before.
+        if (ensureRecord(1, name.c_str(), newLayer()).isNull())
+            return;
+    }
+    m_knownLayer = m_record[at].value;
 }
 
 void Reader::applyElevation() {
@@ -942,6 +973,12 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
             vertexOwner = AcDbObjectId();
             continue;
         }
+        const bool afterReference =
+            !vertexOwner.isNull() && ovdb::peek(vertexOwner)->isKindOf(AcDbBlockReference::desc());
+        if (entities && name == "ATTRIB" && afterReference) {
+            status = vertexRecord(vertexOwner);
+            continue;
+        }
         if (entities && name == "VERTEX") {
             // A vertex belongs to the polyline or mesh before it; alone (after a polyline
             // kept as it is) it would be written back under a polyline that reads as one.
@@ -951,7 +988,8 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
             continue;
         }
         vertexOwner = AcDbObjectId();
-        AcRxClass* objectClass = classOf(name, entities);
+        // An attribute without its block reference is kept as the record it is.
+        AcRxClass* objectClass = name == "ATTRIB" ? nullptr : classOf(name, entities);
         AcRxClass* marked = entities && objectClass != nullptr ? markedClass(name) : nullptr;
         if (marked != nullptr && marked->isDerivedFrom(AcDbEntity::desc()))
             objectClass = marked;
@@ -980,14 +1018,32 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
             return error(line(), Acad::eBadDxfSequence, _T("entity outside any block"));
         object->setOwnerId(owner);
         ObjectAccess::appendEntity(home, id);
-        if (ovdb::hasVertexRecords(AcDbEntity::cast(object)))
+        if (ovdb::hasVertexRecords(AcDbEntity::cast(object)) ||
+            object->isKindOf(AcDbBlockReference::desc()))
             vertexOwner = id;
     }
     return status;
 }
 
+void Reader::orderOldAttribute() {
+    const auto rank = [](const DxfGroup& group) {
+        if (isObjectPartCode(group.code) || isEntityPartCode(group.code))
+            return size_t(0);
+        if (group.code >= AcDb::kDxfRegAppName)
+            return size_t(3);
+        return 1 + std::min(ovdb::oldSubclassOf("ATTRIB", group.code), size_t(1));
+    };
+    std::stable_sort(m_record.begin() + 1, m_record.end(),
+                     [&](const DxfGroup& a, const DxfGroup& b) { return rank(a) < rank(b); });
+}
+
 AcRxClass* Reader::markedClass(const std::string& recordName) {
-    const ovdb::tstring wanted = textOf(recordName, m_decoder);
+    // Runs of records of one type, the most of a file, decode their name once.
+    if (recordName != m_markedName) {
+        m_markedName = recordName;
+        m_markedText = textOf(recordName, m_decoder);
+    }
+    const ovdb::tstring& wanted = m_markedText;
     AcRxClass* found = nullptr;
     int flags = 0;
     bool grid = false; // an INSERT of more than one column or row
@@ -1049,19 +1105,37 @@ AcRxClass* Reader::vertexClass(AcDbObjectId ownerId) {
 
 Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
     const size_t line = m_record[0].line;
-    AcRxClass* vertexClass = this->vertexClass(ownerId);
+    const bool attribute = ovdb::peek(ownerId)->isKindOf(AcDbBlockReference::desc());
+    AcRxClass* vertexClass = attribute ? AcDbAttribute::desc() : this->vertexClass(ownerId);
     auto* vertex = vertexClass != nullptr ? AcDbEntity::cast(vertexClass->create()) : nullptr;
     if (vertex == nullptr)
         return error(line, Acad::eBadDxfSequence, _T("vertex of an unknown kind"));
+    if (attribute && !hasMarkers())
+        orderOldAttribute();
     Acad::ErrorStatus status = Acad::eOk;
-    filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+    const bool read =
+        filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+    if (attribute && (!read || status != Acad::eOk)) {
+        delete vertex;
+        std::vector<DxfGroup> shared;
+        vertex = AcDbEntity::cast(proxyOfRecord(true, shared));
+        ovdb::clearFileError();
+        filedIn(vertex, shared.data(), shared.data() + shared.size(), status);
+        ovdb::clearFileError();
+        m_proxyTypes.insert("ATTRIB");
+    }
     AcDbEntity* owner = nullptr;
     if (status == Acad::eOk) {
         Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);
         if (opened != Acad::eOk)
-            status = error(line, opened, _T("the polyline of a vertex cannot be opened"));
-        else if (ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
-            status = error(line, Acad::eBadDxfSequence, _T("vertex refused by its polyline"));
+            status =
+                error(line, opened, _T("the entity before a vertex or attribute cannot be opened"));
+        // The file's owner pointer is left out: the writer names the owner it writes.
+        else if (vertex->setOwnerId(AcDbObjectId()) != Acad::eOk ||
+                 ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
+            status = error(line, Acad::eBadDxfSequence,
+                           attribute ? _T("attribute refused by its block reference")
+                                     : _T("vertex refused by its polyline"));
         else
             vertex = nullptr; // the polyline's now
         if (owner != nullptr)
@@ -1077,7 +1151,7 @@ Acad::ErrorStatus Reader::blocks() {
         ovdb::tstring name, path;
         AcGePoint3d origin;
         bool overlaid = false;
-        resbuf* list = nullptr;
+        const resbuf* list = nullptr;
         Acad::ErrorStatus status =
             items(m_record.data() + 1, m_record.data() + m_record.size(), &list);
         if (status != Acad::eOk)
@@ -1092,7 +1166,6 @@ Acad::ErrorStatus Reader::blocks() {
             else if (item->restype == 10)
                 origin.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
         }
-        acutRelRb(list);
         status = advance();
         if (status != Acad::eOk)
             return status;

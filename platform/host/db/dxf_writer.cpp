@@ -227,8 +227,10 @@ private:
         return written(name, object);
     }
 
-    /* The record of an object that is open, or in no database (a vertex). */
-    Acad::ErrorStatus written(const TCHAR* name, const AcDbObject* object) {
+    /* The record of an object that is open, or in no database (a vertex or attribute,
+     * whose owner is given: the record names it, whatever pointer it holds itself). */
+    Acad::ErrorStatus written(const TCHAR* name, const AcDbObject* object,
+                              const AcDbObject* owner = nullptr) {
         AcDbDxfFiler filer(AcDb::kFileFiler, m_database);
         if (object->dxfOut(&filer) != Acad::eOk)
             return ovdb::fileError(filer.filerStatus(),
@@ -241,9 +243,15 @@ private:
             m_text.line(0, keptName);
         else
             m_text.text(0, name);
+        const resbuf* items = filer.items();
+        if (owner != nullptr) {
+            m_text.handle(AcDb::kDxfSoftPointerId, owner->objectHandle());
+            if (items != nullptr && items->restype == AcDb::kDxfSoftPointerId)
+                items = items->rbnext;
+        }
         const int kAttributesFollow = 66;
         bool flagged = !m_attributesFollow;
-        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext) {
+        for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
             if (!flagged && item->restype == AcDb::kDxfRegAppName) {
                 m_text.integer(kAttributesFollow, 1); // before the extended data
                 flagged = true;
@@ -330,7 +338,8 @@ private:
             if (!isLive(entities[i]))
                 continue;
             AcDbObject* entity = ovdb::peek(entities[i]);
-            // A block reference followed by kept attribute records says so (66 1).
+            // A block reference that kept attribute records follow (drawings of earlier
+            // builds keep them so) says so (66 1); one with attributes files the flag itself.
             m_attributesFollow = entity->isKindOf(AcDbBlockReference::desc()) &&
                                  i + 1 < entities.length() &&
                                  isKeptRecord(entities[i + 1], "ATTRIB");
@@ -345,14 +354,15 @@ private:
         return Acad::eOk;
     }
 
-    /* The VERTEX records of a polyline or mesh, then the SEQEND record that ends them. */
+    /* The VERTEX records of a polyline or mesh, or the ATTRIB records of a block
+     * reference, then the SEQEND record that ends them. */
     Acad::ErrorStatus vertexRecords(const AcDbEntity* owner) {
         ovdb::OpenForFiling access(owner->objectId());
         if (access.status() != Acad::eOk)
             return ovdb::fileError(access.status(), _T("%s: vertices of %s cannot be read"),
                                    m_fileName, handleText(owner).c_str());
         for (const AcDbEntity* vertex : ovdb::vertexRecordsOf(owner)) {
-            Acad::ErrorStatus status = written(_T("VERTEX"), vertex);
+            Acad::ErrorStatus status = written(vertex->isA()->dxfName(), vertex, owner);
             if (status != Acad::eOk)
                 return status;
         }
@@ -454,7 +464,7 @@ private:
         std::string_view groups;
         return isLive(id) && ovdb::dxfRecordOf(ovdb::peek(id), kept, groups) && kept == name;
     }
-    bool m_attributesFollow = false; // while the record of a block reference with attributes
+    bool m_attributesFollow = false; // while the record of a reference kept attributes follow
     std::vector<std::pair<AcDbObjectId, std::vector<AcDbObjectId>>> m_keptTables;
     std::set<AcDbObjectId> m_inKeptTables;
 

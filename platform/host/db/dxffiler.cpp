@@ -10,7 +10,9 @@
 OV_RX_DEFINE_MEMBERS(AcDbDxfFiler, AcRxObject, nullptr, nullptr)
 
 AcDbDxfFiler::AcDbDxfFiler(AcDb::FilerType type, AcDbDatabase* database)
-    : m_type(type), m_database(database) {}
+    : m_type(type), m_database(database) {
+    m_message[0] = 0;
+}
 
 AcDbDxfFiler::~AcDbDxfFiler() {
     acutRelRb(m_head);
@@ -51,11 +53,20 @@ void AcDbDxfFiler::adoptItems(resbuf* list) {
     m_head = m_tail = list;
     while (m_tail != nullptr && m_tail->rbnext != nullptr)
         m_tail = m_tail->rbnext;
+    m_first = m_head;
+    m_viewing = false;
+    rewind();
+}
+
+void AcDbDxfFiler::viewItems(const resbuf* list) {
+    adoptItems(nullptr);
+    m_first = list;
+    m_viewing = true;
     rewind();
 }
 
 void AcDbDxfFiler::rewind() {
-    m_next = m_head;
+    m_next = m_first;
     m_last = nullptr;
 }
 
@@ -108,6 +119,8 @@ Acad::ErrorStatus AcDbDxfFiler::append(resbuf* item) {
             m_status = Acad::eOutOfMemory;
         return m_status;
     }
+    if (m_viewing)
+        setError(Acad::eInvalidInput, _T("the items read are not the filer's to write to"));
     if (m_status != Acad::eOk) {
         acutRelRb(item);
         return m_status;
@@ -115,7 +128,7 @@ Acad::ErrorStatus AcDbDxfFiler::append(resbuf* item) {
     if (m_tail != nullptr)
         m_tail->rbnext = item;
     else
-        m_head = item;
+        m_first = m_head = item;
     m_tail = item;
     if (m_next == nullptr && m_last == nullptr)
         m_next = m_head;

@@ -175,7 +175,7 @@ Acad::ErrorStatus AcDbDwgFiler::writeBytes(const void* data, Adesk::UInt32 size)
     return m_status;
 }
 
-Acad::ErrorStatus AcDbDwgFiler::readBytes(void* data, Adesk::UInt32 size) {
+Acad::ErrorStatus AcDbDwgFiler::readBytesInPlace(const unsigned char** data, Adesk::UInt32* size) {
     size_t start = m_position;
     Adesk::UInt32 length = 0;
     if (take(kBytes, &length, sizeof length) != Acad::eOk)
@@ -185,14 +185,25 @@ Acad::ErrorStatus AcDbDwgFiler::readBytes(void* data, Adesk::UInt32 size) {
         setFilerStatus(Acad::eInvalidCount);
         return m_status;
     }
+    *data = m_bytes.data() + m_position;
+    *size = length;
+    m_position += length;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDwgFiler::readBytes(void* data, Adesk::UInt32 size) {
+    size_t start = m_position;
+    const unsigned char* chunk = nullptr;
+    Adesk::UInt32 length = 0;
+    if (readBytesInPlace(&chunk, &length) != Acad::eOk)
+        return m_status;
     if (length != size) {
         m_position = start;
         setFilerStatus(Acad::eWrongDataType);
         return m_status;
     }
     if (size > 0)
-        memcpy(data, m_bytes.data() + m_position, size);
-    m_position += size;
+        memcpy(data, chunk, size);
     return Acad::eOk;
 }
 

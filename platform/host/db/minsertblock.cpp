@@ -98,18 +98,18 @@ std::vector<AcGeMatrix3d> AcDbMInsertBlock::placements() const {
 }
 
 Acad::ErrorStatus AcDbMInsertBlock::dwgOutFields(AcDbDwgFiler* filer) const {
-    Acad::ErrorStatus status = AcDbBlockReference::dwgOutFields(filer);
+    Acad::ErrorStatus status = dwgOutReference(filer);
     if (status != Acad::eOk)
         return status;
     filer->writeUInt16(m_columns);
     filer->writeUInt16(m_rows);
     filer->writeDouble(m_columnSpacing);
     filer->writeDouble(m_rowSpacing);
-    return filer->filerStatus();
+    return filer->filerStatus() == Acad::eOk ? dwgOutAttributes(filer) : filer->filerStatus();
 }
 
 Acad::ErrorStatus AcDbMInsertBlock::dwgInFields(AcDbDwgFiler* filer) {
-    Acad::ErrorStatus status = AcDbBlockReference::dwgInFields(filer);
+    Acad::ErrorStatus status = dwgInReference(filer);
     if (status != Acad::eOk)
         return status;
     Adesk::UInt16 columns = 0, rows = 0;
@@ -129,7 +129,7 @@ Acad::ErrorStatus AcDbMInsertBlock::dwgInFields(AcDbDwgFiler* filer) {
     m_rows = rows;
     m_columnSpacing = columnSpacing;
     m_rowSpacing = rowSpacing;
-    return Acad::eOk;
+    return dwgInAttributes(filer);
 }
 
 Acad::ErrorStatus AcDbMInsertBlock::dxfOutFields(AcDbDxfFiler* filer) const {

@@ -171,6 +171,13 @@ resbuf* dataOf(const AcDbObject* object, const ads_name name, AcDbDatabase* data
     while (*tail != nullptr)
         tail = &(*tail)->rbnext;
     *tail = acutCopyRbList(filer.items());
+    // A record its owner keeps lists that owner once, as given.
+    if (ownerName != nullptr && *tail != nullptr && (*tail)->restype == AcDb::kDxfSoftPointerId) {
+        resbuf* own = *tail;
+        *tail = own->rbnext;
+        own->rbnext = nullptr;
+        acutRelRb(own);
+    }
     if (inPaperSpace(object))
         addPaperSpaceFlag(list);
     while (*tail != nullptr)

@@ -1,7 +1,8 @@
 /* subentities.h - private: names of the records the host's entity walk (entnext) steps into
- * after a polyline or mesh: its vertex records, then the SEQEND record that ends them.
+ * after a polyline or mesh (its vertex records) or a block reference (its attributes), then
+ * the SEQEND record that ends them.
  *
- * Here the owner keeps its vertices; they are not objects of the database. Their names come
+ * Here the owner keeps these records; they are not objects of the database. Their names come
  * from a table of their own: the first word a key of the table, the second a mark that is
  * never a database key, so every function that takes an object's name refuses them. */
 #pragma once
@@ -15,7 +16,8 @@ class AcDbEntity;
 namespace ovdb {
 
 /* A record after an owner: the vertex record at index (vertices first, then a polyface
- * mesh's face records), or the SEQEND when index is the number of vertex records. */
+ * mesh's face records; a reference's attributes), or the SEQEND when index is the number
+ * of those records. */
 struct SubEntity {
     AcDbObjectId owner;
     int index = 0;

@@ -1,11 +1,15 @@
 /* vertex_records.cpp - the VERTEX records of 2D and 3D polylines, polygon meshes and
- * polyface meshes in DXF files. */
+ * polyface meshes, and the ATTRIB records of block references, in DXF files. */
 #include "vertex_records.h"
 
+#include "db_attribute.h"
+#include "db_blockreference.h"
+#include "db_internal.h"
 #include "db_polyfacemesh.h"
 #include "db_polygonmesh.h"
 #include "db_polyline2d.h"
 #include "db_polyline3d.h"
+#include "drawing_files.h"
 
 namespace {
 
@@ -30,13 +34,18 @@ std::vector<const AcDbEntity*> ovdb::vertexRecordsOf(const AcDbEntity* entity) {
         addVertices(faces, faces->numVertices(), records);
         for (int i = 0; i < faces->numFaces(); ++i)
             records.push_back(faces->faceAt(i));
+    } else if (auto* reference = AcDbBlockReference::cast(entity)) {
+        const auto& attributes = ObjectAccess::attributes(reference);
+        records.assign(attributes.begin(), attributes.end());
     }
     return records;
 }
 
 bool ovdb::hasVertexRecords(const AcDbEntity* entity) {
+    auto* reference = AcDbBlockReference::cast(entity);
     return AcDb2dPolyline::cast(entity) != nullptr || AcDb3dPolyline::cast(entity) != nullptr ||
-           AcDbPolygonMesh::cast(entity) != nullptr || AcDbPolyFaceMesh::cast(entity) != nullptr;
+           AcDbPolygonMesh::cast(entity) != nullptr || AcDbPolyFaceMesh::cast(entity) != nullptr ||
+           (reference != nullptr && !ObjectAccess::attributes(reference).empty());
 }
 
 Acad::ErrorStatus ovdb::appendVertexRecord(AcDbEntity* owner, AcDbEntity* vertex) {
@@ -54,6 +63,16 @@ Acad::ErrorStatus ovdb::appendVertexRecord(AcDbEntity* owner, AcDbEntity* vertex
             return faces->appendVertex(point);
         if (auto* face = AcDbFaceRecord::cast(vertex))
             return faces->appendFaceRecord(face);
+    } else if (auto* reference = AcDbBlockReference::cast(owner)) {
+        if (auto* attribute = AcDbAttribute::cast(vertex))
+            return reference->appendAttribute(attribute);
+        std::string name;
+        std::string_view groups;
+        if (dxfRecordOf(vertex, name, groups) && name == "ATTRIB") {
+            reference->assertWriteEnabled();
+            ObjectAccess::attributes(reference).push_back(vertex);
+            return Acad::eOk;
+        }
     }
     return Acad::eBadDxfSequence;
 }

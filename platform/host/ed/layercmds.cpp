@@ -2,7 +2,8 @@
  * for options until Enter and make their changes only then, so a command cancelled at any
  * prompt leaves the drawing as it was. LINETYPE asked for its dialog (acedInitDialog) shows
  * the linetype dialog the documents layer provides instead. Linetypes are loaded from a linetype
- * file (outside input, read by linfile.cpp). */
+ * file (outside input, read by linfile.cpp); the dialog loads the library's (acad.lin). */
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -297,31 +298,38 @@ int layerCommand() {
 }
 
 // The definitions of a linetype file found as acedFindFile finds it (".lin" added to a
-// name without an extension); false (with the complaint) when it cannot be read.
+// name without an extension); false when it cannot be found or read.
 const size_t kMaxLinetypeFile = size_t(4) << 20;
 
-bool readDefinitions(tstring file, std::vector<hosted::LinetypeDefinition>& definitions) {
+bool findDefinitions(tstring& file, std::vector<hosted::LinetypeDefinition>& definitions) {
     size_t dot = file.find_last_of(_T("./\\"));
     if (dot == tstring::npos || file[dot] != _T('.'))
         file += _T(".lin");
     TCHAR found[4096];
     std::string text;
     if (acedFindFile(file.c_str(), found, 4096) != RTNORM ||
-        !ov::os::readWholeFile(ov::os::nativePath(found), &text, kMaxLinetypeFile)) {
-        say(_T("Cannot read linetype file ") + quoted(file) + _T("."));
+        !ov::os::readWholeFile(ov::os::nativePath(found), &text, kMaxLinetypeFile))
         return false;
-    }
     definitions = hosted::readLinetypeFile(text);
     return true;
 }
 
-// Adds (or, when asked, replaces the pattern of) a linetype of the working drawing.
-void loadLinetype(const hosted::LinetypeDefinition& definition) {
+// The same with the host's complaint when the file cannot be read.
+bool readDefinitions(tstring file, std::vector<hosted::LinetypeDefinition>& definitions) {
+    if (findDefinitions(file, definitions))
+        return true;
+    say(_T("Cannot read linetype file ") + quoted(file) + _T("."));
+    return false;
+}
+
+// Adds (or replaces the pattern of) a linetype of the working drawing; its record, null when
+// it cannot be added; added tells whether it is new.
+AcDbObjectId addLinetype(const hosted::LinetypeDefinition& definition, bool& added) {
+    added = false;
     AcDbLinetypeTable* table = nullptr;
     if (!working() || working()->getLinetypeTable(table, AcDb::kForWrite) != Acad::eOk)
-        return;
+        return AcDbObjectId();
     AcDbLinetypeTableRecord* record = nullptr;
-    bool added = false;
     if (table->getAt(definition.name.c_str(), record, AcDb::kForWrite) != Acad::eOk) {
         record = new AcDbLinetypeTableRecord;
         added = record->setName(definition.name.c_str()) == Acad::eOk &&
@@ -333,15 +341,27 @@ void loadLinetype(const hosted::LinetypeDefinition& definition) {
     }
     table->close();
     if (!record)
-        return;
+        return AcDbObjectId();
     record->setComments(definition.description.c_str());
     record->setPatternLength(definition.patternLength);
     record->setNumDashes(int(definition.dashes.size()));
     for (size_t i = 0; i < definition.dashes.size(); ++i)
         record->setDashLengthAt(int(i), definition.dashes[i]);
+    const AcDbObjectId id = record->objectId();
     record->close();
-    say(_T("Linetype ") + quoted(definition.name) + (added ? _T(" loaded.") : _T(" reloaded.")));
+    return id;
 }
+
+// LINETYPE Load's change: the linetype added or reloaded, and said so.
+void loadLinetype(const hosted::LinetypeDefinition& definition) {
+    bool added = false;
+    if (!addLinetype(definition, added).isNull())
+        say(_T("Linetype ") + quoted(definition.name) +
+            (added ? _T(" loaded.") : _T(" reloaded.")));
+}
+
+// The host's linetype library on the support path.
+const TCHAR* const kLinetypeLibrary = _T("acad.lin");
 
 int loadOption(Changes& changes) {
     tstring names, file;
@@ -443,6 +463,34 @@ int linetypeCommand() {
 
 void hosted::setLinetypeDialog(std::function<bool(tstring& chosen)> dialog) {
     linetypeDialog() = std::move(dialog);
+}
+
+std::vector<tstring> hosted::libraryLinetypes() {
+    tstring file = kLinetypeLibrary;
+    std::vector<LinetypeDefinition> definitions;
+    std::vector<tstring> names;
+    if (!findDefinitions(file, definitions))
+        return names;
+    for (const LinetypeDefinition& definition : definitions)
+        if (std::none_of(names.begin(), names.end(), [&definition](const tstring& name) {
+                return _tcsicmp(name.c_str(), definition.name.c_str()) == 0;
+            }))
+            names.push_back(definition.name);
+    return names;
+}
+
+AcDbObjectId hosted::loadLibraryLinetype(const tstring& name) {
+    const AcDbObjectId loaded = linetypeId(name);
+    tstring file = kLinetypeLibrary;
+    std::vector<LinetypeDefinition> definitions;
+    if (!loaded.isNull() || !findDefinitions(file, definitions))
+        return loaded;
+    for (const LinetypeDefinition& definition : definitions) {
+        bool added = false;
+        if (_tcsicmp(definition.name.c_str(), name.c_str()) == 0)
+            return addLinetype(definition, added);
+    }
+    return AcDbObjectId();
 }
 
 namespace {

@@ -108,6 +108,7 @@ bool RecordingGeometry<Base>::polyline(Adesk::UInt32 count, const AcGePoint3d* p
     if (primitive == nullptr)
         return true;
     const AcGeMatrix3d& toWorld = m_state.modelToWorld();
+    primitive->points.reserve(count);
     for (Adesk::UInt32 i = 0; i < count; ++i)
         primitive->points.push_back(toWorld * points[i]);
     if (normal != nullptr && !normal->isZeroLength()) {
@@ -125,6 +126,7 @@ bool RecordingGeometry<Base>::polygon(Adesk::UInt32 count, const AcGePoint3d* po
     Primitive* primitive = append(PrimitiveKind::kPolygon);
     if (primitive == nullptr)
         return true;
+    primitive->points.reserve(count);
     for (Adesk::UInt32 i = 0; i < count; ++i)
         primitive->points.push_back(m_state.modelToWorld() * points[i]);
     return false;
@@ -204,6 +206,7 @@ bool RecordingGeometry<Base>::mesh(Adesk::UInt32 rows, Adesk::UInt32 columns,
     if (primitive == nullptr)
         return true;
     const std::size_t count = (std::size_t)rows * columns;
+    primitive->points.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         primitive->points.push_back(m_state.modelToWorld() * vertices[i]);
     primitive->rows = rows;
@@ -227,6 +230,7 @@ bool RecordingGeometry<Base>::shell(Adesk::UInt32 vertexCount, const AcGePoint3d
     Primitive* primitive = append(PrimitiveKind::kShell);
     if (primitive == nullptr)
         return true;
+    primitive->points.reserve(vertexCount);
     for (Adesk::UInt32 i = 0; i < vertexCount; ++i)
         primitive->points.push_back(m_state.modelToWorld() * vertices[i]);
     primitive->faceList.assign(faceList, faceList + faceListSize);

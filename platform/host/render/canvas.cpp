@@ -78,9 +78,10 @@ void setUpFont(cairo_t* cairo) {
 Box extentsOf(cairo_t* cairo, const Scene& scene) {
     Box box;
     for (const Shape& shape : scene) {
-        for (const std::vector<AcGePoint2d>& loop : shape.loops)
+        forEachLoop(shape, [&box](const std::vector<AcGePoint2d>& loop) {
             for (const AcGePoint2d& point : loop)
                 box.add(point);
+        });
         if (shape.kind != ShapeKind::kText)
             continue;
         cairo_text_extents_t extents;
@@ -159,22 +160,22 @@ void setDashes(cairo_t* cairo, const Shape& shape, const Fit& fit) {
  * finite image coordinate. */
 bool tracePath(cairo_t* cairo, const Shape& shape, const Fit& fit) {
     cairo_new_path(cairo);
-    for (const std::vector<AcGePoint2d>& loop : shape.loops) {
-        for (std::size_t i = 0; i < loop.size(); ++i) {
+    bool traced = true;
+    forEachLoop(shape, [&](const std::vector<AcGePoint2d>& loop) {
+        for (std::size_t i = 0; i < loop.size() && traced; ++i) {
             double x = 0.0, y = 0.0;
-            if (!fit.toImage(loop[i], x, y)) {
+            traced = fit.toImage(loop[i], x, y);
+            if (!traced)
                 cairo_new_path(cairo);
-                return false;
-            }
-            if (i == 0)
+            else if (i == 0)
                 cairo_move_to(cairo, x, y);
             else
                 cairo_line_to(cairo, x, y);
         }
-        if (shape.closed || shape.kind == ShapeKind::kFill)
+        if (traced && (shape.closed || shape.kind == ShapeKind::kFill))
             cairo_close_path(cairo);
-    }
-    return true;
+    });
+    return traced;
 }
 
 /* The glyphs' outlines filled. A text seen edge-on (its axes fall on one line in the image)

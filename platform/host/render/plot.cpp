@@ -101,11 +101,11 @@ std::vector<std::vector<AcGePoint2d>> plotLines(const ovgi::DisplayList& list,
     for (const Shape& shape : buildScene(list, view, plane)) {
         if (shape.kind == ShapeKind::kText)
             continue;
-        for (const std::vector<AcGePoint2d>& loop : shape.loops) {
+        forEachLoop(shape, [&](const std::vector<AcGePoint2d>& loop) {
             lines.push_back(loop);
             if ((shape.closed || shape.kind == ShapeKind::kFill) && !loop.empty())
                 lines.back().push_back(loop.front());
-        }
+        });
     }
     return lines;
 }

@@ -36,6 +36,21 @@ private:
 
 enum class ShapeKind { kStroke, kFill, kText };
 
+/* A circle or arc on the view plane, kept as what its chords are worked out from instead of
+ * their ends (a circle's ends take 2 KB): the ends turn from center + u by one step each, the
+ * cosine and sine of the step given; chords 0 for no arc. A sector ends at the centre; a full
+ * circle leaves out its last end, which is its first again. */
+struct ArcPath {
+    AcGePoint2d center;
+    AcGeVector2d u, v;
+    double stepCos = 1.0, stepSin = 0.0;
+    int chords = 0;
+    bool sector = false, circle = false;
+};
+
+/* The chord ends of the arc, in place of the points held. */
+void arcPoints(const ArcPath& arc, std::vector<AcGePoint2d>& points);
+
 /* One thing the plot draws, in view plane coordinates. */
 struct Shape {
     ShapeKind kind = ShapeKind::kStroke;
@@ -45,6 +60,8 @@ struct Shape {
      * an area seen edge-on visible and closes the hairline gaps antialiasing leaves between
      * neighbouring faces. */
     std::vector<std::vector<AcGePoint2d>> loops;
+    /* In place of loops, the one loop of a circle or arc (when its chords are above 0). */
+    ArcPath arc;
     bool closed = false;
     /* kStroke: the linetype's dash pattern in view plane units (a dash above 0, a gap below,
      * a dot 0), starting again on each loop; empty for a continuous line. */
@@ -58,6 +75,18 @@ struct Shape {
 };
 
 typedef std::vector<Shape> Scene;
+
+/* Calls visit with each loop of the shape's points: the loops held, or the arc's chord ends. */
+template <class Visit> void forEachLoop(const Shape& shape, Visit visit) {
+    if (shape.arc.chords > 0) {
+        std::vector<AcGePoint2d> points;
+        arcPoints(shape.arc, points);
+        visit(static_cast<const std::vector<AcGePoint2d>&>(points));
+        return;
+    }
+    for (const std::vector<AcGePoint2d>& loop : shape.loops)
+        visit(loop);
+}
 
 /* The palette colour of an index 1 to 255 (7 drawn black on the white plot); other indices
  * give the fallback. */

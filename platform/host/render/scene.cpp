@@ -76,32 +76,28 @@ void addArc(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane&
     const AcGeVector3d normal = primitive.hasNormal ? primitive.normal : AcGeVector3d::kZAxis;
     const AcGeVector3d u = primitive.startVector.normal() * primitive.radius;
     const AcGeVector3d v = normal.crossProduct(primitive.startVector).normal() * primitive.radius;
-    const int chords = std::max(4, (int)std::ceil(std::fabs(sweep) / kTwoPi * kChordsPerTurn));
-    std::vector<AcGePoint2d> points;
-    points.reserve(chords + 2);
+    Shape shape;
+    shape.color = color;
+    ArcPath& arc = shape.arc;
+    arc.chords = std::max(4, (int)std::ceil(std::fabs(sweep) / kTwoPi * kChordsPerTurn));
     /* The chord ends turn by one step each: the cosine and sine of the step once, then a turn
      * by it from the last (rounding stays far below a pixel for the few chords of a turn). */
-    const double stepCos = std::cos(sweep / chords), stepSin = std::sin(sweep / chords);
-    const AcGePoint2d center = plane.project(primitive.center);
-    const AcGeVector2d u2 = plane.project(u), v2 = plane.project(v);
-    double c = 1.0, s = 0.0;
-    for (int i = 0; i <= chords; ++i) {
-        points.push_back(center + u2 * c + v2 * s);
-        const double next = c * stepCos - s * stepSin;
-        s = s * stepCos + c * stepSin;
-        c = next;
-    }
-    const bool sector = !circle && primitive.arcType == kAcGiArcSector;
+    arc.stepCos = std::cos(sweep / arc.chords);
+    arc.stepSin = std::sin(sweep / arc.chords);
+    arc.center = plane.project(primitive.center);
+    arc.u = plane.project(u);
+    arc.v = plane.project(v);
+    arc.circle = circle;
+    arc.sector = !circle && primitive.arcType == kAcGiArcSector;
     const bool chord = !circle && primitive.arcType == kAcGiArcChord;
-    if (sector)
-        points.push_back(plane.project(primitive.center));
-    if (circle || sector || chord) {
-        if (circle)
-            points.pop_back(); // the last point is the first again
-        addArea(scene, color, std::move(points), primitive.traits.fillType == kAcGiFillAlways);
-    } else {
-        scene.push_back(stroke(color, std::move(points), false));
+    if (circle || arc.sector || chord) {
+        shape.closed = true;
+        if (primitive.traits.fillType == kAcGiFillAlways) {
+            shape.kind = ShapeKind::kFill;
+            shape.closed = false;
+        }
     }
+    scene.push_back(std::move(shape));
 }
 
 /* A text in its plane: along the direction (the plane's arbitrary x axis when none is given),
@@ -130,6 +126,22 @@ void addText(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane
 
 } // namespace
 
+void arcPoints(const ArcPath& arc, std::vector<AcGePoint2d>& points) {
+    points.clear();
+    points.reserve(arc.chords + 2);
+    double c = 1.0, s = 0.0;
+    for (int i = 0; i <= arc.chords; ++i) {
+        points.push_back(arc.center + arc.u * c + arc.v * s);
+        const double next = c * arc.stepCos - s * arc.stepSin;
+        s = s * arc.stepCos + c * arc.stepSin;
+        c = next;
+    }
+    if (arc.sector)
+        points.push_back(arc.center);
+    if (arc.circle)
+        points.pop_back(); // the last point is the first again
+}
+
 bool ViewPlane::set(const AcGeVector3d& direction) {
     if (!finite(direction) || direction.isZeroLength())
         return false;
@@ -156,6 +168,7 @@ double ViewPlane::depth(const AcGePoint3d& point) const {
 
 Scene buildScene(const ovgi::DisplayList& list, const PlotView& view, const ViewPlane& plane) {
     Scene scene;
+    scene.reserve(list.primitives.size()); // about a shape a primitive
     for (const ovgi::Primitive& primitive : list.primitives) {
         Rgb color;
         if (!finite(primitive) || !resolveColor(primitive.traits, view.database, color))

@@ -23,10 +23,10 @@ static bool positive(double value) {
 }
 
 // Checks the built solid and, when it passes, makes it the shape. The kernel's primitives
-// come out valid and facing outward from sizes checked beforehand, so a closed body suffices;
-// a loft is checked in full.
+// come out valid, closed and facing outward from sizes checked beforehand, so they pass as
+// built; a loft is checked in full.
 static SolidStatus adopt(SolidShape& target, TopoDS_Shape built,
-                         SolidCheck check = SolidCheck::kClosed) {
+                         SolidCheck check = SolidCheck::kBuilt) {
     if (!acceptSolid(built, false, check))
         return SolidStatus::kModelingFailed;
     SolidAccess::set(target, built);

@@ -12,13 +12,17 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -143,17 +147,24 @@ static bool curveNormal(const std::vector<const AcGeCurve3d*>& curves, AcGeVecto
 }
 
 bool solid_internal::soleCircle(const TopoDS_Wire& wire, TopoDS_Edge& edge, gp_Circ& circle) {
-    TopExp_Explorer edges(wire, TopAbs_EDGE);
+    TopoDS_Iterator edges(wire);
     if (!edges.More())
         return false;
-    edge = TopoDS::Edge(edges.Current());
+    edge = TopoDS::Edge(edges.Value());
     edges.Next();
     if (edges.More() || !BRep_Tool::IsClosed(edge))
         return false;
-    const BRepAdaptor_Curve curve(edge);
-    if (curve.GetType() != GeomAbs_Circle)
+    // The edge's own curve, read in place (an adaptor costs more than the rest of a region).
+    TopLoc_Location location;
+    double first, last;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
+    const Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve);
+    if (!trimmed.IsNull())
+        curve = trimmed->BasisCurve();
+    const Handle(Geom_Circle) circular = Handle(Geom_Circle)::DownCast(curve);
+    if (circular.IsNull())
         return false;
-    circle = curve.Circle();
+    circle = circular->Circ().Transformed(location.Transformation());
     return true;
 }
 
@@ -172,6 +183,23 @@ bool solid_internal::circleFace(const TopoDS_Wire& wire, TopoDS_Face& face) {
     return true;
 }
 
+// The wire of one closed edge.
+static TopoDS_Wire closedWire(const TopoDS_Edge& edge) {
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    builder.Add(wire, edge);
+    wire.Closed(true);
+    return wire;
+}
+
+// Whether the wire's first and last vertices are one.
+static bool endsMeet(const TopoDS_Wire& wire) {
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(wire, first, last);
+    return !first.IsNull() && first.IsSame(last);
+}
+
 SolidStatus SolidShape::createRegions(const std::vector<const AcGeCurve3d*>& curves,
                                       std::vector<SolidShape>& regions) {
     return guarded([&] {
@@ -182,14 +210,17 @@ SolidStatus SolidShape::createRegions(const std::vector<const AcGeCurve3d*>& cur
         const bool hasPreferred = curveNormal(curves, preferred);
         // Curve ends that the host sees as one point may lie apart by rounding; the loops
         // join ends within 1e-6.
-        Handle(TopTools_HSequenceOfShape) wires;
-        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-6, false, wires);
+        Handle(TopTools_HSequenceOfShape) wires = new TopTools_HSequenceOfShape;
+        const TopoDS_Edge& sole = TopoDS::Edge(edges->First());
+        const bool oneLoop = edges->Length() == 1 && BRep_Tool::IsClosed(sole);
+        if (oneLoop)
+            wires->Append(closedWire(sole)); // one closed curve: nothing to join
+        else
+            ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-6, false, wires);
         std::vector<SolidShape> made;
         for (int i = 1; i <= wires->Length(); ++i) {
             const TopoDS_Wire wire = TopoDS::Wire(wires->Value(i));
-            TopoDS_Vertex first, last;
-            TopExp::Vertices(wire, first, last);
-            if (first.IsNull() || !first.IsSame(last))
+            if (!oneLoop && !endsMeet(wire))
                 continue; // an open chain bounds nothing
             // A disc in the plane of its circle is valid as built; any other face is checked.
             TopoDS_Face face;

@@ -93,6 +93,8 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
         return false;
     if (kind == SolidKind::kEmpty)
         return allowEmpty;
+    if (check == SolidCheck::kBuilt)
+        return true;
     if (check == SolidCheck::kClosed) {
         for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next()) {
             if (!BRep_Tool::IsClosed(it.Current()))

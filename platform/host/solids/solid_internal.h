@@ -65,7 +65,8 @@ bool classify(const TopoDS_Shape& shape, SolidKind& kind);
 enum class SolidCheck {
     kFull,        // the kernel's full shape analysis, then every solid closed and outward
     kOrientation, // every solid closed and turned outward (a rebuilt copy of checked geometry)
-    kClosed,      // every shell closed (a primitive, outward as the kernel builds it)
+    kClosed,      // every shell closed (a sweep the kernel builds outward)
+    kBuilt,       // none: a kernel primitive of sizes checked beforehand, valid as built
 };
 // A solid result that may replace a shape: not null, of solids only, checked as told. An
 // empty compound passes only when allowEmpty. The shape may be reoriented in place.

@@ -15,12 +15,14 @@
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Lin.hxx>
@@ -121,48 +123,73 @@ static TopoDS_Face seamAwayFromAxis(const TopoDS_Face& face, const gp_Ax1& axis)
     return result;
 }
 
-/* The distance from a face bounded by one full circle (a disc) to a line in its plane: from
- * the centre to the line, less the radius, negative when the line crosses the disc. False
- * when the face is not such a disc. */
-static bool discClearance(const TopoDS_Face& face, const gp_Lin& line, double& clearance) {
-    TopExp_Explorer wires(face, TopAbs_WIRE);
-    if (!wires.More())
+/* The circle of a face bounded by one full circle (a disc). False for any other face. */
+static bool discCircle(const TopoDS_Face& face, gp_Circ& circle) {
+    TopoDS_Iterator wires(face);
+    if (!wires.More() || wires.Value().ShapeType() != TopAbs_WIRE)
         return false;
-    const TopoDS_Wire outline = TopoDS::Wire(wires.Current());
+    const TopoDS_Wire outline = TopoDS::Wire(wires.Value());
     wires.Next();
     TopoDS_Edge edge;
-    gp_Circ circle;
-    if (wires.More() || !soleCircle(outline, edge, circle))
-        return false;
-    clearance = line.Distance(circle.Location()) - circle.Radius();
-    return true;
+    return !wires.More() && soleCircle(outline, edge, circle);
 }
 
-/* True when the axis lies in the plane of the face and the face keeps clear of it: then the
- * revolution sweeps the face round without meeting itself, and the kernel builds a valid solid
- * facing outward, so that a closed body is check enough. */
-static bool clearOfAxisInPlane(const TopoDS_Face& face, const gp_Ax1& axis) {
+/* True when the face is planar and the axis lies in its plane. */
+static bool axisInPlane(const TopoDS_Face& face, const gp_Ax1& axis) {
     BRepAdaptor_Surface surface(face, false);
     if (surface.GetType() != GeomAbs_Plane)
         return false;
     const gp_Pln plane = surface.Plane();
     const gp_Dir& normal = plane.Axis().Direction();
     const gp_Vec toAxis(plane.Location(), axis.Location());
-    if (std::fabs(normal.Dot(axis.Direction())) > kTolerance ||
-        std::fabs(toAxis.Dot(gp_Vec(normal))) > kTolerance * std::max(1.0, toAxis.Magnitude()))
+    return std::fabs(normal.Dot(axis.Direction())) <= kTolerance &&
+           std::fabs(toAxis.Dot(gp_Vec(normal))) <= kTolerance * std::max(1.0, toAxis.Magnitude());
+}
+
+/* True when the axis lies in the plane of the face and the face keeps clear of it: then the
+ * revolution sweeps the face round without meeting itself, and the kernel builds a valid solid
+ * facing outward, so that a closed body is check enough. */
+static bool clearOfAxisInPlane(const TopoDS_Face& face, const gp_Ax1& axis) {
+    if (!axisInPlane(face, axis))
         return false;
-    double clearance;
-    if (discClearance(face, gp_Lin(axis), clearance))
-        return clearance > kTolerance;
     // The axis as a segment reaching past the face on both sides.
     Bnd_Box box;
     BRepBndLib::Add(face, box);
     if (box.IsVoid())
         return false;
-    const double reach = std::sqrt(box.SquareExtent()) + toAxis.Magnitude() + 1.0;
+    const double reach =
+        std::sqrt(box.SquareExtent()) + axis.Location().Distance(box.CornerMin()) + 1.0;
     const TopoDS_Edge segment = BRepBuilderAPI_MakeEdge(gp_Lin(axis), -reach, reach).Edge();
     BRepExtrema_DistShapeShape distance(face, segment);
     return distance.IsDone() && distance.Value() > kTolerance;
+}
+
+/* A disc revolved about an axis in its plane that keeps clear of it is a segment of a torus
+ * (the whole ring for a full turn), which the kernel's torus builds directly instead of by the
+ * general sweep: the same surfaces, valid and facing outward by construction, with the tube's
+ * seam outermost. The segment starts at the disc and turns by the angle about the axis (against
+ * it for a negative angle). False, with nothing built, for any other face or axis. */
+static bool discRevolution(const TopoDS_Face& face, const gp_Ax1& axis, double angle,
+                           TopoDS_Shape& built) {
+    gp_Circ circle;
+    if (!discCircle(face, circle) || !axisInPlane(face, axis))
+        return false;
+    const gp_Lin line(axis);
+    const double bend = line.Distance(circle.Location());
+    if (!(bend - circle.Radius() > kTolerance))
+        return false;
+    // The torus's frame: on the axis beside the disc's centre, its x axis out to the centre.
+    const gp_Vec along(axis.Direction());
+    const gp_Pnt origin =
+        axis.Location().Translated(along * gp_Vec(axis.Location(), circle.Location()).Dot(along));
+    const gp_Dir out(gp_Vec(origin, circle.Location()));
+    const gp_Dir turn = angle < 0 ? axis.Direction().Reversed() : axis.Direction();
+    const gp_Ax2 frame(origin, turn, out);
+    if (std::fabs(angle) >= kTwoPi)
+        built = BRepPrimAPI_MakeTorus(frame, bend, circle.Radius()).Shape();
+    else
+        built = BRepPrimAPI_MakeTorus(frame, bend, circle.Radius(), std::fabs(angle)).Shape();
+    return true;
 }
 
 SolidStatus SolidShape::revolve(const SolidShape& region, const AcGePoint3d& axisPoint,
@@ -172,6 +199,9 @@ SolidStatus SolidShape::revolve(const SolidShape& region, const AcGePoint3d& axi
             !std::isfinite(angle) || angle == 0.0)
             return SolidStatus::kInvalidInput;
         const gp_Ax1 axis(toPnt(axisPoint), toDir(axisDirection));
+        TopoDS_Shape ring;
+        if (discRevolution(TopoDS::Face(SolidAccess::shape(region)), axis, angle, ring))
+            return adopt(*this, ring, SolidCheck::kBuilt);
         const TopoDS_Face face = seamAwayFromAxis(TopoDS::Face(SolidAccess::shape(region)), axis);
         const SolidCheck check =
             clearOfAxisInPlane(face, axis) ? SolidCheck::kClosed : SolidCheck::kFull;

@@ -27,22 +27,22 @@ inline std::string shown(const std::string& log, const std::string& name) {
     return log.substr(at, log.find('\n', at) - at);
 }
 
-/* Runs the console host, with the CAD service loaded, on a script of src/cad/tests, writing
- * its log to logFile; the log and the files the script writes are removed first. Answers
- * the host's exit status. */
+/* Runs the console host, with the CAD service loaded, on a script of src/cad (its path below that
+ * folder), writing its log to logFile; the log and the files the script writes are removed first.
+ * Answers the host's exit status. */
 inline int runCadScript(const std::string& script, const std::string& logFile,
                         std::initializer_list<const char*> written) {
     std::remove(logFile.c_str());
     for (const char* file : written)
         std::remove(file);
     return runHost({"--load", "ov_cadsvc.arx", "--log", logFile,
-                    fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/" + script});
+                    fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/" + script});
 }
 
-/* What a python judge of src/cad/tests printed (standard error too) for the arguments; its
- * exit status goes to *status. */
+/* What a python judge of src/cad (its path below that folder) printed (standard error too) for the
+ * arguments; its exit status goes to *status. */
 inline std::string judged(const std::string& judgeAndArguments, int* status) {
-    return outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/tests/" +
+    return outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/" +
                         judgeAndArguments + " 2>&1",
                     status);
 }

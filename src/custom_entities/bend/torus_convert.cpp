@@ -79,9 +79,8 @@ AcDb3dSolid* Ov_Torus::asAcDb3dSolid() const {
         delete solid;
         return nullptr;
     }
-    solid->transformBy(
-        AcGeMatrix3d::rotation(mStartAngle, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin));
-    solid->transformBy(bendFrame());
+    solid->transformBy(bendFrame() * AcGeMatrix3d::rotation(mStartAngle, AcGeVector3d::kZAxis,
+                                                            AcGePoint3d::kOrigin));
     return solid;
 }
 

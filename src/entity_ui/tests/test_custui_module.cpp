@@ -946,14 +946,15 @@ TEST_F(CustUiTest, SettingCommandsStoreTheAnswersValue) {
     ov_Cust_setSphereRelativeSizePercent(spherePercent);
 }
 
-/* SETCENTERLINETYPE shows the host's linetype dialog: the linetype chosen there becomes the
- * centre-line linetype, a cancelled dialog keeps it; CELTYPE is given back either way. */
+/* SETCENTERLINETYPE shows the host's linetype dialog: the linetype chosen there (one of the
+ * linetype library's is loaded) becomes the centre-line linetype, a cancelled dialog keeps it;
+ * CELTYPE is given back either way. */
 TEST_F(CustUiTest, LinetypeDialogChoosesTheCentreLineLinetype) {
     const CustUiText before = ov_AcCustUtil_getCenterLineType();
     const struct {
         const char* answer;
         std::string expected;
-    } cases[] = {{"Cancel", text(before)}, {"Continuous", "Continuous"}};
+    } cases[] = {{"Cancel", text(before)}, {"Continuous", "Continuous"}, {"DASHDOT", "DASHDOT"}};
     for (const auto& c : cases) {
         ov::os::resetAnswerer();
         ov::os::addAnswer(ov::os::fromDisk(c.answer));
@@ -961,6 +962,12 @@ TEST_F(CustUiTest, LinetypeDialogChoosesTheCentreLineLinetype) {
         ov_CustUi_setCenterLineTypeCommand();
         EXPECT_EQ(ov::os::remainingAnswers(), 0u) << c.answer;
         EXPECT_EQ(text(ov_AcCustUtil_getCenterLineType()), c.expected) << c.answer;
+        AcDbLinetypeTable* linetypes = nullptr;
+        ASSERT_EQ(database->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+        EXPECT_TRUE(std::string(c.answer) == "Cancel" ||
+                    linetypes->has(ov_AcCustUtil_getCenterLineType()))
+            << c.answer;
+        linetypes->close();
         resbuf current{};
         ASSERT_EQ(acedGetVar(_T("CELTYPE"), &current), RTNORM);
         EXPECT_EQ(ov::os::toDisk(current.resval.rstring), "ByLayer");

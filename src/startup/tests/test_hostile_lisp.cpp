@@ -1,10 +1,20 @@
-/* Every Lisp function the product defines (the start-up application's table and the test
- * application's table of the library's forms) called through the console host with hostile
- * arguments: nothing, nil, wrong types, empty, 100,000-character and format texts, numbers at
- * their limits, lists nested just below and far beyond the interpreter's limit, an erased
- * entity, a freed selection set and a destroyed drawing identifier. Each call goes through
- * vl-catch-all-apply, so a refusal is fine; the host must run every function to its end and
- * exit cleanly (under the sanitizer build a memory fault or a leak ends it with a failure). */
+/* Every Lisp function and every command the product defines, run through the console host
+ * with hostile input.
+ *
+ * The Lisp functions (the start-up application's table and the test application's table of
+ * the library's forms) are called with nothing, nil, wrong types, empty, 100,000-character and
+ * format texts, numbers at their limits, lists nested just below and far beyond the
+ * interpreter's limit, an erased entity, a freed selection set and a destroyed drawing
+ * identifier. Each call goes through vl-catch-all-apply, so a refusal is fine.
+ *
+ * The commands (the command tables of the modules, and the start-up table's "C:" functions)
+ * get hostile answers to their prompts: Escape at the first prompt, an empty answer, a
+ * 100,000-character text, format texts, numbers at their limits and not numbers, points far
+ * away, the name of an erased entity and a keyword not offered; each at every prompt, and
+ * after the command picked a pipe.
+ *
+ * The host must run every function and command to its end and exit cleanly (under the
+ * sanitizer build a memory fault or a leak ends it with a failure). */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,13 +33,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/* Functions run by one console host (a crash names the function it ended in), and the hosts
- * run side by side. */
-constexpr size_t kBatchSize = 40;
+/* Functions or commands run by one console host (a crash names the one it ended in), and the
+ * hosts run side by side. */
+constexpr size_t kFunctionsPerHost = 40;
+constexpr size_t kCommandsPerHost = 10;
 constexpr size_t kHostsAtOnce = 3;
 
 std::string sourceFile(const std::string& relative) {
     return ovtest::readFile(ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/" + relative);
+}
+
+/* Appends the first group of each match of the pattern in the source file that names holds
+ * not yet. */
+void addMatches(std::vector<std::string>& names, const std::string& relative,
+                const std::string& pattern) {
+    const std::string text = sourceFile(relative);
+    const std::regex match(pattern);
+    for (std::sregex_iterator it(text.begin(), text.end(), match), end; it != end; ++it)
+        if (std::find(names.begin(), names.end(), (*it)[1].str()) == names.end())
+            names.push_back((*it)[1]);
 }
 
 /* The names of both tables: the start-up application's fixture list and the library forms the
@@ -40,17 +62,26 @@ std::vector<std::string> productFunctions() {
     for (std::string line; std::getline(list, line);)
         if (!line.empty())
             names.push_back(line);
-    const std::string forms = sourceFile("src/cad/tests/lisp_forms.cpp");
-    const std::regex row(R"(LISP_FORM\((\w+)\))");
-    for (std::sregex_iterator it(forms.begin(), forms.end(), row), end; it != end; ++it)
-        if (std::find(names.begin(), names.end(), (*it)[1].str()) == names.end())
-            names.push_back((*it)[1]);
+    addMatches(names, "src/cad/tests/lisp_forms.cpp", R"(LISP_FORM\((\w+)\))");
+    return names;
+}
+
+/* The product's commands: the rows of the modules' command tables (a global name, then the
+ * same name after "_" as the local one), the start-up application's command, and the Lisp
+ * functions its table defines as commands ("C:name"). */
+std::vector<std::string> productCommands() {
+    std::vector<std::string> names;
+    const std::string row = R"re(_T\("(\w+)"\),\s*_T\("_\1"\))re";
+    addMatches(names, "src/entity_ui/custui_commands.cpp", row);
+    addMatches(names, "src/properties_palette/palette_app.cpp", row);
+    addMatches(names, "src/startup/start_app.cpp", R"re(kDisplayCommand\[\] = _T\("(\w+)"\))re");
+    addMatches(names, "src/startup/start_lisp_table.cpp", R"re(_T\("[Cc]:(\w+)"\))re");
     return names;
 }
 
 /* The hostile values, and the function that calls one product function with each of them
  * alone, six times over, and after a text and after an entity. */
-const char kPrelude[] = R"LSP((arxload "ovtestcad.arx")
+const char kFunctionPrelude[] = R"LSP((arxload "ovtestcad.arx")
 (progn
   (setq big "aaaaaaaaaa")
   (repeat 14 (setq big (strcat big big)))
@@ -70,12 +101,44 @@ const char kPrelude[] = R"LSP((arxload "ovtestcad.arx")
     'SYMBOL '((1 . 2) ("A" . "B")) deep near gone freed deadid car))
   (princ))
 (defun try (f args) (vl-catch-all-apply f args))
-(defun attack (f name)
+(defun attack (name / f)
+  (setq f (read name))
   (princ (strcat "\n@" name))
   (try f nil)
   (foreach v hostile
     (try f (list v)) (try f (list v v v v v v)) (try f (list "A" v)) (try f (list live v)))
   (princ (strcat "\n#" name))
+  (princ))
+)LSP";
+
+/* The hostile answers, and the function that runs one command with each of them: alone at
+ * every prompt, and after the pipe was picked by a point or by its name. Each run ends when
+ * its answers do (the prompt then is cancelled, as by Escape); the command alone is Escape at
+ * its first prompt. A fresh pipe is drawn for each command, as one may have erased it. */
+const char kCommandPrelude[] = R"LSP((progn
+  (setq big "aaaaaaaaaa")
+  (repeat 14 (setq big (strcat big big)))
+  (setq big (substr big 1 100000))
+  (setq pipedata '((0 . "OV_CYLINDER") (100 . "AcDbEntity") (8 . "0") (100 . "Ov_Cylinder")
+    (280 . 0) (10 0 0 0) (11 5 0 0) (40 . 0.5) (170 . 2) (171 . 16) (172 . 0) (173 . 0)))
+  (entmake pipedata)
+  (setq gone (entlast))
+  (entdel gone)
+  (setq hostile (list "" big "%s%n" "%s%s%s%s%n%n" "1e308" "-1e308" "1e-320" "-0" "nan"
+    "NaN" "inf" "2147483648" "-2147483649" "99999999999999999999" 1e308 -1e308
+    "1e300,1e300,1e300" "-1e308,1e308" '(1e300 -1e300 0.0) gone "XYZZY" "_XYZZY"))
+  (princ))
+(defun answer (cmd answers) (vl-catch-all-apply 'command (cons cmd answers)) (command))
+(defun attack (cmd)
+  (princ (strcat "\n@" cmd))
+  (entmake pipedata)
+  (setq pipe (entlast))
+  (answer cmd nil)
+  (foreach v hostile
+    (answer cmd (list v v v v v v))
+    (answer cmd (list "2.5,0,0" v v v v))
+    (answer cmd (list pipe v v v v)))
+  (princ (strcat "\n#" cmd))
   (princ))
 )LSP";
 
@@ -91,56 +154,76 @@ private:
     cadtest::ServerRegistry registry_;
 };
 
-} // namespace
-
-/* Runs one batch in its own console host: its exit status and log. */
+/* One console host's share of the attack: what it attacks, its exit status and log. */
 struct BatchRun {
-    std::vector<std::string> functions;
+    std::vector<std::string> targets;
     std::string name;
     int status = -1;
     std::string log;
 };
 
-/* The batch's calls go in a Lisp file that the script loads on its one line, so a prompt a
- * function makes finds no script line to take as its answer and is cancelled. */
-void runBatch(BatchRun& batch) {
+/* The batch's attacks go in a Lisp file after the prelude, loaded on the script's one line,
+ * so a prompt finds no script line to take as its answer and is cancelled. */
+void runBatch(BatchRun& batch, const std::string& prelude,
+              const std::vector<std::string>& modules) {
     std::ofstream calls(batch.name + ".lsp");
-    calls << kPrelude;
-    for (const std::string& function : batch.functions)
-        calls << "(attack '" << function << " \"" << function << "\")\n";
+    calls << prelude;
+    for (const std::string& target : batch.targets)
+        calls << "(attack \"" << target << "\")\n";
     calls << "(princ \"\\nall ran\")\n";
     calls.close();
     std::ofstream(batch.name + ".scr") << "(load \"" << batch.name << ".lsp\")\n";
     std::remove((batch.name + ".log").c_str());
-    batch.status = ovtest::runHost({"--load", "ov_start.arx", "--load", "ov_cadsvc.arx", "--log",
-                                    batch.name + ".log", batch.name + ".scr"});
+    std::vector<std::string> arguments;
+    for (const std::string& module : modules)
+        arguments.insert(arguments.end(), {"--load", module});
+    arguments.insert(arguments.end(), {"--log", batch.name + ".log", batch.name + ".scr"});
+    batch.status = ovtest::runHost(arguments);
     batch.log = ovtest::readFile(batch.name + ".log");
 }
 
-TEST_F(HostileLisp, EveryProductFunctionSurvivesHostileArguments) {
-    const std::vector<std::string> names = productFunctions();
-    ASSERT_GT(names.size(), 300u);
+/* Attacks the targets, so many a host and kHostsAtOnce hosts side by side; each target must
+ * have run to its end and each host exited cleanly. */
+void attackAll(const std::vector<std::string>& targets, size_t perHost, const std::string& name,
+               const std::string& prelude, const std::vector<std::string>& modules) {
     std::vector<BatchRun> batches;
-    for (size_t first = 0; first < names.size(); first += kBatchSize) {
+    for (size_t first = 0; first < targets.size(); first += perHost) {
         BatchRun batch;
-        batch.functions.assign(names.begin() + first,
-                               names.begin() + std::min(names.size(), first + kBatchSize));
-        batch.name = "hostile" + std::to_string(first / kBatchSize);
+        batch.targets.assign(targets.begin() + first,
+                             targets.begin() + std::min(targets.size(), first + perHost));
+        batch.name = name + std::to_string(first / perHost);
         batches.push_back(batch);
     }
     for (size_t first = 0; first < batches.size(); first += kHostsAtOnce) {
         std::vector<std::thread> hosts;
         for (size_t i = first; i < std::min(batches.size(), first + kHostsAtOnce); ++i)
-            hosts.emplace_back(runBatch, std::ref(batches[i]));
+            hosts.emplace_back(runBatch, std::ref(batches[i]), std::cref(prelude),
+                               std::cref(modules));
         for (std::thread& host : hosts)
             host.join();
     }
     for (const BatchRun& batch : batches) {
-        for (const std::string& function : batch.functions)
-            EXPECT_NE(batch.log.find("\n#" + function), std::string::npos)
-                << function << " did not run to its end (" << batch.name << ".log)";
+        for (const std::string& target : batch.targets)
+            EXPECT_NE(batch.log.find("\n#" + target), std::string::npos)
+                << target << " did not run to its end (" << batch.name << ".log)";
         EXPECT_NE(batch.log.find("\nall ran"), std::string::npos) << batch.name << ".log";
         EXPECT_EQ(batch.status, 0)
-            << batch.name << ": " << batch.functions.front() << " .. " << batch.functions.back();
+            << batch.name << ": " << batch.targets.front() << " .. " << batch.targets.back();
     }
+}
+
+} // namespace
+
+TEST_F(HostileLisp, EveryProductFunctionSurvivesHostileArguments) {
+    const std::vector<std::string> names = productFunctions();
+    ASSERT_GT(names.size(), 300u);
+    attackAll(names, kFunctionsPerHost, "hostile", kFunctionPrelude,
+              {"ov_start.arx", "ov_cadsvc.arx"});
+}
+
+TEST_F(HostileLisp, EveryProductCommandSurvivesHostileAnswers) {
+    const std::vector<std::string> names = productCommands();
+    ASSERT_GT(names.size(), 50u);
+    attackAll(names, kCommandsPerHost, "answers", kCommandPrelude,
+              {"ov_start.arx", "ov_custdb.dbx", "Ov_CADProperties.arx"});
 }

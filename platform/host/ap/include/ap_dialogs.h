@@ -30,7 +30,8 @@ HOST_AP_API int acedGetFileD(const TCHAR* title, const TCHAR* defaultName, const
 HOST_AP_API bool acedSetColorDialog(int& color, bool allowMetaColor, int currentLayerColor);
 
 /* The linetype dialog on the working database: a question of kind "linetype" whose choices
- * are the database's linetypes (ByLayer and ByBlock only with includeByBlockByLayer) and
+ * are the database's linetypes (ByLayer and ByBlock only with includeByBlockByLayer), then
+ * the linetype library's that the database lacks (a choice among them loads it), and
  * "Cancel" (the default), starting from linetype current. On a choice, newName gets the name
  * as a new text (malloc; the caller frees it), newId its record, and the answer is true;
  * false, both untouched, when cancelled or there is no working database. */

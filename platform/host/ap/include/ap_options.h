@@ -52,10 +52,6 @@ public:
     BOOL OnKillActive() override;
     BOOL OnApply() override;
     void OnReset() override;
-
-private:
-    friend class CAdUiTabExtensionManager;
-    HINSTANCE m_module = NULL;
 };
 
 /* The tab class of applications that use the host's extended controls; the same here. */

@@ -9,6 +9,8 @@
 #include "AcGeScale3d.h"
 #include "db_symtab.h"
 
+class AcDbAttribute;
+
 /* The full path of the drawing file an external-reference database was read from (kept by
  * the database); null for a database that is not an external reference or has no file. */
 OV_HOST_API const TCHAR* acdbOriginalXrefFullPathFor(const AcDbDatabase* database);
@@ -44,13 +46,25 @@ public:
      * skewing transform, eInvalidInput for a singular one; nothing changes then. */
     Acad::ErrorStatus setBlockTransform(const AcGeMatrix3d& transform);
 
-    /* Draws the block's entities with the block transform as model transform. */
+    /* The attributes the reference owns, in the order they were appended or read: its
+     * AcDbAttribute objects, and attribute records of other programs' files kept as they
+     * were read (drawn as nothing). They are drawn, moved, copied, erased and filed with the
+     * reference. appendAttribute takes the attribute (the reference owns it from now on):
+     * eInvalidInput for null or an attribute in a database (not taken). attributeAt answers
+     * null outside 0 .. attributeCount() - 1. */
+    Acad::ErrorStatus appendAttribute(AcDbAttribute* attribute);
+    int attributeCount() const;
+    const AcDbEntity* attributeAt(int index) const;
+
+    /* Draws the block's entities with the block transform as model transform, then the
+     * attributes. */
     bool worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;
     /* The box of the block's entities placed by the block transform; eInvalidExtents for a
      * block without entities with extents. */
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    /* Composes the transform with the block transform (setBlockTransform's statuses). */
+    /* Composes the transform with the block transform (setBlockTransform's statuses) and
+     * moves the attributes with it. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
     /* New entities in no database (the caller owns them): copies of the block's entities
      * placed by the block transform. Nothing is appended when one of them cannot be placed
@@ -68,11 +82,13 @@ public:
                                        const AcGeVector3d& offset) override;
 
     /* Filing after the entity part: DWG block (hard pointer), position, scale, rotation,
-     * normal; DXF 100 "AcDbBlockReference", 2 block name, 10 position, 41 to 43 scale and
-     * 50 rotation (when not the defaults), 210 normal (when not +z); angles are radians in
-     * the filer, as for every angle group (the file holds degrees). The DXF
-     * reader needs a block of that name in the filer's database and refuses a zero scale
-     * factor or normal (eBadDxfSequence). */
+     * normal, then the attributes (their count, and each with a flag telling a kept record;
+     * a reference of a file without them, at the end of its data, has none); DXF 100
+     * "AcDbBlockReference", 66 1 when it has attributes, 2 block name, 10 position, 41 to 43 scale
+     * and 50 rotation (when not the defaults), 210 normal (when not +z); angles are radians in the
+     * filer, as for every angle group (the file holds degrees). The DXF reader needs a block of
+     * that name in the filer's database and refuses a zero scale factor or normal
+     * (eBadDxfSequence). */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
@@ -87,9 +103,17 @@ protected:
     Acad::ErrorStatus dxfOutReference(AcDbDxfFiler* filer, const TCHAR* marker) const;
     Acad::ErrorStatus dxfInReference(AcDbDxfFiler* filer, const TCHAR* marker,
                                      const std::function<bool(const resbuf&)>& more);
+    /* The DWG data of the reference itself, and of its attributes (written last). */
+    Acad::ErrorStatus dwgOutReference(AcDbDwgFiler* filer) const;
+    Acad::ErrorStatus dwgInReference(AcDbDwgFiler* filer);
+    Acad::ErrorStatus dwgOutAttributes(AcDbDwgFiler* filer) const;
+    Acad::ErrorStatus dwgInAttributes(AcDbDwgFiler* filer);
 
 private:
     friend class AcDbBlockTableRecord;
+    friend struct ObjectAccess;
+    void clearAttributes();
+    std::vector<AcDbEntity*> m_attributes;
     AcDbObjectId m_block;
     AcGePoint3d m_position;
     AcGeScale3d m_scale;

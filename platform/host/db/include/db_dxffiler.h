@@ -100,14 +100,18 @@ public:
     int precision() const { return m_precision; }
     void setPrecision(int precision) { m_precision = precision; }
 
-    /* The items written or to be read: the list stays the filer's. */
-    const resbuf* items() const { return m_head; }
+    /* The items written or to be read: the list stays the filer's (or the caller's when
+     * viewed). */
+    const resbuf* items() const { return m_first; }
     /* Replaces the items with a copy of the list and reads from its start; eOutOfMemory
      * when the copy fails (no items then). */
     Acad::ErrorStatus setItems(const resbuf* list);
     /* Replaces the items with the list, which becomes the filer's, and reads from its
      * start. */
     void adoptItems(resbuf* list);
+    /* Reads the list from its start without taking it: it stays the caller's and must
+     * outlive the filer's reading. Writing to the filer then fails (eInvalidInput). */
+    void viewItems(const resbuf* list);
     /* Back to the first item. */
     void rewind();
 
@@ -175,8 +179,10 @@ private:
     Acad::ErrorStatus append(resbuf* item);
     Acad::ErrorStatus writeNumber(int code, double real, Adesk::Int64 integer, bool isReal);
 
-    resbuf* m_head = nullptr;
+    resbuf* m_head = nullptr; // the items the filer owns
     resbuf* m_tail = nullptr;
+    const resbuf* m_first = nullptr; // the items read: the owned ones or a list viewed
+    bool m_viewing = false;
     const resbuf* m_next = nullptr; // next item to read
     const resbuf* m_last = nullptr; // last item read (for pushBackItem)
     AcDb::FilerType m_type;
@@ -184,5 +190,5 @@ private:
     Acad::ErrorStatus m_status = Acad::eOk;
     int m_precision = kDfltPrec;
     bool m_markersOptional = false;
-    TCHAR m_message[256] = {0};
+    TCHAR m_message[256]; // its first character set by the constructor
 };

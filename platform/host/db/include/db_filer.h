@@ -112,6 +112,9 @@ public:
     Acad::ErrorStatus readString(TCHAR** value);
     /* Exactly size bytes: a chunk of another size is an error (eWrongDataType). */
     Acad::ErrorStatus readBytes(void* data, Adesk::UInt32 size);
+    /* A chunk of any size where it stands: *data points into the filer's bytes (valid while
+     * the filer lives and writes nothing). */
+    Acad::ErrorStatus readBytesInPlace(const unsigned char** data, Adesk::UInt32* size);
     /* A new chunk (malloc; the caller frees chunk->buf) of at most 32,767 bytes. */
     Acad::ErrorStatus readBinaryChunk(ads_binary* chunk);
     Acad::ErrorStatus readHandle(AcDbHandle* handle);

@@ -104,17 +104,31 @@ inline std::string runTestScript(const char* script, const char* path, int& exit
     return output;
 }
 
-/* Opens the DXF file, saves it as DXF and lets the comparing script of this folder (ezdxf)
- * judge both; answers what it found different (empty when nothing). */
-inline std::string openSaveAndCompare(const char* script, const std::string& name) {
+/* Opens the DXF file, saves it as DXF (first through this host's drawing file and back
+ * when throughDrawing, judged then with --compare-drawing) and lets the comparing script of
+ * this folder (ezdxf) judge both; answers what it found different (empty when nothing). */
+inline std::string openSaveAndCompare(const char* script, const std::string& name,
+                                      bool throughDrawing = false) {
     AcDbDatabase db(false);
     if (db.dxfIn(ov::os::fromDisk(name).c_str()) != Acad::eOk)
         return "not opened: " + ov::os::toDisk(ovdb_lastFileError());
-    const std::string saved = "saved-" + name;
-    if (db.dxfOut(ov::os::fromDisk(saved).c_str()) != Acad::eOk)
+    AcDbDatabase drawing(false);
+    AcDbDatabase* saving = &db;
+    const std::string prefix = throughDrawing ? "drawing-saved-" : "saved-";
+    if (throughDrawing) {
+        const std::string file = prefix + name + ".dwg";
+        if (db.saveAs(ov::os::fromDisk(file).c_str()) != Acad::eOk ||
+            drawing.readDwgFile(ov::os::fromDisk(file).c_str()) != Acad::eOk)
+            return "not through the drawing file: " + ov::os::toDisk(ovdb_lastFileError());
+        saving = &drawing;
+    }
+    const std::string saved = prefix + name;
+    if (saving->dxfOut(ov::os::fromDisk(saved).c_str()) != Acad::eOk)
         return "not saved: " + ov::os::toDisk(ovdb_lastFileError());
     int exitCode = -1;
-    std::string output =
-        runTestScript(script, ("--compare " + name + " " + saved).c_str(), exitCode);
+    std::string output = runTestScript(
+        script,
+        ((throughDrawing ? "--compare-drawing " : "--compare ") + name + " " + saved).c_str(),
+        exitCode);
     return exitCode == 0 ? output : output + "(exit " + std::to_string(exitCode) + ")";
 }

@@ -5,8 +5,12 @@ dxf_writers.py --write <folder>: writes the files (with ezdxf, or as text laid o
 writers lay it out) into the folder; prints their names.
 dxf_writers.py --compare <original> <saved>: reads both with ezdxf; prints one line per
 difference (entities per layout and block with their layer, linetype, texts, vertices and
-grid; the names of layers, linetypes and blocks; audit errors of the saved file) and exits 1,
-or exits 0. The original is read with its "\\U+XXXX" escapes decoded."""
+grid; the names of layers, linetypes and blocks; pointers of the saved file to no object of
+it; audit errors of the saved file) and exits 1,
+or exits 0. The original is read with its "\\U+XXXX" escapes decoded.
+dxf_writers.py --compare-drawing <original> <saved>: the same for a file saved through the
+host's drawing file, which keeps an entity's linetype but not its spelling (BYLAYER written
+or not, any case)."""
 import io
 import os
 import re
@@ -14,6 +18,7 @@ import sys
 
 import ezdxf
 from ezdxf.filemanagement import dxf_file_info
+from ezdxf.lldxf.tagger import ascii_tags_loader
 from ezdxf.render.arrows import ARROWS
 
 ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
@@ -64,7 +69,34 @@ def inserts(doc):
     grid.add_auto_attribs({"NUMBER": "M-7", "SIZE": "DN80"})
 
 
+def drawing(doc):
+    """What a drawing of an old release holds at once: blocks nothing references (arrowheads
+    and a spare one), a dimension with its picture block, references with attributes (one
+    invisible, one aligned), a grid, polylines and a polyface mesh, texts and a paper-space
+    line."""
+    unreferenced_blocks(doc)
+    inserts(doc)
+    msp = doc.modelspace()
+    dim = msp.add_linear_dim(base=(0, -3), p1=(0, 0), p2=(10, 0),
+                             override={"dimblk": ARROWS.closed_filled})
+    dim.render()
+    ref = msp.add_blockref("TAG", (60, 0), dxfattribs={"rotation": 30, "xscale": 2})
+    ref.add_attrib("NUMBER", "hidden", (60, 1), dxfattribs={"flags": 1, "layer": "TAGS"})
+    size = ref.add_attrib("SIZE", "centred", (60, 2), dxfattribs={"halign": 1, "valign": 2})
+    size.dxf.align_point = (61, 2, 0)
+    msp.add_polyline2d([(0, 0, 0, 0, 0.5), (5, 0, 0, 0, 0), (5, 5)], format="xyseb",
+                       dxfattribs={"layer": "PIPES"})
+    msp.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)])
+    mesh = msp.add_polyface()
+    mesh.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+    msp.add_text("Nozzle N1", dxfattribs={"height": 0.25, "rotation": 90})
+    doc.layout("Layout1").add_line((0, 0), (10, 0))
+
+
 EZDXF_FILES = [
+    ("drawing-R12.dxf", "R12", None, drawing),
+    ("drawing-R2000.dxf", "R2000", None, drawing),
+    ("drawing-R2018.dxf", "R2018", None, drawing),
     ("texts-R12.dxf", "R12", None, lambda doc: texts(doc, LATIN)),
     ("texts-R2000.dxf", "R2000", None, lambda doc: texts(doc, LATIN)),
     ("texts-R2004-greek.dxf", "R2004", "cp1253", lambda doc: texts(doc, GREEK)),
@@ -133,7 +165,79 @@ def flag_first():
                                      " 66\n1\n100\nAcDbBlockReference\n")
 
 
+def autocad_r12():
+    """A drawing as release 12 saved it with handles on: every table record, block end,
+    entity, vertex, attribute and SEQEND carries one (the dimension style's in 105), the
+    layouts are blocks $MODEL_SPACE and $PAPER_SPACE, 2D polylines have an elevation,
+    thickness, widths, bulges and an extrusion, attributes mix their text's groups with
+    theirs, and a block nothing references stays in the file."""
+    handle = iter(range(0x20, 0x400))
+
+    def h():
+        return (5, f"{next(handle):X}")
+
+    header = groups((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1009"),
+                    (9, "$HANDLING"), (70, 1), (9, "$HANDSEED"), (5, "400"), (9, "$EXTMIN"),
+                    (10, -6.0), (20, -11.0), (30, 0.0), (9, "$LIMMIN"), (10, 0.0), (20, 0.0),
+                    (9, "$DIMBLK"), (1, ""), (9, "$TEXTSTYLE"), (7, "ROMANS"), (0, "ENDSEC"))
+    tables = groups((0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "VPORT"), (70, 1),
+                    (0, "VPORT"), h(), (2, "*ACTIVE"), (70, 0), (10, 0.0), (20, 0.0),
+                    (11, 1.0), (21, 1.0), (12, 5.0), (22, 5.0), (16, 0.0), (26, 0.0),
+                    (36, 1.0), (40, 20.0), (41, 1.17), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "LTYPE"), (70, 1), (0, "LTYPE"), h(), (2, "CONTINUOUS"),
+                    (70, 0), (3, "Solid line"), (72, 65), (73, 0), (40, 0.0), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "LAYER"), (70, 2), (0, "LAYER"), h(), (2, "0"), (70, 0),
+                    (62, 7), (6, "CONTINUOUS"), (0, "LAYER"), h(), (2, "T-2DPLINE-ALL"),
+                    (70, 0), (62, 2), (6, "CONTINUOUS"), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "STYLE"), (70, 1), (0, "STYLE"), h(), (2, "ROMANS"),
+                    (70, 0), (40, 0.0), (41, 1.0), (50, 0.0), (71, 0), (42, 2.5),
+                    (3, "romans"), (4, ""), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "VIEW"), (70, 0), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "UCS"), (70, 0), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "APPID"), (70, 1), (0, "APPID"), h(), (2, "ACAD"),
+                    (70, 0), (0, "ENDTAB"),
+                    (0, "TABLE"), (2, "DIMSTYLE"), (70, 1), (0, "DIMSTYLE"),
+                    (105, f"{next(handle):X}"), (2, "STANDARD"), (70, 0), (3, ""), (4, ""),
+                    (5, ""), (6, ""), (7, ""), (40, 1.0), (41, 0.18), (0, "ENDTAB"),
+                    (0, "ENDSEC"))
+    blocks = groups((0, "SECTION"), (2, "BLOCKS"),
+                    (0, "BLOCK"), (8, "0"), (2, "$MODEL_SPACE"), (70, 0), (10, 0.0), (20, 0.0),
+                    (30, 0.0), (3, "$MODEL_SPACE"), (1, ""), (0, "ENDBLK"), h(), (8, "0"),
+                    (0, "BLOCK"), (67, 1), (8, "0"), (2, "$PAPER_SPACE"), (70, 0), (10, 0.0),
+                    (20, 0.0), (30, 0.0), (3, "$PAPER_SPACE"), (1, ""), (0, "ENDBLK"), h(),
+                    (67, 1), (8, "0"),
+                    (0, "BLOCK"), (8, "0"), (2, "VALVE"), (70, 2), (10, 0.0), (20, 0.0),
+                    (30, 0.0), (3, "VALVE"), (1, ""), (0, "LINE"), h(), (8, "0"), (10, 0.0),
+                    (20, 0.0), (30, 0.0), (11, 1.0), (21, 0.0), (31, 0.0), (0, "ATTDEF"), h(),
+                    (8, "0"), (10, 0.0), (20, 1.0), (30, 0.0), (40, 0.5), (1, ""), (3, "Tag?"),
+                    (2, "NO"), (70, 0), (0, "ENDBLK"), h(), (8, "0"),
+                    (0, "BLOCK"), (8, "0"), (2, "UNUSED"), (70, 0), (10, 0.0), (20, 0.0),
+                    (30, 0.0), (3, "UNUSED"), (1, ""), (0, "CIRCLE"), h(), (8, "0"), (10, 0.0),
+                    (20, 0.0), (30, 0.0), (40, 1.0), (0, "ENDBLK"), h(), (8, "0"),
+                    (0, "ENDSEC"))
+    layer = (8, "T-2DPLINE-ALL")
+    records = groups((0, "POLYLINE"), h(), layer, (62, 20), (66, 1), (10, 0.0), (20, 0.0),
+                     (30, 3.5), (39, 1.5), (40, 3.0), (41, 1.2), (70, 1), (210, 0.0207),
+                     (220, 0.3239), (230, 0.9458))
+    for x, y, bulge in ((-6.2, -5.5, 0.0), (-6.8, -5.6, 1.02), (-17.3, -5.3, 0.0)):
+        records += groups((0, "VERTEX"), h(), layer, (62, 20), (10, x), (20, y), (30, 3.5),
+                          (40, 1.2), (42, bulge))
+    records += groups((0, "SEQEND"), h(), layer, (62, 20))
+    records += groups((0, "INSERT"), h(), (8, "0"), (66, 1), (2, "VALVE"), (10, 4.0),
+                      (20, 5.0), (30, 0.0), (41, 2.0), (50, 45.0))
+    records += groups((0, "ATTRIB"), h(), (8, "0"), (10, 4.0), (20, 6.0), (30, 0.0), (40, 0.5),
+                      (1, "V-12"), (2, "NO"), (70, 0), (73, 0), (50, 45.0), (41, 1.0),
+                      (7, "ROMANS"), (72, 1), (11, 4.5), (21, 6.0), (31, 0.0), (74, 2))
+    records += groups((0, "SEQEND"), h(), (8, "0"))
+    records += groups((0, "3DFACE"), h(), (8, "0"), (62, 7), (10, -6.0), (20, 13.0),
+                      (30, 0.0), (11, 18.0), (21, 13.0), (31, 0.0), (12, 18.0), (22, -11.0),
+                      (32, 0.0), (13, -6.0), (23, -11.0), (33, 0.0))
+    return (header + tables + blocks + groups((0, "SECTION"), (2, "ENTITIES")) + records +
+            groups((0, "ENDSEC"), (0, "EOF")))
+
+
 TEXT_FILES = [
+    ("autocad-R12.dxf", autocad_r12),
     ("inserts-flag-first.dxf", flag_first),
     ("polylines-old.dxf", old_polylines),
     ("survey.dxf", survey),
@@ -161,11 +265,14 @@ def plain(text):
     return ESCAPE.sub(lambda match: chr(int(match.group(1), 16)), text or "")
 
 
-def described(entity):
+def described(entity, drawing=False):
     attribs = entity.dxf
     words = [entity.dxftype(), "layer=" + plain(attribs.layer)]
-    if attribs.hasattr("linetype"):
-        words.append("linetype=" + plain(attribs.linetype))
+    linetype = plain(attribs.linetype) if attribs.hasattr("linetype") else ""
+    if drawing:  # the drawing file keeps linetypes, not their spelling
+        linetype = "" if linetype.upper() == "BYLAYER" else linetype.upper()
+    if linetype:
+        words.append("linetype=" + linetype)
     if attribs.hasattr("text"):
         words.append("text=" + plain(attribs.text))
     if entity.dxftype() == "POLYLINE":
@@ -176,13 +283,13 @@ def described(entity):
     return " ".join(words)
 
 
-def kinds(doc):
+def kinds(doc, drawing):
     found = {}
     places = [(layout.name, layout) for layout in doc.layouts]
     places += [(plain(block.name), block) for block in doc.blocks if not block.is_any_layout]
     for place, entities in places:
         for entity in entities:
-            key = f"{place}: {described(entity)}"
+            key = f"{place}: {described(entity, drawing)}"
             found[key] = found.get(key, 0) + 1
     return found
 
@@ -205,13 +312,25 @@ def read_original(path):
     return ezdxf.read(io.StringIO(plain(text)))
 
 
-def compare(original, saved):
-    problems = []
+def dangling(saved):
+    """The pointer groups of a saved file that name no object of the file."""
+    with open(saved, encoding="utf-8", errors="replace") as file:
+        tags = list(ascii_tags_loader(file))
+    handles = {tag.value.upper() for tag in tags if tag.code in (5, 105)}
+    pointers = [tag for tag in tags
+                if (320 <= tag.code <= 369 or 390 <= tag.code <= 399 or tag.code in (480, 481))
+                and tag.value != "0"]
+    return [f"group {tag.code} names {tag.value}, which the file does not hold"
+            for tag in pointers if tag.value.upper() not in handles]
+
+
+def compare(original, saved, drawing):
+    problems = dangling(saved)
     before = read_original(original)
     after = ezdxf.readfile(saved)
     auditor = after.audit()
     problems += [f"audit: {error.message}" for error in auditor.errors]
-    wanted, found = kinds(before), kinds(after)
+    wanted, found = kinds(before, drawing), kinds(after, drawing)
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):
             problems.append(f"{key}: {found.get(key, 0)} saved, {wanted.get(key, 0)} read")
@@ -232,4 +351,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "--write":
         write(sys.argv[2])
     else:
-        sys.exit(compare(sys.argv[2], sys.argv[3]))
+        sys.exit(compare(sys.argv[2], sys.argv[3], sys.argv[1] == "--compare-drawing"))

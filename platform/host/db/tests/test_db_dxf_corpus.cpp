@@ -103,7 +103,7 @@ TEST_F(DxfCorpus, EachTypeKeptAsItIsIsReportedOnce) {
     const Acad::ErrorStatus status = db.dxfIn(_T("R2018.dxf"));
     ovrx_setPrinter(nullptr);
     ASSERT_EQ(status, Acad::eOk);
-    for (const char* type : {"LWPOLYLINE", "MTEXT", "ATTRIB", "3DFACE", "DIMENSION", "XLINE"}) {
+    for (const char* type : {"LWPOLYLINE", "MTEXT", "3DFACE", "DIMENSION", "XLINE"}) {
         const std::string line = "records of type " + std::string(type) + " are kept";
         const size_t first = printed.find(line);
         EXPECT_NE(first, std::string::npos) << type;

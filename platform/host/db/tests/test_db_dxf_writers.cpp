@@ -1,10 +1,12 @@
 /* test_db_dxf_writers.cpp - DXF files in the forms other writers give them (texts in a code
  * page and with "\U+XXXX" escapes, undefined layers, linetype names in any case, old
- * polyline records, survey files, unreferenced blocks, block references with attributes):
- * each opens, saves back as DXF, and ezdxf finds the same entities, names and texts in what
- * was saved, and audits it clean. */
+ * polyline records, survey files, unreferenced blocks, block references with attributes,
+ * whole drawings of old and new releases): each opens, saves back as DXF (directly and
+ * through this host's drawing file), and ezdxf finds the same entities, names and texts in
+ * what was saved, and audits it clean. */
 #include <string>
 
+#include "db_attribute.h"
 #include "db_blockreference.h"
 #include "db_files.h"
 #include "db_test_util.h"
@@ -24,12 +26,14 @@ protected:
 
 TEST_F(DxfWriters, EachFileOpensAndSavesBackTheSameEntitiesNamesAndTexts) {
     for (const char* name :
-         {"texts-R12.dxf", "texts-R2000.dxf", "texts-R2004-greek.dxf", "texts-R2018.dxf",
-          "layers-R12.dxf", "layers-R2010.dxf", "blocks-R12.dxf", "blocks-R2013.dxf",
-          "inserts-R12.dxf", "inserts-R2000.dxf", "inserts-flag-first.dxf", "polylines-old.dxf",
-          "survey.dxf"}) {
+         {"drawing-R12.dxf", "drawing-R2000.dxf", "drawing-R2018.dxf", "texts-R12.dxf",
+          "texts-R2000.dxf", "texts-R2004-greek.dxf", "texts-R2018.dxf", "layers-R12.dxf",
+          "layers-R2010.dxf", "blocks-R12.dxf", "blocks-R2013.dxf", "inserts-R12.dxf",
+          "inserts-R2000.dxf", "inserts-flag-first.dxf", "polylines-old.dxf", "survey.dxf"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(openSaveAndCompare("dxf_writers.py", name), "");
+        // The same through this host's own drawing file and back.
+        EXPECT_EQ(openSaveAndCompare("dxf_writers.py", name, true), "");
     }
 }
 
@@ -52,6 +56,85 @@ TEST_F(DxfWriters, BlockReferencesAndTheirGridsAreReadAsTheirClasses) {
         EXPECT_EQ(references, 3);
         EXPECT_EQ(grids, 2);
     }
+}
+
+/* The tags and texts of the attributes a reference owns, "TAG=text" each, and the number
+ * of entities beside the references in model space. */
+std::string attributesOf(AcDbDatabase& db, int& others) {
+    AcDbBlockTableRecord* model = nullptr;
+    if (acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return "no model space";
+    const AcDbObjectIdArray ids = model->entityIds();
+    model->close();
+    std::string found;
+    others = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbBlockReference* reference = nullptr;
+        if (acdbOpenObject(reference, ids[i], AcDb::kForRead) != Acad::eOk) {
+            ++others;
+            continue;
+        }
+        for (int k = 0; k < reference->attributeCount(); ++k) {
+            auto* attribute = AcDbAttribute::cast(reference->attributeAt(k));
+            found += attribute == nullptr ? std::string("kept ")
+                                          : ov::os::toDisk(attribute->tagConst()) + "=" +
+                                                ov::os::toDisk(attribute->textStringConst()) + " ";
+        }
+        reference->close();
+    }
+    return found;
+}
+
+TEST_F(DxfWriters, ReferencesOwnTheirAttributesThroughBothFormatsAndMoves) {
+    for (const char* name : {"inserts-R12.dxf", "inserts-R2000.dxf", "inserts-flag-first.dxf"}) {
+        SCOPED_TRACE(name);
+        AcDbDatabase db(false);
+        ASSERT_EQ(db.dxfIn(ov::os::fromDisk(name).c_str()), Acad::eOk);
+        int others = -1;
+        const std::string expected = "NUMBER=P-101 SIZE=DN50 NUMBER=M-7 SIZE=DN80 ";
+        EXPECT_EQ(attributesOf(db, others), expected);
+        EXPECT_EQ(others, 0); // no ATTRIB or SEQEND beside the references
+        ASSERT_EQ(db.saveAs(_T("attributes.dwg")), Acad::eOk);
+        AcDbDatabase back(false);
+        ASSERT_EQ(back.readDwgFile(_T("attributes.dwg")), Acad::eOk);
+        EXPECT_EQ(attributesOf(back, others), expected);
+    }
+    // Moving a reference moves its attributes.
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(_T("inserts-R2000.dxf")), Acad::eOk);
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const AcDbObjectId first = model->entityIds()[0];
+    model->close();
+    AcDbBlockReference* reference = nullptr;
+    ASSERT_EQ(acdbOpenObject(reference, first, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(reference->transformBy(AcGeMatrix3d::translation(AcGeVector3d(10, 0, 0))), Acad::eOk);
+    auto* attribute = AcDbAttribute::cast(reference->attributeAt(0));
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(attribute->position(), AcGePoint3d(15, 6, 0));
+    reference->close();
+}
+
+TEST_F(DxfWriters, AnAttributeThisHostCannotReadIsKeptWithItsReference) {
+    // A multi-line attribute (kind 2) is kept as the record it is, owned by the reference.
+    std::string text = fileText("inserts-R2000.dxf");
+    const std::string tag = "100\nAcDbAttribute\n  2\nNUMBER\n";
+    const size_t at = text.find(tag);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + tag.size(), " 71\n2\n");
+    writeText("multiline.dxf", text);
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(_T("multiline.dxf")), Acad::eOk);
+    int others = -1;
+    EXPECT_EQ(attributesOf(db, others), "kept SIZE=DN50 NUMBER=M-7 SIZE=DN80 ");
+    EXPECT_EQ(others, 0);
+    // Through the drawing file too.
+    ASSERT_EQ(db.saveAs(_T("multiline.dwg")), Acad::eOk);
+    AcDbDatabase back(false);
+    ASSERT_EQ(back.readDwgFile(_T("multiline.dwg")), Acad::eOk);
+    EXPECT_EQ(attributesOf(back, others), "kept SIZE=DN50 NUMBER=M-7 SIZE=DN80 ");
+    ASSERT_EQ(back.dxfOut(_T("saved-multiline.dxf")), Acad::eOk);
+    EXPECT_NE(fileText("saved-multiline.dxf").find(tag + " 71\n2\n"), std::string::npos);
 }
 
 /* The text of the one TEXT record of a file whose header names the version and code page. */

@@ -58,9 +58,16 @@ HOST_ED_API void addHostCommand(const tstring& name, std::function<int()> comman
 /* Whether the running command was asked to show its dialog (acedInitDialog). */
 HOST_ED_API bool commandShowsDialog();
 /* The dialog form of LINETYPE, which the documents layer provides: it lets the user choose
- * the current linetype among the drawing's and answers its name, false when cancelled. Null
- * removes it (LINETYPE then always asks on the command line). */
+ * the current linetype among the drawing's and the linetype library's and answers its name,
+ * false when cancelled. Null removes it (LINETYPE then always asks on the command line). */
 HOST_ED_API void setLinetypeDialog(std::function<bool(tstring& chosen)> dialog);
+/* The names of the linetypes in the host's linetype library (acad.lin on the support path),
+ * each once, as the file spells it first; empty when it cannot be read. */
+HOST_ED_API std::vector<tstring> libraryLinetypes();
+/* The working drawing's linetype of the name (without regard to case), loaded from the
+ * library's first definition of it when the drawing has none: its record, null when neither
+ * has it. */
+HOST_ED_API AcDbObjectId loadLibraryLinetype(const tstring& name);
 
 /* The host's support path, searched by acedFindFile after the drawing's folder: the folders
  * of the profile's value "ACAD" (separated by ';'), else the host's support folder "support"

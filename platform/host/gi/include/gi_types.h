@@ -26,8 +26,9 @@ enum AcGiRegenType {
     kAcGiSaveWorldDrawForProxy = 6,
 };
 
-/* The curve kinds a drawing context gives a deviation (chord height) for. */
-enum AcGiDeviationType {
+/* The curve kinds a drawing context gives a deviation (chord height) for. Sized as an int, so
+ * that a kind a later caller adds is a value the context can answer 0 for. */
+enum AcGiDeviationType : int {
     kAcGiMaxDevForCircle = 0,
     kAcGiMaxDevForCurve = 1,
     kAcGiMaxDevForBoundary = 2,

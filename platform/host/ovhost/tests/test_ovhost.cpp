@@ -485,3 +485,59 @@ TEST(OvhostSession, LinesAndTextsOfASurveyFileAreSelectedByTypeAndLayer) {
         0)
         << readFile("survey.log");
 }
+
+TEST(OvhostSession, ReferencesWithAttributesAndGridsAreSelectedListedAndSavedBack) {
+    // ezdxf writes a reference with two attributes, a grid of references, a grid with
+    // attributes and a line.
+    int status = -1, error = 0;
+    ASSERT_TRUE(ov::os::startProcess(
+        _T("/usr/bin/python3"),
+        {_T("-c"), _T("import ezdxf\n")
+                   _T("d = ezdxf.new('R2000'); m = d.modelspace()\n")
+                   _T("b = d.blocks.new('TAG'); b.add_line((0, 0), (1, 0))\n")
+                   _T("b.add_attdef('NUMBER', (0, 1)); b.add_attdef('SIZE', (0, 2))\n")
+                   _T("m.add_blockref('TAG', (5, 5)).add_auto_attribs({'NUMBER': 'P-101', ")
+                   _T("'SIZE': 'DN50'})\n")
+                   _T("m.add_blockref('TAG', (20, 20)).grid(size=(2, 3), spacing=(4, 5))\n")
+                   _T("g = m.add_blockref('TAG', (40, 40)); g.grid(size=(3, 2), spacing=(1, 1))\n")
+                   _T("g.add_auto_attribs({'NUMBER': 'M-7', 'SIZE': 'DN80'})\n")
+                   _T("m.add_line((0, 0), (1, 1))\n")
+                   _T("d.saveas('attributes.dxf')")},
+        true, &status, &error));
+    ASSERT_EQ(status, 0);
+    std::remove("attributes-saved.dxf");
+    // "_X" finds the three references and the line, nothing of their attributes.
+    writeFile("attributes.scr",
+              "(setq all (ssget \"_X\"))\n"
+              "(if (/= (sslength all) 4) (exit))\n"
+              "(setq refs (ssget \"_X\" '((0 . \"INSERT\"))) i 0 flagged 0)\n"
+              "(if (/= (sslength refs) 3) (exit))\n"
+              // Those with attributes say so in their data, as the host lists them.
+              "(repeat 3 (if (assoc 66 (entget (ssname refs i))) (setq flagged (1+ flagged)))"
+              " (setq i (1+ i)))\n"
+              "(if (/= flagged 2) (exit))\n"
+              "LIST !all\n\n"
+              "SAVEAS DXf attributes-saved.dxf\n");
+    ASSERT_EQ(runHost({_T("--log"), _T("attributes.log"), _T("--open"), _T("attributes.dxf"),
+                       _T("attributes.scr")}),
+              0)
+        << readFile("attributes.log");
+    const std::string log = readFile("attributes.log");
+    for (const char* shown :
+         {"Attribute Tag: NUMBER  Value: P-101", "Attribute Tag: SIZE  Value: DN80"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
+    // ezdxf reads back each reference with its grid and attributes, in the file's order.
+    ASSERT_TRUE(ov::os::startProcess(
+        _T("/usr/bin/python3"),
+        {_T("-c"),
+         _T("import sys, ezdxf\n")
+         _T("d = ezdxf.readfile(sys.argv[1])\n")
+         _T("found = [(i.dxf.row_count, i.dxf.column_count, [(a.dxf.tag, a.dxf.text) for a in ")
+         _T("i.attribs]) for i in d.modelspace().query('INSERT')]\n")
+         _T("ok = found == [(1, 1, [('NUMBER', 'P-101'), ('SIZE', 'DN50')]), (2, 3, []), ")
+         _T("(3, 2, [('NUMBER', 'M-7'), ('SIZE', 'DN80')])]\n")
+         _T("sys.exit(0 if ok and not d.audit().has_errors else 1)"),
+         _T("attributes-saved.dxf")},
+        true, &status, &error));
+    EXPECT_EQ(status, 0);
+}

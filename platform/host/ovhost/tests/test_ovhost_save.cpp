@@ -43,19 +43,26 @@ void put(const std::string& path, const std::string& bytes) {
 }
 
 /* How the console host is started: its arguments, where its output goes, what it reads as its
- * standard input, and an optional limit on the size of the files it writes (the signal of
- * that limit ignored, so that a write fails as on a full disk). */
+ * standard input, an optional limit on the size of the files it writes (the signal of that
+ * limit ignored, so that a write fails as on a full disk), and an optional program that runs
+ * it (with the host and its arguments after the program's own). */
 struct HostRun {
     std::vector<std::string> arguments;
     std::string output = "/dev/null";
     std::string input = "/dev/null";
     rlim_t fileSizeLimit = 0;
+    std::vector<std::string> runner = {};
 };
+
+/* The console host of the build. */
+std::string hostProgram() {
+    const char* bin = std::getenv("OV_BIN_DIR");
+    return std::string(bin ? bin : ".") + "/ovhost";
+}
 
 /* Starts the console host; its process id, or -1. */
 pid_t startHost(const HostRun& run) {
-    const char* bin = std::getenv("OV_BIN_DIR");
-    std::string program = std::string(bin ? bin : ".") + "/ovhost";
+    std::string program = hostProgram();
     pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -68,12 +75,14 @@ pid_t startHost(const HostRun& run) {
         rlimit limit = {run.fileSizeLimit, run.fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    std::vector<char*> argv{program.data()};
-    std::vector<std::string> arguments = run.arguments;
+    std::vector<std::string> arguments = run.runner;
+    arguments.push_back(program);
+    arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+    std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
 }
 
@@ -195,6 +204,78 @@ TEST_F(DrawingSaves, SaveThatRunsOutOfRoomFailsAndKeepsPreviousDrawing) {
     EXPECT_NE(log.find("File too large"), std::string::npos) << log;
     EXPECT_TRUE(hiddenFiles("saves").empty());
     EXPECT_FALSE(fs::exists("saves/plant.bak"));
+}
+
+/* Programs that run the host where a save cannot write: as a user without rights to the
+ * folder, and in a mount namespace of its own that has a small file system to fill. */
+const char kSetPriv[] = "/usr/bin/setpriv";
+const char kUnshare[] = "/usr/bin/unshare";
+/* The user and group nobody. */
+const char kNobody[] = "65534";
+
+/* Mounts a small file system on the folder full, puts the previous drawing there, fills the
+ * rest, runs the host (its arguments) and tells what is left in the folder. */
+const char kFullDiskShell[] = "mount -t tmpfs -o size=1m tmpfs full || exit 97\n"
+                              "cp saves/plant.dwg full/plant.dwg\n"
+                              "dd if=/dev/zero of=full/filler bs=4096 2>/dev/null\n"
+                              "\"$@\"\n"
+                              "status=$?\n"
+                              "cmp -s saves/plant.dwg full/plant.dwg && echo 'previous kept'\n"
+                              "echo left: $(ls -A full)\n"
+                              "exit $status\n";
+
+/* A save into a folder its user may not write fails with the system's reason, the drawing
+ * there kept whole and nothing left beside it. Root may write anywhere: as root the host runs
+ * as nobody. */
+TEST_F(DrawingSaves, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsPreviousDrawing) {
+    put("saves/locked.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg locked/plant.dwg\n");
+    HostRun run{{"saves/locked.scr"}, "saves/locked.log"};
+    if (geteuid() == 0) {
+        run.runner = {kSetPriv, std::string("--reuid=") + kNobody,
+                      std::string("--regid=") + kNobody, "--clear-groups"};
+        /* nobody must reach the host and the script (the build may lie in a closed folder) */
+        std::string reach;
+        for (const std::string& part : run.runner)
+            reach += part + " ";
+        reach += "test -x " + hostProgram() + " -a -r " + run.arguments[0];
+        if (!fs::exists(kSetPriv) || std::system(reach.c_str()) != 0)
+            GTEST_SKIP() << "running as root, and the user nobody cannot run the host here";
+    }
+    if (fs::exists("locked"))
+        fs::permissions("locked", fs::perms::owner_all, fs::perm_options::add); // an earlier run's
+    fs::remove_all("locked");
+    fs::create_directory("locked");
+    put("locked/plant.dwg", previousDwg());
+    fs::permissions("locked", fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(runHost(run), 1);
+    std::string log = contentOf("saves/locked.log");
+    EXPECT_NE(log.find("Cannot save the drawing as \"locked/plant.dwg\""), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Permission denied"), std::string::npos) << log;
+    EXPECT_TRUE(contentOf("locked/plant.dwg") == previousDwg());
+    EXPECT_TRUE(hiddenFiles("locked").empty());
+    EXPECT_FALSE(fs::exists("locked/plant.bak"));
+}
+
+/* A save to a full disk fails with the system's reason, the drawing there kept whole and no
+ * temporary file left. The disk is a small file system mounted where only the host sees it. */
+TEST_F(DrawingSaves, SaveToAFullDiskFailsAndKeepsPreviousDrawing) {
+    restorePrevious();
+    fs::create_directories("full");
+    if (!fs::exists(kUnshare) ||
+        std::system(
+            (std::string(kUnshare) + " -rm mount -t tmpfs tmpfs full 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own here, so no full disk";
+    put("saves/full.sh", kFullDiskShell);
+    put("saves/full.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg full/plant.dwg\n");
+    HostRun run{{"saves/full.scr"}, "saves/full.log"};
+    run.runner = {kUnshare, "-rm", "/bin/sh", "saves/full.sh"};
+    EXPECT_EQ(runHost(run), 1);
+    std::string log = contentOf("saves/full.log");
+    EXPECT_NE(log.find("Cannot save the drawing as \"full/plant.dwg\""), std::string::npos) << log;
+    EXPECT_NE(log.find("No space left on device"), std::string::npos) << log;
+    EXPECT_NE(log.find("previous kept"), std::string::npos) << log;
+    EXPECT_NE(log.find("left: filler plant.dwg\n"), std::string::npos) << log;
 }
 
 /* A session over a drawing with unsaved changes (or a missing folder): its script, its

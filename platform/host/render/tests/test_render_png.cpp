@@ -486,23 +486,56 @@ int gapsAlongRow(const Image& image, int y) {
     return gaps;
 }
 
+/* The gaps along an arc of the image about (x, y) of the radius in pixels, from angle from to
+ * angle to (counterclockwise as the plot shows it): runs of white between inked places. */
+int gapsAlongArc(const Image& image, double x, double y, double radius, double from, double to) {
+    int gaps = 0;
+    bool inked = false, started = false;
+    const int steps = int(std::ceil(std::fabs(to - from) * radius * 4.0));
+    for (int i = 0; i <= steps; ++i) {
+        const double angle = from + (to - from) * i / steps;
+        const int px = int(std::lround(x + radius * std::cos(angle)));
+        const int py = int(std::lround(y - radius * std::sin(angle)));
+        bool here = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                here = here || !image.at(px + dx, py + dy).white();
+        if (here && started && !inked)
+            ++gaps;
+        started = started || here;
+        inked = here;
+    }
+    return gaps;
+}
+
+/* A linetype "LONGDASH" in the database: a gap of 0.5, a dash of 2 and a gap of 0.5, so that
+ * a line begins in a gap. */
+AcDbObjectId addLongDash(AcDbDatabase* db) {
+    AcDbLinetypeTable* linetypes = nullptr;
+    EXPECT_EQ(db->getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
+    auto* dashed = new AcDbLinetypeTableRecord;
+    dashed->setName(_T("LONGDASH"));
+    dashed->setNumDashes(3);
+    dashed->setDashLengthAt(0, -0.5);
+    dashed->setDashLengthAt(1, 2.0);
+    dashed->setDashLengthAt(2, -0.5);
+    AcDbObjectId dashedId;
+    EXPECT_EQ(linetypes->add(dashedId, dashed), Acad::eOk);
+    dashed->close();
+    linetypes->close();
+    return dashedId;
+}
+
 } // namespace
 
 /* Lines follow their linetype's dashes (by layer through the layer's linetype) at their
  * linetype scale times the drawing's LTSCALE; a pattern finer than a few pixels, or no
  * database to read the linetype from, draws them continuous. */
 TEST_F(RenderTest, LinesAreDashedByTheirLinetypeAtTheirScale) {
+    const AcDbObjectId dashedId = addLongDash(db);
+    AcDbObjectId byLayerId;
     AcDbLinetypeTable* linetypes = nullptr;
-    ASSERT_EQ(db->getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
-    auto* dashed = new AcDbLinetypeTableRecord;
-    dashed->setName(_T("LONGDASH"));
-    dashed->setNumDashes(3);
-    dashed->setDashLengthAt(0, -0.5); // a leading gap: the line starts in it
-    dashed->setDashLengthAt(1, 2.0);
-    dashed->setDashLengthAt(2, -0.5);
-    AcDbObjectId dashedId, byLayerId;
-    ASSERT_EQ(linetypes->add(dashedId, dashed), Acad::eOk);
-    dashed->close();
+    ASSERT_EQ(db->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
     ASSERT_EQ(linetypes->getAt(_T("ByLayer"), byLayerId), Acad::eOk);
     linetypes->close();
     AcDbLayerTableRecord* pipes = nullptr;
@@ -539,5 +572,37 @@ TEST_F(RenderTest, LinesAreDashedByTheirLinetypeAtTheirScale) {
         view.database = c.withDatabase ? db : nullptr;
         const Image image = plotImage();
         EXPECT_EQ(gapsAlongRow(image, 20), c.gaps);
+    }
+}
+
+/* The pattern runs on along a curve from one chord to the next, as it does along the vertices
+ * of a polyline: a half circle of radius 10 (31.4 units) drawn as an arc, or as a polyline of
+ * 64 chords each shorter than the pattern's leading gap, shows the same ten gaps. */
+TEST_F(RenderTest, ThePatternRunsOnAlongAnArcsChords) {
+    const AcDbObjectId dashedId = addLongDash(db);
+    ovgi::Primitive arc;
+    arc.kind = ovgi::PrimitiveKind::kCircularArc;
+    arc.radius = 10.0;
+    arc.normal = AcGeVector3d::kZAxis;
+    arc.hasNormal = true;
+    arc.startVector = AcGeVector3d::kXAxis;
+    arc.sweepAngle = kPi;
+    const int kChords = 64;
+    std::vector<AcGePoint3d> points;
+    for (int i = 0; i <= kChords; ++i)
+        points.emplace_back(10.0 * std::cos(kPi * i / kChords), 10.0 * std::sin(kPi * i / kChords),
+                            0.0);
+    size = {400, 240};
+    /* Extents 20 by 10 fitted into 376 by 216 pixels: 18.8 pixels a unit, the circle's centre
+     * 94 pixels below the image's centre. */
+    const double scale = 18.8;
+    for (ovgi::Primitive primitive : {arc, polyline(points, 1)}) {
+        SCOPED_TRACE(primitive.kind == ovgi::PrimitiveKind::kCircularArc ? "arc" : "chords");
+        primitive.traits.color.setColorIndex(1);
+        primitive.traits.linetypeId = dashedId;
+        list.primitives = {primitive};
+        view.database = db;
+        const Image image = plotImage();
+        EXPECT_EQ(gapsAlongArc(image, 200.0, 120.0 + 5.0 * scale, 10.0 * scale, 0.0, kPi), 10);
     }
 }

@@ -13,7 +13,9 @@
 struct resbuf;
 
 namespace AcRx {
-enum AppMsgCode {
+/* The messages an application's entry point gets. Sized as an int, so that a message an
+ * application does not know is still a value it can pass on. */
+enum AppMsgCode : int {
     kNullMsg = 0,
     kInitAppMsg = 1,
     kUnloadAppMsg = 2,

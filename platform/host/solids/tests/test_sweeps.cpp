@@ -80,13 +80,33 @@ TEST(Sweeps, RevolutionsFollowPappus) {
         ASSERT_EQ(s.revolve(k.region, P(0, 0, 0), AcGeVector3d::kZAxis, k.angle), SolidStatus::kOk);
         EXPECT_TRUE(near(volumeOf(s), k.volume));
     }
-    // The elbow turns counter-clockwise about +z: its end lies on the +y axis.
-    SolidShape elbow;
-    ASSERT_EQ(elbow.revolve(tube, P(0, 0, 0), AcGeVector3d::kZAxis, kPi / 2), SolidStatus::kOk);
-    AcGePoint3d lo, hi;
-    ASSERT_EQ(elbow.extents(lo, hi), SolidStatus::kOk);
-    EXPECT_NEAR(hi.y, 3.5, 1e-6);
-    EXPECT_NEAR(lo.y, 0, 1e-6);
+    // An elbow turns counter-clockwise about its axis (clockwise for a negative angle): about
+    // +z its end lies on the +y axis; about -z through (1, 0, 5), or by a negative angle, on
+    // the -y side.
+    struct Turn {
+        AcGePoint3d axisPoint;
+        AcGeVector3d axis;
+        double angle, loX, hiX, loY, hiY;
+    };
+    const Turn turns[] = {
+        {P(0, 0, 0), AcGeVector3d::kZAxis, kPi / 2, 0, 3.5, 0, 3.5},
+        {P(0, 0, 0), AcGeVector3d::kZAxis, -kPi / 2, 0, 3.5, -3.5, 0},
+        {P(1, 0, 5), -AcGeVector3d::kZAxis, kPi / 2, 1, 3.5, -2.5, 0},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.loY);
+        SolidShape elbow;
+        ASSERT_EQ(elbow.revolve(tube, t.axisPoint, t.axis, t.angle), SolidStatus::kOk);
+        AcGePoint3d lo, hi;
+        ASSERT_EQ(elbow.extents(lo, hi), SolidStatus::kOk);
+        EXPECT_NEAR(lo.x, t.loX, 1e-6);
+        EXPECT_NEAR(hi.x, t.hiX, 1e-6);
+        EXPECT_NEAR(lo.y, t.loY, 1e-6);
+        EXPECT_NEAR(hi.y, t.hiY, 1e-6);
+        EXPECT_NEAR(hi.z - lo.z, 1, 1e-6);
+        const double bend = t.hiX - t.loX - 0.5;
+        EXPECT_TRUE(near(volumeOf(elbow), kPi * 0.25 * bend * kPi / 2));
+    }
 
     // The axis through the region.
     SolidShape s;

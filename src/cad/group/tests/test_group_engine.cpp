@@ -1,0 +1,217 @@
+/* Tests of the group engine's operations: creating and deleting groups, members and master,
+ * lookup by name across drawings and the group walk; end to end through the console host,
+ * judged by ezdxf. */
+#include <string>
+
+#include "db_xref.h"
+#include "group_test_util.h"
+#include "host_script.h"
+#include "ov_cadselset.h"
+
+namespace {
+
+using cadtest::readFile;
+using cadtest::shown;
+
+struct EngineFixture : cadtest::GroupFixture {
+    /* The name of the group, "-" for none; the identifier is destroyed. */
+    static std::string nameOf(ov_GroupId* group) {
+        TCHAR name[OV_GROUP_NAME_MAX + 1] = {0};
+        std::string out = group && ov_Group_getName(name, OV_GROUP_NAME_MAX + 1, group) == 1
+                              ? cadtest::narrow(name)
+                              : "-";
+        ov_Group_destroyId(group);
+        return out;
+    }
+};
+
+TEST_F(EngineFixture, CreationWithoutTheCadServiceLeavesNothing) {
+    ads_name master, member, moved;
+    ov_GroupId* old = makeGroup(_T("OV_OLD"), nullptr, member, {&moved});
+    drawing.addLine(master);
+    ov_CADObjId masterId = {{master[0], master[1]}, nullptr, OV_CADOBJID_FROM_NAME};
+    ov_CADObjId movedId = {{moved[0], moved[1]}, nullptr, OV_CADOBJID_FROM_NAME};
+    ov_CADSelSet* set = ov_CADSelSet_create();
+    ASSERT_EQ(ov_CADSelSet_addObject(set, &movedId), 1);
+
+    EXPECT_EQ(ov_Group_createFromSelSet(_T("PIPE"), _T("OV_NEW"), nullptr, &masterId, set, nullptr),
+              nullptr);
+    EXPECT_EQ(ov_Group_getId(_T("OV_NEW")), nullptr);
+    EXPECT_EQ(record(master), "-");
+    // The selected member stays in its old group, which stays whole.
+    EXPECT_EQ(nameOf(ov_Group_getFromEntityName(moved, 0)), "OV_OLD");
+    EXPECT_EQ(ov_AcGroup_isAMemberOf(&movedId, old, 1), 1);
+    ov_CADSelSet_destroy(set);
+    ov_Group_destroyId(old);
+}
+
+TEST_F(EngineFixture, LookupByNameReachesDrawingsAttachedAsReferences) {
+    ads_name master;
+    ov_Group_destroyId(makeGroup(_T("OV_XP"), nullptr, master));
+    ASSERT_EQ(drawing.db->saveAs(_T("g_lookup.dwg")), Acad::eOk);
+    cadtest::Drawing host;
+    AcDbObjectId block;
+    ASSERT_EQ(acdbAttachXref(host.db, _T("g_lookup.dwg"), _T("XP"), block), Acad::eOk);
+
+    ov_GroupId* found = ov_Group_getId(_T("xp_missing"));
+    EXPECT_EQ(found, nullptr);
+    found = ov_Group_getId(_T("ov_xp"));
+    ASSERT_NE(found, nullptr);
+    TCHAR path[520];
+    ASSERT_EQ(ov_Group_getDrawingName(path, 520, found), 1);
+    EXPECT_NE(cadtest::narrow(path).find("g_lookup.dwg"), std::string::npos)
+        << cadtest::narrow(path);
+    ov_Group_destroyId(found);
+    // Without the references (and without the CAD service's list) it is not found.
+    EXPECT_EQ(ov_AcGroup_getIdFromAcDbDatabase(_T("OV_XP"), nullptr, 0), nullptr);
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(ov_Group_getId(_T("*")), nullptr);
+    EXPECT_EQ(errors(), "2, No group name specified\n");
+}
+
+TEST_F(EngineFixture, RemovingMembersKeepsTheRecordWhole) {
+    ads_name m1, x1, m2, stranger;
+    ov_GroupId* pipe = makeGroup(_T("OV_PIPE"), nullptr, m1, {&x1});
+    ov_GroupId* alone = makeGroup(_T("OV_ALONE"), nullptr, m2);
+    drawing.addLine(stranger);
+    ov_CADObjId master = {{m1[0], m1[1]}, nullptr, OV_CADOBJID_FROM_NAME};
+    ov_CADObjId member = {{x1[0], x1[1]}, nullptr, OV_CADOBJID_FROM_NAME};
+    ov_CADObjId other = {{stranger[0], stranger[1]}, nullptr, OV_CADOBJID_FROM_NAME};
+    ov_CADObjId lone = {{m2[0], m2[1]}, nullptr, OV_CADOBJID_FROM_NAME};
+    int erased = -1;
+
+    EXPECT_EQ(ov_Group_removeMember(&erased, pipe, &master), 0);
+    EXPECT_EQ(errors(), "11, Cannot delete master from populated group\n");
+    EXPECT_EQ(ov_Group_removeMember(&erased, pipe, &other), 0);
+    EXPECT_EQ(errors(), "10, CAD object is not a member of the given group\n");
+    EXPECT_EQ(ov_Group_removeMember(&erased, pipe, &member), 1);
+    EXPECT_EQ(erased, 0);
+    EXPECT_EQ(record(x1), "-");
+    EXPECT_EQ(ov_Group_removeMember(&erased, alone, &lone), 1);
+    EXPECT_EQ(erased, 1);
+    EXPECT_EQ(ov_Group_isErased(alone), 1);
+    ov_Group_destroyId(pipe);
+    ov_Group_destroyId(alone);
+}
+
+TEST_F(EngineFixture, TheWalkAnswersPlantGroupsInDictionaryOrder) {
+    ads_name m1, m2, m3;
+    ov_Group_destroyId(makeGroup(_T("OV_K_1"), _T("PIPE"), m1));
+    ov_Group_destroyId(makeGroup(_T("OV_CN_K_9"), OV_GROUP_CONTAINER_TYPE, m2));
+    ov_Group_destroyId(makeGroup(_T("OV_K_2"), _T("VALVE"), m3));
+    ads_name user;
+    ov_Group_destroyId(makeGroup(_T("MINE"), nullptr, user));
+    int erased = -1;
+    ASSERT_EQ(ov_Group_beginGetNext(nullptr), 1);
+    EXPECT_EQ(nameOf(ov_Group_getCurr(&erased, nullptr)), "OV_K_1");
+    EXPECT_EQ(nameOf(ov_Group_getCurr(&erased, nullptr)), "OV_K_1");
+    EXPECT_EQ(nameOf(ov_Group_getNext(&erased, nullptr, 0)), "OV_K_2");
+    EXPECT_EQ(nameOf(ov_Group_getNext(&erased, nullptr, 0)), "-");
+    EXPECT_EQ(nameOf(ov_Group_getNext(&erased, nullptr, 1)), "OV_K_1");
+    EXPECT_EQ(nameOf(ov_Group_getNext(&erased, _T("valve"), 0)), "OV_K_2");
+    EXPECT_EQ(erased, 0);
+    EXPECT_EQ(nameOf(ov_AcGroup_getNext(&erased, nullptr, 1, 1)), "OV_K_1");
+    EXPECT_EQ(nameOf(ov_AcGroup_getNext(&erased, nullptr, 1, 0)), "OV_CN_K_9");
+    ov_Group_endGetNext();
+    // A group whose master was erased counts as erased.
+    erase(m1);
+    EXPECT_EQ(nameOf(ov_Group_getNext(&erased, nullptr, 1)), "OV_K_1");
+    EXPECT_EQ(erased, 1);
+    ov_Group_endGetNext();
+}
+
+TEST_F(EngineFixture, DeletingByTypeReattachesTheOthersAndMembersGoWithoutMasters) {
+    ads_name mg, mp, mc, xp, xc;
+    ov_GroupId* unit = makeGroup(_T("OV_U"), _T("UNIT"), mg);
+    ov_GroupId* pipe = makeGroup(_T("OV_P"), _T("PIPE"), mp, {&xp});
+    ov_GroupId* valve = makeGroup(_T("OV_V"), _T("VALVE"), mc, {&xc});
+    ASSERT_EQ(ov_Group_makeChild(pipe, unit, 0), 1);
+    ASSERT_EQ(ov_Group_makeChild(valve, pipe, 0), 1);
+
+    EXPECT_EQ(ov_Group_deleteMembers(unit, nullptr, nullptr, 1), 1);
+    EXPECT_EQ(ov_AcGroup_isAdsNameErased(xp) + ov_AcGroup_isAdsNameErased(xc), 2);
+    EXPECT_EQ(ov_AcGroup_isAdsNameErased(mp) + ov_AcGroup_isAdsNameErased(mc), 0);
+    // The pipe goes; the valve moves up to the unit, which is of another type and stays.
+    ov_GroupId* root = ov_Group_dupId(unit);
+    EXPECT_EQ(ov_Group_deleteAll(root, _T("pipe"), 0, 0), 1);
+    EXPECT_EQ(ov_Group_isErased(pipe), 1);
+    EXPECT_EQ(nameOf(ov_Group_getParentGroup(valve)), "OV_U");
+    EXPECT_EQ(nameOf(ov_Group_getNthChild(unit, nullptr, 0)), "OV_V");
+    EXPECT_EQ(ov_Group_getNumChildren(unit, nullptr), 1);
+    ov_Group_destroyId(root);
+    // With master and members: the valve's master is its only member left.
+    EXPECT_EQ(ov_Group_delete(ov_Group_dupId(valve), 1, 1), 1);
+    EXPECT_EQ(ov_AcGroup_isAdsNameErased(mc), 1);
+    EXPECT_EQ(ov_Group_getNumChildren(unit, nullptr), 0);
+    ov_Group_destroyId(unit);
+    ov_Group_destroyId(pipe);
+    ov_Group_destroyId(valve);
+}
+
+TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
+    ASSERT_EQ(cadtest::runCadScript("group/tests/group_forms.scr", "g.log",
+                                    {"g_groups.dxf", "g_part.dwg", "g_other.dwg"}),
+              0)
+        << readFile("g.log");
+    const std::string log = readFile("g.log");
+    EXPECT_EQ(shown(log, "moved"), "T");
+    EXPECT_EQ(shown(log, "same master"), "T");
+    EXPECT_EQ(shown(log, "held master"), "nil");
+    EXPECT_NE(log.find("11, Cannot delete master from populated group"), std::string::npos) << log;
+    EXPECT_EQ(shown(log, "root before"), "\"OV_G\"");
+    EXPECT_EQ(shown(log, "delete"), "1");
+    EXPECT_EQ(shown(log, "root after"), "\"OV_G\"");
+    EXPECT_NE(shown(log, "find xpart").find("g_part.dwg\""), std::string::npos) << log;
+    EXPECT_NE(shown(log, "find other").find("g_other.dwg\""), std::string::npos) << log;
+    EXPECT_EQ(shown(log, "find none"), "nil");
+
+    // The handles of a1 a2 a3 g1 p1 p2 c1, as the script showed them.
+    const std::string names =
+        cadtest::labelled(shown(log, "handles"), {"a1", "a2", "a3", "g1", "p1", "p2", "c1"});
+    ASSERT_NE(names, "") << log;
+    int status = -1;
+    const std::string tree =
+        cadtest::judged("group/tests/group_tree.py g_groups.dxf" + names, &status);
+    EXPECT_EQ(status, 0) << tree;
+    // A lost a2 to C's creation and a3 to the add; C's master moved to a3, first member;
+    // P's deletion moved C up to G and took P's members out of the container.
+    EXPECT_EQ(tree, "group OV_A PIPE a1\n"
+                    "object OV_A GN=OV_A GT=PIPE MN=a1 OL=OV_A\n"
+                    "group OV_C PIPE a3,c1,a2\n"
+                    "object OV_C GN=OV_C GT=PIPE MN=a3 CN=OV_CN OL=OV_C PR=OV_G\n"
+                    "group OV_CN OV_CONTAINER g1,c1,a2,a3\n"
+                    "object OV_CN GN=OV_CN\n"
+                    "group OV_G UNIT g1\n"
+                    "object OV_G GN=OV_G GT=UNIT MN=g1 OL=OV_G CN=OV_CN CH=OV_C\n"
+                    "entity a1 MT=MS GN=OV_A / -\n"
+                    "entity a2 MT=MM MN=#a3 / NOZ=\n"
+                    "entity a3 MT=MS MN=#a3 GN=OV_C CN=OV_CN PR=OV_G / NOZ=#a2\n"
+                    "entity c1 MT=MM MN=#a3 / -\n"
+                    "entity g1 MT=MS GN=OV_G CN=OV_CN CH=OV_C / -\n"
+                    "entity p1 MT=MS GN=OV_P / -\n"
+                    "entity p2 MT=MM MN=#p1 / -\n");
+}
+
+} // namespace
+
+/* Members taken away by entdel, ERASE and deleteMembers are not listed by the saved groups:
+ * ezdxf finds every member the DXF file lists, also after a round trip through the binary
+ * file. */
+TEST(GroupConsoleHost, SavedGroupsListOnlyTheirLiveMembers) {
+    ASSERT_EQ(cadtest::runCadScript("group/tests/group_erased.scr", "g_erased.log",
+                                    {"g_erased.dxf", "g_erased.dwg", "g_erased_reopened.dxf"}),
+              0)
+        << readFile("g_erased.log");
+    const std::string log = readFile("g_erased.log");
+    EXPECT_EQ(shown(log, "members deleted"), "T") << log;
+    for (const char* file : {"g_erased.dxf", "g_erased_reopened.dxf"}) {
+        int status = -1;
+        const std::string groups =
+            cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                                  "/platform/host/ovhost/tests/check_groups.py " + file,
+                              &status);
+        EXPECT_EQ(status, 0) << file << ": " << groups;
+        EXPECT_NE(groups.find("OV_A listed=1 found=1\n"), std::string::npos) << groups;
+        EXPECT_NE(groups.find("OV_B listed=1 found=1\n"), std::string::npos) << groups;
+    }
+}

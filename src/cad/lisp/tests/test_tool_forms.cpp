@@ -1,0 +1,173 @@
+/* End-to-end tests of the Lisp forms of the tools library through the console host: a script
+ * (tool_forms.scr) makes and fills a table, writes ini groups and calls the string, file,
+ * session, diagnostics and system forms. Outside readers judge the table (python-dbf) and the
+ * ini file (configparser); the other answers and the printed refusals are compared with what
+ * the forms promise. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host_script.h"
+#include "server_registry.h"
+
+namespace {
+
+using cadtest::fromEnv;
+using cadtest::readFile;
+using cadtest::runHost;
+using cadtest::shown;
+
+class ToolFormsScript : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* file : {"parts.dbf", "parts.cdx", "plant.ini", "tool_forms.log"})
+            std::remove(file);
+        cadtest::ServerRegistry registry("tool_forms.reg");
+        status = runHost({"--log", "tool_forms.log",
+                          fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/lisp/tests/tool_forms.scr"});
+        log = readFile("tool_forms.log");
+    }
+    static int status;
+    static std::string log;
+};
+
+int ToolFormsScript::status = -1;
+std::string ToolFormsScript::log;
+
+TEST_F(ToolFormsScript, TheScriptRuns) {
+    EXPECT_EQ(status, 0) << log;
+}
+
+TEST_F(ToolFormsScript, ATableFilledFromLispReadsTheSameOutside) {
+    std::string rows = cadtest::outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") +
+                                         "/src/tools/tests/peer_db.py rows parts.dbf");
+    EXPECT_EQ(rows, " NAME=bolt|QTY=70000|PRICE=1.5\n"
+                    " NAME=nut|QTY=6|PRICE=0.25\n"
+                    "*NAME=washer|QTY=12|PRICE=None\n");
+}
+
+TEST_F(ToolFormsScript, IniGroupsWrittenFromLispReadOutside) {
+    std::string sections = cadtest::outputOf(
+        "/usr/bin/python3 -c \"import configparser; c = configparser.ConfigParser(); "
+        "c.read('plant.ini'); print(sorted((s, sorted(c[s].items())) for s in "
+        "c.sections()))\"");
+    EXPECT_EQ(sections, "[('Pipes', [('empty', ''), ('size', '100')]), "
+                        "('Valves', [('ball', '3'), ('gate', '2')])]\n");
+}
+
+TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        // Tables.
+        {"create", "0"},
+        {"append list", "0"},
+        {"append pairs", "0"},
+        {"append arguments", "0"},
+        {"top", "0"},
+        {"typed record", "((\"NAME\" . \"bolt\") (\"QTY\" . 70000) (\"PRICE\" . 1.5))"},
+        {"text record", "((\"NAME\" . \"bolt\") (\"QTY\" . \"70000\") (\"PRICE\" . \"1.50\"))"},
+        {"named fields", "((\"QTY\" . 70000) (\"NAME\" . \"bolt\") (\"NONE\" . \"\"))"},
+        {"index", "100"},
+        {"padded", "\"nut       \""},
+        {"seek", "0"},
+        {"sought", "\"nut\""},
+        {"no fields", "1"},
+        {"modify", "0"},
+        {"seek string as number", "-1"},
+        {"bottom", "0"},
+        {"delete", "0"},
+        {"deleted", "1"},
+        {"struct", "((\"NAME\" \"C\" 10 0) (\"QTY\" \"N\" 8 0) (\"PRICE\" \"N\" 10 2))"},
+        {"count", "3.0"},
+        {"query", "((\"\" ((\"NAME\" . \"bolt\") (\"QTY\" . 70000) (\"PRICE\" . 1.5))) "
+                  "(\"\" ((\"NAME\" . \"washer\") (\"QTY\" . 12) (\"PRICE\" . 0.0))))"},
+        {"no query", "nil"},
+        {"unknown handle", "1"},
+        {"closed", "(0 0 1)"},
+        {"reopened", "(0 100)"},
+        {"rows", "(\"bolt\" \"nut\" \"washer\")"},
+        {"close", "0"},
+        // Ini files: removing a group answers T only when it was removed.
+        {"ini set", "\"100\""},
+        {"ini empty", "nil"},
+        {"ini group", "T"},
+        {"ini temp", "\"1\""},
+        {"ini removed", "T"},
+        {"ini removed again", "nil"},
+        {"ini read group", "((\"GATE\" \"2\") (\"BALL\" \"3\"))"},
+        {"ini get", "\"100\""},
+        // Session variables and texts.
+        {"session set", "\"north\""},
+        {"session list", "(\"PLANT = north\")"},
+        {"expand", "\"north/a\""},
+        {"split", "(\"a\" \"b\" \"c\")"},
+        {"parse", "(\"key\" \"value\")"},
+        {"session reset", "(nil nil)"},
+        // Files: refused arguments never answer the success code 0.
+        {"move refused", "-1"},
+        {"folder refused", "-1"},
+        {"missing length", "nil"},
+        {"time zero", "1"},
+        {"change refused", "nil"},
+        {"extension", "\"c:\\\\a\\\\b.dbf\""},
+        {"fixed folder", "\"c:\\\\a\\\\\""},
+        {"path", "\"c:\\\\a\\\\\""},
+        {"no path", "\"b.txt\""},
+        // Strings: any width.
+        {"long pad", "30000"},
+        {"long justify", "20000"},
+        {"right", "\"  abc\""},
+        {"left cut", "\"abc\""},
+        {"no width", "\"abc\""},
+        {"compare counted", "0"},
+        {"compare", "-1"},
+        {"compare case", "0"},
+        {"substr", "\"cd\""},
+        {"substr rest", "\"cdef\""},
+        {"strstr", "\".dbf\""},
+        {"tokens", "(\"a\" \"b\" nil)"},
+        {"trim refused", "nil"},
+        {"replace", "\"a+b+c\""},
+        {"replace none", "nil"},
+        // Diagnostics and messages.
+        {"output none", "nil"},
+        {"output wrong", "nil"},
+        {"level", "(0 2 2)"},
+        {"condition", "(0.0 4096.0)"},
+        {"condition wrong", "nil"},
+        {"message", "\"Pipe\""},
+        {"wide message", "1000"},
+        {"messages", "((\"A\" . \"Alpha\") (\"B\" . \"Beta\"))"},
+        {"degrees", "180.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(log, c.name), c.value) << c.name;
+}
+
+TEST_F(ToolFormsScript, RefusedArgumentsPrintTheirReasons) {
+    // Each reason stands on the line before the answer, after blank lines are left out.
+    std::string lines;
+    for (char c : log)
+        if (c != '\n' || (!lines.empty() && lines.back() != '\n'))
+            lines += c;
+    for (const char* line : {
+             "Insufficient args, function needs a file name\nreplace none: nil",
+             "Incorrect data, first arg must be the target string\nreplace first: nil",
+             "Incorrect data, second arg must be the string to replace\nreplace second: nil",
+             "Incorrect data, third arg must be the replacement string\nreplace third: nil",
+             "ERROR:  Insufficient arguments\n(ov_Diag_setOutput OptionCode [filename] )",
+             "ERROR:  Incorrect arguments\n(ov_Diag_setOutput OptionCode [filename] )",
+             "ERROR:  Incorrect arguments\n(ov_Diag_setCondition CondCode)",
+             "ERROR:  Insufficient arguments\n(ov_Diag_putOutput   Message  [source_filename] )",
+             "Unable to start the process as the process name argument is missing.\nprocess none: ",
+             "Unable to determine the version number, the required module name is not a "
+             "string.\nversion wrong: ",
+         })
+        EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
+}
+
+} // namespace
