@@ -8,8 +8,11 @@ enum {
     kTextLength = 512   /* characters of a field's text form */
 };
 
-/* Made on first use, lives until the process ends. */
+/* Made on first use, lives as long as the library. */
 static ov_FldList* aliasList;
+static const struct ReleaseAtUnload {
+    ~ReleaseAtUnload() { ov_FldList_destroy(aliasList); }
+} releaseAtUnload;
 
 int ov_Alias_put(const TCHAR* name, const TCHAR* value) {
     if (!name)

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -23,7 +24,9 @@ struct DbTagRef {
     int handle;
 };
 
-static ov::xbase::Context* context;
+/* The engine's context, made by the first ov_Db_init; the tables still open are closed
+ * when the library goes. */
+static std::unique_ptr<ov::xbase::Context> context;
 static ov_LnkList* tableRefs;
 static ov_LnkList* indexRefs;
 
@@ -31,10 +34,10 @@ enum { kIndexStep = 100 };
 
 int ov_Db_init(void) {
     if (!context) {
-        context = new (std::nothrow) ov::xbase::Context();
+        context.reset(new (std::nothrow) ov::xbase::Context());
         if (!context)
             return 0;
-        ov_Cb_init(context);
+        ov_Cb_init(context.get());
     }
     if (!tableRefs)
         tableRefs = ov_LnkList_create(nullptr);
@@ -245,6 +248,12 @@ int ov_Db_closeAll(void) {
         status = context->closeAll();
     return status;
 }
+
+/* What is still open goes with the library: when the process ends or the last module that
+ * loaded the library releases it. */
+static const struct CloseAtUnload {
+    ~CloseAtUnload() { ov_Db_closeAll(); }
+} closeAtUnload;
 
 int ov_Db_rendx(void) {
     return -1;

@@ -21,6 +21,11 @@ char ov_Drawing_IsSaveIgnored(const TCHAR* drawingName) {
     return ignoredFlag;
 }
 
+/* The drawing's name goes with the library. */
+static const struct ReleaseAtUnload {
+    ~ReleaseAtUnload() { ov_Free(ignoredDrawing); }
+} releaseAtUnload;
+
 ov_FuncTrackObject ov_RM_setFuncTrackObject(ov_FuncTrackObject fn) {
     funcTrackObject = fn;
     return fn;

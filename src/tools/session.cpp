@@ -1,5 +1,6 @@
 /* session.cpp - session variables, "%NAME%" expansion, splitting of ';' lists and the
  * operating system's own ini reader. */
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -20,9 +21,9 @@ enum {
 };
 
 /* The session variables: names and values kept apart, so values keep their blanks and any
- * '=' exactly. Made on the first setting, lives until the process ends. */
+ * '=' exactly. Made on the first setting, lives as long as the library. */
 typedef std::vector<std::pair<tstring, tstring>> SessionVars;
-static SessionVars* sessionVars;
+static std::unique_ptr<SessionVars> sessionVars;
 static bool sessionOwnedByApplication;
 
 static SessionVars::iterator findVar(const TCHAR* name) {
@@ -55,7 +56,7 @@ int ov_Env_setSesLocal(const TCHAR* name, const TCHAR* value) {
         if (!sessionVars && remove)
             return 1;
         if (!sessionVars)
-            sessionVars = new SessionVars;
+            sessionVars = std::make_unique<SessionVars>();
         SessionVars::iterator it = findVar(name);
         if (it == sessionVars->end()) {
             if (!remove)

@@ -88,3 +88,8 @@ int ov_Timer_clearAll(void) {
     timers = NULL;
     return 1;
 }
+
+/* The timers go with the library. */
+static const struct ClearAtUnload {
+    ~ClearAtUnload() { ov_Timer_clearAll(); }
+} clearAtUnload;

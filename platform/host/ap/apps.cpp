@@ -10,6 +10,7 @@
 #include "ap_host.h"
 #include "lisp_host.h"
 #include "rx_host.h"
+#include "os_module.h"
 
 namespace {
 
@@ -40,11 +41,15 @@ void released(AcRxEntryPointFunc entryPoint) {
                list.end());
 }
 
-const bool hooked = [] {
-    ovrx_setAppLoadedHook(loaded);
-    ovrx_addAppReleasedHook(released);
-    return true;
-}();
+const ov::os::Installation hooks(
+    [] {
+        ovrx_setAppLoadedHook(loaded);
+        ovrx_addAppReleasedHook(released);
+    },
+    [] {
+        ovrx_setAppLoadedHook(nullptr);
+        ovrx_removeAppReleasedHook(released);
+    });
 
 } // namespace
 

@@ -44,9 +44,8 @@ ValuePtr acadColordlg(Interpreter&, const std::vector<ValuePtr>& args) {
     return makeInt(color);
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) { in.defineNative(_T("ACAD_COLORDLG"), acadColordlg); });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    in.defineNative(_T("ACAD_COLORDLG"), acadColordlg);
+});
 
 } // namespace

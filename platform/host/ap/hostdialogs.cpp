@@ -13,6 +13,7 @@
 #include "os_answer.h"
 #include "os_filedlg.h"
 #include "os_msgbox.h"
+#include "os_module.h"
 
 using ov::os::tstring;
 
@@ -209,18 +210,19 @@ namespace {
 
 /* LINETYPE's dialog form: the linetype dialog on the working drawing's current linetype,
  * ByLayer and ByBlock offered. */
-const bool linetypeDialogSet = [] {
-    hosted::setLinetypeDialog([](tstring& chosen) {
-        AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-        TCHAR* name = nullptr;
-        AcDbObjectId id;
-        if (database == nullptr || !acedLinetypeDialog(database->celtype(), true, name, id))
-            return false;
-        chosen = name;
-        free(name);
-        return true;
-    });
-    return true;
-}();
+const ov::os::Installation linetypeDialog(
+    [] {
+        hosted::setLinetypeDialog([](tstring& chosen) {
+            AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+            TCHAR* name = nullptr;
+            AcDbObjectId id;
+            if (database == nullptr || !acedLinetypeDialog(database->celtype(), true, name, id))
+                return false;
+            chosen = name;
+            free(name);
+            return true;
+        });
+    },
+    [] { hosted::setLinetypeDialog(nullptr); });
 
 } // namespace

@@ -16,9 +16,6 @@ AcRxObject* makeText() {
     return new AcDbText;
 }
 
-/* The row of the position in the table of filed fields. */
-const int kPositionRow = 2;
-
 bool isWidthFactor(double factor) {
     return std::isfinite(factor) && factor > 0.0;
 }

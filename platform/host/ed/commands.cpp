@@ -20,6 +20,7 @@
 #include "rx_define.h"
 #include "rx_dictionary.h"
 #include "rx_host.h"
+#include "os_module.h"
 
 using hosted::tstring;
 
@@ -315,13 +316,17 @@ static void dropCommandsOf(AcRxEntryPointFunc entryPoint) {
     });
 }
 
-static const bool dropsReleasedCommands = [] {
-    ovrx_addAppReleasedHook(dropCommandsOf);
-    return true;
-}();
-
-// The stack is in the registry from the start, for modules that look it up there.
-static AcEdCommandStack* const initialStack = acedRegCmds();
+// The stack is in the registry from the start, for modules that look it up there; it leaves
+// the registry, with its commands, when the editor unloads.
+static const ov::os::Installation commandStack(
+    [] {
+        acedRegCmds();
+        ovrx_addAppReleasedHook(dropCommandsOf);
+    },
+    [] {
+        ovrx_removeAppReleasedHook(dropCommandsOf);
+        delete acrxSysRegistry()->remove(ACRX_COMMAND_DOCK);
+    });
 
 namespace hosted {
 

@@ -355,28 +355,25 @@ ValuePtr endImage(Interpreter&, const std::vector<ValuePtr>& args) {
     return nullptr;
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        const struct {
-            const TCHAR* name;
-            ValuePtr (*fn)(Interpreter&, const std::vector<ValuePtr>&);
-        } functions[] = {
-            {_T("LOAD_DIALOG"), loadDialog},   {_T("UNLOAD_DIALOG"), unloadDialog},
-            {_T("NEW_DIALOG"), newDialog},     {_T("START_DIALOG"), startDialog},
-            {_T("DONE_DIALOG"), doneDialog},   {_T("TERM_DIALOG"), termDialog},
-            {_T("ACTION_TILE"), actionTileFn}, {_T("CLIENT_DATA_TILE"), clientDataTile},
-            {_T("SET_TILE"), setTile},         {_T("GET_TILE"), getTile},
-            {_T("GET_ATTR"), getAttr},         {_T("MODE_TILE"), modeTile},
-            {_T("START_LIST"), startList},     {_T("ADD_LIST"), addList},
-            {_T("END_LIST"), endList},         {_T("DIMX_TILE"), dimxTile},
-            {_T("DIMY_TILE"), dimyTile},       {_T("START_IMAGE"), startImage},
-            {_T("FILL_IMAGE"), fillImage},     {_T("VECTOR_IMAGE"), vectorImage},
-            {_T("SLIDE_IMAGE"), slideImage},   {_T("END_IMAGE"), endImage},
-        };
-        for (const auto& f : functions)
-            in.defineNative(f.name, f.fn);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    const struct {
+        const TCHAR* name;
+        ValuePtr (*fn)(Interpreter&, const std::vector<ValuePtr>&);
+    } functions[] = {
+        {_T("LOAD_DIALOG"), loadDialog},   {_T("UNLOAD_DIALOG"), unloadDialog},
+        {_T("NEW_DIALOG"), newDialog},     {_T("START_DIALOG"), startDialog},
+        {_T("DONE_DIALOG"), doneDialog},   {_T("TERM_DIALOG"), termDialog},
+        {_T("ACTION_TILE"), actionTileFn}, {_T("CLIENT_DATA_TILE"), clientDataTile},
+        {_T("SET_TILE"), setTile},         {_T("GET_TILE"), getTile},
+        {_T("GET_ATTR"), getAttr},         {_T("MODE_TILE"), modeTile},
+        {_T("START_LIST"), startList},     {_T("ADD_LIST"), addList},
+        {_T("END_LIST"), endList},         {_T("DIMX_TILE"), dimxTile},
+        {_T("DIMY_TILE"), dimyTile},       {_T("START_IMAGE"), startImage},
+        {_T("FILL_IMAGE"), fillImage},     {_T("VECTOR_IMAGE"), vectorImage},
+        {_T("SLIDE_IMAGE"), slideImage},   {_T("END_IMAGE"), endImage},
+    };
+    for (const auto& f : functions)
+        in.defineNative(f.name, f.fn);
+});
 
 } // namespace

@@ -233,22 +233,19 @@ ValuePtr regapp(Interpreter&, const std::vector<ValuePtr>& args) {
     return known == nullptr && acdbRegApp(name.c_str()) == RTNORM ? args[0] : nullptr;
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        in.defineNative(_T("ENTMAKE"), entmake);
-        in.defineNative(_T("ENTMOD"), entmod);
-        in.defineNative(_T("ENTGET"), entget);
-        in.defineNative(_T("ENTDEL"), entdel);
-        in.defineNative(_T("ENTNEXT"), entnext);
-        in.defineNative(_T("ENTLAST"), entlast);
-        in.defineNative(_T("HANDENT"), handent);
-        in.defineNative(_T("NENTSEL"), nentsel);
-        in.defineNative(_T("NENTSELP"), nentselp);
-        in.defineNative(_T("TBLSEARCH"), tblsearch);
-        in.defineNative(_T("TBLNEXT"), tblnext);
-        in.defineNative(_T("REGAPP"), regapp);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    in.defineNative(_T("ENTMAKE"), entmake);
+    in.defineNative(_T("ENTMOD"), entmod);
+    in.defineNative(_T("ENTGET"), entget);
+    in.defineNative(_T("ENTDEL"), entdel);
+    in.defineNative(_T("ENTNEXT"), entnext);
+    in.defineNative(_T("ENTLAST"), entlast);
+    in.defineNative(_T("HANDENT"), handent);
+    in.defineNative(_T("NENTSEL"), nentsel);
+    in.defineNative(_T("NENTSELP"), nentselp);
+    in.defineNative(_T("TBLSEARCH"), tblsearch);
+    in.defineNative(_T("TBLNEXT"), tblnext);
+    in.defineNative(_T("REGAPP"), regapp);
+});
 
 } // namespace

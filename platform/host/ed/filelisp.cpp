@@ -54,12 +54,9 @@ ValuePtr load(Interpreter& in, const std::vector<ValuePtr>& args) {
     return value;
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        in.defineNative(_T("FINDFILE"), findfile);
-        in.defineNative(_T("LOAD"), load);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    in.defineNative(_T("FINDFILE"), findfile);
+    in.defineNative(_T("LOAD"), load);
+});
 
 } // namespace

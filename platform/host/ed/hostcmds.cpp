@@ -11,6 +11,7 @@
 #include "ed_api.h"
 #include "ed_frames.h"
 #include "ed_host.h"
+#include "ed_perdrawing.h"
 #include "rx_host.h"
 
 using hosted::Frame;
@@ -60,25 +61,15 @@ int ucsThreePoint() {
 // Named coordinate systems, per drawing by upper-case name; a drawing's go with it.
 typedef std::map<tstring, Frame> NamedUcss;
 
-std::map<const AcDbDatabase*, NamedUcss>& allNamedUcss() {
-    static std::map<const AcDbDatabase*, NamedUcss> named;
-    return named;
-}
-
-class NamedUcssGoWithDrawing : public AcDbDatabaseReactor {
-public:
-    void goodbye(const AcDbDatabase* database) override { allNamedUcss().erase(database); }
-};
+hosted::PerDrawing<NamedUcss> allNamedUcss;
 
 // Save, Restore or Delete a named system of the working drawing.
 int ucsNamed(const tstring& option) {
-    static NamedUcssGoWithDrawing reactor;
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     TCHAR text[256];
     if (!database || acedGetString(0, _T("Enter name of UCS: "), text, 256) != RTNORM || !*text)
         return RTCAN;
-    database->addReactor(&reactor);
-    NamedUcss& named = allNamedUcss()[database];
+    NamedUcss& named = allNamedUcss.of(database);
     tstring key = text;
     for (TCHAR& c : key)
         c = TCHAR(c >= _T('a') && c <= _T('z') ? c - _T('a') + _T('A') : c);

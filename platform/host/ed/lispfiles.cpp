@@ -142,16 +142,13 @@ ValuePtr writeChar(Interpreter& in, const std::vector<ValuePtr>& args) {
     return put(in, args, 1, tstring(1, static_cast<TCHAR>(code->integer))) ? code : nullptr;
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        in.defineNative(_T("OPEN"), openFile);
-        in.defineNative(_T("CLOSE"), closeFile);
-        in.defineNative(_T("READ-LINE"), readLine);
-        in.defineNative(_T("READ-CHAR"), readChar);
-        in.defineNative(_T("WRITE-LINE"), writeLine);
-        in.defineNative(_T("WRITE-CHAR"), writeChar);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    in.defineNative(_T("OPEN"), openFile);
+    in.defineNative(_T("CLOSE"), closeFile);
+    in.defineNative(_T("READ-LINE"), readLine);
+    in.defineNative(_T("READ-CHAR"), readChar);
+    in.defineNative(_T("WRITE-LINE"), writeLine);
+    in.defineNative(_T("WRITE-CHAR"), writeChar);
+});
 
 } // namespace

@@ -226,27 +226,24 @@ ValuePtr quit(Interpreter&, const std::vector<ValuePtr>& args) {
     fail(_T("quit / exit abort"));
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        in.defineNative(_T("GETVAR"), getvar);
-        in.defineNative(_T("SETVAR"), setvar);
-        in.defineNative(_T("COMMAND"), command);
-        in.defineNative(_T("INITGET"), initget);
-        in.defineNative(_T("GETINT"), getint);
-        in.defineNative(_T("GETREAL"), getreal);
-        in.defineNative(_T("GETDIST"), getdist);
-        in.defineNative(_T("GETANGLE"), getangle);
-        in.defineNative(_T("GETPOINT"), getpoint);
-        in.defineNative(_T("GETCORNER"), getcorner);
-        in.defineNative(_T("GETKWORD"), getkword);
-        in.defineNative(_T("GETSTRING"), getstring);
-        in.defineNative(_T("ENTSEL"), entsel);
-        in.defineNative(_T("ARXLOAD"), arxload);
-        in.defineNative(_T("ARXUNLOAD"), arxunload);
-        in.defineNative(_T("EXIT"), quit);
-        in.defineNative(_T("QUIT"), quit);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    in.defineNative(_T("GETVAR"), getvar);
+    in.defineNative(_T("SETVAR"), setvar);
+    in.defineNative(_T("COMMAND"), command);
+    in.defineNative(_T("INITGET"), initget);
+    in.defineNative(_T("GETINT"), getint);
+    in.defineNative(_T("GETREAL"), getreal);
+    in.defineNative(_T("GETDIST"), getdist);
+    in.defineNative(_T("GETANGLE"), getangle);
+    in.defineNative(_T("GETPOINT"), getpoint);
+    in.defineNative(_T("GETCORNER"), getcorner);
+    in.defineNative(_T("GETKWORD"), getkword);
+    in.defineNative(_T("GETSTRING"), getstring);
+    in.defineNative(_T("ENTSEL"), entsel);
+    in.defineNative(_T("ARXLOAD"), arxload);
+    in.defineNative(_T("ARXUNLOAD"), arxunload);
+    in.defineNative(_T("EXIT"), quit);
+    in.defineNative(_T("QUIT"), quit);
+});
 
 } // namespace

@@ -19,9 +19,6 @@ ValuePtr osnap(Interpreter&, const std::vector<ValuePtr>& args) {
     return hosted::pointValue(snapped);
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) { in.defineNative(_T("OSNAP"), osnap); });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) { in.defineNative(_T("OSNAP"), osnap); });
 
 } // namespace

@@ -186,18 +186,15 @@ ValuePtr wcmatch(Interpreter& in, const std::vector<ValuePtr>& args) {
                                                                                : nullptr;
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        in.defineNative(_T("SSGET"), ssget);
-        in.defineNative(_T("SSLENGTH"), sslength);
-        in.defineNative(_T("SSNAME"), ssname);
-        in.defineNative(_T("SSADD"), ssadd);
-        in.defineNative(_T("SSDEL"), ssdel);
-        in.defineNative(_T("SSMEMB"), ssmemb);
-        in.defineNative(_T("SSSETFIRST"), sssetfirst);
-        in.defineNative(_T("WCMATCH"), wcmatch);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    in.defineNative(_T("SSGET"), ssget);
+    in.defineNative(_T("SSLENGTH"), sslength);
+    in.defineNative(_T("SSNAME"), ssname);
+    in.defineNative(_T("SSADD"), ssadd);
+    in.defineNative(_T("SSDEL"), ssdel);
+    in.defineNative(_T("SSMEMB"), ssmemb);
+    in.defineNative(_T("SSSETFIRST"), sssetfirst);
+    in.defineNative(_T("WCMATCH"), wcmatch);
+});
 
 } // namespace

@@ -154,19 +154,16 @@ ValuePtr textbox(Interpreter&, const std::vector<ValuePtr>& args) {
     return makeList({hosted::pointValue(low), hosted::pointValue(high)});
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        in.defineNative(_T("ANGTOS"), angtos);
-        in.defineNative(_T("DISTOF"), distof);
-        in.defineNative(_T("ALERT"), alert);
-        in.defineNative(_T("PROMPT"), prompt);
-        in.defineNative(_T("GETENV"), getenvFn);
-        in.defineNative(_T("SETENV"), setenvFn);
-        in.defineNative(_T("MENUCMD"), menucmd);
-        in.defineNative(_T("GETFILED"), getfiled);
-        in.defineNative(_T("TEXTBOX"), textbox);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    in.defineNative(_T("ANGTOS"), angtos);
+    in.defineNative(_T("DISTOF"), distof);
+    in.defineNative(_T("ALERT"), alert);
+    in.defineNative(_T("PROMPT"), prompt);
+    in.defineNative(_T("GETENV"), getenvFn);
+    in.defineNative(_T("SETENV"), setenvFn);
+    in.defineNative(_T("MENUCMD"), menucmd);
+    in.defineNative(_T("GETFILED"), getfiled);
+    in.defineNative(_T("TEXTBOX"), textbox);
+});
 
 } // namespace

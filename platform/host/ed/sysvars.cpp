@@ -17,6 +17,7 @@
 #include "ed_space.h"
 #include "lisp_interp.h"
 #include "os_text.h"
+#include "os_module.h"
 
 using hosted::tstring;
 
@@ -241,13 +242,14 @@ int shortValue(const TCHAR* name, int fallback) {
 }
 
 // The unit settings of rtos and %q0 follow the variables.
-const bool unitSourceInstalled = [] {
-    hostlisp::setUnitSettingsSource([] {
-        return hostlisp::UnitSettings{shortValue(_T("LUNITS"), 2), shortValue(_T("LUPREC"), 4),
-                                      shortValue(_T("DIMZIN"), 0)};
-    });
-    return true;
-}();
+const ov::os::Installation unitSource(
+    [] {
+        hostlisp::setUnitSettingsSource([] {
+            return hostlisp::UnitSettings{shortValue(_T("LUNITS"), 2), shortValue(_T("LUPREC"), 4),
+                                          shortValue(_T("DIMZIN"), 0)};
+        });
+    },
+    [] { hostlisp::setUnitSettingsSource(nullptr); });
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "ed_host.h"
 #include "ed_undo.h"
 #include "rx_host.h"
+#include "os_module.h"
 
 using hosted::tstring;
 
@@ -276,12 +277,14 @@ int uCommand() {
     return RTNORM;
 }
 
-const bool installed = [] {
-    ovdb_setWriteHook(recordObject);
+const bool commandsAdded = [] {
     hosted::addHostCommand(_T("UNDO"), undoCommand);
     hosted::addHostCommand(_T("U"), uCommand);
     return true;
 }();
+
+const ov::os::Installation writeHook([] { ovdb_setWriteHook(recordObject); },
+                                     [] { ovdb_setWriteHook(nullptr); });
 
 } // namespace
 

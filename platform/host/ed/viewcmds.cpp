@@ -10,6 +10,7 @@
 #include "ed_api.h"
 #include "ed_frames.h"
 #include "ed_host.h"
+#include "ed_perdrawing.h"
 #include "ed_space.h"
 #include "gi_displaylist.h"
 #include "gs_view.h"
@@ -123,23 +124,13 @@ struct NamedView {
 
 typedef std::map<tstring, NamedView> Views;
 
-std::map<const AcDbDatabase*, Views>& allViews() {
-    static std::map<const AcDbDatabase*, Views> views;
-    return views;
-}
-
-class ViewsGoWithDrawing : public AcDbDatabaseReactor {
-public:
-    void goodbye(const AcDbDatabase* database) override { allViews().erase(database); }
-};
+hosted::PerDrawing<Views> allViews;
 
 Views* drawingViews() {
-    static ViewsGoWithDrawing reactor;
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     if (!database)
         return nullptr;
-    database->addReactor(&reactor);
-    return &allViews()[database];
+    return &allViews.of(database);
 }
 
 tstring upper(const TCHAR* text) {

@@ -16,6 +16,7 @@
 #include "ed_space.h"
 #include "os_text.h"
 #include "rx_host.h"
+#include "os_module.h"
 
 using hosted::tstring;
 
@@ -285,12 +286,14 @@ void tellCloneReactors(bool begin, AcDbDatabase* to, AcDbIdMapping& mapping) {
         hosted::notifyEndDeepClone(mapping);
 }
 
-const bool installed = [] {
-    ovdb_setCloneHook(tellCloneReactors);
+const bool commandsAdded = [] {
     hosted::addHostCommand(_T("XREF"), xrefCommand);
     hosted::addHostCommand(_T("-XREF"), xrefCommand);
     return true;
 }();
+
+const ov::os::Installation cloneHook([] { ovdb_setCloneHook(tellCloneReactors); },
+                                     [] { ovdb_setCloneHook(nullptr); });
 
 } // namespace
 

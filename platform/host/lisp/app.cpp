@@ -7,6 +7,7 @@
 #include "lisp_host.h"
 #include "lisp_resbuf.h"
 #include "rx_host.h"
+#include "os_module.h"
 
 using namespace hostlisp;
 
@@ -128,10 +129,9 @@ AcRxEntryPointFunc currentApplication() {
 }
 
 // The Lisp functions of an application go with its module.
-static const bool forgetsReleasedApplications = [] {
-    ovrx_addAppReleasedHook(forgetApplication);
-    return true;
-}();
+static const ov::os::Installation
+    forgetsReleasedApplications([] { ovrx_addAppReleasedHook(forgetApplication); },
+                                [] { ovrx_removeAppReleasedHook(forgetApplication); });
 
 void forgetApplication(AcRxEntryPointFunc application) {
     const void* key = applicationKey(application);

@@ -123,19 +123,16 @@ ValuePtr strlsortFn(Interpreter& in, const Args& args) {
     return makeList(items);
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        defineBuiltin(in, _T("LSH"), 0, 2, lshFn);
-        defineBuiltin(in, _T("BOOLE"), 2, -1, booleFn);
-        defineBuiltin(in, _T("LOGAND"), 0, -1, logandFn);
-        defineBuiltin(in, _T("LOGIOR"), 0, -1, logiorFn);
-        defineBuiltin(in, _T("ASCII"), 1, 1, asciiFn);
-        defineBuiltin(in, _T("CHR"), 1, 1, chrFn);
-        defineBuiltin(in, _T("NCONC"), 0, -1, nconcFn);
-        defineBuiltin(in, _T("ACAD_STRLSORT"), 1, 1, strlsortFn);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    defineBuiltin(in, _T("LSH"), 0, 2, lshFn);
+    defineBuiltin(in, _T("BOOLE"), 2, -1, booleFn);
+    defineBuiltin(in, _T("LOGAND"), 0, -1, logandFn);
+    defineBuiltin(in, _T("LOGIOR"), 0, -1, logiorFn);
+    defineBuiltin(in, _T("ASCII"), 1, 1, asciiFn);
+    defineBuiltin(in, _T("CHR"), 1, 1, chrFn);
+    defineBuiltin(in, _T("NCONC"), 0, -1, nconcFn);
+    defineBuiltin(in, _T("ACAD_STRLSORT"), 1, 1, strlsortFn);
+});
 
 } // namespace
 

@@ -41,8 +41,10 @@ ValuePtr defineUserFunction(Interpreter& in, const tstring& name, const ValuePtr
 /* Text from ASCII. */
 tstring asciiText(const char* text);
 
-/* Runs every extension added with addExtension on a new namespace. */
+/* Runs every extension (LispExtension) on a new namespace, which is alive from then on. */
 void applyExtensions(Interpreter& in);
+/* Forgets a namespace that goes: extensions taken back later leave it alone. */
+void forgetInterpreter(Interpreter& in);
 
 void defineSpecialForms(Interpreter& in);
 void defineListFunctions(Interpreter& in);

@@ -99,16 +99,13 @@ ValuePtr intersFn(Interpreter& in, const Args& args) {
     return pointValue(at, all3d);
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        in.setSymbolValue(_T("PI"), makeReal(M_PI));
-        defineBuiltin(in, _T("POLAR"), 3, 3, polarFn);
-        defineBuiltin(in, _T("DISTANCE"), 2, 2, distanceFn);
-        defineBuiltin(in, _T("ANGLE"), 2, 2, angleFn);
-        defineBuiltin(in, _T("INTERS"), 4, 5, intersFn);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    in.setSymbolValue(_T("PI"), makeReal(M_PI));
+    defineBuiltin(in, _T("POLAR"), 3, 3, polarFn);
+    defineBuiltin(in, _T("DISTANCE"), 2, 2, distanceFn);
+    defineBuiltin(in, _T("ANGLE"), 2, 2, angleFn);
+    defineBuiltin(in, _T("INTERS"), 4, 5, intersFn);
+});
 
 } // namespace
 

@@ -43,6 +43,7 @@ Interpreter::Interpreter() {
 }
 
 Interpreter::~Interpreter() {
+    forgetInterpreter(*this);
     // Symbol values may hold the symbols themselves (T does); clearing them breaks the cycles.
     for (auto& entry : symbols_)
         entry.second->car.reset();

@@ -333,53 +333,50 @@ ValuePtr loadComFn(Interpreter&, const Args&) {
     return nullptr;
 }
 
-const bool added = [] {
-    addExtension([](Interpreter& in) {
-        const struct {
-            const TCHAR* name;
-            int min, max;
-            ValuePtr (*fn)(Interpreter&, const Args&);
-        } functions[] = {
-            {_T("VL-STRING-TRIM"), 2, 2, trimFn},
-            {_T("VL-STRING-LEFT-TRIM"), 2, 2, leftTrimFn},
-            {_T("VL-STRING-RIGHT-TRIM"), 2, 2, rightTrimFn},
-            {_T("VL-STRING-SEARCH"), 2, 3, searchFn},
-            {_T("VL-STRING-SUBST"), 3, 4, substFn},
-            {_T("VL-STRING-TRANSLATE"), 3, 3, translateFn},
-            {_T("VL-STRING->LIST"), 1, 1, stringToListFn},
-            {_T("VL-LIST->STRING"), 1, 1, listToStringFn},
-            {_T("VL-STRING-POSITION"), 2, 4, stringPositionFn},
-            {_T("VL-LIST*"), 1, -1, listStarFn},
-            {_T("VL-LIST-LENGTH"), 1, 1, listLengthFn},
-            {_T("VL-SORT"), 2, 2, sortFn},
-            {_T("VL-SORT-I"), 2, 2, sortIndexFn},
-            {_T("VL-POSITION"), 2, 2, positionFn},
-            {_T("VL-REMOVE"), 2, 2, removeFn},
-            {_T("VL-REMOVE-IF"), 2, 2, removeIfFn},
-            {_T("VL-REMOVE-IF-NOT"), 2, 2, removeIfNotFn},
-            {_T("VL-MEMBER-IF"), 2, 2, memberIfFn},
-            {_T("VL-MEMBER-IF-NOT"), 2, 2, memberIfNotFn},
-            {_T("VL-SOME"), 2, -1, someFn},
-            {_T("VL-EVERY"), 2, -1, everyFn},
-            {_T("VL-CATCH-ALL-APPLY"), 2, 2, catchAllApplyFn},
-            {_T("VL-CATCH-ALL-ERROR-P"), 1, 1, catchAllErrorPFn},
-            {_T("VL-CATCH-ALL-ERROR-MESSAGE"), 1, 1, catchAllErrorMessageFn},
-            {_T("VL-PRINC-TO-STRING"), 1, 1, princToStringFn},
-            {_T("VL-PRIN1-TO-STRING"), 1, 1, prin1ToStringFn},
-            {_T("VL-SYMBOL-NAME"), 1, 1, symbolNameFn},
-            {_T("VL-SYMBOL-VALUE"), 1, 1, symbolValueFn},
-            {_T("VL-SYMBOLP"), 1, 1, symbolpFn},
-            {_T("VL-CONSP"), 1, 1, conspFn},
-            {_T("VL-FILENAME-BASE"), 1, 1, filenameBaseFn},
-            {_T("VL-FILENAME-DIRECTORY"), 1, 1, filenameDirectoryFn},
-            {_T("VL-FILENAME-EXTENSION"), 1, 1, filenameExtensionFn},
-            {_T("VL-LOAD-COM"), 0, 0, loadComFn},
-        };
-        for (const auto& f : functions)
-            defineBuiltin(in, f.name, f.min, f.max, f.fn);
-    });
-    return true;
-}();
+const LispExtension added([](Interpreter& in) {
+    const struct {
+        const TCHAR* name;
+        int min, max;
+        ValuePtr (*fn)(Interpreter&, const Args&);
+    } functions[] = {
+        {_T("VL-STRING-TRIM"), 2, 2, trimFn},
+        {_T("VL-STRING-LEFT-TRIM"), 2, 2, leftTrimFn},
+        {_T("VL-STRING-RIGHT-TRIM"), 2, 2, rightTrimFn},
+        {_T("VL-STRING-SEARCH"), 2, 3, searchFn},
+        {_T("VL-STRING-SUBST"), 3, 4, substFn},
+        {_T("VL-STRING-TRANSLATE"), 3, 3, translateFn},
+        {_T("VL-STRING->LIST"), 1, 1, stringToListFn},
+        {_T("VL-LIST->STRING"), 1, 1, listToStringFn},
+        {_T("VL-STRING-POSITION"), 2, 4, stringPositionFn},
+        {_T("VL-LIST*"), 1, -1, listStarFn},
+        {_T("VL-LIST-LENGTH"), 1, 1, listLengthFn},
+        {_T("VL-SORT"), 2, 2, sortFn},
+        {_T("VL-SORT-I"), 2, 2, sortIndexFn},
+        {_T("VL-POSITION"), 2, 2, positionFn},
+        {_T("VL-REMOVE"), 2, 2, removeFn},
+        {_T("VL-REMOVE-IF"), 2, 2, removeIfFn},
+        {_T("VL-REMOVE-IF-NOT"), 2, 2, removeIfNotFn},
+        {_T("VL-MEMBER-IF"), 2, 2, memberIfFn},
+        {_T("VL-MEMBER-IF-NOT"), 2, 2, memberIfNotFn},
+        {_T("VL-SOME"), 2, -1, someFn},
+        {_T("VL-EVERY"), 2, -1, everyFn},
+        {_T("VL-CATCH-ALL-APPLY"), 2, 2, catchAllApplyFn},
+        {_T("VL-CATCH-ALL-ERROR-P"), 1, 1, catchAllErrorPFn},
+        {_T("VL-CATCH-ALL-ERROR-MESSAGE"), 1, 1, catchAllErrorMessageFn},
+        {_T("VL-PRINC-TO-STRING"), 1, 1, princToStringFn},
+        {_T("VL-PRIN1-TO-STRING"), 1, 1, prin1ToStringFn},
+        {_T("VL-SYMBOL-NAME"), 1, 1, symbolNameFn},
+        {_T("VL-SYMBOL-VALUE"), 1, 1, symbolValueFn},
+        {_T("VL-SYMBOLP"), 1, 1, symbolpFn},
+        {_T("VL-CONSP"), 1, 1, conspFn},
+        {_T("VL-FILENAME-BASE"), 1, 1, filenameBaseFn},
+        {_T("VL-FILENAME-DIRECTORY"), 1, 1, filenameDirectoryFn},
+        {_T("VL-FILENAME-EXTENSION"), 1, 1, filenameExtensionFn},
+        {_T("VL-LOAD-COM"), 0, 0, loadComFn},
+    };
+    for (const auto& f : functions)
+        defineBuiltin(in, f.name, f.min, f.max, f.fn);
+});
 
 } // namespace
 

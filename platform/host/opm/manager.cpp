@@ -91,17 +91,22 @@ std::set<Extension*>& extensions() {
     return alive;
 }
 
+/* The property extension of one class, made by the factory. */
 class Extension : public OPMPropertyExtension {
 public:
-    Extension() : m_manager(new PropertyManager) { extensions().insert(this); }
+    explicit Extension(AcRxClass* owner) : m_owner(owner), m_manager(new PropertyManager) {
+        extensions().insert(this);
+    }
     ~Extension() override {
         extensions().erase(this);
         m_manager->Release();
     }
     IPropertyManager* GetPropertyManager() override { return m_manager; }
     PropertyManager* manager() { return m_manager; }
+    AcRxClass* owner() const { return m_owner; }
 
 private:
+    AcRxClass* m_owner;
     PropertyManager* m_manager;
 };
 
@@ -112,7 +117,7 @@ public:
             return nullptr;
         if (auto* own = OPMPropertyExtension::cast(aClass->getX(OPMPropertyExtension::desc())))
             return own;
-        auto* made = new Extension;
+        auto* made = new Extension(aClass);
         aClass->addX(OPMPropertyExtension::desc(), made);
         return made;
     }
@@ -128,11 +133,25 @@ void applicationReleased(AcRxEntryPointFunc entryPoint) {
         extension->manager()->dropPropertiesOf(info.dli_fbase);
 }
 
-} // namespace
+/* The factory on the database class, and the release hook that removes, before an
+ * application's module goes, the properties whose code lives in that module: installed while
+ * this library is loaded. When it goes, so do the extensions the factory gave classes (a
+ * class that went before took its own along). */
+const struct Installed {
+    Installed() {
+        extensions(); // made first, so that the list is still there when this goes
+        AcDbDatabase::desc()->addX(OPMPropertyExtensionFactory::desc(), new Factory);
+        ovrx_addAppReleasedHook(applicationReleased);
+    }
+    ~Installed() {
+        ovrx_removeAppReleasedHook(applicationReleased);
+        while (!extensions().empty()) {
+            Extension* extension = *extensions().begin();
+            extension->owner()->delX(OPMPropertyExtension::desc());
+            delete extension;
+        }
+        delete AcDbDatabase::desc()->delX(OPMPropertyExtensionFactory::desc());
+    }
+} installed;
 
-void ovopm_install() {
-    if (ovopm_extensionFactory() != nullptr)
-        return;
-    AcDbDatabase::desc()->addX(OPMPropertyExtensionFactory::desc(), new Factory);
-    ovrx_addAppReleasedHook(applicationReleased);
-}
+} // namespace

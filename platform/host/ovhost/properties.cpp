@@ -83,7 +83,6 @@ int propertiesCommand() {
 } // namespace
 
 void addPropertiesCommand() {
-    ovopm_install();
     hosted::addHostCommand(_T("PROPERTIES"), propertiesCommand);
 }
 

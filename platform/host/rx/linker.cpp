@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,6 +284,11 @@ void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook) {
 void ovrx_addAppReleasedHook(OvRxAppReleasedHook hook) {
     if (hook != nullptr)
         gAppReleased.push_back(hook);
+}
+
+void ovrx_removeAppReleasedHook(OvRxAppReleasedHook hook) {
+    gAppReleased.erase(std::remove(gAppReleased.begin(), gAppReleased.end(), hook),
+                       gAppReleased.end());
 }
 
 void ovrx_unloadAll() {

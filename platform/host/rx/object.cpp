@@ -25,10 +25,12 @@ TCHAR* duplicate(const TCHAR* text) {
 
 } // namespace ovrx
 
-/* Descriptors made by the host for its own classes: never deleted. */
+/* Descriptors made by the host for its own classes: never deleted. The list itself is never
+ * destroyed either, so that the descriptors of a host library that was unloaded stay known
+ * to the end of the process. */
 static std::set<const AcRxClass*>& hostClasses() {
-    static std::set<const AcRxClass*> classes;
-    return classes;
+    static auto* classes = new std::set<const AcRxClass*>;
+    return *classes;
 }
 
 struct ClassRegistry {
@@ -38,6 +40,15 @@ struct ClassRegistry {
                            AppNameChangeFuncPtr nameChange) {
         return new AcRxClass(name, parentName, dwgVersion, maintVersion, proxyFlags, create,
                              dxfName, appName, nameChange);
+    }
+    /* The host's descriptor of the name, made before by a host library that is loaded again,
+     * now with the reloaded library's constructor; null when there is none. */
+    static AcRxClass* reuse(const TCHAR* name, AppRxPseudoConstructor create) {
+        auto* known = static_cast<AcRxClass*>(acrxClassDictionary()->at(name));
+        if (known == nullptr || hostClasses().count(known) == 0)
+            return nullptr;
+        known->m_create = create;
+        return known;
     }
     static void link(AcRxClass* aClass) {
         aClass->m_parent = nullptr;
@@ -188,6 +199,8 @@ void AcRxClass::getClassVersion(int& dwgVersion, int& maintenanceVersion) const 
 
 AcRxClass* ovrx_hostClass(const TCHAR* name, AcRxClass* parent, const TCHAR* dxfName,
                           AppRxPseudoConstructor create) {
+    if (AcRxClass* known = ClassRegistry::reuse(name, create))
+        return known;
     AcRxClass* made = ClassRegistry::make(name, parent != nullptr ? parent->name() : nullptr, 0, 0,
                                           0, create, dxfName, nullptr, nullptr);
     hostClasses().insert(made);

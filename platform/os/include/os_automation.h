@@ -23,32 +23,20 @@
 /* {E8AA31B4-510A-4255-89A4-95A0A6F08285} */
 inline constexpr CLSID CLSID_HostApplication = {
     0xE8AA31B4, 0x510A, 0x4255, {0x89, 0xA4, 0x95, 0xA0, 0xA6, 0xF0, 0x82, 0x85}};
-#define OV_HOST_APPLICATION_IID                                                                    \
-    {                                                                                              \
-        0x282CF73F, 0x7B9D, 0x43C6, {                                                              \
-            0xB1, 0x95, 0x3A, 0xCA, 0x9D, 0x75, 0xE4, 0x58                                         \
-        }                                                                                          \
-    }
+inline constexpr IID IID_HostApplication = {
+    0x282CF73F, 0x7B9D, 0x43C6, {0xB1, 0x95, 0x3A, 0xCA, 0x9D, 0x75, 0xE4, 0x58}};
 #elif OV_RELEASE == 17
 /* {E91F3000-D196-4A0F-9468-137D42062D09} */
 inline constexpr CLSID CLSID_HostApplication = {
     0xE91F3000, 0xD196, 0x4A0F, {0x94, 0x68, 0x13, 0x7D, 0x42, 0x06, 0x2D, 0x09}};
-#define OV_HOST_APPLICATION_IID                                                                    \
-    {                                                                                              \
-        0xE1FD3937, 0x2F6A, 0x41EA, {                                                              \
-            0xAE, 0xF8, 0x3F, 0xC2, 0xC0, 0x58, 0x09, 0x53                                         \
-        }                                                                                          \
-    }
+inline constexpr IID IID_HostApplication = {
+    0xE1FD3937, 0x2F6A, 0x41EA, {0xAE, 0xF8, 0x3F, 0xC2, 0xC0, 0x58, 0x09, 0x53}};
 #else
 /* {799EE18C-36F1-46A6-AD0C-535531C6D9EA} */
 inline constexpr CLSID CLSID_HostApplication = {
     0x799EE18C, 0x36F1, 0x46A6, {0xAD, 0x0C, 0x53, 0x55, 0x31, 0xC6, 0xD9, 0xEA}};
-#define OV_HOST_APPLICATION_IID                                                                    \
-    {                                                                                              \
-        0xBD122343, 0x5219, 0x4E10, {                                                              \
-            0x9A, 0x10, 0x92, 0xCA, 0xFE, 0x37, 0x6C, 0x6D                                         \
-        }                                                                                          \
-    }
+inline constexpr IID IID_HostApplication = {
+    0xBD122343, 0x5219, 0x4E10, {0x9A, 0x10, 0x92, 0xCA, 0xFE, 0x37, 0x6C, 0x6D}};
 #endif
 
 struct IHostPopupMenuItem : IDispatch {
@@ -102,7 +90,7 @@ struct IHostMenuGroups : IDispatch {
 
 /* The host's application object, the interface of its release. */
 struct IHostApplication : IDispatch {
-    static constexpr IID iid = OV_HOST_APPLICATION_IID;
+    static constexpr IID iid = IID_HostApplication;
     virtual HRESULT get_MenuBar(IHostPopupMenus** menuBar) = 0;
     virtual HRESULT get_MenuGroups(IHostMenuGroups** groups) = 0;
 };

@@ -100,4 +100,19 @@ OV_OS_API std::string moduleNativeFile(HMODULE module);
 /* Why the last LoadLibrary of this thread failed ("" after a success). */
 OV_OS_API tstring moduleErrorText();
 
+/* What a library installs in a module that outlives it (a hook, a callback, a command or
+ * function table entry), taken back when the library unloads: made as a static object of
+ * the library, it calls install at once and remove when it goes, which is when the library
+ * is unloaded or the process ends. */
+class Installation {
+public:
+    Installation(void (*install)(), void (*remove)()) : m_remove(remove) { install(); }
+    ~Installation() { m_remove(); }
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+
+private:
+    void (*m_remove)();
+};
+
 } // namespace ov::os

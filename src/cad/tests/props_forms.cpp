@@ -39,60 +39,13 @@ int answerTest(bool done) {
     return RSRSLT;
 }
 
-int answerText(bool done, const TCHAR* text) {
-    if (done)
-        acedRetStr(text);
-    else
-        acedRetNil();
-    return RSRSLT;
-}
-
-/* A form of one entity and one text: the setter's answer as T or nil. */
-int entityTextSetter(int (*setter)(const ov_CADObjId*, const TCHAR*)) {
-    Arguments args;
-    ov_CADObjId id;
-    TCHAR text[OV_RB_STRING_SIZE];
-    return answerTest(args.entity(id) && args.text(text) && setter(&id, text) == 1);
-}
-
-/* A form of one entity: the getter's text, or nil. */
-int entityTextGetter(int (*getter)(TCHAR*, const ov_CADObjId*)) {
-    Arguments args;
-    ov_CADObjId id;
-    TCHAR text[OV_CAD_NAME_SIZE];
-    bool done = args.entity(id) && getter(text, &id) == 1;
-    return answerText(done, text);
-}
-
 } // namespace
-
-int layerCreate() {
-    Arguments args;
-    TCHAR name[OV_RB_STRING_SIZE];
-    return answerTest(args.text(name) && ov_CAD_LayerCreate(name) == 1);
-}
 
 int layerSetColour() {
     Arguments args;
     TCHAR name[OV_RB_STRING_SIZE], colour[OV_RB_STRING_SIZE];
     return answerTest(args.text(name) && args.text(colour) &&
                       ov_CAD_LayerSetColor(nullptr, name, colour) == 1);
-}
-
-int entitySetColour() {
-    return entityTextSetter(ov_CADObjId_setColor);
-}
-
-int entitySetLayer() {
-    return entityTextSetter(ov_CADObjId_setLayer);
-}
-
-int entityGetLayer() {
-    return entityTextGetter(ov_CADObjId_getLayer);
-}
-
-int entityGetColour() {
-    return entityTextGetter(ov_CADObjId_getColor);
 }
 
 int masterBlock() {
@@ -137,11 +90,6 @@ int selectInteractive() {
     }
     acedRetInt(ov_CADSelSet_length(set));
     ov_CADSelSet_destroy(set);
-    return RSRSLT;
-}
-
-int setsRemaining() {
-    acedRetInt(ov_CADSelSet_getNumRemaining());
     return RSRSLT;
 }
 

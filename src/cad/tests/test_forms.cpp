@@ -144,18 +144,12 @@ const CadLispForm kTestForms[] = {
     {_T("ovt_dwgid_name"), drawingIdName},
     {_T("ovt_dwgid_destroy"), destroyDrawingId},
     // Entity properties, layers, marker blocks, selection sets and prompts.
-    {_T("ovt_layer_create"), layerCreate},
     {_T("ovt_layer_setcolor"), layerSetColour},
-    {_T("ovt_entity_setcolor"), entitySetColour},
-    {_T("ovt_entity_setlayer"), entitySetLayer},
-    {_T("ovt_entity_getlayer"), entityGetLayer},
-    {_T("ovt_entity_getcolor"), entityGetColour},
     {_T("ovt_master_block"), masterBlock},
     {_T("ovt_mark"), markPosition},
     {_T("ovt_unmark"), unmarkPosition},
     {_T("ovt_print"), printText},
     {_T("ovt_select"), selectInteractive},
-    {_T("ovt_sets_remaining"), setsRemaining},
     {_T("ovt_hlr"), setHiddenMark},
     {_T("ovt_snap"), snapPoint},
     // Host commands, drawing files, the host window and the product's menus.

@@ -146,9 +146,21 @@ HOST_LISP_API Interpreter& interpreterFor(const void* document);
 HOST_LISP_API void setCurrentDocument(const void* document);
 HOST_LISP_API const void* currentDocument();
 HOST_LISP_API Interpreter& currentInterpreter();
-/* Adds functions to every namespace, those of open documents and those made later (the
- * host's other parts add their Lisp functions this way). */
-HOST_LISP_API void addExtension(std::function<void(Interpreter&)> extension);
+/* Functions added to every namespace, those of open documents and those made later, for as
+ * long as the object lives: the host's other parts add their Lisp functions through a
+ * static object of this kind. When it goes (its library unloads), namespaces made later no
+ * longer get them, and every symbol the extension set in a namespace still alive is unbound
+ * again where it still holds what the extension set. */
+class HOST_LISP_API LispExtension {
+public:
+    explicit LispExtension(std::function<void(Interpreter&)> extension);
+    ~LispExtension();
+    LispExtension(const LispExtension&) = delete;
+    LispExtension& operator=(const LispExtension&) = delete;
+
+private:
+    std::function<void(Interpreter&)> m_apply;
+};
 
 /* Calls the visitor with the namespace of every document. */
 HOST_LISP_API void forEachInterpreter(const std::function<void(Interpreter&)>& visitor);

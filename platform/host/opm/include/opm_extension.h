@@ -1,7 +1,7 @@
 /* opm_extension.h - the property extension protocol: each runtime class may carry a
  * property extension (a protocol extension of the class) holding the property manager of
  * its dynamic properties. The factory that makes them is the protocol extension of the
- * database class, present once the host has installed its Properties palette.
+ * database class, present while the host's property library is loaded.
  *
  * An application adds its properties at initialisation,
  *     IPropertyManager* manager = GET_OPMPROPERTY_MANAGER(AcDbEntity::desc());
@@ -48,8 +48,3 @@ inline IPropertyManager* ovopm_propertyManager(AcRxClass* aClass) {
 
 #define GET_OPMEXTENSION_CREATE_PROTOCOL() ovopm_extensionFactory()
 #define GET_OPMPROPERTY_MANAGER(pAcRxClass) ovopm_propertyManager(pAcRxClass)
-
-/* Installs the factory on the database class and has the host remove, before an
- * application's module is released, the properties whose code lives in that module. The
- * host program calls it once at start; later calls do nothing. */
-HOST_OPM_API void ovopm_install();

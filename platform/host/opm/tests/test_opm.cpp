@@ -19,7 +19,6 @@ class PaletteTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        ovopm_install();
         hosted::resetSystemVariables();
         line1 = addToModelSpace(new AcDbLine);
         line2 = addToModelSpace(new AcDbLine);

@@ -4,14 +4,13 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "opm_dynprop.h"
 
-class CategorisedProperty : public IDynamicProperty, public IAcPiCategorizeProperties {
+class CategorisedProperty : public ov::os::ComObject<IDynamicProperty, IAcPiCategorizeProperties> {
 public:
     /* categories: (id, name, parent id) of the chain the property maps to, the first one
      * its own category; none leaves the property without IAcPiCategorizeProperties. */
@@ -26,23 +25,9 @@ public:
           m_categories(std::move(categories)) {}
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IDynamicProperty::iid)
-            *object = static_cast<IDynamicProperty*>(this);
-        else if (iid == IAcPiCategorizeProperties::iid && !m_categories.empty())
-            *object = static_cast<IAcPiCategorizeProperties*>(this);
-        else
+        if (object != nullptr && iid == IAcPiCategorizeProperties::iid && m_categories.empty())
             return *object = nullptr, E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override {
-        ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
+        return ComObject::QueryInterface(iid, object);
     }
 
     HRESULT GetGUID(GUID*) override { return E_NOTIMPL; }
@@ -99,7 +84,7 @@ public:
     HRESULT GetCommandButtons(PROPCAT, VARIANT*) override { return E_NOTIMPL; }
 
 protected:
-    virtual ~CategorisedProperty() {
+    ~CategorisedProperty() override {
         if (m_sink)
             m_sink->Release();
     }
@@ -110,7 +95,6 @@ private:
     std::wstring m_name;
     std::vector<Category> m_categories;
     IDynamicPropertyNotify* m_sink = nullptr;
-    std::atomic<ULONG> m_references{1};
 };
 
 class TestProperty : public CategorisedProperty {

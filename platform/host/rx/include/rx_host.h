@@ -37,6 +37,9 @@ OV_HOST_API void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook);
  * add up; null is ignored. */
 typedef void (*OvRxAppReleasedHook)(AcRxEntryPointFunc entryPoint);
 OV_HOST_API void ovrx_addAppReleasedHook(OvRxAppReleasedHook hook);
+/* Takes a hook added above away again (the library that added it unloads); a hook not
+ * added is ignored. */
+OV_HOST_API void ovrx_removeAppReleasedHook(OvRxAppReleasedHook hook);
 
 /* Unloads every application that is not locked and has no objects alive, latest first, and
  * removes the services that are left over from unloaded modules. Used between tests and at

@@ -134,7 +134,7 @@ TEST(CadConsoleHost, EmptySelectionsDoNotUseUpTheHostsSets) {
             script << "(setq last (ovt_select))ALL Remove ALL\n\n";
         script << "(show \"last empty\" last)\n"
                << "(show \"selected\" (ovt_select))ALL\n\n"
-               << "(show \"remaining\" (ovt_sets_remaining))\n";
+               << "(show \"remaining\" (ov_CADSelSet_getNumRemaining))\n";
     }
     std::remove("empty_selections.log");
     ASSERT_EQ(runHost({"--log", "empty_selections.log", "empty_selections.scr"}), 0);
