@@ -1,4 +1,6 @@
 /* file_li.cpp - the Lisp forms of files, folders and file names (see ov_env_li.h). */
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "lisp_args.h"
@@ -116,7 +118,9 @@ int ov_File_setTime_li(void) {
     Text path;
     double time = 0.0;
     const int kNothingDone = 1;
-    if (!args.matchText(path) || !args.matchNumber(time) || time <= 0.0)
+    /* The first second a time_t cannot hold; NaN and times from there on are refused. */
+    const double kTimeLimit = std::ldexp(1.0, std::numeric_limits<time_t>::digits);
+    if (!args.matchText(path) || !args.matchNumber(time) || !(time > 0.0 && time < kTimeLimit))
         return answerCode(kNothingDone);
     return answerCode(ov_File_setTime(path.c_str(), static_cast<time_t>(time)));
 }
