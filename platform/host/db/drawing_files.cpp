@@ -256,15 +256,39 @@ Acad::ErrorStatus ovdb::readWholeFile(const TCHAR* fileName, std::vector<unsigne
     return status;
 }
 
+ovdb::FileOutput::FileOutput(const TCHAR* fileName) : m_fileName(fileName) {
+    if (fileName == nullptr || fileName[0] == 0) {
+        m_status = fileError(Acad::eInvalidInput, _T("no file name"));
+        return;
+    }
+    const std::string target = ov::os::nativePath(fileName);
+    if (target.empty()) {
+        m_status = fileError(Acad::eFileAccessErr, _T("%s: cannot be written (%s)"), fileName,
+                             reasonOf(ENOENT).c_str());
+        return;
+    }
+    m_file = std::make_unique<ov::os::FileReplacement>(target);
+    m_backup = ov::os::backupPathOf(target);
+    if (!m_file->ready())
+        m_status = fileError(Acad::eFileAccessErr, _T("%s: cannot be written (%s)"), fileName,
+                             reasonOf(m_file->error()).c_str());
+}
+
+bool ovdb::FileOutput::write(const void* data, size_t size) {
+    return m_status == Acad::eOk && m_file->write(data, size);
+}
+
+Acad::ErrorStatus ovdb::FileOutput::commit() {
+    if (m_status == Acad::eOk && !m_file->commit(m_backup))
+        m_status = fileError(Acad::eFileAccessErr, _T("%s: cannot be written (%s)"), m_fileName,
+                             reasonOf(errno).c_str());
+    return m_status;
+}
+
 Acad::ErrorStatus ovdb::writeWholeFile(const TCHAR* fileName, const void* data, size_t size) {
-    if (fileName == nullptr || fileName[0] == 0)
-        return fileError(Acad::eInvalidInput, _T("no file name"));
-    std::string target = ov::os::nativePath(fileName);
-    if (target.empty() ||
-        !ov::os::replaceWholeFile(target, data, size, ov::os::backupPathOf(target)))
-        return fileError(Acad::eFileAccessErr, _T("%s: cannot be written (%s)"), fileName,
-                         reasonOf(target.empty() ? ENOENT : errno).c_str());
-    return Acad::eOk;
+    FileOutput file(fileName);
+    file.write(data, size);
+    return file.commit();
 }
 
 void ovdb::takeOver(AcDbDatabase* target, AcDbDatabase* filled, const TCHAR* fileName) {

@@ -3,11 +3,13 @@
  * reader filled, and the message of the last failure. */
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "db_database.h"
+#include "os_wholefile.h"
 
 namespace ovdb {
 
@@ -58,9 +60,33 @@ void clearFileError();
  * eFileAccessErr, each with its message. */
 Acad::ErrorStatus readWholeFile(const TCHAR* fileName, std::string& bytes);
 Acad::ErrorStatus readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes);
-/* Writes a whole file: the new content is flushed to the disk beside the file and then takes
- * its place, and the previous file is kept as <name>.bak, so a save that fails or is cut off
- * leaves the previous file as it was. eOk, eInvalidInput, eFileAccessErr with the reason. */
+/* A file written in pieces to take the place of another: the new content is flushed to the
+ * disk beside the file and then takes its place, and the previous file is kept as <name>.bak,
+ * so a save that fails or is cut off (this object going without commit) leaves the previous
+ * file as it was. */
+class FileOutput {
+public:
+    explicit FileOutput(const TCHAR* fileName);
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
+    /* eOk while the file can be written; eInvalidInput (no name) or eFileAccessErr, with its
+     * message, when it cannot be made. */
+    Acad::ErrorStatus status() const { return m_status; }
+    /* Appends size bytes; false when they could not be written (commit then says why). */
+    bool write(const void* data, size_t size);
+    /* Puts the file in its place: eOk, or the status above, or eFileAccessErr with the reason
+     * of a failed write or of the replacement. */
+    Acad::ErrorStatus commit();
+
+private:
+    const TCHAR* m_fileName;
+    std::unique_ptr<ov::os::FileReplacement> m_file;
+    std::string m_backup;
+    Acad::ErrorStatus m_status = Acad::eOk;
+};
+
+/* Writes a whole file through a FileOutput: eOk, eInvalidInput, eFileAccessErr with the
+ * reason. */
 Acad::ErrorStatus writeWholeFile(const TCHAR* fileName, const void* data, size_t size);
 
 /* Gives target the content of the database a reader filled, deletes the filled database

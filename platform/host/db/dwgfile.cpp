@@ -30,6 +30,10 @@ const unsigned char kMagic[8] = {'O', 'V', 'D', 'W', 'G', '\r', '\n', 0x1a};
 const Adesk::UInt32 kFormatVersion = 2;
 const Adesk::UInt32 kFirstCompactVersion = 2;
 const size_t kPreambleSize = sizeof kMagic + 4;
+/* A save writes the compacted file whenever this much of it has gathered, into a buffer of
+ * twice that room (kept below the size the C library maps pages afresh for). */
+const size_t kPieceSize = 32 * 1024;
+const size_t kPieceRoom = 2 * kPieceSize;
 
 /* The smallest filed object: handle, flags, count and an empty block. */
 const size_t kSmallestObject = 9 + 2 + 5 + 5;
@@ -290,13 +294,17 @@ Acad::ErrorStatus acdbSaveAs2000(AcDbDatabase* database, const TCHAR* fileName) 
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
     ovdb::clearFileError();
-    if (fileName == nullptr || fileName[0] == 0)
-        return ovdb::fileError(Acad::eInvalidInput, _T("no file name"));
+    ovdb::FileOutput out(fileName);
+    if (out.status() != Acad::eOk)
+        return out.status();
     // The file is compacted piece by piece as it is filed (the header, then each object with
-    // its bytes as a nested block): the same bytes as the whole stream compacted at once.
-    std::vector<unsigned char> file(kMagic, kMagic + sizeof kMagic);
+    // its bytes as a nested block): the same bytes as the whole stream compacted at once. The
+    // compacted bytes go to the file whenever a piece's worth has gathered.
+    std::vector<unsigned char> piece;
+    piece.reserve(kPieceRoom);
+    piece.assign(kMagic, kMagic + sizeof kMagic);
     for (int shift = 0; shift < 32; shift += 8)
-        file.push_back((unsigned char)(kFormatVersion >> shift));
+        piece.push_back((unsigned char)(kFormatVersion >> shift));
     AcDbObjectIdArray ids;
     getAllObjectIds(ids);
     AcDbObjectIdArray filled;
@@ -311,7 +319,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
         if (filer.filerStatus() != Acad::eOk)
             return ovdb::fileError(filer.filerStatus(), _T("%s: the drawing cannot be filed"),
                                    fileName);
-        if (!ovdb::compactItems(filer.bytes(), {}, file))
+        if (!ovdb::compactItems(filer.bytes(), {}, piece))
             return ovdb::fileError(Acad::eDwgCorrupt, _T("%s: the drawing cannot be filed"),
                                    fileName);
     }
@@ -340,11 +348,17 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
         if (entry.filerStatus() != Acad::eOk)
             return ovdb::fileError(entry.filerStatus(), _T("%s: the drawing cannot be filed"),
                                    fileName);
-        if (!ovdb::compactItems(entry.bytes(), block, file))
+        if (!ovdb::compactItems(entry.bytes(), block, piece))
             return ovdb::fileError(Acad::eDwgCorrupt, _T("%s: the drawing cannot be filed"),
                                    fileName);
+        if (piece.size() >= kPieceSize) {
+            if (!out.write(piece.data(), piece.size()))
+                return out.commit();
+            piece.clear();
+        }
     }
-    Acad::ErrorStatus status = ovdb::writeWholeFile(fileName, file.data(), file.size());
+    out.write(piece.data(), piece.size());
+    const Acad::ErrorStatus status = out.commit();
     if (status != Acad::eOk)
         return status;
     setFilename(fileName);
