@@ -239,14 +239,16 @@ Acad::ErrorStatus ovdb::readWholeFile(const TCHAR* fileName, std::string& bytes)
     bytes.clear();
     if (fileName == nullptr || fileName[0] == 0)
         return fileError(Acad::eInvalidInput, _T("no file name"));
-    if (!ov::os::readWholeFile(ov::os::nativePath(fileName), &bytes)) {
-        int error = errno;
-        if (error == ENOENT)
-            return fileError(Acad::eFileNotFound, _T("%s: no such file"), fileName);
-        return fileError(Acad::eFileAccessErr, _T("%s: cannot be read (%s)"), fileName,
-                         reasonOf(error).c_str());
-    }
+    if (!ov::os::readWholeFile(ov::os::nativePath(fileName), &bytes))
+        return fileReadError(fileName, errno);
     return Acad::eOk;
+}
+
+Acad::ErrorStatus ovdb::fileReadError(const TCHAR* fileName, int error) {
+    if (error == ENOENT)
+        return fileError(Acad::eFileNotFound, _T("%s: no such file"), fileName);
+    return fileError(Acad::eFileAccessErr, _T("%s: cannot be read (%s)"), fileName,
+                     reasonOf(error).c_str());
 }
 
 Acad::ErrorStatus ovdb::readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes) {

@@ -60,6 +60,9 @@ void clearFileError();
  * eFileAccessErr, each with its message. */
 Acad::ErrorStatus readWholeFile(const TCHAR* fileName, std::string& bytes);
 Acad::ErrorStatus readWholeFile(const TCHAR* fileName, std::vector<unsigned char>& bytes);
+/* The failure of reading a file, by the errno it met, with its message: eFileNotFound for
+ * ENOENT, else eFileAccessErr with the reason. */
+Acad::ErrorStatus fileReadError(const TCHAR* fileName, int error);
 /* A file written in pieces to take the place of another: the new content is flushed to the
  * disk beside the file and then takes its place, and the previous file is kept as <name>.bak,
  * so a save that fails or is cut off (this object going without commit) leaves the previous

@@ -302,10 +302,18 @@ Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end,
     return Acad::eOk;
 }
 
+/* Where the last whole chunk item ended: in the compact stream and in the output. */
+struct ChunkEnd {
+    const unsigned char* at;
+    size_t out;
+};
+
 /* Expands the items of [at, end); topLevel: nested blocks are allowed there, expanded in
- * place unless keptBlocks is given (see expandItems). */
+ * place unless keptBlocks is given (see expandItems). With lastChunk, the end of each whole
+ * top-level chunk item is recorded there. */
 Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end, bool topLevel,
-                              std::vector<ovdb::KeptBlock>* keptBlocks, Sink& out) {
+                              std::vector<ovdb::KeptBlock>* keptBlocks, Sink& out,
+                              ChunkEnd* lastChunk = nullptr) {
     while (at < end) {
         const unsigned char tag = *at++;
         if (tag == kShortDouble) {
@@ -333,6 +341,8 @@ Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end,
                 out.byte(ovdb::kBytes);
                 putFixed(out, 0, 4);
                 at += size;
+                if (lastChunk != nullptr)
+                    *lastChunk = {at, out.size()};
                 continue;
             }
             out.byte(ovdb::kBytes);
@@ -375,6 +385,8 @@ Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end,
                 return Acad::eInvalidCount;
             out.bytes(at, number);
             at += number;
+            if (lastChunk != nullptr && tag == ovdb::kBytes)
+                *lastChunk = {at, out.size()};
         }
     }
     return Acad::eOk;
@@ -407,4 +419,21 @@ Acad::ErrorStatus ovdb::expandNested(const unsigned char* block, size_t size,
                                      std::vector<unsigned char>& fixed) {
     Sink out(fixed);
     return expandRange(block, block + size, false, nullptr, out);
+}
+
+Acad::ErrorStatus ovdb::expandToLastChunk(const unsigned char* compact, size_t size,
+                                          std::vector<unsigned char>& fixed,
+                                          std::vector<KeptBlock>& keptBlocks, size_t& used) {
+    Sink out(fixed);
+    const size_t start = out.size();
+    ChunkEnd lastChunk{compact, start};
+    const Acad::ErrorStatus status =
+        expandRange(compact, compact + size, true, &keptBlocks, out, &lastChunk);
+    if (status == Acad::eDwgCorrupt)
+        return status;
+    // What follows the last whole chunk item waits for the rest of the stream; the kept
+    // blocks all lie before it.
+    out.cut(lastChunk.out);
+    used = static_cast<size_t>(lastChunk.at - compact);
+    return Acad::eOk;
 }

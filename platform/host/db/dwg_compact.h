@@ -41,6 +41,15 @@ Acad::ErrorStatus expandItems(const unsigned char* compact, size_t size,
                               std::vector<unsigned char>& fixed,
                               std::vector<KeptBlock>* keptBlocks = nullptr);
 
+/* As expandItems with keptBlocks, for the size bytes of a stream that goes on after them:
+ * the items are expanded up to the end of the last whole chunk item (a nested block or a
+ * chunk), and used says how many of the bytes that took (0 when the bytes hold no whole
+ * chunk item); the rest is left for a later call with more bytes. eDwgCorrupt as
+ * expandItems. */
+Acad::ErrorStatus expandToLastChunk(const unsigned char* compact, size_t size,
+                                    std::vector<unsigned char>& fixed,
+                                    std::vector<KeptBlock>& keptBlocks, size_t& used);
+
 /* The items of a nested block left compact (size bytes), appended to fixed; the answers of
  * expandItems. */
 Acad::ErrorStatus expandNested(const unsigned char* block, size_t size,

@@ -13,6 +13,8 @@
  * dashes: 2 its name, then 49 each dash), not in the linetype records: records and header read
  * as before, and a reader that does not know the variable passes over it. */
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +23,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "dwg_compact.h"
+#include "os_path.h"
 
 namespace {
 
@@ -35,8 +38,8 @@ const size_t kPreambleSize = sizeof kMagic + 4;
 const size_t kPieceSize = 32 * 1024;
 const size_t kPieceRoom = 2 * kPieceSize;
 
-/* The smallest filed object: handle, flags, count and an empty block. */
-const size_t kSmallestObject = 9 + 2 + 5 + 5;
+/* A drawing file is read in pieces of this size (more when an object does not fit). */
+const size_t kWindowRoom = 64 * 1024;
 const Adesk::UInt8 kErased = 1, kEntity = 2;
 
 const TCHAR* const kDashesVariable = _T("$LTYPEDASHES");
@@ -138,6 +141,62 @@ Acad::ErrorStatus expansionError(Acad::ErrorStatus status) {
                            status == Acad::eInvalidCount ? _T("cut short") : _T("unknown data"));
 }
 
+/* A file read in pieces: the bytes not used yet stay at the front of a window, which grows
+ * when they fill it. */
+class FileWindow {
+public:
+    FileWindow() : m_bytes(kWindowRoom) {}
+    ~FileWindow() {
+        if (m_file != nullptr)
+            std::fclose(m_file);
+    }
+    FileWindow(const FileWindow&) = delete;
+    FileWindow& operator=(const FileWindow&) = delete;
+    /* Opens the file and reads its first piece: eOk, or why it cannot be read (with the
+     * message). */
+    Acad::ErrorStatus open(const TCHAR* fileName) {
+        m_fileName = fileName;
+        if (fileName == nullptr || fileName[0] == 0)
+            return ovdb::fileError(Acad::eInvalidInput, _T("no file name"));
+        m_file = std::fopen(ov::os::nativePath(fileName).c_str(), "rb");
+        if (m_file == nullptr)
+            return ovdb::fileReadError(fileName, errno);
+        return more();
+    }
+    const unsigned char* data() const { return m_bytes.data() + m_begin; }
+    size_t size() const { return m_end - m_begin; }
+    /* True when the window holds the rest of the file. */
+    bool atEnd() const { return m_atEnd; }
+    void use(size_t count) { m_begin += count; }
+    /* Moves the bytes not used to the front (into a window twice as large when they fill it)
+     * and reads on until the window is full or the file ends: eOk, or the read's error. */
+    Acad::ErrorStatus more() {
+        if (m_begin == 0 && m_end == m_bytes.size()) {
+            m_bytes.resize(2 * m_bytes.size());
+        } else {
+            std::memmove(m_bytes.data(), data(), size());
+            m_end -= m_begin;
+            m_begin = 0;
+        }
+        while (m_end < m_bytes.size() && !m_atEnd) {
+            const size_t got = std::fread(&m_bytes[m_end], 1, m_bytes.size() - m_end, m_file);
+            m_end += got;
+            if (got == 0 && std::ferror(m_file) != 0)
+                return ovdb::fileReadError(m_fileName, errno);
+            m_atEnd = got == 0;
+        }
+        return Acad::eOk;
+    }
+
+private:
+    const TCHAR* m_fileName = nullptr;
+    std::FILE* m_file = nullptr;
+    std::vector<unsigned char> m_bytes;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+    bool m_atEnd = false;
+};
+
 /* A header variable read from a file, set once every object is there. */
 struct ReadVariable {
     ovdb::tstring name;
@@ -152,8 +211,7 @@ struct Reader {
     std::vector<ovdb::KeptBlock> keptBlocks;
     size_t nextKept = 0;
     ~Reader() {
-        for (ReadVariable& variable : variables)
-            acutRelRb(variable.value);
+        dropHeader();
         delete fresh;
     }
     Acad::ErrorStatus corrupt(AcDbDwgFiler& filer, const TCHAR* what) {
@@ -161,18 +219,53 @@ struct Reader {
             filer.filerStatus() != Acad::eOk ? filer.filerStatus() : Acad::eDwgCorrupt;
         return ovdb::fileError(status, _T("drawing file damaged: %s"), what);
     }
-    Acad::ErrorStatus readHeader(AcDbDwgFiler& filer);
+    /* The items of the window's next piece in items (replacing what they held): up to the
+     * end of the last whole object, or the whole rest once the window holds it; used says how
+     * many of the window's bytes they took. Files of the first version are read whole. */
+    Acad::ErrorStatus nextItems(FileWindow& window, bool compact, std::vector<unsigned char>& items,
+                                size_t& used);
+    /* The header variables, the table ids and the number of objects. */
+    Acad::ErrorStatus readHeader(AcDbDwgFiler& filer, AcDbObjectId (&tables)[7],
+                                 Adesk::UInt32& count);
+    void dropHeader() {
+        for (ReadVariable& variable : variables)
+            acutRelRb(variable.value);
+        variables.clear();
+    }
     /* Reads the object's filed bytes (expanded when its block was left compact) into a new
      * object of its class, or a proxy. */
     Acad::ErrorStatus readObject(AcDbDwgFiler& filer, Adesk::UInt32 index);
     Acad::ErrorStatus applyHeader();
 };
 
-Acad::ErrorStatus Reader::readHeader(AcDbDwgFiler& filer) {
-    Adesk::UInt32 count = 0;
-    if (filer.readUInt32(&count) != Acad::eOk || !filer.hasRoomFor(count, 6))
+Acad::ErrorStatus Reader::nextItems(FileWindow& window, bool compact,
+                                    std::vector<unsigned char>& items, size_t& used) {
+    items.clear();
+    keptBlocks.clear();
+    nextKept = 0;
+    Acad::ErrorStatus status = Acad::eOk;
+    while (!compact && !window.atEnd() && status == Acad::eOk)
+        status = window.more();
+    if (status != Acad::eOk)
+        return status;
+    used = window.size();
+    if (!compact) {
+        items.assign(window.data(), window.data() + window.size());
+        return Acad::eOk;
+    }
+    // Each object's block is expanded only when the object is read, from the window.
+    status = window.atEnd()
+                 ? ovdb::expandItems(window.data(), window.size(), items, &keptBlocks)
+                 : ovdb::expandToLastChunk(window.data(), window.size(), items, keptBlocks, used);
+    return status != Acad::eOk ? expansionError(status) : Acad::eOk;
+}
+
+Acad::ErrorStatus Reader::readHeader(AcDbDwgFiler& filer, AcDbObjectId (&tables)[7],
+                                     Adesk::UInt32& count) {
+    Adesk::UInt32 variableCount = 0;
+    if (filer.readUInt32(&variableCount) != Acad::eOk || !filer.hasRoomFor(variableCount, 6))
         return corrupt(filer, _T("header"));
-    for (Adesk::UInt32 i = 0; i < count; ++i) {
+    for (Adesk::UInt32 i = 0; i < variableCount; ++i) {
         TCHAR* name = nullptr;
         ReadVariable variable;
         if (filer.readString(&name) != Acad::eOk)
@@ -183,6 +276,10 @@ Acad::ErrorStatus Reader::readHeader(AcDbDwgFiler& filer) {
             return corrupt(filer, _T("header"));
         variables.push_back(variable);
     }
+    for (AcDbObjectId& id : tables)
+        filer.readHardOwnershipId(&id);
+    if (filer.readUInt32(&count) != Acad::eOk)
+        return corrupt(filer, _T("object list"));
     return Acad::eOk;
 }
 
@@ -368,51 +465,74 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
 
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, const wchar_t*) {
     ovdb::clearFileError();
-    std::string bytes;
-    Acad::ErrorStatus status = ovdb::readWholeFile(fileName, bytes);
+    FileWindow window;
+    Acad::ErrorStatus status = window.open(fileName);
     if (status != Acad::eOk)
         return status;
-    if (bytes.size() < kPreambleSize || memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    if (window.size() < kPreambleSize || memcmp(window.data(), kMagic, sizeof kMagic) != 0)
         return ovdb::fileError(Acad::eBadDwgHeader, _T("%s is not a drawing file of this host"),
                                fileName);
-    const auto* stored = reinterpret_cast<const unsigned char*>(bytes.data());
     Adesk::UInt32 version = 0;
     for (int i = 3; i >= 0; --i)
-        version = version << 8 | stored[sizeof kMagic + i];
+        version = version << 8 | window.data()[sizeof kMagic + i];
     if (version == 0 || version > kFormatVersion)
         return ovdb::fileError(Acad::eBadDwgHeader,
                                _T("%s has drawing format version %u; this host reads up to %u"),
                                fileName, (unsigned)version, (unsigned)kFormatVersion);
+    window.use(kPreambleSize);
 
+    // The file is read piece by piece, each piece's objects read before the next piece: the
+    // first piece holds the header (read again from a larger one until it is whole).
     Reader reader;
-    std::vector<unsigned char> items;
-    if (version < kFirstCompactVersion) {
-        items.assign(stored + kPreambleSize, stored + bytes.size());
-    } else {
-        // Each object's block is expanded only when the object is read, from the file's bytes.
-        status = ovdb::expandItems(stored + kPreambleSize, bytes.size() - kPreambleSize, items,
-                                   &reader.keptBlocks);
-        if (status != Acad::eOk)
-            return expansionError(status);
-    }
-
-    AcDbDwgFiler filer(std::move(items), AcDb::kFileFiler, reader.fresh);
-    status = reader.readHeader(filer);
-    if (status != Acad::eOk)
-        return status;
     AcDbObjectId tables[7];
-    for (AcDbObjectId& id : tables)
-        filer.readHardOwnershipId(&id);
-    Adesk::UInt32 count = 0;
-    if (filer.readUInt32(&count) != Acad::eOk || !filer.hasRoomFor(count, kSmallestObject))
-        return reader.corrupt(filer, _T("object list"));
-    for (Adesk::UInt32 i = 0; i < count; ++i) {
-        status = reader.readObject(filer, i);
+    Adesk::UInt32 count = 0, index = 0;
+    bool headerRead = false;
+    std::vector<unsigned char> items;
+    for (;;) {
+        size_t used = 0;
+        status = reader.nextItems(window, version >= kFirstCompactVersion, items, used);
+        if (status != Acad::eOk)
+            return status;
+        if (used == 0 && !window.atEnd()) {
+            // Not one whole object in the window: it grows.
+            status = window.more();
+            if (status != Acad::eOk)
+                return status;
+            continue;
+        }
+        AcDbDwgFiler filer(std::move(items), AcDb::kFileFiler, reader.fresh);
+        if (!headerRead) {
+            status = reader.readHeader(filer, tables, count);
+            if (status != Acad::eOk && !window.atEnd()) {
+                reader.dropHeader();
+                ovdb::clearFileError();
+                status = window.more();
+                if (status != Acad::eOk)
+                    return status;
+                continue;
+            }
+            if (status != Acad::eOk)
+                return status;
+            headerRead = true;
+        }
+        for (; index < count && !filer.atEnd(); ++index) {
+            status = reader.readObject(filer, index);
+            if (status != Acad::eOk)
+                return status;
+        }
+        if (!filer.atEnd())
+            return reader.corrupt(filer, _T("data after the last object"));
+        window.use(used);
+        if (window.atEnd() && window.size() == 0) {
+            if (index == count)
+                break;
+            filer.setFilerStatus(Acad::eInvalidCount);
+            return reader.corrupt(filer, _T("object list"));
+        }
+        status = window.more();
         if (status != Acad::eOk)
             return status;
     }
-    if (!filer.atEnd())
-        return reader.corrupt(filer, _T("data after the last object"));
     AcRxClass* tableClasses[7] = {AcDbBlockTable::desc(),    AcDbLayerTable::desc(),
                                   AcDbLinetypeTable::desc(), AcDbRegAppTable::desc(),
                                   AcDbUCSTable::desc(),      AcDbViewportTable::desc(),
