@@ -62,6 +62,16 @@ void callWriteHook(AcDbObject* object);
 Acad::ErrorStatus dwgOutChain(AcDbDwgFiler* filer, const resbuf* chain);
 Acad::ErrorStatus dwgInChain(AcDbDwgFiler* filer, resbuf** chain);
 
+/* The class the last object read by dwgInObject named, with the bytes of its name as filed:
+ * a reader of many objects keeps one, so that objects of one class look it up once. */
+struct FiledClass {
+    std::string name;
+    AcRxClass* found = nullptr;
+};
+/* ovdb_dwgInObject, the class looked up only when its filed name differs from last's (which
+ * it then becomes). */
+Acad::ErrorStatus dwgInObject(AcDbDwgFiler* filer, AcDbObject*& object, FiledClass& last);
+
 /* True when a chain has the form of extended data: parts that each start with an
  * application name (1001, a text), and items of the extended-data codes 1000 to 1071 only.
  * Whether the applications are registered is not checked. */

@@ -101,6 +101,34 @@ private:
     std::vector<unsigned char>& m_out;
 };
 
+/* Writes into room of a known size: bytes that do not fit are counted, not written. */
+class RoomSink {
+public:
+    RoomSink(unsigned char* room, size_t size) : m_room(room), m_roomSize(size) {}
+    void byte(unsigned char value) {
+        if (m_size < m_roomSize)
+            m_room[m_size] = value;
+        ++m_size;
+    }
+    void bytes(const unsigned char* data, size_t count) {
+        if (m_size <= m_roomSize && count <= m_roomSize - m_size) {
+            if (count == kDoubleBytes)
+                std::memcpy(m_room + m_size, data, kDoubleBytes);
+            else
+                std::memcpy(m_room + m_size, data, count);
+        }
+        m_size += count;
+    }
+    // Bytes counted so far: the room holds them all while this is at most its size.
+    size_t size() const { return m_size; }
+    unsigned char* at(size_t position) { return m_room + position; }
+
+private:
+    unsigned char* m_room;
+    size_t m_roomSize;
+    size_t m_size = 0;
+};
+
 void putNumber(Sink& out, uint64_t value) {
     while (value >= 0x80) {
         out.byte(static_cast<unsigned char>(value | 0x80));
@@ -166,7 +194,7 @@ uint64_t fixedValue(const unsigned char* at, size_t width, bool isSigned) {
     return value;
 }
 
-void putFixed(Sink& out, uint64_t value, size_t width) {
+template <class Out> void putFixed(Out& out, uint64_t value, size_t width) {
     unsigned char bytes[8];
     for (size_t i = 0; i < width; ++i)
         bytes[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -270,7 +298,8 @@ bool fits(uint64_t value, size_t width, bool isSigned) {
 }
 
 /* Appends the double stored short, its bits turned back. */
-Acad::ErrorStatus takeShortDouble(const unsigned char*& at, const unsigned char* end, Sink& out) {
+template <class Out>
+Acad::ErrorStatus takeShortDouble(const unsigned char*& at, const unsigned char* end, Out& out) {
     uint64_t turned = 0;
     const Acad::ErrorStatus status = takeNumber(at, end, turned);
     if (status == Acad::eOk)
@@ -279,7 +308,8 @@ Acad::ErrorStatus takeShortDouble(const unsigned char*& at, const unsigned char*
 }
 
 /* Appends a point, vector or scale whose doubles are stored as the mask tells. */
-Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end, Sink& out) {
+template <class Out>
+Acad::ErrorStatus takeTriple(const unsigned char*& at, const unsigned char* end, Out& out) {
     if (end - at < 2)
         return Acad::eInvalidCount;
     const unsigned char tag = *at++;
@@ -311,8 +341,9 @@ struct ChunkEnd {
 /* Expands the items of [at, end); topLevel: nested blocks are allowed there, expanded in
  * place unless keptBlocks is given (see expandItems). With lastChunk, the end of each whole
  * top-level chunk item is recorded there. */
+template <class Out>
 Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end, bool topLevel,
-                              std::vector<ovdb::KeptBlock>* keptBlocks, Sink& out,
+                              std::vector<ovdb::KeptBlock>* keptBlocks, Out& out,
                               ChunkEnd* lastChunk = nullptr) {
     while (at < end) {
         const unsigned char tag = *at++;
@@ -415,10 +446,12 @@ Acad::ErrorStatus ovdb::expandItems(const unsigned char* compact, size_t size,
     return expandRange(compact, compact + size, true, keptBlocks, out);
 }
 
-Acad::ErrorStatus ovdb::expandNested(const unsigned char* block, size_t size,
-                                     std::vector<unsigned char>& fixed) {
-    Sink out(fixed);
-    return expandRange(block, block + size, false, nullptr, out);
+Acad::ErrorStatus ovdb::expandNested(const unsigned char* block, size_t size, unsigned char* room,
+                                     size_t roomSize, size_t& expandedSize) {
+    RoomSink out(room, roomSize);
+    const Acad::ErrorStatus status = expandRange(block, block + size, false, nullptr, out);
+    expandedSize = out.size();
+    return status;
 }
 
 Acad::ErrorStatus ovdb::expandToLastChunk(const unsigned char* compact, size_t size,

@@ -50,9 +50,10 @@ Acad::ErrorStatus expandToLastChunk(const unsigned char* compact, size_t size,
                                     std::vector<unsigned char>& fixed,
                                     std::vector<KeptBlock>& keptBlocks, size_t& used);
 
-/* The items of a nested block left compact (size bytes), appended to fixed; the answers of
- * expandItems. */
-Acad::ErrorStatus expandNested(const unsigned char* block, size_t size,
-                               std::vector<unsigned char>& fixed);
+/* The items of a nested block left compact (size bytes), written into room (roomSize bytes);
+ * expandedSize says how many bytes they take, and the room holds them when that is at most
+ * roomSize. The answers of expandItems. */
+Acad::ErrorStatus expandNested(const unsigned char* block, size_t size, unsigned char* room,
+                               size_t roomSize, size_t& expandedSize);
 
 } // namespace ovdb

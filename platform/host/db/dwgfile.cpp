@@ -12,7 +12,6 @@
  * Linetype dash patterns ride in the header as the variable "$LTYPEDASHES" (each linetype with
  * dashes: 2 its name, then 49 each dash), not in the linetype records: records and header read
  * as before, and a reader that does not know the variable passes over it. */
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -210,6 +209,8 @@ struct Reader {
     // The compact file's nested blocks, left compact (expandItems), and the next one to meet.
     std::vector<ovdb::KeptBlock> keptBlocks;
     size_t nextKept = 0;
+    // The class of the object read last.
+    ovdb::FiledClass lastClass;
     ~Reader() {
         dropHeader();
         delete fresh;
@@ -299,18 +300,22 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
     if (filer.readBytesInPlace(&chunk, &stored) != Acad::eOk)
         return corrupt(filer, _T("object list"));
     std::vector<unsigned char> data;
+    size_t expandedSize = stored;
     if (kept != nullptr) {
-        // Items grow at most four and a half times when expanded: no more room is taken
-        // than the block can fill, whatever size the file claims.
+        // Items grow at most four and a half times when expanded: a block cannot fill more,
+        // whatever size the file claims.
         const size_t kMostGrowth = 5;
-        data.reserve(std::min<size_t>(size, kMostGrowth * kept->size));
-        const Acad::ErrorStatus expanded = ovdb::expandNested(kept->data, kept->size, data);
-        if (expanded != Acad::eOk)
-            return expansionError(expanded);
+        if (size <= kMostGrowth * kept->size) {
+            data.resize(size);
+            const Acad::ErrorStatus expanded =
+                ovdb::expandNested(kept->data, kept->size, data.data(), size, expandedSize);
+            if (expanded != Acad::eOk)
+                return expansionError(expanded);
+        }
     } else {
         data.assign(chunk, chunk + stored);
     }
-    if (data.size() != size) {
+    if (expandedSize != size) {
         filer.setFilerStatus(Acad::eWrongDataType);
         return corrupt(filer, _T("object list"));
     }
@@ -321,7 +326,7 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
 
     AcDbDwgFiler objectFiler(std::move(data), AcDb::kFileFiler, fresh);
     AcDbObject* object = nullptr;
-    Acad::ErrorStatus status = ovdb_dwgInObject(&objectFiler, object);
+    Acad::ErrorStatus status = ovdb::dwgInObject(&objectFiler, object, lastClass);
     if (status == Acad::eOk && !objectFiler.atEnd())
         status = Acad::eDwgCorrupt;
     if (status != Acad::eOk) {

@@ -350,13 +350,11 @@ Acad::ErrorStatus ovdb_dwgOutObject(AcDbDwgFiler* filer, const AcDbObject* objec
     return object->dwgOutFields(filer);
 }
 
-Acad::ErrorStatus ovdb_dwgInObject(AcDbDwgFiler* filer, AcDbObject*& object) {
-    object = nullptr;
-    TCHAR* className = nullptr;
-    if (filer->readString(&className) != Acad::eOk)
-        return filer->filerStatus();
-    AcRxClass* found = AcRxClass::cast(acrxClassDictionary()->at(className));
-    free(className);
+namespace {
+
+/* A new object of the class read from the filer (null, with the status eUnknownClass, for a
+ * class that makes no database objects). */
+Acad::ErrorStatus readFields(AcRxClass* found, AcDbDwgFiler* filer, AcDbObject*& object) {
     AcRxObject* made = found != nullptr ? found->create() : nullptr;
     AcDbObject* read = AcDbObject::cast(made);
     if (read == nullptr) {
@@ -371,4 +369,54 @@ Acad::ErrorStatus ovdb_dwgInObject(AcDbDwgFiler* filer, AcDbObject*& object) {
     }
     object = read;
     return Acad::eOk;
+}
+
+/* Reads the class name and looks the class up (null when none is registered). */
+Acad::ErrorStatus readClass(AcDbDwgFiler* filer, AcRxClass*& found) {
+    TCHAR* className = nullptr;
+    if (filer->readString(&className) != Acad::eOk)
+        return filer->filerStatus();
+    found = AcRxClass::cast(acrxClassDictionary()->at(className));
+    free(className);
+    return Acad::eOk;
+}
+
+} // namespace
+
+Acad::ErrorStatus ovdb_dwgInObject(AcDbDwgFiler* filer, AcDbObject*& object) {
+    object = nullptr;
+    AcRxClass* found = nullptr;
+    if (readClass(filer, found) != Acad::eOk)
+        return filer->filerStatus();
+    return readFields(found, filer, object);
+}
+
+Acad::ErrorStatus ovdb::dwgInObject(AcDbDwgFiler* filer, AcDbObject*& object, FiledClass& last) {
+    object = nullptr;
+    // The name item as filed: its tag, its length (4 bytes, little end first) and its bytes.
+    const size_t kLengthSize = 4;
+    const std::vector<unsigned char>& bytes = filer->bytes();
+    const size_t at = filer->tell();
+    const size_t nameAt = at + 1 + kLengthSize;
+    size_t length = 0;
+    const bool filed =
+        filer->filerStatus() == Acad::eOk && bytes.size() >= nameAt && bytes[at] == kString;
+    if (filed) {
+        for (size_t i = kLengthSize; i-- > 0;)
+            length = length << 8 | bytes[at + 1 + i];
+    }
+    const bool same = filed && last.found != nullptr && length <= bytes.size() - nameAt &&
+                      last.name.compare(0, std::string::npos,
+                                        reinterpret_cast<const char*>(&bytes[nameAt]), length) == 0;
+    if (same) {
+        filer->seek(nameAt + length);
+        return readFields(last.found, filer, object);
+    }
+    AcRxClass* found = nullptr;
+    if (readClass(filer, found) != Acad::eOk)
+        return filer->filerStatus();
+    last.found = found;
+    if (found != nullptr)
+        last.name.assign(reinterpret_cast<const char*>(&bytes[nameAt]), length);
+    return readFields(found, filer, object);
 }
