@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "db_dictionary.h"
 #include "db_files.h"
 #include "db_filer.h"
 #include "db_line.h"
@@ -420,6 +421,46 @@ TEST_F(DrawingFiles, CutsAndFlippedBytesAnywhereAreReadSafely) {
             EXPECT_EQ(read.saveAs(_T("again.dwg")), Acad::eOk) << at;
         }
     }
+}
+
+/* A drawing file is read in pieces: a file of many of them, with an object larger than a
+ * piece, comes back whole, and cuts and trailing bytes in its later pieces are refused. */
+TEST_F(DrawingFiles, DrawingsOfManyPiecesAndLargeObjectsComeBackWhole) {
+    const int kLines = 4000, kReals = 12000; // about 300 KB of lines, a record of about 100 KB
+    for (int i = 0; i < kLines; ++i)
+        addToModelSpace(new AcDbLine(AcGePoint3d(i * 1.1, 0, 0), AcGePoint3d(i * 1.1, 2.3, 0)));
+    resbuf head{}, *tail = &head;
+    for (int i = 0; i < kReals; ++i)
+        tail = tail->rbnext = acutBuildList(40, i * 0.1, 0);
+    auto* record = new AcDbXrecord;
+    ASSERT_EQ(record->setFromRbChain(*head.rbnext), Acad::eOk);
+    acutRelRb(head.rbnext);
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(acdbOpenObject(named, db->namedObjectsDictionaryId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId recordId;
+    ASSERT_EQ(named->setAt(_T("OV_LARGE"), record, recordId), Acad::eOk);
+    record->close();
+    named->close();
+
+    ASSERT_EQ(db->saveAs(_T("large.dwg")), Acad::eOk);
+    const std::string saved = fileText("large.dwg");
+    {
+        AcDbDatabase read(false);
+        ASSERT_EQ(read.readDwgFile(_T("large.dwg")), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        EXPECT_EQ(read.approxNumObjects(), db->approxNumObjects());
+        ASSERT_EQ(read.saveAs(_T("again.dwg")), Acad::eOk);
+        EXPECT_TRUE(fileText("again.dwg") == saved);
+    }
+    const Adesk::Int32 objects = db->approxNumObjects();
+    for (size_t length :
+         {saved.size() / 3, saved.size() / 2, saved.size() - 1000, saved.size() - 1}) {
+        writeText("cut.dwg", saved.substr(0, length));
+        EXPECT_EQ(db->readDwgFile(_T("cut.dwg")), Acad::eInvalidCount) << length;
+    }
+    writeText("longer.dwg", saved + "x");
+    EXPECT_EQ(db->readDwgFile(_T("longer.dwg")), Acad::eDwgCorrupt);
+    EXPECT_EQ(db->approxNumObjects(), objects);
 }
 
 TEST_F(DrawingFiles, ObjectsOfUnregisteredClassesBecomeProxiesAndComeBackWithTheirClass) {
