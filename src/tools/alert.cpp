@@ -21,17 +21,14 @@ enum { kPathSize = 512 /* module paths, terminator included */ };
 
 typedef int (*AlertFunction)(const TCHAR* text, const TCHAR* caption, UINT style);
 
-static HMODULE dialogLibrary;
-static AlertFunction dialogAlert;
-
 /* Only the full path in the bin directory is ever loaded: a bare name could be satisfied by
  * a library planted in the current folder or on the search path. The product's binaries
  * directory counts when it is a full path; when it is relative (no installation directory is
- * set) the folder of the platform's own modules is used instead of the current folder. */
+ * set) the folder of the platform's own modules is used instead of the current folder. A
+ * module already loaded gets one more reference, so that it stays while the caller uses it. */
 HMODULE ov_Module_loadFromBin(const TCHAR* moduleName) {
-    HMODULE module = GetModuleHandle(moduleName);
-    if (module)
-        return module;
+    if (HMODULE loaded = GetModuleHandle(moduleName))
+        return ov::os::loadModuleFile(ov::os::moduleNativeFile(loaded));
     TCHAR path[kPathSize + 8]; /* the extension goes after a name of up to 511 characters */
     ov_Sys_getBinDir(path);
     bool full = (path[0] && path[1] == _T(':')) || path[0] == _T('\\') || path[0] == _T('/');
@@ -51,10 +48,10 @@ void ov_Alert_appendMessage(TCHAR* text, const char* defaultText, const char* ke
                 static_cast<int>(kAlertTextSize - 1 - used));
 }
 
-int ov_Alert_loadDialogLibrary() {
-    dialogLibrary = ov_Module_loadFromBin(OV_DIALOG_LIBRARY);
+HMODULE ov_Alert_loadDialogLibrary() {
+    HMODULE dialogLibrary = ov_Module_loadFromBin(OV_DIALOG_LIBRARY);
     if (dialogLibrary)
-        return 1;
+        return dialogLibrary;
     TCHAR text[kAlertTextSize] = {0};
     TCHAR caption[kAlertTextSize] = {0};
     ov_Alert_appendMessage(text, "Unable to load the Velko MFC Interface library", "TOOL_1608", 5);
@@ -69,14 +66,18 @@ int ov_Alert_loadDialogLibrary() {
                            "TOOL_1610", 5);
     ov_Alert_appendMessage(caption, "MFC Interface Error", "TOOL_1611", 1);
     MessageBox(NULL, text, caption, MB_SYSTEMMODAL | MB_ICONSTOP);
-    return 0;
+    return NULL;
 }
 
+/* The dialog library is held for the alert only: it links this library, so a reference kept
+ * here would keep both loaded for good. */
 int ov_Alert_show(const TCHAR* text, const TCHAR* caption, UINT style) {
-    if (ov_Alert_loadDialogLibrary() != 1)
+    HMODULE dialogLibrary = ov_Alert_loadDialogLibrary();
+    if (!dialogLibrary)
         return 0;
-    dialogAlert = reinterpret_cast<AlertFunction>(GetProcAddress(dialogLibrary, "ov_mfcDlgAlert"));
-    if (!dialogAlert)
-        return 0;
-    return dialogAlert(text, caption, style);
+    AlertFunction dialogAlert =
+        reinterpret_cast<AlertFunction>(GetProcAddress(dialogLibrary, "ov_mfcDlgAlert"));
+    int answer = dialogAlert ? dialogAlert(text, caption, style) : 0;
+    FreeLibrary(dialogLibrary);
+    return answer;
 }

@@ -1,4 +1,5 @@
 /* alias.cpp - the process-wide alias table and the "%NAME%" expansion of ini values. */
+#include "at_unload.h"
 #include "ov_ini.h"
 #include "ov_str.h"
 
@@ -10,9 +11,10 @@ enum {
 
 /* Made on first use, lives as long as the library. */
 static ov_FldList* aliasList;
-static const struct ReleaseAtUnload {
-    ~ReleaseAtUnload() { ov_FldList_destroy(aliasList); }
-} releaseAtUnload;
+static const AtUnload releaseAliases([] {
+    ov_FldList_destroy(aliasList);
+    aliasList = NULL;
+});
 
 int ov_Alias_put(const TCHAR* name, const TCHAR* value) {
     if (!name)

@@ -49,17 +49,20 @@ inline VARIANT indexVariant(LONG index) {
 
 /* Shows a message box through the common-dialog library's alert (style: a Windows
  * message-box style) and returns its result; 0 when that library or its alert is missing,
- * after the library's own error box when it cannot be loaded. */
+ * after the library's own error box when it cannot be loaded. The library is released again
+ * after the alert. */
 int ov_Alert_show(const TCHAR* text, const TCHAR* caption, UINT style);
-/* 1 when the common-dialog library is loaded (loading it from the product's bin directory
- * when needed); 0 after an error box when it cannot be. */
-int ov_Alert_loadDialogLibrary();
+/* A new reference to the common-dialog library (loading it from the product's bin directory
+ * when needed), which the caller releases with FreeLibrary; NULL after an error box when it
+ * cannot be loaded. */
+HMODULE ov_Alert_loadDialogLibrary();
 
 /* Places of an alert's text and caption: three messages of at most 256 characters each. */
 enum { kAlertTextSize = 1024 };
 /* Appends ov_Msg(defaultText, key, format) to text (kAlertTextSize places), cut to fit. */
 void ov_Alert_appendMessage(TCHAR* text, const char* defaultText, const char* key, int format);
 
-/* Loads a module of the product, by the full path of moduleName + ".dll" in the product's
- * bin directory, unless it is already loaded. NULL when it cannot be loaded. */
+/* A new reference to a module of the product: the module already loaded, else the one at
+ * the full path of moduleName + ".dll" in the product's bin directory. The caller releases it
+ * with FreeLibrary. NULL when it cannot be loaded. */
 HMODULE ov_Module_loadFromBin(const TCHAR* moduleName);

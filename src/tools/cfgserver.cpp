@@ -1,5 +1,6 @@
 /* cfgserver.cpp - the process's connection to the configuration server and its three
  * services, the queries answered by the server itself and the file service's tests. */
+#include "at_unload.h"
 #include "cfg_bridge.h"
 #include "ov_cfg.h"
 #include "ov_file.h"
@@ -106,9 +107,7 @@ void ov_Global_destroyData(void) {
 
 /* The connection goes with the library: when the process ends or the last module that
  * loaded the library releases it, its references are released rather than lost. */
-static const struct ReleaseAtUnload {
-    ~ReleaseAtUnload() { ov_CfgServer_destroy(); }
-} releaseAtUnload;
+static const AtUnload releaseConnection(ov_CfgServer_destroy);
 
 /* Reads one text property of the server: empty without a server or on failure. */
 static ov::os::tstring serverText(HRESULT (ICfgServer::*get)(BSTR*)) {

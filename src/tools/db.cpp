@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "at_unload.h"
 #include "db_layer.h"
 #include "ov_mem.h"
 
@@ -251,9 +252,7 @@ int ov_Db_closeAll(void) {
 
 /* What is still open goes with the library: when the process ends or the last module that
  * loaded the library releases it. */
-static const struct CloseAtUnload {
-    ~CloseAtUnload() { ov_Db_closeAll(); }
-} closeAtUnload;
+static const AtUnload closeTables([] { ov_Db_closeAll(); });
 
 int ov_Db_rendx(void) {
     return -1;

@@ -1,6 +1,7 @@
 /* diag.cpp - the diagnostics log (see ov_diag.h). */
 #include "ov_diag.h"
 
+#include "at_unload.h"
 #include "ov_file.h"
 #include "ov_mem.h"
 #include "ov_msg.h"
@@ -149,6 +150,9 @@ void ov_Diag_setFileName(const TCHAR* name) {
     ov_Free(OV_DiagCurrentFileName);
     OV_DiagCurrentFileName = (name && *name) ? ov_Str_dup(name) : NULL;
 }
+
+/* The file name goes with the library. */
+static const AtUnload releaseFileName([] { ov_Diag_setFileName(NULL); });
 
 const TCHAR* ov_Diag_getFileName(void) {
     return OV_DiagCurrentFileName;

@@ -1,5 +1,6 @@
 /* help.cpp - the help library's functions, forwarded to the library loaded on demand from
  * the product's bin directory. */
+#include "at_unload.h"
 #include "cfg_bridge.h"
 #include "os_module.h"
 #include "os_msgbox.h"
@@ -22,7 +23,14 @@ typedef int (*HelpDisplayContext)(HWND parent, const TCHAR* helpFile, const TCHA
                                   LONG context);
 typedef int (*HelpDisplayTopic)(HWND parent, const TCHAR* helpFile, const TCHAR* text);
 
+/* The help library, held from its first load until this library unloads: the addresses
+ * ov_Help_getProc hands out stay valid that long. */
 static HMODULE helpLibrary;
+static const AtUnload releaseHelpLibrary([] {
+    if (helpLibrary)
+        FreeLibrary(helpLibrary);
+    helpLibrary = NULL;
+});
 static HelpInitialize helpInitialize;
 static HelpDisplayContext helpDisplayContext;
 static HelpDisplayTopic helpDisplayTopic;
@@ -30,7 +38,8 @@ static HelpDisplayTopic helpDisplayTopic;
 /* 1 when the help library is loaded and the HTML support it needs is installed; else 0
  * after an alert. A library loaded without that support stays loaded. */
 static int ov_Help_loadLibrary() {
-    helpLibrary = ov_Module_loadFromBin(OV_HELP_LIBRARY);
+    if (!helpLibrary)
+        helpLibrary = ov_Module_loadFromBin(OV_HELP_LIBRARY);
     TCHAR found[kSearchSize];
     if (helpLibrary && SearchPath(NULL, _T("mshtml"), _T(".dll"), kSearchSize, found, NULL) > 0)
         return 1;

@@ -1,5 +1,6 @@
 /* markers.cpp - two process-wide markers that modules set for each other: the drawing whose
  * save events are to be left alone, and the function-track hook. */
+#include "at_unload.h"
 #include "ov_mem.h"
 #include "ov_str.h"
 #include "ov_sys.h"
@@ -22,9 +23,10 @@ char ov_Drawing_IsSaveIgnored(const TCHAR* drawingName) {
 }
 
 /* The drawing's name goes with the library. */
-static const struct ReleaseAtUnload {
-    ~ReleaseAtUnload() { ov_Free(ignoredDrawing); }
-} releaseAtUnload;
+static const AtUnload releaseDrawingName([] {
+    ov_Free(ignoredDrawing);
+    ignoredDrawing = NULL;
+});
 
 ov_FuncTrackObject ov_RM_setFuncTrackObject(ov_FuncTrackObject fn) {
     funcTrackObject = fn;

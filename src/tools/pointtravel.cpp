@@ -4,6 +4,7 @@
 
 #include <limits.h>
 
+#include "at_unload.h"
 #include "ov_mem.h"
 #include "ov_msg.h"
 #include "ov_point.h"
@@ -19,6 +20,24 @@ struct Slot {
 Slot ring[OV_POINTTRAVEL_RING_SIZE];
 int nextSlot = 0; /* index of the slot the next registration takes */
 int nextId = 0;
+
+/* Empties a slot; its list is destroyed unless another slot still holds it. */
+void releaseSlot(Slot& slot) {
+    if (!slot.used)
+        return;
+    ov_PointTravelList* list = slot.list;
+    slot = Slot{};
+    for (const Slot& other : ring)
+        if (other.used && other.list == list)
+            return;
+    ov_LnkList_destroy(list, ov_PointTravelNode_destroy);
+}
+
+/* The lists still registered go with the library. */
+const AtUnload releaseRing([] {
+    for (Slot& slot : ring)
+        releaseSlot(slot);
+});
 
 } // namespace
 
@@ -52,12 +71,16 @@ int ov_PointTravelList_insEnd(ov_PointTravelList* list, ov_PointTravelNode* node
 }
 
 void ov_PointTravelList_destroy(ov_PointTravelList* list) {
+    for (Slot& slot : ring)
+        if (slot.used && slot.list == list)
+            slot = Slot{};
     ov_LnkList_destroy(list, ov_PointTravelNode_destroy);
 }
 
 int ov_PointTravelList_add(ov_PointTravelList* list) {
     int id = nextId;
     nextId = nextId == INT_MAX ? 0 : nextId + 1;
+    releaseSlot(ring[nextSlot]);
     ring[nextSlot] = Slot{true, id, list};
     nextSlot = (nextSlot + 1) % OV_POINTTRAVEL_RING_SIZE;
     return id;

@@ -1,6 +1,7 @@
 /* timer.cpp - named stopwatches (see ov_timer.h). */
 #include "ov_timer.h"
 
+#include "at_unload.h"
 #include "os_clock.h"
 #include "ov_lnklist.h"
 #include "ov_mem.h"
@@ -90,6 +91,4 @@ int ov_Timer_clearAll(void) {
 }
 
 /* The timers go with the library. */
-static const struct ClearAtUnload {
-    ~ClearAtUnload() { ov_Timer_clearAll(); }
-} clearAtUnload;
+static const AtUnload clearTimers([] { ov_Timer_clearAll(); });

@@ -4,8 +4,9 @@
  * A point-travel list is an ov_LnkList of ov_PointTravelNode records allocated with
  * ov_Malloc and owned by the list. A module hands a list to another by registering it in a
  * process-wide ring of 50 slots (ov_PointTravelList_add) and passing on the id; the other
- * module finds it again with ov_PointTravelList_get. The ring only remembers lists: it
- * never owns or releases them, and the 51st registration takes the slot of the first. */
+ * module finds it again with ov_PointTravelList_get. The 51st registration takes the slot of
+ * the first. The ring owns the lists registered in it: a list is destroyed when its slot is
+ * taken again (unless another slot still holds it) or when the library unloads. */
 #pragma once
 
 #include "ov_lnklist.h"
@@ -47,11 +48,13 @@ OV_TLS_API ov_PointTravelList* ov_PointTravelList_create(void);
 /* Appends node, which the list then owns, as ov_LnkList_insEnd does; its result (0 for a
  * NULL argument or when memory runs out, and node stays the caller's then). */
 OV_TLS_API int ov_PointTravelList_insEnd(ov_PointTravelList* list, ov_PointTravelNode* node);
-/* Releases the list and its records; NULL is ignored. */
+/* Releases the list and its records, taking it out of the ring first when it is registered
+ * there; NULL is ignored. */
 OV_TLS_API void ov_PointTravelList_destroy(ov_PointTravelList* list);
 
 /* Registers list in the next slot of the ring under a new id and answers that id (0 for
- * the first list of the process, then counting up). The list stays the caller's. */
+ * the first list of the process, then counting up). The ring owns the list from then on
+ * (see above); the list the slot held before is destroyed unless another slot holds it. */
 OV_TLS_API int ov_PointTravelList_add(ov_PointTravelList* list);
 /* The list registered under id while its slot has not been taken again; NULL otherwise. */
 OV_TLS_API ov_PointTravelList* ov_PointTravelList_get(int id);

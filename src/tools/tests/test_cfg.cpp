@@ -107,9 +107,6 @@ protected:
         ov::os::setBinDirectory(bin);
     }
     void TearDown() override {
-        for (const TCHAR* name : {dialogLibrary, helpLibrary})
-            if (HMODULE module = GetModuleHandle(name))
-                FreeLibrary(module);
         ov::os::setBinDirectory(std::string());
         ov::os::setSystemDirectory(std::string());
         ServerTest::TearDown();
@@ -147,7 +144,9 @@ protected:
 };
 
 TEST_F(LibraryTest, WithoutTheDialogLibraryOnlyItsOwnErrorBoxIsShown) {
-    /* copies planted in the current folder are never loaded */
+    /* copies planted in the current folder are never loaded; without the HTML support the
+     * help asks for an alert, also when the help library is loaded already */
+    ov::os::setSystemDirectory(scratch + "/system");
     install("tools_testdialog", dialogLibrary, scratch);
     install("tools_testhelp", helpLibrary, scratch);
     ASSERT_TRUE(ov::os::setCurrentFolder(ov::os::fromDisk(scratch)));
@@ -161,24 +160,35 @@ TEST_F(LibraryTest, WithoutTheDialogLibraryOnlyItsOwnErrorBoxIsShown) {
     EXPECT_EQ(GetModuleHandle(dialogLibrary), nullptr);
 }
 
-TEST_F(LibraryTest, MissingHelpLibraryOrHtmlSupportIsAlerted) {
-    /* a system without the HTML support */
-    ov::os::setSystemDirectory(scratch + "/system");
-    install("tools_testdialog", dialogLibrary, bin);
+/* The only test that loads the help library: the tools library keeps it until it unloads
+ * itself, which is at the end of this program. */
+TEST_F(LibraryTest, TheHelpLibraryComesFromTheProductsBinariesAndIsKept) {
+    std::string productBin = scratch + "/plant/bin";
+    fs::create_directories(productBin);
+    writeFile("cfg/ov.ini", "[GENERAL]\nOX = X:\\Plant\n");
+    ov::outside::setCfgDir(L"X:\\cfg");
+    install("tools_testdialog", dialogLibrary, productBin);
+    install("tools_testhelp", helpLibrary, bin);     /* not the product's bin directory */
+    ov::os::setSystemDirectory(scratch + "/system"); /* a system without the HTML support */
+
+    /* no help library: the alert, through the dialog library held for the alert alone */
     EXPECT_EQ(ov_Help_DisplayContext(NULL, _T("x:\\help\\plant.chm"), _T(""), 12), 0);
     EXPECT_EQ(shown(), std::vector<std::string>{helpAlert});
+    EXPECT_EQ(GetModuleHandle(dialogLibrary), nullptr);
 
     /* the library alone is not enough: it stays loaded, but the help is refused */
-    install("tools_testhelp", helpLibrary, bin);
+    install("tools_testhelp", helpLibrary, productBin);
     ov::os::resetAnswerer();
     EXPECT_EQ(ov_Help_Initialize(), 0);
     EXPECT_EQ(shown(), std::vector<std::string>{helpAlert});
-    EXPECT_NE(GetModuleHandle(helpLibrary), nullptr);
-}
+    HMODULE help = GetModuleHandle(helpLibrary);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(ov::os::moduleNativeFile(help),
+              fs::canonical(productBin + "/" + ov::os::toDisk(helpLibrary) + ".so").string());
 
-TEST_F(LibraryTest, HelpCallsAreForwarded) {
-    install("tools_testdialog", dialogLibrary, bin);
-    install("tools_testhelp", helpLibrary, bin);
+    /* with the HTML support the calls are forwarded to the library kept */
+    ov::os::setSystemDirectory(std::string());
+    ov::os::resetAnswerer();
     EXPECT_EQ(ov_Help_Initialize(), 7);
     EXPECT_EQ(ov_Help_DisplayContext(NULL, _T("x:\\help\\plant.chm"), _T("topic"), 12), 12);
     ASSERT_EQ(ov::os::transcript().size(), 1u);
@@ -189,15 +199,5 @@ TEST_F(LibraryTest, HelpCallsAreForwarded) {
     EXPECT_EQ(ov_Help_DisplayTopic(NULL, _T("x:\\help\\plant.chm"), _T("")), 0);
     EXPECT_EQ(ov_Help_getProc(_T("missing")), nullptr);
     EXPECT_EQ(ov::os::transcript().size(), 1u);
-}
-
-TEST_F(LibraryTest, ModulesComeFromTheProductsBinariesDirectoryWhenItIsSet) {
-    std::string productBin = scratch + "/plant/bin";
-    fs::create_directories(productBin);
-    install("tools_testdialog", dialogLibrary, productBin);
-    install("tools_testhelp", helpLibrary, productBin);
-    writeFile("cfg/ov.ini", "[GENERAL]\nOX = X:\\Plant\n");
-    ov::outside::setCfgDir(L"X:\\cfg");
-    EXPECT_EQ(ov_Help_Initialize(), 7);
-    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(GetModuleHandle(helpLibrary), help);
 }

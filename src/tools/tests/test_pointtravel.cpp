@@ -55,7 +55,7 @@ TEST(PointTravel, ListsOwnTheirRecords) {
     ov_PointTravelList_destroy(nullptr);
 }
 
-TEST(PointTravel, TheRingKeepsTheLastFiftyLists) {
+TEST(PointTravel, TheRingKeepsAndOwnsTheLastFiftyLists) {
     ov_PointTravelList* lists[51];
     for (int i = 0; i < 51; i++)
         lists[i] = ov_PointTravelList_create();
@@ -64,12 +64,22 @@ TEST(PointTravel, TheRingKeepsTheLastFiftyLists) {
         EXPECT_EQ(ov_PointTravelList_add(lists[i]), i);
     EXPECT_EQ(ov_PointTravelList_get(0), lists[0]);
     EXPECT_EQ(ov_PointTravelList_get(49), lists[49]);
-    EXPECT_EQ(ov_PointTravelList_add(lists[50]), 50); /* takes the first slot */
+    /* takes the first slot and destroys its list (the sanitizer build's leak check judges) */
+    EXPECT_EQ(ov_PointTravelList_add(lists[50]), 50);
     EXPECT_EQ(ov_PointTravelList_get(0), nullptr);
     EXPECT_EQ(ov_PointTravelList_get(50), lists[50]);
     EXPECT_EQ(ov_PointTravelList_get(1), lists[1]);
     EXPECT_EQ(ov_PointTravelList_get(51), nullptr);
     EXPECT_EQ(ov_PointTravelList_get(-1), nullptr);
-    for (ov_PointTravelList* list : lists)
-        ov_PointTravelList_destroy(list); /* the ring never owned them */
+
+    /* a registered list its module destroys leaves the ring: its slot is empty */
+    ov_PointTravelList_destroy(lists[1]);
+    EXPECT_EQ(ov_PointTravelList_get(1), nullptr);
+    /* a list registered twice lives on while one slot still holds it */
+    EXPECT_EQ(ov_PointTravelList_add(lists[2]), 51);
+    EXPECT_EQ(ov_PointTravelList_add(ov_PointTravelList_create()), 52); /* takes id 2's slot */
+    EXPECT_EQ(ov_PointTravelList_get(2), nullptr);
+    ASSERT_EQ(ov_PointTravelList_get(51), lists[2]);
+    EXPECT_TRUE(ov_PointTravelList_eol(ov_PointTravelList_get(51))); /* not released */
+    /* the lists still registered go with the library */
 }
