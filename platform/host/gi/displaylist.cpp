@@ -15,13 +15,17 @@ namespace {
 /* Points are taken from blocks of this many; a primitive with more gets a block of its own. */
 const std::size_t kBlockPoints = 4096;
 
+/* A polyline without a normal or base marker has no line detail. */
+const std::uint32_t kNoDetail = 0xffffffffu;
+const Adesk::GsMarker kNoMarker = -1;
+
 /* One primitive: its traits (an index in the traits table), its points and where the rest of
  * its data is (an index in the table of its kind). */
 struct Record {
     AcGePoint3d* points = nullptr;
     std::uint32_t count = 0;
     std::uint32_t traits = 0;
-    std::uint32_t detail = 0;
+    std::uint32_t detail = kNoDetail;
     PrimitiveKind kind = PrimitiveKind::kPolyline;
     AcGiArcType arcType = kAcGiArcSimple;
     bool inViewportDraw = false, fromEye = false, hasNormal = false;
@@ -29,7 +33,7 @@ struct Record {
 
 struct LineDetail {
     AcGeVector3d normal;
-    Adesk::GsMarker baseMarker = -1;
+    Adesk::GsMarker baseMarker = kNoMarker;
 };
 
 struct ArcDetail {
@@ -179,12 +183,13 @@ PrimitiveView PrimitiveList::view(std::size_t index) const {
     view.hasNormal = record.hasNormal;
     view.points = Span<AcGePoint3d>(record.points, record.count);
     switch (record.kind) {
-    case PrimitiveKind::kPolyline: {
-        const LineDetail& line = m_store->lines[record.detail];
-        view.normal = line.normal;
-        view.baseMarker = line.baseMarker;
+    case PrimitiveKind::kPolyline:
+        if (record.detail != kNoDetail) {
+            const LineDetail& line = m_store->lines[record.detail];
+            view.normal = line.normal;
+            view.baseMarker = line.baseMarker;
+        }
         break;
-    }
     case PrimitiveKind::kPolygon:
         break;
     case PrimitiveKind::kCircle:
@@ -288,7 +293,6 @@ void PrimitiveList::push_back(const Primitive& primitive) {
         points =
             addPolyline(traits, viewport, count, primitive.hasNormal ? &primitive.normal : nullptr,
                         primitive.baseMarker, primitive.fromEye);
-        m_store->lines.back().normal = primitive.normal; // kept even when not in use
         break;
     case PrimitiveKind::kPolygon:
         points = addPolygon(traits, viewport, count);
@@ -330,8 +334,10 @@ AcGePoint3d* PrimitiveList::addPolyline(const Traits& traits, bool inViewportDra
     Record& record = m_store->add(PrimitiveKind::kPolyline, traits, inViewportDraw, count);
     record.fromEye = fromEye;
     record.hasNormal = normal != nullptr;
-    record.detail = static_cast<std::uint32_t>(m_store->lines.size());
-    m_store->lines.push_back({normal != nullptr ? *normal : AcGeVector3d(), baseMarker});
+    if (normal != nullptr || baseMarker != kNoMarker) {
+        record.detail = static_cast<std::uint32_t>(m_store->lines.size());
+        m_store->lines.push_back({normal != nullptr ? *normal : AcGeVector3d(), baseMarker});
+    }
     return record.points;
 }
 

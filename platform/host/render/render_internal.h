@@ -38,13 +38,13 @@ private:
 enum class ShapeKind { kStroke, kFill, kText };
 
 /* A circle or arc on the view plane, kept as what its chords are worked out from instead of
- * their ends (a circle's ends take 2 KB): the ends turn from center + u by one step each, the
- * cosine and sine of the step given; chords 0 for no arc. A sector ends at the centre; a full
+ * their ends (a circle's ends take 2 KB): the ends turn from center + u by the step's angle
+ * each; chords 0 for no arc. A sector ends at the centre; a full
  * circle leaves out its last end, which is its first again. */
 struct ArcPath {
     AcGePoint2d center;
     AcGeVector2d u, v;
-    double stepCos = 1.0, stepSin = 0.0;
+    double step = 0.0; // the angle of a chord
     int chords = 0;
     bool sector = false, circle = false;
 };
@@ -63,18 +63,19 @@ struct TextShape {
 /* One thing the plot draws, in view plane coordinates. */
 struct Shape {
     ShapeKind kind = ShapeKind::kStroke;
+    /* Whether the loops close (kStroke), and whether the one loop is a run of segments: each two
+     * points a line of its own (a mesh's or shell's edges, one allocation rather than one an
+     * edge). Kept beside the kind, where they take no room of their own. */
+    bool closed = false;
+    bool segments = false;
     Rgb color;
     /* kStroke: polylines, closed when closed is set. kFill: the (closed) loops of one area,
      * inner loops being holes (even-odd rule), filled and outlined in the colour: the outline keeps
      * an area seen edge-on visible and closes the hairline gaps antialiasing leaves between
      * neighbouring faces. */
     std::vector<std::vector<AcGePoint2d>> loops;
-    /* kStroke: the one loop holds a run of segments, each two points a line of its own (a
-     * mesh's or shell's edges, one allocation rather than one an edge). */
-    bool segments = false;
     /* In place of loops, the one loop of a circle or arc (when its chords are above 0). */
     ArcPath arc;
-    bool closed = false;
     /* kStroke: the linetype's dash pattern in view plane units (a dash above 0, a gap below,
      * a dot 0), starting again on each loop; empty for a continuous line. */
     std::vector<double> dashes;

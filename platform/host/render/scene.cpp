@@ -80,10 +80,7 @@ void addArc(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPl
     shape.color = color;
     ArcPath& arc = shape.arc;
     arc.chords = std::max(4, (int)std::ceil(std::fabs(sweep) / kTwoPi * kChordsPerTurn));
-    /* The chord ends turn by one step each: the cosine and sine of the step once, then a turn
-     * by it from the last (rounding stays far below a pixel for the few chords of a turn). */
-    arc.stepCos = std::cos(sweep / arc.chords);
-    arc.stepSin = std::sin(sweep / arc.chords);
+    arc.step = sweep / arc.chords;
     arc.center = plane.project(primitive.center);
     arc.u = plane.project(u);
     arc.v = plane.project(v);
@@ -136,11 +133,14 @@ std::vector<AcGePoint2d>& arcBuffer() {
 void arcPoints(const ArcPath& arc, std::vector<AcGePoint2d>& points) {
     points.clear();
     points.reserve(arc.chords + 2);
+    /* The chord ends turn by one step each: the cosine and sine of the step once, then a turn
+     * by it from the last (rounding stays far below a pixel for the few chords of a turn). */
+    const double stepCos = std::cos(arc.step), stepSin = std::sin(arc.step);
     double c = 1.0, s = 0.0;
     for (int i = 0; i <= arc.chords; ++i) {
         points.push_back(arc.center + arc.u * c + arc.v * s);
-        const double next = c * arc.stepCos - s * arc.stepSin;
-        s = s * arc.stepCos + c * arc.stepSin;
+        const double next = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
         c = next;
     }
     if (arc.sector)
