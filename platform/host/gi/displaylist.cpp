@@ -5,6 +5,7 @@
 #include <deque>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "gi_displaylist.h"
 
@@ -154,6 +155,18 @@ PrimitiveList& PrimitiveList::operator=(const PrimitiveList& other) {
         clear();
         for (std::size_t i = 0; i < other.size(); ++i)
             push_back(other[i]);
+    }
+    return *this;
+}
+
+PrimitiveList::PrimitiveList(PrimitiveList&& other) : m_store(std::move(other.m_store)) {
+    other.m_store.reset(new Store);
+}
+
+PrimitiveList& PrimitiveList::operator=(PrimitiveList&& other) {
+    if (this != &other) {
+        m_store = std::move(other.m_store);
+        other.m_store.reset(new Store);
     }
     return *this;
 }

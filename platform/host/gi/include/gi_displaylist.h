@@ -124,6 +124,9 @@ public:
     ~PrimitiveList();
     PrimitiveList(const PrimitiveList& other);
     PrimitiveList& operator=(const PrimitiveList& other);
+    /* A moved-from list is empty. */
+    PrimitiveList(PrimitiveList&& other);
+    PrimitiveList& operator=(PrimitiveList&& other);
     PrimitiveList& operator=(std::initializer_list<Primitive> primitives);
 
     std::size_t size() const;
