@@ -97,10 +97,6 @@ struct TraitsEqual {
     bool operator()(const Traits& a, const Traits& b) const { return sameTraits(a, b); }
 };
 
-template <class T> Span<T> spanOf(const std::vector<T>& values) {
-    return Span<T>(values.data(), values.size());
-}
-
 } // namespace
 
 struct PrimitiveList::Store {
@@ -221,13 +217,13 @@ PrimitiveView PrimitiveList::view(std::size_t index) const {
         const FacetData& facets = m_store->facets[record.detail];
         view.rows = facets.rows;
         view.columns = facets.columns;
-        view.faceList = spanOf(facets.faceList);
-        view.edgeVisibility = spanOf(facets.edgeVisibility);
-        view.edgeColors = spanOf(facets.edgeColors);
-        view.edgeMarkers = spanOf(facets.edgeMarkers);
-        view.faceVisibility = spanOf(facets.faceVisibility);
-        view.faceColors = spanOf(facets.faceColors);
-        view.faceMarkers = spanOf(facets.faceMarkers);
+        view.faceList = facets.faceList;
+        view.edgeVisibility = facets.edgeVisibility;
+        view.edgeColors = facets.edgeColors;
+        view.edgeMarkers = facets.edgeMarkers;
+        view.faceVisibility = facets.faceVisibility;
+        view.faceColors = facets.faceColors;
+        view.faceMarkers = facets.faceMarkers;
         break;
     }
     case PrimitiveKind::kText: {
