@@ -15,20 +15,27 @@ template <class T> void copyArray(std::vector<T>& to, const T* from, std::size_t
         to.assign(from, from + count);
 }
 
-void copyEdgeData(Primitive& primitive, const AcGiEdgeData* data, std::size_t edges) {
+void copyEdgeData(PrimitiveList::FacetData& to, const AcGiEdgeData* data, std::size_t edges) {
     if (data == nullptr)
         return;
-    copyArray(primitive.edgeVisibility, data->visibility(), edges);
-    copyArray(primitive.edgeColors, data->colors(), edges);
-    copyArray(primitive.edgeMarkers, data->selectionMarkers(), edges);
+    copyArray(to.edgeVisibility, data->visibility(), edges);
+    copyArray(to.edgeColors, data->colors(), edges);
+    copyArray(to.edgeMarkers, data->selectionMarkers(), edges);
 }
 
-void copyFaceData(Primitive& primitive, const AcGiFaceData* data, std::size_t faces) {
+void copyFaceData(PrimitiveList::FacetData& to, const AcGiFaceData* data, std::size_t faces) {
     if (data == nullptr)
         return;
-    copyArray(primitive.faceVisibility, data->visibility(), faces);
-    copyArray(primitive.faceColors, data->colors(), faces);
-    copyArray(primitive.faceMarkers, data->selectionMarkers(), faces);
+    copyArray(to.faceVisibility, data->visibility(), faces);
+    copyArray(to.faceColors, data->colors(), faces);
+    copyArray(to.faceMarkers, data->selectionMarkers(), faces);
+}
+
+/* Takes count points from model to world coordinates. */
+void toWorld(const AcGeMatrix3d& transform, const AcGePoint3d* points, std::size_t count,
+             AcGePoint3d* world) {
+    for (std::size_t i = 0; i < count; ++i)
+        world[i] = transform * points[i];
 }
 
 /* Counts the edges and faces of a shell's face list; false when the list is malformed: a
@@ -63,17 +70,6 @@ bool definesCircle(const AcGePoint3d& first, const AcGePoint3d& second, const Ac
 
 } // namespace
 
-template <class Base> Primitive* RecordingGeometry<Base>::append(PrimitiveKind kind) {
-    if (m_state.aborted)
-        return nullptr;
-    m_state.list.primitives.emplace_back();
-    Primitive& primitive = m_state.list.primitives.back();
-    primitive.kind = kind;
-    primitive.traits = m_state.traits.values;
-    primitive.inViewportDraw = m_viewportPass;
-    return &primitive;
-}
-
 template <class Base>
 void RecordingGeometry<Base>::getModelToWorldTransform(AcGeMatrix3d& transform) const {
     transform = m_state.modelToWorld();
@@ -102,33 +98,33 @@ template <class Base> bool RecordingGeometry<Base>::popModelTransform() {
 template <class Base>
 bool RecordingGeometry<Base>::polyline(Adesk::UInt32 count, const AcGePoint3d* points,
                                        const AcGeVector3d* normal, Adesk::GsMarker baseMarker) {
-    if (count < 2 || points == nullptr)
+    return recordPolyline(count, points, normal, baseMarker, false);
+}
+
+template <class Base>
+bool RecordingGeometry<Base>::recordPolyline(Adesk::UInt32 count, const AcGePoint3d* points,
+                                             const AcGeVector3d* normal, Adesk::GsMarker baseMarker,
+                                             bool fromEye) {
+    if (count < 2 || points == nullptr || m_state.aborted)
         return m_state.aborted;
-    Primitive* primitive = append(PrimitiveKind::kPolyline);
-    if (primitive == nullptr)
-        return true;
-    const AcGeMatrix3d& toWorld = m_state.modelToWorld();
-    primitive->points.reserve(count);
-    for (Adesk::UInt32 i = 0; i < count; ++i)
-        primitive->points.push_back(toWorld * points[i]);
-    if (normal != nullptr && !normal->isZeroLength()) {
-        primitive->normal = (toWorld * *normal).normal();
-        primitive->hasNormal = true;
-    }
-    primitive->baseMarker = baseMarker;
+    const AcGeMatrix3d& transform = m_state.modelToWorld();
+    AcGeVector3d worldNormal;
+    const bool hasNormal = normal != nullptr && !normal->isZeroLength();
+    if (hasNormal)
+        worldNormal = (transform * *normal).normal();
+    toWorld(transform, points, count,
+            m_state.list.primitives.addPolyline(m_state.traits.values, m_viewportPass, count,
+                                                hasNormal ? &worldNormal : nullptr, baseMarker,
+                                                fromEye));
     return false;
 }
 
 template <class Base>
 bool RecordingGeometry<Base>::polygon(Adesk::UInt32 count, const AcGePoint3d* points) {
-    if (count < 3 || points == nullptr)
+    if (count < 3 || points == nullptr || m_state.aborted)
         return m_state.aborted;
-    Primitive* primitive = append(PrimitiveKind::kPolygon);
-    if (primitive == nullptr)
-        return true;
-    primitive->points.reserve(count);
-    for (Adesk::UInt32 i = 0; i < count; ++i)
-        primitive->points.push_back(m_state.modelToWorld() * points[i]);
+    toWorld(m_state.modelToWorld(), points, count,
+            m_state.list.primitives.addPolygon(m_state.traits.values, m_viewportPass, count));
     return false;
 }
 
@@ -168,21 +164,14 @@ bool RecordingGeometry<Base>::arc(PrimitiveKind kind, const AcGePoint3d& center,
         return m_state.aborted;
     const AcGeVector3d unitNormal = normal.normal();
     const AcGeVector3d inPlane = startVector - unitNormal * startVector.dotProduct(unitNormal);
-    if (inPlane.isZeroLength())
+    if (inPlane.isZeroLength() || m_state.aborted)
         return m_state.aborted;
-    Primitive* primitive = append(kind);
-    if (primitive == nullptr)
-        return true;
-    const AcGeMatrix3d& toWorld = m_state.modelToWorld();
-    const AcGeVector3d u = toWorld * (inPlane.normal() * radius);
-    const AcGeVector3d v = toWorld * (unitNormal.crossProduct(inPlane.normal()) * radius);
-    primitive->center = toWorld * center;
-    primitive->radius = u.length();
-    primitive->normal = u.crossProduct(v).normal();
-    primitive->hasNormal = true;
-    primitive->startVector = u.normal();
-    primitive->sweepAngle = sweepAngle;
-    primitive->arcType = arcType;
+    const AcGeMatrix3d& transform = m_state.modelToWorld();
+    const AcGeVector3d u = transform * (inPlane.normal() * radius);
+    const AcGeVector3d v = transform * (unitNormal.crossProduct(inPlane.normal()) * radius);
+    m_state.list.primitives.addArc(m_state.traits.values, m_viewportPass, kind, transform * center,
+                                   u.length(), u.crossProduct(v).normal(), true, u.normal(),
+                                   sweepAngle, arcType);
     return false;
 }
 
@@ -200,20 +189,18 @@ template <class Base>
 bool RecordingGeometry<Base>::mesh(Adesk::UInt32 rows, Adesk::UInt32 columns,
                                    const AcGePoint3d* vertices, const AcGiEdgeData* edgeData,
                                    const AcGiFaceData* faceData, const AcGiVertexData*) {
-    if (rows < 2 || columns < 2 || vertices == nullptr)
+    if (rows < 2 || columns < 2 || vertices == nullptr || m_state.aborted)
         return m_state.aborted;
-    Primitive* primitive = append(PrimitiveKind::kMesh);
-    if (primitive == nullptr)
-        return true;
     const std::size_t count = (std::size_t)rows * columns;
-    primitive->points.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        primitive->points.push_back(m_state.modelToWorld() * vertices[i]);
-    primitive->rows = rows;
-    primitive->columns = columns;
-    copyEdgeData(*primitive, edgeData,
+    PrimitiveList::FacetData data;
+    data.rows = rows;
+    data.columns = columns;
+    copyEdgeData(data, edgeData,
                  (std::size_t)rows * (columns - 1) + (std::size_t)(rows - 1) * columns);
-    copyFaceData(*primitive, faceData, (std::size_t)(rows - 1) * (columns - 1));
+    copyFaceData(data, faceData, (std::size_t)(rows - 1) * (columns - 1));
+    toWorld(m_state.modelToWorld(), vertices, count,
+            m_state.list.primitives.addFacets(m_state.traits.values, m_viewportPass,
+                                              PrimitiveKind::kMesh, count, std::move(data)));
     return false;
 }
 
@@ -225,17 +212,15 @@ bool RecordingGeometry<Base>::shell(Adesk::UInt32 vertexCount, const AcGePoint3d
     std::size_t edges = 0;
     std::size_t faces = 0;
     if (vertices == nullptr || faceList == nullptr ||
-        !countShell(vertexCount, faceListSize, faceList, edges, faces))
+        !countShell(vertexCount, faceListSize, faceList, edges, faces) || m_state.aborted)
         return m_state.aborted;
-    Primitive* primitive = append(PrimitiveKind::kShell);
-    if (primitive == nullptr)
-        return true;
-    primitive->points.reserve(vertexCount);
-    for (Adesk::UInt32 i = 0; i < vertexCount; ++i)
-        primitive->points.push_back(m_state.modelToWorld() * vertices[i]);
-    primitive->faceList.assign(faceList, faceList + faceListSize);
-    copyEdgeData(*primitive, edgeData, edges);
-    copyFaceData(*primitive, faceData, faces);
+    PrimitiveList::FacetData data;
+    data.faceList.assign(faceList, faceList + faceListSize);
+    copyEdgeData(data, edgeData, edges);
+    copyFaceData(data, faceData, faces);
+    toWorld(m_state.modelToWorld(), vertices, vertexCount,
+            m_state.list.primitives.addFacets(m_state.traits.values, m_viewportPass,
+                                              PrimitiveKind::kShell, vertexCount, std::move(data)));
     return false;
 }
 
@@ -243,20 +228,13 @@ template <class Base>
 bool RecordingGeometry<Base>::text(const AcGePoint3d& position, const AcGeVector3d& normal,
                                    const AcGeVector3d& direction, double height, double width,
                                    double oblique, const TCHAR* message) {
-    if (message == nullptr)
+    if (message == nullptr || m_state.aborted)
         return m_state.aborted;
-    Primitive* primitive = append(PrimitiveKind::kText);
-    if (primitive == nullptr)
-        return true;
-    const AcGeMatrix3d& toWorld = m_state.modelToWorld();
-    primitive->center = toWorld * position;
-    primitive->normal = (toWorld * normal).normal();
-    primitive->hasNormal = !normal.isZeroLength();
-    primitive->direction = (toWorld * direction).normal();
-    primitive->height = height * toWorld.scale();
-    primitive->widthFactor = width;
-    primitive->oblique = oblique;
-    primitive->text = message;
+    const AcGeMatrix3d& transform = m_state.modelToWorld();
+    m_state.list.primitives.addText(m_state.traits.values, m_viewportPass, transform * position,
+                                    (transform * normal).normal(), !normal.isZeroLength(),
+                                    (transform * direction).normal(), height * transform.scale(),
+                                    width, oblique, message);
     return false;
 }
 
@@ -272,10 +250,7 @@ bool RecordingViewportGeometry::polylineEye(Adesk::UInt32 count, const AcGePoint
     std::vector<AcGePoint3d> model(points, points + count);
     for (AcGePoint3d& point : model)
         point.transformBy(eyeToModel);
-    if (polyline(count, model.data(), nullptr, -1))
-        return true;
-    m_state.list.primitives.back().fromEye = true;
-    return false;
+    return recordPolyline(count, model.data(), nullptr, -1, true);
 }
 
 template class RecordingGeometry<AcGiWorldGeometry>;

@@ -89,8 +89,10 @@ protected:
     bool arc(PrimitiveKind kind, const AcGePoint3d& center, double radius,
              const AcGeVector3d& normal, const AcGeVector3d& startVector, double sweepAngle,
              AcGiArcType arcType);
-    /* A new primitive with the current traits, or null when the drawing is aborted. */
-    Primitive* append(PrimitiveKind kind);
+    /* Records a polyline (checks as for polyline); fromEye marks one given in eye
+     * coordinates. */
+    bool recordPolyline(Adesk::UInt32 count, const AcGePoint3d* points, const AcGeVector3d* normal,
+                        Adesk::GsMarker baseMarker, bool fromEye);
     Recorder::State& m_state;
     bool m_viewportPass;
 };

@@ -55,7 +55,7 @@ const FontCaches fontCaches;
 
 /* A point of a text's own space (x along the baseline, y down the glyphs, one unit one text
  * height) on the view plane. */
-AcGePoint2d textPoint(const Shape& text, double x, double y) {
+AcGePoint2d textPoint(const TextShape& text, double x, double y) {
     return text.origin + (text.along * x - text.rise * y);
 }
 
@@ -78,20 +78,21 @@ void setUpFont(cairo_t* cairo) {
 Box extentsOf(cairo_t* cairo, const Scene& scene) {
     Box box;
     for (const Shape& shape : scene) {
-        forEachLoop(shape, [&box](const std::vector<AcGePoint2d>& loop) {
-            for (const AcGePoint2d& point : loop)
-                box.add(point);
+        forEachLoop(shape, [&box](const AcGePoint2d* points, std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i)
+                box.add(points[i]);
         });
         if (shape.kind != ShapeKind::kText)
             continue;
         cairo_text_extents_t extents;
-        cairo_text_extents(cairo, shape.utf8.c_str(), &extents);
+        const TextShape& text = *shape.text;
+        cairo_text_extents(cairo, text.utf8.c_str(), &extents);
         const double left = extents.x_bearing, right = left + extents.width;
         const double top = extents.y_bearing, bottom = top + extents.height;
-        box.add(textPoint(shape, left, top));
-        box.add(textPoint(shape, right, top));
-        box.add(textPoint(shape, left, bottom));
-        box.add(textPoint(shape, right, bottom));
+        box.add(textPoint(text, left, top));
+        box.add(textPoint(text, right, top));
+        box.add(textPoint(text, left, bottom));
+        box.add(textPoint(text, right, bottom));
     }
     return box;
 }
@@ -161,10 +162,10 @@ void setDashes(cairo_t* cairo, const Shape& shape, const Fit& fit) {
 bool tracePath(cairo_t* cairo, const Shape& shape, const Fit& fit) {
     cairo_new_path(cairo);
     bool traced = true;
-    forEachLoop(shape, [&](const std::vector<AcGePoint2d>& loop) {
-        for (std::size_t i = 0; i < loop.size() && traced; ++i) {
+    forEachLoop(shape, [&](const AcGePoint2d* points, std::size_t count) {
+        for (std::size_t i = 0; i < count && traced; ++i) {
             double x = 0.0, y = 0.0;
-            traced = fit.toImage(loop[i], x, y);
+            traced = fit.toImage(points[i], x, y);
             if (!traced)
                 cairo_new_path(cairo);
             else if (i == 0)
@@ -180,7 +181,7 @@ bool tracePath(cairo_t* cairo, const Shape& shape, const Fit& fit) {
 
 /* The glyphs' outlines filled. A text seen edge-on (its axes fall on one line in the image)
  * is not drawn. */
-void drawText(cairo_t* cairo, const Shape& text, const Fit& fit) {
+void drawText(cairo_t* cairo, const TextShape& text, const Fit& fit) {
     double originX = 0.0, originY = 0.0;
     if (!fit.toImage(text.origin, originX, originY))
         return;
@@ -232,7 +233,7 @@ cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& siz
             }
             break;
         case ShapeKind::kText:
-            drawText(cairo, shape, fit);
+            drawText(cairo, *shape.text, fit);
             break;
         }
     }

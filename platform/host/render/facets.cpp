@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 #include <utility>
 
 #include "render_internal.h"
@@ -17,63 +16,72 @@ namespace {
 /* Faces facing the viewer are drawn at full strength, faces seen edge-on this dark. */
 const double kAmbientLight = 0.35;
 
-/* One face: its loops of vertex numbers, the outer one first and holes after, and for each
- * side of a loop (from its vertex i to the next) the edge number. */
-struct Facet {
-    std::vector<std::vector<std::size_t>> loops;
-    std::vector<std::vector<std::size_t>> sides;
-    std::size_t number = 0;
-};
-
 struct Edge {
     std::size_t from = 0, to = 0, number = 0;
 };
 
+/* The faces, numbered in order, their loops (the outer one first, holes after) and the edges,
+ * held in flat arrays rather than an array per face and loop. */
 struct Topology {
-    std::vector<Facet> facets;
     std::vector<Edge> edges;
+    /* Loop l runs over corners[loopStart[l]] up to corners[loopStart[l + 1]] (vertex numbers);
+     * sides holds, at the same places, the edge number of the side from each corner to the
+     * next. */
+    std::vector<std::size_t> corners, sides, loopStart{0};
+    /* Face f has loops faceStart[f] up to faceStart[f + 1]. */
+    std::vector<std::size_t> faceStart{0};
     /* For each vertex, the first vertex at the same place: a closed mesh repeats its first
      * column or row, and its faces meet across the seam all the same. */
     std::vector<std::size_t> place;
-};
 
-/* A hash of a few whole numbers (a vertex's cell, an edge's two places). */
-template <std::size_t N> struct NumbersHash {
-    std::size_t operator()(const std::array<long long, N>& numbers) const {
-        std::size_t hash = 0;
-        for (long long number : numbers)
-            hash = hash * 1000003u ^ std::hash<long long>()(number);
-        return hash;
+    std::size_t faces() const { return faceStart.size() - 1; }
+    std::size_t loops() const { return loopStart.size() - 1; }
+    std::size_t loopSize(std::size_t loop) const { return loopStart[loop + 1] - loopStart[loop]; }
+    /* Corner i of the loop and the one after it (the first after the last). */
+    std::size_t corner(std::size_t loop, std::size_t i) const {
+        return corners[loopStart[loop] + i % loopSize(loop)];
     }
+    Edge side(std::size_t loop, std::size_t i) const {
+        return {corner(loop, i), corner(loop, i + 1), sides[loopStart[loop] + i]};
+    }
+    /* Ends the loop begun after the last one ended. */
+    void endLoop() { loopStart.push_back(corners.size()); }
+    /* Ends the face whose loops were added since the last one ended. */
+    void endFace() { faceStart.push_back(loops()); }
 };
 
 /* Vertices within a billionth of the primitive's size of each other share a place. A
- * primitive of no size, or too large a size to measure, keeps every vertex in its own. */
-void findPlaces(const ovgi::Primitive& primitive, Topology& topology) {
+ * primitive of no size, or too large a size to measure, keeps every vertex in its own. The
+ * vertices are sorted by their cells, which gives each cell's first vertex without a map. */
+void findPlaces(const ovgi::PrimitiveView& primitive, Topology& topology) {
+    const std::size_t count = primitive.points.size();
+    topology.place.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        topology.place[i] = i;
     AcGePoint3d low = primitive.points.front(), high = low;
     for (const AcGePoint3d& point : primitive.points)
         for (int i = 0; i < 3; ++i)
             low[i] = std::min(low[i], point[i]), high[i] = std::max(high[i], point[i]);
     const double size = (high - low).length();
-    const bool measured = size > 0.0 && std::isfinite(size);
+    if (!(size > 0.0 && std::isfinite(size)))
+        return;
     const double step = size * 1e-9;
-    std::unordered_map<std::array<long long, 3>, std::size_t, NumbersHash<3>> first;
-    first.reserve(primitive.points.size());
-    for (std::size_t i = 0; i < primitive.points.size(); ++i) {
-        if (!measured) {
-            topology.place.push_back(i);
-            continue;
-        }
-        std::array<long long, 3> cell;
+    typedef std::pair<std::array<long long, 3>, std::size_t> Cell;
+    std::vector<Cell> cells(count);
+    for (std::size_t i = 0; i < count; ++i) {
         for (int axis = 0; axis < 3; ++axis)
-            cell[axis] = std::llround((primitive.points[i][axis] - low[axis]) / step);
-        topology.place.push_back(first.emplace(cell, i).first->second);
+            cells[i].first[axis] = std::llround((primitive.points[i][axis] - low[axis]) / step);
+        cells[i].second = i;
     }
+    std::sort(cells.begin(), cells.end());
+    for (std::size_t i = 1; i < count; ++i)
+        if (cells[i].first == cells[i - 1].first)
+            topology.place[cells[i].second] = topology.place[cells[i - 1].second];
 }
 
 /* The grid's faces row by row, its edges along the rows first, then along the columns. false
  * when the vertices do not make the grid. */
-bool meshTopology(const ovgi::Primitive& mesh, Topology& topology) {
+bool meshTopology(const ovgi::PrimitiveView& mesh, Topology& topology) {
     const std::size_t rows = mesh.rows, columns = mesh.columns;
     if (rows < 2 || columns < 2 || mesh.points.size() != rows * columns)
         return false;
@@ -84,6 +92,7 @@ bool meshTopology(const ovgi::Primitive& mesh, Topology& topology) {
     auto columnEdge = [rows, columns](std::size_t row, std::size_t column) {
         return rows * (columns - 1) + row * columns + column;
     };
+    topology.edges.reserve(rows * (columns - 1) + (rows - 1) * columns);
     for (std::size_t row = 0; row < rows; ++row)
         for (std::size_t column = 0; column + 1 < columns; ++column)
             topology.edges.push_back(
@@ -92,68 +101,78 @@ bool meshTopology(const ovgi::Primitive& mesh, Topology& topology) {
         for (std::size_t column = 0; column < columns; ++column)
             topology.edges.push_back(
                 {vertex(row, column), vertex(row + 1, column), columnEdge(row, column)});
+    const std::size_t faces = (rows - 1) * (columns - 1);
+    topology.corners.reserve(4 * faces);
+    topology.sides.reserve(4 * faces);
     for (std::size_t row = 0; row + 1 < rows; ++row)
         for (std::size_t column = 0; column + 1 < columns; ++column) {
-            Facet facet;
-            facet.number = row * (columns - 1) + column;
-            facet.loops.push_back({vertex(row, column), vertex(row, column + 1),
-                                   vertex(row + 1, column + 1), vertex(row + 1, column)});
-            facet.sides.push_back({rowEdge(row, column), columnEdge(row, column + 1),
+            topology.corners.insert(topology.corners.end(),
+                                    {vertex(row, column), vertex(row, column + 1),
+                                     vertex(row + 1, column + 1), vertex(row + 1, column)});
+            topology.sides.insert(topology.sides.end(),
+                                  {rowEdge(row, column), columnEdge(row, column + 1),
                                    rowEdge(row + 1, column), columnEdge(row, column)});
-            topology.facets.push_back(std::move(facet));
+            topology.endLoop();
+            topology.endFace();
         }
     return true;
 }
 
 /* The face list: per loop its vertex count and vertices, a negative count a hole of the face
  * before; edges numbered loop by loop. false for a malformed list. */
-bool shellTopology(const ovgi::Primitive& shell, Topology& topology) {
-    const std::vector<Adesk::Int32>& list = shell.faceList;
+bool shellTopology(const ovgi::PrimitiveView& shell, Topology& topology) {
+    const ovgi::Span<Adesk::Int32>& list = shell.faceList;
+    topology.corners.reserve(list.size());
+    topology.sides.reserve(list.size());
+    topology.edges.reserve(list.size());
+    bool anyFace = false;
     std::size_t at = 0;
     while (at < list.size()) {
         const long long count = list[at];
         const std::size_t loop = (std::size_t)std::llabs(count);
-        if (count == 0 || (count < 0 && topology.facets.empty()) || loop > list.size() - at - 1)
+        if (count == 0 || (count < 0 && !anyFace) || loop > list.size() - at - 1)
             return false;
-        if (count > 0) {
-            topology.facets.emplace_back();
-            topology.facets.back().number = topology.facets.size() - 1;
-        }
-        Facet& facet = topology.facets.back();
-        std::vector<std::size_t> vertices, sides;
+        if (count > 0 && anyFace)
+            topology.endFace();
+        anyFace = true;
+        const std::size_t first = topology.corners.size();
         for (std::size_t i = 1; i <= loop; ++i) {
             const Adesk::Int32 index = list[at + i];
             if (index < 0 || (std::size_t)index >= shell.points.size())
                 return false;
-            vertices.push_back((std::size_t)index);
+            topology.corners.push_back((std::size_t)index);
         }
         for (std::size_t i = 0; i < loop; ++i) {
-            sides.push_back(topology.edges.size());
-            topology.edges.push_back(
-                {vertices[i], vertices[(i + 1) % loop], topology.edges.size()});
+            topology.sides.push_back(topology.edges.size());
+            topology.edges.push_back({topology.corners[first + i],
+                                      topology.corners[first + (i + 1) % loop],
+                                      topology.edges.size()});
         }
-        facet.loops.push_back(std::move(vertices));
-        facet.sides.push_back(std::move(sides));
+        topology.endLoop();
         at += loop + 1;
     }
-    return !topology.facets.empty();
+    if (anyFace)
+        topology.endFace();
+    return anyFace;
 }
 
 /* The entry of an optional per-edge or per-face array; the fallback when it is not given. */
-template <class T> T entry(const std::vector<T>& values, std::size_t index, T fallback) {
+template <class T> T entry(const ovgi::Span<T>& values, std::size_t index, T fallback) {
     return index < values.size() ? values[index] : fallback;
 }
 
-/* The facets' unit normals (Newell's method over the outer loop; zero for a degenerate
+/* The faces' unit normals (Newell's method over the outer loop; zero for a degenerate
  * face). */
-std::vector<AcGeVector3d> facetNormals(const ovgi::Primitive& primitive, const Topology& topology) {
+std::vector<AcGeVector3d> facetNormals(const ovgi::PrimitiveView& primitive,
+                                       const Topology& topology) {
     std::vector<AcGeVector3d> normals;
-    for (const Facet& facet : topology.facets) {
+    normals.reserve(topology.faces());
+    for (std::size_t f = 0; f < topology.faces(); ++f) {
         AcGeVector3d sum;
-        const std::vector<std::size_t>& loop = facet.loops.front();
-        for (std::size_t i = 0; i < loop.size(); ++i) {
-            const AcGePoint3d& a = primitive.points[loop[i]];
-            const AcGePoint3d& b = primitive.points[loop[(i + 1) % loop.size()]];
+        const std::size_t loop = topology.faceStart[f];
+        for (std::size_t i = 0; i < topology.loopSize(loop); ++i) {
+            const AcGePoint3d& a = primitive.points[topology.corner(loop, i)];
+            const AcGePoint3d& b = primitive.points[topology.corner(loop, i + 1)];
             sum += AcGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
                                 (a.x - b.x) * (a.y + b.y));
         }
@@ -164,21 +183,28 @@ std::vector<AcGeVector3d> facetNormals(const ovgi::Primitive& primitive, const T
 
 /* Which edges are drawn: visible ones, and silhouette ones that lie on the outline: those
  * not between exactly two faces (a border), and those between a face turned to the viewer
- * and one turned away. */
+ * and one turned away. The faces' sides are counted in a sorted array of the places they
+ * join. */
 class EdgeFilter {
 public:
-    EdgeFilter(const ovgi::Primitive& primitive, const Topology& topology,
+    EdgeFilter(const ovgi::PrimitiveView& primitive, const Topology& topology,
                const std::vector<AcGeVector3d>& normals, const ViewPlane& plane)
         : m_primitive(primitive), m_place(topology.place) {
-        for (std::size_t f = 0; f < topology.facets.size(); ++f) {
+        std::vector<std::pair<Key, bool>> sides; // a side of a face, and whether it is in front
+        sides.reserve(topology.corners.size());
+        for (std::size_t f = 0; f < topology.faces(); ++f) {
             const bool front = normals[f].dotProduct(plane.toViewer()) > 0.0;
-            for (std::size_t l = 0; l < topology.facets[f].loops.size(); ++l) {
-                const std::vector<std::size_t>& loop = topology.facets[f].loops[l];
-                for (std::size_t i = 0; i < loop.size(); ++i) {
-                    Sides& sides = m_sides[key(loop[i], loop[(i + 1) % loop.size()])];
-                    ++(front ? sides.front : sides.back);
-                }
-            }
+            for (std::size_t l = topology.faceStart[f]; l < topology.faceStart[f + 1]; ++l)
+                for (std::size_t i = 0; i < topology.loopSize(l); ++i)
+                    sides.emplace_back(key(topology.corner(l, i), topology.corner(l, i + 1)),
+                                       front);
+        }
+        std::sort(sides.begin(), sides.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& side : sides) {
+            if (m_sides.empty() || m_sides.back().first != side.first)
+                m_sides.emplace_back(side.first, Sides());
+            ++(side.second ? m_sides.back().second.front : m_sides.back().second.back);
         }
     }
 
@@ -189,8 +215,11 @@ public:
             return false;
         if (visibility != kAcGiSilhouette)
             return true;
-        const auto found = m_sides.find(key(edge.from, edge.to));
-        if (found == m_sides.end())
+        const Key wanted = key(edge.from, edge.to);
+        const auto found = std::lower_bound(
+            m_sides.begin(), m_sides.end(), wanted,
+            [](const std::pair<Key, Sides>& a, const Key& b) { return a.first < b; });
+        if (found == m_sides.end() || found->first != wanted)
             return true;
         const Sides& sides = found->second;
         return sides.front + sides.back != 2 || sides.front == 1;
@@ -206,14 +235,14 @@ private:
         const long long a = (long long)m_place[from], b = (long long)m_place[to];
         return a < b ? Key{a, b} : Key{b, a};
     }
-    const ovgi::Primitive& m_primitive;
+    const ovgi::PrimitiveView& m_primitive;
     const std::vector<std::size_t>& m_place;
-    std::unordered_map<Key, Sides, NumbersHash<2>> m_sides;
+    std::vector<std::pair<Key, Sides>> m_sides; // sorted by the key
 };
 
 /* Adds an edge to the last shape when that is a stroke of the same colour made here, else
- * starts a new one: a run of edges of one colour is one stroke. */
-void addEdge(const ovgi::Primitive& primitive, const Edge& edge, const Rgb& color,
+ * starts a new one: a run of edges of one colour is one stroke (a run of segments). */
+void addEdge(const ovgi::PrimitiveView& primitive, const Edge& edge, const Rgb& color,
              const ViewPlane& plane, Scene& scene, std::size_t firstShape) {
     const Rgb edgeColor = paletteColor(entry(primitive.edgeColors, edge.number, (short)0), color);
     const bool sameRun = scene.size() > firstShape && scene.back().kind == ShapeKind::kStroke &&
@@ -223,34 +252,38 @@ void addEdge(const ovgi::Primitive& primitive, const Edge& edge, const Rgb& colo
     if (!sameRun) {
         scene.emplace_back();
         scene.back().color = edgeColor;
+        scene.back().segments = true;
+        scene.back().loops.emplace_back();
     }
-    scene.back().loops.push_back(
-        {plane.project(primitive.points[edge.from]), plane.project(primitive.points[edge.to])});
+    std::vector<AcGePoint2d>& run = scene.back().loops.front();
+    run.push_back(plane.project(primitive.points[edge.from]));
+    run.push_back(plane.project(primitive.points[edge.to]));
 }
 
-void addFace(const ovgi::Primitive& primitive, const Facet& facet, const AcGeVector3d& normal,
-             const Rgb& color, const ViewPlane& plane, bool shaded, Scene& scene) {
-    if (entry(primitive.faceVisibility, facet.number, (Adesk::UInt8)kAcGiVisible) == kAcGiInvisible)
+void addFace(const ovgi::PrimitiveView& primitive, const Topology& topology, std::size_t f,
+             const AcGeVector3d& normal, const Rgb& color, const ViewPlane& plane, bool shaded,
+             Scene& scene) {
+    if (entry(primitive.faceVisibility, f, (Adesk::UInt8)kAcGiVisible) == kAcGiInvisible)
         return;
     Shape face;
     face.kind = ShapeKind::kFill;
-    face.color = paletteColor(entry(primitive.faceColors, facet.number, (short)0), color);
+    face.color = paletteColor(entry(primitive.faceColors, f, (short)0), color);
     if (shaded && !normal.isZeroLength()) {
         const double light =
             kAmbientLight + (1.0 - kAmbientLight) * std::fabs(normal.dotProduct(plane.toViewer()));
         face.color = Rgb{face.color.red * light, face.color.green * light, face.color.blue * light};
     }
-    for (const std::vector<std::size_t>& loop : facet.loops) {
+    for (std::size_t l = topology.faceStart[f]; l < topology.faceStart[f + 1]; ++l) {
         face.loops.emplace_back();
-        for (std::size_t vertex : loop)
-            face.loops.back().push_back(plane.project(primitive.points[vertex]));
+        for (std::size_t i = 0; i < topology.loopSize(l); ++i)
+            face.loops.back().push_back(plane.project(primitive.points[topology.corner(l, i)]));
     }
     scene.push_back(std::move(face));
 }
 
 } // namespace
 
-void addFacets(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane& plane,
+void addFacets(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPlane& plane,
                bool shaded, Scene& scene) {
     Topology topology;
     const bool mesh = primitive.kind == ovgi::PrimitiveKind::kMesh;
@@ -264,23 +297,23 @@ void addFacets(const ovgi::Primitive& primitive, const Rgb& color, const ViewPla
         /* Back to front by the mean depth of the outer loop; each face's edges follow it, so
          * that nearer faces cover the edges behind them. */
         std::vector<std::pair<double, std::size_t>> order;
-        for (std::size_t f = 0; f < topology.facets.size(); ++f) {
+        order.reserve(topology.faces());
+        for (std::size_t f = 0; f < topology.faces(); ++f) {
+            const std::size_t outer = topology.faceStart[f];
             double depth = 0.0;
-            for (std::size_t vertex : topology.facets[f].loops.front())
-                depth += plane.depth(primitive.points[vertex]);
-            order.emplace_back(depth / topology.facets[f].loops.front().size(), f);
+            for (std::size_t i = 0; i < topology.loopSize(outer); ++i)
+                depth += plane.depth(primitive.points[topology.corner(outer, i)]);
+            order.emplace_back(depth / topology.loopSize(outer), f);
         }
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& item : order) {
-            const Facet& facet = topology.facets[item.second];
-            addFace(primitive, facet, normals[item.second], color, plane, true, scene);
+            const std::size_t f = item.second;
+            addFace(primitive, topology, f, normals[f], color, plane, true, scene);
             const std::size_t faceShape = scene.size();
-            for (std::size_t l = 0; l < facet.loops.size(); ++l)
-                for (std::size_t i = 0; i < facet.loops[l].size(); ++i) {
-                    const Edge edge{facet.loops[l][i],
-                                    facet.loops[l][(i + 1) % facet.loops[l].size()],
-                                    facet.sides[l][i]};
+            for (std::size_t l = topology.faceStart[f]; l < topology.faceStart[f + 1]; ++l)
+                for (std::size_t i = 0; i < topology.loopSize(l); ++i) {
+                    const Edge edge = topology.side(l, i);
                     if (filter.shown(edge))
                         addEdge(primitive, edge, color, plane, scene, faceShape);
                 }
@@ -288,8 +321,8 @@ void addFacets(const ovgi::Primitive& primitive, const Rgb& color, const ViewPla
         return;
     }
     if (primitive.traits.fillType == kAcGiFillAlways)
-        for (std::size_t f = 0; f < topology.facets.size(); ++f)
-            addFace(primitive, topology.facets[f], normals[f], color, plane, false, scene);
+        for (std::size_t f = 0; f < topology.faces(); ++f)
+            addFace(primitive, topology, f, normals[f], color, plane, false, scene);
     for (const Edge& edge : topology.edges)
         if (filter.shown(edge))
             addEdge(primitive, edge, color, plane, scene, firstShape);

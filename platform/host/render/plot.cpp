@@ -101,10 +101,10 @@ std::vector<std::vector<AcGePoint2d>> plotLines(const ovgi::DisplayList& list,
     for (const Shape& shape : buildScene(list, view, plane)) {
         if (shape.kind == ShapeKind::kText)
             continue;
-        forEachLoop(shape, [&](const std::vector<AcGePoint2d>& loop) {
-            lines.push_back(loop);
-            if ((shape.closed || shape.kind == ShapeKind::kFill) && !loop.empty())
-                lines.back().push_back(loop.front());
+        forEachLoop(shape, [&](const AcGePoint2d* points, std::size_t count) {
+            lines.emplace_back(points, points + count);
+            if ((shape.closed || shape.kind == ShapeKind::kFill) && count > 0)
+                lines.back().push_back(points[0]);
         });
     }
     return lines;

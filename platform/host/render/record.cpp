@@ -6,15 +6,6 @@
 
 namespace ovrender {
 
-namespace {
-
-/* The primitives a model-space entity draws, about: a plant entity draws its body, its ends'
- * circles and a silhouette. The display list is reserved for these up front rather than grown
- * by copying its records again and again. */
-const int kPrimitivesPerEntity = 4;
-
-} // namespace
-
 PlotStatus recordModelSpace(AcDbDatabase* database, const PlotView& view, ovgi::DisplayList& list) {
     ViewPlane plane;
     if (database == nullptr || !plane.set(view.direction))
@@ -38,8 +29,6 @@ PlotStatus recordModelSpace(AcDbDatabase* database, const PlotView& view, ovgi::
     const AcGsView saved = *window;
     window->setMode(view.shaded ? AcGsView::kGouraudShaded : AcGsView::k2DOptimized);
     window->setView(settings.view.camera, settings.view.target);
-    list.primitives.reserve(list.primitives.size() +
-                            static_cast<std::size_t>(ids.length()) * kPrimitivesPerEntity);
     ovgi::Recorder recorder(list, settings);
     for (int i = 0; i < ids.length(); ++i) {
         AcDbEntity* entity = nullptr;

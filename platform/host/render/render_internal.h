@@ -3,6 +3,7 @@
  * cairo. */
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,13 @@ private:
 enum class ShapeKind { kStroke, kFill, kText };
 
 /* A circle or arc on the view plane, kept as what its chords are worked out from instead of
- * their ends (a circle's ends take 2 KB): the ends turn from center + u by one step each, the
- * cosine and sine of the step given; chords 0 for no arc. A sector ends at the centre; a full
+ * their ends (a circle's ends take 2 KB): the ends turn from center + u by the step's angle
+ * each; chords 0 for no arc. A sector ends at the centre; a full
  * circle leaves out its last end, which is its first again. */
 struct ArcPath {
     AcGePoint2d center;
     AcGeVector2d u, v;
-    double stepCos = 1.0, stepSin = 0.0;
+    double step = 0.0; // the angle of a chord
     int chords = 0;
     bool sector = false, circle = false;
 };
@@ -51,9 +52,22 @@ struct ArcPath {
 /* The chord ends of the arc, in place of the points held. */
 void arcPoints(const ArcPath& arc, std::vector<AcGePoint2d>& points);
 
+/* A text: the insertion point, the plane vectors of one text height along the baseline (width
+ * factor applied) and up the glyphs (slanted by the oblique angle), and the text in UTF-8. */
+struct TextShape {
+    AcGePoint2d origin;
+    AcGeVector2d along, rise;
+    std::string utf8;
+};
+
 /* One thing the plot draws, in view plane coordinates. */
 struct Shape {
     ShapeKind kind = ShapeKind::kStroke;
+    /* Whether the loops close (kStroke), and whether the one loop is a run of segments: each two
+     * points a line of its own (a mesh's or shell's edges, one allocation rather than one an
+     * edge). Kept beside the kind, where they take no room of their own. */
+    bool closed = false;
+    bool segments = false;
     Rgb color;
     /* kStroke: polylines, closed when closed is set. kFill: the (closed) loops of one area,
      * inner loops being holes (even-odd rule), filled and outlined in the colour: the outline keeps
@@ -62,30 +76,37 @@ struct Shape {
     std::vector<std::vector<AcGePoint2d>> loops;
     /* In place of loops, the one loop of a circle or arc (when its chords are above 0). */
     ArcPath arc;
-    bool closed = false;
     /* kStroke: the linetype's dash pattern in view plane units (a dash above 0, a gap below,
      * a dot 0), starting again on each loop; empty for a continuous line. */
     std::vector<double> dashes;
-    /* kText: the insertion point, the plane vectors of one text height along the baseline
-     * (width factor applied) and up the glyphs (slanted by the oblique angle), and the text
-     * in UTF-8. */
-    AcGePoint2d origin;
-    AcGeVector2d along, rise;
-    std::string utf8;
+    /* kText: the text, kept apart so that the many lines and arcs do not carry its room. */
+    std::unique_ptr<TextShape> text;
 };
 
 typedef std::vector<Shape> Scene;
 
-/* Calls visit with each loop of the shape's points: the loops held, or the arc's chord ends. */
+/* The buffer arcs' chord ends are worked out in, kept by the thread so that it is allocated
+ * once rather than for every arc. */
+std::vector<AcGePoint2d>& arcBuffer();
+
+/* Calls visit(points, count) with each loop of the shape's points: the loops held, each pair
+ * of a run of segments, or the arc's chord ends (in arcBuffer, so visit draws no other arc
+ * while it runs). */
 template <class Visit> void forEachLoop(const Shape& shape, Visit visit) {
     if (shape.arc.chords > 0) {
-        std::vector<AcGePoint2d> points;
-        arcPoints(shape.arc, points);
-        visit(static_cast<const std::vector<AcGePoint2d>&>(points));
+        const std::vector<AcGePoint2d>& points = arcBuffer();
+        arcPoints(shape.arc, arcBuffer());
+        visit(points.data(), points.size());
         return;
     }
-    for (const std::vector<AcGePoint2d>& loop : shape.loops)
-        visit(loop);
+    const std::size_t step = shape.segments ? 2 : 0;
+    for (const std::vector<AcGePoint2d>& loop : shape.loops) {
+        if (step == 0)
+            visit(loop.data(), loop.size());
+        else
+            for (std::size_t i = 0; i + step <= loop.size(); i += step)
+                visit(loop.data() + i, step);
+    }
 }
 
 /* The palette colour of an index 1 to 255 (7 drawn black on the white plot); other indices
@@ -104,7 +125,7 @@ std::vector<double> resolveDashes(const ovgi::Traits& traits, AcDbDatabase* data
 /* Appends the shapes of a mesh or shell primitive: its faces when filled (shaded view or
  * fill type always), and its edges that are visible (silhouette edges where they lie on the
  * outline). */
-void addFacets(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane& plane,
+void addFacets(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPlane& plane,
                bool shaded, Scene& scene);
 
 /* The scene of a display list: primitives in order, those with non-finite coordinates or on

@@ -26,7 +26,7 @@ bool finite(const AcGeVector3d& vector) {
 }
 
 /* Whether every number the primitive is drawn from is finite. */
-bool finite(const ovgi::Primitive& primitive) {
+bool finite(const ovgi::PrimitiveView& primitive) {
     for (const AcGePoint3d& point : primitive.points)
         if (!finite(point))
             return false;
@@ -50,7 +50,7 @@ Shape fill(const Rgb& color, std::vector<AcGePoint2d> points) {
     return shape;
 }
 
-std::vector<AcGePoint2d> projected(const std::vector<AcGePoint3d>& points, const ViewPlane& plane) {
+std::vector<AcGePoint2d> projected(const ovgi::Span<AcGePoint3d>& points, const ViewPlane& plane) {
     std::vector<AcGePoint2d> result;
     result.reserve(points.size());
     for (const AcGePoint3d& point : points)
@@ -66,7 +66,7 @@ void addArea(Scene& scene, const Rgb& color, std::vector<AcGePoint2d> outline, b
 
 /* Circles and arcs: chords along the curve; a sector adds the two radii, a chord closes the
  * arc. Circles, sectors and chords are areas, filled by the fill type. */
-void addArc(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane& plane,
+void addArc(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPlane& plane,
             Scene& scene) {
     const bool circle = primitive.kind == ovgi::PrimitiveKind::kCircle;
     const double sweep =
@@ -80,10 +80,7 @@ void addArc(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane&
     shape.color = color;
     ArcPath& arc = shape.arc;
     arc.chords = std::max(4, (int)std::ceil(std::fabs(sweep) / kTwoPi * kChordsPerTurn));
-    /* The chord ends turn by one step each: the cosine and sine of the step once, then a turn
-     * by it from the last (rounding stays far below a pixel for the few chords of a turn). */
-    arc.stepCos = std::cos(sweep / arc.chords);
-    arc.stepSin = std::sin(sweep / arc.chords);
+    arc.step = sweep / arc.chords;
     arc.center = plane.project(primitive.center);
     arc.u = plane.project(u);
     arc.v = plane.project(v);
@@ -103,37 +100,47 @@ void addArc(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane&
 /* A text in its plane: along the direction (the plane's arbitrary x axis when none is given),
  * up the normal crossed with it. A text whose direction lies along its normal, of no
  * height or width, or empty, is not drawn. */
-void addText(const ovgi::Primitive& primitive, const Rgb& color, const ViewPlane& plane,
+void addText(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPlane& plane,
              Scene& scene) {
     const AcGeVector3d normal = primitive.hasNormal ? primitive.normal : AcGeVector3d::kZAxis;
     const AcGeVector3d direction =
         primitive.direction.isZeroLength() ? normal.perpVector() : primitive.direction.normal();
     const AcGeVector3d up = normal.crossProduct(direction);
-    if (primitive.text.empty() || !(primitive.height > 0.0) || !(primitive.widthFactor > 0.0) ||
-        up.isZeroLength())
+    if (primitive.text == nullptr || primitive.text->empty() || !(primitive.height > 0.0) ||
+        !(primitive.widthFactor > 0.0) || up.isZeroLength())
         return;
     const double oblique = std::max(-kMaxOblique, std::min(kMaxOblique, primitive.oblique));
     Shape shape;
     shape.kind = ShapeKind::kText;
     shape.color = color;
-    shape.origin = plane.project(primitive.center);
-    shape.along = plane.project(direction * (primitive.height * primitive.widthFactor));
-    shape.rise = plane.project((up.normal() + direction * std::tan(oblique)) * primitive.height);
+    shape.text.reset(new TextShape);
+    TextShape& text = *shape.text;
+    text.origin = plane.project(primitive.center);
+    text.along = plane.project(direction * (primitive.height * primitive.widthFactor));
+    text.rise = plane.project((up.normal() + direction * std::tan(oblique)) * primitive.height);
     /* Text of the 8-bit build may hold bytes that are not UTF-8; they are read as Latin-1. */
-    shape.utf8 = ov::os::toUtf8(ov::os::fromUtf8(ov::os::toDisk(primitive.text)));
+    text.utf8 = ov::os::toUtf8(ov::os::fromUtf8(ov::os::toDisk(*primitive.text)));
     scene.push_back(std::move(shape));
 }
 
 } // namespace
 
+std::vector<AcGePoint2d>& arcBuffer() {
+    thread_local std::vector<AcGePoint2d> buffer;
+    return buffer;
+}
+
 void arcPoints(const ArcPath& arc, std::vector<AcGePoint2d>& points) {
     points.clear();
     points.reserve(arc.chords + 2);
+    /* The chord ends turn by one step each: the cosine and sine of the step once, then a turn
+     * by it from the last (rounding stays far below a pixel for the few chords of a turn). */
+    const double stepCos = std::cos(arc.step), stepSin = std::sin(arc.step);
     double c = 1.0, s = 0.0;
     for (int i = 0; i <= arc.chords; ++i) {
         points.push_back(arc.center + arc.u * c + arc.v * s);
-        const double next = c * arc.stepCos - s * arc.stepSin;
-        s = s * arc.stepCos + c * arc.stepSin;
+        const double next = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
         c = next;
     }
     if (arc.sector)
@@ -169,7 +176,8 @@ double ViewPlane::depth(const AcGePoint3d& point) const {
 Scene buildScene(const ovgi::DisplayList& list, const PlotView& view, const ViewPlane& plane) {
     Scene scene;
     scene.reserve(list.primitives.size()); // about a shape a primitive
-    for (const ovgi::Primitive& primitive : list.primitives) {
+    for (std::size_t index = 0; index < list.primitives.size(); ++index) {
+        const ovgi::PrimitiveView primitive = list.primitives.view(index);
         Rgb color;
         if (!finite(primitive) || !resolveColor(primitive.traits, view.database, color))
             continue;

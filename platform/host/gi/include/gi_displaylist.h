@@ -6,6 +6,9 @@
  * appends what the drawables draw to a display list, which tests read and plots render. */
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +30,9 @@ struct Traits {
     AcGiFillType fillType = kAcGiFillNever;
 };
 
-/* One primitive. Which fields are used depends on the kind; unused ones keep their
- * defaults. Points, centres and vectors are world coordinates. */
+/* One primitive as plain values: what the display list answers for a primitive, and what it
+ * can be given. Which fields are used depends on the kind; unused ones keep their defaults.
+ * Points, centres and vectors are world coordinates. */
 struct Primitive {
     PrimitiveKind kind = PrimitiveKind::kPolyline;
     Traits traits;
@@ -56,8 +60,147 @@ struct Primitive {
     std::basic_string<TCHAR> text;
 };
 
+/* Values held by the display list, read in place. */
+template <class T> class Span {
+public:
+    Span() = default;
+    Span(const T* data, std::size_t size) : m_data(data), m_size(size) {}
+    Span(const std::vector<T>& values) : m_data(values.data()), m_size(values.size()) {}
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+    const T* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const T& operator[](std::size_t i) const { return m_data[i]; }
+    const T& front() const { return m_data[0]; }
+    const T& back() const { return m_data[m_size - 1]; }
+    std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
+
+private:
+    const T* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
+/* A primitive read in place: the fields of Primitive, its arrays as spans into the list. Valid
+ * until the list changes. */
+struct PrimitiveView {
+    PrimitiveKind kind = PrimitiveKind::kPolyline;
+    Traits traits;
+    bool inViewportDraw = false, fromEye = false, hasNormal = false;
+    Span<AcGePoint3d> points;
+    AcGeVector3d normal;
+    Adesk::GsMarker baseMarker = -1;
+    AcGePoint3d center;
+    double radius = 0.0;
+    AcGeVector3d startVector;
+    double sweepAngle = 0.0;
+    AcGiArcType arcType = kAcGiArcSimple;
+    Adesk::UInt32 rows = 0, columns = 0;
+    Span<Adesk::Int32> faceList;
+    Span<Adesk::UInt8> edgeVisibility;
+    Span<short> edgeColors;
+    Span<Adesk::GsMarker> edgeMarkers;
+    Span<Adesk::UInt8> faceVisibility;
+    Span<short> faceColors;
+    Span<Adesk::GsMarker> faceMarkers;
+    AcGeVector3d direction;
+    double height = 0.0, widthFactor = 1.0, oblique = 0.0;
+    const std::basic_string<TCHAR>* text = nullptr; // null: no text
+};
+
+/* The primitives of a display list, in order, stored compactly: a record of a few dozen bytes
+ * each (its traits shared with the primitives before it that have the same), the points of
+ * all primitives in shared blocks, and the parameters of arcs, the grids, face lists, edge and
+ * face data of meshes and shells and the texts in tables of their own. Nothing is reserved up
+ * front and nothing is copied as the list grows.
+ *
+ * view reads a primitive in place. Reading by index or iterating gives each primitive as a
+ * Primitive, made on first reading and kept with the list (as a vector's elements are, until
+ * the list is cleared or assigned), so that its address stays valid: for readers other than
+ * plots, such as tests. Not for reading from two threads at once. */
+class OV_HOST_API PrimitiveList {
+public:
+    PrimitiveList();
+    ~PrimitiveList();
+    PrimitiveList(const PrimitiveList& other);
+    PrimitiveList& operator=(const PrimitiveList& other);
+    /* A moved-from list is empty. */
+    PrimitiveList(PrimitiveList&& other);
+    PrimitiveList& operator=(PrimitiveList&& other);
+    PrimitiveList& operator=(std::initializer_list<Primitive> primitives);
+
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    void clear();
+    PrimitiveView view(std::size_t index) const;
+    const Primitive& operator[](std::size_t index) const;
+    /* As [], std::out_of_range for an index past the end. */
+    const Primitive& at(std::size_t index) const;
+    const Primitive& front() const { return (*this)[0]; }
+    const Primitive& back() const { return (*this)[size() - 1]; }
+    void push_back(const Primitive& primitive);
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Primitive;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Primitive*;
+        using reference = const Primitive&;
+        const_iterator(const PrimitiveList& list, std::size_t index)
+            : m_list(&list), m_index(index) {}
+        const Primitive& operator*() const { return (*m_list)[m_index]; }
+        const Primitive* operator->() const { return &(*m_list)[m_index]; }
+        const_iterator& operator++() {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return m_index == other.m_index; }
+        bool operator!=(const const_iterator& other) const { return m_index != other.m_index; }
+
+    private:
+        const PrimitiveList* m_list;
+        std::size_t m_index;
+    };
+    const_iterator begin() const { return const_iterator(*this, 0); }
+    const_iterator end() const { return const_iterator(*this, size()); }
+
+    /* The recorder's writing: a primitive of the kind with the traits, its points (count of
+     * them, to be filled in by the caller) and the data of its kind. Each answers the new
+     * primitive's points. */
+    AcGePoint3d* addPolyline(const Traits& traits, bool inViewportDraw, std::size_t count,
+                             const AcGeVector3d* normal, Adesk::GsMarker baseMarker, bool fromEye);
+    AcGePoint3d* addPolygon(const Traits& traits, bool inViewportDraw, std::size_t count);
+    void addArc(const Traits& traits, bool inViewportDraw, PrimitiveKind kind,
+                const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                bool hasNormal, const AcGeVector3d& startVector, double sweepAngle,
+                AcGiArcType arcType);
+    /* A mesh (rows and columns given) or a shell (a face list given); the edge and face arrays
+     * hold one entry per edge and face, or none. */
+    struct FacetData {
+        Adesk::UInt32 rows = 0, columns = 0;
+        std::vector<Adesk::Int32> faceList;
+        std::vector<Adesk::UInt8> edgeVisibility;
+        std::vector<short> edgeColors;
+        std::vector<Adesk::GsMarker> edgeMarkers;
+        std::vector<Adesk::UInt8> faceVisibility;
+        std::vector<short> faceColors;
+        std::vector<Adesk::GsMarker> faceMarkers;
+    };
+    AcGePoint3d* addFacets(const Traits& traits, bool inViewportDraw, PrimitiveKind kind,
+                           std::size_t count, FacetData data);
+    void addText(const Traits& traits, bool inViewportDraw, const AcGePoint3d& position,
+                 const AcGeVector3d& normal, bool hasNormal, const AcGeVector3d& direction,
+                 double height, double widthFactor, double oblique, std::basic_string<TCHAR> text);
+
+    struct Store;
+
+private:
+    std::unique_ptr<Store> m_store;
+};
+
 struct DisplayList {
-    std::vector<Primitive> primitives;
+    PrimitiveList primitives;
 };
 
 /* The view a recorder draws for. The eye system is built from target, camera and up

@@ -203,8 +203,9 @@ TEST_F(RenderTest, ColoursComeFromThePaletteTrueColoursAndLayers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         layerSwitch(pipesLayer, false, false);
-        list.primitives = {square({0, 0, 0}, 1, 1, true)};
-        c.set(list.primitives[0], pipesLayer);
+        ovgi::Primitive drawn = square({0, 0, 0}, 1, 1, true);
+        c.set(drawn, pipesLayer);
+        list.primitives = {drawn};
         view.database = c.withDatabase ? db : nullptr;
         const Image image = plotImage();
         const Pixel centre = image.at(50, 50);
@@ -354,17 +355,19 @@ TEST_F(RenderTest, MeshEdgesAndFacesAreNumberedRowsFirst) {
     mesh.traits.color.setColorIndex(5);
     size = {100, 100};
 
+    mesh.edgeVisibility = {1, 1, 1, 1, 1, 1, 1};
     list.primitives = {mesh};
-    list.primitives[0].edgeVisibility = {1, 1, 1, 1, 1, 1, 1};
     EXPECT_FALSE(plotImage().at(50, 50).white()); // the middle row's edge
-    list.primitives[0].edgeVisibility[1] = kAcGiInvisible;
+    mesh.edgeVisibility[1] = kAcGiInvisible;
+    list.primitives = {mesh};
     Image image = plotImage();
     EXPECT_TRUE(image.at(50, 50).white());
     EXPECT_FALSE(image.at(50, 5).white());
 
-    list.primitives[0].traits.fillType = kAcGiFillAlways;
-    list.primitives[0].faceColors = {3, 1};
-    list.primitives[0].faceVisibility = {kAcGiInvisible, kAcGiVisible};
+    mesh.traits.fillType = kAcGiFillAlways;
+    mesh.faceColors = {3, 1};
+    mesh.faceVisibility = {kAcGiInvisible, kAcGiVisible};
+    list.primitives = {mesh};
     image = plotImage();
     EXPECT_TRUE(image.at(50, 70).white()); // face 0, the lower row, hidden
     EXPECT_EQ(image.at(50, 30).red, 255);  // face 1 in its own colour
