@@ -105,11 +105,13 @@ std::vector<tstring> strListTexts(ov_LnkList* list) {
 }
 
 bool pointListPoints(ov_LnkList* list, std::vector<AcGePoint3d>& points) {
-    ListWalker<double> walk("ov_PointList", "_getCurr");
+    /* The point list's current item is the linked list's own, exported under another name:
+     * an untyped pointer. */
+    ListWalker<void> walk("ov_PointList", "_getCurr");
     if (list == nullptr || !walk.usable())
         return false;
     for (walk.start(list); !walk.eol(list); walk.next(list)) {
-        const double* xyz = walk.current(list);
+        const auto* xyz = static_cast<const double*>(walk.current(list));
         if (xyz == nullptr)
             return false;
         points.emplace_back(xyz[0], xyz[1], xyz[2]);

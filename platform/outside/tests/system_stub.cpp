@@ -104,8 +104,8 @@ STUB_API int ov_PointList_eol(ov_LnkList* l) {
 STUB_API int ov_PointList_next(ov_LnkList* l) {
     return next(l);
 }
-STUB_API double* ov_PointList_getCurr(ov_LnkList* l) {
-    return static_cast<double*>(current(l));
+STUB_API void* ov_PointList_getCurr(ov_LnkList* l) {
+    return current(l);
 }
 
 STUB_API ov_Matrix* ov_TMatrix_create(void) {

@@ -166,10 +166,12 @@ TEST_F(ServiceTest, CadServiceRefusesNullAndForgedIdentifiers) {
               nullptr);
     EXPECT_EQ(cad<ov_LnkList* (*)(const TCHAR*)>("ov_CAD_getAttachedDrawings")(_T("nowhere.dwg")),
               nullptr);
-    EXPECT_EQ(cad<void* (*)(const TCHAR*, int)>("ov_CADDwgId_create")(_T("nowhere.dwg"), 64),
-              nullptr);
-    EXPECT_EQ(cad<void* (*)(const TCHAR*, int)>("ov_CADDwgId_create")(_T("nowhere.dwg"), 16),
-              nullptr);
+    EXPECT_EQ(
+        cad<OvCadDwgRecord* (*)(const TCHAR*, int)>("ov_CADDwgId_create")(_T("nowhere.dwg"), 64),
+        nullptr);
+    EXPECT_EQ(
+        cad<OvCadDwgRecord* (*)(const TCHAR*, int)>("ov_CADDwgId_create")(_T("nowhere.dwg"), 16),
+        nullptr);
     /* the calls without arguments and the reactor makers answer and record */
     cad<void (*)()>("ov_CADDwgId_destroyAll")();
     cad<void (*)()>("ov_Reactor_removeAll")();
