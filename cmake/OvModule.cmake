@@ -16,8 +16,9 @@ function(ov_shared_library target)
 endfunction()
 
 # ov_test(<name> [EVERY_RELEASE] SOURCES ... LIBS ...)
-# One GoogleTest program, registered with CTest under its own name. Tests run in a scratch
-# folder of their own under the build tree. OV_TESTS chooses which programs a tree builds and
+# One GoogleTest program, registered with CTest under its own name. Each program runs in a
+# scratch folder of its own under the system's temporary folder, wherever it is started
+# (ov_test_scratch_folder, platform/os/tests/scratch_folder.cpp). OV_TESTS chooses which programs a tree builds and
 # registers: "all" (the default), "release" (only the programs marked EVERY_RELEASE, which
 # check what differs between host releases and build types: text width, release-specific
 # code, optimised numerics and the end-to-end runs of the console host) or "none". A program
@@ -34,15 +35,14 @@ function(ov_test name)
     else()
         add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
     endif()
-    target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} ov_test_scratch_folder GTest::gtest
+                          GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set_property(GLOBAL APPEND PROPERTY OV_TEST_PROGRAMS ${name})
     if(NOT wanted)
         return()
     endif()
-    set(work ${CMAKE_BINARY_DIR}/testwork/${name})
-    file(MAKE_DIRECTORY ${work})
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
+    add_test(NAME ${name} COMMAND ${name})
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 300)
     endif()

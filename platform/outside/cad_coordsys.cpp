@@ -94,7 +94,7 @@ OV_SERVICE_API int ov_CoordSys_rotateVectorUCStoLocal(double* localVector,
 /* A new result-buffer list of host points (RT3DPOINT, user system) of the local points of
  * an ov_PointList, in order; the caller releases it. Null for a null or empty list or when
  * memory runs out. */
-OV_SERVICE_API resbuf* ov_CoordSys_transPointListLocaltoUCS(void* pointList) {
+OV_SERVICE_API resbuf* ov_CoordSys_transPointListLocaltoUCS(ov_LnkList* pointList) {
     std::vector<AcGePoint3d> points;
     if (!ov::outside::pointListPoints(pointList, points) || points.empty())
         return nullptr;

@@ -140,7 +140,7 @@ Drawing* drawingOf(const void* drawingId) {
 Drawing* newDrawing(const KnownDrawing& known, std::shared_ptr<OpenedDrawing> opened,
                     DwgList* list) {
     auto drawing = std::make_unique<Drawing>();
-    const TCHAR *tag = OV_CADDWGID_TAG;
+    const TCHAR* tag = OV_CADDWGID_TAG;
     std::copy(tag, tag + kTagLength, drawing->record.tag);
     drawing->path = known.path;
     drawing->record.path = drawing->path.empty() ? nullptr : drawing->path.c_str();
@@ -262,7 +262,7 @@ OV_SERVICE_API OvCadDwgRecord* ov_CADDwgId_create(const TCHAR* name, int mode) {
 
 /* Frees an identifier made by ov_CADDwgId_create; nothing for null, an unknown pointer or
  * an identifier that belongs to a drawing list. */
-OV_SERVICE_API void ov_CADDwgId_destroy(void* drawingId) {
+OV_SERVICE_API void ov_CADDwgId_destroy(OvCadDwgRecord* drawingId) {
     Drawing* drawing = drawingOf(drawingId);
     if (drawing != nullptr && drawing->list == nullptr)
         destroyDrawing(drawing);
@@ -282,7 +282,7 @@ OV_SERVICE_API void ov_CADDwgId_destroyAll(void) {
 /* Copies the drawing's name (its path, or the title of an unsaved document) into the
  * caller's buffer of 260 characters; 1 when written, 0 (buffer untouched) for a bad
  * identifier, a gone drawing or a name that does not fit. */
-OV_SERVICE_API int ov_CADDwgId_getName(TCHAR* buffer, void* drawingId) {
+OV_SERVICE_API int ov_CADDwgId_getName(TCHAR* buffer, OvCadDwgRecord* drawingId) {
     std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
     if (buffer == nullptr || !known.has_value() || known->name.size() >= kNameBufferSize)
         return 0;
@@ -295,8 +295,8 @@ OV_SERVICE_API int ov_CADDwgId_getName(TCHAR* buffer, void* drawingId) {
  * the transform of the first reference to it, else (flag 0) the identity. Writes the flag
  * (when asked), the origin and the rotation part (an ov_RotMatrix of the caller); the
  * eight-byte value is not touched. 1 when origin and rotation were written. */
-OV_SERVICE_API int ov_CADDwgId_getTransform(int* attached, double* origin, void* rotation,
-                                            void* unused, void* drawingId) {
+OV_SERVICE_API int ov_CADDwgId_getTransform(int* attached, double* origin, ov_Matrix* rotation,
+                                            void* unused, OvCadDwgRecord* drawingId) {
     std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
     if (!known.has_value() || origin == nullptr || rotation == nullptr)
         return 0;
@@ -313,29 +313,29 @@ OV_SERVICE_API int ov_CADDwgId_getTransform(int* attached, double* origin, void*
 }
 
 /* 1 when both identifiers are live and name the same existing drawing. */
-OV_SERVICE_API int ov_CADDwgId_isEqual(void* first, void* second) {
+OV_SERVICE_API int ov_CADDwgId_isEqual(OvCadDwgRecord* first, OvCadDwgRecord* second) {
     AcDbDatabase* a = databaseOf(first);
     return a != nullptr && a == databaseOf(second) ? 1 : 0;
 }
 
-OV_SERVICE_API int ov_CADDwgId_isInEditor(void* drawingId) {
+OV_SERVICE_API int ov_CADDwgId_isInEditor(OvCadDwgRecord* drawingId) {
     std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
     return known.has_value() && known->inEditor ? 1 : 0;
 }
 
-OV_SERVICE_API int ov_CADDwgId_isAttached(void* drawingId) {
+OV_SERVICE_API int ov_CADDwgId_isAttached(OvCadDwgRecord* drawingId) {
     std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
     return known.has_value() && known->attached ? 1 : 0;
 }
 
 /* 1 while the identifier is live and its drawing still exists. */
-OV_SERVICE_API int ov_CADDwgId_isValid(void* drawingId) {
+OV_SERVICE_API int ov_CADDwgId_isValid(OvCadDwgRecord* drawingId) {
     return knownDrawingOf(drawingId).has_value() ? 1 : 0;
 }
 
 /* The number of live identifiers (lists' included) naming the same drawing; 0 for a bad
  * identifier or a gone drawing. */
-OV_SERVICE_API int ov_CADDwgId_getRefCount(void* drawingId) {
+OV_SERVICE_API int ov_CADDwgId_getRefCount(OvCadDwgRecord* drawingId) {
     AcDbDatabase* database = databaseOf(drawingId);
     if (database == nullptr)
         return 0;
@@ -346,7 +346,7 @@ OV_SERVICE_API int ov_CADDwgId_getRefCount(void* drawingId) {
 }
 
 /* Saves the drawing to its own file; 1 when saved, 0 for a drawing without a file. */
-OV_SERVICE_API int ov_CADDwgId_save(void* drawingId) {
+OV_SERVICE_API int ov_CADDwgId_save(OvCadDwgRecord* drawingId) {
     std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
     if (!known.has_value() || known->path.empty())
         return 0;
@@ -354,7 +354,7 @@ OV_SERVICE_API int ov_CADDwgId_save(void* drawingId) {
 }
 
 /* Saves the drawing as the file, which becomes the identifier's path; 1 when saved. */
-OV_SERVICE_API int ov_CADDwgId_saveAs(void* drawingId, const TCHAR* fileName) {
+OV_SERVICE_API int ov_CADDwgId_saveAs(OvCadDwgRecord* drawingId, const TCHAR* fileName) {
     AcDbDatabase* database = databaseOf(drawingId);
     if (database == nullptr || fileName == nullptr || fileName[0] == 0 ||
         database->saveAs(fileName) != Acad::eOk)
@@ -419,7 +419,7 @@ OV_SERVICE_API void ov_CADDwgIdList_destroy(void* list) {
 
 /* A new string list (ov_StrList) of the paths of the drawings attached to the drawing of
  * the name (null: the drawing being edited), or 0 when it is unknown or has none. */
-OV_SERVICE_API void* ov_CAD_getAttachedDrawings(const TCHAR* name) {
+OV_SERVICE_API ov_LnkList* ov_CAD_getAttachedDrawings(const TCHAR* name) {
     OvCadDwgRecord* id = ov_CADDwgId_create(name, 0);
     AcDbDatabase* database = databaseOf(id);
     std::vector<tstring> paths;

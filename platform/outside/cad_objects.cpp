@@ -56,7 +56,8 @@ bool hasProperty(const AcDbEntity* entity, const tstring& key, const tstring& va
 
 /* A new object-identifier list of the model-space entities of the drawing that the test
  * accepts, or 0 when the drawing is bad or none is accepted. */
-void* entitiesWhere(void* drawingId, const std::function<bool(const AcDbEntity*)>& accept) {
+ov_LnkList* entitiesWhere(OvCadDwgRecord* drawingId,
+                          const std::function<bool(const AcDbEntity*)>& accept) {
     AcDbDatabase* database = ov::outside::cad::databaseOf(drawingId);
     AcDbBlockTableRecord* space = nullptr;
     if (database == nullptr ||
@@ -81,7 +82,8 @@ void* entitiesWhere(void* drawingId, const std::function<bool(const AcDbEntity*)
 
 /* A new ov_CADObjIdList of the model-space entities whose colour is the colour text (a
  * name of the colour table or a number from 0 to 256), or 0. */
-OV_SERVICE_API void* ov_CADDwgId_getCADObjIdListFromColor(void* drawingId, const TCHAR* colour) {
+OV_SERVICE_API ov_LnkList* ov_CADDwgId_getCADObjIdListFromColor(OvCadDwgRecord* drawingId,
+                                                                const TCHAR* colour) {
     int index = colour != nullptr ? colourIndex(colour) : kNotAColour;
     if (index == kNotAColour)
         return nullptr;
@@ -90,7 +92,8 @@ OV_SERVICE_API void* ov_CADDwgId_getCADObjIdListFromColor(void* drawingId, const
 }
 
 /* A new ov_CADObjIdList of the model-space entities on the layer (no regard to case), or 0. */
-OV_SERVICE_API void* ov_CADDwgId_getCADObjIdListFromLayer(void* drawingId, const TCHAR* layer) {
+OV_SERVICE_API ov_LnkList* ov_CADDwgId_getCADObjIdListFromLayer(OvCadDwgRecord* drawingId,
+                                                                const TCHAR* layer) {
     if (layer == nullptr || layer[0] == 0)
         return nullptr;
     tstring wanted = layer;
@@ -101,8 +104,9 @@ OV_SERVICE_API void* ov_CADDwgId_getCADObjIdListFromLayer(void* drawingId, const
 /* A new ov_CADObjIdList of the model-space entities that have the properties of the text
  * "KEY=value;KEY=value..." (keys LAYER, COLOR, LINETYPE): all of them for mode 0, any of
  * them otherwise; 0 for a null or empty text, a pair without "=" or when none qualifies. */
-OV_SERVICE_API void* ov_CADDwgId_getCADObjIdListFromAttributes(void* drawingId,
-                                                               const TCHAR* attributes, int mode) {
+OV_SERVICE_API ov_LnkList* ov_CADDwgId_getCADObjIdListFromAttributes(OvCadDwgRecord* drawingId,
+                                                                     const TCHAR* attributes,
+                                                                     int mode) {
     if (attributes == nullptr || attributes[0] == 0)
         return nullptr;
     std::vector<std::pair<tstring, tstring>> pairs;

@@ -52,9 +52,11 @@ bool idOf(const std::intptr_t* name, AcDbObjectId& id) {
     return name != nullptr && acdbGetObjectId(id, name) == Acad::eOk && !id.isNull();
 }
 
-/* The reactor of a master entity and a group; false when either names nothing. */
-bool reactorOf(const std::intptr_t* master, const std::intptr_t* group, MasterReactor& reactor) {
-    return idOf(master, reactor.master) && idOf(group, reactor.group);
+/* The reactor of a master entity and a group (the group's record, read through its leading
+ * entity name); false when either names nothing. */
+bool reactorOf(const std::intptr_t* master, const void* group, MasterReactor& reactor) {
+    return idOf(master, reactor.master) &&
+           idOf(static_cast<const std::intptr_t*>(group), reactor.group);
 }
 
 /* Where the reactor is attached, or the end of the list. */
@@ -103,8 +105,7 @@ using namespace ov::outside::cad;
 
 /* Attaches the master-entity reactor of a plant group to its master entity; 1 when
  * attached (also when it already was), 0 for a null or unknown entity or group. */
-OV_SERVICE_API int ov_Group_attachMasterEntReactor(const std::intptr_t* master,
-                                                   const std::intptr_t* group) {
+OV_SERVICE_API int ov_Group_attachMasterEntReactor(const std::intptr_t* master, const void* group) {
     MasterReactor reactor;
     if (!reactorOf(master, group, reactor))
         return 0;
@@ -116,8 +117,7 @@ OV_SERVICE_API int ov_Group_attachMasterEntReactor(const std::intptr_t* master,
 }
 
 /* Detaches the group's reactor from the entity; 1 when one was attached, else 0. */
-OV_SERVICE_API int ov_Group_detachMasterEntReactor(const std::intptr_t* entity,
-                                                   const std::intptr_t* group) {
+OV_SERVICE_API int ov_Group_detachMasterEntReactor(const std::intptr_t* entity, const void* group) {
     MasterReactor reactor;
     if (!reactorOf(entity, group, reactor) || attachedAt(reactor) == reactors().masters.end())
         return 0;

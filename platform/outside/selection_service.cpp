@@ -182,7 +182,7 @@ OV_SERVICE_API int ov_SelectionData_setTableTypes(void* data, void* types) {
     SelectionData* d = dataOf(data);
     if (d == nullptr || types == nullptr)
         return 0;
-    d->tableTypes = ov::outside::strListTexts(types);
+    d->tableTypes = ov::outside::strListTexts(static_cast<ov_LnkList*>(types));
     return 1;
 }
 

@@ -16,8 +16,12 @@ TCHAR* copyOf(const TCHAR* text) {
     return static_cast<TCHAR*>(memcpy(malloc(size), text, size));
 }
 
-StubList* list(void* l) {
-    return static_cast<StubList*>(l);
+StubList* list(ov_LnkList* l) {
+    return l;
+}
+
+double* cells(ov_Matrix* m) {
+    return reinterpret_cast<double*>(m);
 }
 
 } // namespace
@@ -30,19 +34,19 @@ STUB_API void ov_Free(void* block) {
     free(block);
 }
 
-STUB_API void* ov_LnkList_create(void* first, ...) {
+STUB_API ov_LnkList* ov_LnkList_create(void* first, ...) {
     auto* l = new StubList;
     if (first != nullptr)
         l->items.push_back(first);
     return l;
 }
 
-STUB_API int ov_LnkList_insEnd(void* l, void* item) {
+STUB_API int ov_LnkList_insEnd(ov_LnkList* l, void* item) {
     list(l)->items.push_back(item);
     return 1;
 }
 
-STUB_API int ov_LnkList_destroy(void* l, void (*destructor)(void*)) {
+STUB_API int ov_LnkList_destroy(ov_LnkList* l, void (*destructor)(void*)) {
     for (void* item : list(l)->items)
         if (destructor != nullptr && item != nullptr)
             destructor(item);
@@ -50,102 +54,103 @@ STUB_API int ov_LnkList_destroy(void* l, void (*destructor)(void*)) {
     return 1;
 }
 
-STUB_API void* ov_StrList_create(const TCHAR* first, ...) {
+STUB_API ov_LnkList* ov_StrList_create(const TCHAR* first, ...) {
     return ov_LnkList_create(first != nullptr ? copyOf(first) : nullptr);
 }
 
-STUB_API int ov_StrList_insEnd(void* l, const TCHAR* text) {
+STUB_API int ov_StrList_insEnd(ov_LnkList* l, const TCHAR* text) {
     return ov_LnkList_insEnd(l, copyOf(text));
 }
 
-STUB_API int ov_StrList_destroy(void* l) {
+STUB_API int ov_StrList_destroy(ov_LnkList* l) {
     return ov_LnkList_destroy(l, free);
 }
 
 /* Walking: the same for string, point and linked lists. */
-static int start(void* l) {
+static int start(ov_LnkList* l) {
     list(l)->position = 0;
     return list(l)->items.empty() ? 0 : 1;
 }
-static int eol(void* l) {
+static int eol(ov_LnkList* l) {
     return list(l)->position >= list(l)->items.size() ? 1 : 0;
 }
-static int next(void* l) {
+static int next(ov_LnkList* l) {
     ++list(l)->position;
     return eol(l) ? 0 : 1;
 }
-static void* current(void* l) {
+static void* current(ov_LnkList* l) {
     return eol(l) ? nullptr : list(l)->items[list(l)->position];
 }
 
-STUB_API int ov_StrList_start(void* l) {
+STUB_API int ov_StrList_start(ov_LnkList* l) {
     return start(l);
 }
-STUB_API int ov_StrList_eol(void* l) {
+STUB_API int ov_StrList_eol(ov_LnkList* l) {
     return eol(l);
 }
-STUB_API int ov_StrList_next(void* l) {
+STUB_API int ov_StrList_next(ov_LnkList* l) {
     return next(l);
 }
 /* A copy of the current text, which the caller frees with ov_Free. */
-STUB_API void* ov_StrList_getCurrPtr(void* l) {
+STUB_API TCHAR* ov_StrList_getCurrPtr(ov_LnkList* l) {
     return current(l) != nullptr ? copyOf(static_cast<TCHAR*>(current(l))) : nullptr;
 }
-STUB_API int ov_PointList_start(void* l) {
+STUB_API int ov_PointList_start(ov_LnkList* l) {
     return start(l);
 }
-STUB_API int ov_PointList_eol(void* l) {
+STUB_API int ov_PointList_eol(ov_LnkList* l) {
     return eol(l);
 }
-STUB_API int ov_PointList_next(void* l) {
+STUB_API int ov_PointList_next(ov_LnkList* l) {
     return next(l);
 }
-STUB_API void* ov_PointList_getCurr(void* l) {
+STUB_API void* ov_PointList_getCurr(ov_LnkList* l) {
     return current(l);
 }
 
-STUB_API void* ov_TMatrix_create(void) {
+STUB_API ov_Matrix* ov_TMatrix_create(void) {
     auto* m = static_cast<double*>(calloc(16, sizeof(double)));
     m[0] = m[5] = m[10] = m[15] = 1;
-    return m;
+    return reinterpret_cast<ov_Matrix*>(m);
 }
 
-STUB_API void ov_TMatrix_destroy(void* m) {
+STUB_API void ov_TMatrix_destroy(ov_Matrix* m) {
     free(m);
 }
 
-STUB_API int ov_TMatrix_set(double* m, double a00, double a01, double a02, double a03, double a10,
-                            double a11, double a12, double a13, double a20, double a21, double a22,
-                            double a23) {
+STUB_API int ov_TMatrix_set(ov_Matrix* m, double a00, double a01, double a02, double a03,
+                            double a10, double a11, double a12, double a13, double a20, double a21,
+                            double a22, double a23) {
     const double values[12] = {a00, a01, a02, a03, a10, a11, a12, a13, a20, a21, a22, a23};
-    memcpy(m, values, sizeof values);
+    memcpy(cells(m), values, sizeof values);
     return 1;
 }
 
 /* A rotation matrix of the tests is 9 doubles. */
-STUB_API int ov_RotMatrix_set(double* m, double a00, double a01, double a02, double a10, double a11,
-                              double a12, double a20, double a21, double a22) {
+STUB_API int ov_RotMatrix_set(ov_Matrix* m, double a00, double a01, double a02, double a10,
+                              double a11, double a12, double a20, double a21, double a22) {
     const double values[9] = {a00, a01, a02, a10, a11, a12, a20, a21, a22};
-    memcpy(m, values, sizeof values);
+    memcpy(cells(m), values, sizeof values);
     return 1;
 }
 
-STUB_API void* ov_CADObjId_fromAcDbObjectId(AcDbObjectId id) {
+STUB_API ov_CADObjId* ov_CADObjId_fromAcDbObjectId(AcDbObjectId id) {
     return new StubObjectId{id};
 }
 
-STUB_API void ov_CADObjId_destroy(void* id) {
-    delete static_cast<StubObjectId*>(id);
+STUB_API void ov_CADObjId_destroy(ov_CADObjId* id) {
+    delete id;
 }
 
-STUB_API void* ov_CADObjIdList_create(void* first, ...) {
+STUB_API ov_LnkList* ov_CADObjIdList_create(ov_CADObjId* first, ...) {
     return ov_LnkList_create(first);
 }
 
-STUB_API int ov_CADObjIdList_insEnd(void* l, void* id) {
+STUB_API int ov_CADObjIdList_insEnd(ov_LnkList* l, ov_CADObjId* id) {
     return ov_LnkList_insEnd(l, id);
 }
 
-STUB_API void ov_CADObjIdList_destroy(void* l) {
-    ov_LnkList_destroy(l, ov_CADObjId_destroy);
+STUB_API int ov_CADObjIdList_destroy(ov_LnkList* l) {
+    return ov_LnkList_destroy(l,
+                              [](void* id) { ov_CADObjId_destroy(static_cast<ov_CADObjId*>(id)); });
 }

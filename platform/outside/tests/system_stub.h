@@ -7,14 +7,21 @@
 
 #include "db_ids.h"
 
-struct StubList {
+/* The records under the system's own names, which the services declare opaque: so the stand-in's
+ * functions have the types the services bind them with. */
+struct ov_LnkList {
     std::vector<void*> items; /* texts (TCHAR*), points (double[3]) or records */
     size_t position = 0;
 };
+typedef ov_LnkList StubList;
 
-struct StubObjectId {
+struct ov_CADObjId {
     AcDbObjectId id;
 };
+typedef ov_CADObjId StubObjectId;
+
+/* A transform is 16 doubles, a rotation matrix of the tests 9. */
+struct ov_Matrix;
 
 /* The component record of a component-id list. */
 struct StubComponent {

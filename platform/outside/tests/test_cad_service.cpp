@@ -14,9 +14,15 @@
 
 namespace {
 
+/* The service's exports as the system binds them. */
 typedef OvCadDwgRecord* (*Create)(const TCHAR*, int);
-typedef void (*Destroy)(void*);
-typedef int (*Query)(void*);
+typedef void (*Destroy)(OvCadDwgRecord*);
+typedef int (*Query)(OvCadDwgRecord*);
+typedef int (*GetName)(TCHAR*, OvCadDwgRecord*);
+typedef int (*GetTransform)(int*, double*, ov_Matrix*, void*, OvCadDwgRecord*);
+typedef int (*ListQuery)(void*);
+typedef void (*ListDestroy)(void*);
+typedef ov_LnkList* (*IdsOf)(OvCadDwgRecord*, const TCHAR*);
 
 AcDbObjectId appendToModelSpace(AcDbDatabase* database, AcDbEntity* entity) {
     AcDbBlockTableRecord* space = nullptr;
@@ -47,8 +53,8 @@ protected:
         create = cad<Create>("ov_CADDwgId_create");
         destroy = cad<Destroy>("ov_CADDwgId_destroy");
     }
-    void freeIdList(void* list) {
-        reinterpret_cast<void (*)(void*)>(GetProcAddress(stubs[1], "ov_CADObjIdList_destroy"))(
+    void freeIdList(ov_LnkList* list) {
+        reinterpret_cast<int (*)(ov_LnkList*)>(GetProcAddress(stubs[1], "ov_CADObjIdList_destroy"))(
             list);
     }
     Create create = nullptr;
@@ -71,7 +77,9 @@ TEST_F(CadServiceTest, DrawingIdentifiersNameKnownDrawingsAndDieForGood) {
          {otherSpelling, ov::os::tstring(_T("plant")), ov::os::tstring(_T("PLANT.DWG"))}) {
         OvCadDwgRecord* same = create(name.c_str(), 64);
         ASSERT_NE(same, nullptr) << ov::os::toDisk(name);
-        EXPECT_EQ(cad<int (*)(void*, void*)>("ov_CADDwgId_isEqual")(same, current), 1);
+        EXPECT_EQ(
+            cad<int (*)(OvCadDwgRecord*, OvCadDwgRecord*)>("ov_CADDwgId_isEqual")(same, current),
+            1);
         destroy(same);
     }
     EXPECT_EQ(create(_T("Other.dwg"), 64), nullptr);
@@ -79,14 +87,14 @@ TEST_F(CadServiceTest, DrawingIdentifiersNameKnownDrawingsAndDieForGood) {
     EXPECT_EQ(cad<Query>("ov_CADDwgId_isAttached")(current), 0);
     EXPECT_EQ(cad<Query>("ov_CADDwgId_getRefCount")(current), 1);
     TCHAR name[260];
-    ASSERT_EQ(cad<int (*)(TCHAR*, void*)>("ov_CADDwgId_getName")(name, current), 1);
+    ASSERT_EQ(cad<GetName>("ov_CADDwgId_getName")(name, current), 1);
     EXPECT_EQ(ov::os::tstring(name), path);
 
     /* in the placement of the working drawing itself: not attached, the identity */
     int attached = 5;
     double origin[3] = {9, 9, 9}, rotation[9] = {0};
-    ASSERT_EQ(cad<int (*)(int*, double*, void*, void*, void*)>("ov_CADDwgId_getTransform")(
-                  &attached, origin, rotation, nullptr, current),
+    ASSERT_EQ(cad<GetTransform>("ov_CADDwgId_getTransform")(
+                  &attached, origin, reinterpret_cast<ov_Matrix*>(rotation), nullptr, current),
               1);
     EXPECT_EQ(attached, 0);
     EXPECT_EQ(std::vector<double>(origin, origin + 3), std::vector<double>(3, 0.0));
@@ -100,7 +108,7 @@ TEST_F(CadServiceTest, DrawingIdentifiersNameKnownDrawingsAndDieForGood) {
     destroy(current);
     EXPECT_EQ(ov::os::live::find(key, OV_CADDWGID_KIND), nullptr);
     EXPECT_EQ(cad<Query>("ov_CADDwgId_isValid")(current), 0);
-    EXPECT_EQ(cad<int (*)(TCHAR*, void*)>("ov_CADDwgId_getName")(name, current), 0);
+    EXPECT_EQ(cad<GetName>("ov_CADDwgId_getName")(name, current), 0);
 }
 
 TEST_F(CadServiceTest, DrawingsOnDiskAreOpenedWithModeSixteenAndSaved) {
@@ -121,7 +129,9 @@ TEST_F(CadServiceTest, DrawingsOnDiskAreOpenedWithModeSixteenAndSaved) {
 
     appendToModelSpace(opened->database, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
     ov::os::tstring copyPath = ov::os::windowsPath(scratch + "/copy.dwg");
-    EXPECT_EQ(cad<int (*)(void*, const TCHAR*)>("ov_CADDwgId_saveAs")(again, copyPath.c_str()), 1);
+    EXPECT_EQ(
+        cad<int (*)(OvCadDwgRecord*, const TCHAR*)>("ov_CADDwgId_saveAs")(again, copyPath.c_str()),
+        1);
     EXPECT_EQ(ov::os::tstring(again->path), copyPath);
     EXPECT_EQ(cad<Query>("ov_CADDwgId_save")(opened), 1);
     AcDbDatabase reread(false, true);
@@ -159,8 +169,9 @@ TEST_F(CadServiceTest, ListsWalkTheKnownDrawingsWithTheirAttachedOnes) {
     void* list = cad<void* (*)(int, int, int)>("ov_CADDwgIdList_create")(0, 0, 1);
     ASSERT_NE(list, nullptr);
     std::vector<std::string> walked;
-    for (cad<Query>("ov_CADDwgIdList_start")(list); !cad<Query>("ov_CADDwgIdList_eol")(list);
-         cad<Query>("ov_CADDwgIdList_next")(list)) {
+    for (cad<ListQuery>("ov_CADDwgIdList_start")(list);
+         !cad<ListQuery>("ov_CADDwgIdList_eol")(list);
+         cad<ListQuery>("ov_CADDwgIdList_next")(list)) {
         auto* id = cad<OvCadDwgRecord* (*)(void*)>("ov_CADDwgIdList_getCurr")(list);
         walked.push_back(std::filesystem::path(ov::os::nativePath(id->path)).filename().string() +
                          (cad<Query>("ov_CADDwgId_isAttached")(id) ? " attached" : ""));
@@ -169,25 +180,24 @@ TEST_F(CadServiceTest, ListsWalkTheKnownDrawingsWithTheirAttachedOnes) {
     }
     EXPECT_EQ(walked, std::vector<std::string>({"host.dwg", "xref.dwg attached"}));
 
-    cad<Query>("ov_CADDwgIdList_start")(list);
-    cad<Query>("ov_CADDwgIdList_next")(list);
+    cad<ListQuery>("ov_CADDwgIdList_start")(list);
+    cad<ListQuery>("ov_CADDwgIdList_next")(list);
     auto* attachedId = cad<OvCadDwgRecord* (*)(void*)>("ov_CADDwgIdList_getCurr")(list);
     int attached = 0;
     double origin[3], rotation[9];
-    ASSERT_EQ(cad<int (*)(int*, double*, void*, void*, void*)>("ov_CADDwgId_getTransform")(
-                  &attached, origin, rotation, nullptr, attachedId),
+    ASSERT_EQ(cad<GetTransform>("ov_CADDwgId_getTransform")(
+                  &attached, origin, reinterpret_cast<ov_Matrix*>(rotation), nullptr, attachedId),
               1);
     EXPECT_EQ(attached, 1);
     EXPECT_EQ(std::vector<double>(origin, origin + 3), std::vector<double>({10, 0, 0}));
-    cad<Destroy>("ov_CADDwgIdList_destroy")(list);
+    cad<ListDestroy>("ov_CADDwgIdList_destroy")(list);
     EXPECT_EQ(cad<Query>("ov_CADDwgId_isValid")(attachedId), 0);
 
-    auto* names =
-        static_cast<StubList*>(cad<void* (*)(const TCHAR*)>("ov_CAD_getAttachedDrawings")(nullptr));
+    auto* names = cad<ov_LnkList* (*)(const TCHAR*)>("ov_CAD_getAttachedDrawings")(nullptr);
     ASSERT_NE(names, nullptr);
     ASSERT_EQ(names->items.size(), 1u);
     EXPECT_EQ(ov::os::tstring(static_cast<TCHAR*>(names->items[0])), xrefPath);
-    reinterpret_cast<int (*)(void*)>(GetProcAddress(stubs[0], "ov_StrList_destroy"))(names);
+    reinterpret_cast<int (*)(ov_LnkList*)>(GetProcAddress(stubs[0], "ov_StrList_destroy"))(names);
 
     /* the reference goes with the working drawing: identifiers of it are then refused */
     OvCadDwgRecord* xrefId = create(_T("xref"), 64);
@@ -220,12 +230,12 @@ TEST_F(CadServiceTest, ObjectListsByColourLayerAndAttributes) {
     AcDbObjectId c = appendToModelSpace(database, redPipe);
 
     OvCadDwgRecord* drawing = create(nullptr, 64);
-    auto byColour = cad<void* (*)(void*, const TCHAR*)>("ov_CADDwgId_getCADObjIdListFromColor");
-    auto byLayer = cad<void* (*)(void*, const TCHAR*)>("ov_CADDwgId_getCADObjIdListFromLayer");
-    auto byAttributes =
-        cad<void* (*)(void*, const TCHAR*, int)>("ov_CADDwgId_getCADObjIdListFromAttributes");
+    auto byColour = cad<IdsOf>("ov_CADDwgId_getCADObjIdListFromColor");
+    auto byLayer = cad<IdsOf>("ov_CADDwgId_getCADObjIdListFromLayer");
+    auto byAttributes = cad<ov_LnkList* (*)(OvCadDwgRecord*, const TCHAR*, int)>(
+        "ov_CADDwgId_getCADObjIdListFromAttributes");
     struct Case {
-        void* list;
+        ov_LnkList* list;
         std::vector<AcDbObjectId> expected;
     } cases[] = {
         {byColour(drawing, _T("red")), {a, c}},
@@ -280,7 +290,8 @@ TEST_F(CadServiceTest, LocalSystemConvertsToAndFromTheUserSystem) {
     double p1[3] = {0, 0, 0}, p2[3] = {1, 0, 0};
     StubList points;
     points.items = {p1, p2};
-    resbuf* hostPoints = cad<resbuf* (*)(void*)>("ov_CoordSys_transPointListLocaltoUCS")(&points);
+    resbuf* hostPoints =
+        cad<resbuf* (*)(ov_LnkList*)>("ov_CoordSys_transPointListLocaltoUCS")(&points);
     ASSERT_NE(hostPoints, nullptr);
     EXPECT_TRUE(near(hostPoints->resval.rpoint, {-100, 10, 0}));
     ASSERT_NE(hostPoints->rbnext, nullptr);
@@ -337,8 +348,10 @@ TEST_F(CadServiceTest, MasterEntityReactorsAreRecorded) {
     ASSERT_EQ(acdbGetAdsName(masterName, master), Acad::eOk);
     ASSERT_EQ(acdbGetAdsName(groupName, groupObject), Acad::eOk);
     std::intptr_t* group = groupName; /* a group identifier begins with the group's name */
-    auto attach = cad<int (*)(const void*, const void*)>("ov_Group_attachMasterEntReactor");
-    auto detach = cad<int (*)(const void*, const void*)>("ov_Group_detachMasterEntReactor");
+    auto attach =
+        cad<int (*)(const std::intptr_t*, const void*)>("ov_Group_attachMasterEntReactor");
+    auto detach =
+        cad<int (*)(const std::intptr_t*, const void*)>("ov_Group_detachMasterEntReactor");
     EXPECT_EQ(attach(masterName, group), 1);
     EXPECT_EQ(attach(masterName, group), 1); /* once only */
     EXPECT_EQ(detach(masterName, group), 1);

@@ -48,8 +48,8 @@ protected:
         void* list = sel<void* (*)(void*)>("ov_Selection_getComponentIDList")(selection);
         std::vector<std::string> components = componentsOf(list);
         if (list != nullptr)
-            reinterpret_cast<int (*)(void*, void (*)(void*))>(
-                GetProcAddress(stubs[0], "ov_LnkList_destroy"))(list, [](void* item) {
+            reinterpret_cast<int (*)(ov_LnkList*, void (*)(void*))>(GetProcAddress(
+                stubs[0], "ov_LnkList_destroy"))(static_cast<ov_LnkList*>(list), [](void* item) {
                 auto* component = static_cast<StubComponent*>(item);
                 free(component->transform);
                 free(component->group);

@@ -3,6 +3,8 @@
  * for bad input. */
 #include <vector>
 
+#include "cad_dwgid.h"
+#include "rx_resbuf.h"
 #include "services_fixture.h"
 
 namespace {
@@ -105,36 +107,41 @@ TEST_F(ServiceTest, CadServiceRefusesNullAndForgedIdentifiers) {
     TCHAR name[260] = _T("kept");
     double point[3] = {1, 2, 3}, matrix[9] = {0};
     int flag = 7;
-    for (void* bad : {static_cast<void*>(nullptr), static_cast<void*>(forged)}) {
-        EXPECT_EQ(cad<int (*)(TCHAR*, void*)>("ov_CADDwgId_getName")(name, bad), 0);
-        EXPECT_EQ(cad<int (*)(int*, double*, void*, void*, void*)>("ov_CADDwgId_getTransform")(
-                      &flag, point, matrix, nullptr, bad),
+    typedef int (*Reactor)(const std::intptr_t*, const void*);
+    for (OvCadDwgRecord* bad :
+         {static_cast<OvCadDwgRecord*>(nullptr), reinterpret_cast<OvCadDwgRecord*>(forged)}) {
+        EXPECT_EQ(cad<int (*)(TCHAR*, OvCadDwgRecord*)>("ov_CADDwgId_getName")(name, bad), 0);
+        EXPECT_EQ(cad<int (*)(int*, double*, ov_Matrix*, void*, OvCadDwgRecord*)>(
+                      "ov_CADDwgId_getTransform")(
+                      &flag, point, reinterpret_cast<ov_Matrix*>(matrix), nullptr, bad),
                   0);
-        EXPECT_EQ(cad<int (*)(void*, void*)>("ov_CADDwgId_isEqual")(bad, bad), 0);
+        EXPECT_EQ(cad<int (*)(OvCadDwgRecord*, OvCadDwgRecord*)>("ov_CADDwgId_isEqual")(bad, bad),
+                  0);
         for (const char* query :
              {"ov_CADDwgId_isInEditor", "ov_CADDwgId_isAttached", "ov_CADDwgId_isValid",
-              "ov_CADDwgId_getRefCount", "ov_CADDwgId_save", "ov_CADDwgIdList_start",
-              "ov_CADDwgIdList_next"})
+              "ov_CADDwgId_getRefCount", "ov_CADDwgId_save"})
+            EXPECT_EQ(cad<int (*)(OvCadDwgRecord*)>(query)(bad), 0) << query;
+        for (const char* query : {"ov_CADDwgIdList_start", "ov_CADDwgIdList_next"})
             EXPECT_EQ(cad<int (*)(void*)>(query)(bad), 0) << query;
         EXPECT_EQ(cad<int (*)(void*)>("ov_CADDwgIdList_eol")(bad), 1);
-        EXPECT_EQ(cad<void* (*)(void*)>("ov_CADDwgIdList_getCurr")(bad), nullptr);
-        EXPECT_EQ(cad<int (*)(void*, const TCHAR*)>("ov_CADDwgId_saveAs")(bad, _T("x.dwg")), 0);
-        EXPECT_EQ(cad<void* (*)(void*, const TCHAR*)>("ov_CADDwgId_getCADObjIdListFromColor")(
-                      bad, _T("RED")),
+        EXPECT_EQ(cad<OvCadDwgRecord* (*)(void*)>("ov_CADDwgIdList_getCurr")(bad), nullptr);
+        EXPECT_EQ(
+            cad<int (*)(OvCadDwgRecord*, const TCHAR*)>("ov_CADDwgId_saveAs")(bad, _T("x.dwg")), 0);
+        EXPECT_EQ(cad<ov_LnkList* (*)(OvCadDwgRecord*, const TCHAR*)>(
+                      "ov_CADDwgId_getCADObjIdListFromColor")(bad, _T("RED")),
                   nullptr);
-        EXPECT_EQ(cad<void* (*)(void*, const TCHAR*)>("ov_CADDwgId_getCADObjIdListFromLayer")(
-                      bad, _T("0")),
+        EXPECT_EQ(cad<ov_LnkList* (*)(OvCadDwgRecord*, const TCHAR*)>(
+                      "ov_CADDwgId_getCADObjIdListFromLayer")(bad, _T("0")),
                   nullptr);
-        EXPECT_EQ(cad<void* (*)(void*, const TCHAR*, int)>(
+        EXPECT_EQ(cad<ov_LnkList* (*)(OvCadDwgRecord*, const TCHAR*, int)>(
                       "ov_CADDwgId_getCADObjIdListFromAttributes")(bad, _T("LAYER=0"), 0),
                   nullptr);
-        cad<void (*)(void*)>("ov_CADDwgId_destroy")(bad);
+        cad<void (*)(OvCadDwgRecord*)>("ov_CADDwgId_destroy")(bad);
         cad<void (*)(void*)>("ov_CADDwgIdList_destroy")(bad);
         EXPECT_EQ(cad<int (*)(void*)>("ov_CADObject_addToDrawing")(bad), 0);
-        EXPECT_EQ(
-            cad<int (*)(const void*, const void*)>("ov_Group_attachMasterEntReactor")(bad, bad), 0);
-        EXPECT_EQ(
-            cad<int (*)(const void*, const void*)>("ov_Group_detachMasterEntReactor")(bad, bad), 0);
+        const auto* entity = reinterpret_cast<const std::intptr_t*>(bad);
+        EXPECT_EQ(cad<Reactor>("ov_Group_attachMasterEntReactor")(entity, bad), 0);
+        EXPECT_EQ(cad<Reactor>("ov_Group_detachMasterEntReactor")(entity, bad), 0);
     }
     EXPECT_EQ(ov::os::toDisk(name), "kept");
     EXPECT_EQ(flag, 7);
@@ -146,7 +153,8 @@ TEST_F(ServiceTest, CadServiceRefusesNullAndForgedIdentifiers) {
          {"ov_CoordSys_transPointLocaltoUCS", "ov_CoordSys_transPointUCStoLocal",
           "ov_CoordSys_rotateVectorUCStoLocal", "ov_CoordSys_transformPointWorld"})
         EXPECT_EQ(cad<int (*)(double*, const double*)>(conversion)(nullptr, point), 0);
-    EXPECT_EQ(cad<void* (*)(void*)>("ov_CoordSys_transPointListLocaltoUCS")(nullptr), nullptr);
+    EXPECT_EQ(cad<resbuf* (*)(ov_LnkList*)>("ov_CoordSys_transPointListLocaltoUCS")(nullptr),
+              nullptr);
     EXPECT_EQ(cad<int (*)(const double*)>("ov_CoordSys_fromView")(nullptr), 0);
     EXPECT_EQ(cad<int (*)(const double*, const double*, const double*)>(
                   "ov_CoordSys_fromVectorsXY")(point, point, point),
@@ -156,12 +164,14 @@ TEST_F(ServiceTest, CadServiceRefusesNullAndForgedIdentifiers) {
                             const TCHAR*)>("ov_CADBlockIns3d_create")(_T("NOBLOCK"), _T(""), point,
                                                                       1, 1, 1, _T("0")),
               nullptr);
-    EXPECT_EQ(cad<void* (*)(const TCHAR*)>("ov_CAD_getAttachedDrawings")(_T("nowhere.dwg")),
+    EXPECT_EQ(cad<ov_LnkList* (*)(const TCHAR*)>("ov_CAD_getAttachedDrawings")(_T("nowhere.dwg")),
               nullptr);
-    EXPECT_EQ(cad<void* (*)(const TCHAR*, int)>("ov_CADDwgId_create")(_T("nowhere.dwg"), 64),
-              nullptr);
-    EXPECT_EQ(cad<void* (*)(const TCHAR*, int)>("ov_CADDwgId_create")(_T("nowhere.dwg"), 16),
-              nullptr);
+    EXPECT_EQ(
+        cad<OvCadDwgRecord* (*)(const TCHAR*, int)>("ov_CADDwgId_create")(_T("nowhere.dwg"), 64),
+        nullptr);
+    EXPECT_EQ(
+        cad<OvCadDwgRecord* (*)(const TCHAR*, int)>("ov_CADDwgId_create")(_T("nowhere.dwg"), 16),
+        nullptr);
     /* the calls without arguments and the reactor makers answer and record */
     cad<void (*)()>("ov_CADDwgId_destroyAll")();
     cad<void (*)()>("ov_Reactor_removeAll")();

@@ -4,16 +4,12 @@
 #include <string>
 
 #include "lisp_app.h"
-#include "ov_cadselset.h"
 #include "ov_error.h"
 #include "ov_group.h"
 #include "ov_groupitem.h"
 #include "ov_rb.h"
 
 namespace {
-
-/* Characters of a full path. */
-const int kPathSize = 520;
 
 /* A text argument; "" stands for none (null). */
 bool nextText(TCHAR (&text)[OV_GROUP_TYPE_MAX + 1], const TCHAR*& out, resbuf** cursor) {
@@ -30,119 +26,7 @@ ov_GroupId* nextGroup(resbuf** cursor) {
     return nextText(name, given, cursor) && given ? ov_Group_getId(given) : nullptr;
 }
 
-/* Answers the group's name, or nil. */
-void returnName(const ov_GroupId* group) {
-    TCHAR name[OV_GROUP_NAME_MAX + 1];
-    if (group && ov_Group_getName(name, OV_GROUP_NAME_MAX + 1, group) == 1)
-        acedRetStr(name);
-    else
-        acedRetNil();
-}
-
-void returnTruth(bool truth) {
-    if (truth)
-        acedRetT();
-    else
-        acedRetNil();
-}
-
 } // namespace
-
-int groupCreate() {
-    resbuf* cursor = acedGetArgs();
-    TCHAR type[OV_GROUP_TYPE_MAX + 1], name[OV_GROUP_TYPE_MAX + 1], sub[OV_GROUP_TYPE_MAX + 1];
-    const TCHAR *typeText = nullptr, *nameText = nullptr, *subText = nullptr;
-    ov_CADObjId master = {{0, 0}, nullptr, OV_CADOBJID_FROM_NAME};
-    ads_name set = {0, 0};
-    int missing = 0;
-    if (!nextText(type, typeText, &cursor) || !nextText(name, nameText, &cursor) ||
-        !nextText(sub, subText, &cursor)) {
-        acedRetNil();
-        return RSRSLT;
-    }
-    ov_GroupId* parent = nextGroup(&cursor);
-    if (!ov_Rb_getNextADSName(master.entityName, &cursor, nullptr, 0) ||
-        !ov_Rb_getNextSelSet(set, &cursor, &missing, 1)) {
-        ov_Group_destroyId(parent);
-        acedRetNil();
-        return RSRSLT;
-    }
-    ov_CADSelSet selection = {{set[0], set[1]}};
-    ov_GroupId* group = ov_Group_createFromSelSet(typeText, nameText, subText, &master,
-                                                  missing ? nullptr : &selection, parent);
-    returnName(group);
-    ov_Group_destroyId(group);
-    ov_Group_destroyId(parent);
-    return RSRSLT;
-}
-
-int groupAdd() {
-    resbuf* cursor = acedGetArgs();
-    ov_GroupId* group = nextGroup(&cursor);
-    ov_CADObjId entity = {{0, 0}, nullptr, OV_CADOBJID_FROM_NAME};
-    TCHAR sub[OV_GROUP_TYPE_MAX + 1];
-    const TCHAR* subText = nullptr;
-    bool read = group && ov_Rb_getNextADSName(entity.entityName, &cursor, nullptr, 0) &&
-                nextText(sub, subText, &cursor);
-    returnTruth(read && ov_Group_add(group, &entity, subText) == 1);
-    ov_Group_destroyId(group);
-    return RSRSLT;
-}
-
-int groupSetMaster() {
-    resbuf* cursor = acedGetArgs();
-    ov_GroupId* group = nextGroup(&cursor);
-    ov_CADObjId entity = {{0, 0}, nullptr, OV_CADOBJID_FROM_NAME};
-    bool read = group && ov_Rb_getNextADSName(entity.entityName, &cursor, nullptr, 0);
-    returnTruth(read && ov_Group_setMasterObject(group, &entity) == 1);
-    ov_Group_destroyId(group);
-    return RSRSLT;
-}
-
-int groupDelete() {
-    resbuf* cursor = acedGetArgs();
-    ov_GroupId* group = nextGroup(&cursor);
-    short withMaster = 0, withMembers = 0;
-    if (!group || !ov_Rb_getNextInt(&withMaster, &cursor, nullptr, 0) ||
-        !ov_Rb_getNextInt(&withMembers, &cursor, nullptr, 0)) {
-        ov_Group_destroyId(group);
-        acedRetNil();
-        return RSRSLT;
-    }
-    // The call frees the identifier of a valid group.
-    bool valid = ov_Group_isValid(group);
-    acedRetInt(ov_Group_delete(group, withMaster, withMembers));
-    if (!valid)
-        ov_Group_destroyId(group);
-    return RSRSLT;
-}
-
-int groupOf() {
-    resbuf* cursor = acedGetArgs();
-    ov_CADObjId entity = {{0, 0}, nullptr, OV_CADOBJID_FROM_NAME};
-    short toRoot = 0;
-    if (!ov_Rb_getNextADSName(entity.entityName, &cursor, nullptr, 0) ||
-        !ov_Rb_getNextInt(&toRoot, &cursor, nullptr, 0)) {
-        acedRetNil();
-        return RSRSLT;
-    }
-    ov_GroupId* group = ov_Group_getFromMember(&entity, toRoot);
-    returnName(group);
-    ov_Group_destroyId(group);
-    return RSRSLT;
-}
-
-int groupFind() {
-    resbuf* cursor = acedGetArgs();
-    ov_GroupId* group = nextGroup(&cursor);
-    TCHAR path[kPathSize];
-    if (group && ov_Group_getDrawingName(path, kPathSize, group) == 1)
-        acedRetStr(path);
-    else
-        acedRetNil();
-    ov_Group_destroyId(group);
-    return RSRSLT;
-}
 
 int groupErrors() {
     ov_Error_outputAll(OV_ERROR_OUT_CMDLINE);

@@ -96,15 +96,6 @@ int drawingCreate() {
                                           id.c_str(), format, discard, overwrite));
 }
 
-int drawingOpen() {
-    resbuf* cursor = acedGetArgs();
-    Text path;
-    int discard = 0;
-    if (!takeText(cursor, path) || !takeInt(cursor, discard))
-        return answerNil();
-    return answerInt(ov_CADDrawing_open(path.c_str(), discard));
-}
-
 int windowTitle() {
     resbuf* cursor = acedGetArgs();
     Text title;

@@ -6,7 +6,6 @@
  *   "undoEndGroup", "undoEndBack", "undoReset", "zoomPrevious", "zoomExtents", "save").
  * (ovt_dwg_create template-or-nil path name-or-nil project id format discard overwrite) ->
  *   the answer of creating the drawing.
- * (ovt_dwg_open path discard) -> the answer of opening the drawing.
  * (ovt_window_title text) -> the answer of setting the fixed main-window title.
  * (ovt_menus_load) -> T after the host's menus of the product were set up as the host loads
  *   them from the product's menu file.
@@ -17,7 +16,6 @@
 
 int hostCommand();
 int drawingCreate();
-int drawingOpen();
 int windowTitle();
 int menusLoad();
 int menuCaption();

@@ -1,7 +1,6 @@
 /* test_forms.cpp - the test application's own Lisp forms: they reach the library's
  * result-buffer and field-list operations that have no Lisp form of their own. */
 #include "db_proc.h"
-#include "dwgid_forms.h"
 #include "lisp_app.h"
 #include "lisp_forms.h"
 #include "ov_fld.h"
@@ -54,13 +53,6 @@ int fieldListThroughXdata() {
     else
         acedRetNil();
     ov_FldList_destroy(back);
-    return RSRSLT;
-}
-
-/* (ovt_rb_print args ...) -> T after printing the argument buffers one a line. */
-int printArguments() {
-    ov_Rb_printList(acedGetArgs());
-    acedRetT();
     return RSRSLT;
 }
 
@@ -133,16 +125,11 @@ int readInt() {
 const CadLispForm kTestForms[] = {
     {_T("ovt_fldlist_echo"), fieldListEcho},
     {_T("ovt_fldlist_xdata"), fieldListThroughXdata},
-    {_T("ovt_rb_print"), printArguments},
     {_T("ovt_xdata_print"), printExtendedData},
     {_T("ovt_string"), readString},
     {_T("ovt_handle"), readHandle},
     {_T("ovt_point"), readPoint},
     {_T("ovt_int"), readInt},
-    // Drawing identifiers through Lisp.
-    {_T("ovt_dwgid_current"), currentDrawingId},
-    {_T("ovt_dwgid_name"), drawingIdName},
-    {_T("ovt_dwgid_destroy"), destroyDrawingId},
     // Entity properties, layers, marker blocks, selection sets and prompts.
     {_T("ovt_layer_setcolor"), layerSetColour},
     {_T("ovt_master_block"), masterBlock},
@@ -155,19 +142,12 @@ const CadLispForm kTestForms[] = {
     // Host commands, drawing files, the host window and the product's menus.
     {_T("ovt_cmd"), hostCommand},
     {_T("ovt_dwg_create"), drawingCreate},
-    {_T("ovt_dwg_open"), drawingOpen},
     {_T("ovt_window_title"), windowTitle},
     {_T("ovt_menus_load"), menusLoad},
     {_T("ovt_menu_caption"), menuCaption},
     {_T("ovt_insert"), insertDrawing},
     {_T("ovt_dxf_to_dwg"), dxfToDwg},
     // Plant groups.
-    {_T("ovt_group_create"), groupCreate},
-    {_T("ovt_group_add"), groupAdd},
-    {_T("ovt_group_setmaster"), groupSetMaster},
-    {_T("ovt_group_delete"), groupDelete},
-    {_T("ovt_group_of"), groupOf},
-    {_T("ovt_group_find"), groupFind},
     {_T("ovt_group_errors"), groupErrors},
     {_T("ovt_group_zoom"), groupZoom},
     {_T("ovt_group_extents"), groupExtents},

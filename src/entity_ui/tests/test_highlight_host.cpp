@@ -55,8 +55,8 @@ std::string setUp() {
 /* Plant group OV_K1_1 holds a red pipe at height 0, OV_K1_2 a green one at 10; each group's
  * master is a marker line. */
 const char* const kTwoGroups =
-    "(ovt_group_create \"PIPE\" \"OV_K1_1\" \"\" \"\" (marker 0.0) (ssadd (pipe 0.0 1)))\n"
-    "(ovt_group_create \"PIPE\" \"OV_K1_2\" \"\" \"\" (marker 10.0) (ssadd (pipe 10.0 3)))\n";
+    "(ov_Group_createFromSelSet \"PIPE\" \"OV_K1_1\" nil (marker 0.0) (ssadd (pipe 0.0 1)))\n"
+    "(ov_Group_createFromSelSet \"PIPE\" \"OV_K1_2\" nil (marker 10.0) (ssadd (pipe 10.0 3)))\n";
 
 /* Runs the script with the CAD service loaded and the answers. The stretch filter is built
  * beside the modules, so the user interface loads it without an alert. */
@@ -179,10 +179,10 @@ TEST(HighlightHost, ConstraintsReachTheAttachedDrawingsComponents) {
     const std::string log = runWithAnswers(
         "hlcon",
         setUp() +
-            "(ovt_group_create \"PIPE\" \"OV_K2_1\" \"\" \"\" (marker 20.0) (ssadd (pipe 20.0 "
+            "(ov_Group_createFromSelSet \"PIPE\" \"OV_K2_1\" nil (marker 20.0) (ssadd (pipe 20.0 "
             "5)))\nSAVEAS Dwg hlcon_part.dwg\nNEW\n" +
             defuns() + kTwoGroups +
-            "(ovt_group_create \"PIPE\" \"OV_K1_3\" \"\" \"\" (marker 30.0))\n"
+            "(ov_Group_createFromSelSet \"PIPE\" \"OV_K1_3\" nil (marker 30.0))\n"
             "XREF Attach part=hlcon_part.dwg\n0,0 1 1 0\nSAVEAS Dwg hlcon.dwg\n"
             "(show \"all\" (ovt_selection_extents \"OV_K*\" 1 2 3 4))\n"
             "(show \"none\" (ovt_selection_extents \"OV_NONE\" 1 2 3 4))\n"

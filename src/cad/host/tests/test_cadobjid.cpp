@@ -182,16 +182,16 @@ TEST_F(ObjIdFixture, TheServiceListsTheEntitiesOfALayer) {
 TEST_F(ObjIdFixture, DrawingIdentifiersCrossLispAsLiveKeysOnly) {
     ASSERT_EQ(drawing.db->saveAs(_T("objid.dwg")), Acad::eOk);
     ASSERT_TRUE(acrxLoadModule(OV_CADSERVICE_MODULE, false));
-    std::string path = run("(ovt_dwgid_name (setq d (ovt_dwgid_current)))");
+    std::string path = run("(ov_CADDwgId_getName (setq d (ov_CADDwgId_create \"objid.dwg\")))");
     EXPECT_NE(path.find("objid.dwg"), std::string::npos) << path;
 
     /* an entity's own name, a guessed key and a destroyed identifier name no drawing */
     ads_name line;
     drawing.addLine(line);
-    EXPECT_EQ(run("(ovt_dwgid_name (entlast))"), "nil");
-    EXPECT_EQ(run("(ovt_dwgid_destroy d)"), "T");
-    EXPECT_EQ(run("(ovt_dwgid_name d)"), "nil");
-    EXPECT_EQ(run("(ovt_dwgid_destroy d)"), "nil");
+    EXPECT_EQ(run("(ov_CADDwgId_getName (entlast))"), "nil");
+    EXPECT_EQ(run("(ov_CADDwgId_destroy d)"), "");
+    EXPECT_EQ(run("(ov_CADDwgId_getName d)"), "nil");
+    EXPECT_EQ(run("(ov_CADDwgId_destroy d)"), "nil");
 
     /* a record's raw address is no key; the tag check refuses a record of another kind */
     ov_CADDwgId* current = ov_CADDwgId_create(nullptr, 64);
