@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -33,11 +34,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/* Functions or commands run by one console host (a crash names the one it ended in), and the
- * hosts run side by side. */
+/* Functions or commands run by one console host (a crash names the one it ended in); the
+ * hosts run side by side, one for each processor the test may use. */
 constexpr size_t kFunctionsPerHost = 40;
 constexpr size_t kCommandsPerHost = 10;
-constexpr size_t kHostsAtOnce = 3;
 
 std::string sourceFile(const std::string& relative) {
     return ovtest::readFile(ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/" + relative);
@@ -182,7 +182,7 @@ void runBatch(BatchRun& batch, const std::string& prelude,
     batch.log = ovtest::readFile(batch.name + ".log");
 }
 
-/* Attacks the targets, so many a host and kHostsAtOnce hosts side by side; each target must
+/* Attacks the targets, so many a host and one host a processor side by side; each target must
  * have run to its end and each host exited cleanly. */
 void attackAll(const std::vector<std::string>& targets, size_t perHost, const std::string& name,
                const std::string& prelude, const std::vector<std::string>& modules) {
@@ -194,14 +194,16 @@ void attackAll(const std::vector<std::string>& targets, size_t perHost, const st
         batch.name = name + std::to_string(first / perHost);
         batches.push_back(batch);
     }
-    for (size_t first = 0; first < batches.size(); first += kHostsAtOnce) {
-        std::vector<std::thread> hosts;
-        for (size_t i = first; i < std::min(batches.size(), first + kHostsAtOnce); ++i)
-            hosts.emplace_back(runBatch, std::ref(batches[i]), std::cref(prelude),
-                               std::cref(modules));
-        for (std::thread& host : hosts)
-            host.join();
-    }
+    // Each runner starts the next batch not yet taken as soon as its host has ended.
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> runners;
+    for (size_t i = 0; i < std::min(batches.size(), ovtest::coresAvailable()); ++i)
+        runners.emplace_back([&] {
+            for (size_t taken = next++; taken < batches.size(); taken = next++)
+                runBatch(batches[taken], prelude, modules);
+        });
+    for (std::thread& runner : runners)
+        runner.join();
     for (const BatchRun& batch : batches) {
         for (const std::string& target : batch.targets)
             EXPECT_NE(batch.log.find("\n#" + target), std::string::npos)

@@ -3,12 +3,13 @@ made of them.
 
 dxf_corpus.py --write <folder>: writes one drawing with ezdxf in every DXF version ezdxf
 writes (R12 to R2018) and as binary DXF, each named after its version; prints the names.
-dxf_corpus.py --compare <original> <saved>: reads both with ezdxf; prints one line per
-difference (entity types per layout and block, audit errors of the saved file) and exits 1,
-or exits 0."""
+dxf_corpus.py --compare <original> <saved> ...: reads each pair with ezdxf and prints the
+differences (entity types per layout and block, audit errors of the saved file), as
+dxf_judge.py tells."""
 import os
 import sys
 
+import dxf_judge
 import ezdxf
 from ezdxf.math import Vec3
 
@@ -101,7 +102,7 @@ def kinds(doc):
     return found
 
 
-def compare(original, saved):
+def compare(original, saved, _drawing):
     problems = []
     before = ezdxf.readfile(original)
     after = ezdxf.readfile(saved)
@@ -127,13 +128,8 @@ def compare(original, saved):
         if not any(abs(arc.radius - 2.5) < 1e-9 and Vec3(arc.center).isclose((2, 1.5, 0))
                    for arc in arcs) and not any(hasattr(path, "vertices") for path in hatch.paths):
             problems.append("hatch loop without its bulge arc")
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    return problems
 
 
 if __name__ == "__main__":
-    if sys.argv[1] == "--write":
-        write(sys.argv[2])
-    else:
-        sys.exit(compare(sys.argv[2], sys.argv[3]))
+    sys.exit(dxf_judge.main(write, compare))

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "db_dxffiler.h"
 #include "db_files.h"
@@ -104,31 +105,82 @@ inline std::string runTestScript(const char* script, const char* path, int& exit
     return output;
 }
 
-/* Opens the DXF file, saves it as DXF (first through this host's drawing file and back
- * when throughDrawing, judged then with --compare-drawing) and lets the comparing script of
- * this folder (ezdxf) judge both; answers what it found different (empty when nothing). */
-inline std::string openSaveAndCompare(const char* script, const std::string& name,
-                                      bool throughDrawing = false) {
+/* A DXF file opened and saved back as DXF, for a judge. */
+struct SavedBack {
+    std::string saved; // the DXF file saved
+    std::string error; // what stopped the open or the save; empty when it was saved
+    bool throughDrawing = false;
+    std::string original;
+};
+
+/* Opens the DXF file and saves it as DXF (first through this host's drawing file and back
+ * when throughDrawing). */
+inline SavedBack openAndSave(const std::string& name, bool throughDrawing = false) {
+    SavedBack back;
+    back.original = name;
+    back.throughDrawing = throughDrawing;
     AcDbDatabase db(false);
-    if (db.dxfIn(ov::os::fromDisk(name).c_str()) != Acad::eOk)
-        return "not opened: " + ov::os::toDisk(ovdb_lastFileError());
+    if (db.dxfIn(ov::os::fromDisk(name).c_str()) != Acad::eOk) {
+        back.error = "not opened: " + ov::os::toDisk(ovdb_lastFileError());
+        return back;
+    }
     AcDbDatabase drawing(false);
     AcDbDatabase* saving = &db;
     const std::string prefix = throughDrawing ? "drawing-saved-" : "saved-";
     if (throughDrawing) {
         const std::string file = prefix + name + ".dwg";
         if (db.saveAs(ov::os::fromDisk(file).c_str()) != Acad::eOk ||
-            drawing.readDwgFile(ov::os::fromDisk(file).c_str()) != Acad::eOk)
-            return "not through the drawing file: " + ov::os::toDisk(ovdb_lastFileError());
+            drawing.readDwgFile(ov::os::fromDisk(file).c_str()) != Acad::eOk) {
+            back.error = "not through the drawing file: " + ov::os::toDisk(ovdb_lastFileError());
+            return back;
+        }
         saving = &drawing;
     }
-    const std::string saved = prefix + name;
-    if (saving->dxfOut(ov::os::fromDisk(saved).c_str()) != Acad::eOk)
-        return "not saved: " + ov::os::toDisk(ovdb_lastFileError());
+    back.saved = prefix + name;
+    if (saving->dxfOut(ov::os::fromDisk(back.saved).c_str()) != Acad::eOk)
+        back.error = "not saved: " + ov::os::toDisk(ovdb_lastFileError());
+    return back;
+}
+
+/* Lets the comparing script of this folder (ezdxf) judge the files saved back, all in one
+ * run (with --compare-drawing for those saved through the drawing file); answers for each,
+ * in their order, what stopped its save or what the script found different (empty when
+ * nothing). */
+inline std::vector<std::string> judgeSavedBack(const char* script,
+                                               const std::vector<SavedBack>& files) {
+    std::string arguments;
+    for (const SavedBack& file : files)
+        if (file.error.empty())
+            arguments += (file.throughDrawing ? " --compare-drawing " : " --compare ") +
+                         file.original + " " + file.saved;
     int exitCode = -1;
-    std::string output = runTestScript(
-        script,
-        ((throughDrawing ? "--compare-drawing " : "--compare ") + name + " " + saved).c_str(),
-        exitCode);
-    return exitCode == 0 ? output : output + "(exit " + std::to_string(exitCode) + ")";
+    const std::string output =
+        arguments.empty() ? std::string() : runTestScript(script, arguments.c_str(), exitCode);
+    // The script prints "== <saved>" before what it found of each file.
+    std::vector<std::string> found;
+    for (const SavedBack& file : files) {
+        if (!file.error.empty()) {
+            found.push_back(file.error);
+            continue;
+        }
+        const std::string header = "== " + file.saved + "\n";
+        size_t at = 0;
+        if (output.compare(0, header.size(), header) != 0) {
+            at = output.find("\n" + header);
+            if (at == std::string::npos) {
+                found.push_back("not judged: " + output + "(exit " + std::to_string(exitCode) +
+                                ")");
+                continue;
+            }
+            ++at;
+        }
+        const size_t from = at + header.size();
+        const size_t next = output.find("\n== ", from - 1);
+        std::string differences =
+            output.substr(from, next == std::string::npos ? std::string::npos : next + 1 - from);
+        if (exitCode != 0 && exitCode != 1)
+            differences += "(exit " + std::to_string(exitCode) + ")";
+        found.push_back(differences);
+    }
+    return found;
 }

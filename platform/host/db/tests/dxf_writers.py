@@ -3,12 +3,11 @@ what the host saved of them.
 
 dxf_writers.py --write <folder>: writes the files (with ezdxf, or as text laid out as those
 writers lay it out) into the folder; prints their names.
-dxf_writers.py --compare <original> <saved>: reads both with ezdxf; prints one line per
-difference (entities per layout and block with their layer, linetype, texts, vertices and
+dxf_writers.py --compare <original> <saved> ...: reads each pair with ezdxf and prints the
+differences (entities per layout and block with their layer, linetype, texts, vertices and
 grid; the names of layers, linetypes and blocks; pointers of the saved file to no object of
-it; audit errors of the saved file) and exits 1,
-or exits 0. The original is read with its "\\U+XXXX" escapes decoded.
-dxf_writers.py --compare-drawing <original> <saved>: the same for a file saved through the
+it; audit errors of the saved file), as dxf_judge.py tells. The original is read with its
+"\\U+XXXX" escapes decoded. A pair after --compare-drawing is a file saved through the
 host's drawing file, which keeps an entity's linetype but not its spelling (BYLAYER written
 or not, any case)."""
 import io
@@ -16,6 +15,7 @@ import os
 import re
 import sys
 
+import dxf_judge
 import ezdxf
 from ezdxf.filemanagement import dxf_file_info
 from ezdxf.lldxf.tagger import ascii_tags_loader
@@ -342,13 +342,8 @@ def compare(original, saved, drawing):
     for layer in {entity.dxf.layer for entity in after.modelspace()}:
         if layer not in after.layers:
             problems.append(f"layer {layer} of an entity not defined")
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    return problems
 
 
 if __name__ == "__main__":
-    if sys.argv[1] == "--write":
-        write(sys.argv[2])
-    else:
-        sys.exit(compare(sys.argv[2], sys.argv[3], sys.argv[1] == "--compare-drawing"))
+    sys.exit(dxf_judge.main(write, compare))

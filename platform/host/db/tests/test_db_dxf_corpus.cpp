@@ -23,11 +23,13 @@ protected:
 };
 
 TEST_F(DxfCorpus, EveryVersionEzdxfWritesOpensAndSavesBackTheSameEntities) {
+    std::vector<SavedBack> saved;
     for (const char* version :
-         {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018", "R2018-binary"}) {
-        SCOPED_TRACE(version);
-        EXPECT_EQ(openSaveAndCompare("dxf_corpus.py", std::string(version) + ".dxf"), "");
-    }
+         {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018", "R2018-binary"})
+        saved.push_back(openAndSave(std::string(version) + ".dxf"));
+    const std::vector<std::string> differences = judgeSavedBack("dxf_corpus.py", saved);
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(differences[i], "") << saved[i].original;
 }
 
 TEST_F(DxfCorpus, EntitiesFlaggedAsInPaperSpaceAreReadAsTheirClassesThere) {
@@ -144,12 +146,15 @@ TEST_F(DxfCorpus, CommentsCarriageReturnsDataAfterTheEndAndRecordsWithoutHandles
         {"after-eof", text + "trailing words\nof no group\n\x01\x02"},
         {"no-handles", withoutHandles(fileText("R12.dxf"))},
     };
+    std::vector<SavedBack> saved;
     for (const auto& form : forms) {
-        SCOPED_TRACE(form.name);
         const std::string name = std::string(form.name) + ".dxf";
         writeText(name, form.text);
-        EXPECT_EQ(openSaveAndCompare("dxf_corpus.py", name), "");
+        saved.push_back(openAndSave(name));
     }
+    const std::vector<std::string> differences = judgeSavedBack("dxf_corpus.py", saved);
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(differences[i], "") << saved[i].original;
 }
 
 TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {

@@ -5,6 +5,7 @@
  * through this host's drawing file), and ezdxf finds the same entities, names and texts in
  * what was saved, and audits it clean. */
 #include <string>
+#include <vector>
 
 #include "db_attribute.h"
 #include "db_blockreference.h"
@@ -25,16 +26,20 @@ protected:
 };
 
 TEST_F(DxfWriters, EachFileOpensAndSavesBackTheSameEntitiesNamesAndTexts) {
+    std::vector<SavedBack> saved;
     for (const char* name :
          {"drawing-R12.dxf", "drawing-R2000.dxf", "drawing-R2018.dxf", "texts-R12.dxf",
           "texts-R2000.dxf", "texts-R2004-greek.dxf", "texts-R2018.dxf", "layers-R12.dxf",
           "layers-R2010.dxf", "blocks-R12.dxf", "blocks-R2013.dxf", "inserts-R12.dxf",
           "inserts-R2000.dxf", "inserts-flag-first.dxf", "polylines-old.dxf", "survey.dxf"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(openSaveAndCompare("dxf_writers.py", name), "");
+        saved.push_back(openAndSave(name));
         // The same through this host's own drawing file and back.
-        EXPECT_EQ(openSaveAndCompare("dxf_writers.py", name, true), "");
+        saved.push_back(openAndSave(name, true));
     }
+    const std::vector<std::string> differences = judgeSavedBack("dxf_writers.py", saved);
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(differences[i], "")
+            << saved[i].original << (saved[i].throughDrawing ? " through the drawing" : "");
 }
 
 TEST_F(DxfWriters, BlockReferencesAndTheirGridsAreReadAsTheirClasses) {

@@ -3,6 +3,9 @@
  * program links the ovhost_test_support target. */
 #pragma once
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +42,16 @@ inline int run(const std::string& program, const std::vector<std::string>& argum
     if (!ov::os::startProcess(ov::os::fromDisk(program), wide, true, &status, &error))
         return -1;
     return status;
+}
+
+/* How many processors this process may run on (its affinity, as `taskset` or a CI runner's
+ * limits set it), at least 1: how many hosts a test runs side by side. */
+inline size_t coresAvailable() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return 1;
+    return static_cast<size_t>(std::max(1, CPU_COUNT(&cores)));
 }
 
 /* Runs the console host of the build (OV_BIN_DIR) with the arguments; as run. */

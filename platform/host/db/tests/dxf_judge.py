@@ -1,0 +1,33 @@
+"""dxf_judge.py - the command line the DXF judges of this folder share, so that one run of
+Python (and one import of ezdxf) judges every file a test saved.
+
+<script> --write <folder>: writes the script's files into the folder.
+<script> --compare <original> <saved> [--compare-drawing <original> <saved>] ...: judges
+each pair in turn (--compare-drawing: the file was saved through the host's drawing file);
+for each prints a line "== <saved>", then one line per difference found (an error that
+stopped the judging of that pair is one), and exits 1 when any pair differs, else 0."""
+import sys
+import traceback
+
+PAIR = 3  # a mode, the original and the saved file
+
+
+def main(write, compare):
+    """Runs the command line: write(folder), or compare(original, saved, drawing), which
+    answers the differences found as a list of lines."""
+    arguments = sys.argv[1:]
+    if arguments[0] == "--write":
+        write(arguments[1])
+        return 0
+    differ = False
+    for at in range(0, len(arguments), PAIR):
+        mode, original, saved = arguments[at:at + PAIR]
+        print(f"== {saved}")
+        try:
+            problems = compare(original, saved, mode == "--compare-drawing")
+        except Exception:  # a file ezdxf cannot read is a difference of that pair only
+            problems = [traceback.format_exc()]
+        for problem in problems:
+            print(problem)
+        differ = differ or bool(problems)
+    return 1 if differ else 0
