@@ -38,45 +38,10 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, do
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
                  double startAngle, double endAngle)
-    : m_center(center), m_radius(std::isfinite(radius) ? std::fabs(radius) : 0.0),
-      m_startAngle(reduced(startAngle)), m_endAngle(reduced(endAngle)) {
-    if (!normal.isZeroLength())
-        m_normal = normal.normal();
-}
+    : Circular(center, normal, radius), m_startAngle(reduced(startAngle)),
+      m_endAngle(reduced(endAngle)) {}
 
 AcDbArc::~AcDbArc() = default;
-
-AcGePoint3d AcDbArc::center() const {
-    return ovdb::fieldOf(this, m_center);
-}
-
-Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) {
-    return ovdb::setField(this, m_center, center);
-}
-
-double AcDbArc::radius() const {
-    return ovdb::fieldOf(this, m_radius);
-}
-
-Acad::ErrorStatus AcDbArc::setRadius(double radius) {
-    return ovdb::setField(this, m_radius, radius, ovdb::isSize(radius));
-}
-
-AcGeVector3d AcDbArc::normal() const {
-    return ovdb::fieldOf(this, m_normal);
-}
-
-Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal) {
-    return ovdb::setNormal(this, m_normal, normal);
-}
-
-double AcDbArc::thickness() const {
-    return ovdb::fieldOf(this, m_thickness);
-}
-
-Acad::ErrorStatus AcDbArc::setThickness(double thickness) {
-    return ovdb::setField(this, m_thickness, thickness);
-}
 
 double AcDbArc::startAngle() const {
     return ovdb::fieldOf(this, m_startAngle);

@@ -24,44 +24,9 @@ OV_RX_DEFINE_MEMBERS(AcDbCircle, AcDbCurve, _T("CIRCLE"), makeCircle)
 AcDbCircle::AcDbCircle() = default;
 
 AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius)
-    : m_center(center), m_radius(std::isfinite(radius) ? std::fabs(radius) : 0.0) {
-    if (!normal.isZeroLength())
-        m_normal = normal.normal();
-}
+    : Circular(center, normal, radius) {}
 
 AcDbCircle::~AcDbCircle() = default;
-
-AcGePoint3d AcDbCircle::center() const {
-    return ovdb::fieldOf(this, m_center);
-}
-
-Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) {
-    return ovdb::setField(this, m_center, center);
-}
-
-double AcDbCircle::radius() const {
-    return ovdb::fieldOf(this, m_radius);
-}
-
-Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
-    return ovdb::setField(this, m_radius, radius, ovdb::isSize(radius));
-}
-
-AcGeVector3d AcDbCircle::normal() const {
-    return ovdb::fieldOf(this, m_normal);
-}
-
-Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal) {
-    return ovdb::setNormal(this, m_normal, normal);
-}
-
-double AcDbCircle::thickness() const {
-    return ovdb::fieldOf(this, m_thickness);
-}
-
-Acad::ErrorStatus AcDbCircle::setThickness(double thickness) {
-    return ovdb::setField(this, m_thickness, thickness);
-}
 
 double AcDbCircle::circumference() const {
     assertReadEnabled();

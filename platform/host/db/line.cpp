@@ -44,30 +44,6 @@ Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& point) {
     return Acad::eOk;
 }
 
-double AcDbLine::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
-}
-
-Acad::ErrorStatus AcDbLine::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
-}
-
-AcGeVector3d AcDbLine::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-
-Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
-}
-
 bool AcDbLine::worldDraw(AcGiWorldDraw* mode) {
     assertReadEnabled();
     if (m_thickness == 0.0) {

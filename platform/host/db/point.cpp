@@ -13,43 +13,8 @@ static AcRxObject* makePoint() {
 OV_RX_DEFINE_MEMBERS(AcDbPoint, AcDbEntity, _T("POINT"), makePoint)
 
 AcDbPoint::AcDbPoint() = default;
-AcDbPoint::AcDbPoint(const AcGePoint3d& position) : m_position(position) {}
+AcDbPoint::AcDbPoint(const AcGePoint3d& position) : Positioned(position) {}
 AcDbPoint::~AcDbPoint() = default;
-
-AcGePoint3d AcDbPoint::position() const {
-    assertReadEnabled();
-    return m_position;
-}
-
-Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& position) {
-    assertWriteEnabled();
-    m_position = position;
-    return Acad::eOk;
-}
-
-double AcDbPoint::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
-}
-
-Acad::ErrorStatus AcDbPoint::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
-}
-
-AcGeVector3d AcDbPoint::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-
-Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
-}
 
 double AcDbPoint::ecsRotation() const {
     assertReadEnabled();

@@ -123,22 +123,6 @@ Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) {
     return ovdb::setField(this, m_elevation, elevation);
 }
 
-AcGeVector3d AcDb2dPolyline::normal() const {
-    return ovdb::fieldOf(this, m_normal);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal) {
-    return ovdb::setNormal(this, m_normal, normal);
-}
-
-double AcDb2dPolyline::thickness() const {
-    return ovdb::fieldOf(this, m_thickness);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::setThickness(double thickness) {
-    return ovdb::setField(this, m_thickness, thickness);
-}
-
 double AcDb2dPolyline::defaultStartWidth() const {
     return ovdb::fieldOf(this, m_startWidth);
 }
