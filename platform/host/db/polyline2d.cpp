@@ -57,7 +57,7 @@ AcDb2dPolyline::AcDb2dPolyline() = default;
 AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices,
                                double elevation, bool closed, double defaultStartWidth,
                                double defaultEndWidth, const AcGeDoubleArray* bulges)
-    : m_closed(closed), m_elevation(elevation), m_startWidth(defaultStartWidth),
+    : OvDbPolylineCurve(closed), m_elevation(elevation), m_startWidth(defaultStartWidth),
       m_endWidth(defaultEndWidth) {
     setPolyType(type);
     for (int i = 0; i < vertices.length(); ++i) {
@@ -103,18 +103,6 @@ Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) {
                           type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly);
 }
 
-bool AcDb2dPolyline::isClosed() const {
-    return ovdb::fieldOf(this, m_closed);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::makeClosed() {
-    return ovdb::setField(this, m_closed, true);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
-    return ovdb::setField(this, m_closed, false);
-}
-
 double AcDb2dPolyline::elevation() const {
     return ovdb::fieldOf(this, m_elevation);
 }
@@ -139,34 +127,27 @@ Acad::ErrorStatus AcDb2dPolyline::setDefaultEndWidth(double width) {
     return ovdb::setField(this, m_endWidth, width);
 }
 
-namespace {
-
-/* The path of a 2D polyline as segments. */
-ovdb::Segments pathOf(const AcDb2dPolyline& polyline, const std::vector<AcDb2dVertex*>& vertices,
-                      AcDb::Poly2dType type, bool closed, const AcGeVector3d& normal) {
+ovdb::Segments AcDb2dPolyline::pathSegments() const {
     AcGePoint3dArray points;
-    for (const AcDb2dVertex* vertex : vertices)
-        points.append(polyline.vertexPosition(*vertex));
-    if (type == AcDb::k2dQuadSplinePoly)
-        return ovdb::chainSegments(ovdb::quadraticFit(points, closed, kSpanPoints), false);
+    for (const AcDb2dVertex* vertex : m_vertices)
+        points.append(vertexPosition(*vertex));
+    if (m_type == AcDb::k2dQuadSplinePoly)
+        return ovdb::chainSegments(ovdb::quadraticFit(points, m_closed, kSpanPoints), false);
     ovdb::Segments segments;
     const int count = points.length();
-    const int last = closed ? count : count - 1;
+    const int last = m_closed ? count : count - 1;
     for (int i = 0; i < last && count > 1; ++i) {
         AcGeCurve3d* segment =
-            bulgedSegment(points[i], points[(i + 1) % count], vertices[i]->bulge(), normal);
+            bulgedSegment(points[i], points[(i + 1) % count], m_vertices[i]->bulge(), m_normal);
         if (segment != nullptr)
             segments.emplace_back(segment);
     }
     return segments;
 }
 
-} // namespace
-
 bool AcDb2dPolyline::worldDraw(AcGiWorldDraw* mode) {
     assertReadEnabled();
-    ovdb::drawSegments(pathOf(*this, m_vertices, m_type, m_closed, m_normal), mode->geometry(),
-                       &m_normal);
+    ovdb::drawSegments(pathSegments(), mode->geometry(), &m_normal);
     return true;
 }
 
@@ -188,8 +169,7 @@ Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& extents) const {
     for (const AcDb2dVertex* vertex : m_vertices)
         box.addPoint(vertexPosition(*vertex));
     AcDbExtents path;
-    if (ovdb::segmentsExtents(pathOf(*this, m_vertices, m_type, m_closed, m_normal), path) ==
-        Acad::eOk)
+    if (ovdb::segmentsExtents(pathSegments(), path) == Acad::eOk)
         box.addExt(path);
     extents = box;
     return Acad::eOk;
@@ -223,12 +203,6 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& transform) {
     return xDataTransformBy(transform);
 }
 
-Acad::ErrorStatus AcDb2dPolyline::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    ovdb::explodeSegments(pathOf(*this, m_vertices, m_type, m_closed, m_normal), this, entities);
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDb2dPolyline::getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
                                                 AcDbIntArray&) const {
     assertReadEnabled();
@@ -252,60 +226,13 @@ Acad::ErrorStatus AcDb2dPolyline::moveGripPointsAt(const AcDbIntArray& indices,
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb2dPolyline::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
-                                                 const AcGePoint3d& pickPoint,
-                                                 const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
-                                                 AcGePoint3dArray& snaps, AcDbIntArray&) const {
-    assertReadEnabled();
-    ovdb::segmentsSnaps(pathOf(*this, m_vertices, m_type, m_closed, m_normal), mode, pickPoint,
-                        lastPoint, snaps);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getStartParam(double& param) const {
-    param = 0.0;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getEndParam(double& param) const {
-    assertReadEnabled();
-    param = (double)pathOf(*this, m_vertices, m_type, m_closed, m_normal).size();
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getStartPoint(AcGePoint3d& point) const {
-    return getPointAtParam(0.0, point);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getEndPoint(AcGePoint3d& point) const {
-    double end = 0.0;
-    getEndParam(end);
-    return getPointAtParam(end, point);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getPointAtParam(double param, AcGePoint3d& point) const {
-    assertReadEnabled();
-    return ovdb::segmentsPointAtParam(pathOf(*this, m_vertices, m_type, m_closed, m_normal), param,
-                                      point)
-               ? Acad::eOk
-               : Acad::eInvalidInput;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getParamAtPoint(const AcGePoint3d& point, double& param) const {
-    assertReadEnabled();
-    return ovdb::segmentsParamAtPoint(pathOf(*this, m_vertices, m_type, m_closed, m_normal), point,
-                                      param)
-               ? Acad::eOk
-               : Acad::eInvalidInput;
-}
-
 Acad::ErrorStatus AcDb2dPolyline::getProjectedCurve(const AcGePlane& plane,
                                                     const AcGeVector3d& direction,
                                                     AcDbCurve*& projected) const {
     assertReadEnabled();
     projected = nullptr;
     AcGePoint3dArray points;
-    for (const auto& segment : pathOf(*this, m_vertices, m_type, m_closed, m_normal)) {
+    for (const auto& segment : pathSegments()) {
         AcGeInterval interval;
         segment->getInterval(interval);
         AcGePoint3dArray sampled;
@@ -445,11 +372,4 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     m_endWidth = widths[1];
     m_normal = normal;
     return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
-                                                AcGePoint3dArray& points, Adesk::GsMarker,
-                                                Adesk::GsMarker) const {
-    assertReadEnabled();
-    return ovdb::intersectCurves(this, other, type, points);
 }

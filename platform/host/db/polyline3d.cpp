@@ -35,7 +35,7 @@ OV_RX_DEFINE_MEMBERS(AcDb3dPolyline, AcDbCurve, _T("POLYLINE"), make3dPolyline)
 AcDb3dPolyline::AcDb3dPolyline() = default;
 
 AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed)
-    : m_closed(closed) {
+    : OvDbPolylineCurve(closed) {
     setPolyType(type);
     for (int i = 0; i < vertices.length(); ++i)
         appendVertex(new AcDb3dPolylineVertex(vertices[i]));
@@ -80,18 +80,6 @@ Acad::ErrorStatus AcDb3dPolyline::setPolyType(AcDb::Poly3dType type) {
     return Acad::eOk;
 }
 
-bool AcDb3dPolyline::isClosed() const {
-    return ovdb::fieldOf(this, m_closed);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::makeClosed() {
-    return ovdb::setField(this, m_closed, true);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::makeOpen() {
-    return ovdb::setField(this, m_closed, false);
-}
-
 AcGePoint3dArray AcDb3dPolyline::pathPoints() const {
     AcGePoint3dArray vertices;
     for (const AcDb3dPolylineVertex* vertex : m_vertices)
@@ -101,6 +89,10 @@ AcGePoint3dArray AcDb3dPolyline::pathPoints() const {
     if (m_closed && vertices.length() > 1)
         vertices.append(vertices[0]);
     return vertices;
+}
+
+ovdb::Segments AcDb3dPolyline::pathSegments() const {
+    return ovdb::chainSegments(pathPoints(), false);
 }
 
 bool AcDb3dPolyline::worldDraw(AcGiWorldDraw* mode) {
@@ -135,12 +127,6 @@ Acad::ErrorStatus AcDb3dPolyline::transformBy(const AcGeMatrix3d& transform) {
     return xDataTransformBy(transform);
 }
 
-Acad::ErrorStatus AcDb3dPolyline::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    ovdb::explodeSegments(ovdb::chainSegments(pathPoints(), false), this, entities);
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDb3dPolyline::getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
                                                 AcDbIntArray&) const {
     assertReadEnabled();
@@ -161,51 +147,6 @@ Acad::ErrorStatus AcDb3dPolyline::moveGripPointsAt(const AcDbIntArray& indices,
         }
     }
     return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
-                                                 const AcGePoint3d& pickPoint,
-                                                 const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
-                                                 AcGePoint3dArray& snaps, AcDbIntArray&) const {
-    assertReadEnabled();
-    ovdb::segmentsSnaps(ovdb::chainSegments(pathPoints(), false), mode, pickPoint, lastPoint,
-                        snaps);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getStartParam(double& param) const {
-    param = 0.0;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getEndParam(double& param) const {
-    assertReadEnabled();
-    param = (double)ovdb::chainSegments(pathPoints(), false).size();
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getStartPoint(AcGePoint3d& point) const {
-    return getPointAtParam(0.0, point);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getEndPoint(AcGePoint3d& point) const {
-    double end = 0.0;
-    getEndParam(end);
-    return getPointAtParam(end, point);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getPointAtParam(double param, AcGePoint3d& point) const {
-    assertReadEnabled();
-    return ovdb::segmentsPointAtParam(ovdb::chainSegments(pathPoints(), false), param, point)
-               ? Acad::eOk
-               : Acad::eInvalidInput;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getParamAtPoint(const AcGePoint3d& point, double& param) const {
-    assertReadEnabled();
-    return ovdb::segmentsParamAtPoint(ovdb::chainSegments(pathPoints(), false), point, param)
-               ? Acad::eOk
-               : Acad::eInvalidInput;
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getProjectedCurve(const AcGePlane& plane,
@@ -294,11 +235,4 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     m_type = (flags & kSplineFlag) != 0 && curve == kQuadCurve ? AcDb::k3dQuadSplinePoly
                                                                : AcDb::k3dSimplePoly;
     return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
-                                                AcGePoint3dArray& points, Adesk::GsMarker,
-                                                Adesk::GsMarker) const {
-    assertReadEnabled();
-    return ovdb::intersectCurves(this, other, type, points);
 }

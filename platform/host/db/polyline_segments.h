@@ -9,13 +9,11 @@
 
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
-#include "db_curve.h"
+#include "db_polylinecurve.h"
 
 class AcGiGeometry;
 
 namespace ovdb {
-
-using Segments = std::vector<std::unique_ptr<AcGeCurve3d>>;
 
 /* Line segments between consecutive points (and from the last to the first when closed);
  * coincident neighbours give no segment. */

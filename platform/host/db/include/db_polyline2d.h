@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "db_curve.h"
+#include "db_polylinecurve.h"
 #include "db_entity_parts.h"
 #include "db_vertex.h"
 
@@ -22,7 +22,8 @@ enum Poly2dType {
 };
 } // namespace AcDb
 
-class OV_HOST_API AcDb2dPolyline : public AcDbCurve, public ovdb::Extruded<AcDb2dPolyline> {
+/* The closed flag, snaps, explosion and the curve protocol: OvDbPolylineCurve. */
+class OV_HOST_API AcDb2dPolyline : public OvDbPolylineCurve, public ovdb::Extruded<AcDb2dPolyline> {
 public:
     OV_RX_DECLARE_MEMBERS(AcDb2dPolyline);
     /* Simple, open, no vertices, normal +z, elevation 0. */
@@ -34,9 +35,10 @@ public:
                    double defaultEndWidth = 0.0, const AcGeDoubleArray* bulges = nullptr);
     ~AcDb2dPolyline() override;
 
-    /* normal, thickness and their setters: ovdb::Extruded. */
     AcDb2dPolyline(const AcDb2dPolyline&) = delete;
     AcDb2dPolyline& operator=(const AcDb2dPolyline&) = delete;
+
+    /* normal, thickness and their setters: ovdb::Extruded. */
 
     /* Takes the vertex (the polyline owns it from now on; it takes the polyline's
      * properties). eInvalidInput for null or a vertex in a database (not taken). */
@@ -52,9 +54,6 @@ public:
     AcDb::Poly2dType polyType() const;
     /* eInvalidInput for a type that is neither simple nor quadratic. */
     Acad::ErrorStatus setPolyType(AcDb::Poly2dType type);
-    bool isClosed() const override;
-    Acad::ErrorStatus makeClosed();
-    Acad::ErrorStatus makeOpen();
     double elevation() const;
     Acad::ErrorStatus setElevation(double elevation);
     double defaultStartWidth() const;
@@ -68,14 +67,10 @@ public:
      * would stop being circular). Grips and stretch points: the vertices (world points); moving one
      * moves that vertex within the plane. */
     OVDB_ENTITY_OVERRIDES
-    /* The segments of the path as new lines and arcs (in no database, owned by the
-     * caller). */
-    Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
-    OVDB_OSNAP_OVERRIDE
-
-    /* getProjectedCurve: a simple 3D polyline through the projected points of the
-     * path (arcs sampled within a thousandth of their radius). */
-    OVDB_CURVE_OVERRIDES
+    /* A simple 3D polyline through the projected points of the path (arcs sampled within a
+     * thousandth of their radius). */
+    Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
+                                        AcDbCurve*& projected) const override;
 
     /* Filing after the curve part: DWG type, closed flag, elevation, normal, thickness, widths,
      * vertex count and vertices; DXF 100 "AcDb2dPolyline", 10 (0,0,elevation), 39 thickness, 70
@@ -84,12 +79,16 @@ public:
      * of older files is read over. */
     OVDB_FILING_OVERRIDES
 
+protected:
+    /* Straight or bulged segments between the vertices, or the quadratic fit of a quadratic
+     * polyline as straight segments. */
+    ovdb::Segments pathSegments() const override;
+
 private:
     void clearVertices();
 
     std::vector<AcDb2dVertex*> m_vertices;
     AcDb::Poly2dType m_type = AcDb::k2dSimplePoly;
-    bool m_closed = false;
     double m_elevation = 0.0;
     double m_startWidth = 0.0;
     double m_endWidth = 0.0;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "db_curve.h"
+#include "db_polylinecurve.h"
 #include "db_vertex.h"
 
 namespace AcDb {
@@ -14,7 +14,8 @@ namespace AcDb {
 enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
 } // namespace AcDb
 
-class OV_HOST_API AcDb3dPolyline : public AcDbCurve {
+/* The closed flag, snaps, explosion and the curve protocol: OvDbPolylineCurve. */
+class OV_HOST_API AcDb3dPolyline : public OvDbPolylineCurve {
 public:
     OV_RX_DECLARE_MEMBERS(AcDb3dPolyline);
     /* Simple, open, no vertices. */
@@ -38,27 +39,22 @@ public:
     /* eInvalidInput for a type that is neither simple nor quadratic. The vertices of a
      * quadratic polyline are its control vertices. */
     Acad::ErrorStatus setPolyType(AcDb::Poly3dType type);
-    bool isClosed() const override;
-    Acad::ErrorStatus makeClosed();
-    Acad::ErrorStatus makeOpen();
 
     /* worldDraw: draws the path as one polyline. Grips and stretch points: the vertices; moving one
      * moves that vertex. */
     OVDB_ENTITY_OVERRIDES
-    /* The segments of the path as new lines (in no database, owned by the caller). */
-    Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
-    /* End, middle, nearest and perpendicular snaps on the path. */
-    OVDB_OSNAP_OVERRIDE
-
-    /* getProjectedCurve: a simple 3D polyline through the projected points of the
-     * path. */
-    OVDB_CURVE_OVERRIDES
+    /* A simple 3D polyline through the projected points of the path. */
+    Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
+                                        AcDbCurve*& projected) const override;
 
     /* Filing after the curve part: DWG type, closed flag, vertex count and the vertices; DXF 100
      * "AcDb3dPolyline", 10 (0,0,0), 70 flags (8 a 3D polyline, 1 closed, 4 spline fitted), 75 curve
      * type (5 quadratic, else 0). The DXF record holds no vertices: the file's VERTEX records
      * follow it and are appended by the reader; a 66 group of older files is read over. */
     OVDB_FILING_OVERRIDES
+
+protected:
+    ovdb::Segments pathSegments() const override;
 
 private:
     /* The points of the drawn path, the first repeated at the end when closed. */
@@ -67,5 +63,4 @@ private:
 
     std::vector<AcDb3dPolylineVertex*> m_vertices;
     AcDb::Poly3dType m_type = AcDb::k3dSimplePoly;
-    bool m_closed = false;
 };
