@@ -2,8 +2,14 @@
  * its normal. Its parameter is the distance from the start point. */
 #pragma once
 
+#include <vector>
+
 #include "db_curve.h"
 #include "db_entity_parts.h"
+
+namespace ovdb {
+struct EntityField;
+}
 
 class OV_HOST_API AcDbLine : public AcDbCurve, public ovdb::Extruded<AcDbLine> {
 public:
@@ -46,6 +52,9 @@ public:
     OVDB_FILING_OVERRIDES
 
 private:
+    /* The filed fields, in DXF order (entity_fields.h). */
+    std::vector<ovdb::EntityField> filedFields() const;
+
     AcGePoint3d m_start;
     AcGePoint3d m_end;
 };

@@ -2,8 +2,14 @@
  * the angle of its x axis. */
 #pragma once
 
+#include <vector>
+
 #include "db_entity.h"
 #include "db_entity_parts.h"
+
+namespace ovdb {
+struct EntityField;
+}
 
 class OV_HOST_API AcDbPoint : public AcDbEntity,
                               public ovdb::Positioned<AcDbPoint>,
@@ -31,5 +37,8 @@ public:
     OVDB_FILING_OVERRIDES
 
 private:
+    /* The filed fields, in DXF order (entity_fields.h). */
+    std::vector<ovdb::EntityField> filedFields() const;
+
     double m_rotation = 0.0;
 };
