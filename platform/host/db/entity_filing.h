@@ -35,6 +35,27 @@ Acad::ErrorStatus dxfInSubclass(AcDbDxfFiler* filer, const TCHAR* subclass, Take
     return dxfInGroups(filer, take);
 }
 
+/* The DXF flags (group 70) of the 2D and 3D polylines: closed, spline fitted; and the curve
+ * type (group 75) of a quadratic fit. */
+const Adesk::Int16 kPolylineClosed = 1;
+const Adesk::Int16 kPolylineSplineFit = 4;
+const Adesk::Int16 kQuadraticCurve = 5;
+
+/* The flags of a polyline: others (the 3D polyline's own flag) with the closed and spline fit
+ * flags. */
+inline Adesk::Int16 polylineFlags(Adesk::Int16 others, bool closed, bool quadratic) {
+    Adesk::Int16 flags = others;
+    if (closed)
+        flags |= kPolylineClosed;
+    if (quadratic)
+        flags |= kPolylineSplineFit;
+    return flags;
+}
+/* Whether a polyline's DXF flags and curve type make it a quadratic fit. */
+inline bool isQuadraticPolyline(Adesk::Int16 flags, Adesk::Int16 curve) {
+    return (flags & kPolylineSplineFit) != 0 && curve == kQuadraticCurve;
+}
+
 /* Deletes the vertices a polyline owns and empties its list. */
 template <class Vertex> void deleteVertices(std::vector<Vertex*>& vertices) {
     for (Vertex* vertex : vertices)

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "AcGePolyline3d.h"
 #include "curve_geometry.h"
 #include "db_filer.h"
 #include "entity_fields.h"
@@ -20,11 +19,6 @@ namespace {
 AcRxObject* make2dPolyline() {
     return new AcDb2dPolyline;
 }
-
-const int kSpanPoints = 8;
-const Adesk::Int16 kClosedFlag = 1;
-const Adesk::Int16 kSplineFlag = 4;
-const Adesk::Int16 kQuadCurve = 5;
 
 /* The segment from one world point to the next with a bulge, in the plane of normal: a
  * line for no bulge, else the arc turning by 4 atan(bulge) (counter-clockwise about the
@@ -132,7 +126,8 @@ ovdb::Segments AcDb2dPolyline::pathSegments() const {
     for (const AcDb2dVertex* vertex : m_vertices)
         points.append(vertexPosition(*vertex));
     if (m_type == AcDb::k2dQuadSplinePoly)
-        return ovdb::chainSegments(ovdb::quadraticFit(points, m_closed, kSpanPoints), false);
+        return ovdb::chainSegments(ovdb::quadraticFit(points, m_closed, ovdb::kQuadraticSpanPoints),
+                                   false);
     ovdb::Segments segments;
     const int count = points.length();
     const int last = m_closed ? count : count - 1;
@@ -179,17 +174,15 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& transform) {
     if (!ovdb::keepsCircles(transform, m_normal))
         return Acad::eNotApplicable;
     assertWriteEnabled();
-    const AcGeVector3d xAxis = m_normal.perpVector();
-    const AcGeVector3d mappedX = transform * xAxis;
-    const AcGeVector3d mappedY = transform * m_normal.crossProduct(xAxis);
-    const double scale = mappedX.length();
+    const ovdb::PlaneImage image = ovdb::planeImage(transform, m_normal);
+    const double scale = image.scale;
     std::vector<AcGePoint3d> world;
     for (const AcDb2dVertex* vertex : m_vertices)
         world.push_back(transform * vertexPosition(*vertex));
-    m_thickness *= (transform * m_normal).length();
+    m_thickness *= image.riseScale;
     // Arcs turning counter-clockwise about the normal turn so about the image of the
     // plane's axes, also under a mirror: the bulges keep their sign.
-    m_normal = mappedX.crossProduct(mappedY).normal();
+    m_normal = image.normal;
     const AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(m_normal);
     for (size_t i = 0; i < m_vertices.size(); ++i) {
         const AcGePoint3d local = toPlane * world[i];
@@ -230,7 +223,6 @@ Acad::ErrorStatus AcDb2dPolyline::getProjectedCurve(const AcGePlane& plane,
                                                     const AcGeVector3d& direction,
                                                     AcDbCurve*& projected) const {
     assertReadEnabled();
-    projected = nullptr;
     AcGePoint3dArray points;
     for (const auto& segment : pathSegments()) {
         AcGeInterval interval;
@@ -245,9 +237,7 @@ Acad::ErrorStatus AcDb2dPolyline::getProjectedCurve(const AcGePlane& plane,
         for (int i = points.length() == 0 ? 0 : 1; i < sampled.length(); ++i)
             points.append(sampled[i]);
     }
-    if (points.length() < 2)
-        return Acad::eInvalidInput;
-    return ovdb::projectCurve(AcGePolyline3d(points), plane, direction, this, projected);
+    return ovdb::projectPoints(points, plane, direction, this, projected);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -307,18 +297,14 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfXCoord, AcGePoint3d(0.0, 0.0, m_elevation));
     if (m_thickness != 0.0)
         filer->writeItem(AcDb::kDxfThickness, m_thickness);
-    Adesk::Int16 flags = 0;
-    if (m_closed)
-        flags |= kClosedFlag;
-    if (m_type == AcDb::k2dQuadSplinePoly)
-        flags |= kSplineFlag;
-    filer->writeItem(AcDb::kDxfInt16, flags);
+    filer->writeItem(AcDb::kDxfInt16,
+                     ovdb::polylineFlags(0, m_closed, m_type == AcDb::k2dQuadSplinePoly));
     if (m_startWidth != 0.0)
         filer->writeItem(AcDb::kDxfReal, m_startWidth);
     if (m_endWidth != 0.0)
         filer->writeItem(AcDb::kDxfReal + 1, m_endWidth);
     if (m_type == AcDb::k2dQuadSplinePoly)
-        filer->writeItem(AcDb::kDxfInt16 + 5, kQuadCurve);
+        filer->writeItem(AcDb::kDxfInt16 + 5, ovdb::kQuadraticCurve);
     if (m_normal != AcGeVector3d::kZAxis)
         filer->writeItem(AcDb::kDxfNormalX, m_normal);
     return filer->filerStatus();
@@ -365,9 +351,9 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
         return status;
     m_elevation = elevation;
     m_thickness = thickness;
-    m_closed = (flags & kClosedFlag) != 0;
-    m_type = (flags & kSplineFlag) != 0 && curve == kQuadCurve ? AcDb::k2dQuadSplinePoly
-                                                               : AcDb::k2dSimplePoly;
+    m_closed = (flags & ovdb::kPolylineClosed) != 0;
+    m_type =
+        ovdb::isQuadraticPolyline(flags, curve) ? AcDb::k2dQuadSplinePoly : AcDb::k2dSimplePoly;
     m_startWidth = widths[0];
     m_endWidth = widths[1];
     m_normal = normal;

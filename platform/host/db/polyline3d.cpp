@@ -2,7 +2,6 @@
  * protocol and filing. */
 #include "db_polyline3d.h"
 
-#include "AcGePolyline3d.h"
 #include "curve_geometry.h"
 #include "db_filer.h"
 #include "entity_fields.h"
@@ -19,14 +18,8 @@ AcRxObject* make3dPolyline() {
     return new AcDb3dPolyline;
 }
 
-/* Points per span of a quadratic path. */
-const int kSpanPoints = 8;
-
-/* DXF polyline flags and curve types. */
-const Adesk::Int16 kClosedFlag = 1;
-const Adesk::Int16 kSplineFlag = 4;
+/* The DXF flag (group 70) of a 3D polyline. */
 const Adesk::Int16 k3dFlag = 8;
-const Adesk::Int16 kQuadCurve = 5;
 
 } // namespace
 
@@ -85,7 +78,7 @@ AcGePoint3dArray AcDb3dPolyline::pathPoints() const {
     for (const AcDb3dPolylineVertex* vertex : m_vertices)
         vertices.append(vertex->position());
     if (m_type == AcDb::k3dQuadSplinePoly)
-        return ovdb::quadraticFit(vertices, m_closed, kSpanPoints);
+        return ovdb::quadraticFit(vertices, m_closed, ovdb::kQuadraticSpanPoints);
     if (m_closed && vertices.length() > 1)
         vertices.append(vertices[0]);
     return vertices;
@@ -153,11 +146,7 @@ Acad::ErrorStatus AcDb3dPolyline::getProjectedCurve(const AcGePlane& plane,
                                                     const AcGeVector3d& direction,
                                                     AcDbCurve*& projected) const {
     assertReadEnabled();
-    projected = nullptr;
-    const AcGePoint3dArray points = pathPoints();
-    if (points.length() < 2)
-        return Acad::eInvalidInput;
-    return ovdb::projectCurve(AcGePolyline3d(points), plane, direction, this, projected);
+    return ovdb::projectPoints(pathPoints(), plane, direction, this, projected);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -197,14 +186,10 @@ Acad::ErrorStatus AcDb3dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDb3dPolyline"));
     filer->writeItem(AcDb::kDxfXCoord, AcGePoint3d::kOrigin);
-    Adesk::Int16 flags = k3dFlag;
-    if (m_closed)
-        flags |= kClosedFlag;
-    if (m_type == AcDb::k3dQuadSplinePoly)
-        flags |= kSplineFlag;
-    filer->writeItem(AcDb::kDxfInt16, flags);
+    filer->writeItem(AcDb::kDxfInt16,
+                     ovdb::polylineFlags(k3dFlag, m_closed, m_type == AcDb::k3dQuadSplinePoly));
     filer->writeItem(AcDb::kDxfInt16 + 5,
-                     (Adesk::Int16)(m_type == AcDb::k3dQuadSplinePoly ? kQuadCurve : 0));
+                     (Adesk::Int16)(m_type == AcDb::k3dQuadSplinePoly ? ovdb::kQuadraticCurve : 0));
     return filer->filerStatus();
 }
 
@@ -231,8 +216,8 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     });
     if (status != Acad::eOk)
         return status;
-    m_closed = (flags & kClosedFlag) != 0;
-    m_type = (flags & kSplineFlag) != 0 && curve == kQuadCurve ? AcDb::k3dQuadSplinePoly
-                                                               : AcDb::k3dSimplePoly;
+    m_closed = (flags & ovdb::kPolylineClosed) != 0;
+    m_type =
+        ovdb::isQuadraticPolyline(flags, curve) ? AcDb::k3dQuadSplinePoly : AcDb::k3dSimplePoly;
     return Acad::eOk;
 }

@@ -146,11 +146,7 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
     box.addPoint(m_position + along);
     box.addPoint(m_position + up);
     box.addPoint(m_position + along + up);
-    if (m_thickness != 0.0) {
-        AcDbExtents raised = box;
-        raised.expandBy(m_normal * m_thickness);
-        box.addExt(raised);
-    }
+    ovdb::addRaised(box, m_normal, m_thickness);
     extents = box;
     return Acad::eOk;
 }

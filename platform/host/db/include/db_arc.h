@@ -30,6 +30,7 @@ public:
 
     /* center, radius, normal, thickness and their setters: ovdb::Circular. The angles stay
      * measured in the plane of a new normal. */
+
     /* Angles in [0, 2 pi); setters reduce any finite angle into that range
      * (eInvalidInput for a non-finite one). */
     double startAngle() const;

@@ -24,6 +24,7 @@ public:
     ~AcDbCircle() override;
 
     /* center, radius, normal, thickness and their setters: ovdb::Circular. */
+
     double circumference() const;
 
     /* worldDraw: draws the circle primitive; with a thickness, also the circle raised by it. list:

@@ -6,11 +6,11 @@
 #include "db_entity.h"
 
 /* The overrides of a curve class: intersections and the curve protocol of AcDbCurve, its
- * projection apart. intersectWith answers the points where the curve meets a line, circle, arc, ellipse, polyline
- * or spline: exact for lines, circles and arcs, within a millionth of the size for ellipses and
- * splines; eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
- * ellipses to their full lines and turns. */
-#define OVDB_CURVE_PROTOCOL_OVERRIDES                                                                  \
+ * projection apart. intersectWith answers the points where the curve meets a line, circle, arc,
+ * ellipse, polyline or spline: exact for lines, circles and arcs, within a millionth of the size
+ * for ellipses and splines; eNotApplicable for other entities. kExtendThis and kExtendArg extend
+ * lines, arcs and ellipses to their full lines and turns. */
+#define OVDB_CURVE_PROTOCOL_OVERRIDES                                                              \
     Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,                 \
                                     AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,      \
                                     Adesk::GsMarker otherMarker = 0) const override;               \
@@ -22,7 +22,7 @@
     Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
 /* Those and the projection. */
 #define OVDB_CURVE_OVERRIDES                                                                       \
-    OVDB_CURVE_PROTOCOL_OVERRIDES                                                                      \
+    OVDB_CURVE_PROTOCOL_OVERRIDES                                                                  \
     Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,     \
                                         AcDbCurve*& projected) const override;
 
