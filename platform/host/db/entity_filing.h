@@ -129,4 +129,21 @@ Acad::ErrorStatus dwgInVertices(AcDbDwgFiler* filer, Adesk::UInt32 count,
     return Acad::eOk;
 }
 
+/* The end of a polyline's DWG record: the vertex count, then the vertices as dwgInVertices
+ * reads them. A polyline type that is not good (knownType false) makes the record corrupt
+ * (eDwgCorrupt) before any vertex is read. Answers the filer's status; out changes only on
+ * success. */
+template <class Vertex>
+Acad::ErrorStatus dwgInPolylineVertices(AcDbDwgFiler* filer, bool knownType,
+                                        std::vector<Vertex*>& out) {
+    Adesk::UInt32 count = 0;
+    if (filer->readUInt32(&count) != Acad::eOk)
+        return filer->filerStatus();
+    if (!knownType) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return Acad::eDwgCorrupt;
+    }
+    return dwgInVertices(filer, count, out);
+}
+
 } // namespace ovdb

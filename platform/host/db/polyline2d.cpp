@@ -263,7 +263,6 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
     double elevation = 0.0;
     AcGeVector3d normal;
     double values[3] = {0.0, 0.0, 0.0};
-    Adesk::UInt32 count = 0;
     filer->readInt16(&type);
     filer->readBool(&closed);
     filer->readDouble(&elevation);
@@ -271,13 +270,8 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     for (double& value : values)
         filer->readDouble(&value);
-    if (filer->readUInt32(&count) != Acad::eOk)
-        return filer->filerStatus();
-    if (type != AcDb::k2dSimplePoly && type != AcDb::k2dQuadSplinePoly) {
-        filer->setFilerStatus(Acad::eDwgCorrupt);
-        return Acad::eDwgCorrupt;
-    }
-    if (ovdb::dwgInVertices(filer, count, m_vertices) != Acad::eOk)
+    const bool knownType = type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly;
+    if (ovdb::dwgInPolylineVertices(filer, knownType, m_vertices) != Acad::eOk)
         return filer->filerStatus();
     m_type = (AcDb::Poly2dType)type;
     m_closed = closed;

@@ -164,16 +164,10 @@ Acad::ErrorStatus AcDb3dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         return status;
     Adesk::Int16 type = 0;
     bool closed = false;
-    Adesk::UInt32 count = 0;
     filer->readInt16(&type);
     filer->readBool(&closed);
-    if (filer->readUInt32(&count) != Acad::eOk)
-        return filer->filerStatus();
-    if (type != AcDb::k3dSimplePoly && type != AcDb::k3dQuadSplinePoly) {
-        filer->setFilerStatus(Acad::eDwgCorrupt);
-        return Acad::eDwgCorrupt;
-    }
-    if (ovdb::dwgInVertices(filer, count, m_vertices) != Acad::eOk)
+    const bool knownType = type == AcDb::k3dSimplePoly || type == AcDb::k3dQuadSplinePoly;
+    if (ovdb::dwgInPolylineVertices(filer, knownType, m_vertices) != Acad::eOk)
         return filer->filerStatus();
     m_type = (AcDb::Poly3dType)type;
     m_closed = closed;
