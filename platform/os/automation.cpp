@@ -128,38 +128,6 @@ HRESULT readText(Object* object, HRESULT (Object::*get)(BSTR*), VARIANT* result)
     return hr;
 }
 
-template <class Object> HRESULT readCount(Object* object, VARIANT* result) {
-    LONG count = 0;
-    HRESULT hr = object->get_Count(&count);
-    result->vt = VT_I4;
-    result->lVal = count;
-    return hr;
-}
-
-/* Reads an object property through Invoke: the reference get gives, handed over as the
- * result. */
-template <class Object, class Interface>
-HRESULT readObject(Object* object, HRESULT (Object::*get)(Interface**), VARIANT* result) {
-    Interface* given = NULL;
-    HRESULT hr = (object->*get)(&given);
-    return SUCCEEDED(hr) ? dispatchResult(given, result) : hr;
-}
-
-/* Reads Count or calls Item (with its one argument) of a collection through Invoke, the
- * item handed over as an EntryInterface; DISP_E_MEMBERNOTFOUND for any other member. */
-template <class EntryInterface, class Object>
-HRESULT readCountOrItem(Object* object, DISPID id, const std::vector<VARIANT>& arguments,
-                        VARIANT* result) {
-    if (id == kCount)
-        return readCount(object, result);
-    if (id == kItem) {
-        EntryInterface* entry = NULL;
-        HRESULT hr = object->Item(arguments[0], &entry);
-        return SUCCEEDED(hr) ? dispatchResult(entry, result) : hr;
-    }
-    return DISP_E_MEMBERNOTFOUND;
-}
-
 /* Checks a call through Invoke of an object whose members are all read only: a property
  * read or a method call, with the count of arguments the member takes. */
 HRESULT checkRead(WORD flags, const std::vector<VARIANT>& arguments, size_t taken) {
@@ -167,6 +135,77 @@ HRESULT checkRead(WORD flags, const std::vector<VARIANT>& arguments, size_t take
         return DISP_E_MEMBERNOTFOUND;
     return arguments.size() != taken ? DISP_E_BADPARAMCOUNT : S_OK;
 }
+
+/* A member of an object whose members are all read only: its name and dispatch id, the
+ * count of arguments it takes and its reader, which puts its value into the result. */
+template <class Object> struct ReadMember {
+    const OLECHAR* name;
+    DISPID id;
+    size_t taken;
+    HRESULT (*read)(Object* object, const std::vector<VARIANT>& arguments, VARIANT* result);
+};
+
+/* Readers for the tables: a text property. */
+template <class Object, HRESULT (Object::*get)(BSTR*)>
+HRESULT textMember(Object* object, const std::vector<VARIANT>&, VARIANT* result) {
+    return readText(object, get, result);
+}
+
+/* An object property: the reference get gives, handed over as the result. */
+template <class Object, class Interface, HRESULT (Object::*get)(Interface**)>
+HRESULT objectMember(Object* object, const std::vector<VARIANT>&, VARIANT* result) {
+    Interface* given = NULL;
+    HRESULT hr = (object->*get)(&given);
+    return SUCCEEDED(hr) ? dispatchResult(given, result) : hr;
+}
+
+/* Count, as a 32-bit integer. */
+template <class Object>
+HRESULT countMember(Object* object, const std::vector<VARIANT>&, VARIANT* result) {
+    LONG count = 0;
+    HRESULT hr = object->get_Count(&count);
+    result->vt = VT_I4;
+    result->lVal = count;
+    return hr;
+}
+
+/* Item with its one argument, the entry handed over as an EntryInterface. */
+template <class Object, class EntryInterface>
+HRESULT itemMember(Object* object, const std::vector<VARIANT>& arguments, VARIANT* result) {
+    EntryInterface* entry = NULL;
+    HRESULT hr = object->Item(arguments[0], &entry);
+    return SUCCEEDED(hr) ? dispatchResult(entry, result) : hr;
+}
+
+/* The automation of an object whose members are all read only, from the one table
+ * Object::readMembers() gives: the names come from it, and Invoke checks the kind of call
+ * and the count of arguments, then calls the member's reader. */
+template <class Interface, class Object> class ReadOnlyObject : public DispatchObject<Interface> {
+protected:
+    const std::vector<DispatchMember>& members() const override {
+        static const std::vector<DispatchMember> names = [] {
+            std::vector<DispatchMember> made;
+            for (const ReadMember<Object>& member : Object::readMembers())
+                made.push_back({member.name, member.id});
+            return made;
+        }();
+        return names;
+    }
+    HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
+                   VARIANT* result) override {
+        const ReadMember<Object>* found = nullptr;
+        for (const ReadMember<Object>& member : Object::readMembers()) {
+            if (member.id == id) {
+                found = &member;
+                break;
+            }
+        }
+        if (HRESULT hr = checkRead(flags, arguments, found ? found->taken : 0); FAILED(hr))
+            return hr;
+        return found ? found->read(static_cast<Object*>(this), arguments, result)
+                     : DISP_E_MEMBERNOTFOUND;
+    }
+};
 
 class MenuItem : public DispatchObject<IHostPopupMenuItem> {
 public:
@@ -246,7 +285,7 @@ private:
     std::shared_ptr<PopupData> popup;
 };
 
-class PopupMenu : public DispatchObject<IHostPopupMenu> {
+class PopupMenu : public ReadOnlyObject<IHostPopupMenu, PopupMenu> {
 public:
     explicit PopupMenu(std::shared_ptr<PopupData> data) : data(std::move(data)) {}
     HRESULT get_Name(BSTR* out) override { return giveLockedText(data->name, out); }
@@ -272,21 +311,13 @@ public:
         return made ? S_OK : E_OUTOFMEMORY;
     }
 
-protected:
-    const std::vector<DispatchMember>& members() const override {
-        static const std::vector<DispatchMember> names = {
-            {L"Name", kName}, {L"TagString", kTagString}, {L"Count", kCount}, {L"Item", kItem}};
-        return names;
-    }
-    HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
-                   VARIANT* result) override {
-        if (HRESULT hr = checkRead(flags, arguments, id == kItem ? 1 : 0); FAILED(hr))
-            return hr;
-        if (id == kName)
-            return readText(this, &PopupMenu::get_Name, result);
-        if (id == kTagString)
-            return readText(this, &PopupMenu::get_TagString, result);
-        return readCountOrItem<IHostPopupMenuItem>(this, id, arguments, result);
+    static const std::vector<ReadMember<PopupMenu>>& readMembers() {
+        static const std::vector<ReadMember<PopupMenu>> table = {
+            {L"Name", kName, 0, textMember<PopupMenu, &PopupMenu::get_Name>},
+            {L"TagString", kTagString, 0, textMember<PopupMenu, &PopupMenu::get_TagString>},
+            {L"Count", kCount, 0, countMember<PopupMenu>},
+            {L"Item", kItem, 1, itemMember<PopupMenu, IHostPopupMenuItem>}};
+        return table;
     }
 
 private:
@@ -296,7 +327,8 @@ private:
 /* A collection of named entries (menu groups, pop-up menus): Count and Item, by position
  * or by the entry's name, each entry given through its wrapper EntryObject. */
 template <class Interface, class EntryInterface, class EntryObject, class Entry>
-class Collection : public DispatchObject<Interface> {
+class Collection
+    : public ReadOnlyObject<Interface, Collection<Interface, EntryInterface, EntryObject, Entry>> {
 public:
     HRESULT get_Count(LONG* out) override {
         std::lock_guard<std::mutex> guard(menus().lock);
@@ -320,15 +352,13 @@ public:
 protected:
     /* The entries; called with the menus' lock held. */
     virtual const std::vector<std::shared_ptr<Entry>>& entries() const = 0;
-    const std::vector<DispatchMember>& members() const override {
-        static const std::vector<DispatchMember> names = {{L"Count", kCount}, {L"Item", kItem}};
-        return names;
-    }
-    HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
-                   VARIANT* result) override {
-        if (HRESULT hr = checkRead(flags, arguments, id == kItem ? 1 : 0); FAILED(hr))
-            return hr;
-        return readCountOrItem<EntryInterface>(this, id, arguments, result);
+
+public:
+    static const std::vector<ReadMember<Collection>>& readMembers() {
+        static const std::vector<ReadMember<Collection>> table = {
+            {L"Count", kCount, 0, countMember<Collection>},
+            {L"Item", kItem, 1, itemMember<Collection, EntryInterface>}};
+        return table;
     }
 };
 
@@ -343,7 +373,7 @@ private:
     std::shared_ptr<PopupList> list;
 };
 
-class MenuGroup : public DispatchObject<IHostMenuGroup> {
+class MenuGroup : public ReadOnlyObject<IHostMenuGroup, MenuGroup> {
 public:
     explicit MenuGroup(std::shared_ptr<GroupData> data) : data(std::move(data)) {}
     HRESULT get_Name(BSTR* out) override { return giveLockedText(data->name, out); }
@@ -353,20 +383,11 @@ public:
         return wrap<PopupMenus>(list, out);
     }
 
-protected:
-    const std::vector<DispatchMember>& members() const override {
-        static const std::vector<DispatchMember> names = {{L"Name", kName}, {L"Menus", kMenus}};
-        return names;
-    }
-    HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
-                   VARIANT* result) override {
-        if (HRESULT hr = checkRead(flags, arguments, 0); FAILED(hr))
-            return hr;
-        if (id == kName)
-            return readText(this, &MenuGroup::get_Name, result);
-        if (id == kMenus)
-            return readObject(this, &MenuGroup::get_Menus, result);
-        return DISP_E_MEMBERNOTFOUND;
+    static const std::vector<ReadMember<MenuGroup>>& readMembers() {
+        static const std::vector<ReadMember<MenuGroup>> table = {
+            {L"Name", kName, 0, textMember<MenuGroup, &MenuGroup::get_Name>},
+            {L"Menus", kMenus, 0, objectMember<MenuGroup, IHostPopupMenus, &MenuGroup::get_Menus>}};
+        return table;
     }
 
 private:
@@ -380,7 +401,7 @@ protected:
     }
 };
 
-class Application : public DispatchObject<IHostApplication> {
+class Application : public ReadOnlyObject<IHostApplication, Application> {
 public:
     HRESULT get_MenuBar(IHostPopupMenus** out) override {
         std::shared_ptr<PopupList> bar;
@@ -396,22 +417,13 @@ public:
         *out = new (std::nothrow) MenuGroups();
         return *out ? S_OK : E_OUTOFMEMORY;
     }
-
-protected:
-    const std::vector<DispatchMember>& members() const override {
-        static const std::vector<DispatchMember> names = {{L"MenuBar", kMenuBar},
-                                                          {L"MenuGroups", kMenuGroups}};
-        return names;
-    }
-    HRESULT invoke(DISPID id, WORD flags, const std::vector<VARIANT>& arguments,
-                   VARIANT* result) override {
-        if (HRESULT hr = checkRead(flags, arguments, 0); FAILED(hr))
-            return hr;
-        if (id == kMenuBar)
-            return readObject(this, &Application::get_MenuBar, result);
-        if (id == kMenuGroups)
-            return readObject(this, &Application::get_MenuGroups, result);
-        return DISP_E_MEMBERNOTFOUND;
+    static const std::vector<ReadMember<Application>>& readMembers() {
+        static const std::vector<ReadMember<Application>> table = {
+            {L"MenuBar", kMenuBar, 0,
+             objectMember<Application, IHostPopupMenus, &Application::get_MenuBar>},
+            {L"MenuGroups", kMenuGroups, 0,
+             objectMember<Application, IHostMenuGroups, &Application::get_MenuGroups>}};
+        return table;
     }
 };
 

@@ -55,10 +55,7 @@ public:
         return S_OK;
     }
     HRESULT get_Folder(BSTR* out) override {
-        if (!out)
-            return E_POINTER;
-        *out = makeText(ov::os::fromUtf8(ov::os::toDisk(folder)));
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return giveText(ov::os::fromUtf8(ov::os::toDisk(folder)), out);
     }
 
 private:

@@ -14,16 +14,10 @@ namespace {
 class IniGroupItem : public ov::os::ComObject<IIniGroupItem> {
 public:
     IniGroupItem(const std::wstring& name, const std::wstring& value) : name(name), value(value) {}
-    HRESULT get_Value(BSTR* out) override { return give(value, out); }
-    HRESULT get_Name(BSTR* out) override { return give(name, out); }
+    HRESULT get_Value(BSTR* out) override { return giveText(value, out); }
+    HRESULT get_Name(BSTR* out) override { return giveText(name, out); }
 
 private:
-    static HRESULT give(const std::wstring& text, BSTR* out) {
-        if (!out)
-            return E_POINTER;
-        *out = makeText(text);
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
     std::wstring name, value;
 };
 
@@ -32,29 +26,25 @@ class IniGroup : public ov::os::ComObject<IIniGroup> {
 public:
     IniGroup(const std::wstring& file, const std::wstring& name) : file(file), name(name) {}
 
-    HRESULT get_Name(BSTR* out) override {
-        if (!out)
-            return E_POINTER;
-        *out = makeText(name);
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
+    HRESULT get_Name(BSTR* out) override { return giveText(name, out); }
     HRESULT get_Count(LONG* count) override {
         if (!count)
             return E_POINTER;
-        auto items = currentItems();
-        *count = static_cast<LONG>(items.size());
+        *count = static_cast<LONG>(currentItems().size());
         return S_OK;
     }
     HRESULT Item(VARIANT index, IIniGroupItem** item) override {
         if (!item)
             return E_POINTER;
         *item = nullptr;
-        long at;
-        if (!integerOf(index, &at))
+        /* An index of another type is refused before the file is read. */
+        long number;
+        if (!integerOf(index, &number))
             return DISP_E_TYPEMISMATCH;
         auto items = currentItems();
-        if (at < 0 || static_cast<size_t>(at) >= items.size())
-            return DISP_E_BADINDEX;
+        size_t at;
+        if (HRESULT hr = itemPosition(index, items.size(), 0, &at); FAILED(hr))
+            return hr;
         *item = new (std::nothrow) IniGroupItem(items[at].first, items[at].second);
         return *item ? S_OK : E_OUTOFMEMORY;
     }
@@ -100,19 +90,14 @@ public:
         if (!group)
             return E_POINTER;
         *group = nullptr;
-        long at;
-        if (!integerOf(index, &at))
-            return DISP_E_TYPEMISMATCH;
-        if (at < 0 || static_cast<size_t>(at) >= names.size())
-            return DISP_E_BADINDEX;
+        size_t at;
+        if (HRESULT hr = itemPosition(index, names.size(), 0, &at); FAILED(hr))
+            return hr;
         *group = new (std::nothrow) IniGroup(file, names[at]);
         return *group ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT get_Count(LONG* count) override {
-        if (!count)
-            return E_POINTER;
-        *count = static_cast<LONG>(names.size());
-        return S_OK;
+        return giveValue(static_cast<LONG>(names.size()), count);
     }
 
 private:

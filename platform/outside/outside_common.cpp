@@ -27,6 +27,23 @@ bool integerOf(const VARIANT& value, long* number) {
     return ov::os::variantInteger(value, number);
 }
 
+HRESULT giveText(const std::wstring& text, BSTR* out) {
+    if (!out)
+        return E_POINTER;
+    *out = makeText(text);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT itemPosition(const VARIANT& index, size_t count, long first, size_t* at) {
+    long n;
+    if (!integerOf(index, &n))
+        return DISP_E_TYPEMISMATCH;
+    if (n < first || static_cast<size_t>(n - first) >= count)
+        return DISP_E_BADINDEX;
+    *at = static_cast<size_t>(n - first);
+    return S_OK;
+}
+
 static std::wstring environmentText(const char* name) {
     const char* value = getenv(name);
     return value ? ov::os::fromUtf8(value) : std::wstring();

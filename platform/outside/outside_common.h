@@ -22,6 +22,22 @@ ov::os::tstring pathOf(BSTR text);
 /* The integer a variant holds (VT_I2, VT_I4, VT_UI1); false for any other type. */
 bool integerOf(const VARIANT& value, long* number);
 
+/* The property readers of the components: a new COM text of text in *out, E_POINTER for a
+ * NULL out, E_OUTOFMEMORY when the text cannot be made (*out NULL then). */
+HRESULT giveText(const std::wstring& text, BSTR* out);
+/* value in *out; E_POINTER for a NULL out. */
+template <class T> HRESULT giveValue(T value, T* out) {
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
+/* The place from 0 that an Item index names in a collection of count entries whose indexes
+ * count from first (0 or 1): S_OK with *at set; DISP_E_TYPEMISMATCH when the index is not an
+ * integer, DISP_E_BADINDEX when it names no entry. */
+HRESULT itemPosition(const VARIANT& index, size_t count, long first, size_t* at);
+
 /* The configuration server's process-wide state. Lock it for every use. */
 struct ServerState {
     std::recursive_mutex lock;

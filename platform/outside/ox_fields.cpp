@@ -9,23 +9,9 @@ namespace ov::outside {
 
 namespace {
 
-HRESULT give(const std::wstring& text, BSTR* out) {
-    if (!out)
-        return E_POINTER;
-    *out = makeText(text);
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-template <class T> HRESULT giveValue(T value, T* out) {
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
-}
-
 class OXField : public ov::os::ComObject<IOXField> {
 public:
-    HRESULT get_Name(BSTR* out) override { return give(name, out); }
+    HRESULT get_Name(BSTR* out) override { return giveText(name, out); }
     HRESULT put_Name(BSTR text) override {
         name = textOf(text);
         return S_OK;
@@ -39,13 +25,13 @@ public:
             value.clear();
         return S_OK;
     }
-    HRESULT get_Value(BSTR* out) override { return give(value, out); }
+    HRESULT get_Value(BSTR* out) override { return giveText(value, out); }
     HRESULT put_Value(BSTR text) override {
         value = textOf(text);
         isNull = false;
         return S_OK;
     }
-    HRESULT get_Type(BSTR* out) override { return give(type, out); }
+    HRESULT get_Type(BSTR* out) override { return giveText(type, out); }
     HRESULT put_Type(BSTR text) override {
         type = textOf(text);
         return S_OK;
@@ -83,12 +69,10 @@ public:
         if (!field)
             return E_POINTER;
         *field = nullptr;
-        long at;
-        if (!integerOf(index, &at))
-            return DISP_E_TYPEMISMATCH;
-        if (at < 1 || static_cast<size_t>(at) > fields.size())
-            return DISP_E_BADINDEX;
-        *field = fields[at - 1];
+        size_t at;
+        if (HRESULT hr = itemPosition(index, fields.size(), 1, &at); FAILED(hr))
+            return hr;
+        *field = fields[at];
         (*field)->AddRef();
         return S_OK;
     }

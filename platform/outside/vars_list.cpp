@@ -21,12 +21,7 @@ public:
         VariantInit(out);
         return VariantCopy(out, &value);
     }
-    HRESULT get_Name(BSTR* out) override {
-        if (!out)
-            return E_POINTER;
-        *out = makeText(name);
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
+    HRESULT get_Name(BSTR* out) override { return giveText(name, out); }
 
 private:
     ~Var() override { VariantClear(&value); }
@@ -65,10 +60,7 @@ public:
         return *item ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT get_Count(LONG* count) override {
-        if (!count)
-            return E_POINTER;
-        *count = static_cast<LONG>(entries.size());
-        return S_OK;
+        return giveValue(static_cast<LONG>(entries.size()), count);
     }
     HRESULT Remove(VARIANT key) override {
         long at = position(key);

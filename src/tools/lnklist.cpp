@@ -186,56 +186,52 @@ void* ov_LnkList_getNthSavePos(ov_LnkList* list, int n) {
     return element;
 }
 
-int ov_LnkList_insStart(ov_LnkList* list, void* item) {
-    TRACE("ov_LnkList_insStart");
+/* Where an insertion links its node in. */
+enum Place { kAtStart, kAtEnd, kBeforeCurrent, kAfterCurrent };
+
+/* The body of the insertions: a new node for item linked in at place. Before or after the
+ * current node, a list without one takes its first (before) or last (after) node as current,
+ * and the new node becomes current when the list was empty; at the start or end the current
+ * node stays. 1, or 0 for a NULL list or when memory runs out (the list unchanged). */
+static int insert(ov_LnkList* list, void* item, Place place) {
     if (!list)
         return 0;
     ov_LnkNode* node = newNode(item);
     if (!node)
         return 0;
-    linkBefore(list, node, list->first);
+    if (place == kAtStart || place == kAtEnd) {
+        linkBefore(list, node, place == kAtStart ? list->first : NULL);
+        return 1;
+    }
+    if (!list->current)
+        list->current = place == kBeforeCurrent ? list->first : list->last;
+    ov_LnkNode* at = list->current;
+    if (place == kAfterCurrent && at)
+        at = at->next;
+    linkBefore(list, node, at);
+    if (!list->current)
+        list->current = node;
     return 1;
+}
+
+int ov_LnkList_insStart(ov_LnkList* list, void* item) {
+    TRACE("ov_LnkList_insStart");
+    return insert(list, item, kAtStart);
 }
 
 int ov_LnkList_insEnd(ov_LnkList* list, void* item) {
     TRACE("ov_LnkList_insEnd");
-    if (!list)
-        return 0;
-    ov_LnkNode* node = newNode(item);
-    if (!node)
-        return 0;
-    linkBefore(list, node, NULL);
-    return 1;
+    return insert(list, item, kAtEnd);
 }
 
 int ov_LnkList_insBefore(ov_LnkList* list, void* item) {
     TRACE("ov_LnkList_insBefore");
-    if (!list)
-        return 0;
-    ov_LnkNode* node = newNode(item);
-    if (!node)
-        return 0;
-    if (!list->current)
-        list->current = list->first;
-    linkBefore(list, node, list->current);
-    if (!list->current)
-        list->current = node;
-    return 1;
+    return insert(list, item, kBeforeCurrent);
 }
 
 int ov_LnkList_insAfter(ov_LnkList* list, void* item) {
     TRACE("ov_LnkList_insAfter");
-    if (!list)
-        return 0;
-    ov_LnkNode* node = newNode(item);
-    if (!node)
-        return 0;
-    if (!list->current)
-        list->current = list->last;
-    linkBefore(list, node, list->current ? list->current->next : NULL);
-    if (!list->current)
-        list->current = node;
-    return 1;
+    return insert(list, item, kAfterCurrent);
 }
 
 int ov_LnkList_insNth(ov_LnkList* list, int n, void* item) {

@@ -6,70 +6,48 @@
 #include "ov_diag.h"
 #include "ov_strlist.h"
 #include "ov_vector.h"
+#include "triple.h"
 
 #define TRACE(name) OV_TRACE_LEAVING(OV_DIAG_POINT, name)
 
-static int setCoordinate(double* p, int axis, double value) {
-    if (!p)
-        return 0;
-    p[axis] = value;
-    return 1;
-}
-
-static int getCoordinate(double* out, const double* p, int axis) {
-    if (!out || !p)
-        return 0;
-    *out = p[axis];
-    return 1;
-}
-
 int ov_Point_set(double* p, double x, double y, double z) {
     TRACE("ov_Point_set");
-    if (!p)
-        return 0;
-    p[0] = x;
-    p[1] = y;
-    p[2] = z;
-    return 1;
+    return ovTripleSet(p, x, y, z);
 }
 
 int ov_Point_setX(double* p, double x) {
     TRACE("ov_Point_setX");
-    return setCoordinate(p, 0, x);
+    return ovTripleSetAxis(p, 0, x);
 }
 
 int ov_Point_setY(double* p, double y) {
     TRACE("ov_Point_setY");
-    return setCoordinate(p, 1, y);
+    return ovTripleSetAxis(p, 1, y);
 }
 
 int ov_Point_setZ(double* p, double z) {
     TRACE("ov_Point_setZ");
-    return setCoordinate(p, 2, z);
+    return ovTripleSetAxis(p, 2, z);
 }
 
 int ov_Point_getX(double* out, const double* p) {
     TRACE("ov_Point_getX");
-    return getCoordinate(out, p, 0);
+    return ovTripleGetAxis(out, p, 0);
 }
 
 int ov_Point_getY(double* out, const double* p) {
     TRACE("ov_Point_getY");
-    return getCoordinate(out, p, 1);
+    return ovTripleGetAxis(out, p, 1);
 }
 
 int ov_Point_getZ(double* out, const double* p) {
     TRACE("ov_Point_getZ");
-    return getCoordinate(out, p, 2);
+    return ovTripleGetAxis(out, p, 2);
 }
 
 int ov_Point_copy(double* dst, const double* src) {
     TRACE("ov_Point_copy");
-    if (!dst || !src)
-        return 0;
-    for (int i = 0; i < 3; i++)
-        dst[i] = src[i];
-    return 1;
+    return ovTripleCopy(dst, src);
 }
 
 int ov_Point_fromVector(double* dst, const double* v) {
@@ -84,13 +62,7 @@ int ov_Point_equal(const double* a, const double* b) {
 
 int ov_Point_equalWithinTol(const double* a, const double* b, double tolerance) {
     TRACE("ov_Point_equal");
-    if (!a || !b)
-        return 0;
-    for (int i = 0; i < 3; i++) {
-        if (!(fabs(a[i] - b[i]) < tolerance))
-            return 0;
-    }
-    return 1;
+    return ovTripleEqual(a, b, tolerance);
 }
 
 void ov_Point_setToTolerance(double* p) {

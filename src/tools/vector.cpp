@@ -5,24 +5,11 @@
 
 #include "ov_diag.h"
 #include "ov_point.h"
+#include "triple.h"
 
 #define TRACE(name) OV_TRACE_LEAVING(OV_DIAG_VECTOR, name)
 
 static const double zAxis[3] = {0.0, 0.0, 1.0};
-
-static int setComponent(double* v, int axis, double value) {
-    if (!v)
-        return 0;
-    v[axis] = value;
-    return 1;
-}
-
-static int getComponent(double* out, const double* v, int axis) {
-    if (!out || !v)
-        return 0;
-    *out = v[axis];
-    return 1;
-}
 
 static double lengthOf(const double* v) {
     return sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -30,51 +17,42 @@ static double lengthOf(const double* v) {
 
 int ov_Vector_set(double* v, double x, double y, double z) {
     TRACE("ov_Vector_set");
-    if (!v)
-        return 0;
-    v[0] = x;
-    v[1] = y;
-    v[2] = z;
-    return 1;
+    return ovTripleSet(v, x, y, z);
 }
 
 int ov_Vector_setX(double* v, double x) {
     TRACE("ov_Vector_setX");
-    return setComponent(v, 0, x);
+    return ovTripleSetAxis(v, 0, x);
 }
 
 int ov_Vector_setY(double* v, double y) {
     TRACE("ov_Vector_setY");
-    return setComponent(v, 1, y);
+    return ovTripleSetAxis(v, 1, y);
 }
 
 int ov_Vector_setZ(double* v, double z) {
     TRACE("ov_Vector_setZ");
-    return setComponent(v, 2, z);
+    return ovTripleSetAxis(v, 2, z);
 }
 
 int ov_Vector_getX(double* out, const double* v) {
     TRACE("ov_Vector_getX");
-    return getComponent(out, v, 0);
+    return ovTripleGetAxis(out, v, 0);
 }
 
 int ov_Vector_getY(double* out, const double* v) {
     TRACE("ov_Vector_getY");
-    return getComponent(out, v, 1);
+    return ovTripleGetAxis(out, v, 1);
 }
 
 int ov_Vector_getZ(double* out, const double* v) {
     TRACE("ov_Vector_getZ");
-    return getComponent(out, v, 2);
+    return ovTripleGetAxis(out, v, 2);
 }
 
 int ov_Vector_copy(double* dst, const double* src) {
     TRACE("ov_Vector_copy");
-    if (!dst || !src)
-        return 0;
-    for (int i = 0; i < 3; i++)
-        dst[i] = src[i];
-    return 1;
+    return ovTripleCopy(dst, src);
 }
 
 int ov_Vector_fromPoint(double* dst, const double* p) {
@@ -96,13 +74,7 @@ int ov_Vector_equal(const double* a, const double* b) {
 
 int ov_Vector_equalWithinTol(const double* a, const double* b, double tolerance) {
     TRACE("ov_Vector_equalWithinTol");
-    if (!a || !b)
-        return 0;
-    for (int i = 0; i < 3; i++) {
-        if (!(fabs(a[i] - b[i]) < tolerance))
-            return 0;
-    }
-    return 1;
+    return ovTripleEqual(a, b, tolerance);
 }
 
 int ov_Vector_magnitude(double* out, const double* v) {

@@ -126,17 +126,9 @@ ov_Dlg_dialog_item* ov_Dlg_new_dialog_item(const TCHAR* kind, ov_StrList* keys, 
     return item;
 }
 
-ov_Dlg_dialog_item* ov_Dlg_build_items_list(const TCHAR* kind, ov_StrList* keys, ov_StrList* labels,
-                                            ov_StrList* values, ov_Dlg_sizes_list* sizes,
-                                            ov_StrList* listItems,
-                                            ov_Dlg_enabled_flags_list* enabled,
-                                            ov_Dlg_callback callback, void* userData, int alignment,
-                                            int fixedWidth, int fixedHeight, int reserved,
-                                            int allowAccept) {
-    return ov_Dlg_new_dialog_item(kind, keys, labels, values, sizes, listItems, enabled, callback,
-                                  userData, alignment, fixedWidth, fixedHeight, reserved,
-                                  allowAccept);
-}
+/* The same body under the name that speaks of a chain of one item. */
+extern "C" OV_TLC_API decltype(ov_Dlg_new_dialog_item) ov_Dlg_build_items_list
+    __attribute__((alias("ov_Dlg_new_dialog_item")));
 
 int ov_Dlg_ins_items_end(ov_Dlg_dialog_item* chain, const TCHAR* kind, ov_StrList* keys,
                          ov_StrList* labels, ov_StrList* values, ov_Dlg_sizes_list* sizes,

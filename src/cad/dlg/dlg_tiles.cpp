@@ -5,7 +5,9 @@
  * Every text is escaped the dialog language's way, so no label, key or value can change the
  * dialog's structure. Numbers are written with six decimals whatever the process locale. */
 #include <charconv>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "dlg_text.h"
 #include "dlg_tiles.h"
@@ -135,6 +137,36 @@ public:
             line(_T("        is_enabled   = FALSE;"));
     }
     void key(const TCHAR* key) { str(_T("key"), escape(key)); }
+    /* The label attribute, when there is a text. */
+    void optionalLabel(const TCHAR* text) {
+        if (text)
+            str(_T("label"), label(text));
+    }
+    /* The value attribute, when there is a value. */
+    void value(const TCHAR* value) {
+        if (value)
+            str(_T("value"), escape(value));
+    }
+    /* "name = true;" when on is set. */
+    void truth(const TCHAR* name, int on) {
+        if (on)
+            attr(name, _T("true"));
+    }
+    /* The placement of a tile: its fixed flags, then the tile's own switches (name and
+     * setting, in order), its alignment and whether it is disabled. */
+    void layout(int fixedWidth, int fixedHeight, int alignment, int enabled,
+                std::initializer_list<std::pair<const TCHAR*, int>> switches = {}) {
+        flags(fixedWidth, fixedHeight);
+        for (const auto& [name, on] : switches)
+            truth(name, on);
+        this->alignment(alignment);
+        disabled(enabled);
+    }
+    /* Closes the tile; the result as result() gives it. */
+    int finish() {
+        close();
+        return result();
+    }
     /* Opens a tile whose label comes in the same write as the brace. */
     void openLabelled(const TCHAR* tile, const TCHAR* text) {
         line(tstring(_T("    : ")) + tile);
@@ -236,15 +268,9 @@ int ov_Dlg_dia_edit(FILE* file, const TCHAR* text, const TCHAR* key, double edit
     w.size(_T("edit_width"), editWidth);
     if (long limit = long(editLimit); limit > 0)
         w.attr(_T("edit_limit"), integer(limit));
-    w.flags(fixedWidth, fixedHeight);
-    if (allowAccept)
-        w.attr(_T("allow_accept"), _T("true"));
-    w.alignment(alignment);
-    w.disabled(enabled);
-    if (value)
-        w.str(_T("value"), escape(value));
-    w.close();
-    return w.result();
+    w.layout(fixedWidth, fixedHeight, alignment, enabled, {{_T("allow_accept"), allowAccept}});
+    w.value(value);
+    return w.finish();
 }
 
 int ov_Dlg_dia_text(FILE* file, const TCHAR* text, const TCHAR* key, const TCHAR* value,
@@ -252,14 +278,10 @@ int ov_Dlg_dia_text(FILE* file, const TCHAR* text, const TCHAR* key, const TCHAR
     Writer w(file);
     w.openLabelled(_T("text"), text);
     w.key(key);
-    if (value)
-        w.str(_T("value"), escape(value));
+    w.value(value);
     w.size(_T("width"), width);
-    w.flags(fixedWidth, fixedHeight);
-    w.alignment(alignment);
-    w.disabled(enabled);
-    w.close();
-    return w.result();
+    w.layout(fixedWidth, fixedHeight, alignment, enabled);
+    return w.finish();
 }
 
 int ov_Dlg_dia_paragraph(FILE* file, const TCHAR* kind, ov_StrList* keys, ov_StrList* values,
@@ -288,8 +310,7 @@ int ov_Dlg_dia_spacer(FILE* file, double height, double width) {
     w.open(_T("spacer"));
     w.line(_T("    width = ") + number(width) + _T(";"));
     w.line(_T("    height = ") + number(height) + _T(";"));
-    w.close();
-    return w.result();
+    return w.finish();
 }
 
 int ov_Dlg_dia_hidden_ok(FILE* file) {
@@ -306,8 +327,7 @@ static void listTile(Writer& w, const TCHAR* tile, const TCHAR* text, const TCHA
     w.open(tile);
     if (tabs && *tabs)
         w.str(_T("tabs"), escape(tabs));
-    if (text)
-        w.str(_T("label"), label(text));
+    w.optionalLabel(text);
     w.key(key);
     w.size(_T("height"), height);
 }
@@ -318,15 +338,9 @@ int ov_Dlg_dia_list(FILE* file, const TCHAR* text, const TCHAR* key, const TCHAR
     Writer w(file);
     listTile(w, _T("list_box"), text, key, tabs, height);
     w.size(_T("width"), width);
-    w.flags(fixedWidth, fixedHeight);
-    if (multipleSelect)
-        w.attr(_T("multiple_select"), _T("true"));
-    if (allowAccept)
-        w.attr(_T("allow_accept"), _T("true"));
-    w.alignment(alignment);
-    w.disabled(enabled);
-    w.close();
-    return w.result();
+    w.layout(fixedWidth, fixedHeight, alignment, enabled,
+             {{_T("multiple_select"), multipleSelect}, {_T("allow_accept"), allowAccept}});
+    return w.finish();
 }
 
 int ov_Dlg_dia_popup(FILE* file, const TCHAR* text, const TCHAR* key, const TCHAR* tabs,
@@ -335,31 +349,25 @@ int ov_Dlg_dia_popup(FILE* file, const TCHAR* text, const TCHAR* key, const TCHA
     Writer w(file);
     listTile(w, _T("popup_list"), text, key, tabs, height);
     w.size(_T("edit_width"), width + 4);
-    w.flags(fixedWidth, fixedHeight);
-    w.alignment(alignment);
-    w.disabled(enabled);
-    w.close();
-    return w.result();
+    w.layout(fixedWidth, fixedHeight, alignment, enabled);
+    return w.finish();
 }
 
 int ov_Dlg_dia_slider(FILE* file, const TCHAR* text, const TCHAR* key, double width, int fixedWidth,
                       int alignment, int enabled, ov_StrList* limits) {
     Writer w(file);
     w.open(_T("slider"));
-    if (text)
-        w.str(_T("label"), label(text));
+    w.optionalLabel(text);
     w.key(key);
     w.size(_T("width"), width + 4);
-    if (fixedWidth)
-        w.attr(_T("fixed_width"), _T("true"));
+    w.truth(_T("fixed_width"), fixedWidth);
     w.alignment(alignment);
     w.disabled(enabled);
     const TCHAR* const names[kSliderLimits] = {_T("min_value"), _T("max_value"),
                                                _T("small_increment"), _T("big_increment")};
     for (int i = 0; i < kSliderLimits && nth(limits, i); ++i)
         w.attr(names[i], integer(_tcstol(nth(limits, i), nullptr, 10)));
-    w.close();
-    return w.result();
+    return w.finish();
 }
 
 int ov_Dlg_dia_button(FILE* file, const TCHAR* text, const TCHAR* key, double width, int fixedWidth,
@@ -368,11 +376,8 @@ int ov_Dlg_dia_button(FILE* file, const TCHAR* text, const TCHAR* key, double wi
     w.openLabelled(_T("button"), text);
     w.key(key);
     w.size(_T("width"), width);
-    w.flags(fixedWidth, fixedHeight);
-    w.alignment(alignment);
-    w.disabled(enabled);
-    w.close();
-    return w.result();
+    w.layout(fixedWidth, fixedHeight, alignment, enabled);
+    return w.finish();
 }
 
 int ov_Dlg_dia_retire_button(FILE* file, const TCHAR* kind, const TCHAR* key, const TCHAR* text,
@@ -387,12 +392,9 @@ int ov_Dlg_dia_retire_button(FILE* file, const TCHAR* kind, const TCHAR* key, co
     w.line(_T("    {\n        key = \"") + escape(key) + _T("\";"));
     w.str(_T("label"), label(text));
     w.size(_T("width"), width);
-    if (isDefault)
-        w.attr(_T("is_default"), _T("true"));
-    if (isCancel)
-        w.attr(_T("is_cancel"), _T("true"));
-    w.close();
-    return w.result();
+    w.truth(_T("is_default"), isDefault);
+    w.truth(_T("is_cancel"), isCancel);
+    return w.finish();
 }
 
 int ov_Dlg_dia_toggle(FILE* file, const TCHAR* text, const TCHAR* key, double width,
@@ -400,18 +402,13 @@ int ov_Dlg_dia_toggle(FILE* file, const TCHAR* text, const TCHAR* key, double wi
                       int enabled) {
     Writer w(file);
     w.open(_T("toggle"));
-    if (text)
-        w.str(_T("label"), label(text));
+    w.optionalLabel(text);
     w.key(key);
     w.size(_T("width"), width);
-    if (value)
-        w.str(_T("value"), escape(value));
+    w.value(value);
     w.attr(_T("is_default"), _T("FALSE"));
-    w.flags(fixedWidth, fixedHeight);
-    w.alignment(alignment);
-    w.disabled(enabled);
-    w.close();
-    return w.result();
+    w.layout(fixedWidth, fixedHeight, alignment, enabled);
+    return w.finish();
 }
 
 int ov_Dlg_dia_radio(FILE* file, const TCHAR* kind, ov_StrList* keys, ov_StrList* labels,
@@ -450,8 +447,7 @@ int ov_Dlg_dia_radio(FILE* file, const TCHAR* kind, ov_StrList* keys, ov_StrList
             w.disabled(flagAt(enabled, i));
             w.close();
         }
-        w.close();
-        return w.result();
+        return w.finish();
     }
     return 0;
 }
@@ -482,10 +478,8 @@ int ov_Dlg_dia_box(FILE* file, const TCHAR* kind, const TCHAR* text, double heig
 int ov_Dlg_dia_row_col(FILE* file, const TCHAR* kind, double height, double width, int fixedWidth,
                        int fixedHeight, int alignment) {
     Writer w(file);
-    if (is(kind, _T("c-")) || is(kind, _T("r-")) || is(kind, _T("p-"))) {
-        w.close();
-        return w.result();
-    }
+    if (is(kind, _T("c-")) || is(kind, _T("r-")) || is(kind, _T("p-")))
+        return w.finish();
     const TCHAR* tile = is(kind, _T("c+"))   ? _T("column")
                         : is(kind, _T("r+")) ? _T("row")
                                              : nullptr;
@@ -509,8 +503,7 @@ int ov_Dlg_dia_image(FILE* file, const TCHAR* text, const TCHAR* key, double hei
     w.imageAlignment(alignment);
     w.line(_T("        allow_accept   = true;"));
     w.line(_T("        is_default   = true;"));
-    w.close();
-    return w.result();
+    return w.finish();
 }
 
 int ov_Dlg_dia_image_button(FILE* file, ov_StrList* keys, ov_StrList* labels,

@@ -67,11 +67,9 @@ int ov_AcGroup_setOldName(const ov_GroupId* group, const TCHAR* name) {
 int ov_AcDbGroup_getDesc(TCHAR* buffer, size_t size, AcDbObjectId id) {
     if (!copyText(buffer, size, nullptr))
         return 0;
-    AcDbGroup* group = openGroup(id, AcDb::kForRead);
-    if (!group) {
-        ov_Error_submit(ov_ErrorGroupGroup, 5, nullptr, nullptr);
+    AcDbGroup* group = openGroupReporting(id, AcDb::kForRead);
+    if (!group)
         return 0;
-    }
     copyText(buffer, size, group->description());
     group->close();
     return 1;
@@ -132,11 +130,9 @@ int ov_AcGroup_setSelectable(const ov_GroupId* group, int queryOnly, int selecta
     int before = ov_AcGroup_isSelectable(group);
     if (queryOnly || before == (selectable ? 1 : 0))
         return before;
-    AcDbGroup* object = openGroup(group, AcDb::kForWrite);
-    if (!object) {
-        ov_Error_submit(ov_ErrorGroupGroup, 5, nullptr, nullptr);
+    AcDbGroup* object = openGroupReporting(group, AcDb::kForWrite);
+    if (!object)
         return before;
-    }
     object->setSelectable(selectable != 0);
     object->close();
     return before;
@@ -157,11 +153,9 @@ int ov_AcGroup_getMasterHandle(TCHAR* buffer, size_t size, AcDbObjectId groupObj
 int ov_AcGroup_getMasterHandleAsFirstMember(TCHAR* buffer, size_t size, AcDbObjectId groupObject) {
     if (!copyText(buffer, size, nullptr))
         return 0;
-    AcDbGroup* group = openGroup(groupObject, AcDb::kForRead);
-    if (!group) {
-        ov_Error_submit(ov_ErrorGroupGroup, 5, nullptr, nullptr);
+    AcDbGroup* group = openGroupReporting(groupObject, AcDb::kForRead);
+    if (!group)
         return 0;
-    }
     AcDbObjectIdArray ids;
     group->allEntityIds(ids);
     group->close();

@@ -80,11 +80,9 @@ int deleteTree(ov_GroupId* group, const TCHAR* type, int withMaster, int withMem
 
 int ov_AcDbGroup_delete(AcDbObjectId id) {
     OV_GROUP_TRACE("ov_AcDbGroup_delete");
-    AcDbGroup* group = openGroup(id, AcDb::kForWrite);
-    if (!group) {
-        ov_Error_submit(ov_ErrorGroupGroup, 5, nullptr, nullptr);
+    AcDbGroup* group = openGroupReporting(id, AcDb::kForWrite);
+    if (!group)
         return 0;
-    }
     bool erased = group->erase() == Acad::eOk;
     group->close();
     return erased ? 1 : 0;

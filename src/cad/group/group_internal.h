@@ -35,6 +35,10 @@ private:
 /* The group object open in the mode (erased ones only with openErased), or null. */
 AcDbGroup* openGroup(const ov_GroupId* group, AcDb::OpenMode mode, bool openErased = false);
 AcDbGroup* openGroup(AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+/* openGroup of a group that is not erased; when it cannot be opened, code 5 ("Attempt to open
+ * group object failed") is submitted and the answer is null. */
+AcDbGroup* openGroupReporting(const ov_GroupId* group, AcDb::OpenMode mode);
+AcDbGroup* openGroupReporting(AcDbObjectId id, AcDb::OpenMode mode);
 /* Erases the group object; false when it cannot be opened or erased. */
 bool eraseGroup(AcDbObjectId id);
 /* The entity name of an object id; false when the host refuses. */

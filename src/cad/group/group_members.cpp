@@ -31,11 +31,9 @@ int writeMemberRecord(const ads_name ent, const TCHAR* masterHandle) {
 
 /* Appends (or takes out) the object in the group object; code 5 when it cannot be opened. */
 int changeMembership(AcDbObjectId groupObject, AcDbObjectId member, bool add) {
-    AcDbGroup* group = openGroup(groupObject, AcDb::kForWrite);
-    if (!group) {
-        ov_Error_submit(ov_ErrorGroupGroup, 5, nullptr, nullptr);
+    AcDbGroup* group = openGroupReporting(groupObject, AcDb::kForWrite);
+    if (!group)
         return 0;
-    }
     Acad::ErrorStatus status = add ? group->append(member) : group->remove(member);
     group->close();
     return status == Acad::eOk ? 1 : 0;
@@ -88,11 +86,9 @@ int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly, Vis
                int depth) {
     if (!visited.firstVisit(group))
         return 0;
-    AcDbGroup* host = openGroup(group, AcDb::kForRead);
-    if (!host) {
-        ov_Error_submit(ov_ErrorGroupGroup, 5, nullptr, nullptr);
+    AcDbGroup* host = openGroupReporting(group, AcDb::kForRead);
+    if (!host)
         return 0;
-    }
     Adesk::UInt32 index = 0;
     bool found = host->getIndex(object, index) == Acad::eOk;
     host->close();
@@ -343,11 +339,9 @@ int ov_AcGroup_setMasterObject(const ov_GroupId* group, const ov_CADObjId* newMa
     AcDbObjectIdArray members = memberIds(groupId);
     if (!ov_AcGroup_moveMasterXdata(newMaster->entityName, oldMaster))
         return 0;
-    AcDbGroup* host = openGroup(groupId, AcDb::kForWrite);
-    if (!host) {
-        ov_Error_submit(ov_ErrorGroupGroup, 5, nullptr, nullptr);
+    AcDbGroup* host = openGroupReporting(groupId, AcDb::kForWrite);
+    if (!host)
         return 0;
-    }
     Adesk::UInt32 index = 0;
     if (host->getIndex(newId, index) == Acad::eOk && index > 0)
         host->remove(newId);

@@ -43,6 +43,21 @@ AcDbGroup* openGroup(const ov_GroupId* group, AcDb::OpenMode mode, bool openEras
     return ov_Group_getAcDbObjectId(&id, group) ? openGroup(id, mode, openErased) : nullptr;
 }
 
+/* The group, or null after code 5 is submitted. */
+static AcDbGroup* reportIfNull(AcDbGroup* group) {
+    if (!group)
+        ov_Error_submit(ov_ErrorGroupGroup, 5, nullptr, nullptr);
+    return group;
+}
+
+AcDbGroup* openGroupReporting(const ov_GroupId* group, AcDb::OpenMode mode) {
+    return reportIfNull(openGroup(group, mode));
+}
+
+AcDbGroup* openGroupReporting(AcDbObjectId id, AcDb::OpenMode mode) {
+    return reportIfNull(openGroup(id, mode));
+}
+
 bool eraseGroup(AcDbObjectId id) {
     AcDbGroup* group = openGroup(id, AcDb::kForWrite);
     if (!group)
