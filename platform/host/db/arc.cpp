@@ -38,45 +38,10 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, do
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
                  double startAngle, double endAngle)
-    : m_center(center), m_radius(std::isfinite(radius) ? std::fabs(radius) : 0.0),
-      m_startAngle(reduced(startAngle)), m_endAngle(reduced(endAngle)) {
-    if (!normal.isZeroLength())
-        m_normal = normal.normal();
-}
+    : Circular(center, normal, radius), m_startAngle(reduced(startAngle)),
+      m_endAngle(reduced(endAngle)) {}
 
 AcDbArc::~AcDbArc() = default;
-
-AcGePoint3d AcDbArc::center() const {
-    return ovdb::fieldOf(this, m_center);
-}
-
-Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) {
-    return ovdb::setField(this, m_center, center);
-}
-
-double AcDbArc::radius() const {
-    return ovdb::fieldOf(this, m_radius);
-}
-
-Acad::ErrorStatus AcDbArc::setRadius(double radius) {
-    return ovdb::setField(this, m_radius, radius, ovdb::isSize(radius));
-}
-
-AcGeVector3d AcDbArc::normal() const {
-    return ovdb::fieldOf(this, m_normal);
-}
-
-Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal) {
-    return ovdb::setNormal(this, m_normal, normal);
-}
-
-double AcDbArc::thickness() const {
-    return ovdb::fieldOf(this, m_thickness);
-}
-
-Acad::ErrorStatus AcDbArc::setThickness(double thickness) {
-    return ovdb::setField(this, m_thickness, thickness);
-}
 
 double AcDbArc::startAngle() const {
     return ovdb::fieldOf(this, m_startAngle);
@@ -132,11 +97,7 @@ Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     AcDbExtents box;
     ovdb::addArcExtents(box, AcGeEllipArc3d(arc()));
-    if (m_thickness != 0.0) {
-        AcDbExtents raised = box;
-        raised.expandBy(m_normal * m_thickness);
-        box.addExt(raised);
-    }
+    ovdb::addRaised(box, m_normal, m_thickness);
     extents = box;
     return Acad::eOk;
 }
@@ -148,12 +109,10 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& transform) {
     AcGeCircArc3d shape = arc();
     AcGePoint3d start = shape.startPoint();
     AcGePoint3d end = shape.endPoint();
-    const AcGeVector3d xAxis = m_normal.perpVector();
-    const AcGeVector3d mappedX = transform * xAxis;
-    const AcGeVector3d mappedY = transform * m_normal.crossProduct(xAxis);
-    m_thickness *= (transform * m_normal).length();
-    m_radius *= mappedX.length();
-    m_normal = mappedX.crossProduct(mappedY).normal();
+    const ovdb::PlaneImage image = ovdb::planeImage(transform, m_normal);
+    m_thickness *= image.riseScale;
+    m_radius *= image.scale;
+    m_normal = image.normal;
     m_center.transformBy(transform);
     start.transformBy(transform);
     end.transformBy(transform);
@@ -180,14 +139,7 @@ Acad::ErrorStatus AcDbArc::getGripPoints(AcGePoint3dArray& points, AcDbIntArray&
 
 Acad::ErrorStatus AcDbArc::moveGripPointsAt(const AcDbIntArray& indices,
                                             const AcGeVector3d& offset) {
-    if (indices.length() == 0)
-        return Acad::eOk;
-    assertWriteEnabled();
-    if (indices.length() > 1 || indices[0] == 0) {
-        m_center += offset;
-        return Acad::eOk;
-    }
-    if (indices[0] < 1 || indices[0] > 3)
+    if (!ovdb::isRimGripMove(this, indices, offset, m_center) || indices[0] < 1 || indices[0] > 3)
         return Acad::eOk;
     AcGePoint3dArray points;
     AcDbIntArray modes;

@@ -88,7 +88,7 @@ template <class Use> void forEachEntity(AcDbObjectId blockId, Use use) {
 
 AcDbBlockReference::AcDbBlockReference() = default;
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRecord)
-    : m_block(blockTableRecord), m_position(position) {}
+    : Positioned(position), m_block(blockTableRecord) {}
 AcDbBlockReference::~AcDbBlockReference() {
     clearAttributes();
 }
@@ -133,17 +133,6 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId blockId) 
     return Acad::eOk;
 }
 
-AcGePoint3d AcDbBlockReference::position() const {
-    assertReadEnabled();
-    return m_position;
-}
-
-Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& position) {
-    assertWriteEnabled();
-    m_position = position;
-    return Acad::eOk;
-}
-
 AcGeScale3d AcDbBlockReference::scaleFactors() const {
     assertReadEnabled();
     return m_scale;
@@ -169,19 +158,6 @@ Acad::ErrorStatus AcDbBlockReference::setRotation(double rotation) {
     m_rotation = std::fmod(rotation, 2.0 * kPi);
     if (m_rotation < 0.0)
         m_rotation += 2.0 * kPi;
-    return Acad::eOk;
-}
-
-AcGeVector3d AcDbBlockReference::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-
-Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
     return Acad::eOk;
 }
 

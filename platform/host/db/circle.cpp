@@ -24,44 +24,9 @@ OV_RX_DEFINE_MEMBERS(AcDbCircle, AcDbCurve, _T("CIRCLE"), makeCircle)
 AcDbCircle::AcDbCircle() = default;
 
 AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius)
-    : m_center(center), m_radius(std::isfinite(radius) ? std::fabs(radius) : 0.0) {
-    if (!normal.isZeroLength())
-        m_normal = normal.normal();
-}
+    : Circular(center, normal, radius) {}
 
 AcDbCircle::~AcDbCircle() = default;
-
-AcGePoint3d AcDbCircle::center() const {
-    return ovdb::fieldOf(this, m_center);
-}
-
-Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) {
-    return ovdb::setField(this, m_center, center);
-}
-
-double AcDbCircle::radius() const {
-    return ovdb::fieldOf(this, m_radius);
-}
-
-Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
-    return ovdb::setField(this, m_radius, radius, ovdb::isSize(radius));
-}
-
-AcGeVector3d AcDbCircle::normal() const {
-    return ovdb::fieldOf(this, m_normal);
-}
-
-Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal) {
-    return ovdb::setNormal(this, m_normal, normal);
-}
-
-double AcDbCircle::thickness() const {
-    return ovdb::fieldOf(this, m_thickness);
-}
-
-Acad::ErrorStatus AcDbCircle::setThickness(double thickness) {
-    return ovdb::setField(this, m_thickness, thickness);
-}
 
 double AcDbCircle::circumference() const {
     assertReadEnabled();
@@ -92,11 +57,7 @@ Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const {
     AcDbExtents box;
     ovdb::addArcExtents(box,
                         AcGeEllipArc3d(ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi)));
-    if (m_thickness != 0.0) {
-        AcDbExtents raised = box;
-        raised.expandBy(m_normal * m_thickness);
-        box.addExt(raised);
-    }
+    ovdb::addRaised(box, m_normal, m_thickness);
     extents = box;
     return Acad::eOk;
 }
@@ -105,12 +66,10 @@ Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& transform) {
     if (!ovdb::keepsCircles(transform, m_normal))
         return Acad::eNotApplicable;
     assertWriteEnabled();
-    const AcGeVector3d xAxis = m_normal.perpVector();
-    const AcGeVector3d mappedX = transform * xAxis;
-    const AcGeVector3d mappedY = transform * m_normal.crossProduct(xAxis);
-    m_radius *= mappedX.length();
-    m_thickness *= (transform * m_normal).length();
-    m_normal = mappedX.crossProduct(mappedY).normal();
+    const ovdb::PlaneImage image = ovdb::planeImage(transform, m_normal);
+    m_radius *= image.scale;
+    m_thickness *= image.riseScale;
+    m_normal = image.normal;
     m_center.transformBy(transform);
     return xDataTransformBy(transform);
 }
@@ -130,14 +89,7 @@ Acad::ErrorStatus AcDbCircle::getGripPoints(AcGePoint3dArray& points, AcDbIntArr
 
 Acad::ErrorStatus AcDbCircle::moveGripPointsAt(const AcDbIntArray& indices,
                                                const AcGeVector3d& offset) {
-    if (indices.length() == 0)
-        return Acad::eOk;
-    assertWriteEnabled();
-    if (indices.length() > 1 || indices[0] == 0) {
-        m_center += offset;
-        return Acad::eOk;
-    }
-    if (indices[0] < 1 || indices[0] > 4)
+    if (!ovdb::isRimGripMove(this, indices, offset, m_center) || indices[0] < 1 || indices[0] > 4)
         return Acad::eOk;
     const AcGeCircArc3d arc = ovdb::planeArc(m_center, m_normal, m_radius, 0.0, kTwoPi);
     const AcGePoint3d moved = arc.evalPoint((indices[0] - 1) * kTwoPi / 4.0) + offset;

@@ -111,6 +111,15 @@ Acad::ErrorStatus projectCurve(const AcGeCurve3d& curve, const AcGePlane& plane,
     return Acad::eOk;
 }
 
+Acad::ErrorStatus projectPoints(const AcGePoint3dArray& points, const AcGePlane& plane,
+                                const AcGeVector3d& direction, const AcDbEntity* from,
+                                AcDbCurve*& projected) {
+    projected = nullptr;
+    if (points.length() < 2)
+        return Acad::eInvalidInput;
+    return projectCurve(AcGePolyline3d(points), plane, direction, from, projected);
+}
+
 namespace {
 
 using Pieces = std::vector<std::unique_ptr<AcGeCurve3d>>;

@@ -97,4 +97,24 @@ bool keepsCircles(const AcGeMatrix3d& transform, const AcGeVector3d& normal) {
            std::fabs(mappedX.dotProduct(mappedY)) <= tolerance * lengthX;
 }
 
+bool isRimGripMove(AcDbObject* entity, const AcDbIntArray& indices, const AcGeVector3d& offset,
+                   AcGePoint3d& center) {
+    if (indices.length() == 0)
+        return false;
+    entity->assertWriteEnabled();
+    if (indices.length() > 1 || indices[0] == 0) {
+        center += offset;
+        return false;
+    }
+    return true;
+}
+
+PlaneImage planeImage(const AcGeMatrix3d& transform, const AcGeVector3d& normal) {
+    const AcGeVector3d xAxis = normal.perpVector();
+    const AcGeVector3d mappedX = transform * xAxis;
+    const AcGeVector3d mappedY = transform * normal.crossProduct(xAxis);
+    return {mappedX.crossProduct(mappedY).normal(), mappedX.length(),
+            (transform * normal).length()};
+}
+
 } // namespace ovdb

@@ -30,6 +30,22 @@ void curveSnaps(const AcGeCurve3d& curve, AcDb::OsnapMode mode, const AcGePoint3
  * in all directions (a circle stays a circle). */
 bool keepsCircles(const AcGeMatrix3d& transform, const AcGeVector3d& normal);
 
+/* The grip moves the circle and the arc share: no grips change nothing; the centre grip (index
+ * 0), or several grips, move the centre by the offset. Answers true only for one other grip,
+ * which the class moves itself. Asserts write on the entity when a grip moves. */
+bool isRimGripMove(AcDbObject* entity, const AcDbIntArray& indices, const AcGeVector3d& offset,
+                   AcGePoint3d& center);
+
+/* The image of the plane of a unit normal under a transform that keeps circles in it: the unit
+ * normal that the image of a counter-clockwise turn runs counter-clockwise about (also under a
+ * mirror), the scale of lengths in the plane and the scale of the normal (a thickness). */
+struct PlaneImage {
+    AcGeVector3d normal;
+    double scale;
+    double riseScale;
+};
+PlaneImage planeImage(const AcGeMatrix3d& transform, const AcGeVector3d& normal);
+
 /* The curve projected onto the plane along the direction, as a new entity with the
  * properties of from, in no database; the caller owns it. A circular projection becomes a
  * circle or an arc, an elliptical one an ellipse, a segment a line, a polyline a 3D
@@ -38,6 +54,11 @@ bool keepsCircles(const AcGeMatrix3d& transform, const AcGeVector3d& normal);
 Acad::ErrorStatus projectCurve(const AcGeCurve3d& curve, const AcGePlane& plane,
                                const AcGeVector3d& direction, const AcDbEntity* from,
                                AcDbCurve*& projected);
+/* projectCurve of the simple 3D polyline through the points; eInvalidInput (null result) for
+ * fewer than two points. */
+Acad::ErrorStatus projectPoints(const AcGePoint3dArray& points, const AcGePlane& plane,
+                                const AcGeVector3d& direction, const AcDbEntity* from,
+                                AcDbCurve*& projected);
 
 /* Appends the points where two curve entities meet: lines, circles, arcs, ellipses, 2D and
  * 3D polylines and splines. kExtendThis takes self's infinite line or full circle or

@@ -211,12 +211,6 @@ void subclassRows(const FieldTable& fields, std::size_t first, std::size_t& from
 
 } // namespace
 
-Acad::ErrorStatus setNormal(AcDbObject* entity, AcGeVector3d& field, const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    return setField(entity, field, normal.normal());
-}
-
 bool isFinite(double value) {
     return std::isfinite(value);
 }

@@ -10,6 +10,7 @@
 
 #include "db_dxffiler.h"
 #include "db_filer.h"
+#include "db_entity_parts.h"
 #include "db_object.h"
 
 namespace ovdb {
@@ -96,24 +97,6 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const 
  * finite and not negative. */
 FieldTable circleFields(AcGePoint3d& center, double& radius, double& thickness,
                         AcGeVector3d& normal);
-
-/* The accessors of a field: the getter asserts read on the entity and answers the value; the
- * setter answers eInvalidInput (field unchanged) for a value that is not valid, else asserts
- * write and stores the value. */
-template <class T> T fieldOf(const AcDbObject* entity, const T& field) {
-    entity->assertReadEnabled();
-    return field;
-}
-template <class T, class Value>
-Acad::ErrorStatus setField(AcDbObject* entity, T& field, const Value& value, bool valid = true) {
-    if (!valid)
-        return Acad::eInvalidInput;
-    entity->assertWriteEnabled();
-    field = value;
-    return Acad::eOk;
-}
-/* The setter of a normal: eInvalidInput for a zero one, else its unit vector is stored. */
-Acad::ErrorStatus setNormal(AcDbObject* entity, AcGeVector3d& field, const AcGeVector3d& normal);
 
 /* Value checks of the rows. */
 bool isFinite(double value);

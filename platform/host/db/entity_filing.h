@@ -35,6 +35,27 @@ Acad::ErrorStatus dxfInSubclass(AcDbDxfFiler* filer, const TCHAR* subclass, Take
     return dxfInGroups(filer, take);
 }
 
+/* The DXF flags (group 70) of the 2D and 3D polylines: closed, spline fitted; and the curve
+ * type (group 75) of a quadratic fit. */
+const Adesk::Int16 kPolylineClosed = 1;
+const Adesk::Int16 kPolylineSplineFit = 4;
+const Adesk::Int16 kQuadraticCurve = 5;
+
+/* The flags of a polyline: others (the 3D polyline's own flag) with the closed and spline fit
+ * flags. */
+inline Adesk::Int16 polylineFlags(Adesk::Int16 others, bool closed, bool quadratic) {
+    Adesk::Int16 flags = others;
+    if (closed)
+        flags |= kPolylineClosed;
+    if (quadratic)
+        flags |= kPolylineSplineFit;
+    return flags;
+}
+/* Whether a polyline's DXF flags and curve type make it a quadratic fit. */
+inline bool isQuadraticPolyline(Adesk::Int16 flags, Adesk::Int16 curve) {
+    return (flags & kPolylineSplineFit) != 0 && curve == kQuadraticCurve;
+}
+
 /* Deletes the vertices a polyline owns and empties its list. */
 template <class Vertex> void deleteVertices(std::vector<Vertex*>& vertices) {
     for (Vertex* vertex : vertices)
@@ -106,6 +127,23 @@ Acad::ErrorStatus dwgInVertices(AcDbDwgFiler* filer, Adesk::UInt32 count,
     deleteVertices(out);
     out = vertices;
     return Acad::eOk;
+}
+
+/* The end of a polyline's DWG record: the vertex count, then the vertices as dwgInVertices
+ * reads them. A polyline type that is not good (knownType false) makes the record corrupt
+ * (eDwgCorrupt) before any vertex is read. Answers the filer's status; out changes only on
+ * success. */
+template <class Vertex>
+Acad::ErrorStatus dwgInPolylineVertices(AcDbDwgFiler* filer, bool knownType,
+                                        std::vector<Vertex*>& out) {
+    Adesk::UInt32 count = 0;
+    if (filer->readUInt32(&count) != Acad::eOk)
+        return filer->filerStatus();
+    if (!knownType) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return Acad::eDwgCorrupt;
+    }
+    return dwgInVertices(filer, count, out);
 }
 
 } // namespace ovdb

@@ -15,6 +15,14 @@ void takeDxfNormal(AcDbDxfFiler* filer, const resbuf& item, AcGeVector3d& normal
         normal = read.normal();
 }
 
+void addRaised(AcDbExtents& box, const AcGeVector3d& normal, double thickness) {
+    if (thickness == 0.0)
+        return;
+    AcDbExtents raised = box;
+    raised.expandBy(normal * thickness);
+    box.addExt(raised);
+}
+
 Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal) {
     AcGeVector3d read;
     if (filer->readVector3d(&read) != Acad::eOk)

@@ -4,6 +4,7 @@
 
 #include "AcGePoint3d.h"
 #include "db_dxffiler.h"
+#include "db_entity.h"
 
 namespace ovdb {
 
@@ -23,6 +24,10 @@ void takeDxfNormal(AcDbDxfFiler* filer, const resbuf& item, AcGeVector3d& normal
 /* Reads a vector that must not be zero, as its unit vector; a zero one sets eDwgCorrupt on
  * the filer. Answers the filer's status (normal unchanged on failure). */
 Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal);
+
+/* Adds to the box its copy moved by the thickness along the normal (nothing for no
+ * thickness): the extents of an entity raised by its thickness. */
+void addRaised(AcDbExtents& box, const AcGeVector3d& normal, double thickness);
 
 /* Prints one line of an entity listing: the label right-aligned after the indentation,
  * then the point's coordinates. */

@@ -153,19 +153,6 @@ Acad::ErrorStatus AcDbHatch::setElevation(double elevation) {
     return Acad::eOk;
 }
 
-AcGeVector3d AcDbHatch::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-
-Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPointerArray& edgePtrs,
                                         const AcGeIntArray& edgeTypes) {
     if (edgePtrs.isEmpty() || edgePtrs.length() != edgeTypes.length())

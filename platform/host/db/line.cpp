@@ -7,7 +7,7 @@
 #include "curve_geometry.h"
 #include "db_filer.h"
 #include "db_line.h"
-#include "entity_filing.h"
+#include "entity_fields.h"
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -41,30 +41,6 @@ AcGePoint3d AcDbLine::endPoint() const {
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& point) {
     assertWriteEnabled();
     m_end = point;
-    return Acad::eOk;
-}
-
-double AcDbLine::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
-}
-
-Acad::ErrorStatus AcDbLine::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
-}
-
-AcGeVector3d AcDbLine::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-
-Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
     return Acad::eOk;
 }
 
@@ -225,93 +201,17 @@ Acad::ErrorStatus AcDbLine::getProjectedCurve(const AcGePlane& plane, const AcGe
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbLine::dwgOutFields(AcDbDwgFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dwgOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writePoint3d(m_start);
-    filer->writePoint3d(m_end);
-    filer->writeDouble(m_thickness);
-    filer->writeVector3d(m_normal);
-    return filer->filerStatus();
+std::vector<ovdb::EntityField> AcDbLine::filedFields() const {
+    using F = ovdb::EntityField;
+    auto* self = const_cast<AcDbLine*>(this);
+    return {{F::kSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbLine")},
+            {F::kReal, AcDb::kDxfThickness, &self->m_thickness, 2, m_thickness != 0.0},
+            {F::kPoint, AcDb::kDxfXCoord, &self->m_start, 0},
+            {F::kPoint, AcDb::kDxfXCoord + 1, &self->m_end, 1},
+            {F::kNormal, AcDb::kDxfNormalX, &self->m_normal, 3, m_normal != AcGeVector3d::kZAxis}};
 }
 
-Acad::ErrorStatus AcDbLine::dwgInFields(AcDbDwgFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dwgInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d start;
-    AcGePoint3d end;
-    double thickness = 0.0;
-    AcGeVector3d normal;
-    filer->readPoint3d(&start);
-    filer->readPoint3d(&end);
-    filer->readDouble(&thickness);
-    filer->readVector3d(&normal);
-    if (filer->filerStatus() != Acad::eOk)
-        return filer->filerStatus();
-    if (normal.isZeroLength()) {
-        filer->setFilerStatus(Acad::eDwgCorrupt);
-        return Acad::eDwgCorrupt;
-    }
-    m_start = start;
-    m_end = end;
-    m_thickness = thickness;
-    m_normal = normal.normal();
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbLine::dxfOutFields(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = AcDbCurve::dxfOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbLine"));
-    if (m_thickness != 0.0)
-        filer->writeItem(AcDb::kDxfThickness, m_thickness);
-    filer->writeItem(AcDb::kDxfXCoord, m_start);
-    filer->writeItem(AcDb::kDxfXCoord + 1, m_end);
-    if (m_normal != AcGeVector3d::kZAxis)
-        filer->writeItem(AcDb::kDxfNormalX, m_normal);
-    return filer->filerStatus();
-}
-
-Acad::ErrorStatus AcDbLine::dxfInFields(AcDbDxfFiler* filer) {
-    Acad::ErrorStatus status = AcDbCurve::dxfInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d start;
-    AcGePoint3d end;
-    double thickness = 0.0;
-    AcGeVector3d normal = AcGeVector3d::kZAxis;
-    status = ovdb::dxfInSubclass(filer, _T("AcDbLine"), [&](const resbuf& item) {
-        const double* xyz = item.resval.rpoint;
-        switch (item.restype) {
-        case AcDb::kDxfXCoord:
-            start.set(xyz[0], xyz[1], xyz[2]);
-            return true;
-        case AcDb::kDxfXCoord + 1:
-            end.set(xyz[0], xyz[1], xyz[2]);
-            return true;
-        case AcDb::kDxfThickness:
-            thickness = item.resval.rreal;
-            return true;
-        case AcDb::kDxfNormalX:
-            normal.set(xyz[0], xyz[1], xyz[2]);
-            if (normal.isZeroLength())
-                filer->setError(Acad::eBadDxfSequence, _T("zero normal of a line"));
-            return true;
-        default:
-            return false;
-        }
-    });
-    if (status != Acad::eOk)
-        return status;
-    m_start = start;
-    m_end = end;
-    m_thickness = thickness;
-    m_normal = normal.normal();
-    return Acad::eOk;
-}
+OVDB_DEFINE_TABLE_FILING(AcDbLine, AcDbCurve, _T("a line"))
 
 Acad::ErrorStatus AcDbLine::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
                                            const AcGePoint3d& pickPoint,

@@ -24,19 +24,8 @@ OV_RX_DEFINE_MEMBERS(AcDbPolygonMeshVertex, OvDbMeshVertex, _T("VERTEX"), makePo
 OV_RX_DEFINE_MEMBERS(AcDbPolyFaceMeshVertex, OvDbMeshVertex, _T("VERTEX"), makePolyFaceMeshVertex)
 OV_RX_DEFINE_MEMBERS(AcDbFaceRecord, OvDbMeshVertex, _T("VERTEX"), makeFaceRecord)
 
-OvDbMeshVertex::OvDbMeshVertex(const AcGePoint3d& position) : m_position(position) {}
+OvDbMeshVertex::OvDbMeshVertex(const AcGePoint3d& position) : Positioned(position) {}
 OvDbMeshVertex::~OvDbMeshVertex() = default;
-
-AcGePoint3d OvDbMeshVertex::position() const {
-    assertReadEnabled();
-    return m_position;
-}
-
-Acad::ErrorStatus OvDbMeshVertex::setPosition(const AcGePoint3d& position) {
-    assertWriteEnabled();
-    m_position = position;
-    return Acad::eOk;
-}
 
 Acad::ErrorStatus OvDbMeshVertex::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();

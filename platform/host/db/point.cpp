@@ -1,7 +1,7 @@
 /* point.cpp - the host's point entity: drawing, listing, editing and filing. */
 #include "db_filer.h"
 #include "db_point.h"
-#include "entity_filing.h"
+#include "entity_fields.h"
 #include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
@@ -13,43 +13,8 @@ static AcRxObject* makePoint() {
 OV_RX_DEFINE_MEMBERS(AcDbPoint, AcDbEntity, _T("POINT"), makePoint)
 
 AcDbPoint::AcDbPoint() = default;
-AcDbPoint::AcDbPoint(const AcGePoint3d& position) : m_position(position) {}
+AcDbPoint::AcDbPoint(const AcGePoint3d& position) : Positioned(position) {}
 AcDbPoint::~AcDbPoint() = default;
-
-AcGePoint3d AcDbPoint::position() const {
-    assertReadEnabled();
-    return m_position;
-}
-
-Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& position) {
-    assertWriteEnabled();
-    m_position = position;
-    return Acad::eOk;
-}
-
-double AcDbPoint::thickness() const {
-    assertReadEnabled();
-    return m_thickness;
-}
-
-Acad::ErrorStatus AcDbPoint::setThickness(double thickness) {
-    assertWriteEnabled();
-    m_thickness = thickness;
-    return Acad::eOk;
-}
-
-AcGeVector3d AcDbPoint::normal() const {
-    assertReadEnabled();
-    return m_normal;
-}
-
-Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    m_normal = normal.normal();
-    return Acad::eOk;
-}
 
 double AcDbPoint::ecsRotation() const {
     assertReadEnabled();
@@ -126,83 +91,14 @@ Acad::ErrorStatus AcDbPoint::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarke
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPoint::dwgOutFields(AcDbDwgFiler* filer) const {
-    Acad::ErrorStatus status = AcDbEntity::dwgOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writePoint3d(m_position);
-    filer->writeDouble(m_thickness);
-    filer->writeVector3d(m_normal);
-    filer->writeDouble(m_rotation);
-    return filer->filerStatus();
+std::vector<ovdb::EntityField> AcDbPoint::filedFields() const {
+    using F = ovdb::EntityField;
+    auto* self = const_cast<AcDbPoint*>(this);
+    return {{F::kSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbPoint")},
+            {F::kPoint, AcDb::kDxfXCoord, &self->m_position, 0},
+            {F::kReal, AcDb::kDxfThickness, &self->m_thickness, 1, m_thickness != 0.0},
+            {F::kNormal, AcDb::kDxfNormalX, &self->m_normal, 2, m_normal != AcGeVector3d::kZAxis},
+            {F::kReal, 50, &self->m_rotation, 3, m_rotation != 0.0}};
 }
 
-Acad::ErrorStatus AcDbPoint::dwgInFields(AcDbDwgFiler* filer) {
-    Acad::ErrorStatus status = AcDbEntity::dwgInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d position;
-    double thickness = 0.0;
-    AcGeVector3d normal;
-    double rotation = 0.0;
-    filer->readPoint3d(&position);
-    filer->readDouble(&thickness);
-    if (ovdb::readDwgNormal(filer, normal) != Acad::eOk ||
-        filer->readDouble(&rotation) != Acad::eOk)
-        return filer->filerStatus();
-    m_position = position;
-    m_thickness = thickness;
-    m_normal = normal;
-    m_rotation = rotation;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbPoint::dxfOutFields(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbPoint"));
-    filer->writeItem(AcDb::kDxfXCoord, m_position);
-    if (m_thickness != 0.0)
-        filer->writeItem(AcDb::kDxfThickness, m_thickness);
-    if (m_normal != AcGeVector3d::kZAxis)
-        filer->writeItem(AcDb::kDxfNormalX, m_normal);
-    if (m_rotation != 0.0)
-        filer->writeItem(50, m_rotation);
-    return filer->filerStatus();
-}
-
-Acad::ErrorStatus AcDbPoint::dxfInFields(AcDbDxfFiler* filer) {
-    Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
-    if (status != Acad::eOk)
-        return status;
-    AcGePoint3d position;
-    double thickness = 0.0;
-    AcGeVector3d normal = AcGeVector3d::kZAxis;
-    double rotation = 0.0;
-    status = ovdb::dxfInSubclass(filer, _T("AcDbPoint"), [&](const resbuf& item) {
-        switch (item.restype) {
-        case AcDb::kDxfXCoord:
-            position = ovdb::pointOf(item);
-            return true;
-        case AcDb::kDxfThickness:
-            thickness = item.resval.rreal;
-            return true;
-        case AcDb::kDxfNormalX:
-            ovdb::takeDxfNormal(filer, item, normal, _T("a point"));
-            return true;
-        case 50:
-            rotation = item.resval.rreal;
-            return true;
-        default:
-            return false;
-        }
-    });
-    if (status != Acad::eOk)
-        return status;
-    m_position = position;
-    m_thickness = thickness;
-    m_normal = normal;
-    m_rotation = rotation;
-    return Acad::eOk;
-}
+OVDB_DEFINE_TABLE_FILING(AcDbPoint, AcDbEntity, _T("a point"))

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "AcGePolyline3d.h"
 #include "curve_geometry.h"
 #include "db_filer.h"
 #include "entity_fields.h"
@@ -20,11 +19,6 @@ namespace {
 AcRxObject* make2dPolyline() {
     return new AcDb2dPolyline;
 }
-
-const int kSpanPoints = 8;
-const Adesk::Int16 kClosedFlag = 1;
-const Adesk::Int16 kSplineFlag = 4;
-const Adesk::Int16 kQuadCurve = 5;
 
 /* The segment from one world point to the next with a bulge, in the plane of normal: a
  * line for no bulge, else the arc turning by 4 atan(bulge) (counter-clockwise about the
@@ -57,7 +51,7 @@ AcDb2dPolyline::AcDb2dPolyline() = default;
 AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices,
                                double elevation, bool closed, double defaultStartWidth,
                                double defaultEndWidth, const AcGeDoubleArray* bulges)
-    : m_closed(closed), m_elevation(elevation), m_startWidth(defaultStartWidth),
+    : OvDbPolylineCurve(closed), m_elevation(elevation), m_startWidth(defaultStartWidth),
       m_endWidth(defaultEndWidth) {
     setPolyType(type);
     for (int i = 0; i < vertices.length(); ++i) {
@@ -103,40 +97,12 @@ Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) {
                           type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly);
 }
 
-bool AcDb2dPolyline::isClosed() const {
-    return ovdb::fieldOf(this, m_closed);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::makeClosed() {
-    return ovdb::setField(this, m_closed, true);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
-    return ovdb::setField(this, m_closed, false);
-}
-
 double AcDb2dPolyline::elevation() const {
     return ovdb::fieldOf(this, m_elevation);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) {
     return ovdb::setField(this, m_elevation, elevation);
-}
-
-AcGeVector3d AcDb2dPolyline::normal() const {
-    return ovdb::fieldOf(this, m_normal);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal) {
-    return ovdb::setNormal(this, m_normal, normal);
-}
-
-double AcDb2dPolyline::thickness() const {
-    return ovdb::fieldOf(this, m_thickness);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::setThickness(double thickness) {
-    return ovdb::setField(this, m_thickness, thickness);
 }
 
 double AcDb2dPolyline::defaultStartWidth() const {
@@ -155,34 +121,28 @@ Acad::ErrorStatus AcDb2dPolyline::setDefaultEndWidth(double width) {
     return ovdb::setField(this, m_endWidth, width);
 }
 
-namespace {
-
-/* The path of a 2D polyline as segments. */
-ovdb::Segments pathOf(const AcDb2dPolyline& polyline, const std::vector<AcDb2dVertex*>& vertices,
-                      AcDb::Poly2dType type, bool closed, const AcGeVector3d& normal) {
+ovdb::Segments AcDb2dPolyline::pathSegments() const {
     AcGePoint3dArray points;
-    for (const AcDb2dVertex* vertex : vertices)
-        points.append(polyline.vertexPosition(*vertex));
-    if (type == AcDb::k2dQuadSplinePoly)
-        return ovdb::chainSegments(ovdb::quadraticFit(points, closed, kSpanPoints), false);
+    for (const AcDb2dVertex* vertex : m_vertices)
+        points.append(vertexPosition(*vertex));
+    if (m_type == AcDb::k2dQuadSplinePoly)
+        return ovdb::chainSegments(ovdb::quadraticFit(points, m_closed, ovdb::kQuadraticSpanPoints),
+                                   false);
     ovdb::Segments segments;
     const int count = points.length();
-    const int last = closed ? count : count - 1;
+    const int last = m_closed ? count : count - 1;
     for (int i = 0; i < last && count > 1; ++i) {
         AcGeCurve3d* segment =
-            bulgedSegment(points[i], points[(i + 1) % count], vertices[i]->bulge(), normal);
+            bulgedSegment(points[i], points[(i + 1) % count], m_vertices[i]->bulge(), m_normal);
         if (segment != nullptr)
             segments.emplace_back(segment);
     }
     return segments;
 }
 
-} // namespace
-
 bool AcDb2dPolyline::worldDraw(AcGiWorldDraw* mode) {
     assertReadEnabled();
-    ovdb::drawSegments(pathOf(*this, m_vertices, m_type, m_closed, m_normal), mode->geometry(),
-                       &m_normal);
+    ovdb::drawSegments(pathSegments(), mode->geometry(), &m_normal);
     return true;
 }
 
@@ -204,8 +164,7 @@ Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& extents) const {
     for (const AcDb2dVertex* vertex : m_vertices)
         box.addPoint(vertexPosition(*vertex));
     AcDbExtents path;
-    if (ovdb::segmentsExtents(pathOf(*this, m_vertices, m_type, m_closed, m_normal), path) ==
-        Acad::eOk)
+    if (ovdb::segmentsExtents(pathSegments(), path) == Acad::eOk)
         box.addExt(path);
     extents = box;
     return Acad::eOk;
@@ -215,17 +174,15 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& transform) {
     if (!ovdb::keepsCircles(transform, m_normal))
         return Acad::eNotApplicable;
     assertWriteEnabled();
-    const AcGeVector3d xAxis = m_normal.perpVector();
-    const AcGeVector3d mappedX = transform * xAxis;
-    const AcGeVector3d mappedY = transform * m_normal.crossProduct(xAxis);
-    const double scale = mappedX.length();
+    const ovdb::PlaneImage image = ovdb::planeImage(transform, m_normal);
+    const double scale = image.scale;
     std::vector<AcGePoint3d> world;
     for (const AcDb2dVertex* vertex : m_vertices)
         world.push_back(transform * vertexPosition(*vertex));
-    m_thickness *= (transform * m_normal).length();
+    m_thickness *= image.riseScale;
     // Arcs turning counter-clockwise about the normal turn so about the image of the
     // plane's axes, also under a mirror: the bulges keep their sign.
-    m_normal = mappedX.crossProduct(mappedY).normal();
+    m_normal = image.normal;
     const AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(m_normal);
     for (size_t i = 0; i < m_vertices.size(); ++i) {
         const AcGePoint3d local = toPlane * world[i];
@@ -237,12 +194,6 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& transform) {
     m_startWidth *= scale;
     m_endWidth *= scale;
     return xDataTransformBy(transform);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    ovdb::explodeSegments(pathOf(*this, m_vertices, m_type, m_closed, m_normal), this, entities);
-    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb2dPolyline::getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
@@ -268,60 +219,12 @@ Acad::ErrorStatus AcDb2dPolyline::moveGripPointsAt(const AcDbIntArray& indices,
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb2dPolyline::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
-                                                 const AcGePoint3d& pickPoint,
-                                                 const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
-                                                 AcGePoint3dArray& snaps, AcDbIntArray&) const {
-    assertReadEnabled();
-    ovdb::segmentsSnaps(pathOf(*this, m_vertices, m_type, m_closed, m_normal), mode, pickPoint,
-                        lastPoint, snaps);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getStartParam(double& param) const {
-    param = 0.0;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getEndParam(double& param) const {
-    assertReadEnabled();
-    param = (double)pathOf(*this, m_vertices, m_type, m_closed, m_normal).size();
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getStartPoint(AcGePoint3d& point) const {
-    return getPointAtParam(0.0, point);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getEndPoint(AcGePoint3d& point) const {
-    double end = 0.0;
-    getEndParam(end);
-    return getPointAtParam(end, point);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getPointAtParam(double param, AcGePoint3d& point) const {
-    assertReadEnabled();
-    return ovdb::segmentsPointAtParam(pathOf(*this, m_vertices, m_type, m_closed, m_normal), param,
-                                      point)
-               ? Acad::eOk
-               : Acad::eInvalidInput;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::getParamAtPoint(const AcGePoint3d& point, double& param) const {
-    assertReadEnabled();
-    return ovdb::segmentsParamAtPoint(pathOf(*this, m_vertices, m_type, m_closed, m_normal), point,
-                                      param)
-               ? Acad::eOk
-               : Acad::eInvalidInput;
-}
-
 Acad::ErrorStatus AcDb2dPolyline::getProjectedCurve(const AcGePlane& plane,
                                                     const AcGeVector3d& direction,
                                                     AcDbCurve*& projected) const {
     assertReadEnabled();
-    projected = nullptr;
     AcGePoint3dArray points;
-    for (const auto& segment : pathOf(*this, m_vertices, m_type, m_closed, m_normal)) {
+    for (const auto& segment : pathSegments()) {
         AcGeInterval interval;
         segment->getInterval(interval);
         AcGePoint3dArray sampled;
@@ -334,9 +237,7 @@ Acad::ErrorStatus AcDb2dPolyline::getProjectedCurve(const AcGePlane& plane,
         for (int i = points.length() == 0 ? 0 : 1; i < sampled.length(); ++i)
             points.append(sampled[i]);
     }
-    if (points.length() < 2)
-        return Acad::eInvalidInput;
-    return ovdb::projectCurve(AcGePolyline3d(points), plane, direction, this, projected);
+    return ovdb::projectPoints(points, plane, direction, this, projected);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -362,7 +263,6 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
     double elevation = 0.0;
     AcGeVector3d normal;
     double values[3] = {0.0, 0.0, 0.0};
-    Adesk::UInt32 count = 0;
     filer->readInt16(&type);
     filer->readBool(&closed);
     filer->readDouble(&elevation);
@@ -370,13 +270,8 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     for (double& value : values)
         filer->readDouble(&value);
-    if (filer->readUInt32(&count) != Acad::eOk)
-        return filer->filerStatus();
-    if (type != AcDb::k2dSimplePoly && type != AcDb::k2dQuadSplinePoly) {
-        filer->setFilerStatus(Acad::eDwgCorrupt);
-        return Acad::eDwgCorrupt;
-    }
-    if (ovdb::dwgInVertices(filer, count, m_vertices) != Acad::eOk)
+    const bool knownType = type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly;
+    if (ovdb::dwgInPolylineVertices(filer, knownType, m_vertices) != Acad::eOk)
         return filer->filerStatus();
     m_type = (AcDb::Poly2dType)type;
     m_closed = closed;
@@ -396,18 +291,14 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfXCoord, AcGePoint3d(0.0, 0.0, m_elevation));
     if (m_thickness != 0.0)
         filer->writeItem(AcDb::kDxfThickness, m_thickness);
-    Adesk::Int16 flags = 0;
-    if (m_closed)
-        flags |= kClosedFlag;
-    if (m_type == AcDb::k2dQuadSplinePoly)
-        flags |= kSplineFlag;
-    filer->writeItem(AcDb::kDxfInt16, flags);
+    filer->writeItem(AcDb::kDxfInt16,
+                     ovdb::polylineFlags(0, m_closed, m_type == AcDb::k2dQuadSplinePoly));
     if (m_startWidth != 0.0)
         filer->writeItem(AcDb::kDxfReal, m_startWidth);
     if (m_endWidth != 0.0)
         filer->writeItem(AcDb::kDxfReal + 1, m_endWidth);
     if (m_type == AcDb::k2dQuadSplinePoly)
-        filer->writeItem(AcDb::kDxfInt16 + 5, kQuadCurve);
+        filer->writeItem(AcDb::kDxfInt16 + 5, ovdb::kQuadraticCurve);
     if (m_normal != AcGeVector3d::kZAxis)
         filer->writeItem(AcDb::kDxfNormalX, m_normal);
     return filer->filerStatus();
@@ -454,18 +345,11 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
         return status;
     m_elevation = elevation;
     m_thickness = thickness;
-    m_closed = (flags & kClosedFlag) != 0;
-    m_type = (flags & kSplineFlag) != 0 && curve == kQuadCurve ? AcDb::k2dQuadSplinePoly
-                                                               : AcDb::k2dSimplePoly;
+    m_closed = (flags & ovdb::kPolylineClosed) != 0;
+    m_type =
+        ovdb::isQuadraticPolyline(flags, curve) ? AcDb::k2dQuadSplinePoly : AcDb::k2dSimplePoly;
     m_startWidth = widths[0];
     m_endWidth = widths[1];
     m_normal = normal;
     return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
-                                                AcGePoint3dArray& points, Adesk::GsMarker,
-                                                Adesk::GsMarker) const {
-    assertReadEnabled();
-    return ovdb::intersectCurves(this, other, type, points);
 }

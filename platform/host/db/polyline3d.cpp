@@ -2,7 +2,6 @@
  * protocol and filing. */
 #include "db_polyline3d.h"
 
-#include "AcGePolyline3d.h"
 #include "curve_geometry.h"
 #include "db_filer.h"
 #include "entity_fields.h"
@@ -19,14 +18,8 @@ AcRxObject* make3dPolyline() {
     return new AcDb3dPolyline;
 }
 
-/* Points per span of a quadratic path. */
-const int kSpanPoints = 8;
-
-/* DXF polyline flags and curve types. */
-const Adesk::Int16 kClosedFlag = 1;
-const Adesk::Int16 kSplineFlag = 4;
+/* The DXF flag (group 70) of a 3D polyline. */
 const Adesk::Int16 k3dFlag = 8;
-const Adesk::Int16 kQuadCurve = 5;
 
 } // namespace
 
@@ -35,7 +28,7 @@ OV_RX_DEFINE_MEMBERS(AcDb3dPolyline, AcDbCurve, _T("POLYLINE"), make3dPolyline)
 AcDb3dPolyline::AcDb3dPolyline() = default;
 
 AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed)
-    : m_closed(closed) {
+    : OvDbPolylineCurve(closed) {
     setPolyType(type);
     for (int i = 0; i < vertices.length(); ++i)
         appendVertex(new AcDb3dPolylineVertex(vertices[i]));
@@ -80,27 +73,19 @@ Acad::ErrorStatus AcDb3dPolyline::setPolyType(AcDb::Poly3dType type) {
     return Acad::eOk;
 }
 
-bool AcDb3dPolyline::isClosed() const {
-    return ovdb::fieldOf(this, m_closed);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::makeClosed() {
-    return ovdb::setField(this, m_closed, true);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::makeOpen() {
-    return ovdb::setField(this, m_closed, false);
-}
-
 AcGePoint3dArray AcDb3dPolyline::pathPoints() const {
     AcGePoint3dArray vertices;
     for (const AcDb3dPolylineVertex* vertex : m_vertices)
         vertices.append(vertex->position());
     if (m_type == AcDb::k3dQuadSplinePoly)
-        return ovdb::quadraticFit(vertices, m_closed, kSpanPoints);
+        return ovdb::quadraticFit(vertices, m_closed, ovdb::kQuadraticSpanPoints);
     if (m_closed && vertices.length() > 1)
         vertices.append(vertices[0]);
     return vertices;
+}
+
+ovdb::Segments AcDb3dPolyline::pathSegments() const {
+    return ovdb::chainSegments(pathPoints(), false);
 }
 
 bool AcDb3dPolyline::worldDraw(AcGiWorldDraw* mode) {
@@ -135,12 +120,6 @@ Acad::ErrorStatus AcDb3dPolyline::transformBy(const AcGeMatrix3d& transform) {
     return xDataTransformBy(transform);
 }
 
-Acad::ErrorStatus AcDb3dPolyline::explode(AcDbVoidPtrArray& entities) const {
-    assertReadEnabled();
-    ovdb::explodeSegments(ovdb::chainSegments(pathPoints(), false), this, entities);
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDb3dPolyline::getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
                                                 AcDbIntArray&) const {
     assertReadEnabled();
@@ -163,60 +142,11 @@ Acad::ErrorStatus AcDb3dPolyline::moveGripPointsAt(const AcDbIntArray& indices,
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb3dPolyline::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker,
-                                                 const AcGePoint3d& pickPoint,
-                                                 const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
-                                                 AcGePoint3dArray& snaps, AcDbIntArray&) const {
-    assertReadEnabled();
-    ovdb::segmentsSnaps(ovdb::chainSegments(pathPoints(), false), mode, pickPoint, lastPoint,
-                        snaps);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getStartParam(double& param) const {
-    param = 0.0;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getEndParam(double& param) const {
-    assertReadEnabled();
-    param = (double)ovdb::chainSegments(pathPoints(), false).size();
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getStartPoint(AcGePoint3d& point) const {
-    return getPointAtParam(0.0, point);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getEndPoint(AcGePoint3d& point) const {
-    double end = 0.0;
-    getEndParam(end);
-    return getPointAtParam(end, point);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getPointAtParam(double param, AcGePoint3d& point) const {
-    assertReadEnabled();
-    return ovdb::segmentsPointAtParam(ovdb::chainSegments(pathPoints(), false), param, point)
-               ? Acad::eOk
-               : Acad::eInvalidInput;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::getParamAtPoint(const AcGePoint3d& point, double& param) const {
-    assertReadEnabled();
-    return ovdb::segmentsParamAtPoint(ovdb::chainSegments(pathPoints(), false), point, param)
-               ? Acad::eOk
-               : Acad::eInvalidInput;
-}
-
 Acad::ErrorStatus AcDb3dPolyline::getProjectedCurve(const AcGePlane& plane,
                                                     const AcGeVector3d& direction,
                                                     AcDbCurve*& projected) const {
     assertReadEnabled();
-    projected = nullptr;
-    const AcGePoint3dArray points = pathPoints();
-    if (points.length() < 2)
-        return Acad::eInvalidInput;
-    return ovdb::projectCurve(AcGePolyline3d(points), plane, direction, this, projected);
+    return ovdb::projectPoints(pathPoints(), plane, direction, this, projected);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -234,16 +164,10 @@ Acad::ErrorStatus AcDb3dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         return status;
     Adesk::Int16 type = 0;
     bool closed = false;
-    Adesk::UInt32 count = 0;
     filer->readInt16(&type);
     filer->readBool(&closed);
-    if (filer->readUInt32(&count) != Acad::eOk)
-        return filer->filerStatus();
-    if (type != AcDb::k3dSimplePoly && type != AcDb::k3dQuadSplinePoly) {
-        filer->setFilerStatus(Acad::eDwgCorrupt);
-        return Acad::eDwgCorrupt;
-    }
-    if (ovdb::dwgInVertices(filer, count, m_vertices) != Acad::eOk)
+    const bool knownType = type == AcDb::k3dSimplePoly || type == AcDb::k3dQuadSplinePoly;
+    if (ovdb::dwgInPolylineVertices(filer, knownType, m_vertices) != Acad::eOk)
         return filer->filerStatus();
     m_type = (AcDb::Poly3dType)type;
     m_closed = closed;
@@ -256,14 +180,10 @@ Acad::ErrorStatus AcDb3dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDb3dPolyline"));
     filer->writeItem(AcDb::kDxfXCoord, AcGePoint3d::kOrigin);
-    Adesk::Int16 flags = k3dFlag;
-    if (m_closed)
-        flags |= kClosedFlag;
-    if (m_type == AcDb::k3dQuadSplinePoly)
-        flags |= kSplineFlag;
-    filer->writeItem(AcDb::kDxfInt16, flags);
+    filer->writeItem(AcDb::kDxfInt16,
+                     ovdb::polylineFlags(k3dFlag, m_closed, m_type == AcDb::k3dQuadSplinePoly));
     filer->writeItem(AcDb::kDxfInt16 + 5,
-                     (Adesk::Int16)(m_type == AcDb::k3dQuadSplinePoly ? kQuadCurve : 0));
+                     (Adesk::Int16)(m_type == AcDb::k3dQuadSplinePoly ? ovdb::kQuadraticCurve : 0));
     return filer->filerStatus();
 }
 
@@ -290,15 +210,8 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     });
     if (status != Acad::eOk)
         return status;
-    m_closed = (flags & kClosedFlag) != 0;
-    m_type = (flags & kSplineFlag) != 0 && curve == kQuadCurve ? AcDb::k3dQuadSplinePoly
-                                                               : AcDb::k3dSimplePoly;
+    m_closed = (flags & ovdb::kPolylineClosed) != 0;
+    m_type =
+        ovdb::isQuadraticPolyline(flags, curve) ? AcDb::k3dQuadSplinePoly : AcDb::k3dSimplePoly;
     return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
-                                                AcGePoint3dArray& points, Adesk::GsMarker,
-                                                Adesk::GsMarker) const {
-    assertReadEnabled();
-    return ovdb::intersectCurves(this, other, type, points);
 }

@@ -9,17 +9,18 @@
 
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
-#include "db_curve.h"
+#include "db_polylinecurve.h"
 
 class AcGiGeometry;
 
 namespace ovdb {
 
-using Segments = std::vector<std::unique_ptr<AcGeCurve3d>>;
-
 /* Line segments between consecutive points (and from the last to the first when closed);
  * coincident neighbours give no segment. */
 Segments chainSegments(const AcGePoint3dArray& points, bool closed);
+/* The points per span of the quadratic fit the polylines draw. */
+const int kQuadraticSpanPoints = 8;
+
 /* The points of the quadratic B-spline of the control points: open, from the first to the
  * last control point; closed, a loop. spanPoints points per span. Fewer than 3 control
  * points are returned as they are (closed: the first repeated). */

@@ -33,18 +33,10 @@ OV_RX_DEFINE_MEMBERS(AcDbText, AcDbEntity, _T("TEXT"), makeText)
 AcDbText::AcDbText() = default;
 
 AcDbText::AcDbText(const AcGePoint3d& position, const TCHAR* text, double height, double rotation)
-    : m_position(position), m_alignment(position), m_text(text != nullptr ? text : _T("")),
+    : Positioned(position), m_alignment(position), m_text(text != nullptr ? text : _T("")),
       m_height(ovdb::isSize(height) ? height : 0.0), m_rotation(rotation) {}
 
 AcDbText::~AcDbText() = default;
-
-AcGePoint3d AcDbText::position() const {
-    return ovdb::fieldOf(this, m_position);
-}
-
-Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position) {
-    return ovdb::setField(this, m_position, position);
-}
 
 AcGePoint3d AcDbText::alignmentPoint() const {
     return ovdb::fieldOf(this, m_alignment);
@@ -98,22 +90,6 @@ double AcDbText::oblique() const {
 
 Acad::ErrorStatus AcDbText::setOblique(double angle) {
     return ovdb::setField(this, m_oblique, angle, std::isfinite(angle));
-}
-
-double AcDbText::thickness() const {
-    return ovdb::fieldOf(this, m_thickness);
-}
-
-Acad::ErrorStatus AcDbText::setThickness(double thickness) {
-    return ovdb::setField(this, m_thickness, thickness);
-}
-
-AcGeVector3d AcDbText::normal() const {
-    return ovdb::fieldOf(this, m_normal);
-}
-
-Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal) {
-    return ovdb::setNormal(this, m_normal, normal);
 }
 
 AcDb::TextHorzMode AcDbText::horizontalMode() const {
@@ -170,11 +146,7 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
     box.addPoint(m_position + along);
     box.addPoint(m_position + up);
     box.addPoint(m_position + along + up);
-    if (m_thickness != 0.0) {
-        AcDbExtents raised = box;
-        raised.expandBy(m_normal * m_thickness);
-        box.addExt(raised);
-    }
+    ovdb::addRaised(box, m_normal, m_thickness);
     extents = box;
     return Acad::eOk;
 }

@@ -53,19 +53,8 @@ Acad::ErrorStatus AcDbVertex::dxfInFields(AcDbDxfFiler* filer) {
 }
 
 AcDb3dPolylineVertex::AcDb3dPolylineVertex() = default;
-AcDb3dPolylineVertex::AcDb3dPolylineVertex(const AcGePoint3d& position) : m_position(position) {}
+AcDb3dPolylineVertex::AcDb3dPolylineVertex(const AcGePoint3d& position) : Positioned(position) {}
 AcDb3dPolylineVertex::~AcDb3dPolylineVertex() = default;
-
-AcGePoint3d AcDb3dPolylineVertex::position() const {
-    assertReadEnabled();
-    return m_position;
-}
-
-Acad::ErrorStatus AcDb3dPolylineVertex::setPosition(const AcGePoint3d& position) {
-    assertWriteEnabled();
-    m_position = position;
-    return Acad::eOk;
-}
 
 AcDb::Vertex3dType AcDb3dPolylineVertex::vertexType() const {
     assertReadEnabled();
@@ -155,20 +144,9 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfInFields(AcDbDxfFiler* filer) {
 AcDb2dVertex::AcDb2dVertex() = default;
 AcDb2dVertex::AcDb2dVertex(const AcGePoint3d& position, double bulge, double startWidth,
                            double endWidth)
-    : m_position(position), m_bulge(std::isfinite(bulge) ? bulge : 0.0), m_startWidth(startWidth),
+    : Positioned(position), m_bulge(std::isfinite(bulge) ? bulge : 0.0), m_startWidth(startWidth),
       m_endWidth(endWidth) {}
 AcDb2dVertex::~AcDb2dVertex() = default;
-
-AcGePoint3d AcDb2dVertex::position() const {
-    assertReadEnabled();
-    return m_position;
-}
-
-Acad::ErrorStatus AcDb2dVertex::setPosition(const AcGePoint3d& position) {
-    assertWriteEnabled();
-    m_position = position;
-    return Acad::eOk;
-}
 
 double AcDb2dVertex::bulge() const {
     assertReadEnabled();

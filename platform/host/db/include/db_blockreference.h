@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AcGeScale3d.h"
+#include "db_entity_parts.h"
 #include "db_symtab.h"
 
 class AcDbAttribute;
@@ -15,7 +16,9 @@ class AcDbAttribute;
  * the database); null for a database that is not an external reference or has no file. */
 OV_HOST_API const TCHAR* acdbOriginalXrefFullPathFor(const AcDbDatabase* database);
 
-class OV_HOST_API AcDbBlockReference : public AcDbEntity {
+class OV_HOST_API AcDbBlockReference : public AcDbEntity,
+                                       public ovdb::Positioned<AcDbBlockReference>,
+                                       public ovdb::Oriented<AcDbBlockReference> {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbBlockReference);
     /* A reference of no block at the origin, scale 1, no rotation, normal +z. */
@@ -23,20 +26,17 @@ public:
     AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRecord);
     ~AcDbBlockReference() override;
 
+    /* position, normal and their setters: ovdb::Positioned and ovdb::Oriented. */
+
     AcDbObjectId blockTableRecord() const;
     /* eNullObjectId, or eInvalidInput when the id is not a block record. */
     Acad::ErrorStatus setBlockTableRecord(AcDbObjectId blockId);
-    AcGePoint3d position() const;
-    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
     AcGeScale3d scaleFactors() const;
     /* A factor of 0 answers eInvalidInput (scale unchanged). */
     Acad::ErrorStatus setScaleFactors(const AcGeScale3d& scale);
     /* Radians about the normal, from the x axis of the normal's plane. */
     double rotation() const;
     Acad::ErrorStatus setRotation(double rotation);
-    AcGeVector3d normal() const;
-    /* A zero normal answers eInvalidInput; others are stored as unit vectors. */
-    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
     /* From the block's coordinates to the world: the block's origin to the position, then
      * scale, rotation about z and the normal's plane. */
@@ -56,43 +56,27 @@ public:
     int attributeCount() const;
     const AcDbEntity* attributeAt(int index) const;
 
-    /* Draws the block's entities with the block transform as model transform, then the
-     * attributes. */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
-    /* The box of the block's entities placed by the block transform; eInvalidExtents for a
-     * block without entities with extents. */
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    /* Composes the transform with the block transform (setBlockTransform's statuses) and
-     * moves the attributes with it. */
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
+    /* worldDraw: draws the block's entities with the block transform as model transform, then the
+     * attributes. getGeomExtents: the box of the block's entities placed by the block transform;
+     * eInvalidExtents for a block without entities with extents. transformBy: composes the
+     * transform with the block transform (setBlockTransform's statuses) and moves the attributes
+     * with it. One grip, the position. */
+    OVDB_ENTITY_OVERRIDES
     /* New entities in no database (the caller owns them): copies of the block's entities
      * placed by the block transform. Nothing is appended when one of them cannot be placed
      * (its status is answered); eNotApplicable for an external reference's block. */
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
     /* The insertion snap: the position. */
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snaps,
-                                     AcDbIntArray& geomIds) const override;
-    /* One grip, the position. */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
+    OVDB_OSNAP_OVERRIDE
 
-    /* Filing after the entity part: DWG block (hard pointer), position, scale, rotation,
-     * normal, then the attributes (their count, and each with a flag telling a kept record;
-     * a reference of a file without them, at the end of its data, has none); DXF 100
-     * "AcDbBlockReference", 66 1 when it has attributes, 2 block name, 10 position, 41 to 43 scale
-     * and 50 rotation (when not the defaults), 210 normal (when not +z); angles are radians in the
-     * filer, as for every angle group (the file holds degrees). The DXF reader needs a block of
-     * that name in the filer's database and refuses a zero scale factor or normal
-     * (eBadDxfSequence). */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the entity part: DWG block (hard pointer), position, scale, rotation, normal,
+     * then the attributes (their count, and each with a flag telling a kept record; a reference of
+     * a file without them, at the end of its data, has none); DXF 100 "AcDbBlockReference", 66 1
+     * when it has attributes, 2 block name, 10 position, 41 to 43 scale and 50 rotation (when not
+     * the defaults), 210 normal (when not +z); angles are radians in the filer, as for every angle
+     * group (the file holds degrees). The DXF reader needs a block of that name in the filer's
+     * database and refuses a zero scale factor or normal (eBadDxfSequence). */
+    OVDB_FILING_OVERRIDES
 
 protected:
     /* The transforms that place the block's entities: the block transform; one per cell for
@@ -115,10 +99,8 @@ private:
     void clearAttributes();
     std::vector<AcDbEntity*> m_attributes;
     AcDbObjectId m_block;
-    AcGePoint3d m_position;
     AcGeScale3d m_scale;
     double m_rotation = 0.0;
-    AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
 };
 
 /* A grid of references of one block (DXF "INSERT" with the subclass AcDbMInsertBlock): the
@@ -141,13 +123,10 @@ public:
     double rowSpacing() const;
     Acad::ErrorStatus setRowSpacing(double spacing);
 
-    /* Filing after the reference's: DWG columns, rows, column and row spacing; DXF under
-     * the marker "AcDbMInsertBlock" with 70 columns, 71 rows, 44 and 45 spacing (counts
-     * from 1 to 32767, finite spacing, else eBadDxfSequence). */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the reference's: DWG columns, rows, column and row spacing; DXF under the marker
+     * "AcDbMInsertBlock" with 70 columns, 71 rows, 44 and 45 spacing (counts from 1 to 32767,
+     * finite spacing, else eBadDxfSequence). */
+    OVDB_FILING_OVERRIDES
 
 protected:
     std::vector<AcGeMatrix3d> placements() const override;

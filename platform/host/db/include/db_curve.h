@@ -5,6 +5,27 @@
 #include "AcGePlane.h"
 #include "db_entity.h"
 
+/* The overrides of a curve class: intersections and the curve protocol of AcDbCurve, its
+ * projection apart. intersectWith answers the points where the curve meets a line, circle, arc,
+ * ellipse, polyline or spline: exact for lines, circles and arcs, within a millionth of the size
+ * for ellipses and splines; eNotApplicable for other entities. kExtendThis and kExtendArg extend
+ * lines, arcs and ellipses to their full lines and turns. */
+#define OVDB_CURVE_PROTOCOL_OVERRIDES                                                              \
+    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,                 \
+                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,      \
+                                    Adesk::GsMarker otherMarker = 0) const override;               \
+    Acad::ErrorStatus getStartParam(double& param) const override;                                 \
+    Acad::ErrorStatus getEndParam(double& param) const override;                                   \
+    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;                            \
+    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;                              \
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;            \
+    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
+/* Those and the projection. */
+#define OVDB_CURVE_OVERRIDES                                                                       \
+    OVDB_CURVE_PROTOCOL_OVERRIDES                                                                  \
+    Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,     \
+                                        AcDbCurve*& projected) const override;
+
 class OV_HOST_API AcDbCurve : public AcDbEntity {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbCurve);

@@ -46,55 +46,28 @@ public:
     /* The ellipse as a geometry-library elliptical arc. */
     AcGeEllipArc3d ellipArc() const;
 
-    /* Draws the ellipse as a polyline within the circle deviation of the drawing. */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
+    /* worldDraw: draws the ellipse as a polyline within the circle deviation of the drawing.
+     * transformBy: any non-singular transform: the image stays an ellipse (eNotApplicable for a
+     * singular one). Grips: centre, then the ends of the major and minor axes; moving the centre
+     * grip (or several grips) moves the ellipse, other single grips change nothing. */
+    OVDB_ENTITY_OVERRIDES
 
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    /* Any non-singular transform: the image stays an ellipse (eNotApplicable for a
-     * singular one). */
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    /* Grips: centre, then the ends of the major and minor axes; moving the centre grip (or
-     * several grips) moves the ellipse, other single grips change nothing. */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
     /* End (of an arc), middle, centre, quadrant, nearest and perpendicular snaps. */
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
-                                     AcDbIntArray& geomIds) const override;
+    OVDB_OSNAP_OVERRIDE
 
     /* Planar: the plane through the centre with the normal. */
     bool isPlanar() const override { return true; }
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
-    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
-     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
-     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
-     * ellipses to their full lines and turns. */
-    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
-                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
-                                    Adesk::GsMarker otherMarker = 0) const override;
+    /* getStartParam: the parameters of the ends; getPointAtParam refuses
+     * parameters outside them. */
+    OVDB_CURVE_OVERRIDES
     bool isClosed() const override;
-    /* The parameters of the ends; getPointAtParam refuses parameters outside them. */
-    Acad::ErrorStatus getStartParam(double& param) const override;
-    Acad::ErrorStatus getEndParam(double& param) const override;
-    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
-    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
-    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
-    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
-    Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
-                                        AcDbCurve*& projected) const override;
 
-    /* Filing after the curve part: DWG centre, normal, major axis, ratio, start and end
-     * parameter; DXF 100 "AcDbEllipse", 10 centre, 11 major axis, 210 normal, 40 ratio,
-     * 41 start and 42 end parameter, read in any order. Values that set refuses are
-     * refused (eBadDxfSequence; DWG eDwgCorrupt). */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the curve part: DWG centre, normal, major axis, ratio, start and end parameter;
+     * DXF 100 "AcDbEllipse", 10 centre, 11 major axis, 210 normal, 40 ratio, 41 start and 42 end
+     * parameter, read in any order. Values that set refuses are refused (eBadDxfSequence; DWG
+     * eDwgCorrupt). */
+    OVDB_FILING_OVERRIDES
 
 private:
     /* Takes the geometry when it is valid (parameters, not angles); false otherwise. */

@@ -131,6 +131,31 @@ private:
     AcDbSubentId m_subent;
 };
 
+/* The overrides of an entity class with geometry of its own: drawing, listing, extents,
+ * transform and grips. */
+#define OVDB_ENTITY_OVERRIDES                                                                      \
+    bool worldDraw(AcGiWorldDraw* mode) override;                                                  \
+    void list() const override;                                                                    \
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;                         \
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;                         \
+    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,            \
+                                    AcDbIntArray& geomIds) const override;                         \
+    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)    \
+        override;
+
+/* The snap override of an entity class. */
+#define OVDB_OSNAP_OVERRIDE                                                                        \
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,                 \
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,   \
+                                     const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,   \
+                                     AcDbIntArray& geomIds) const override;
+
+/* The stretch overrides of an entity class whose stretch points are not its grips. */
+#define OVDB_STRETCH_OVERRIDES                                                                     \
+    Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& points) const override;                   \
+    Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) \
+        override;
+
 class OV_HOST_API AcDbEntity : public AcDbObject, public AcGiDrawable {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbEntity);

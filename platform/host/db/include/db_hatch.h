@@ -12,10 +12,11 @@
 #include "AcGeLinearEnt3d.h"
 #include "AcGeVector2d.h"
 #include "db_entity.h"
+#include "db_entity_parts.h"
 
 typedef AcArray<void*> AcGeVoidPointerArray;
 
-class OV_HOST_API AcDbHatch : public AcDbEntity {
+class OV_HOST_API AcDbHatch : public AcDbEntity, public ovdb::Oriented<AcDbHatch> {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbHatch);
     enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
@@ -32,6 +33,8 @@ public:
     /* No loops, no pattern, scale 1, angle 0, style normal, elevation 0, normal +z. */
     AcDbHatch();
     ~AcDbHatch() override;
+
+    /* normal and setNormal: ovdb::Oriented. */
 
     HatchPatternType patternType() const;
     /* The pattern's name, kept by the hatch (empty before setPattern). */
@@ -52,9 +55,6 @@ public:
     Acad::ErrorStatus setHatchStyle(HatchStyle style);
     double elevation() const;
     Acad::ErrorStatus setElevation(double elevation);
-    AcGeVector3d normal() const;
-    /* A zero normal answers eInvalidInput; others are stored as unit vectors. */
-    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
     /* Appends a loop of edges given in the hatch's plane coordinates (x and y; z is not
      * used): kLine edges point to AcGeLineSeg3d, kCirArc edges to AcGeCircArc3d (an arc
@@ -88,19 +88,16 @@ public:
      * hatch's properties. */
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
 
-    /* Filing after the entity part. DXF 100 "AcDbHatch", 10 (0,0,elevation), 210 normal,
-     * 2 pattern name, 70 solid fill (1 for the SOLID pattern), 71 0, 91 loop count and per loop 92
-     * type, 93 edge count, per edge 72 type then for a line 10 start and 11 end, for an arc 10
-     * centre, 40 radius, 50 and 51 angles, 73 counter-clockwise; 97 0; then 75 style, 76 pattern
-     * type, 52 angle, 41 scale, 77 0, 78 1 and the pattern line (53 angle, 43 and 44 the origin
-     * point, 45, 46, 79 0), 98 0; angles are radians in the filer (the file holds degrees).
-     * Polyline loops of other writers (72 bulge flag, 73 closed, 93 vertex count, 10 vertices with
-     * 42 bulges) are read as loops of lines and arcs. The readers check counts against the data,
-     * refuse unknown edge types and radii or scales of 0 or below, and compute the lines. */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the entity part. DXF 100 "AcDbHatch", 10 (0,0,elevation), 210 normal, 2 pattern
+     * name, 70 solid fill (1 for the SOLID pattern), 71 0, 91 loop count and per loop 92 type, 93
+     * edge count, per edge 72 type then for a line 10 start and 11 end, for an arc 10 centre, 40
+     * radius, 50 and 51 angles, 73 counter-clockwise; 97 0; then 75 style, 76 pattern type, 52
+     * angle, 41 scale, 77 0, 78 1 and the pattern line (53 angle, 43 and 44 the origin point, 45,
+     * 46, 79 0), 98 0; angles are radians in the filer (the file holds degrees). Polyline loops of
+     * other writers (72 bulge flag, 73 closed, 93 vertex count, 10 vertices with 42 bulges) are
+     * read as loops of lines and arcs. The readers check counts against the data, refuse unknown
+     * edge types and radii or scales of 0 or below, and compute the lines. */
+    OVDB_FILING_OVERRIDES
 
     /* One edge of a loop in plane coordinates: a segment (start, end) or an arc (centre,
      * radius, angles, direction). */
@@ -124,7 +121,6 @@ private:
     AcGePoint2d m_origin;
     HatchStyle m_style = kNormal;
     double m_elevation = 0.0;
-    AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
     std::vector<Loop> m_loops;
     std::vector<std::pair<AcGePoint2d, AcGePoint2d>> m_lines;
 };

@@ -11,8 +11,8 @@ typedef void (*OvDbWriteHook)(AcDbObject* object);
 OV_HOST_API void ovdb_setWriteHook(OvDbWriteHook hook);
 
 /* The header variables of a database kept aside, for undo (not the seed of new handles,
- * which only grows, nor the extents). ovdb_saveHeaderState answers them (null for a null database); free
- * the state with ovdb_freeHeaderState. ovdb_restoreHeaderState counts the variables whose
+ * which only grows, nor the extents). ovdb_saveHeaderState answers them (null for a null database);
+ * free the state with ovdb_freeHeaderState. ovdb_restoreHeaderState counts the variables whose
  * value differs now from the state's and, when setBack is true, sets them to it. */
 struct OvDbHeaderState;
 OV_HOST_API OvDbHeaderState* ovdb_saveHeaderState(AcDbDatabase* database);

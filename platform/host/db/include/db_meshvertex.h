@@ -4,23 +4,21 @@
 #pragma once
 
 #include "db_vertex.h"
+#include "db_entity_parts.h"
 
 /* A mesh vertex at one position. DXF (after 100 "AcDbVertex"): the class's own marker, 10
  * position and 70 flags; the reader checks that the flags are the class's. */
-class OV_HOST_API OvDbMeshVertex : public AcDbVertex {
+class OV_HOST_API OvDbMeshVertex : public AcDbVertex, public ovdb::Positioned<OvDbMeshVertex> {
 public:
     OV_RX_DECLARE_MEMBERS(OvDbMeshVertex);
     ~OvDbMeshVertex() override;
 
-    AcGePoint3d position() const;
-    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    /* position and setPosition: ovdb::Positioned. */
+
     /* Moves the position (and the extended data). */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
 
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    OVDB_FILING_OVERRIDES
 
 protected:
     explicit OvDbMeshVertex(const AcGePoint3d& position = AcGePoint3d::kOrigin);
@@ -29,7 +27,6 @@ protected:
     virtual Adesk::Int16 vertexFlags() const = 0;
 
 private:
-    AcGePoint3d m_position;
 };
 
 /* A vertex of a polygon mesh (DXF flags 64). */
@@ -79,10 +76,7 @@ public:
 
     /* A face record has no position of its own: a transform leaves it as it is. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    OVDB_FILING_OVERRIDES
 
 protected:
     const TCHAR* subclassMarker() const override { return _T("AcDbFaceRecord"); }

@@ -23,6 +23,14 @@ namespace ovdb {
 struct ObjectSlot;
 }
 
+/* The filing overrides of a class that files a part of its own after its base class's:
+ * DWG and DXF, out and in. */
+#define OVDB_FILING_OVERRIDES                                                                      \
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;                            \
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;                                   \
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;                            \
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
 /* A transient reactor: told about changes of the objects it is attached to. It is not
  * owned by the objects; detach it before deleting it. */
 class OV_HOST_API AcDbObjectReactor : public AcRxObject {

@@ -2,53 +2,43 @@
  * the angle of its x axis. */
 #pragma once
 
-#include "db_entity.h"
+#include <vector>
 
-class OV_HOST_API AcDbPoint : public AcDbEntity {
+#include "db_entity.h"
+#include "db_entity_parts.h"
+
+namespace ovdb {
+struct EntityField;
+}
+
+class OV_HOST_API AcDbPoint : public AcDbEntity,
+                              public ovdb::Positioned<AcDbPoint>,
+                              public ovdb::Extruded<AcDbPoint> {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbPoint);
     AcDbPoint();
     explicit AcDbPoint(const AcGePoint3d& position);
     ~AcDbPoint() override;
 
-    AcGePoint3d position() const;
-    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
-    double thickness() const;
-    Acad::ErrorStatus setThickness(double thickness);
-    AcGeVector3d normal() const;
-    /* eInvalidInput (unchanged) for a zero normal; the unit vector is kept. */
-    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    /* position, thickness, normal and their setters: ovdb::Positioned and ovdb::Extruded. */
+
     double ecsRotation() const;
     Acad::ErrorStatus setEcsRotation(double angle);
 
-    /* Draws the position as a polyline of one point repeated (a dot); with a thickness the
-     * segment along the normal. */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    /* One grip and stretch point, the position (node snap). */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
+    /* worldDraw: draws the position as a polyline of one point repeated (a dot); with a thickness
+     * the segment along the normal. One grip and stretch point, the position (node snap). */
+    OVDB_ENTITY_OVERRIDES
     /* Node snap at the position. */
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
-                                     AcDbIntArray& geomIds) const override;
+    OVDB_OSNAP_OVERRIDE
 
-    /* Filing after the entity part: DWG position, thickness, normal, rotation; DXF 100
-     * "AcDbPoint", 10 position, 39 thickness (when not 0), 210 normal (when not +z), 50
-     * rotation (when not 0), read in any order; a zero normal is refused. */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the entity part: DWG position, thickness, normal, rotation; DXF 100 "AcDbPoint",
+     * 10 position, 39 thickness (when not 0), 210 normal (when not +z), 50 rotation (when not 0),
+     * read in any order; a zero normal is refused. */
+    OVDB_FILING_OVERRIDES
 
 private:
-    AcGePoint3d m_position;
-    double m_thickness = 0.0;
-    AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
+    /* The filed fields, in DXF order (entity_fields.h). */
+    std::vector<ovdb::EntityField> filedFields() const;
+
     double m_rotation = 0.0;
 };

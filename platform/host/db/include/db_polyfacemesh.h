@@ -30,27 +30,16 @@ public:
     const AcDbPolyFaceMeshVertex* vertexAt(int index) const;
     const AcDbFaceRecord* faceAt(int index) const;
 
-    /* Draws the faces as one shell; an edge whose starting number is negative is
-     * invisible. Faces with a number of 0 among their first three corners or a number
-     * beyond the vertices are left out. */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    /* Grips and stretch points are the vertices. */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
+    /* worldDraw: draws the faces as one shell; an edge whose starting number is negative is
+     * invisible. Faces with a number of 0 among their first three corners or a number beyond the
+     * vertices are left out. Grips and stretch points are the vertices. */
+    OVDB_ENTITY_OVERRIDES
 
-    /* Filing after the entity part: DWG the vertices and faces; DXF 100 "AcDbPolyFaceMesh",
-     * 66 1, 10 (0,0,0), 70 64, 71 vertex count, 72 face count. The vertices and faces are
-     * DXF records of their own (VERTEX), written and read through vertexAt, faceAt,
-     * appendVertex and appendFaceRecord. */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the entity part: DWG the vertices and faces; DXF 100 "AcDbPolyFaceMesh", 66 1,
+     * 10 (0,0,0), 70 64, 71 vertex count, 72 face count. The vertices and faces are DXF records of
+     * their own (VERTEX), written and read through vertexAt, faceAt, appendVertex and
+     * appendFaceRecord. */
+    OVDB_FILING_OVERRIDES
 
 private:
     std::unique_ptr<ovdb::MeshVertices> m_vertices;

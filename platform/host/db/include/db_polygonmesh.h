@@ -52,28 +52,16 @@ public:
     /* The vertex at an index, kept by the mesh; null outside 0 to numVertices() - 1. */
     const AcDbPolygonMeshVertex* vertexAt(int index) const;
 
-    /* Draws the grid as a mesh (a closed direction repeats its first row or column). A mesh
-     * without its M x N vertices draws nothing. */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    /* Grips and stretch points are the vertices. */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
+    /* worldDraw: draws the grid as a mesh (a closed direction repeats its first row or column). A
+     * mesh without its M x N vertices draws nothing. Grips and stretch points are the vertices. */
+    OVDB_ENTITY_OVERRIDES
 
     /* Filing after the entity part: DWG type, sizes, closed flags and the vertices; DXF 100
-     * "AcDbPolygonMesh", 66 1, 10 (0,0,0), 70 flags (16 mesh, 1 closed in M, 32 closed in
-     * N), 71 M size, 72 N size, 75 type. The DXF vertices are records of their own
-     * (VERTEX), which the drawing file writes after the mesh's through vertexAt and reads
-     * back with appendVertex. The readers refuse sizes outside 0 to 256, an unknown type,
-     * and more vertices than M x N. */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+     * "AcDbPolygonMesh", 66 1, 10 (0,0,0), 70 flags (16 mesh, 1 closed in M, 32 closed in N), 71 M
+     * size, 72 N size, 75 type. The DXF vertices are records of their own (VERTEX), which the
+     * drawing file writes after the mesh's through vertexAt and reads back with appendVertex. The
+     * readers refuse sizes outside 0 to 256, an unknown type, and more vertices than M x N. */
+    OVDB_FILING_OVERRIDES
 
 private:
     AcDb::PolyMeshType m_type = AcDb::kSimpleMesh;

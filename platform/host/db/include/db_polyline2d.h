@@ -8,7 +8,8 @@
 
 #include <vector>
 
-#include "db_curve.h"
+#include "db_polylinecurve.h"
+#include "db_entity_parts.h"
 #include "db_vertex.h"
 
 namespace AcDb {
@@ -21,7 +22,8 @@ enum Poly2dType {
 };
 } // namespace AcDb
 
-class OV_HOST_API AcDb2dPolyline : public AcDbCurve {
+/* The closed flag, snaps, explosion and the curve protocol: OvDbPolylineCurve. */
+class OV_HOST_API AcDb2dPolyline : public OvDbPolylineCurve, public ovdb::Extruded<AcDb2dPolyline> {
 public:
     OV_RX_DECLARE_MEMBERS(AcDb2dPolyline);
     /* Simple, open, no vertices, normal +z, elevation 0. */
@@ -32,8 +34,11 @@ public:
                    bool closed = false, double defaultStartWidth = 0.0,
                    double defaultEndWidth = 0.0, const AcGeDoubleArray* bulges = nullptr);
     ~AcDb2dPolyline() override;
+
     AcDb2dPolyline(const AcDb2dPolyline&) = delete;
     AcDb2dPolyline& operator=(const AcDb2dPolyline&) = delete;
+
+    /* normal, thickness and their setters: ovdb::Extruded. */
 
     /* Takes the vertex (the polyline owns it from now on; it takes the polyline's
      * properties). eInvalidInput for null or a vertex in a database (not taken). */
@@ -49,80 +54,42 @@ public:
     AcDb::Poly2dType polyType() const;
     /* eInvalidInput for a type that is neither simple nor quadratic. */
     Acad::ErrorStatus setPolyType(AcDb::Poly2dType type);
-    bool isClosed() const override;
-    Acad::ErrorStatus makeClosed();
-    Acad::ErrorStatus makeOpen();
     double elevation() const;
     Acad::ErrorStatus setElevation(double elevation);
-    AcGeVector3d normal() const;
-    /* eInvalidInput (unchanged) for a zero normal. */
-    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
-    double thickness() const;
-    Acad::ErrorStatus setThickness(double thickness);
     double defaultStartWidth() const;
     double defaultEndWidth() const;
     /* The widths new vertices take (the vertices keep their own). */
     Acad::ErrorStatus setDefaultStartWidth(double width);
     Acad::ErrorStatus setDefaultEndWidth(double width);
 
-    /* Draws the path: straight runs as polylines, bulged segments as arcs. */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    /* eNotApplicable (unchanged) for a transform that does not keep circles in the plane
-     * (bulges would stop being circular). */
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    /* The segments of the path as new lines and arcs (in no database, owned by the
-     * caller). */
-    Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
-    /* Grips and stretch points: the vertices (world points); moving one moves that
-     * vertex within the plane. */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
-                                     AcDbIntArray& geomIds) const override;
-
-    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
-     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
-     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
-     * ellipses to their full lines and turns. */
-    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
-                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
-                                    Adesk::GsMarker otherMarker = 0) const override;
-    Acad::ErrorStatus getStartParam(double& param) const override;
-    Acad::ErrorStatus getEndParam(double& param) const override;
-    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
-    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
-    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
-    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
-    /* A simple 3D polyline through the projected points of the path (arcs sampled within
-     * a thousandth of their radius). */
+    /* worldDraw: draws the path: straight runs as polylines, bulged segments as arcs. transformBy:
+     * eNotApplicable (unchanged) for a transform that does not keep circles in the plane (bulges
+     * would stop being circular). Grips and stretch points: the vertices (world points); moving one
+     * moves that vertex within the plane. */
+    OVDB_ENTITY_OVERRIDES
+    /* A simple 3D polyline through the projected points of the path (arcs sampled within a
+     * thousandth of their radius). */
     Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
                                         AcDbCurve*& projected) const override;
 
-    /* Filing after the curve part: DWG type, closed flag, elevation, normal, thickness,
-     * widths, vertex count and vertices; DXF 100 "AcDb2dPolyline", 10 (0,0,elevation), 39
-     * thickness, 70 flags (1 closed, 4 spline fitted), 40 and 41 default widths, 75 curve
-     * type (5 quadratic), 210 normal. The DXF record holds no vertices (VERTEX records
-     * follow it in the file); a 66 group of older files is read over. */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the curve part: DWG type, closed flag, elevation, normal, thickness, widths,
+     * vertex count and vertices; DXF 100 "AcDb2dPolyline", 10 (0,0,elevation), 39 thickness, 70
+     * flags (1 closed, 4 spline fitted), 40 and 41 default widths, 75 curve type (5 quadratic), 210
+     * normal. The DXF record holds no vertices (VERTEX records follow it in the file); a 66 group
+     * of older files is read over. */
+    OVDB_FILING_OVERRIDES
+
+protected:
+    /* Straight or bulged segments between the vertices, or the quadratic fit of a quadratic
+     * polyline as straight segments. */
+    ovdb::Segments pathSegments() const override;
 
 private:
     void clearVertices();
 
     std::vector<AcDb2dVertex*> m_vertices;
     AcDb::Poly2dType m_type = AcDb::k2dSimplePoly;
-    bool m_closed = false;
     double m_elevation = 0.0;
-    AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
-    double m_thickness = 0.0;
     double m_startWidth = 0.0;
     double m_endWidth = 0.0;
 };

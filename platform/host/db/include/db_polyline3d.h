@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "db_curve.h"
+#include "db_polylinecurve.h"
 #include "db_vertex.h"
 
 namespace AcDb {
@@ -14,7 +14,8 @@ namespace AcDb {
 enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
 } // namespace AcDb
 
-class OV_HOST_API AcDb3dPolyline : public AcDbCurve {
+/* The closed flag, snaps, explosion and the curve protocol: OvDbPolylineCurve. */
+class OV_HOST_API AcDb3dPolyline : public OvDbPolylineCurve {
 public:
     OV_RX_DECLARE_MEMBERS(AcDb3dPolyline);
     /* Simple, open, no vertices. */
@@ -38,54 +39,22 @@ public:
     /* eInvalidInput for a type that is neither simple nor quadratic. The vertices of a
      * quadratic polyline are its control vertices. */
     Acad::ErrorStatus setPolyType(AcDb::Poly3dType type);
-    bool isClosed() const override;
-    Acad::ErrorStatus makeClosed();
-    Acad::ErrorStatus makeOpen();
 
-    /* Draws the path as one polyline. */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    /* The segments of the path as new lines (in no database, owned by the caller). */
-    Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
-    /* Grips and stretch points: the vertices; moving one moves that vertex. */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
-    /* End, middle, nearest and perpendicular snaps on the path. */
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
-                                     AcDbIntArray& geomIds) const override;
-
-    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
-     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
-     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
-     * ellipses to their full lines and turns. */
-    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
-                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
-                                    Adesk::GsMarker otherMarker = 0) const override;
-    Acad::ErrorStatus getStartParam(double& param) const override;
-    Acad::ErrorStatus getEndParam(double& param) const override;
-    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
-    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
-    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
-    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
+    /* worldDraw: draws the path as one polyline. Grips and stretch points: the vertices; moving one
+     * moves that vertex. */
+    OVDB_ENTITY_OVERRIDES
     /* A simple 3D polyline through the projected points of the path. */
     Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
                                         AcDbCurve*& projected) const override;
 
-    /* Filing after the curve part: DWG type, closed flag, vertex count and the vertices;
-     * DXF 100 "AcDb3dPolyline", 10 (0,0,0), 70 flags (8 a 3D polyline, 1 closed, 4 spline
-     * fitted), 75 curve type (5 quadratic, else 0). The DXF record holds no vertices: the
-     * file's VERTEX records follow it and are appended by the reader; a 66 group of older
-     * files is read over. */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the curve part: DWG type, closed flag, vertex count and the vertices; DXF 100
+     * "AcDb3dPolyline", 10 (0,0,0), 70 flags (8 a 3D polyline, 1 closed, 4 spline fitted), 75 curve
+     * type (5 quadratic, else 0). The DXF record holds no vertices: the file's VERTEX records
+     * follow it and are appended by the reader; a 66 group of older files is read over. */
+    OVDB_FILING_OVERRIDES
+
+protected:
+    ovdb::Segments pathSegments() const override;
 
 private:
     /* The points of the drawn path, the first repeated at the end when closed. */
@@ -94,5 +63,4 @@ private:
 
     std::vector<AcDb3dPolylineVertex*> m_vertices;
     AcDb::Poly3dType m_type = AcDb::k3dSimplePoly;
-    bool m_closed = false;
 };

@@ -31,58 +31,30 @@ public:
     Acad::ErrorStatus setFitPointAt(int index, const AcGePoint3d& point);
     double fitTolerance() const;
 
-    /* Draws the curve as a polyline of 16 points per knot span. */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
-    /* The box of the drawn points. eInvalidExtents for an empty spline. */
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    /* Any transform: control and fit points follow it. */
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    /* Grips: the fit points (the control points when there are none); moving them refits
-     * (moves the control points). */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
-    /* End snaps at the ends; nearest and perpendicular on the drawn points. */
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
-                                     AcDbIntArray& geomIds) const override;
+    /* worldDraw: draws the curve as a polyline of 16 points per knot span. getGeomExtents: the box
+     * of the drawn points. eInvalidExtents for an empty spline. transformBy: any transform: control
+     * and fit points follow it. Grips: the fit points (the control points when there are none);
+     * moving them refits (moves the control points). */
+    OVDB_ENTITY_OVERRIDES
+    /* Snaps: end snaps at the ends; nearest and perpendicular on the drawn points. */
+    OVDB_OSNAP_OVERRIDE
 
-    /* Points where it meets a line, circle, arc, ellipse, polyline or spline: exact for
-     * lines, circles and arcs, within a millionth of the size for ellipses and splines;
-     * eNotApplicable for other entities. kExtendThis and kExtendArg extend lines, arcs and
-     * ellipses to their full lines and turns. */
-    Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,
-                                    AcGePoint3dArray& points, Adesk::GsMarker thisMarker = 0,
-                                    Adesk::GsMarker otherMarker = 0) const override;
-    /* The curve protocol answers eInvalidInput for an empty spline and for parameters
-     * outside the knot range. getParamAtPoint finds the nearest parameter and refuses a
-     * point farther than the global point tolerance from the curve. */
-    Acad::ErrorStatus getStartParam(double& param) const override;
-    Acad::ErrorStatus getEndParam(double& param) const override;
-    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
-    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
-    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
-    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
-    /* The spline with its control and fit points projected (a projection keeps a
-     * B-spline a B-spline). */
-    Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
-                                        AcDbCurve*& projected) const override;
+    /* The curve protocol answers eInvalidInput for an empty spline
+     * and for parameters outside the knot range. getParamAtPoint finds the nearest parameter and
+     * refuses a point farther than the global point tolerance from the curve. getProjectedCurve:
+     * the spline with its control and fit points projected (a projection keeps a B-spline a
+     * B-spline). */
+    OVDB_CURVE_OVERRIDES
 
-    /* Filing after the curve part: DWG degree, fit tolerance, knots, control points, fit
-     * points (each a count and its values); DXF 100 "AcDbSpline", 70 flags (0), 71 degree, 72 knot
-     * count, 73 control point count, 74 fit point count, 42 and 43 tolerances 1e-10, 44 fit
-     * tolerance, 40 each knot, 10 each control point, 11 each fit point. Readers refuse counts that
-     * do not match (knots = control points + degree + 1), a degree outside 1 to 11, decreasing or
-     * non-finite knots, and rational splines (flag 4) (eBadDxfSequence; DWG eDwgCorrupt or
-     * eInvalidCount); a DXF spline given by fit points alone is fitted. Start and end tangents (12,
-     * 13) and a normal (210) are read over. */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the curve part: DWG degree, fit tolerance, knots, control points, fit points
+     * (each a count and its values); DXF 100 "AcDbSpline", 70 flags (0), 71 degree, 72 knot count,
+     * 73 control point count, 74 fit point count, 42 and 43 tolerances 1e-10, 44 fit tolerance, 40
+     * each knot, 10 each control point, 11 each fit point. Readers refuse counts that do not match
+     * (knots = control points + degree + 1), a degree outside 1 to 11, decreasing or non-finite
+     * knots, and rational splines (flag 4) (eBadDxfSequence; DWG eDwgCorrupt or eInvalidCount); a
+     * DXF spline given by fit points alone is fitted. Start and end tangents (12, 13) and a normal
+     * (210) are read over. */
+    OVDB_FILING_OVERRIDES
 
 private:
     /* Sets the cubic through the fit points (see the constructor); false leaves it empty. */

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "db_entity.h"
+#include "db_entity_parts.h"
 
 namespace AcDb {
 enum TextHorzMode {
@@ -26,7 +27,9 @@ namespace ovdb {
 struct EntityField;
 }
 
-class OV_HOST_API AcDbText : public AcDbEntity {
+class OV_HOST_API AcDbText : public AcDbEntity,
+                             public ovdb::Positioned<AcDbText>,
+                             public ovdb::Extruded<AcDbText> {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbText);
     /* An empty text at the origin, height 0, width factor 1. */
@@ -36,8 +39,8 @@ public:
              double rotation = 0.0);
     ~AcDbText() override;
 
-    AcGePoint3d position() const;
-    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    /* position, thickness, normal and their setters: ovdb::Positioned and ovdb::Extruded. */
+
     /* The second alignment point, used by alignments other than left and baseline. */
     AcGePoint3d alignmentPoint() const;
     Acad::ErrorStatus setAlignmentPoint(const AcGePoint3d& point);
@@ -57,48 +60,28 @@ public:
     Acad::ErrorStatus setWidthFactor(double factor);
     double oblique() const;
     Acad::ErrorStatus setOblique(double angle);
-    double thickness() const;
-    Acad::ErrorStatus setThickness(double thickness);
-    AcGeVector3d normal() const;
-    /* eInvalidInput (unchanged) for a zero normal. */
-    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
     AcDb::TextHorzMode horizontalMode() const;
     Acad::ErrorStatus setHorizontalMode(AcDb::TextHorzMode mode);
     AcDb::TextVertMode verticalMode() const;
     Acad::ErrorStatus setVerticalMode(AcDb::TextVertMode mode);
 
-    /* Draws the text primitive at the position. */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
-    /* The box of the text's cells (see the file header). */
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    /* Moves the points; the direction and height follow the transform. A mirror keeps the
-     * text readable: the image of its up direction stays up and the text runs against the
-     * image of its direction. eNotApplicable for a singular transform. */
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    /* Grips: the position (insertion snap). */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
+    /* worldDraw: draws the text primitive at the position. getGeomExtents: the box of the text's
+     * cells (see the file header). transformBy: moves the points; the direction and height follow
+     * the transform. A mirror keeps the text readable: the image of its up direction stays up and
+     * the text runs against the image of its direction. eNotApplicable for a singular transform.
+     * Grips: the position (insertion snap). */
+    OVDB_ENTITY_OVERRIDES
     /* Insertion snap at the position. */
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewTransform, AcGePoint3dArray& snaps,
-                                     AcDbIntArray& geomIds) const override;
+    OVDB_OSNAP_OVERRIDE
 
-    /* Filing after the entity part: DWG every field; DXF 100 "AcDbText", 39 thickness, 10
-     * position, 40 height, 1 text, 50 rotation, 41 width factor, 51 oblique (radians, as all
-     * angles in the filer), 72 horizontal mode, 11 alignment point, 210 normal, then 100
-     * "AcDbText" again and 73 vertical mode; defaults are left out. Bad values (zero
-     * normal, negative height, a width factor of 0 or below, unknown modes) are refused
-     * (eBadDxfSequence; DWG eDwgCorrupt). The style name (7) DXF files give is kept and
-     * written back to DXF (after the alignment point); generation flags (71) of other
-     * writers are read over. */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the entity part: DWG every field; DXF 100 "AcDbText", 39 thickness, 10 position,
+     * 40 height, 1 text, 50 rotation, 41 width factor, 51 oblique (radians, as all angles in the
+     * filer), 72 horizontal mode, 11 alignment point, 210 normal, then 100 "AcDbText" again and 73
+     * vertical mode; defaults are left out. Bad values (zero normal, negative height, a width
+     * factor of 0 or below, unknown modes) are refused (eBadDxfSequence; DWG eDwgCorrupt). The
+     * style name (7) DXF files give is kept and written back to DXF (after the alignment point);
+     * generation flags (71) of other writers are read over. */
+    OVDB_FILING_OVERRIDES
 
 private:
     /* The filed fields, in DXF order (entity_fields.h). */
@@ -107,7 +90,6 @@ private:
     AcGeVector3d direction() const;
     AcGeVector3d upDirection() const;
 
-    AcGePoint3d m_position;
     AcGePoint3d m_alignment;
     std::basic_string<TCHAR> m_text;
     std::basic_string<TCHAR> m_styleName; // from DXF; empty for the standard style
@@ -115,8 +97,6 @@ private:
     double m_rotation = 0.0;
     double m_widthFactor = 1.0;
     double m_oblique = 0.0;
-    double m_thickness = 0.0;
-    AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
     int m_horizontal = AcDb::kTextLeft; // an AcDb::TextHorzMode
     int m_vertical = AcDb::kTextBase;   // an AcDb::TextVertMode
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db_entity.h"
+#include "db_entity_parts.h"
 
 namespace AcDb {
 enum Vertex2dType { k2dVertex = 0, k2dSplineCtlVertex = 1, k2dSplineFitVertex = 2 };
@@ -25,29 +26,26 @@ protected:
 
 /* A vertex of a 3D polyline: a world point. (The DXF readers of both vertices read over
  * the groups of other writers they do not keep: 50 tangents, 91 vertex ids.) */
-class OV_HOST_API AcDb3dPolylineVertex : public AcDbVertex {
+class OV_HOST_API AcDb3dPolylineVertex : public AcDbVertex,
+                                         public ovdb::Positioned<AcDb3dPolylineVertex> {
 public:
     OV_RX_DECLARE_MEMBERS(AcDb3dPolylineVertex);
     AcDb3dPolylineVertex();
     explicit AcDb3dPolylineVertex(const AcGePoint3d& position);
     ~AcDb3dPolylineVertex() override;
 
-    AcGePoint3d position() const;
-    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    /* position and setPosition: ovdb::Positioned. */
+
     AcDb::Vertex3dType vertexType() const;
     Acad::ErrorStatus setVertexType(AcDb::Vertex3dType type);
 
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
 
-    /* DWG position, type; DXF (after 100 "AcDbVertex") 100 "AcDb3dPolylineVertex", 10
-     * position, 70 flags (32 for a 3D vertex, 16 for a control vertex, 8 for a fit one). */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* DWG position, type; DXF (after 100 "AcDbVertex") 100 "AcDb3dPolylineVertex", 10 position, 70
+     * flags (32 for a 3D vertex, 16 for a control vertex, 8 for a fit one). */
+    OVDB_FILING_OVERRIDES
 
 private:
-    AcGePoint3d m_position;
     AcDb::Vertex3dType m_type = AcDb::k3dSimpleVertex;
 };
 
@@ -55,7 +53,7 @@ private:
  * coordinates; the polyline's elevation gives z), the widths of the segment that starts
  * here and its bulge (the tangent of a quarter of the included angle of the arc to the
  * next vertex, positive counter-clockwise). */
-class OV_HOST_API AcDb2dVertex : public AcDbVertex {
+class OV_HOST_API AcDb2dVertex : public AcDbVertex, public ovdb::Positioned<AcDb2dVertex> {
 public:
     OV_RX_DECLARE_MEMBERS(AcDb2dVertex);
     AcDb2dVertex();
@@ -63,8 +61,8 @@ public:
                  double endWidth = 0.0);
     ~AcDb2dVertex() override;
 
-    AcGePoint3d position() const;
-    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    /* position and setPosition: ovdb::Positioned. */
+
     double bulge() const;
     /* eInvalidInput for a non-finite bulge. */
     Acad::ErrorStatus setBulge(double bulge);
@@ -75,16 +73,12 @@ public:
     AcDb::Vertex2dType vertexType() const;
     Acad::ErrorStatus setVertexType(AcDb::Vertex2dType type);
 
-    /* DWG position, bulge, widths, type; DXF (after 100 "AcDbVertex") 100 "AcDb2dVertex",
-     * 10 position, 40 start width, 41 end width, 42 bulge (each when not 0), 70 flags (16
-     * for a control vertex, 8 for a fit one). */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* DWG position, bulge, widths, type; DXF (after 100 "AcDbVertex") 100 "AcDb2dVertex", 10
+     * position, 40 start width, 41 end width, 42 bulge (each when not 0), 70 flags (16 for a
+     * control vertex, 8 for a fit one). */
+    OVDB_FILING_OVERRIDES
 
 private:
-    AcGePoint3d m_position;
     double m_bulge = 0.0;
     double m_startWidth = 0.0;
     double m_endWidth = 0.0;

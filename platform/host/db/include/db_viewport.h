@@ -56,29 +56,17 @@ public:
     double backClipDistance() const;
     Acad::ErrorStatus setBackClipDistance(double distance);
 
-    /* Draws the window's outline on the paper (nothing for a viewport that is off). */
-    bool worldDraw(AcGiWorldDraw* mode) override;
-    void list() const override;
-    /* The box of the window's outline. */
-    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-    /* Moves the centre; the sizes scale with the transform. */
-    Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
-    /* One grip, the centre. */
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
-                                    AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices,
-                                       const AcGeVector3d& offset) override;
+    /* worldDraw: draws the window's outline on the paper (nothing for a viewport that is off).
+     * getGeomExtents: the box of the window's outline. transformBy: moves the centre; the sizes
+     * scale with the transform. One grip, the centre. */
+    OVDB_ENTITY_OVERRIDES
 
-    /* Filing after the entity part. DXF 100 "AcDbViewport", 10 centre, 40 width, 41
-     * height, 68 status (1 on, 0 off), 69 number, 12 view centre, 16 view direction, 17
-     * target, 42 lens length, 43 front and 44 back clip distance, 45 view height, 51 twist
-     * angle (radians in the filer, degrees in the file), 90 flags (2 front clip on, 4 back clip
-     * on). The readers refuse negative sizes, a zero direction and view heights or lens lengths of
-     * 0 or below. */
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    /* Filing after the entity part. DXF 100 "AcDbViewport", 10 centre, 40 width, 41 height, 68
+     * status (1 on, 0 off), 69 number, 12 view centre, 16 view direction, 17 target, 42 lens
+     * length, 43 front and 44 back clip distance, 45 view height, 51 twist angle (radians in the
+     * filer, degrees in the file), 90 flags (2 front clip on, 4 back clip on). The readers refuse
+     * negative sizes, a zero direction and view heights or lens lengths of 0 or below. */
+    OVDB_FILING_OVERRIDES
 
 private:
     struct View {
