@@ -28,35 +28,26 @@ public:
 
     /* Adds one value, a list with everything nested in it, walking the nesting with a list of
      * open lists instead of recursion; throws LispError when lists nest deeper than the
-     * interpreter's levels. */
+     * interpreter's levels. The walk reads the cells in place: the caller's value keeps them
+     * alive, and nothing changes them while the list is built. */
     void addValue(const ValuePtr& value) {
-        // An open list: its items, the next to add, and its dotted end (null when proper).
+        // An open list: the cell whose item comes next, or its dotted end once the cells are
+        // done (null for a proper list's end), and whether that end was added.
         struct Open {
-            std::vector<ValuePtr> items;
-            size_t next = 0;
-            ValuePtr end;
-            bool dotted = false;
+            const Value* rest;
+            bool endAdded = false;
         };
         std::vector<Open> open;
-        ValuePtr pending = value;
+        const Value* pending = value.get();
         for (;;) {
-            if (pending && pending->kind == Kind::Cons && !addPoint(pending)) {
-                if (open.size() >= size_t(kMaxLevels))
-                    fail(_T("stack limit reached"));
-                Open list;
-                const Value* cell = pending.get();
-                for (; cell && cell->kind == Kind::Cons; cell = cell->cdr.get())
-                    list.items.push_back(cell->car);
-                list.dotted = cell != nullptr;
-                if (list.dotted) {
-                    const Value* last = pending.get();
-                    while (isCons(last->cdr))
-                        last = last->cdr.get();
-                    list.end = last->cdr;
+            if (pending && pending->kind == Kind::Cons) {
+                if (!addPoint(pending)) {
+                    if (open.size() >= size_t(kMaxLevels))
+                        fail(_T("stack limit reached"));
+                    add(RTLB);
+                    open.push_back(Open{pending});
                 }
-                add(RTLB);
-                open.push_back(std::move(list));
-            } else if (!pending || pending->kind != Kind::Cons) {
+            } else {
                 addAtom(pending);
             }
             // The next value: the next item of the innermost open list, its dotted end, or
@@ -65,17 +56,17 @@ public:
                 if (open.empty())
                     return;
                 Open& list = open.back();
-                if (list.next < list.items.size()) {
-                    pending = list.items[list.next++];
+                if (list.rest && list.rest->kind == Kind::Cons) {
+                    pending = list.rest->car.get();
+                    list.rest = list.rest->cdr.get();
                     break;
                 }
-                if (list.dotted) {
-                    list.dotted = false;
-                    list.next = list.items.size() + 1; // the end follows, then RTDOTE
-                    pending = list.end;
+                if (list.rest && !list.endAdded) {
+                    list.endAdded = true;
+                    pending = list.rest;
                     break;
                 }
-                add(list.next > list.items.size() ? RTDOTE : RTLE);
+                add(list.endAdded ? RTDOTE : RTLE);
                 open.pop_back();
             }
         }
@@ -101,7 +92,7 @@ private:
     }
 
     /* Adds a value that is not a list. */
-    void addAtom(const ValuePtr& value) {
+    void addAtom(const Value* value) {
         if (!value) {
             add(RTNIL);
             return;
@@ -150,20 +141,26 @@ private:
     }
 
     /* Adds a list of two or three numbers as a point; false for any other list. */
-    bool addPoint(const ValuePtr& list) {
-        std::vector<ValuePtr> items;
-        const Value* cell = list.get();
-        for (; cell && cell->kind == Kind::Cons && items.size() <= 3; cell = cell->cdr.get())
-            items.push_back(cell->car);
-        if (cell || (items.size() != 2 && items.size() != 3))
-            return false;
-        for (const ValuePtr& item : items)
-            if (!isNumber(item))
+    bool addPoint(const Value* list) {
+        constexpr size_t kMostCoordinates = 3;
+        const Value* coordinates[kMostCoordinates];
+        size_t count = 0;
+        const Value* cell = list;
+        for (; cell && cell->kind == Kind::Cons; cell = cell->cdr.get()) {
+            const Value* item = cell->car.get();
+            if (count == kMostCoordinates || !item ||
+                (item->kind != Kind::Int && item->kind != Kind::Real))
                 return false;
-        resbuf* item = add(items.size() == 2 ? RTPOINT : RT3DPOINT);
+            coordinates[count++] = item;
+        }
+        if (cell || count < 2)
+            return false;
+        resbuf* item = add(count == 2 ? RTPOINT : RT3DPOINT);
         if (item)
-            for (size_t i = 0; i < items.size(); ++i)
-                item->resval.rpoint[i] = numberOf(items[i]);
+            for (size_t i = 0; i < count; ++i)
+                item->resval.rpoint[i] = coordinates[i]->kind == Kind::Int
+                                             ? double(coordinates[i]->integer)
+                                             : coordinates[i]->real;
         return true;
     }
 
