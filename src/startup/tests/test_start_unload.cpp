@@ -13,6 +13,10 @@
 #include "os_module.h"
 #include "rx_host.h"
 
+// The tools library's list record, which its point-travel functions take and give; bound by
+// name with the library's own types.
+struct ov_LnkList;
+
 namespace {
 
 /* The Lisp test application: it brings the Lisp library in and stays for both rounds, so
@@ -104,8 +108,8 @@ TEST_F(ModuleUnload, LibrariesGoWithTheirModulesAndComeBackWhole) {
         ASSERT_NE(tools, nullptr);
         auto putAlias = bound<int(const TCHAR*, const TCHAR*)>(tools, "ov_Alias_put");
         auto getAlias = bound<int(TCHAR*, const TCHAR*, int)>(tools, "ov_Alias_get");
-        auto createList = bound<void*()>(tools, "ov_PointTravelList_create");
-        auto addList = bound<int(void*)>(tools, "ov_PointTravelList_add");
+        auto createList = bound<ov_LnkList*()>(tools, "ov_PointTravelList_create");
+        auto addList = bound<int(ov_LnkList*)>(tools, "ov_PointTravelList_add");
         auto setDiagFile = bound<void(const TCHAR*)>(tools, "ov_Diag_setFileName");
         auto diagFile = bound<const TCHAR*()>(tools, "ov_Diag_getFileName");
         auto ignoreSaves = bound<TCHAR*(const TCHAR*, char)>(tools, "ov_Drawing_IgnoreSaveEvents");
