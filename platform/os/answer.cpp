@@ -21,7 +21,7 @@ struct AnswerState {
     size_t unanswered = 0;
 };
 
-AnswerState& state() {
+AnswerState& answerState() {
     static AnswerState s;
     return s;
 }
@@ -129,7 +129,7 @@ void addEntry(AnswerState& s, const TranscriptEntry& entry) {
 } // namespace
 
 void recordEvent(const tstring& kind, const tstring& caption, const tstring& text) {
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     TranscriptEntry entry;
     entry.question.kind = kind;
@@ -140,7 +140,7 @@ void recordEvent(const tstring& kind, const tstring& caption, const tstring& tex
 }
 
 tstring ask(const Question& question) {
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     TranscriptEntry entry;
     entry.question = question;
@@ -170,7 +170,7 @@ tstring ask(const Question& question) {
 }
 
 void addAnswer(const tstring& answer) {
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     s.queue.push_back(answer);
 }
@@ -185,39 +185,39 @@ bool loadAnswers(const tstring& path) {
         if (!line.empty() && line[0] != _T('#'))
             answers.push_back(line);
     fclose(f);
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     s.queue.insert(s.queue.end(), answers.begin(), answers.end());
     return true;
 }
 
 size_t remainingAnswers() {
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     return s.queue.size();
 }
 
 size_t unansweredQuestions() {
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     return s.unanswered;
 }
 
 void setTerminal(FILE* input, FILE* output) {
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     s.input = input;
     s.output = output;
 }
 
 std::vector<TranscriptEntry> transcript() {
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     return s.entries;
 }
 
 tstring transcriptText() {
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     tstring text;
     for (const TranscriptEntry& e : s.entries)
@@ -229,7 +229,7 @@ bool setTranscriptFile(const tstring& path) {
     FILE* f = path.empty() ? NULL : _tfopen(path.c_str(), _T("ab"));
     if (!path.empty() && !f)
         return false;
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     bool written = !s.transcriptFailed;
     if (s.transcriptFile && fclose(s.transcriptFile) != 0)
@@ -241,7 +241,7 @@ bool setTranscriptFile(const tstring& path) {
 
 void resetAnswerer() {
     setTranscriptFile(tstring());
-    AnswerState& s = state();
+    AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     s.queue.clear();
     s.entries.clear();

@@ -46,7 +46,7 @@ tstring fromWide(BSTR text) {
     return text ? fromDisk(toUtf8(std::wstring(text, SysStringLen(text)))) : tstring();
 }
 
-HRESULT giveText(const tstring& text, BSTR* out) {
+HRESULT giveTextAsWide(const tstring& text, BSTR* out) {
     if (!out)
         return E_POINTER;
     std::wstring w = wide(text);
@@ -57,7 +57,7 @@ HRESULT giveText(const tstring& text, BSTR* out) {
 /* giveText of a text of the menus, read under their lock. */
 HRESULT giveLockedText(const tstring& text, BSTR* out) {
     std::lock_guard<std::mutex> guard(menus().lock);
-    return giveText(text, out);
+    return giveTextAsWide(text, out);
 }
 
 HRESULT giveCount(size_t count, LONG* out) {

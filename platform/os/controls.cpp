@@ -45,7 +45,7 @@ struct ControlState {
     std::map<HWND, Control> controls;
 };
 
-ControlState& state() {
+ControlState& controlState() {
     static ControlState s;
     return s;
 }
@@ -97,7 +97,7 @@ bool kindOf(const DialogControl& c, Control* out) {
 }
 
 /* Copies text into a caller's buffer of size characters, cut and terminated; the count. */
-LRESULT copyOut(const tstring& text, TCHAR* buf, size_t size) {
+LRESULT copyOutCount(const tstring& text, TCHAR* buf, size_t size) {
     if (!buf || size == 0)
         return 0;
     size_t n = std::min(text.size(), size - 1);
@@ -170,8 +170,8 @@ bool answerItems(Control& c, const ItemMessages& m, UINT message, WPARAM wParam,
         *result = inRange ? c.selected : m.error;
     } else if (message == m.getText) {
         /* The buffer must hold the whole text, as on Windows (no size is passed). */
-        *result = inRange ? copyOut(items[index], reinterpret_cast<TCHAR*>(lParam),
-                                    items[index].size() + 1)
+        *result = inRange ? copyOutCount(items[index], reinterpret_cast<TCHAR*>(lParam),
+                                         items[index].size() + 1)
                           : m.error;
     } else if (message == m.getLength) {
         *result = inRange ? static_cast<LRESULT>(items[index].size()) : m.error;
@@ -242,8 +242,8 @@ bool answerReport(Control& c, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
                 row.state = (row.state & ~item->stateMask) | (item->state & item->stateMask);
         } else {
             if (item->mask & LVIF_TEXT)
-                copyOut(sub < row.cells.size() ? row.cells[sub] : tstring(), item->pszText,
-                        static_cast<size_t>(std::max(item->cchTextMax, 0)));
+                copyOutCount(sub < row.cells.size() ? row.cells[sub] : tstring(), item->pszText,
+                             static_cast<size_t>(std::max(item->cchTextMax, 0)));
             if (item->mask & LVIF_PARAM)
                 item->lParam = row.data;
             if (item->mask & LVIF_STATE)
@@ -264,8 +264,9 @@ bool answerReport(Control& c, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             row.cells[sub] = textOf(reinterpret_cast<LPARAM>(item->pszText));
             *result = TRUE;
         } else {
-            *result = copyOut(sub < row.cells.size() ? row.cells[sub] : tstring(), item->pszText,
-                              static_cast<size_t>(std::max(item->cchTextMax, 0)));
+            *result =
+                copyOutCount(sub < row.cells.size() ? row.cells[sub] : tstring(), item->pszText,
+                             static_cast<size_t>(std::max(item->cchTextMax, 0)));
         }
         return true;
     }
@@ -375,7 +376,7 @@ bool answerOther(Control& c, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 }
 
 LRESULT controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ControlState& s = state();
+    ControlState& s = controlState();
     {
         std::lock_guard<std::recursive_mutex> guard(s.lock);
         auto it = s.controls.find(window);
@@ -466,7 +467,7 @@ HWND createControl(HWND parent, const DialogControl& control, tstring* error) {
         return NULL;
     }
     {
-        ControlState& s = state();
+        ControlState& s = controlState();
         std::lock_guard<std::recursive_mutex> guard(s.lock);
         s.controls[window] = c;
     }
@@ -494,7 +495,7 @@ std::vector<HWND> radioGroupFrom(HWND first) {
 }
 
 bool controlKind(HWND control, ControlKind* kind) {
-    ControlState& s = state();
+    ControlState& s = controlState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     auto it = s.controls.find(control);
     if (it == s.controls.end() || !IsWindow(control))
@@ -504,14 +505,14 @@ bool controlKind(HWND control, ControlKind* kind) {
 }
 
 bool isAutomaticButton(HWND control) {
-    ControlState& s = state();
+    ControlState& s = controlState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     auto it = s.controls.find(control);
     return it != s.controls.end() && it->second.automatic;
 }
 
 bool isDefaultButton(HWND control) {
-    ControlState& s = state();
+    ControlState& s = controlState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     auto it = s.controls.find(control);
     return it != s.controls.end() && it->second.defaultButton;
@@ -519,7 +520,7 @@ bool isDefaultButton(HWND control) {
 
 tstring typedText(HWND control, const tstring& text) {
     {
-        ControlState& s = state();
+        ControlState& s = controlState();
         std::lock_guard<std::recursive_mutex> guard(s.lock);
         auto it = s.controls.find(control);
         if (it == s.controls.end() || !it->second.upperCase)
@@ -536,7 +537,7 @@ tstring typedText(HWND control, const tstring& text) {
 }
 
 std::vector<tstring> controlItems(HWND control) {
-    ControlState& s = state();
+    ControlState& s = controlState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     auto it = s.controls.find(control);
     if (it == s.controls.end())
@@ -553,7 +554,7 @@ tstring describeControl(HWND control) {
     tstring text = windowText(control);
     Control c;
     {
-        ControlState& s = state();
+        ControlState& s = controlState();
         std::lock_guard<std::recursive_mutex> guard(s.lock);
         auto it = s.controls.find(control);
         if (it == s.controls.end())

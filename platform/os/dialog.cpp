@@ -15,7 +15,7 @@ HINSTANCE& resourceHandle() {
 }
 
 const TCHAR* const kDialogClass = _T("#32770");
-const int kPointsPerInch = 72;
+const int kTemplatePointsPerInch = 72;
 const int kPixelsPerInch = 96;
 
 bool hasWord(const std::vector<tstring>& words, const TCHAR* word) {
@@ -76,8 +76,8 @@ bool CDialog::makeWindow(UINT templateId, HWND parent) {
         }
     }
     if (m_error.empty() && t.fontSize > 0) {
-        m_templateFont = CreateFont(-t.fontSize * kPixelsPerInch / kPointsPerInch, 0, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 0, 0, 0, t.fontName.c_str());
+        m_templateFont = CreateFont(-t.fontSize * kPixelsPerInch / kTemplatePointsPerInch, 0, 0, 0,
+                                    0, 0, 0, 0, 0, 0, 0, 0, 0, t.fontName.c_str());
         SetFont(m_templateFont);
     }
     m_ended = false;

@@ -3,11 +3,10 @@
 
 #include <stdlib.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <set>
-
-extern char** environ;
 
 namespace ov::os {
 

@@ -62,7 +62,7 @@ struct GdiState {
     std::map<uintptr_t, Context> contexts;
 };
 
-GdiState& state() {
+GdiState& gdiState() {
     static GdiState s;
     return s;
 }
@@ -133,7 +133,7 @@ LONG pixels(const LOGFONT& f, long long thousandths) {
 
 /* Copies the font selected into a live context; false for a dead context. */
 bool fontOf(HDC context, LOGFONT* font) {
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     auto c = s.contexts.find(key(context));
     if (c == s.contexts.end())
@@ -156,7 +156,7 @@ HDC newContext(GdiState& s, bool fromWindow) {
 HFONT CreateFontIndirect(const LOGFONT* description) {
     if (!description)
         return NULL;
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     uintptr_t k = s.nextFont++;
     LOGFONT& f = s.fonts[k] = *description;
@@ -195,7 +195,7 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 int GetObject(HGDIOBJ object, int size, void* buffer) {
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     auto f = s.fonts.find(key(object));
     if (f == s.fonts.end())
@@ -209,7 +209,7 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     uintptr_t k = key(object);
     if (isStock(k) || !s.fonts.count(k))
@@ -224,19 +224,19 @@ BOOL DeleteObject(HGDIOBJ object) {
 HDC GetDC(HWND window) {
     if (window && !IsWindow(window))
         return NULL;
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     return newContext(s, true);
 }
 
 HDC CreateCompatibleDC(HDC) {
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     return newContext(s, false);
 }
 
 int ReleaseDC(HWND, HDC context) {
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     auto c = s.contexts.find(key(context));
     if (c == s.contexts.end() || !c->second.fromWindow)
@@ -246,7 +246,7 @@ int ReleaseDC(HWND, HDC context) {
 }
 
 BOOL DeleteDC(HDC context) {
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     auto c = s.contexts.find(key(context));
     if (c == s.contexts.end() || c->second.fromWindow)
@@ -256,7 +256,7 @@ BOOL DeleteDC(HDC context) {
 }
 
 HGDIOBJ SelectObject(HDC context, HGDIOBJ object) {
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     auto c = s.contexts.find(key(context));
     if (c == s.contexts.end() || !s.fonts.count(key(object)))
@@ -305,7 +305,7 @@ BOOL GetTextMetrics(HDC context, TEXTMETRIC* metrics) {
 }
 
 int GetDeviceCaps(HDC context, int index) {
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     if (!s.contexts.count(key(context)))
         return 0;
@@ -331,7 +331,7 @@ int MulDiv(int number, int numerator, int denominator) {
 namespace ov::os {
 
 void resetGdi() {
-    GdiState& s = state();
+    GdiState& s = gdiState();
     std::lock_guard<std::mutex> guard(s.lock);
     for (auto it = s.fonts.begin(); it != s.fonts.end();)
         it = isStock(it->first) ? std::next(it) : s.fonts.erase(it);

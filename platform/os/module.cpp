@@ -29,7 +29,7 @@ std::string binSetting;
 std::string systemSetting;
 /* The system folder beside this library's file. */
 const char* const kSystemFolder = "/system";
-thread_local tstring lastError;
+thread_local tstring lastLoadError;
 std::mutex exportLock;
 std::map<std::string, FARPROC> programExports;
 
@@ -118,7 +118,7 @@ int visitLoaded(struct dl_phdr_info* info, size_t, void* data) {
     return match ? 1 : 0;
 }
 
-DWORD copyOut(const tstring& text, TCHAR* buf, DWORD size) {
+DWORD copyOutCut(const tstring& text, TCHAR* buf, DWORD size) {
     if (!buf || size == 0)
         return 0;
     size_t n = text.size() < size - 1 ? text.size() : size - 1;
@@ -194,17 +194,17 @@ void setProgramExport(const char* name, FARPROC address) {
 }
 
 tstring moduleErrorText() {
-    return lastError;
+    return lastLoadError;
 }
 
 HMODULE loadModuleFile(const std::string& nativeFile) {
     void* handle = dlopen(nativeFile.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        lastError = fromDisk(why ? why : "the module could not be loaded");
+        lastLoadError = fromDisk(why ? why : "the module could not be loaded");
         return NULL;
     }
-    lastError.clear();
+    lastLoadError.clear();
     notifyObservers();
     return reinterpret_cast<HMODULE>(handle);
 }
@@ -280,25 +280,25 @@ HMODULE LoadLibraryEx(LPCTSTR name, void* file, DWORD flags) {
         return LoadLibrary(name);
     std::string native = name ? moduleFile(name) : std::string();
     if (native.empty() || !isFile(native)) {
-        lastError = _T("The specified module could not be found: ") +
-                    (native.empty() ? tstring() : fromDisk(native));
+        lastLoadError = _T("The specified module could not be found: ") +
+                        (native.empty() ? tstring() : fromDisk(native));
         return NULL;
     }
     if (!isModuleImage(native)) {
-        lastError = _T("The file is not a valid module: ") + fromDisk(native);
+        lastLoadError = _T("The file is not a valid module: ") + fromDisk(native);
         return NULL;
     }
     char real[PATH_MAX];
     std::string* kept = new std::string(realpath(native.c_str(), real) ? real : native);
-    lastError.clear();
+    lastLoadError.clear();
     return reinterpret_cast<HMODULE>(reinterpret_cast<uintptr_t>(kept) | kDataFileTag);
 }
 
 HMODULE LoadLibrary(const TCHAR* name) {
     std::string file = name ? moduleFile(name) : std::string();
     if (file.empty() || !isFile(file)) {
-        lastError = _T("The specified module could not be found: ") +
-                    (file.empty() ? tstring() : fromDisk(file));
+        lastLoadError = _T("The specified module could not be found: ") +
+                        (file.empty() ? tstring() : fromDisk(file));
         return NULL;
     }
     return loadModuleFile(file);
@@ -361,7 +361,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 
 DWORD GetModuleFileName(HMODULE module, TCHAR* buf, DWORD size) {
     std::string native = moduleNativeFile(module);
-    return native.empty() ? 0 : copyOut(windowsPath(native), buf, size);
+    return native.empty() ? 0 : copyOutCut(windowsPath(native), buf, size);
 }
 
 DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension, DWORD size,
@@ -408,7 +408,7 @@ DWORD SearchPath(const TCHAR* folder, const TCHAR* name, const TCHAR* extension,
         if (!isFile(native))
             continue;
         tstring found = windowsPath(native);
-        DWORD n = copyOut(found, buf, size);
+        DWORD n = copyOutCut(found, buf, size);
         if (filePart && buf && n) {
             size_t cut = tstring(buf).find_last_of(_T('\\'));
             *filePart = buf + (cut == tstring::npos ? 0 : cut + 1);

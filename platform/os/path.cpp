@@ -29,7 +29,7 @@ struct PathState {
     int current = 3;
 };
 
-PathState& state() {
+PathState& pathState() {
     static PathState s;
     return s;
 }
@@ -402,7 +402,7 @@ bool setDriveRoot(TCHAR drive, const std::string& nativeFolder) {
     std::string folder = nativeFolder;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     s.roots[index] = folder;
     return true;
@@ -412,7 +412,7 @@ std::string driveRoot(TCHAR drive) {
     int index = driveIndex(drive);
     if (index < 0)
         return std::string();
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return rootOf(s, index);
 }
@@ -421,7 +421,7 @@ bool setDriveNetworkName(TCHAR drive, const tstring& networkName) {
     int index = driveIndex(drive);
     if (index < 0)
         return false;
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     s.networkNames[index] = networkName;
     return true;
@@ -431,13 +431,13 @@ tstring driveNetworkName(TCHAR drive) {
     int index = driveIndex(drive);
     if (index < 0)
         return tstring();
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return s.networkNames[index];
 }
 
 int currentDrive() {
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return s.current;
 }
@@ -447,7 +447,7 @@ bool setCurrentDrive(int drive) {
         errno = EINVAL;
         return false;
     }
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (drive == s.current)
         return true;
@@ -463,13 +463,13 @@ bool setCurrentDrive(int drive) {
 }
 
 tstring fullPath(const tstring& path) {
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return fullPathLocked(s, path);
 }
 
 std::string nativePath(const tstring& path) {
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return nativePathLocked(s, path, NULL);
 }
@@ -483,19 +483,19 @@ tstring fullPathIn(const tstring& folder, const tstring& name) {
 tstring windowsPath(const std::string& nativePath) {
     if (nativePath.empty() || nativePath[0] != '/')
         return tstring();
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return windowsNameOf(s, nativePath, false);
 }
 
 tstring currentFolder() {
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     return currentFolderLocked(s);
 }
 
 bool setCurrentFolder(const tstring& path) {
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     int drive = -1;
     std::string native = nativePathLocked(s, path, &drive);
@@ -509,7 +509,7 @@ bool setCurrentFolder(const tstring& path) {
 }
 
 void resetPaths() {
-    PathState& s = state();
+    PathState& s = pathState();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     for (int i = 0; i < driveCount; i++) {
         s.roots[i].clear();

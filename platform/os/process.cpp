@@ -14,8 +14,6 @@
 #include "os_module.h"
 #include "os_path.h"
 
-extern char** environ;
-
 namespace ov::os {
 
 namespace {

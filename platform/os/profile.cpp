@@ -15,7 +15,7 @@ using ov::os::tstring;
 
 namespace {
 
-tstring trim(const tstring& text) {
+tstring trimLine(const tstring& text) {
     size_t start = text.find_first_not_of(_T(" \t\r"));
     if (start == tstring::npos)
         return tstring();
@@ -53,11 +53,11 @@ bool readProfile(const TCHAR* file, ProfileText* text) {
 
 /* True when line is a group heading; its name, trimmed, in *name. */
 bool isHeading(const tstring& line, tstring* name) {
-    tstring t = trim(line);
+    tstring t = trimLine(line);
     if (t.empty() || t[0] != _T('['))
         return false;
     size_t close = t.find(_T(']'));
-    *name = trim(t.substr(1, close == tstring::npos ? tstring::npos : close - 1));
+    *name = trimLine(t.substr(1, close == tstring::npos ? tstring::npos : close - 1));
     return true;
 }
 
@@ -75,7 +75,7 @@ std::vector<tstring> sectionLines(const ProfileText& text, const TCHAR* group) {
             inGroup = _tcsicmp(name.c_str(), group) == 0;
             continue;
         }
-        tstring t = trim(line);
+        tstring t = trimLine(line);
         if (inGroup && !isComment(t))
             lines.push_back(t);
     }
@@ -89,9 +89,9 @@ bool findValue(const TCHAR* file, const TCHAR* group, const TCHAR* key, tstring*
         return false;
     for (const tstring& line : sectionLines(text, group)) {
         size_t eq = line.find(_T('='));
-        if (eq == tstring::npos || _tcsicmp(trim(line.substr(0, eq)).c_str(), key) != 0)
+        if (eq == tstring::npos || _tcsicmp(trimLine(line.substr(0, eq)).c_str(), key) != 0)
             continue;
-        *value = trim(line.substr(eq + 1));
+        *value = trimLine(line.substr(eq + 1));
         if (value->size() >= 2 && value->front() == _T('"') && value->back() == _T('"'))
             *value = value->substr(1, value->size() - 2);
         return true;
@@ -152,7 +152,7 @@ tstring folderOf(const tstring& file) {
  * break, or a group heading where a line of a group belongs. */
 bool breaksStructure(const tstring& text) {
     return text.find_first_of(_T("\r\n")) != tstring::npos ||
-           trim(text).compare(0, 1, _T("[")) == 0;
+           trimLine(text).compare(0, 1, _T("[")) == 0;
 }
 
 /* The new content of a file whose group is replaced by lines. */

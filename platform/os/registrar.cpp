@@ -17,29 +17,29 @@ namespace {
  * handful). */
 const int kDeepestKey = 64;
 
-struct Token {
+struct ScriptToken {
     tstring text;
     bool quoted = false;
     int line = 0;
 };
 
-struct Value {
+struct ScriptValue {
     tstring name; /* empty: the default value */
     DWORD type = REG_SZ;
     std::vector<BYTE> data;
 };
 
-struct Key {
+struct ScriptKey {
     tstring name;
     bool noRemove = false, forceRemove = false, remove = false;
     bool hasDefault = false;
-    std::vector<Value> values; /* the default value first, when set */
-    std::vector<Key> keys;
+    std::vector<ScriptValue> values; /* the default value first, when set */
+    std::vector<ScriptKey> keys;
 };
 
 struct Root {
     HKEY key;
-    std::vector<Key> keys;
+    std::vector<ScriptKey> keys;
 };
 
 class ScriptError {
@@ -59,8 +59,8 @@ bool isHexDigit(TCHAR c) {
            (c >= _T('A') && c <= _T('F'));
 }
 
-std::vector<Token> tokenize(const tstring& script) {
-    std::vector<Token> tokens;
+std::vector<ScriptToken> tokenizeScript(const tstring& script) {
+    std::vector<ScriptToken> tokens;
     int line = 1;
     for (size_t i = 0; i < script.size();) {
         TCHAR c = script[i];
@@ -70,7 +70,7 @@ std::vector<Token> tokenize(const tstring& script) {
         } else if (isBlank(c)) {
             i++;
         } else if (c == _T('\'')) {
-            Token t{tstring(), true, line};
+            ScriptToken t{tstring(), true, line};
             for (i++;; i++) {
                 if (i >= script.size())
                     throw ScriptError(t.line, _T("a quoted text has no closing quote"));
@@ -89,7 +89,7 @@ std::vector<Token> tokenize(const tstring& script) {
             }
             tokens.push_back(t);
         } else {
-            Token t{tstring(), false, line};
+            ScriptToken t{tstring(), false, line};
             while (i < script.size() && !isBlank(script[i]) && script[i] != _T('\''))
                 t.text += script[i++];
             tokens.push_back(t);
@@ -105,12 +105,12 @@ bool same(const tstring& a, const TCHAR* b) {
 class Parser {
 public:
     Parser(const tstring& script, const RegistrarReplacements& replacements)
-        : tokens(tokenize(script)), replacements(replacements) {}
+        : tokens(tokenizeScript(script)), replacements(replacements) {}
 
     std::vector<Root> roots() {
         std::vector<Root> all;
         while (at < tokens.size()) {
-            const Token& name = next(_T("a root key"));
+            const ScriptToken& name = next(_T("a root key"));
             Root root{rootKey(name), {}};
             expect(_T("{"));
             while (!peekBrace(_T("}")))
@@ -122,7 +122,7 @@ public:
     }
 
 private:
-    const Token& next(const TCHAR* what) {
+    const ScriptToken& next(const TCHAR* what) {
         if (at >= tokens.size())
             throw ScriptError(tokens.empty() ? 1 : tokens.back().line,
                               tstring(what) + _T(" is missing at the end of the script"));
@@ -135,13 +135,13 @@ private:
         return !tokens[at].quoted && tokens[at].text == brace;
     }
     void expect(const TCHAR* text) {
-        const Token& t = next(text);
+        const ScriptToken& t = next(text);
         if (t.quoted || t.text != text)
             throw ScriptError(t.line, tstring(_T("\"")) + text + _T("\" is expected, not \"") +
                                           t.text + _T("\""));
     }
 
-    HKEY rootKey(const Token& t) {
+    HKEY rootKey(const ScriptToken& t) {
         static const struct {
             const TCHAR *shortName, *longName;
             HKEY key;
@@ -156,7 +156,7 @@ private:
     }
 
     /* A name or value with its %NAME% replacements made. */
-    tstring replaced(const Token& t) {
+    tstring replaced(const ScriptToken& t) {
         tstring out;
         for (size_t i = 0; i < t.text.size(); i++) {
             if (t.text[i] != _T('%')) {
@@ -181,7 +181,7 @@ private:
     }
 
     tstring name(const TCHAR* what) {
-        const Token& t = next(what);
+        const ScriptToken& t = next(what);
         if (!t.quoted && (t.text == _T("{") || t.text == _T("}") || t.text == _T("=")))
             throw ScriptError(t.line,
                               tstring(what) + _T(" is expected, not \"") + t.text + _T("\""));
@@ -192,11 +192,11 @@ private:
     }
 
     /* "= <type> <value>" after the equals sign has been read. */
-    Value value(tstring valueName) {
-        const Token& type = next(_T("a value type"));
-        const Token& text = next(_T("a value"));
+    ScriptValue value(tstring valueName) {
+        const ScriptToken& type = next(_T("a value type"));
+        const ScriptToken& text = next(_T("a value"));
         tstring data = replaced(text);
-        Value v;
+        ScriptValue v;
         v.name = std::move(valueName);
         auto appendText = [&](const tstring& s) {
             const BYTE* p = reinterpret_cast<const BYTE*>(s.c_str());
@@ -230,7 +230,7 @@ private:
              * a replacement value holding "\0" stays one text. */
             for (size_t start = 0;;) {
                 size_t end = text.text.find(_T("\\0"), start);
-                Token part = text;
+                ScriptToken part = text;
                 part.text = text.text.substr(start, end == tstring::npos ? end : end - start);
                 appendText(replaced(part));
                 if (end == tstring::npos)
@@ -244,12 +244,12 @@ private:
         return v;
     }
 
-    Key key(int depth = 1) {
+    ScriptKey key(int depth = 1) {
         if (depth > kDeepestKey)
             throw ScriptError(tokens[at].line, _T("keys are nested too deeply"));
-        Key k;
+        ScriptKey k;
         for (;;) {
-            const Token& t = tokens[at];
+            const ScriptToken& t = tokens[at];
             if (t.quoted)
                 break;
             if (same(t.text, _T("NoRemove")))
@@ -287,7 +287,7 @@ private:
         return k;
     }
 
-    std::vector<Token> tokens;
+    std::vector<ScriptToken> tokens;
     const RegistrarReplacements& replacements;
     size_t at = 0;
 };
@@ -316,7 +316,7 @@ LONG deleteTree(HKEY parent, const tstring& name) {
     return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
 }
 
-LONG registerKey(HKEY parent, const Key& k) {
+LONG registerKey(HKEY parent, const ScriptKey& k) {
     if (k.remove)
         return deleteTree(parent, k.name);
     if (k.forceRemove) {
@@ -329,18 +329,18 @@ LONG registerKey(HKEY parent, const Key& k) {
                              KEY_ALL_ACCESS, NULL, &key, NULL);
     if (rc != ERROR_SUCCESS)
         return rc;
-    for (const Value& v : k.values)
+    for (const ScriptValue& v : k.values)
         if (rc == ERROR_SUCCESS)
             rc = RegSetValueEx(key, v.name.empty() ? NULL : v.name.c_str(), 0, v.type,
                                v.data.data(), static_cast<DWORD>(v.data.size()));
-    for (const Key& child : k.keys)
+    for (const ScriptKey& child : k.keys)
         if (rc == ERROR_SUCCESS)
             rc = registerKey(key, child);
     RegCloseKey(key);
     return rc;
 }
 
-LONG unregisterKey(HKEY parent, const Key& k) {
+LONG unregisterKey(HKEY parent, const ScriptKey& k) {
     if (k.remove)
         return ERROR_SUCCESS;
     if (k.forceRemove && !k.noRemove)
@@ -349,10 +349,10 @@ LONG unregisterKey(HKEY parent, const Key& k) {
     if (RegOpenKeyEx(parent, k.name.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return ERROR_SUCCESS;
     LONG rc = ERROR_SUCCESS;
-    for (const Key& child : k.keys)
+    for (const ScriptKey& child : k.keys)
         if (rc == ERROR_SUCCESS)
             rc = unregisterKey(key, child);
-    for (const Value& v : k.values)
+    for (const ScriptValue& v : k.values)
         if (rc == ERROR_SUCCESS && !v.name.empty())
             RegDeleteValue(key, v.name.c_str());
     bool empty = holdsNothingBut(key, k.hasDefault);
@@ -378,7 +378,7 @@ bool applyRegistryScript(const tstring& script, const RegistrarReplacements& rep
         return false;
     }
     for (const Root& root : roots)
-        for (const Key& k : root.keys) {
+        for (const ScriptKey& k : root.keys) {
             LONG rc = action == RegistrarAction::Register ? registerKey(root.key, k)
                                                           : unregisterKey(root.key, k);
             if (rc != ERROR_SUCCESS) {

@@ -75,7 +75,7 @@ struct SystemState {
     void (*sleeper)(DWORD) = NULL;
 };
 
-SystemState& state() {
+SystemState& systemState() {
     static SystemState s;
     return s;
 }
@@ -157,7 +157,7 @@ LCID GetUserDefaultLCID(void) {
 SHORT GetKeyState(int key) {
     if (key <= 0 || key >= kKeyCount)
         return 0;
-    SystemState& s = state();
+    SystemState& s = systemState();
     std::lock_guard<std::mutex> guard(s.lock);
     return static_cast<SHORT>((s.down[key] ? kKeyDown : 0) | (s.toggled[key] ? kKeyToggled : 0));
 }
@@ -187,7 +187,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* status) {
 void Sleep(DWORD milliseconds) {
     void (*sleeper)(DWORD);
     {
-        SystemState& s = state();
+        SystemState& s = systemState();
         std::lock_guard<std::mutex> guard(s.lock);
         sleeper = s.sleeper;
     }
@@ -212,7 +212,7 @@ namespace ov::os {
 void setKeyDown(int key, bool down) {
     if (key <= 0 || key >= kKeyCount)
         return;
-    SystemState& s = state();
+    SystemState& s = systemState();
     std::lock_guard<std::mutex> guard(s.lock);
     if (down && !s.down[key])
         s.toggled[key] = !s.toggled[key];
@@ -220,13 +220,13 @@ void setKeyDown(int key, bool down) {
 }
 
 void setSleeper(void (*sleeper)(DWORD milliseconds)) {
-    SystemState& s = state();
+    SystemState& s = systemState();
     std::lock_guard<std::mutex> guard(s.lock);
     s.sleeper = sleeper;
 }
 
 void resetSystem() {
-    SystemState& s = state();
+    SystemState& s = systemState();
     std::lock_guard<std::mutex> guard(s.lock);
     for (int k = 0; k < kKeyCount; k++)
         s.down[k] = s.toggled[k] = false;

@@ -29,7 +29,7 @@ constexpr size_t kRandomPart = 6;
 /* What a backup link made during a commit adds to the temporary file's name. */
 const char kBackupLinkSuffix[] = ".bak";
 
-std::string folderOf(const std::string& path) {
+std::string nativeFolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
@@ -173,7 +173,7 @@ FileReplacement::FileReplacement(const std::string& nativeTarget) {
         m_error = errno;
         return;
     }
-    std::string folder = folderOf(m_target);
+    std::string folder = nativeFolderOf(m_target);
     std::string name = m_target.substr(m_target.rfind('/') + 1);
     std::string prefix = "." + name.substr(0, kNameKept) + ".";
     removeLeftovers(folder, prefix);
@@ -256,7 +256,7 @@ bool FileReplacement::commit(const std::string& backupPath) {
     }
     m_committed = true;
     m_temporary.clear();
-    flushFolder(folderOf(m_target));
+    flushFolder(nativeFolderOf(m_target));
     return true;
 }
 

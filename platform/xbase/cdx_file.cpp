@@ -33,7 +33,7 @@ const unsigned kOptionFilter = 0x08;
 const unsigned kOptionCompact = 0x20;
 const unsigned kOptionCompound = 0x40;
 const unsigned kOptionDirectory = 0x80;
-const int kMaxDepth = 32;
+const int kMaxTreeDepth = 32;
 
 unsigned getLe16(const unsigned char* p) {
     return unsigned(p[0]) | unsigned(p[1]) << 8;
@@ -102,7 +102,8 @@ int walkLeaves(PageReader& pages, uint32_t root, unsigned keyLength, char pad, T
     const unsigned char* page = pages.visit(root);
     for (int depth = 0; page && !(getLe16(page) & kAttributeLeaf); depth++) {
         unsigned count = getLe16(page + 2);
-        if (depth == kMaxDepth || count == 0 || count * (keyLength + 8) > kPage - kInteriorHeader)
+        if (depth == kMaxTreeDepth || count == 0 ||
+            count * (keyLength + 8) > kPage - kInteriorHeader)
             return pages.fail("an interior page is corrupt");
         page = pages.visit(getBe32(page + kInteriorHeader + keyLength + 4));
     }

@@ -13,7 +13,7 @@ namespace ov::xbase {
 
 /* Bounds that keep hostile text from exhausting the stack or memory. */
 static const size_t kMaxNodes = 1000;
-static const int kMaxDepth = 64;
+static const int kMaxNesting = 64;
 static const unsigned kMaxTextLength = 255;
 static const size_t kMaxFieldNameLength = 10;
 
@@ -144,7 +144,7 @@ private:
         return left;
     }
     int parseNot(int depth) {
-        if (depth > kMaxDepth)
+        if (depth > kMaxNesting)
             return failed(at_, "the expression is nested too deeply");
         size_t position = at_;
         bool negate = take(".NOT.");
@@ -240,7 +240,7 @@ private:
     }
 
     int parseUnary(int depth) {
-        if (depth > kMaxDepth)
+        if (depth > kMaxNesting)
             return failed(at_, "the expression is nested too deeply");
         skipBlanks();
         size_t position = at_;

@@ -79,7 +79,7 @@ static bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-static bool exists(const std::string& path) {
+static bool regularFileExists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -99,7 +99,7 @@ std::string newCompanionName(const std::string& tablePath, const char* ext) {
 
 std::string findCompanion(const std::string& tablePath, const char* ext) {
     std::string wanted = newCompanionName(tablePath, ext);
-    if (exists(wanted))
+    if (regularFileExists(wanted))
         return wanted;
     size_t slash = wanted.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : wanted.substr(0, slash + 1);
@@ -112,7 +112,7 @@ std::string findCompanion(const std::string& tablePath, const char* ext) {
         if (sameIgnoringCase(entry->d_name, name)) {
             std::string candidate =
                 slash == std::string::npos ? entry->d_name : dir + entry->d_name;
-            if (exists(candidate)) {
+            if (regularFileExists(candidate)) {
                 found = candidate;
                 break;
             }

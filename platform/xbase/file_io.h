@@ -8,6 +8,12 @@
 
 namespace ov::xbase {
 
+/* The 32-bit number stored little-endian in the four bytes. */
+inline uint32_t littleEndian32(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+           (uint32_t(bytes[3]) << 24);
+}
+
 /* Reads exactly size bytes at offset; false on an error or a short file. */
 bool readAt(int fd, uint64_t offset, void* data, size_t size);
 /* Writes exactly size bytes at offset; false on an error. */

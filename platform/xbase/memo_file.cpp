@@ -21,11 +21,6 @@ static const unsigned kDbase4BlockSizeAt = 20;
 static const char kDbaseMemoEnd = 0x1a;
 static const unsigned char kDbase4BlockMark[4] = {0xff, 0xff, 0x08, 0x00};
 
-static uint32_t littleEndian32(const unsigned char* bytes) {
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
-           (uint32_t(bytes[3]) << 24);
-}
-
 static void putLittleEndian32(unsigned char* bytes, uint32_t value) {
     for (int i = 0; i < 4; i++)
         bytes[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -54,7 +49,7 @@ MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, 
       size_(size) {}
 
 /* Gathered memo bytes are written once they pass this size. */
-static const size_t kGatherLimit = 1 << 20;
+static const size_t kMemoGatherLimit = 1 << 20;
 
 MemoFile::~MemoFile() {
     flush();
@@ -286,7 +281,7 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
     if (offset + blocks * blockSize_ > size_)
         size_ = offset + blocks * blockSize_;
     headerChanged_ = true;
-    return gathered_.size() >= kGatherLimit ? writeGathered() : kOk;
+    return gathered_.size() >= kMemoGatherLimit ? writeGathered() : kOk;
 }
 
 int readMemoPointer(const char* bytes, unsigned width, uint32_t* block) {

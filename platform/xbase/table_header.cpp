@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "file_io.h"
 #include "xbase_status.h"
 
 namespace ov::xbase {
@@ -70,11 +71,6 @@ static unsigned assignFlagBits(std::vector<FieldLayout>* fields) {
             field.nullBit = int(bits++);
     }
     return bits;
-}
-
-static uint32_t littleEndian32(const unsigned char* bytes) {
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
-           (uint32_t(bytes[3]) << 24);
 }
 
 static void putLittleEndian(unsigned char* bytes, uint32_t value, int size) {

@@ -10,10 +10,10 @@
 #include "ov_msg.h"
 #include "ov_str.h"
 
-enum { kFolderSize = 512 };
+enum { kSelectedFolderSize = 512 };
 
 /* The chosen folder, valid until the next call. */
-static TCHAR chosenFolder[kFolderSize];
+static TCHAR chosenFolder[kSelectedFolderSize];
 
 namespace {
 
@@ -22,9 +22,9 @@ using ov::os::ComText;
 /* The system's text for a failure code without its closing line break; for codes it has no
  * text for, the dispatch-error number or the code itself. */
 ov::os::tstring failureText(HRESULT code) {
-    TCHAR text[kFolderSize] = {0};
+    TCHAR text[kSelectedFolderSize] = {0};
     DWORD length = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, NULL, static_cast<DWORD>(code), 0,
-                                 text, kFolderSize, NULL);
+                                 text, kSelectedFolderSize, NULL);
     if (length > 0) {
         ov::os::tstring out = text;
         while (!out.empty() && (out.back() == _T('\n') || out.back() == _T('\r')))
@@ -66,7 +66,7 @@ const TCHAR* ov_mfcDlg_getDirectorySelection(const TCHAR* title, const TCHAR* st
         result = selection->get_Folder(&folder);
         if (SUCCEEDED(result) && folder) {
             ov::os::tstring text = ov::os::fromDisk(ov::os::toUtf8(folder));
-            ov_Str_ncpy(chosenFolder, text.c_str(), kFolderSize - 1);
+            ov_Str_ncpy(chosenFolder, text.c_str(), kSelectedFolderSize - 1);
         }
         SysFreeString(folder);
     }

@@ -20,7 +20,6 @@ const TCHAR* const kTempView = _T("BROKENCYLINDERTEMPVIEW");
 const TCHAR* const kTempUcs = _T("BROKENCYLINDERTEMPUCS");
 /* The end code that names the start of a pipe. */
 const int kStartEnd = 128;
-const int kPaperWindow = 1;
 /* Room for a formatted point. */
 const size_t kPointTextSize = 128;
 

@@ -12,7 +12,6 @@ namespace {
 
 const short kStyleGroup = 70;
 /* Room for a handle in the host's hexadecimal text. */
-const size_t kHandleSize = 17;
 
 /* Opens the named-objects dictionary of the working drawing. */
 Acad::ErrorStatus openNamedObjects(AcDbDictionary*& namedObjects, AcDb::OpenMode mode) {
@@ -123,12 +122,6 @@ AcDbDatabase* boundDatabase(const AcDbXrefGraph& graph, const CustUiText& drawin
     return nullptr;
 }
 
-CustUiText handleText(AcDbObjectId id) {
-    TCHAR text[kHandleSize] = _T("");
-    id.handle().getIntoAsciiBuffer(text, kHandleSize);
-    return text;
-}
-
 } // namespace
 
 void ov_CustUi_addBrokenPipeData(const TCHAR* dictionaryName, const AcDbEntity* entity,
@@ -237,8 +230,8 @@ void ov_CustUi_rekeyBrokenPipesAfterXrefBind(const AcDbXrefGraph& graph,
         AcDbIdPair pair(original, AcDbObjectId(), false);
         if (!mapping.compute(pair) || pair.value().isNull())
             continue;
-        renames.emplace_back(it->name(),
-                             ov_CustUi_joinBreakKey(handleText(pair.value()), viewport, hostPart));
+        renames.emplace_back(it->name(), ov_CustUi_joinBreakKey(ov_CustUi_handleText(pair.value()),
+                                                                viewport, hostPart));
     }
     delete it;
     for (const auto& rename : renames)

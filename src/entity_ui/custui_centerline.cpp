@@ -16,7 +16,6 @@
 namespace {
 
 /* Room for a linetype name typed or read from CELTYPE. */
-const size_t kNameSize = 256;
 /* Room for a linetype name picked for the Options tab (99 characters and the end). */
 const size_t kPickedNameSize = 100;
 

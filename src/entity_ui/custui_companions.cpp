@@ -41,7 +41,7 @@ HostRelease hostRelease() {
 #define CUSTUI_RELEASE_TEXT(release) CUSTUI_RELEASE_TEXT2(release)
 const TCHAR* const kApplicationsKey =
     _T("Software\\Autodesk\\ObjectDBX\\R") CUSTUI_RELEASE_TEXT(OV_RELEASE) _T(".0\\Applications");
-const TCHAR* const kApplication = _T("Ov_VelkoidsUI");
+const TCHAR* const kCompanionApplication = _T("Ov_VelkoidsUI");
 const TCHAR* const kPropertiesModule = _T("Ov_CadProperties.arx");
 /* Room of the registered module path, in bytes as the registry counts them. */
 const size_t kModulePathSize = 512;
@@ -56,7 +56,8 @@ const TCHAR* stretchModule(const HostRelease& release) {
  * when the value or the backslash is missing. */
 CustUiText registeredFolder() {
     TCHAR key[kKeySize];
-    _sntprintf(key, kKeySize, _T("%s\\%s\\%s"), kApplicationsKey, kApplication, _T("Self"));
+    _sntprintf(key, kKeySize, _T("%s\\%s\\%s"), kApplicationsKey, kCompanionApplication,
+               _T("Self"));
     CustUiText value;
     if (!ov_CustUi_readRegistryText(HKEY_LOCAL_MACHINE, key, _T("MODULE"), kModulePathSize, &value))
         return CustUiText();

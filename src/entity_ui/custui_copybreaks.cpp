@@ -8,8 +8,6 @@
 
 namespace {
 
-const size_t kHandleSize = 17;
-
 /* A remembered viewport: its object id and handle text (empty: none). */
 struct RememberedViewport {
     AcDbObjectId id;

@@ -18,7 +18,6 @@
 namespace {
 
 /* Room for a keyword answer. */
-const size_t kAnswerSize = 132;
 
 /* Which rims the rim commands switch. */
 enum RimChoice { kStartRim = 0, kEndRim = 1, kBothRims = 2 };
@@ -29,15 +28,15 @@ const TCHAR* const kIdFailureText =
     _T("Either acdbGetObjectId or acedEntSel failed: \nEntity name <%lx,%lx>, error %d.");
 const char* const kIdFailureDefault =
     "Either acdbGetObjectId or acedEntSel failed: Entity name <%lx,%lx>, error %d.";
-const CustUiMessage kOpenFailure = {_T("acdbOpenObject failed with error %d.\n"),
-                                    "acdbOpenObject failed with error %d.", "CAD", 5};
+const CustUiMessage kOpenFailureLine = {_T("acdbOpenObject failed with error %d.\n"),
+                                        "acdbOpenObject failed with error %d.", "CAD", 5};
 
 /* The loop of the flag commands: members opened for write, the id failure's format code as
  * given, a failure ending the loop. */
 CustUiSelectionLoop flagLoop(const CustUiMessage& prompt, int idFailureFormat) {
     return {prompt,
             {kIdFailureText, kIdFailureDefault, "CAD", idFailureFormat},
-            kOpenFailure,
+            kOpenFailureLine,
             AcDb::kForWrite,
             false};
 }

@@ -13,10 +13,7 @@
 namespace {
 
 /* Room for a keyword answer and for a formatted number. */
-const size_t kAnswerSize = 132;
-const size_t kNumberSize = 64;
 /* The host's decimal units and the places the current hatch factor is shown with. */
-const int kDecimalUnits = 2;
 const int kFactorPlaces = 2;
 
 struct KeywordValue {

@@ -14,7 +14,6 @@
 namespace {
 
 /* Room for a keyword answer. */
-const size_t kAnswerSize = 132;
 
 struct DrawModeKeyword {
     const char* english;

@@ -19,7 +19,6 @@
 namespace {
 
 /* Room of the current drawing's full name. */
-const size_t kNameSize = 256;
 /* The orbit command, during which the entity module caches its graphics. */
 const TCHAR* const kOrbit = _T("3DFORBIT");
 /* The keys and the menu command that leave the orbit. */

@@ -7,7 +7,6 @@
 namespace {
 
 /* The window number of paper space. */
-const int kPaperWindow = 1;
 /* The first window number of a model-space viewport. */
 const int kFirstModelWindow = 2;
 

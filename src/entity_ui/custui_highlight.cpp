@@ -13,8 +13,6 @@
 namespace {
 
 /* Decimal units for the luminosity in its prompt, shown with two places. */
-const size_t kNumberSize = 64;
-const int kDecimalUnits = 2;
 const int kLuminosityPlaces = 2;
 const TCHAR* const kRegen = _T("_.REGEN");
 

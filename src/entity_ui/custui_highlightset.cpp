@@ -31,10 +31,7 @@ const TCHAR* const kAssertionSource = _T("ov_cust/SRC/ov_cust.cpp");
 const int kHighlightSetLine = 8151;
 const int kHighlightSetWithZoomLine = 8122;
 /* Room for the current drawing's full name and for a coordinate text. */
-const size_t kDrawingNameSize = 520;
-const size_t kNumberSize = 64;
 /* Decimal units at the drawing's current precision. */
-const int kDecimalUnits = 2;
 const int kCurrentPrecision = -1;
 const char* const kNoEntities = "\nNo entities in selection.";
 

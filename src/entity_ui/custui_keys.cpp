@@ -16,21 +16,11 @@
 namespace {
 
 /* Room for a handle in the host's hexadecimal text and for a formatted coordinate. */
-const size_t kHandleSize = 17;
 /* The characters the drawing part writes as "_". */
 const TCHAR* const kMapped = _T("\\:. ");
-const size_t kNumberSize = 64;
 /* Room for the current drawing's full name. */
-const size_t kDrawingNameSize = 520;
 /* The host's decimal units, and the places the corner is written with. */
-const int kDecimalUnits = 2;
 const int kCornerPlaces = 2;
-
-CustUiText handleText(AcDbObjectId id) {
-    TCHAR text[kHandleSize] = _T("");
-    id.handle().getIntoAsciiBuffer(text, kHandleSize);
-    return text;
-}
 
 CustUiText replaced(CustUiText text, const TCHAR* characters) {
     for (TCHAR& c : text) {
@@ -67,7 +57,8 @@ CustUiText modelSpacePart(int window) {
 /* "P" and the handle of the last viewport entity of paper space with the window number. */
 CustUiText paperSpacePart(int window) {
     const AcDbObjectId viewport = ov_CustUi_paperViewportId(window);
-    return CustUiText(_T("P")) + (viewport.isNull() ? CustUiText() : handleText(viewport));
+    return CustUiText(_T("P")) +
+           (viewport.isNull() ? CustUiText() : ov_CustUi_handleText(viewport));
 }
 
 bool tileModeOn() {
@@ -131,11 +122,17 @@ int ov_AcCustUtil_getCustKey(TCHAR* key, const AcDbEntity* entity, const int* wi
     const CustUiText drawing = ov_CustUi_drawingPart(entity);
     if (drawing.empty())
         return 0;
-    writeKey(key, ov_CustUi_joinBreakKey(handleText(entity->objectId()),
+    writeKey(key, ov_CustUi_joinBreakKey(ov_CustUi_handleText(entity->objectId()),
                                          ov_CustUi_viewportPart(window), drawing));
     return 1;
 }
 
 int ov_AcCustUtil_getBrokenPipeKey(TCHAR* key, const AcDbEntity* entity, const int* window) {
     return ov_AcCustUtil_getCustKey(key, entity, window);
+}
+
+CustUiText ov_CustUi_handleText(AcDbObjectId id) {
+    TCHAR text[kHandleSize] = _T("");
+    id.handle().getIntoAsciiBuffer(text, kHandleSize);
+    return text;
 }

@@ -17,6 +17,19 @@
 
 using CustUiText = std::basic_string<TCHAR>;
 
+/* ---- text buffers ---- */
+
+/* The sizes of the buffers the module's sources fill: a handle in hexadecimal, a command's
+ * answer, a number, a drawing's name and a symbol's name. */
+inline constexpr size_t kHandleSize = 17;
+inline constexpr size_t kAnswerSize = 132;
+inline constexpr size_t kNumberSize = 64;
+inline constexpr size_t kDrawingNameSize = 520;
+inline constexpr size_t kNameSize = 256;
+/* Numbers are written in decimal units; the paper-space viewport is window number 1. */
+inline constexpr int kDecimalUnits = 2;
+inline constexpr int kPaperWindow = 1;
+
 /* ---- texts (custui_text.cpp) ---- */
 
 /* The module's own text, or ov_Msg(defaultText, key, format) while the start-up application's
@@ -64,6 +77,9 @@ AcDbObjectId ov_CustUi_currentViewportId();
 AcDbObjectId ov_CustUi_paperViewportId(int window);
 
 /* ---- keys (custui_keys.cpp) ---- */
+
+/* The object's handle in hexadecimal. */
+CustUiText ov_CustUi_handleText(AcDbObjectId id);
 
 /* The viewport part of the keys for the window number (CVPORT when null): "M" and the
  * viewport's lower-left corner in model space, "P" and the viewport entity's handle in

@@ -25,12 +25,6 @@ const TCHAR kProjectApp[] = _T("OV_PROJCOMP");
 const TCHAR kExtraApp[] = _T("OV_EXTDATA");
 const TCHAR kNominalField[] = _T("NOMINAL");
 
-const int kEquipment = 4;
-const int kEquipmentWithNominal = 5;
-const int kComponentWithJoints = 3;
-const int kComponentWithAttributes = 2;
-const int kComponent = 1;
-
 /* An entity's extended data of all applications and its drawing; null data when it cannot
  * be opened. */
 struct EntityData {

@@ -8,9 +8,6 @@ namespace ovprops {
 
 namespace {
 
-const int kEquipment = 4;
-const int kEquipmentWithNominal = 5;
-
 bool matches(const PropertyValue& a, const PropertyValue& b) {
     return a.displayName == b.displayName && a.category && b.category &&
            a.category->name == b.category->name;

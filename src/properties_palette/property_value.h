@@ -16,6 +16,13 @@ namespace ovprops {
 const size_t kAppNameMax = 99;
 const size_t kFieldNameMax = 98;
 
+/* Component types (see IDataManager). */
+const int kComponent = 1;
+const int kComponentWithAttributes = 2;
+const int kComponentWithJoints = 3;
+const int kEquipment = 4;
+const int kEquipmentWithNominal = 5;
+
 /* A category of one build: one per application name met. */
 struct Category {
     int id;

@@ -3,15 +3,16 @@
 #include <cstring>
 
 #include "basic_internal.h"
+#include "core_internal.h"
 #include "ov_mem.h"
 #include "ov_str.h"
+
+using ov_bsc::kXyz;
 
 namespace {
 
 /* Characters ov_Basic_getString reads. */
 constexpr int kStringMax = 256;
-/* Doubles of a point or vector record. */
-constexpr int kXyz = 3;
 
 /* An argument's array locked for the time of a scope: the descriptor and, on request, its
  * element storage, both given back when the scope ends. */

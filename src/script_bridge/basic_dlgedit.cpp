@@ -24,7 +24,6 @@ constexpr int kTextHandedOver = 0;
 /* Bytes of the settings the editor's request carries. */
 constexpr size_t kRequestSettings = sizeof(ov_basic_DialogEditorRequest::settings);
 /* Characters of a program path and of a start error, terminator included. */
-constexpr size_t kPathSize = 1024;
 constexpr int kErrorSize = 512;
 
 int dialogEditorCallback(void*, int event, const TCHAR* text, intptr_t) {

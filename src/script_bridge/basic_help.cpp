@@ -25,7 +25,7 @@ constexpr intptr_t kDialogEditorTopicLast = 2;
 constexpr long kNoKeywordTable = -1;
 /* Characters of a keyword compared at most. */
 constexpr size_t kKeywordSize = 160;
-constexpr int kPathSize = 512;
+constexpr int kHelpPathSize = 512;
 
 HMODULE helpModule = nullptr;
 
@@ -39,7 +39,7 @@ const HelpFiles& helpFiles() {
     static bool formed = false;
     if (!formed) {
         formed = true;
-        TCHAR path[kPathSize] = {};
+        TCHAR path[kHelpPathSize] = {};
         files.language = ov_Sys_getNetName(path, _T("help\\bscript.chm"));
         files.debugger = ov_Sys_getNetName(path, _T("help\\ebs_edit.chm"));
         files.dialogEditor = ov_Sys_getNetName(path, _T("help\\dlg_edit.chm"));

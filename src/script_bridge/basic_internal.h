@@ -12,6 +12,9 @@ namespace ov_bsc {
 
 using tstring = std::basic_string<TCHAR>;
 
+/* Characters of a path the module builds or is told. */
+constexpr size_t kPathSize = 1024;
+
 /* ov_Msg of the default text and key laid out by format, then filled like printf. */
 tstring message(const char* text, const char* key, int format, ...);
 /* Prints a message (as message()) on the host's command line. */

@@ -11,10 +11,9 @@
 namespace {
 
 /* Characters of a settings file's path, terminator included. */
-constexpr size_t kPathSize = 1024;
 
 ov_bsc::tstring localFile(const TCHAR* name) {
-    TCHAR path[kPathSize] = {0};
+    TCHAR path[ov_bsc::kPathSize] = {0};
     ov_Sys_getLocalName(path, name);
     return path;
 }

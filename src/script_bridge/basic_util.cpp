@@ -15,7 +15,6 @@ namespace {
 /* Characters of a formatted message, terminator included. */
 constexpr size_t kMessageSize = 1024;
 /* Characters of a file name with its extension, terminator included. */
-constexpr size_t kPathSize = 1024;
 
 tstring vmessage(const char* text, const char* key, int format, va_list args) {
     const tstring layout = ov_Msg(text, key, format);

@@ -12,7 +12,6 @@ namespace {
 constexpr int kValue = 1;
 constexpr int kName = 2;
 /* Members of a point or vector record. */
-constexpr int kXyz = 3;
 
 /* The name argument; false when it cannot be read. */
 bool readName(uint32_t instance, void* block, TCHAR (&name)[kCoreNameSize + 1]) {

@@ -7,14 +7,13 @@
 #include "ov_point.h"
 #include "ov_vector.h"
 
+using ov_bsc::kOut;
+using ov_bsc::kXyz;
+
 namespace {
 
-/* Members of a point or vector record. */
-constexpr int kXyz = 3;
 /* Intersection tolerance when the script gives none. */
 constexpr double kIntersectTolerance = 0.00001;
-/* Index of the argument that receives a Sub's output record. */
-constexpr int kOut = 1;
 
 bool rec(void* block, int index, double* out) {
     return ov_Basic_getPoint(out, block, index) == 1;
@@ -24,7 +23,7 @@ bool num(void* block, int index, double* out) {
     return ov_Basic_getDouble(out, block, index) == 1;
 }
 
-void answer(void* block, int value) {
+void answerNumber(void* block, int value) {
     ov_Basic_setInteger(block, 0, value);
 }
 
@@ -60,17 +59,17 @@ template <int (*F)(double*, const double*, const double*)> void doubleOfTwo(void
 /* Integer tests of one, two and three records: the result is always set. */
 template <int (*F)(const double*)> void testOne(void* block) {
     double a[kXyz] = {};
-    answer(block, rec(block, 1, a) ? F(a) : 0);
+    answerNumber(block, rec(block, 1, a) ? F(a) : 0);
 }
 
 template <int (*F)(const double*, const double*)> void testTwo(void* block) {
     double a[kXyz] = {}, b[kXyz] = {};
-    answer(block, rec(block, 1, a) && rec(block, 2, b) ? F(a, b) : 0);
+    answerNumber(block, rec(block, 1, a) && rec(block, 2, b) ? F(a, b) : 0);
 }
 
 template <int (*F)(const double*, const double*, const double*)> void testThree(void* block) {
     double a[kXyz] = {}, b[kXyz] = {}, c[kXyz] = {};
-    answer(block, rec(block, 1, a) && rec(block, 2, b) && rec(block, 3, c) ? F(a, b, c) : 0);
+    answerNumber(block, rec(block, 1, a) && rec(block, 2, b) && rec(block, 3, c) ? F(a, b, c) : 0);
 }
 
 /* (r ByRef, a): r = F(a). */
@@ -154,15 +153,15 @@ void ov_Vector_normalize_bs(uint32_t, int, void* block) {
 }
 
 void ov_Vector_computeOrthonorm_bs(uint32_t, int, void* block) {
-    answer(block, outOfThree<ov_Vector_computeOrthonorm>(block));
+    answerNumber(block, outOfThree<ov_Vector_computeOrthonorm>(block));
 }
 
 void ov_Vector_computeOrthovec_bs(uint32_t, int, void* block) {
-    answer(block, outOfThree<ov_Vector_computeOrthovec>(block));
+    answerNumber(block, outOfThree<ov_Vector_computeOrthovec>(block));
 }
 
 void ov_Point_getOrthoVector_bs(uint32_t, int, void* block) {
-    answer(block, outOfThree<ov_Point_getOrthoVector>(block));
+    answerNumber(block, outOfThree<ov_Point_getOrthoVector>(block));
 }
 
 void ov_Point_translateByVector_bs(uint32_t, int, void* block) {
@@ -182,10 +181,10 @@ void ov_Point_translateByAngle_bs(uint32_t, int, void* block) {
 void ov_Point_between_bs(uint32_t, int, void* block) {
     double p[kXyz] = {}, a[kXyz] = {}, b[kXyz] = {};
     int flag = 0;
-    answer(block, rec(block, 1, p) && rec(block, 2, a) && rec(block, 3, b) &&
-                          ov_Basic_getInteger(&flag, block, 4) == 1
-                      ? ov_Point_between(p, a, b, flag)
-                      : 0);
+    answerNumber(block, rec(block, 1, p) && rec(block, 2, a) && rec(block, 3, b) &&
+                                ov_Basic_getInteger(&flag, block, 4) == 1
+                            ? ov_Point_between(p, a, b, flag)
+                            : 0);
 }
 
 void ov_Point_intersectPoint_bs(uint32_t, int argc, void* block) {
@@ -195,8 +194,9 @@ void ov_Point_intersectPoint_bs(uint32_t, int argc, void* block) {
     const bool read = rec(block, kOut, r) && rec(block, 2, a1) && rec(block, 3, a2) &&
                       rec(block, 4, b1) && rec(block, 5, b2) &&
                       (argc < kToleranceArg || num(block, kToleranceArg, &tolerance));
-    answer(block, read && ov_Point_intersectPointWithinTol(r, a1, a2, b1, b2, tolerance) == 1 &&
-                      ov_Basic_setPoint(block, kOut, r) == 1);
+    answerNumber(block, read &&
+                            ov_Point_intersectPointWithinTol(r, a1, a2, b1, b2, tolerance) == 1 &&
+                            ov_Basic_setPoint(block, kOut, r) == 1);
 }
 
 namespace ov_bsc {
@@ -211,9 +211,10 @@ void coreVectorIsVertical(uint32_t, int, void* block) {
 
 void corePointInCylinder(uint32_t, int, void* block) {
     double p[kXyz] = {}, a[kXyz] = {}, b[kXyz] = {}, radius = 0;
-    answer(block, rec(block, 1, p) && rec(block, 2, a) && rec(block, 3, b) && num(block, 4, &radius)
-                      ? ov_Point_inCylinder(nullptr, p, a, b, radius)
-                      : 0);
+    answerNumber(block,
+                 rec(block, 1, p) && rec(block, 2, a) && rec(block, 3, b) && num(block, 4, &radius)
+                     ? ov_Point_inCylinder(nullptr, p, a, b, radius)
+                     : 0);
 }
 
 } // namespace ov_bsc

@@ -19,6 +19,10 @@ constexpr int kCoreNameSize = 256;
 constexpr int kCoreTextSize = 1024;
 /* Places of a directory or file path result (the tools library's directory buffers). */
 constexpr int kCorePathSize = 512;
+/* Index of the argument that receives a Sub's output record. */
+constexpr int kOut = 1;
+/* Coordinates of a point or vector record. */
+constexpr int kXyz = 3;
 
 void coreVectorIsHorizontal(uint32_t instance, int argc, void* block);
 void coreVectorIsVertical(uint32_t instance, int argc, void* block);

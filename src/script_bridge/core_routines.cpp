@@ -21,7 +21,6 @@ namespace {
 /* Places of an expanded script name. */
 constexpr int kExpandedSize = 512;
 /* Index of the argument that receives a directory routine's path. */
-constexpr int kOut = 1;
 
 /* The text of argument index (at most max characters); *ok turns false when it cannot be
  * read, the text then being empty. */

@@ -42,7 +42,7 @@ tstring str(const TCHAR* text) {
     return text ? tstring(text) : tstring();
 }
 
-tstring num(long value) {
+tstring numberText(long value) {
     return message("%li", "", 1, value);
 }
 
@@ -85,9 +85,9 @@ tstring initOf(const ov_BasicControl& c, const ov_FldNode* node) {
     if (sameType(c.type, _T("CheckBox")) || sameType(c.type, _T("OptionGroup"))) {
         if (isText(node))
             return _T("    Dlg.") + field + _T(" = ") +
-                   num(_tcstol(textOf(node).c_str(), nullptr, 10)) + _T("\n");
+                   numberText(_tcstol(textOf(node).c_str(), nullptr, 10)) + _T("\n");
         if (node->type == OV_FLDTYPE_INT || node->type == OV_FLDTYPE_LONG)
-            return _T("    Dlg.") + field + _T(" = ") + num(node->value.integer) + _T("\n");
+            return _T("    Dlg.") + field + _T(" = ") + numberText(node->value.integer) + _T("\n");
         return tstring();
     }
     if (sameType(c.type, _T("ComboBox")))
@@ -103,9 +103,9 @@ tstring arrayOf(const ov_BasicControl& c, const ov_FldNode* node) {
     const std::vector<tstring> entries = entriesOf(node);
     const tstring array = listArray(c);
     tstring out = _T("\n    ReDim ") + array + _T("(") +
-                  num(static_cast<long>(entries.size()) - 1) + _T(")\n");
+                  numberText(static_cast<long>(entries.size()) - 1) + _T(")\n");
     for (size_t i = 0; i < entries.size(); ++i)
-        out += _T("    ") + array + _T("(") + num(static_cast<long>(i)) + _T(") = ") +
+        out += _T("    ") + array + _T("(") + numberText(static_cast<long>(i)) + _T(") = ") +
                basicLiteral(entries[i]) + _T("\n");
     return out;
 }
@@ -132,7 +132,7 @@ tstring helpLine(const tstring& line, const TCHAR* helpFile, const TCHAR* helpTo
     }
     const tstring head = comma == tstring::npos ? line + _T(", ") : line.substr(0, comma + 1);
     const long topic = helpTopic ? _tcstol(helpTopic, nullptr, 10) : 0;
-    return head + basicLiteral(str(helpFile)) + _T(",") + num(topic);
+    return head + basicLiteral(str(helpFile)) + _T(",") + numberText(topic);
 }
 
 } // namespace
@@ -143,7 +143,7 @@ tstring basicLiteral(const tstring& value) {
     tstring out = _T("\"");
     for (TCHAR ch : value) {
         if (ch == kQuote || (ch >= 0 && ch < kFirstPrintable))
-            out += _T("\" & chr$(") + num(static_cast<long>(ch)) + _T(") & \"");
+            out += _T("\" & chr$(") + numberText(static_cast<long>(ch)) + _T(") & \"");
         else
             out += ch;
     }

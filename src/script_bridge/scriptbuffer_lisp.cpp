@@ -15,15 +15,15 @@
 namespace {
 
 /* The form's arguments, read one after the other. */
-class Arguments {
+class BufferArguments {
 public:
-    Arguments() : cursor_(acedGetArgs()) {}
-    ~Arguments() {
+    BufferArguments() : cursor_(acedGetArgs()) {}
+    ~BufferArguments() {
         for (TCHAR* text : texts_)
             ov_Free(text);
     }
-    Arguments(const Arguments&) = delete;
-    Arguments& operator=(const Arguments&) = delete;
+    BufferArguments(const BufferArguments&) = delete;
+    BufferArguments& operator=(const BufferArguments&) = delete;
 
     /* The next argument as a text (valid while the reader lives); NULL when it is not one. */
     const TCHAR* text() {
@@ -82,24 +82,24 @@ private:
     std::vector<TCHAR*> texts_;
 };
 
-int answer(int done) {
+int answerDone(int done) {
     return done == 1 ? acedRetT() : acedRetNil();
 }
 
 /* (form point "name") over a put of three doubles. */
 int putPointForm(int (*put)(const double*, const TCHAR*)) {
-    Arguments args;
+    BufferArguments args;
     double point[3];
     if (!args.point(point))
         return acedRetNil();
     const TCHAR* name = args.text();
-    return name ? answer(put(point, name)) : acedRetNil();
+    return name ? answerDone(put(point, name)) : acedRetNil();
 }
 
 /* (form "name") over a get of one value, answered as the answer call makes it. */
 template <typename Value, typename Answer>
 int getForm(int (*get)(Value*, const TCHAR*), Answer answerValue) {
-    Arguments args;
+    BufferArguments args;
     const TCHAR* name = args.text();
     Value value{};
     return name && get(&value, name) == 1 ? answerValue(value) : acedRetNil();
@@ -107,7 +107,7 @@ int getForm(int (*get)(Value*, const TCHAR*), Answer answerValue) {
 
 /* (form "name") over a get of three doubles. */
 int getPointForm(int (*get)(double*, const TCHAR*)) {
-    Arguments args;
+    BufferArguments args;
     const TCHAR* name = args.text();
     double point[3];
     return name && get(point, name) == 1 ? acedRetPoint(point) : acedRetNil();
@@ -115,12 +115,12 @@ int getPointForm(int (*get)(double*, const TCHAR*)) {
 
 /* (form number "name") over a put of a number. */
 template <typename Put> int putNumberForm(Put put) {
-    Arguments args;
+    BufferArguments args;
     double value = 0.0;
     if (!args.number(value))
         return acedRetNil();
     const TCHAR* name = args.text();
-    return name ? answer(put(value, name)) : acedRetNil();
+    return name ? answerDone(put(value, name)) : acedRetNil();
 }
 
 int putTruncated(double value, const TCHAR* name) {
@@ -138,17 +138,17 @@ int ov_ScriptBuffer_clear_li(void) {
 }
 
 int ov_ScriptBuffer_getString_li(void) {
-    Arguments args;
+    BufferArguments args;
     const TCHAR* name = args.text();
     TCHAR text[OV_SCRIPTBUFFER_TEXT_SIZE + 1] = {};
     return name && ov_ScriptBuffer_getString(text, name) == 1 ? acedRetStr(text) : acedRetNil();
 }
 
 int ov_ScriptBuffer_putString_li(void) {
-    Arguments args;
+    BufferArguments args;
     const TCHAR* value = args.text();
     const TCHAR* name = value ? args.text() : nullptr;
-    return name ? answer(ov_ScriptBuffer_putString(value, name)) : acedRetNil();
+    return name ? answerDone(ov_ScriptBuffer_putString(value, name)) : acedRetNil();
 }
 
 int ov_ScriptBuffer_getInteger_li(void) {
@@ -196,12 +196,12 @@ int ov_ScriptBuffer_getStrList_li(void) {
 }
 
 int ov_ScriptBuffer_putStrList_li(void) {
-    Arguments args;
+    BufferArguments args;
     ov_StrList* list = args.strings();
     const TCHAR* name = list ? args.text() : nullptr;
     /* The buffer takes the list over only when it stored it. */
     const int stored = name ? ov_ScriptBuffer_putStrList(list, name) : 0;
     if (stored != 1)
         ov_StrList_destroy(list);
-    return answer(stored);
+    return answerDone(stored);
 }

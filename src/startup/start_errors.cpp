@@ -17,15 +17,12 @@ OvErrorModule& startErrors() {
     return errors;
 }
 
-/* The message key and format of the usage texts and their two words. */
-const char kKey[] = "STRT";
-const int kAsItIs = 1;
-
 /* Prints a usage text whose %s says the arguments were missing (insufficient) or of the
  * wrong kind. */
 void printUsage(const char* usage, bool insufficient) {
-    tstring word = ov_Msg(insufficient ? "Insufficient" : "Incorrect", kKey, kAsItIs);
-    acutPrintf(ov_Msg(usage, kKey, kAsItIs), word.c_str());
+    tstring word =
+        ov_Msg(insufficient ? "Insufficient" : "Incorrect", kStartMessageKey, kMessageAsItIs);
+    acutPrintf(ov_Msg(usage, kStartMessageKey, kMessageAsItIs), word.c_str());
 }
 
 enum class Argument { Read, Missing, WrongKind };

@@ -13,6 +13,11 @@
 
 using tstring = std::basic_string<TCHAR>;
 
+/* The message key of the application's texts, and the message format that prints a text as
+ * it stands. */
+inline constexpr char kStartMessageKey[] = "STRT";
+inline constexpr int kMessageAsItIs = 1;
+
 /* ---- the Lisp table ---- */
 
 /* One Lisp function the application defines in every drawing. */

@@ -19,8 +19,6 @@
 
 namespace {
 
-const char kKey[] = "STRT";
-const int kAsItIs = 1;
 const int kOnNewLine = 3;
 /* Places of a directory or file path of the tools library, and of a process error text. */
 const int kPathSize = 512;
@@ -32,7 +30,7 @@ const TCHAR kStandAlone[] = _T("/StandAlone");
 
 /* An error box owned by the host's main window. */
 void errorBox(const tstring& text, const char* title) {
-    tstring caption = ov_Msg(title, kKey, kAsItIs);
+    tstring caption = ov_Msg(title, kStartMessageKey, kMessageAsItIs);
     MessageBox(ov_acad_WinHandle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
@@ -52,8 +50,8 @@ bool savedDrawingName(tstring* name) {
     resbuf titled = {};
     if (acedGetVar(_T("DWGTITLED"), &titled) != RTNORM || titled.restype != RTSHORT ||
         titled.resval.rint == 0) {
-        errorBox(ov_Msg("Untitled drawings must be saved before starting this application", kKey,
-                        kAsItIs),
+        errorBox(ov_Msg("Untitled drawings must be saved before starting this application",
+                        kStartMessageKey, kMessageAsItIs),
                  "Orvane Load Error");
         return false;
     }
@@ -83,8 +81,8 @@ bool modelReviewProgram(tstring* program) {
         *program = local;
         return true;
     }
-    tstring text = ov_Msg("Unable to locate the Lanternview product", kKey, kOnNewLine);
-    text += ov_Msg("After searching the following locations", kKey, kOnNewLine);
+    tstring text = ov_Msg("Unable to locate the Lanternview product", kStartMessageKey, kOnNewLine);
+    text += ov_Msg("After searching the following locations", kStartMessageKey, kOnNewLine);
     errorBox(text + _T("\n") + network + _T("\n") + local + _T("\n"), "Orvane Load Error");
     return false;
 }

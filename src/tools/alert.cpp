@@ -8,8 +8,7 @@
 #include "ov_msg.h"
 #include "ov_str.h"
 #include "ov_sys.h"
-
-enum { kPathSize = 512 /* module paths, terminator included */ };
+#include "tool_sizes.h"
 
 #if OV_RELEASE == 16
 #define OV_DIALOG_LIBRARY _T("OV_MFC16AN")

@@ -4,9 +4,9 @@
 #include "ov_str.h"
 
 enum {
-    kNameLength = 255,  /* characters of an alias name */
-    kValueLength = 256, /* characters of an alias value used in an expansion */
-    kTextLength = 512   /* characters of a field's text form */
+    kNameLength = 255,       /* characters of an alias name */
+    kAliasValueLength = 256, /* characters of an alias value used in an expansion */
+    kTextLength = 512        /* characters of a field's text form */
 };
 
 /* Made on first use, lives as long as the library. */
@@ -86,8 +86,8 @@ int ov_Alias_expandStr(TCHAR* dst, const TCHAR* text, int maxLen) {
         p = close + 1;
         if (!name[0])
             continue;
-        TCHAR value[kValueLength + 1];
-        if (ov_Alias_get(value, name, kValueLength) == 1) {
+        TCHAR value[kAliasValueLength + 1];
+        if (ov_Alias_get(value, name, kAliasValueLength) == 1) {
             append(dst, &used, maxLen, value);
         } else {
             append(dst, &used, maxLen, _T("%"));

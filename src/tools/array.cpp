@@ -110,3 +110,5 @@ int ov_Array_search(ov_Array* array, const void* key, ov_Array_compare compare) 
     }
     return -1;
 }
+
+#undef TRACE

@@ -41,7 +41,7 @@ int ov_DbCursorNode_destroy(ov_DbCursorNode* node) {
     return 1;
 }
 
-static void destroyNode(void* node) {
+static void destroyCursorNode(void* node) {
     ov_DbCursorNode_destroy(static_cast<ov_DbCursorNode*>(node));
 }
 
@@ -77,21 +77,21 @@ int ov_DbCursor_modCurr(ov_DbCursor* cursor, const TCHAR* tableName, ov_DbFldLis
     ov_DbCursorNode* node = ov_DbCursorNode_create(tableName, row);
     if (!node)
         return 0;
-    return ov_LnkList_modCurr(cursor, node, destroyNode);
+    return ov_LnkList_modCurr(cursor, node, destroyCursorNode);
 }
 
 int ov_DbCursor_delCurr(ov_DbCursor* cursor) {
-    return ov_LnkList_delCurr(cursor, destroyNode);
+    return ov_LnkList_delCurr(cursor, destroyCursorNode);
 }
 
 int ov_DbCursor_delNth(ov_DbCursor* cursor, int n) {
-    return ov_LnkList_delNth(cursor, n, destroyNode);
+    return ov_LnkList_delNth(cursor, n, destroyCursorNode);
 }
 
 int ov_DbCursor_destroy(ov_DbCursor* cursor) {
     if (!cursor)
         return 0;
-    return ov_LnkList_destroy(cursor, destroyNode);
+    return ov_LnkList_destroy(cursor, destroyCursorNode);
 }
 
 ov_DbCursor* ov_DbCursor_copy(ov_DbCursor* cursor) {

@@ -75,7 +75,7 @@ int ov_DbFldNode_destroy(ov_DbFldNode* node) {
     return 1;
 }
 
-static void destroyNode(void* node) {
+static void destroyFieldNode(void* node) {
     ov_DbFldNode_destroy(static_cast<ov_DbFldNode*>(node));
 }
 
@@ -137,7 +137,7 @@ ov_DbFldList* ov_DbFldList_copy(ov_DbFldList* list) {
 }
 
 void ov_DbFldList_destroy(ov_DbFldList* list) {
-    ov_LnkList_destroy(list, destroyNode);
+    ov_LnkList_destroy(list, destroyFieldNode);
 }
 
 void ov_DbFldList_freeValues(ov_DbFldList* list) {
@@ -270,7 +270,7 @@ unsigned int ov_DbFldList_modCurrPrec(ov_DbFldList* list, unsigned int decimals)
 }
 
 int ov_DbFldList_delCurr(ov_DbFldList* list) {
-    return ov_LnkList_delCurr(list, destroyNode);
+    return ov_LnkList_delCurr(list, destroyFieldNode);
 }
 
 /* ---- by position and by name ---- */

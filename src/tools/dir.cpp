@@ -7,11 +7,7 @@
 #include "os_path.h"
 #include "ov_file.h"
 #include "ov_str.h"
-
-enum {
-    kPathSize = 512,     /* a path, terminator included */
-    kFoundNameSize = 260 /* a found entry's name, terminator included */
-};
+#include "tool_sizes.h"
 
 /* Copies path lower-cased into copy (kPathSize + 1 places, room for a backslash); false when
  * it is NULL or does not fit. */

@@ -10,12 +10,12 @@
 #include "os_wholefile.h"
 #include "ov_file.h"
 #include "ov_str.h"
+#include "tool_sizes.h"
 
 enum {
     kCopyBufferSize = 16384, /* the copy buffer, shared by the process */
     kCopyBlock = 16383,      /* bytes moved per block by ov_File_copy */
-    kLineSize = 513,         /* a line of a list file: 512 characters and the terminator */
-    kFoundNameSize = 260     /* a found entry's name, terminator included */
+    kLineSize = 513          /* a line of a list file: 512 characters and the terminator */
 };
 
 static unsigned char copyBuffer[kCopyBufferSize];

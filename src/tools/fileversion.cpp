@@ -9,8 +9,8 @@
 using ov::os::tstring;
 
 enum {
-    kModulePathSize = 261, /* a module's file name: 260 characters and the terminator */
-    kQuerySize = 128       /* a query of the version resource, terminator included */
+    kModuleFileNameSize = 261, /* a module's file name: 260 characters and the terminator */
+    kQuerySize = 128           /* a query of the version resource, terminator included */
 };
 
 /* The names of the texts, in the order of CFileVersionInfo::Text. */
@@ -32,8 +32,8 @@ void CFileVersionInfo::Reset() {
 }
 
 BOOL CFileVersionInfo::Create(HMODULE module) {
-    TCHAR path[kModulePathSize];
-    if (!GetModuleFileName(module, path, kModulePathSize)) {
+    TCHAR path[kModuleFileNameSize];
+    if (!GetModuleFileName(module, path, kModuleFileNameSize)) {
         Reset();
         return FALSE;
     }

@@ -226,3 +226,5 @@ int ov_FldList_currList(ov_FldList* list, ov_LnkList** out) {
 SAME_BODY(ov_FldList_getLong, ov_FldList_getInt, ov_FldList*, const TCHAR*, int*)
 SAME_BODY(ov_FldList_currLong, ov_FldList_currInt, ov_FldList*, int*)
 SAME_BODY(ov_FldList_currVector, ov_FldList_currPoint, ov_FldList*, double*)
+
+#undef SAME_BODY

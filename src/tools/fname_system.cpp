@@ -7,9 +7,9 @@
 #include "os_crt.h"
 #include "ov_file.h"
 #include "ov_str.h"
+#include "tool_sizes.h"
 
 enum {
-    kPathSize = 512,    /* full paths and network names, terminator included */
     kTempAttempts = 100 /* names tried before giving up on a full folder */
 };
 

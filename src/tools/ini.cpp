@@ -4,13 +4,12 @@
 #include "ov_file.h"
 #include "ov_ini.h"
 #include "ov_str.h"
+#include "tool_sizes.h"
 
 enum {
     kValueLength = 1024,   /* characters of the value buffer */
     kServiceLength = 1029, /* characters taken in from the service */
-    kFieldLength = 1024,   /* characters of a field's text form written by the group setters */
-    kSetLength = 512,      /* characters of a field's text form written by ov_Ini_setGroup */
-    kPathSize = 512        /* the main ini file's path, terminator included */
+    kSetLength = 512       /* characters of a field's text form written by ov_Ini_setGroup */
 };
 
 static TCHAR valueBuffer[kValueLength + 1];

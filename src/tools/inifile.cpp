@@ -14,13 +14,9 @@
 #include "ov_ini.h"
 #include "ov_mem.h"
 #include "ov_str.h"
+#include "tool_sizes.h"
 
 using ov::os::tstring;
-
-enum {
-    kFieldLength = 1024, /* characters of a field's text form written into the file */
-    kPathSize = 512      /* a path, terminator included */
-};
 
 /* Reads one line as bytes, without its line feed and a carriage return before it. False
  * only at the end of the file with nothing read. */

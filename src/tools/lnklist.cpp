@@ -546,3 +546,5 @@ OV_LNKLIST_ALIAS(void, ov_PointTravelNode_destroy, ov_IntListNode_destroy, void*
 OV_LNKLIST_ALIAS(void, ov_TimerNode_delete, ov_IntListNode_destroy, void*)
 OV_LNKLIST_ALIAS(void, ov_DbRefNode_free, ov_IntListNode_destroy, void*)
 OV_LNKLIST_ALIAS(void, ov_DbTagRefNode_free, ov_IntListNode_destroy, void*)
+
+#undef TRACE

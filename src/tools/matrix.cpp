@@ -211,3 +211,5 @@ void ov_Matrix_print(const ov_Matrix* m, FILE* stream) {
     }
     _ftprintf(to, _T("\n"));
 }
+
+#undef TRACE

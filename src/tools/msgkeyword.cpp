@@ -13,15 +13,15 @@
 #include "ov_msg.h"
 #include "ov_str.h"
 #include "ov_sys.h"
+#include "tool_sizes.h"
 
 using ov::os::tstring;
 
 enum {
-    kLookupSize = 256, /* 255 characters and the terminator */
-    kPathSize = 512    /* the directory functions' buffer */
+    kLookupSize = 256 /* 255 characters and the terminator */
 };
 
-static void destroyNode(void* element) {
+static void destroyKeywordNode(void* element) {
     ov_MsgKeyWordNode* node = static_cast<ov_MsgKeyWordNode*>(element);
     ov_Free(node->word);
     ov_Free(node->translation);
@@ -37,7 +37,7 @@ int ov_MsgKeyWordList_append(ov_MsgKeyWordList* list, const TCHAR* word, const T
     node->word = ov_Str_dup(word);
     node->translation = ov_Str_dup(translation);
     if (!node->word || !node->translation || !ov_LnkList_insEnd(list, node))
-        destroyNode(node);
+        destroyKeywordNode(node);
     return 0;
 }
 
@@ -56,7 +56,7 @@ const TCHAR* ov_MsgKeyWordList_find(ov_MsgKeyWordList* list, const TCHAR* word) 
 }
 
 void ov_MsgKeyWordList_destroy(ov_MsgKeyWordList* list) {
-    ov_LnkList_destroy(list, destroyNode);
+    ov_LnkList_destroy(list, destroyKeywordNode);
 }
 
 /* Takes the locale named in the ini file for the categories that keywords are read and

@@ -39,7 +39,7 @@ static void destroyNode(void* element) {
 
 /* The translation of a node, padded to its width, as a new text; NULL when the node keeps
  * its text ('^' in front) or memory runs out. */
-static TCHAR* translatedText(const ov_MsgNode* node) {
+static TCHAR* translatedTextOf(const ov_MsgNode* node) {
     const TCHAR* translation = ov_Msg_translate(node->text, node->key, node->format);
     if (translation[0] == _T('^'))
         return NULL;
@@ -59,7 +59,7 @@ int ov_Msg_multiple(ov_MsgList* list) {
         ov_MsgNode* node = static_cast<ov_MsgNode*>(ov_LnkList_getCurr(list));
         if (!node || !node->text || !node->text[0] || !node->key[0])
             continue;
-        TCHAR* text = translatedText(node);
+        TCHAR* text = translatedTextOf(node);
         if (text) {
             ov_Free(node->text);
             node->text = text;

@@ -5,9 +5,9 @@
 #include "ov_msg.h"
 #include "ov_str.h"
 #include "ov_sys.h"
+#include "tool_sizes.h"
 
 enum {
-    kPathSize = 512,
     kTextSize = 512, /* 511 characters and the terminator */
 };
 

@@ -123,3 +123,5 @@ void ov_Ntuple_print(const ov_Ntuple* t, FILE* stream) {
         _ftprintf(to, i + 1 < t->n ? _T("%-lf, ") : _T("%-lf"), t->values[i]);
     _ftprintf(to, _T("\n"));
 }
+
+#undef TRACE

@@ -260,3 +260,5 @@ int ov_Point_fromDelimitedString(double* out, const TCHAR* text, const TCHAR* de
     }
     return 1;
 }
+
+#undef TRACE

@@ -187,3 +187,5 @@ SAME_BODY(void, ov_VectorList_destroy, ov_PointList_destroy, ov_VectorList*)
 SAME_BODY(ov_VectorList*, ov_VectorList_copy, ov_PointList_copy, ov_VectorList*)
 SAME_BODY(int, ov_VectorList_getClosestVector, ov_PointList_getClosestPoint, double*, const double*,
           ov_VectorList*)
+
+#undef SAME_BODY

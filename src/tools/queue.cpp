@@ -43,3 +43,5 @@ SAME_BODY(ov_Stack*, ov_Stack_create, ov_Queue_create, void)
 SAME_BODY(void*, ov_Stack_pop, ov_Queue_pop, ov_Stack*)
 SAME_BODY(int, ov_Stack_empty, ov_Queue_empty, ov_Stack*)
 SAME_BODY(int, ov_Stack_destroy, ov_Queue_destroy, ov_Stack*, ov_LnkList_destructor)
+
+#undef SAME_BODY

@@ -52,3 +52,5 @@ int ov_Plane_intersectionWithRay(double* out, const ov_Plane* plane, const ov_Ra
     ov_Vector_scale(direction, direction, distance / facing);
     return ov_Vector_add(out, ray->point, direction);
 }
+
+#undef SAME_BODY

@@ -20,7 +20,7 @@ static bool validIndex(int index) {
     return index >= 0 && index < 3;
 }
 
-static double& at(const ov_RotMatrix* m, int row, int column) {
+static double& rotationAt(const ov_RotMatrix* m, int row, int column) {
     return m->column[column]->values[row];
 }
 
@@ -28,7 +28,7 @@ static double& at(const ov_RotMatrix* m, int row, int column) {
 static void setRows(ov_RotMatrix* m, const double values[9]) {
     for (int r = 0; r < 3; r++) {
         for (int c = 0; c < 3; c++)
-            at(m, r, c) = values[3 * r + c];
+            rotationAt(m, r, c) = values[3 * r + c];
     }
 }
 
@@ -83,7 +83,7 @@ int ov_RotMatrix_setRow(ov_RotMatrix* m, int row, const double* xyz) {
     if (!isRotMatrix(m) || !validIndex(row) || !xyz)
         return 0;
     for (int c = 0; c < 3; c++)
-        at(m, row, c) = xyz[c];
+        rotationAt(m, row, c) = xyz[c];
     return 1;
 }
 
@@ -98,7 +98,7 @@ int ov_RotMatrix_getRow(double* xyz, const ov_RotMatrix* m, int row) {
     TRACE("ov_RotMatrix_getRow");
     if (!xyz || !isRotMatrix(m) || !validIndex(row))
         return 0;
-    return ov_Vector_set(xyz, at(m, row, 0), at(m, row, 1), at(m, row, 2));
+    return ov_Vector_set(xyz, rotationAt(m, row, 0), rotationAt(m, row, 1), rotationAt(m, row, 2));
 }
 
 int ov_RotMatrix_getColumn(double* xyz, const ov_RotMatrix* m, int column) {
@@ -120,7 +120,7 @@ int ov_RotMatrix_isIdentity(const ov_RotMatrix* m) {
         return 0;
     for (int r = 0; r < 3; r++) {
         for (int c = 0; c < 3; c++) {
-            if (!(fabs(at(m, r, c) - (r == c ? 1.0 : 0.0)) < 1e-5))
+            if (!(fabs(rotationAt(m, r, c) - (r == c ? 1.0 : 0.0)) < 1e-5))
                 return 0;
         }
     }
@@ -311,7 +311,8 @@ int ov_RotMatrix_rotatePoint(double* xyz, const ov_RotMatrix* m) {
         return 0;
     double rotated[3];
     for (int r = 0; r < 3; r++)
-        rotated[r] = at(m, r, 0) * xyz[0] + at(m, r, 1) * xyz[1] + at(m, r, 2) * xyz[2];
+        rotated[r] = rotationAt(m, r, 0) * xyz[0] + rotationAt(m, r, 1) * xyz[1] +
+                     rotationAt(m, r, 2) * xyz[2];
     return ov_Vector_copy(xyz, rotated);
 }
 
@@ -319,3 +320,5 @@ int ov_RotMatrix_rotateVector(double* xyz, const ov_RotMatrix* m) {
     TRACE("ov_RotMatrix_rotateVector");
     return ov_RotMatrix_rotatePoint(xyz, m);
 }
+
+#undef TRACE

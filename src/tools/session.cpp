@@ -15,9 +15,9 @@
 using ov::os::tstring;
 
 enum {
-    kExpandLength = 511, /* characters of an expansion's result */
-    kNameLength = 255,   /* characters of a referenced name */
-    kWinLength = 255     /* characters of a value of the system's ini reader */
+    kExpandLength = 511,        /* characters of an expansion's result */
+    kReferenceNameLength = 255, /* characters of a referenced name */
+    kWinLength = 255            /* characters of a value of the system's ini reader */
 };
 
 /* The session variables: names and values kept apart, so values keep their blanks and any
@@ -114,7 +114,7 @@ TCHAR* ov_Env_expandVar(const TCHAR* text, int* pos) {
     const TCHAR* close = _tcschr(start, _T('%'));
     size_t length = close ? static_cast<size_t>(close - start) : _tcslen(start);
     *pos += static_cast<int>(length) + (close ? 2 : 1);
-    tstring name(start, length < kNameLength ? length : +kNameLength);
+    tstring name(start, length < kReferenceNameLength ? length : +kReferenceNameLength);
     if (name.empty())
         return &value[0];
     const TCHAR* found = ov_Env_getSes(name.c_str());

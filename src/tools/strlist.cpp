@@ -373,3 +373,5 @@ ov_StrList* ov_StrList_toDelimitedStringList(ov_StrList* list, const TCHAR* deli
     }
     return lines;
 }
+
+#undef TRACE

@@ -15,8 +15,8 @@
 using ov::os::tstring;
 
 enum {
-    kVersionSize = 256,  /* a version text: 255 characters and the terminator */
-    kEditorStarted = 42, /* results of opening a file, as the shell's open request has them */
+    kVersionTextSize = 256, /* a version text: 255 characters and the terminator */
+    kEditorStarted = 42,    /* results of opening a file, as the shell's open request has them */
     kEditorNotFound = 2,
     kNoEditor = 31
 };
@@ -28,7 +28,7 @@ static TCHAR* moduleVersion(const TCHAR* moduleName, CFileVersionInfo::Text name
     CFileVersionInfo info;
     if (!module || !info.Create(module))
         return result;
-    ov_Str_ncpy(result, info.GetText(name).c_str(), kVersionSize - 1);
+    ov_Str_ncpy(result, info.GetText(name).c_str(), kVersionTextSize - 1);
     for (TCHAR* c = result; *c; c++)
         if (*c == _T(','))
             *c = _T('.');
@@ -37,12 +37,12 @@ static TCHAR* moduleVersion(const TCHAR* moduleName, CFileVersionInfo::Text name
 }
 
 TCHAR* ov_Global_getModuleFileVersion(const TCHAR* moduleName) {
-    static TCHAR result[kVersionSize];
+    static TCHAR result[kVersionTextSize];
     return moduleVersion(moduleName, CFileVersionInfo::FileVersion, result);
 }
 
 TCHAR* ov_Global_getModuleProductVersion(const TCHAR* moduleName) {
-    static TCHAR result[kVersionSize];
+    static TCHAR result[kVersionTextSize];
     return moduleVersion(moduleName, CFileVersionInfo::ProductVersion, result);
 }
 

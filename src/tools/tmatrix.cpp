@@ -10,11 +10,11 @@ static bool isTMatrix(const ov_TMatrix* t) {
     return t && t->columns == 4 && t->column[0]->n == 4;
 }
 
-static bool isRotMatrix(const ov_RotMatrix* r) {
+static bool validRotation(const ov_RotMatrix* r) {
     return r && r->columns == 3 && r->column[0]->n == 3;
 }
 
-static double& at(const ov_Matrix* m, int row, int column) {
+static double& elementAt(const ov_Matrix* m, int row, int column) {
     return m->column[column]->values[row];
 }
 
@@ -38,7 +38,7 @@ int ov_TMatrix_set(ov_TMatrix* t, double a00, double a01, double a02, double a03
                                a20, a21, a22, a23, 0.0, 0.0, 0.0, 1.0};
     for (int r = 0; r < 4; r++) {
         for (int c = 0; c < 4; c++)
-            at(t, r, c) = values[4 * r + c];
+            elementAt(t, r, c) = values[4 * r + c];
     }
     return 1;
 }
@@ -53,7 +53,7 @@ int ov_TMatrix_setOrigin(ov_TMatrix* t, const double* xyz) {
     if (!isTMatrix(t) || !xyz)
         return 0;
     for (int r = 0; r < 3; r++)
-        at(t, r, 3) = xyz[r];
+        elementAt(t, r, 3) = xyz[r];
     return 1;
 }
 
@@ -66,25 +66,25 @@ int ov_TMatrix_getOrigin(double* xyz, const ov_TMatrix* t) {
 
 int ov_TMatrix_setRMatrix(ov_TMatrix* t, const ov_RotMatrix* r) {
     TRACE("ov_TMatrix_setRMatrix");
-    if (!isTMatrix(t) || !isRotMatrix(r))
+    if (!isTMatrix(t) || !validRotation(r))
         return 0;
     for (int row = 0; row < 3; row++) {
         for (int c = 0; c < 3; c++)
-            at(t, row, c) = at(r, row, c);
+            elementAt(t, row, c) = elementAt(r, row, c);
     }
     for (int c = 0; c < 3; c++)
-        at(t, 3, c) = 0.0;
-    at(t, 3, 3) = 1.0;
+        elementAt(t, 3, c) = 0.0;
+    elementAt(t, 3, 3) = 1.0;
     return 1;
 }
 
 int ov_TMatrix_getRMatrix(ov_RotMatrix* r, const ov_TMatrix* t) {
     TRACE("ov_TMatrix_getRMatrix");
-    if (!isTMatrix(t) || !isRotMatrix(r))
+    if (!isTMatrix(t) || !validRotation(r))
         return 0;
     for (int row = 0; row < 3; row++) {
         for (int c = 0; c < 3; c++)
-            at(r, row, c) = at(t, row, c);
+            elementAt(r, row, c) = elementAt(t, row, c);
     }
     return 1;
 }
@@ -110,7 +110,8 @@ int ov_TMatrix_xform(double* out, const ov_TMatrix* t, const double* xyz) {
         return 0;
     double moved[3];
     for (int r = 0; r < 3; r++)
-        moved[r] = at(t, r, 0) * xyz[0] + at(t, r, 1) * xyz[1] + at(t, r, 2) * xyz[2] + at(t, r, 3);
+        moved[r] = elementAt(t, r, 0) * xyz[0] + elementAt(t, r, 1) * xyz[1] +
+                   elementAt(t, r, 2) * xyz[2] + elementAt(t, r, 3);
     return ov_Vector_copy(out, moved);
 }
 
@@ -174,3 +175,5 @@ int ov_TMatrix_createFromUCS(ov_TMatrix* t, const double* o1, const double* x1, 
     }
     return systemToSystem(t, o1, x1, y1, o2, x2, y2);
 }
+
+#undef TRACE

@@ -248,3 +248,5 @@ int ov_TreeNode_destroy(ov_TreeNode* node, ov_TreeNode_destructor destructor) {
         at = following;
     }
 }
+
+#undef TRACE

@@ -223,3 +223,5 @@ int ov_Vector_angle(double* out, const double* a, const double* b) {
         *out = acos(c);
     return 1;
 }
+
+#undef TRACE

@@ -7,6 +7,12 @@
 #include <vector>
 
 #include "basic_npb.h"
+#include "os_text.h"
+
+/* A host text as the engine's wide text, character by character. */
+inline std::wstring wide(const ov::os::tstring& t) {
+    return std::wstring(t.begin(), t.end());
+}
 
 class Harness {
 public:

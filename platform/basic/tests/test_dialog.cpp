@@ -97,10 +97,6 @@ protected:
     Harness h;
 };
 
-std::wstring wide(const ov::os::tstring& t) {
-    return std::wstring(t.begin(), t.end());
-}
-
 } // namespace
 
 TEST_F(Dialogs, OkWithValuesReportsThem) {

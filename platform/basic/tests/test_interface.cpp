@@ -287,10 +287,6 @@ int editorCallback(void*, int event, const TCHAR* text, intptr_t) {
     return event == 5 ? 0 : 1;
 }
 
-std::wstring wide(const ov::os::tstring& t) {
-    return std::wstring(t.begin(), t.end());
-}
-
 } // namespace
 
 TEST(Interface, DebuggerRunsAndSavesThroughTheAnswerer) {

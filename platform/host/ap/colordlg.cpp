@@ -9,8 +9,8 @@ using namespace hostlisp;
 
 namespace {
 
-const int kByBlock = 0;
-const int kByLayer = 256;
+const int kColorByBlock = 0;
+const int kColorByLayer = 256;
 /* The colour shown for ByLayer when the current layer cannot be read. */
 const int kWhite = 7;
 
@@ -35,7 +35,7 @@ ValuePtr acadColordlg(Interpreter&, const std::vector<ValuePtr>& args) {
         fail(_T("too many arguments"));
     if (!args[0] || args[0]->kind != Kind::Int)
         badArgumentType("fixnump", args[0]);
-    if (args[0]->integer < kByBlock || args[0]->integer > kByLayer)
+    if (args[0]->integer < kColorByBlock || args[0]->integer > kColorByLayer)
         fail(_T("bad argument value: ") + toText(args[0], true));
     int color = static_cast<int>(args[0]->integer);
     const bool allowMetaColor = args.size() < 2 || args[1] != nullptr;

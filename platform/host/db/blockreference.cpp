@@ -16,6 +16,7 @@
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
+#include "db_angles.h"
 
 static AcRxObject* makeBlockReference() {
     return new AcDbBlockReference;
@@ -25,7 +26,6 @@ OV_RX_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, _T("INSERT"), makeBlockRefe
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 /* The group that says attribute records follow the reference. */
 const int kDxfAttributesFollow = 66;
 /* Blocks nested deeper than this (a block that holds a reference to itself) are not

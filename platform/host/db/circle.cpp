@@ -10,9 +10,9 @@
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
+#include "db_angles.h"
 
 namespace {
-const double kTwoPi = 6.28318530717958647692;
 
 AcRxObject* makeCircle() {
     return new AcDbCircle;

@@ -14,12 +14,11 @@
 #include "db_polyline2d.h"
 #include "db_polyline3d.h"
 #include "db_spline.h"
+#include "db_angles.h"
 
 namespace ovdb {
 
 namespace {
-
-const double kTwoPi = 6.28318530717958647692;
 
 /* The entity for a projected elliptical arc: a circle or an arc when it is circular. */
 AcDbCurve* entityOf(const AcGeEllipArc3d& arc) {

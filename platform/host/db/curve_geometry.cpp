@@ -1,14 +1,13 @@
 /* curve_geometry.cpp - arcs in a plane, arc boxes, curve snaps and the circle-keeping test
  * shared by the host's curve entities. */
 #include "curve_geometry.h"
+#include "db_angles.h"
 
 #include <cmath>
 
 namespace ovdb {
 
-namespace {
-const double kPi = 3.14159265358979323846;
-}
+namespace {}
 
 AcGeCircArc3d planeArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
                        double startAngle, double endAngle) {

@@ -164,23 +164,23 @@ bool isEntityMarkerOutOfPlace(const std::vector<DxfGroup>& record) {
     return false;
 }
 
-class Reader {
+class DxfReader {
 public:
     /* Reads the text in memory, or the file (open at its start) when text is null. */
-    Reader(const TCHAR* fileName, const std::string* text, std::FILE* file)
+    DxfReader(const TCHAR* fileName, const std::string* text, std::FILE* file)
         : m_fileName(fileName), m_text(text) {
         if (text != nullptr)
             m_groups = std::make_unique<ovdb::DxfGroups>(*text);
         else
             m_groups = std::make_unique<ovdb::DxfGroups>(file);
     }
-    ~Reader() {
+    ~DxfReader() {
         for (auto& variable : m_header)
             acutRelRb(variable.second);
         delete m_fresh;
     }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
+    DxfReader(const DxfReader&) = delete;
+    DxfReader& operator=(const DxfReader&) = delete;
 
     Acad::ErrorStatus read();
     AcDbDatabase* handOver() {
@@ -330,7 +330,7 @@ private:
     AcDbObjectId m_namedObjects;
 };
 
-Acad::ErrorStatus Reader::advance() {
+Acad::ErrorStatus DxfReader::advance() {
     m_record.clear();
     m_recordName = std::string_view();
     if (!m_hasNext)
@@ -384,7 +384,7 @@ Acad::ErrorStatus Reader::advance() {
     return status;
 }
 
-AcDbObjectId Reader::handleId(std::string_view value) {
+AcDbObjectId DxfReader::handleId(std::string_view value) {
     AcDbHandle handle = handleOf(value);
     AcDbObjectId id;
     if (!handle.isNull())
@@ -392,7 +392,8 @@ AcDbObjectId Reader::handleId(std::string_view value) {
     return id;
 }
 
-Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, const resbuf** list) {
+Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
+                                   const resbuf** list) {
     *list = nullptr;
     m_items.clear();
     m_itemTexts.clear();
@@ -482,7 +483,7 @@ Acad::ErrorStatus Reader::items(const DxfGroup* begin, const DxfGroup* end, cons
     return Acad::eOk;
 }
 
-Acad::ErrorStatus Reader::header() {
+Acad::ErrorStatus DxfReader::header() {
     const DxfGroup* end = m_record.data() + m_record.size();
     const DxfGroup* next = m_record.data() + 2; // after 0 SECTION, 2 HEADER
     // Texts of files before AC1021 are in the file's code page; later files are UTF-8.
@@ -516,7 +517,7 @@ Acad::ErrorStatus Reader::header() {
     return advance();
 }
 
-Acad::ErrorStatus Reader::classes() {
+Acad::ErrorStatus DxfReader::classes() {
     while (at("CLASS")) {
         std::string dxfName;
         ovdb::tstring className;
@@ -534,7 +535,7 @@ Acad::ErrorStatus Reader::classes() {
     return Acad::eOk;
 }
 
-AcRxClass* Reader::classOf(const std::string& recordName, bool entity) {
+AcRxClass* DxfReader::classOf(const std::string& recordName, bool entity) {
     auto known = m_classes.find(recordName);
     if (known == m_classes.end())
         known = m_classes.emplace(recordName, findClass(recordName)).first;
@@ -546,7 +547,7 @@ AcRxClass* Reader::classOf(const std::string& recordName, bool entity) {
     return found;
 }
 
-AcRxClass* Reader::findClass(const std::string& recordName) {
+AcRxClass* DxfReader::findClass(const std::string& recordName) {
     auto named = m_classNames.find(recordName);
     if (named != m_classNames.end()) {
         if (AcRxClass* found = AcRxClass::cast(acrxClassDictionary()->at(named->second.c_str())))
@@ -555,7 +556,7 @@ AcRxClass* Reader::findClass(const std::string& recordName) {
     return ovdb_classByDxfName(textOf(recordName, m_decoder).c_str());
 }
 
-void Reader::seedAboveFile() {
+void DxfReader::seedAboveFile() {
     if (!m_handseedSet) {
         Adesk::UInt64 highest = 0;
         std::FILE* again =
@@ -577,7 +578,7 @@ void Reader::seedAboveFile() {
     }
 }
 
-Acad::ErrorStatus Reader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id) {
+Acad::ErrorStatus DxfReader::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id) {
     if (handle.isNull())
         seedAboveFile();
     Acad::ErrorStatus status = handle.isNull() ? m_fresh->addAcDbObject(id, object)
@@ -597,8 +598,8 @@ AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
     return AcDbHandle();
 }
 
-bool Reader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
-                     Acad::ErrorStatus& status) {
+bool DxfReader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
+                        Acad::ErrorStatus& status) {
     const resbuf* list = nullptr;
     status = items(begin, end, &list);
     if (status != Acad::eOk)
@@ -619,7 +620,7 @@ bool Reader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* 
 
 /* Reads the record at m_next into a new object of the class, added to the fresh database
  * under its handle (a new one when it has none), and closes it; id is its id. */
-Acad::ErrorStatus Reader::readRecord(AcRxClass* objectClass, AcDbObjectId& id) {
+Acad::ErrorStatus DxfReader::readRecord(AcRxClass* objectClass, AcDbObjectId& id) {
     AcDbObject* object = AcDbObject::cast(objectClass->create());
     if (object == nullptr)
         return error(line(), Acad::eUnknownClass, _T("class %s makes no objects"),
@@ -632,7 +633,7 @@ Acad::ErrorStatus Reader::readRecord(AcRxClass* objectClass, AcDbObjectId& id) {
     return status != Acad::eOk ? status : advance();
 }
 
-Acad::ErrorStatus Reader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id) {
+Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id) {
     const AcDbHandle handle = recordHandle(m_record);
     const std::string name(trimmedGroup(m_record[0].value));
     Acad::ErrorStatus status = Acad::eOk;
@@ -674,7 +675,7 @@ Acad::ErrorStatus Reader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbOb
     return advance();
 }
 
-AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
+AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
     // The shared part: the object's groups before the first subclass marker (with the
     // application groups in braces), the entity's groups after its marker; the rest is
     // kept as text, in the record's order.
@@ -728,7 +729,7 @@ AcDbObject* Reader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
     return ovdb::makeDxfProxy(entity, name, std::move(kept));
 }
 
-void Reader::reportProxies() const {
+void DxfReader::reportProxies() const {
     for (const std::string& name : m_proxyTypes) {
         TCHAR line[300];
         _sntprintf(line, 300,
@@ -739,7 +740,7 @@ void Reader::reportProxies() const {
     }
 }
 
-Acad::ErrorStatus Reader::tables() {
+Acad::ErrorStatus DxfReader::tables() {
     struct Kind {
         const char* name;
         AcRxClass* table;
@@ -810,7 +811,7 @@ Acad::ErrorStatus Reader::tables() {
     return Acad::eOk;
 }
 
-AcDbObjectId Reader::ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record) {
+AcDbObjectId DxfReader::ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record) {
     auto* table = AcDbSymbolTable::cast(ovdb::peek(m_tables[slot]));
     AcDbObjectId id;
     if (table->getAt(name, id) == Acad::eOk) {
@@ -828,7 +829,7 @@ AcDbObjectId Reader::ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRe
     return id;
 }
 
-Acad::ErrorStatus Reader::makeMissing(bool dictionaries) {
+Acad::ErrorStatus DxfReader::makeMissing(bool dictionaries) {
     AcRxClass* const tables[6] = {AcDbBlockTable::desc(),    AcDbLayerTable::desc(),
                                   AcDbLinetypeTable::desc(), AcDbRegAppTable::desc(),
                                   AcDbUCSTable::desc(),      AcDbViewportTable::desc()};
@@ -864,7 +865,7 @@ Acad::ErrorStatus Reader::makeMissing(bool dictionaries) {
     return Acad::eOk;
 }
 
-size_t Reader::entityGroupAt(int code) const {
+size_t DxfReader::entityGroupAt(int code) const {
     bool inEntityPart = !hasMarkers(), inBraces = false;
     for (size_t i = 1; i < m_record.size(); ++i) {
         const DxfGroup& group = m_record[i];
@@ -881,7 +882,7 @@ size_t Reader::entityGroupAt(int code) const {
     return m_record.size();
 }
 
-AcDbLayerTableRecord* Reader::newLayer() {
+AcDbLayerTableRecord* DxfReader::newLayer() {
     auto* layer = new AcDbLayerTableRecord;
     auto* linetypes = AcDbSymbolTable::cast(ovdb::peek(m_tables[2]));
     AcDbObjectId continuous;
@@ -890,7 +891,7 @@ AcDbLayerTableRecord* Reader::newLayer() {
     return layer;
 }
 
-void Reader::makeLayer() {
+void DxfReader::makeLayer() {
     const size_t at = entityGroupAt(AcDb::kDxfLayerName);
     if (at == m_record.size())
         return;
@@ -908,7 +909,7 @@ void Reader::makeLayer() {
     m_knownLayer = m_record[at].value;
 }
 
-void Reader::applyElevation() {
+void DxfReader::applyElevation() {
     const int kElevation = 38;
     const size_t at = entityGroupAt(kElevation);
     if (at == m_record.size())
@@ -933,7 +934,7 @@ void Reader::applyElevation() {
     }
 }
 
-Acad::ErrorStatus Reader::takePaperSpaceFlag(bool& paper) {
+Acad::ErrorStatus DxfReader::takePaperSpaceFlag(bool& paper) {
     paper = false;
     const size_t at = entityGroupAt(kDxfPaperSpaceFlag);
     if (at == m_record.size())
@@ -950,7 +951,7 @@ Acad::ErrorStatus Reader::takePaperSpaceFlag(bool& paper) {
 /* Reads entity (or object) records up to the end of the section or block; entities join
  * the block (when null: their owner when it is a block, else paper space when flagged as
  * in it, else model space). */
-Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
+Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
     AcDbObjectId vertexOwner; // the polyline or mesh whose VERTEX records come next
     Acad::ErrorStatus status = Acad::eOk;
     while (status == Acad::eOk && !m_record.empty() && !atStructure()) {
@@ -1025,7 +1026,7 @@ Acad::ErrorStatus Reader::records(bool entities, AcDbObjectId block) {
     return status;
 }
 
-void Reader::orderOldAttribute() {
+void DxfReader::orderOldAttribute() {
     const auto rank = [](const DxfGroup& group) {
         if (isObjectPartCode(group.code) || isEntityPartCode(group.code))
             return size_t(0);
@@ -1037,7 +1038,7 @@ void Reader::orderOldAttribute() {
                      [&](const DxfGroup& a, const DxfGroup& b) { return rank(a) < rank(b); });
 }
 
-AcRxClass* Reader::markedClass(const std::string& recordName) {
+AcRxClass* DxfReader::markedClass(const std::string& recordName) {
     // Runs of records of one type, the most of a file, decode their name once.
     if (recordName != m_markedName) {
         m_markedName = recordName;
@@ -1081,7 +1082,7 @@ AcRxClass* Reader::markedClass(const std::string& recordName) {
     return className != nullptr ? AcRxClass::cast(acrxClassDictionary()->at(className)) : nullptr;
 }
 
-AcRxClass* Reader::vertexClass(AcDbObjectId ownerId) {
+AcRxClass* DxfReader::vertexClass(AcDbObjectId ownerId) {
     if (hasMarkers())
         return markedClass("VERTEX");
     // Without markers the polyline tells the kind; older writers flag vertices in their own
@@ -1103,7 +1104,7 @@ AcRxClass* Reader::vertexClass(AcDbObjectId ownerId) {
     return AcRxClass::cast(acrxClassDictionary()->at(className));
 }
 
-Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
+Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
     const size_t line = m_record[0].line;
     const bool attribute = ovdb::peek(ownerId)->isKindOf(AcDbBlockReference::desc());
     AcRxClass* vertexClass = attribute ? AcDbAttribute::desc() : this->vertexClass(ownerId);
@@ -1145,7 +1146,7 @@ Acad::ErrorStatus Reader::vertexRecord(AcDbObjectId ownerId) {
     return status != Acad::eOk ? status : advance();
 }
 
-Acad::ErrorStatus Reader::blocks() {
+Acad::ErrorStatus DxfReader::blocks() {
     while (at("BLOCK")) {
         const size_t begin = line();
         ovdb::tstring name, path;
@@ -1196,7 +1197,7 @@ Acad::ErrorStatus Reader::blocks() {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus Reader::read() {
+Acad::ErrorStatus DxfReader::read() {
     DxfGroup first;
     const ovdb::DxfGroups::Result result = m_groups->next(first);
     if (result != ovdb::DxfGroups::kGroup || first.code != 0 ||
@@ -1303,7 +1304,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
     }
     Acad::ErrorStatus status = Acad::eOk;
     {
-        Reader reader(fileName, binary ? &converted : nullptr, file);
+        DxfReader reader(fileName, binary ? &converted : nullptr, file);
         status = reader.read();
         if (status == Acad::eOk) {
             ovdb::takeOver(this, reader.handOver(), fileName);

@@ -10,16 +10,16 @@
 #include "gi_draw.h"
 #include "rx_define.h"
 #include "rx_host.h"
+#include "db_angles.h"
 
 namespace {
-const double kTwoPi = 6.28318530717958647692;
 
 AcRxObject* makeEllipse() {
     return new AcDbEllipse;
 }
 
 /* The angle (or parameter) reduced into [0, 2 pi). */
-double reduced(double angle) {
+double reducedParameter(double angle) {
     double turned = std::fmod(angle, kTwoPi);
     if (turned < 0.0)
         turned += kTwoPi;
@@ -66,8 +66,8 @@ bool AcDbEllipse::take(const AcGePoint3d& center, const AcGeVector3d& normal,
     // The major axis is kept exactly in the plane.
     m_majorAxis = majorAxis - m_normal * m_normal.dotProduct(majorAxis);
     m_ratio = ratio;
-    m_startParam = reduced(startParam);
-    double end = reduced(endParam);
+    m_startParam = reducedParameter(startParam);
+    double end = reducedParameter(endParam);
     if (end <= m_startParam + 1e-12)
         end += kTwoPi;
     m_endParam = end;

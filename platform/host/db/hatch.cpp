@@ -9,6 +9,7 @@
 #include "hatch_internal.h"
 #include "rx_define.h"
 #include "rx_host.h"
+#include "db_angles.h"
 
 static AcRxObject* makeHatch() {
     return new AcDbHatch;
@@ -18,7 +19,6 @@ OV_RX_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, _T("HATCH"), makeHatch)
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 // The "LINE" pattern: lines along the pattern angle, this far apart at scale 1.
 const double kLineSpacing = 0.125;
 // More hatch lines than this are refused (a scale far too small for the area).

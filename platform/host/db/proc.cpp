@@ -102,7 +102,7 @@ bool wanted(const TCHAR* application, const resbuf* applications) {
     return false;
 }
 
-const int kPaperSpaceFlag = 67;
+const int kPaperSpaceGroup = 67;
 
 /* Whether an object is an entity of a layout other than model space. */
 bool inPaperSpace(const AcDbObject* object) {
@@ -119,7 +119,7 @@ void addPaperSpaceFlag(resbuf* list) {
             after = item;
             break;
         }
-    resbuf* flag = after != nullptr ? acutNewRb(kPaperSpaceFlag) : nullptr;
+    resbuf* flag = after != nullptr ? acutNewRb(kPaperSpaceGroup) : nullptr;
     if (flag == nullptr)
         return;
     flag->resval.rint = 1;

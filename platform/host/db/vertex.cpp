@@ -23,7 +23,7 @@ AcRxObject* makeSequenceEnd() {
 /* The DXF vertex flags of the control and fit kinds. */
 const Adesk::Int16 kControlFlag = 16;
 const Adesk::Int16 kFitFlag = 8;
-const Adesk::Int16 k3dFlag = 32;
+const Adesk::Int16 kVertex3dFlag = 32;
 
 } // namespace
 
@@ -108,7 +108,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfOutFields(AcDbDxfFiler* filer) const 
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDb3dPolylineVertex"));
     filer->writeItem(AcDb::kDxfXCoord, m_position);
-    Adesk::Int16 flags = k3dFlag;
+    Adesk::Int16 flags = kVertex3dFlag;
     if (m_type == AcDb::k3dControlVertex)
         flags |= kControlFlag;
     else if (m_type == AcDb::k3dFitVertex)
@@ -122,7 +122,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     AcGePoint3d position;
-    Adesk::Int16 flags = k3dFlag;
+    Adesk::Int16 flags = kVertex3dFlag;
     status = ovdb::dxfInSubclass(filer, _T("AcDb3dPolylineVertex"), [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfXCoord)
             position = ovdb::pointOf(item);

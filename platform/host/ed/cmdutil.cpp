@@ -6,6 +6,17 @@
 
 namespace hosted {
 
+AcDbDatabase* workingDatabase() {
+    return acdbHostApplicationServices()->workingDatabase();
+}
+
+tstring upperAscii(tstring text) {
+    for (TCHAR& c : text)
+        if (c >= _T('a') && c <= _T('z'))
+            c = TCHAR(c - _T('a') + _T('A'));
+    return text;
+}
+
 std::vector<tstring> trimmedItems(const tstring& text, TCHAR separator) {
     std::vector<tstring> items;
     size_t at = 0;

@@ -33,7 +33,7 @@ TCHAR* copyText(const TCHAR* text) {
     return copy;
 }
 
-tstring upper(const TCHAR* text) {
+tstring upperName(const TCHAR* text) {
     tstring out = text ? text : _T("");
     for (TCHAR& c : out)
         if (c >= _T('a') && c <= _T('z'))
@@ -331,7 +331,7 @@ static const ov::os::Installation commandStack(
 namespace hosted {
 
 void addHostCommand(const tstring& name, std::function<int()> command) {
-    hostCommands()[upper(name.c_str())] = std::move(command);
+    hostCommands()[upperName(name.c_str())] = std::move(command);
 }
 
 int runCommand(const tstring& typed) {
@@ -350,7 +350,7 @@ int runCommand(const tstring& typed) {
         if (command) {
             // An application's command cannot answer; a prompt it had cancelled tells.
             AcRxFunctionPtr function = command->functionAddr();
-            return runTold(upper(command->globalName()), [function] {
+            return runTold(upperName(command->globalName()), [function] {
                 int cancelledBefore = cancelledPrompts();
                 function();
                 return cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
@@ -360,17 +360,17 @@ int runCommand(const tstring& typed) {
         hostlisp::Interpreter& lisp = hostlisp::currentInterpreter();
         hostlisp::ValuePtr function = lisp.symbolValue(_T("C:") + name);
         if (hostlisp::isFunction(function)) {
-            return runTold(upper(name.c_str()), [&lisp, function] {
+            return runTold(upperName(name.c_str()), [&lisp, function] {
                 int cancelledBefore = cancelledPrompts();
                 bool ok = lisp.invoke(function, {}).ok;
                 return ok && cancelledPrompts() == cancelledBefore ? RTNORM : RTCAN;
             });
         }
     }
-    auto own = hostCommands().find(upper(name.c_str()));
+    auto own = hostCommands().find(upperName(name.c_str()));
     if (own == hostCommands().end()) {
-        notifyCommand(CommandEvent::kUnknown, upper(typed.c_str()).c_str());
-        ovrx_print((_T("Unknown command \"") + upper(typed.c_str()) + _T("\".\n")).c_str());
+        notifyCommand(CommandEvent::kUnknown, upperName(typed.c_str()).c_str());
+        ovrx_print((_T("Unknown command \"") + upperName(typed.c_str()) + _T("\".\n")).c_str());
         return RTERROR;
     }
     std::function<int()> body = own->second;

@@ -7,14 +7,11 @@
 #include "db_symtab.h"
 #include "ed_dbvars.h"
 #include "os_text.h"
+#include "ed_cmdutil.h"
 
 namespace hosted {
 
 namespace {
-
-AcDbDatabase* working() {
-    return acdbHostApplicationServices()->workingDatabase();
-}
 
 void setText(resbuf& out, const tstring& text) {
     out.restype = RTSTR;
@@ -58,13 +55,6 @@ template <class Table> bool recordId(AcDbDatabase* db, const TCHAR* name, AcDbOb
     return found;
 }
 
-tstring upper(tstring text) {
-    for (TCHAR& c : text)
-        if (c >= _T('a') && c <= _T('z'))
-            c = TCHAR(c - _T('a') + _T('A'));
-    return text;
-}
-
 tstring colorText(const AcCmEntityColor& color) {
     if (color.isByLayer())
         return _T("BYLAYER");
@@ -80,7 +70,7 @@ tstring colorText(const AcCmEntityColor& color) {
 
 // "BYLAYER", "BYBLOCK", a palette index 1 to 255 or "RGB:r,g,b" (any case).
 bool parseColor(const tstring& text, AcCmEntityColor& color) {
-    tstring t = upper(text);
+    tstring t = hosted::upperAscii(text);
     if (t == _T("BYLAYER"))
         return color.setColorIndex(256) == Acad::eOk;
     if (t == _T("BYBLOCK"))
@@ -116,7 +106,7 @@ bool folderAndName(AcDbDatabase* db, tstring& folder, tstring& name) {
 } // namespace
 
 bool getDatabaseVariable(const tstring& name, resbuf& out) {
-    AcDbDatabase* db = working();
+    AcDbDatabase* db = hosted::workingDatabase();
     if (!db)
         return false;
     tstring folder, file;
@@ -168,7 +158,7 @@ bool getDatabaseVariable(const tstring& name, resbuf& out) {
 }
 
 int setDatabaseVariable(const tstring& name, const resbuf& value) {
-    AcDbDatabase* db = working();
+    AcDbDatabase* db = hosted::workingDatabase();
     if (!db)
         return RTNONE;
     Acad::ErrorStatus status;

@@ -355,7 +355,7 @@ ValuePtr endImage(Interpreter&, const std::vector<ValuePtr>& args) {
     return nullptr;
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension dialogFunctionsAdded([](Interpreter& in) {
     const struct {
         const TCHAR* name;
         ValuePtr (*fn)(Interpreter&, const std::vector<ValuePtr>&);

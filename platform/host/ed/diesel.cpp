@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ed_api.h"
+#include "ed_cmdutil.h"
 
 namespace {
 
@@ -22,18 +23,10 @@ const size_t kMaxArguments = 9; // a function takes at most this many arguments
 const double kSecondsPerDay = 86400.0;
 const double kLatestJulian = 1e7; // a date beyond the year 20000 is not a date
 
-tstring text(const char* ascii) {
+tstring asciiText(const char* ascii) {
     tstring out;
     for (; *ascii; ++ascii)
         out += TCHAR(*ascii);
-    return out;
-}
-
-tstring upper(const tstring& value) {
-    tstring out = value;
-    for (TCHAR& c : out)
-        if (c >= _T('a') && c <= _T('z'))
-            c = TCHAR(c - _T('a') + _T('A'));
     return out;
 }
 
@@ -58,10 +51,10 @@ bool integer(const tstring& argument, long& value) {
     return true;
 }
 
-tstring numberText(double value) {
+tstring dieselNumber(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return text(buffer);
+    return asciiText(buffer);
 }
 
 // A system variable's value as text: numbers as numbers, points as "x,y[,z]".
@@ -75,21 +68,21 @@ bool variableText(const tstring& name, tstring& out) {
         free(value.resval.rstring); // the caller's copy
         return true;
     case RTSHORT:
-        out = numberText(value.resval.rint);
+        out = dieselNumber(value.resval.rint);
         return true;
     case RTLONG:
-        out = numberText(value.resval.rlong);
+        out = dieselNumber(value.resval.rlong);
         return true;
     case RTREAL:
     case RTANG:
     case RTORINT:
-        out = numberText(value.resval.rreal);
+        out = dieselNumber(value.resval.rreal);
         return true;
     case RTPOINT:
     case RT3DPOINT:
         out.clear();
         for (int i = 0; i < (value.restype == RTPOINT ? 2 : 3); ++i)
-            out += (i ? _T(",") : _T("")) + numberText(value.resval.rpoint[i]);
+            out += (i ? _T(",") : _T("")) + dieselNumber(value.resval.rpoint[i]);
         return true;
     default:
         return false;
@@ -151,7 +144,7 @@ const char* const kMonthNames[] = {"January",   "February", "March",    "April",
 tstring padded(int value, int width) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-    return text(buffer);
+    return asciiText(buffer);
 }
 
 // The picture's codes, longest first so that "MONTH" is not read as "MO" and "NTH".
@@ -162,7 +155,7 @@ const char* const kPictureCodes[] = {"MONTH", "AM/PM", "MSEC", "DDDD", "YYYY", "
 // The moment written after the picture: its codes (any case; the case of AM/PM and A/P is
 // the case written) replaced, anything else kept.
 tstring formatMoment(const Moment& m, const tstring& picture) {
-    const tstring shout = upper(picture);
+    const tstring shout = hosted::upperAscii(picture);
     const bool twelveHours =
         shout.find(_T("AM/PM")) != tstring::npos || shout.find(_T("A/P")) != tstring::npos;
     const int hour12 = m.hour % 12 == 0 ? 12 : m.hour % 12;
@@ -171,8 +164,8 @@ tstring formatMoment(const Moment& m, const tstring& picture) {
     for (size_t at = 0; at < picture.size();) {
         const char* code = nullptr;
         for (const char* candidate : kPictureCodes)
-            if (shout.compare(at, std::char_traits<char>::length(candidate), text(candidate)) ==
-                0) {
+            if (shout.compare(at, std::char_traits<char>::length(candidate),
+                              asciiText(candidate)) == 0) {
                 code = candidate;
                 break;
             }
@@ -180,22 +173,22 @@ tstring formatMoment(const Moment& m, const tstring& picture) {
             out += picture[at++];
             continue;
         }
-        const tstring name = text(code);
+        const tstring name = asciiText(code);
         const bool lower = picture[at] >= _T('a') && picture[at] <= _T('z');
         if (name == _T("MONTH"))
-            out += text(kMonthNames[m.month - 1]);
+            out += asciiText(kMonthNames[m.month - 1]);
         else if (name == _T("MON"))
-            out += text(kMonthNames[m.month - 1]).substr(0, 3);
+            out += asciiText(kMonthNames[m.month - 1]).substr(0, 3);
         else if (name == _T("AM/PM"))
-            out += text(m.hour < 12 ? (lower ? "am" : "AM") : (lower ? "pm" : "PM"));
+            out += asciiText(m.hour < 12 ? (lower ? "am" : "AM") : (lower ? "pm" : "PM"));
         else if (name == _T("A/P"))
-            out += text(m.hour < 12 ? (lower ? "a" : "A") : (lower ? "p" : "P"));
+            out += asciiText(m.hour < 12 ? (lower ? "a" : "A") : (lower ? "p" : "P"));
         else if (name == _T("MSEC"))
             out += padded(m.millisecond, 3);
         else if (name == _T("DDDD"))
-            out += text(kDayNames[m.weekday]);
+            out += asciiText(kDayNames[m.weekday]);
         else if (name == _T("DDD"))
-            out += text(kDayNames[m.weekday]).substr(0, 3);
+            out += asciiText(kDayNames[m.weekday]).substr(0, 3);
         else if (name == _T("YYYY"))
             out += padded(m.year, 4);
         else if (name == _T("YY"))
@@ -305,7 +298,7 @@ private:
     }
 
     tstring call(const std::vector<tstring>& arguments, int depth) {
-        tstring name = upper(arguments[0]);
+        tstring name = hosted::upperAscii(arguments[0]);
         const size_t first = name.find_first_not_of(_T(" \t"));
         name = first == tstring::npos ? tstring() : name.substr(first);
         name.erase(name.find_last_not_of(_T(" \t")) + 1);
@@ -317,7 +310,7 @@ private:
         if (name == _T("+") || name == _T("-") || name == _T("*") || name == _T("/"))
             return arithmetic(name[0], args, out) ? out : bad;
         if (name == _T("EQ"))
-            return args.size() == 2 ? text(args[0] == args[1] ? "1" : "0") : bad;
+            return args.size() == 2 ? asciiText(args[0] == args[1] ? "1" : "0") : bad;
         if (name == _T("IF")) {
             double condition;
             if (args.size() < 2 || args.size() > 3 || !number(args[0], condition))
@@ -325,11 +318,11 @@ private:
             return condition != 0.0 ? args[1] : args.size() == 3 ? args[2] : tstring();
         }
         if (name == _T("STRLEN"))
-            return args.size() == 1 ? numberText(double(args[0].size())) : bad;
+            return args.size() == 1 ? dieselNumber(double(args[0].size())) : bad;
         if (name == _T("SUBSTR"))
             return substring(args, out) ? out : bad;
         if (name == _T("UPPER"))
-            return args.size() == 1 ? upper(args[0]) : bad;
+            return args.size() == 1 ? hosted::upperAscii(args[0]) : bad;
         if (name == _T("NTH")) {
             long which;
             if (args.size() < 2 || !integer(args[0], which))
@@ -370,7 +363,7 @@ private:
         }
         if (!std::isfinite(result))
             return false;
-        out = numberText(result);
+        out = dieselNumber(result);
         return true;
     }
 

@@ -267,7 +267,7 @@ int insertCommand() {
     return RTNORM;
 }
 
-const bool commandsAdded = [] {
+const bool drawCommandsAdded = [] {
     hosted::addHostCommand(_T("LINE"), lineCommand);
     hosted::addHostCommand(_T("ERASE"), eraseCommand);
     hosted::addHostCommand(_T("POINT"), pointCommand);

@@ -5,11 +5,18 @@
 #include <vector>
 
 #include "AcGePoint3d.h"
+#include "db_database.h"
 #include "db_ids.h"
 #include "ed_host.h"
 #include "ed_sets.h"
 
 namespace hosted {
+
+/* The drawing the host works on. */
+AcDbDatabase* workingDatabase();
+
+/* The text with its ASCII letters in capitals (names of commands, variables and keywords). */
+tstring upperAscii(tstring text);
 
 /* The items of a list separated by the given character, blanks around each dropped and
  * blank items left out ("a, b;;c" by ';' gives "a, b" and "c"). */

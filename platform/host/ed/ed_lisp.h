@@ -7,6 +7,11 @@
 
 namespace hosted {
 
+/* The group that opens an entity's extended data, and the one that names each application's
+ * part of it. */
+inline constexpr int kExtendedDataMarker = -3;
+inline constexpr int kApplicationName = 1001;
+
 /* Fails (a Lisp error) unless low to high arguments were given. */
 void checkCount(const std::vector<hostlisp::ValuePtr>& args, size_t low, size_t high);
 

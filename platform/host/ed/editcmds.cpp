@@ -236,7 +236,7 @@ int stretchCommand() {
     return finish(refused);
 }
 
-const bool commandsAdded = [] {
+const bool editCommandsAdded = [] {
     hosted::addHostCommand(_T("MOVE"), moveCommand);
     hosted::addHostCommand(_T("COPY"), copyCommand);
     hosted::addHostCommand(_T("ROTATE"), rotateCommand);

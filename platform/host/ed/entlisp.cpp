@@ -11,6 +11,8 @@
 
 using namespace hostlisp;
 using hosted::checkCount;
+using hosted::kApplicationName;
+using hosted::kExtendedDataMarker;
 using hosted::pointValue;
 using hosted::textArgument;
 
@@ -27,11 +29,8 @@ ValuePtr nameValue(const ads_name name) {
     return makeEname(name[0], name[1]);
 }
 
-const int kExtendedDataMarker = -3;
-const int kApplicationName = 1001;
-
 // The extended data after the -3 marker as Lisp has it: (-3 ("APP" groups ...) ...).
-bool extendedData(Interpreter& in, const resbuf* data, ValuePtr& out) {
+bool extendedDataValue(Interpreter& in, const resbuf* data, ValuePtr& out) {
     std::vector<ValuePtr> applications;
     std::vector<ValuePtr> groups;
     for (const resbuf* item = data; item != nullptr;) {
@@ -61,7 +60,7 @@ ValuePtr dataList(Interpreter& in, resbuf* data) {
     while (read && item != nullptr) {
         ValuePtr group;
         if (item->restype == kExtendedDataMarker) {
-            read = extendedData(in, item->rbnext, group);
+            read = extendedDataValue(in, item->rbnext, group);
             item = nullptr; // the extended data ends the list
         } else {
             read = resbufToValue(in, item, group);
@@ -233,7 +232,7 @@ ValuePtr regapp(Interpreter&, const std::vector<ValuePtr>& args) {
     return known == nullptr && acdbRegApp(name.c_str()) == RTNORM ? args[0] : nullptr;
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension entityFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("ENTMAKE"), entmake);
     in.defineNative(_T("ENTMOD"), entmod);
     in.defineNative(_T("ENTGET"), entget);

@@ -10,12 +10,12 @@ using hosted::textArgument;
 
 namespace {
 
-const size_t kPathLength = 4096;
+const size_t kFileNameLength = 4096;
 
 // The file found on the host's search path; false when there is none.
 bool found(const tstring& name, tstring& path) {
-    TCHAR buffer[kPathLength];
-    if (acedFindFile(name.c_str(), buffer, kPathLength) != RTNORM)
+    TCHAR buffer[kFileNameLength];
+    if (acedFindFile(name.c_str(), buffer, kFileNameLength) != RTNORM)
         return false;
     path = buffer;
     return true;
@@ -54,7 +54,7 @@ ValuePtr load(Interpreter& in, const std::vector<ValuePtr>& args) {
     return value;
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension fileFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("FINDFILE"), findfile);
     in.defineNative(_T("LOAD"), load);
 });

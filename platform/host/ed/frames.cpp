@@ -20,7 +20,7 @@ struct View {
     double height = 9.0;
 };
 
-struct State {
+struct FrameState {
     Frame ucs;
     std::vector<Frame> earlierUcs;
     Vec viewDirection{0, 0, 1}; // world; from the target towards the viewer
@@ -28,8 +28,8 @@ struct State {
     std::vector<View> earlierViews;
 };
 
-State& state() {
-    static State instance;
+FrameState& frameState() {
+    static FrameState instance;
     return instance;
 }
 
@@ -56,7 +56,7 @@ void publishViewDirection(Vec direction) {
 
 // Writes the variables that show the UCS and the view.
 void publish() {
-    const State& s = state();
+    const FrameState& s = frameState();
     Frame ucs = currentUcs();
     setPoint(_T("UCSORG"), ucs.origin);
     setPoint(_T("UCSXDIR"), ucs.x);
@@ -92,7 +92,7 @@ bool normalFrame(Vec normal, Frame& frame) {
 Frame currentUcs() {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     if (!db)
-        return state().ucs;
+        return frameState().ucs;
     AcGePoint3d o = db->ucsorg();
     AcGeVector3d x = db->ucsxdir(), y = db->ucsydir();
     Frame ucs{Vec{o.x, o.y, o.z}, Vec{x.x, x.y, x.z}, Vec{y.x, y.y, y.z}, Vec{}};
@@ -108,17 +108,17 @@ static void applyUcs(const Frame& ucs) {
                    AcGeVector3d(ucs.x.x, ucs.x.y, ucs.x.z),
                    AcGeVector3d(ucs.y.x, ucs.y.y, ucs.y.z));
     else
-        state().ucs = ucs;
+        frameState().ucs = ucs;
     publish();
 }
 
 void setUcs(const Frame& ucs) {
-    keep(state().earlierUcs, currentUcs());
+    keep(frameState().earlierUcs, currentUcs());
     applyUcs(ucs);
 }
 
 bool previousUcs() {
-    State& s = state();
+    FrameState& s = frameState();
     if (s.earlierUcs.empty())
         return false;
     Frame earlier = s.earlierUcs.back();
@@ -129,26 +129,26 @@ bool previousUcs() {
 
 Frame displayFrame() {
     Frame frame;
-    normalFrame(state().viewDirection, frame);
+    normalFrame(frameState().viewDirection, frame);
     return frame;
 }
 
 void setView(Vec centre, double height) {
-    keep(state().earlierViews, state().view);
-    state().view = View{centre, height};
+    keep(frameState().earlierViews, frameState().view);
+    frameState().view = View{centre, height};
     publish();
 }
 
 Vec viewCentre() {
-    return state().view.centre;
+    return frameState().view.centre;
 }
 
 double viewHeight() {
-    return state().view.height;
+    return frameState().view.height;
 }
 
 bool previousView() {
-    State& s = state();
+    FrameState& s = frameState();
     if (s.earlierViews.empty())
         return false;
     s.view = s.earlierViews.back();
@@ -158,7 +158,7 @@ bool previousView() {
 }
 
 void resetFrames() {
-    state() = State();
+    frameState() = FrameState();
     publish();
 }
 

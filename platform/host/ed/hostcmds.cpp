@@ -211,7 +211,7 @@ int zoomCommand() {
     return RTNORM;
 }
 
-const bool commandsAdded = [] {
+const bool hostCommandsAdded = [] {
     hosted::addHostCommand(_T("UCS"), ucsCommand);
     hosted::addHostCommand(_T("ZOOM"), zoomCommand);
     return true;

@@ -6,6 +6,7 @@
 
 #include "ed_api.h"
 #include "rx_host.h"
+#include "ed_cmdutil.h"
 
 namespace hosted {
 
@@ -13,7 +14,7 @@ namespace {
 
 // One source of answers: a program's list of whole answers, or a text read character by
 // character (the script or terminal at the bottom, or a script file run by a command).
-struct Frame {
+struct InputFrame {
     bool isList = false;
     std::deque<tstring> answers;
     tstring text;
@@ -21,8 +22,8 @@ struct Frame {
 };
 
 struct InputState {
-    Frame base;                // the script or terminal input
-    std::vector<Frame> frames; // answer lists and script files on top of it
+    InputFrame base;                // the script or terminal input
+    std::vector<InputFrame> frames; // answer lists and script files on top of it
     std::function<bool(tstring&)> source;
     bool sourceShown = false; // the source shows what is typed itself
     PromptSettings next;      // acedInitGet's settings for the next prompt
@@ -31,17 +32,9 @@ struct InputState {
     bool hasKeyword = false;
 };
 
-InputState& state() {
+InputState& inputState() {
     static InputState instance;
     return instance;
-}
-
-tstring upper(const tstring& text) {
-    tstring out = text;
-    for (TCHAR& c : out)
-        if (c >= _T('a') && c <= _T('z'))
-            c = TCHAR(c - _T('a') + _T('A'));
-    return out;
 }
 
 // True when the answer stands for the keyword: its capital letters, or a prefix of the
@@ -57,28 +50,29 @@ bool matches(const tstring& answer, const tstring& keyword) {
             shortForm += keyword[i];
             lastCapital = i;
         }
-    tstring a = upper(answer);
+    tstring a = hosted::upperAscii(answer);
     if (!shortForm.empty() && a == shortForm)
         return true;
     size_t needed = lastCapital == tstring::npos ? keyword.size() : lastCapital + 1;
     return a.size() >= needed && a.size() <= keyword.size() &&
-           upper(keyword).compare(0, a.size(), a) == 0;
+           hosted::upperAscii(keyword).compare(0, a.size(), a) == 0;
 }
 
 } // namespace
 
 namespace {
 
-Frame& current() {
-    return state().frames.empty() ? state().base : state().frames.back();
+InputFrame& current() {
+    return inputState().frames.empty() ? inputState().base : inputState().frames.back();
 }
 
 // The next character of a text frame without taking it; the bottom frame pulls more text
 // from the source when it runs dry. False at the end.
-bool peekChar(Frame& frame, TCHAR& c) {
+bool peekChar(InputFrame& frame, TCHAR& c) {
     while (frame.pos >= frame.text.size()) {
         tstring more;
-        if (&frame != &state().base || !state().source || !state().source(more) || more.empty())
+        if (&frame != &inputState().base || !inputState().source || !inputState().source(more) ||
+            more.empty())
             return false;
         frame.text.erase(0, frame.pos);
         frame.pos = 0;
@@ -89,7 +83,7 @@ bool peekChar(Frame& frame, TCHAR& c) {
 }
 
 // Drops the text a frame has used up.
-void compact(Frame& frame) {
+void compact(InputFrame& frame) {
     if (frame.pos >= frame.text.size()) {
         frame.text.clear();
         frame.pos = 0;
@@ -102,7 +96,7 @@ bool isBlank(TCHAR c) {
 
 // A whole Lisp expression from its opening bracket to the matching closing one (strings and
 // comments taken into account), or to the end of the input.
-void readExpression(Frame& frame, tstring& out) {
+void readExpression(InputFrame& frame, tstring& out) {
     int depth = 0;
     bool inString = false, escaped = false, comment = false;
     TCHAR c;
@@ -134,7 +128,7 @@ void readExpression(Frame& frame, tstring& out) {
 // A whole Lisp expression as one answer or command: the blank or line end after it ends it,
 // as Enter does, so a prompt the expression makes reads the next answer, not the rest of the
 // expression's own line.
-void readExpressionAnswer(Frame& frame, tstring& out) {
+void readExpressionAnswer(InputFrame& frame, tstring& out) {
     readExpression(frame, out);
     TCHAR c;
     if (peekChar(frame, c) && c == _T('\r'))
@@ -147,44 +141,44 @@ void readExpressionAnswer(Frame& frame, tstring& out) {
 } // namespace
 
 void feedInput(const tstring& text) {
-    state().base.text += text;
+    inputState().base.text += text;
 }
 
 void setInputSource(std::function<bool(tstring& more)> source, bool shown) {
-    state().source = std::move(source);
-    state().sourceShown = shown;
+    inputState().source = std::move(source);
+    inputState().sourceShown = shown;
 }
 
 void clearInput() {
-    state().base = Frame();
-    state().next = PromptSettings();
-    state().hasKeyword = false;
+    inputState().base = InputFrame();
+    inputState().next = PromptSettings();
+    inputState().hasKeyword = false;
 }
 
 void pushAnswers(const std::vector<tstring>& answers) {
-    Frame frame;
+    InputFrame frame;
     frame.isList = true;
     frame.answers.assign(answers.begin(), answers.end());
-    state().frames.push_back(std::move(frame));
+    inputState().frames.push_back(std::move(frame));
 }
 
 void pushScript(const tstring& text) {
-    Frame frame;
+    InputFrame frame;
     frame.text = text;
-    state().frames.push_back(std::move(frame));
+    inputState().frames.push_back(std::move(frame));
 }
 
 bool replaceScript(const tstring& text) {
-    if (state().frames.empty() || state().frames.back().isList)
+    if (inputState().frames.empty() || inputState().frames.back().isList)
         return false;
-    Frame& frame = state().frames.back();
+    InputFrame& frame = inputState().frames.back();
     frame.text = text;
     frame.pos = 0;
     return true;
 }
 
 void popInput() {
-    state().frames.pop_back();
+    inputState().frames.pop_back();
 }
 
 bool readingAnswerList() {
@@ -192,11 +186,11 @@ bool readingAnswerList() {
 }
 
 bool readingShownInput() {
-    return state().frames.empty() && state().sourceShown;
+    return inputState().frames.empty() && inputState().sourceShown;
 }
 
 bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
-    Frame& frame = current();
+    InputFrame& frame = current();
     answer.clear();
     TCHAR c;
     if (expressions && !frame.isList && peekChar(frame, c) && c == _T('(')) {
@@ -226,7 +220,7 @@ bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
 }
 
 bool readCommand(tstring& command, bool& lisp) {
-    Frame& frame = current();
+    InputFrame& frame = current();
     command.clear();
     lisp = false;
     if (frame.isList)
@@ -252,16 +246,16 @@ bool readCommand(tstring& command, bool& lisp) {
 }
 
 int cancelledPrompts() {
-    return state().cancelled;
+    return inputState().cancelled;
 }
 
 void countCancelledPrompt() {
-    ++state().cancelled;
+    ++inputState().cancelled;
 }
 
 PromptSettings takeSettings() {
-    PromptSettings settings = state().next;
-    state().next = PromptSettings();
+    PromptSettings settings = inputState().next;
+    inputState().next = PromptSettings();
     return settings;
 }
 
@@ -279,8 +273,8 @@ bool findKeyword(const PromptSettings& settings, const tstring& answer, tstring&
 }
 
 void setKeywordAnswer(const tstring& keyword) {
-    state().lastKeyword = keyword;
-    state().hasKeyword = true;
+    inputState().lastKeyword = keyword;
+    inputState().hasKeyword = true;
 }
 
 } // namespace hosted
@@ -307,14 +301,14 @@ int acedInitGet(int bits, const TCHAR* keywords) {
     for (size_t i = 0; i < local.size(); ++i)
         settings.keywords.emplace_back(local[i],
                                        global.size() == local.size() ? global[i] : local[i]);
-    hosted::state().next = settings;
+    hosted::inputState().next = settings;
     return RTNORM;
 }
 
 int acedGetInput(TCHAR* result) {
-    if (!result || !hosted::state().hasKeyword)
+    if (!result || !hosted::inputState().hasKeyword)
         return RTERROR;
-    const hosted::tstring& keyword = hosted::state().lastKeyword;
+    const hosted::tstring& keyword = hosted::inputState().lastKeyword;
     size_t n = std::min(keyword.size(), size_t(132));
     keyword.copy(result, n);
     result[n] = 0;

@@ -23,10 +23,6 @@ namespace {
 
 typedef std::vector<std::function<void()>> Changes;
 
-AcDbDatabase* working() {
-    return acdbHostApplicationServices()->workingDatabase();
-}
-
 tstring quoted(const tstring& name) {
     return _T("\"") + name + _T("\"");
 }
@@ -49,7 +45,8 @@ int askText(const TCHAR* prompt, tstring& answer, int blanks = 0) {
 AcDbLayerTableRecord* openLayer(const tstring& name) {
     AcDbLayerTable* table = nullptr;
     AcDbLayerTableRecord* layer = nullptr;
-    if (!working() || working()->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
+    if (!hosted::workingDatabase() ||
+        hosted::workingDatabase()->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
         return nullptr;
     Acad::ErrorStatus status = table->getAt(name.c_str(), layer, AcDb::kForWrite);
     table->close();
@@ -61,20 +58,21 @@ AcDbLayerTableRecord* openLayer(const tstring& name) {
 }
 
 bool isCurrentLayer(AcDbLayerTableRecord* layer) {
-    return layer->objectId() == working()->clayer();
+    return layer->objectId() == hosted::workingDatabase()->clayer();
 }
 
 // A new layer of the name (colour 7, linetype Continuous); true when it exists already.
 bool makeLayer(const tstring& name) {
     AcDbLayerTable* table = nullptr;
-    if (!working() || working()->getLayerTable(table, AcDb::kForWrite) != Acad::eOk)
+    if (!hosted::workingDatabase() ||
+        hosted::workingDatabase()->getLayerTable(table, AcDb::kForWrite) != Acad::eOk)
         return false;
     bool made = table->has(name.c_str());
     if (!made) {
         auto* layer = new AcDbLayerTableRecord;
         AcDbLinetypeTable* linetypes = nullptr;
         AcDbObjectId continuous;
-        if (working()->getLinetypeTable(linetypes, AcDb::kForRead) == Acad::eOk) {
+        if (hosted::workingDatabase()->getLinetypeTable(linetypes, AcDb::kForRead) == Acad::eOk) {
             linetypes->getAt(_T("Continuous"), continuous);
             linetypes->close();
         }
@@ -99,7 +97,7 @@ void setCurrentLayer(const tstring& name) {
     if (layer->isFrozen())
         say(_T("Cannot set frozen layer ") + quoted(name) + _T(" current."));
     else
-        working()->setClayer(layer->objectId());
+        hosted::workingDatabase()->setClayer(layer->objectId());
     layer->close();
 }
 
@@ -146,7 +144,8 @@ bool readColor(const tstring& text, Adesk::Int16& index) {
 AcDbObjectId linetypeId(const tstring& name) {
     AcDbLinetypeTable* table = nullptr;
     AcDbObjectId id;
-    if (working() && working()->getLinetypeTable(table, AcDb::kForRead) == Acad::eOk) {
+    if (hosted::workingDatabase() &&
+        hosted::workingDatabase()->getLinetypeTable(table, AcDb::kForRead) == Acad::eOk) {
         table->getAt(name.c_str(), id);
         table->close();
     }
@@ -247,7 +246,8 @@ int layerOption(const tstring& option, Changes& changes) {
 
 void listLayers() {
     AcDbLayerTable* table = nullptr;
-    if (!working() || working()->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
+    if (!hosted::workingDatabase() ||
+        hosted::workingDatabase()->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
         return;
     const AcDbObjectIdArray ids = table->recordIds();
     table->close();
@@ -327,7 +327,8 @@ bool readDefinitions(tstring file, std::vector<hosted::LinetypeDefinition>& defi
 AcDbObjectId addLinetype(const hosted::LinetypeDefinition& definition, bool& added) {
     added = false;
     AcDbLinetypeTable* table = nullptr;
-    if (!working() || working()->getLinetypeTable(table, AcDb::kForWrite) != Acad::eOk)
+    if (!hosted::workingDatabase() ||
+        hosted::workingDatabase()->getLinetypeTable(table, AcDb::kForWrite) != Acad::eOk)
         return AcDbObjectId();
     AcDbLinetypeTableRecord* record = nullptr;
     if (table->getAt(definition.name.c_str(), record, AcDb::kForWrite) != Acad::eOk) {
@@ -400,7 +401,8 @@ int loadOption(Changes& changes) {
 
 void listLinetypes() {
     AcDbLinetypeTable* table = nullptr;
-    if (!working() || working()->getLinetypeTable(table, AcDb::kForRead) != Acad::eOk)
+    if (!hosted::workingDatabase() ||
+        hosted::workingDatabase()->getLinetypeTable(table, AcDb::kForRead) != Acad::eOk)
         return;
     const AcDbObjectIdArray ids = table->recordIds();
     table->close();
@@ -495,7 +497,7 @@ AcDbObjectId hosted::loadLibraryLinetype(const tstring& name) {
 
 namespace {
 
-const bool commandsAdded = [] {
+const bool layerCommandsAdded = [] {
     hosted::addHostCommand(_T("LAYER"), layerCommand);
     hosted::addHostCommand(_T("LINETYPE"), linetypeCommand);
     return true;

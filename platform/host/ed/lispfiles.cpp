@@ -142,7 +142,7 @@ ValuePtr writeChar(Interpreter& in, const std::vector<ValuePtr>& args) {
     return put(in, args, 1, tstring(1, static_cast<TCHAR>(code->integer))) ? code : nullptr;
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension openFileFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("OPEN"), openFile);
     in.defineNative(_T("CLOSE"), closeFile);
     in.defineNative(_T("READ-LINE"), readLine);

@@ -226,7 +226,7 @@ ValuePtr quit(Interpreter&, const std::vector<ValuePtr>& args) {
     fail(_T("quit / exit abort"));
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension hostFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("GETVAR"), getvar);
     in.defineNative(_T("SETVAR"), setvar);
     in.defineNative(_T("COMMAND"), command);

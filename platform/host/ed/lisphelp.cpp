@@ -55,13 +55,11 @@ resbuf* ResbufList::add(int type) {
 
 namespace {
 
-const int kExtendedDataMarker = -3;
-const int kApplicationName = 1001;
 const int kFirstExtendedCode = 1000;
 
 // The extended data of the -3 group, (-3 ("APP" groups ...) ...): the marker, then each
 // application's name (1001) and its groups, which must be extended-data groups.
-void extendedData(const ValuePtr& group, ResbufList& list) {
+void addExtendedData(const ValuePtr& group, ResbufList& list) {
     list.add(kExtendedDataMarker);
     for (const ValuePtr& application : listItems(group->cdr)) {
         if (!isCons(application) || !application->car || application->car->kind != Kind::Str)
@@ -87,7 +85,7 @@ void dxfGroups(const ValuePtr& pairs, ResbufList& list) {
         int code = pair->car->integer;
         ValuePtr rest = pair->cdr;
         if (code == kExtendedDataMarker && isCons(rest)) {
-            extendedData(pair, list);
+            addExtendedData(pair, list);
             continue;
         }
         int type = acutGroupCodeType(code);

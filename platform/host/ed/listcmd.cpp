@@ -18,7 +18,7 @@ int listCommand() {
     return status == RTCAN ? RTCAN : RTNORM;
 }
 
-const bool commandAdded = [] {
+const bool listCommandAdded = [] {
     hosted::addHostCommand(_T("LIST"), listCommand);
     return true;
 }();

@@ -103,7 +103,7 @@ int scriptCommand() {
     return hosted::runTyped(text);
 }
 
-const bool commandAdded = [] {
+const bool scriptCommandAdded = [] {
     hosted::addHostCommand(_T("SCRIPT"), scriptCommand);
     return true;
 }();

@@ -19,6 +19,8 @@ ValuePtr osnap(Interpreter&, const std::vector<ValuePtr>& args) {
     return hosted::pointValue(snapped);
 }
 
-const LispExtension added([](Interpreter& in) { in.defineNative(_T("OSNAP"), osnap); });
+const LispExtension snapFunctionsAdded([](Interpreter& in) {
+    in.defineNative(_T("OSNAP"), osnap);
+});
 
 } // namespace

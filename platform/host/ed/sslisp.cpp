@@ -186,7 +186,7 @@ ValuePtr wcmatch(Interpreter& in, const std::vector<ValuePtr>& args) {
                                                                                : nullptr;
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension selectionFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("SSGET"), ssget);
     in.defineNative(_T("SSLENGTH"), sslength);
     in.defineNative(_T("SSNAME"), ssname);

@@ -154,7 +154,7 @@ ValuePtr textbox(Interpreter&, const std::vector<ValuePtr>& args) {
     return makeList({hosted::pointValue(low), hosted::pointValue(high)});
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension standardFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("ANGTOS"), angtos);
     in.defineNative(_T("DISTOF"), distof);
     in.defineNative(_T("ALERT"), alert);

@@ -34,8 +34,8 @@ struct Variable {
     tstring text;
 };
 
-Variable number(int type, bool readOnly, double value, double min = -kNoLimit,
-                double max = kNoLimit) {
+Variable numberVariable(int type, bool readOnly, double value, double min = -kNoLimit,
+                        double max = kNoLimit) {
     Variable v{type, readOnly, min, max, value, {0, 0, 0}, tstring()};
     if (type == RTSHORT) {
         v.min = std::max(min, -32768.0);
@@ -44,11 +44,11 @@ Variable number(int type, bool readOnly, double value, double min = -kNoLimit,
     return v;
 }
 
-Variable point(int type, bool readOnly, double x, double y, double z) {
+Variable pointVariable(int type, bool readOnly, double x, double y, double z) {
     return Variable{type, readOnly, -kNoLimit, kNoLimit, 0.0, {x, y, z}, tstring()};
 }
 
-Variable text(bool readOnly, const tstring& value) {
+Variable textVariable(bool readOnly, const tstring& value) {
     return Variable{RTSTR, readOnly, -kNoLimit, kNoLimit, 0.0, {0, 0, 0}, value};
 }
 
@@ -80,57 +80,57 @@ tstring tempFolder() {
 std::map<tstring, Variable> defaults() {
     const double big = 1e20;
     return {
-        {_T("ACADVER"), text(true, ascii(OV_RELEASE == 16   ? "16.2"
-                                         : OV_RELEASE == 17 ? "17.2"
-                                                            : "18.0"))},
-        {_T("_VERNUM"), text(true, ascii("H." OV_STR(OV_RELEASE) ".0"))},
-        {_T("CMDNAMES"), text(true, tstring())},
-        {_T("CMDECHO"), number(RTSHORT, false, 1, 0, 1)},
-        {_T("BINDTYPE"), number(RTSHORT, false, 0, 0, 1)},
-        {_T("CVPORT"), number(RTSHORT, false, 2, 1)},
-        {_T("TILEMODE"), number(RTSHORT, false, 1, 0, 1)},
-        {_T("MAXACTVP"), number(RTSHORT, false, 64, 2, 64)},
-        {_T("VIEWDIR"), point(RT3DPOINT, true, 0, 0, 1)},
-        {_T("VIEWCTR"), point(RT3DPOINT, true, 0, 0, 0)},
-        {_T("VIEWSIZE"), number(RTREAL, true, 9.0)},
-        {_T("SCREENSIZE"), point(RTPOINT, true, 800, 600, 0)},
-        {_T("CLAYER"), text(false, ascii("0"))},
-        {_T("CECOLOR"), text(false, ascii("BYLAYER"))},
-        {_T("CELTYPE"), text(false, ascii("BYLAYER"))},
-        {_T("LTSCALE"), number(RTREAL, false, 1.0, std::numeric_limits<double>::min())},
-        {_T("LUNITS"), number(RTSHORT, false, 2, 1, 5)},
-        {_T("LUPREC"), number(RTSHORT, false, 4, 0, 8)},
-        {_T("AUNITS"), number(RTSHORT, false, 0, 0, 4)},
-        {_T("AUPREC"), number(RTSHORT, false, 0, 0, 8)},
-        {_T("DIMZIN"), number(RTSHORT, false, 0, 0, 15)},
-        {_T("OSMODE"), number(RTSHORT, false, 0, 0, 32767)},
-        {_T("ORTHOMODE"), number(RTSHORT, false, 0, 0, 1)},
-        {_T("FILEDIA"), number(RTSHORT, false, 1, 0, 1)},
-        {_T("DBMOD"), number(RTSHORT, true, 0)},
-        {_T("DWGPREFIX"), text(true, workingFolder())},
-        {_T("DWGNAME"), text(true, ascii("Drawing1.dwg"))},
-        {_T("DWGTITLED"), number(RTSHORT, true, 0, 0, 1)},
-        {_T("SAVENAME"), text(true, tstring())},
-        {_T("TEMPPREFIX"), text(true, tempFolder())},
-        {_T("ACADPREFIX"), text(true, tstring())},
-        {_T("ELEVATION"), number(RTREAL, false, 0.0)},
-        {_T("EXTMIN"), point(RT3DPOINT, true, big, big, big)},
-        {_T("EXTMAX"), point(RT3DPOINT, true, -big, -big, -big)},
-        {_T("LASTPOINT"), point(RT3DPOINT, false, 0, 0, 0)},
-        {_T("UCSORG"), point(RT3DPOINT, true, 0, 0, 0)},
-        {_T("UCSXDIR"), point(RT3DPOINT, true, 1, 0, 0)},
-        {_T("UCSYDIR"), point(RT3DPOINT, true, 0, 1, 0)},
-        {_T("PICKBOX"), number(RTSHORT, false, 3, 0, 50)},
-        {_T("APERTURE"), number(RTSHORT, false, 10, 1, 50)},
-        {_T("PICKADD"), number(RTSHORT, false, 1, 0, 2)},
-        {_T("PDMODE"), number(RTSHORT, false, 0, 0, 100)},
-        {_T("PLINEWID"), number(RTREAL, false, 0.0, 0.0)},
-        {_T("UNDOCTL"), number(RTSHORT, true, 5)},
-        {_T("ERRNO"), number(RTSHORT, false, 0)},
-        {_T("DISPSILH"), number(RTSHORT, false, 0, 0, 1)},
-        {_T("FACETRES"), number(RTREAL, false, 0.5, 0.01, 10.0)},
-        {_T("SCREENMODE"), number(RTSHORT, true, 1, 0, 2)},
-        {_T("LONGFNAME"), number(RTSHORT, true, 1, 0, 1)},
+        {_T("ACADVER"), textVariable(true, ascii(OV_RELEASE == 16   ? "16.2"
+                                                 : OV_RELEASE == 17 ? "17.2"
+                                                                    : "18.0"))},
+        {_T("_VERNUM"), textVariable(true, ascii("H." OV_STR(OV_RELEASE) ".0"))},
+        {_T("CMDNAMES"), textVariable(true, tstring())},
+        {_T("CMDECHO"), numberVariable(RTSHORT, false, 1, 0, 1)},
+        {_T("BINDTYPE"), numberVariable(RTSHORT, false, 0, 0, 1)},
+        {_T("CVPORT"), numberVariable(RTSHORT, false, 2, 1)},
+        {_T("TILEMODE"), numberVariable(RTSHORT, false, 1, 0, 1)},
+        {_T("MAXACTVP"), numberVariable(RTSHORT, false, 64, 2, 64)},
+        {_T("VIEWDIR"), pointVariable(RT3DPOINT, true, 0, 0, 1)},
+        {_T("VIEWCTR"), pointVariable(RT3DPOINT, true, 0, 0, 0)},
+        {_T("VIEWSIZE"), numberVariable(RTREAL, true, 9.0)},
+        {_T("SCREENSIZE"), pointVariable(RTPOINT, true, 800, 600, 0)},
+        {_T("CLAYER"), textVariable(false, ascii("0"))},
+        {_T("CECOLOR"), textVariable(false, ascii("BYLAYER"))},
+        {_T("CELTYPE"), textVariable(false, ascii("BYLAYER"))},
+        {_T("LTSCALE"), numberVariable(RTREAL, false, 1.0, std::numeric_limits<double>::min())},
+        {_T("LUNITS"), numberVariable(RTSHORT, false, 2, 1, 5)},
+        {_T("LUPREC"), numberVariable(RTSHORT, false, 4, 0, 8)},
+        {_T("AUNITS"), numberVariable(RTSHORT, false, 0, 0, 4)},
+        {_T("AUPREC"), numberVariable(RTSHORT, false, 0, 0, 8)},
+        {_T("DIMZIN"), numberVariable(RTSHORT, false, 0, 0, 15)},
+        {_T("OSMODE"), numberVariable(RTSHORT, false, 0, 0, 32767)},
+        {_T("ORTHOMODE"), numberVariable(RTSHORT, false, 0, 0, 1)},
+        {_T("FILEDIA"), numberVariable(RTSHORT, false, 1, 0, 1)},
+        {_T("DBMOD"), numberVariable(RTSHORT, true, 0)},
+        {_T("DWGPREFIX"), textVariable(true, workingFolder())},
+        {_T("DWGNAME"), textVariable(true, ascii("Drawing1.dwg"))},
+        {_T("DWGTITLED"), numberVariable(RTSHORT, true, 0, 0, 1)},
+        {_T("SAVENAME"), textVariable(true, tstring())},
+        {_T("TEMPPREFIX"), textVariable(true, tempFolder())},
+        {_T("ACADPREFIX"), textVariable(true, tstring())},
+        {_T("ELEVATION"), numberVariable(RTREAL, false, 0.0)},
+        {_T("EXTMIN"), pointVariable(RT3DPOINT, true, big, big, big)},
+        {_T("EXTMAX"), pointVariable(RT3DPOINT, true, -big, -big, -big)},
+        {_T("LASTPOINT"), pointVariable(RT3DPOINT, false, 0, 0, 0)},
+        {_T("UCSORG"), pointVariable(RT3DPOINT, true, 0, 0, 0)},
+        {_T("UCSXDIR"), pointVariable(RT3DPOINT, true, 1, 0, 0)},
+        {_T("UCSYDIR"), pointVariable(RT3DPOINT, true, 0, 1, 0)},
+        {_T("PICKBOX"), numberVariable(RTSHORT, false, 3, 0, 50)},
+        {_T("APERTURE"), numberVariable(RTSHORT, false, 10, 1, 50)},
+        {_T("PICKADD"), numberVariable(RTSHORT, false, 1, 0, 2)},
+        {_T("PDMODE"), numberVariable(RTSHORT, false, 0, 0, 100)},
+        {_T("PLINEWID"), numberVariable(RTREAL, false, 0.0, 0.0)},
+        {_T("UNDOCTL"), numberVariable(RTSHORT, true, 5)},
+        {_T("ERRNO"), numberVariable(RTSHORT, false, 0)},
+        {_T("DISPSILH"), numberVariable(RTSHORT, false, 0, 0, 1)},
+        {_T("FACETRES"), numberVariable(RTREAL, false, 0.5, 0.01, 10.0)},
+        {_T("SCREENMODE"), numberVariable(RTSHORT, true, 1, 0, 2)},
+        {_T("LONGFNAME"), numberVariable(RTSHORT, true, 1, 0, 1)},
     };
 }
 

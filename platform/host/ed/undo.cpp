@@ -20,6 +20,7 @@
 #include "ed_undo.h"
 #include "rx_host.h"
 #include "os_module.h"
+#include "ed_cmdutil.h"
 
 using hosted::tstring;
 
@@ -56,14 +57,14 @@ struct Log {
     bool groupOpen = false;
 };
 
-struct State {
+struct UndoState {
     std::map<const AcDbDatabase*, Log> logs;
     int depth = 0;
     bool restoring = false;
 };
 
-State& state() {
-    static State instance;
+UndoState& undoState() {
+    static UndoState instance;
     return instance;
 }
 
@@ -80,10 +81,6 @@ void setUndoControl(int control) {
     hosted::setSystemVariable(_T("UNDOCTL"), &value);
 }
 
-AcDbDatabase* working() {
-    return acdbHostApplicationServices()->workingDatabase();
-}
-
 Entry newOperation(AcDbDatabase* database) {
     Entry entry;
     entry.seed = database->handseed().value();
@@ -96,10 +93,10 @@ void recordObject(AcDbObject* object) {
     // Only the working drawing is undone; side databases (one being read, another drawing
     // a program writes to) are not recorded.
     AcDbDatabase* database = object->database();
-    if (state().restoring || !database || database != working() || !(undoControl() & 1) ||
-        !database->undoRecording())
+    if (undoState().restoring || !database || database != hosted::workingDatabase() ||
+        !(undoControl() & 1) || !database->undoRecording())
         return;
-    Log& log = state().logs[database];
+    Log& log = undoState().logs[database];
     if (log.current < 0) { // a change outside any command is an operation of its own
         log.entries.push_back(newOperation(database));
         log.current = int(log.entries.size()) - 1;
@@ -119,8 +116,8 @@ void recordObject(AcDbObject* object) {
 
 class Restoring {
 public:
-    Restoring() { state().restoring = true; }
-    ~Restoring() { state().restoring = false; }
+    Restoring() { undoState().restoring = true; }
+    ~Restoring() { undoState().restoring = false; }
 };
 
 // Goes back over one operation of the database.
@@ -153,10 +150,10 @@ void undoEntry(AcDbDatabase* database, Entry& entry) {
 // Undoes operations from the end of the log: count of them (marks passed over), or back to
 // the last mark (count -1). Answers whether a mark ended it.
 bool undoBack(int count) {
-    AcDbDatabase* database = working();
+    AcDbDatabase* database = hosted::workingDatabase();
     if (!database)
         return false;
-    Log& log = state().logs[database];
+    Log& log = undoState().logs[database];
     log.current = -1;
     while (!log.entries.empty() && count != 0) {
         Entry entry = std::move(log.entries.back());
@@ -176,10 +173,10 @@ bool undoBack(int count) {
 
 // The running UNDO command is no operation of its own.
 void leaveOperation() {
-    AcDbDatabase* database = working();
+    AcDbDatabase* database = hosted::workingDatabase();
     if (!database)
         return;
-    Log& log = state().logs[database];
+    Log& log = undoState().logs[database];
     if (log.current >= 0 && size_t(log.current) + 1 == log.entries.size() &&
         log.entries.back().snapshots.empty() && !log.entries.back().group &&
         database->handseed().value() == log.entries.back().seed &&
@@ -189,20 +186,20 @@ void leaveOperation() {
 }
 
 void pushEntry(bool mark, bool group) {
-    AcDbDatabase* database = working();
+    AcDbDatabase* database = hosted::workingDatabase();
     if (!database)
         return;
     Entry entry = newOperation(database);
     entry.mark = mark;
     entry.group = group;
-    Log& log = state().logs[database];
+    Log& log = undoState().logs[database];
     log.entries.push_back(std::move(entry));
     log.groupOpen = group;
 }
 
 void closeGroup() {
-    if (AcDbDatabase* database = working())
-        state().logs[database].groupOpen = false;
+    if (AcDbDatabase* database = hosted::workingDatabase())
+        undoState().logs[database].groupOpen = false;
 }
 
 int undoControlOption(int control) {
@@ -214,7 +211,7 @@ int undoControlOption(int control) {
     tstring chosen = status == RTNONE ? tstring(_T("All")) : tstring(option);
     if (chosen == _T("None")) {
         setUndoControl(0);
-        state().logs.clear();
+        undoState().logs.clear();
     } else if (chosen == _T("One")) {
         setUndoControl(1 | 2);
     } else {
@@ -277,7 +274,7 @@ int uCommand() {
     return RTNORM;
 }
 
-const bool commandsAdded = [] {
+const bool undoCommandsAdded = [] {
     hosted::addHostCommand(_T("UNDO"), undoCommand);
     hosted::addHostCommand(_T("U"), uCommand);
     return true;
@@ -291,12 +288,12 @@ const ov::os::Installation writeHook([] { ovdb_setWriteHook(recordObject); },
 namespace hosted {
 
 void beginOperation() {
-    if (state().depth++ > 0)
+    if (undoState().depth++ > 0)
         return;
-    AcDbDatabase* database = working();
+    AcDbDatabase* database = hosted::workingDatabase();
     if (!database || !(undoControl() & 1))
         return;
-    Log& log = state().logs[database];
+    Log& log = undoState().logs[database];
     if (log.groupOpen && !log.entries.empty() && log.entries.back().group) {
         log.current = int(log.entries.size()) - 1;
         return;
@@ -306,12 +303,12 @@ void beginOperation() {
 }
 
 void endOperation() {
-    if (state().depth == 0 || --state().depth > 0)
+    if (undoState().depth == 0 || --undoState().depth > 0)
         return;
-    AcDbDatabase* database = working();
+    AcDbDatabase* database = hosted::workingDatabase();
     if (!database)
         return;
-    Log& log = state().logs[database];
+    Log& log = undoState().logs[database];
     if (log.current < 0)
         return;
     leaveOperation();
@@ -322,12 +319,12 @@ void endOperation() {
 }
 
 void forgetUndo(const AcDbDatabase* database) {
-    state().logs.erase(database);
+    undoState().logs.erase(database);
 }
 
 void resetUndo() {
-    state().logs.clear();
-    state().depth = 0;
+    undoState().logs.clear();
+    undoState().depth = 0;
 }
 
 } // namespace hosted

@@ -15,6 +15,7 @@
 #include "gi_displaylist.h"
 #include "gs_view.h"
 #include "rx_host.h"
+#include "ed_cmdutil.h"
 
 using hosted::tstring;
 using hosted::Vec;
@@ -133,14 +134,6 @@ Views* drawingViews() {
     return &allViews.of(database);
 }
 
-tstring upper(const TCHAR* text) {
-    tstring out = text;
-    for (TCHAR& c : out)
-        if (c >= _T('a') && c <= _T('z'))
-            c = TCHAR(c - _T('a') + _T('A'));
-    return out;
-}
-
 int askViewName(const TCHAR* prompt, tstring& name) {
     TCHAR text[256];
     if (acedGetString(0, prompt, text, 256) != RTNORM || !*text)
@@ -174,7 +167,7 @@ int viewCommand() {
                                                     : _T("Enter view name to delete: ");
     if (askViewName(prompt, name) != RTNORM)
         return RTCAN;
-    tstring key = upper(name.c_str());
+    tstring key = hosted::upperAscii(name.c_str());
     if (chosen == _T("Save")) {
         if (acdbSNValid(name.c_str(), 1) != RTNORM) {
             ovrx_print(_T("Invalid view name.\n"));
@@ -195,7 +188,7 @@ int viewCommand() {
     return RTNORM;
 }
 
-const bool commandsAdded = [] {
+const bool viewCommandsAdded = [] {
     hosted::addHostCommand(_T("REGEN"), regenCommand);
     hosted::addHostCommand(_T("HIDE"), hideCommand);
     hosted::addHostCommand(_T("SHADE"), shadeCommand);

@@ -24,10 +24,6 @@ namespace {
 
 const size_t kAnswerLength = 1024;
 
-AcDbDatabase* working() {
-    return acdbHostApplicationServices()->workingDatabase();
-}
-
 void print(const tstring& text) {
     ovrx_print(text.c_str());
 }
@@ -67,7 +63,7 @@ tstring folded(tstring text) {
  * (comma-separated, without regard to case). */
 std::vector<AcDbObjectId> matchingXrefs(const tstring& patterns) {
     std::vector<AcDbObjectId> found;
-    AcDbDatabase* database = working();
+    AcDbDatabase* database = hosted::workingDatabase();
     AcDbBlockTable* table = nullptr;
     if (database == nullptr || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
         return found;
@@ -143,7 +139,7 @@ int detachXrefs() {
     int status = askXrefs(_T("Enter xref name(s) to detach: "), ids);
     for (const AcDbObjectId& id : ids) {
         const tstring name = nameOf(id);
-        if (acdbDetachXref(working(), id) == Acad::eOk)
+        if (acdbDetachXref(hosted::workingDatabase(), id) == Acad::eOk)
             print(_T("Xref \"") + name + _T("\" detached.\n"));
         else
             print(_T("** Xref \"") + name + _T("\" could not be detached.\n"));
@@ -158,7 +154,7 @@ int reloadXrefs() {
         AcDbObjectIdArray one;
         one.append(id);
         AcDbBlockTableRecord* block = nullptr;
-        if (acdbReloadXrefs(working(), one) != Acad::eOk ||
+        if (acdbReloadXrefs(hosted::workingDatabase(), one) != Acad::eOk ||
             acdbOpenObject(block, id, AcDb::kForRead) != Acad::eOk)
             continue;
         const tstring name = nameOf(id);
@@ -180,7 +176,7 @@ int bindXrefs() {
         AcDbObjectIdArray one;
         one.append(id);
         const tstring name = nameOf(id);
-        if (acdbBindXrefs(working(), one, insert) == Acad::eOk)
+        if (acdbBindXrefs(hosted::workingDatabase(), one, insert) == Acad::eOk)
             print(_T("Xref \"") + name + _T("\" bound.\n"));
         else
             print(_T("** Xref \"") + name + _T("\" could not be bound.\n"));
@@ -218,8 +214,8 @@ int attachXref(bool overlay) {
     }
     AcDbObjectId blockId;
     const Acad::ErrorStatus attached =
-        overlay ? acdbOverlayXref(working(), path.c_str(), name.c_str(), blockId)
-                : acdbAttachXref(working(), path.c_str(), name.c_str(), blockId);
+        overlay ? acdbOverlayXref(hosted::workingDatabase(), path.c_str(), name.c_str(), blockId)
+                : acdbAttachXref(hosted::workingDatabase(), path.c_str(), name.c_str(), blockId);
     if (attached == Acad::eSelfReference) {
         print(_T("** Xref \"") + name + _T("\" refers back to this drawing; not attached.\n"));
         return RTCAN;
@@ -246,7 +242,7 @@ int attachXref(bool overlay) {
     if (status != RTNORM && status != RTNONE)
         return RTCAN;
     auto* reference = new AcDbBlockReference(hosted::worldPoint(at), blockId);
-    reference->setDatabaseDefaults(working());
+    reference->setDatabaseDefaults(hosted::workingDatabase());
     if (reference->setScaleFactors(AcGeScale3d(xScale, yScale, xScale)) != Acad::eOk ||
         reference->setRotation(status == RTNORM ? rotation : 0.0) != Acad::eOk ||
         !hosted::appendToCurrentSpace(reference)) {
@@ -257,7 +253,7 @@ int attachXref(bool overlay) {
 }
 
 int xrefCommand() {
-    if (working() == nullptr)
+    if (hosted::workingDatabase() == nullptr)
         return RTCAN;
     TCHAR option[kAnswerLength];
     acedInitGet(0, _T("? Bind Detach Reload Overlay Attach"));
@@ -286,7 +282,7 @@ void tellCloneReactors(bool begin, AcDbDatabase* to, AcDbIdMapping& mapping) {
         hosted::notifyEndDeepClone(mapping);
 }
 
-const bool commandsAdded = [] {
+const bool xrefCommandsAdded = [] {
     hosted::addHostCommand(_T("XREF"), xrefCommand);
     hosted::addHostCommand(_T("-XREF"), xrefCommand);
     return true;
@@ -298,5 +294,5 @@ const ov::os::Installation cloneHook([] { ovdb_setCloneHook(tellCloneReactors); 
 } // namespace
 
 Acad::ErrorStatus acedGetCurDwgXrefGraph(AcDbXrefGraph& graph, bool includeGhosts) {
-    return acdbGetHostDwgXrefGraph(working(), graph, includeGhosts);
+    return acdbGetHostDwgXrefGraph(hosted::workingDatabase(), graph, includeGhosts);
 }

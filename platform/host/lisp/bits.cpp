@@ -123,7 +123,7 @@ ValuePtr strlsortFn(Interpreter& in, const Args& args) {
     return makeList(items);
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension bitFunctionsAdded([](Interpreter& in) {
     defineBuiltin(in, _T("LSH"), 0, 2, lshFn);
     defineBuiltin(in, _T("BOOLE"), 2, -1, booleFn);
     defineBuiltin(in, _T("LOGAND"), 0, -1, logandFn);

@@ -99,7 +99,7 @@ ValuePtr intersFn(Interpreter& in, const Args& args) {
     return pointValue(at, all3d);
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension geometryFunctionsAdded([](Interpreter& in) {
     in.setSymbolValue(_T("PI"), makeReal(M_PI));
     defineBuiltin(in, _T("POLAR"), 3, 3, polarFn);
     defineBuiltin(in, _T("DISTANCE"), 2, 2, distanceFn);

@@ -220,7 +220,7 @@ static ValuePtr comparison(Interpreter& in, const Args& args, Cmp cmp) {
     return truth(in, holds);
 }
 
-static ValuePtr equalFn(Interpreter& in, const Args& a) {
+static ValuePtr numEqualFn(Interpreter& in, const Args& a) {
     return comparison(in, a, Cmp::Equal);
 }
 static ValuePtr notEqualFn(Interpreter& in, const Args& a) {
@@ -309,7 +309,7 @@ void defineMathFunctions(Interpreter& in) {
     defineBuiltin(in, _T("FLOAT"), 1, 1, floatFn);
     defineBuiltin(in, _T("MAX"), 1, -1, maxFn);
     defineBuiltin(in, _T("MIN"), 1, -1, minFn);
-    defineBuiltin(in, _T("="), 1, -1, equalFn);
+    defineBuiltin(in, _T("="), 1, -1, numEqualFn);
     defineBuiltin(in, _T("/="), 1, -1, notEqualFn);
     defineBuiltin(in, _T("<"), 1, -1, lessFn);
     defineBuiltin(in, _T(">"), 1, -1, greaterFn);

@@ -51,7 +51,7 @@ ValuePtr searchFn(Interpreter&, const Args& args) {
 }
 
 // (vl-string-subst new pattern text [start]): the text with the first pattern replaced.
-ValuePtr substFn(Interpreter&, const Args& args) {
+ValuePtr stringSubstFn(Interpreter&, const Args& args) {
     const tstring& replacement = argString(args, 0);
     const tstring& pattern = argString(args, 1);
     tstring text = argString(args, 2);
@@ -333,7 +333,7 @@ ValuePtr loadComFn(Interpreter&, const Args&) {
     return nullptr;
 }
 
-const LispExtension added([](Interpreter& in) {
+const LispExtension vlFunctionsAdded([](Interpreter& in) {
     const struct {
         const TCHAR* name;
         int min, max;
@@ -343,7 +343,7 @@ const LispExtension added([](Interpreter& in) {
         {_T("VL-STRING-LEFT-TRIM"), 2, 2, leftTrimFn},
         {_T("VL-STRING-RIGHT-TRIM"), 2, 2, rightTrimFn},
         {_T("VL-STRING-SEARCH"), 2, 3, searchFn},
-        {_T("VL-STRING-SUBST"), 3, 4, substFn},
+        {_T("VL-STRING-SUBST"), 3, 4, stringSubstFn},
         {_T("VL-STRING-TRANSLATE"), 3, 3, translateFn},
         {_T("VL-STRING->LIST"), 1, 1, stringToListFn},
         {_T("VL-LIST->STRING"), 1, 1, listToStringFn},

@@ -18,14 +18,14 @@
 
 namespace ovhost {
 
-namespace {
-
 bool endsWith(const tstring& text, const TCHAR* ending) {
     tstring tail = ending;
     if (text.size() < tail.size())
         return false;
     return _tcsicmp(text.c_str() + text.size() - tail.size(), ending) == 0;
 }
+
+namespace {
 
 void complain(const TCHAR* what, const tstring& fileName) {
     tstring message = tstring(what) + _T(" \"") + fileName + _T("\"");

@@ -45,6 +45,8 @@ void print(const TCHAR* text);
 void addDrawingCommands();
 /* Adds the drawing-file commands: OPEN, SAVE, QSAVE and SAVEAS. */
 void addFileCommands();
+/* True when text ends with ending, regardless of case (a file name's extension). */
+bool endsWith(const tstring& text, const TCHAR* ending);
 /* Opens a drawing file (binary, or DXF by its extension) as the current document; false
  * (with the reason printed) when it cannot be read. */
 bool openDrawingFile(const tstring& fileName);

@@ -13,12 +13,6 @@ namespace ovhost {
 
 namespace {
 
-bool endsWith(const tstring& text, const TCHAR* ending) {
-    tstring tail = ending;
-    return text.size() >= tail.size() &&
-           _tcsicmp(text.c_str() + text.size() - tail.size(), ending) == 0;
-}
-
 // The plot file's name (the whole line).
 int askPlotName(tstring& fileName) {
     TCHAR text[1024];

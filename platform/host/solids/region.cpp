@@ -33,8 +33,6 @@
 
 using namespace solid_internal;
 
-static const double kTwoPi = 6.28318530717958647692;
-
 static bool addSegment(const AcGePoint3d& a, const AcGePoint3d& b,
                        Handle(TopTools_HSequenceOfShape) & edges) {
     if (a.distanceTo(b) <= kTolerance)

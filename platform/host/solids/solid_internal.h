@@ -30,6 +30,8 @@ namespace solid_internal {
 
 // Distances below this are one point, in the kernel's sense.
 const double kTolerance = 1e-7;
+// A full turn in radians.
+const double kTwoPi = 6.28318530717958647692;
 
 inline gp_Pnt toPnt(const AcGePoint3d& p) {
     return gp_Pnt(p.x, p.y, p.z);

@@ -34,10 +34,8 @@
 
 using namespace solid_internal;
 
-static const double kTwoPi = 6.28318530717958647692;
-
-static SolidStatus adopt(SolidShape& target, TopoDS_Shape built,
-                         SolidCheck check = SolidCheck::kFull) {
+static SolidStatus adoptChecked(SolidShape& target, TopoDS_Shape built,
+                                SolidCheck check = SolidCheck::kFull) {
     if (!acceptSolid(built, false, check))
         return SolidStatus::kModelingFailed;
     SolidAccess::set(target, built);
@@ -74,7 +72,7 @@ SolidStatus SolidShape::extrude(const SolidShape& region, double height, double 
             return SolidStatus::kInvalidInput;
         const gp_Vec shift = gp_Vec(normal) * height;
         if (taperAngle == 0.0)
-            return adopt(*this, BRepPrimAPI_MakePrism(face, shift).Shape());
+            return adoptChecked(*this, BRepPrimAPI_MakePrism(face, shift).Shape());
         const TopoDS_Wire top = insetWire(face, std::fabs(height) * std::tan(taperAngle), shift);
         if (top.IsNull())
             return SolidStatus::kModelingFailed;
@@ -84,7 +82,7 @@ SolidStatus SolidShape::extrude(const SolidShape& region, double height, double 
         loft.Build();
         if (!loft.IsDone())
             return SolidStatus::kModelingFailed;
-        return adopt(*this, loft.Shape());
+        return adoptChecked(*this, loft.Shape());
     });
 }
 
@@ -201,13 +199,13 @@ SolidStatus SolidShape::revolve(const SolidShape& region, const AcGePoint3d& axi
         const gp_Ax1 axis(toPnt(axisPoint), toDir(axisDirection));
         TopoDS_Shape ring;
         if (discRevolution(TopoDS::Face(SolidAccess::shape(region)), axis, angle, ring))
-            return adopt(*this, ring, SolidCheck::kBuilt);
+            return adoptChecked(*this, ring, SolidCheck::kBuilt);
         const TopoDS_Face face = seamAwayFromAxis(TopoDS::Face(SolidAccess::shape(region)), axis);
         const SolidCheck check =
             clearOfAxisInPlane(face, axis) ? SolidCheck::kClosed : SolidCheck::kFull;
         if (std::fabs(angle) >= kTwoPi)
-            return adopt(*this, BRepPrimAPI_MakeRevol(face, axis).Shape(), check);
-        return adopt(*this, BRepPrimAPI_MakeRevol(face, axis, angle).Shape(), check);
+            return adoptChecked(*this, BRepPrimAPI_MakeRevol(face, axis).Shape(), check);
+        return adoptChecked(*this, BRepPrimAPI_MakeRevol(face, axis, angle).Shape(), check);
     });
 }
 
@@ -231,6 +229,6 @@ SolidStatus SolidShape::extrudeAlongPath(const SolidShape& region,
         sweep.Build();
         if (!sweep.IsDone() || !sweep.MakeSolid())
             return SolidStatus::kModelingFailed;
-        return adopt(*this, sweep.Shape());
+        return adoptChecked(*this, sweep.Shape());
     });
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const TCHAR* const kService = _T("OVSPYSERVICE");
+const TCHAR* const kSpyService = _T("OVSPYSERVICE");
 
 /* Records every hook it runs and answers what the test sets. */
 class SpyApp : public COv_App {
@@ -44,7 +44,7 @@ public:
     void onBeforeUnload() override { note("onBeforeUnload", 0); }
 
     int send(AcRx::AppMsgCode message, void* packet = nullptr) {
-        return onAppMessage(message, packet, kService);
+        return onAppMessage(message, packet, kSpyService);
     }
 
 private:
@@ -55,7 +55,7 @@ private:
 };
 
 struct AppFramework : ::testing::Test {
-    void TearDown() override { delete acrxServiceDictionary()->remove(kService); }
+    void TearDown() override { delete acrxServiceDictionary()->remove(kSpyService); }
 };
 
 int handlerOne() {
@@ -107,8 +107,9 @@ TEST_F(AppFramework, EachMessageReachesItsHookAndOnlyFailureIsPassedOn) {
 
 TEST_F(AppFramework, AMissingApplicationObjectAnswersEveryMessageWithSuccess) {
     for (int code = 0; code <= 16; ++code)
-        EXPECT_EQ(COv_App::forward(nullptr, static_cast<AcRx::AppMsgCode>(code), nullptr, kService),
-                  AcRx::kRetOK);
+        EXPECT_EQ(
+            COv_App::forward(nullptr, static_cast<AcRx::AppMsgCode>(code), nullptr, kSpyService),
+            AcRx::kRetOK);
 }
 
 TEST_F(AppFramework, InitialisationRegistersTheServiceAndUnloadRemovesIt) {
@@ -119,13 +120,13 @@ TEST_F(AppFramework, InitialisationRegistersTheServiceAndUnloadRemovesIt) {
     EXPECT_EQ(app.appId(), &appId);
     EXPECT_TRUE(app.isInitialised());
     ASSERT_NE(app.service(), nullptr);
-    EXPECT_EQ(acrxServiceDictionary()->at(kService), app.service());
+    EXPECT_EQ(acrxServiceDictionary()->at(kSpyService), app.service());
 
     app.log.clear();
     app.answer = AcRx::kRetError;
     EXPECT_EQ(app.send(AcRx::kUnloadAppMsg), AcRx::kRetError);
     EXPECT_EQ(app.log, "onBeforeUnload unregisterCommands unregisterClasses onUnloadApp");
-    EXPECT_FALSE(acrxServiceIsRegistered(kService));
+    EXPECT_FALSE(acrxServiceIsRegistered(kSpyService));
     EXPECT_TRUE(app.isInitialised());
 }
 
@@ -136,12 +137,12 @@ TEST_F(AppFramework, AFailedInitialisationRegistersNothingFurtherAndUnloadOnlyTe
     EXPECT_EQ(app.send(AcRx::kInitAppMsg, &appId), AcRx::kRetError);
     EXPECT_EQ(app.log, "onInitApp");
     EXPECT_FALSE(app.isInitialised());
-    EXPECT_TRUE(acrxServiceIsRegistered(kService));
+    EXPECT_TRUE(acrxServiceIsRegistered(kSpyService));
 
     app.log.clear();
     EXPECT_EQ(app.send(AcRx::kUnloadAppMsg), AcRx::kRetOK);
     EXPECT_EQ(app.log, "onUnloadApp");
-    EXPECT_TRUE(acrxServiceIsRegistered(kService));
+    EXPECT_TRUE(acrxServiceIsRegistered(kSpyService));
 }
 
 TEST_F(AppFramework, EveryDrawingLoadMakesANewListAndAnswersWhatOnLoadDwgAnswers) {

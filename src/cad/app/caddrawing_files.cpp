@@ -28,11 +28,11 @@ const int kOpenFile = 16;
 /* Characters of the current drawing's name, terminator included. */
 const size_t kNameSize = 1024;
 
-int done(int status) {
+int succeeded(int status) {
     return status == RTNORM ? 1 : 0;
 }
 
-void setShort(const TCHAR* name, int value) {
+void setShortSysvar(const TCHAR* name, int value) {
     resbuf buffer = {};
     buffer.restype = RTSHORT;
     buffer.resval.rint = static_cast<short>(value);
@@ -42,8 +42,10 @@ void setShort(const TCHAR* name, int value) {
 /* Keeps file dialogs off (FILEDIA 0) while it lives, and restores the old value. */
 class NoFileDialogs {
 public:
-    NoFileDialogs() : m_old(ovcad::intVariableOr(_T("FILEDIA"), 0)) { setShort(_T("FILEDIA"), 0); }
-    ~NoFileDialogs() { setShort(_T("FILEDIA"), m_old); }
+    NoFileDialogs() : m_old(ovcad::intVariableOr(_T("FILEDIA"), 0)) {
+        setShortSysvar(_T("FILEDIA"), 0);
+    }
+    ~NoFileDialogs() { setShortSysvar(_T("FILEDIA"), m_old); }
     NoFileDialogs(const NoFileDialogs&) = delete;
     NoFileDialogs& operator=(const NoFileDialogs&) = delete;
 
@@ -105,14 +107,14 @@ bool applicationLoaded(const TCHAR* part) {
 } // namespace
 
 int ov_CADDrawing_save(void) {
-    return done(acedCommand(RTSTR, _T("_.qsave"), RTNONE));
+    return succeeded(acedCommand(RTSTR, _T("_.qsave"), RTNONE));
 }
 
 int ov_CADDrawing_saveAs(const TCHAR* fileName) {
     if (!fileName)
         return 0;
     NoFileDialogs noDialogs;
-    return done(acedCommand(RTSTR, _T("_.saveas"), RTSTR, _T(""), RTSTR, fileName, RTNONE));
+    return succeeded(acedCommand(RTSTR, _T("_.saveas"), RTSTR, _T(""), RTSTR, fileName, RTNONE));
 }
 
 int ov_CADDrawing_open(const TCHAR* fileName, int discardChanges) {
@@ -123,9 +125,10 @@ int ov_CADDrawing_open(const TCHAR* fileName, int discardChanges) {
     if (!ovcad::intVariable(_T("DBMOD"), modified))
         return 0;
     if (modified)
-        return done(acedCommand(RTSTR, _T("_.open"), RTSTR, discardChanges ? _T("_y") : _T("_n"),
-                                RTSTR, fileName, RTNONE));
-    return done(acedCommand(RTSTR, _T("_.open"), RTSTR, fileName, RTNONE));
+        return succeeded(acedCommand(RTSTR, _T("_.open"), RTSTR,
+                                     discardChanges ? _T("_y") : _T("_n"), RTSTR, fileName,
+                                     RTNONE));
+    return succeeded(acedCommand(RTSTR, _T("_.open"), RTSTR, fileName, RTNONE));
 }
 
 int ov_CADDrawing_create(const TCHAR* templatePath, const TCHAR* path, const TCHAR* drawingName,

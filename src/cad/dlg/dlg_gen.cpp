@@ -24,10 +24,6 @@ namespace {
 /* Buffer of a path of the temporary directory. */
 const int kPathSize = 1024;
 
-const TCHAR* nth(ov_StrList* list, int n) {
-    return ovdlg::strAt(list, n);
-}
-
 double first(const ov_Dlg_dialog_item* item) {
     return item->sizes ? item->sizes->first : 0;
 }
@@ -45,7 +41,7 @@ bool is(const ov_Dlg_dialog_item* item, const TCHAR* kind) {
 }
 
 bool multipleSelect(const ov_Dlg_dialog_item* item) {
-    const TCHAR* multiple = nth(item->values, 1);
+    const TCHAR* multiple = ovdlg::strAt(item->values, 1);
     return multiple && _tcstod(multiple, nullptr) != 0;
 }
 
@@ -61,13 +57,14 @@ bool isAny(const ov_Dlg_dialog_item* item, std::initializer_list<const TCHAR*> k
 void writeItem(FILE* file, const ov_Dlg_dialog_item* item) {
     const TCHAR* kind = item->kind;
     if (is(item, _T("edit_box")))
-        ov_Dlg_dia_edit(file, nth(item->labels, 0), nth(item->keys, 0), first(item), second(item),
-                        item->fixedWidth, item->fixedHeight, item->allowAccept, item->alignment,
-                        enabled(item), nth(item->values, 0));
+        ov_Dlg_dia_edit(file, ovdlg::strAt(item->labels, 0), ovdlg::strAt(item->keys, 0),
+                        first(item), second(item), item->fixedWidth, item->fixedHeight,
+                        item->allowAccept, item->alignment, enabled(item),
+                        ovdlg::strAt(item->values, 0));
     else if (is(item, _T("text")))
-        ov_Dlg_dia_text(file, nth(item->labels, 0), nth(item->keys, 0), nth(item->values, 0),
-                        second(item), item->fixedWidth, item->fixedHeight, item->alignment,
-                        enabled(item));
+        ov_Dlg_dia_text(file, ovdlg::strAt(item->labels, 0), ovdlg::strAt(item->keys, 0),
+                        ovdlg::strAt(item->values, 0), second(item), item->fixedWidth,
+                        item->fixedHeight, item->alignment, enabled(item));
     else if (isAny(item, {_T("paragraph"), _T("concatenation"), _T("text_part")}))
         ov_Dlg_dia_paragraph(file, kind, item->keys, item->values, item->sizes, item->fixedWidth,
                              item->alignment);
@@ -76,41 +73,45 @@ void writeItem(FILE* file, const ov_Dlg_dialog_item* item) {
     else if (is(item, _T("hidden_ok")))
         ov_Dlg_dia_hidden_ok(file);
     else if (is(item, _T("list_box")))
-        ov_Dlg_dia_list(file, nth(item->labels, 0), nth(item->keys, 0), nth(item->listItems, 0),
-                        first(item), second(item), item->fixedWidth, item->fixedHeight,
-                        multipleSelect(item) ? 1 : 0, item->allowAccept, item->alignment,
-                        enabled(item));
+        ov_Dlg_dia_list(file, ovdlg::strAt(item->labels, 0), ovdlg::strAt(item->keys, 0),
+                        ovdlg::strAt(item->listItems, 0), first(item), second(item),
+                        item->fixedWidth, item->fixedHeight, multipleSelect(item) ? 1 : 0,
+                        item->allowAccept, item->alignment, enabled(item));
     else if (is(item, _T("popup_list")))
-        ov_Dlg_dia_popup(file, nth(item->labels, 0), nth(item->keys, 0), nth(item->listItems, 0),
-                         first(item), second(item), item->fixedWidth, item->fixedHeight,
-                         item->alignment, enabled(item));
+        ov_Dlg_dia_popup(file, ovdlg::strAt(item->labels, 0), ovdlg::strAt(item->keys, 0),
+                         ovdlg::strAt(item->listItems, 0), first(item), second(item),
+                         item->fixedWidth, item->fixedHeight, item->alignment, enabled(item));
     else if (is(item, _T("slider")))
-        ov_Dlg_dia_slider(file, nth(item->labels, 0), nth(item->keys, 0), second(item),
-                          item->fixedWidth, item->alignment, enabled(item), item->values);
+        ov_Dlg_dia_slider(file, ovdlg::strAt(item->labels, 0), ovdlg::strAt(item->keys, 0),
+                          second(item), item->fixedWidth, item->alignment, enabled(item),
+                          item->values);
     else if (is(item, _T("image")))
-        ov_Dlg_dia_image(file, nth(item->labels, 0), nth(item->keys, 0), first(item), second(item),
-                         item->fixedWidth, item->fixedHeight, item->alignment);
+        ov_Dlg_dia_image(file, ovdlg::strAt(item->labels, 0), ovdlg::strAt(item->keys, 0),
+                         first(item), second(item), item->fixedWidth, item->fixedHeight,
+                         item->alignment);
     else if (is(item, _T("image_button")))
         ov_Dlg_dia_image_button(file, item->keys, item->labels, item->sizes, item->fixedWidth,
                                 item->fixedHeight, item->allowAccept, item->alignment,
                                 item->enabled);
     else if (isAny(item, {_T("radio_col"), _T("radio_row"), _T("boxed_radio_col"),
                           _T("boxed_radio_row")}))
-        ov_Dlg_dia_radio(file, kind, item->keys, item->labels, nth(item->values, 0), second(item),
-                         item->fixedWidth, item->fixedHeight, item->alignment, item->enabled);
+        ov_Dlg_dia_radio(file, kind, item->keys, item->labels, ovdlg::strAt(item->values, 0),
+                         second(item), item->fixedWidth, item->fixedHeight, item->alignment,
+                         item->enabled);
     else if (is(item, _T("button")))
-        ov_Dlg_dia_button(file, nth(item->labels, 0), nth(item->keys, 0), second(item),
-                          item->fixedWidth, item->fixedHeight, item->alignment, enabled(item));
+        ov_Dlg_dia_button(file, ovdlg::strAt(item->labels, 0), ovdlg::strAt(item->keys, 0),
+                          second(item), item->fixedWidth, item->fixedHeight, item->alignment,
+                          enabled(item));
     else if (isAny(item, {_T("retirement_button"), _T("retirement_ok_button"),
                           _T("retirement_cancel_button")}))
-        ov_Dlg_dia_retire_button(file, kind, nth(item->keys, 0), nth(item->labels, 0),
-                                 second(item));
+        ov_Dlg_dia_retire_button(file, kind, ovdlg::strAt(item->keys, 0),
+                                 ovdlg::strAt(item->labels, 0), second(item));
     else if (is(item, _T("toggle")))
-        ov_Dlg_dia_toggle(file, nth(item->labels, 0), nth(item->keys, 0), second(item),
-                          nth(item->values, 0), item->fixedWidth, item->fixedHeight,
-                          item->alignment, enabled(item));
+        ov_Dlg_dia_toggle(file, ovdlg::strAt(item->labels, 0), ovdlg::strAt(item->keys, 0),
+                          second(item), ovdlg::strAt(item->values, 0), item->fixedWidth,
+                          item->fixedHeight, item->alignment, enabled(item));
     else if (isAny(item, {_T("bc+"), _T("br+")}))
-        ov_Dlg_dia_box(file, kind, nth(item->labels, 0), first(item), second(item),
+        ov_Dlg_dia_box(file, kind, ovdlg::strAt(item->labels, 0), first(item), second(item),
                        item->fixedWidth, item->fixedHeight, item->alignment);
     else if (isAny(item, {_T("c+"), _T("r+"), _T("c-"), _T("r-"), _T("p-")}))
         ov_Dlg_dia_row_col(file, kind, first(item), second(item), item->fixedWidth,

@@ -16,7 +16,7 @@
 
 namespace {
 
-const int kPathSize = 1024;
+const int kDialogFilePathSize = 1024;
 /* Characters of a key read from a tile, and of a tile's value. */
 const int kKeySize = 2036;
 const int kValueSize = 256;
@@ -168,7 +168,7 @@ void ov_Dlg_helpCallback(ads_callback_packet* packet) {
 
 int ov_Dlg_handle_dialog(ov_Dlg_returns_list** out, ov_Dlg_dialog_item* items, const TCHAR* dclName,
                          const TCHAR* helpFile, const TCHAR* helpTopic, int x, int y) {
-    TCHAR path[kPathSize];
+    TCHAR path[kDialogFilePathSize];
     ov_Sys_getTempName(path, dclName, 1);
     int id = -1;
     ads_hdlg dialog = nullptr;

@@ -74,10 +74,6 @@ tstring integer(long value) {
     return ov::os::fromCodePage(std::to_string(value).c_str());
 }
 
-const TCHAR* nth(ov_StrList* list, int n) {
-    return ovdlg::strAt(list, n);
-}
-
 /* The size node of a button or part; the last node when the chain is shorter. */
 const ov_Dlg_sizes_list* sizeAt(const ov_Dlg_sizes_list* sizes, int n) {
     for (; sizes && sizes->next && n > 0; --n)
@@ -207,9 +203,9 @@ void textParts(Writer& w, ov_StrList* keys, ov_StrList* values, const ov_Dlg_siz
         w.line(_T("    : text_part"));
         w.line(_T("                { "));
         if (keyCount > 0)
-            w.line(_T("                    key   = \"") + escape(nth(keys, i % keyCount)) +
+            w.line(_T("                    key   = \"") + escape(ovdlg::strAt(keys, i % keyCount)) +
                    _T("\";"));
-        w.line(_T("                    label = \"") + label(nth(values, i)) + _T("\";"));
+        w.line(_T("                    label = \"") + label(ovdlg::strAt(values, i)) + _T("\";"));
         if (size && size->second > kSizeEpsilon) {
             w.line(_T("              width = ") + number(size->second) + _T(";"));
             if (size->next)
@@ -365,8 +361,8 @@ int ov_Dlg_dia_slider(FILE* file, const TCHAR* text, const TCHAR* key, double wi
     w.disabled(enabled);
     const TCHAR* const names[kSliderLimits] = {_T("min_value"), _T("max_value"),
                                                _T("small_increment"), _T("big_increment")};
-    for (int i = 0; i < kSliderLimits && nth(limits, i); ++i)
-        w.attr(names[i], integer(_tcstol(nth(limits, i), nullptr, 10)));
+    for (int i = 0; i < kSliderLimits && ovdlg::strAt(limits, i); ++i)
+        w.attr(names[i], integer(_tcstol(ovdlg::strAt(limits, i), nullptr, 10)));
     return w.finish();
 }
 
@@ -427,8 +423,8 @@ int ov_Dlg_dia_radio(FILE* file, const TCHAR* kind, ov_StrList* keys, ov_StrList
             continue;
         Writer w(file);
         w.open(cluster.tile);
-        if (cluster.boxed && nth(labels, 0))
-            w.str(_T("label"), label(nth(labels, 0)));
+        if (cluster.boxed && ovdlg::strAt(labels, 0))
+            w.str(_T("label"), label(ovdlg::strAt(labels, 0)));
         w.str(_T("value"), escape(value));
         if (fixedWidth)
             w.line(_T("          fixed_width  = true;"));
@@ -441,9 +437,9 @@ int ov_Dlg_dia_radio(FILE* file, const TCHAR* kind, ov_StrList* keys, ov_StrList
         int count = ov_StrList_length(keys);
         for (int i = 0; i < count; ++i) {
             w.open(_T("radio_button"));
-            w.key(nth(keys, i));
+            w.key(ovdlg::strAt(keys, i));
             w.size(_T("width"), width);
-            w.str(_T("label"), label(nth(labels, cluster.boxed ? i + 1 : 0)));
+            w.str(_T("label"), label(ovdlg::strAt(labels, cluster.boxed ? i + 1 : 0)));
             w.disabled(flagAt(enabled, i));
             w.close();
         }
@@ -514,8 +510,8 @@ int ov_Dlg_dia_image_button(FILE* file, ov_StrList* keys, ov_StrList* labels,
     int count = ov_StrList_length(keys);
     for (int i = 0; i < count; ++i) {
         w.open(_T("image_button"));
-        w.imageLabel(nth(labels, i));
-        w.key(nth(keys, i));
+        w.imageLabel(ovdlg::strAt(labels, i));
+        w.key(ovdlg::strAt(keys, i));
         const ov_Dlg_sizes_list* size = sizeAt(sizes, i);
         w.imageCommon(size ? size->first : 0, size ? size->second : 0, fixedWidth, fixedHeight);
         if (allowAccept)

@@ -12,7 +12,7 @@
 
 namespace {
 
-const int kPathSize = 1024;
+const int kSlidePathSize = 1024;
 
 bool given(const TCHAR* text) {
     return text && *text;
@@ -21,7 +21,7 @@ bool given(const TCHAR* text) {
 /* Shows the product's slide, the two texts and the lines of the list file. */
 void showVersionInfo(const TCHAR* listFile, const TCHAR* text1, const TCHAR* text2) {
     using ovdlg::Item;
-    TCHAR slide[kPathSize];
+    TCHAR slide[kSlidePathSize];
     ov_Sys_getNetName(slide, _T("velko.sld"));
     ov_StrList* lines = given(listFile) ? ov_File_readFile(listFile) : nullptr;
     ov_Dlg_dialog_item* chain = nullptr;

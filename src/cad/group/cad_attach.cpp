@@ -19,10 +19,6 @@ using Text = std::basic_string<TCHAR>;
 
 /* Characters of a full path, terminator included. */
 const int kPathSize = 1024;
-/* The message format of the command-line failures. */
-const int kLineFormat = 7;
-/* Characters of a formatted message line. */
-const int kLineSize = 512;
 
 void destroyElement(void* record) {
     ov_CADDwgAttachInfo_destroy(static_cast<ov_CADDwgAttachInfo*>(record));
@@ -35,13 +31,6 @@ AcDbDatabase* databaseOf(ov_CADDwgId* drawing) {
 
 bool given(const TCHAR* text) {
     return text && text[0] && text[0] != _T('*');
-}
-
-void printWithName(const char* text, const char* key, const TCHAR* name) {
-    TCHAR line[kLineSize];
-    _sntprintf(line, kLineSize, ov_Msg(text, key, kLineFormat), name ? name : _T(""));
-    line[kLineSize - 1] = 0;
-    acutPrintf(_T("%s"), line);
 }
 
 /* The full path the host's file search finds for the path; empty when none. */
@@ -296,4 +285,11 @@ int ov_CAD_updateAttachedDrawings(ov_CADDwgId* drawing, const ov_CADDwgAttachInf
         if (!replace(ids[i], transform, name))
             answer = 0;
     return answer;
+}
+
+void printWithName(const char* text, const char* key, const TCHAR* name) {
+    TCHAR line[kLineSize];
+    _sntprintf(line, kLineSize, ov_Msg(text, key, kLineFormat), name ? name : _T(""));
+    line[kLineSize - 1] = 0;
+    acutPrintf(_T("%s"), line);
 }

@@ -17,25 +17,13 @@
 
 namespace {
 
-/* The message format of the command-line failures. */
-const int kLineFormat = 7;
 /* The general error code under which placement failures are queued. */
 const int kPlacementError = 11;
-/* Characters of a formatted message line. */
-const int kLineSize = 512;
 /* Attachments followed upwards at most (a guard against a reference cycle). */
 const int kMostNesting = 32;
 
 AcDbDatabase* working() {
     return acdbHostApplicationServices()->workingDatabase();
-}
-
-/* Prints the message of the key with the name in its place. */
-void printWithName(const char* text, const char* key, const TCHAR* name) {
-    TCHAR line[kLineSize];
-    _sntprintf(line, kLineSize, ov_Msg(text, key, kLineFormat), name ? name : _T(""));
-    line[kLineSize - 1] = 0;
-    acutPrintf(_T("%s"), line);
 }
 
 /* Queues the host-status text of a failed open as a custom error. */

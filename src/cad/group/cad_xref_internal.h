@@ -6,6 +6,15 @@
 #include "db_symtab.h"
 #include "ov_cadxref.h"
 
+/* Message formats (ov_Msg) of the attached drawings' texts: as it stands, and as a line of its
+ * own; and the characters of such a line. */
+const int kPlainFormat = 1;
+const int kLineFormat = 7;
+const int kLineSize = 512;
+
+/* Prints the message of the key, as a line, with the name in its place. */
+void printWithName(const char* text, const char* key, const TCHAR* name);
+
 namespace ovcad {
 
 /* A new placement record with copies of the point (origin when null), the rotation (none

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "cad_xref_internal.h"
 #include "db_database.h"
 #include "db_proc.h"
 #include "ed_api.h"
@@ -25,26 +26,24 @@ using Text = std::basic_string<TCHAR>;
 const int kSymbolMax = 31;
 /* Characters of a layer name, terminator included. */
 const int kLayerSize = 260;
-/* Characters of a formatted message line. */
-const int kLineSize = 1100;
+/* Characters of a formatted question or note. */
+const int kQuestionSize = 1100;
 /* Layer flags: frozen and locked. */
 const int kFrozenFlag = 1;
 const int kLockedFlag = 4;
 /* Flags of an xref block. */
 const int kXrefBlockFlag = 4;
-/* Message formats. */
-const int kPlainFormat = 1;
+/* Message formats besides those of cad_xref_internal.h. */
 const int kPromptFormat = 2;
 const int kAskFormat = 4;
 const int kNoteFormat = 5;
-const int kLineFormat = 7;
 /* Characters of a keyword answer, terminator included. */
 const int kKeywordSize = 133;
 
 void printWithName(const char* text, const char* key, int format, const TCHAR* name) {
-    TCHAR line[kLineSize];
-    _sntprintf(line, kLineSize, ov_Msg(text, key, format), name ? name : _T(""));
-    line[kLineSize - 1] = 0;
+    TCHAR line[kQuestionSize];
+    _sntprintf(line, kQuestionSize, ov_Msg(text, key, format), name ? name : _T(""));
+    line[kQuestionSize - 1] = 0;
     acutPrintf(_T("%s"), line);
 }
 

@@ -38,9 +38,6 @@ bool eraseAll(ov_CADObjIdList* list) {
     return all;
 }
 
-/* Depth of a tree deleted at most, which bounds the recursion a damaged drawing can ask for. */
-const int kMostDepth = 64;
-
 /* Deletes the children of the type below the group, depth first, then the group itself when
  * its type matches; a group deleted frees its identifier as ov_AcGroup_delete does. Each
  * group of the tree is taken once. */

@@ -18,6 +18,11 @@
 
 namespace ovgroup {
 
+/* The depth of a group tree walked, deleted or climbed at most, which bounds the recursion a
+ * damaged drawing can ask for; a walk also stops at a group it has visited already (circular
+ * links). */
+const int kMostDepth = 64;
+
 /* The groups a walk of the tree has reached, by the entity names of their group objects. A
  * walk stops at a group it has already visited, as the parent and child links of a damaged
  * drawing may run in a circle. */

@@ -50,9 +50,6 @@ bool inAttachedDrawings(AcDbObjectId& id, const TCHAR* key) {
 /* The group's identifier from an entity's record read as a field list. */
 ov_GroupId* fromRecord(ov_FldList* list, int toRoot, AcDbDatabase* db, int depth);
 
-/* Depth of a climb to the root at most, against circular links of a damaged drawing. */
-const int kMostDepth = 64;
-
 ov_GroupId* fromEntity(const ads_name ent, int toRoot, int depth) {
     ov_FldList* list = ov_XData_getFldListAlways(ent, nullptr, OV_GROUP_APP);
     if (!list) {

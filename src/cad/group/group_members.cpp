@@ -40,7 +40,7 @@ int changeMembership(AcDbObjectId groupObject, AcDbObjectId member, bool add) {
 }
 
 /* The result-buffer code of an application name in extended data. */
-const int kAppCode = 1001;
+const int kMemberAppCode = 1001;
 
 /* The names of the other applications' extended data on the entity. */
 std::vector<std::basic_string<TCHAR>> otherApplications(const ads_name ent) {
@@ -49,7 +49,7 @@ std::vector<std::basic_string<TCHAR>> otherApplications(const ads_name ent) {
     resbuf* data = every ? acdbEntGetX(ent, every) : nullptr;
     acutRelRb(every);
     for (resbuf* rb = data; rb; rb = rb->rbnext)
-        if (rb->restype == kAppCode && rb->resval.rstring &&
+        if (rb->restype == kMemberAppCode && rb->resval.rstring &&
             _tcsicmp(rb->resval.rstring, OV_GROUP_APP) != 0 &&
             _tcsicmp(rb->resval.rstring, OV_SUBGROUP_APP) != 0)
             names.emplace_back(rb->resval.rstring);
@@ -76,10 +76,6 @@ bool inSubGroup(const ads_name ent, const TCHAR* subGroup) {
     return ov_Group_enameGetSubGroupName(own, OV_GROUP_TYPE_MAX + 1, ent) &&
            _tcsicmp(own, subGroup) == 0;
 }
-
-/* The depth of the tree walked at most, which bounds the recursion a damaged drawing can ask
- * for; a walk also stops at a group it has visited already (circular links). */
-const int kMostDepth = 64;
 
 /* The membership test through the tree; each group is looked at once. */
 int isMemberOf(AcDbObjectId object, const ov_GroupId* group, int directOnly, VisitedGroups& visited,

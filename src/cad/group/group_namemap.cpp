@@ -15,7 +15,7 @@ namespace {
 
 using Text = std::basic_string<TCHAR>;
 
-void destroyNode(void* node) {
+void destroyNameNode(void* node) {
     ov_GroupNameMapNode_destroy(static_cast<ov_GroupNameMapNode*>(node));
 }
 
@@ -171,7 +171,7 @@ int ov_GroupNameMapping_insEnd(ov_GroupNameMapping* mapping, const TCHAR* oldNam
 }
 
 int ov_GroupNameMapping_destroy(ov_GroupNameMapping* mapping) {
-    return ov_LnkList_destroy(mapping, destroyNode);
+    return ov_LnkList_destroy(mapping, destroyNameNode);
 }
 
 ov_GroupNameMapNode* ov_GroupNameMapping_getCurr(ov_GroupNameMapping* mapping) {

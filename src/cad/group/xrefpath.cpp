@@ -25,16 +25,13 @@ using Text = std::basic_string<TCHAR>;
 
 /* Characters of a key, a path and a group name read back, terminator included. */
 const int kKeySize = 64;
-const int kPathSize = 1024;
+const int kXrefPathSize = 1024;
 const int kGroupNameSize = 33;
 /* Group codes of the entries. */
 const int kTextCode = 1;
 const int kFlagCode = 70;
 /* The mask of the purge when nothing is attached any more. */
 const int kPurgeAll = 31;
-/* Message formats. */
-const int kPlainFormat = 1;
-const int kLineFormat = 7;
 
 AcDbDatabase* dbOr(AcDbDatabase* db) {
     return db ? db : acdbHostApplicationServices()->workingDatabase();
@@ -349,7 +346,7 @@ const TCHAR* ov_XrefPath_getKeyFromPath(AcDbDatabase* db, const TCHAR* path) {
 }
 
 const TCHAR* ov_XrefPath_getFromBlockName(AcDbDatabase* db, const TCHAR* block) {
-    static TCHAR path[kPathSize];
+    static TCHAR path[kXrefPathSize];
     path[0] = 0;
     db = dbOr(db);
     AcDbBlockTable* table = nullptr;
@@ -363,8 +360,8 @@ const TCHAR* ov_XrefPath_getFromBlockName(AcDbDatabase* db, const TCHAR* block) 
     const Text stored = record->pathName();
     record->close();
     if (stored.find_first_of(_T("\\/")) != Text::npos)
-        ov_Str_ncpy(path, stored.c_str(), kPathSize - 1);
-    else if (stored.empty() || acedFindFile(stored.c_str(), path, kPathSize) != RTNORM)
+        ov_Str_ncpy(path, stored.c_str(), kXrefPathSize - 1);
+    else if (stored.empty() || acedFindFile(stored.c_str(), path, kXrefPathSize) != RTNORM)
         path[0] = 0;
     return path[0] ? path : nullptr;
 }

@@ -15,7 +15,7 @@
 namespace {
 
 const int kBlockNameGroup = 2;
-const Adesk::UInt16 kByBlock = 0;
+const Adesk::UInt16 kByBlockColor = 0;
 /* The characters the host's wildcard matching gives a meaning. */
 const TCHAR kWildcards[] = _T("#@.*?~[]-`,");
 
@@ -43,7 +43,7 @@ bool addMasterBlock(AcDbDatabase* database, const TCHAR* name) {
         return false;
     }
     auto* point = new AcDbPoint(AcGePoint3d(0.0, 0.0, 0.0));
-    point->setColorIndex(kByBlock, true);
+    point->setColorIndex(kByBlockColor, true);
     bool appended = record->appendAcDbEntity(point) == Acad::eOk;
     if (appended)
         point->close();

@@ -31,7 +31,7 @@ void translate(resbuf* chain, bool toXdata) {
     }
 }
 
-bool named(const TCHAR* text) {
+bool givenName(const TCHAR* text) {
     return text && *text;
 }
 
@@ -45,7 +45,7 @@ AcDbDictionary* openAppDictionary(AcDbDatabase* db, const TCHAR* app, AcDb::Open
                                   bool make) {
     db = databaseOf(db);
     AcDbDictionary* root = nullptr;
-    if (!db || !named(app) ||
+    if (!db || !givenName(app) ||
         acdbOpenObject(root, db->namedObjectsDictionaryId(),
                        make ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk)
         return nullptr;
@@ -68,7 +68,7 @@ AcDbDictionary* openAppDictionary(AcDbDatabase* db, const TCHAR* app, AcDb::Open
 
 resbuf* ov_AcXrecord_getFromDict(AcDbDatabase* db, const TCHAR* app, const TCHAR* record) {
     AcDbDictionary* dictionary =
-        named(record) ? openAppDictionary(db, app, AcDb::kForRead, false) : nullptr;
+        givenName(record) ? openAppDictionary(db, app, AcDb::kForRead, false) : nullptr;
     if (!dictionary)
         return nullptr;
     AcDbObject* object = nullptr;
@@ -85,7 +85,7 @@ resbuf* ov_AcXrecord_getFromDict(AcDbDatabase* db, const TCHAR* app, const TCHAR
 int ov_AcXrecord_saveToDict(AcDbDatabase* db, const TCHAR* app, const TCHAR* record,
                             const resbuf* chain) {
     AcDbDictionary* dictionary =
-        named(record) ? openAppDictionary(db, app, AcDb::kForWrite, true) : nullptr;
+        givenName(record) ? openAppDictionary(db, app, AcDb::kForWrite, true) : nullptr;
     if (!dictionary)
         return 0;
     auto* xrecord = new AcDbXrecord;
@@ -104,9 +104,9 @@ int ov_AcXrecord_saveToDict(AcDbDatabase* db, const TCHAR* app, const TCHAR* rec
 int ov_AcXrecord_removeFromDict(AcDbDatabase* db, const TCHAR* app, const TCHAR* record) {
     AcDbDictionary* dictionary = openAppDictionary(db, app, AcDb::kForRead, false);
     if (!dictionary)
-        return databaseOf(db) && named(app) ? 1 : 0;
+        return databaseOf(db) && givenName(app) ? 1 : 0;
     AcDbObjectId id;
-    bool removed = dictionary->upgradeOpen() == Acad::eOk && named(record) &&
+    bool removed = dictionary->upgradeOpen() == Acad::eOk && givenName(record) &&
                    dictionary->remove(record, id) == Acad::eOk;
     dictionary->close();
     AcDbObject* object = nullptr;
@@ -206,7 +206,7 @@ ov_FldList* ov_AcDwgData_getFldListFromAcDbDatabase(AcDbDatabase* db, const TCHA
 ov_FldList* ov_AcDwgData_getFldFromAcDbDatabase(AcDbDatabase* db, const TCHAR* app,
                                                 const TCHAR* record, const TCHAR* fld) {
     ov_FldList* templ = ov_FldList_create(nullptr);
-    if (!templ || !named(fld) || ov_FldList_appUnknown(templ, fld) != OV_FLD_DONE ||
+    if (!templ || !givenName(fld) || ov_FldList_appUnknown(templ, fld) != OV_FLD_DONE ||
         !ov_AcDwgData_getFldListFromAcDbDatabase(db, app, record, templ) ||
         ov_FldList_count(templ) == 0) {
         ov_FldList_destroy(templ);
@@ -221,7 +221,7 @@ int ov_AcDwgData_delDict(AcDbDatabase* db, const TCHAR* app) {
     if (!db || acdbOpenObject(root, db->namedObjectsDictionaryId(), AcDb::kForWrite) != Acad::eOk)
         return 0;
     AcDbObjectId id;
-    bool removed = named(app) && root->remove(app, id) == Acad::eOk;
+    bool removed = givenName(app) && root->remove(app, id) == Acad::eOk;
     root->close();
     AcDbObject* object = nullptr;
     if (removed && acdbOpenAcDbObject(object, id, AcDb::kForWrite) == Acad::eOk) {

@@ -10,9 +10,9 @@
 namespace {
 
 /* Format code of "Invalid keyword.": a line break before the text. */
-const int kMessageFormat = 3;
+const int kActionMessageFormat = 3;
 
-void destroyNode(void* node) {
+void destroyActionNode(void* node) {
     ov_KeyActionsNode_destroy(static_cast<ov_KeyActionsNode*>(node));
 }
 
@@ -104,15 +104,15 @@ ov_KeyActionsList* ov_KeyActionsList_copy(ov_KeyActionsList* list) {
 }
 
 int ov_KeyActionsList_destroy(ov_KeyActionsList* list) {
-    return ov_LnkList_destroy(list, destroyNode);
+    return ov_LnkList_destroy(list, destroyActionNode);
 }
 
 int ov_KeyActionsList_delCurr(ov_KeyActionsList* list) {
-    return ov_LnkList_delCurr(list, destroyNode);
+    return ov_LnkList_delCurr(list, destroyActionNode);
 }
 
 int ov_KeyActionsList_delAll(ov_KeyActionsList* list) {
-    return ov_LnkList_delAll(list, destroyNode);
+    return ov_LnkList_delAll(list, destroyActionNode);
 }
 
 int ov_KeyActionsList_start(ov_KeyActionsList* list) {
@@ -199,7 +199,7 @@ int ov_KeyActionsList_initKeywords(ov_KeyActionsList* list, int flags) {
 int ov_KeyActionsList_executeAction(ov_KeyActionsList* list, const TCHAR* keyword, void* context) {
     const ov_KeyActionsNode* node = ov_KeyActionsList_find(list, keyword);
     if (node == nullptr) {
-        acutPrintf(_T("%s"), ov_Msg("Invalid keyword.", "TOOL_1083", kMessageFormat));
+        acutPrintf(_T("%s"), ov_Msg("Invalid keyword.", "TOOL_1083", kActionMessageFormat));
         return OV_KEYACTIONS_INVALID;
     }
     return run(node, context);

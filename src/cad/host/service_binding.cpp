@@ -16,7 +16,7 @@ namespace ovcad {
 namespace {
 
 /* Format code of the translated messages: a line break before and after the text. */
-const int kMessageFormat = 7;
+const int kBindingMessageFormat = 7;
 #define OV_START_NAME _T("OV_START")
 
 struct FamilyTexts {
@@ -61,7 +61,7 @@ std::basic_string<TCHAR> fillIn(const TCHAR* text, const TCHAR* first, const TCH
 
 void print(const char* text, const char* key, const TCHAR* first, const TCHAR* second) {
     std::basic_string<TCHAR> layout =
-        key != nullptr ? ov_Msg(text, key, kMessageFormat) : ov::os::fromDisk(text);
+        key != nullptr ? ov_Msg(text, key, kBindingMessageFormat) : ov::os::fromDisk(text);
     acutPrintf(_T("%s"), fillIn(layout.c_str(), first, second).c_str());
 }
 

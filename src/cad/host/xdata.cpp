@@ -10,7 +10,7 @@
 
 namespace {
 
-bool named(const TCHAR* text) {
+bool hasText(const TCHAR* text) {
     return text && *text;
 }
 
@@ -18,7 +18,7 @@ bool named(const TCHAR* text) {
  * the entity; the entity is not touched when the writer fails. */
 int writeList(const ads_name ent, ov_FldList* list, const TCHAR* app, int replace,
               const TCHAR* caller) {
-    if (!ent || acdbNameNil(ent) || !list || !named(app))
+    if (!ent || acdbNameNil(ent) || !list || !hasText(app))
         return 0;
     resbuf* chain = ov_Xdata_getFromEnt(ent, app);
     if (!chain && acdbRegApp(app) == RTNORM)
@@ -34,7 +34,7 @@ int writeList(const ads_name ent, ov_FldList* list, const TCHAR* app, int replac
 }
 
 ov_FldList* readList(const ads_name ent, ov_FldList* templ, const TCHAR* app) {
-    if (!ent || acdbNameNil(ent) || !named(app))
+    if (!ent || acdbNameNil(ent) || !hasText(app))
         return nullptr;
     acdbRegApp(app);
     resbuf* chain = ov_Xdata_getFromEnt(ent, app);
@@ -75,7 +75,7 @@ ov_FldList* ov_XData_getFldListAlways(const ads_name ent, ov_FldList* templ, con
 }
 
 int ov_XData_deleteFldList(const ads_name ent, const TCHAR* app) {
-    resbuf* chain = named(app) ? ov_Xdata_getFromEnt(ent, app) : nullptr;
+    resbuf* chain = hasText(app) ? ov_Xdata_getFromEnt(ent, app) : nullptr;
     if (!chain)
         return 0;
     ov_ResBuf_release(chain->rbnext);
@@ -86,7 +86,7 @@ int ov_XData_deleteFldList(const ads_name ent, const TCHAR* app) {
 }
 
 ov_FldList* ov_XData_getFld(const ads_name ent, const TCHAR* fld, const TCHAR* app) {
-    if (!named(fld))
+    if (!hasText(fld))
         return ov_XData_getFldList(ent, nullptr, app);
     ov_FldList* templ = ov_FldList_create(nullptr);
     if (!templ || ov_FldList_appUnknown(templ, fld) != OV_FLD_DONE) {
@@ -102,7 +102,7 @@ ov_FldList* ov_XData_getFld(const ads_name ent, const TCHAR* fld, const TCHAR* a
 
 int ov_XData_setFld(const ads_name ent, int type, const void* value, const TCHAR* fld,
                     const TCHAR* app, int replace, int unique) {
-    if (!type || !value || !named(fld))
+    if (!type || !value || !hasText(fld))
         return 0;
     bool present = false;
     ov_FldList* field = ovcad::fieldWithValue(replace ? nullptr : ov_XData_getFld(ent, fld, app),
@@ -114,7 +114,7 @@ int ov_XData_setFld(const ads_name ent, int type, const void* value, const TCHAR
 
 int ov_XData_deleteFld(const ads_name ent, const TCHAR* fld, const TCHAR* app) {
     ov_FldList* list = ov_XData_getFldList(ent, nullptr, app);
-    if (!list || !named(fld) || !ov_FldList_find(list, fld)) {
+    if (!list || !hasText(fld) || !ov_FldList_find(list, fld)) {
         ov_FldList_destroy(list);
         return 1;
     }
@@ -126,7 +126,7 @@ int ov_XData_deleteFld(const ads_name ent, const TCHAR* fld, const TCHAR* app) {
 
 int ov_XData_deleteFldValue(const ads_name ent, int type, const void* value, const TCHAR* fld,
                             const TCHAR* app, int all) {
-    if (!type || !value || !named(fld))
+    if (!type || !value || !hasText(fld))
         return 0;
     ov_FldList* current = ov_XData_getFld(ent, fld, app);
     bool removed = false;

@@ -12,7 +12,7 @@ namespace {
 /* Code of the marker in front of an entity-get chain's extended data, and of an
  * application's entry. */
 const int kXdataMarker = -3;
-const int kAppCode = 1001;
+const int kXdataAppCode = 1001;
 
 /* The entity open (erased ones included), or null. */
 AcDbObject* openEntity(const ads_name ent, AcDb::OpenMode mode) {
@@ -25,7 +25,7 @@ AcDbObject* openEntity(const ads_name ent, AcDb::OpenMode mode) {
 }
 
 bool isApplication(const resbuf* item, const TCHAR* app) {
-    return item->restype == kAppCode && _tcsicmp(ovcad::textOf(item), app) == 0;
+    return item->restype == kXdataAppCode && _tcsicmp(ovcad::textOf(item), app) == 0;
 }
 
 } // namespace
@@ -40,7 +40,7 @@ resbuf* ov_Xdata_getFromEnt(const ads_name ent, const TCHAR* app) {
 }
 
 int ov_Xdata_setFromEnt(const ads_name ent, const resbuf* chain) {
-    if (!chain || chain->restype != kAppCode)
+    if (!chain || chain->restype != kXdataAppCode)
         return 0;
     AcDbObject* object = openEntity(ent, AcDb::kForWrite);
     if (!object)
@@ -82,7 +82,7 @@ int ov_XData_getAppXData(resbuf** chain, const TCHAR* app) {
         ov_ResBuf_release(xdata);
     }
     resbuf* end = entry;
-    while (end->rbnext && end->rbnext->restype != kAppCode)
+    while (end->rbnext && end->rbnext->restype != kXdataAppCode)
         end = end->rbnext;
     ov_ResBuf_release(end->rbnext);
     end->rbnext = nullptr;
@@ -102,7 +102,7 @@ resbuf* ov_XData_getPointer(resbuf* chain, const TCHAR* app, int create) {
     resbuf* last = ov_Rb_getLast(chain);
     if (!marker && !ov_Rb_insEnd(&last, kXdataMarker, nullptr))
         return nullptr;
-    if (!ov_Rb_insEnd(&last, kAppCode, app))
+    if (!ov_Rb_insEnd(&last, kXdataAppCode, app))
         return nullptr;
     return ov_Rb_getLast(last);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 const int kXdataMarker = -3;
-const int kAppCode = 1001;
+const int kEntlistAppCode = 1001;
 /* The longest application name read. */
 const int kAppLimit = 256;
 
@@ -105,7 +105,8 @@ resbuf* hostGroup(const resbuf* open, const resbuf** behind) {
  * one. *behind is set to the buffer behind it. */
 bool addApplication(Chain& chain, const resbuf* open, const resbuf** behind) {
     const resbuf* name = open->rbnext;
-    if (!name || name->restype != RTSTR || !chain.add(ov_Rb_create(kAppCode, name->resval.rstring)))
+    if (!name || name->restype != RTSTR ||
+        !chain.add(ov_Rb_create(kEntlistAppCode, name->resval.rstring)))
         return false;
     const resbuf* at = name->rbnext;
     while (at && at->restype == RTLB) {

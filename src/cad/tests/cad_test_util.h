@@ -22,6 +22,9 @@
 #include "ov_rbfld.h"
 #include "rx_host.h"
 
+/* Half a turn in radians, for the tests' angles. */
+inline constexpr double kPi = 3.14159265358979323846;
+
 namespace cadtest {
 
 inline std::string narrow(const std::basic_string<TCHAR>& text) {

@@ -12,9 +12,9 @@
 namespace {
 
 /* The arguments of the current call, read in turn. */
-class Arguments {
+class FormArguments {
 public:
-    Arguments() : m_cursor(acedGetArgs()) {}
+    FormArguments() : m_cursor(acedGetArgs()) {}
     bool text(TCHAR* out) { return ov_Rb_getNextString(out, 0, &m_cursor, nullptr, 0) == 1; }
     bool entity(ov_CADObjId& id) {
         ov_CADObjId_init(&id);
@@ -42,20 +42,20 @@ int answerTest(bool done) {
 } // namespace
 
 int layerSetColour() {
-    Arguments args;
+    FormArguments args;
     TCHAR name[OV_RB_STRING_SIZE], colour[OV_RB_STRING_SIZE];
     return answerTest(args.text(name) && args.text(colour) &&
                       ov_CAD_LayerSetColor(nullptr, name, colour) == 1);
 }
 
 int masterBlock() {
-    Arguments args;
+    FormArguments args;
     TCHAR name[OV_RB_STRING_SIZE];
     return answerTest(args.text(name) && ov_CAD_MasterEntityBlock_create(name) == 1);
 }
 
 int markPosition() {
-    Arguments args;
+    FormArguments args;
     TCHAR name[OV_RB_STRING_SIZE];
     double at[3];
     if (!args.text(name))
@@ -65,7 +65,7 @@ int markPosition() {
 }
 
 int unmarkPosition() {
-    Arguments args;
+    FormArguments args;
     TCHAR name[OV_RB_STRING_SIZE];
     if (!args.text(name))
         return answerTest(false);
@@ -74,7 +74,7 @@ int unmarkPosition() {
 }
 
 int printText() {
-    Arguments args;
+    FormArguments args;
     TCHAR text[OV_RB_STRING_SIZE];
     if (!args.text(text))
         return answerTest(false);
@@ -94,7 +94,7 @@ int selectInteractive() {
 }
 
 int setHiddenMark() {
-    Arguments args;
+    FormArguments args;
     ov_CADObjId id;
     short flag = 0;
     if (!args.entity(id) || !args.integer(flag))
@@ -104,7 +104,7 @@ int setHiddenMark() {
 }
 
 int snapPoint() {
-    Arguments args;
+    FormArguments args;
     double at[3], snapped[3];
     TCHAR modes[OV_RB_STRING_SIZE];
     if (!args.point(at) || !args.text(modes) || ov_CAD_snapPoint(snapped, at, modes) != 1) {

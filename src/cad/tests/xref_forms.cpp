@@ -18,7 +18,7 @@ namespace {
 const int kTextSize = 512;
 
 /* A text argument; "" stands for none (null). */
-bool nextText(TCHAR (&text)[kTextSize], const TCHAR*& out, resbuf** cursor) {
+bool nextPathText(TCHAR (&text)[kTextSize], const TCHAR*& out, resbuf** cursor) {
     if (!ov_Rb_getNextString(text, kTextSize - 1, cursor, nullptr, 0))
         return false;
     out = text[0] ? text : nullptr;
@@ -39,8 +39,8 @@ int xrefAttach() {
     const TCHAR *nameText = nullptr, *pathText = nullptr;
     short kind = 0, freeze = 0, lock = 0;
     double at[3], angle = 0.0;
-    if (!nextText(name, nameText, &cursor) || !ov_Rb_getNextInt(&kind, &cursor, nullptr, 0) ||
-        !nextText(path, pathText, &cursor) || !ov_Rb_getNextPoint(at, &cursor, nullptr, 0) ||
+    if (!nextPathText(name, nameText, &cursor) || !ov_Rb_getNextInt(&kind, &cursor, nullptr, 0) ||
+        !nextPathText(path, pathText, &cursor) || !ov_Rb_getNextPoint(at, &cursor, nullptr, 0) ||
         !ov_Rb_getNextReal(&angle, &cursor, nullptr, 0) ||
         !ov_Rb_getNextInt(&freeze, &cursor, nullptr, 0) ||
         !ov_Rb_getNextInt(&lock, &cursor, nullptr, 0)) {
@@ -59,8 +59,8 @@ int xrefList() {
     short kinds = 0;
     TCHAR block[kTextSize], path[kTextSize];
     const TCHAR *blockText = nullptr, *pathText = nullptr;
-    if (!ov_Rb_getNextInt(&kinds, &cursor, nullptr, 0) || !nextText(block, blockText, &cursor) ||
-        !nextText(path, pathText, &cursor)) {
+    if (!ov_Rb_getNextInt(&kinds, &cursor, nullptr, 0) ||
+        !nextPathText(block, blockText, &cursor) || !nextPathText(path, pathText, &cursor)) {
         acedRetNil();
         return RSRSLT;
     }
@@ -86,7 +86,7 @@ int xrefDetach() {
     TCHAR name[kTextSize];
     const TCHAR* nameText = nullptr;
     short noPrompt = 0;
-    if (!nextText(name, nameText, &cursor) || !ov_Rb_getNextInt(&noPrompt, &cursor, nullptr, 0))
+    if (!nextPathText(name, nameText, &cursor) || !ov_Rb_getNextInt(&noPrompt, &cursor, nullptr, 0))
         acedRetNil();
     else
         acedRetInt(ov_CAD_detachDrawingByRefName(nameText, noPrompt));
@@ -98,7 +98,7 @@ int xrefUpdate() {
     TCHAR name[kTextSize];
     const TCHAR* nameText = nullptr;
     double at[3], angle = 0.0;
-    if (!nextText(name, nameText, &cursor) || !ov_Rb_getNextPoint(at, &cursor, nullptr, 0) ||
+    if (!nextPathText(name, nameText, &cursor) || !ov_Rb_getNextPoint(at, &cursor, nullptr, 0) ||
         !ov_Rb_getNextReal(&angle, &cursor, nullptr, 0)) {
         acedRetNil();
         return RSRSLT;
@@ -128,7 +128,7 @@ int xrefSetPath() {
     const TCHAR* pathText = nullptr;
     short flags = 0;
     const TCHAR* key = nullptr;
-    if (nextText(path, pathText, &cursor) && ov_Rb_getNextInt(&flags, &cursor, nullptr, 0))
+    if (nextPathText(path, pathText, &cursor) && ov_Rb_getNextInt(&flags, &cursor, nullptr, 0))
         key = ov_XrefPath_set(nullptr, pathText, flags);
     if (key)
         acedRetStr(key);
@@ -153,7 +153,7 @@ int xrefGroupPath() {
     const TCHAR* nameText = nullptr;
     TCHAR *path = nullptr, *key = nullptr;
     int flags = -1;
-    if (nextText(name, nameText, &cursor)) {
+    if (nextPathText(name, nameText, &cursor)) {
         AcDbDictionary* groups = ov_XrefGroupsDict_get(nullptr, 0);
         AcDbDictionary* paths = ov_XrefPathsDict_get(nullptr, 0);
         key = ov_XrefGroup_getPathKey(groups, nameText);

@@ -11,7 +11,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Torus, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Torus");
+const TCHAR* const kTorusSubclass = _T("Ov_Torus");
 
 } // namespace
 
@@ -235,12 +235,12 @@ Acad::ErrorStatus Ov_Torus::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_Torus::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kTorusSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Torus::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kTorusSubclass, fields.data(), fields.size());
 }
 
 void Ov_Torus::list() const {

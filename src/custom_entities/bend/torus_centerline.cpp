@@ -19,8 +19,6 @@
 namespace {
 
 const double kLegsThreshold = 1.5708;
-const double kFullTurn = 6.2831853071784;
-const double kTurnTolerance = 0.0001;
 
 /* Points along the curve at count equal steps of its parameter, its end included. */
 void samplePoints(const AcGeCircArc3d& curve, int count, AcGePoint3dArray& points) {

@@ -22,15 +22,9 @@
 #include "ov_torus.h"
 #include "singlearc_shell.h"
 #include "torus_shared.h"
+#include "cust_markers.h"
 
 namespace {
-
-const Adesk::GsMarker kCenterLineMarker = 1;
-const Adesk::GsMarker kBodyMarker = 2;
-const Adesk::GsMarker kFirstSilhouetteMarker = 3;
-const Adesk::GsMarker kSecondSilhouetteMarker = 4;
-const Adesk::GsMarker kStartRimMarker = 5;
-const Adesk::GsMarker kEndRimMarker = 6;
 
 /* The current view direction in world coordinates, unit length; zero without one. */
 AcGeVector3d currentViewDirection() {

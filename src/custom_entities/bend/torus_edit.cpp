@@ -11,9 +11,7 @@
 namespace {
 
 const double kHalfTurn = 3.1415926535892;
-const double kFullTurn = 6.2831853071784;
 const double kQuarterTurn = 1.5707963267946;
-const double kTurnTolerance = 0.0001;
 
 enum Marker {
     kCenterLine = 1,
@@ -26,7 +24,7 @@ enum Marker {
 
 /* The ordinary grip layout: 0 outer point, 1 centre, 2 start, 3 end, 4 mid point, 5 start
  * radius point, 6 end radius point. */
-enum Grip {
+enum TorusGrip {
     kCenterGrip = 1,
     kStartGrip = 2,
     kEndGrip = 3,

@@ -8,6 +8,17 @@
 /* The most stations or ring segments any grid of the elbow gets. */
 const int kTorusMaxCount = 256;
 
+/* The markers of the elbow's silhouettes and of its start and end rims (cust_markers.h holds
+ * those of its centre line and body). */
+const Adesk::GsMarker kFirstSilhouetteMarker = 3;
+const Adesk::GsMarker kSecondSilhouetteMarker = 4;
+const Adesk::GsMarker kStartRimMarker = 5;
+const Adesk::GsMarker kEndRimMarker = 6;
+
+/* A full turn and the difference in turn that counts as none, as the elbow's sweep is held. */
+const double kFullTurn = 6.2831853071784;
+const double kTurnTolerance = 0.0001;
+
 /* A station count held within 1 to kTorusMaxCount. */
 int ov_Torus_heldStations(int count);
 /* A ring segment count held within 3 to kTorusMaxCount. */

@@ -12,15 +12,9 @@
 #include "gi_traits.h"
 #include "ov_torus.h"
 #include "torus_shared.h"
+#include "cust_markers.h"
 
 namespace {
-
-const Adesk::GsMarker kCenterLineMarker = 1;
-const Adesk::GsMarker kBodyMarker = 2;
-const Adesk::GsMarker kFirstSilhouetteMarker = 3;
-const Adesk::GsMarker kSecondSilhouetteMarker = 4;
-const Adesk::GsMarker kStartRimMarker = 5;
-const Adesk::GsMarker kEndRimMarker = 6;
 
 /* A section seen within about 5.73 degrees of end-on gets the half section of the
  * wireframe. */

@@ -11,7 +11,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Duct, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Duct");
+const TCHAR* const kDuctSubclass = _T("Ov_Duct");
 
 /* Side faces of the mesh: four around a closed section, three with the top left open. */
 Adesk::Int16 sideFaces(Adesk::Int16 drawStyle) {
@@ -75,12 +75,12 @@ Acad::ErrorStatus Ov_Duct::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_Duct::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kDuctSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Duct::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kDuctSubclass, fields.data(), fields.size());
 }
 
 void Ov_Duct::list() const {

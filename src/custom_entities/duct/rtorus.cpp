@@ -13,7 +13,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_RTorus, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_RTorus");
+const TCHAR* const kRTorusSubclass = _T("Ov_RTorus");
 
 /* The section edges of a station: one fewer for an open section. */
 Adesk::Int16 sectionEdges(Adesk::Int16 nDensity, Adesk::Int16 drawStyle) {
@@ -83,12 +83,12 @@ Acad::ErrorStatus Ov_RTorus::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_RTorus::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kRTorusSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_RTorus::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kRTorusSubclass, fields.data(), fields.size());
 }
 
 void Ov_RTorus::list() const {

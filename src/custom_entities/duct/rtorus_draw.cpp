@@ -21,7 +21,7 @@
 namespace {
 
 /* The module's full turn, and how close to it a sweep counts as one. */
-const double kFullTurn = ov_Cust_degToRad(360.0);
+const double kWholeTurn = ov_Cust_degToRad(360.0);
 const double kFullTurnTolerance = 0.0001;
 
 /* The most bend segments a view asks for, so that a nonsense sweep read from a file cannot
@@ -80,7 +80,7 @@ int Ov_RTorus::getVertexList(AcGePoint3dArray& points, int stations) const {
         return 0;
     double a0 = mStartAngle;
     if (a0 < 0.0)
-        a0 += kFullTurn;
+        a0 += kWholeTurn;
     const double a1 = a0 + mSweep;
     /* The stations run upwards from the lower angle, the sizes from that end's section. */
     const bool forward = a0 < a1;
@@ -118,7 +118,7 @@ int Ov_RTorus::getVertexList(AcGePoint3dArray& points, int stations) const {
 
 int Ov_RTorus::viewSegmentCount(const AcGiCommonDraw* draw) const {
     const int circle = ov_Cust_getCircleSegmentCount(draw, mRadius, kAcGiMaxDevForFacet);
-    const double wanted = std::ceil(circle * std::fabs(mSweep) / kFullTurn);
+    const double wanted = std::ceil(circle * std::fabs(mSweep) / kWholeTurn);
     const int count = static_cast<int>(std::min(wanted, kMostViewSegments));
     return count % 2 != 0 ? count + 1 : count;
 }
@@ -135,7 +135,7 @@ void Ov_RTorus::viewportDrawNonSilhItems(AcGiViewportDraw* mode) const {
     const int perStation = pointsPerStation();
     const bool closed = perStation == 5;
     AcGiGeometry& geometry = mode->geometry();
-    const bool fullTurn = std::fabs(std::fabs(mSweep) - kFullTurn) < kFullTurnTolerance &&
+    const bool fullTurn = std::fabs(std::fabs(mSweep) - kWholeTurn) < kFullTurnTolerance &&
                           mStartWidth == mEndWidth && mStartHeight == mEndHeight;
     if (!fullTurn) {
         geometry.polyline(static_cast<Adesk::UInt32>(perStation), points.asArrayPtr());

@@ -16,7 +16,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Sq2Rd, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Sq2Rd");
+const TCHAR* const kSq2RdSubclass = _T("Ov_Sq2Rd");
 const double kHalfPi = 3.14159265358979323846 / 2.0;
 
 bool isKnownVersion(int version) {
@@ -269,7 +269,7 @@ Acad::ErrorStatus Ov_Sq2Rd::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    filer->writeItem(AcDb::kDxfSubclass, kSubclass);
+    filer->writeItem(AcDb::kDxfSubclass, kSq2RdSubclass);
     filer->writeItem(AcDb::kDxfInt8, mVersion);
     if (mVersion == 0) {
         AcGePoint3d start = getStartPoint(), end = getEndPoint();
@@ -286,7 +286,7 @@ Acad::ErrorStatus Ov_Sq2Rd::dxfInFields(AcDbDxfFiler* filer) {
     Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
-    if (!filer->atSubclassData(kSubclass))
+    if (!filer->atSubclassData(kSq2RdSubclass))
         return Acad::eBadDxfSequence;
     // The first group holds the version, whatever its code, as long as it is an integer.
     resbuf item;
@@ -296,7 +296,7 @@ Acad::ErrorStatus Ov_Sq2Rd::dxfInFields(AcDbDxfFiler* filer) {
     const long value = type == RTSHORT ? item.resval.rint : type == RTLONG ? item.resval.rlong : -1;
     const Adesk::UInt8 version = static_cast<Adesk::UInt8>(value);
     if ((type != RTSHORT && type != RTLONG) || !isKnownVersion(version)) {
-        filer->setError(Acad::eBadDxfSequence, _T("%s: no record version 0 or 1"), kSubclass);
+        filer->setError(Acad::eBadDxfSequence, _T("%s: no record version 0 or 1"), kSq2RdSubclass);
         return filer->filerStatus();
     }
     mVersion = version;
@@ -309,18 +309,19 @@ Acad::ErrorStatus Ov_Sq2Rd::dxfInFields(AcDbDxfFiler* filer) {
             {40, OvCustField::kDouble, &mRadius},    {170, OvCustField::kInt16, &mNDensity},
             {171, OvCustField::kInt16, &mDrawStyle}, {172, OvCustField::kInt16, &mDrawPersistant},
             {280, OvCustField::kUInt8, &repeated}};
-        ov_Cust_dxfInFieldList(filer, kSubclass, fields, 9);
+        ov_Cust_dxfInFieldList(filer, kSq2RdSubclass, fields, 9);
         mAxis.set(start, end);
         if (isKnownVersion(repeated))
             mVersion = repeated;
         else
-            filer->setError(Acad::eBadDxfSequence, _T("%s: no record version 0 or 1"), kSubclass);
+            filer->setError(Acad::eBadDxfSequence, _T("%s: no record version 0 or 1"),
+                            kSq2RdSubclass);
         return filer->filerStatus();
     }
     if (AcGeDxfIO::inFields(filer, mAxis) != Acad::eOk)
         return filer->filerStatus();
     const auto fields = version1DxfFields();
-    return ov_Cust_dxfInFieldList(filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFieldList(filer, kSq2RdSubclass, fields.data(), fields.size());
 }
 
 void Ov_Sq2Rd::list() const {

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum Grip {
+enum Sq2RdGrip {
     kStartGrip = 0,
     kEndGrip = 1,
     kCornerB1Grip = 2,

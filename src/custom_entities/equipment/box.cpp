@@ -16,7 +16,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Box, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Box");
+const TCHAR* const kBoxSubclass = _T("Ov_Box");
 
 /* The record version the writers write. */
 const Adesk::UInt8 kCurrentVersion = 1;
@@ -162,7 +162,7 @@ Acad::ErrorStatus Ov_Box::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus Ov_Box::dxfOutFields(AcDbDxfFiler* filer) const {
     Adesk::UInt8 version = kCurrentVersion;
     const auto fields = filedFields(&version);
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kBoxSubclass, fields.data(), fields.size());
 }
 
 /* Group 144, the old record's real, is accepted and dropped. A record that leaves the
@@ -175,7 +175,7 @@ Acad::ErrorStatus Ov_Box::dxfInFields(AcDbDxfFiler* filer) {
     std::copy(filed.begin(), filed.end(), fields.begin());
     fields[13] = {144, OvCustField::kDouble, &unused};
     const Acad::ErrorStatus status =
-        ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+        ov_Cust_dxfInFields(this, filer, kBoxSubclass, fields.data(), fields.size());
     if (status == Acad::eOk && mVersion == 0) {
         mRefVec = defaultRefVec(getNormal());
         mVersion = kCurrentVersion;

@@ -10,11 +10,11 @@
 #include "gi_traits.h"
 #include "ov_box.h"
 #include "ov_cust_settings.h"
+#include "cust_markers.h"
 
 namespace {
 
 /* Selection marker of every body primitive; the centre line carries 1. */
-const Adesk::GsMarker kBodyMarker = 2;
 
 /* The vertex list as a 6 by 3 grid. */
 const Adesk::UInt32 kMeshRows = 6, kMeshColumns = 3;

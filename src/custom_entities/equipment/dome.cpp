@@ -12,7 +12,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Dome, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Dome");
+const TCHAR* const kDomeSubclass = _T("Ov_Dome");
 
 } // namespace
 
@@ -52,12 +52,12 @@ Acad::ErrorStatus Ov_Dome::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_Dome::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kDomeSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Dome::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kDomeSubclass, fields.data(), fields.size());
 }
 
 void Ov_Dome::list() const {

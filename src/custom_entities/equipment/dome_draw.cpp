@@ -15,12 +15,11 @@
 #include "gi_traits.h"
 #include "ov_cust_settings.h"
 #include "ov_dome.h"
+#include "cust_markers.h"
 
 namespace {
 
 /* Selection markers of the head's graphics. */
-const Adesk::GsMarker kBodyMarker = 2;
-const Adesk::GsMarker kWireMarker = 3;
 
 /* The flat head's fan from its rim ring to its centre ring, rims of count + 2 points. */
 void appendFan(AcArray<Adesk::Int32>& faces, int count) {

@@ -17,12 +17,11 @@
 #include "db_region.h"
 #include "ov_cust_settings.h"
 #include "ov_dome.h"
+#include "cust_markers.h"
 
 namespace {
 
 /* Selection markers the snaps tell apart. */
-const Adesk::GsMarker kCenterLineMarker = 1;
-const Adesk::GsMarker kWireMarker = 3;
 
 } // namespace
 

@@ -11,7 +11,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_RePad, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_RePad");
+const TCHAR* const kRepadSubclass = _T("Ov_RePad");
 
 } // namespace
 
@@ -84,12 +84,12 @@ Acad::ErrorStatus Ov_RePad::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_RePad::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kRepadSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_RePad::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kRepadSubclass, fields.data(), fields.size());
 }
 
 void Ov_RePad::list() const {

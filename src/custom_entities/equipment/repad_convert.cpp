@@ -13,10 +13,10 @@
 #include "db_region.h"
 #include "ov_cust_settings.h"
 #include "ov_repad.h"
+#include "cust_angles.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 /* A new solid frustum along z of the height and radii (base radius, top radius), centred on
  * (0, 0, lift) and turned a quarter turn about x when along y; null when the modeller fails. */
 std::unique_ptr<AcDb3dSolid> frustum(double height, double base, double top, double lift,

@@ -10,12 +10,9 @@
 #include "db_polyline3d.h"
 #include "ov_cust_settings.h"
 #include "ov_repad.h"
+#include "cust_angles.h"
 
-namespace {
-
-const double kPi = 3.14159265358979323846;
-
-} // namespace
+namespace {} // namespace
 
 Acad::ErrorStatus Ov_RePad::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
                                            const AcGePoint3d&, const AcGePoint3d&,

@@ -11,7 +11,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Sphere, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Sphere");
+const TCHAR* const kSphereSubclass = _T("Ov_Sphere");
 
 } // namespace
 
@@ -59,12 +59,12 @@ Acad::ErrorStatus Ov_Sphere::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_Sphere::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kSphereSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Sphere::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kSphereSubclass, fields.data(), fields.size());
 }
 
 /* The normal is listed as a point: it is converted to user coordinates with the origin's

@@ -20,10 +20,11 @@
 #include "gi_traits.h"
 #include "ov_cust_settings.h"
 #include "ov_sphere.h"
+#include "cust_angles.h"
+#include "cust_markers.h"
 
 namespace {
 
-const Adesk::GsMarker kBodyMarker = 2;
 const Adesk::GsMarker kWireFrameMarker = 3;
 
 /* The counts the vertex lists are held within. */
@@ -33,7 +34,6 @@ const int kMinMeridians = 3;
 const int kMinSegments = 2;
 
 /* The module's pi for the half circles of the meridian list. */
-const double kPi = 4.0 * std::atan(1.0);
 const double kCos45 = std::cos(ov_Cust_degToRad(45.0));
 const double kSin45 = std::sin(ov_Cust_degToRad(45.0));
 

@@ -13,7 +13,7 @@ namespace {
 
 const int kFewestSegments = 8;
 const int kMostSegments = 128;
-const double kTwoPi = 6.28318530718;
+const double kFullCircle = 6.28318530718;
 
 /* Fills the array with the two closed rings of the arcs' sample angles. */
 void fillRings(const AcGeCircArc3d& ring1, const AcGeCircArc3d& ring2, int count,
@@ -22,7 +22,7 @@ void fillRings(const AcGeCircArc3d& ring1, const AcGeCircArc3d& ring2, int count
     if (count < 1)
         return;
     points.setPhysicalLength(2 * count + 2);
-    double step = kTwoPi / count;
+    double step = kFullCircle / count;
     for (const AcGeCircArc3d* ring : {&ring1, &ring2}) {
         int first = points.length();
         for (int i = 0; i < count; ++i)
@@ -43,7 +43,7 @@ int ov_Cust_getCircleSegmentCount(const AcGiCommonDraw* draw, double radius,
     double chordHeight = 2.0 * deviation;
     if (radius < 2.0 * chordHeight)
         return kFewestSegments;
-    double segments = kTwoPi / std::acos((radius - chordHeight) / radius);
+    double segments = kFullCircle / std::acos((radius - chordHeight) / radius);
     if (segments < kFewestSegments)
         return kFewestSegments;
     if (segments > kMostSegments)

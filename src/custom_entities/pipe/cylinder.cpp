@@ -26,7 +26,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Cylinder, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Cylinder");
+const TCHAR* const kCylinderSubclass = _T("Ov_Cylinder");
 
 } // namespace
 
@@ -175,12 +175,12 @@ Acad::ErrorStatus Ov_Cylinder::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_Cylinder::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kCylinderSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Cylinder::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kCylinderSubclass, fields.data(), fields.size());
 }
 
 void Ov_Cylinder::list() const {

@@ -22,10 +22,9 @@
 #include "gi_viewport.h"
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 6.283185307179586 / 2.0;
 
 /* How far the drawn cut face lies from its clip plane, on the side the plane keeps. */
 const double kClipOffset = 0.0001;

@@ -19,10 +19,10 @@
 #include "db_polygonmesh.h"
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
+#include "cust_angles.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 /* Samples of a half rim in a flat view. */
 const int kHalfRimSamples = 16;
 

@@ -21,10 +21,10 @@
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
 #include "rx_host.h"
+#include "cust_angles.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 /* The break parameters of the record with 0.0 in front and 1.0 behind: the pairs are the
  * visible pieces. */
 AcArray<double> pieceParameters(const AcArray<double>& breaks) {

@@ -13,10 +13,9 @@
 #include "cylinder_pieces.h"
 #include "cylinder_values.h"
 #include "ov_cust_settings.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 6.283185307179586 / 2.0;
 
 /* Points within 0.0001 of each other count as one corner of a quadrilateral. */
 const double kCornerTolerance = 0.0001;

@@ -19,10 +19,9 @@
 #include "gi_viewport.h"
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 int madeEven(int n) {
     return n % 2 != 0 ? n + 1 : n;

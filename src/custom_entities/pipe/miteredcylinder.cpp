@@ -17,7 +17,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_MiteredCylinder, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_MiteredCylinder");
+const TCHAR* const kMiteredCylinderSubclass = _T("Ov_MiteredCylinder");
 
 /* A mitre normal closer to square to the axis than this (cosine of the angle) would make the
  * cut run along the pipe without end; such a cut is taken as square. */
@@ -86,7 +86,7 @@ Acad::ErrorStatus Ov_MiteredCylinder::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     if (Ov_Cylinder::dxfOutFields(filer) != Acad::eOk)
         return filer->filerStatus();
-    filer->writeItem(AcDb::kDxfSubclass, kSubclass);
+    filer->writeItem(AcDb::kDxfSubclass, kMiteredCylinderSubclass);
     const auto fields = vectorFields();
     return ov_Cust_dxfOutFieldList(filer, fields.data(), fields.size());
 }
@@ -96,10 +96,10 @@ Acad::ErrorStatus Ov_MiteredCylinder::dxfInFields(AcDbDxfFiler* filer) {
     const Acad::ErrorStatus status = Ov_Cylinder::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
-    if (!filer->atSubclassData(kSubclass))
+    if (!filer->atSubclassData(kMiteredCylinderSubclass))
         return Acad::eBadDxfSequence;
     const auto fields = vectorFields();
-    return ov_Cust_dxfInFieldList(filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFieldList(filer, kMiteredCylinderSubclass, fields.data(), fields.size());
 }
 
 void Ov_MiteredCylinder::list() const {

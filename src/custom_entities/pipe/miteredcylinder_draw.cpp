@@ -10,10 +10,9 @@
 #include "cylinder_values.h"
 #include "ov_cust_settings.h"
 #include "ov_miteredcylinder.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kTwoPi = 6.28318530717958647692;
 
 /* The point moved along the direction onto the plane. */
 AcGePoint3d alongOnto(const AcGePoint3d& point, const AcGePlane& plane,

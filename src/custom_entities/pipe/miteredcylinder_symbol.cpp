@@ -9,10 +9,9 @@
 #include "cylinder_values.h"
 #include "ov_cust_settings.h"
 #include "ov_miteredcylinder.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 6.283185307179586 / 2.0;
 
 /* Points of the curve from one parameter to another at the step, the end included. */
 AcGePoint3dArray sampleBetween(const AcGeEllipArc3d& curve, double from, double to, double step) {

@@ -9,7 +9,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Tee, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Tee");
+const TCHAR* const kTeeSubclass = _T("Ov_Tee");
 
 /* The point moved by radius across the axis (the axis point itself for a zero axis). */
 AcGePoint3d acrossAxis(const AcGePoint3d& point, const AcGeVector3d& axis, double radius) {
@@ -83,13 +83,13 @@ Acad::ErrorStatus Ov_Tee::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus Ov_Tee::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kTeeSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Tee::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kTeeSubclass, fields.data(), fields.size());
 }
 
 void Ov_Tee::list() const {

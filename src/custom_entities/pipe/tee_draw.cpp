@@ -15,10 +15,10 @@
 #include "gi_viewport.h"
 #include "ov_cust_settings.h"
 #include "ov_tee.h"
+#include "cust_angles.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 /* The fewest segments of a mesh ring that still enclose the pipe. */
 const int kFewestRingSegments = 3;
 

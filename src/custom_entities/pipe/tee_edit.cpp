@@ -8,7 +8,7 @@
 namespace {
 
 /* The grips in the order getGripPoints hands them out. */
-enum Grip { kRunStart, kRunEnd, kBranchStart, kBranchEnd, kRunRadius, kBranchRadius };
+enum TeeGrip { kRunStart, kRunEnd, kBranchStart, kBranchEnd, kRunRadius, kBranchRadius };
 
 /* How much the transform stretches the direction (the x axis for a zero vector). */
 double scaleAlong(const AcGeMatrix3d& transform, const AcGeVector3d& direction) {

@@ -12,7 +12,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Extruded, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Extruded");
+const TCHAR* const kExtrudedSubclass = _T("Ov_Extruded");
 /* The smallest DWG record of one curve with its density: the type code item, a polyline's
  * count item and the density item. */
 const size_t kSmallestCurveRecord = 8;
@@ -312,7 +312,7 @@ Acad::ErrorStatus Ov_Extruded::dxfOutFields(AcDbDxfFiler* filer) const {
     const Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    filer->writeString(100, kSubclass);
+    filer->writeString(100, kExtrudedSubclass);
     filer->writeUInt8(280, static_cast<Adesk::UInt8>(mVersion));
     writeDxfList(filer, mCurves, mMeshDensities);
     writeDxfList(filer, mPathCurves, mPathDensities);
@@ -326,7 +326,7 @@ Acad::ErrorStatus Ov_Extruded::dxfInFields(AcDbDxfFiler* filer) {
     const Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
-    if (!filer->atSubclassData(kSubclass))
+    if (!filer->atSubclassData(kExtrudedSubclass))
         return Acad::eBadDxfSequence;
     Adesk::Int64 value = 0;
     char version = mVersion;

@@ -16,10 +16,10 @@
 #include "gi_traits.h"
 #include "gi_viewport.h"
 #include "ov_extruded.h"
+#include "cust_angles.h"
 
 namespace {
 
-const double kTwoPi = 6.28318530717958647692;
 /* Stands before the first path point while the path is sampled, so that the first curve has
  * nothing to join. */
 const AcGePoint3d kSentinel(-999999.999, -999999.999, -999999.999);

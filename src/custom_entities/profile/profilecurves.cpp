@@ -15,10 +15,10 @@
 #include "ov_cust_entity.h"
 #include "ov_profilecurves.h"
 #include "rx_dictionary.h"
+#include "cust_angles.h"
 
 namespace {
 
-const double kTwoPi = 6.28318530717958647692;
 /* Angles of an elliptical arc closer than this make a full ellipse. */
 const double kFullEllipseAngle = 0.0001;
 

@@ -13,7 +13,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Revolved, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Revolved");
+const TCHAR* const kRevolvedSubclass = _T("Ov_Revolved");
 /* The density the legacy layout's single polyline is given. */
 const int kLegacyDensity = 2;
 /* The fewest bytes one filed curve takes: its Int16 density, its Int8 type code and the
@@ -201,7 +201,7 @@ Acad::ErrorStatus Ov_Revolved::dxfOutFields(AcDbDxfFiler* filer) const {
     if (status != Acad::eOk)
         return status;
     const AcArray<int> filed = filedCurves(mCurves);
-    filer->writeItem(AcDb::kDxfSubclass, kSubclass);
+    filer->writeItem(AcDb::kDxfSubclass, kRevolvedSubclass);
     filer->writeUInt8(280, static_cast<Adesk::UInt8>(mVersion));
     filer->writeUInt32(170, static_cast<Adesk::UInt32>(filed.length()));
     for (int i = 0; i < filed.length(); ++i) {
@@ -228,7 +228,7 @@ Acad::ErrorStatus Ov_Revolved::dxfInFields(AcDbDxfFiler* filer) {
     const Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
-    if (!filer->atSubclassData(kSubclass))
+    if (!filer->atSubclassData(kRevolvedSubclass))
         return Acad::eBadDxfSequence;
     resbuf item;
     bool reading = true;
@@ -243,14 +243,15 @@ Acad::ErrorStatus Ov_Revolved::dxfInFields(AcDbDxfFiler* filer) {
             const char code = static_cast<char>(item.resval.rint & 0xff);
             if (code != '1' && code != '3' && code != '4' && code != '5') {
                 filer->setError(Acad::eBadDxfSequence, _T("%s: curve type code %d of no kind"),
-                                kSubclass, static_cast<int>(code));
+                                kRevolvedSubclass, static_cast<int>(code));
                 break;
             }
             AcGeCurve3d* curve = dxfInCurve(filer, code);
             if (curve != nullptr)
                 mCurves.append(curve);
             else if (filer->filerStatus() == Acad::eOk)
-                filer->setError(Acad::eOutOfMemory, _T("%s: no memory for a curve"), kSubclass);
+                filer->setError(Acad::eOutOfMemory, _T("%s: no memory for a curve"),
+                                kRevolvedSubclass);
             break;
         }
         case 172:
@@ -263,13 +264,14 @@ Acad::ErrorStatus Ov_Revolved::dxfInFields(AcDbDxfFiler* filer) {
             (item.restype == 11 ? start : end) = point;
             if (!finite(point))
                 filer->setError(Acad::eBadDxfSequence, _T("%s: axis point is not a number"),
-                                kSubclass);
+                                kRevolvedSubclass);
             break;
         }
         case 141:
             mSweep = item.resval.rreal;
             if (!std::isfinite(mSweep))
-                filer->setError(Acad::eBadDxfSequence, _T("%s: sweep is not a number"), kSubclass);
+                filer->setError(Acad::eBadDxfSequence, _T("%s: sweep is not a number"),
+                                kRevolvedSubclass);
             break;
         case 173:
             mMeshDensity = static_cast<Adesk::Int16>(item.resval.rint);

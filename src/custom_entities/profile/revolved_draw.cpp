@@ -18,10 +18,10 @@
 #include "ov_profilecurves.h"
 #include "ov_revolved.h"
 #include "revolved_shell.h"
+#include "cust_angles.h"
 
 namespace {
 
-const double kTwoPi = 6.28318530717958647692;
 /* How far a sampled point on the axis is moved off it. */
 const double kAxisOffset = 1e-5;
 const int kFaceMarker = 2;

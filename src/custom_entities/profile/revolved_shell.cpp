@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "ov_revolved.h"
+#include "cust_angles.h"
 
 namespace {
 
-const double kTwoPi = 6.28318530717958647692;
 /* A ring count no shell is built for (its rings exceed kOvMostRingVertices). */
 const int kUncountableRings = 1 << 23;
 

@@ -24,7 +24,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Cone, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Cone");
+const TCHAR* const kConeSubclass = _T("Ov_Cone");
 
 } // namespace
 
@@ -133,12 +133,12 @@ Acad::ErrorStatus Ov_Cone::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_Cone::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kConeSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Cone::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kConeSubclass, fields.data(), fields.size());
 }
 
 void Ov_Cone::list() const {

@@ -18,12 +18,9 @@
 #include "gi_viewport.h"
 #include "ov_cone.h"
 #include "ov_cust_settings.h"
+#include "cust_angles.h"
 
-namespace {
-
-const double kPi = 3.14159265358979323846;
-
-} // namespace
+namespace {} // namespace
 
 bool Ov_Cone::worldDraw(AcGiWorldDraw* mode) {
     if (ov_Cust_isSectionCommandActive())

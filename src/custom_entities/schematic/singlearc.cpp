@@ -19,7 +19,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_SingleArc, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_SingleArc");
+const TCHAR* const kSingleArcSubclass = _T("Ov_SingleArc");
 
 } // namespace
 
@@ -80,7 +80,8 @@ Acad::ErrorStatus Ov_SingleArc::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus Ov_SingleArc::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     const OvCustField version = {280, OvCustField::kUInt8, const_cast<Adesk::UInt8*>(&mVersion)};
-    const Acad::ErrorStatus status = ov_Cust_dxfOutFields(this, filer, kSubclass, &version, 1);
+    const Acad::ErrorStatus status =
+        ov_Cust_dxfOutFields(this, filer, kSingleArcSubclass, &version, 1);
     if (status != Acad::eOk)
         return status;
     AcGeDxfIO::outFields(filer, mArc);
@@ -93,7 +94,7 @@ Acad::ErrorStatus Ov_SingleArc::dxfOutFields(AcDbDxfFiler* filer) const {
 Acad::ErrorStatus Ov_SingleArc::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     const OvCustField version = {280, OvCustField::kUInt8, &mVersion};
-    Acad::ErrorStatus status = ov_Cust_dxfInFields(this, filer, kSubclass, &version, 1);
+    Acad::ErrorStatus status = ov_Cust_dxfInFields(this, filer, kSingleArcSubclass, &version, 1);
     if (status != Acad::eOk)
         return status;
     if ((status = AcGeDxfIO::inFields(filer, mArc)) != Acad::eOk)
@@ -106,8 +107,8 @@ Acad::ErrorStatus Ov_SingleArc::dxfInFields(AcDbDxfFiler* filer) {
             break;
         if (item.restype != field.dxfCode) {
             filer->pushBackItem();
-            filer->setError(Acad::eBadDxfSequence, _T("%s: group %d where %d belongs"), kSubclass,
-                            item.restype, field.dxfCode);
+            filer->setError(Acad::eBadDxfSequence, _T("%s: group %d where %d belongs"),
+                            kSingleArcSubclass, item.restype, field.dxfCode);
             break;
         }
         if (field.kind == OvCustField::kInt16) {
@@ -115,8 +116,8 @@ Acad::ErrorStatus Ov_SingleArc::dxfInFields(AcDbDxfFiler* filer) {
         } else if (std::isfinite(item.resval.rreal)) {
             *static_cast<double*>(field.value) = item.resval.rreal;
         } else {
-            filer->setError(Acad::eBadDxfSequence, _T("%s: group %d is not a number"), kSubclass,
-                            item.restype);
+            filer->setError(Acad::eBadDxfSequence, _T("%s: group %d is not a number"),
+                            kSingleArcSubclass, item.restype);
         }
     }
     return filer->filerStatus();

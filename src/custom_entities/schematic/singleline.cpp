@@ -17,7 +17,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_SingleLine, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_SingleLine");
+const TCHAR* const kSingleLineSubclass = _T("Ov_SingleLine");
 
 } // namespace
 
@@ -103,13 +103,13 @@ Acad::ErrorStatus Ov_SingleLine::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus Ov_SingleLine::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kSingleLineSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_SingleLine::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kSingleLineSubclass, fields.data(), fields.size());
 }
 
 void Ov_SingleLine::list() const {

@@ -18,7 +18,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Arc, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Arc");
+const TCHAR* const kArcSubclass = _T("Ov_Arc");
 
 } // namespace
 
@@ -91,13 +91,13 @@ Acad::ErrorStatus Ov_Arc::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_Arc::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kArcSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Arc::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
     Acad::ErrorStatus status =
-        ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+        ov_Cust_dxfInFields(this, filer, kArcSubclass, fields.data(), fields.size());
     if (status == Acad::eOk && mRadius < 0.0) {
         filer->setError(Acad::eBadDxfSequence, _T("Ov_Arc: negative radius"));
         return Acad::eBadDxfSequence;

@@ -21,7 +21,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Bolt, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Bolt");
+const TCHAR* const kBoltSubclass = _T("Ov_Bolt");
 /* How far from perpendicular a view may be for the head to still face the viewer. */
 const double kFacingTolerance = 0.173649;
 
@@ -129,13 +129,13 @@ Acad::ErrorStatus Ov_Bolt::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus Ov_Bolt::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kBoltSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Bolt::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kBoltSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Bolt::getGeomExtents(AcDbExtents& extents) const {

@@ -17,7 +17,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Circle, "AcDbEntity", 25)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Circle");
+const TCHAR* const kCircleSubclass = _T("Ov_Circle");
 
 } // namespace
 
@@ -72,13 +72,13 @@ Acad::ErrorStatus Ov_Circle::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_Circle::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kCircleSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Circle::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
     Acad::ErrorStatus status =
-        ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+        ov_Cust_dxfInFields(this, filer, kCircleSubclass, fields.data(), fields.size());
     if (status != Acad::eOk)
         return status;
     setIsoPlaneFromShort(static_cast<short>(mIsoPlane));

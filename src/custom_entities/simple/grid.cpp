@@ -19,7 +19,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Grid, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Grid");
+const TCHAR* const kGridSubclass = _T("Ov_Grid");
 const int kMaxFiledCoords = 32767;
 
 /* How many locations an axis of the given length holds at the given spacing; -1 when the
@@ -149,14 +149,14 @@ Acad::ErrorStatus Ov_Grid::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus Ov_Grid::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kGridSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Grid::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     const auto fields = filedFields();
     Acad::ErrorStatus status =
-        ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+        ov_Cust_dxfInFields(this, filer, kGridSubclass, fields.data(), fields.size());
     if (status == Acad::eOk && !sizeIsSound()) {
         filer->setError(Acad::eBadDxfSequence,
                         _T("Ov_Grid: spacing not positive or too many locations"));

@@ -17,7 +17,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Line, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Line");
+const TCHAR* const kLineSubclass = _T("Ov_Line");
 
 } // namespace
 
@@ -63,12 +63,12 @@ Acad::ErrorStatus Ov_Line::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus Ov_Line::dxfOutFields(AcDbDxfFiler* filer) const {
     const auto fields = filedFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kLineSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Line::dxfInFields(AcDbDxfFiler* filer) {
     const auto fields = filedFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kLineSubclass, fields.data(), fields.size());
 }
 
 bool Ov_Line::worldDraw(AcGiWorldDraw*) {

@@ -20,7 +20,7 @@ OV_CUST_DEFINE_MEMBERS(Ov_Ucs, "AcDbEntity", 21)
 
 namespace {
 
-const TCHAR* const kSubclass = _T("Ov_Ucs");
+const TCHAR* const kUcsSubclass = _T("Ov_Ucs");
 const double kHeadLength = 0.8660254037844386;
 
 Ov_Ucs::UcsAxis defaultAxis(Adesk::UInt16 color, const AcGeVector3d& axis) {
@@ -279,13 +279,13 @@ std::array<OvCustField, 5> Ov_Ucs::dxfFields() const {
 Acad::ErrorStatus Ov_Ucs::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     const auto fields = dxfFields();
-    return ov_Cust_dxfOutFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfOutFields(this, filer, kUcsSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Ucs::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     const auto fields = dxfFields();
-    return ov_Cust_dxfInFields(this, filer, kSubclass, fields.data(), fields.size());
+    return ov_Cust_dxfInFields(this, filer, kUcsSubclass, fields.data(), fields.size());
 }
 
 Acad::ErrorStatus Ov_Ucs::getGeomExtents(AcDbExtents&) const {

@@ -42,6 +42,17 @@ inline Acad::ErrorStatus dxfCopy(const AcDbEntity& from, AcDbEntity& to) {
     return to.dxfInFields(&filer);
 }
 
+/* The primitives of the kind in the display list, in order. */
+inline std::vector<const ovgi::Primitive*> ofKind(const ovgi::DisplayList& list,
+                                                  ovgi::PrimitiveKind kind) {
+    std::vector<const ovgi::Primitive*> found;
+    for (const ovgi::Primitive& primitive : list.primitives) {
+        if (primitive.kind == kind)
+            found.push_back(&primitive);
+    }
+    return found;
+}
+
 /* The text the host's printer is handed while a listing is captured. */
 inline std::string& capturedListing() {
     static std::string text;

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <stdexcept>
 
+#include "AcGePoint3d.h"
+#include "db_entity.h"
 #include "db_proc.h"
+#include "gi_displaylist.h"
 #include "os_module.h"
 #include "os_text.h"
 #include "rx_host.h"
@@ -15,6 +19,30 @@
 struct HostStopped : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+/* What an entity draws. */
+inline ovgi::DisplayList drawn(AcDbEntity* entity) {
+    ovgi::DisplayList list;
+    ovgi::Recorder recorder(list, ovgi::DrawSettings());
+    recorder.draw(entity->drawable());
+    return list;
+}
+
+/* Expects the point within tolerance of the expected one. */
+inline void expectNear(const AcGePoint3d& actual, const AcGePoint3d& expected,
+                       double tolerance = 1e-9) {
+    EXPECT_LE(actual.distanceTo(expected), tolerance)
+        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") expected (" << expected.x
+        << ", " << expected.y << ", " << expected.z << ")";
+}
+
+/* The points as the host's point array. */
+inline AcGePoint3dArray pointsOf(std::initializer_list<AcGePoint3d> list) {
+    AcGePoint3dArray points;
+    for (const AcGePoint3d& point : list)
+        points.append(point);
+    return points;
+}
 
 inline void throwOnStop(const TCHAR* message) {
     throw HostStopped(ov::os::toDisk(message));

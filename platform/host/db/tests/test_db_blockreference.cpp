@@ -7,12 +7,11 @@
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_line.h"
+#include "db_test_angles.h"
 #include "db_test_util.h"
 #include "gi_displaylist.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 class BlockReferenceTest : public DbTest {
 protected:

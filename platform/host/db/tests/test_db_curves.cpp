@@ -9,29 +9,12 @@
 #include "db_ellipse.h"
 #include "db_line.h"
 #include "db_point.h"
+#include "db_test_angles.h"
 #include "db_test_util.h"
 #include "db_text.h"
 #include "gi_displaylist.h"
 
-namespace {
-
-const double kPi = 3.14159265358979323846;
-
-/* What an entity draws. */
-ovgi::DisplayList drawn(AcDbEntity* entity) {
-    ovgi::DisplayList list;
-    ovgi::Recorder recorder(list, ovgi::DrawSettings());
-    recorder.draw(entity->drawable());
-    return list;
-}
-
-void expectNear(const AcGePoint3d& actual, const AcGePoint3d& expected, double tolerance = 1e-9) {
-    EXPECT_LE(actual.distanceTo(expected), tolerance)
-        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") expected (" << expected.x
-        << ", " << expected.y << ", " << expected.z << ")";
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST_F(DbTest, CurvesDrawTheirPrimitives) {
     AcDbCircle circle(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 2), 4.0);

@@ -94,13 +94,13 @@ TEST_F(DxfCorpus, LinetypesKeepTheirDashes) {
 }
 
 std::string printed;
-void capture(const TCHAR* text) {
+void captureText(const TCHAR* text) {
     printed += ov::os::toDisk(text);
 }
 
 TEST_F(DxfCorpus, EachTypeKeptAsItIsIsReportedOnce) {
     printed.clear();
-    ovrx_setPrinter(capture);
+    ovrx_setPrinter(captureText);
     AcDbDatabase db(false);
     const Acad::ErrorStatus status = db.dxfIn(_T("R2018.dxf"));
     ovrx_setPrinter(nullptr);

@@ -20,20 +20,12 @@
 #include "db_polyline2d.h"
 #include "db_polyline3d.h"
 #include "db_spline.h"
+#include "db_test_angles.h"
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 #include "db_text.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-AcGePoint3dArray pointsOf(std::initializer_list<AcGePoint3d> list) {
-    AcGePoint3dArray points;
-    for (const AcGePoint3d& point : list)
-        points.append(point);
-    return points;
-}
 
 /* A class of the kind a module derives from the host's circle: its own drawing, the
  * circle's data and filing. */

@@ -17,7 +17,7 @@
 namespace {
 
 /* The object's filed state with ids as handles (equal for equal objects of two drawings). */
-std::vector<unsigned char> filedBytes(AcDbObjectId id) {
+std::vector<unsigned char> filedBytesEvenErased(AcDbObjectId id) {
     AcDbObject* object = nullptr;
     EXPECT_EQ(acdbOpenAcDbObject(object, id, AcDb::kForRead, true), Acad::eOk);
     AcDbDwgFiler filer(AcDb::kFileFiler, id.database());
@@ -152,7 +152,7 @@ protected:
             AcDbObjectId twin;
             ASSERT_EQ(other->getAcDbObjectId(twin, false, ids[i].handle()), Acad::eOk);
             ASSERT_EQ(twin.objectClass(), ids[i].objectClass());
-            EXPECT_EQ(filedBytes(twin), filedBytes(ids[i]))
+            EXPECT_EQ(filedBytesEvenErased(twin), filedBytesEvenErased(ids[i]))
                 << ov::os::toDisk(ids[i].objectClass()->name()) << " " << ids[i].handle().value();
         }
     }

@@ -51,13 +51,6 @@ AcDbPolyFaceMesh* squareFaces() {
     return mesh;
 }
 
-ovgi::DisplayList drawn(AcDbEntity* entity) {
-    ovgi::DisplayList list;
-    ovgi::Recorder recorder(list, ovgi::DrawSettings());
-    recorder.draw(entity->drawable());
-    return list;
-}
-
 } // namespace
 
 TEST_F(DbTest, PolygonMeshDrawsItsGridRepeatingTheClosedDirection) {

@@ -9,25 +9,11 @@
 #include "db_polyline2d.h"
 #include "db_polyline3d.h"
 #include "db_spline.h"
+#include "db_test_angles.h"
 #include "db_test_util.h"
 #include "gi_displaylist.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-void expectNear(const AcGePoint3d& actual, const AcGePoint3d& expected, double tolerance = 1e-9) {
-    EXPECT_LE(actual.distanceTo(expected), tolerance)
-        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") expected (" << expected.x
-        << ", " << expected.y << ", " << expected.z << ")";
-}
-
-AcGePoint3dArray pointsOf(std::initializer_list<AcGePoint3d> list) {
-    AcGePoint3dArray points;
-    for (const AcGePoint3d& point : list)
-        points.append(point);
-    return points;
-}
 
 /* (0,0) bulge 1 to (2,0), straight to (2,2), at elevation 1. */
 AcDb2dPolyline* bulgedPolyline() {

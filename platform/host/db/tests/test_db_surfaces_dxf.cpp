@@ -6,15 +6,12 @@
 #include "db_hatch.h"
 #include "db_polyfacemesh.h"
 #include "db_polygonmesh.h"
+#include "db_test_angles.h"
 #include "db_test_util.h"
 #include "db_viewport.h"
 #include "dxf_test_util.h"
 
-namespace {
-
-const double kPi = 3.14159265358979323846;
-
-} // namespace
+namespace {} // namespace
 
 TEST_F(DbTest, EzdxfReadsMeshHatchAndViewportGroups) {
     const char* path = "surfaces.dxf";

@@ -6,12 +6,11 @@
 
 #include "db_blockreference.h"
 #include "db_line.h"
+#include "db_test_angles.h"
 #include "db_test_util.h"
 #include "db_xref.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 /* Adds a layer to a database (closed). */
 AcDbObjectId addLayer(AcDbDatabase* database, const TCHAR* name) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ed_test_print.h"
 #include "ed_api.h"
 #include "ed_host.h"
 #include "lisp_interp.h"
@@ -13,11 +14,6 @@
 using hosted::tstring;
 
 namespace {
-
-std::string printed;
-void capture(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
-}
 
 struct Editor : ::testing::Test {
     void SetUp() override {

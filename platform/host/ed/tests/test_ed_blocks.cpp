@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ed_test_print.h"
 #include "db_blockreference.h"
 #include "db_database.h"
 #include "db_line.h"
@@ -19,8 +20,6 @@
 #include "rx_host.h"
 
 namespace {
-
-void quiet(const TCHAR*) {}
 
 struct Blocks : ::testing::Test {
     void SetUp() override {

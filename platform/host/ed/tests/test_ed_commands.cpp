@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ed_test_print.h"
 #include "ed_api.h"
 #include "ed_commands.h"
 #include "ed_host.h"
@@ -23,11 +24,6 @@ using hosted::tstring;
 #define OV_TEST_RELEASE_TEXT OV_TEST_RELEASE_TEXT2(OV_RELEASE)
 
 namespace {
-
-std::string printed;
-void capture(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
-}
 
 std::string readText(const TCHAR* name) {
     resbuf value{};

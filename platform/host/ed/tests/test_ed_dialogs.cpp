@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "ed_test_print.h"
 #include "dcl_host.h"
 #include "lisp_interp.h"
 #include "os_answer.h"
@@ -12,11 +13,6 @@
 #include "rx_host.h"
 
 namespace {
-
-std::string printed;
-void capture(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
-}
 
 struct LispDialogs : ::testing::Test {
     void SetUp() override {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ed_test_print.h"
 #include "db_database.h"
 #include "db_line.h"
 #include "db_point.h"
@@ -24,12 +25,6 @@
 #include "rx_host.h"
 
 namespace {
-
-std::string printed;
-
-void capture(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
-}
 
 // Records the command running at each batch a selection offers.
 struct BatchWatcher : AcEdSSGetFilter {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "ed_test_print.h"
 #include "db_line.h"
 #include "db_proc.h"
 #include "db_symtab.h"
@@ -19,8 +20,6 @@
 #include "rx_host.h"
 
 namespace {
-
-void quiet(const TCHAR*) {}
 
 struct Entities : ::testing::Test {
     void SetUp() override {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ed_test_print.h"
 #include "db_database.h"
 #include "db_dxffiler.h"
 #include "db_proc.h"
@@ -17,8 +18,6 @@
 #include "rx_host.h"
 
 namespace {
-
-void quiet(const TCHAR*) {}
 
 // A line segment that offers end, mid and near snaps.
 class TestSegment : public AcDbEntity {

@@ -3,6 +3,7 @@
  * input-context reactors, and the Lisp face. */
 #include <gtest/gtest.h>
 
+#include "ed_test_print.h"
 #include "db_circle.h"
 #include "db_line.h"
 #include "db_proc.h"
@@ -16,8 +17,6 @@
 #include "rx_host.h"
 
 namespace {
-
-void quiet(const TCHAR*) {}
 
 // An entity known only by its box.
 class Crate : public AcDbEntity {

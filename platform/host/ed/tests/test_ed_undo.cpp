@@ -2,6 +2,7 @@
  * reactors, with commands that draw, move and erase lines. */
 #include <gtest/gtest.h>
 
+#include "ed_test_print.h"
 #include "db_database.h"
 #include "db_line.h"
 #include "db_symtab.h"
@@ -13,8 +14,6 @@
 #include "rx_host.h"
 
 namespace {
-
-void quiet(const TCHAR*) {}
 
 AcDbObjectId lastLine;
 

@@ -2,6 +2,7 @@
  * when XREF starts and hears the deep clone of a bind, as the product's reactors do. */
 #include <gtest/gtest.h>
 
+#include "ed_test_print.h"
 #include "db_database.h"
 #include "db_line.h"
 #include "db_xref.h"
@@ -12,8 +13,6 @@
 #include "rx_host.h"
 
 namespace {
-
-void quiet(const TCHAR*) {}
 
 /* Captures the graph when XREF starts; at the end of a clone, the context and whether the
  * captured node of the bound drawing finds the source line's clone in the mapping. */

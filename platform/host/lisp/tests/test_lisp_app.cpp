@@ -14,10 +14,6 @@ using namespace hostlisp;
 
 namespace {
 
-std::string narrow(const tstring& s) {
-    return ov::os::toDisk(s);
-}
-
 // The items of a result-buffer list as text: "SHORT 1|STR a|LB|LE ...".
 std::string dump(const resbuf* list) {
     std::string out;
@@ -36,8 +32,9 @@ std::string dump(const resbuf* list) {
             std::snprintf(buffer, sizeof buffer, "REAL %g", rb->resval.rreal);
             break;
         case RTSTR:
-            std::snprintf(buffer, sizeof buffer, "STR %s",
-                          narrow(rb->resval.rstring ? rb->resval.rstring : _T("(null)")).c_str());
+            std::snprintf(
+                buffer, sizeof buffer, "STR %s",
+                ov::os::toDisk(rb->resval.rstring ? rb->resval.rstring : _T("(null)")).c_str());
             break;
         case RTPOINT:
             std::snprintf(buffer, sizeof buffer, "POINT %g,%g", rb->resval.rpoint[0],
@@ -201,12 +198,12 @@ struct LispApp : ::testing::Test {
     void SetUp() override {
         resetDocuments();
         setCurrentApplication(nullptr);
-        currentInterpreter().setOutput([this](const tstring& t) { output += narrow(t); });
+        currentInterpreter().setOutput([this](const tstring& t) { output += ov::os::toDisk(t); });
     }
     void TearDown() override { resetDocuments(); }
     std::string run(const char* source) {
         Interpreter::Result r = currentInterpreter().evaluate(ov::os::fromDisk(source));
-        return r.ok ? narrow(toText(r.value, true)) : "error: " + narrow(r.error);
+        return r.ok ? ov::os::toDisk(toText(r.value, true)) : "error: " + ov::os::toDisk(r.error);
     }
 };
 
@@ -342,7 +339,7 @@ TEST_F(LispApp, FunctionsAreDefinedPerDocument) {
     acedDefun(_T("answer"), 1);
     acedRegFunc(answerHandler, 1);
     setCurrentDocument(&second);
-    currentInterpreter().setOutput([this](const tstring& t) { output += narrow(t); });
+    currentInterpreter().setOutput([this](const tstring& t) { output += ov::os::toDisk(t); });
     EXPECT_EQ(run("(answer 3)"), "error: no function definition: ANSWER");
     acedDefun(_T("answer"), 1); // defined here too, but its handler was registered elsewhere
     EXPECT_EQ(run("(answer 3)"), "error: no function definition: ANSWER");

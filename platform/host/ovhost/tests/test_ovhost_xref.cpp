@@ -38,7 +38,7 @@ int run(const tstring& program, const std::vector<tstring>& arguments) {
     return status;
 }
 
-int runHost(const std::vector<tstring>& arguments) {
+int runHostWith(const std::vector<tstring>& arguments) {
     const char* bin = std::getenv("OV_BIN_DIR");
     return run(ov::os::fromDisk(bin ? bin : ".") + _T("/ovhost"), arguments);
 }
@@ -84,7 +84,7 @@ TEST(OvhostXref, AttachPickPlotDetachSaveAndReload) {
     std::filesystem::remove_all("xrefs");
     std::filesystem::create_directory("xrefs");
     std::ofstream("xrefs/session.scr") << kSession;
-    ASSERT_EQ(runHost({_T("--log"), _T("xrefs/session.log"), _T("xrefs/session.scr")}), 0)
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xrefs/session.log"), _T("xrefs/session.scr")}), 0)
         << readText("xrefs/session.log");
     const std::string log = readText("xrefs/session.log");
     EXPECT_NE(log.find("nested pick composed"), std::string::npos) << log;
@@ -130,7 +130,7 @@ TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
                                            "XREF ?\n*\n"
                                            "QSAVE\n";
     // The refused attachments are cancelled commands: the run ends with a failure.
-    EXPECT_EQ(runHost({_T("--log"), _T("xcycle/session.log"), _T("xcycle/session.scr")}), 1);
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xcycle/session.log"), _T("xcycle/session.scr")}), 1);
     const std::string log = readText("xcycle/session.log");
     EXPECT_NE(log.find("** Xref \"gone\" could not be loaded (Not found)"), std::string::npos)
         << log;
@@ -139,8 +139,8 @@ TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
     EXPECT_NE(log.find("Total Xref(s): 3"), std::string::npos) << log;
     // Opening the drawing resolves its references again, the network prefixes among them.
     std::ofstream("xcycle/reopen.scr") << "XREF ?\n*\n";
-    EXPECT_EQ(runHost({_T("--open"), _T("xcycle/host.dwg"), _T("--log"), _T("xcycle/reopen.log"),
-                       _T("xcycle/reopen.scr")}),
+    EXPECT_EQ(runHostWith({_T("--open"), _T("xcycle/host.dwg"), _T("--log"),
+                           _T("xcycle/reopen.log"), _T("xcycle/reopen.scr")}),
               0);
     const std::string reopened = readText("xcycle/reopen.log");
     EXPECT_NE(reopened.find("Total Xref(s): 3"), std::string::npos) << reopened;

@@ -9,12 +9,12 @@
 
 namespace {
 
-struct Counted : AcRxObject {
+struct LiveCounted : AcRxObject {
     static int live;
-    Counted() { ++live; }
-    ~Counted() override { --live; }
+    LiveCounted() { ++live; }
+    ~LiveCounted() override { --live; }
 };
-int Counted::live = 0;
+int LiveCounted::live = 0;
 
 std::vector<std::basic_string<TCHAR>> keys(AcRxDictionary& dictionary, AcRx::DictIterType type) {
     std::vector<std::basic_string<TCHAR>> seen;
@@ -30,16 +30,16 @@ std::vector<std::basic_string<TCHAR>> keys(AcRxDictionary& dictionary, AcRx::Dic
 TEST(RxDictionary, PutReplaceRemoveAndOwnership) {
     {
         AcRxDictionary dictionary(0, true, true, false);
-        auto* first = new Counted;
+        auto* first = new LiveCounted;
         EXPECT_EQ(dictionary.atPut(_T("b"), first), nullptr);
-        auto* second = new Counted;
+        auto* second = new LiveCounted;
         EXPECT_EQ(dictionary.atPut(_T("b"), second), first); // the replaced one is ours again
         delete first;
         EXPECT_EQ(dictionary.at(_T("b")), second);
         EXPECT_EQ(dictionary.at(_T("B")), nullptr); // case counts
         EXPECT_EQ(dictionary.atPut(_T(""), second), nullptr);
         EXPECT_EQ(dictionary.atPut(nullptr, second), nullptr);
-        dictionary.atPut(_T("a"), new Counted);
+        dictionary.atPut(_T("a"), new LiveCounted);
         EXPECT_EQ(dictionary.numEntries(), 2u);
         Adesk::UInt32 id = dictionary.idAt(_T("a"));
         EXPECT_STREQ(dictionary.keyAt(id), _T("a"));
@@ -51,9 +51,9 @@ TEST(RxDictionary, PutReplaceRemoveAndOwnership) {
         ASSERT_NE(removed, nullptr);
         EXPECT_EQ(dictionary.remove(_T("c")), nullptr);
         delete removed;
-        EXPECT_EQ(Counted::live, 1);
+        EXPECT_EQ(LiveCounted::live, 1);
     }
-    EXPECT_EQ(Counted::live, 0); // deleted with the dictionary
+    EXPECT_EQ(LiveCounted::live, 0); // deleted with the dictionary
 }
 
 TEST(RxDictionary, OrderAndCase) {
@@ -76,7 +76,7 @@ TEST(RxDictionary, OrderAndCase) {
 TEST(RxDictionary, RemovingWhileWalkingVisitsEveryEntryOnce) {
     AcRxDictionary dictionary(0, true, true, false);
     for (const TCHAR* key : {_T("a"), _T("b"), _T("c"), _T("d")})
-        dictionary.atPut(key, new Counted);
+        dictionary.atPut(key, new LiveCounted);
     int visited = 0;
     AcRxDictionaryIterator* it = dictionary.newIterator();
     for (; !it->done(); it->next()) {
@@ -88,7 +88,7 @@ TEST(RxDictionary, RemovingWhileWalkingVisitsEveryEntryOnce) {
     delete it;
     EXPECT_EQ(visited, 3);
     EXPECT_EQ(dictionary.numEntries(), 0u);
-    EXPECT_EQ(Counted::live, 0);
+    EXPECT_EQ(LiveCounted::live, 0);
 
     // An iterator that outlives its dictionary is simply done.
     auto* gone = new AcRxDictionary;

@@ -20,7 +20,6 @@
 namespace {
 
 const TCHAR kApp[] = _T("OV_TEST");
-const double kPi = 3.14159265358979323846;
 
 /* A reference's placement: position, rotation about z (degrees) and uniform scale. */
 struct Placement {

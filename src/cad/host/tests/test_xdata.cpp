@@ -11,7 +11,7 @@
 
 namespace {
 
-const TCHAR kApp[] = _T("OV_TEST");
+const TCHAR kTestApp[] = _T("OV_TEST");
 
 struct XdataFixture : cadtest::LispFixture {
     cadtest::Drawing drawing;
@@ -22,7 +22,7 @@ struct XdataFixture : cadtest::LispFixture {
     }
     static ov_FldList* fields(const std::string& lisp) { return cadtest::lispFields(lisp); }
     /* The entity's block of the application as "NAME:TYPE(value) ...", "-" without one. */
-    std::string block(const TCHAR* app = kApp) {
+    std::string block(const TCHAR* app = kTestApp) {
         ov_FldList* list = ov_XData_getFldList(line, nullptr, app);
         std::string text = list ? cadtest::describe(list) : "-";
         ov_FldList_destroy(list);
@@ -30,7 +30,7 @@ struct XdataFixture : cadtest::LispFixture {
     }
     int write(const std::string& lisp, int replace) {
         ov_FldList* list = fields(lisp);
-        int done = ov_XData_setFldList(line, list, kApp, replace);
+        int done = ov_XData_setFldList(line, list, kTestApp, replace);
         ov_FldList_destroy(list);
         return done;
     }
@@ -46,39 +46,39 @@ TEST_F(XdataFixture, MergeKeepsOrderAndInitReplaces) {
     EXPECT_EQ(block(), "F1:I(1) F2:V[F2:I(20) F2:I(21)] F3:I(3) F4:C(four)");
     ASSERT_EQ(write("((\"F4\" 4) (\"F2\" 2))", 1), 1);
     EXPECT_EQ(block(), "F4:I(4) F2:I(2)");
-    ov_FldList* one = ov_XData_getFld(line, _T("f4"), kApp);
+    ov_FldList* one = ov_XData_getFld(line, _T("f4"), kTestApp);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(cadtest::describe(one), "F4:I(4)");
     ov_FldList_destroy(one);
-    EXPECT_EQ(ov_XData_getFld(line, _T("NONE"), kApp), nullptr);
+    EXPECT_EQ(ov_XData_getFld(line, _T("NONE"), kTestApp), nullptr);
     // A template keeps the fields the block has, with the block's types.
     ov_FldList* templ = fields("((\"F2\" \"x\") (\"MISSING\" 1))");
-    EXPECT_EQ(ov_XData_getFldList(line, templ, kApp), templ);
+    EXPECT_EQ(ov_XData_getFldList(line, templ, kTestApp), templ);
     EXPECT_EQ(cadtest::describe(templ), "F2:I(2)");
     ov_FldList_destroy(templ);
 }
 
 TEST_F(XdataFixture, SingleValuesAreAddedUniquelyReplacedAndDeleted) {
     int one = 1, two = 2, three = 3;
-    ASSERT_EQ(ov_XData_setFld(line, 'I', &one, _T("F"), kApp, 0, 0), 1);
-    ASSERT_EQ(ov_XData_setFld(line, 'I', &two, _T("F"), kApp, 0, 0), 1);
-    EXPECT_EQ(ov_XData_setFld(line, 'I', &one, _T("F"), kApp, 0, 1), 1);
+    ASSERT_EQ(ov_XData_setFld(line, 'I', &one, _T("F"), kTestApp, 0, 0), 1);
+    ASSERT_EQ(ov_XData_setFld(line, 'I', &two, _T("F"), kTestApp, 0, 0), 1);
+    EXPECT_EQ(ov_XData_setFld(line, 'I', &one, _T("F"), kTestApp, 0, 1), 1);
     EXPECT_EQ(block(), "F:V[F:I(1) F:I(2)]");
-    ASSERT_EQ(ov_XData_setFld(line, 'I', &one, _T("F"), kApp, 0, 0), 1);
-    EXPECT_EQ(ov_XData_deleteFldValue(line, 'I', &one, _T("F"), kApp, 0), 1);
+    ASSERT_EQ(ov_XData_setFld(line, 'I', &one, _T("F"), kTestApp, 0, 0), 1);
+    EXPECT_EQ(ov_XData_deleteFldValue(line, 'I', &one, _T("F"), kTestApp, 0), 1);
     EXPECT_EQ(block(), "F:V[F:I(2) F:I(1)]");
-    ASSERT_EQ(ov_XData_setFld(line, 'I', &one, _T("F"), kApp, 0, 0), 1);
-    EXPECT_EQ(ov_XData_deleteFldValue(line, 'I', &one, _T("F"), kApp, 1), 1);
+    ASSERT_EQ(ov_XData_setFld(line, 'I', &one, _T("F"), kTestApp, 0, 0), 1);
+    EXPECT_EQ(ov_XData_deleteFldValue(line, 'I', &one, _T("F"), kTestApp, 1), 1);
     EXPECT_EQ(block(), "F:I(2)");
-    EXPECT_EQ(ov_XData_deleteFldValue(line, 'I', &three, _T("F"), kApp, 0), 0);
-    ASSERT_EQ(ov_XData_setFld(line, 'I', &three, _T("F"), kApp, 1, 0), 1);
+    EXPECT_EQ(ov_XData_deleteFldValue(line, 'I', &three, _T("F"), kTestApp, 0), 0);
+    ASSERT_EQ(ov_XData_setFld(line, 'I', &three, _T("F"), kTestApp, 1, 0), 1);
     EXPECT_EQ(block(), "F:I(3)");
-    ASSERT_EQ(ov_XData_setHandle(line, _T("1f"), _T("H"), kApp, 0), 1);
-    EXPECT_EQ(ov_XData_deleteHandle(line, _T("1F"), _T("H"), kApp), 1);
-    EXPECT_EQ(ov_XData_deleteFldValue(line, 'I', &three, _T("F"), kApp, 0), 1);
+    ASSERT_EQ(ov_XData_setHandle(line, _T("1f"), _T("H"), kTestApp, 0), 1);
+    EXPECT_EQ(ov_XData_deleteHandle(line, _T("1F"), _T("H"), kTestApp), 1);
+    EXPECT_EQ(ov_XData_deleteFldValue(line, 'I', &three, _T("F"), kTestApp, 0), 1);
     EXPECT_EQ(block(), "-");
-    EXPECT_EQ(ov_XData_deleteFld(line, _T("F"), kApp), 1);
-    EXPECT_EQ(ov_XData_deleteFldList(line, kApp), 0);
+    EXPECT_EQ(ov_XData_deleteFld(line, _T("F"), kTestApp), 1);
+    EXPECT_EQ(ov_XData_deleteFldList(line, kTestApp), 0);
 }
 
 TEST_F(XdataFixture, WritesThatCannotBeStoredLeaveTheEntityUnchanged) {
@@ -87,7 +87,7 @@ TEST_F(XdataFixture, WritesThatCannotBeStoredLeaveTheEntityUnchanged) {
     ov_FldList* list = fields("((\"B\" 5) (\"C\" 6))");
     ov_StrList* strings = ov_StrList_create(_T("s"), nullptr);
     ov_FldList_appStrList(list, _T("S"), strings);
-    EXPECT_EQ(ov_XData_modFldList(line, list, kApp), 0);
+    EXPECT_EQ(ov_XData_modFldList(line, list, kTestApp), 0);
     ov_FldList_destroy(list);
     EXPECT_EQ(block(), "A:I(1) B:I(2)");
 
@@ -95,17 +95,18 @@ TEST_F(XdataFixture, WritesThatCannotBeStoredLeaveTheEntityUnchanged) {
     // first): a merge that meets that field fails whole instead of dropping what follows.
     for (const char* unclosed : {"A", "B"}) {
         ads_name open;
-        resbuf* xdata = std::string(unclosed) == "A"
-                            ? acutBuildList(1001, kApp, 1002, _T("{"), 1000, _T("A"), 1070, 1, 1002,
-                                            _T("{"), 1000, _T("B"), 1070, 2, 1002, _T("}"), 0)
-                            : acutBuildList(1001, kApp, 1002, _T("{"), 1000, _T("A"), 1070, 1, 1002,
-                                            _T("}"), 1002, _T("{"), 1000, _T("B"), 1070, 2, 0);
+        resbuf* xdata =
+            std::string(unclosed) == "A"
+                ? acutBuildList(1001, kTestApp, 1002, _T("{"), 1000, _T("A"), 1070, 1, 1002,
+                                _T("{"), 1000, _T("B"), 1070, 2, 1002, _T("}"), 0)
+                : acutBuildList(1001, kTestApp, 1002, _T("{"), 1000, _T("A"), 1070, 1, 1002,
+                                _T("}"), 1002, _T("{"), 1000, _T("B"), 1070, 2, 0);
         drawing.addLine(open, xdata);
         acutRelRb(xdata);
         ov_FldList* change = fields("((\"" + std::string(unclosed) + "\" 9) (\"C\" 3))");
-        EXPECT_EQ(ov_XData_modFldList(open, change, kApp), 0) << unclosed;
+        EXPECT_EQ(ov_XData_modFldList(open, change, kTestApp), 0) << unclosed;
         ov_FldList_destroy(change);
-        resbuf* kept = ov_Xdata_getFromEnt(open, kApp);
+        resbuf* kept = ov_Xdata_getFromEnt(open, kTestApp);
         EXPECT_EQ(ov_Rb_length(kept), 8) << unclosed;
         ov_ResBuf_release(kept);
     }

@@ -13,13 +13,13 @@ namespace {
 using cadtest::readFile;
 using cadtest::shown;
 
-struct Answer {
+struct GroupAnswer {
     const char* label;
     const char* shown;
 };
 
 /* The answers in the order the script calls the forms. */
-const Answer kAnswers[] = {
+const GroupAnswer kGroupAnswers[] = {
     {"created", "(\"OV_A\" \"OV_B\" \"OV_C\" \"OV_D\")"},
     {"end", "\"OV_E\""},
     {"create refused", "nil"},
@@ -96,7 +96,7 @@ TEST(GroupLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawing) {
     ASSERT_EQ(cadtest::runCadScript("lisp/tests/group_li.scr", "g_li.log", {"g_li.dxf"}), 0)
         << readFile("g_li.log");
     const std::string log = readFile("g_li.log");
-    for (const Answer& answer : kAnswers)
+    for (const GroupAnswer& answer : kGroupAnswers)
         EXPECT_EQ(shown(log, answer.label), answer.shown) << answer.label;
 
     // The generated name carries the drawing's code; the walk passes over the groups that
@@ -184,9 +184,9 @@ TEST(GroupLispForms, AWalkEndsWithItsDrawing) {
         cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "walkgone.log", "walkgone.scr"}), 0)
         << readFile("walkgone.log");
     const std::string log = readFile("walkgone.log");
-    const Answer answers[] = {{"begun", "T"},      {"first", "T"},     {"after open", "nil"},
-                              {"current", "nil"},  {"restart", "nil"}, {"new walk", "T"},
-                              {"never ended", "T"}};
-    for (const Answer& answer : answers)
+    const GroupAnswer answers[] = {{"begun", "T"},      {"first", "T"},     {"after open", "nil"},
+                                   {"current", "nil"},  {"restart", "nil"}, {"new walk", "T"},
+                                   {"never ended", "T"}};
+    for (const GroupAnswer& answer : answers)
         EXPECT_EQ(shown(log, answer.label), answer.shown) << answer.label << "\n" << log;
 }

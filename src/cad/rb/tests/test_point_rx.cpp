@@ -14,8 +14,6 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
-
 struct Vec3 {
     double x, y, z;
 };

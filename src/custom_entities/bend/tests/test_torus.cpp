@@ -15,10 +15,9 @@
 #include "ov_sphere.h"
 #include "ov_torus.h"
 #include "rx_host.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct TorusTest : CustDrawTest {
     void SetUp() override {
@@ -197,18 +196,13 @@ TEST_F(TorusTest, DrawingFilesReopenWithTheSameElbows) {
     }
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(TorusTest, ListsItsLinesWithVectorsAsDirections) {
     /* The stand-in user-interface module's user coordinates have their origin at world
      * (10, 20, 30): a point moves, a direction does not. */
     custUi<void*>("ov_AcCustUtil_wc2uc");
     const Ov_Torus torus = sampleTorus();
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     torus.list();
     ovrx_setPrinter(nullptr);
     size_t at = 0;
@@ -217,8 +211,8 @@ TEST_F(TorusTest, ListsItsLinesWithVectorsAsDirections) {
           "Normal Vector    : X = 0", "Start Axis Vector: X = 1", "Start Angle      : 1.57",
           "Sweep Angle      : 1.57", "Tube Start Radius: 2", "Tube End Radius  : 1",
           "Draw Style       : 19 \n", "Draw Persistant  : -7 \n"}) {
-        at = gPrinted.find(std::string(18, ' ') + line, at);
-        ASSERT_NE(at, std::string::npos) << line << " in\n" << gPrinted;
+        at = capturedListing().find(std::string(18, ' ') + line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << capturedListing();
     }
 }
 

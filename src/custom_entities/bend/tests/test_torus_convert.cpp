@@ -16,10 +16,9 @@
 #include "os_process.h"
 #include "os_text.h"
 #include "ov_torus.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct TorusConvertTest : CustDrawTest {
     void SetUp() override {

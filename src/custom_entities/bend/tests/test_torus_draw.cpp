@@ -9,10 +9,10 @@
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_torus.h"
+#include "cust_angles.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 using ovgi::PrimitiveKind;
 
 struct TorusDrawTest : CustDrawTest {
@@ -30,7 +30,7 @@ struct TorusDrawTest : CustDrawTest {
 };
 
 /* A reducing quarter bend about (1, 2, 3) in the plane z = 3, both rims on. */
-Ov_Torus sample(double rS = 2.0, double rE = 1.0) {
+Ov_Torus drawnTorus(double rS = 2.0, double rE = 1.0) {
     return Ov_Torus(AcGePoint3d(1, 2, 3), 10.0, AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0),
                     kPi / 2.0, kPi / 2.0, rS, rE, 8, 16, 0x3, 0);
 }
@@ -51,7 +51,7 @@ const ovgi::Primitive* first(const ovgi::DisplayList& list, PrimitiveKind kind) 
 }
 
 TEST_F(TorusDrawTest, CachedGraphicsAreViewIndependent) {
-    Ov_Torus torus = sample();
+    Ov_Torus torus = drawnTorus();
     ov_Cust_setCachingGraphicsFlag(1);
     const ovgi::DisplayList list = drawFrom(torus, AcGePoint3d(0, 0, 50));
     for (const ovgi::Primitive& primitive : list.primitives)
@@ -100,7 +100,7 @@ TEST_F(TorusDrawTest, DispatchByDrawModeAndRegeneration) {
     ov_Cust_setTorusCenterlineMode(1);
     for (const Case& c : cases) {
         ov_CustomDrawMode_set(c.word);
-        Ov_Torus torus = sample();
+        Ov_Torus torus = drawnTorus();
         const ovgi::DisplayList list = drawFrom(torus, AcGePoint3d(0, 0, 50), c.regen);
         EXPECT_EQ(markersOf(list, PrimitiveKind::kMesh), c.meshes) << c.word;
         EXPECT_EQ(markersOf(list, PrimitiveKind::kShell), c.shells) << c.word;
@@ -116,7 +116,7 @@ TEST_F(TorusDrawTest, HideShellShowsSilhouettesAndRims) {
     ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME);
     db->setDispSilh(false);
     showInWindow(AcGsView::kFlatShaded);
-    Ov_Torus torus = sample();
+    Ov_Torus torus = drawnTorus();
     const ovgi::DisplayList list = drawFrom(torus, AcGePoint3d(0, 0, 50), kAcGiHideOrShadeCommand);
     EXPECT_FALSE(db->dispSilh());
     const ovgi::Primitive* shell = first(list, PrimitiveKind::kShell);
@@ -165,7 +165,7 @@ TEST_F(TorusDrawTest, HideShellShowsSilhouettesAndRims) {
 TEST_F(TorusDrawTest, SilhouetteShellOfThePlan) {
     ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME);
     ov_CustomHiddenLineView_set(1);
-    Ov_Torus torus = sample(2.0, 2.0);
+    Ov_Torus torus = drawnTorus(2.0, 2.0);
     const ovgi::DisplayList list = drawFrom(torus, AcGePoint3d(1, 2, 50));
     const ovgi::Primitive* shell = first(list, PrimitiveKind::kShell);
     ASSERT_NE(shell, nullptr);
@@ -189,7 +189,7 @@ TEST_F(TorusDrawTest, SilhouetteShellOfThePlan) {
 TEST_F(TorusDrawTest, SilhouetteLinesLieOnTheTube) {
     ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME);
     showInWindow(AcGsView::kFlatShaded);
-    Ov_Torus torus = sample(2.0, 1.0);
+    Ov_Torus torus = drawnTorus(2.0, 1.0);
     const AcGePoint3d camera(30, -40, 50);
     const AcGeVector3d eye = (camera - AcGePoint3d::kOrigin).normal();
     const ovgi::DisplayList list = drawFrom(torus, camera);
@@ -216,7 +216,7 @@ TEST_F(TorusDrawTest, SilhouetteLinesLieOnTheTube) {
  * hide); the viewport adds the centre line as lines, replaced at every viewport drawing. */
 TEST_F(TorusDrawTest, SectionDrawingKeepsItsDrawablesBounded) {
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
-    Ov_Torus torus = sample(2.0, 2.0);
+    Ov_Torus torus = drawnTorus(2.0, 2.0);
     ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME);
     drawFrom(torus, AcGePoint3d(0, 0, 50));
     ASSERT_EQ(torus.drawables().length(), 1);

@@ -16,10 +16,9 @@
 #include "ov_rtorus.h"
 #include "ov_sq2rd.h"
 #include "rx_host.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 struct RTorusTest : CustDrawTest {
     void SetUp() override {
@@ -196,16 +195,11 @@ TEST_F(RTorusTest, FilesEveryFieldInBothFilersAndRefusesCutOrCorruptRecords) {
         {_T("OV_RTORUS:Ov_RTorus:280,10,140,11,12,141,142,143,144,145,146,170,171,172,173")});
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(RTorusTest, ListsItsThirteenLabelledLines) {
     Ov_RTorus elbow = quarterBend(2.0, 1.0, 0x8);
     elbow.setDrawPersistant(5);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     elbow.list();
     ovrx_setPrinter(nullptr);
     size_t at = 0;
@@ -214,12 +208,15 @@ TEST_F(RTorusTest, ListsItsThirteenLabelledLines) {
           "Start Axis Vector:", "Start Angle      :", "Sweep Angle      :", "StartWidth       :",
           "StartHeight      :", "EndWidth         :", "EndHeight        :", "Draw Style       :",
           "Draw Persistant  :"}) {
-        at = gPrinted.find(std::string(18, ' ') + label, at);
-        ASSERT_NE(at, std::string::npos) << label << " in\n" << gPrinted;
+        at = capturedListing().find(std::string(18, ' ') + label, at);
+        ASSERT_NE(at, std::string::npos) << label << " in\n" << capturedListing();
     }
-    EXPECT_NE(gPrinted.find("Draw Style       : 8 \n"), std::string::npos) << gPrinted;
-    EXPECT_NE(gPrinted.find("Draw Persistant  : 5 \n"), std::string::npos) << gPrinted;
-    EXPECT_NE(gPrinted.find("Sweep Angle      : 1.57"), std::string::npos) << gPrinted;
+    EXPECT_NE(capturedListing().find("Draw Style       : 8 \n"), std::string::npos)
+        << capturedListing();
+    EXPECT_NE(capturedListing().find("Draw Persistant  : 5 \n"), std::string::npos)
+        << capturedListing();
+    EXPECT_NE(capturedListing().find("Sweep Angle      : 1.57"), std::string::npos)
+        << capturedListing();
 }
 
 /* Every station's corners lie in the radial plane of the station's angle, at the section's

@@ -12,10 +12,9 @@
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_rtorus.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 struct RTorusConvertTest : CustDrawTest {
     void SetUp() override {

@@ -24,7 +24,7 @@ class Sq2RdTest : public ZeroDrawModeTest<Ov_Sq2Rd> {};
 /* Version 1 along z from the origin to (0, 0, 10): W 2 along x, H 1, R 0.5, so that
  * b1 (1,-0.5,0), b2 (-1,-0.5,0), b3 (-1,0.5,0), b4 (1,0.5,0) and q1..q4 at (0.5,0,10),
  * (0,0.5,10), (-0.5,0,10), (0,-0.5,10). */
-Ov_Sq2Rd sample(short drawStyle = 0) {
+Ov_Sq2Rd sampleSq2Rd(short drawStyle = 0) {
     return Ov_Sq2Rd(AcGeLineSeg3d(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 10)), AcGeVector3d(), 2.0,
                     1.0, 0.5, AcGeVector3d(1, 0, 0), 16, drawStyle, 7);
 }
@@ -61,7 +61,7 @@ TEST_F(Sq2RdTest, ConstructorsDeriveCornersQuadrantsAndBaseVector) {
     EXPECT_EQ(one.height(), 1.0);
     EXPECT_POINT_NEAR(one.baseVec(), 0.5, 0, 0.5);
 
-    const Ov_Sq2Rd transition = sample();
+    const Ov_Sq2Rd transition = sampleSq2Rd();
     EXPECT_POINT_NEAR(transition.baseVec(), 1, -0.5, 0);
     AcGePoint3dArray vertices;
     transition.getVertexList(vertices);
@@ -92,7 +92,7 @@ TEST_F(Sq2RdTest, ConstructorsDeriveCornersQuadrantsAndBaseVector) {
 }
 
 TEST_F(Sq2RdTest, SettersKeepTheReferenceAcrossTheAxisAndRefuseUnknownVersions) {
-    Ov_Sq2Rd transition = sample();
+    Ov_Sq2Rd transition = sampleSq2Rd();
     transition.setRefVec(AcGeVector3d::kIdentity);
     EXPECT_POINT_NEAR(transition.refVec(), 1, 0, 0);
     transition.setRefVec(AcGeVector3d(0, 1, 1));
@@ -121,7 +121,7 @@ TEST_F(Sq2RdTest, BothVersionsFileInBothFilersAsTheirLayoutsSay) {
     // Version 1 carries width and height in DWG and rebuilds the base vector; its DXF record
     // carries the base vector and keeps it.
     // The entity part read from DXF takes the working drawing's layer: so does the original.
-    Ov_Sq2Rd one = sample(0x5);
+    Ov_Sq2Rd one = sampleSq2Rd(0x5);
     one.setDatabaseDefaults(db);
     one.setBaseVec(AcGeVector3d(3, 3, 3));
     Ov_Sq2Rd fromDwg, fromDxf;
@@ -175,7 +175,7 @@ std::string describe(const Ov_Sq2Rd& transition) {
  * with the same records. */
 TEST_F(Sq2RdTest, DrawingFilesReopenBothVersions) {
     std::vector<std::string> written;
-    for (Ov_Sq2Rd* transition : {new Ov_Sq2Rd(sampleVersion0()), new Ov_Sq2Rd(sample(0x3))}) {
+    for (Ov_Sq2Rd* transition : {new Ov_Sq2Rd(sampleVersion0()), new Ov_Sq2Rd(sampleSq2Rd(0x3))}) {
         transition->setDatabaseDefaults(db);
         if (transition->version() == 1)
             transition->setDrawPersistant(0); // not part of a version-1 record
@@ -212,7 +212,7 @@ Acad::ErrorStatus readDxfWithVersionGroup(const Ov_Sq2Rd& from, int code, int va
 }
 
 TEST_F(Sq2RdTest, ReadersRefuseUnknownVersionsAndCutRecords) {
-    const Ov_Sq2Rd one = sample();
+    const Ov_Sq2Rd one = sampleSq2Rd();
     const std::vector<unsigned char> zeroBytes = dwgBytes(sampleVersion0());
     const std::vector<unsigned char> oneBytes = dwgBytes(one);
     // The entity parts are alike: the first byte that differs is the version.
@@ -242,7 +242,7 @@ TEST_F(Sq2RdTest, ReadersRefuseUnknownVersionsAndCutRecords) {
 }
 
 TEST_F(Sq2RdTest, TransformScalesTheRadiusAndTheStoredSizes) {
-    Ov_Sq2Rd transition = sample();
+    Ov_Sq2Rd transition = sampleSq2Rd();
     ASSERT_EQ(transition.transformBy(AcGeMatrix3d::scaling(2.0)), Acad::eOk);
     EXPECT_NEAR(transition.radius(), 1.0, 1e-12);
     EXPECT_NEAR(transition.width(), 4.0, 1e-12);
@@ -270,7 +270,7 @@ TEST_F(Sq2RdTest, ExplodesByTheModuleDrawModeWord) {
                  {OV_CUSTDRAW_WIREFRAME, 12, 1},
                  {OV_CUSTDRAW_CENTERLINE | OV_CUSTDRAW_WIREFRAME, 13, 1},
                  {OV_CUSTDRAW_MESH, 0, 0}};
-    const Ov_Sq2Rd transition = sample();
+    const Ov_Sq2Rd transition = sampleSq2Rd();
     for (const auto& c : cases) {
         ov_CustomDrawMode_set(c.mode);
         AcDbVoidPtrArray entities;
@@ -293,7 +293,7 @@ TEST_F(Sq2RdTest, ExplodesByTheModuleDrawModeWord) {
 
 TEST_F(Sq2RdTest, ListsNineLinesWithTheReferenceVectorAsADirection) {
     custUi<const char* (*)()>("ovtestCustUi_log"); // user coordinates with origin (10, 20, 30)
-    const std::string printed = listingOf(sample());
+    const std::string printed = listingOf(sampleSq2Rd());
     const std::string indent(18, ' ');
     for (const char* line : {"Version No       : 1 \n",
                              "Start Point      : X = -10.0000 , Y = -20.0000 , Z = "
@@ -330,7 +330,7 @@ TEST_F(Sq2RdTest, RegisteredBeforeTheLineAndUnregisteredBeforeTheArc) {
 }
 
 TEST_F(Sq2RdTest, GripsMoveTheirPoints) {
-    const AcGePoint3dArray grips = gripPointsOf(sample());
+    const AcGePoint3dArray grips = gripPointsOf(sampleSq2Rd());
     const double expected[11][3] = {{0, 0, 0},     {0, 0, 10},    {1, -0.5, 0}, {-1, 0.5, 0},
                                     {-1, -0.5, 0}, {1, 0.5, 0},   {0.5, 0, 10}, {0, 0.5, 10},
                                     {-0.5, 0, 10}, {0, -0.5, 10}, {0, 0, 5}};
@@ -360,7 +360,7 @@ TEST_F(Sq2RdTest, GripsMoveTheirPoints) {
         {{0, 1, 2}, {1, 1, 1}, {0, 0, 0}, {0, 0, 10}, 0.5, 2}, // three do nothing
     };
     for (const auto& c : cases) {
-        Ov_Sq2Rd transition = sample();
+        Ov_Sq2Rd transition = sampleSq2Rd();
         ASSERT_EQ(transition.moveGripPointsAt(indexArray(c.indices), c.offset), Acad::eOk);
         const int first = *c.indices.begin();
         SCOPED_TRACE(first);
@@ -373,7 +373,7 @@ TEST_F(Sq2RdTest, GripsMoveTheirPoints) {
 }
 
 TEST_F(Sq2RdTest, StretchMovesGripsOnlyWhenStretchable) {
-    Ov_Sq2Rd stretchable = sample(Ov_Sq2Rd::kStretchable);
+    Ov_Sq2Rd stretchable = sampleSq2Rd(Ov_Sq2Rd::kStretchable);
     ASSERT_EQ(stretchable.moveStretchPointsAt(indexArray({7}), AcGeVector3d(0, 0.5, 0)), Acad::eOk);
     EXPECT_NEAR(stretchable.radius(), 1.0, 1e-12);
     ASSERT_EQ(stretchable.moveStretchPointsAt(indexArray({0, 1}), AcGeVector3d::kIdentity),
@@ -383,7 +383,7 @@ TEST_F(Sq2RdTest, StretchMovesGripsOnlyWhenStretchable) {
               Acad::eOk);
     EXPECT_POINT_NEAR(stretchable.endPoint(), 1, 0, 10);
 
-    Ov_Sq2Rd fixed = sample();
+    Ov_Sq2Rd fixed = sampleSq2Rd();
     ASSERT_EQ(fixed.moveStretchPointsAt(AcDbIntArray(), AcGeVector3d(0, 1, 0)), Acad::eOk);
     EXPECT_POINT_NEAR(fixed.startPoint(), 0, 1, 0);
     EXPECT_NEAR(fixed.radius(), 0.5, 1e-12);
@@ -395,7 +395,7 @@ TEST_F(Sq2RdTest, StretchMovesGripsOnlyWhenStretchable) {
 }
 
 TEST_F(Sq2RdTest, SnapsByModeAndSelectionMarker) {
-    const Ov_Sq2Rd transition = sample();
+    const Ov_Sq2Rd transition = sampleSq2Rd();
     const struct {
         AcDb::OsnapMode mode;
         Adesk::GsMarker marker;

@@ -27,7 +27,7 @@ public:
 class Sq2RdDrawTest : public ZeroDrawModeTest<Ov_Sq2Rd> {};
 
 /* Along z from the origin to (0, 0, 10): W 3 along x, H 2, R 1. */
-Sq2RdProbe sample(short drawStyle = 0, short nDensity = 16) {
+Sq2RdProbe drawnSq2Rd(short drawStyle = 0, short nDensity = 16) {
     return Sq2RdProbe(AcGeLineSeg3d(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 10)), AcGeVector3d(),
                       3.0, 2.0, 1.0, AcGeVector3d(1, 0, 0), nDensity, drawStyle, 0);
 }
@@ -61,7 +61,7 @@ TEST_F(Sq2RdDrawTest, DrawsByDrawModeRegenerationAndShadeMode) {
         ov_CustomDrawMode_set(c.drawMode);
         settings.regenType = c.regen;
         useRenderMode(c.shade);
-        Sq2RdProbe transition = sample(c.oval ? Ov_Sq2Rd::kOval2Rd : 0);
+        Sq2RdProbe transition = drawnSq2Rd(c.oval ? Ov_Sq2Rd::kOval2Rd : 0);
         const ovgi::DisplayList list = drawEntity(transition);
         EXPECT_EQ(primitiveOutline(list), c.expected)
             << c.drawMode << " " << c.regen << " " << c.shade;
@@ -81,7 +81,7 @@ TEST_F(Sq2RdDrawTest, ShellsJoinTheRoundEndToTheSquareOrOvalEnd) {
     } cases[] = {{false, 4, 9, 8},  {false, 6, 13, 12}, {false, 16, 21, 20}, {false, 0, 9, 8},
                  {false, -5, 9, 8}, {true, 4, 20, 18},  {true, 16, 68, 66},  {true, 0, 20, 18}};
     for (const auto& c : cases) {
-        Sq2RdProbe transition = sample(c.oval ? Ov_Sq2Rd::kOval2Rd : 0, c.nDensity);
+        Sq2RdProbe transition = drawnSq2Rd(c.oval ? Ov_Sq2Rd::kOval2Rd : 0, c.nDensity);
         const ovgi::DisplayList list = drawEntity(transition);
         const ovgi::Primitive* shell = firstPrimitive(list, ovgi::PrimitiveKind::kShell);
         ASSERT_NE(shell, nullptr) << c.nDensity;
@@ -103,7 +103,7 @@ TEST_F(Sq2RdDrawTest, ShellsJoinTheRoundEndToTheSquareOrOvalEnd) {
 
     // An oval shell without a round end stays finite: its half circles do not come from
     // scaling the round end.
-    Sq2RdProbe pointed = sample(Ov_Sq2Rd::kOval2Rd, 4);
+    Sq2RdProbe pointed = drawnSq2Rd(Ov_Sq2Rd::kOval2Rd, 4);
     pointed.setRadius(0.0);
     const ovgi::DisplayList list = drawEntity(pointed);
     ASSERT_NE(firstPrimitive(list, ovgi::PrimitiveKind::kShell), nullptr);
@@ -117,7 +117,7 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
     ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME);
     db->setDispSilh(false);
     settings.regenType = kAcGiHideOrShadeCommand;
-    Sq2RdProbe transition = sample();
+    Sq2RdProbe transition = drawnSq2Rd();
     EXPECT_EQ(primitiveOutline(drawEntity(transition)), "S2");
     EXPECT_FALSE(db->dispSilh());
 
@@ -155,7 +155,7 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
 
     // The wireframe is the square form's outline whatever the form.
     ovgi::DisplayList wireframe;
-    Sq2RdProbe oval = sample(Ov_Sq2Rd::kOval2Rd);
+    Sq2RdProbe oval = drawnSq2Rd(Ov_Sq2Rd::kOval2Rd);
     {
         ovgi::Recorder recorder(wireframe, settings);
         oval.viewportDrawWireFrame(recorder.viewportDraw());
@@ -181,7 +181,7 @@ TEST_F(Sq2RdDrawTest, HideShellsShowSilhouettesAndRestoreTheDrawingsSetting) {
 }
 
 TEST_F(Sq2RdDrawTest, HiddenLineCentreLineLiesInFrontUnlessSeenAlongTheAxis) {
-    Sq2RdProbe transition = sample();
+    Sq2RdProbe transition = drawnSq2Rd();
     const struct {
         AcGePoint3d camera;
         double shift;
@@ -201,7 +201,7 @@ TEST_F(Sq2RdDrawTest, HiddenLineCentreLineLiesInFrontUnlessSeenAlongTheAxis) {
 }
 
 TEST_F(Sq2RdDrawTest, ProxyGraphicsAreTheShellWhenTheDrawingSavesThem) {
-    Sq2RdProbe transition = sample();
+    Sq2RdProbe transition = drawnSq2Rd();
     for (Adesk::Int16 save : {0, 1}) {
         EXPECT_EQ(primitiveOutline(proxyGraphicsOf(transition, save)), save == 1 ? "S0" : "")
             << save;
@@ -210,7 +210,7 @@ TEST_F(Sq2RdDrawTest, ProxyGraphicsAreTheShellWhenTheDrawingSavesThem) {
 
 TEST_F(Sq2RdDrawTest, SectionDrawingCachesTheSolidAndCopiesDoNotShareIt) {
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
-    Sq2RdProbe transition = sample();
+    Sq2RdProbe transition = drawnSq2Rd();
     const ovgi::DisplayList list = drawEntity(transition);
     ASSERT_EQ(transition.drawables().length(), 1);
     ASSERT_NE(AcDb3dSolid::cast(transition.drawables()[0]), nullptr);
@@ -219,7 +219,7 @@ TEST_F(Sq2RdDrawTest, SectionDrawingCachesTheSolidAndCopiesDoNotShareIt) {
 
     const Sq2RdProbe copy(transition);
     EXPECT_EQ(copy.drawables().length(), 0);
-    Sq2RdProbe assigned = sample(Ov_Sq2Rd::kOval2Rd);
+    Sq2RdProbe assigned = drawnSq2Rd(Ov_Sq2Rd::kOval2Rd);
     assigned.getDrawables();
     const AcDbEntity* own = assigned.drawables()[0];
     assigned = transition;

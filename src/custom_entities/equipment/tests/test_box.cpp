@@ -13,10 +13,9 @@
 #include "ov_box.h"
 #include "ov_cust_settings.h"
 #include "rx_host.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct BoxTest : CustDrawTest {
     void SetUp() override {
@@ -38,7 +37,7 @@ Ov_Box slanted() {
                   AcGeVector3d(0.5, -0.25, 0), 0.3, 6, 3, 0x4, 9);
 }
 
-AcGePoint3dArray vertices(const Ov_Box& box) {
+AcGePoint3dArray boxVertices(const Ov_Box& box) {
     AcGePoint3dArray points;
     EXPECT_EQ(box.getVertexList(&points), 0);
     EXPECT_EQ(points.length(), Ov_Box::kVertexCount);
@@ -279,7 +278,7 @@ TEST_F(BoxTest, ListsElevenLinesWithTheVectorsAsDirections) {
 }
 
 TEST_F(BoxTest, CornersOfTheExampleCuboid) {
-    const AcGePoint3dArray points = vertices(cuboid());
+    const AcGePoint3dArray points = boxVertices(cuboid());
     /* Vertex by corner: B0 4, B1 1, B2 10, B3 7, T0 3, T1 0, T2 9, T3 6. */
     EXPECT_POINT_NEAR(points[4], -1, -2, 0);
     EXPECT_POINT_NEAR(points[1], 1, -2, 0);
@@ -296,7 +295,7 @@ TEST_F(BoxTest, CornersOfTheExampleCuboid) {
     /* An offset moves every top corner; the centre point is halfway to the moved top. */
     Ov_Box moved = cuboid();
     moved.setOffset(AcGeVector3d(1, 0, 0));
-    const AcGePoint3dArray shifted = vertices(moved);
+    const AcGePoint3dArray shifted = boxVertices(moved);
     for (int i : {0, 3, 6, 9})
         EXPECT_EQ(shifted[i], points[i] + AcGeVector3d(1, 0, 0)) << i;
     EXPECT_EQ(shifted[4], points[4]);
@@ -306,7 +305,7 @@ TEST_F(BoxTest, CornersOfTheExampleCuboid) {
      * direction is square to both. */
     Ov_Box skew = cuboid();
     skew.setRefVec(AcGeVector3d(1, 0, 1));
-    const AcGePoint3dArray skewed = vertices(skew);
+    const AcGePoint3dArray skewed = boxVertices(skew);
     const AcGeVector3d width = skewed[1] - skewed[4], length = skewed[10] - skewed[1];
     EXPECT_TRUE(width.isParallelTo(AcGeVector3d(1, 0, 1)));
     EXPECT_NEAR(length.dotProduct(AcGeVector3d(1, 0, 1)), 0.0, 1e-12);
@@ -323,7 +322,7 @@ TEST_F(BoxTest, EveryFaceFacesOutwards) {
     Adesk::Int32 faces[Ov_Box::kFaceListSize];
     Ov_Box::setFaceData(faces);
     for (const Ov_Box& box : {cuboid(), slanted(), mirrored, wedge}) {
-        const AcGePoint3dArray points = vertices(box);
+        const AcGePoint3dArray points = boxVertices(box);
         AcGeVector3d sum;
         for (int corner : {0, 1, 3, 4, 6, 7, 9, 10})
             sum += points[corner] - AcGePoint3d::kOrigin;
@@ -368,10 +367,10 @@ TEST_F(BoxTest, TransformMeasuresTheSizesBetweenTransformedCorners) {
     const AcGeMatrix3d mirror =
         AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(0, 3, 0), AcGeVector3d(0, 1, 1)));
     Ov_Box mirrored = slanted();
-    AcGePoint3dArray expected = vertices(mirrored);
+    AcGePoint3dArray expected = boxVertices(mirrored);
     ASSERT_EQ(mirrored.transformBy(mirror), Acad::eOk);
     EXPECT_NEAR(mirrored.baseWidth(), 3.0, 1e-12);
-    const AcGePoint3dArray points = vertices(mirrored);
+    const AcGePoint3dArray points = boxVertices(mirrored);
     for (int i = 0; i < 18; ++i) {
         expected[i].transformBy(mirror);
         bool found = false;
@@ -463,7 +462,7 @@ TEST_F(BoxTest, MeshShellAndPolygonsOverTheVertexList) {
     box.setNDensity(-3);
     Ov_Box read;
     ASSERT_EQ(readDwg(read, dwgBytes(box)), Acad::eOk);
-    const AcGePoint3dArray points = vertices(read);
+    const AcGePoint3dArray points = boxVertices(read);
     Adesk::Int32 faces[Ov_Box::kFaceListSize];
     Ov_Box::setFaceData(faces);
 

@@ -31,7 +31,7 @@ Ov_Box box(const AcGePoint3d& base, double baseWidth, double baseLength, const A
 }
 
 /* The example cuboid: base 2 x 4 at the origin, top at (0, 0, 3), widths along x. */
-Ov_Box cuboid(const AcGeVector3d& offset = AcGeVector3d()) {
+Ov_Box offsetCuboid(const AcGeVector3d& offset = AcGeVector3d()) {
     return box(AcGePoint3d(0, 0, 0), 2, 4, AcGePoint3d(0, 0, 3), 2, 4, offset);
 }
 
@@ -44,7 +44,7 @@ int occurrences(const AcGePoint3dArray& points, const AcGePoint3d& point) {
 }
 
 TEST_F(BoxEditTest, SnapsOnTheBodyAndOnTheAxis) {
-    const Ov_Box body = cuboid(AcGeVector3d(1, 0, 0));
+    const Ov_Box body = offsetCuboid(AcGeVector3d(1, 0, 0));
     AcGePoint3dArray vertices;
     body.getVertexList(&vertices);
     for (Adesk::GsMarker marker : {1, 2}) {
@@ -71,7 +71,7 @@ TEST_F(BoxEditTest, SnapsOnTheBodyAndOnTheAxis) {
 
     /* Perpendicular from the last point onto the unbounded lines; nearest to the pick point
      * seen along the view direction (the third row of the view transform). */
-    const Ov_Box straight = cuboid();
+    const Ov_Box straight = offsetCuboid();
     const AcGePoint3dArray foot = snapPointsOf(straight, AcDb::kOsModePerp, 1, {}, {5, 0, 7});
     ASSERT_EQ(foot.length(), 1);
     EXPECT_POINT_NEAR(foot[0], 0, 0, 7);
@@ -91,7 +91,7 @@ TEST_F(BoxEditTest, SnapsOnTheBodyAndOnTheAxis) {
 }
 
 TEST_F(BoxEditTest, GripsAndStretchMoveAsTheirIndicesSay) {
-    const Ov_Box body = cuboid(AcGeVector3d(1, 0, 0));
+    const Ov_Box body = offsetCuboid(AcGeVector3d(1, 0, 0));
     AcGePoint3dArray grips;
     AcDbIntArray modes, ids;
     ASSERT_EQ(body.getGripPoints(grips, modes, ids), Acad::eOk);
@@ -151,7 +151,7 @@ TEST_F(BoxEditTest, GripsAndStretchMoveAsTheirIndicesSay) {
 }
 
 TEST_F(BoxEditTest, ExtentsAndTheAxisLine) {
-    Ov_Box body = cuboid(AcGeVector3d(1, 0, 0));
+    Ov_Box body = offsetCuboid(AcGeVector3d(1, 0, 0));
     AcDbExtents extents;
     ASSERT_EQ(body.getGeomExtents(extents), Acad::eOk);
     EXPECT_POINT_NEAR(extents.minPoint(), -1, -2, 0);
@@ -179,7 +179,7 @@ double prismatoidVolume(const Ov_Box& box) {
 
 TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
     AcDbExtents extents;
-    EXPECT_NEAR(takeSolidVolume(cuboid().asAcDb3dSolid(), &extents), 24.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(offsetCuboid().asAcDb3dSolid(), &extents), 24.0, 1e-6);
     EXPECT_POINT_NEAR(extents.minPoint(), -1, -2, 0);
     EXPECT_POINT_NEAR(extents.maxPoint(), 1, 2, 3);
 
@@ -203,13 +203,13 @@ TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
     }
 
     AcArray<void*> entities;
-    cuboid().asAcDb3dSolid(AcGeVector3d(0, 0, 1), entities);
+    offsetCuboid().asAcDb3dSolid(AcGeVector3d(0, 0, 1), entities);
     ASSERT_EQ(entities.length(), 1);
     EXPECT_NEAR(takeSolidVolume(static_cast<AcDb3dSolid*>(entities[0])), 24.0, 1e-6);
-    EXPECT_NEAR(takeSolidVolume(cuboid().asAcDb3dSolid(3, AcDbObjectId::kNull)), 24.0, 1e-6);
+    EXPECT_NEAR(takeSolidVolume(offsetCuboid().asAcDb3dSolid(3, AcDbObjectId::kNull)), 24.0, 1e-6);
 
     /* Boxes without a body have no solid. */
-    Ov_Box skew = cuboid();
+    Ov_Box skew = offsetCuboid();
     skew.setRefVec(AcGeVector3d(1, 0, 1));
     for (const Ov_Box& none : {box({0, 0, 0}, 2, 4, {0, 0, 0}, 2, 4),
                                box({0, 0, 0}, 0, 4, {0, 0, 3}, 0, 4), Ov_Box(), skew})
@@ -217,7 +217,7 @@ TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
 }
 
 TEST_F(BoxEditTest, PolygonAndPolyfaceMeshesInModelSpace) {
-    Ov_Box body = cuboid(AcGeVector3d(1, 0, 0));
+    Ov_Box body = offsetCuboid(AcGeVector3d(1, 0, 0));
     body.setMDensity(10);
     body.setNDensity(7);
     const size_t before = modelSpaceIds(db).size();
@@ -257,7 +257,7 @@ TEST_F(BoxEditTest, PolygonAndPolyfaceMeshesInModelSpace) {
 TEST_F(BoxEditTest, FlatViewCopyProjectsTheEdgesOntoTheViewPlane) {
     /* Seen along the axis the four side edges have no projection. */
     AcArray<void*> curves;
-    EXPECT_EQ(cuboid().copyAs2DView(curves, AcGePlane()), Acad::eOk);
+    EXPECT_EQ(offsetCuboid().copyAs2DView(curves, AcGePlane()), Acad::eOk);
     EXPECT_EQ(curves.length(), 8);
     for (int i = 0; i < curves.length(); ++i) {
         auto* line = static_cast<AcDbLine*>(curves[i]);
@@ -296,7 +296,7 @@ TEST_F(BoxEditTest, FlatViewCopyProjectsTheEdgesOntoTheViewPlane) {
 }
 
 TEST_F(BoxEditTest, SectionCommandDrawsTheHollowedSolidAndCopiesShareNoDrawables) {
-    Ov_Box body = cuboid();
+    Ov_Box body = offsetCuboid();
     ovgi::DisplayList plain;
     ovgi::Recorder(plain, settings).draw(&body);
     EXPECT_EQ(body.drawables().length(), 0); // an ordinary drawing builds none
@@ -307,7 +307,7 @@ TEST_F(BoxEditTest, SectionCommandDrawsTheHollowedSolidAndCopiesShareNoDrawables
 
     Ov_Box copy(body);
     EXPECT_EQ(copy.drawables().length(), 0);
-    Ov_Box assigned = cuboid();
+    Ov_Box assigned = offsetCuboid();
     ovgi::DisplayList again;
     ovgi::Recorder(again, settings).draw(&assigned);
     ASSERT_EQ(assigned.drawables().length(), 1);
@@ -323,7 +323,7 @@ TEST_F(BoxEditTest, SectionCommandDrawsTheHollowedSolidAndCopiesShareNoDrawables
 }
 
 TEST_F(BoxEditTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
-    Ov_Box body = cuboid();
+    Ov_Box body = offsetCuboid();
     body.setMDensity(9);
     for (Adesk::Int16 save : {0, 1}) {
         const ovgi::DisplayList list = proxyGraphicsOf(body, save);

@@ -29,11 +29,12 @@ struct DomeTest : CustDrawTest {
 };
 
 /* A head on (1, 2, 3) bulging along +z. */
-DomeProbe sample(short type, double radius = 2.0, double height = 1.0, short m = 16, short n = 8) {
+DomeProbe sampleDome(short type, double radius = 2.0, double height = 1.0, short m = 16,
+                     short n = 8) {
     return DomeProbe(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), radius, height, type, m, n, 0, 0);
 }
 
-AcGePoint3dArray vertices(const DomeProbe& dome, int steps = 0) {
+AcGePoint3dArray domeVertices(const DomeProbe& dome, int steps = 0) {
     AcGePoint3dArray points;
     dome.getVertexList(points, steps);
     return points;
@@ -48,7 +49,7 @@ TEST_F(DomeTest, ConstructionFlagsAndFactory) {
     EXPECT_EQ(plain.nDensity(), 8);
     EXPECT_EQ(plain.showOrthoIsolines(), 1);
 
-    Ov_Dome dome = sample(1);
+    Ov_Dome dome = sampleDome(1);
     dome.setType(65539);
     EXPECT_EQ(dome.domeType(), 3);
     dome.setVersion(0x1ff);
@@ -148,7 +149,7 @@ TEST_F(DomeTest, FilesEveryFieldInBothFilersAndRefusesCutRecords) {
 
 TEST_F(DomeTest, ListsEightLinesWithTheNormalAsADirection) {
     custUi<const char* (*)()>("ovtestCustUi_log"); // user coordinates with origin (10, 20, 30)
-    Ov_Dome dome = sample(1);
+    Ov_Dome dome = sampleDome(1);
     dome.setDrawStyle(1);
     dome.setDrawPersistant(7);
     const std::string printed = listingOf(dome);
@@ -189,8 +190,8 @@ TEST_F(DomeTest, SweptProfilesLieOnTheirCurves) {
         double apex; // height of the apex above the centre
     } cases[] = {{0, 7.0, r}, {1, 1.0, 1.0}, {1, 3.0, 3.0}, {2, 0.0, 0.4405989 * r}};
     for (const auto& c : cases) {
-        const DomeProbe dome = sample(c.type, r, c.height);
-        const AcGePoint3dArray points = vertices(dome);
+        const DomeProbe dome = sampleDome(c.type, r, c.height);
+        const AcGePoint3dArray points = domeVertices(dome);
         ASSERT_EQ(points.length(), 17 * 9) << c.type;
         for (int j = 0; j < 9; ++j)
             EXPECT_EQ(points[144 + j], points[j]) << c.type;
@@ -213,17 +214,19 @@ TEST_F(DomeTest, SweptProfilesLieOnTheirCurves) {
     }
     /* Row 0 starts on the side the arbitrary-axis rule gives +x, or on -x where the profile
      * runs on the negative side (elliptical with height above the radius, semi-elliptical). */
-    const AcGePoint3d flatter = vertices(sample(1, 2, 1))[0], taller = vertices(sample(1, 1, 2))[0];
+    const AcGePoint3d flatter = domeVertices(sampleDome(1, 2, 1))[0],
+                      taller = domeVertices(sampleDome(1, 1, 2))[0];
     EXPECT_POINT_NEAR(flatter, 3, 2, 3);
     EXPECT_POINT_NEAR(taller, 0, 2, 3);
     /* With height and radius equal the ellipse is the hemisphere. */
-    const AcGePoint3dArray round = vertices(sample(0, 2, 5)), equal = vertices(sample(1, 2, 2));
+    const AcGePoint3dArray round = domeVertices(sampleDome(0, 2, 5)),
+                           equal = domeVertices(sampleDome(1, 2, 2));
     for (int i = 0; i < round.length(); ++i)
         EXPECT_NEAR(round[i].distanceTo(equal[i]), 0.0, 1e-9);
 }
 
 TEST_F(DomeTest, SemiEllipticalCrownAndKnuckleMeetTangentially) {
-    const DomeProbe dome = sample(2, 1.0, 0.0);
+    const DomeProbe dome = sampleDome(2, 1.0, 0.0);
     AcGePoint3d crown, knuckle, lineStart, lineEnd;
     double crownRadius = 0.0;
     EXPECT_EQ(dome.getSemiEllipDomeArcParams(crown, knuckle, lineStart, lineEnd, crownRadius), 0);
@@ -238,7 +241,7 @@ TEST_F(DomeTest, SemiEllipticalCrownAndKnuckleMeetTangentially) {
 
     /* nDensity 8: five crown points (90 to 120 degrees), four knuckle points (120 to 180),
      * listed rim first; the join twice and on both circles. */
-    const AcGePoint3dArray points = vertices(dome);
+    const AcGePoint3dArray points = domeVertices(dome);
     ASSERT_EQ(points.length(), 17 * 9);
     AcGePoint3d profile[9];
     for (int j = 0; j < 9; ++j) {
@@ -257,7 +260,7 @@ TEST_F(DomeTest, SemiEllipticalCrownAndKnuckleMeetTangentially) {
 }
 
 TEST_F(DomeTest, FlatHeadsAndOverrides) {
-    const AcGePoint3dArray flat = vertices(sample(3));
+    const AcGePoint3dArray flat = domeVertices(sampleDome(3));
     ASSERT_EQ(flat.length(), 36); // 17 rim points, the first again, 18 centres
     EXPECT_EQ(flat[17], flat[0]);
     for (int i = 0; i < 17; ++i)
@@ -266,7 +269,7 @@ TEST_F(DomeTest, FlatHeadsAndOverrides) {
         EXPECT_EQ(flat[i], AcGePoint3d(1, 2, 3));
 
     /* Four steps: rows at 0, 90, 180 and 270 degrees and the copy of row 0. */
-    const AcGePoint3dArray four = vertices(sample(0), 4);
+    const AcGePoint3dArray four = domeVertices(sampleDome(0), 4);
     ASSERT_EQ(four.length(), 5 * 9);
     EXPECT_POINT_NEAR(four[0], 3, 2, 3);
     EXPECT_NEAR(four[9].x, 1, 1e-9);
@@ -284,12 +287,12 @@ TEST_F(DomeTest, NoVertexListFromNumbersOutsideTheirBounds) {
                  {0, 16, 0, 2, 1},        {2, 16, 1, 2, 1},  {1, 16, 8, 0, 1}, {1, 16, 8, 2, -1},
                  {0, 32767, 32767, 2, 1}, {3, -2, 8, 2, 1}};
     for (const auto& c : cases) {
-        DomeProbe dome = sample(c.type, c.radius, c.height, c.m, c.n);
-        EXPECT_TRUE(vertices(dome).isEmpty()) << c.type << " " << c.m << " " << c.n;
+        DomeProbe dome = sampleDome(c.type, c.radius, c.height, c.m, c.n);
+        EXPECT_TRUE(domeVertices(dome).isEmpty()) << c.type << " " << c.m << " " << c.n;
     }
     /* The smallest lists that are whole. */
-    EXPECT_EQ(vertices(sample(2, 2, 1, 1, 2)).length(), 2 * 3);
-    EXPECT_EQ(vertices(sample(3, 2, 1, 0, 8)).length(), 4);
+    EXPECT_EQ(domeVertices(sampleDome(2, 2, 1, 1, 2)).length(), 2 * 3);
+    EXPECT_EQ(domeVertices(sampleDome(3, 2, 1, 0, 8)).length(), 4);
 }
 
 } // namespace

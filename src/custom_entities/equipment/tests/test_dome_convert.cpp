@@ -12,10 +12,9 @@
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_dome.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = std::acos(-1.0);
 
 class DomeConvertTest : public ZeroDrawModeTest<Ov_Dome> {
 protected:

@@ -12,7 +12,7 @@
 namespace {
 
 /* Opens the protected drawing members to the tests. */
-class DomeProbe : public Ov_Dome {
+class DrawnDomeProbe : public Ov_Dome {
 public:
     using Ov_Dome::drawNonSilhItems;
     using Ov_Dome::drawShell;
@@ -35,9 +35,9 @@ protected:
 };
 
 /* A head on (1, 2, 3) bulging along +z, radius 2 and height 1. */
-DomeProbe sample(short type, short nDensity = 8, short drawStyle = 0) {
-    return DomeProbe(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 2.0, 1.0, type, 16, nDensity,
-                     drawStyle, 0);
+DrawnDomeProbe drawnDome(short type, short nDensity = 8, short drawStyle = 0) {
+    return DrawnDomeProbe(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 2.0, 1.0, type, 16, nDensity,
+                          drawStyle, 0);
 }
 
 TEST_F(DomeDrawTest, DrawsAsTheDispatchTableSays) {
@@ -79,7 +79,7 @@ TEST_F(DomeDrawTest, DrawsAsTheDispatchTableSays) {
         ov_CustomDrawMode_set(c.word);
         settings.regenType = c.regen;
         useRenderMode(c.shade);
-        DomeProbe dome = sample(c.type);
+        DrawnDomeProbe dome = drawnDome(c.type);
         const ovgi::DisplayList list = drawEntity(dome);
         EXPECT_EQ(primitiveOutline(list), c.expected) << c.word << " " << c.regen << " " << c.shade;
         for (const ovgi::Primitive& p : list.primitives) {
@@ -98,7 +98,7 @@ TEST_F(DomeDrawTest, HidingTurnsSilhouettesOnOnlyForTheShell) {
     showInWindow(AcGsView::kFlatShaded);
     for (bool former : {false, true}) {
         db->setDispSilh(former);
-        DomeProbe dome = sample(1);
+        DrawnDomeProbe dome = drawnDome(1);
         EXPECT_EQ(primitiveOutline(drawEntity(dome)), "S2");
         EXPECT_EQ(db->dispSilh(), former);
         EXPECT_EQ(
@@ -112,7 +112,7 @@ TEST_F(DomeDrawTest, ProfilesLieOnTheirCurvesInFourMeridians) {
     ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME);
     /* Hemispherical: quarter circles from the apex about the centre; the first on the head
      * frame's -x side, the others a quarter turn on. */
-    DomeProbe hemisphere = sample(0);
+    DrawnDomeProbe hemisphere = drawnDome(0);
     ovgi::DisplayList list = drawEntity(hemisphere);
     ASSERT_EQ(primitiveOutline(list), "C3 A3 A3 A3 A3");
     EXPECT_POINT_NEAR(list.primitives[0].center, 1, 2, 3);
@@ -133,7 +133,7 @@ TEST_F(DomeDrawTest, ProfilesLieOnTheirCurvesInFourMeridians) {
     /* Elliptical: nDensity + 1 points from the apex to the rim on the ellipse of semi-axes
      * radius and height. */
     for (double height : {1.0, 3.0}) {
-        DomeProbe ellipse = sample(1, 6);
+        DrawnDomeProbe ellipse = drawnDome(1, 6);
         ellipse.setHeight(height);
         list = drawEntity(ellipse);
         ASSERT_EQ(primitiveOutline(list), "C3 L3 L3 L3 L3");
@@ -151,7 +151,7 @@ TEST_F(DomeDrawTest, ProfilesLieOnTheirCurvesInFourMeridians) {
     }
 
     /* Semi-elliptical: the crown from the apex, the knuckle on from where it ends. */
-    DomeProbe semi = sample(2);
+    DrawnDomeProbe semi = drawnDome(2);
     list = drawEntity(semi);
     ASSERT_EQ(primitiveOutline(list), "C3 A3 A3 A3 A3 A3 A3 A3 A3");
     for (int i = 0; i < 4; ++i) {
@@ -188,7 +188,7 @@ TEST_F(DomeDrawTest, MeshAndShellSizes) {
                   {OV_CUSTDRAW_MESH | OV_CUSTDRAW_WIREFRAME, 3, 8, 2, 10}};
     for (const auto& c : meshes) {
         ov_CustomDrawMode_set(c.word);
-        DomeProbe dome = sample(c.type, c.nDensity);
+        DrawnDomeProbe dome = drawnDome(c.type, c.nDensity);
         const ovgi::DisplayList list = drawEntity(dome);
         const ovgi::Primitive* mesh = firstPrimitive(list, ovgi::PrimitiveKind::kMesh);
         ASSERT_NE(mesh, nullptr) << c.word << " " << c.type;
@@ -213,7 +213,7 @@ TEST_F(DomeDrawTest, MeshAndShellSizes) {
                   {deviation, 3, 8, 24, 11}};
     for (const auto& c : shells) {
         settings.deviation[kAcGiMaxDevForFacet] = c.deviation;
-        DomeProbe dome = sample(c.type, c.nDensity);
+        DrawnDomeProbe dome = drawnDome(c.type, c.nDensity);
         const ovgi::DisplayList list =
             drawnBy([&dome](AcGiViewportDraw* d) { dome.drawShell(d, kAcGiVisible); });
         const ovgi::Primitive* shell = firstPrimitive(list, ovgi::PrimitiveKind::kShell);
@@ -238,7 +238,7 @@ TEST_F(DomeDrawTest, SideViewWithOrthoIsolinesShowsTheOutline) {
                  {0, 0, "A0 A0 A0 A0"},
                  {3, 0x1, ""}};
     for (const auto& c : cases) {
-        DomeProbe dome = sample(c.type, 8, c.drawStyle);
+        DrawnDomeProbe dome = drawnDome(c.type, 8, c.drawStyle);
         const ovgi::DisplayList list =
             drawnBy([&dome](AcGiViewportDraw* d) { dome.viewportDrawNonSilhItems(d); });
         ASSERT_EQ(primitiveOutline(list), c.expected) << c.type << " " << c.drawStyle;
@@ -257,7 +257,7 @@ TEST_F(DomeDrawTest, SideViewWithOrthoIsolinesShowsTheOutline) {
             }
         }
     }
-    DomeProbe half = sample(0, 8, 0x1);
+    DrawnDomeProbe half = drawnDome(0, 8, 0x1);
     const ovgi::DisplayList list =
         drawnBy([&half](AcGiViewportDraw* d) { half.viewportDrawNonSilhItems(d); });
     const ovgi::Primitive& arc = list.primitives.at(0);
@@ -268,7 +268,7 @@ TEST_F(DomeDrawTest, SideViewWithOrthoIsolinesShowsTheOutline) {
 }
 
 TEST_F(DomeDrawTest, WorldDrawingLeavesTheDrawingToTheViewportUnlessAborted) {
-    DomeProbe dome = sample(0);
+    DrawnDomeProbe dome = drawnDome(0);
     ovgi::DisplayList list;
     ovgi::Recorder recorder(list, settings);
     EXPECT_FALSE(dome.worldDraw(&recorder.worldDraw()));
@@ -278,13 +278,13 @@ TEST_F(DomeDrawTest, WorldDrawingLeavesTheDrawingToTheViewportUnlessAborted) {
 }
 
 TEST_F(DomeDrawTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
-    DomeProbe dome = sample(0);
+    DrawnDomeProbe dome = drawnDome(0);
     for (Adesk::Int16 save : {0, 1})
         EXPECT_EQ(primitiveOutline(proxyGraphicsOf(dome, save)), save == 1 ? "M2" : "") << save;
 }
 
 TEST_F(DomeDrawTest, OtherFormsOfTheWireFrame) {
-    DomeProbe dome = sample(2);
+    DrawnDomeProbe dome = drawnDome(2);
     EXPECT_EQ(
         primitiveOutline(drawnBy([&dome](AcGiViewportDraw* d) { dome.viewportDrawWireFrame(d); })),
         "C3 A3 A3 A3 A3 A3 A3 A3 A3");
@@ -296,7 +296,7 @@ TEST_F(DomeDrawTest, OtherFormsOfTheWireFrame) {
     EXPECT_EQ(primitiveOutline(world), "C3 A3 A3 A3 A3 A3 A3 A3 A3");
 
     /* Two profiles half a turn apart: their planes face opposite ways. */
-    DomeProbe hemisphere = sample(0);
+    DrawnDomeProbe hemisphere = drawnDome(0);
     const ovgi::DisplayList two =
         drawnBy([&hemisphere](AcGiViewportDraw* d) { hemisphere.drawNonSilhItems(d, false); });
     ASSERT_EQ(primitiveOutline(two), "A0 A0");

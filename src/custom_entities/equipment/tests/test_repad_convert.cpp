@@ -12,22 +12,21 @@
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_repad.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 class RePadConvertTest : public ZeroDrawModeTest<Ov_RePad> {};
 
 /* Shell radius 500 about the y axis, nozzle along z, hole 50, outline 200 along the shell and
  * 150 round it, 20 thick, normal 600 long. */
-Ov_RePad pad(short drawStyle = 0, double holeRadius = 50.0) {
+Ov_RePad padToConvert(short drawStyle = 0, double holeRadius = 50.0) {
     return Ov_RePad(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 600), 500.0, holeRadius,
                     AcGeVector3d(0, 200, 0), 150.0, 20.0, 16, drawStyle);
 }
 
 TEST_F(RePadConvertTest, GripsAndWhatMovingThemChanges) {
-    const AcGePoint3dArray grips = gripPointsOf(pad());
+    const AcGePoint3dArray grips = gripPointsOf(padToConvert());
     ASSERT_EQ(grips.length(), 7);
     EXPECT_POINT_NEAR(grips[0], 0, 200, 0);
     EXPECT_POINT_NEAR(grips[1], 0, 200, 500);
@@ -38,17 +37,17 @@ TEST_F(RePadConvertTest, GripsAndWhatMovingThemChanges) {
     EXPECT_POINT_NEAR(grips[6], 0, 0, 520);
 
     for (int index : {4, 5, 6}) {
-        Ov_RePad moved = pad();
+        Ov_RePad moved = padToConvert();
         moved.moveGripPointsAt(indexArray({index}), AcGeVector3d(7, 8, 9));
-        EXPECT_EQ(dwgBytes(moved), dwgBytes(pad())) << index;
+        EXPECT_EQ(dwgBytes(moved), dwgBytes(padToConvert())) << index;
     }
-    Ov_RePad both = pad();
+    Ov_RePad both = padToConvert();
     both.moveGripPointsAt(indexArray({0, 4}), AcGeVector3d(7, 8, 9));
     EXPECT_EQ(both.center(), AcGePoint3d(7, 8, 9));
     EXPECT_EQ(both.axialVec(), AcGeVector3d(0, 200, 0));
 
     // The radial length: kept for a drag onto Pc, capped at a quarter of the circumference.
-    Ov_RePad radial = pad();
+    Ov_RePad radial = padToConvert();
     radial.moveGripPointsAt(indexArray({3}), AcGeVector3d(-150, 0, 0));
     EXPECT_EQ(radial.radialLen(), 150.0);
     radial.moveGripPointsAt(indexArray({3}), AcGeVector3d(5000, 0, 0));
@@ -65,7 +64,7 @@ TEST_F(RePadConvertTest, GripsAndWhatMovingThemChanges) {
     EXPECT_NEAR(hole.holeRadius(), 80.0, 1e-9);
 
     // Dragging the axial grips off the plane across the nozzle keeps the frame square.
-    Ov_RePad axial = pad();
+    Ov_RePad axial = padToConvert();
     axial.moveGripPointsAt(indexArray({1}), AcGeVector3d(30, 100, 40));
     EXPECT_POINT_NEAR(axial.axialVec(), 30, 300, 0);
     EXPECT_EQ(axial.normal(), AcGeVector3d(0, 0, 600));
@@ -73,7 +72,7 @@ TEST_F(RePadConvertTest, GripsAndWhatMovingThemChanges) {
     EXPECT_POINT_NEAR(axial.axialVec(), 30, 300, 0); // nothing left across the nozzle
 
     // No stretch points, but a stretch moves the whole pad.
-    Ov_RePad stretched = pad();
+    Ov_RePad stretched = padToConvert();
     AcGePoint3dArray none;
     EXPECT_EQ(stretched.getStretchPoints(none), Acad::eOk);
     EXPECT_EQ(none.length(), 0);
@@ -95,8 +94,8 @@ TEST_F(RePadConvertTest, SnapsByModeAndMarker) {
     for (const Case& c : cases) {
         AcGePoint3dArray points;
         AcDbIntArray ids;
-        EXPECT_EQ(pad().getOsnapPoints(c.mode, c.marker, AcGePoint3d(), AcGePoint3d(),
-                                       AcGeMatrix3d(), points, ids),
+        EXPECT_EQ(padToConvert().getOsnapPoints(c.mode, c.marker, AcGePoint3d(), AcGePoint3d(),
+                                                AcGeMatrix3d(), points, ids),
                   Acad::eOk);
         ASSERT_EQ(points.length(), static_cast<int>(c.z.size())) << c.mode << " " << c.marker;
         for (int i = 0; i < points.length(); ++i)
@@ -105,7 +104,7 @@ TEST_F(RePadConvertTest, SnapsByModeAndMarker) {
 }
 
 TEST_F(RePadConvertTest, TransformScalesEveryLength) {
-    Ov_RePad scaled = pad();
+    Ov_RePad scaled = padToConvert();
     AcGeMatrix3d scale;
     scale.setToScaling(2.0, AcGePoint3d(10, -5, 3));
     EXPECT_EQ(scaled.transformBy(scale), Acad::eOk);
@@ -117,7 +116,7 @@ TEST_F(RePadConvertTest, TransformScalesEveryLength) {
     EXPECT_NEAR(scaled.axialVec().length(), 400.0, 1e-9);
     EXPECT_POINT_NEAR(scaled.center(), -10, 5, -3);
     // Without a shell radius the lengths keep their values.
-    Ov_RePad flat = pad();
+    Ov_RePad flat = padToConvert();
     flat.setRadius(0.0);
     flat.transformBy(scale);
     EXPECT_EQ(flat.radialLen(), 150.0);
@@ -127,7 +126,7 @@ TEST_F(RePadConvertTest, ExplodeHandsBackEntitiesOutsideTheDrawing) {
     ov_CustomDrawMode_set(0x13);
     const size_t before = modelSpaceIds(db).size();
     AcDbVoidPtrArray entities;
-    EXPECT_EQ(pad().explode(entities), Acad::eOk);
+    EXPECT_EQ(padToConvert().explode(entities), Acad::eOk);
     ASSERT_EQ(entities.length(), 6);
     auto* line = static_cast<AcDbEntity*>(entities[0]);
     ASSERT_TRUE(line->isKindOf(AcDbLine::desc()));
@@ -148,13 +147,13 @@ TEST_F(RePadConvertTest, ExplodeHandsBackEntitiesOutsideTheDrawing) {
         delete static_cast<AcDbEntity*>(entities[i]);
 
     AcDbVoidPtrArray broken;
-    EXPECT_EQ(pad(0, 600.0).explode(broken), Acad::eOk);
+    EXPECT_EQ(padToConvert(0, 600.0).explode(broken), Acad::eOk);
     ASSERT_EQ(broken.length(), 1); // the centre line alone
     delete static_cast<AcDbEntity*>(broken[0]);
 }
 
 TEST_F(RePadConvertTest, MeshesAndFlatViewInModelSpace) {
-    Ov_RePad converted = pad();
+    Ov_RePad converted = padToConvert();
     size_t before = modelSpaceIds(db).size();
     EXPECT_EQ(converted.copyAsMesh(), 1);
     ASSERT_EQ(modelSpaceIds(db).size(), before + 1);
@@ -174,7 +173,7 @@ TEST_F(RePadConvertTest, MeshesAndFlatViewInModelSpace) {
     faces->close();
 
     before = modelSpaceIds(db).size();
-    EXPECT_EQ(pad(0x2).copyAsPolyFaceMesh(15), 1);
+    EXPECT_EQ(padToConvert(0x2).copyAsPolyFaceMesh(15), 1);
     ASSERT_EQ(modelSpaceIds(db).size(), before + 1);
     ASSERT_EQ(acdbOpenObject(faces, modelSpaceIds(db).back(), AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(faces->numVertices(), 7 * 16);
@@ -190,11 +189,11 @@ TEST_F(RePadConvertTest, MeshesAndFlatViewInModelSpace) {
     // Failures answer 0 and leave nothing behind: no geometry, too many vertices for the
     // 16-bit face records.
     before = modelSpaceIds(db).size();
-    EXPECT_EQ(pad(0, 600.0).copyAsPolyFaceMesh(16), 0);
-    EXPECT_EQ(pad().copyAsPolyFaceMesh(8000), 0);
-    EXPECT_EQ(pad().asAcDbPolyFaceMesh(8000, ids), 0);
-    EXPECT_EQ(pad(0, 600.0).copyAsMesh(), 0);
-    EXPECT_EQ(pad(0, 600.0).copyAs2DView(), 0);
+    EXPECT_EQ(padToConvert(0, 600.0).copyAsPolyFaceMesh(16), 0);
+    EXPECT_EQ(padToConvert().copyAsPolyFaceMesh(8000), 0);
+    EXPECT_EQ(padToConvert().asAcDbPolyFaceMesh(8000, ids), 0);
+    EXPECT_EQ(padToConvert(0, 600.0).copyAsMesh(), 0);
+    EXPECT_EQ(padToConvert(0, 600.0).copyAs2DView(), 0);
     EXPECT_EQ(modelSpaceIds(db).size(), before);
 
     // Seen from +z, a pad whose nozzle runs along x: rings and centre line flat in z = 0.
@@ -224,10 +223,10 @@ TEST_F(RePadConvertTest, MeshesAndFlatViewInModelSpace) {
 
 TEST_F(RePadConvertTest, ExtentsHoldTheRingsAndTheSubEntityIsTheAxis) {
     AcDbExtents extents;
-    EXPECT_EQ(pad().getGeomExtents(extents), Acad::eOk);
+    EXPECT_EQ(padToConvert().getGeomExtents(extents), Acad::eOk);
     EXPECT_NEAR(extents.maxPoint().y, 200.0, 1e-9);
     EXPECT_NEAR(extents.maxPoint().z, 520.0, 1e-6);
-    AcDbEntity* line = pad().subentPtr(AcDbFullSubentPath());
+    AcDbEntity* line = padToConvert().subentPtr(AcDbFullSubentPath());
     ASSERT_NE(line, nullptr);
     EXPECT_POINT_NEAR(static_cast<AcDbLine*>(line)->endPoint(), 0, 0, 520);
     delete line;
@@ -274,7 +273,7 @@ double plainVolume() {
 }
 
 TEST_F(RePadConvertTest, SolidHoldsThePlateAndNotTheHoleOrTheShell) {
-    std::unique_ptr<AcDb3dSolid> plain(pad().asAcDb3dSolid());
+    std::unique_ptr<AcDb3dSolid> plain(padToConvert().asAcDb3dSolid());
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(holds(*plain, AcGePoint3d(0, 120, 510)));
     EXPECT_TRUE(holds(*plain, AcGePoint3d(100, 0, std::sqrt(510.0 * 510.0 - 100.0 * 100.0))));
@@ -293,7 +292,7 @@ TEST_F(RePadConvertTest, SolidHoldsThePlateAndNotTheHoleOrTheShell) {
     EXPECT_FALSE(holds(*wide, AcGePoint3d(0, 120, 510)));
 
     // The saddle keeps the plate under its collar closed and has the collar's bore above.
-    std::unique_ptr<AcDb3dSolid> saddle(pad(0x2).asAcDb3dSolid());
+    std::unique_ptr<AcDb3dSolid> saddle(padToConvert(0x2).asAcDb3dSolid());
     ASSERT_NE(saddle, nullptr);
     EXPECT_TRUE(holds(*saddle, AcGePoint3d(0, 0, 510)));
     EXPECT_TRUE(holds(*saddle, AcGePoint3d(0, 60, 580)));
@@ -301,14 +300,14 @@ TEST_F(RePadConvertTest, SolidHoldsThePlateAndNotTheHoleOrTheShell) {
     EXPECT_FALSE(holds(*saddle, AcGePoint3d(0, 120, 490)));
 
     // The olet's boss grows with the normal's length, not with the thickness.
-    std::unique_ptr<AcDb3dSolid> olet(pad(0x1).asAcDb3dSolid());
+    std::unique_ptr<AcDb3dSolid> olet(padToConvert(0x1).asAcDb3dSolid());
     ASSERT_NE(olet, nullptr);
     EXPECT_TRUE(holds(*olet, AcGePoint3d(0, 0, 900)));
     EXPECT_FALSE(holds(*olet, AcGePoint3d(0, 0, 1010)));
     EXPECT_FALSE(holds(*olet, AcGePoint3d(0, 0, 480)));
 
     // Placed by the pad's frame: turned and moved, the solid follows.
-    Ov_RePad turned = pad();
+    Ov_RePad turned = padToConvert();
     AcGeMatrix3d motion = AcGeMatrix3d::rotation(kPi / 2.0, AcGeVector3d::kXAxis);
     motion = AcGeMatrix3d::translation(AcGeVector3d(10, 20, 30)) * motion;
     turned.transformBy(motion);
@@ -317,9 +316,9 @@ TEST_F(RePadConvertTest, SolidHoldsThePlateAndNotTheHoleOrTheShell) {
     AcGePoint3d inPlate(0, 120, 510);
     EXPECT_TRUE(holds(*moved, inPlate.transformBy(motion)));
 
-    EXPECT_EQ(pad(0, 600.0).asAcDb3dSolid(), nullptr);
+    EXPECT_EQ(padToConvert(0, 600.0).asAcDb3dSolid(), nullptr);
     AcArray<void*> entities;
-    pad().asAcDb3dSolid(AcGeVector3d(0, 0, 1), entities);
+    padToConvert().asAcDb3dSolid(AcGeVector3d(0, 0, 1), entities);
     ASSERT_EQ(entities.length(), 1);
     delete static_cast<AcDb3dSolid*>(entities[0]);
 }

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-RePadProbe pad(short drawStyle = 0, double holeRadius = 50.0, short density = 16) {
+RePadProbe drawnPad(short drawStyle = 0, double holeRadius = 50.0, short density = 16) {
     return RePadProbe(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 600), 500.0, holeRadius,
                       AcGeVector3d(0, 200, 0), 150.0, 20.0, density, drawStyle);
 }
@@ -77,13 +77,13 @@ TEST_F(RePadDrawTest, DrawsWhatTheModeRegenerationAndShadeModeAsk) {
     for (const Case& c : cases) {
         ov_CustomDrawMode_set(c.word);
         useRenderMode(c.shade);
-        RePadProbe drawn = pad();
+        RePadProbe drawn = drawnPad();
         EXPECT_EQ(kinds(drawPad(drawn, c.regen)), c.drawn)
             << c.word << " " << c.regen << " " << c.shade;
     }
     // A pad whose hole is wider than the shell draws its centre line only.
     ov_CustomDrawMode_set(0x13);
-    RePadProbe broken = pad(0, 600.0);
+    RePadProbe broken = drawnPad(0, 600.0);
     EXPECT_EQ(kinds(drawPad(broken, kAcGiStandardDisplay)), "");
     ov_CustomDrawMode_set(0x3);
     EXPECT_EQ(kinds(drawPad(broken, kAcGiStandardDisplay)), "C");
@@ -93,7 +93,7 @@ TEST_F(RePadDrawTest, DrawsWhatTheModeRegenerationAndShadeModeAsk) {
 /* The world drawing leaves everything to the viewport drawing: false, unless the
  * regeneration was stopped. */
 TEST_F(RePadDrawTest, WorldDrawLeavesTheDrawingToTheViewport) {
-    RePadProbe drawn = pad();
+    RePadProbe drawn = drawnPad();
     ovgi::DisplayList list;
     ovgi::Recorder recorder(list, settings);
     EXPECT_FALSE(drawn.worldDraw(&recorder.worldDraw()));
@@ -105,7 +105,7 @@ TEST_F(RePadDrawTest, WorldDrawLeavesTheDrawingToTheViewport) {
 /* The mesh of nDensity steps shows silhouette edges in a hide regeneration only. */
 TEST_F(RePadDrawTest, DensityMeshHasSilhouetteEdgesInHide) {
     for (AcGiRegenType regen : {kAcGiStandardDisplay, kAcGiHideOrShadeCommand}) {
-        RePadProbe drawn = pad(0x2);
+        RePadProbe drawn = drawnPad(0x2);
         ovgi::DisplayList list;
         settings.regenType = regen;
         ovgi::Recorder recorder(list, settings);
@@ -127,7 +127,7 @@ TEST_F(RePadDrawTest, MeshOfTheModuleDensityHasAnEdgeByteForEveryEdge) {
         size_t edges;
     } cases[] = {{0, 4, 115}, {0x2, 6, 181}, {0x1, 2, 49}};
     for (const Case& c : cases) {
-        RePadProbe drawn = pad(c.style);
+        RePadProbe drawn = drawnPad(c.style);
         const ovgi::DisplayList list = drawPad(drawn, kAcGiStandardDisplay);
         ASSERT_EQ(list.primitives.size(), 1u);
         const ovgi::Primitive& mesh = list.primitives[0];
@@ -143,7 +143,7 @@ TEST_F(RePadDrawTest, ShellStepsAreEvenAndRingEdgesShowInHide) {
     ov_CustomDrawMode_set(0x2);
     for (bool silhouettes : {false, true}) {
         db->setDispSilh(silhouettes);
-        RePadProbe drawn = pad();
+        RePadProbe drawn = drawnPad();
         const ovgi::DisplayList list = drawPad(drawn, kAcGiHideOrShadeCommand);
         ASSERT_EQ(list.primitives.size(), 1u);
         const ovgi::Primitive& shell = list.primitives[0];
@@ -155,7 +155,7 @@ TEST_F(RePadDrawTest, ShellStepsAreEvenAndRingEdgesShowInHide) {
             EXPECT_EQ(shell.edgeVisibility[i], quad[i % 6]) << i;
         EXPECT_EQ(db->dispSilh(), silhouettes);
     }
-    RePadProbe drawn = pad();
+    RePadProbe drawn = drawnPad();
     const ovgi::DisplayList list = drawPad(drawn, kAcGiRenderCommand);
     ASSERT_EQ(list.primitives.size(), 1u);
     EXPECT_EQ(list.primitives[0].edgeVisibility, std::vector<Adesk::UInt8>(3 * 96, 0));
@@ -168,7 +168,7 @@ TEST_F(RePadDrawTest, RingPolylinesAreClosedAtTheViewsSegmentCount) {
         size_t rings;
     } cases[] = {{0, 4}, {0x2, 6}, {0x1, 2}};
     for (const Case& c : cases) {
-        RePadProbe drawn = pad(c.style);
+        RePadProbe drawn = drawnPad(c.style);
         ovgi::DisplayList list;
         ovgi::Recorder recorder(list, settings);
         drawn.worldDrawNonSilhItems(&recorder.worldDraw());
@@ -183,7 +183,7 @@ TEST_F(RePadDrawTest, RingPolylinesAreClosedAtTheViewsSegmentCount) {
 /* Seen obliquely, the pad shows silhouette segments, each joining two points of its shell. */
 TEST_F(RePadDrawTest, SilhouetteEdgesJoinShellPoints) {
     ov_CustomDrawMode_set(0x2);
-    RePadProbe drawn = pad();
+    RePadProbe drawn = drawnPad();
     const ovgi::DisplayList list = drawPad(drawn, kAcGiStandardDisplay);
     AcArray<Adesk::Int32> faces;
     AcGePoint3dArray points;
@@ -207,7 +207,7 @@ TEST_F(RePadDrawTest, SilhouetteEdgesJoinShellPoints) {
  * within the vertices and every face has its edge bytes. */
 TEST_F(RePadDrawTest, DenseViewDependentShellKeepsItsIndices) {
     ov_CustomDrawMode_set(OV_CUSTDRAW_MESH);
-    RePadProbe dense = pad(0, 50.0, 20000);
+    RePadProbe dense = drawnPad(0, 50.0, 20000);
     ovgi::DisplayList list;
     settings.regenType = kAcGiStandardDisplay;
     ovgi::Recorder recorder(list, settings);
@@ -240,7 +240,7 @@ TEST_F(RePadDrawTest, DenseViewDependentShellKeepsItsIndices) {
 }
 
 TEST_F(RePadDrawTest, ProxyGraphicsAreTheMeshWhenTheDrawingSavesThem) {
-    RePadProbe saved = pad();
+    RePadProbe saved = drawnPad();
     for (Adesk::Int16 proxy : {0, 1})
         EXPECT_EQ(kinds(proxyGraphicsOf(saved, proxy)), proxy == 1 ? "M" : "");
 }

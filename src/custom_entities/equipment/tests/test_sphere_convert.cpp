@@ -11,10 +11,9 @@
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_sphere.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct SphereConvertTest : CustDrawTest {
     void SetUp() override {

@@ -10,10 +10,9 @@
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_sphere.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct SphereDrawTest : CustDrawTest {
     void SetUp() override {
@@ -81,12 +80,12 @@ struct SphereDrawTest : CustDrawTest {
     DrawModeKeeper drawModeKept;
 };
 
-Ov_Sphere sampleSphere(short drawStyle = 0) {
+Ov_Sphere drawnSphere(short drawStyle = 0) {
     return Ov_Sphere(AcGePoint3d(1, 2, 3), AcGeVector3d(1, 1, 1), 2.0, 16, 16, drawStyle, 0);
 }
 
 TEST_F(SphereDrawTest, VertexListsLieOnTheSphereFromPoleToPole) {
-    const Ov_Sphere sphere = sampleSphere();
+    const Ov_Sphere sphere = drawnSphere();
     const AcGePoint3d north = sphere.getNorthPole(), south = sphere.getSouthPole();
     EXPECT_POINT_NEAR(north, 1 + 2 / std::sqrt(3.0), 2 + 2 / std::sqrt(3.0),
                       3 + 2 / std::sqrt(3.0));
@@ -177,7 +176,7 @@ TEST_F(SphereDrawTest, DrawsAsTheDispatchTableSays) {
     for (const Case& c : cases) {
         useRenderMode(c.shadeMode);
         ov_CustomDrawMode_set(c.word);
-        Ov_Sphere sphere = sampleSphere(c.drawStyle);
+        Ov_Sphere sphere = drawnSphere(c.drawStyle);
         EXPECT_EQ(drawn(sphere, c.regenType), c.expected)
             << "drawStyle " << c.drawStyle << " word " << c.word << " regen " << c.regenType
             << " shade " << c.shadeMode;
@@ -191,7 +190,7 @@ TEST_F(SphereDrawTest, StarburstLiesInTheViewPlaneThroughTheCentre) {
     for (short drawStyle : {0x40, 0xc0}) {
         for (bool dragging : {false, true}) {
             settings.dragging = dragging;
-            Ov_Sphere sphere = sampleSphere(drawStyle);
+            Ov_Sphere sphere = drawnSphere(drawStyle);
             const ovgi::DisplayList list = record(sphere);
             ASSERT_EQ(list.primitives.size(), 1u);
             const ovgi::Primitive& star = list.primitives[0];
@@ -220,7 +219,7 @@ TEST_F(SphereDrawTest, FilledDiscFacesTheViewerAtItsSize) {
     settings.view.up = AcGeVector3d(0, 0, 1);
     for (const Case& c : cases) {
         ov_Cust_setSphereRelativeSizePercent(c.percent);
-        Ov_Sphere sphere = sampleSphere(c.drawStyle);
+        Ov_Sphere sphere = drawnSphere(c.drawStyle);
         const ovgi::DisplayList list = record(sphere);
         ASSERT_EQ(list.primitives.size(), 1u);
         const ovgi::Primitive& disc = list.primitives[0];
@@ -266,7 +265,7 @@ TEST_F(SphereDrawTest, HatchedDiscHasParallelLinesInsideItsOutline) {
 }
 
 TEST_F(SphereDrawTest, CrossedCircleFacesTheViewer) {
-    Ov_Sphere sphere = sampleSphere(0x20);
+    Ov_Sphere sphere = drawnSphere(0x20);
     const ovgi::DisplayList list = record(sphere);
     ASSERT_EQ(list.primitives.size(), 3u);
     const double half = 1.25 * 2.0;
@@ -285,7 +284,7 @@ TEST_F(SphereDrawTest, CachedGraphicsDrawInTheWorldDrawing) {
     for (short drawStyle : {0x0, 0x02, 0x04, 0x08}) {
         for (unsigned char caching : {0, 1}) {
             ov_Cust_setCachingGraphicsFlag(caching);
-            Ov_Sphere sphere = sampleSphere(drawStyle);
+            Ov_Sphere sphere = drawnSphere(drawStyle);
             ovgi::DisplayList list;
             ovgi::Recorder recorder(list, settings);
             EXPECT_EQ(sphere.worldDraw(&recorder.worldDraw()), caching != 0);
@@ -303,14 +302,14 @@ TEST_F(SphereDrawTest, CachedGraphicsDrawInTheWorldDrawing) {
 }
 
 TEST_F(SphereDrawTest, SolidSectionDrawingAndCopiesOwningTheirDrawables) {
-    Ov_Sphere sphere = sampleSphere();
+    Ov_Sphere sphere = drawnSphere();
     AcDb3dSolid* solid = sphere.asAcDb3dSolid();
     ASSERT_NE(solid, nullptr);
     const SolidMeasures measures = measureSolid(*solid);
     EXPECT_NEAR(measures.volume, 4.0 / 3.0 * kPi * 8.0, 1e-6);
     EXPECT_POINT_NEAR(measures.centroid, 1, 2, 3);
     delete solid;
-    EXPECT_EQ(sampleSphere(0x40).asAcDb3dSolid(), nullptr);
+    EXPECT_EQ(drawnSphere(0x40).asAcDb3dSolid(), nullptr);
     EXPECT_EQ(Ov_Sphere().asAcDb3dSolid(), nullptr); // radius 0
 
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
@@ -318,12 +317,12 @@ TEST_F(SphereDrawTest, SolidSectionDrawingAndCopiesOwningTheirDrawables) {
                 1e-6);
     Ov_Sphere copy(sphere);
     EXPECT_EQ(copy.drawables().length(), 0);
-    Ov_Sphere assigned = sampleSphere();
+    Ov_Sphere assigned = drawnSphere();
     record(assigned);
     ASSERT_EQ(assigned.drawables().length(), 1);
     assigned = sphere;
     EXPECT_EQ(assigned.drawables().length(), 0);
-    Ov_Sphere starburst = sampleSphere(0x40);
+    Ov_Sphere starburst = drawnSphere(0x40);
     EXPECT_TRUE(record(starburst).primitives.empty());
     EXPECT_EQ(starburst.drawables().length(), 0);
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T(""));

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string text(const TCHAR* value) {
+std::string asText(const TCHAR* value) {
     return ov::os::toDisk(value);
 }
 
@@ -51,7 +51,7 @@ void callTheServicesWithoutAnswer() {
 
 TEST_F(CustUi, WithoutTheModuleEveryServiceAnswersItsFallback) {
     ASSERT_EQ(ov_Cust_custUiModule(), nullptr);
-    EXPECT_EQ(text(ov_Cust_getCenterLineType()), "PHANTOM");
+    EXPECT_EQ(asText(ov_Cust_getCenterLineType()), "PHANTOM");
 
     ads_point world = {11.0, 22.0, 33.0}, converted = {-1.0, -1.0, -1.0};
     EXPECT_EQ(ov_Cust_wc2uc(world, converted, 0), 0);
@@ -73,10 +73,10 @@ TEST_F(CustUi, WithoutTheModuleEveryServiceAnswersItsFallback) {
 
     TCHAR key[OV_CUST_KEY_SIZE] = _T("stale key");
     ov_Cust_getViewportDrawModeKey(key, nullptr);
-    EXPECT_EQ(text(key), "");
+    EXPECT_EQ(asText(key), "");
     _tcscpy(key, _T("stale key"));
     ov_Cust_getCustKey(key, nullptr, nullptr);
-    EXPECT_EQ(text(key), "");
+    EXPECT_EQ(asText(key), "");
     ov_Cust_getViewportDrawModeKey(nullptr, nullptr);
     ov_Cust_getCustKey(nullptr, nullptr, nullptr);
 
@@ -93,12 +93,12 @@ TEST_F(CustUi, WithoutTheModuleEveryServiceAnswersItsFallback) {
 
     /* A module loaded later is found at the next call. */
     load();
-    EXPECT_EQ(text(ov_Cust_getCenterLineType()), "TESTLINE");
+    EXPECT_EQ(asText(ov_Cust_getCenterLineType()), "TESTLINE");
 }
 
 TEST_F(CustUi, ALoadedModuleAnswersWhatItExportsAndTheRestFallsBack) {
     load();
-    EXPECT_EQ(text(ov_Cust_getCenterLineType()), "TESTLINE");
+    EXPECT_EQ(asText(ov_Cust_getCenterLineType()), "TESTLINE");
 
     ads_point world = {11.0, 22.0, 33.0}, converted = {0.0, 0.0, 0.0};
     EXPECT_EQ(ov_Cust_wc2uc(world, converted, 0), 1);
@@ -115,9 +115,9 @@ TEST_F(CustUi, ALoadedModuleAnswersWhatItExportsAndTheRestFallsBack) {
     TCHAR key[OV_CUST_KEY_SIZE] = _T("stale key");
     int viewport = 4;
     ov_Cust_getViewportDrawModeKey(key, &viewport);
-    EXPECT_EQ(text(key), "M4_00");
+    EXPECT_EQ(asText(key), "M4_00");
     ov_Cust_getViewportDrawModeKey(key, nullptr);
-    EXPECT_EQ(text(key), "M2_00");
+    EXPECT_EQ(asText(key), "M2_00");
 
     double minX = -1.0, minY = -1.0, maxX = -1.0, maxY = -1.0;
     ov_Cust_getSelectionExtents(_T("ALL"), &minX, &minY, &maxX, &maxY, 1);
@@ -171,13 +171,13 @@ TEST_F(CustUi, AddressesAreKeptWhileTheModuleStaysAndForgottenWhenItGoes) {
     /* Once the module is unloaded the address is forgotten, and the service falls back. */
     ASSERT_TRUE(acrxUnloadModule(OV_CUSTUI_MODULE));
     EXPECT_EQ(ov_Cust_bindCustUi(lineType), nullptr);
-    EXPECT_EQ(text(ov_Cust_getCenterLineType()), "PHANTOM");
+    EXPECT_EQ(asText(ov_Cust_getCenterLineType()), "PHANTOM");
 
     /* Loaded again, it is bound again. */
     load();
     exported = GetProcAddress(GetModuleHandle(OV_CUSTUI_MODULE), lineType.name);
     EXPECT_EQ(ov_Cust_bindCustUi(lineType), exported);
-    EXPECT_EQ(text(ov_Cust_getCenterLineType()), "TESTLINE");
+    EXPECT_EQ(asText(ov_Cust_getCenterLineType()), "TESTLINE");
 }
 
 /* The module is looked for when the loader tells of a load or a release, whoever loads it:

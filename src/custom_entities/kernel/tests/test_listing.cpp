@@ -7,20 +7,16 @@
 #include "cust_test_util.h"
 #include "db_line.h"
 #include "ov_cust_db.h"
+#include "entity_test_util.h"
 
 namespace {
-
-std::string printed;
-void capture(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
-}
 
 class Listing : public CustDrawTest {
 protected:
     void SetUp() override {
         CustDrawTest::SetUp();
-        printed.clear();
-        ovrx_setPrinter(capture);
+        capturedListing().clear();
+        ovrx_setPrinter(captureListingText);
     }
     void TearDown() override {
         ovrx_setPrinter(nullptr);
@@ -48,25 +44,25 @@ protected:
 
 TEST_F(Listing, LinesIndentEighteenAndRightAlignTheLabelInSixteen) {
     ov_Cust_listInt(_T("Segments"), 3);
-    EXPECT_EQ(printed, std::string(18, ' ') + std::string(8, ' ') + "Segments 3 \n");
-    printed.clear();
+    EXPECT_EQ(capturedListing(), std::string(18, ' ') + std::string(8, ' ') + "Segments 3 \n");
+    capturedListing().clear();
     ov_Cust_listReal(_T("Radius"), 2.5);
-    EXPECT_EQ(printed, std::string(28, ' ') + "Radius 2.5000    \n");
+    EXPECT_EQ(capturedListing(), std::string(28, ' ') + "Radius 2.5000    \n");
 }
 
 TEST_F(Listing, PointsAreListedInUserCoordinatesAndDirectionsAsVectors) {
     const std::string label = std::string(18 + 11, ' ') + "Start ";
     ov_Cust_listPoint(AcGePoint3d(11, 22, 33), _T("Start"));
-    EXPECT_EQ(printed, label + "X = 11.0000  , Y = 22.0000  , Z = 33.0000  \n")
+    EXPECT_EQ(capturedListing(), label + "X = 11.0000  , Y = 22.0000  , Z = 33.0000  \n")
         << "world coordinates without the user interface";
 
     custUi<void (*)()>("ovtestCustUi_log"); // a user coordinate system with origin (10, 20, 30)
-    printed.clear();
+    capturedListing().clear();
     ov_Cust_listPoint(AcGePoint3d(11, 22, 33), _T("Start"));
-    EXPECT_EQ(printed, label + "X = 1.0000   , Y = 2.0000   , Z = 3.0000   \n");
-    printed.clear();
+    EXPECT_EQ(capturedListing(), label + "X = 1.0000   , Y = 2.0000   , Z = 3.0000   \n");
+    capturedListing().clear();
     ov_Cust_listVector(AcGeVector3d(0, 0, 1), _T("Start"));
-    EXPECT_EQ(printed, label + "X = 0.0000   , Y = 0.0000   , Z = 1.0000   \n")
+    EXPECT_EQ(capturedListing(), label + "X = 0.0000   , Y = 0.0000   , Z = 1.0000   \n")
         << "no origin added to a direction";
 }
 

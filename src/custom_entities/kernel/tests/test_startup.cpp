@@ -14,13 +14,9 @@
 #include "os_path.h"
 #include "os_registry.h"
 #include "rx_host.h"
+#include "entity_test_util.h"
 
 namespace {
-
-std::string printed;
-void capture(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
-}
 
 std::string text(const ov::os::tstring& value) {
     return ov::os::toDisk(value);
@@ -29,8 +25,8 @@ std::string text(const ov::os::tstring& value) {
 struct StartUp : ::testing::Test {
     void SetUp() override {
         ov::os::resetRegistry();
-        ovrx_setPrinter(capture);
-        printed.clear();
+        ovrx_setPrinter(captureListingText);
+        capturedListing().clear();
     }
     void TearDown() override {
         ovrx_setPrinter(nullptr);
@@ -137,18 +133,18 @@ TEST_F(StartUp, OnlyTheLastClassDecidesWhetherTheDimensioningErrorIsPrinted) {
         if (c.failing[0] != 0)
             reinterpret_cast<void (*)(const char*)>(GetProcAddress(held, "ovtestDimAssoc_failFor"))(
                 c.failing);
-        printed.clear();
+        capturedListing().clear();
         ov_Cust_enableDimensionAssociation(classes, libraryPath.c_str());
-        EXPECT_EQ(printed, c.expectedPrint) << c.failing;
+        EXPECT_EQ(capturedListing(), c.expectedPrint) << c.failing;
         EXPECT_EQ(std::string(reinterpret_cast<const char* (*)()>(
                       GetProcAddress(held, "ovtestDimAssoc_log"))()),
                   "OvTestDimFirst|OvTestDimLast");
         FreeLibrary(held);
     }
 
-    printed.clear();
+    capturedListing().clear();
     ov_Cust_enableDimensionAssociation(classes, _T("C:\\missing\\AcDimX16.dll"));
-    EXPECT_EQ(printed, "");
+    EXPECT_EQ(capturedListing(), "");
 }
 
 TEST_F(StartUp, ADrawingLoadSetsWireframeWithEdgesAndLoadsThePreferences) {
@@ -191,5 +187,5 @@ TEST_F(StartUp, TheModuleLoadsIntoTheHostRegistersItsServiceAndUnloadsCleanly) {
     EXPECT_TRUE(acrxUnloadModule(_T("ov_custdb.dbx")));
     EXPECT_FALSE(acrxServiceIsRegistered(OV_CUSTDB_SERVICE));
     EXPECT_EQ(GetModuleHandle(_T("ov_custdb.dbx")), nullptr);
-    EXPECT_EQ(printed, "");
+    EXPECT_EQ(capturedListing(), "");
 }

@@ -19,10 +19,9 @@
 #include "ov_cylinder.h"
 #include "ov_dome.h"
 #include "ov_miteredcylinder.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct CylinderTest : CustDrawTest {
     void SetUp() override {
@@ -228,16 +227,11 @@ TEST_F(CylinderTest, EntityCoordinateSystem) {
     EXPECT_GT(z.dotProduct(x.crossProduct(y)), 0.0);
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(CylinderTest, ListsItsLinesAndOneLinePerFlagSet) {
     const Ov_Cylinder pipe(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6), 1.5, 2, 16,
                            0x1 | 0x4 | 0x10 | 0x40 | 0x80, 5);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     pipe.list();
     ovrx_setPrinter(nullptr);
     size_t at = 0;
@@ -252,11 +246,11 @@ TEST_F(CylinderTest, ListsItsLinesAndOneLinePerFlagSet) {
                                     std::string(37, ' ') + " Start Rim Is On \n",
                                     std::string(37, ' ') + "Show Clipped Graphics \n",
                                     std::string(37, ' ') + "End Rim Is Invisible \n"}) {
-        at = gPrinted.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << " in\n" << gPrinted;
+        at = capturedListing().find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << capturedListing();
     }
-    EXPECT_EQ(gPrinted.find("End Rim Is On"), std::string::npos);
-    EXPECT_EQ(gPrinted.find("Start Rim Is Invisible"), std::string::npos);
+    EXPECT_EQ(capturedListing().find("End Rim Is On"), std::string::npos);
+    EXPECT_EQ(capturedListing().find("Start Rim Is Invisible"), std::string::npos);
 }
 
 TEST_F(CylinderTest, TransformScalesTheRadiusWithThePipe) {

@@ -16,10 +16,9 @@
 #include "ov_line.h"
 #include "ov_miteredcylinder.h"
 #include "ov_sq2rd.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct MiteredTest : CustDrawTest {
     void SetUp() override {
@@ -132,22 +131,17 @@ TEST_F(MiteredTest, FilesItsVectorsAfterTheRoundPipe) {
                               _T("OV_MITEREDCYLINDER:Ov_MiteredCylinder:10,11")});
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(MiteredTest, ListsTheRoundPipeThenItsVectorsAsDirections) {
     const Ov_MiteredCylinder pipe(AcGePoint3d(1, 2, 3), AcGePoint3d(1, 2, 9), 1.5,
                                   AcGeVector3d(0, 0, 2), AcGeVector3d(0, 1, 1), 2, 16, 0, 0);
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     pipe.list();
     ovrx_setPrinter(nullptr);
-    EXPECT_TRUE(
-        listsInOrder(gPrinted, {"Start Point      : X = 1", "Draw Persistant  : 0",
-                                "Start Vector     : X = 0.0000   , Y = 0.0000   , Z = 1.0000",
-                                "End Vector       : X = 0.0000   , Y = 0.7071   , Z = 0.7071"}));
+    EXPECT_TRUE(listsInOrder(capturedListing(),
+                             {"Start Point      : X = 1", "Draw Persistant  : 0",
+                              "Start Vector     : X = 0.0000   , Y = 0.0000   , Z = 1.0000",
+                              "End Vector       : X = 0.0000   , Y = 0.7071   , Z = 0.7071"}));
 }
 
 TEST_F(MiteredTest, TransformTurnsTheCutsWithThePipeAndKeepsTheGrips) {

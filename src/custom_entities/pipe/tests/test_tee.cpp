@@ -154,11 +154,6 @@ TEST_F(TeeTest, FilesEveryFieldInBothFilersAndRefusesCutOrCorruptRecords) {
         {new Ov_Tee(tee)}, {_T("OV_TEE:Ov_Tee:280,10,11,12,140,141,142,143,144,170,171,172,173")});
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 /* The listing, in the user coordinates of the stand-in user interface (origin
  * (10, 20, 30)): the start point moves with the origin, the two vectors do not. */
 struct TeeListTest : CustDrawTest {
@@ -171,8 +166,8 @@ struct TeeListTest : CustDrawTest {
 TEST_F(TeeListTest, ListsElevenLinesWithoutTheDensities) {
     const TeeProbe tee = sampleTee();
     custUi<void (*)()>("ovtestCustUi_log");
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     tee.list();
     ovrx_setPrinter(nullptr);
     size_t at = 0;
@@ -182,10 +177,10 @@ TEST_F(TeeListTest, ListsElevenLinesWithoutTheDensities) {
           "Branch Displacement From Start Point: 3", "Run Start Radius : 2", "Run End Radius   : 2",
           "Branch Start Radius: 1", "Branch End Radius: 1", "Draw Style       : 0 \n",
           "Draw Persistant  : 0 \n"}) {
-        at = gPrinted.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << " in\n" << gPrinted;
+        at = capturedListing().find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << capturedListing();
     }
-    EXPECT_EQ(gPrinted.find("16"), std::string::npos) << gPrinted;
+    EXPECT_EQ(capturedListing().find("16"), std::string::npos) << capturedListing();
 }
 
 TEST_F(TeeTest, GripsMoveEndsAndRadiiWithinEachOther) {

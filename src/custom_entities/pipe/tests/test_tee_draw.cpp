@@ -28,7 +28,7 @@ struct TeeDrawTest : CustDrawTest {
 
 /* A run from (1, 0, 0) along x, 10 long, tapering from radius 2 to 1.5; a branch 3 from the
  * start along y, 5 long, radius 1. */
-Ov_Tee sampleTee(short nDensity = 16, double branchRadius = 1.0) {
+Ov_Tee drawnTee(short nDensity = 16, double branchRadius = 1.0) {
     return Ov_Tee(AcGePoint3d(1, 0, 0), AcGeVector3d(10, 0, 0), AcGeVector3d(0, 5, 0), 3.0, 2.0,
                   1.5, branchRadius, branchRadius, 2, nDensity, 0, 0);
 }
@@ -101,7 +101,7 @@ TEST_F(TeeDrawTest, DrawsByShadeModeAndKeepsAHideRegenerationAfterwards) {
         if (c.renderMode >= 0)
             showInWindow(static_cast<AcGsView::RenderMode>(c.renderMode));
         ov_CustomDrawMode_set(c.word);
-        Ov_Tee tee = sampleTee();
+        Ov_Tee tee = drawnTee();
         EXPECT_EQ(summary(drawn(tee, c.regenType)), c.expected)
             << c.renderMode << " " << c.regenType << " " << c.word;
     }
@@ -111,7 +111,7 @@ TEST_F(TeeDrawTest, DrawsByShadeModeAndKeepsAHideRegenerationAfterwards) {
     ovgs_exportGetGsView(false);
     ov_Cust_forgetGsViewFunction();
     ov_CustomDrawMode_set(0);
-    Ov_Tee tee = sampleTee();
+    Ov_Tee tee = drawnTee();
     for (int pass = 0; pass < 2; ++pass) {
         ovgi::DisplayList list;
         ovgi::Recorder recorder(list, settings);
@@ -132,7 +132,7 @@ TEST_F(TeeDrawTest, WireframeShowsSilhouettesAndTheFarHalfInTheHiddenLineStyle) 
          {AcGePoint3d(-5, -3, 10), AcGePoint3d(15, 3, 10), AcGePoint3d(0, 0, 10)}) {
         for (int hiddenLineView : {0, 1}) {
             ov_CustomHiddenLineView_set(hiddenLineView);
-            Ov_Tee tee = sampleTee();
+            Ov_Tee tee = drawnTee();
             ASSERT_EQ(tee.setLinetype(continuous), Acad::eOk);
             settings.view.camera = camera;
             const ovgi::DisplayList list = drawn(tee);
@@ -186,7 +186,7 @@ TEST_F(TeeDrawTest, WireframeShowsSilhouettesAndTheFarHalfInTheHiddenLineStyle) 
 
 TEST_F(TeeDrawTest, MeshBranchEndsOnTheRunWallAlongACurveOnBothCylinders) {
     ov_CustomDrawMode_set(OV_CUSTDRAW_RIMS);
-    Ov_Tee tee = sampleTee(12);
+    Ov_Tee tee = drawnTee(12);
     const ovgi::DisplayList list = drawn(tee, kAcGiHideOrShadeCommand);
     ASSERT_EQ(summary(list), "p 2m");
     const ovgi::Primitive& rim = list.primitives[0];
@@ -230,7 +230,7 @@ TEST_F(TeeDrawTest, MeshBranchEndsOnTheRunWallAlongACurveOnBothCylinders) {
 }
 
 TEST_F(TeeDrawTest, BranchWiderThanTheRunKeepsTheRingPointsThatMissIt) {
-    Ov_Tee tee = sampleTee(8, 3.0);
+    Ov_Tee tee = drawnTee(8, 3.0);
     const ovgi::DisplayList list = drawn(tee, kAcGiHideOrShadeCommand);
     ASSERT_EQ(summary(list), "2m");
     const ovgi::Primitive& branch = list.primitives[1];
@@ -250,7 +250,7 @@ TEST_F(TeeDrawTest, BranchWiderThanTheRunKeepsTheRingPointsThatMissIt) {
 
 TEST_F(TeeDrawTest, UnsoundDensitiesFromARecordStillDrawTwoRowMeshes) {
     for (short nDensity : {0, -5, 1}) {
-        Ov_Tee tee = sampleTee(nDensity);
+        Ov_Tee tee = drawnTee(nDensity);
         tee.setMDensity(7);
         const ovgi::DisplayList list = drawn(tee, kAcGiHideOrShadeCommand);
         ASSERT_EQ(summary(list), "2m") << nDensity;
@@ -262,7 +262,7 @@ TEST_F(TeeDrawTest, UnsoundDensitiesFromARecordStillDrawTwoRowMeshes) {
 
 TEST_F(TeeDrawTest, SavesNoProxyGraphics) {
     ASSERT_EQ(db->setSaveproxygraphics(1), Acad::eOk);
-    Ov_Tee tee = sampleTee();
+    Ov_Tee tee = drawnTee();
     ovgi::DisplayList list;
     ovgi::DrawSettings proxy = settings;
     proxy.regenType = kAcGiSaveWorldDrawForProxy;

@@ -7,8 +7,7 @@
 
 #include "entity_test_util.h"
 #include "ov_extruded.h"
-
-const double kPi = 3.14159265358979323846;
+#include "cust_angles.h"
 
 /* The closed polyline through the points, a line segment and a circle. */
 inline AcGeCurve3d* polylineThrough(std::initializer_list<AcGePoint3d> points) {

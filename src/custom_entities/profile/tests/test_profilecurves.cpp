@@ -14,10 +14,9 @@
 #include "entity_test_util.h"
 #include "ov_profilecurves.h"
 #include "rx_host.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 /* One curve of each kind, in code order. */
 std::vector<std::unique_ptr<AcGeCurve3d>> sampleCurves() {
@@ -315,22 +314,18 @@ TEST(ProfileCurves, CentroidAndSplineCentreLine) {
     EXPECT_EQ(single.length(), 1);
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST(ProfileCurves, ListingLines) {
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     for (const auto& curve : sampleCurves())
         listCurves(curve.get());
     const AcGeLine3d other;
     listCurves(&other);
     ovrx_setPrinter(nullptr);
     const std::string pad(18, ' '), zero = ": 0.0000    \n";
-    EXPECT_EQ(gPrinted, pad + "     Polyline3d" + zero + pad + "            Arc" + zero + pad +
-                            "        Ellipse" + zero + pad + "           Line" + zero);
+    EXPECT_EQ(capturedListing(), pad + "     Polyline3d" + zero + pad + "            Arc" + zero +
+                                     pad + "        Ellipse" + zero + pad + "           Line" +
+                                     zero);
 }
 
 } // namespace

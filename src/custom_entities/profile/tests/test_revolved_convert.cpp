@@ -13,10 +13,9 @@
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_revolved.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct RevolvedConvertTest : CustDrawTest {
     void SetUp() override {

@@ -13,10 +13,9 @@
 #include "entity_test_util.h"
 #include "ov_cust_settings.h"
 #include "ov_revolved.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct RevolvedDrawTest : CustDrawTest {
     void SetUp() override {
@@ -39,16 +38,6 @@ Ov_Revolved sweptSegment(double sweep, short meshDensity = 0, int density = 0) {
     densities.append(density);
     return Ov_Revolved(curves, densities, AcGeLineSeg3d(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 3)),
                        sweep, meshDensity, 0, 0);
-}
-
-std::vector<const ovgi::Primitive*> ofKind(const ovgi::DisplayList& list,
-                                           ovgi::PrimitiveKind kind) {
-    std::vector<const ovgi::Primitive*> found;
-    for (const ovgi::Primitive& primitive : list.primitives) {
-        if (primitive.kind == kind)
-            found.push_back(&primitive);
-    }
-    return found;
 }
 
 /* The two vertices of edge e of a triangle shell. */

@@ -18,10 +18,9 @@
 #include "ov_miteredcylinder.h"
 #include "ov_cust_settings.h"
 #include "ov_cylinder.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 using ConeTest = ZeroDrawModeTest<Ov_Cone>;
 

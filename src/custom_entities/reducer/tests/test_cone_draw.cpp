@@ -33,7 +33,7 @@ struct ConeDrawTest : ZeroDrawModeTest<Ov_Cone> {
 };
 
 /* Base (0,0,0) radius 2, apex (0,0,10) radius 1, the end circle moved by (2,0,0). */
-Ov_Cone eccentric(short drawStyle = 0) {
+Ov_Cone drawnEccentric(short drawStyle = 0) {
     return Ov_Cone(AcGePoint3d(0, 0, 0), 2.0, AcGePoint3d(0, 0, 10), 1.0, AcGeVector3d(2, 0, 0), 2,
                    16, drawStyle, 0);
 }
@@ -65,7 +65,7 @@ TEST_F(ConeDrawTest, DrawsAsTheDrawModeRegenTypeAndRenderModeSay) {
         ov_CustomDrawMode_set(c.word);
         settings.regenType = c.regen;
         useRenderMode(c.renderMode);
-        Ov_Cone cone = eccentric(c.drawStyle);
+        Ov_Cone cone = drawnEccentric(c.drawStyle);
         EXPECT_EQ(primitiveOutline(drawEntity(cone)), c.outline);
     }
 }
@@ -74,7 +74,7 @@ TEST_F(ConeDrawTest, DrawsAsTheDrawModeRegenTypeAndRenderModeSay) {
  * (3,0,10) to (2,0,0) and from (1,0,10) to (-2,0,0). */
 TEST_F(ConeDrawTest, OutlineLinesJoinTheEndCirclesWhereTheViewTouchesThem) {
     ov_CustomDrawMode_set(OV_CUSTDRAW_WIREFRAME);
-    Ov_Cone cone = eccentric();
+    Ov_Cone cone = drawnEccentric();
     const ovgi::DisplayList list = drawEntity(cone);
     std::vector<std::pair<double, double>> lines;
     for (const ovgi::Primitive& p : list.primitives) {
@@ -180,7 +180,7 @@ TEST_F(ConeDrawTest, HiddenShellEdgesFollowTheEdgesBitAndTheRadii) {
 }
 
 TEST_F(ConeDrawTest, WorldDrawingsProxyGraphicsAndSection) {
-    Ov_Cone cone = eccentric(0x3);
+    Ov_Cone cone = drawnEccentric(0x3);
     ovgi::DisplayList list;
     {
         ovgi::Recorder recorder(list, settings);
@@ -206,7 +206,7 @@ TEST_F(ConeDrawTest, WorldDrawingsProxyGraphicsAndSection) {
     EXPECT_TRUE(proxyGraphicsOf(cone, 0).primitives.empty());
 
     custUi<void (*)(const TCHAR*)>("ovtestCustUi_setCommandNames")(_T("AECBLDGSECTIONUPDATE"));
-    Ov_Cone section = eccentric();
+    Ov_Cone section = drawnEccentric();
     const double pi = 3.14159265358979323846;
     const double solid = pi * 10.0 * (4.0 + 2.0 + 1.0) / 3.0;
     const double volume = drawSectionTwice(section, true);
@@ -216,7 +216,7 @@ TEST_F(ConeDrawTest, WorldDrawingsProxyGraphicsAndSection) {
 }
 
 TEST_F(ConeDrawTest, CopiesAsMeshAndAsTheViewOutline) {
-    ASSERT_EQ(eccentric().copyAsMesh(), 1);
+    ASSERT_EQ(drawnEccentric().copyAsMesh(), 1);
     std::vector<AcDbObjectId> ids = modelSpaceIds(db);
     ASSERT_EQ(ids.size(), 1u);
     AcDbPolygonMesh* mesh = nullptr;
@@ -230,7 +230,7 @@ TEST_F(ConeDrawTest, CopiesAsMeshAndAsTheViewOutline) {
     /* Without a user interface the view is the plan view: along the axis only the two
      * circles, seen from the side also the outline lines. */
     ov_CustomDrawMode_set(OV_CUSTDRAW_CENTERLINE);
-    ASSERT_EQ(eccentric().copyAs2DView(), 1);
+    ASSERT_EQ(drawnEccentric().copyAs2DView(), 1);
     ids = modelSpaceIds(db);
     EXPECT_EQ(ids.size(), 1u + 3u); // the mesh, two circles and the centre line
     Ov_Cone lying(AcGePoint3d(0, 0, 0), 2.0, AcGePoint3d(10, 0, 0), 1.0, AcGeVector3d(0, 1, 0), 2,

@@ -25,13 +25,13 @@ struct SingleArcTest : ::testing::Test {
 };
 
 /* The quarter bend about the origin from (10, 0, 0) to (0, 10, 0). */
-Ov_SingleArc quarter(short drawStyle = 0) {
+Ov_SingleArc quarterSingleArc(short drawStyle = 0) {
     return Ov_SingleArc(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), 10.0,
                         0.0, M_PI / 2.0, 1.0, 2.0, 0.25, 0.5, 1.5, drawStyle);
 }
 
 TEST_F(SingleArcTest, FilesInBothFilersWithTheRadiiByPosition) {
-    const Ov_SingleArc bend = quarter(0xA0);
+    const Ov_SingleArc bend = quarterSingleArc(0xA0);
     checkBothFilers(bend, [](const Ov_SingleArc& read) {
         EXPECT_DOUBLE_EQ(read.startRadius(), 1.0);
         EXPECT_DOUBLE_EQ(read.endRadius(), 2.0);
@@ -89,7 +89,7 @@ TEST_F(SingleArcTest, FilesInBothFilersWithTheRadiiByPosition) {
 }
 
 TEST_F(SingleArcTest, GripsStretchAndSnaps) {
-    Ov_SingleArc bend = quarter();
+    Ov_SingleArc bend = quarterSingleArc();
     EXPECT_DOUBLE_EQ(bend.sweep(), M_PI / 2.0);
     AcGePoint3dArray grips = gripPointsOf(bend);
     ASSERT_EQ(grips.length(), 3);
@@ -105,7 +105,7 @@ TEST_F(SingleArcTest, GripsStretchAndSnaps) {
     /* An end grip re-fits the arc through the moved end, the midpoint and the other end: the
      * new arc keeps its start and midpoint, ends at the moved point, and does not pass
      * through the old centre. */
-    Ov_SingleArc fit = quarter();
+    Ov_SingleArc fit = quarterSingleArc();
     const AcGePoint3d middle(10 * std::sqrt(0.5), 10 * std::sqrt(0.5), 0);
     ASSERT_EQ(fit.moveGripPointsAt(indexArray({2, 0}), AcGeVector3d(0, 2, 0)), Acad::eOk);
     grips = gripPointsOf(fit);
@@ -116,23 +116,23 @@ TEST_F(SingleArcTest, GripsStretchAndSnaps) {
 
     /* Stretch: one index acts as the end's grip on a stretchable bend; without the bit any
      * stretch translates. */
-    Ov_SingleArc stretchable = quarter(0x20);
+    Ov_SingleArc stretchable = quarterSingleArc(0x20);
     ASSERT_EQ(stretchable.moveStretchPointsAt(indexArray({1}), AcGeVector3d(0, 2, 0)), Acad::eOk);
     EXPECT_POINT_NEAR(gripPointsOf(stretchable)[2], 0, 12, 0);
     EXPECT_POINT_NEAR(gripPointsOf(stretchable)[1], 10, 0, 0);
-    Ov_SingleArc fixed = quarter();
+    Ov_SingleArc fixed = quarterSingleArc();
     ASSERT_EQ(fixed.moveStretchPointsAt(indexArray({1}), AcGeVector3d(0, 2, 0)), Acad::eOk);
     EXPECT_POINT_NEAR(gripPointsOf(fixed)[1], 10, 2, 0);
     EXPECT_POINT_NEAR(gripPointsOf(fixed)[2], 0, 12, 0);
 
     const AcGePoint3d pick(5, 5, 0);
-    EXPECT_EQ(snapPointsOf(quarter(), AcDb::kOsModeEnd, 1, pick).length(), 2);
-    EXPECT_EQ(snapPointsOf(quarter(), AcDb::kOsModeMid, 1, pick).length(), 0);
-    EXPECT_EQ(snapPointsOf(quarter(), AcDb::kOsModeCen, 1, pick).length(), 0);
+    EXPECT_EQ(snapPointsOf(quarterSingleArc(), AcDb::kOsModeEnd, 1, pick).length(), 2);
+    EXPECT_EQ(snapPointsOf(quarterSingleArc(), AcDb::kOsModeMid, 1, pick).length(), 0);
+    EXPECT_EQ(snapPointsOf(quarterSingleArc(), AcDb::kOsModeCen, 1, pick).length(), 0);
 }
 
 TEST_F(SingleArcTest, ExtentsSubEntityAndSolid) {
-    const Ov_SingleArc bend = quarter();
+    const Ov_SingleArc bend = quarterSingleArc();
     AcDbExtents extents;
     ASSERT_EQ(bend.getGeomExtents(extents), Acad::eOk);
     /* A circle of radius 1 about (10, 0, 0) across y and one of radius 2 about (0, 10, 0)
@@ -174,18 +174,8 @@ double fromCentreLine(const AcGePoint3d& point) {
     return std::hypot(std::hypot(point.x, point.y) - 10.0, point.z);
 }
 
-std::vector<const ovgi::Primitive*> ofKind(const ovgi::DisplayList& list,
-                                           ovgi::PrimitiveKind kind) {
-    std::vector<const ovgi::Primitive*> found;
-    for (const ovgi::Primitive& primitive : list.primitives) {
-        if (primitive.kind == kind)
-            found.push_back(&primitive);
-    }
-    return found;
-}
-
 TEST_F(SingleArcDrawTest, TubeMeshFromStartToEnd) {
-    Ov_SingleArc bend = quarter();
+    Ov_SingleArc bend = quarterSingleArc();
     const ovgi::DisplayList list = drawEntity(bend);
     ASSERT_EQ(primitiveOutline(list), "M2");
     const ovgi::Primitive& mesh = list.primitives[0];
@@ -203,7 +193,7 @@ TEST_F(SingleArcDrawTest, TubeMeshFromStartToEnd) {
 
 TEST_F(SingleArcDrawTest, ShadedViewsAddTheBackShell) {
     useRenderMode(AcGsView::kFlatShaded);
-    Ov_SingleArc bend = quarter();
+    Ov_SingleArc bend = quarterSingleArc();
     const ovgi::DisplayList shaded = drawEntity(bend);
     ASSERT_EQ(primitiveOutline(shaded), "M2 S2");
     const ovgi::Primitive& back = shaded.primitives[1];
@@ -237,7 +227,7 @@ TEST_F(SingleArcDrawTest, ShadedViewsAddTheBackShell) {
 }
 
 TEST_F(SingleArcDrawTest, HiddenLineMeshesAreTheTubeHalvesAndTheBackShell) {
-    const Ov_SingleArc bend = quarter();
+    const Ov_SingleArc bend = quarterSingleArc();
     AcArray<AcDbObjectId> ids;
     bend.asAcDbPolyFaceMesh(AcGeVector3d(1, 1, 1).normal(), AcDbObjectId::kNull, 0, 8, ids);
     ASSERT_EQ(ids.length(), 3);

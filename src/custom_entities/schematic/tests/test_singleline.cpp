@@ -48,15 +48,6 @@ struct SingleLineTest : ZeroDrawModeTest<Ov_SingleLine> {
     }
 };
 
-std::vector<const ovgi::Primitive*> ofKind(const ovgi::DisplayList& list, PrimitiveKind kind) {
-    std::vector<const ovgi::Primitive*> found;
-    for (const ovgi::Primitive& primitive : list.primitives) {
-        if (primitive.kind == kind)
-            found.push_back(&primitive);
-    }
-    return found;
-}
-
 /* The x positions of the break symbols (three arcs each, near the run) and of the tube meshes'
  * ends, rounded to tenths. */
 std::vector<double> symbolPositions(const ovgi::DisplayList& list) {

@@ -75,11 +75,6 @@ TEST_F(BoltTest, FilesInBothFilersAndRefusesACutRecord) {
     expectOutsideReaderFinds({new Ov_Bolt(bolt)}, {_T("OV_BOLT:Ov_Bolt:280,10,11,140,141,170")});
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(BoltTest, EditsCachesNeedleAndListing) {
     Ov_Bolt bolt = sampleBolt();
     AcDbIntArray indices;
@@ -134,13 +129,14 @@ TEST_F(BoltTest, EditsCachesNeedleAndListing) {
     EXPECT_EQ(needle->colorIndex(), 1);
     delete needle;
 
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     bolt.list();
     ovrx_setPrinter(nullptr);
-    EXPECT_NE(gPrinted.find(std::string(18, ' ') + "Version No       :"), std::string::npos)
-        << gPrinted;
-    EXPECT_EQ(gPrinted.find("Radius"), std::string::npos);
+    EXPECT_NE(capturedListing().find(std::string(18, ' ') + "Version No       :"),
+              std::string::npos)
+        << capturedListing();
+    EXPECT_EQ(capturedListing().find("Radius"), std::string::npos);
 }
 
 } // namespace

@@ -124,29 +124,24 @@ TEST_F(CircleTest, FactoryTakesThreeDoubles) {
     EXPECT_EQ(ov_Circle_new(centre, nullptr, 2.0, false, kOvIsoPlane2), nullptr);
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 /* The labels are always translated (the version's laid out with a trailing blank), and the
  * number lines end at the value, without the blank the other classes print. */
 TEST_F(CircleTest, ListingShowsVersionCentreNormalAndRadius) {
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     sampleCircle().list();
     ovrx_setPrinter(nullptr);
     const std::string blanks(18, ' ');
-    const size_t version = gPrinted.find(blanks + "Version No       :  0\n");
-    const size_t centre = gPrinted.find(blanks + "Center Point     : X = ");
-    const size_t normal = gPrinted.find(blanks + "Normal Vector    : X = ");
-    const size_t radius = gPrinted.find(blanks + "Radius           : 3");
-    ASSERT_NE(version, std::string::npos) << gPrinted;
+    const size_t version = capturedListing().find(blanks + "Version No       :  0\n");
+    const size_t centre = capturedListing().find(blanks + "Center Point     : X = ");
+    const size_t normal = capturedListing().find(blanks + "Normal Vector    : X = ");
+    const size_t radius = capturedListing().find(blanks + "Radius           : 3");
+    ASSERT_NE(version, std::string::npos) << capturedListing();
     EXPECT_LT(version, centre);
     EXPECT_LT(centre, normal);
     EXPECT_LT(normal, radius);
-    EXPECT_NE(radius, std::string::npos) << gPrinted;
-    EXPECT_EQ(gPrinted.find("Filled"), std::string::npos);
+    EXPECT_NE(radius, std::string::npos) << capturedListing();
+    EXPECT_EQ(capturedListing().find("Filled"), std::string::npos);
 }
 
 TEST_F(CircleTest, DxfDrawingIsReadByAnOutsideReader) {

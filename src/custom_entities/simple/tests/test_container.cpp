@@ -118,19 +118,14 @@ TEST_F(ContainerTest, BadRecordsAreRefused) {
     }
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(ContainerTest, MembersDrawMoveAndList) {
     Sample sample;
     Ov_Container container;
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     container.list(); // before any member was visited: the headings only
     ovrx_setPrinter(nullptr);
-    EXPECT_EQ(gPrinted, "\n\t\t\t\t\tContainer Entity\n\n\t\t\t\t\tContents:\n");
+    EXPECT_EQ(capturedListing(), "\n\t\t\t\t\tContainer Entity\n\n\t\t\t\t\tContents:\n");
 
     ASSERT_EQ(readDwg(container, sample.bytes), Acad::eOk);
     const ovgi::DisplayList list = drawFrom(container, AcGePoint3d(0, 0, 1));
@@ -159,12 +154,12 @@ TEST_F(ContainerTest, MembersDrawMoveAndList) {
     EXPECT_POINT_NEAR(Ov_Arc::cast(container.members()[0])->centerPoint(), centre.x + 1, centre.y,
                       centre.z);
 
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     container.list(); // the member visited last: the text
     ovrx_setPrinter(nullptr);
-    EXPECT_EQ(gPrinted.find("\n\t\t\t\t\tContainer Entity\n\n\t\t\t\t\tContents:\n"), 0u);
-    EXPECT_GT(gPrinted.size(), 40u);
+    EXPECT_EQ(capturedListing().find("\n\t\t\t\t\tContainer Entity\n\n\t\t\t\t\tContents:\n"), 0u);
+    EXPECT_GT(capturedListing().size(), 40u);
 
     // Copies and explosions own members of their own.
     Ov_Container copy(container);

@@ -169,26 +169,21 @@ TEST_F(GridTest, GripsSnapsAndTransform) {
     EXPECT_POINT_NEAR(extents.maxPoint(), 10, 6, 1);
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(GridTest, ListingAndOutsideReader) {
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     Ov_Grid().list();
     ovrx_setPrinter(nullptr);
     size_t last = 0;
     for (const char* label : {"Version No       :", "Origin Point     :", "X Vector         :",
                               "Y Vector         :", "Z Vector         :", "X Spacing        :",
                               "Y Spacing        :", "Z Spacing        :", "Draw Style       :"}) {
-        const size_t at = gPrinted.find(label);
-        ASSERT_NE(at, std::string::npos) << label << "\n" << gPrinted;
+        const size_t at = capturedListing().find(label);
+        ASSERT_NE(at, std::string::npos) << label << "\n" << capturedListing();
         EXPECT_GT(at, last) << label;
         last = at;
     }
-    EXPECT_EQ(gPrinted.find("Symbol"), std::string::npos);
+    EXPECT_EQ(capturedListing().find("Symbol"), std::string::npos);
 
     expectOutsideReaderFinds({new Ov_Grid()},
                              {_T("OV_GRID:Ov_Grid:280,10,11,12,13,140,141,142,143,172")});

@@ -10,10 +10,9 @@
 #include "ov_arc.h"
 #include "ov_line.h"
 #include "rx_host.h"
+#include "cust_angles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct LineArcTest : ::testing::Test {
     void SetUp() override {

@@ -30,7 +30,7 @@ ovgi::DisplayList drawTripod(Ov_Ucs& tripod, const AcGePoint3d& camera,
     return list;
 }
 
-double volumeOf(const AcDb3dSolid* solid) {
+double solidVolume(const AcDb3dSolid* solid) {
     double volume = 0.0, moments[3], products[3], principal[3], radii[3];
     AcGePoint3d centroid;
     AcGeVector3d axes[3];
@@ -61,7 +61,7 @@ TEST_F(UcsTest, ArrowsAreShaftAndConeOfTheirVolumes) {
     const double head = 0.8660254037844386;
     const double expected = M_PI * 0.1 * 0.1 * (1.0 - head) + M_PI * 0.25 * 0.25 * head / 3.0;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(volumeOf(tripod.drawables()[i]), expected, 1e-6 * expected);
+        EXPECT_NEAR(solidVolume(tripod.drawables()[i]), expected, 1e-6 * expected);
         EXPECT_EQ(tripod.drawables()[i]->colorIndex(), (i == 0 ? 1 : i == 1 ? 3 : 5));
     }
     EXPECT_NEAR(extentsOf(tripod.drawables()[0]).maxPoint().x, 1.0, 1e-6);
@@ -73,13 +73,13 @@ TEST_F(UcsTest, ArrowsAreShaftAndConeOfTheirVolumes) {
     drawTripod(stubby, AcGePoint3d(1, 2, 3));
     ASSERT_EQ(stubby.drawables().length(), 3);
     EXPECT_NEAR(extentsOf(stubby.drawables()[0]).minPoint().x, 0.0, 1e-6);
-    EXPECT_NEAR(volumeOf(stubby.drawables()[0]), M_PI * 0.0625 * 0.5 / 3.0, 1e-6);
+    EXPECT_NEAR(solidVolume(stubby.drawables()[0]), M_PI * 0.0625 * 0.5 / 3.0, 1e-6);
 
     // The shared frustum: base radius r1 on p1, top r2 on p2.
     AcDb3dSolid* frustum =
         tripod.getFrustumSolid(AcGePoint3d(1, 1, 1), AcGePoint3d(1, 4, 1), 2.0, 1.0, 7);
     ASSERT_NE(frustum, nullptr);
-    EXPECT_NEAR(volumeOf(frustum), M_PI * 3.0 * (4.0 + 2.0 + 1.0) / 3.0, 1e-6);
+    EXPECT_NEAR(solidVolume(frustum), M_PI * 3.0 * (4.0 + 2.0 + 1.0) / 3.0, 1e-6);
     EXPECT_NEAR(extentsOf(frustum).minPoint().y, 1.0, 1e-6);
     EXPECT_NEAR(extentsOf(frustum).maxPoint().y, 4.0, 1e-6);
     EXPECT_EQ(frustum->colorIndex(), 7);
@@ -91,7 +91,7 @@ TEST_F(UcsTest, ArrowsAreShaftAndConeOfTheirVolumes) {
     ASSERT_EQ(tripod.getAxisDrawable(arrow, 0.1, 0.25, 0.5, AcGeVector3d(4, 0, 0), 0.5, 2.0, 2),
               Acad::eOk);
     ASSERT_NE(arrow, nullptr);
-    EXPECT_NEAR(volumeOf(arrow), M_PI * 0.04 * 6.0 + M_PI * 0.25 * 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(solidVolume(arrow), M_PI * 0.04 * 6.0 + M_PI * 0.25 * 1.0 / 3.0, 1e-6);
     EXPECT_NEAR(extentsOf(arrow).minPoint().x, 1.0, 1e-6);
     EXPECT_NEAR(extentsOf(arrow).maxPoint().x, 8.0, 1e-6);
     EXPECT_EQ(arrow->colorIndex(), 2);
@@ -102,7 +102,7 @@ TEST_F(UcsTest, ArrowsAreShaftAndConeOfTheirVolumes) {
                                      AcGePoint3d(0, 0, 3), 0.1, 0.3, 4),
               Acad::eOk);
     EXPECT_EQ(drawable, static_cast<AcGiDrawable*>(arrow));
-    EXPECT_NEAR(volumeOf(arrow), M_PI * 0.01 * 2.0 + M_PI * 0.09 / 3.0, 1e-6);
+    EXPECT_NEAR(solidVolume(arrow), M_PI * 0.01 * 2.0 + M_PI * 0.09 / 3.0, 1e-6);
     delete arrow;
 }
 
@@ -153,11 +153,6 @@ TEST_F(UcsTest, ScreenSizeAndIgnoreBits) {
     EXPECT_TRUE(drawTripod(hidden, AcGePoint3d(1, 2, 3)).primitives.empty());
 }
 
-std::string gPrinted;
-void capturePrinted(const TCHAR* text) {
-    gPrinted += ov::os::toDisk(text);
-}
-
 TEST_F(UcsTest, FilingEditsAndListing) {
     Ov_Ucs tripod(AcGePoint3d(1, 2, 3), AcGeVector3d(2, 0, 0), 3.0, 0.5, 0.3, 0.2, 2,
                   AcGeVector3d(0, 1, 0), 1.0, 0.4, 0.2, 0.1, 4, AcGeVector3d(0, 0, 5), 2.0, 0.3,
@@ -198,13 +193,14 @@ TEST_F(UcsTest, FilingEditsAndListing) {
     drawTripod(tripod, AcGePoint3d(1, 2, 3));
     EXPECT_EQ(copy.drawables().length(), 0);
 
-    gPrinted.clear();
-    ovrx_setPrinter(capturePrinted);
+    capturedListing().clear();
+    ovrx_setPrinter(captureListingText);
     tripod.list();
     ovrx_setPrinter(nullptr);
-    EXPECT_NE(gPrinted.find(std::string(18, ' ') + "Version No       :"), std::string::npos)
-        << gPrinted;
-    EXPECT_EQ(gPrinted.find("Origin"), std::string::npos);
+    EXPECT_NE(capturedListing().find(std::string(18, ' ') + "Version No       :"),
+              std::string::npos)
+        << capturedListing();
+    EXPECT_EQ(capturedListing().find("Origin"), std::string::npos);
 
     expectOutsideReaderFinds({new Ov_Ucs(tripod)}, {_T("OV_UCS:Ov_Ucs:280,10,11,12,13")});
 }
