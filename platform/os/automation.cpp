@@ -54,7 +54,7 @@ HRESULT giveTextAsWide(const tstring& text, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-/* giveText of a text of the menus, read under their lock. */
+/* giveTextAsWide of a text of the menus, read under their lock. */
 HRESULT giveLockedText(const tstring& text, BSTR* out) {
     std::lock_guard<std::mutex> guard(menus().lock);
     return giveTextAsWide(text, out);
