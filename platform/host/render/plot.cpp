@@ -53,7 +53,7 @@ PlotStatus plotPng(const ovgi::DisplayList& list, const PlotView& view, const Pl
     const PlotStatus status = prepare(view, size, path, plane, nativePath);
     if (status != PlotStatus::kOk)
         return status;
-    const Scene scene = buildScene(list, view, plane);
+    const Scene scene(list, view, plane);
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
     cairo_status_t result = cairo_surface_status(surface);
@@ -74,7 +74,7 @@ PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const Pl
     const PlotStatus status = prepare(view, size, path, plane, nativePath);
     if (status != PlotStatus::kOk)
         return status;
-    const Scene scene = buildScene(list, view, plane);
+    const Scene scene(list, view, plane);
     ov::os::FileReplacement file(nativePath);
     if (!file.ready())
         return PlotStatus::kWriteFailed;
@@ -98,12 +98,13 @@ std::vector<std::vector<AcGePoint2d>> plotLines(const ovgi::DisplayList& list,
     ViewPlane plane;
     if (!plane.set(view.direction))
         return lines;
-    for (const Shape& shape : buildScene(list, view, plane)) {
-        if (shape.kind == ShapeKind::kText)
+    const Scene scene(list, view, plane);
+    for (const SceneItem& item : scene.items()) {
+        if (item.kind == ShapeKind::kText)
             continue;
-        forEachLoop(shape, [&](const AcGePoint2d* points, std::size_t count) {
+        scene.forEachLoop(item, [&](const AcGePoint2d* points, std::size_t count) {
             lines.emplace_back(points, points + count);
-            if ((shape.closed || shape.kind == ShapeKind::kFill) && count > 0)
+            if ((item.closed || item.kind == ShapeKind::kFill) && count > 0)
                 lines.back().push_back(points[0]);
         });
     }
