@@ -66,7 +66,12 @@ bool compare(const std::string& folder, int lines) {
                      save.peer, kAllowed);
 
     // Each run reads into a fresh database; the last one is deleted before the next run.
-    std::unique_ptr<AcDbDatabase> read;
+    // Each file is read once untimed first: the process's first read takes its memory fresh
+    // from the system, which the side measured first would otherwise pay for alone.
+    std::unique_ptr<AcDbDatabase> read = std::make_unique<AcDbDatabase>(false);
+    read->readDwgFile(dwgName.c_str());
+    read = std::make_unique<AcDbDatabase>(false);
+    read->dxfIn(dxfName.c_str());
     const bench::Medians open =
         bench::alternateMedians([&] { read = std::make_unique<AcDbDatabase>(false); },
                                 [&] { return read->readDwgFile(dwgName.c_str()) == Acad::eOk; },

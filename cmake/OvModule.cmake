@@ -15,7 +15,7 @@ function(ov_shared_library target)
     endif()
 endfunction()
 
-# ov_test(<name> [EVERY_RELEASE] SOURCES ... LIBS ...)
+# ov_test(<name> [EVERY_RELEASE] [TIMEOUT <seconds>] [COST <seconds>] SOURCES ... LIBS ...)
 # One GoogleTest program, registered with CTest under its own name. Each program runs in a
 # scratch folder of its own under the system's temporary folder, wherever it is started
 # (ov_test_scratch_folder, platform/os/tests/scratch_folder.cpp). OV_TESTS chooses which programs a tree builds and
@@ -25,7 +25,7 @@ endfunction()
 # left out is still defined, outside the default build, so that the folders' settings on it
 # hold; it is neither built nor registered. A new program lands in the full set.
 function(ov_test name)
-    cmake_parse_arguments(A "EVERY_RELEASE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(A "EVERY_RELEASE" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
     set(wanted ON)
     if(OV_TESTS STREQUAL "none" OR (OV_TESTS STREQUAL "release" AND NOT A_EVERY_RELEASE))
         set(wanted OFF)
@@ -54,6 +54,12 @@ function(ov_test name)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
                          ENVIRONMENT "OV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};OV_BIN_DIR=${OV_BIN_DIR}")
+    # A parallel run starts the programs in order of decreasing cost, so that a long one does
+    # not start last and run alone; without a cost CTest keeps the order of definition until it
+    # has timed a run.
+    if(A_COST)
+        set_tests_properties(${name} PROPERTIES COST ${A_COST})
+    endif()
 endfunction()
 
 # ov_targets_below(<variable> <folder> ...)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db_database.h"
 #include "db_proxy.h"
@@ -82,9 +83,11 @@ void addDefaultMaterials(AcDbDatabase* database);
 /* Adds the empty dictionary of groups (ACAD_GROUP) to the named-objects dictionary, which is
  * open for write. */
 void addGroupDictionary(AcDbDictionary* named);
-/* Takes out of the groups of a database just read from the file the members that are not
- * entities the file holds, and prints for each such group how many were left out. */
-void dropUnheldGroupMembers(AcDbDatabase* database, const TCHAR* fileName);
+/* Takes out of the groups of a database just read from the file (the ids of every group the
+ * reader made, in any order) the members that are not entities the file holds, and prints
+ * for each such group, in the order of their handles, how many were left out. */
+void dropUnheldGroupMembers(AcDbDatabase* database, std::vector<AcDbObjectId> groups,
+                            const TCHAR* fileName);
 
 } // namespace ovdb
 

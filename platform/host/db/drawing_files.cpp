@@ -293,8 +293,9 @@ Acad::ErrorStatus ovdb::writeWholeFile(const TCHAR* fileName, const void* data, 
     return file.commit();
 }
 
-void ovdb::takeOver(AcDbDatabase* target, AcDbDatabase* filled, const TCHAR* fileName) {
-    dropUnheldGroupMembers(filled, fileName);
+void ovdb::takeOver(AcDbDatabase* target, AcDbDatabase* filled, std::vector<AcDbObjectId> groups,
+                    const TCHAR* fileName) {
+    dropUnheldGroupMembers(filled, std::move(groups), fileName);
     DatabaseAccess::swapContents(target, filled);
     delete filled;
     target->setFilename(fileName);

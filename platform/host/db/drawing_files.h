@@ -92,9 +92,11 @@ private:
  * reason. */
 Acad::ErrorStatus writeWholeFile(const TCHAR* fileName, const void* data, size_t size);
 
-/* Gives target the content of the database a reader filled, deletes the filled database
- * (with target's old content), records the file name and clears the modification count. */
-void takeOver(AcDbDatabase* target, AcDbDatabase* filled, const TCHAR* fileName);
+/* Gives target the content of the database a reader filled (groups: the ids of the groups it
+ * made), deletes the filled database (with target's old content), records the file name and
+ * clears the modification count. */
+void takeOver(AcDbDatabase* target, AcDbDatabase* filled, std::vector<AcDbObjectId> groups,
+              const TCHAR* fileName);
 
 /* A new proxy (the caller owns it) for an object of the named class whose filed fields
  * (what follows the class name) are given: an AcDbProxyEntity when entity, else an

@@ -32,11 +32,11 @@ const int kMaxNumberBytes = 10;
 enum class Kind { kRaw, kSigned, kUnsigned, kCounted, kUnknown };
 
 struct TagLayout {
-    Kind kind;
-    size_t width; // bytes of the fixed value (of the length for counted items)
+    Kind kind = Kind::kUnknown;
+    size_t width = 0; // bytes of the fixed value (of the length for counted items)
 };
 
-TagLayout layoutOf(unsigned char tag) {
+constexpr TagLayout layoutOfTag(unsigned char tag) {
     switch (tag) {
     case ovdb::kBool:
     case ovdb::kInt8:
@@ -71,6 +71,21 @@ TagLayout layoutOf(unsigned char tag) {
     default:
         return {Kind::kUnknown, 0};
     }
+}
+
+/* The layouts of all tags, looked up by the tag: every item of a stream looks its tag up. */
+struct TagLayouts {
+    static const int kTags = 256;
+    TagLayout of[kTags] = {};
+    constexpr TagLayouts() {
+        for (int tag = 0; tag < kTags; ++tag)
+            of[tag] = layoutOfTag(static_cast<unsigned char>(tag));
+    }
+};
+constexpr TagLayouts kTagLayouts;
+
+inline TagLayout layoutOf(unsigned char tag) {
+    return kTagLayouts.of[tag];
 }
 
 /* Appends to a vector, its room grown ahead of need (doubling) and never filled before it is
@@ -196,8 +211,12 @@ uint64_t fixedValue(const unsigned char* at, size_t width, bool isSigned) {
 
 template <class Out> void putFixed(Out& out, uint64_t value, size_t width) {
     unsigned char bytes[8];
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(bytes, &value, sizeof bytes); // the value's bytes stand little end first
+#else
     for (size_t i = 0; i < width; ++i)
         bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+#endif
     out.bytes(bytes, width);
 }
 
@@ -272,6 +291,10 @@ bool compactRange(const std::vector<unsigned char>& fixed, size_t begin, size_t 
 /* Reads a variable-length number; eInvalidCount when the stream stops inside it, eDwgCorrupt
  * when it is longer than 64 bits. */
 Acad::ErrorStatus takeNumber(const unsigned char*& at, const unsigned char* end, uint64_t& value) {
+    if (at != end && *at < 0x80) { // most numbers (counts, small values) take one byte
+        value = *at++;
+        return Acad::eOk;
+    }
     value = 0;
     for (int i = 0; i < kMaxNumberBytes; ++i) {
         if (at == end)

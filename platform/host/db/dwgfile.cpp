@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "db_dictionary.h"
 #include "db_filer.h"
 #include "db_files.h"
 #include "db_internal.h"
@@ -211,6 +212,10 @@ struct Reader {
     size_t nextKept = 0;
     // The class of the object read last.
     ovdb::FiledClass lastClass;
+    // The groups read, whose members are checked once every object is there.
+    std::vector<AcDbObjectId> groups;
+    // The room each object's bytes are read from in turn.
+    std::vector<unsigned char> objectBytes;
     ~Reader() {
         dropHeader();
         delete fresh;
@@ -299,7 +304,7 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
     Adesk::UInt32 stored = 0;
     if (filer.readBytesInPlace(&chunk, &stored) != Acad::eOk)
         return corrupt(filer, _T("object list"));
-    std::vector<unsigned char> data;
+    std::vector<unsigned char>& data = objectBytes;
     size_t expandedSize = stored;
     if (kept != nullptr) {
         // Items grow at most four and a half times when expanded: a block cannot fill more,
@@ -357,6 +362,9 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
                                _T("drawing file damaged: handle %s is used twice"),
                                handleText(handle).c_str());
     }
+    objectBytes = objectFiler.releaseBytes();
+    if (AcDbGroup::cast(object) != nullptr)
+        groups.push_back(id);
     if ((flags & kErased) != 0)
         ObjectAccess::setErasedFlag(object);
     object->close();
@@ -552,7 +560,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
     status = reader.applyHeader();
     if (status != Acad::eOk)
         return status;
-    ovdb::takeOver(this, reader.fresh, fileName);
+    ovdb::takeOver(this, reader.fresh, std::move(reader.groups), fileName);
     reader.fresh = nullptr;
     return Acad::eOk;
 }

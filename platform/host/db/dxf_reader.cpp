@@ -28,6 +28,7 @@
 
 #include "db_attribute.h"
 #include "db_blockreference.h"
+#include "db_dictionary.h"
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
@@ -188,6 +189,8 @@ public:
         m_fresh = nullptr;
         return fresh;
     }
+    /* The ids of the groups read. */
+    std::vector<AcDbObjectId> groups() const { return m_groupIds; }
     /* Prints the types of records kept as proxies, once each. */
     void reportProxies() const;
 
@@ -321,6 +324,7 @@ private:
     bool m_hasNext = false;
     bool m_handseedSet = false;
     AcDbDatabase* m_fresh = new AcDbDatabase(false);
+    std::vector<AcDbObjectId> m_groupIds; // the groups read, checked once every object is there
     std::map<std::string, ovdb::tstring> m_classNames;        // CLASSES: DXF name to class name
     std::map<std::string, AcRxClass*> m_classes;              // record names looked up
     std::map<std::string, AcRxClass*, std::less<>> m_markers; // subclass markers looked up
@@ -587,6 +591,8 @@ Acad::ErrorStatus DxfReader::add(AcDbObject* object, AcDbHandle handle, AcDbObje
         delete object;
         return error(line(), Acad::eBadDxfSequence, _T("handle used twice"));
     }
+    if (AcDbGroup::cast(object) != nullptr)
+        m_groupIds.push_back(id);
     return Acad::eOk;
 }
 
@@ -1307,7 +1313,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
         DxfReader reader(fileName, binary ? &converted : nullptr, file);
         status = reader.read();
         if (status == Acad::eOk) {
-            ovdb::takeOver(this, reader.handOver(), fileName);
+            ovdb::takeOver(this, reader.handOver(), reader.groups(), fileName);
             reader.reportProxies();
         }
     }

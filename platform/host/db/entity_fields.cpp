@@ -3,6 +3,7 @@
 #include "entity_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -30,18 +31,41 @@ bool isStored(const EntityField& field) {
     return !isMarker(field) && field.kind != EntityField::kSkipped;
 }
 
+/* Tables of up to this many rows are filed with the rows' order and staged values on the
+ * stack (a class has a few rows); larger ones on the heap. */
+const std::size_t kFewRows = 16;
+
+/* Room for count values of T: on the stack for a few, else on the heap. */
+template <class T> class RowRoom {
+public:
+    explicit RowRoom(std::size_t count) : m_many(count > kFewRows ? count : 0) {}
+    T* data() { return m_many.empty() ? m_few.data() : m_many.data(); }
+
+private:
+    std::array<T, kFewRows> m_few{};
+    std::vector<T> m_many;
+};
+
 /* The rows filed in DWG, in their DWG order. */
-std::vector<std::size_t> dwgOrder(const FieldTable& fields) {
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (isStored(fields[i]) && fields[i].dwgPlace != EntityField::kNoDwg)
-            rows.push_back(i);
+class DwgOrder {
+public:
+    explicit DwgOrder(const FieldTable& fields) : m_room(fields.size()) {
+        std::size_t* rows = m_room.data();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (isStored(fields[i]) && fields[i].dwgPlace != EntityField::kNoDwg)
+                rows[m_count++] = i;
+        }
+        std::sort(rows, rows + m_count, [&](std::size_t a, std::size_t b) {
+            return fields[a].dwgPlace < fields[b].dwgPlace;
+        });
     }
-    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-        return fields[a].dwgPlace < fields[b].dwgPlace;
-    });
-    return rows;
-}
+    std::size_t size() const { return m_count; }
+    std::size_t operator[](std::size_t i) { return m_room.data()[i]; }
+
+private:
+    RowRoom<std::size_t> m_room;
+    std::size_t m_count = 0;
+};
 
 /* The staged values with the defaults of a DXF record. */
 std::vector<Staged> defaults(const FieldTable& fields) {
@@ -230,26 +254,29 @@ FieldTable circleFields(AcGePoint3d& center, double& radius, double& thickness,
 }
 
 Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields) {
-    for (std::size_t row : dwgOrder(fields))
-        writeDwg(filer, fields[row]);
+    DwgOrder rows(fields);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        writeDwg(filer, fields[rows[i]]);
     return filer->filerStatus();
 }
 
 Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const FieldTable& fields) {
-    const std::vector<std::size_t> rows = dwgOrder(fields);
-    std::vector<Staged> staged(fields.size());
-    for (std::size_t row : rows) {
-        if (readDwg(filer, fields[row], staged[row]) != Acad::eOk)
+    DwgOrder rows(fields);
+    // The values staged in DWG order.
+    RowRoom<Staged> room(rows.size());
+    Staged* staged = room.data();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (readDwg(filer, fields[rows[i]], staged[i]) != Acad::eOk)
             return filer->filerStatus();
     }
-    for (std::size_t row : rows) {
-        if (!isTaken(fields[row], staged[row])) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!isTaken(fields[rows[i]], staged[i])) {
             filer->setFilerStatus(Acad::eDwgCorrupt);
             return Acad::eDwgCorrupt;
         }
     }
-    for (std::size_t row : rows)
-        store(fields[row], staged[row]);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        store(fields[rows[i]], staged[i]);
     return Acad::eOk;
 }
 

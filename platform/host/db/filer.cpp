@@ -39,6 +39,13 @@ AcDbDwgFiler::AcDbDwgFiler(std::vector<unsigned char>&& bytes, AcDb::FilerType t
 
 AcDbDwgFiler::~AcDbDwgFiler() = default;
 
+std::vector<unsigned char> AcDbDwgFiler::releaseBytes() {
+    std::vector<unsigned char> bytes;
+    bytes.swap(m_bytes);
+    m_position = 0;
+    return bytes;
+}
+
 void AcDbDwgFiler::setFilerStatus(Acad::ErrorStatus status) {
     if (m_status == Acad::eOk)
         m_status = status;
@@ -68,7 +75,9 @@ Acad::ErrorStatus AcDbDwgFiler::put(unsigned char tag, const void* data, size_t 
     return m_status;
 }
 
-Acad::ErrorStatus AcDbDwgFiler::takeTag(unsigned char tag) {
+// The item readers' steps are inline: kept inside this library, each reader's steps are
+// compiled into it instead of called.
+inline Acad::ErrorStatus AcDbDwgFiler::takeTag(unsigned char tag) {
     if (m_status != Acad::eOk)
         return m_status;
     if (m_position >= m_bytes.size()) {
@@ -83,7 +92,7 @@ Acad::ErrorStatus AcDbDwgFiler::takeTag(unsigned char tag) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDwgFiler::take(unsigned char tag, void* data, size_t size) {
+inline Acad::ErrorStatus AcDbDwgFiler::take(unsigned char tag, void* data, size_t size) {
     size_t start = m_position;
     if (takeTag(tag) != Acad::eOk)
         return m_status;
@@ -102,7 +111,7 @@ Acad::ErrorStatus AcDbDwgFiler::take(unsigned char tag, void* data, size_t size)
         return put(TAG, &value, sizeof value);                                                     \
     }                                                                                              \
     Acad::ErrorStatus AcDbDwgFiler::read##NAME(TYPE* value) {                                      \
-        TYPE read;                                                                                 \
+        TYPE read = 0;                                                                             \
         if (take(TAG, &read, sizeof read) != Acad::eOk)                                            \
             return m_status;                                                                       \
         *value = read;                                                                             \
@@ -255,7 +264,7 @@ Acad::ErrorStatus AcDbDwgFiler::writeId(unsigned char tag, const AcDbObjectId& i
     return put(tag, &value, sizeof value);
 }
 
-Acad::ErrorStatus AcDbDwgFiler::readId(unsigned char tag, AcDbObjectId* id) {
+inline Acad::ErrorStatus AcDbDwgFiler::readId(unsigned char tag, AcDbObjectId* id) {
     Adesk::UInt64 value = 0;
     if (take(tag, &value, sizeof value) != Acad::eOk)
         return m_status;

@@ -1,5 +1,6 @@
 /* group.cpp - groups: ordered member lists whose members carry the group as a persistent
  * reactor. */
+#include <algorithm>
 #include <cstdlib>
 
 #include "db_dictionary.h"
@@ -244,11 +245,13 @@ Acad::ErrorStatus AcDbGroup::dxfInFields(AcDbDxfFiler* filer) {
     return filer->filerStatus();
 }
 
-void ovdb::dropUnheldGroupMembers(AcDbDatabase* database, const TCHAR* fileName) {
-    AcDbObjectIdArray ids;
-    database->getAllObjectIds(ids);
-    for (int i = 0; i < ids.length(); ++i) {
-        auto* group = AcDbGroup::cast(peek(ids[i]));
+void ovdb::dropUnheldGroupMembers(AcDbDatabase* database, std::vector<AcDbObjectId> groups,
+                                  const TCHAR* fileName) {
+    std::sort(groups.begin(), groups.end(), [](AcDbObjectId a, AcDbObjectId b) {
+        return a.handle().value() < b.handle().value();
+    });
+    for (AcDbObjectId id : groups) {
+        auto* group = AcDbGroup::cast(peek(id));
         if (group == nullptr)
             continue;
         AcDbObjectIdArray& members = ObjectAccess::members(group);

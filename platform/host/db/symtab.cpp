@@ -379,7 +379,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     if (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, 9))
         return filer->filerStatus();
-    AcDbObjectIdArray entities;
+    // The count is checked against the data left before room is made for it.
+    AcDbObjectIdArray entities((int)count);
     for (Adesk::UInt32 i = 0; i < count; ++i) {
         AcDbObjectId id;
         if (filer->readHardOwnershipId(&id) != Acad::eOk)
@@ -387,7 +388,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
         entities.append(id);
     }
     m_origin = origin;
-    m_entities = entities;
+    m_entities = std::move(entities);
     return Acad::eOk;
 }
 

@@ -77,22 +77,22 @@ void setUpFont(cairo_t* cairo) {
 
 Box extentsOf(cairo_t* cairo, const Scene& scene) {
     Box box;
-    for (const Shape& shape : scene) {
-        forEachLoop(shape, [&box](const AcGePoint2d* points, std::size_t count) {
+    for (const SceneItem& item : scene.items()) {
+        scene.forEachLoop(item, [&box](const AcGePoint2d* points, std::size_t count) {
             for (std::size_t i = 0; i < count; ++i)
                 box.add(points[i]);
         });
-        if (shape.kind != ShapeKind::kText)
+        const TextShape* text = scene.text(item);
+        if (text == nullptr)
             continue;
         cairo_text_extents_t extents;
-        const TextShape& text = *shape.text;
-        cairo_text_extents(cairo, text.utf8.c_str(), &extents);
+        cairo_text_extents(cairo, text->utf8.c_str(), &extents);
         const double left = extents.x_bearing, right = left + extents.width;
         const double top = extents.y_bearing, bottom = top + extents.height;
-        box.add(textPoint(text, left, top));
-        box.add(textPoint(text, right, top));
-        box.add(textPoint(text, left, bottom));
-        box.add(textPoint(text, right, bottom));
+        box.add(textPoint(*text, left, top));
+        box.add(textPoint(*text, right, top));
+        box.add(textPoint(*text, left, bottom));
+        box.add(textPoint(*text, right, bottom));
     }
     return box;
 }
@@ -117,15 +117,15 @@ Fit fitInto(const Box& box, const PlotSize& size) {
     return fit;
 }
 
-/* Sets the shape's dash pattern for the next stroke, in pixels: dashes and dots drawn, gaps
+/* Sets the dash pattern (Scene::dashes) for the next stroke, in pixels: dashes and dots drawn, gaps
  * left, a pattern that begins with a gap started that far into it. A line with no dashes, or
  * whose pattern is shorter than kFinestPattern pixels (it would look continuous anyway, and
  * cost a stroke step per pixel), is drawn continuous. */
 const double kFinestPattern = 3.0;
 
-void setDashes(cairo_t* cairo, const Shape& shape, const Fit& fit) {
+void setDashes(cairo_t* cairo, const std::vector<double>& dashes, const Fit& fit) {
     /* A leading gap moves to the end of the pattern, which then starts that far from its end. */
-    std::vector<double> pattern = shape.dashes;
+    std::vector<double> pattern = dashes;
     double leadingGap = 0.0;
     while (!pattern.empty() && pattern.front() < 0.0) {
         leadingGap += -pattern.front() * fit.scale;
@@ -157,12 +157,12 @@ void setDashes(cairo_t* cairo, const Shape& shape, const Fit& fit) {
                    leadingGap > 0.0 ? total - leadingGap : 0.0);
 }
 
-/* The shape's loops as the current path; false (path cleared) when a point is off every
+/* The item's loops as the current path; false (path cleared) when a point is off every
  * finite image coordinate. */
-bool tracePath(cairo_t* cairo, const Shape& shape, const Fit& fit) {
+bool tracePath(cairo_t* cairo, const Scene& scene, const SceneItem& item, const Fit& fit) {
     cairo_new_path(cairo);
     bool traced = true;
-    forEachLoop(shape, [&](const AcGePoint2d* points, std::size_t count) {
+    scene.forEachLoop(item, [&](const AcGePoint2d* points, std::size_t count) {
         for (std::size_t i = 0; i < count && traced; ++i) {
             double x = 0.0, y = 0.0;
             traced = fit.toImage(points[i], x, y);
@@ -173,7 +173,7 @@ bool tracePath(cairo_t* cairo, const Shape& shape, const Fit& fit) {
             else
                 cairo_line_to(cairo, x, y);
         }
-        if (traced && (shape.closed || shape.kind == ShapeKind::kFill))
+        if (traced && (item.closed || item.kind == ShapeKind::kFill))
             cairo_close_path(cairo);
     });
     return traced;
@@ -206,8 +206,9 @@ cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& siz
     cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
     cairo_paint(cairo);
     /* Fonts are looked up only for a scene with text: a plot without text needs none. */
-    if (std::any_of(scene.begin(), scene.end(),
-                    [](const Shape& shape) { return shape.kind == ShapeKind::kText; }))
+    const std::vector<SceneItem>& items = scene.items();
+    if (std::any_of(items.begin(), items.end(),
+                    [](const SceneItem& item) { return item.kind == ShapeKind::kText; }))
         setUpFont(cairo);
     const Box box = extentsOf(cairo, scene);
     if (box.empty())
@@ -217,23 +218,24 @@ cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& siz
     cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
     cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
-    for (const Shape& shape : scene) {
-        cairo_set_source_rgb(cairo, shape.color.red, shape.color.green, shape.color.blue);
-        switch (shape.kind) {
+    for (const SceneItem& item : items) {
+        const Rgb& color = scene.color(item);
+        cairo_set_source_rgb(cairo, color.red, color.green, color.blue);
+        switch (item.kind) {
         case ShapeKind::kStroke:
-            setDashes(cairo, shape, fit);
-            if (tracePath(cairo, shape, fit))
+            setDashes(cairo, scene.dashes(item), fit);
+            if (tracePath(cairo, scene, item, fit))
                 cairo_stroke(cairo);
             break;
         case ShapeKind::kFill:
             cairo_set_dash(cairo, nullptr, 0, 0.0);
-            if (tracePath(cairo, shape, fit)) {
+            if (tracePath(cairo, scene, item, fit)) {
                 cairo_fill_preserve(cairo);
                 cairo_stroke(cairo);
             }
             break;
         case ShapeKind::kText:
-            drawText(cairo, *shape.text, fit);
+            drawText(cairo, *scene.text(item), fit);
             break;
         }
     }

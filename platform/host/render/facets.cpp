@@ -240,22 +240,23 @@ private:
     std::vector<std::pair<Key, Sides>> m_sides; // sorted by the key
 };
 
-/* Adds an edge to the last shape when that is a stroke of the same colour made here, else
+/* Adds an edge to the last item when that is a stroke of the same colour made here, else
  * starts a new one: a run of edges of one colour is one stroke (a run of segments). */
 void addEdge(const ovgi::PrimitiveView& primitive, const Edge& edge, const Rgb& color,
-             const ViewPlane& plane, Scene& scene, std::size_t firstShape) {
+             const ViewPlane& plane, Scene& scene, std::size_t firstItem) {
     const Rgb edgeColor = paletteColor(entry(primitive.edgeColors, edge.number, (short)0), color);
-    const bool sameRun = scene.size() > firstShape && scene.back().kind == ShapeKind::kStroke &&
-                         scene.back().color.red == edgeColor.red &&
-                         scene.back().color.green == edgeColor.green &&
-                         scene.back().color.blue == edgeColor.blue;
-    if (!sameRun) {
-        scene.emplace_back();
-        scene.back().color = edgeColor;
-        scene.back().segments = true;
-        scene.back().loops.emplace_back();
+    bool sameRun = scene.size() > firstItem && scene.back().kind == ShapeKind::kStroke;
+    if (sameRun) {
+        const Rgb& last = scene.color(scene.back());
+        sameRun = last.red == edgeColor.red && last.green == edgeColor.green &&
+                  last.blue == edgeColor.blue;
     }
-    std::vector<AcGePoint2d>& run = scene.back().loops.front();
+    if (!sameRun) {
+        Shape& shape = scene.addShape(ShapeKind::kStroke, false, edgeColor);
+        shape.segments = true;
+        shape.loops.emplace_back();
+    }
+    std::vector<AcGePoint2d>& run = scene.lastShape().loops.front();
     run.push_back(plane.project(primitive.points[edge.from]));
     run.push_back(plane.project(primitive.points[edge.to]));
 }
@@ -265,20 +266,18 @@ void addFace(const ovgi::PrimitiveView& primitive, const Topology& topology, std
              Scene& scene) {
     if (entry(primitive.faceVisibility, f, (Adesk::UInt8)kAcGiVisible) == kAcGiInvisible)
         return;
-    Shape face;
-    face.kind = ShapeKind::kFill;
-    face.color = paletteColor(entry(primitive.faceColors, f, (short)0), color);
+    Rgb faceColor = paletteColor(entry(primitive.faceColors, f, (short)0), color);
     if (shaded && !normal.isZeroLength()) {
         const double light =
             kAmbientLight + (1.0 - kAmbientLight) * std::fabs(normal.dotProduct(plane.toViewer()));
-        face.color = Rgb{face.color.red * light, face.color.green * light, face.color.blue * light};
+        faceColor = Rgb{faceColor.red * light, faceColor.green * light, faceColor.blue * light};
     }
+    Shape& face = scene.addShape(ShapeKind::kFill, false, faceColor);
     for (std::size_t l = topology.faceStart[f]; l < topology.faceStart[f + 1]; ++l) {
         face.loops.emplace_back();
         for (std::size_t i = 0; i < topology.loopSize(l); ++i)
             face.loops.back().push_back(plane.project(primitive.points[topology.corner(l, i)]));
     }
-    scene.push_back(std::move(face));
 }
 
 } // namespace
@@ -292,7 +291,7 @@ void addFacets(const ovgi::PrimitiveView& primitive, const Rgb& color, const Vie
     findPlaces(primitive, topology);
     const std::vector<AcGeVector3d> normals = facetNormals(primitive, topology);
     const EdgeFilter filter(primitive, topology, normals, plane);
-    const std::size_t firstShape = scene.size();
+    const std::size_t firstItem = scene.size();
     if (shaded) {
         /* Back to front by the mean depth of the outer loop; each face's edges follow it, so
          * that nearer faces cover the edges behind them. */
@@ -310,12 +309,12 @@ void addFacets(const ovgi::PrimitiveView& primitive, const Rgb& color, const Vie
         for (const auto& item : order) {
             const std::size_t f = item.second;
             addFace(primitive, topology, f, normals[f], color, plane, true, scene);
-            const std::size_t faceShape = scene.size();
+            const std::size_t faceItem = scene.size();
             for (std::size_t l = topology.faceStart[f]; l < topology.faceStart[f + 1]; ++l)
                 for (std::size_t i = 0; i < topology.loopSize(l); ++i) {
                     const Edge edge = topology.side(l, i);
                     if (filter.shown(edge))
-                        addEdge(primitive, edge, color, plane, scene, faceShape);
+                        addEdge(primitive, edge, color, plane, scene, faceItem);
                 }
         }
         return;
@@ -325,7 +324,7 @@ void addFacets(const ovgi::PrimitiveView& primitive, const Rgb& color, const Vie
             addFace(primitive, topology, f, normals[f], color, plane, false, scene);
     for (const Edge& edge : topology.edges)
         if (filter.shown(edge))
-            addEdge(primitive, edge, color, plane, scene, firstShape);
+            addEdge(primitive, edge, color, plane, scene, firstItem);
 }
 
 } // namespace ovrender

@@ -21,7 +21,11 @@ PlotStatus prepare(const PlotView& view, const PlotSize& size, const TCHAR* path
     return nativePath.empty() ? PlotStatus::kInvalidInput : PlotStatus::kOk;
 }
 
-cairo_status_t drawOn(cairo_surface_t* surface, const Scene& scene, const PlotSize& size) {
+/* Draws the list on the surface through a scene that lives only while it draws: its memory is
+ * free again when the surface is written out. */
+cairo_status_t drawOn(cairo_surface_t* surface, const ovgi::DisplayList& list, const PlotView& view,
+                      const ViewPlane& plane, const PlotSize& size) {
+    const Scene scene(list, view, plane);
     cairo_t* cairo = cairo_create(surface);
     const cairo_status_t status = drawScene(cairo, scene, size);
     cairo_destroy(cairo);
@@ -53,12 +57,11 @@ PlotStatus plotPng(const ovgi::DisplayList& list, const PlotView& view, const Pl
     const PlotStatus status = prepare(view, size, path, plane, nativePath);
     if (status != PlotStatus::kOk)
         return status;
-    const Scene scene = buildScene(list, view, plane);
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
     cairo_status_t result = cairo_surface_status(surface);
     if (result == CAIRO_STATUS_SUCCESS)
-        result = drawOn(surface, scene, size);
+        result = drawOn(surface, list, view, plane, size);
     ov::os::FileReplacement file(nativePath);
     if (result == CAIRO_STATUS_SUCCESS)
         result = file.ready() ? cairo_surface_write_to_png_stream(surface, writeTo, &file)
@@ -74,7 +77,6 @@ PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const Pl
     const PlotStatus status = prepare(view, size, path, plane, nativePath);
     if (status != PlotStatus::kOk)
         return status;
-    const Scene scene = buildScene(list, view, plane);
     ov::os::FileReplacement file(nativePath);
     if (!file.ready())
         return PlotStatus::kWriteFailed;
@@ -83,7 +85,7 @@ PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const Pl
     cairo_status_t result = cairo_surface_status(surface);
     if (result == CAIRO_STATUS_SUCCESS) {
         cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-        result = drawOn(surface, scene, size);
+        result = drawOn(surface, list, view, plane, size);
         cairo_surface_finish(surface);
         if (result == CAIRO_STATUS_SUCCESS)
             result = cairo_surface_status(surface);
@@ -98,12 +100,13 @@ std::vector<std::vector<AcGePoint2d>> plotLines(const ovgi::DisplayList& list,
     ViewPlane plane;
     if (!plane.set(view.direction))
         return lines;
-    for (const Shape& shape : buildScene(list, view, plane)) {
-        if (shape.kind == ShapeKind::kText)
+    const Scene scene(list, view, plane);
+    for (const SceneItem& item : scene.items()) {
+        if (item.kind == ShapeKind::kText)
             continue;
-        forEachLoop(shape, [&](const AcGePoint2d* points, std::size_t count) {
+        scene.forEachLoop(item, [&](const AcGePoint2d* points, std::size_t count) {
             lines.emplace_back(points, points + count);
-            if ((shape.closed || shape.kind == ShapeKind::kFill) && count > 0)
+            if ((item.closed || item.kind == ShapeKind::kFill) && count > 0)
                 lines.back().push_back(points[0]);
         });
     }

@@ -3,6 +3,8 @@
  * cairo. */
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +37,12 @@ private:
     AcGeVector3d m_x = AcGeVector3d::kXAxis, m_y = AcGeVector3d::kYAxis, m_z = AcGeVector3d::kZAxis;
 };
 
-enum class ShapeKind { kStroke, kFill, kText };
+enum class ShapeKind : unsigned char { kStroke, kFill, kText };
 
 /* A circle or arc on the view plane, kept as what its chords are worked out from instead of
  * their ends (a circle's ends take 2 KB): the ends turn from center + u by the step's angle
- * each; chords 0 for no arc. A sector ends at the centre; a full
- * circle leaves out its last end, which is its first again. */
+ * each. A sector ends at the centre; a full circle leaves out its last end, which is its first
+ * again. */
 struct ArcPath {
     AcGePoint2d center;
     AcGeVector2d u, v;
@@ -60,54 +62,100 @@ struct TextShape {
     std::string utf8;
 };
 
-/* One thing the plot draws, in view plane coordinates. */
+/* What the plot works out for a mesh's or shell's face or run of edges, or a text; lines,
+ * outlines and arcs are drawn from the display list's own points instead. */
 struct Shape {
-    ShapeKind kind = ShapeKind::kStroke;
-    /* Whether the loops close (kStroke), and whether the one loop is a run of segments: each two
-     * points a line of its own (a mesh's or shell's edges, one allocation rather than one an
-     * edge). Kept beside the kind, where they take no room of their own. */
-    bool closed = false;
+    /* Whether the one loop is a run of segments: each two points a line of its own (a mesh's or
+     * shell's edges, one allocation rather than one an edge). */
     bool segments = false;
-    Rgb color;
-    /* kStroke: polylines, closed when closed is set. kFill: the (closed) loops of one area,
-     * inner loops being holes (even-odd rule), filled and outlined in the colour: the outline keeps
-     * an area seen edge-on visible and closes the hairline gaps antialiasing leaves between
-     * neighbouring faces. */
+    /* The loops of a face, inner loops being holes, or the one run of edges. */
     std::vector<std::vector<AcGePoint2d>> loops;
-    /* In place of loops, the one loop of a circle or arc (when its chords are above 0). */
-    ArcPath arc;
-    /* kStroke: the linetype's dash pattern in view plane units (a dash above 0, a gap below,
-     * a dot 0), starting again on each loop; empty for a continuous line. */
-    std::vector<double> dashes;
-    /* kText: the text, kept apart so that the many lines and arcs do not carry its room. */
+    /* A text, kept apart so that faces and edges do not carry its room. */
     std::unique_ptr<TextShape> text;
 };
 
-typedef std::vector<Shape> Scene;
+/* One thing the plot draws, in order: a primitive of the display list (a polyline, polygon,
+ * circle or arc) projected onto the view plane as it is drawn, or a shape the scene holds. */
+struct SceneItem {
+    ShapeKind kind = ShapeKind::kStroke;
+    /* kStroke: whether its loops close. kFill: the (closed) loops of one area, inner loops being
+     * holes (even-odd rule), filled and outlined in the colour: the outline keeps an area seen
+     * edge-on visible and closes the hairline gaps antialiasing leaves between neighbouring
+     * faces. */
+    bool closed = false;
+    bool held = false;         // a shape of the scene, else a primitive of the list
+    std::uint32_t source = 0;  // the index of the shape, or of the primitive in the list
+    std::uint32_t color = 0;   // the index of its colour in the scene
+    std::uint32_t pattern = 0; // kStroke: the index of its dash pattern in the scene
+};
 
-/* The buffer arcs' chord ends are worked out in, kept by the thread so that it is allocated
- * once rather than for every arc. */
-std::vector<AcGePoint2d>& arcBuffer();
+/* A display list seen along the view direction: what the plot draws, in the colours it is
+ * drawn in. The items refer to the list's primitives, which must outlive the scene and stay
+ * unchanged; colours and dash patterns are held once for a run of items that share them. */
+class Scene {
+public:
+    /* The scene of the list: its primitives in order, those with non-finite coordinates or on
+     * hidden layers left out. */
+    Scene(const ovgi::DisplayList& list, const PlotView& view, const ViewPlane& plane);
 
-/* Calls visit(points, count) with each loop of the shape's points: the loops held, each pair
- * of a run of segments, or the arc's chord ends (in arcBuffer, so visit draws no other arc
- * while it runs). */
-template <class Visit> void forEachLoop(const Shape& shape, Visit visit) {
-    if (shape.arc.chords > 0) {
-        const std::vector<AcGePoint2d>& points = arcBuffer();
-        arcPoints(shape.arc, arcBuffer());
-        visit(points.data(), points.size());
-        return;
+    const std::vector<SceneItem>& items() const { return m_items; }
+    const Rgb& color(const SceneItem& item) const { return m_colors[item.color]; }
+    /* The linetype's dash pattern in view plane units (a dash above 0, a gap below, a dot 0),
+     * starting again on each loop; empty for a continuous line. */
+    const std::vector<double>& dashes(const SceneItem& item) const {
+        return m_patterns[item.pattern];
     }
-    const std::size_t step = shape.segments ? 2 : 0;
-    for (const std::vector<AcGePoint2d>& loop : shape.loops) {
-        if (step == 0)
-            visit(loop.data(), loop.size());
-        else
-            for (std::size_t i = 0; i + step <= loop.size(); i += step)
-                visit(loop.data() + i, step);
+    /* Null for an item without a text. */
+    const TextShape* text(const SceneItem& item) const {
+        return item.held ? m_shapes[item.source].text.get() : nullptr;
     }
-}
+
+    /* Calls visit(points, count) with each loop of the item's points: a shape's loops, each
+     * pair of a run of segments, or the points of a primitive of the list on the view plane
+     * (in loopBuffer, so visit draws no other item of the list while it runs). */
+    template <class Visit> void forEachLoop(const SceneItem& item, Visit visit) const {
+        if (!item.held) {
+            const std::vector<AcGePoint2d>& points = primitiveLoop(item);
+            visit(points.data(), points.size());
+            return;
+        }
+        const Shape& shape = m_shapes[item.source];
+        const std::size_t step = shape.segments ? 2 : 0;
+        for (const std::vector<AcGePoint2d>& loop : shape.loops) {
+            if (step == 0)
+                visit(loop.data(), loop.size());
+            else
+                for (std::size_t i = 0; i + step <= loop.size(); i += step)
+                    visit(loop.data() + i, step);
+        }
+    }
+
+    /* Building, for the shapes of meshes and shells. */
+    std::size_t size() const { return m_items.size(); }
+    const SceneItem& back() const { return m_items.back(); }
+    /* Appends an item drawn from a new shape of the scene; the shape, to be filled in. */
+    Shape& addShape(ShapeKind kind, bool closed, const Rgb& color);
+    /* The shape of the last item, which is held. */
+    Shape& lastShape() { return m_shapes[m_items.back().source]; }
+
+private:
+    void addPrimitive(std::size_t index, ShapeKind kind, bool closed, const Rgb& color);
+    std::uint32_t colorIndex(const Rgb& color);
+    std::uint32_t patternIndex(std::vector<double> dashes);
+    /* The item's primitive on the view plane, in loopBuffer. */
+    const std::vector<AcGePoint2d>& primitiveLoop(const SceneItem& item) const;
+
+    const ovgi::PrimitiveList& m_primitives;
+    const ViewPlane m_plane;
+    std::vector<SceneItem> m_items;
+    std::deque<Shape> m_shapes;
+    std::vector<Rgb> m_colors;
+    std::vector<std::vector<double>> m_patterns{{}}; // the first continuous
+};
+
+/* The buffer a primitive's points on the view plane are worked out in, kept by the thread so
+ * that it is allocated once rather than for every primitive. */
+std::vector<AcGePoint2d>& loopBuffer();
 
 /* The palette colour of an index 1 to 255 (7 drawn black on the white plot); other indices
  * give the fallback. */
@@ -116,7 +164,7 @@ Rgb paletteColor(int index, const Rgb& fallback);
  * database is off or frozen). */
 bool resolveColor(const ovgi::Traits& traits, AcDbDatabase* database, Rgb& color);
 
-/* The dash pattern a primitive's lines are plotted with (Shape::dashes): its linetype's, by
+/* The dash pattern a primitive's lines are plotted with (Scene::dashes): its linetype's, by
  * layer through the layer in the database, scaled by the primitive's linetype scale and the
  * database's LTSCALE. Empty (continuous) without a database, for by block, or a linetype
  * without dashes. */
@@ -127,10 +175,6 @@ std::vector<double> resolveDashes(const ovgi::Traits& traits, AcDbDatabase* data
  * outline). */
 void addFacets(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPlane& plane,
                bool shaded, Scene& scene);
-
-/* The scene of a display list: primitives in order, those with non-finite coordinates or on
- * hidden layers left out. */
-Scene buildScene(const ovgi::DisplayList& list, const PlotView& view, const ViewPlane& plane);
 
 /* Draws the scene on a white background of the size, zoomed to the scene's extents with a
  * margin. Answers the context's status afterwards (success, or why cairo failed). */

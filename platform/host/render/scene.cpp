@@ -36,49 +36,17 @@ bool finite(const ovgi::PrimitiveView& primitive) {
            std::isfinite(primitive.widthFactor) && std::isfinite(primitive.oblique);
 }
 
-Shape stroke(const Rgb& color, std::vector<AcGePoint2d> points, bool closed) {
-    Shape shape;
-    shape.color = color;
-    shape.closed = closed;
-    shape.loops.push_back(std::move(points));
-    return shape;
-}
-
-Shape fill(const Rgb& color, std::vector<AcGePoint2d> points) {
-    Shape shape = stroke(color, std::move(points), false);
-    shape.kind = ShapeKind::kFill;
-    return shape;
-}
-
-std::vector<AcGePoint2d> projected(const ovgi::Span<AcGePoint3d>& points, const ViewPlane& plane) {
-    std::vector<AcGePoint2d> result;
-    result.reserve(points.size());
-    for (const AcGePoint3d& point : points)
-        result.push_back(plane.project(point));
-    return result;
-}
-
-/* An area: filled (and outlined), or its outline only. */
-void addArea(Scene& scene, const Rgb& color, std::vector<AcGePoint2d> outline, bool filled) {
-    scene.push_back(filled ? fill(color, std::move(outline))
-                           : stroke(color, std::move(outline), true));
-}
-
-/* Circles and arcs: chords along the curve; a sector adds the two radii, a chord closes the
- * arc. Circles, sectors and chords are areas, filled by the fill type. */
-void addArc(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPlane& plane,
-            Scene& scene) {
+/* The arc's path on the view plane: chords along the curve, a sector adding the two radii.
+ * false for an arc that is not drawn (no radius, sweep or start direction). */
+bool arcPath(const ovgi::PrimitiveView& primitive, const ViewPlane& plane, ArcPath& arc) {
     const bool circle = primitive.kind == ovgi::PrimitiveKind::kCircle;
     const double sweep =
         circle ? kTwoPi : std::max(-kTwoPi, std::min(kTwoPi, primitive.sweepAngle));
     if (!(primitive.radius > 0.0) || sweep == 0.0 || primitive.startVector.isZeroLength())
-        return;
+        return false;
     const AcGeVector3d normal = primitive.hasNormal ? primitive.normal : AcGeVector3d::kZAxis;
     const AcGeVector3d u = primitive.startVector.normal() * primitive.radius;
     const AcGeVector3d v = normal.crossProduct(primitive.startVector).normal() * primitive.radius;
-    Shape shape;
-    shape.color = color;
-    ArcPath& arc = shape.arc;
     arc.chords = std::max(4, (int)std::ceil(std::fabs(sweep) / kTwoPi * kChordsPerTurn));
     arc.step = sweep / arc.chords;
     arc.center = plane.project(primitive.center);
@@ -86,15 +54,7 @@ void addArc(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPl
     arc.v = plane.project(v);
     arc.circle = circle;
     arc.sector = !circle && primitive.arcType == kAcGiArcSector;
-    const bool chord = !circle && primitive.arcType == kAcGiArcChord;
-    if (circle || arc.sector || chord) {
-        shape.closed = true;
-        if (primitive.traits.fillType == kAcGiFillAlways) {
-            shape.kind = ShapeKind::kFill;
-            shape.closed = false;
-        }
-    }
-    scene.push_back(std::move(shape));
+    return true;
 }
 
 /* A text in its plane: along the direction (the plane's arbitrary x axis when none is given),
@@ -110,9 +70,7 @@ void addText(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewP
         !(primitive.widthFactor > 0.0) || up.isZeroLength())
         return;
     const double oblique = std::max(-kMaxOblique, std::min(kMaxOblique, primitive.oblique));
-    Shape shape;
-    shape.kind = ShapeKind::kText;
-    shape.color = color;
+    Shape& shape = scene.addShape(ShapeKind::kText, false, color);
     shape.text.reset(new TextShape);
     TextShape& text = *shape.text;
     text.origin = plane.project(primitive.center);
@@ -120,12 +78,11 @@ void addText(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewP
     text.rise = plane.project((up.normal() + direction * std::tan(oblique)) * primitive.height);
     /* Text of the 8-bit build may hold bytes that are not UTF-8; they are read as Latin-1. */
     text.utf8 = ov::os::toUtf8(ov::os::fromUtf8(ov::os::toDisk(*primitive.text)));
-    scene.push_back(std::move(shape));
 }
 
 } // namespace
 
-std::vector<AcGePoint2d>& arcBuffer() {
+std::vector<AcGePoint2d>& loopBuffer() {
     thread_local std::vector<AcGePoint2d> buffer;
     return buffer;
 }
@@ -173,48 +130,111 @@ double ViewPlane::depth(const AcGePoint3d& point) const {
     return (point - AcGePoint3d::kOrigin).dotProduct(m_z);
 }
 
-Scene buildScene(const ovgi::DisplayList& list, const PlotView& view, const ViewPlane& plane) {
-    Scene scene;
-    scene.reserve(list.primitives.size()); // about a shape a primitive
-    for (std::size_t index = 0; index < list.primitives.size(); ++index) {
-        const ovgi::PrimitiveView primitive = list.primitives.view(index);
+Scene::Scene(const ovgi::DisplayList& list, const PlotView& view, const ViewPlane& plane)
+    : m_primitives(list.primitives), m_plane(plane) {
+    m_items.reserve(m_primitives.size()); // about an item a primitive
+    for (std::size_t index = 0; index < m_primitives.size(); ++index) {
+        const ovgi::PrimitiveView primitive = m_primitives.view(index);
         Rgb color;
         if (!finite(primitive) || !resolveColor(primitive.traits, view.database, color))
             continue;
-        const size_t first = scene.size();
+        const std::size_t first = m_items.size();
+        const bool filled = primitive.traits.fillType == kAcGiFillAlways;
         switch (primitive.kind) {
         case ovgi::PrimitiveKind::kPolyline:
             if (!primitive.points.empty())
-                scene.push_back(stroke(color, projected(primitive.points, plane), false));
+                addPrimitive(index, ShapeKind::kStroke, false, color);
             break;
         case ovgi::PrimitiveKind::kPolygon:
+            /* An area: filled (and outlined), or its outline only. */
             if (!primitive.points.empty())
-                addArea(scene, color, projected(primitive.points, plane),
-                        primitive.traits.fillType == kAcGiFillAlways);
+                addPrimitive(index, filled ? ShapeKind::kFill : ShapeKind::kStroke, !filled, color);
             break;
         case ovgi::PrimitiveKind::kCircle:
-        case ovgi::PrimitiveKind::kCircularArc:
-            addArc(primitive, color, plane, scene);
+        case ovgi::PrimitiveKind::kCircularArc: {
+            /* Circles, sectors and chords are areas, filled by the fill type. */
+            ArcPath arc;
+            if (!arcPath(primitive, plane, arc))
+                break;
+            const bool area = arc.circle || arc.sector || primitive.arcType == kAcGiArcChord;
+            addPrimitive(index, area && filled ? ShapeKind::kFill : ShapeKind::kStroke,
+                         area && !filled, color);
             break;
+        }
         case ovgi::PrimitiveKind::kMesh:
         case ovgi::PrimitiveKind::kShell:
-            addFacets(primitive, color, plane, view.shaded, scene);
+            addFacets(primitive, color, plane, view.shaded, *this);
             break;
         case ovgi::PrimitiveKind::kText:
-            addText(primitive, color, plane, scene);
+            addText(primitive, color, plane, *this);
             break;
         }
         /* Lines and outlines follow the linetype; faces and edges of meshes and shells do not. */
         const bool lines = primitive.kind != ovgi::PrimitiveKind::kMesh &&
                            primitive.kind != ovgi::PrimitiveKind::kShell;
-        if (lines && first < scene.size()) {
-            const std::vector<double> dashes = resolveDashes(primitive.traits, view.database);
-            for (size_t i = first; i < scene.size(); ++i)
-                if (scene[i].kind == ShapeKind::kStroke)
-                    scene[i].dashes = dashes;
+        if (lines && first < m_items.size()) {
+            const std::uint32_t pattern =
+                patternIndex(resolveDashes(primitive.traits, view.database));
+            for (std::size_t i = first; i < m_items.size(); ++i)
+                if (m_items[i].kind == ShapeKind::kStroke)
+                    m_items[i].pattern = pattern;
         }
     }
-    return scene;
+}
+
+Shape& Scene::addShape(ShapeKind kind, bool closed, const Rgb& color) {
+    SceneItem item;
+    item.kind = kind;
+    item.closed = closed;
+    item.held = true;
+    item.source = static_cast<std::uint32_t>(m_shapes.size());
+    item.color = colorIndex(color);
+    m_items.push_back(item);
+    m_shapes.emplace_back();
+    return m_shapes.back();
+}
+
+void Scene::addPrimitive(std::size_t index, ShapeKind kind, bool closed, const Rgb& color) {
+    SceneItem item;
+    item.kind = kind;
+    item.closed = closed;
+    item.source = static_cast<std::uint32_t>(index);
+    item.color = colorIndex(color);
+    m_items.push_back(item);
+}
+
+/* Neighbouring items mostly share their colour and pattern: a new one is held when it differs
+ * from the last. */
+std::uint32_t Scene::colorIndex(const Rgb& color) {
+    if (m_colors.empty() || m_colors.back().red != color.red ||
+        m_colors.back().green != color.green || m_colors.back().blue != color.blue)
+        m_colors.push_back(color);
+    return static_cast<std::uint32_t>(m_colors.size() - 1);
+}
+
+std::uint32_t Scene::patternIndex(std::vector<double> dashes) {
+    if (dashes.empty())
+        return 0;
+    if (dashes != m_patterns.back())
+        m_patterns.push_back(std::move(dashes));
+    return static_cast<std::uint32_t>(m_patterns.size() - 1);
+}
+
+const std::vector<AcGePoint2d>& Scene::primitiveLoop(const SceneItem& item) const {
+    const ovgi::PrimitiveView primitive = m_primitives.view(item.source);
+    std::vector<AcGePoint2d>& points = loopBuffer();
+    if (primitive.kind == ovgi::PrimitiveKind::kCircle ||
+        primitive.kind == ovgi::PrimitiveKind::kCircularArc) {
+        ArcPath arc;
+        arcPath(primitive, m_plane, arc); // drawn, so it has a path
+        arcPoints(arc, points);
+        return points;
+    }
+    points.clear();
+    points.reserve(primitive.points.size());
+    for (const AcGePoint3d& point : primitive.points)
+        points.push_back(m_plane.project(point));
+    return points;
 }
 
 } // namespace ovrender

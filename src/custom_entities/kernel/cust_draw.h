@@ -26,11 +26,13 @@ AcGeVector3d ov_Cust_getViewDirection(AcGiViewportDraw* draw);
  * up by its exported name at every call; null when the host has no such function or no
  * view. */
 AcGsView* ov_Cust_getGsView(int windowId, bool createIfNone);
-/* The host program's acgsGetGsView, looked up once and kept; a failed lookup is tried again
- * at the next call. Null when the program does not export it (no full CAD host). */
+/* The host program's acgsGetGsView, looked up once and kept, found or not (a program's
+ * exports do not change while it runs). Null when the program does not export it (no full
+ * CAD host). */
 typedef AcGsView* (*OvCustGetGsViewFunction)(int, bool);
 OvCustGetGsViewFunction ov_Cust_getGsViewFunction();
-/* Forgets the kept address (the module's unload; tests that change the host). */
+/* Forgets the kept address and whether it was looked up (tests that change the host's
+ * exports). */
 void ov_Cust_forgetGsViewFunction();
 
 /* A unit vector from the target towards the viewer: the graphics view's position minus its

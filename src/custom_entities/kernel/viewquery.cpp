@@ -7,7 +7,11 @@
 
 namespace {
 
+/* The program's export of the graphics views, once looked up, whether found or not: a
+ * program's exports do not change while it runs, and a failed lookup costs as much as a
+ * successful one (every entity drawn asks for the render mode). */
 OvCustGetGsViewFunction keptGsViewFunction = nullptr;
+bool gsViewFunctionLookedUp = false;
 
 OvCustGetGsViewFunction findGsViewFunction() {
     return reinterpret_cast<OvCustGetGsViewFunction>(
@@ -29,13 +33,16 @@ AcGsView* ov_Cust_getGsView(int windowId, bool createIfNone) {
 }
 
 OvCustGetGsViewFunction ov_Cust_getGsViewFunction() {
-    if (keptGsViewFunction == nullptr)
+    if (!gsViewFunctionLookedUp) {
         keptGsViewFunction = findGsViewFunction();
+        gsViewFunctionLookedUp = true;
+    }
     return keptGsViewFunction;
 }
 
 void ov_Cust_forgetGsViewFunction() {
     keptGsViewFunction = nullptr;
+    gsViewFunctionLookedUp = false;
 }
 
 AcGeVector3d ov_Cust_getGsViewDirection(AcGiViewportDraw* draw) {

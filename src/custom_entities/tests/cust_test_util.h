@@ -116,6 +116,7 @@ protected:
     /* Makes this process a full CAD host whose window 1 shows the render mode. */
     void showInWindow(AcGsView::RenderMode mode) {
         ovgs_exportGetGsView(true);
+        ov_Cust_forgetGsViewFunction();
         acgsGetGsView(1, true)->setMode(mode);
     }
     /* Readies the host for the next drawing: for a render mode below 0 a host that is no full

@@ -62,6 +62,9 @@ public:
     /* The bytes written (or being read) and the read position. seek moves the read position
      * (false, position unchanged, beyond the end). */
     const std::vector<unsigned char>& bytes() const { return m_bytes; }
+    /* Hands the bytes over, leaving the filer empty: a reader of many objects reuses the room
+     * of one buffer for all of them. */
+    std::vector<unsigned char> releaseBytes();
     size_t tell() const { return m_position; }
     bool seek(size_t position);
     bool atEnd() const { return m_position >= m_bytes.size(); }

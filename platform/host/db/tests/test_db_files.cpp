@@ -365,6 +365,34 @@ TEST_F(DrawingFiles, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
     EXPECT_EQ(db->dxfIn(nullptr), Acad::eInvalidInput);
 }
 
+/* A group member that a binary file names but does not hold (a handle no object of the file
+ * has) is left out on reading, as in DXF. */
+TEST_F(DrawingFiles, AGroupMemberTheBinaryFileDoesNotHoldIsLeftOut) {
+    ASSERT_EQ(db->saveAs(_T("group.dwg")), Acad::eOk);
+    // The group's description, then its compact items: selectable, the member count and each
+    // member as its tag and handle (one byte each for handles this small).
+    const Adesk::UInt64 first = line1.handle().value(), unheld = db->handseed().value();
+    ASSERT_LT(unheld, 0x80u);
+    const std::string members = std::string("\x01\x01\x07\x02\x10", 5) + char(first) + '\x10';
+    const std::string good = fileText("group.dwg");
+    const std::string bad = replaced(good, "main piping" + members,
+                                     "main piping" + members.substr(0, 5) + char(unheld) + '\x10');
+    ASSERT_NE(bad, good);
+    writeText("group.dwg", bad);
+    AcDbDatabase reopened(false);
+    ASSERT_EQ(reopened.readDwgFile(_T("group.dwg")), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    AcDbObjectId id;
+    ASSERT_EQ(reopened.getAcDbObjectId(id, false, group.handle()), Acad::eOk);
+    AcDbGroup* read = nullptr;
+    ASSERT_EQ(acdbOpenObject(read, id, AcDb::kForRead), Acad::eOk);
+    AcDbObjectIdArray held;
+    read->allEntityIds(held);
+    read->close();
+    ASSERT_EQ(held.length(), 1);
+    EXPECT_EQ(held[0].handle(), line2.handle());
+}
+
 TEST_F(DrawingFiles, DxfRecordsOfUnknownTypesAreKeptAndSavedBackUnchanged) {
     ASSERT_EQ(db->dxfOut(_T("plain.dxf")), Acad::eOk);
     const std::string start = "  0\nSOLIDWORK\n  5\nFFF0\n";

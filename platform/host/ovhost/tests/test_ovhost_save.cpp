@@ -109,6 +109,17 @@ std::vector<std::string> hiddenFiles(const std::string& folder) {
     return hidden;
 }
 
+/* The large drawing as a DXF file of its entities alone: line i runs from (i,0) to (i,1).
+ * Reading it is quicker than making the lines one by one in Lisp. */
+std::string largeDrawingDxf() {
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < kLargeDrawingLines; i++) {
+        const std::string x = std::to_string(i);
+        dxf += "0\nLINE\n8\n0\n10\n" + x + "\n20\n0\n30\n0\n11\n" + x + "\n21\n1\n31\n0\n";
+    }
+    return dxf + "0\nENDSEC\n0\nEOF\n";
+}
+
 /* A folder with the large drawing (large.dwg) and the previous versions of the drawings the
  * saves replace (plant.dwg and plant.dxf, one line), made once for the tests. */
 class DrawingSaves : public ::testing::Test {
@@ -116,14 +127,12 @@ protected:
     static void SetUpTestSuite() {
         fs::remove_all("saves");
         fs::create_directory("saves");
-        put("saves/large.scr", "(setq i 0)\n(repeat " + std::to_string(kLargeDrawingLines) +
-                                   " (entmake (list '(0 . \"LINE\") '(100 . \"AcDbEntity\") "
-                                   "'(100 . \"AcDbLine\") (list 10 i 0 0) (list 11 i 1 0)))"
-                                   " (setq i (1+ i)))\nSAVEAS Dwg saves/large.dwg\n");
+        put("saves/large.dxf", largeDrawingDxf());
+        put("saves/large.scr", "SAVEAS Dwg saves/large.dwg\n");
         put("saves/small.scr",
             "LINE 0,0 1,1\n\nSAVEAS Dwg saves/plant.dwg\nSAVEAS DXf saves/plant.dxf\n");
         put("saves/save.scr", "SAVEAS Dwg saves/plant.dwg\nSAVEAS DXf saves/plant.dxf\n");
-        ASSERT_EQ(runHost({{"saves/large.scr"}}), 0);
+        ASSERT_EQ(runHost({{"--open", "saves/large.dxf", "saves/large.scr"}}), 0);
         ASSERT_EQ(runHost({{"saves/small.scr"}}), 0);
         previousDwg() = contentOf("saves/plant.dwg");
         previousDxf() = contentOf("saves/plant.dxf");
