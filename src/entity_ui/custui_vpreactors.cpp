@@ -27,6 +27,8 @@ const TCHAR* const kApplicationText =
 
 typedef AcGsView* (*GetGsViewFunction)(int windowId, bool createIfNone);
 
+} // namespace
+
 /* Base of the two classes: no fields, one filed version. */
 class ViewportReactorObject : public AcDbObject {
 public:
@@ -48,6 +50,8 @@ public:
         return filer->filerStatus();
     }
 };
+
+namespace {
 
 /* The class descriptor under the name in the class dictionary, or null. */
 AcRxClass* registeredClass(const TCHAR* name) {

@@ -10,11 +10,6 @@
 
 namespace {
 
-struct ChainDeleter {
-    void operator()(resbuf* chain) const { acutRelRb(chain); }
-};
-typedef std::unique_ptr<resbuf, ChainDeleter> Chain;
-
 /* Undo leaves the seed of new handles, which only grows, and the extents, which follow the
  * drawing's entities rather than any command (a save updates them). */
 bool isKept(const ovdb::HeaderVariable& variable) {
@@ -35,6 +30,11 @@ bool sameValue(AcDbDatabase* database, const resbuf* a, const resbuf* b) {
 } // namespace
 
 struct OvDbHeaderState {
+    struct ChainDeleter {
+        void operator()(resbuf* chain) const { acutRelRb(chain); }
+    };
+    typedef std::unique_ptr<resbuf, ChainDeleter> Chain;
+
     std::vector<Chain> values; // in the order of the header variables
 };
 
@@ -59,7 +59,7 @@ int ovdb_restoreHeaderState(AcDbDatabase* database, const OvDbHeaderState* state
         const resbuf* kept = state->values[i].get();
         if (!isKept(variables[i]) || kept == nullptr)
             continue;
-        Chain now(variables[i].get(database));
+        OvDbHeaderState::Chain now(variables[i].get(database));
         if (sameValue(database, now.get(), kept))
             continue;
         ++differing;

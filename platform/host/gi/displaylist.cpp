@@ -20,6 +20,18 @@ const std::size_t kBlockPoints = 4096;
 const std::uint32_t kNoDetail = 0xffffffffu;
 const Adesk::GsMarker kNoMarker = -1;
 
+bool sameTraits(const Traits& a, const Traits& b) {
+    return a.color == b.color && a.layerId == b.layerId && a.linetypeId == b.linetypeId &&
+           a.linetypeScale == b.linetypeScale && a.materialId == b.materialId &&
+           a.selectionMarker == b.selectionMarker && a.fillType == b.fillType;
+}
+
+} // namespace
+
+/* What the store of a list is made of: types of their own namespace, not the unnamed one,
+ * because the store (a member of the list) holds them. */
+namespace primitive_store {
+
 /* One primitive: its traits (an index in the traits table), its points and where the rest of
  * its data is (an index in the table of its kind). */
 struct Record {
@@ -70,12 +82,6 @@ private:
     std::size_t m_used = 0, m_capacity = 0;
 };
 
-bool sameTraits(const Traits& a, const Traits& b) {
-    return a.color == b.color && a.layerId == b.layerId && a.linetypeId == b.linetypeId &&
-           a.linetypeScale == b.linetypeScale && a.materialId == b.materialId &&
-           a.selectionMarker == b.selectionMarker && a.fillType == b.fillType;
-}
-
 /* Traits hashed by all their fields, for finding traits already in the table. */
 struct TraitsHash {
     std::size_t operator()(const Traits& traits) const {
@@ -97,6 +103,16 @@ struct TraitsEqual {
     bool operator()(const Traits& a, const Traits& b) const { return sameTraits(a, b); }
 };
 
+} // namespace primitive_store
+
+namespace {
+using primitive_store::ArcDetail;
+using primitive_store::LineDetail;
+using primitive_store::PointBlocks;
+using primitive_store::Record;
+using primitive_store::TextDetail;
+using primitive_store::TraitsEqual;
+using primitive_store::TraitsHash;
 } // namespace
 
 struct PrimitiveList::Store {

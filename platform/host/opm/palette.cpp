@@ -46,16 +46,6 @@ template <class Ask> tstring askText(Ask ask) {
     return answer;
 }
 
-/* The palette's sink: remembers that a property told of a change. */
-class Sink : public ov::os::ComObject<IDynamicPropertyNotify> {
-public:
-    HRESULT OnChanged(IDynamicProperty*) override {
-        changed = true;
-        return S_OK;
-    }
-    bool changed = false;
-};
-
 /* The properties of a class and of its parents, nearest class first. */
 std::vector<IDynamicProperty*> propertiesOf(const AcRxClass* aClass) {
     std::vector<IDynamicProperty*> found;
@@ -234,6 +224,16 @@ struct Category {
 };
 
 struct Palette::State {
+    /* The palette's sink: remembers that a property told of a change. */
+    class Sink : public ov::os::ComObject<IDynamicPropertyNotify> {
+    public:
+        HRESULT OnChanged(IDynamicProperty*) override {
+            changed = true;
+            return S_OK;
+        }
+        bool changed = false;
+    };
+
     std::vector<AcDbObjectId> ids;
     tstring heading;
     std::vector<Shown> shown;

@@ -11,24 +11,20 @@
 #include "rx_dictionary.h"
 #include "rx_internal.h"
 
-namespace {
-
-struct KeyLess {
-    bool ignoreCase;
-    bool operator()(const ovrx::tstring& a, const ovrx::tstring& b) const {
-        return ignoreCase ? _tcsicmp(a.c_str(), b.c_str()) < 0 : a < b;
-    }
-};
-
-struct Entry {
-    ovrx::tstring key;
-    AcRxObject* object = nullptr;
-    bool live = false;
-};
-
-} // namespace
-
 struct AcRxDictionary::Impl {
+    struct KeyLess {
+        bool ignoreCase;
+        bool operator()(const ovrx::tstring& a, const ovrx::tstring& b) const {
+            return ignoreCase ? _tcsicmp(a.c_str(), b.c_str()) < 0 : a < b;
+        }
+    };
+
+    struct Entry {
+        ovrx::tstring key;
+        AcRxObject* object = nullptr;
+        bool live = false;
+    };
+
     bool deleteObjects;
     bool sorted;
     bool ignoreCase;
@@ -60,6 +56,10 @@ struct AcRxDictionary::Impl {
         return object;
     }
 };
+
+namespace {
+using Entry = AcRxDictionary::Impl::Entry;
+} // namespace
 
 struct AcRxDictionaryIterator::Impl {
     std::weak_ptr<AcRxDictionary::Impl*> dictionary;

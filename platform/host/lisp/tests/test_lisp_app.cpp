@@ -207,8 +207,6 @@ struct LispApp : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(LispApp, ArgumentsOfEveryTypeReachTheHandlerAsResultBuffers) {
     ASSERT_EQ(acedDefun(_T("echo"), 7), RTNORM);
     ASSERT_EQ(acedRegFunc(echoHandler, 7), RTNORM);
@@ -454,12 +452,10 @@ TEST(LispText, NewStringAndDelBuffer) {
     EXPECT_EQ(copy, nullptr);
 }
 
-namespace {
 AcRxEntryPointFunc loadedEntry = nullptr;
 void rememberEntry(AcRxEntryPointFunc entryPoint, void*) {
     loadedEntry = entryPoint;
 }
-} // namespace
 
 TEST_F(LispApp, AModuleDefinesItsFunctionsAtDrawingLoad) {
     const char* bin = getenv("OV_BIN_DIR");
@@ -481,3 +477,5 @@ TEST_F(LispApp, AModuleDefinesItsFunctionsAtDrawingLoad) {
     ovrx_setAppLoadedHook(nullptr);
     ovrx_setModulePath(nullptr);
 }
+
+} // namespace

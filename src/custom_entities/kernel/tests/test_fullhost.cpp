@@ -86,8 +86,6 @@ struct FullHost : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(FullHost, StartUpLoadsTheHiddenLineAndUserInterfaceModulesAndSetsWireframe) {
     registerUserInterface();
     loadEntityModule();
@@ -115,3 +113,5 @@ TEST_F(FullHost, ModulesWhoseServicesAreThereAreNotLoaded) {
     EXPECT_EQ(loadedApplications(), "ov_custdb.dbx");
     EXPECT_EQ(drawModeWord(), OV_CUSTDRAW_WIREFRAME | OV_CUSTDRAW_EDGES);
 }
+
+} // namespace
