@@ -17,6 +17,7 @@
 #include <GProp_GProps.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -41,14 +42,38 @@ static bool addSegment(const AcGePoint3d& a, const AcGePoint3d& b,
     return true;
 }
 
-static bool addCircArc(const AcGeCircArc3d& arc, Handle(TopTools_HSequenceOfShape) & edges) {
+/* The edge of a whole circle as the kernel's edge maker makes it (closed at one vertex at
+ * parameter 0), without the maker's general projections and checks; the caller has checked
+ * that the radius is above the tolerance. */
+static TopoDS_Edge circleEdge(const gp_Circ& circle) {
+    const Handle(Geom_Circle) curve = new Geom_Circle(circle);
+    BRep_Builder builder;
+    TopoDS_Edge edge;
+    builder.MakeEdge(edge, curve, Precision::Confusion());
+    TopoDS_Vertex vertex;
+    builder.MakeVertex(vertex, curve->Value(0.0), Precision::Confusion());
+    builder.Add(edge, vertex.Oriented(TopAbs_FORWARD));
+    builder.Add(edge, vertex.Oriented(TopAbs_REVERSED));
+    builder.Range(edge, 0.0, kTwoPi);
+    return edge;
+}
+
+// The whole circle of an arc; false when the arc is degenerate.
+static bool arcCircle(const AcGeCircArc3d& arc, gp_Circ& circle) {
     if (!(arc.radius() > kTolerance) || arc.normal().isZeroLength())
         return false;
-    const gp_Circ circle(gp_Ax2(toPnt(arc.center()), toDir(arc.normal()), toDir(arc.refVec())),
-                         arc.radius());
+    circle = gp_Circ(gp_Ax2(toPnt(arc.center()), toDir(arc.normal()), toDir(arc.refVec())),
+                     arc.radius());
+    return true;
+}
+
+static bool addCircArc(const AcGeCircArc3d& arc, Handle(TopTools_HSequenceOfShape) & edges) {
+    gp_Circ circle;
+    if (!arcCircle(arc, circle))
+        return false;
     const double sweep = arc.endAng() - arc.startAng();
     if (arc.isClosed())
-        edges->Append(BRepBuilderAPI_MakeEdge(circle).Edge());
+        edges->Append(circleEdge(circle));
     else if (sweep * arc.radius() > kTolerance)
         edges->Append(BRepBuilderAPI_MakeEdge(circle, arc.startAng(), arc.endAng()).Edge());
     else
@@ -73,7 +98,7 @@ static bool addEllipArc(const AcGeEllipArc3d& arc, Handle(TopTools_HSequenceOfSh
     const gp_Ax2 frame(toPnt(arc.center()), toDir(arc.normal()), toDir(xAxis));
     if (arc.isClosed()) {
         if (major - minor <= kTolerance)
-            edges->Append(BRepBuilderAPI_MakeEdge(gp_Circ(frame, major)).Edge());
+            edges->Append(circleEdge(gp_Circ(frame, major)));
         else
             edges->Append(BRepBuilderAPI_MakeEdge(gp_Elips(frame, major, minor)).Edge());
     } else if ((end - start) * minor > kTolerance) {
@@ -152,25 +177,26 @@ bool solid_internal::soleCircle(const TopoDS_Wire& wire, TopoDS_Edge& edge, gp_C
     edges.Next();
     if (edges.More() || !BRep_Tool::IsClosed(edge))
         return false;
-    // The edge's own curve, read in place (an adaptor costs more than the rest of a region).
+    // The edge's own curve, read in place (an adaptor costs more than the rest of a region),
+    // its kind told by its type descriptor (a dynamic cast compares type names).
     TopLoc_Location location;
     double first, last;
     Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
-    const Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve);
-    if (!trimmed.IsNull())
-        curve = trimmed->BasisCurve();
-    const Handle(Geom_Circle) circular = Handle(Geom_Circle)::DownCast(curve);
-    if (circular.IsNull())
+    if (curve.IsNull())
         return false;
-    circle = circular->Circ().Transformed(location.Transformation());
+    if (curve->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+        curve = static_cast<const Geom_TrimmedCurve*>(curve.get())->BasisCurve();
+    if (curve->DynamicType() != STANDARD_TYPE(Geom_Circle))
+        return false;
+    circle =
+        static_cast<const Geom_Circle*>(curve.get())->Circ().Transformed(location.Transformation());
     return true;
 }
 
-bool solid_internal::circleFace(const TopoDS_Wire& wire, TopoDS_Face& face) {
-    TopoDS_Edge edge;
-    gp_Circ circle;
-    if (!soleCircle(wire, edge, circle))
-        return false;
+/* The disc that a wire of one closed circular edge bounds, on the circle's own plane, facing
+ * the way the edge runs round. */
+static bool discFace(const TopoDS_Wire& wire, const TopoDS_Edge& edge, const gp_Circ& circle,
+                     TopoDS_Face& face) {
     gp_Dir normal = circle.Axis().Direction();
     if (edge.Orientation() == TopAbs_REVERSED)
         normal.Reverse();
@@ -179,6 +205,12 @@ bool solid_internal::circleFace(const TopoDS_Wire& wire, TopoDS_Face& face) {
         return false;
     face = maker.Face();
     return true;
+}
+
+bool solid_internal::circleFace(const TopoDS_Wire& wire, TopoDS_Face& face) {
+    TopoDS_Edge edge;
+    gp_Circ circle;
+    return soleCircle(wire, edge, circle) && discFace(wire, edge, circle, face);
 }
 
 // The wire of one closed edge.
@@ -201,6 +233,21 @@ static bool endsMeet(const TopoDS_Wire& wire) {
 SolidStatus SolidShape::createRegions(const std::vector<const AcGeCurve3d*>& curves,
                                       std::vector<SolidShape>& regions) {
     return guarded([&] {
+        if (curves.size() == 1 && curves[0] != nullptr && curves[0]->type() == AcGe::kCircArc3d &&
+            curves[0]->isClosed()) {
+            // One full circle: its disc, made from the circle as given, faces along the
+            // circle's normal; there is nothing to join, read back or turn.
+            gp_Circ circle;
+            TopoDS_Face face;
+            if (!arcCircle(static_cast<const AcGeCircArc3d&>(*curves[0]), circle))
+                return SolidStatus::kInvalidInput;
+            const TopoDS_Edge edge = circleEdge(circle);
+            if (!discFace(closedWire(edge), edge, circle, face))
+                return SolidStatus::kModelingFailed;
+            regions.emplace_back();
+            SolidAccess::set(regions.back(), face);
+            return SolidStatus::kOk;
+        }
         Handle(TopTools_HSequenceOfShape) edges;
         if (curves.empty() || !edgesOfCurves(curves, edges))
             return SolidStatus::kInvalidInput;

@@ -11,6 +11,7 @@
 #include <BRep_Tool.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <Bnd_Box.hxx>
+#include <Geom_Plane.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 #include <TopExp_Explorer.hxx>
@@ -19,6 +20,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 #include <cmath>
@@ -137,11 +139,29 @@ double signedVolume(const TopoDS_Shape& shape) {
     return props.Mass();
 }
 
-bool faceNormal(const TopoDS_Face& face, gp_Dir& normal) {
-    BRepAdaptor_Surface surface(face, false);
-    if (surface.GetType() != GeomAbs_Plane)
+bool facePlane(const TopoDS_Face& face, gp_Pln& plane) {
+    // A plane surface is read in place; the general adaptor costs more than the rest of a
+    // region, and is left for other surfaces (a trimmed plane among them).
+    TopLoc_Location location;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
+    if (!surface.IsNull() && surface->DynamicType() == STANDARD_TYPE(Geom_Plane)) {
+        plane = static_cast<const Geom_Plane*>(surface.get())
+                    ->Pln()
+                    .Transformed(location.Transformation());
+        return true;
+    }
+    BRepAdaptor_Surface adaptor(face, false);
+    if (adaptor.GetType() != GeomAbs_Plane)
         return false;
-    normal = surface.Plane().Axis().Direction();
+    plane = adaptor.Plane();
+    return true;
+}
+
+bool faceNormal(const TopoDS_Face& face, gp_Dir& normal) {
+    gp_Pln plane;
+    if (!facePlane(face, plane))
+        return false;
+    normal = plane.Axis().Direction();
     if (face.Orientation() == TopAbs_REVERSED)
         normal.Reverse();
     return true;

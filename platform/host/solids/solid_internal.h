@@ -13,6 +13,7 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Dir.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -75,6 +76,8 @@ enum class SolidCheck {
 bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check = SolidCheck::kFull);
 // The signed volume (adaptive integration); 0 for a shape without solids.
 double signedVolume(const TopoDS_Shape& shape);
+// The plane of a planar face (its location applied); false when the face is not planar.
+bool facePlane(const TopoDS_Face& face, gp_Pln& plane);
 // The unit normal of a planar face, turned with the face's orientation; false when the face
 // is not planar.
 bool faceNormal(const TopoDS_Face& face, gp_Dir& normal);

@@ -3,7 +3,6 @@
 #include "solid_internal.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -134,10 +133,9 @@ static bool discCircle(const TopoDS_Face& face, gp_Circ& circle) {
 
 /* True when the face is planar and the axis lies in its plane. */
 static bool axisInPlane(const TopoDS_Face& face, const gp_Ax1& axis) {
-    BRepAdaptor_Surface surface(face, false);
-    if (surface.GetType() != GeomAbs_Plane)
+    gp_Pln plane;
+    if (!facePlane(face, plane))
         return false;
-    const gp_Pln plane = surface.Plane();
     const gp_Dir& normal = plane.Axis().Direction();
     const gp_Vec toAxis(plane.Location(), axis.Location());
     return std::fabs(normal.Dot(axis.Direction())) <= kTolerance &&

@@ -56,14 +56,18 @@ void Ov_Torus::asAcDbPolyFaceMesh(int n, AcArray<AcDbObjectId>& ids) {
         ids.append(id);
 }
 
-/* The section circle in the plane y = 0 at the bend radius on the x axis, revolved about z by
- * the sweep, turned to the start angle and placed by the bend frame. */
+/* The section circle at the start of the bend, facing the way the bend turns, revolved about
+ * the bend's axis by the sweep: the solid is made in its place, with no motion after. */
 AcDb3dSolid* Ov_Torus::asAcDb3dSolid() const {
     assertReadEnabled();
     if (mRadius == 0.0 || (mTubeStartRadius == 0.0 && mTubeEndRadius == 0.0) ||
         std::fabs(mTubeStartRadius - mTubeEndRadius) >= kTaperTolerance)
         return nullptr;
-    AcDbCircle section(AcGePoint3d(mRadius, 0.0, 0.0), AcGeVector3d::kYAxis, mTubeStartRadius);
+    const AcGeVector3d axis = unitNormal();
+    const AcGeVector3d radial = radialAt(mStartAngle);
+    if (radial.isZeroLength()) // no normal, or a start axis along it: no plane to bend in
+        return nullptr;
+    AcDbCircle section(mCenter + radial * mRadius, axis.crossProduct(radial), mTubeStartRadius);
     AcDbVoidPtrArray curves, regions;
     curves.append(&section);
     if (AcDbRegion::createFromCurves(curves, regions) != Acad::eOk || regions.isEmpty())
@@ -72,15 +76,13 @@ AcDb3dSolid* Ov_Torus::asAcDb3dSolid() const {
     auto* solid = new (std::nothrow) AcDb3dSolid;
     Acad::ErrorStatus status = Acad::eOutOfMemory;
     if (solid != nullptr)
-        status = solid->revolve(region, AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, mSweepAngle);
+        status = solid->revolve(region, mCenter, axis, mSweepAngle);
     for (int i = 0; i < regions.length(); ++i)
         delete static_cast<AcDbRegion*>(regions[i]);
     if (status != Acad::eOk) {
         delete solid;
         return nullptr;
     }
-    solid->transformBy(bendFrame() * AcGeMatrix3d::rotation(mStartAngle, AcGeVector3d::kZAxis,
-                                                            AcGePoint3d::kOrigin));
     return solid;
 }
 

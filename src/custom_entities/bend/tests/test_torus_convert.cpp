@@ -253,6 +253,16 @@ TEST_F(TorusConvertTest, SolidIsTheTorusSegment) {
     }
     EXPECT_EQ(quarter(kPi / 2.0, 10.0, 10.0001).asAcDb3dSolid(), nullptr); // reducing
     EXPECT_EQ(quarter(kPi / 2.0, 0.0, 2.0).asAcDb3dSolid(), nullptr);
+    // A bend with no plane to turn in (no normal, or a start axis along it) has no solid.
+    const AcGeVector3d planeless[][2] = {{AcGeVector3d(0, 0, 0), AcGeVector3d(1, 0, 0)},
+                                         {AcGeVector3d(0, 0, 1), AcGeVector3d(0, 0, 2)}};
+    for (const auto& frame : planeless) {
+        const std::unique_ptr<AcDb3dSolid> solid(Ov_Torus(AcGePoint3d(1, 2, 3), 10.0, frame[0],
+                                                          frame[1], 0.0, kPi / 2.0, 2.0, 2.0, 8, 16,
+                                                          0, 0)
+                                                     .asAcDb3dSolid());
+        EXPECT_EQ(solid, nullptr);
+    }
     AcArray<void*> entities;
     quarter(kPi / 2.0, 0.0, 0.0).asAcDb3dSolid(AcGeVector3d::kZAxis, entities);
     ASSERT_EQ(entities.length(), 1);
