@@ -7,9 +7,9 @@ dxf_writers.py --compare <original> <saved> ...: reads each pair with ezdxf and 
 differences (entities per layout and block with their layer, linetype, texts, vertices and
 grid; the names of layers, linetypes and blocks; pointers of the saved file to no object of
 it; audit errors of the saved file), as dxf_judge.py tells. The original is read with its
-"\\U+XXXX" escapes decoded. A pair after --compare-drawing is a file saved through the
-host's drawing file, which keeps an entity's linetype but not its spelling (BYLAYER written
-or not, any case)."""
+"\\U+XXXX" escapes decoded (by ezdxf's recovering reader when the strict one refuses it). A
+pair after --compare-drawing is a file saved through the host's drawing file, which keeps an
+entity's linetype but not its spelling (BYLAYER written or not, any case)."""
 import io
 import os
 import re
@@ -17,6 +17,7 @@ import sys
 
 import dxf_judge
 import ezdxf
+from ezdxf import recover
 from ezdxf.filemanagement import dxf_file_info
 from ezdxf.lldxf.tagger import ascii_tags_loader
 from ezdxf.render.arrows import ARROWS
@@ -309,7 +310,12 @@ def read_original(path):
     if data.startswith(b"AutoCAD Binary DXF"):
         return ezdxf.readfile(path)
     text = data.decode(dxf_file_info(path).encoding, errors="replace")
-    return ezdxf.read(io.StringIO(plain(text)))
+    try:
+        return ezdxf.read(io.StringIO(plain(text)))
+    except ezdxf.DXFStructureError:
+        # Points as the earliest releases wrote them (every x, then every y) only the
+        # recovering reader takes.
+        return recover.readfile(path)[0]
 
 
 def dangling(saved):
