@@ -15,7 +15,7 @@
 namespace {
 
 /* True when the handle names an object of the database. */
-bool holdsObject(AcDbDatabase* database, std::string_view handleText) {
+bool handleNamesAnObject(AcDbDatabase* database, std::string_view handleText) {
     Adesk::UInt64 value = 0;
     const std::string_view digits = ovdb::trimmedGroup(handleText);
     const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
@@ -28,7 +28,7 @@ bool holdsObject(AcDbDatabase* database, std::string_view handleText) {
 
 /* Where the value of the block record pointer (330 of the AcDbLayout part) is in the groups
  * of a kept LAYOUT record; false when it has none. */
-bool blockPointerOf(std::string_view groups, size_t& at, size_t& size) {
+bool layoutBlockPointerAt(std::string_view groups, size_t& at, size_t& size) {
     ovdb::DxfGroups reader(groups);
     ovdb::DxfGroup group;
     bool inLayout = false;
@@ -58,8 +58,8 @@ void ovdb::pointLayoutsAtBlocks(AcDbDatabase* database, const std::vector<BlockL
         std::string_view groups;
         size_t at = 0, size = 0;
         if (layout == nullptr || block == nullptr || !dxfRecordOf(layout, name, groups) ||
-            name != "LAYOUT" || !blockPointerOf(groups, at, size) ||
-            holdsObject(database, groups.substr(at, size)))
+            name != "LAYOUT" || !layoutBlockPointerAt(groups, at, size) ||
+            handleNamesAnObject(database, groups.substr(at, size)))
             continue;
         TCHAR handle[17];
         block->objectHandle().getIntoAsciiBuffer(handle, 17);
