@@ -37,6 +37,7 @@
 #include "db_polyline3d.h"
 #include "drawing_files.h"
 #include "dxf_groups.h"
+#include "dxf_layouts.h"
 #include "dxf_old_records.h"
 #include "dxf_text.h"
 #include "os_path.h"
@@ -330,6 +331,7 @@ private:
     std::map<std::string, AcRxClass*, std::less<>> m_markers; // subclass markers looked up
     std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
     std::set<std::string> m_proxyTypes;
+    std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
     AcDbObjectId m_namedObjects;
 };
@@ -793,10 +795,18 @@ Acad::ErrorStatus DxfReader::tables() {
                 continue;
             }
             size_t line = this->line();
+            // The layout a block record names, which names the block record in turn.
+            ovdb::BlockLayout link;
+            for (size_t i = 1; i < m_record.size() && kind->slot == 0; ++i)
+                if (m_record[i].code == AcDb::kDxfHardPointerId)
+                    link.layout = handleOf(m_record[i].value);
             AcDbObjectId id;
             status = readRecord(kind->record, id);
             if (status != Acad::eOk)
                 return status;
+            link.block = id;
+            if (!link.layout.isNull())
+                m_blockLayouts.push_back(link);
             auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(id));
             auto* table = AcDbSymbolTable::cast(ovdb::peek(tableId));
             if (table->has(ObjectAccess::name(record)))
@@ -850,9 +860,14 @@ Acad::ErrorStatus DxfReader::makeMissing(bool dictionaries) {
     }
     recordTables();
     ensureRecord(2, _T("ByBlock"), new AcDbLinetypeTableRecord);
-    ensureRecord(2, _T("ByLayer"), new AcDbLinetypeTableRecord);
+    const AcDbObjectId byLayer = ensureRecord(2, _T("ByLayer"), new AcDbLinetypeTableRecord);
     ensureRecord(2, _T("Continuous"), new AcDbLinetypeTableRecord);
-    ensureRecord(1, _T("0"), newLayer());
+    const AcDbObjectId layer0 = ensureRecord(1, _T("0"), newLayer());
+    // The current layer and linetype of a new drawing until the header names others.
+    if (m_fresh->clayer().isNull())
+        m_fresh->setClayer(layer0);
+    if (m_fresh->celtype().isNull())
+        m_fresh->setCeltype(byLayer);
     ensureRecord(3, _T("ACAD"), new AcDbRegAppTableRecord);
     ensureRecord(0, ACDB_MODEL_SPACE, new AcDbBlockTableRecord);
     ensureRecord(0, ACDB_PAPER_SPACE, new AcDbBlockTableRecord);
@@ -1260,6 +1275,7 @@ Acad::ErrorStatus DxfReader::read() {
     status = makeMissing(true);
     if (status != Acad::eOk)
         return status;
+    ovdb::pointLayoutsAtBlocks(m_fresh, m_blockLayouts);
     for (auto& variable : m_header) {
         const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.first.c_str());
         if (known != nullptr && known->set(m_fresh, variable.second) != Acad::eOk)

@@ -5,7 +5,10 @@
  * sections: HEADER, CLASSES for the classes of modules, TABLES, BLOCKS (every block but
  * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
  * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
- * here, take handles above the drawing's seed, and $HANDSEED is written above them. */
+ * here, take handles above the drawing's seed, and so do the vertex and attribute records
+ * (no objects of the drawing either) that have an extension dictionary, which names them
+ * as its owner; $HANDSEED is written above them all. DIMSTYLE records carry their handle in
+ * group 105, as DXF has it. */
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -149,6 +152,7 @@ public:
             return ovdb::fileError(Acad::eInvalidInput, _T("%s: the drawing has no block table"),
                                    m_fileName);
         m_blocks = blocks->recordIds();
+        handleVertexRecords();
         findKeptTables();
         writeHeader();
         writeClasses();
@@ -184,8 +188,8 @@ private:
             resbuf* value = variables[i].get(m_database);
             m_text.text(9, variables[i].name);
             if (_tcscmp(variables[i].name, _T("$HANDSEED")) == 0) {
-                // Above the handles given to BLOCK and ENDBLK.
-                m_text.handle(5, m_database->handseed().value() + 2 * m_blocks.length());
+                // Above the handles given to BLOCK, ENDBLK and vertex records.
+                m_text.handle(5, m_handseed);
             } else {
                 for (const resbuf* item = value; item != nullptr; item = item->rbnext)
                     m_text.item(*item);
@@ -218,6 +222,27 @@ private:
         endSection();
     }
 
+    /* Gives the vertex and attribute records that have an extension dictionary the
+     * handles after those of BLOCK and ENDBLK; m_handseed follows them. */
+    void handleVertexRecords() {
+        m_handseed = m_database->handseed().value() + 2 * (Adesk::UInt64)m_blocks.length();
+        for (int i = 0; i < m_live.length(); ++i) {
+            auto* entity = AcDbEntity::cast(ovdb::peek(m_live[i]));
+            if (entity == nullptr || !ovdb::hasVertexRecords(entity))
+                continue;
+            ovdb::OpenForFiling access(m_live[i]);
+            if (access.status() != Acad::eOk)
+                continue; // the writing of its vertices reports it
+            for (const AcDbEntity* vertex : ovdb::vertexRecordsOf(entity)) {
+                const AcDbObjectId dictionary = vertex->extensionDictionary();
+                if (dictionary.isNull())
+                    continue;
+                m_vertexHandles[vertex] = m_handseed;
+                m_dictionaryOwners[dictionary] = m_handseed++;
+            }
+        }
+    }
+
     /* One object's record: its record name, then its items. */
     Acad::ErrorStatus record(const TCHAR* name, const AcDbObject* object) {
         ovdb::OpenForFiling access(object->objectId());
@@ -245,18 +270,37 @@ private:
             m_text.text(0, name);
         const resbuf* items = filer.items();
         if (owner != nullptr) {
+            auto handle = m_vertexHandles.find(object);
+            if (handle != m_vertexHandles.end())
+                m_text.handle(AcDb::kDxfHandle, handle->second);
             m_text.handle(AcDb::kDxfSoftPointerId, owner->objectHandle());
             if (items != nullptr && items->restype == AcDb::kDxfSoftPointerId)
                 items = items->rbnext;
         }
         const int kAttributesFollow = 66;
         bool flagged = !m_attributesFollow;
+        const int handleCode =
+            keptRecord && keptName == "DIMSTYLE" ? AcDb::kDxfDimVarHandle : AcDb::kDxfHandle;
+        // The extension dictionary of a vertex record names the handle given to the record.
+        auto vertexOwner = m_dictionaryOwners.find(object->objectId());
+        bool ownerToName = vertexOwner != m_dictionaryOwners.end(), inBraces = false;
         for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
             if (!flagged && item->restype == AcDb::kDxfRegAppName) {
                 m_text.integer(kAttributesFollow, 1); // before the extended data
                 flagged = true;
             }
-            m_text.item(*item);
+            if (item->restype == AcDb::kDxfControlString)
+                inBraces = _tcscmp(item->resval.rstring, _T("}")) != 0;
+            if (item->restype == AcDb::kDxfHandle) {
+                resbuf handle = *item;
+                handle.restype = (short)handleCode;
+                m_text.item(handle);
+            } else if (ownerToName && !inBraces && item->restype == AcDb::kDxfSoftPointerId) {
+                m_text.handle(AcDb::kDxfSoftPointerId, vertexOwner->second);
+                ownerToName = false;
+            } else {
+                m_text.item(*item);
+            }
         }
         if (!flagged)
             m_text.integer(kAttributesFollow, 1);
@@ -467,6 +511,9 @@ private:
     bool m_attributesFollow = false; // while the record of a reference kept attributes follow
     std::vector<std::pair<AcDbObjectId, std::vector<AcDbObjectId>>> m_keptTables;
     std::set<AcDbObjectId> m_inKeptTables;
+    std::map<const AcDbObject*, Adesk::UInt64> m_vertexHandles; // vertex records given handles
+    std::map<AcDbObjectId, Adesk::UInt64> m_dictionaryOwners;   // their dictionaries, their handles
+    Adesk::UInt64 m_handseed = 0;                               // above every handle written
 
     AcDbObjectIdArray m_live; // in handle order
     std::set<AcDbObjectId> m_isLive;

@@ -179,8 +179,9 @@ Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
-        if (item.restype == AcDb::kDxfHandle)
-            continue; // the reader gives the object its handle
+        // The reader gives the object its handle (a DIMSTYLE record's is in 105).
+        if (item.restype == AcDb::kDxfHandle || item.restype == AcDb::kDxfDimVarHandle)
+            continue;
         if (item.restype == AcDb::kDxfSoftPointerId) {
             m_owner = ovdb::idFromName(item.resval.rlname);
             continue;

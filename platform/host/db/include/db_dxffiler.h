@@ -43,6 +43,7 @@ enum DxfCode {
     kDxfInt16 = 70,
     kDxfInt32 = 90,
     kDxfSubclass = 100,
+    kDxfDimVarHandle = 105,
     kDxfControlString = 102,
     kDxfReal140 = 140,
     kDxfInt64 = 160,

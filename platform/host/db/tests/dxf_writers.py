@@ -5,11 +5,12 @@ dxf_writers.py --write <folder>: writes the files (with ezdxf, or as text laid o
 writers lay it out) into the folder; prints their names.
 dxf_writers.py --compare <original> <saved> ...: reads each pair with ezdxf and prints the
 differences (entities per layout and block with their layer, linetype, texts, vertices and
-grid; the names of layers, linetypes and blocks; pointers of the saved file to no object of
-it; audit errors of the saved file), as dxf_judge.py tells. The original is read with its
-"\\U+XXXX" escapes decoded. A pair after --compare-drawing is a file saved through the
-host's drawing file, which keeps an entity's linetype but not its spelling (BYLAYER written
-or not, any case)."""
+grid; the names of layers, linetypes and blocks; the current layer; pointers of the saved
+file to no object of it; DIMSTYLE handles outside group 105; audit errors of the saved
+file), as dxf_judge.py tells. The original is read with its "\\U+XXXX" escapes decoded (by
+ezdxf's recovering reader when the strict one refuses it). A pair after --compare-drawing is
+a file saved through the host's drawing file, which keeps an entity's linetype but not its
+spelling (BYLAYER written or not, any case)."""
 import io
 import os
 import re
@@ -17,6 +18,7 @@ import sys
 
 import dxf_judge
 import ezdxf
+from ezdxf import recover
 from ezdxf.filemanagement import dxf_file_info
 from ezdxf.lldxf.tagger import ascii_tags_loader
 from ezdxf.render.arrows import ARROWS
@@ -309,7 +311,12 @@ def read_original(path):
     if data.startswith(b"AutoCAD Binary DXF"):
         return ezdxf.readfile(path)
     text = data.decode(dxf_file_info(path).encoding, errors="replace")
-    return ezdxf.read(io.StringIO(plain(text)))
+    try:
+        return ezdxf.read(io.StringIO(plain(text)))
+    except ezdxf.DXFStructureError:
+        # Points as the earliest releases wrote them (every x, then every y) only the
+        # recovering reader takes.
+        return recover.readfile(path)[0]
 
 
 def dangling(saved):
@@ -324,8 +331,18 @@ def dangling(saved):
             for tag in pointers if tag.value.upper() not in handles]
 
 
+def dimstyle_handles(saved):
+    """The DIMSTYLE records of a saved file of release 13 or later whose handle is not in
+    group 105, where DXF has it."""
+    with open(saved, encoding="utf-8", errors="replace") as file:
+        tags = list(ascii_tags_loader(file))
+    return [f"DIMSTYLE record with its handle in group {tags[at + 1].code}"
+            for at in range(len(tags) - 1)
+            if tags[at].code == 0 and tags[at].value == "DIMSTYLE" and tags[at + 1].code != 105]
+
+
 def compare(original, saved, drawing):
-    problems = dangling(saved)
+    problems = dangling(saved) + dimstyle_handles(saved)
     before = read_original(original)
     after = ezdxf.readfile(saved)
     auditor = after.audit()
@@ -339,6 +356,8 @@ def compare(original, saved, drawing):
     saved_names = {name.upper() for name in names(after)}
     problems += [f"{name} not saved" for name in sorted(names(before))
                  if name.upper() not in saved_names]
+    if after.header.get("$CLAYER") not in after.layers:
+        problems.append(f"current layer {after.header.get('$CLAYER')!r} not defined")
     for layer in {entity.dxf.layer for entity in after.modelspace()}:
         if layer not in after.layers:
             problems.append(f"layer {layer} of an entity not defined")

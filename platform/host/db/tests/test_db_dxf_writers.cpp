@@ -142,6 +142,23 @@ TEST_F(DxfWriters, AnAttributeThisHostCannotReadIsKeptWithItsReference) {
     EXPECT_NE(fileText("saved-multiline.dxf").find(tag + " 71\n2\n"), std::string::npos);
 }
 
+/* A DIMSTYLE record (a table this host keeps as it was read) has its handle in 105 as DXF
+ * has it: read so, with its reactors and owner, and written back so. */
+TEST_F(DxfWriters, DimensionStylesKeepTheirHandleInGroup105) {
+    writeText("dimstyle.dxf", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n5\nA\n330\n0\n"
+                              "100\nAcDbSymbolTable\n70\n1\n100\nAcDbDimStyleTable\n"
+                              "0\nDIMSTYLE\n105\n27\n102\n{ACAD_REACTORS\n330\nA\n102\n}\n"
+                              "330\nA\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
+                              "2\nStandard\n70\n0\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n");
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(_T("dimstyle.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+    ASSERT_EQ(db.dxfOut(_T("dimstyle-saved.dxf")), Acad::eOk);
+    EXPECT_NE(fileText("dimstyle-saved.dxf")
+                  .find("DIMSTYLE\n105\n27\n102\n{ACAD_REACTORS\n330\nA\n102\n}\n330\nA\n"),
+              std::string::npos)
+        << fileText("dimstyle-saved.dxf");
+}
+
 /* The text of the one TEXT record of a file whose header names the version and code page. */
 std::string textRead(const std::string& version, const std::string& codePage,
                      const std::string& value) {

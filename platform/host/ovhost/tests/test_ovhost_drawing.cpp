@@ -1,12 +1,13 @@
 /* Tests of the console host where scripts meet the drawing as the host keeps it: the name
  * and state after a save, the viewports CVPORT accepts, groups in saved files, undo of header
- * variables and object snaps. Each runs the host on a script and reads its log; outside
- * readers (ezdxf) judge the files. */
+ * variables, object snaps, and DXF files of other writers opened and saved back. Each runs
+ * the host on a script and reads its log; outside readers (ezdxf) judge the files. */
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ovhost_run.h"
 
@@ -182,4 +183,49 @@ TEST(OvhostDrawing, ObjectSnapsFindThePointsOfTheEntities) {
                   std::string::npos)
             << c.label << "\n"
             << log;
+}
+
+/* DXF files of other writers (a release-12 library, a point-cloud program through it, a
+ * release-2.x era drawing, a 2018-format drawing of uncommon objects) open with their
+ * entities read as the host's own, and save back, as DXF and as DXF again after the binary
+ * drawing file, to files ezdxf reads whole: the same entities by type with their layers and
+ * texts, the same names, a clean audit and every pointer naming an object of the file. */
+TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
+    const std::string folder = freshFolder("outside_dxf");
+    const std::string source = ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/db/tests/";
+    std::string pairs;
+    std::vector<std::string> saved;
+    for (const std::string name : {"dxflib_R12", "cc_dxflib", "AC1003_LINE_Example", "uncommon"}) {
+        const std::string original = source + "files/" + name + ".dxf";
+        const std::string base = folder + "/" + name;
+        int status = -1;
+        const std::string log = runScript(
+            folder, name,
+            "OPEN " + original + "\nSAVEAS DXf " + base + "-saved.dxf\nSAVEAS Dwg " + base +
+                ".dwg\nOPEN " + base + ".dwg\nSAVEAS DXf " + base + "-drawing-saved.dxf\n",
+            &status);
+        EXPECT_EQ(status, 0) << log;
+        for (const char* type :
+             {"LINE", "ARC", "CIRCLE", "POINT", "POLYLINE", "VERTEX", "TEXT", "INSERT", "ATTRIB"})
+            EXPECT_EQ(log.find(std::string("records of type ") + type + " are kept"),
+                      std::string::npos)
+                << name << " " << type << " not read:\n"
+                << log;
+        pairs += " --compare " + original + " " + base + "-saved.dxf --compare-drawing " +
+                 original + " " + base + "-drawing-saved.dxf";
+        saved.push_back(base + "-saved.dxf");
+        saved.push_back(base + "-drawing-saved.dxf");
+    }
+    // The judge prints "== <saved>" before what it found different in each file.
+    int status = -1;
+    const std::string found = ovtest::outputOf(
+        "/usr/bin/python3 " + source + "dxf_writers.py" + pairs + " 2>&1", &status);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        const std::string header = "== " + saved[i] + "\n";
+        const size_t at = found.find(header);
+        ASSERT_NE(at, std::string::npos) << found;
+        const size_t from = at + header.size();
+        EXPECT_EQ(found.substr(from, found.find("== ", from) - from), "") << saved[i];
+    }
+    EXPECT_EQ(status, 0) << found;
 }
