@@ -19,8 +19,8 @@ static inline int compareKeyWords(const unsigned char* a, const unsigned char* b
     if (left == right)
         return 0;
     /* The first byte is the most significant in memcmp's order. */
-    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
-        if (sizeof(Word) == sizeof(uint64_t)) {
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        if constexpr (sizeof(Word) == sizeof(uint64_t)) {
             left = Word(__builtin_bswap64(uint64_t(left)));
             right = Word(__builtin_bswap64(uint64_t(right)));
         } else {
