@@ -1,11 +1,14 @@
 /* bench_drawing_file.cpp - the binary drawing file of 10,000 and 1,000,000 lines: saved and
  * opened against writing and reading the same drawing as DXF, and its size against the DXF's.
- * Runs in a scratch folder of its own under the system's temporary folder, removed at the
- * end. */
+ * An open is what a user meets first in a process of its own: each run of each side opens in
+ * a fresh process (this program run with --time dwg|dxf <file>, timing the open alone); the
+ * opens repeated in this process follow as the warm row. Runs in a scratch folder of its own
+ * under the system's temporary folder, removed at the end. */
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -47,6 +50,25 @@ long fileSize(const std::string& path) {
     return size;
 }
 
+/* Opens the file (binary or DXF) into a new database, in this process: eOk or why not. */
+Acad::ErrorStatus openDrawing(AcDbDatabase& database, bool binary, const TCHAR* file) {
+    return binary ? database.readDwgFile(file) : database.dxfIn(file);
+}
+
+/* One open of the file, binary or DXF, timed alone and reported to the parent; false when it
+ * failed. */
+bool timeOneOpen(const char* kind, const char* file) {
+    const auto name = ov::os::fromDisk(file);
+    AcDbDatabase database(false);
+    const double start = bench::cpuSeconds();
+    const bool opened =
+        openDrawing(database, std::strcmp(kind, "dwg") == 0, name.c_str()) == Acad::eOk;
+    const double seconds = bench::cpuSeconds() - start;
+    if (opened)
+        bench::reportFresh({seconds});
+    return opened;
+}
+
 /* Prints the rows of a drawing of lines lines, its files in folder; false when one failed. */
 bool compare(const std::string& folder, int lines) {
     const std::string dwg = folder + "/lines.dwg";
@@ -65,32 +87,41 @@ bool compare(const std::string& folder, int lines) {
     bench::reportRow(("binary save: " + count + " lines").c_str(), save.ours, "DXF write",
                      save.peer, kAllowed);
 
-    // Each run reads into a fresh database; the last one is deleted before the next run.
-    // Each file is read once untimed first: the process's first read takes its memory fresh
-    // from the system, which the side measured first would otherwise pay for alone.
-    std::unique_ptr<AcDbDatabase> read = std::make_unique<AcDbDatabase>(false);
-    read->readDwgFile(dwgName.c_str());
-    read = std::make_unique<AcDbDatabase>(false);
-    read->dxfIn(dxfName.c_str());
-    const bench::Medians open =
-        bench::alternateMedians([&] { read = std::make_unique<AcDbDatabase>(false); },
-                                [&] { return read->readDwgFile(dwgName.c_str()) == Acad::eOk; },
-                                [&] { return read->dxfIn(dxfName.c_str()) == Acad::eOk; }, runs);
+    const bench::Medians fresh =
+        bench::freshMedians({"--time", "dwg", dwg}, {"--time", "dxf", dxf}, runs);
+    bench::reportRow(("binary open: " + count + " lines").c_str(), fresh.ours, "DXF read",
+                     fresh.peer, kAllowed);
+
+    // Warm: each run reads into a new database in this process, the last one deleted before
+    // the next run, in memory the reads before freed. Each file is read once untimed first: the
+    // process's first read takes its memory fresh from the system, which the side measured
+    // first would otherwise pay for alone.
+    std::unique_ptr<AcDbDatabase> read;
+    for (bool binary : {true, false}) {
+        read = std::make_unique<AcDbDatabase>(false);
+        openDrawing(*read, binary, (binary ? dwgName : dxfName).c_str());
+    }
+    const bench::Medians open = bench::alternateMedians(
+        [&] { read = std::make_unique<AcDbDatabase>(false); },
+        [&] { return openDrawing(*read, true, dwgName.c_str()) == Acad::eOk; },
+        [&] { return openDrawing(*read, false, dxfName.c_str()) == Acad::eOk; }, runs);
     read.reset();
-    bench::reportRow(("binary open: " + count + " lines").c_str(), open.ours, "DXF read", open.peer,
-                     kAllowed);
+    bench::reportRow(("binary open (warm): " + count + " lines").c_str(), open.ours,
+                     "DXF read (warm)", open.peer, 0.0);
 
     // Sizes in megabytes in the time columns: the binary file against the DXF.
     bench::reportRow(("binary file size: " + count + " lines (MB)").c_str(), fileSize(dwg) / 1e6,
                      "DXF file (MB)", fileSize(dxf) / 1e6, 1.0);
     for (const std::string& file : {dwg, dxf})
         std::remove(file.c_str());
-    return save.ours >= 0.0 && open.ours >= 0.0;
+    return save.ours >= 0.0 && fresh.ours >= 0.0 && open.ours >= 0.0;
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--time") == 0)
+        return timeOneOpen(argv[2], argv[3]) ? 0 : 1;
     char folder[] = "/tmp/ov_bench_XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;

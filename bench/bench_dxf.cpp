@@ -1,18 +1,21 @@
 /* bench_dxf.cpp - DXF of drawings of 10,000 and 1,000,000 lines: written and read by the
  * host's DXF writer and reader (building the whole drawing) against dxflib writing the same
- * lines and reading the same file.
+ * lines and reading the same file. A read is what a user meets when opening a drawing: each
+ * run of each side reads in a fresh process; the reads repeated in this process (reusing the
+ * memory the read before freed) follow as the warm rows.
  *
  * bench_dxf: prints the comparison rows of each size, then runs itself with --read on the
  * larger file, for the memory row.
- * bench_dxf --read <file>: only reads the file, in a fresh process, and prints the row of the
- * peak memory the reading added against the file's size (/usr/bin/time -v shows the whole
- * process's peak, libraries included). */
+ * bench_dxf --time ours|dxflib <file> <lines>: one read of the file by one side, timed alone
+ * (bench::reportFresh).
+ * bench_dxf --read <file>: only reads the file and reports the peak memory the reading added
+ * (/usr/bin/time -v shows the whole process's peak, libraries included). */
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include <cstring>
 #include <memory>
@@ -102,30 +105,40 @@ bool oursRead(const char* file, std::vector<std::unique_ptr<AcDbDatabase>>& kept
     return kept.back()->dxfIn(ov::os::fromDisk(file).c_str()) == Acad::eOk;
 }
 
-/* Reads the file once and prints the memory row: the peak the read added to the process's
- * peak before it (the libraries and the empty host), against the file's size. */
-bool reportReadMemory(const char* file, std::vector<std::unique_ptr<AcDbDatabase>>& kept) {
-    struct stat info {};
-    if (stat(file, &info) != 0)
-        return false;
-    const double before = bench::peakBytes();
-    const bool read = oursRead(file, kept);
-    bench::reportRow("DXF read: peak memory added (MB)",
-                     read ? (bench::peakBytes() - before) / kBytesPerMegabyte : -1.0,
-                     "file size (MB)", static_cast<double>(info.st_size) / kBytesPerMegabyte,
-                     kMemoryAllowed);
+/* One read of the file by one side (ours or dxflib), timed alone and reported to the parent;
+ * false when it failed. */
+bool timeOneRead(const char* side, const char* file, int lines) {
+    std::vector<std::unique_ptr<AcDbDatabase>> kept;
+    const bool isOurs = strcmp(side, "ours") == 0;
+    const double start = bench::cpuSeconds();
+    const bool read = isOurs ? oursRead(file, kept) : peerRead(file, lines);
+    const double seconds = bench::cpuSeconds() - start;
+    if (read)
+        bench::reportFresh({seconds});
     return read;
 }
 
-/* Runs this program with --read on the file, in a process of its own, and waits for it. */
-bool readInFreshProcess(const char* self, const char* file) {
-    char readFlag[] = "--read";
-    char* childArgs[] = {const_cast<char*>(self), readFlag, const_cast<char*>(file), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, childArgs, environ) != 0)
+/* Reads the file once and reports the peak memory the read added to the process's peak before
+ * it (the libraries and the empty host), in megabytes. */
+bool reportReadMemory(const char* file) {
+    std::vector<std::unique_ptr<AcDbDatabase>> kept;
+    const double before = bench::peakBytes();
+    if (!oursRead(file, kept))
         return false;
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bench::reportFresh({(bench::peakBytes() - before) / kBytesPerMegabyte});
+    return true;
+}
+
+/* Reads the file in a fresh process and prints the memory row, against the file's size. */
+bool compareReadMemory(const char* file) {
+    struct stat info {};
+    if (stat(file, &info) != 0)
+        return false;
+    const std::vector<double> added = bench::freshRun({"--read", file});
+    bench::reportRow("DXF read: peak memory added (MB)", added.empty() ? -1.0 : added[0],
+                     "file size (MB)", static_cast<double>(info.st_size) / kBytesPerMegabyte,
+                     kMemoryAllowed);
+    return !added.empty();
 }
 
 /* Prints the write and read rows of a drawing of lines lines. */
@@ -143,24 +156,30 @@ bool compare(int lines, std::vector<std::unique_ptr<AcDbDatabase>>& kept) {
                      kAllowed);
     // Both read the file the host wrote: the same groups for both.
     db.reset();
+    const bench::Medians fresh = bench::freshMedians({"--time", "ours", kOurs, count},
+                                                     {"--time", "dxflib", kOurs, count}, runs);
+    bench::reportRow(("DXF read: " + count + " lines").c_str(), fresh.ours, "dxflib", fresh.peer,
+                     kAllowed);
     const bench::Medians read =
         bench::alternateMedians([&] { kept.clear(); }, [&] { return oursRead(kOurs, kept); },
                                 [&] { return peerRead(kOurs, lines); }, runs);
     kept.clear();
-    bench::reportRow(("DXF read: " + count + " lines").c_str(), read.ours, "dxflib", read.peer,
-                     kAllowed);
-    return write.ours >= 0.0 && read.ours >= 0.0;
+    bench::reportRow(("DXF read (warm): " + count + " lines").c_str(), read.ours, "dxflib (warm)",
+                     read.peer, 0.0);
+    return write.ours >= 0.0 && fresh.ours >= 0.0 && read.ours >= 0.0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::unique_ptr<AcDbDatabase>> kept;
     if (argc == 3 && strcmp(argv[1], "--read") == 0)
-        return reportReadMemory(argv[2], kept) ? 0 : 1;
+        return reportReadMemory(argv[2]) ? 0 : 1;
+    if (argc == 5 && strcmp(argv[1], "--time") == 0)
+        return timeOneRead(argv[2], argv[3], std::atoi(argv[4])) ? 0 : 1;
+    std::vector<std::unique_ptr<AcDbDatabase>> kept;
     bool measured = true;
     for (int lines : kSizes)
         measured = compare(lines, kept) && measured;
     // The file left is the larger drawing's.
-    return readInFreshProcess(argv[0], kOurs) && measured ? 0 : 1;
+    return compareReadMemory(kOurs) && measured ? 0 : 1;
 }

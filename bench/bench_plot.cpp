@@ -3,8 +3,8 @@
  * segments (the lines the plot strokes) directly into an image of that size written as PNG. Both
  * include writing the image; files go to a scratch folder under the system's temporary folder,
  * removed at the end. A drawing's first plot, and the peak memory it adds, are measured in fresh
- * processes (this program run with --first and the entity count), cairo's first drawing beside
- * it; later plots repeat in one process. */
+ * processes (this program run with --first and the entity count), cairo's first drawing of the
+ * same segments in fresh processes too (--first-cairo); later plots repeat in one process. */
 #include <cairo.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -145,57 +145,50 @@ bool plotOnce(AcDbDatabase& drawing, const ovrender::PlotView& view, const ov::o
     return done;
 }
 
-/* The first plot of a drawing of count entities, in this process (a fresh one): its CPU time,
- * cairo's first drawing of the same segments, and the peak memory the plot added, printed as
- * "FIRST|<plot seconds>|<cairo seconds>|<bytes>". */
-bool firstPlot(int count, const std::string& folder) {
+/* The first plot of a drawing of count entities in this process (a fresh one), or cairo's first
+ * drawing of the same segments: reports the CPU time and, for the plot, the peak memory it
+ * added. */
+bool firstPlot(int count, bool cairo, const std::string& folder) {
     PlantDrawing plant(count);
     AcDbDatabase& drawing = plant.database;
     const ovrender::PlotView& view = plant.view;
-    const std::string ours = folder + "/first.png", direct = folder + "/first_direct.png";
-    const double before = bench::peakBytes();
-    double start = bench::cpuSeconds();
-    size_t primitives = 0;
-    bool done = plotOnce(drawing, view, ov::os::fromDisk(ours), primitives);
-    const double plotted = bench::cpuSeconds() - start;
-    const double added = bench::peakBytes() - before;
-    const std::vector<std::vector<AcGePoint2d>> lines = linesOf(drawing, view);
-    start = bench::cpuSeconds();
-    done = drawDirectly(lines, direct) && done;
-    const double drawn = bench::cpuSeconds() - start;
-    std::remove(ours.c_str());
-    std::remove(direct.c_str());
-    if (done)
-        std::printf("FIRST|%.6g|%.6g|%.6g\n", plotted, drawn, added);
+    const std::string path = folder + "/first.png";
+    bool done = false;
+    if (cairo) {
+        const std::vector<std::vector<AcGePoint2d>> lines = linesOf(drawing, view);
+        const double start = bench::cpuSeconds();
+        done = drawDirectly(lines, path);
+        if (done)
+            bench::reportFresh({bench::cpuSeconds() - start});
+    } else {
+        const double before = bench::peakBytes();
+        const double start = bench::cpuSeconds();
+        size_t primitives = 0;
+        done = plotOnce(drawing, view, ov::os::fromDisk(path), primitives);
+        const double plotted = bench::cpuSeconds() - start;
+        if (done)
+            bench::reportFresh({plotted, bench::peakBytes() - before});
+    }
+    std::remove(path.c_str());
     return done;
 }
 
-/* Runs this program with --first on count entities in a process of its own, kRuns times, and
- * prints the rows of the medians: the first plot against cairo's first drawing, and the memory
- * the plot adds per entity against the allowance. */
+/* Runs this program with --first and with --first-cairo on count entities, each in a process of
+ * its own, kRuns times in turn, and prints the rows of the medians: the first plot against
+ * cairo's first drawing, and the memory the plot adds per entity against the allowance. */
 void firstPlots(int count) {
+    const std::string entities = std::to_string(count);
     std::vector<double> plotted, drawn, added;
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) < 0)
-        return;
-    const std::string command = std::string(self) + " --first " + std::to_string(count);
     for (int run = 0; run < bench::kRuns; ++run) {
-        std::FILE* child = popen(command.c_str(), "r");
-        if (child == nullptr)
+        const std::vector<double> ours = bench::freshRun({"--first", entities});
+        const std::vector<double> cairo = bench::freshRun({"--first-cairo", entities});
+        if (ours.size() != 2 || cairo.empty())
             break;
-        char line[256];
-        double times[3];
-        while (std::fgets(line, sizeof line, child) != nullptr) {
-            if (std::sscanf(line, "FIRST|%lf|%lf|%lf", &times[0], &times[1], &times[2]) == 3) {
-                plotted.push_back(times[0]);
-                drawn.push_back(times[1]);
-                added.push_back(times[2]);
-            }
-        }
-        pclose(child);
+        plotted.push_back(ours[0]);
+        added.push_back(ours[1]);
+        drawn.push_back(cairo[0]);
     }
     const bool measured = plotted.size() == static_cast<size_t>(bench::kRuns);
-    const std::string entities = std::to_string(count);
     bench::reportRow(("first plot of " + entities + " plant entities").c_str(),
                      measured ? median(plotted) : -1.0, "cairo drawing the segments",
                      measured ? median(drawn) : -1.0, kPlotAllowed);
@@ -237,8 +230,9 @@ int main(int argc, char** argv) {
     Ov_Torus::rxInit();
     Ov_Cone::rxInit();
     bool done = true;
-    if (argc == 3 && std::strcmp(argv[1], "--first") == 0) {
-        done = firstPlot(std::atoi(argv[2]), folder);
+    const bool cairoFirst = argc == 3 && std::strcmp(argv[1], "--first-cairo") == 0;
+    if (cairoFirst || (argc == 3 && std::strcmp(argv[1], "--first") == 0)) {
+        done = firstPlot(std::atoi(argv[2]), cairoFirst, folder);
     } else {
         for (int count : kSizes) {
             firstPlots(count);

@@ -3,13 +3,24 @@
  *
  * A row is printed as
  *   ROW|<path>|<ours, seconds>|<peer>|<peer, seconds>|<ratio>|<ratio allowed>
- * on a line of its own; any other output of a benchmark is left out of the table. */
+ * on a line of its own; any other output of a benchmark is left out of the table.
+ *
+ * Work that users meet first in a process of their own (opening a drawing, a first plot) is
+ * measured the same way: the benchmark runs itself again for each run of each side, and the
+ * child times the work alone and prints what it measured as "FRESH|<seconds>[|<more>...]". */
 #pragma once
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -75,6 +86,81 @@ Medians alternateMedians(Prepare prepare, Ours ours, Peer peer, int runs = kRuns
     std::sort(oursTimes.begin(), oursTimes.end());
     std::sort(peerTimes.begin(), peerTimes.end());
     return Medians{oursTimes[oursTimes.size() / 2], peerTimes[peerTimes.size() / 2]};
+}
+
+/* In a child run by freshRun: prints what it measured of the work it was asked for (its time
+ * first, where the parent wants a time) on the line freshRun reads. */
+inline void reportFresh(std::initializer_list<double> measures) {
+    std::printf("FRESH");
+    for (double measure : measures)
+        std::printf("|%.6g", measure);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+/* Runs this program again with args, in a process of its own, and answers the measures it
+ * printed through reportFresh; empty when it failed. */
+inline std::vector<double> freshRun(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    static char self[] = "/proc/self/exe";
+    std::vector<char*> argv{self};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    pid_t child = 0;
+    const bool spawned = posix_spawn(&child, self, &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::vector<double> values;
+    std::FILE* from = fdopen(out[0], "r");
+    if (from == nullptr) {
+        close(out[0]);
+        return {};
+    }
+    char line[512];
+    while (std::fgets(line, sizeof line, from) != nullptr) {
+        if (std::strncmp(line, "FRESH|", 6) != 0)
+            continue;
+        for (char* at = line + 5; *at == '|';) {
+            char* end = nullptr;
+            const double value = std::strtod(at + 1, &end);
+            if (end == at + 1)
+                break;
+            values.push_back(value);
+            at = end;
+        }
+    }
+    std::fclose(from);
+    int status = 0;
+    if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || values.empty())
+        return {};
+    return values;
+}
+
+/* The median times of ours and of the peer's work, each run in a fresh process (freshRun with
+ * the arguments of each side, whose first measure is the time), their runs taken in turn. */
+inline Medians freshMedians(const std::vector<std::string>& ours,
+                            const std::vector<std::string>& peer, int runs = kRuns) {
+    std::vector<double> times[2];
+    for (int run = 0; run < runs; ++run) {
+        for (int side = 0; side < 2; ++side) {
+            const std::vector<double> values = freshRun(side == 0 ? ours : peer);
+            if (values.empty())
+                return Medians{};
+            times[side].push_back(values[0]);
+        }
+    }
+    for (std::vector<double>& side : times)
+        std::sort(side.begin(), side.end());
+    return Medians{times[0][times[0].size() / 2], times[1][times[1].size() / 2]};
 }
 
 /* Prints the row of one comparison: our time on the path against the peer's, their ratio and

@@ -1,9 +1,11 @@
 /* bench_xbase_index.cpp - the xBase engine against SQLite at 10,000 and 1,000,000 records:
  * appending records with a memo to a new table (SQLite: inserting them in one transaction),
  * seeking a name through an index tag on NAME (SQLite: an index on the same column), and at
- * 1,000,000 records a query through the tag. At the end the ratio of the engine's time to
- * SQLite's is printed for each pair, with the ratio allowed. Run from a scratch folder: the
- * tables, the index files and the SQLite databases are written there. */
+ * 1,000,000 records a query through the tag. SQLite's lookups run inside one read transaction
+ * (BEGIN ... COMMIT around them, as its users run many lookups), not each in a transaction of
+ * its own; the engine's run with the table locked against writers (Table::lock) alike. At the end
+ * the ratio of the engine's time to SQLite's is printed for each pair, with the ratio allowed. Run
+ * from a scratch folder: the tables, the index files and the SQLite databases are written there. */
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -168,19 +170,26 @@ void xbaseSeek(benchmark::State& state) {
         state.SkipWithError("cannot make the table");
         return;
     }
+    // The table locked against writers, as SQLite's lookups run in a read transaction.
+    if (table->lock() != kOk) {
+        state.SkipWithError("cannot lock the table");
+        return;
+    }
     size_t i = 0;
     for (auto _ : state) {
         i = (i + 7919) % count;
         benchmark::DoNotOptimize(table->seek(names()[i].c_str()));
     }
+    table->unlock();
 }
 
 void sqliteSeek(benchmark::State& state) {
     uint32_t count = uint32_t(state.range(0));
+    sqlite3* db = store<SqliteStore>(count).db;
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(store<SqliteStore>(count).db,
-                       "SELECT id FROM t WHERE name = ? ORDER BY name LIMIT 1", -1, &select,
+    sqlite3_prepare_v2(db, "SELECT id FROM t WHERE name = ? ORDER BY name LIMIT 1", -1, &select,
                        nullptr);
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     size_t i = 0;
     for (auto _ : state) {
         i = (i + 7919) % count;
@@ -188,6 +197,7 @@ void sqliteSeek(benchmark::State& state) {
         benchmark::DoNotOptimize(sqlite3_step(select));
         sqlite3_reset(select);
     }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_finalize(select);
 }
 
@@ -200,20 +210,26 @@ void xbaseQuery(benchmark::State& state) {
     }
     std::vector<std::string> asked = prefixes();
     size_t i = 0, found = 0;
+    if (table->lock() != kOk) {
+        state.SkipWithError("cannot lock the table");
+        return;
+    }
     for (auto _ : state) {
         Relation relation(*table);
         relation.setQuery("NAME = '" + asked[i++ % asked.size()] + "'");
         for (int status = relation.top(); status == kOk; status = relation.skip())
             found++;
     }
+    table->unlock();
     state.counters["rows"] = double(found) / double(state.iterations());
 }
 
 void sqliteQuery(benchmark::State& state) {
+    sqlite3* db = store<SqliteStore>(kRecords).db;
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(store<SqliteStore>(kRecords).db,
-                       "SELECT id, name, qty FROM t WHERE name >= ? AND name < ?", -1, &select,
+    sqlite3_prepare_v2(db, "SELECT id, name, qty FROM t WHERE name >= ? AND name < ?", -1, &select,
                        nullptr);
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     std::vector<std::string> asked = prefixes();
     size_t i = 0, found = 0;
     for (auto _ : state) {
@@ -224,6 +240,7 @@ void sqliteQuery(benchmark::State& state) {
             found++;
         sqlite3_reset(select);
     }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_finalize(select);
     state.counters["rows"] = double(found) / double(state.iterations());
 }

@@ -8,6 +8,47 @@ namespace ov::xbase {
 /* Blocks are split in two when they grow past this many entries. */
 static const size_t kBlockLimit = 1024;
 
+/* The keys' bytes compared as memcmp compares them (<0, 0, >0), eight and then four bytes at a
+ * time: the search of a tag compares short keys many times, where a call of memcmp costs more
+ * than the comparison. */
+template <class Word>
+static inline int compareKeyWords(const unsigned char* a, const unsigned char* b) {
+    Word left, right;
+    std::memcpy(&left, a, sizeof left);
+    std::memcpy(&right, b, sizeof right);
+    if (left == right)
+        return 0;
+    /* The first byte is the most significant in memcmp's order. */
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        if constexpr (sizeof(Word) == sizeof(uint64_t)) {
+            left = Word(__builtin_bswap64(uint64_t(left)));
+            right = Word(__builtin_bswap64(uint64_t(right)));
+        } else {
+            left = Word(__builtin_bswap32(uint32_t(left)));
+            right = Word(__builtin_bswap32(uint32_t(right)));
+        }
+    }
+    return left < right ? -1 : 1;
+}
+
+static inline int compareKeyBytes(const unsigned char* a, const unsigned char* b, unsigned length) {
+    unsigned at = 0;
+    for (; at + sizeof(uint64_t) <= length; at += sizeof(uint64_t)) {
+        if (int order = compareKeyWords<uint64_t>(a + at, b + at))
+            return order;
+    }
+    if (at + sizeof(uint32_t) <= length) {
+        if (int order = compareKeyWords<uint32_t>(a + at, b + at))
+            return order;
+        at += sizeof(uint32_t);
+    }
+    for (; at < length; at++) {
+        if (a[at] != b[at])
+            return a[at] < b[at] ? -1 : 1;
+    }
+    return 0;
+}
+
 void KeyList::clear() {
     blocks_.clear();
     size_ = 0;
@@ -50,7 +91,7 @@ uint32_t KeyList::recordNumber(Position at) const {
 }
 
 int KeyList::compare(const unsigned char* key, uint32_t recordNumber, Position at) const {
-    int result = std::memcmp(key, this->key(at), keyLength_);
+    int result = compareKeyBytes(key, this->key(at), keyLength_);
     if (result != 0)
         return result;
     uint32_t other = this->recordNumber(at);
@@ -58,22 +99,28 @@ int KeyList::compare(const unsigned char* key, uint32_t recordNumber, Position a
 }
 
 KeyList::Position KeyList::lowerBound(const unsigned char* key, uint32_t recordNumber) const {
-    /* The first block whose last entry is not less than the entry sought. */
+    /* Whether the entry of the block lies before (key, recordNumber). */
+    auto before = [&](const Block& block, size_t entry) {
+        int order = compareKeyBytes(block.keys.data() + entry * keyLength_, key, keyLength_);
+        return order < 0 || (order == 0 && block.records[entry] < recordNumber);
+    };
+    /* The first block whose last entry is not before the entry sought. */
     size_t low = 0, high = blocks_.size();
     while (low < high) {
         size_t middle = (low + high) / 2;
-        Position lastOfBlock{middle, blocks_[middle].records.size() - 1};
-        if (compare(key, recordNumber, lastOfBlock) > 0)
+        const Block& block = blocks_[middle];
+        if (before(block, block.records.size() - 1))
             low = middle + 1;
         else
             high = middle;
     }
     if (low == blocks_.size())
         return end();
-    size_t first = 0, count = blocks_[low].records.size();
+    const Block& block = blocks_[low];
+    size_t first = 0, count = block.records.size();
     while (first < count) {
         size_t middle = (first + count) / 2;
-        if (compare(key, recordNumber, Position{low, middle}) > 0)
+        if (before(block, middle))
             first = middle + 1;
         else
             count = middle;

@@ -8,6 +8,7 @@
 
 #include "file_io.h"
 #include "memo_file.h"
+#include "record_cache.h"
 #include "table_header.h"
 #include "xbase_context.h"
 #include "xbase_index.h"
@@ -15,7 +16,8 @@
 namespace ov::xbase {
 
 Table::Table(Context& context, std::string path, int fd, bool readOnly)
-    : context_(&context), path_(std::move(path)), fd_(fd), readOnly_(readOnly) {}
+    : context_(&context), path_(std::move(path)), fd_(fd), readOnly_(readOnly),
+      cache_(new RecordCache) {}
 
 Table::~Table() {
     if (fd_ >= 0)
@@ -126,6 +128,7 @@ int Table::writeGathered() {
     if (gathered_.empty())
         return kOk;
     uint64_t at = headerLength_ + uint64_t(gatheredFirst_ - 1) * recordLength_;
+    cache_->drop();
     if (!writeAt(fd_, at, gathered_.data(), gathered_.size()))
         return fail(kErrWrite, "cannot write the appended records");
     gathered_.clear();
@@ -137,6 +140,12 @@ int Table::readStored(uint32_t recordNumber, char* record) {
     if (const char* gathered = gatheredRecord(recordNumber)) {
         std::memcpy(record, gathered, recordLength_);
         return kOk;
+    }
+    if (locked_) {
+        if (const char* kept = cache_->record(fd_, headerLength_, recordLength_, recordNumber)) {
+            std::memcpy(record, kept, recordLength_);
+            return kOk;
+        }
     }
     uint64_t at = headerLength_ + uint64_t(recordNumber - 1) * recordLength_;
     return readAt(fd_, at, record, recordLength_) ? kOk : kErrRead;
@@ -286,6 +295,7 @@ int Table::writeRecord(uint32_t recordNumber, bool isNew) {
         if (status != kOk)
             return context_->fail(status, memo_->path() + ": cannot write the memos");
         uint64_t at = headerLength_ + uint64_t(recordNumber - 1) * recordLength_;
+        cache_->drop();
         if (!writeAt(fd_, at, buffer_.data(), recordLength_))
             return fail(kErrWrite, "cannot write a record");
     }
@@ -304,6 +314,7 @@ int Table::writeHeader() {
     stampHeaderPrefix(prefix, recordCount_);
     char mark = static_cast<char>(kEndOfFileMark);
     uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_;
+    cache_->drop();
     if (!writeAt(fd_, 0, prefix, sizeof prefix) || !writeAt(fd_, end, &mark, 1))
         return fail(kErrWrite, "cannot write the header");
     headerChanged_ = false;

@@ -12,6 +12,7 @@
 #include "cdx_file.h"
 #include "file_io.h"
 #include "key_list.h"
+#include "record_cache.h"
 #include "os_wholefile.h"
 #include "xbase_context.h"
 #include "xbase_convert.h"
@@ -225,26 +226,24 @@ int Table::seekKey(const unsigned char* key, size_t significant) {
     const KeyList& keys = *selected_->keys_;
     unsigned length = selected_->keyLength();
     bool descending = selected_->descending();
-    /* The key bounds of the entries that start with the significant bytes. */
-    std::vector<unsigned char> bound(key, key + length);
-    std::fill(bound.begin() + long(significant), bound.end(), descending ? 0xff : 0x00);
-    KeyList::Position exact, partial;
-    bool exactFound, partialFound;
-    if (!descending) {
-        exact = keys.lowerBound(key, 0);
-        exactFound = !keys.atEnd(exact);
-        partial = keys.lowerBound(bound.data(), 0);
-        partialFound = !keys.atEnd(partial);
-    } else {
-        /* In descending order the first of equal keys is the last in storage. */
-        exact = keys.lowerBound(key, UINT32_MAX);
-        exactFound = keys.previous(&exact);
-        partial = keys.lowerBound(bound.data(), UINT32_MAX);
-        partialFound = keys.previous(&partial);
-    }
-    if (exactFound && std::memcmp(keys.key(exact), key, length) == 0)
+    /* In descending order the first of equal keys is the last in storage. */
+    auto firstOf = [&](const unsigned char* sought, KeyList::Position* at) {
+        if (!descending) {
+            *at = keys.lowerBound(sought, 0);
+            return !keys.atEnd(*at);
+        }
+        *at = keys.lowerBound(sought, UINT32_MAX);
+        return keys.previous(at);
+    };
+    KeyList::Position exact;
+    if (firstOf(key, &exact) && std::memcmp(keys.key(exact), key, length) == 0)
         return loadEntry(keys.key(exact), keys.recordNumber(exact));
-    if (partialFound) {
+    /* The key bound of the entries that start with the significant bytes. */
+    unsigned char bound[kMaxKeyLength];
+    std::memcpy(bound, key, length);
+    std::memset(bound + significant, descending ? 0xff : 0x00, length - significant);
+    KeyList::Position partial;
+    if (firstOf(bound, &partial)) {
         bool starts = std::memcmp(keys.key(partial), key, significant) == 0;
         int status = loadEntry(keys.key(partial), keys.recordNumber(partial));
         if (status != kOk)
@@ -268,31 +267,32 @@ int Table::seek(const char* text, size_t length) {
     if (status != kOk)
         return status;
     unsigned keyLength = selected_->keyLength();
-    std::vector<unsigned char> key(keyLength, ' ');
+    unsigned char key[kMaxKeyLength];
+    std::memset(key, ' ', keyLength);
     switch (selected_->keyType()) {
     case 'C': {
         size_t significant = length < keyLength ? length : keyLength;
-        std::memcpy(key.data(), text, significant);
-        return seekKey(key.data(), significant);
+        std::memcpy(key, text, significant);
+        return seekKey(key, significant);
     }
     case 'L':
         key[0] = length > 0 && std::strchr("TtYy", text[0]) && text[0] ? 'T' : 'F';
-        return seekKey(key.data(), 1);
+        return seekKey(key, 1);
     case 'D': {
         std::string date(text, length < 8 ? length : 8);
         date.resize(8, ' ');
-        selected_->encodeNumber(double(dateToJulian(date.c_str())), key.data());
-        return seekKey(key.data(), keyLength);
+        selected_->encodeNumber(double(dateToJulian(date.c_str())), key);
+        return seekKey(key, keyLength);
     }
     case 'T': {
         char stored[kDateTimeSize] = {};
         storeBinaryText('T', text, length, stored);
-        selected_->encodeNumber(binaryNumber('T', stored), key.data());
-        return seekKey(key.data(), keyLength);
+        selected_->encodeNumber(binaryNumber('T', stored), key);
+        return seekKey(key, keyLength);
     }
     default:
-        selected_->encodeNumber(textToDouble(text, length), key.data());
-        return seekKey(key.data(), keyLength);
+        selected_->encodeNumber(textToDouble(text, length), key);
+        return seekKey(key, keyLength);
     }
 }
 
@@ -322,6 +322,7 @@ void Table::unlock() {
     if (locked_)
         flock(fd_, LOCK_UN);
     locked_ = false;
+    cache_->drop();
 }
 
 } // namespace ov::xbase

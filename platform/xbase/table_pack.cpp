@@ -9,6 +9,7 @@
 
 #include "file_io.h"
 #include "memo_file.h"
+#include "record_cache.h"
 #include "os_wholefile.h"
 #include "table_header.h"
 #include "xbase_context.h"
@@ -96,6 +97,7 @@ int Table::pack() {
     /* The new files took the old names; their open descriptors stay valid. */
     ::close(fd_);
     fd_ = newTable.release();
+    cache_->drop();
     if (newMemo) {
         newMemo->setPath(memo_->path());
         memo_.reset(memoKeeper.release());

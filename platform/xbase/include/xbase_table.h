@@ -30,6 +30,7 @@ namespace ov::xbase {
 class Context;
 class Index;
 class MemoFile;
+class RecordCache;
 class Tag;
 struct TagSpec;
 
@@ -184,7 +185,9 @@ public:
     int seekDouble(double value);
 
     /* A shared advisory lock on the table file, so that programs that lock it for
-     * writing wait. kOk, or kErrLock when another program holds a write lock. */
+     * writing wait. kOk, or kErrLock when another program holds a write lock. While the lock
+     * is held the records read are kept in memory, so that reading them again (seeking
+     * through a tag) takes no system call; unlock and every write of this table drop them. */
     int lock();
     void unlock();
 
@@ -230,6 +233,8 @@ private:
     std::string entryKey_;
     uint32_t entryRecord_ = 0;
     bool locked_ = false;
+    /* The records read while locked. */
+    std::unique_ptr<RecordCache> cache_;
 
     uint8_t codePageMark_ = 0;
     unsigned nullFlagsOffset_ = 0; /* the _NullFlags field's bytes in the record */

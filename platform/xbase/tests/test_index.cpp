@@ -333,3 +333,46 @@ TEST_F(Indexes, QueriesFindTheMatchingRecordsInTagOrder) {
     ::close(writer);
     EXPECT_EQ(relation.lock(), kOk);
 }
+
+TEST_F(Indexes, LockedSeeksSeeTheTablesOwnWritesAndOthersOnceUnlocked) {
+    ASSERT_NE(table->createIndex(dir + "/people", specs()), nullptr) << context.errorText();
+    ASSERT_EQ(table->flush(), kOk);
+    table->selectTag(table->tag("BYNAME"));
+    auto cityOf = [&](const char* name) {
+        if (table->seek(name) != kOk)
+            return std::string("none");
+        std::string city(table->field("CITY")->text());
+        return city.erase(city.find_last_not_of(' ') + 1);
+    };
+    ASSERT_EQ(table->lock(), kOk);
+    EXPECT_EQ(cityOf("MILLER"), "Graz");
+    /* The table's own writes, in place and appended, are read back while it stays locked. */
+    table->field("CITY")->assign("Bregenz");
+    ASSERT_EQ(table->write(), kOk);
+    add({"Young", "Aigen", 50, "20100101"});
+    EXPECT_EQ(cityOf("ZORN"), "Wien");
+    EXPECT_EQ(cityOf("MILLER"), "Bregenz");
+    EXPECT_EQ(cityOf("YOUNG"), "Aigen");
+    ASSERT_EQ(table->flush(), kOk);
+    EXPECT_EQ(cityOf("YOUNG"), "Aigen");
+    EXPECT_EQ(cityOf("BAKER"), "graz");
+    table->unlock();
+
+    /* Another program's write is seen once the table is locked again. */
+    Context other;
+    Table* writer = other.open(dir + "/people");
+    ASSERT_NE(writer, nullptr) << other.errorText();
+    ASSERT_EQ(writer->go(3), kOk);
+    writer->field("CITY")->assign("Steyr");
+    ASSERT_EQ(other.close(writer), kOk);
+    ASSERT_EQ(table->lock(), kOk);
+    EXPECT_EQ(cityOf("BAKER"), "Steyr");
+    table->unlock();
+
+    /* A table cut short by another program gives a read error, locked or not. */
+    ASSERT_EQ(truncate((dir + "/people.dbf").c_str(), 100), 0);
+    ASSERT_EQ(table->lock(), kOk);
+    EXPECT_EQ(table->seek("ZORN"), kErrRead);
+    table->unlock();
+    EXPECT_EQ(table->seek("ZORN"), kErrRead);
+}
