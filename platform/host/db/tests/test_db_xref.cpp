@@ -187,22 +187,23 @@ void listen(bool begin, AcDbDatabase*, AcDbIdMapping& mapping) {
         heard.clone = pair.value();
 }
 
-} // namespace
-
-Acad::ErrorStatus bindOne(AcDbDatabase* host, AcDbObjectId id, bool insert) {
+/* acdbBindXrefs of one reference block. */
+Acad::ErrorStatus bindOneXref(AcDbDatabase* host, AcDbObjectId id, bool insert) {
     AcDbObjectIdArray ids;
     ids.append(id);
     return acdbBindXrefs(host, ids, insert);
 }
+
+} // namespace
 
 TEST_F(XrefTest, BindingClonesTheDrawingAndTellsTheCloneHook) {
     const struct {
         Acad::ErrorStatus (*clone)(AcDbDatabase*, AcDbObjectId);
         AcDb::DeepCloneType context;
         const TCHAR* layer;
-    } cases[] = {{[](AcDbDatabase* host, AcDbObjectId id) { return bindOne(host, id, false); },
+    } cases[] = {{[](AcDbDatabase* host, AcDbObjectId id) { return bindOneXref(host, id, false); },
                   AcDb::kDcXrefBind, _T("part$0$PIPES")},
-                 {[](AcDbDatabase* host, AcDbObjectId id) { return bindOne(host, id, true); },
+                 {[](AcDbDatabase* host, AcDbObjectId id) { return bindOneXref(host, id, true); },
                   AcDb::kDcXrefInsert, _T("PIPES")},
                  // A drawing file inserted as a block: the same clone, heard as an insert.
                  {ovdb_insertXrefBlock, AcDb::kDcInsert, _T("PIPES")}};
