@@ -106,18 +106,21 @@ CustUiText fullDrawingPart(const CustUiText& stored) {
     return beginsWith(working, stored) ? working : stored;
 }
 
-/* The database of the attached drawing (a node of the graph after the host drawing) whose
- * file the stored drawing part names, or null. */
-AcDbDatabase* boundDatabase(const AcDbXrefGraph& graph, const CustUiText& drawing) {
-    for (int i = 1; i < graph.numNodes(); ++i) {
+/* The drawing the clone came from when the graph has it as an attached drawing (a node after
+ * the host drawing) and the stored drawing part names its file, else null. Only that node's
+ * drawing is read: the graph was captured when the command started, and a drawing bound
+ * earlier in the same command (or in an earlier one) is gone by now. */
+AcDbDatabase* boundDatabase(const AcDbXrefGraph& graph, const AcDbDatabase* origin,
+                            const CustUiText& drawing) {
+    for (int i = 1; i < graph.numNodes() && origin != nullptr; ++i) {
         AcDbXrefGraphNode* node = graph.xrefNode(i);
-        const TCHAR* fileName = nullptr;
-        if (node == nullptr || node->database() == nullptr ||
-            node->database()->getFilename(fileName) != Acad::eOk || fileName == nullptr)
+        if (node == nullptr || node->database() != origin)
             continue;
-        const CustUiText part = ov_CustUi_fileDrawingPart(fileName);
-        if (beginsWith(part, drawing))
-            return node->database();
+        const TCHAR* fileName = nullptr;
+        if (node->database()->getFilename(fileName) != Acad::eOk || fileName == nullptr)
+            return nullptr;
+        return beginsWith(ov_CustUi_fileDrawingPart(fileName), drawing) ? node->database()
+                                                                        : nullptr;
     }
     return nullptr;
 }
@@ -222,7 +225,7 @@ void ov_CustUi_rekeyBrokenPipesAfterXrefBind(const AcDbXrefGraph& graph,
         CustUiText handle, viewport, drawing;
         if (!splitKey(it->name(), handle, viewport, drawing) || drawing.empty())
             continue;
-        AcDbDatabase* bound = boundDatabase(graph, drawing);
+        AcDbDatabase* bound = boundDatabase(graph, mapping.origDb(), drawing);
         AcDbObjectId original;
         if (bound == nullptr ||
             bound->getAcDbObjectId(original, false, AcDbHandle(handle.c_str())) != Acad::eOk)

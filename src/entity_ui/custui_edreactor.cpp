@@ -18,7 +18,10 @@
 
 namespace {
 
-/* Room of the current drawing's full name. */
+/* The command that binds external references, and its command-line form (scripts use it):
+ * either one captures the reference graph that binding re-keys the pipe breaks by. */
+const TCHAR* const kXref = _T("XREF");
+const TCHAR* const kXrefAtPrompt = _T("-XREF");
 /* The orbit command, during which the entity module caches its graphics. */
 const TCHAR* const kOrbit = _T("3DFORBIT");
 /* The keys and the menu command that leave the orbit. */
@@ -50,7 +53,7 @@ public:
 
     void commandWillStart(const TCHAR* command) override {
         ov_Cust_setCmdInProgress(command);
-        if (_tcscmp(command, _T("XREF")) == 0) {
+        if (_tcscmp(command, kXref) == 0 || _tcscmp(command, kXrefAtPrompt) == 0) {
             m_graph.reset(new AcDbXrefGraph());
             acedGetCurDwgXrefGraph(*m_graph, false);
         } else if (_tcscmp(command, kOrbit) == 0) {

@@ -112,9 +112,10 @@ Acad::ErrorStatus ov_CustUi_removeBrokenPipeData(const AcDbEntity* entity);
  * the key the entity module reads for it there. eOk, or the named-objects dictionary's open
  * status; nothing to do without the dictionary. */
 Acad::ErrorStatus ov_CustUi_copyPipeBreaks(const TCHAR* sourceHandle, const TCHAR* targetHandle);
-/* After an external reference was bound or inserted: entries of the bound drawing (its node
- * in the graph captured when XREF began) whose entity the id mapping cloned are renamed to
- * the clone's key in the working drawing. */
+/* After an external reference was bound or inserted: entries of the bound drawing (the
+ * mapping's source drawing, found as a node of the graph captured when XREF began) whose
+ * entity the id mapping cloned are renamed to the clone's key in the working drawing. No
+ * other drawing of the graph is read: those bound before are gone. */
 void ov_CustUi_rekeyBrokenPipesAfterXrefBind(const AcDbXrefGraph& graph,
                                              const AcDbIdMapping& mapping);
 

@@ -1,6 +1,7 @@
-/* xref_bind.cpp - binding external references: the drawing's model space, the blocks and
- * symbols it uses and the references it attaches are cloned into the host, and the
- * reference's block becomes an ordinary block. */
+/* xref_bind.cpp - binding external references, and inserting drawing files, through one
+ * deep clone: the drawing's model space, the blocks and symbols it uses and the references
+ * it attaches are cloned into the host, and the reference's block becomes an ordinary
+ * block; the clone hook hears the start and the end with the context and the id mapping. */
 #include <vector>
 
 #include "db_blockreference.h"
@@ -46,9 +47,10 @@ Acad::ErrorStatus fillClone(AcDbObjectId sourceId, AcDbObject* clone,
 
 class Binder {
 public:
-    Binder(AcDbDatabase* host, AcDbBlockTableRecord* block, bool insertBind)
-        : m_host(host), m_block(block), m_side(block->xrefDatabase()), m_insert(insertBind),
-          m_mapping(insertBind ? AcDb::kDcXrefInsert : AcDb::kDcXrefBind, m_side, host) {
+    /* Symbols are renamed only for a bind (kDcXrefBind); an insert merges them by name. */
+    Binder(AcDbDatabase* host, AcDbBlockTableRecord* block, AcDb::DeepCloneType context)
+        : m_host(host), m_block(block), m_side(block->xrefDatabase()),
+          m_insert(context != AcDb::kDcXrefBind), m_mapping(context, m_side, host) {
         m_prefix = ovdb::tstring(ObjectAccess::name(block)) + _T("$0$");
     }
 
@@ -240,6 +242,18 @@ private:
     std::vector<Content> m_contents;
 };
 
+/* Binds one reference block of the host with the clone context given; as acdbBindXrefs. */
+Acad::ErrorStatus bindXrefAs(AcDbDatabase* host, AcDbObjectId xrefBlockId,
+                             AcDb::DeepCloneType context, bool allowUnresolved) {
+    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(xrefBlockId));
+    if (host == nullptr || block == nullptr || block->database() != host || block->isErased() ||
+        !block->isFromExternalReference())
+        return Acad::eInvalidInput;
+    if (!block->isResolved())
+        return allowUnresolved ? Acad::eOk : Acad::eInvalidInput;
+    return Binder(host, block, context).bind();
+}
+
 } // namespace
 
 void ovdb_setCloneHook(OvDbCloneHook hook) {
@@ -248,19 +262,15 @@ void ovdb_setCloneHook(OvDbCloneHook hook) {
 
 Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host, const AcDbObjectIdArray& xrefBlockIds,
                                 bool insertBind, bool allowUnresolved, bool) {
+    const AcDb::DeepCloneType context = insertBind ? AcDb::kDcXrefInsert : AcDb::kDcXrefBind;
     for (int i = 0; i < xrefBlockIds.length(); ++i) {
-        auto* block = AcDbBlockTableRecord::cast(ovdb::peek(xrefBlockIds[i]));
-        if (host == nullptr || block == nullptr || block->database() != host || block->isErased() ||
-            !block->isFromExternalReference())
-            return Acad::eInvalidInput;
-        if (!block->isResolved()) {
-            if (allowUnresolved)
-                continue;
-            return Acad::eInvalidInput;
-        }
-        Acad::ErrorStatus status = Binder(host, block, insertBind).bind();
+        Acad::ErrorStatus status = bindXrefAs(host, xrefBlockIds[i], context, allowUnresolved);
         if (status != Acad::eOk)
             return status;
     }
     return Acad::eOk;
+}
+
+Acad::ErrorStatus ovdb_insertXrefBlock(AcDbDatabase* host, AcDbObjectId xrefBlockId) {
+    return bindXrefAs(host, xrefBlockId, AcDb::kDcInsert, false);
 }

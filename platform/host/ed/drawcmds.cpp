@@ -193,9 +193,10 @@ AcDbObjectId blockNamed(AcDbDatabase* database, const hosted::tstring& name) {
 
 // A drawing file inserted as a block: the file (".dwg" added to a name without an
 // extension) found as acedFindFile finds it, its model space read into a new block named
-// after the file, with the layers and linetypes its entities use merged by name. A block of
-// that name already in the drawing is used as it is. Null when there is no such drawing file
-// or it cannot be read (nothing is added then).
+// after the file, with the layers and linetypes its entities use merged by name; the editor's
+// reactors hear the clone as an insert (kDcInsert). A block of that name already in the
+// drawing is used as it is. Null when there is no such drawing file or it cannot be read
+// (nothing is added then).
 AcDbObjectId blockFromFile(AcDbDatabase* database, hosted::tstring file) {
     const size_t slash = file.find_last_of(_T("/\\"));
     const size_t start = slash == hosted::tstring::npos ? 0 : slash + 1;
@@ -212,15 +213,7 @@ AcDbObjectId blockFromFile(AcDbDatabase* database, hosted::tstring file) {
         return blockId;
     if (acdbAttachXref(database, found, name.c_str(), blockId) != Acad::eOk)
         return AcDbObjectId();
-    AcDbBlockTableRecord* block = nullptr;
-    bool resolved = acdbOpenObject(block, blockId, AcDb::kForRead) == Acad::eOk;
-    if (resolved) {
-        resolved = block->isResolved();
-        block->close();
-    }
-    AcDbObjectIdArray ids;
-    ids.append(blockId);
-    if (!resolved || acdbBindXrefs(database, ids, true) != Acad::eOk) {
+    if (ovdb_insertXrefBlock(database, blockId) != Acad::eOk) {
         acdbDetachXref(database, blockId);
         return AcDbObjectId();
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "custui_host_util.h"
@@ -36,10 +37,10 @@ size_t strokes(const std::string& svgFile) {
     return count;
 }
 
-/* The break entries of a DXF file as ezdxf reads them. */
-std::string breakEntries(const std::string& dxfFile) {
+/* The break entries of a DXF file as ezdxf reads them (options as check_breaks.py takes). */
+std::string breakEntries(const std::string& dxfFile, const std::string& options = "") {
     return cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                             "/src/entity_ui/tests/check_breaks.py " + dxfFile);
+                             "/src/entity_ui/tests/check_breaks.py " + options + " " + dxfFile);
 }
 
 TEST(CustUiHost, BreakCylinderWritesTheRecordThePipeDrawsWithAGap) {
@@ -160,6 +161,52 @@ TEST(CustUiHost, BindingAnAttachedDrawingRekeysItsPipesBreaks) {
     EXPECT_EQ(occurrences(entries, "\n"), 1u) << entries;
     ASSERT_GT(entries.size(), rekeyed.size()) << entries;
     EXPECT_EQ(entries.substr(entries.size() - rekeyed.size()), rekeyed) << entries;
+}
+
+/* The script that saves a drawing holding one round pipe of length 5 along x at height y. */
+std::string pipeDrawing(const std::string& y, const std::string& file) {
+    return "NEW\n(entmake '((0 . \"OV_CYLINDER\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+           "\"Ov_Cylinder\") (280 . 0) (10 0 " +
+           y + " 0) (11 5 " + y +
+           " 0) (40 . 0.5) (170 . 2) (171 . 16) (172 . 0) (173 . 0)))\nSAVEAS Dwg " + file + "\n";
+}
+
+/* The whole product loaded as the plant example loads it; three drawings of one pipe each are
+ * attached to a host drawing, their pipes broken there, and bound: two by the command-line
+ * form in one command (renamed symbols), the third inserted (BINDTYPE 1). Every bound pipe
+ * keeps its break: the plot shows the gaps, and the saved drawing keys each entry by the
+ * bound pipe's own handle and the host drawing. */
+TEST(CustUiHost, BoundAndInsertedReferencesKeepTheirPipesBreaks) {
+    int status = -1;
+    for (const char* file : {"pa.dwg", "pb.dwg", "pc.dwg", "ph.dwg"})
+        std::remove(file);
+    const std::string log = runScript(
+        "bindall",
+        "(arxload \"ov_cadsvc.arx\")\n(arxload \"ov_start.arx\")\n(arxload \"ov_custdb.dbx\")\n"
+        "(arxload \"Ov_CADProperties.arx\")\n(arxload \"ovtestcad.arx\")\n" +
+            pipeDrawing("0", "pa.dwg") + pipeDrawing("10", "pb.dwg") + pipeDrawing("20", "pc.dwg") +
+            "NEW\nSAVEAS Dwg ph.dwg\n" +
+            "-XREF\nAttach\npa.dwg\n0,0,0\n1\n1\n0\n-XREF\nAttach\npb.dwg\n0,0,0\n1\n1\n0\n" +
+            "-XREF\nAttach\npc.dwg\n0,0,0\n1\n1\n0\n" +
+            "BREAKCYLINDER\n2.5,0,0\n2.9\n2\nBREAKCYLINDER\n2.5,10,0\n1\n1\n" +
+            "BREAKCYLINDER\n2.5,20,0\n1\n3\n" + plot("bindall_attached.svg") +
+            "-XREF\nBind\npa,pb\n(setvar \"BINDTYPE\" 1)\n-XREF\nBind\npc\n" +
+            plot("bindall_bound.svg") + "SAVEAS DXf pbound.dxf\n",
+        &status);
+    ASSERT_EQ(status, 0) << log;
+    for (const char* name : {"pa", "pb", "pc"})
+        EXPECT_NE(log.find("Xref \"" + std::string(name) + "\" bound."), std::string::npos) << log;
+    EXPECT_EQ(strokes("bindall_attached.svg"), 30u);
+    EXPECT_EQ(strokes("bindall_bound.svg"), 30u);
+    const std::string entries = breakEntries("pbound.dxf", "--owners");
+    for (const char* entry : {"OV_CYLINDER in pa [0-9A-F]+\\$M0_00_0_00\\$FXD_DNUOBP: "
+                              "40=0.58 40=0.6 70=0",
+                              "OV_CYLINDER in pb [0-9A-F]+\\$M0_00_0_00\\$FXD_DNUOBP: "
+                              "40=0.2 40=0.8 70=0",
+                              "OV_CYLINDER in pc [0-9A-F]+\\$M0_00_0_00\\$FXD_DNUOBP: "
+                              "40=0.2 40=0.4 70=0"})
+        EXPECT_TRUE(std::regex_search(entries, std::regex(entry))) << entry << "\n" << entries;
+    EXPECT_EQ(occurrences(entries, "\n"), 3u) << entries;
 }
 
 /* The model-space entities of a DXF file as ezdxf reads them, with their OV_GRP texts. */

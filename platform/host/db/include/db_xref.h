@@ -61,6 +61,12 @@ acdbResolveCurrentXRefs(AcDbDatabase* host, bool useThreadEngine = false, bool d
 OV_HOST_API Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host,
                                             const AcDbObjectIdArray& xrefBlockIds, bool insertBind,
                                             bool allowUnresolved = false, bool quiet = true);
+/* A drawing file inserted as a block (the INSERT command reads it into a reference block
+ * first): the resolved reference block of the host becomes an ordinary block as
+ * acdbBindXrefs makes it with insertBind, through the same clone, and the clone hook is told
+ * with the context kDcInsert, as the host's insert of a drawing tells it. Statuses as
+ * acdbBindXrefs gives them for one unresolved-refused block. */
+OV_HOST_API Acad::ErrorStatus ovdb_insertXrefBlock(AcDbDatabase* host, AcDbObjectId xrefBlockId);
 
 /* Told when a deep clone begins (begin true; mapping still empty) and when it has ended (the
  * editor passes both to its reactors). Null removes the hook. */

@@ -187,15 +187,26 @@ void listen(bool begin, AcDbDatabase*, AcDbIdMapping& mapping) {
         heard.clone = pair.value();
 }
 
+/* acdbBindXrefs of one reference block. */
+Acad::ErrorStatus bindOneXref(AcDbDatabase* host, AcDbObjectId id, bool insert) {
+    AcDbObjectIdArray ids;
+    ids.append(id);
+    return acdbBindXrefs(host, ids, insert);
+}
+
 } // namespace
 
 TEST_F(XrefTest, BindingClonesTheDrawingAndTellsTheCloneHook) {
     const struct {
-        bool insert;
+        Acad::ErrorStatus (*clone)(AcDbDatabase*, AcDbObjectId);
         AcDb::DeepCloneType context;
         const TCHAR* layer;
-    } cases[] = {{false, AcDb::kDcXrefBind, _T("part$0$PIPES")},
-                 {true, AcDb::kDcXrefInsert, _T("PIPES")}};
+    } cases[] = {{[](AcDbDatabase* host, AcDbObjectId id) { return bindOneXref(host, id, false); },
+                  AcDb::kDcXrefBind, _T("part$0$PIPES")},
+                 {[](AcDbDatabase* host, AcDbObjectId id) { return bindOneXref(host, id, true); },
+                  AcDb::kDcXrefInsert, _T("PIPES")},
+                 // A drawing file inserted as a block: the same clone, heard as an insert.
+                 {ovdb_insertXrefBlock, AcDb::kDcInsert, _T("PIPES")}};
     ovdb_setCloneHook(listen);
     for (const auto& c : cases) {
         AcDbDatabase host;
@@ -204,9 +215,7 @@ TEST_F(XrefTest, BindingClonesTheDrawingAndTellsTheCloneHook) {
         AcDbBlockTableRecord* block = peekBlock(id);
         heard = CloneHeard();
         heard.source = peekBlock(block->xrefDatabase()->modelSpaceId())->entityIds()[0];
-        AcDbObjectIdArray ids;
-        ids.append(id);
-        ASSERT_EQ(acdbBindXrefs(&host, ids, c.insert), Acad::eOk);
+        ASSERT_EQ(c.clone(&host, id), Acad::eOk);
         EXPECT_EQ(heard.begins, 1);
         EXPECT_EQ(heard.ends, 1);
         EXPECT_EQ(heard.context, c.context);

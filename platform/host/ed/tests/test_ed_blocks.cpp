@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "ed_test_print.h"
@@ -176,6 +177,16 @@ TEST_F(Blocks, InsertOfADrawingFileMakesItsBlock) {
     EXPECT_EQ(acedCommand(RTSTR, _T("_.insert"), RTSTR, _T("ed_insert_parts/nosuch"), RTNONE),
               RTCAN);
     EXPECT_TRUE(entities(_T("nosuch")).empty());
+    // A file that is no drawing is read into no block, and leaves no reference behind.
+    std::ofstream("ed_insert_parts/notes.dwg") << "not a drawing\n";
+    EXPECT_EQ(acedCommand(RTSTR, _T("_.insert"), RTSTR, _T("ed_insert_parts/notes"), RTNONE),
+              RTCAN);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(
+        acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead),
+        Acad::eOk);
+    EXPECT_FALSE(table->has(_T("notes")));
+    table->close();
     std::filesystem::remove_all("ed_insert_parts");
 }
 
