@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,30 +103,51 @@ bool isCentreLineRed(std::uint32_t pixel) {
     return red > green + kRedAbove && std::abs(green - blue) <= 2;
 }
 
-} // namespace
+const char kClosingMessage[] =
+    "drew, grouped, filled, stretched, saved, reopened and plotted the plant";
 
-TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
-    const std::string plant = fromEnv("OV_TEST_SOURCE_DIR") + "/examples/plant";
+std::string plantFolder() {
+    return fromEnv("OV_TEST_SOURCE_DIR") + "/examples/plant";
+}
+
+/* Installs the product of a bin folder as the main job installs it (the user interface's
+ * module path registered, the component table in the working folder) and runs the plant
+ * example with the console host of that folder; the host's exit status. */
+int runPlant(const std::string& bin, const std::string& logName) {
     for (const char* file : {"plant.dwg", "plant.dxf", "plant_single_line.png",
                              "plant_double_line.png", "plant_solid.png"})
         std::remove(file);
-    std::filesystem::copy_file(plant + "/components.dbf", "components.dbf",
+    std::filesystem::copy_file(plantFolder() + "/components.dbf", "components.dbf",
                                std::filesystem::copy_options::overwrite_existing);
-    // Installed as the main job installs it: the user interface's module path registered.
     std::remove("plant_registry.txt");
     setenv("OV_REGISTRY_FILE",
            (std::filesystem::current_path() / "plant_registry.txt").string().c_str(), 1);
-    std::string module = "C:" + fromEnv("OV_BIN_DIR") + "/ov_custui.arx";
+    std::string module = "C:" + bin + "/ov_custui.arx";
     std::replace(module.begin(), module.end(), '/', '\\');
-    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovreg", {module}), 0);
-    ASSERT_EQ(ovtest::runHost({"--log", "plant.log", plant + "/plant.scr"}), 0)
-        << readFile("plant.log");
+    int status = run(bin + "/ovreg", {module});
+    if (status == 0)
+        status = run(bin + "/ovhost", {"--log", logName, plantFolder() + "/plant.scr"});
     unsetenv("OV_REGISTRY_FILE");
+    return status;
+}
+
+/* Whether a file is a program or shared object (begins with the ELF magic number). */
+bool isElfFile(const std::string& path) {
+    const char kMagic[] = {0x7f, 'E', 'L', 'F'};
+    char head[sizeof kMagic] = {};
+    std::ifstream(path, std::ios::binary).read(head, sizeof head);
+    return std::equal(head, head + sizeof head, kMagic);
+}
+
+} // namespace
+
+TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
+    const std::string plant = plantFolder();
+    ASSERT_EQ(runPlant(fromEnv("OV_BIN_DIR"), "plant.log"), 0) << readFile("plant.log");
     const std::string log = readFile("plant.log");
     // The log reads as a user would want it: every module loads, every file is read, and the
     // closing message comes once.
-    const std::string closing =
-        "drew, grouped, filled, stretched, saved, reopened and plotted the plant";
+    const std::string closing = kClosingMessage;
     const size_t closed = log.find(closing);
     EXPECT_NE(closed, std::string::npos) << log;
     EXPECT_EQ(log.find(closing, closed + 1), std::string::npos) << log;
@@ -162,4 +186,64 @@ TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
                   {plant + "/check_plant_dxf.py", "plant.dxf", plant + "/components.dbf"}),
               0)
         << "check_plant_dxf.py found differences (printed above)";
+}
+
+// The bin folder is the installation: a copy of it elsewhere runs the plant example on its own
+// libraries and modules. No run path of a program or module names the build tree, and every
+// library the copy's host loads (the dynamic loader's own record of them) comes from the
+// copy, never from the build's bin folder.
+TEST(PlantExample, ACopyOfTheBinFolderRunsItOnItsOwn) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::canonical(fromEnv("OV_BIN_DIR"));
+    const fs::path copy = fs::canonical(fs::current_path()) / "installed";
+    fs::remove_all(copy);
+    fs::copy(built, copy, fs::copy_options::recursive);
+    int programs = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(copy)) {
+        if (!entry.is_regular_file() || !isElfFile(entry.path().string()))
+            continue;
+        ++programs;
+        const std::string dynamic = ovtest::outputOf("readelf -d '" + entry.path().string() + "'");
+        std::istringstream lines(dynamic);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find("path: [");
+            if (at == std::string::npos)
+                continue;
+            // Each folder of the run path is one relative to the file's own.
+            std::istringstream folders(line.substr(at + 7, line.rfind(']') - at - 7));
+            for (std::string folder; std::getline(folders, folder, ':');)
+                EXPECT_EQ(folder.rfind("$ORIGIN", 0), 0u) << entry.path() << ": " << line;
+        }
+    }
+    EXPECT_GT(programs, 10);
+
+    setenv("LD_DEBUG", "files", 1);
+    setenv("LD_DEBUG_OUTPUT", "loaded", 1);
+    const int status = runPlant(copy.string(), "copy.log");
+    unsetenv("LD_DEBUG");
+    unsetenv("LD_DEBUG_OUTPUT");
+    const std::string log = readFile("copy.log");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find(kClosingMessage), std::string::npos) << log;
+    std::string loaded;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::current_path()))
+        if (entry.path().filename().string().rfind("loaded.", 0) == 0)
+            loaded += readFile(entry.path().string());
+    const std::string initialised = "calling init: ";
+    std::set<std::string> fromCopy;
+    std::istringstream lines(loaded);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(initialised);
+        if (at == std::string::npos)
+            continue;
+        const fs::path file = fs::weakly_canonical(line.substr(at + initialised.size()));
+        EXPECT_NE(file.string().rfind(built.string() + "/", 0), 0u) << file;
+        if (file.string().rfind(copy.string() + "/", 0) == 0)
+            fromCopy.insert(file.lexically_relative(copy).string());
+    }
+    const std::string tools = "ov_tls" + std::to_string(OV_RELEASE) + "an.so";
+    for (const std::string& own :
+         {std::string("libovos.so"), std::string("libhosted.so"), tools,
+          std::string("ov_custdb.dbx"), std::string("ov_custui.arx"), std::string("ov_start.arx")})
+        EXPECT_EQ(fromCopy.count(own), 1u) << own;
 }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "db_database.h"
 #include "db_entity.h"
 #include "db_symtab.h"
+#include "os_msgbox.h"
 
 namespace ovprops {
 
@@ -24,6 +26,9 @@ const TCHAR kAttributeApp[] = _T("OV_ATT_DATA");
 const TCHAR kProjectApp[] = _T("OV_PROJCOMP");
 const TCHAR kExtraApp[] = _T("OV_EXTDATA");
 const TCHAR kNominalField[] = _T("NOMINAL");
+// The box shown when a value cannot be allocated, spelled as users have always seen it.
+const TCHAR kOutOfMemoryText[] = _T("out of memorry");
+const TCHAR kErrorCaption[] = _T("Error");
 
 /* An entity's extended data of all applications and its drawing; null data when it cannot
  * be opened. */
@@ -63,6 +68,30 @@ void registerApps(AcDbDatabase* database, std::initializer_list<const TCHAR*> ap
 
 } // namespace
 
+bool appendBlockValues(const AppXdata& block, AcDbObjectId mainId, CategoryTable& categories,
+                       PropertyValueList& values) {
+    const size_t before = values.size();
+    try {
+        const tstring appName = block.app().substr(0, kAppNameMax);
+        for (const XdataField& field : block.fields()) {
+            PropertyValue value;
+            value.mainId = mainId;
+            value.appName = appName;
+            value.displayName = field.name;
+            if (field.name.size() <= kFieldNameMax)
+                value.fieldName = field.name;
+            value.value = valueOf(field.value);
+            value.category = categories.categoryOf(appName);
+            values.push_back(std::move(value));
+        }
+    } catch (const std::bad_alloc&) {
+        values.erase(values.begin() + std::ptrdiff_t(before), values.end());
+        MessageBox(NULL, kOutOfMemoryText, kErrorCaption, MB_OK);
+        return false;
+    }
+    return true;
+}
+
 bool CXDataManager::setObject(AcDbObjectId id) {
     m_object = id;
     return true;
@@ -97,17 +126,9 @@ bool CXDataManager::loadProperties(PropertyValueList& values) {
         const AppXdata* block = data.blocks ? data.blocks->find(app) : nullptr;
         if (block == nullptr)
             continue;
-        const tstring appName = block->app().substr(0, kAppNameMax);
-        for (const XdataField& field : block->fields()) {
-            PropertyValue value;
-            value.mainId = m_object;
-            value.appName = appName;
-            value.displayName = field.name;
-            if (field.name.size() <= kFieldNameMax)
-                value.fieldName = field.name;
-            value.value = valueOf(field.value);
-            value.category = m_categories.categoryOf(appName);
-            values.push_back(std::move(value));
+        if (!appendBlockValues(*block, m_object, m_categories, values)) {
+            values.erase(values.begin() + std::ptrdiff_t(before), values.end());
+            return false;
         }
     }
     return values.size() > before;

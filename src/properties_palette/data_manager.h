@@ -22,7 +22,8 @@ public:
     /* Remembers the entity to read; true. */
     virtual bool setObject(AcDbObjectId id) = 0;
     /* Appends the values of the remembered entity's component blocks; true when at least
-     * one value was made. */
+     * one value was made. When a value cannot be allocated (appendBlockValues) none of the
+     * entity's values is kept and the answer is false. */
     virtual bool loadProperties(PropertyValueList& values) = 0;
     /* The component type of an entity (0 when it cannot be read). */
     virtual int componentType(AcDbObjectId id) = 0;
@@ -30,6 +31,13 @@ public:
     virtual int mapToMainEntities(const std::vector<AcDbObjectId>& selected,
                                   std::vector<AcDbObjectId>& mainIds) = 0;
 };
+
+/* Appends one value per field of the block, in order, each of the main entity with the
+ * block's application (cut to kAppNameMax characters) as its application and category. When
+ * a value cannot be allocated none of the block's values is kept, the message box "out of
+ * memorry" captioned "Error" is shown, and the answer is false; else true. */
+bool appendBlockValues(const AppXdata& block, AcDbObjectId mainId, CategoryTable& categories,
+                       PropertyValueList& values);
 
 class CXDataManager : public IDataManager {
 public:

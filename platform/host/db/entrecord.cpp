@@ -182,8 +182,10 @@ bool ordered(const AcDbObject* object, const std::vector<const resbuf*>& fields,
             known[item->restype] = true;
             // A new entity needs the groups its classes always write (past AcDbEntity's,
             // which the database defaults fill): a line its two points, a circle its centre
-            // and radius.
-            if (complete && s >= kFirstClassSection && !given[item->restype])
+            // and radius. The normal is never needed: left out, it is +Z, also where a
+            // class writes it always (an ellipse).
+            if (complete && s >= kFirstClassSection && !given[item->restype] &&
+                item->restype != AcDb::kDxfNormalX)
                 return false;
         }
     }

@@ -4,14 +4,23 @@
 
 #include "db_attribute.h"
 #include "db_blockreference.h"
+#include "db_host.h"
 #include "db_internal.h"
+#include "db_meshvertex.h"
 #include "db_polyfacemesh.h"
 #include "db_polygonmesh.h"
 #include "db_polyline2d.h"
 #include "db_polyline3d.h"
+#include "db_vertex.h"
 #include "drawing_files.h"
 
 namespace {
+
+const int kPolylineOfFacesFlag = 64; // POLYLINE flags (70): a polyface mesh,
+const int kPolylineOfGridFlag = 16;  // a polygon mesh,
+const int kPolylineIn3dFlag = 8;     // a 3D polyline
+const int kVertexOfMeshFlag = 64;    // VERTEX flags (70): a vertex of a mesh
+const int kVertexIsFaceFlag = 128;   // and a face of a polyface mesh
 
 /* Appends the owner's vertices (numVerts/vertexAt or numVertices/vertexAt). */
 template <class Owner>
@@ -75,4 +84,34 @@ Acad::ErrorStatus ovdb::appendVertexRecord(AcDbEntity* owner, AcDbEntity* vertex
         }
     }
     return Acad::eBadDxfSequence;
+}
+
+AcRxClass* ovdb_polylineClass(int flags) {
+    if (flags & kPolylineOfFacesFlag)
+        return AcDbPolyFaceMesh::desc();
+    if (flags & kPolylineOfGridFlag)
+        return AcDbPolygonMesh::desc();
+    return (flags & kPolylineIn3dFlag) ? AcDb3dPolyline::desc() : AcDb2dPolyline::desc();
+}
+
+AcRxClass* ovdb_vertexClass(const AcDbEntity* owner, int flags) {
+    if (owner == nullptr)
+        return nullptr;
+    if (owner->isKindOf(AcDb2dPolyline::desc()))
+        return AcDb2dVertex::desc();
+    if (owner->isKindOf(AcDb3dPolyline::desc()))
+        return AcDb3dPolylineVertex::desc();
+    if (owner->isKindOf(AcDbPolygonMesh::desc()))
+        return AcDbPolygonMeshVertex::desc();
+    if (owner->isKindOf(AcDbPolyFaceMesh::desc()))
+        return (flags & (kVertexIsFaceFlag | kVertexOfMeshFlag)) == kVertexIsFaceFlag
+                   ? AcDbFaceRecord::desc()
+                   : AcDbPolyFaceMeshVertex::desc();
+    return nullptr;
+}
+
+Acad::ErrorStatus ovdb_appendVertexRecord(AcDbEntity* owner, AcDbEntity* vertex) {
+    if (owner == nullptr || vertex == nullptr)
+        return Acad::eNullObjectPointer;
+    return ovdb::appendVertexRecord(owner, vertex);
 }

@@ -6,6 +6,7 @@
  * application. */
 #include "db_proc.h"
 #include "ed_api.h"
+#include "ed_entmake.h"
 #include "ed_lisp.h"
 #include "lisp_resbuf.h"
 
@@ -71,22 +72,35 @@ ValuePtr dataList(Interpreter& in, resbuf* data) {
     return read ? makeList(groups) : nullptr;
 }
 
-// (entmake list) and (entmod list): the list, or nil when nothing was made or changed.
-ValuePtr entityRecord(const std::vector<ValuePtr>& args, int (*take)(const resbuf*)) {
+/* The groups of a record given to entmake or entmod. */
+void entityRecordGroups(const std::vector<ValuePtr>& args, hosted::ResbufList& groups) {
     checkCount(args, 1, 1);
     if (!isCons(args[0]))
         badArgumentType("listp", args[0]);
-    hosted::ResbufList groups;
     hosted::dxfGroups(args[0], groups);
-    return take(groups.head) == RTNORM ? args[0] : nullptr;
 }
 
+// (entmake list): the list, or nil when nothing was made; for the POLYLINE and VERTEX records
+// of a polyline nil until its SEQEND record makes it, then the polyline's name.
 ValuePtr entmake(Interpreter&, const std::vector<ValuePtr>& args) {
-    return entityRecord(args, acdbEntMake);
+    hosted::ResbufList groups;
+    entityRecordGroups(args, groups);
+    ads_name made;
+    switch (hosted::entMake(groups.head, made)) {
+    case hosted::EntMade::made:
+        return args[0];
+    case hosted::EntMade::completed:
+        return nameValue(made);
+    default:
+        return nullptr;
+    }
 }
 
+// (entmod list): the list, or nil when nothing was changed.
 ValuePtr entmod(Interpreter&, const std::vector<ValuePtr>& args) {
-    return entityRecord(args, acdbEntMod);
+    hosted::ResbufList groups;
+    entityRecordGroups(args, groups);
+    return acdbEntMod(groups.head) == RTNORM ? args[0] : nullptr;
 }
 
 // (entget entity [applications]): the entity's data list, or nil for an erased or unknown

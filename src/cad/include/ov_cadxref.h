@@ -135,9 +135,9 @@ OV_TLC_API int ov_CAD_updateAttachedDrawings(ov_CADDwgId* drawing,
 OV_TLC_API const TCHAR* ov_CAD_getSymbolNameFromDrawingName(const TCHAR* path,
                                                             const TCHAR* message);
 
+/* The tools library's vector as the host's geometry vector; answers out. */
+OV_TLC_API AcGeVector3d* ov_Vector_asAcGeVector3d(AcGeVector3d* out, const double* vector);
+
 #ifdef __cplusplus
 }
 #endif
-
-/* The tools library's vector as the host's geometry vector; answers out. */
-OV_TLC_API AcGeVector3d* ov_Vector_asAcGeVector3d(AcGeVector3d* out, const double* vector);

@@ -54,6 +54,14 @@ class OV_CUSTDB_API Ov_Ucs : public AcDbEntity {
     const UcsAxis& XAxis() const { return mAxes[0]; }
     const UcsAxis& YAxis() const { return mAxes[1]; }
     const UcsAxis& ZAxis() const { return mAxes[2]; }
+    /* The X and Y axis directions as given, and their cross product x x y, not normalised,
+     * as the Z axis direction; lengths of the arrows follow the vectors. */
+    void setXYAxis(const AcGeVector3d& x, const AcGeVector3d& y) {
+        assertWriteEnabled();
+        mAxes[0].axis = x;
+        mAxes[1].axis = y;
+        mAxes[2].axis = x.crossProduct(y);
+    }
     int version() const { return mVersion; }
     int drawStyle() const { return mDrawStyle; }
     void setDrawStyle(int style) {

@@ -2,10 +2,71 @@
  * of the blocks, and the fields that several components have in common. */
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+
+#include "data_manager.h"
+#include "os_answer.h"
 #include "property_value.h"
 #include "xdata_blocks.h"
 
 using namespace ovprops;
+
+/* The program's allocations go through these, so that a test can make the n-th allocation
+ * from now fail as it would when memory runs out. Every non-aligned form is replaced, so
+ * that each block is released by the form that matches its allocation. */
+namespace {
+
+int& allocationsBeforeFailure() {
+    static int remaining = 0;
+    return remaining;
+}
+
+void* allocateOrFail(std::size_t size) {
+    int& remaining = allocationsBeforeFailure();
+    if (remaining > 0 && --remaining == 0)
+        return nullptr;
+    return std::malloc(size != 0 ? size : 1);
+}
+
+void* allocateOrThrow(std::size_t size) {
+    if (void* block = allocateOrFail(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrFail(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrFail(size);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -66,6 +127,49 @@ TEST(PaletteValues, FieldsAreReadAtTheFirstBraceLevelOnly) {
     ASSERT_NE(spec, nullptr);
     EXPECT_EQ(valueOf(spec->field(_T("SIZE"))).display(), _T("4.000000"));
     EXPECT_EQ(blocks.find(_T("OV_COMP")), nullptr);
+}
+
+// Every allocation of making a block's values fails in turn: each time the block's values are
+// all left out, the values made before stay, and the user is told in the box the palette has
+// always shown; once nothing fails, every value is made.
+TEST(PaletteValues, AValueThatCannotBeAllocatedShowsTheOutOfMemoryBox) {
+    List data(acutBuildList(1001, _T("OV_EQP"), 1002, _T("{"), 1000, _T("TAG"), 1000, _T("P-1"),
+                            1000, _T("SIZE"), 1040, 4.0, 1000, _T("RATING"), 1070, 150, 1002,
+                            _T("}"), 0));
+    ASSERT_NE(data.head, nullptr);
+    AppXdataList blocks(acutCopyRbList(data.head));
+    ASSERT_EQ(blocks.blocks().size(), 1u);
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        ov::os::resetAnswerer();
+        CategoryTable categories;
+        PropertyValueList values(1);
+        values[0].displayName = _T("KEPT");
+        allocationsBeforeFailure() = n;
+        const bool made = appendBlockValues(blocks.blocks()[0], AcDbObjectId(), categories, values);
+        const bool failed = allocationsBeforeFailure() == 0;
+        allocationsBeforeFailure() = 0;
+        const std::vector<ov::os::TranscriptEntry> shown = ov::os::transcript();
+        if (!failed) {
+            EXPECT_TRUE(made);
+            ASSERT_EQ(values.size(), 4u);
+            EXPECT_EQ(values[3].displayName, _T("RATING"));
+            EXPECT_EQ(values[3].value.display(), _T("150"));
+            EXPECT_EQ(values[3].category->name, _T("OV_EQP"));
+            EXPECT_TRUE(shown.empty());
+            break;
+        }
+        ++failures;
+        EXPECT_FALSE(made) << n;
+        ASSERT_EQ(values.size(), 1u) << n;
+        EXPECT_EQ(values[0].displayName, _T("KEPT")) << n;
+        ASSERT_EQ(shown.size(), 1u) << n;
+        EXPECT_EQ(shown[0].question.kind, _T("message"));
+        EXPECT_EQ(shown[0].question.caption, _T("Error"));
+        EXPECT_EQ(shown[0].question.text, _T("out of memorry"));
+    }
+    EXPECT_GT(failures, 3);
+    ov::os::resetAnswerer();
 }
 
 namespace {

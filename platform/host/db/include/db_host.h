@@ -1,8 +1,11 @@
-/* db_host.h - hooks of the database layer for the host's own services (undo), and the class
- * look-up by DXF name that the drawing reader and entmake share. */
+/* db_host.h - hooks of the database layer for the host's own services (undo), the class
+ * look-up by DXF name that the drawing reader and entmake share, and the polylines and meshes
+ * that entmake builds from their records. */
 #pragma once
 
 #include "db_object.h"
+
+class AcDbEntity;
 
 /* Called when a database object is first made writable in an open session
  * (assertWriteEnabled with autoUndo), before it changes, so that undo can record its state.
@@ -32,11 +35,24 @@ OV_HOST_API AcRxClass* ovdb_classByDxfName(const TCHAR* dxfName);
  * applications. The host's own entities also take records without subclass markers, groups in any
  * order: each group replaces the object's groups of its code, groups left out keep the object's
  * values; with complete (a new entity) the groups its classes always write must be given (a line's
- * two points), the optional ones keep their defaults. Null (nothing read) when the object's reader
- * refuses the record or leaves groups unread, or a required group is missing. */
+ * two points) but the normal (210, +Z when left out), the optional ones keep their defaults. Null
+ * (nothing read) when the object's reader refuses the record or leaves groups unread, or a required
+ * group is missing. */
 OV_HOST_API AcDbObject* ovdb_readUserRecord(const AcDbObject* object, const resbuf* list,
                                             bool complete);
 
 /* The paper-space flag (67) of a record as entmake and entmod take it, in its entity part:
  * true with 0 or 1 in flag (-1 when the record has none), false for any other value. */
 OV_HOST_API bool ovdb_paperSpaceFlag(const resbuf* list, int& flag);
+
+/* The class of the entity a POLYLINE record names by its flags (70): a polyface mesh (64), a
+ * polygon mesh (16), a 3D polyline (8), else a 2D polyline. */
+OV_HOST_API AcRxClass* ovdb_polylineClass(int flags);
+/* The class of a VERTEX record that follows the owner's POLYLINE record: the owner's kind of
+ * vertex; for a polyface mesh a face record when the flags (70) mark a face (128) and no
+ * mesh vertex (64). Null for an owner that has no vertices. */
+OV_HOST_API AcRxClass* ovdb_vertexClass(const AcDbEntity* owner, int flags);
+/* Hands a vertex (or face record) to its polyline or mesh, open for write or not yet in a
+ * database: eOk and the owner keeps it; else eBadDxfSequence for a vertex of another kind,
+ * or the owner's refusal, and the caller keeps the vertex. */
+OV_HOST_API Acad::ErrorStatus ovdb_appendVertexRecord(AcDbEntity* owner, AcDbEntity* vertex);

@@ -73,6 +73,9 @@ TEST_F(Entities, EntmakeTakesTheHostsEntitiesAsUsersWriteThem) {
              // Optional groups left out take their defaults (no thickness, normal Z).
              Case{"((0 . \"CIRCLE\") (40 . 2.5) (10 1 1 0))",
                   "((10 1.0 1.0 0.0) (40 . 2.5) (39) (210))", "'(10 40 39 210)"},
+             // An ellipse without its normal lies in the XY plane, as the others do.
+             Case{"((0 . \"ELLIPSE\") (10 1 1 0) (11 2 0 0) (40 . 0.5) (41 . 0.0) (42 . 3.0))",
+                  "((10 1.0 1.0 0.0) (11 2.0 0.0 0.0) (210 0.0 0.0 1.0))", "'(10 11 210)"},
              Case{"((0 . \"TEXT\") (1 . \"P-101\") (40 . 2.5) (10 1 1 0) (72 . 1) (11 3 1 0))",
                   "((1 . \"P-101\") (72 . 1) (11 3.0 1.0 0.0))", "'(1 72 11)"},
          }) {

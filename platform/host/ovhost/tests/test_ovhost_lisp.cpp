@@ -149,6 +149,66 @@ TEST(OvhostEntityData, PaperSpaceEntitiesCarryTheirFlag) {
     EXPECT_EQ(found, "[1] [2]\n");
 }
 
+// entmake takes a polyline as the host's sequence: its POLYLINE record, its VERTEX records
+// (nil for each, nothing is made yet), then SEQEND, which makes it and answers its name. A
+// VERTEX or SEQEND with no polyline begun is refused, a new POLYLINE drops one not completed,
+// and a vertex that cannot be read (here without its position) drops its polyline. An outside
+// reader finds the two polylines made, whole, and nothing else.
+TEST(OvhostEntityData, EntmakeMakesAPolylineFromItsSequenceOfRecords) {
+    std::string log;
+    ASSERT_EQ(
+        runScript("sequence",
+                  "(prin1 (list 'lone (entmake '((0 . \"SEQEND\"))) "
+                  "(entmake '((0 . \"VERTEX\") (10 0 0 0)))))\n"
+                  "(setq a (list (entmake '((0 . \"POLYLINE\") (66 . 1) (70 . 9) (8 . \"PL\")))\n"
+                  "  (entmake '((0 . \"VERTEX\") (10 0 0 0) (70 . 32)))\n"
+                  "  (entmake '((0 . \"VERTEX\") (10 4 0 0) (70 . 32)))\n"
+                  "  (entmake '((0 . \"VERTEX\") (10 4 3 2) (70 . 32)))))\n"
+                  "(setq p (entmake '((0 . \"SEQEND\"))))\n"
+                  "(prin1 (list 'answers a (eq p (entlast)) (cdr (assoc 0 (entget p))) "
+                  "(cdr (assoc 8 (entget p))) (cdr (assoc 70 (entget p)))))\n"
+                  "(setq v (entnext p) walk nil)\n"
+                  "(while v (setq walk (cons (list (cdr (assoc 0 (entget v))) (cdr (assoc 10 "
+                  "(entget v))) "
+                  "(eq (cdr (assoc 330 (entget v))) p)) walk) v (entnext v)))\n"
+                  "(prin1 (cons 'walk (reverse walk)))\n"
+                  // A new POLYLINE drops the one pending; a bad vertex drops its polyline.
+                  "(entmake '((0 . \"POLYLINE\") (66 . 1) (70 . 8)))\n"
+                  "(entmake '((0 . \"VERTEX\") (10 9 9 9) (70 . 32)))\n"
+                  "(entmake '((0 . \"POLYLINE\") (66 . 1)))\n"
+                  "(entmake '((0 . \"VERTEX\") (10 0 5 0) (42 . 1.0)))\n"
+                  "(entmake '((0 . \"VERTEX\") (10 2 5 0)))\n"
+                  "(setq q (entmake '((0 . \"SEQEND\"))))\n"
+                  "(prin1 (list 'second (cdr (assoc 42 (entget (entnext q)))) "
+                  "(cdr (assoc 10 (entget (entnext (entnext q)))))))\n"
+                  "(entmake '((0 . \"POLYLINE\") (66 . 1)))\n"
+                  "(entmake '((0 . \"VERTEX\") (10 0 7 0)))\n"
+                  "(prin1 (list 'bad (entmake '((0 . \"VERTEX\") (42 . 1.0))) "
+                  "(entmake '((0 . \"SEQEND\"))) (eq q (entlast))))\n"
+                  "SAVEAS DXF sequence.dxf\n",
+                  log),
+        0)
+        << log;
+    for (const char* shown :
+         {"(LONE nil nil)", "(ANSWERS (nil nil nil nil) T \"POLYLINE\" \"PL\" 9)",
+          "(WALK (\"VERTEX\" (0.0 0.0 0.0) T) (\"VERTEX\" (4.0 0.0 0.0) T) "
+          "(\"VERTEX\" (4.0 3.0 2.0) T) (\"SEQEND\" nil T))",
+          "(SECOND 1.0 (2.0 5.0 0.0))", "(BAD nil nil T)"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
+    int status = -1;
+    const std::string found = ovtest::outputOf(
+        "/usr/bin/python3 -c \"import ezdxf\n"
+        "d = ezdxf.readfile('sequence.dxf'); a = d.audit()\n"
+        "print(len(a.errors), len(a.fixes), [e.dxftype() for e in d.modelspace()])\n"
+        "for p in d.modelspace().query('POLYLINE'):\n"
+        "    print(p.get_mode(), p.is_closed, [tuple(v.dxf.location) for v in p.vertices])\"",
+        &status);
+    EXPECT_EQ(status, 0) << found;
+    EXPECT_EQ(found, "0 0 ['POLYLINE', 'POLYLINE']\n"
+                     "AcDb3dPolyline True [(0.0, 0.0, 0.0), (4.0, 0.0, 0.0), (4.0, 3.0, 2.0)]\n"
+                     "AcDb2dPolyline False [(0.0, 5.0, 0.0), (2.0, 5.0, 0.0)]\n");
+}
+
 // entnext walks from a polyline through its vertices to its SEQEND, and from a block
 // reference through its attributes to theirs, as the host does.
 TEST(OvhostEntityData, EntnextWalksVerticesAndAttributes) {

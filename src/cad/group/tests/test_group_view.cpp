@@ -11,6 +11,7 @@
 #include "host_script.h"
 #include "ov_cadxref.h"
 #include "ov_dwgdata.h"
+#include "os_module.h"
 
 namespace {
 
@@ -106,6 +107,23 @@ TEST_F(ViewFixture, ExtentsFollowTheReferenceOfAnAttachedDrawing) {
     EXPECT_EQ(corners(point, point), "(0 0 0) (0 0 0)");
     ov_RotMatrix_destroy(rotation);
     ov_Group_destroyId(group);
+}
+
+#define OV_VIEW_TEXT_OF(x) #x
+#define OV_VIEW_RELEASE_TEXT(x) OV_VIEW_TEXT_OF(x)
+
+TEST(VectorConversion, AModuleBindsItByNameAsItsNeighbours) {
+    HMODULE library = GetModuleHandle(_T("ov_tlc" OV_VIEW_RELEASE_TEXT(OV_RELEASE) "an"));
+    ASSERT_NE(library, nullptr);
+    // Its neighbour in the header, and the conversion itself, by their plain names.
+    EXPECT_NE(GetProcAddress(library, "ov_CAD_getBlockTransform"), nullptr);
+    typedef AcGeVector3d* (*AsVector)(AcGeVector3d*, const double*);
+    auto asVector = reinterpret_cast<AsVector>(GetProcAddress(library, "ov_Vector_asAcGeVector3d"));
+    ASSERT_NE(asVector, nullptr);
+    const double xyz[3] = {1.5, -2, 4};
+    AcGeVector3d vector;
+    EXPECT_EQ(asVector(&vector, xyz), &vector);
+    EXPECT_EQ(vector, AcGeVector3d(1.5, -2, 4));
 }
 
 TEST_F(ViewFixture, GroupsWithoutExtentsOrObjectsAnswerFailure) {

@@ -153,6 +153,35 @@ TEST_F(UcsTest, ScreenSizeAndIgnoreBits) {
     EXPECT_TRUE(drawTripod(hidden, AcGePoint3d(1, 2, 3)).primitives.empty());
 }
 
+TEST_F(UcsTest, SetXYAxisTakesZAsTheirCrossProductUnnormalised) {
+    Ov_Ucs tripod;
+    tripod.setColors(2, 4, 6);
+    const struct {
+        AcGeVector3d x, y, z;
+    } cases[] = {
+        {AcGeVector3d(2, 0, 0), AcGeVector3d(0, 3, 0), AcGeVector3d(0, 0, 6)},
+        {AcGeVector3d(0, 1, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, -1)},
+        // Neither orthogonal nor of unit length: kept as given.
+        {AcGeVector3d(1, 1, 0), AcGeVector3d(0, 2, 1), AcGeVector3d(1, -1, 2)},
+        {AcGeVector3d(1, 0, 0), AcGeVector3d(3, 0, 0), AcGeVector3d(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        tripod.setXYAxis(c.x, c.y);
+        EXPECT_POINT_NEAR(tripod.XAxis().axis, c.x.x, c.x.y, c.x.z);
+        EXPECT_POINT_NEAR(tripod.YAxis().axis, c.y.x, c.y.y, c.y.z);
+        EXPECT_POINT_NEAR(tripod.ZAxis().axis, c.z.x, c.z.y, c.z.z);
+    }
+    // The rest of each axis record stays.
+    EXPECT_EQ(tripod.ZAxis().color, 6);
+    EXPECT_EQ(tripod.ZAxis().shaftRadius, 0.1);
+    // The arrows follow: the X arrow of (2, 0, 0) reaches x = 2.
+    tripod.setXYAxis(AcGeVector3d(2, 0, 0), AcGeVector3d(0, 1, 0));
+    drawTripod(tripod, AcGePoint3d(1, 2, 3));
+    ASSERT_EQ(tripod.drawables().length(), 3);
+    EXPECT_NEAR(extentsOf(tripod.drawables()[0]).maxPoint().x, 2.0, 1e-6);
+    EXPECT_NEAR(extentsOf(tripod.drawables()[2]).maxPoint().z, 2.0, 1e-6);
+}
+
 TEST_F(UcsTest, FilingEditsAndListing) {
     Ov_Ucs tripod(AcGePoint3d(1, 2, 3), AcGeVector3d(2, 0, 0), 3.0, 0.5, 0.3, 0.2, 2,
                   AcGeVector3d(0, 1, 0), 1.0, 0.4, 0.2, 0.1, 4, AcGeVector3d(0, 0, 5), 2.0, 0.3,
