@@ -25,7 +25,7 @@ std::string windowsFolder(const fs::path& native) {
     return name + "\\";
 }
 
-const char* const kScript = R"((arxload "ovtestcad.arx")
+const char* const kDrawingNamesScript = R"((arxload "ovtestcad.arx")
 (defun show (name value) (princ (strcat "\n" name ": ")) (princ value) (princ "\n") (princ))
 (defun full () (strcat (getvar "DWGPREFIX") (getvar "DWGNAME")))
 (defun editing (name) (ov_CADDwgId_isEqual (ov_CADDwgId_create name) (ov_CADDwgId_create "")))
@@ -55,7 +55,7 @@ TEST(DrawingNames, SavedByARelativeNameTheDrawingIsKnownByItsFullName) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "other.dxf") << "not the drawing\n";
-    std::ofstream("drawing_names.scr") << kScript;
+    std::ofstream("drawing_names.scr") << kDrawingNamesScript;
     std::remove("drawing_names.log");
     ASSERT_EQ(
         runHost({"--load", "ov_cadsvc.arx", "--log", "drawing_names.log", "drawing_names.scr"}), 0)
