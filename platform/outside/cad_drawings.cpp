@@ -8,6 +8,7 @@
 
 #include "ap_docman.h"
 #include "os_live.h"
+#include "os_path.h"
 #include "service_export.h"
 #include "service_drawings.h"
 #include "service_table.h"
@@ -61,14 +62,16 @@ std::vector<std::shared_ptr<OpenedDrawing>>& openedDrawings() {
     return opened;
 }
 
-/* True when the name names the drawing of the path: the same path without regard to case
- * or slash direction, or, for a name without a folder, the file name with or without its
+/* True when the name names the drawing of the path: the same full path without regard to
+ * case or slash direction, or, for a name without a folder, the file name with or without its
  * ".dwg" extension. */
 bool namesPath(const tstring& name, const tstring& path) {
     if (path.empty() || name.empty())
         return false;
     tstring n = ov::outside::comparablePath(name), p = ov::outside::comparablePath(path);
-    if (n == p)
+    tstring fullName = ov::os::fullPath(name);
+    if (n == p || (!fullName.empty() && ov::outside::comparablePath(fullName) ==
+                                            ov::outside::comparablePath(ov::os::fullPath(path))))
         return true;
     if (n.find(_T('/')) != tstring::npos)
         return false;
@@ -97,8 +100,10 @@ std::vector<KnownDrawing> knownDrawings() {
         AcApDocument* document = it->document();
         KnownDrawing drawing;
         drawing.database = document->database();
-        drawing.path = document->fileName();
-        drawing.name = drawing.path.empty() ? tstring(document->docTitle()) : drawing.path;
+        /* A drawing never saved has no file, only the full name of its document. */
+        drawing.name = document->fileName()[0] ? document->fileName() : document->docTitle();
+        if (!ov::outside::fileNameOf(document->database()).empty())
+            drawing.path = drawing.name;
         drawing.inEditor = true;
         known.push_back(drawing);
     }

@@ -18,6 +18,9 @@ namespace {
 /* Room for a handle in the host's hexadecimal text and for a formatted coordinate. */
 /* The characters the drawing part writes as "_". */
 const TCHAR* const kMapped = _T("\\:. ");
+/* The separators of a Windows file name: the host keeps a name as it was given, and '/'
+ * separates folders there as '\' does. */
+const TCHAR* const kKeyPathSeparators = _T("\\/");
 /* Room for the current drawing's full name. */
 /* The host's decimal units, and the places the corner is written with. */
 const int kCornerPlaces = 2;
@@ -99,7 +102,7 @@ CustUiText ov_CustUi_drawingPart(const AcDbEntity* entity) {
 
 CustUiText ov_CustUi_fileDrawingPart(const CustUiText& fileName) {
     const CustUiText backwards(fileName.rbegin(), fileName.rend());
-    return replaced(backwards.substr(0, backwards.find(_T('\\'))), kMapped);
+    return replaced(backwards.substr(0, backwards.find_first_of(kKeyPathSeparators)), kMapped);
 }
 
 CustUiText ov_CustUi_joinBreakKey(const CustUiText& handle, const CustUiText& viewportPart,

@@ -23,13 +23,15 @@ struct AcApDocument::Access {
                               int number) {
         return new AcApDocument(std::move(database), fileName, number);
     }
+    /* A drawing read or saved takes the full name of its file, as the host gives it; a new
+     * drawing is named by its title in the working folder, its database without a file. */
     static void setFile(AcApDocument* document, const TCHAR* fileName) {
-        document->m_fileName = fileName ? fileName : _T("");
-        size_t slash = document->m_fileName.find_last_of(_T("/\\"));
-        if (!document->m_fileName.empty())
-            document->m_title = slash == tstring::npos ? document->m_fileName
-                                                       : document->m_fileName.substr(slash + 1);
-        document->m_database->setFilename(document->m_fileName.c_str());
+        const tstring full = hostap::drawingFileName(fileName);
+        size_t slash = full.find_last_of(_T("/\\"));
+        if (!full.empty())
+            document->m_title = slash == tstring::npos ? full : full.substr(slash + 1);
+        document->m_fileName = full.empty() ? hosted::workingFolder() + document->m_title : full;
+        document->m_database->setFilename(full.c_str());
     }
 };
 
@@ -60,6 +62,24 @@ bool isOpen(AcApDocument* document) {
     return document && std::find(list.begin(), list.end(), document) != list.end();
 }
 
+void setTextVariable(const TCHAR* name, const tstring& text) {
+    resbuf value = {};
+    value.restype = RTSTR;
+    value.resval.rstring = const_cast<TCHAR*>(text.c_str());
+    hosted::setSystemVariable(name, &value);
+}
+
+/* A drawing never saved shows its document's title and folder in DWGNAME and DWGPREFIX; a
+ * saved one shows those of its file (the editor reads them from its database). */
+void showUntitledName(AcApDocument* document) {
+    const TCHAR* file = nullptr;
+    if (document->database()->getFilename(file) == Acad::eOk && file && *file)
+        return;
+    const tstring name = document->fileName(), title = document->docTitle();
+    setTextVariable(_T("DWGNAME"), title);
+    setTextVariable(_T("DWGPREFIX"), name.substr(0, name.size() - title.size()));
+}
+
 void makeCurrent(AcApDocument* document) {
     AcApDocument* old = manager().current;
     if (old == document)
@@ -70,6 +90,8 @@ void makeCurrent(AcApDocument* document) {
         tell([&](AcApDocManagerReactor* r) { r->documentToBeActivated(document); });
     manager().current = document;
     acdbHostApplicationServices()->setWorkingDatabase(document ? document->database() : nullptr);
+    if (document)
+        showUntitledName(document);
     hostlisp::setCurrentDocument(document);
     if (document) {
         tell([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(document); });
@@ -181,6 +203,12 @@ AcApDocument* curDoc() {
 }
 
 namespace hostap {
+
+tstring drawingFileName(const TCHAR* typed) {
+    const tstring given = typed ? typed : _T("");
+    const tstring full = given.empty() ? tstring() : ov::os::fullPath(given);
+    return full.empty() ? given : full;
+}
 
 AcApDocument* openDocument(std::unique_ptr<AcDbDatabase> database, const TCHAR* fileName) {
     if (!database)

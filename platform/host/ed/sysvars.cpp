@@ -7,7 +7,6 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <unistd.h>
 
 #include "ed_api.h"
 #include "ed_notify.h"
@@ -18,6 +17,7 @@
 #include "lisp_interp.h"
 #include "os_text.h"
 #include "os_module.h"
+#include "os_path.h"
 
 using hosted::tstring;
 
@@ -54,16 +54,6 @@ Variable textVariable(bool readOnly, const tstring& value) {
 
 tstring ascii(const char* s) {
     return ov::os::fromCodePage(s);
-}
-
-tstring workingFolder() {
-    char buffer[4096];
-    if (!getcwd(buffer, sizeof buffer))
-        return ascii("/");
-    std::string folder = buffer;
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return ov::os::fromDisk(folder);
 }
 
 tstring tempFolder() {
@@ -107,7 +97,7 @@ std::map<tstring, Variable> defaults() {
         {_T("ORTHOMODE"), numberVariable(RTSHORT, false, 0, 0, 1)},
         {_T("FILEDIA"), numberVariable(RTSHORT, false, 1, 0, 1)},
         {_T("DBMOD"), numberVariable(RTSHORT, true, 0)},
-        {_T("DWGPREFIX"), textVariable(true, workingFolder())},
+        {_T("DWGPREFIX"), textVariable(true, hosted::workingFolder())},
         {_T("DWGNAME"), textVariable(true, ascii("Drawing1.dwg"))},
         {_T("DWGTITLED"), numberVariable(RTSHORT, true, 0, 0, 1)},
         {_T("SAVENAME"), textVariable(true, tstring())},
@@ -293,6 +283,15 @@ int acedSetVar(const TCHAR* name, const resbuf* value) {
 }
 
 namespace hosted {
+
+tstring workingFolder() {
+    tstring folder = ov::os::currentFolder();
+    if (folder.empty())
+        folder = ov::os::fullPath(ascii("\\"));
+    if (folder.back() != _T('\\'))
+        folder += _T('\\');
+    return folder;
+}
 
 int setSystemVariable(const TCHAR* name, const resbuf* value) {
     tstring key;

@@ -35,7 +35,15 @@ void complain(const TCHAR* what, const tstring& fileName) {
     ovrx_print((message + _T("\n")).c_str());
 }
 
-// Reads a drawing file into a new database; null (with the complaint printed) on failure.
+/* The file a document's drawing was read from or saved to; "" for a drawing never saved. */
+tstring savedFile(AcApDocument* document) {
+    const TCHAR* file = nullptr;
+    return document->database()->getFilename(file) == Acad::eOk && file ? file : _T("");
+}
+
+/* Reads a drawing file into a new database named by the file's full name, so that the
+ * drawings it attaches are found from its folder; null (with the complaint printed) on
+ * failure. */
 std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
     hosted::notifyBeginDwgOpen(fileName.c_str());
     auto database = std::make_unique<AcDbDatabase>(false, true);
@@ -46,22 +54,24 @@ std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
         complain(_T("Cannot open the drawing"), fileName);
         database.reset();
     } else {
+        database->setFilename(hostap::drawingFileName(fileName.c_str()).c_str());
         acdbResolveCurrentXRefs(database.get()); // the drawings it attaches
     }
     hosted::notifyEndDwgOpen(fileName.c_str(), database.get());
     return database;
 }
 
-/* Writes the current drawing, binary or DXF. After either the drawing and its document take
- * the file's name, and the drawing counts as unchanged, also when a reactor touched it as the
- * save completed. */
+/* Writes the current drawing, binary or DXF. The reactors hear of the save under the file's
+ * full name; after it the drawing and its document take that name, and the drawing counts as
+ * unchanged, also when a reactor touched it as the save completed. */
 bool writeDrawing(const tstring& fileName, bool dxf) {
     AcApDocument* document = curDoc();
     if (!document || fileName.empty())
         return false;
     AcDbDatabase* database = document->database();
+    const tstring path = hostap::drawingFileName(fileName.c_str());
     hostap::sendToApplications(AcRx::kSaveMsg);
-    hosted::notifyBeginSave(database, fileName.c_str());
+    hosted::notifyBeginSave(database, path.c_str());
     database->updateExt(true); // a saved drawing carries its current extents
     Acad::ErrorStatus status =
         dxf ? database->dxfOut(fileName.c_str()) : database->saveAs(fileName.c_str());
@@ -69,8 +79,8 @@ bool writeDrawing(const tstring& fileName, bool dxf) {
         complain(_T("Cannot save the drawing as"), fileName);
         return false;
     }
-    hostap::setDocumentFile(document, fileName.c_str());
-    hosted::notifySaveComplete(database, fileName.c_str());
+    hostap::setDocumentFile(document, path.c_str());
+    hosted::notifySaveComplete(database, path.c_str());
     database->clearModified();
     return true;
 }
@@ -121,7 +131,7 @@ int saveCommand() {
     AcApDocument* document = curDoc();
     if (!document)
         return RTCAN;
-    tstring fileName = document->fileName();
+    tstring fileName = savedFile(document);
     if (fileName.empty() &&
         (askText(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty()))
         return RTCAN;
@@ -149,7 +159,9 @@ bool settleChanges(AcApDocument* document) {
         return true;
     if (curDoc() != document)
         acDocManager->setCurDocument(document);
-    tstring name = document->fileName()[0] ? document->fileName() : document->docTitle();
+    tstring name = savedFile(document);
+    if (name.empty())
+        name = document->docTitle();
     size_t unanswered = ov::os::unansweredQuestions();
     int answer = MessageBox(nullptr, (_T("Save changes to ") + name + _T("?")).c_str(),
                             kHostCaption, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
@@ -178,7 +190,7 @@ bool openDrawingFile(const tstring& fileName) {
         return false;
     AcDbDatabase* opened = database.get();
     hostap::openDocument(std::move(database), fileName.c_str());
-    hosted::notifyDwgFileOpened(opened, fileName.c_str());
+    hosted::notifyDwgFileOpened(opened, hostap::drawingFileName(fileName.c_str()).c_str());
     return true;
 }
 

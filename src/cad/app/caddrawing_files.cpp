@@ -7,6 +7,7 @@
 #include "ed_api.h"
 #include "ed_commands.h"
 #include "os_files.h"
+#include "os_path.h"
 #include "ov_cadcommand.h"
 #include "ov_cadobjid.h"
 #include "ov_cadservice.h"
@@ -52,6 +53,20 @@ public:
 private:
     int m_old;
 };
+
+/* True when the path names the file of the drawing being edited in any spelling: relative
+ * or full, either separator, with "." or "..", in another case (file names are resolved
+ * without regard to case), or through another drive that reaches the same folder. */
+bool namesCurrentDrawing(const TCHAR* path) {
+    TCHAR current[kNameSize] = {0};
+    if (!ov_CAD_getDrawingName(current, kNameSize))
+        return false;
+    const ov::os::tstring fullCurrent = ov_Fname_fullPath(current);
+    if (_tcsicmp(fullCurrent.c_str(), ov_Fname_fullPath(path)) == 0)
+        return true;
+    const std::string native = ov::os::nativePath(path);
+    return !native.empty() && native == ov::os::nativePath(current);
+}
 
 /* Saves the database as the path while the save events of that path are ignored; the file
  * service learns of the new file. */
@@ -160,8 +175,7 @@ int ov_CADDrawing_create(const TCHAR* templatePath, const TCHAR* path, const TCH
 }
 
 int ov_CADDrawing_delete(const TCHAR* path) {
-    TCHAR current[kNameSize] = {0};
-    if (!path || (ov_CAD_getDrawingName(current, kNameSize) && _tcsicmp(current, path) == 0))
+    if (!path || namesCurrentDrawing(path))
         return OV_CAD_DWG_NOT_REPLACED;
     return ov_File_deleteSingle(path) == 1 ? 1 : OV_CAD_DWG_NOT_REPLACED;
 }

@@ -140,6 +140,26 @@ bool walkMembers(std::vector<EntityNode>& nodes, size_t from, const ov_GroupId* 
     return qualifies;
 }
 
+/* The group of an entity of the drawing, as the drawing's own group dictionary holds it. The
+ * group of a member is looked up by name from the working drawing and its attached drawings
+ * first, so for a drawing that is open in the editor and attached to the working drawing as
+ * well it is the attached copy, whose members are not this drawing's entities: they would
+ * not be marked and would be answered again, each as loose and for its group once more. */
+ov_GroupId* ownGroupOf(ov_CADObjId* object, AcDbDatabase* db) {
+    ov_GroupId* group = ov_Group_getFromMember(object, 0);
+    TCHAR name[OV_GROUP_NAME_MAX + 1];
+    if (group == nullptr || ov_Group_getName(name, OV_GROUP_NAME_MAX + 1, group) != 1)
+        return group;
+    AcDbObjectId id;
+    ov_GroupId* own = ov_GroupKeyToAcDbObjectId(&id, name, db, 0, 0) == 1
+                          ? ov_GroupId_fromAcDbObjectId(id)
+                          : nullptr;
+    if (own == nullptr)
+        return group;
+    ov_Group_destroyId(group);
+    return own;
+}
+
 void destroyNode(void* node) {
     ov_GroupItemSelNode_destroy(static_cast<ov_GroupItemSelNode*>(node));
 }
@@ -186,7 +206,7 @@ int ov_AcGroupItemList_getFromDwgId(ov_StrList* groups, ov_StrList* handles, ov_
             identified = false;
             continue;
         }
-        ov_GroupId* group = ov_Group_getFromMember(&object, 0);
+        ov_GroupId* group = ownGroupOf(&object, db);
         if (group) {
             const bool qualifies = walkMembers(nodes, i, group, excluded, identified);
             TCHAR name[OV_GROUP_NAME_MAX + 1];

@@ -113,7 +113,8 @@ OV_TLC_API int ov_CADDrawing_create(const TCHAR* templatePath, const TCHAR* path
                                     const TCHAR* drawingName, const TCHAR* projectName,
                                     const TCHAR* projectId, int format, int discardChanges,
                                     int overwrite);
-/* OV_CAD_DWG_NOT_REPLACED for the current drawing or a file that could not be deleted;
+/* OV_CAD_DWG_NOT_REPLACED for the current drawing's file (named in any spelling: relative,
+ * other case, with "." or "..") or a file that could not be deleted;
  * else 1. */
 OV_TLC_API int ov_CADDrawing_delete(const TCHAR* path);
 /* OV_CAD_DWG_EXISTS, OV_CAD_DWG_NOT_REPLACED, OV_CAD_DWG_NOT_WRITTEN or 1. */

@@ -96,6 +96,12 @@ int drawingCreate() {
                                           id.c_str(), format, discard, overwrite));
 }
 
+int drawingDelete() {
+    resbuf* cursor = acedGetArgs();
+    Text path;
+    return takeText(cursor, path) ? answerInt(ov_CADDrawing_delete(path.c_str())) : answerNil();
+}
+
 int windowTitle() {
     resbuf* cursor = acedGetArgs();
     Text title;

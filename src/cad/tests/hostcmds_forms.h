@@ -6,6 +6,7 @@
  *   "undoEndGroup", "undoEndBack", "undoReset", "zoomPrevious", "zoomExtents", "save").
  * (ovt_dwg_create template-or-nil path name-or-nil project id format discard overwrite) ->
  *   the answer of creating the drawing.
+ * (ovt_dwg_delete path) -> the answer of deleting the drawing file.
  * (ovt_window_title text) -> the answer of setting the fixed main-window title.
  * (ovt_menus_load) -> T after the host's menus of the product were set up as the host loads
  *   them from the product's menu file.
@@ -16,6 +17,7 @@
 
 int hostCommand();
 int drawingCreate();
+int drawingDelete();
 int windowTitle();
 int menusLoad();
 int menuCaption();

@@ -142,6 +142,7 @@ const CadLispForm kTestForms[] = {
     // Host commands, drawing files, the host window and the product's menus.
     {_T("ovt_cmd"), hostCommand},
     {_T("ovt_dwg_create"), drawingCreate},
+    {_T("ovt_dwg_delete"), drawingDelete},
     {_T("ovt_window_title"), windowTitle},
     {_T("ovt_menus_load"), menusLoad},
     {_T("ovt_menu_caption"), menuCaption},

@@ -22,6 +22,9 @@ const TCHAR* const kDrawingMarker = _T("$GWD_");  // a drawing file (.dwg)
 const TCHAR* const kExchangeMarker = _T("$FXD_"); // a drawing exchange file (.dxf)
 const TCHAR* const kTemplateMarker = _T("$TWD_"); // a drawing template (.dwt)
 const TCHAR* const kAutoSaveMarker = _T("$$VS_"); // an automatic save file (.sv$)
+/* The separators of a Windows file name: the host keeps a name as it was given, and '/'
+ * separates folders there as '\' does. */
+const TCHAR* const kFolderSeparators = _T("\\/");
 
 tstring reversed(const tstring& text) {
     return tstring(text.rbegin(), text.rend());
@@ -45,7 +48,8 @@ tstring upper(tstring text) {
  * case ("$GWD_1_EPIP" for "D:\A\Pipe 1.dwg"). */
 tstring baseNameForm(const tstring& fileName) {
     tstring reversedName = reversed(fileName);
-    return upper(mapped(_T("$") + reversedName.substr(0, reversedName.find(_T('\\')))));
+    return upper(
+        mapped(_T("$") + reversedName.substr(0, reversedName.find_first_of(kFolderSeparators))));
 }
 
 /* True when a key's drawing part names the file: it is the file's base-name form or its
@@ -125,14 +129,14 @@ tstring custkeys::oldKeyForm(const tstring& fileName) {
 
 tstring custkeys::referenceFileKey(const tstring& path) {
     tstring key = reversed(path + _T("$"));
-    size_t slash = key.find(_T('\\'));
+    size_t slash = key.find_first_of(kFolderSeparators);
     return slash == tstring::npos ? key : upper(mapped(key.substr(0, slash)));
 }
 
 tstring custkeys::savedKey(const tstring& key, size_t dollar, const tstring& newFileName) {
     tstring reversedName = reversed(newFileName);
-    tstring text =
-        mapped(key.substr(0, dollar + 1) + reversedName.substr(0, reversedName.find(_T('\\'))));
+    tstring text = mapped(key.substr(0, dollar + 1) +
+                          reversedName.substr(0, reversedName.find_first_of(kFolderSeparators)));
     return upper(text.substr(0, OV_CUST_KEY_LENGTH));
 }
 

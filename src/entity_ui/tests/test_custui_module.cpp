@@ -180,6 +180,9 @@ TEST_F(CustUiTest, KeysNameTheViewportAndTheDrawingFileBackwards) {
     pipe.handle().getIntoAsciiBuffer(handle);
     EXPECT_EQ(text(ov_CustUi_viewportPart(nullptr)), "M0_00_0_00");
     EXPECT_EQ(readerKey(pipe), ov::os::toDisk(handle) + "$M0_00_0_00$gwd_1_tnalP");
+    /* A name with '/' between its folders names the same file: its folders stay out. */
+    database->setFilename(_T("D:/Plant/Plant 1.dwg"));
+    EXPECT_EQ(readerKey(pipe), ov::os::toDisk(handle) + "$M0_00_0_00$gwd_1_tnalP");
     /* Window -1 writes nothing. */
     AcDbEntity* entity = nullptr;
     ASSERT_EQ(acdbOpenObject(entity, pipe, AcDb::kForRead), Acad::eOk);

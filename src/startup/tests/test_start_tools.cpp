@@ -244,10 +244,13 @@ TEST_F(StartToolsInHost, ProgramsGetEachArgumentWhole) {
 
     std::vector<std::string> calls = recordedCalls(9);
     ASSERT_EQ(calls.size(), 9u) << log;
-    // The drawing's full name is one argument, quotes and blanks included.
+    // The drawing's full name (the Windows name the host gives it: drive C at the root) is
+    // one argument, quotes and blanks included.
+    std::string fullName = "C:" + drawing;
+    std::replace(fullName.begin(), fullName.end(), '/', '\\');
     const std::string review = "lanternview.exe|-nomodule|qxclash|";
-    std::vector<std::string> expected = {review + drawing + "|\n",
-                                         "lanternview.exe|" + drawing + "|\n",
+    std::vector<std::string> expected = {review + fullName + "|\n",
+                                         "lanternview.exe|" + fullName + "|\n",
                                          "oxrelationshipmanager.exe|\n",
                                          "stewardry.exe|\n",
                                          "stewardry.exe|\n",

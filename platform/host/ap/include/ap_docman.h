@@ -49,7 +49,8 @@ public:
 
     /* The drawing; the document owns it. Never null. */
     AcDbDatabase* database() const { return m_database.get(); }
-    /* The file the drawing was read from or saved to ("" for a new drawing). */
+    /* The full name of the file the drawing was read from or saved to; for a new drawing its
+     * title in the folder that was current when it was made (its database has no file). */
     const TCHAR* fileName() const { return m_fileName.c_str(); }
     /* The file's name without its folder, or "DrawingN.dwg" for a new drawing. */
     const TCHAR* docTitle() const { return m_title.c_str(); }

@@ -7,6 +7,10 @@
 
 namespace hostap {
 
+/* The full name a drawing read from or saved to the file typed is known by: the platform's
+ * full Windows name (relative names from the current folder, "." and ".." removed); the name
+ * as typed when it has none. */
+HOST_AP_API std::basic_string<TCHAR> drawingFileName(const TCHAR* typed);
 /* Opens a drawing already read (or a new one) as a document with the file name ("" or null
  * for a new drawing), makes it current and sends every loaded application the drawing-load
  * message for it. Null for a null database. */

@@ -62,11 +62,20 @@ TEST_F(Documents, SwitchingSetsTheWorkingDatabaseAndTheLispNamespace) {
     EXPECT_EQ(curDoc(), second);
     EXPECT_EQ(ov::os::toDisk(second->docTitle()), "Unit 2.dwg");
     EXPECT_EQ(ov::os::toDisk(first->docTitle()), "Drawing1.dwg");
+    // Documents carry full names: a file's Windows name, or a new drawing's in the working
+    // folder, which with its title is what DWGPREFIX and DWGNAME show for it.
+    EXPECT_EQ(ov::os::toDisk(second->fileName()), "C:\\tmp\\plant\\Unit 2.dwg");
+    const std::string firstName = ov::os::toDisk(first->fileName());
+    EXPECT_EQ(firstName, ov::os::toDisk(hosted::workingFolder()) + "Drawing1.dwg");
     EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), second->database());
     EXPECT_EQ(lisp("here"), "nil"); // each drawing has its own symbols
     ASSERT_EQ(acDocManager->setCurDocument(first), Acad::eOk);
     EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), first->database());
     EXPECT_EQ(lisp("here"), "1");
+    std::string quoted = "\"";
+    for (char c : firstName)
+        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_EQ(lisp("(strcat (getvar \"DWGPREFIX\") (getvar \"DWGNAME\"))"), quoted + "\"");
     EXPECT_EQ(acDocManager->setCurDocument(reinterpret_cast<AcApDocument*>(&watcher)),
               Acad::eInvalidInput);
     // Closing the current document makes the last open one current.
@@ -80,10 +89,11 @@ TEST_F(Documents, SwitchingSetsTheWorkingDatabaseAndTheLispNamespace) {
         ++count;
     delete it;
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(watcher.seen, (std::vector<std::string>{
-                                "current Drawing1.dwg", "created Drawing1.dwg",
-                                "current Unit 2.dwg", "created Unit 2.dwg", "current Drawing1.dwg",
-                                "closing Drawing1.dwg", "current Unit 2.dwg", "destroyed "}));
+    EXPECT_EQ(watcher.seen,
+              (std::vector<std::string>{"current Drawing1.dwg", "created Drawing1.dwg",
+                                        "current Unit 2.dwg", "created Unit 2.dwg",
+                                        "current Drawing1.dwg", "closing Drawing1.dwg",
+                                        "current Unit 2.dwg", "destroyed " + firstName}));
     acDocManager->removeReactor(&watcher);
 }
 

@@ -81,6 +81,9 @@ HOST_ED_API tstring supportPathText();
 HOST_ED_API void setSupportFolders(const std::vector<tstring>& folders);
 HOST_ED_API void resetSupportFolders();
 
+/* The current folder as a full Windows name with its trailing separator: the folder of a
+ * drawing never saved (DWGPREFIX). */
+HOST_ED_API tstring workingFolder();
 /* Sets a system variable whatever its read-only flag (the host's own updates: DWGNAME,
  * CMDNAMES, DBMOD ...). Same checks and answers as acedSetVar otherwise. */
 HOST_ED_API int setSystemVariable(const TCHAR* name, const resbuf* value);

@@ -228,8 +228,14 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     EXPECT_NE(log.find("ovtestap.arx loaded."), std::string::npos) << log;
     // One drawing, then two (princ shows the value, the command line shows it again).
     EXPECT_NE(log.find("11\n22\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("saving two.dxf\nsaved two.dxf\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("opened two.dxf\n"), std::string::npos) << log;
+    // Saves and opens are told under the file's full Windows name.
+    char folder[4096];
+    ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+    std::string full = "C:" + std::string(folder) + "/two.dxf";
+    for (char& c : full)
+        c = c == '/' ? '\\' : c;
+    EXPECT_NE(log.find("saving " + full + "\nsaved " + full + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("opened " + full + "\n"), std::string::npos) << log;
     // Lisp that closes its own drawing runs on to its end.
     writeFile("close.scr", "(progn (command \"CLOSE\") (princ \"still here\"))\n");
     EXPECT_EQ(runHost({_T("--log"), _T("close.log"), _T("close.scr")}), 0);

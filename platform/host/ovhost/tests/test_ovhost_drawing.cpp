@@ -4,6 +4,7 @@
  * the host on a script and reads its log; outside readers (ezdxf) judge the files. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,20 +49,30 @@ std::string show(const std::string& label, const std::string& text) {
 } // namespace
 
 /* SAVEAS to DXF gives the drawing the file's name and leaves it unchanged, so the OPEN and
- * QUIT that follow ask nothing (no answers are given: a question would stop the run). */
+ * QUIT that follow ask nothing (no answers are given: a question would stop the run). A
+ * drawing saved or opened by a relative name knows its whole folder, as a full Windows name
+ * (drive C at the root when no drive is mapped). */
 TEST(OvhostDrawing, SaveAsDxfNamesTheDrawingAndLeavesNothingToSave) {
     const std::string folder = freshFolder("saved_names");
-    const std::string names = "(getvar \"DWGNAME\") \"|\" (itoa (getvar \"DBMOD\"))";
+    fs::create_directories(folder + "/sub");
+    const std::string names = "(getvar \"DWGPREFIX\") \"|\" (getvar \"DWGNAME\") \"|\" "
+                              "(itoa (getvar \"DBMOD\"))";
     int status = -1;
     const std::string log =
         runScript(folder, "save",
-                  "LINE 0,0 1,1\n\nSAVEAS DXf " + folder + "/drawing.dxf\n" + show("saved", names) +
-                      "OPEN " + folder + "/drawing.dxf\n" + show("opened", names) +
-                      "LINE 0,0 2,2\n\nSAVEAS Dwg " + folder + "/drawing.dwg\nQUIT\n",
+                  show("new", names) + "LINE 0,0 1,1\n\nSAVEAS DXf " + folder +
+                      "/sub/drawing.dxf\n" + show("saved", names) + "OPEN ./" + folder +
+                      "/sub/../sub/drawing.dxf\n" + show("opened", names) +
+                      "LINE 0,0 2,2\n\nSAVEAS Dwg " + folder + "/sub/drawing.dwg\nQUIT\n",
                   &status);
     EXPECT_EQ(status, 0) << log;
-    EXPECT_NE(log.find("saved=drawing.dxf|0\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("opened=drawing.dxf|0\n"), std::string::npos) << log;
+    std::string prefix = "C:" + fs::absolute(folder + "/sub").string() + "/";
+    std::replace(prefix.begin(), prefix.end(), '/', '\\');
+    std::string working = "C:" + fs::current_path().string() + "/";
+    std::replace(working.begin(), working.end(), '/', '\\');
+    EXPECT_NE(log.find("new=" + working + "|Drawing1.dwg|0\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("saved=" + prefix + "|drawing.dxf|0\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("opened=" + prefix + "|drawing.dxf|0\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Save changes"), std::string::npos) << log;
 }
 

@@ -25,7 +25,7 @@ const Answer kAnswers[] = {
     {"create by name", "T", false},
     {"create unknown", "nil", true},
     {"create refused", "nil", true},
-    {"name", "\"Drawing2.dwg\"", false},
+    {"name", "T", false}, // the full name: the drawing's folder and name
     {"name refused", "nil", true},
     {"equal", "T", false},
     {"equal refused", "nil", true},

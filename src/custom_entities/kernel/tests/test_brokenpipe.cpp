@@ -70,6 +70,10 @@ TEST_F(BrokenPipe, KeyTextsOfFileNames) {
     EXPECT_EQ(ov::os::toDisk(referenceFileKey(_T("Ref1.dwg"))), "$gwd.1feR");
     EXPECT_EQ(ov::os::toDisk(savedKey(_T("1F$M0_00_0_00$gwd_1_epiP"), 13, _T("D:\\B\\Line 2.dwg"))),
               "1F$M0_00_0_00$GWD_2_ENIL");
+    // '/' separates folders as '\' does: only the file's own name counts.
+    EXPECT_EQ(ov::os::toDisk(referenceFileKey(_T("D:/Refs/Ref1.dwg"))), "$GWD_1FER");
+    EXPECT_EQ(ov::os::toDisk(savedKey(_T("1F$M0_00_0_00$gwd_1_epiP"), 13, _T("D:\\B/Line 2.dwg"))),
+              "1F$M0_00_0_00$GWD_2_ENIL");
 }
 
 TEST_F(BrokenPipe, APipeFindsItsEntryForTheViewportOnly) {
