@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,22 +101,33 @@ bool isCentreLineRed(std::uint32_t pixel) {
     return red > green + kRedAbove && std::abs(green - blue) <= 2;
 }
 
-} // namespace
+/* The plant example's folder. */
+std::string plantFolder() {
+    return fromEnv("OV_TEST_SOURCE_DIR") + "/examples/plant";
+}
 
-TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
-    const std::string plant = fromEnv("OV_TEST_SOURCE_DIR") + "/examples/plant";
-    for (const char* file : {"plant.dwg", "plant.dxf", "plant_single_line.png",
-                             "plant_double_line.png", "plant_solid.png"})
-        std::remove(file);
-    std::filesystem::copy_file(plant + "/components.dbf", "components.dbf",
+/* Installs the product as the main job installs it (the user interface's module path
+ * registered, in a registry of the test's own) beside the component table; false when the
+ * registration failed. The registry stays in use until the test unsets OV_REGISTRY_FILE. */
+bool installPlant() {
+    std::filesystem::copy_file(plantFolder() + "/components.dbf", "components.dbf",
                                std::filesystem::copy_options::overwrite_existing);
-    // Installed as the main job installs it: the user interface's module path registered.
     std::remove("plant_registry.txt");
     setenv("OV_REGISTRY_FILE",
            (std::filesystem::current_path() / "plant_registry.txt").string().c_str(), 1);
     std::string module = "C:" + fromEnv("OV_BIN_DIR") + "/ov_custui.arx";
     std::replace(module.begin(), module.end(), '/', '\\');
-    ASSERT_EQ(run(fromEnv("OV_BIN_DIR") + "/ovreg", {module}), 0);
+    return run(fromEnv("OV_BIN_DIR") + "/ovreg", {module}) == 0;
+}
+
+} // namespace
+
+TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
+    const std::string plant = plantFolder();
+    for (const char* file : {"plant.dwg", "plant.dxf", "plant_single_line.png",
+                             "plant_double_line.png", "plant_solid.png"})
+        std::remove(file);
+    ASSERT_TRUE(installPlant());
     ASSERT_EQ(ovtest::runHost({"--log", "plant.log", plant + "/plant.scr"}), 0)
         << readFile("plant.log");
     unsetenv("OV_REGISTRY_FILE");
@@ -162,4 +174,42 @@ TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
                   {plant + "/check_plant_dxf.py", "plant.dxf", plant + "/components.dbf"}),
               0)
         << "check_plant_dxf.py found differences (printed above)";
+}
+
+/* The plant's groups stretched after selecting: the example's plant, grouped and filled, has
+ * its run P-101 stretched 1 unit along its axis by a crossing window round the reducer,
+ * given at STRETCH's prompt, or selected with before STRETCH as that window or as a crossing
+ * polygon; an outside reader finds the run stretched and the three drawings alike. */
+TEST(PlantExample, StretchAfterSelectingStretchesAGroupAsAtItsPrompt) {
+    const std::string example = readFile(plantFolder() + "/plant.scr");
+    const size_t edits = example.find(";; STRETCH by a crossing window");
+    ASSERT_NE(edits, std::string::npos);
+    const std::string plant = example.substr(0, edits);
+    struct Case {
+        const char* name;
+        const char* stretch;
+    };
+    const Case cases[] = {
+        {"stretch_prompt", "STRETCH\nC\n11,5\n13,9\n\n0,0\n0,1\n"},
+        {"stretch_crossing",
+         "(sssetfirst nil (ssget \"_C\" '(11 5) '(13 9)))\nSTRETCH\n0,0\n0,1\n"},
+        {"stretch_polygon", "(sssetfirst nil (ssget \"_CP\" '((11 5) (13 5) (13 9) (11 9))))\n"
+                            "STRETCH\n0,0\n0,1\n"},
+    };
+    ASSERT_TRUE(installPlant());
+    std::vector<std::string> drawings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        std::remove((name + ".dxf").c_str());
+        std::ofstream(name + ".scr") << plant << c.stretch << "SAVEAS DXF " << name << ".dxf\n";
+        EXPECT_EQ(ovtest::runHost({"--log", name + ".log", name + ".scr"}), 0)
+            << readFile(name + ".log");
+        drawings.push_back(name + ".dxf");
+    }
+    unsetenv("OV_REGISTRY_FILE");
+    std::vector<std::string> arguments = {plantFolder() + "/check_plant_stretch.py"};
+    arguments.insert(arguments.end(), drawings.begin(), drawings.end());
+    EXPECT_EQ(run("/usr/bin/python3", arguments), 0)
+        << "check_plant_stretch.py found differences (printed above)";
 }
