@@ -355,6 +355,48 @@ TEST_F(Editing, LayerMakesSetsAndChangesLayers) {
     std::remove("edits_test.lin");
 }
 
+// -LINETYPE, the form users' scripts call: loads from the host's library, sets the current
+// linetype and lists, always on the command line (also when a dialog is asked for).
+TEST_F(Editing, DashLinetypeLoadsSetsAndListsOnTheCommandLine) {
+    hosted::resetSupportFolders();
+    bool dialogShown = false;
+    hosted::setLinetypeDialog([&dialogShown](hosted::tstring&) { return dialogShown = true; });
+    struct Case {
+        const char* script;
+        bool dialogAsked;     // acedInitDialog(1) before the script
+        const char* printed;  // part of what the command prints
+        const TCHAR* loaded;  // a linetype loaded after
+        const TCHAR* current; // CELTYPE after
+    };
+    const Case cases[] = {
+        {"-LINETYPE\nL\nDASHED\nacad\n\n", false, "Linetype \"DASHED\" loaded.", _T("DASHED"),
+         _T("ByLayer")},
+        {"(command \"_.-linetype\" \"_load\" \"center,hidden\" \"acad.lin\" \"\")\n", false,
+         "Linetype \"HIDDEN\" loaded.", _T("CENTER"), _T("ByLayer")},
+        {"-LINETYPE\n_s\nCENTER\n\n", false, "", _T("CENTER"), _T("CENTER")},
+        {"-LINETYPE\nS\nHIDDEN\n\n", true, "", _T("HIDDEN"), _T("HIDDEN")},
+        {"-LINETYPE\nL\nDASHED\nacad\nN\n?\n\n", false, "  DASHED  Dashed __ __", _T("DASHED"),
+         _T("HIDDEN")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        printed.clear();
+        acedInitDialog(c.dialogAsked ? 1 : 0);
+        EXPECT_EQ(run(c.script), RTNORM) << printed;
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        AcDbLinetypeTable* linetypes = nullptr;
+        ASSERT_EQ(db->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+        EXPECT_TRUE(linetypes->has(c.loaded));
+        linetypes->close();
+        resbuf current{};
+        ASSERT_EQ(acedGetVar(_T("CELTYPE"), &current), RTNORM);
+        EXPECT_EQ(ov::os::toDisk(current.resval.rstring), ov::os::toDisk(c.current));
+        free(current.resval.rstring);
+    }
+    EXPECT_FALSE(dialogShown);
+    hosted::setLinetypeDialog(nullptr);
+}
+
 TEST_F(Editing, ViewsShadeModesSpacesAndExtents) {
     EXPECT_EQ(run("ZOOM\nC\n5,5\n4\nVIEW\nS\nfirst\nZOOM\nC\n50,50\n8\n"), RTNORM);
     EXPECT_EQ(run("VIEW\nR\nFIRST\n"), RTNORM);
