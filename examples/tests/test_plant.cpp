@@ -106,17 +106,16 @@ bool isCentreLineRed(std::uint32_t pixel) {
 const char kClosingMessage[] =
     "drew, grouped, filled, stretched, saved, reopened and plotted the plant";
 
+/* The plant example's folder. */
 std::string plantFolder() {
     return fromEnv("OV_TEST_SOURCE_DIR") + "/examples/plant";
 }
 
 /* Installs the product of a bin folder as the main job installs it (the user interface's
- * module path registered, the component table in the working folder) and runs the plant
- * example with the console host of that folder; the host's exit status. */
-int runPlant(const std::string& bin, const std::string& logName) {
-    for (const char* file : {"plant.dwg", "plant.dxf", "plant_single_line.png",
-                             "plant_double_line.png", "plant_solid.png"})
-        std::remove(file);
+ * module path registered, in a registry of the test's own) beside the component table; false
+ * when the registration failed. The registry stays in use until the test unsets
+ * OV_REGISTRY_FILE. */
+bool installPlant(const std::string& bin) {
     std::filesystem::copy_file(plantFolder() + "/components.dbf", "components.dbf",
                                std::filesystem::copy_options::overwrite_existing);
     std::remove("plant_registry.txt");
@@ -124,9 +123,18 @@ int runPlant(const std::string& bin, const std::string& logName) {
            (std::filesystem::current_path() / "plant_registry.txt").string().c_str(), 1);
     std::string module = "C:" + bin + "/ov_custui.arx";
     std::replace(module.begin(), module.end(), '/', '\\');
-    int status = run(bin + "/ovreg", {module});
-    if (status == 0)
-        status = run(bin + "/ovhost", {"--log", logName, plantFolder() + "/plant.scr"});
+    return run(bin + "/ovreg", {module}) == 0;
+}
+
+/* Installs the product of a bin folder and runs the plant example with the console host of
+ * that folder; the host's exit status (-1 when the installation failed). */
+int runPlant(const std::string& bin, const std::string& logName) {
+    for (const char* file : {"plant.dwg", "plant.dxf", "plant_single_line.png",
+                             "plant_double_line.png", "plant_solid.png"})
+        std::remove(file);
+    const int status = installPlant(bin)
+                           ? run(bin + "/ovhost", {"--log", logName, plantFolder() + "/plant.scr"})
+                           : -1;
     unsetenv("OV_REGISTRY_FILE");
     return status;
 }
@@ -246,4 +254,42 @@ TEST(PlantExample, ACopyOfTheBinFolderRunsItOnItsOwn) {
          {std::string("libovos.so"), std::string("libhosted.so"), tools,
           std::string("ov_custdb.dbx"), std::string("ov_custui.arx"), std::string("ov_start.arx")})
         EXPECT_EQ(fromCopy.count(own), 1u) << own;
+}
+
+/* The plant's groups stretched after selecting: the example's plant, grouped and filled, has
+ * its run P-101 stretched 1 unit along its axis by a crossing window round the reducer,
+ * given at STRETCH's prompt, or selected with before STRETCH as that window or as a crossing
+ * polygon; an outside reader finds the run stretched and the three drawings alike. */
+TEST(PlantExample, StretchAfterSelectingStretchesAGroupAsAtItsPrompt) {
+    const std::string example = readFile(plantFolder() + "/plant.scr");
+    const size_t edits = example.find(";; STRETCH by a crossing window");
+    ASSERT_NE(edits, std::string::npos);
+    const std::string plant = example.substr(0, edits);
+    struct Case {
+        const char* name;
+        const char* stretch;
+    };
+    const Case cases[] = {
+        {"stretch_prompt", "STRETCH\nC\n11,5\n13,9\n\n0,0\n0,1\n"},
+        {"stretch_crossing",
+         "(sssetfirst nil (ssget \"_C\" '(11 5) '(13 9)))\nSTRETCH\n0,0\n0,1\n"},
+        {"stretch_polygon", "(sssetfirst nil (ssget \"_CP\" '((11 5) (13 5) (13 9) (11 9))))\n"
+                            "STRETCH\n0,0\n0,1\n"},
+    };
+    ASSERT_TRUE(installPlant(fromEnv("OV_BIN_DIR")));
+    std::vector<std::string> drawings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        std::remove((name + ".dxf").c_str());
+        std::ofstream(name + ".scr") << plant << c.stretch << "SAVEAS DXF " << name << ".dxf\n";
+        EXPECT_EQ(ovtest::runHost({"--log", name + ".log", name + ".scr"}), 0)
+            << readFile(name + ".log");
+        drawings.push_back(name + ".dxf");
+    }
+    unsetenv("OV_REGISTRY_FILE");
+    std::vector<std::string> arguments = {plantFolder() + "/check_plant_stretch.py"};
+    arguments.insert(arguments.end(), drawings.begin(), drawings.end());
+    EXPECT_EQ(run("/usr/bin/python3", arguments), 0)
+        << "check_plant_stretch.py found differences (printed above)";
 }

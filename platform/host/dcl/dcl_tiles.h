@@ -79,9 +79,14 @@ struct Tile {
 
 /* The definitions of one file, with the predefined tiles (spacer_0, spacer_1, errtile,
  * retirement_button, ok_button, cancel_button, help_button, info_button, ok_only, ok_cancel,
- * ok_cancel_help, ok_cancel_help_info, ok_cancel_help_errtile, ok_cancel_err, and the
+ * ok_cancel_help, ok_cancel_help_info, ok_cancel_help_errtile, ok_cancel_err, the
  * prototypes default_dcl_settings, default_button, default_dialog, image_block, icon_image,
- * edit12_box, edit32_box) behind them: a definition of the file hides a predefined one of the
+ * edit12_box, edit32_box, text_25, and the colour tiles: swatch (an image button of one
+ * colour), the rows of swatches color_palette_1_7, color_palette_1_9, color_palette_0_9 and
+ * color_palette_250_255 (keyed by their colour numbers), and std_rq_color, the body of a
+ * colour request: the swatches of colours 1 to 9 and 250 to 255, the buttons "bylayer" and
+ * "byblock", the edit box "color_edit" with the sample image "color_image", and
+ * ok_cancel_help_errtile) behind them: a definition of the file hides a predefined one of the
  * same name. An error is reported for the first definition in the file that does not build. */
 class TileLibrary {
 public:

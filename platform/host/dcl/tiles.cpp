@@ -66,6 +66,29 @@ image_block : image { is_tab_stop = false; }
 icon_image : image_button { color = 0; width = 4.5; aspect_ratio = 1; }
 edit12_box : edit_box { edit_width = 12; edit_limit = 12; }
 edit32_box : edit_box { edit_width = 32; edit_limit = 32; }
+text_25 : text { width = 25; }
+swatch : image_button { width = 3; aspect_ratio = 1; fixed_width = true; fixed_height = true;
+    allow_accept = true; }
+color_palette_1_7 : row { fixed_width = true;
+    : swatch { key = "1"; color = 1; } : swatch { key = "2"; color = 2; }
+    : swatch { key = "3"; color = 3; } : swatch { key = "4"; color = 4; }
+    : swatch { key = "5"; color = 5; } : swatch { key = "6"; color = 6; }
+    : swatch { key = "7"; color = 7; } }
+color_palette_1_9 : row { fixed_width = true; color_palette_1_7;
+    : swatch { key = "8"; color = 8; } : swatch { key = "9"; color = 9; } }
+color_palette_0_9 : row { fixed_width = true; : swatch { key = "0"; color = 0; }
+    color_palette_1_9; }
+color_palette_250_255 : row { fixed_width = true;
+    : swatch { key = "250"; color = 250; } : swatch { key = "251"; color = 251; }
+    : swatch { key = "252"; color = 252; } : swatch { key = "253"; color = 253; }
+    : swatch { key = "254"; color = 254; } : swatch { key = "255"; color = 255; } }
+std_rq_color : column {
+    : boxed_column { label = "Standard colors"; color_palette_1_9; color_palette_250_255; }
+    : row { : button { key = "bylayer"; label = "By&Layer"; }
+        : button { key = "byblock"; label = "By&Block"; } }
+    : row { : edit_box { key = "color_edit"; label = "&Color:"; edit_width = 8; }
+        : image { key = "color_image"; width = 3; aspect_ratio = 1; fixed_width = true; } }
+    ok_cancel_help_errtile; }
 )");
 
 const std::map<tstring, Definition>& predefined() {

@@ -43,15 +43,34 @@ AcGeVector3d ucsNormal() {
     return AcGeVector3d(z.x, z.y, z.z);
 }
 
-Members selectedMembers(int& status) {
-    ads_name set;
-    status = acedSSGet(nullptr, nullptr, nullptr, nullptr, set);
-    if (status != RTNORM)
-        return Members();
-    const Members* members = findSet(set);
-    Members out = members ? *members : Members();
+namespace {
+
+// The selection of a set made just now, which is freed.
+Selection takenSet(ads_name set) {
+    const Selection* selection = findSelection(set);
+    Selection out = selection ? *selection : Selection();
     acedSSFree(set);
     return out;
+}
+
+} // namespace
+
+Selection askedSelection(int& status) {
+    ads_name set;
+    status = acedSSGet(nullptr, nullptr, nullptr, nullptr, set);
+    return status == RTNORM ? takenSet(set) : Selection();
+}
+
+bool preselectedSelection(Selection& selection) {
+    ads_name set;
+    if (selectPreselected(set) != RTNORM)
+        return false;
+    selection = takenSet(set);
+    return true;
+}
+
+Members selectedMembers(int& status) {
+    return askedSelection(status).members;
 }
 
 std::vector<AcDbObjectId> selectedEntities(int& status) {

@@ -28,8 +28,13 @@ AcGePoint3d worldPoint(const ads_point ucs);
 AcGeVector3d ucsNormal();
 
 /* Asks for a selection (acedSSGet, so the document's selection filters and input-context
- * reactors see its batches) and answers its members; empty when nothing was selected.
- * status is acedSSGet's answer. */
+ * reactors see its batches) and answers its members and regions; empty when nothing was
+ * selected. status is acedSSGet's answer. */
+Selection askedSelection(int& status);
+/* The objects selected before the command (the pickfirst set), taken as selectPreselected
+ * takes them; false, with nothing taken, when none are. */
+bool preselectedSelection(Selection& selection);
+/* The members of an asked selection. */
 Members selectedMembers(int& status);
 /* The entities of such a selection. */
 std::vector<AcDbObjectId> selectedEntities(int& status);

@@ -26,9 +26,6 @@ bool outlineOf(AcDbObjectId id, const Frame& display, Outline& outline);
 
 /* Whether a point lies inside the closed polygon or on its edge. */
 bool pointInPolygon(Point2 point, const std::vector<Point2>& polygon);
-/* The crossing windows and polygons (display plane) given during the last acedSSGet, in
- * the order given; STRETCH stretches what lies inside them. */
-std::vector<std::vector<Point2>>& crossingShapes();
 
 /* Whether every point lies inside the closed polygon. */
 bool insidePolygon(const Outline& outline, const std::vector<Point2>& polygon);

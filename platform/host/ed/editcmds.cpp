@@ -1,7 +1,8 @@
 /* editcmds.cpp - the host's own editing commands: MOVE, COPY, ROTATE, MIRROR, SCALE and
  * STRETCH. Each selects through acedSSGet (so the document's selection filters and
- * input-context reactors see the batches), asks for everything it needs and only then
- * changes the drawing, so a command cancelled at any prompt leaves the drawing as it was. */
+ * input-context reactors see the batches; STRETCH takes objects selected before it the same
+ * way), asks for everything it needs and only then changes the drawing, so a command
+ * cancelled at any prompt leaves the drawing as it was. */
 #include <vector>
 
 #include "AcGePlane.h"
@@ -178,16 +179,17 @@ int mirrorCommand() {
     return transformAll(ids, mirror, !erase);
 }
 
-// The stretch points of an entity that lie inside one of the crossing shapes.
+// The stretch points of an entity that lie inside one of the crossing regions.
 AcDbIntArray pointsInside(const AcGePoint3dArray& points,
-                          const std::vector<std::vector<hosted::Point2>>& shapes) {
+                          const std::vector<hosted::Region>& regions) {
     hosted::Frame display = hosted::displayFrame();
     AcDbIntArray inside;
     for (int i = 0; i < points.length(); ++i) {
         hosted::Vec v =
             display.fromWorld(hosted::Vec{points[i].x, points[i].y, points[i].z}, false);
-        for (const auto& shape : shapes)
-            if (hosted::pointInPolygon(hosted::Point2{v.x, v.y}, shape)) {
+        for (const hosted::Region& region : regions)
+            if (region.crossing &&
+                hosted::pointInPolygon(hosted::Point2{v.x, v.y}, region.outline)) {
                 inside.append(i);
                 break;
             }
@@ -196,8 +198,8 @@ AcDbIntArray pointsInside(const AcGePoint3dArray& points,
 }
 
 // Stretches one member: entities picked one by one or inside a window move whole; of the
-// others, the stretch points inside a crossing shape move (all of them: the entity moves).
-bool stretchMember(const Member& member, const std::vector<std::vector<hosted::Point2>>& shapes,
+// others, the stretch points inside a crossing region move (all of them: the entity moves).
+bool stretchMember(const Member& member, const std::vector<hosted::Region>& regions,
                    const AcGeVector3d& displacement) {
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, member.id, AcDb::kForWrite) != Acad::eOk)
@@ -209,7 +211,7 @@ bool stretchMember(const Member& member, const std::vector<std::vector<hosted::P
         AcGePoint3dArray points;
         AcDbIntArray inside;
         if (entity->getStretchPoints(points) == Acad::eOk)
-            inside = pointsInside(points, shapes);
+            inside = pointsInside(points, regions);
         if (!inside.isEmpty() && inside.length() == points.length())
             done = entity->transformBy(AcGeMatrix3d::translation(displacement)) == Acad::eOk;
         else if (!inside.isEmpty())
@@ -219,20 +221,24 @@ bool stretchMember(const Member& member, const std::vector<std::vector<hosted::P
     return done;
 }
 
-// STRETCH: what crossing windows and polygons hold is stretched by a displacement.
+// STRETCH: what crossing windows and polygons hold is stretched by a displacement. Objects
+// selected before the command are taken with the windows and polygons they were selected by;
+// else the command asks for them.
 int stretchCommand() {
-    ovrx_print(_T("Select objects to stretch by crossing-window or crossing-polygon...\n"));
     int status = RTNORM;
-    Members members = hosted::selectedMembers(status);
-    if (members.empty())
+    hosted::Selection selection;
+    if (!hosted::preselectedSelection(selection)) {
+        ovrx_print(_T("Select objects to stretch by crossing-window or crossing-polygon...\n"));
+        selection = hosted::askedSelection(status);
+    }
+    if (selection.members.empty())
         return status == RTCAN ? RTCAN : RTNORM;
-    std::vector<std::vector<hosted::Point2>> shapes = hosted::crossingShapes();
     AcGeVector3d displacement;
     if (askDisplacement(displacement) != RTNORM)
         return RTCAN;
     int refused = 0;
-    for (const Member& member : members)
-        refused += stretchMember(member, shapes, displacement) ? 0 : 1;
+    for (const Member& member : selection.members)
+        refused += stretchMember(member, selection.regions, displacement) ? 0 : 1;
     return finish(refused);
 }
 

@@ -174,19 +174,23 @@ void beginPointPrompt(bool corner, const ads_point base, const TCHAR* prompt,
     }
 }
 
-void endPointPrompt(bool corner, int status, const ads_point point) {
+void tellPointPromptEnded(bool corner, int status, const ads_point point, const TCHAR* keyword) {
     AcGePoint3d at;
     if (status == RTNORM)
         at.set(point[0], point[1], point[2]);
-    TCHAR answer[133] = {0};
-    bool keyword = status == RTKWORD && acedGetInput(answer) == RTNORM;
     for (AcEdInputContextReactor* reactor : inputReactors(hostlisp::currentDocument())) {
-        const TCHAR* text = keyword ? answer : nullptr;
+        const TCHAR* text = keyword;
         if (corner)
             reactor->endGetCorner(Acad::PromptStatus(status), at, text);
         else
             reactor->endGetPoint(Acad::PromptStatus(status), at, text);
     }
+}
+
+void endPointPrompt(bool corner, int status, const ads_point point) {
+    TCHAR answer[133] = {0};
+    bool keyword = status == RTKWORD && acedGetInput(answer) == RTNORM;
+    tellPointPromptEnded(corner, status, point, keyword ? answer : nullptr);
 }
 
 } // namespace hosted

@@ -1,7 +1,8 @@
 /* layercmds.cpp - the host's own LAYER and LINETYPE commands at the command line. Both ask
  * for options until Enter and make their changes only then, so a command cancelled at any
  * prompt leaves the drawing as it was. LINETYPE asked for its dialog (acedInitDialog) shows
- * the linetype dialog the documents layer provides instead. Linetypes are loaded from a linetype
+ * the linetype dialog the documents layer provides instead; -LINETYPE, the form scripts call,
+ * always asks on the command line. Linetypes are loaded from a linetype
  * file (outside input, read by linfile.cpp); the dialog loads the library's (acad.lin). */
 #include <algorithm>
 #include <cstdlib>
@@ -447,9 +448,8 @@ int linetypeFromDialog() {
     return acedSetVar(_T("CELTYPE"), &value) == RTNORM ? RTNORM : RTCAN;
 }
 
-int linetypeCommand() {
-    if (hosted::commandShowsDialog() && linetypeDialog())
-        return linetypeFromDialog();
+// -LINETYPE, and LINETYPE when no dialog is asked for: the options on the command line.
+int linetypeOptions() {
     return optionLoop(_T("? Load Set"), _T("Enter an option [?/Load/Set]: "),
                       [](const tstring& option, Changes& changes) {
                           if (option == _T("Load"))
@@ -459,6 +459,12 @@ int linetypeCommand() {
                           listLinetypes();
                           return RTNORM;
                       });
+}
+
+int linetypeCommand() {
+    if (hosted::commandShowsDialog() && linetypeDialog())
+        return linetypeFromDialog();
+    return linetypeOptions();
 }
 
 } // namespace
@@ -500,6 +506,7 @@ namespace {
 const bool layerCommandsAdded = [] {
     hosted::addHostCommand(_T("LAYER"), layerCommand);
     hosted::addHostCommand(_T("LINETYPE"), linetypeCommand);
+    hosted::addHostCommand(_T("-LINETYPE"), linetypeOptions);
     return true;
 }();
 

@@ -1,8 +1,8 @@
 /* lispfuncs.cpp - the editor's Lisp functions, added to every Lisp namespace: getvar,
  * setvar, command, and the prompts initget, getint, getreal, getdist, getangle, getpoint,
- * getcorner, getkword, getstring and entsel, arxload and arxunload, and exit and quit. A prompt
- * answers its value, nil for Enter, the keyword as a string, or fails with "Function cancelled"
- * when the input runs out. */
+ * getcorner, getkword, getstring and entsel, arxload, arxunload and arx, and exit and quit. A
+ * prompt answers its value, nil for Enter, the keyword as a string, or fails with "Function
+ * cancelled" when the input runs out. */
 #include <cstdlib>
 
 #include "ed_api.h"
@@ -220,6 +220,19 @@ ValuePtr arxunload(Interpreter&, const std::vector<ValuePtr>& args) {
     fail(_T("ARXUNLOAD failed: \"") + name + _T("\""));
 }
 
+// (arx): the file names of the loaded applications as the host lists them (acedArxLoaded),
+// in load order; nil when none is loaded.
+ValuePtr arx(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 0, 0);
+    resbuf* loaded = acedArxLoaded();
+    std::vector<ValuePtr> names;
+    for (const resbuf* item = loaded; item; item = item->rbnext)
+        if (item->restype == RTSTR && item->resval.rstring)
+            names.push_back(makeStr(item->resval.rstring));
+    acutRelRb(loaded);
+    return names.empty() ? nullptr : makeList(names);
+}
+
 // (exit), (quit): end the running Lisp with the host's error.
 ValuePtr quit(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 0, 0);
@@ -242,6 +255,7 @@ const LispExtension hostFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("ENTSEL"), entsel);
     in.defineNative(_T("ARXLOAD"), arxload);
     in.defineNative(_T("ARXUNLOAD"), arxunload);
+    in.defineNative(_T("ARX"), arx);
     in.defineNative(_T("EXIT"), quit);
     in.defineNative(_T("QUIT"), quit);
 });

@@ -17,15 +17,30 @@ const std::intptr_t kCheck = 0x5e1ec7;
 const size_t kMaxSets = 128;
 
 struct Store {
-    std::map<std::intptr_t, Members> sets;
+    std::map<std::intptr_t, hosted::Selection> sets;
     std::intptr_t nextKey = 1;
     Members previous;
-    std::vector<AcDbObjectId> pickfirst;
+    hosted::Selection pickfirst;
 };
 
 Store& store() {
     static Store instance;
     return instance;
+}
+
+// The members of the pickfirst set that are still entities of the working drawing.
+Members livePickfirst() {
+    Members live;
+    AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+    for (const Member& member : store().pickfirst.members) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, member.id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (entity->database() == working)
+            live.push_back(member);
+        entity->close();
+    }
+    return live;
 }
 
 bool sameId(const Member& member, AcDbObjectId id) {
@@ -62,21 +77,30 @@ resbuf* nameItem(AcDbObjectId id) {
 
 namespace hosted {
 
-Members* findSet(const ads_name set) {
+Selection* findSelection(const ads_name set) {
     if (!set || (set[0] ^ kCheck) != set[1])
         return nullptr;
     auto found = store().sets.find(set[0]);
     return found == store().sets.end() ? nullptr : &found->second;
 }
 
-bool newSet(const Members& members, ads_name set) {
+Members* findSet(const ads_name set) {
+    Selection* selection = findSelection(set);
+    return selection ? &selection->members : nullptr;
+}
+
+bool newSet(const Selection& selection, ads_name set) {
     if (store().sets.size() >= kMaxSets)
         return false;
     std::intptr_t key = store().nextKey++;
-    store().sets[key] = members;
+    store().sets[key] = selection;
     set[0] = key;
     set[1] = key ^ kCheck;
     return true;
+}
+
+bool newSet(const Members& members, ads_name set) {
+    return newSet(Selection{members, {}}, set);
 }
 
 resbuf* describe(const Member& member) {
@@ -193,23 +217,22 @@ Members& previousSelection() {
 }
 
 std::vector<AcDbObjectId> pickfirstSet() {
-    std::vector<AcDbObjectId> live;
-    AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-    for (AcDbObjectId id : store().pickfirst) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (entity->database() == working)
-            live.push_back(id);
-        entity->close();
-    }
-    return live;
+    std::vector<AcDbObjectId> ids;
+    for (const Member& member : livePickfirst())
+        ids.push_back(member.id);
+    return ids;
+}
+
+Selection takePickfirst() {
+    Selection taken{livePickfirst(), store().pickfirst.regions};
+    store().pickfirst = Selection();
+    return taken;
 }
 
 void resetSelectionSets() {
     store().sets.clear();
     store().previous.clear();
-    store().pickfirst.clear();
+    store().pickfirst = hosted::Selection();
 }
 
 } // namespace hosted
@@ -298,15 +321,14 @@ int acedSSNameX(resbuf** result, const ads_name set, Adesk::Int32 i, unsigned in
 }
 
 int acedSSSetFirst(const ads_name pickset, const ads_name) {
-    std::vector<AcDbObjectId> ids;
+    hosted::Selection chosen;
     if (pickset) {
-        Members* members = hosted::findSet(pickset);
-        if (!members)
+        const hosted::Selection* selection = hosted::findSelection(pickset);
+        if (!selection)
             return RTERROR;
-        for (const Member& m : *members)
-            ids.push_back(m.id);
+        chosen = *selection;
     }
-    store().pickfirst = ids;
+    store().pickfirst = chosen;
     return RTNORM;
 }
 

@@ -114,11 +114,6 @@ bool pointInPolygon(Point2 p, const std::vector<Point2>& polygon) {
     return inside;
 }
 
-std::vector<std::vector<Point2>>& crossingShapes() {
-    static std::vector<std::vector<Point2>> shapes;
-    return shapes;
-}
-
 namespace {
 
 bool crossesLine(const Outline& outline, const std::vector<Point2>& line, bool closed,

@@ -2,6 +2,7 @@
  * previous) and interactively from the input, with filter lists, the document's selection
  * filters and its input-context reactors. */
 #include <algorithm>
+#include <functional>
 
 #include "db_proc.h"
 #include "ed_api.h"
@@ -18,6 +19,8 @@ using hosted::Members;
 using hosted::Method;
 using hosted::Outline;
 using hosted::Point2;
+using hosted::Region;
+using hosted::Selection;
 using hosted::tstring;
 using hosted::Vec;
 
@@ -34,6 +37,15 @@ Point2 toDisplay(const ads_point ucsPoint) {
 std::vector<Point2> rectangle(const ads_point a, const ads_point b) {
     Point2 p = toDisplay(a), q = toDisplay(b);
     return {{p.x, p.y}, {q.x, p.y}, {q.x, q.y}, {p.x, q.y}};
+}
+
+// A window or crossing between two corners (UCS), as a region of a selection.
+Region cornerRegion(bool crossing, const ads_point a, const ads_point b) {
+    Region region;
+    region.crossing = crossing;
+    region.given = {hosted::fromPoint(a), hosted::fromPoint(b)};
+    region.outline = rectangle(a, b);
+    return region;
 }
 
 // The points of a resbuf list of RTPOINT / RT3DPOINT items; false for another item.
@@ -56,11 +68,9 @@ bool has(const Members& members, AcDbObjectId id) {
 
 // The entities of the current space that the shape selects and the filter passes.
 Members selectByShape(Shape shape, const std::vector<Point2>& points,
-                      const hosted::SelectionFilter& filter) {
+                      const hosted::SelectionFilter& filter, int region = -1) {
     Members members;
     Frame display = hosted::displayFrame();
-    if (shape == Shape::kCrossing)
-        hosted::crossingShapes().push_back(points);
     for (const AcDbObjectId& id : hosted::spaceEntities()) {
         Outline outline;
         if (!hosted::outlineOf(id, display, outline))
@@ -74,10 +84,19 @@ Members selectByShape(Shape shape, const std::vector<Point2>& points,
             member.method = shape == Shape::kWindow     ? Method::kWindow
                             : shape == Shape::kCrossing ? Method::kCrossing
                                                         : Method::kFence;
+            member.region = region;
             members.push_back(member);
         }
     }
     return members;
+}
+
+// The entities a window or crossing region selects; the region joins the selection's.
+Members selectByRegion(Region region, const hosted::SelectionFilter& filter, Selection& selection) {
+    selection.regions.push_back(std::move(region));
+    const Region& kept = selection.regions.back();
+    return selectByShape(kept.crossing ? Shape::kCrossing : Shape::kWindow, kept.outline, filter,
+                         int(selection.regions.size()) - 1);
 }
 
 bool usable(AcDbObjectId id) {
@@ -222,11 +241,12 @@ bool namedAnswer(const tstring& answer, const hosted::SelectionFilter& filter, M
 }
 
 // Asks for polygon (or fence) points until Enter; false when cancelled.
-bool askPolygon(std::vector<Point2>& points) {
+bool askPolygon(std::vector<Point2>& points, std::vector<Vec>& given) {
     ads_point first, next;
     if (acedGetPoint(nullptr, _T("First polygon point: "), first) != RTNORM)
         return false;
     points.push_back(toDisplay(first));
+    given.push_back(hosted::fromPoint(first));
     for (;;) {
         int status = acedGetPoint(first, _T("Specify endpoint of line or [Undo]: "), next);
         if (status == RTNONE)
@@ -234,6 +254,7 @@ bool askPolygon(std::vector<Point2>& points) {
         if (status != RTNORM)
             return false;
         points.push_back(toDisplay(next));
+        given.push_back(hosted::fromPoint(next));
         for (int i = 0; i < 3; ++i)
             first[i] = next[i];
     }
@@ -241,7 +262,7 @@ bool askPolygon(std::vector<Point2>& points) {
 
 // The interactive selection: RTNORM with the members selected, or RTCAN. made is set once
 // anything was selected: the set then exists, even when everything was removed again.
-int selectInteractively(const hosted::SelectionFilter& filter, Members& selection, bool& made) {
+int selectInteractively(const hosted::SelectionFilter& filter, Selection& selection, bool& made) {
     bool removing = false;
     for (;;) {
         acedInitGet(RSG_OTHER,
@@ -268,9 +289,8 @@ int selectInteractively(const hosted::SelectionFilter& filter, Members& selectio
                 if (acedGetCorner(pick, _T("Specify opposite corner: "), corner) != RTNORM)
                     return RTCAN;
                 // Left to right is a window, right to left a crossing, as seen on screen.
-                Shape shape =
-                    toDisplay(corner).x >= toDisplay(pick).x ? Shape::kWindow : Shape::kCrossing;
-                batch = selectByShape(shape, rectangle(pick, corner), filter);
+                const bool crossing = toDisplay(corner).x < toDisplay(pick).x;
+                batch = selectByRegion(cornerRegion(crossing, pick, corner), filter, selection);
             }
         } else if (status == RTKWORD) {
             TCHAR keyword[133];
@@ -285,17 +305,18 @@ int selectInteractively(const hosted::SelectionFilter& filter, Members& selectio
                 if (acedGetPoint(nullptr, _T("Specify first corner: "), a) != RTNORM ||
                     acedGetCorner(a, _T("Specify opposite corner: "), b) != RTNORM)
                     return RTCAN;
-                batch = selectByShape(option == _T("Window") ? Shape::kWindow : Shape::kCrossing,
-                                      rectangle(a, b), filter);
+                batch =
+                    selectByRegion(cornerRegion(option == _T("Crossing"), a, b), filter, selection);
             } else if (option == _T("WPolygon") || option == _T("CPolygon") ||
                        option == _T("Fence")) {
-                std::vector<Point2> points;
-                if (!askPolygon(points))
+                Region region;
+                if (!askPolygon(region.outline, region.given))
                     return RTCAN;
-                Shape shape = option == _T("WPolygon")   ? Shape::kWindow
-                              : option == _T("CPolygon") ? Shape::kCrossing
-                                                         : Shape::kFence;
-                batch = selectByShape(shape, points, filter);
+                region.polygon = true;
+                region.crossing = option == _T("CPolygon");
+                batch = option == _T("Fence")
+                            ? selectByShape(Shape::kFence, region.outline, filter)
+                            : selectByRegion(std::move(region), filter, selection);
             } else if (option == _T("ALL")) {
                 batch = byProgram(hosted::layoutEntities(), filter);
             } else if (option == _T("Last")) {
@@ -312,8 +333,8 @@ int selectInteractively(const hosted::SelectionFilter& filter, Members& selectio
         TCHAR found[64];
         _sntprintf(found, 64, _T("%d found\n"), int(batch.size()));
         ovrx_print(found);
-        applyBatch(selection, batch, removing);
-        made = made || !selection.empty();
+        applyBatch(selection.members, batch, removing);
+        made = made || !selection.members.empty();
     }
 }
 
@@ -329,9 +350,10 @@ tstring modeText(const TCHAR* mode) {
 
 // Selects by mode; RTNORM with the members, RTERROR for a bad mode or points, RTCAN.
 int selectByMode(const tstring& mode, const void* pt1, const void* pt2,
-                 const hosted::SelectionFilter& filter, Members& members, bool& made) {
+                 const hosted::SelectionFilter& filter, Selection& selection, bool& made) {
+    Members& members = selection.members;
     if (mode.empty() || mode == _T(":N"))
-        return selectInteractively(filter, members, made);
+        return selectInteractively(filter, selection, made);
     if (mode == _T("X")) {
         members = byProgram(hosted::layoutEntities(), filter);
     } else if (mode == _T("L")) {
@@ -341,19 +363,18 @@ int selectByMode(const tstring& mode, const void* pt1, const void* pt2,
     } else if (mode == _T("W") || mode == _T("C")) {
         if (!pt1 || !pt2)
             return RTERROR;
-        members = selectByShape(
-            mode == _T("W") ? Shape::kWindow : Shape::kCrossing,
-            rectangle(static_cast<const double*>(pt1), static_cast<const double*>(pt2)), filter);
+        members = selectByRegion(cornerRegion(mode == _T("C"), static_cast<const double*>(pt1),
+                                              static_cast<const double*>(pt2)),
+                                 filter, selection);
     } else if (mode == _T("WP") || mode == _T("CP") || mode == _T("F")) {
-        std::vector<Point2> points;
-        std::vector<Vec> ucs;
-        if (!pt1 || !pointList(static_cast<const resbuf*>(pt1), points, ucs) ||
-            points.size() < (mode == _T("F") ? 2u : 3u))
+        Region region;
+        if (!pt1 || !pointList(static_cast<const resbuf*>(pt1), region.outline, region.given) ||
+            region.outline.size() < (mode == _T("F") ? 2u : 3u))
             return RTERROR;
-        Shape shape = mode == _T("WP")   ? Shape::kWindow
-                      : mode == _T("CP") ? Shape::kCrossing
-                                         : Shape::kFence;
-        members = selectByShape(shape, points, filter);
+        region.polygon = true;
+        region.crossing = mode == _T("CP");
+        members = mode == _T("F") ? selectByShape(Shape::kFence, region.outline, filter)
+                                  : selectByRegion(std::move(region), filter, selection);
     } else {
         return RTERROR;
     }
@@ -370,6 +391,56 @@ std::vector<AcEdInputContextReactor*> selectionReactors(const void* document) {
     return told;
 }
 
+// Runs a selection as acedSSGet does: the document's reactors hear it begin and end, and
+// a selection that selected anything becomes a new set and the previous selection.
+int runSelection(const TCHAR* mode, const resbuf* filterList, ads_name set,
+                 const std::function<int(Selection&, bool&)>& select) {
+    const void* document = hostlisp::currentDocument();
+    AcArray<AcGePoint3d> points;
+    for (AcEdInputContextReactor* reactor : selectionReactors(document))
+        reactor->beginSSGet(nullptr, 0, nullptr, mode, points, filterList);
+    Selection selection;
+    bool made = false;
+    int status = select(selection, made);
+    if (status == RTNORM && selection.members.empty() && !made)
+        status = RTERROR;
+    if (status == RTNORM && !hosted::newSet(selection, set))
+        status = RTERROR;
+    if (status == RTNORM)
+        hosted::previousSelection() = selection.members;
+    AcDbObjectIdArray selected = idsOf(selection.members);
+    for (AcEdInputContextReactor* reactor : selectionReactors(document))
+        reactor->endSSGet(Acad::PromptStatus(status), selected);
+    return status;
+}
+
+// Tells the input-context reactors how a region of a selection was given at a prompt: the
+// opposite corner of a window or crossing, the keyword that began a polygon.
+void tellRegionGiven(const Region& region) {
+    ads_point point = {0.0, 0.0, 0.0};
+    if (region.polygon) {
+        hosted::beginPointPrompt(false, nullptr, _T("Select objects: "), hosted::PromptSettings());
+        hosted::tellPointPromptEnded(false, RTKWORD, point,
+                                     region.crossing ? _T("CPolygon") : _T("WPolygon"));
+        return;
+    }
+    ads_point first;
+    hosted::toPoint(region.given.front(), first);
+    hosted::toPoint(region.given.back(), point);
+    hosted::beginPointPrompt(true, first, _T("Specify opposite corner: "),
+                             hosted::PromptSettings());
+    hosted::tellPointPromptEnded(true, RTNORM, point, nullptr);
+}
+
+// The members of a selection that came by one of its regions (-1: by none).
+Members membersOfRegion(const Members& members, int region) {
+    Members of;
+    for (const Member& member : members)
+        if (member.region == region)
+            of.push_back(member);
+    return of;
+}
+
 } // namespace
 
 int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf* filterList,
@@ -379,23 +450,35 @@ int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf*
     hosted::SelectionFilter filter;
     if (!filter.read(filterList))
         return RTERROR;
-    tstring text = modeText(mode);
-    hosted::crossingShapes().clear();
-    const void* document = hostlisp::currentDocument();
-    AcArray<AcGePoint3d> points;
-    for (AcEdInputContextReactor* reactor : selectionReactors(document))
-        reactor->beginSSGet(nullptr, 0, nullptr, mode, points, filterList);
-    Members members;
-    bool made = false;
-    int status = selectByMode(text, pt1, pt2, filter, members, made);
-    if (status == RTNORM && members.empty() && !made)
-        status = RTERROR;
-    if (status == RTNORM && !hosted::newSet(members, set))
-        status = RTERROR;
-    if (status == RTNORM)
-        hosted::previousSelection() = members;
-    AcDbObjectIdArray selected = idsOf(members);
-    for (AcEdInputContextReactor* reactor : selectionReactors(document))
-        reactor->endSSGet(Acad::PromptStatus(status), selected);
-    return status;
+    const tstring text = modeText(mode);
+    return runSelection(mode, filterList, set, [&](Selection& selection, bool& made) {
+        return selectByMode(text, pt1, pt2, filter, selection, made);
+    });
 }
+
+namespace hosted {
+
+int selectPreselected(ads_name set) {
+    if (!set)
+        return RTERROR;
+    const Selection taken = takePickfirst();
+    if (taken.members.empty())
+        return RTERROR;
+    return runSelection(_T("_I"), nullptr, set, [&taken](Selection& selection, bool& made) {
+        selection.regions = taken.regions;
+        for (int region = 0; region < int(taken.regions.size()); ++region) {
+            Members batch = membersOfRegion(taken.members, region);
+            if (batch.empty())
+                continue;
+            tellRegionGiven(taken.regions[size_t(region)]);
+            applyBatch(selection.members, batch, false);
+        }
+        Members rest = membersOfRegion(taken.members, -1);
+        if (!rest.empty())
+            applyBatch(selection.members, rest, false);
+        made = true;
+        return RTNORM;
+    });
+}
+
+} // namespace hosted

@@ -36,6 +36,10 @@ CASES = {
              [(2, 25, 0), (8, 25, 0)]),
     "stretch": ({1: ((0, 0), (10, 0)), 2: ((0, 5), (13, 5)), 3: ((20, 0), (30, 0))},
                 [(2, 5, 0), (11, 5, 0)]),
+    # A crossing window over B's left end and first position, given at the prompt or (the
+    # same window, or polygon) selected with before STRETCH: the positions are the points'.
+    "left": ({1: ((0, 0), (10, 0)), 2: ((3, 5), (10, 5)), 3: ((20, 0), (30, 0))},
+             [(5, 5, 0), (8, 5, 0)]),
     "pick": ({1: ((0, 0), (10, 0)), 2: ((3, 5), (13, 5)), 3: ((20, 0), (30, 0))},
              [(5, 5, 0), (11, 5, 0)]),
     "cancelled": ({1: ((0, 0), (10, 0)), 2: ((0, 5), (10, 5)), 3: ((20, 0), (30, 0))},
@@ -45,6 +49,9 @@ CASES = {
     "unloaded": ({1: ((0, 20), (10, 20)), 2: ((0, 5), (10, 5)), 3: ((20, 0), (30, 0))},
                  [(2, 5, 0), (8, 5, 0)]),
 }
+
+
+CASES["preselected"] = CASES["prepolygon"] = CASES["left"]
 
 
 def close(p, q):

@@ -34,6 +34,12 @@ const Case kCases[] = {
     // A crossing window over B's right end and its second position: the end and the
     // position move, A (brought in by the group, outside the window) stays.
     {"stretch", "STRETCH\nC\n7,4\n11,6\n\n0,0\n3,0\n"},
+    // A crossing window over B's left end and first position: given at the prompt, or
+    // selected with before STRETCH (also as a polygon), it stretches alike.
+    {"left", "STRETCH\nC\n-1,4\n3,6\n\n0,0\n3,0\n"},
+    {"preselected", "(sssetfirst nil (ssget \"_C\" '(-1 4) '(3 6)))\nSTRETCH\n0,0\n3,0\n"},
+    {"prepolygon",
+     "(sssetfirst nil (ssget \"_CP\" '((-1 4) (3 4) (3 6) (-1 6))))\nSTRETCH\n0,0\n3,0\n"},
     // B picked: it moves whole, and its positions follow by its displacement.
     {"pick", "STRETCH\n5,5\n\n0,0\n3,0\n"},
     // The answers end at the second point: the command is cancelled and its temporary

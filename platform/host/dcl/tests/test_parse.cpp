@@ -89,6 +89,42 @@ TEST_F(DclTest, TheBasePrototypesCanBeBuiltOn) {
         << ov::os::toDisk(ov::dcl::renderDialog(d));
 }
 
+/* A dialog file as users write them, on the host's standard tiles: a colour request whose
+ * body is std_rq_color, and a note on text_25 and a palette row. */
+TEST_F(DclTest, PublicDialogFilesBuildOnTheStandardColourTiles) {
+    tstring path = writeDcl("colour.dcl", "chroma : dialog {\n"
+                                          "    label = \"Select Color\";\n"
+                                          "    key = \"chroma\";\n"
+                                          "    std_rq_color;\n"
+                                          "}\n"
+                                          "note : dialog { label = \"Note\";\n"
+                                          "    : text_25 { key = \"t\"; label = \"Pick one\"; }\n"
+                                          "    color_palette_0_9; spacer_1; ok_only; }\n");
+    const int id = load(path);
+    ads_hdlg d = open(id, _T("chroma"));
+    ASSERT_NE(d, nullptr);
+    for (const TCHAR* key :
+         {_T("1"), _T("7"), _T("9"), _T("250"), _T("255"), _T("bylayer"), _T("byblock"),
+          _T("color_edit"), _T("color_image"), _T("accept"), _T("cancel"), _T("help"), _T("error")})
+        EXPECT_EQ(tile(d, key), _T("")) << ov::os::toDisk(key);
+    EXPECT_EQ(tile(d, _T("0")), _T("<error>")); /* colours 1 to 9 and 250 to 255 only */
+    TCHAR colour[8];
+    EXPECT_EQ(ads_get_attr(d, _T("252"), _T("color"), colour, 8), RTNORM);
+    EXPECT_EQ(tstring(colour), _T("252"));
+    EXPECT_EQ(ads_set_tile(d, _T("color_edit"), _T("3")), RTNORM);
+    EXPECT_EQ(tile(d, _T("color_edit")), _T("3"));
+    tstring shown = ov::dcl::renderDialog(d);
+    EXPECT_TRUE(contains(shown, _T("[Standard colors]"))) << ov::os::toDisk(shown);
+    EXPECT_TRUE(contains(shown, _T("<accept> button \"OK\" (default)")));
+    ads_hdlg note = open(id, _T("note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(tile(note, _T("t")), _T("Pick one"));
+    EXPECT_EQ(tile(note, _T("0")), _T(""));
+    short cx = 0, cy = 0;
+    EXPECT_EQ(ads_dimensions_tile(note, _T("t"), &cx, &cy), RTNORM);
+    EXPECT_EQ(cx, 150); /* 25 characters */
+}
+
 TEST_F(DclTest, TheGeneratorsLayoutIsRead) {
     int id = load(dataFile("generated.dcl"));
     ads_hdlg d = open(id, _T("eda"));

@@ -57,8 +57,10 @@ HOST_ED_API int acedSSNameX(resbuf** result, const ads_name set, Adesk::Int32 i,
 /* RTNORM when the entity is a member of the set, else RTERROR. */
 HOST_ED_API int acedSSMemb(const ads_name entity, const ads_name set);
 /* Makes the members of pickset the pickfirst set, the entities selected before a command
- * that the Properties palette shows (null or an empty set: none). gripset is not used: the
- * console host shows no grips. RTNORM, or RTERROR for a bad set. */
+ * (null or an empty set: none): the Properties palette shows them, and STRETCH takes them
+ * (emptying the pickfirst set) with the windows, crossings and polygons pickset was selected
+ * by. gripset is not used: the console host shows no grips. RTNORM, or RTERROR for a bad
+ * set. */
 HOST_ED_API int acedSSSetFirst(const ads_name pickset, const ads_name gripset);
 /* Transforms every member by the matrix (rows of a 4 x 4 matrix). RTNORM when every member
  * was transformed; RTERROR for a bad set or when a member refused (the others are done). */

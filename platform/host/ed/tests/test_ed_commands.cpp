@@ -507,7 +507,15 @@ TEST_F(Commands, CommandsOfAReleasedModuleGoWithIt) {
     EXPECT_EQ(ov::os::toDisk(hostlisp::toText(r.value, true)), "\"ovtested.arx\"");
     EXPECT_EQ(hosted::runCommand(_T("modcmd")), RTNORM);
     EXPECT_EQ(printed, "module command ran\n");
+    // (arx) lists it by its file name, as scripts test before loading.
+    const TCHAR* listed = _T("(car (member \"ovtested.arx\" (arx)))");
+    r = in.evaluate(listed);
+    ASSERT_TRUE(r.ok) << ov::os::toDisk(r.error);
+    EXPECT_EQ(ov::os::toDisk(hostlisp::toText(r.value, true)), "\"ovtested.arx\"");
     ASSERT_TRUE(acrxUnloadModule(_T("ovtested.arx")));
+    r = in.evaluate(listed);
+    ASSERT_TRUE(r.ok) << ov::os::toDisk(r.error);
+    EXPECT_EQ(r.value, nullptr);
     EXPECT_EQ(acedRegCmds()->lookupGlobalCmd(_T("MODCMD")), nullptr);
     EXPECT_EQ(hosted::runCommand(_T("modcmd")), RTERROR);
     EXPECT_NE(acedRegCmds()->lookupGlobalCmd(_T("NAMES")), nullptr); // others stay

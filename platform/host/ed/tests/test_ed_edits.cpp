@@ -128,6 +128,17 @@ TEST_F(Editing, EachCommandChangesItsSelectionAndUndoTakesItBack) {
         // Whole inside a crossing window, or picked: moved.
         {"STRETCH\nC\n-1,-1\n11,1\n\n0,0\n0,5\n", {"0,5-10,5", "20,20-30,20"}, "STRETCH 1"},
         {"STRETCH\n25,20\n\n0,0\n1,0\n", {"0,0-10,0", "21,20-31,20"}, "STRETCH 1"},
+        // Selected before STRETCH: by the crossing window or polygon selected with, as at
+        // its prompt; by a window: moved.
+        {"(sssetfirst nil (ssget \"_C\" '(8 -1) '(12 1)))\nSTRETCH\n0,0\n0,5\n",
+         {"0,0-10,5", "20,20-30,20"},
+         "STRETCH 1"},
+        {"(sssetfirst nil (ssget \"_CP\" '((8 -1) (12 -1) (12 1) (8 1))))\nSTRETCH\n0,0\n1,1\n",
+         {"0,0-11,1", "20,20-30,20"},
+         "STRETCH 1"},
+        {"(sssetfirst nil (ssget \"_W\" '(-1 -1) '(11 1)))\nSTRETCH\n0,0\n0,5\n",
+         {"0,5-10,5", "20,20-30,20"},
+         "STRETCH 1"},
     };
     const Texts before = lines();
     for (const Case& c : cases) {
@@ -136,9 +147,15 @@ TEST_F(Editing, EachCommandChangesItsSelectionAndUndoTakesItBack) {
         EXPECT_EQ(run(c.script), RTNORM) << printed;
         EXPECT_EQ(lines(), c.after);
         EXPECT_EQ(watcher.seen, Texts{c.batch});
+        EXPECT_TRUE(hosted::pickfirstSet().empty()); // a command took it
         EXPECT_EQ(run("U\n"), RTNORM);
         EXPECT_EQ(lines(), before);
     }
+    // Selected by a program alone, without windows: nothing to stretch.
+    watcher.seen.clear();
+    EXPECT_EQ(run("(sssetfirst nil (ssget \"_X\"))\nSTRETCH\n0,0\n0,5\n"), RTNORM) << printed;
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(watcher.seen, Texts{"STRETCH 2"});
 }
 
 // During STRETCH, puts a point entity at each marker position of a selected line into the
@@ -180,26 +197,32 @@ struct MarkerFilter : AcEdSSGetFilter {
     void endGetCorner(Acad::PromptStatus, AcGePoint3d&, const TCHAR*&) override { ++corners; }
 };
 
+// The crossing window given at STRETCH's prompt, or selected with before the command.
 TEST_F(Editing, PointsAFilterAddsToTheStretchSelectionStretchWithIt) {
-    MarkerFilter filter;
-    filter.line = line;
-    filter.markers = {{10, 0, 0}, {0, 0, 0}};
-    AcEdInputPointManager manager(document());
-    ASSERT_EQ(manager.addInputContextReactor(&filter), Acad::eOk);
-    ASSERT_EQ(addSSgetFilterInputContextReactor(document(), &filter), Acad::eOk);
-    EXPECT_EQ(run("STRETCH\nC\n8,-1\n12,1\n\n0,0\n0,5\n"), RTNORM) << printed;
-    EXPECT_EQ(filter.corners, 1);
-    ASSERT_EQ(filter.points.size(), 2u);
-    const AcGePoint3d wanted[] = {{10, 5, 0}, {0, 0, 0}}; // inside the window / outside
-    for (int i = 0; i < 2; ++i) {
-        AcDbPoint* point = nullptr;
-        ASSERT_EQ(acdbOpenObject(point, filter.points[size_t(i)], AcDb::kForRead), Acad::eOk);
-        EXPECT_TRUE(point->position().isEqualTo(wanted[i])) << i;
-        point->close();
+    for (const char* script : {"STRETCH\nC\n8,-1\n12,1\n\n0,0\n0,5\n",
+                               "(sssetfirst nil (ssget \"_C\" '(8 -1) '(12 1)))\n"
+                               "STRETCH\n0,0\n0,5\n"}) {
+        SCOPED_TRACE(script);
+        MarkerFilter filter;
+        filter.line = line;
+        filter.markers = {{10, 0, 0}, {0, 0, 0}};
+        AcEdInputPointManager manager(document());
+        ASSERT_EQ(manager.addInputContextReactor(&filter), Acad::eOk);
+        ASSERT_EQ(addSSgetFilterInputContextReactor(document(), &filter), Acad::eOk);
+        EXPECT_EQ(run(script), RTNORM) << printed;
+        EXPECT_EQ(filter.corners, 1);
+        ASSERT_EQ(filter.points.size(), 2u);
+        const AcGePoint3d wanted[] = {{10, 5, 0}, {0, 0, 0}}; // inside the window / outside
+        for (int i = 0; i < 2; ++i) {
+            AcDbPoint* point = nullptr;
+            ASSERT_EQ(acdbOpenObject(point, filter.points[size_t(i)], AcDb::kForRead), Acad::eOk);
+            EXPECT_TRUE(point->position().isEqualTo(wanted[i])) << i;
+            point->close();
+        }
+        EXPECT_EQ(lines(), (Texts{"0,0-10,5", "20,20-30,20"}));
+        removeSSgetFilterInputContextReactor(document(), &filter);
+        EXPECT_EQ(run("U\n"), RTNORM);
     }
-    EXPECT_EQ(lines(), (Texts{"0,0-10,5", "20,20-30,20"}));
-    removeSSgetFilterInputContextReactor(document(), &filter);
-    manager.removeInputContextReactor(&filter);
 }
 
 TEST_F(Editing, RefusedOrCancelledInputLeavesTheDrawingAsItWas) {
@@ -330,6 +353,48 @@ TEST_F(Editing, LayerMakesSetsAndChangesLayers) {
     EXPECT_FALSE(layers->has(_T("PIPES")));
     layers->close();
     std::remove("edits_test.lin");
+}
+
+// -LINETYPE, the form users' scripts call: loads from the host's library, sets the current
+// linetype and lists, always on the command line (also when a dialog is asked for).
+TEST_F(Editing, DashLinetypeLoadsSetsAndListsOnTheCommandLine) {
+    hosted::resetSupportFolders();
+    bool dialogShown = false;
+    hosted::setLinetypeDialog([&dialogShown](hosted::tstring&) { return dialogShown = true; });
+    struct Case {
+        const char* script;
+        bool dialogAsked;     // acedInitDialog(1) before the script
+        const char* printed;  // part of what the command prints
+        const TCHAR* loaded;  // a linetype loaded after
+        const TCHAR* current; // CELTYPE after
+    };
+    const Case cases[] = {
+        {"-LINETYPE\nL\nDASHED\nacad\n\n", false, "Linetype \"DASHED\" loaded.", _T("DASHED"),
+         _T("ByLayer")},
+        {"(command \"_.-linetype\" \"_load\" \"center,hidden\" \"acad.lin\" \"\")\n", false,
+         "Linetype \"HIDDEN\" loaded.", _T("CENTER"), _T("ByLayer")},
+        {"-LINETYPE\n_s\nCENTER\n\n", false, "", _T("CENTER"), _T("CENTER")},
+        {"-LINETYPE\nS\nHIDDEN\n\n", true, "", _T("HIDDEN"), _T("HIDDEN")},
+        {"-LINETYPE\nL\nDASHED\nacad\nN\n?\n\n", false, "  DASHED  Dashed __ __", _T("DASHED"),
+         _T("HIDDEN")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        printed.clear();
+        acedInitDialog(c.dialogAsked ? 1 : 0);
+        EXPECT_EQ(run(c.script), RTNORM) << printed;
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        AcDbLinetypeTable* linetypes = nullptr;
+        ASSERT_EQ(db->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+        EXPECT_TRUE(linetypes->has(c.loaded));
+        linetypes->close();
+        resbuf current{};
+        ASSERT_EQ(acedGetVar(_T("CELTYPE"), &current), RTNORM);
+        EXPECT_EQ(ov::os::toDisk(current.resval.rstring), ov::os::toDisk(c.current));
+        free(current.resval.rstring);
+    }
+    EXPECT_FALSE(dialogShown);
+    hosted::setLinetypeDialog(nullptr);
 }
 
 TEST_F(Editing, ViewsShadeModesSpacesAndExtents) {
