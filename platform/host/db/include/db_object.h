@@ -48,6 +48,9 @@ class OV_HOST_API AcDbObject : public AcRxObject {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbObject);
     ~AcDbObject() override;
+    /* Objects made while a drawing file is read take the read's memory, others the heap's. */
+    static void* operator new(size_t bytes);
+    static void operator delete(void* memory);
 
     /* Identity. Null ids and handle, and a null database, for objects in no database. */
     AcDbObjectId objectId() const;
