@@ -2,6 +2,7 @@
  * otherwise. */
 #include "object_arena.h"
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -21,8 +22,7 @@ const size_t kArenaBlockStep = size_t(64) << 10;
 // Objects, slots and index entries take up to this many bytes for each byte of the file they
 // are read from (text DXF about 2.6, the binary file about 3.8: lines, the smallest records).
 const size_t kArenaBytesPerFileByte = 4;
-// Each piece of memory is preceded by its block (null for the heap), keeping malloc's
-// alignment.
+// Each piece of memory is preceded by its tag, keeping malloc's alignment.
 const size_t kArenaTagBytes = alignof(std::max_align_t);
 
 /* The head of an arena block. While its arena fills it, live counts down from zero as its
@@ -30,8 +30,17 @@ const size_t kArenaTagBytes = alignof(std::max_align_t);
  * the block is freed when live reaches zero after that. */
 struct ObjectArenaBlock {
     std::atomic<std::ptrdiff_t> live{0};
+    size_t bytes = 0; // the whole block's
 };
 static_assert(sizeof(ObjectArenaBlock) <= kArenaTagBytes, "a block head fits a tag");
+
+/* What precedes each piece: its block (null for the heap) and the bytes it serves, which
+ * an address sanitizer marks unusable when the piece is given back. */
+struct ObjectArenaTag {
+    ObjectArenaBlock* block;
+    size_t bytes;
+};
+static_assert(sizeof(ObjectArenaTag) <= kArenaTagBytes, "a tag keeps the alignment");
 
 thread_local ovdb::ObjectArenaScope::Arena* tObjectArena = nullptr;
 
@@ -39,12 +48,16 @@ size_t arenaRoundedUp(size_t bytes, size_t step) {
     return (bytes + step - 1) / step * step;
 }
 
+void freeArenaBlock(ObjectArenaBlock* block) {
+    ASAN_UNPOISON_MEMORY_REGION(block, block->bytes);
+    block->~ObjectArenaBlock();
+    std::free(block);
+}
+
 /* Ends a block's filling with handed pieces handed out: frees it when all are back. */
 void retireArenaBlock(ObjectArenaBlock* block, std::ptrdiff_t handed) {
-    if (block->live.fetch_add(handed) + handed == 0) {
-        block->~ObjectArenaBlock();
-        std::free(block);
-    }
+    if (block->live.fetch_add(handed) + handed == 0)
+        freeArenaBlock(block);
 }
 
 } // namespace
@@ -64,6 +77,7 @@ struct ovdb::ObjectArenaScope::Arena {
         char* piece = next;
         next += bytes;
         ++handed;
+        ASAN_UNPOISON_MEMORY_REGION(piece, bytes);
         return piece;
     }
     bool startBlock(size_t bytes) {
@@ -78,8 +92,10 @@ struct ovdb::ObjectArenaScope::Arena {
             madvise(memory, size, MADV_HUGEPAGE);
         retire();
         block = new (memory) ObjectArenaBlock;
+        block->bytes = size;
         next = static_cast<char*>(memory) + kArenaTagBytes;
         end = static_cast<char*>(memory) + size;
+        ASAN_POISON_MEMORY_REGION(next, size - kArenaTagBytes);
         return true;
     }
     void retire() {
@@ -92,14 +108,14 @@ struct ovdb::ObjectArenaScope::Arena {
 };
 
 void* ovdb::objectMemory(size_t bytes) {
-    const size_t total = kArenaTagBytes + arenaRoundedUp(bytes, kArenaTagBytes);
+    const size_t served = arenaRoundedUp(bytes, kArenaTagBytes);
     char* piece = nullptr;
     ObjectArenaBlock* block = nullptr;
-    if (tObjectArena != nullptr && (piece = tObjectArena->take(total)) != nullptr)
+    if (tObjectArena != nullptr && (piece = tObjectArena->take(kArenaTagBytes + served)) != nullptr)
         block = tObjectArena->block;
-    else if ((piece = static_cast<char*>(std::malloc(total))) == nullptr)
+    else if ((piece = static_cast<char*>(std::malloc(kArenaTagBytes + served))) == nullptr)
         throw std::bad_alloc();
-    *reinterpret_cast<ObjectArenaBlock**>(piece) = block;
+    *reinterpret_cast<ObjectArenaTag*>(piece) = ObjectArenaTag{block, served};
     return piece + kArenaTagBytes;
 }
 
@@ -107,13 +123,15 @@ void ovdb::releaseObjectMemory(void* memory) {
     if (memory == nullptr)
         return;
     char* piece = static_cast<char*>(memory) - kArenaTagBytes;
-    ObjectArenaBlock* block = *reinterpret_cast<ObjectArenaBlock**>(piece);
-    if (block == nullptr)
+    const ObjectArenaTag tag = *reinterpret_cast<const ObjectArenaTag*>(piece);
+    if (tag.block == nullptr) {
         std::free(piece);
-    else if (block->live.fetch_sub(1) == 1) {
-        block->~ObjectArenaBlock();
-        std::free(block);
+        return;
     }
+    // The piece stays in its block until the block goes: a sanitizer refuses its use.
+    ASAN_POISON_MEMORY_REGION(memory, tag.bytes);
+    if (tag.block->live.fetch_sub(1) == 1)
+        freeArenaBlock(tag.block);
 }
 
 size_t ovdb::drawingArenaBytes(const TCHAR* fileName) {
