@@ -12,9 +12,9 @@
 namespace {
 
 // Enough lines for arena blocks of several huge pages.
-const int kLines = 20000;
+const int kMemoryTestLines = 20000;
 
-AcGePoint3d startOfLine(int i) {
+AcGePoint3d memoryTestStart(int i) {
     return AcGePoint3d(0.5 * i, -0.25 * i, 1.0);
 }
 
@@ -28,8 +28,8 @@ class ObjectMemory : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        for (int i = 0; i < kLines; ++i)
-            addToModelSpace(new AcDbLine(startOfLine(i), AcGePoint3d::kOrigin));
+        for (int i = 0; i < kMemoryTestLines; ++i)
+            addToModelSpace(new AcDbLine(memoryTestStart(i), AcGePoint3d::kOrigin));
     }
 };
 
@@ -57,14 +57,14 @@ TEST_F(ObjectMemory, ReadObjectsAreDeletedOneByOneAndTheDatabaseGivesAllBack) {
         ASSERT_EQ(acdbOpenObject(space, read->modelSpaceId(), AcDb::kForRead), Acad::eOk);
         const AcDbObjectIdArray& readLines = space->entityIds();
         space->close();
-        ASSERT_EQ(readLines.length(), kLines);
+        ASSERT_EQ(readLines.length(), kMemoryTestLines);
         // Every other line deleted, each on its own: the others keep their points.
-        for (int i = 0; i < kLines; i += 2) {
+        for (int i = 0; i < kMemoryTestLines; i += 2) {
             AcDbLine* line = nullptr;
             ASSERT_EQ(acdbOpenObject(line, readLines[i], AcDb::kForWrite), Acad::eOk);
             delete line;
         }
-        for (int i = 0; i < kLines; ++i) {
+        for (int i = 0; i < kMemoryTestLines; ++i) {
             AcDbLine* line = nullptr;
             const Acad::ErrorStatus opened = acdbOpenObject(line, readLines[i], AcDb::kForRead);
             if (i % 2 == 0) {
@@ -72,11 +72,11 @@ TEST_F(ObjectMemory, ReadObjectsAreDeletedOneByOneAndTheDatabaseGivesAllBack) {
                 continue;
             }
             ASSERT_EQ(opened, Acad::eOk);
-            expectNear(line->startPoint(), startOfLine(i));
+            expectNear(line->startPoint(), memoryTestStart(i));
             line->close();
         }
         // A line made afterwards lives on the heap, and goes with the database too.
-        AcDbLine* added = new AcDbLine(startOfLine(-1), AcGePoint3d::kOrigin);
+        AcDbLine* added = new AcDbLine(memoryTestStart(-1), AcGePoint3d::kOrigin);
         ASSERT_EQ(acdbOpenObject(space, read->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
         AcDbObjectId addedId;
         ASSERT_EQ(space->appendAcDbEntity(addedId, added), Acad::eOk);
@@ -88,7 +88,7 @@ TEST_F(ObjectMemory, ReadObjectsAreDeletedOneByOneAndTheDatabaseGivesAllBack) {
         // Under a sanitizer the heap's figures are not kept (all zero); its leak check judges.
         if (held == 0)
             continue;
-        EXPECT_GT(held, before + kLines * sizeof(AcDbLine));
+        EXPECT_GT(held, before + kMemoryTestLines * sizeof(AcDbLine));
         EXPECT_LE(after, before + (held - before) / 100) << "held " << held;
     }
 }
