@@ -41,7 +41,19 @@ void* AcDbObject::operator new(size_t bytes) {
     return ovdb::objectMemory(bytes);
 }
 
+void* AcDbObject::operator new(size_t bytes, const std::nothrow_t&) noexcept {
+    try {
+        return ovdb::objectMemory(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void AcDbObject::operator delete(void* memory) {
+    ovdb::releaseObjectMemory(memory);
+}
+
+void AcDbObject::operator delete(void* memory, const std::nothrow_t&) noexcept {
     ovdb::releaseObjectMemory(memory);
 }
 
