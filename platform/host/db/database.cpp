@@ -4,6 +4,7 @@
 #include <map>
 
 #include "db_internal.h"
+#include "object_arena.h"
 #include "rx_define.h"
 
 OV_RX_DEFINE_MEMBERS(AcDbDatabase, AcRxObject, nullptr, nullptr)
@@ -19,7 +20,9 @@ struct AcDbDatabase::Impl {
     Impl(const Impl&) = delete; // last points into this one's map
     Impl& operator=(const Impl&) = delete;
     Adesk::UInt64 key = 0;
-    using Slots = std::map<Adesk::UInt64, ovdb::ObjectSlot*>;
+    using Slots =
+        std::map<Adesk::UInt64, ovdb::ObjectSlot*, std::less<Adesk::UInt64>,
+                 ovdb::ObjectAllocator<std::pair<const Adesk::UInt64, ovdb::ObjectSlot*>>>;
     Slots byHandle; // entries are never erased, so iterators to them stay good
     /* The entry of the handle, or the map's end. The few handles that many objects name (their
      * block, their layer) are kept at hand, each in a place of its own by its value. */

@@ -19,6 +19,9 @@ struct ObjectSlot {
     AcDbDatabase* database = nullptr;
     AcDbHandle handle;
     AcDbObject* object = nullptr;
+    // From a read's memory while a drawing file is read.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* memory);
 };
 
 /* The live slot of an id, or null. */

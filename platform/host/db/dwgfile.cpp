@@ -23,6 +23,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "dwg_compact.h"
+#include "object_arena.h"
 #include "os_path.h"
 
 namespace {
@@ -496,6 +497,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
 
     // The file is read piece by piece, each piece's objects read before the next piece: the
     // first piece holds the header (read again from a larger one until it is whole).
+    ovdb::ObjectArenaScope arena(ovdb::drawingArenaBytes(fileName));
     Reader reader;
     AcDbObjectId tables[7];
     Adesk::UInt32 count = 0, index = 0;

@@ -40,6 +40,7 @@
 #include "dxf_layouts.h"
 #include "dxf_old_records.h"
 #include "dxf_text.h"
+#include "object_arena.h"
 #include "os_path.h"
 #include "os_text.h"
 #include "rx_host.h"
@@ -1326,6 +1327,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
     }
     Acad::ErrorStatus status = Acad::eOk;
     {
+        ovdb::ObjectArenaScope arena(ovdb::drawingArenaBytes(fileName));
         DxfReader reader(fileName, binary ? &converted : nullptr, file);
         status = reader.read();
         if (status == Acad::eOk) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db_internal.h"
+#include "object_arena.h"
 #include "rx_internal.h"
 
 namespace {
@@ -97,6 +98,14 @@ AcDbObjectId idOf(const ObjectSlot* slot) {
     if (slot != nullptr)
         id.setFromOldId((std::intptr_t)slot->key);
     return id;
+}
+
+void* ObjectSlot::operator new(size_t bytes) {
+    return objectMemory(bytes);
+}
+
+void ObjectSlot::operator delete(void* memory) {
+    releaseObjectMemory(memory);
 }
 
 ObjectSlot* newSlot(AcDbDatabase* database, AcDbHandle handle) {

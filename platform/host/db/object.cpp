@@ -6,6 +6,7 @@
 #include "db_host.h"
 #include "db_internal.h"
 #include "gs_view.h"
+#include "object_arena.h"
 #include "rx_define.h"
 
 OV_RX_DEFINE_MEMBERS(AcDbObjectReactor, AcRxObject, nullptr, nullptr)
@@ -34,6 +35,26 @@ AcDbObject::~AcDbObject() {
     if (m_slot != nullptr)
         m_slot->object = nullptr;
     acutRelRb(m_xdata);
+}
+
+void* AcDbObject::operator new(size_t bytes) {
+    return ovdb::objectMemory(bytes);
+}
+
+void* AcDbObject::operator new(size_t bytes, const std::nothrow_t&) noexcept {
+    try {
+        return ovdb::objectMemory(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void AcDbObject::operator delete(void* memory) {
+    ovdb::releaseObjectMemory(memory);
+}
+
+void AcDbObject::operator delete(void* memory, const std::nothrow_t&) noexcept {
+    ovdb::releaseObjectMemory(memory);
 }
 
 AcDbObjectId AcDbObject::objectId() const {
