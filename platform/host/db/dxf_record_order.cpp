@@ -1,0 +1,137 @@
+/* dxf_record_order.cpp - entity and table records' groups put where the host's classes read
+ * them. */
+#include "dxf_record_order.h"
+
+#include <algorithm>
+
+#include "db_dxffiler.h"
+
+namespace {
+
+using ovdb::DxfGroup;
+
+const int kDxfTableRecordName = 2;
+
+/* The groups of the entity's own part that no class of the host takes in its own part. */
+bool isOwnEntityCode(int code) {
+    switch (code) {
+    case AcDb::kDxfLayerName:
+    case AcDb::kDxfLinetypeName:
+    case AcDb::kDxfColor:
+    case AcDb::kDxfColorRGB:
+    case AcDb::kDxfLinetypeScale:
+    case AcDb::kDxfVisibility:
+    case AcDb::kDxfLineWeight:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* Where the record's own groups start: after the handle, the owner and the application
+ * groups in braces that every object starts with. */
+size_t ownGroupsStart(const std::vector<DxfGroup>& record) {
+    bool inBraces = false;
+    size_t i = 1;
+    for (; i < record.size(); ++i) {
+        const DxfGroup& group = record[i];
+        if (group.code == AcDb::kDxfControlString)
+            inBraces = ovdb::trimmedGroup(group.value) != "}";
+        else if (!inBraces && group.code != AcDb::kDxfHandle && group.code != 105 &&
+                 group.code != AcDb::kDxfSoftPointerId)
+            break;
+    }
+    return i;
+}
+
+/* Where the record's own groups end: at its extended data, or its end. */
+size_t ownGroupsEnd(const std::vector<DxfGroup>& record, size_t start) {
+    size_t i = start;
+    while (i < record.size() && record[i].code != AcDb::kDxfRegAppName)
+        ++i;
+    return i;
+}
+
+/* Moves the group at from to the place to (to <= from), the groups between one on. */
+void moveGroup(std::vector<DxfGroup>& record, size_t from, size_t to) {
+    if (from != to)
+        std::rotate(record.begin() + (std::ptrdiff_t)to, record.begin() + (std::ptrdiff_t)from,
+                    record.begin() + (std::ptrdiff_t)from + 1);
+}
+
+/* The end of the entity's own part of a record whose marker is placed: the first later
+ * marker; without markers, the first group of the class. */
+size_t entityPartEnd(const std::vector<DxfGroup>& record, size_t start, size_t end) {
+    const bool marked = start < end && record[start].code == AcDb::kDxfSubclass;
+    size_t i = marked ? start + 1 : start;
+    while (i < end &&
+           (marked ? record[i].code != AcDb::kDxfSubclass : isOwnEntityCode(record[i].code)))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+void ovdb::placeEntityMarker(std::vector<DxfGroup>& record) {
+    const size_t start = ownGroupsStart(record);
+    const size_t end = ownGroupsEnd(record, start);
+    if (start < end && record[start].code == AcDb::kDxfSubclass &&
+        trimmedGroup(record[start].value) == "AcDbEntity")
+        return;
+    size_t marker = end;
+    bool marked = false;
+    for (size_t i = start; i < end; ++i) {
+        if (record[i].code != AcDb::kDxfSubclass)
+            continue;
+        marked = true;
+        if (trimmedGroup(record[i].value) == "AcDbEntity") {
+            marker = i;
+            break;
+        }
+    }
+    if (!marked)
+        return;
+    if (marker != end) {
+        moveGroup(record, marker, start);
+        return;
+    }
+    DxfGroup added;
+    added.code = AcDb::kDxfSubclass;
+    added.value = "AcDbEntity";
+    added.line = record[0].line;
+    record.insert(record.begin() + (std::ptrdiff_t)start, added);
+}
+
+bool ovdb::hasStrayEntityGroups(const std::vector<DxfGroup>& record) {
+    const size_t start = ownGroupsStart(record);
+    const size_t end = ownGroupsEnd(record, start);
+    for (size_t i = entityPartEnd(record, start, end); i < end; ++i) {
+        if (isOwnEntityCode(record[i].code))
+            return true;
+    }
+    return false;
+}
+
+void ovdb::gatherEntityGroups(std::vector<DxfGroup>& record) {
+    const size_t start = ownGroupsStart(record);
+    const size_t end = ownGroupsEnd(record, start);
+    size_t to = entityPartEnd(record, start, end);
+    for (size_t i = to; i < end; ++i) {
+        if (isOwnEntityCode(record[i].code))
+            moveGroup(record, i, to++);
+    }
+}
+
+void ovdb::orderTableRecord(std::vector<DxfGroup>& record) {
+    const size_t start = ownGroupsStart(record);
+    const size_t end = ownGroupsEnd(record, start);
+    size_t to = start;
+    for (size_t i = start; i < end; ++i) {
+        if (record[i].code == AcDb::kDxfSubclass)
+            moveGroup(record, i, to++);
+    }
+    for (size_t i = to; i < end; ++i) {
+        if (record[i].code == kDxfTableRecordName)
+            moveGroup(record, i, to++);
+    }
+}
