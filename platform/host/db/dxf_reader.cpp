@@ -212,11 +212,11 @@ private:
     /* The groups (begin to end) as a list of items (null when none), which stays the
      * reader's until items is called again; eOk or the reader's error for a bad value. */
     Acad::ErrorStatus items(const DxfGroup* begin, const DxfGroup* end, const resbuf** list);
-    /* Reads the y and z of the point whose x group is at x (of the groups begin to end) into
-     * point: the groups after it when they are its y (and z), else the first of each after it
-     * (up to the next x of its code) that no point took, which are marked taken; x moves on over
-     * the groups it took. False for a point without y or a bad value. */
-    bool pointRest(const DxfGroup* begin, const DxfGroup* end, const DxfGroup*& x, double point[3]);
+    /* Reads the y and z of the point whose x group is at x (of the groups begin to end), when
+     * its y does not come next, into point: the first of each after it (up to the next x of
+     * its code) that no point took, which are marked taken. False for a point without y or a
+     * bad value. */
+    bool pointApart(const DxfGroup* begin, const DxfGroup* end, const DxfGroup* x, double point[3]);
     Acad::ErrorStatus header();
     Acad::ErrorStatus classes();
     Acad::ErrorStatus tables();
@@ -344,8 +344,10 @@ private:
     ovdb::tstring m_itemTexts;
     std::string m_itemChunks;
     std::vector<size_t> m_itemPlaces;
-    std::vector<char> m_pointTaken; // groups of points given apart that a point took (items)
-    std::string m_knownLayer;       // the layer the last entity named, which the drawing has
+    // The groups of the items at hand that a point given apart took, when one was (items).
+    std::vector<char> m_pointTaken;
+    bool m_pointsApart = false;
+    std::string m_knownLayer; // the layer the last entity named, which the drawing has
     // The record name markedClass last looked at, and its text.
     std::string m_markedName;
     ovdb::tstring m_markedText;
@@ -440,9 +442,9 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
     m_itemTexts.clear();
     m_itemChunks.clear();
     m_itemPlaces.clear();
-    m_pointTaken.clear();
+    m_pointsApart = false;
     for (const DxfGroup* pair = begin; pair < end; ++pair) {
-        if (!m_pointTaken.empty() && m_pointTaken[(size_t)(pair - begin)] != 0)
+        if (m_pointsApart && m_pointTaken[(size_t)(pair - begin)] != 0)
             continue; // the y or z of a point before
         const int code = pair->code;
         resbuf item{};
@@ -457,8 +459,20 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
             appendText(pair->value, m_decoder, m_itemTexts);
             break;
         case RT3DPOINT:
-            good = ovdb::dxfReal(pair->value, item.resval.rpoint[0]) &&
-                   pointRest(begin, end, pair, item.resval.rpoint);
+            good = ovdb::dxfReal(pair->value, item.resval.rpoint[0]);
+            if (!good || pair + 1 == end || pair[1].code != code + 10 ||
+                (m_pointsApart && m_pointTaken[(size_t)(pair + 1 - begin)] != 0)) {
+                good = good && pointApart(begin, end, pair, item.resval.rpoint);
+                break;
+            }
+            // Two-dimensional points (no z group) are points at z 0.
+            for (int axis = 1; axis < 3 && good; ++axis) {
+                if (pair + 1 < end && pair[1].code == code + 10 * axis &&
+                    (!m_pointsApart || m_pointTaken[(size_t)(pair + 1 - begin)] == 0)) {
+                    ++pair;
+                    good = ovdb::dxfReal(pair->value, item.resval.rpoint[axis]);
+                }
+            }
             break;
         case RTREAL:
             // Degrees in the file, radians here.
@@ -519,26 +533,14 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
     return Acad::eOk;
 }
 
-bool DxfReader::pointRest(const DxfGroup* begin, const DxfGroup* end, const DxfGroup*& x,
-                          double point[3]) {
+bool DxfReader::pointApart(const DxfGroup* begin, const DxfGroup* end, const DxfGroup* x,
+                           double point[3]) {
     const int code = x->code;
-    // Two-dimensional points (no z group) are points at z 0.
-    if (x + 1 < end && x[1].code == code + 10 &&
-        (m_pointTaken.empty() || m_pointTaken[(size_t)(x + 1 - begin)] == 0)) {
-        ++x;
-        if (!ovdb::dxfReal(x->value, point[1]))
-            return false;
-        if (x + 1 < end && x[1].code == code + 20 &&
-            (m_pointTaken.empty() || m_pointTaken[(size_t)(x + 1 - begin)] == 0)) {
-            ++x;
-            return ovdb::dxfReal(x->value, point[2]);
-        }
-        return true;
-    }
     // Some writers give every x, then every y and z: an x takes the first y and z after it
     // (up to the next x of its code) that no point before took.
-    if (m_pointTaken.empty())
+    if (!m_pointsApart)
         m_pointTaken.assign((size_t)(end - begin), 0);
+    m_pointsApart = true;
     for (int axis = 1; axis < 3; ++axis) {
         const DxfGroup* found = x + 1;
         while (found < end && found->code != code &&
@@ -1099,9 +1101,9 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
 }
 
 void DxfReader::orderEntityRecord(const std::string& name) {
-    ovdb::placeEntityMarker(m_record);
-    if (!ovdb::hasStrayEntityGroups(m_record))
+    if (ovdb::isInEntityOrder(m_record))
         return;
+    ovdb::placeEntityMarker(m_record);
     // Vertices and attributes are the host's; the classes of modules read their own order.
     if (name == "VERTEX" || name == "ATTRIB" || ovrx_isHostClass(classOf(name, true)))
         ovdb::gatherEntityGroups(m_record);

@@ -102,14 +102,39 @@ void ovdb::placeEntityMarker(std::vector<DxfGroup>& record) {
     record.insert(record.begin() + (std::ptrdiff_t)start, added);
 }
 
-bool ovdb::hasStrayEntityGroups(const std::vector<DxfGroup>& record) {
-    const size_t start = ownGroupsStart(record);
-    const size_t end = ownGroupsEnd(record, start);
-    for (size_t i = entityPartEnd(record, start, end); i < end; ++i) {
-        if (isOwnEntityCode(record[i].code))
-            return true;
+bool ovdb::isInEntityOrder(const std::vector<DxfGroup>& record) {
+    const DxfGroup* group = record.data() + 1;
+    const DxfGroup* const end = record.data() + record.size();
+    bool inBraces = false;
+    for (; group < end; ++group) {
+        const int code = group->code;
+        if (code == AcDb::kDxfControlString)
+            inBraces = trimmedGroup(group->value) != "}";
+        else if (!inBraces && code != AcDb::kDxfHandle && code != 105 &&
+                 code != AcDb::kDxfSoftPointerId)
+            break;
     }
-    return false;
+    if (group < end && group->code == AcDb::kDxfSubclass) {
+        if (trimmedGroup(group->value) != "AcDbEntity")
+            return false;
+        for (++group; group < end && group->code != AcDb::kDxfSubclass; ++group) {
+        }
+        for (; group < end && group->code != AcDb::kDxfRegAppName; ++group) {
+            if (isOwnEntityCode(group->code))
+                return false;
+        }
+        return true;
+    }
+    bool inClass = false;
+    for (; group < end && group->code != AcDb::kDxfRegAppName; ++group) {
+        if (group->code == AcDb::kDxfSubclass)
+            return false; // the entity marker out of place, or none
+        const bool own = isOwnEntityCode(group->code);
+        if (own && inClass)
+            return false;
+        inClass = inClass || !own;
+    }
+    return true;
 }
 
 void ovdb::gatherEntityGroups(std::vector<DxfGroup>& record) {

@@ -17,15 +17,17 @@ namespace ovdb {
  * kept record, has it. A record without markers (files before release 13) is left alone. */
 void placeEntityMarker(std::vector<DxfGroup>& record);
 
-/* True when an entity record (its marker placed) has a group of the entity's own part
- * (layer, linetype, colour, linetype scale, visibility, lineweight, true colour) after the
- * groups of its class: after a later subclass marker, or, without markers, after a group of
- * the class. */
-bool hasStrayEntityGroups(const std::vector<DxfGroup>& record);
+/* True when an entity record is in the order the host reads: its entity marker placed (or
+ * no markers), and no group of the entity's own part (layer, linetype, colour, linetype
+ * scale, visibility, lineweight, true colour) after the groups of its class: after a later
+ * subclass marker, or, without markers, after a group of the class. One pass, for every
+ * record read. */
+bool isInEntityOrder(const std::vector<DxfGroup>& record);
 
-/* Moves those groups to the end of the entity's own part (before the first later marker; to
- * the front of the record's own groups without markers). Only for records the host's own
- * classes read: the classes of modules read their subclasses in their own order. */
+/* Moves the entity's own groups found after the groups of its class to the end of the entity's own
+ * part (before the first later marker; to the front of the record's own groups without markers).
+ * Only for records the host's own classes read: the classes of modules read their subclasses in
+ * their own order. */
 void gatherEntityGroups(std::vector<DxfGroup>& record);
 
 /* Puts a table record's subclass markers, then its name (2), first after the groups every
