@@ -130,24 +130,6 @@ bool isObjectPartCode(int code) {
     return code == AcDb::kDxfHandle || code == 105 || code == AcDb::kDxfSoftPointerId;
 }
 
-/* True when the application group that opens at first (a "{" control group) is one the
- * shared part of every object reads: persistent reactors of soft pointers, or the extension
- * dictionary's hard owner, closed by "}". Any other is kept as text with the record's own
- * groups, so that it is written back as it was read. */
-bool isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first) {
-    const std::string_view name = trimmedGroup(record[first].value);
-    const int member = name == "{ACAD_REACTORS"      ? AcDb::kDxfSoftPointerId
-                       : name == "{ACAD_XDICTIONARY" ? AcDb::kDxfHardOwnershipId
-                                                     : 0;
-    for (size_t i = first + 1; member != 0 && i < record.size(); ++i) {
-        if (record[i].code == AcDb::kDxfControlString)
-            return trimmedGroup(record[i].value) == "}";
-        if (record[i].code != member)
-            return false;
-    }
-    return false;
-}
-
 AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
     for (const DxfGroup& group : record) {
         if (group.code == AcDb::kDxfHandle || group.code == 105)
@@ -752,7 +734,7 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
             afterMarkers = true;
         const bool brace = group.code == AcDb::kDxfControlString;
         if (brace && !inBraces)
-            sharedBraces = isSharedBraceGroup(m_record, i);
+            sharedBraces = ovdb::isSharedBraceGroup(m_record, i);
         if (!afterMarkers && (brace || inBraces) && !sharedBraces)
             rest.push_back(group);
         else if (!afterMarkers &&

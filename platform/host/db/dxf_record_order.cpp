@@ -28,18 +28,21 @@ bool isOwnEntityCode(int code) {
     }
 }
 
-/* Where the record's own groups start: after the handle, the owner and the application
- * groups in braces that every object starts with. */
+/* Where the record's own groups start: after the handle, the owner and the shared
+ * application groups in braces that every object starts with (as a kept record is written
+ * back: other application groups follow its entity marker). */
 size_t ownGroupsStart(const std::vector<DxfGroup>& record) {
-    bool inBraces = false;
     size_t i = 1;
-    for (; i < record.size(); ++i) {
-        const DxfGroup& group = record[i];
-        if (group.code == AcDb::kDxfControlString)
-            inBraces = ovdb::trimmedGroup(group.value) != "}";
-        else if (!inBraces && group.code != AcDb::kDxfHandle && group.code != 105 &&
-                 group.code != AcDb::kDxfSoftPointerId)
+    while (i < record.size()) {
+        const int code = record[i].code;
+        if (code == AcDb::kDxfControlString && ovdb::isSharedBraceGroup(record, i)) {
+            while (record[i].code != AcDb::kDxfControlString ||
+                   ovdb::trimmedGroup(record[i].value) != "}")
+                ++i;
+        } else if (code != AcDb::kDxfHandle && code != 105 && code != AcDb::kDxfSoftPointerId) {
             break;
+        }
+        ++i;
     }
     return i;
 }
@@ -72,6 +75,20 @@ size_t entityPartEnd(const std::vector<DxfGroup>& record, size_t start, size_t e
 
 } // namespace
 
+bool ovdb::isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first) {
+    const std::string_view name = trimmedGroup(record[first].value);
+    const int member = name == "{ACAD_REACTORS"      ? AcDb::kDxfSoftPointerId
+                       : name == "{ACAD_XDICTIONARY" ? AcDb::kDxfHardOwnershipId
+                                                     : 0;
+    for (size_t i = first + 1; member != 0 && i < record.size(); ++i) {
+        if (record[i].code == AcDb::kDxfControlString)
+            return trimmedGroup(record[i].value) == "}";
+        if (record[i].code != member)
+            return false;
+    }
+    return false;
+}
+
 void ovdb::placeEntityMarker(std::vector<DxfGroup>& record) {
     const size_t start = ownGroupsStart(record);
     const size_t end = ownGroupsEnd(record, start);
@@ -103,17 +120,8 @@ void ovdb::placeEntityMarker(std::vector<DxfGroup>& record) {
 }
 
 bool ovdb::isInEntityOrder(const std::vector<DxfGroup>& record) {
-    const DxfGroup* group = record.data() + 1;
+    const DxfGroup* group = record.data() + ownGroupsStart(record);
     const DxfGroup* const end = record.data() + record.size();
-    bool inBraces = false;
-    for (; group < end; ++group) {
-        const int code = group->code;
-        if (code == AcDb::kDxfControlString)
-            inBraces = trimmedGroup(group->value) != "}";
-        else if (!inBraces && code != AcDb::kDxfHandle && code != 105 &&
-                 code != AcDb::kDxfSoftPointerId)
-            break;
-    }
     if (group < end && group->code == AcDb::kDxfSubclass) {
         if (trimmedGroup(group->value) != "AcDbEntity")
             return false;

@@ -11,6 +11,12 @@
 
 namespace ovdb {
 
+/* True when the application group that opens at first (a "{" control group) is one the
+ * shared part of every object reads: persistent reactors of soft pointers, or the extension
+ * dictionary's hard owner, closed by "}". Any other is kept as text with the record's own
+ * groups (after the entity marker), so that it is written back as it was read. */
+bool isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first);
+
 /* Puts the entity marker ("100 AcDbEntity") of an entity record that has subclass markers
  * first after the groups every object starts with (handle, owner, application groups in
  * braces), adding it when the record has none: where every reader, and the writer of a

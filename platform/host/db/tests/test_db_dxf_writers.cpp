@@ -212,7 +212,7 @@ std::string dxfOfRecords(const std::string& tables, const std::string& entities)
            entities + "0\nENDSEC\n0\nEOF\n";
 }
 
-std::string pointText(const AcGePoint3d& point) {
+std::string recordPointText(const AcGePoint3d& point) {
     char text[100];
     std::snprintf(text, sizeof text, "(%g,%g,%g)", point.x, point.y, point.z);
     return text;
@@ -237,13 +237,15 @@ std::string modelSpaceText(AcDbDatabase* db) {
         free(layer);
         free(linetype);
         if (auto* line = AcDbLine::cast(entity))
-            text += " " + pointText(line->startPoint()) + pointText(line->endPoint());
+            text += " " + recordPointText(line->startPoint()) + recordPointText(line->endPoint());
         else if (auto* circle = AcDbCircle::cast(entity))
-            text += " " + pointText(circle->center()) + " r=" + std::to_string(circle->radius());
+            text +=
+                " " + recordPointText(circle->center()) + " r=" + std::to_string(circle->radius());
         else if (auto* words = AcDbText::cast(entity))
-            text += " " + pointText(words->position()) + " " + ov::os::toDisk(words->textString());
+            text += " " + recordPointText(words->position()) + " " +
+                    ov::os::toDisk(words->textString());
         else if (auto* reference = AcDbBlockReference::cast(entity))
-            text += " " + pointText(reference->position());
+            text += " " + recordPointText(reference->position());
         else if (auto* polyline = AcDb2dPolyline::cast(entity))
             text += " vertices=" + std::to_string(polyline->numVerts());
         entity->close();
