@@ -763,7 +763,9 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
             group.value = decoded.emplace_back(m_decoder.utf8(group.value));
     }
     std::string kept;
-    if (afterMarkers) {
+    // Only a record without any marker (not even the entity's) is of a file before release
+    // 13: one that lacks its class's marker is refused for that, and kept without it.
+    if (afterMarkers || hasMarkers()) {
         for (const DxfGroup& group : ovdb::inPointTriples(rest))
             ovdb::appendDxfGroup(kept, group.code, group.value);
     } else {
