@@ -7,13 +7,18 @@
  * by the objects' own dxfIn through the DXF filer. Classes are found by the CLASSES
  * section or by their DXF name. An entity or object record this host cannot read (no class
  * here, or one that refuses the record) is kept whole as a proxy that gives the record
- * back when the drawing is written; each such type is reported once. Tables this host does
- * not have are passed over. Files of release 12 and before (no subclass markers, no
- * CLASSES or OBJECTS, tables missing) get the tables, records and dictionaries a new
- * drawing has. Only a file that is not DXF or whose structure is broken is refused, with
- * the line and the reason. Anything after EOF is ignored. Texts are read in the file's code
- * page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names that the
- * file does not define is made; an elevation (38) of a record before release 13 gives its
+ * back when the drawing is written; each such type is reported once. Groups are taken by
+ * their codes, whatever their order: points are assembled from their x, y and z groups,
+ * and the groups of entity and table records are put where the host's own classes read
+ * them (dxf_record_order.h). The VERTEX records and SEQEND of a polyline kept as it is are
+ * kept with it; a vertex without its polyline, or one its polyline refuses, is left out and
+ * a polyline without SEQEND ends at the next other record, each with a note printed after
+ * the read. Tables this host does not have are passed over. Files of release 12 and
+ * before (no subclass markers, no CLASSES or OBJECTS, tables missing) get the tables,
+ * records and dictionaries a new drawing has. Only a file that is not DXF or whose structure is
+ * broken is refused, with the line and the reason. Anything after EOF is ignored. Texts are read in
+ * the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names
+ * that the file does not define is made; an elevation (38) of a record before release 13 gives its
  * points their z. An entity's paper-space flag (67) is read here, not kept with the
  * entity: the block an entity is in gives its space, and an entity of the ENTITIES section
  * without an owner block (files before release 13) goes to paper space when flagged. */
@@ -274,7 +279,7 @@ private:
         text[399] = 0;
         m_notes.push_back(text);
     }
-    /* The handle of the record at hand as it is written ("none" without one). */
+    /* The handle of the record at hand as it is written ("(no handle)" without one). */
     ovdb::tstring recordHandleText() const {
         const AcDbHandle handle = recordHandle(m_record);
         return handle.isNull() ? ovdb::tstring(_T("(no handle)")) : handleText(handle);
@@ -1101,7 +1106,6 @@ void DxfReader::noteUnended(AcDbObjectId vertexOwner) {
 }
 
 Acad::ErrorStatus DxfReader::keepVertexRecords(AcDbObject* polyline) {
-    const size_t begin = line();
     std::string kept;
     bool ended = false;
     while (!ended && (at("VERTEX") || at("SEQEND"))) {
@@ -1113,7 +1117,7 @@ Acad::ErrorStatus DxfReader::keepVertexRecords(AcDbObject* polyline) {
             return status;
     }
     if (!ended)
-        note(begin, _T("POLYLINE %s without its SEQEND ends here"),
+        note(line(), _T("POLYLINE %s without its SEQEND ends here"),
              handleText(polyline->objectHandle()).c_str());
     std::vector<unsigned char>& data =
         ObjectAccess::proxyData(AcDbProxyEntity::cast(polyline)).classData;
