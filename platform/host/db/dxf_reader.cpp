@@ -42,6 +42,7 @@
 #include "db_polygonmesh.h"
 #include "db_polyline3d.h"
 #include "db_proxy.h"
+#include "db_vertex.h"
 #include "drawing_files.h"
 #include "dxf_groups.h"
 #include "dxf_old_records.h"
@@ -1053,6 +1054,16 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         AcRxClass* marked = entities && objectClass != nullptr ? markedClass(name) : nullptr;
         if (marked != nullptr && marked->isDerivedFrom(AcDbEntity::desc()))
             objectClass = marked;
+        // Under another spelling of their names (classes are found regardless of case), a
+        // vertex without its polyline is left out, an attribute kept as the record it is.
+        if (objectClass != nullptr && objectClass->isDerivedFrom(AcDbVertex::desc())) {
+            note(line(), _T("%s %s without its polyline is left out"),
+                 textOf(name, m_decoder).c_str(), recordHandleText().c_str());
+            status = advance();
+            continue;
+        }
+        if (objectClass != nullptr && objectClass->isDerivedFrom(AcDbAttribute::desc()))
+            objectClass = nullptr;
         AcDbObjectId id;
         status = readOrKeep(objectClass, entities, id);
         if (status != Acad::eOk)
