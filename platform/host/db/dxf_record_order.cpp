@@ -28,6 +28,11 @@ bool isOwnEntityCode(int code) {
     }
 }
 
+/* The groups every object starts with: handle and owner. */
+bool isObjectStartCode(int code) {
+    return code == AcDb::kDxfHandle || code == 105 || code == AcDb::kDxfSoftPointerId;
+}
+
 /* Where the record's own groups start: after the handle, the owner and the shared
  * application groups in braces that every object starts with (as a kept record is written
  * back: other application groups follow its entity marker). */
@@ -93,8 +98,14 @@ void ovdb::placeEntityMarker(std::vector<DxfGroup>& record) {
     const size_t start = ownGroupsStart(record);
     const size_t end = ownGroupsEnd(record, start);
     if (start < end && record[start].code == AcDb::kDxfSubclass &&
-        trimmedGroup(record[start].value) == "AcDbEntity")
+        trimmedGroup(record[start].value) == "AcDbEntity") {
+        // Handle and owner groups right after the marker go before it, as a kept record is
+        // written back.
+        for (size_t at = start; at + 1 < record.size() && isObjectStartCode(record[at + 1].code);
+             ++at)
+            moveGroup(record, at + 1, at);
         return;
+    }
     size_t marker = end;
     bool marked = false;
     for (size_t i = start; i < end; ++i) {
@@ -123,7 +134,8 @@ bool ovdb::isInEntityOrder(const std::vector<DxfGroup>& record) {
     const DxfGroup* group = record.data() + ownGroupsStart(record);
     const DxfGroup* const end = record.data() + record.size();
     if (group < end && group->code == AcDb::kDxfSubclass) {
-        if (trimmedGroup(group->value) != "AcDbEntity")
+        if (trimmedGroup(group->value) != "AcDbEntity" ||
+            (group + 1 < end && isObjectStartCode(group[1].code)))
             return false;
         for (++group; group < end && group->code != AcDb::kDxfSubclass; ++group) {
         }
