@@ -462,7 +462,10 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
 }
 
 Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
-    return dxfInReference(filer, _T("AcDbBlockReference"), [](const resbuf&) { return false; });
+    // The grid of one column and one row, without spacing, that some writers give.
+    return dxfInReference(filer, _T("AcDbBlockReference"), [](const resbuf& item) {
+        return ovdb::isListedDefault(item, {{70, 1}, {71, 1}, {44, 0}, {45, 0}});
+    });
 }
 
 Acad::ErrorStatus

@@ -5,13 +5,15 @@
 #include <charconv>
 #include <initializer_list>
 
+#include "rx_resbuf.h"
+
 namespace {
 
 /* One subclass of a record type: its marker (empty for groups before every marker) and its
  * group codes; the last subclass of a type takes every group no other takes. */
 struct Subclass {
     const char* marker;
-    std::initializer_list<int> codes;
+    std::vector<int> codes; // owned: a list in braces would not outlive the return
 };
 
 const std::initializer_list<int> kTextCodes = {10, 20, 30, 40, 1,  50, 41,  51,  7,
@@ -19,8 +21,25 @@ const std::initializer_list<int> kTextCodes = {10, 20, 30, 40, 1,  50, 41,  51, 
 const std::initializer_list<int> kDimensionCodes = {
     2, 3, 10, 20, 30, 11, 21, 31, 12, 22, 32, 70, 71, 72, 41, 42, 1, 52, 53, 54, 51, 210, 220, 230};
 
-/* The subclasses of a record type; empty for a type without markers. */
-std::vector<Subclass> subclassesOf(std::string_view name, int dimensionKind, bool grid) {
+/* The subclasses of a record type with the flags (70) it has; empty for a type without
+ * markers. */
+std::vector<Subclass> subclassesOf(std::string_view name, int flags, bool grid) {
+    const int kFace = 128, kMeshVertex = 64, kFaceMesh = 64, kMesh = 16, k3d = 8, k3dVertex = 32;
+    if (name == "POLYLINE")
+        return {{(flags & kFaceMesh) != 0 ? "AcDbPolyFaceMesh"
+                 : (flags & kMesh) != 0   ? "AcDbPolygonMesh"
+                 : (flags & k3d) != 0     ? "AcDb3dPolyline"
+                                          : "AcDb2dPolyline",
+                 {}}};
+    if (name == "VERTEX")
+        return {{"AcDbVertex", {}},
+                {(flags & kFace) != 0
+                     ? ((flags & kMeshVertex) != 0 ? "AcDbPolyFaceMeshVertex" : "AcDbFaceRecord")
+                 : (flags & kMeshVertex) != 0 ? "AcDbPolygonMeshVertex"
+                 : (flags & k3dVertex) != 0   ? "AcDb3dPolylineVertex"
+                                              : "AcDb2dVertex",
+                 {}}};
+    const int dimensionKind = flags & 7;
     if (name == "TABLE")
         return {{"", {2}}, {"AcDbSymbolTable", {}}};
     const struct {
@@ -91,32 +110,58 @@ void ovdb::appendDxfGroup(std::string& text, int code, std::string_view value) {
 
 void ovdb::appendMarkedGroups(std::string_view recordName, const std::vector<DxfGroup>& groups,
                               std::string& text) {
-    int dimensionKind = 0;
+    int flags = 0;
     bool grid = false;
     for (const DxfGroup& group : groups) {
         long long value = 0;
         if (group.code == 70 && dxfInteger(group.value, value))
-            dimensionKind = (int)(value & 7);
+            flags = (int)value;
         if ((group.code == 70 || group.code == 71) && dxfInteger(group.value, value) && value > 1)
             grid = true;
     }
     const std::vector<Subclass> subclasses =
-        subclassesOf(recordName, dimensionKind, recordName == "INSERT" && grid);
+        subclassesOf(recordName, flags, recordName == "INSERT" && grid);
+    const std::vector<DxfGroup> triples = inPointTriples(groups);
     if (subclasses.empty()) {
-        for (const DxfGroup& group : groups)
+        for (const DxfGroup& group : triples)
             appendDxfGroup(text, group.code, group.value);
         return;
     }
     // Each group to the first subclass that names its code, or else to the last.
-    std::vector<size_t> owner(groups.size());
-    for (size_t i = 0; i < groups.size(); ++i)
-        owner[i] = subclassOfCode(subclasses, groups[i].code);
+    std::vector<size_t> owner(triples.size());
+    for (size_t i = 0; i < triples.size(); ++i)
+        owner[i] = subclassOfCode(subclasses, triples[i].code);
     for (size_t k = 0; k < subclasses.size(); ++k) {
         if (subclasses[k].marker[0] != 0)
             appendDxfGroup(text, 100, subclasses[k].marker);
-        for (size_t i = 0; i < groups.size(); ++i) {
+        for (size_t i = 0; i < triples.size(); ++i) {
             if (owner[i] == k)
-                appendDxfGroup(text, groups[i].code, groups[i].value);
+                appendDxfGroup(text, triples[i].code, triples[i].value);
         }
     }
+}
+
+std::vector<ovdb::DxfGroup> ovdb::inPointTriples(const std::vector<DxfGroup>& groups) {
+    std::vector<DxfGroup> ordered;
+    ordered.reserve(groups.size());
+    std::vector<char> taken(groups.size(), 0);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (taken[i] != 0)
+            continue;
+        ordered.push_back(groups[i]);
+        if (acutGroupCodeType(groups[i].code) != RT3DPOINT)
+            continue;
+        // Its y and z: the first of each after it that no point before took, up to the next
+        // point of its code.
+        for (int axis = 1; axis < 3; ++axis) {
+            for (size_t j = i + 1; j < groups.size() && groups[j].code != groups[i].code; ++j) {
+                if (taken[j] == 0 && groups[j].code == groups[i].code + 10 * axis) {
+                    taken[j] = 1;
+                    ordered.push_back(groups[j]);
+                    break;
+                }
+            }
+        }
+    }
+    return ordered;
 }

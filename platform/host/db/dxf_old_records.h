@@ -15,10 +15,14 @@ namespace ovdb {
 void appendDxfGroup(std::string& text, int code, std::string_view value);
 
 /* Appends the groups of a record of the type (its groups after the shared part, in file
- * order) to text, under the subclass markers that type has in later releases; types
- * without markers get none. */
+ * order, each point as x, y, z) to text, under the subclass markers that type has in later
+ * releases (a polyline's and a vertex's by its flags); types without markers get none. */
 void appendMarkedGroups(std::string_view recordName, const std::vector<DxfGroup>& groups,
                         std::string& text);
+
+/* The groups with each point's y and z right after its x (the first of each after it that no
+ * point before took): some writers give every x, then every y; readers take triples. */
+std::vector<DxfGroup> inPointTriples(const std::vector<DxfGroup>& groups);
 
 /* Which of the subclasses a record type has in later releases holds a group code: 0 for the
  * first, counting on (the last takes every code no other names); 0 for types without

@@ -7,13 +7,18 @@
  * by the objects' own dxfIn through the DXF filer. Classes are found by the CLASSES
  * section or by their DXF name. An entity or object record this host cannot read (no class
  * here, or one that refuses the record) is kept whole as a proxy that gives the record
- * back when the drawing is written; each such type is reported once. Tables this host does
- * not have are passed over. Files of release 12 and before (no subclass markers, no
- * CLASSES or OBJECTS, tables missing) get the tables, records and dictionaries a new
- * drawing has. Only a file that is not DXF or whose structure is broken is refused, with
- * the line and the reason. Anything after EOF is ignored. Texts are read in the file's code
- * page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names that the
- * file does not define is made; an elevation (38) of a record before release 13 gives its
+ * back when the drawing is written; each such type is reported once. Groups are taken by
+ * their codes, whatever their order: points are assembled from their x, y and z groups,
+ * and the groups of entity and table records are put where the host's own classes read
+ * them (dxf_record_order.h). The VERTEX records and SEQEND of a polyline kept as it is are
+ * kept with it; a vertex without its polyline, or one its polyline refuses, is left out and
+ * a polyline without SEQEND ends at the next other record, each with a note printed after
+ * the read. Tables this host does not have are passed over. Files of release 12 and
+ * before (no subclass markers, no CLASSES or OBJECTS, tables missing) get the tables,
+ * records and dictionaries a new drawing has. Only a file that is not DXF or whose structure is
+ * broken is refused, with the line and the reason. Anything after EOF is ignored. Texts are read in
+ * the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names
+ * that the file does not define is made; an elevation (38) of a record before release 13 gives its
  * points their z. An entity's paper-space flag (67) is read here, not kept with the
  * entity: the block an entity is in gives its space, and an entity of the ENTITIES section
  * without an owner block (files before release 13) goes to paper space when flagged. */
@@ -30,19 +35,24 @@
 #include "db_blockreference.h"
 #include "db_dictionary.h"
 #include "db_dxffiler.h"
+#include "db_files.h"
 #include "db_host.h"
 #include "db_internal.h"
 #include "db_polyfacemesh.h"
 #include "db_polygonmesh.h"
 #include "db_polyline3d.h"
+#include "db_proxy.h"
+#include "db_vertex.h"
 #include "drawing_files.h"
 #include "dxf_groups.h"
 #include "dxf_layouts.h"
 #include "dxf_old_records.h"
+#include "dxf_record_order.h"
 #include "dxf_text.h"
 #include "object_arena.h"
 #include "os_path.h"
 #include "os_text.h"
+#include "rx_define.h"
 #include "rx_host.h"
 #include "vertex_records.h"
 
@@ -128,43 +138,12 @@ bool isObjectPartCode(int code) {
     return code == AcDb::kDxfHandle || code == 105 || code == AcDb::kDxfSoftPointerId;
 }
 
-/* True when the application group that opens at first (a "{" control group) is one the
- * shared part of every object reads: persistent reactors of soft pointers, or the extension
- * dictionary's hard owner, closed by "}". Any other is kept as text with the record's own
- * groups, so that it is written back as it was read. */
-bool isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first) {
-    const std::string_view name = trimmedGroup(record[first].value);
-    const int member = name == "{ACAD_REACTORS"      ? AcDb::kDxfSoftPointerId
-                       : name == "{ACAD_XDICTIONARY" ? AcDb::kDxfHardOwnershipId
-                                                     : 0;
-    for (size_t i = first + 1; member != 0 && i < record.size(); ++i) {
-        if (record[i].code == AcDb::kDxfControlString)
-            return trimmedGroup(record[i].value) == "}";
-        if (record[i].code != member)
-            return false;
+AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
+    for (const DxfGroup& group : record) {
+        if (group.code == AcDb::kDxfHandle || group.code == 105)
+            return handleOf(group.value);
     }
-    return false;
-}
-
-/* True when the record has subclass markers but its entity marker ("100 AcDbEntity") is not
- * the first group after the shared groups of every object (handle, owner, application groups
- * in braces), where a kept record writes it back. (A record of a file before release 13 has
- * no markers; it is read without them.) */
-bool isEntityMarkerOutOfPlace(const std::vector<DxfGroup>& record) {
-    bool inBraces = false;
-    for (size_t i = 1; i < record.size(); ++i) {
-        const DxfGroup& group = record[i];
-        if (group.code == AcDb::kDxfControlString)
-            inBraces = trimmedGroup(group.value) != "}";
-        else if (!inBraces && !isObjectPartCode(group.code))
-            return group.code == AcDb::kDxfSubclass
-                       ? trimmedGroup(group.value) != "AcDbEntity"
-                       : std::any_of(record.begin() + (std::ptrdiff_t)i, record.end(),
-                                     [](const DxfGroup& later) {
-                                         return later.code == AcDb::kDxfSubclass;
-                                     });
-    }
-    return false;
+    return AcDbHandle();
 }
 
 class DxfReader {
@@ -193,7 +172,7 @@ public:
     }
     /* The ids of the groups read. */
     std::vector<AcDbObjectId> groups() const { return m_groupIds; }
-    /* Prints the types of records kept as proxies, once each. */
+    /* Prints the types of records kept as proxies, once each, and the notes of the read. */
     void reportProxies() const;
 
 private:
@@ -223,6 +202,11 @@ private:
     /* The groups (begin to end) as a list of items (null when none), which stays the
      * reader's until items is called again; eOk or the reader's error for a bad value. */
     Acad::ErrorStatus items(const DxfGroup* begin, const DxfGroup* end, const resbuf** list);
+    /* Reads the y and z of the point whose x group is at x (of the groups begin to end), when
+     * its y does not come next, into point: the first of each after it (up to the next x of
+     * its code) that no point took, which are marked taken. False for a point without y or a
+     * bad value. */
+    bool pointApart(const DxfGroup* begin, const DxfGroup* end, const DxfGroup* x, double point[3]);
     Acad::ErrorStatus header();
     Acad::ErrorStatus classes();
     Acad::ErrorStatus tables();
@@ -269,6 +253,45 @@ private:
     /* A new proxy keeping the record at hand; shared receives the groups of its shared
      * part, which the caller reads into it. */
     AcDbObject* proxyOfRecord(bool entity, std::vector<DxfGroup>& shared);
+    /* The groups of the record at hand that a proxy keeps as text (texts in UTF-8, points as
+     * x, y, z); shared receives the groups of its shared part (for an entity, with its
+     * marker). */
+    std::string keptGroups(bool entity, std::vector<DxfGroup>& shared);
+    /* Appends the record at hand, whole, as DXF text (texts in UTF-8). */
+    void appendKeptRecord(std::string& text);
+    /* Keeps the VERTEX records after a polyline kept as it is, and its SEQEND, with it: they
+     * are written back after it. Without SEQEND its vertices end at the first other record,
+     * with a note. */
+    Acad::ErrorStatus keepVertexRecords(AcDbObject* polyline);
+    /* Puts the groups of the entity record at hand where its class reads them
+     * (dxf_record_order.h); its own groups only for the host's classes. */
+    void orderEntityRecord(const std::string& name);
+    /* Notes a polyline (the id; none for null or a block reference) whose vertices end
+     * without SEQEND at the record at hand. */
+    void noteUnended(AcDbObjectId vertexOwner);
+    /* Records a note (printf form) at a line, printed once the file is read. */
+    void note(size_t line, const TCHAR* format, ...) {
+        TCHAR message[300];
+        va_list args;
+        va_start(args, format);
+        _vsntprintf(message, 300, format, args);
+        va_end(args);
+        message[299] = 0;
+        TCHAR text[400];
+        _sntprintf(text, 400, _T("%s, line %u: %s.\n"), m_fileName, (unsigned)line, message);
+        text[399] = 0;
+        m_notes.push_back(text);
+    }
+    /* The handle of the record at hand as it is written ("(no handle)" without one). */
+    ovdb::tstring recordHandleText() const {
+        const AcDbHandle handle = recordHandle(m_record);
+        return handle.isNull() ? ovdb::tstring(_T("(no handle)")) : handleText(handle);
+    }
+    static ovdb::tstring handleText(const AcDbHandle& handle) {
+        TCHAR text[17];
+        handle.getIntoAsciiBuffer(text, 17);
+        return text;
+    }
     /* Reads items (begin to end) into the object through a filer: true when the object
      * took every item; status is the reader's error when the items or the object's dxfIn
      * failed (eOk when the object only left items). */
@@ -311,6 +334,9 @@ private:
     ovdb::tstring m_itemTexts;
     std::string m_itemChunks;
     std::vector<size_t> m_itemPlaces;
+    // The groups of the items at hand that a point given apart took, when one was (items).
+    std::vector<char> m_pointTaken;
+    bool m_pointsApart = false;
     std::string m_knownLayer; // the layer the last entity named, which the drawing has
     // The record name markedClass last looked at, and its text.
     std::string m_markedName;
@@ -333,6 +359,7 @@ private:
     std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
     std::set<std::string> m_proxyTypes;
     std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout
+    std::vector<ovdb::tstring> m_notes;            // records left out, polylines without SEQEND
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
     AcDbObjectId m_namedObjects;
 };
@@ -406,7 +433,10 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
     m_itemTexts.clear();
     m_itemChunks.clear();
     m_itemPlaces.clear();
+    m_pointsApart = false;
     for (const DxfGroup* pair = begin; pair < end; ++pair) {
+        if (m_pointsApart && m_pointTaken[(size_t)(pair - begin)] != 0)
+            continue; // the y or z of a point before
         const int code = pair->code;
         resbuf item{};
         item.restype = (short)code;
@@ -421,13 +451,17 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
             break;
         case RT3DPOINT:
             good = ovdb::dxfReal(pair->value, item.resval.rpoint[0]);
+            if (!good || pair + 1 == end || pair[1].code != code + 10 ||
+                (m_pointsApart && m_pointTaken[(size_t)(pair + 1 - begin)] != 0)) {
+                good = good && pointApart(begin, end, pair, item.resval.rpoint);
+                break;
+            }
             // Two-dimensional points (no z group) are points at z 0.
             for (int axis = 1; axis < 3 && good; ++axis) {
-                if (pair + 1 < end && pair[1].code == code + 10 * axis) {
+                if (pair + 1 < end && pair[1].code == code + 10 * axis &&
+                    (!m_pointsApart || m_pointTaken[(size_t)(pair + 1 - begin)] == 0)) {
                     ++pair;
                     good = ovdb::dxfReal(pair->value, item.resval.rpoint[axis]);
-                } else if (axis == 1) {
-                    good = false;
                 }
             }
             break;
@@ -488,6 +522,28 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
     }
     *list = m_items.empty() ? nullptr : m_items.data();
     return Acad::eOk;
+}
+
+bool DxfReader::pointApart(const DxfGroup* begin, const DxfGroup* end, const DxfGroup* x,
+                           double point[3]) {
+    const int code = x->code;
+    // Some writers give every x, then every y and z: an x takes the first y and z after it
+    // (up to the next x of its code) that no point before took.
+    if (!m_pointsApart)
+        m_pointTaken.assign((size_t)(end - begin), 0);
+    m_pointsApart = true;
+    for (int axis = 1; axis < 3; ++axis) {
+        const DxfGroup* found = x + 1;
+        while (found < end && found->code != code &&
+               (found->code != code + 10 * axis || m_pointTaken[(size_t)(found - begin)] != 0))
+            ++found;
+        if (found == end || found->code == code)
+            return axis == 2;
+        m_pointTaken[(size_t)(found - begin)] = 1;
+        if (!ovdb::dxfReal(found->value, point[axis]))
+            return false;
+    }
+    return true;
 }
 
 Acad::ErrorStatus DxfReader::header() {
@@ -599,14 +655,6 @@ Acad::ErrorStatus DxfReader::add(AcDbObject* object, AcDbHandle handle, AcDbObje
     return Acad::eOk;
 }
 
-AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
-    for (const DxfGroup& group : record) {
-        if (group.code == AcDb::kDxfHandle || group.code == 105)
-            return handleOf(group.value);
-    }
-    return AcDbHandle();
-}
-
 bool DxfReader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
                         Acad::ErrorStatus& status) {
     const resbuf* list = nullptr;
@@ -656,14 +704,6 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
             object->close();
             return advance();
         }
-        // Refused for a missing or misplaced entity marker, the record is not kept: kept, it
-        // would be written back with the marker in place and read back as its class.
-        if (entity && isEntityMarkerOutOfPlace(m_record)) {
-            object->close();
-            return error(line(), Acad::eBadDxfSequence,
-                         _T("%s without its AcDbEntity marker in place"),
-                         textOf(name, m_decoder).c_str());
-        }
         // Refused: the object gives way to a proxy under the same id.
         ovdb::ObjectSlot* slot = ovdb::slotOf(id);
         ObjectAccess::slot(object) = nullptr;
@@ -685,6 +725,11 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
 }
 
 AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
+    std::string kept = keptGroups(entity, shared);
+    return ovdb::makeDxfProxy(entity, std::string(m_recordName), std::move(kept));
+}
+
+std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
     // The shared part: the object's groups before the first subclass marker (with the
     // application groups in braces), the entity's groups after its marker; the rest is
     // kept as text, in the record's order.
@@ -698,7 +743,7 @@ AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared)
             afterMarkers = true;
         const bool brace = group.code == AcDb::kDxfControlString;
         if (brace && !inBraces)
-            sharedBraces = isSharedBraceGroup(m_record, i);
+            sharedBraces = ovdb::isSharedBraceGroup(m_record, i);
         if (!afterMarkers && (brace || inBraces) && !sharedBraces)
             rest.push_back(group);
         else if (!afterMarkers &&
@@ -726,19 +771,22 @@ AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared)
             ovdb::DxfTextDecoder::needsDecoding(group.value))
             group.value = decoded.emplace_back(m_decoder.utf8(group.value));
     }
-    const std::string name(trimmedGroup(m_record[0].value));
     std::string kept;
-    if (afterMarkers) {
-        for (const DxfGroup& group : rest)
+    // Only a record without any marker (not even the entity's) is of a file before release
+    // 13: one that lacks its class's marker is refused for that, and kept without it.
+    if (afterMarkers || hasMarkers()) {
+        for (const DxfGroup& group : ovdb::inPointTriples(rest))
             ovdb::appendDxfGroup(kept, group.code, group.value);
     } else {
         // A record of a file before release 13: with the markers of later files.
-        ovdb::appendMarkedGroups(name, rest, kept);
+        ovdb::appendMarkedGroups(m_recordName, rest, kept);
     }
-    return ovdb::makeDxfProxy(entity, name, std::move(kept));
+    return kept;
 }
 
 void DxfReader::reportProxies() const {
+    for (const ovdb::tstring& text : m_notes)
+        ovrx_print(text.c_str());
     for (const std::string& name : m_proxyTypes) {
         TCHAR line[300];
         _sntprintf(line, 300,
@@ -802,6 +850,7 @@ Acad::ErrorStatus DxfReader::tables() {
                 if (m_record[i].code == AcDb::kDxfHardPointerId)
                     link.layout = handleOf(m_record[i].value);
             AcDbObjectId id;
+            ovdb::orderTableRecord(m_record);
             status = readRecord(kind->record, id);
             if (status != Acad::eOk)
                 return status;
@@ -987,6 +1036,7 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         if (status != Acad::eOk)
             return status;
         if (entities) {
+            orderEntityRecord(name);
             makeLayer();
             if (!hasMarkers())
                 applyElevation();
@@ -1003,19 +1053,33 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
             continue;
         }
         if (entities && name == "VERTEX") {
-            // A vertex belongs to the polyline or mesh before it; alone (after a polyline
-            // kept as it is) it would be written back under a polyline that reads as one.
-            if (vertexOwner.isNull())
-                return error(line(), Acad::eBadDxfSequence, _T("VERTEX without its polyline"));
-            status = vertexRecord(vertexOwner);
+            // A vertex belongs to the polyline or mesh before it; alone it has no place.
+            if (vertexOwner.isNull()) {
+                note(line(), _T("VERTEX %s without its polyline is left out"),
+                     recordHandleText().c_str());
+                status = advance();
+            } else {
+                status = vertexRecord(vertexOwner);
+            }
             continue;
         }
+        noteUnended(vertexOwner);
         vertexOwner = AcDbObjectId();
         // An attribute without its block reference is kept as the record it is.
         AcRxClass* objectClass = name == "ATTRIB" ? nullptr : classOf(name, entities);
         AcRxClass* marked = entities && objectClass != nullptr ? markedClass(name) : nullptr;
         if (marked != nullptr && marked->isDerivedFrom(AcDbEntity::desc()))
             objectClass = marked;
+        // Under another spelling of their names (classes are found regardless of case), a
+        // vertex without its polyline is left out, an attribute kept as the record it is.
+        if (objectClass != nullptr && objectClass->isDerivedFrom(AcDbVertex::desc())) {
+            note(line(), _T("%s %s without its polyline is left out"),
+                 textOf(name, m_decoder).c_str(), recordHandleText().c_str());
+            status = advance();
+            continue;
+        }
+        if (objectClass != nullptr && objectClass->isDerivedFrom(AcDbAttribute::desc()))
+            objectClass = nullptr;
         AcDbObjectId id;
         status = readOrKeep(objectClass, entities, id);
         if (status != Acad::eOk)
@@ -1044,8 +1108,64 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         if (ovdb::hasVertexRecords(AcDbEntity::cast(object)) ||
             object->isKindOf(AcDbBlockReference::desc()))
             vertexOwner = id;
+        else if (name == "POLYLINE" && object->isAProxy())
+            status = keepVertexRecords(object);
     }
+    if (status == Acad::eOk)
+        noteUnended(vertexOwner);
     return status;
+}
+
+void DxfReader::orderEntityRecord(const std::string& name) {
+    if (ovdb::isInEntityOrder(m_record))
+        return;
+    ovdb::placeEntityMarker(m_record);
+    // Vertices and attributes are the host's; the classes of modules read their own order.
+    if (name == "VERTEX" || name == "ATTRIB" || ovrx_isHostClass(classOf(name, true)))
+        ovdb::gatherEntityGroups(m_record);
+}
+
+void DxfReader::noteUnended(AcDbObjectId vertexOwner) {
+    const AcDbObject* owner = ovdb::peek(vertexOwner);
+    if (owner != nullptr && !owner->isKindOf(AcDbBlockReference::desc()))
+        note(line(), _T("POLYLINE %s without its SEQEND ends here"),
+             handleText(owner->objectHandle()).c_str());
+}
+
+Acad::ErrorStatus DxfReader::keepVertexRecords(AcDbObject* polyline) {
+    std::string kept;
+    bool ended = false;
+    while (!ended && (at("VERTEX") || at("SEQEND"))) {
+        ended = at("SEQEND");
+        makeLayer();
+        appendKeptRecord(kept);
+        const Acad::ErrorStatus status = advance();
+        if (status != Acad::eOk)
+            return status;
+    }
+    if (!ended)
+        note(line(), _T("POLYLINE %s without its SEQEND ends here"),
+             handleText(polyline->objectHandle()).c_str());
+    std::vector<unsigned char>& data =
+        ObjectAccess::proxyData(AcDbProxyEntity::cast(polyline)).classData;
+    data.insert(data.end(), kept.begin(), kept.end());
+    // Written back as they are, with their handles: new objects must take none of them.
+    seedAboveFile();
+    return Acad::eOk;
+}
+
+void DxfReader::appendKeptRecord(std::string& text) {
+    std::vector<DxfGroup> shared;
+    const std::string rest = keptGroups(true, shared);
+    ovdb::appendDxfGroup(text, 0, m_recordName);
+    for (const DxfGroup& group : shared) {
+        if (acutGroupCodeType(group.code) == RTSTR &&
+            ovdb::DxfTextDecoder::needsDecoding(group.value))
+            ovdb::appendDxfGroup(text, group.code, m_decoder.utf8(group.value));
+        else
+            ovdb::appendDxfGroup(text, group.code, group.value);
+    }
+    text += rest;
 }
 
 void DxfReader::orderOldAttribute() {
@@ -1131,8 +1251,10 @@ Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
     const bool attribute = ovdb::peek(ownerId)->isKindOf(AcDbBlockReference::desc());
     AcRxClass* vertexClass = attribute ? AcDbAttribute::desc() : this->vertexClass(ownerId);
     auto* vertex = vertexClass != nullptr ? AcDbEntity::cast(vertexClass->create()) : nullptr;
-    if (vertex == nullptr)
-        return error(line, Acad::eBadDxfSequence, _T("vertex of an unknown kind"));
+    if (vertex == nullptr) {
+        note(line, _T("VERTEX %s of an unknown kind is left out"), recordHandleText().c_str());
+        return advance();
+    }
     if (attribute && !hasMarkers())
         orderOldAttribute();
     Acad::ErrorStatus status = Acad::eOk;
@@ -1156,13 +1278,19 @@ Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
         // The file's owner pointer is left out: the writer names the owner it writes.
         else if (vertex->setOwnerId(AcDbObjectId()) != Acad::eOk ||
                  ovdb::appendVertexRecord(owner, vertex) != Acad::eOk)
-            status = error(line, Acad::eBadDxfSequence,
-                           attribute ? _T("attribute refused by its block reference")
-                                     : _T("vertex refused by its polyline"));
+            note(line, _T("%s %s refused by its %s is left out"),
+                 attribute ? _T("ATTRIB") : _T("VERTEX"), recordHandleText().c_str(),
+                 attribute ? _T("block reference") : _T("polyline"));
         else
             vertex = nullptr; // the polyline's now
         if (owner != nullptr)
             owner->close();
+    } else if (!attribute) {
+        // A vertex its class cannot read has no place of its own: the polyline reads on.
+        note(line, _T("VERTEX %s cannot be read and is left out (%s)"), recordHandleText().c_str(),
+             ovdb_lastFileError());
+        ovdb::clearFileError();
+        status = Acad::eOk;
     }
     delete vertex;
     return status != Acad::eOk ? status : advance();

@@ -2,6 +2,7 @@
  * subclass, taken in any order, and the vertex lists the polylines own and file counted. */
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "db_dxffiler.h"
@@ -22,6 +23,30 @@ template <class Take> Acad::ErrorStatus dxfInGroups(AcDbDxfFiler* filer, Take ta
         }
     }
     return filer->filerStatus();
+}
+
+/* A group of a record that the DXF reference lists and a writer may give at its default value,
+ * where the class has no use for it. */
+struct ListedDefault {
+    int code;
+    double value;
+};
+
+/* Whether the item is one of the listed groups at its default: such a group is read over. */
+inline bool isListedDefault(const resbuf& item, std::initializer_list<ListedDefault> listed) {
+    for (const ListedDefault& group : listed) {
+        if (item.restype != group.code)
+            continue;
+        switch (acutGroupCodeType(item.restype)) {
+        case RTREAL:
+            return item.resval.rreal == group.value;
+        case RTSHORT:
+            return item.resval.rint == group.value;
+        default:
+            return false;
+        }
+    }
+    return false;
 }
 
 /* Reads the groups of one subclass: its 100 marker must come next (eBadDxfSequence with a

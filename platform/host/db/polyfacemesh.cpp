@@ -200,8 +200,9 @@ Acad::ErrorStatus AcDbPolyFaceMesh::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfInt16:
             flags = item.resval.rint;
             return true;
-        default:
-            return false;
+        default: // thickness, widths, densities and surface type at 0
+            return ovdb::isListedDefault(item,
+                                         {{39, 0}, {40, 0}, {41, 0}, {73, 0}, {74, 0}, {75, 0}});
         }
     });
     if (status != Acad::eOk)

@@ -280,8 +280,8 @@ Acad::ErrorStatus AcDbPolygonMesh::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfInt16 + 5:
             type = item.resval.rint;
             return true;
-        default:
-            return false;
+        default: // thickness and widths at 0
+            return ovdb::isListedDefault(item, {{39, 0}, {40, 0}, {41, 0}});
         }
     });
     if (status != Acad::eOk)

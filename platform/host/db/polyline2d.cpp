@@ -337,8 +337,8 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
             return true;
         case 66: // the vertices-follow flag of older files: read over
             return true;
-        default:
-            return false;
+        default: // the mesh counts and densities at 0
+            return ovdb::isListedDefault(item, {{71, 0}, {72, 0}, {73, 0}, {74, 0}});
         }
     });
     if (status != Acad::eOk)

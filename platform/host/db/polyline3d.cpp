@@ -204,8 +204,9 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfInt16 + 5:
             curve = item.resval.rint;
             return true;
-        default:
-            return false;
+        default: // thickness, widths, mesh counts and densities at 0
+            return ovdb::isListedDefault(
+                item, {{39, 0}, {40, 0}, {41, 0}, {71, 0}, {72, 0}, {73, 0}, {74, 0}});
         }
     });
     if (status != Acad::eOk)

@@ -39,6 +39,14 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dxfInFields(AcDbDxfFiler* filer) {
         return Acad::eBadDxfSequence;
     }
     m_name = item.resval.rstring;
+    // A name given twice: the last holds.
+    while (filer->readItem(&item) == Acad::eOk) {
+        if (item.restype != AcDb::kDxfShapeName || item.resval.rstring[0] == 0) {
+            filer->pushBackItem();
+            break;
+        }
+        m_name = item.resval.rstring;
+    }
     return filer->filerStatus();
 }
 

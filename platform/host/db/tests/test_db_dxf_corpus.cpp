@@ -165,13 +165,6 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
     std::string unendedTable = text;
     const size_t viewEnd = unendedTable.find("  0\nENDTAB\n", unendedTable.find("  2\nVIEW\n"));
     unendedTable.erase(viewEnd, std::string("  0\nENDTAB\n").size());
-    // A mesh its class refuses (an application group it cannot take) is kept as it is; its
-    // vertices must not stand alone, as they would be written back after it.
-    const std::string meshGroups = "100\nAcDbPolygonMesh\n 66\n1\n 70\n16\n";
-    const std::string keptPolyline =
-        "  0\nPOLYLINE\n102\n{OV_APP\n  1\nkept\n102\n}\n100\nAcDbEntity\n  8\n0\n" + meshGroups +
-        "  0\nVERTEX\n100\nAcDbEntity\n  8\n0\n100\nAcDbVertex\n"
-        "100\nAcDb3dPolylineVertex\n 10\n1\n 20\n0\n 30\n0\n 70\n32\n";
     const struct {
         const char* name;
         std::string text;
@@ -191,19 +184,6 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
         {"table among entities",
          everywhere(text, "  2\nENTITIES\n", "  2\nENTITIES\n  0\nTABLE\n  2\nLTYPE\n"),
          "TABLE outside the TABLES section"},
-        {"vertex without its polyline",
-         everywhere(text, "  2\nENTITIES\n", "  2\nENTITIES\n" + keptPolyline),
-         "VERTEX without its polyline"},
-        // A record without its entity marker first after its handle would be kept and
-        // written back with the marker in place, and then read as its class.
-        {"mesh without its entity marker",
-         everywhere(text, "  2\nENTITIES\n", "  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n" + meshGroups),
-         "POLYLINE without its AcDbEntity marker in place"},
-        {"layer before the entity marker",
-         everywhere(text, "  2\nENTITIES\n",
-                    "  2\nENTITIES\n  0\nLINE\n  8\n0\n100\nAcDbEntity\n100\nAcDbLine\n"
-                    " 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n"),
-         "LINE without its AcDbEntity marker in place"},
         // A block whose name no block record may have (a "*" inside it) cannot make its
         // record; made nameless, it would be written as a record that does not read back.
         {"block name not allowed",

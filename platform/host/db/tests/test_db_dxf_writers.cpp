@@ -9,6 +9,9 @@
 
 #include "db_attribute.h"
 #include "db_blockreference.h"
+#include "db_circle.h"
+#include "db_line.h"
+#include "db_polyline2d.h"
 #include "db_files.h"
 #include "db_test_util.h"
 #include "db_text.h"
@@ -215,6 +218,139 @@ TEST_F(DxfWriters, TextsAreReadInTheFilesCodePageWithTheirEscapesDecoded) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(textRead(c.version, c.codePage, c.value), c.read);
     }
+}
+
+/* A DXF file of the records (groups one a line: code, value), with the tables and blocks. */
+std::string dxfOfRecords(const std::string& tables, const std::string& entities) {
+    return "0\nSECTION\n2\nTABLES\n" + tables +
+           "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
+           "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n" +
+           entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string recordPointText(const AcGePoint3d& point) {
+    char text[100];
+    std::snprintf(text, sizeof text, "(%g,%g,%g)", point.x, point.y, point.z);
+    return text;
+}
+
+/* The entities of model space: class, layer, linetype and what tells each apart. */
+std::string modelSpaceText(AcDbDatabase* db) {
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return "no model space";
+    const AcDbObjectIdArray ids = space->entityIds();
+    space->close();
+    std::string text;
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        TCHAR* layer = entity->layer();
+        TCHAR* linetype = entity->linetype();
+        text += ov::os::toDisk(entity->isA()->name()) + " " + ov::os::toDisk(layer) + " " +
+                ov::os::toDisk(linetype);
+        free(layer);
+        free(linetype);
+        if (auto* line = AcDbLine::cast(entity))
+            text += " " + recordPointText(line->startPoint()) + recordPointText(line->endPoint());
+        else if (auto* circle = AcDbCircle::cast(entity))
+            text +=
+                " " + recordPointText(circle->center()) + " r=" + std::to_string(circle->radius());
+        else if (auto* words = AcDbText::cast(entity))
+            text += " " + recordPointText(words->position()) + " " +
+                    ov::os::toDisk(words->textString());
+        else if (auto* reference = AcDbBlockReference::cast(entity))
+            text += " " + recordPointText(reference->position());
+        else if (auto* polyline = AcDb2dPolyline::cast(entity))
+            text += " vertices=" + std::to_string(polyline->numVerts());
+        entity->close();
+        text += "\n";
+    }
+    return text;
+}
+
+/* Records in the orders and forms other writers give them open to the right entities; an
+ * unreadable record is kept (a polyline with its vertices) or left out, and the rest reads. */
+TEST_F(DbTest, RecordsOfOtherWritersReadByTheirGroupCodes) {
+    const std::string vertex = "0\nVERTEX\n8\nL\n10\n1\n20\n2\n30\n0\n";
+    const struct {
+        const char* name;
+        std::string tables;
+        std::string entities;
+        const char* expected;
+    } cases[] = {
+        {"polyline with groups at their defaults", "",
+         "0\nPOLYLINE\n8\nL\n66\n1\n10\n0\n20\n0\n30\n0\n39\n0\n40\n0\n41\n0\n70\n0\n71\n0\n72\n0\n"
+         "73\n0\n74\n0\n" +
+             vertex + vertex + "0\nSEQEND\n8\nL\n",
+         "AcDb2dPolyline L ByLayer vertices=2\n"},
+        {"insert of one column and one row", "",
+         "0\nINSERT\n8\nL\n2\nB\n10\n5\n20\n6\n30\n0\n70\n1\n71\n1\n",
+         "AcDbBlockReference L ByLayer (5,6,0)\n"},
+        {"layer after the subclass marker", "",
+         "0\nLINE\n5\n30\n100\nAcDbEntity\n100\nAcDbLine\n8\nL\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n"
+         "31\n0\n0\nCIRCLE\n5\n31\n100\nAcDbEntity\n100\nAcDbCircle\n8\nL\n10\n1\n20\n2\n30\n0\n40"
+         "\n"
+         "2\n0\nTEXT\n5\n32\n100\nAcDbEntity\n100\nAcDbText\n8\nL\n10\n1\n20\n2\n30\n0\n40\n1\n1\nH"
+         "i\n"
+         "100\nAcDbText\n0\nPOLYLINE\n5\n33\n100\nAcDbEntity\n100\nAcDb2dPolyline\n8\nL\n66\n1\n10"
+         "\n0\n"
+         "20\n0\n30\n0\n0\nVERTEX\n5\n34\n100\nAcDbEntity\n8\nL\n100\nAcDbVertex\n100\nAcDb2dVertex"
+         "\n"
+         "10\n1\n20\n1\n30\n0\n0\nSEQEND\n5\n35\n100\nAcDbEntity\n8\nL\n",
+         "AcDbLine L ByLayer (1,2,0)(3,4,0)\nAcDbCircle L ByLayer (1,2,0) r=2.000000\n"
+         "AcDbText L ByLayer (1,2,0) Hi\nAcDb2dPolyline L ByLayer vertices=1\n"},
+        {"layer before the entity marker, or no entity marker", "",
+         "0\nLINE\n5\n30\n8\nL\n100\nAcDbEntity\n100\nAcDbLine\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n"
+         "31\n0\n0\nLINE\n5\n31\n8\nL\n100\nAcDbLine\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n",
+         "AcDbLine L ByLayer (1,2,0)(3,4,0)\nAcDbLine L ByLayer (1,2,0)(3,4,0)\n"},
+        {"old linetype with its flags before its name, old text with its layer last",
+         "0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n72\n65\n70\n0\n2\nDASHED\n3\n__ "
+         "__\n73\n2\n40\n0.75\n"
+         "49\n0.5\n49\n-0.25\n0\nENDTAB\n",
+         "0\nTEXT\n6\nDASHED\n10\n1\n20\n2\n30\n0\n40\n1\n1\nHi\n8\nL\n",
+         "AcDbText L DASHED (1,2,0) Hi\n"},
+        {"every x, then every y", "",
+         "0\nLINE\n8\nL\n6\nCONTINUOUS\n10\n0.125\n11\n0.875\n20\n1.0\n21\n1."
+         "5\n30\n0\n31\n0\n62\n5\n",
+         "AcDbLine L Continuous (0.125,1,0)(0.875,1.5,0)\n"},
+        {"polyline without SEQEND, vertex without polyline", "",
+         "0\nPOLYLINE\n8\nL\n66\n1\n70\n0\n10\n0\n20\n0\n30\n0\n" + vertex + vertex +
+             "0\nLINE\n8\nL\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n" + vertex,
+         "AcDb2dPolyline L ByLayer vertices=2\nAcDbLine L ByLayer (1,2,0)(3,4,0)\n"},
+        {"polyline kept as it is", "",
+         "0\nPOLYLINE\n5\n40\n102\n{OV_APP\n1\nkept\n102\n}\n100\nAcDbEntity\n8\nL\n"
+         "100\nAcDb2dPolyline\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n0\nVERTEX\n5\n41\n330\n40\n"
+         "100\nAcDbEntity\n8\nL\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n2\n30\n0\n"
+         "0\nVERTEX\n5\n42\n330\n40\n100\nAcDbEntity\n8\nL\n100\nAcDbVertex\n100\nAcDb2dVertex\n"
+         "10\n3\n20\n4\n30\n0\n0\nSEQEND\n5\n43\n330\n40\n100\nAcDbEntity\n8\nL\n"
+         "0\nLINE\n8\nL\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n"
+         // The same in the form of files before release 13 (a zero normal refused).
+         "0\nPOLYLINE\n8\nL\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n210\n0\n220\n0\n230\n0\n" +
+             vertex + "0\nVERTEX\n8\nL\n10\n3\n20\n4\n30\n0\n0\nSEQEND\n8\nL\n",
+         "AcDbProxyEntity L ByLayer\nAcDbLine L ByLayer (1,2,0)(3,4,0)\nAcDbProxyEntity L "
+         "ByLayer\n"},
+    };
+    // The last case's drawing stays for the outside judge.
+    AcDbDatabase db(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText("records.dxf", dxfOfRecords(c.tables, c.entities));
+        ASSERT_EQ(db.dxfIn(_T("records.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+        EXPECT_EQ(modelSpaceText(&db), c.expected);
+    }
+    // The kept polyline saved back: ezdxf reads it with its vertices, and audits it clean.
+    ASSERT_EQ(db.dxfOut(_T("records-saved.dxf")), Acad::eOk);
+    int exitCode = -1;
+    const std::string output =
+        runTestScript("ezdxf_entities.py", "--audit records-saved.dxf", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    EXPECT_EQ(output.find("AUDIT"), std::string::npos) << output;
+    EXPECT_EQ(output, "POLYLINE AcDb2dPolyline closed=False elevation=0 (1,2,0) (3,4,0) "
+                      "bulges=0,0\nLINE\nPOLYLINE AcDb2dPolyline closed=False elevation=0 "
+                      "(1,2,0) (3,4,0) bulges=0,0\n");
 }
 
 } // namespace

@@ -397,7 +397,8 @@ TEST_F(DbTest, DrawingOfCurvesReopensEqualFromDxfAndEzdxfReadsIt) {
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output, std::string(kSamplesByEzdxf) + "ARC (0,0,0) r=1 6.30254..12.6051\n");
 
-    // The 3D polyline's record made a 2D one: its 3D vertices are refused, naming the line.
+    // The 3D polyline's record made a 2D one: its 3D vertices are refused and left out (each
+    // named in a note), and the rest of the drawing reads.
     std::ifstream in("curves_drawing.dxf", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string flags = "AcDb3dPolyline\n 10\n0\n 20\n0\n 30\n0\n 70\n12\n";
@@ -405,11 +406,15 @@ TEST_F(DbTest, DrawingOfCurvesReopensEqualFromDxfAndEzdxfReadsIt) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, flags.size(), "AcDb2dPolyline\n 10\n0\n 20\n0\n 30\n0\n 70\n4\n");
     std::ofstream("spoiled.dxf", std::ios::binary) << text;
-    EXPECT_EQ(reopened.dxfIn(_T("spoiled.dxf")), Acad::eBadDxfSequence);
-    EXPECT_NE(ov::os::toDisk(ovdb_lastFileError()).find("spoiled.dxf, line "), std::string::npos)
-        << ov::os::toDisk(ovdb_lastFileError());
-    AcDbObjectId kept;
-    EXPECT_EQ(reopened.getAcDbObjectId(kept, false, ids.back().handle()), Acad::eOk);
+    AcDbDatabase spoiled(false);
+    ASSERT_EQ(spoiled.dxfIn(_T("spoiled.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+    for (AcDbObjectId id : ids) {
+        AcDbObjectId twin;
+        EXPECT_EQ(spoiled.getAcDbObjectId(twin, false, id.handle()), Acad::eOk);
+        if (id.objectClass() == AcDb3dPolyline::desc()) {
+            EXPECT_EQ(twin.objectClass(), AcDb2dPolyline::desc());
+        }
+    }
 }
 
 namespace {
