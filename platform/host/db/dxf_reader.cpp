@@ -133,17 +133,19 @@ bool isEntityPartCode(int code) {
     }
 }
 
-/* Group codes of the shared part of every object record. */
-bool isObjectPartCode(int code) {
-    return code == AcDb::kDxfHandle || code == 105 || code == AcDb::kDxfSoftPointerId;
-}
-
 AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
     for (const DxfGroup& group : record) {
         if (group.code == AcDb::kDxfHandle || group.code == 105)
             return handleOf(group.value);
     }
     return AcDbHandle();
+}
+
+/* A message of the reader, cut at its size. */
+using MessageText = TCHAR[300];
+void formatMessage(MessageText& message, const TCHAR* format, va_list args) {
+    _vsntprintf(message, sizeof message / sizeof message[0], format, args);
+    message[sizeof message / sizeof message[0] - 1] = 0;
 }
 
 class DxfReader {
@@ -178,12 +180,11 @@ public:
 private:
     /* Records the failure at a line (message in printf form) and answers the status. */
     Acad::ErrorStatus error(size_t line, Acad::ErrorStatus status, const TCHAR* format, ...) {
-        TCHAR message[300];
+        MessageText message;
         va_list args;
         va_start(args, format);
-        _vsntprintf(message, 300, format, args);
+        formatMessage(message, format, args);
         va_end(args);
-        message[299] = 0;
         return ovdb::fileError(status, _T("%s, line %u: %s"), m_fileName, (unsigned)line, message);
     }
     /* Loads the next record into m_record (empty at the end of the text). */
@@ -271,12 +272,11 @@ private:
     void noteUnended(AcDbObjectId vertexOwner);
     /* Records a note (printf form) at a line, printed once the file is read. */
     void note(size_t line, const TCHAR* format, ...) {
-        TCHAR message[300];
+        MessageText message;
         va_list args;
         va_start(args, format);
-        _vsntprintf(message, 300, format, args);
+        formatMessage(message, format, args);
         va_end(args);
-        message[299] = 0;
         TCHAR text[400];
         _sntprintf(text, 400, _T("%s, line %u: %s.\n"), m_fileName, (unsigned)line, message);
         text[399] = 0;
@@ -747,7 +747,7 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
         if (!afterMarkers && (brace || inBraces) && !sharedBraces)
             rest.push_back(group);
         else if (!afterMarkers &&
-                 (brace || inBraces || (isObjectPartCode(group.code) && entityPart.empty())))
+                 (brace || inBraces || (ovdb::isObjectStartCode(group.code) && entityPart.empty())))
             shared.push_back(group);
         else if (entity && !afterMarkers && isEntityPartCode(group.code))
             entityPart.push_back(group);
@@ -1170,7 +1170,7 @@ void DxfReader::appendKeptRecord(std::string& text) {
 
 void DxfReader::orderOldAttribute() {
     const auto rank = [](const DxfGroup& group) {
-        if (isObjectPartCode(group.code) || isEntityPartCode(group.code))
+        if (ovdb::isObjectStartCode(group.code) || isEntityPartCode(group.code))
             return size_t(0);
         if (group.code >= AcDb::kDxfRegAppName)
             return size_t(3);

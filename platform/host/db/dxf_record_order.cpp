@@ -28,11 +28,6 @@ bool isOwnEntityCode(int code) {
     }
 }
 
-/* The groups every object starts with: handle and owner. */
-bool isObjectStartCode(int code) {
-    return code == AcDb::kDxfHandle || code == 105 || code == AcDb::kDxfSoftPointerId;
-}
-
 /* Where the record's own groups start: after the handle, the owner and the shared
  * application groups in braces that every object starts with (as a kept record is written
  * back: other application groups follow its entity marker). */
@@ -80,6 +75,11 @@ size_t entityPartEnd(const std::vector<DxfGroup>& record, size_t start, size_t e
 
 } // namespace
 
+bool ovdb::isObjectStartCode(int code) {
+    return code == AcDb::kDxfHandle || code == AcDb::kDxfDimVarHandle ||
+           code == AcDb::kDxfSoftPointerId;
+}
+
 bool ovdb::isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first) {
     const std::string_view name = trimmedGroup(record[first].value);
     const int member = name == "{ACAD_REACTORS"      ? AcDb::kDxfSoftPointerId
@@ -101,8 +101,8 @@ void ovdb::placeEntityMarker(std::vector<DxfGroup>& record) {
         trimmedGroup(record[start].value) == "AcDbEntity") {
         // Handle and owner groups right after the marker go before it, as a kept record is
         // written back.
-        for (size_t at = start; at + 1 < record.size() && isObjectStartCode(record[at + 1].code);
-             ++at)
+        for (size_t at = start;
+             at + 1 < record.size() && ovdb::isObjectStartCode(record[at + 1].code); ++at)
             moveGroup(record, at + 1, at);
         return;
     }
@@ -135,7 +135,7 @@ bool ovdb::isInEntityOrder(const std::vector<DxfGroup>& record) {
     const DxfGroup* const end = record.data() + record.size();
     if (group < end && group->code == AcDb::kDxfSubclass) {
         if (trimmedGroup(group->value) != "AcDbEntity" ||
-            (group + 1 < end && isObjectStartCode(group[1].code)))
+            (group + 1 < end && ovdb::isObjectStartCode(group[1].code)))
             return false;
         for (++group; group < end && group->code != AcDb::kDxfSubclass; ++group) {
         }

@@ -11,6 +11,10 @@
 
 namespace ovdb {
 
+/* True for the groups every object record starts with: its handle (5, or 105 in DIMSTYLE
+ * records) and its owner (330). */
+bool isObjectStartCode(int code);
+
 /* True when the application group that opens at first (a "{" control group) is one the
  * shared part of every object reads: persistent reactors of soft pointers, or the extension
  * dictionary's hard owner, closed by "}". Any other is kept as text with the record's own
