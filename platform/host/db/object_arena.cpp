@@ -25,6 +25,12 @@ const size_t kArenaBytesPerFileByte = 4;
 // Each piece of memory is preceded by its tag, keeping malloc's alignment.
 const size_t kArenaTagBytes = alignof(std::max_align_t);
 
+} // namespace
+
+// The arena's own types are named in the library's namespace: the arena that holds them is a
+// member type of a class of the library's header.
+namespace ovdb {
+
 /* The head of an arena block. While its arena fills it, live counts down from zero as its
  * pieces are given back; when the arena is done with it, the pieces handed out are added:
  * the block is freed when live reaches zero after that. */
@@ -41,6 +47,13 @@ struct ObjectArenaTag {
     size_t bytes;
 };
 static_assert(sizeof(ObjectArenaTag) <= kArenaTagBytes, "a tag keeps the alignment");
+
+} // namespace ovdb
+
+namespace {
+
+using ovdb::ObjectArenaBlock;
+using ovdb::ObjectArenaTag;
 
 thread_local ovdb::ObjectArenaScope::Arena* tObjectArena = nullptr;
 
