@@ -12,7 +12,7 @@
 
 namespace {
 
-using Place = ovdb::HandleIndex::Place;
+using IndexPlace = ovdb::HandleIndex::Place;
 
 const size_t kFirstDirectoryPlaces = 16;
 // The directory grows when more than this many quarters of it would be taken.
@@ -32,8 +32,8 @@ Adesk::UInt64 directoryFactor() {
 }
 
 /* count empty places; throws std::bad_alloc when there is no memory. */
-std::unique_ptr<Place[], ovdb::HandleIndex::FreePlaces> newPlaces(size_t count) {
-    const size_t bytes = count * sizeof(Place);
+std::unique_ptr<IndexPlace[], ovdb::HandleIndex::FreePlaces> newPlaces(size_t count) {
+    const size_t bytes = count * sizeof(IndexPlace);
     const bool huge = bytes >= kDirectoryHugePageBytes;
     void* memory = nullptr;
     if (posix_memalign(&memory, huge ? kDirectoryHugePageBytes : alignof(std::max_align_t),
@@ -43,7 +43,8 @@ std::unique_ptr<Place[], ovdb::HandleIndex::FreePlaces> newPlaces(size_t count) 
     if (huge)
         madvise(memory, bytes, MADV_HUGEPAGE);
     std::memset(memory, 0, bytes);
-    return std::unique_ptr<Place[], ovdb::HandleIndex::FreePlaces>(static_cast<Place*>(memory));
+    return std::unique_ptr<IndexPlace[], ovdb::HandleIndex::FreePlaces>(
+        static_cast<IndexPlace*>(memory));
 }
 
 } // namespace
