@@ -1,9 +1,7 @@
 /* database.cpp - the drawing database: slots by handle, the default tables and dictionaries,
  * header variables, the working database and the UCS matrix. */
-#include <array>
-#include <map>
-
 #include "db_internal.h"
+#include "handle_index.h"
 #include "object_arena.h"
 #include "rx_define.h"
 
@@ -16,51 +14,8 @@ AcDbDatabase* gWorking = nullptr;
 } // namespace
 
 struct AcDbDatabase::Impl {
-    Impl() = default;
-    Impl(const Impl&) = delete; // last points into this one's map
-    Impl& operator=(const Impl&) = delete;
     Adesk::UInt64 key = 0;
-    using Slots =
-        std::map<Adesk::UInt64, ovdb::ObjectSlot*, std::less<Adesk::UInt64>,
-                 ovdb::ObjectAllocator<std::pair<const Adesk::UInt64, ovdb::ObjectSlot*>>>;
-    Slots byHandle; // entries are never erased, so iterators to them stay good
-    /* The entry of the handle, or the map's end. The few handles that many objects name (their
-     * block, their layer) are kept at hand, each in a place of its own by its value. */
-    Slots::iterator find(Adesk::UInt64 handle) {
-        if (byHandle.empty() || byHandle.rbegin()->first < handle)
-            return byHandle.end();
-        Slots::iterator& kept = recent[handle % kRecent];
-        if (kept != byHandle.end() && kept->first == handle)
-            return kept;
-        const Slots::iterator found = byHandle.find(handle);
-        if (found != byHandle.end())
-            kept = found;
-        return found;
-    }
-    /* The slot entry of the handle, made (null) when there is none. Objects mostly come in
-     * ascending order of handles (new ones, files read in handle order): above the last handle
-     * the entry is made at the map's end, and the entry after the one this gave last is tried
-     * before a search. */
-    ovdb::ObjectSlot*& entry(Adesk::UInt64 handle) {
-        if (byHandle.empty() || byHandle.rbegin()->first < handle) {
-            last = byHandle.emplace_hint(byHandle.end(), handle, nullptr);
-            return last->second;
-        }
-        const Slots::iterator next = last != byHandle.end() ? std::next(last) : byHandle.end();
-        if (next != byHandle.end() && next->first == handle)
-            last = next;
-        else if ((last = find(handle)) == byHandle.end())
-            last = byHandle.emplace(handle, nullptr).first;
-        return last->second;
-    }
-    static const size_t kRecent = 16;
-    Slots::iterator last = byHandle.end(); // the entry entry gave last
-    std::array<Slots::iterator, kRecent> recent = filledWith(byHandle.end());
-    static std::array<Slots::iterator, kRecent> filledWith(Slots::iterator none) {
-        std::array<Slots::iterator, kRecent> all;
-        all.fill(none);
-        return all;
-    }
+    ovdb::HandleIndex byHandle; // slots are never taken out while the database lives
     Adesk::UInt64 nextHandle = 1;
     AcDbObjectId blockTable, layerTable, linetypeTable, regAppTable, ucsTable, viewportTable;
     AcDbObjectId namedObjects, modelSpace;
@@ -157,18 +112,18 @@ AcDbDatabase::~AcDbDatabase() {
         gWorking = nullptr;
     ovdb::databaseGoodbye(this);
     ovdb::registerDatabase(m_impl->key, nullptr);
-    for (auto& item : m_impl->byHandle) {
-        if (item.second->object != nullptr)
-            ObjectAccess::goodbye(item.second->object);
-    }
-    for (auto& item : m_impl->byHandle) {
-        AcDbObject* object = item.second->object;
+    m_impl->byHandle.forEachInHandleOrder([](ovdb::ObjectSlot* slot) {
+        if (slot->object != nullptr)
+            ObjectAccess::goodbye(slot->object);
+    });
+    m_impl->byHandle.forEachInHandleOrder([](ovdb::ObjectSlot* slot) {
+        AcDbObject* object = slot->object;
         if (object != nullptr) {
             ObjectAccess::slot(object) = nullptr;
             delete object;
         }
-        ovdb::dropSlot(item.second);
-    }
+        ovdb::dropSlot(slot);
+    });
     delete m_impl;
 }
 
@@ -190,10 +145,12 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
         return Acad::eAlreadyInDb;
     if (handle.isNull())
         return Acad::eInvalidInput;
-    ovdb::ObjectSlot*& slot = m_impl->entry(handle.value());
-    if (slot == nullptr)
+    ovdb::ObjectSlot* slot = m_impl->byHandle.find(handle.value());
+    if (slot == nullptr) {
+        m_impl->byHandle.makeRoom(handle.value());
         slot = ovdb::newSlot(this, handle);
-    else if (slot->object != nullptr)
+        m_impl->byHandle.add(slot);
+    } else if (slot->object != nullptr)
         return Acad::eDuplicateKey;
     if (handle.value() >= m_impl->nextHandle)
         m_impl->nextHandle = handle.value() + 1;
@@ -208,15 +165,16 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
     id = AcDbObjectId();
     if (handle.isNull())
         return Acad::eInvalidInput;
-    auto found = m_impl->find(handle.value());
-    if (found != m_impl->byHandle.end()) {
-        id = ovdb::idOf(found->second);
+    ovdb::ObjectSlot* slot = m_impl->byHandle.find(handle.value());
+    if (slot != nullptr) {
+        id = ovdb::idOf(slot);
         return Acad::eOk;
     }
     if (!createIfNotFound)
         return Acad::eKeyNotFound;
-    ovdb::ObjectSlot* slot = ovdb::newSlot(this, handle);
-    m_impl->entry(handle.value()) = slot;
+    m_impl->byHandle.makeRoom(handle.value());
+    slot = ovdb::newSlot(this, handle);
+    m_impl->byHandle.add(slot);
     if (handle.value() >= m_impl->nextHandle)
         m_impl->nextHandle = handle.value() + 1;
     id = ovdb::idOf(slot);
@@ -239,8 +197,8 @@ Adesk::Int32 AcDbDatabase::approxNumObjects() const {
 }
 
 void AcDbDatabase::getAllObjectIds(AcDbObjectIdArray& ids) const {
-    for (const auto& item : m_impl->byHandle)
-        ids.append(ovdb::idOf(item.second));
+    m_impl->byHandle.forEachInHandleOrder(
+        [&ids](const ovdb::ObjectSlot* slot) { ids.append(ovdb::idOf(slot)); });
 }
 
 AcDbObjectId AcDbDatabase::blockTableId() const {
@@ -539,8 +497,8 @@ void DatabaseAccess::swapContents(AcDbDatabase* a, AcDbDatabase* b) {
     std::swap(a->m_impl->xrefBlock, b->m_impl->xrefBlock);
     for (AcDbDatabase* database : {a, b}) {
         ovdb::registerDatabase(database->m_impl->key, database);
-        for (auto& item : database->m_impl->byHandle)
-            item.second->database = database;
+        database->m_impl->byHandle.forEachInHandleOrder(
+            [database](ovdb::ObjectSlot* slot) { slot->database = database; });
     }
 }
 

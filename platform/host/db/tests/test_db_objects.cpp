@@ -3,6 +3,7 @@
  * several databases. */
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "db_filer.h"
 #include "db_host.h"
@@ -321,6 +322,43 @@ TEST_F(DbTest, HandlesAndSeveralDatabases) {
     EXPECT_EQ(named->setAt(_T("X"), foreign, ignored), Acad::eInvalidInput);
     foreign->close();
     named->close();
+}
+
+// Handles far apart and out of order, as a file may give them: each is found, the rest are
+// not, and every object comes back in ascending order of handles.
+TEST_F(DbTest, HandlesOutOfOrderAndFarApart) {
+    std::vector<Adesk::UInt64> handles = {0xFFFFFFFFFFFFFF00ull, 0x100011, 0x100010, 0x10001F,
+                                          0x100020};
+    const int kStrided = 3000; // enough runs of handles for the index to grow many times
+    for (int i = kStrided; i > 0; --i)
+        handles.push_back(0x200000000ull + (Adesk::UInt64)i * 0x10000);
+    const Adesk::Int32 before = db->approxNumObjects();
+    for (Adesk::UInt64 value : handles) {
+        AcDbObjectId id;
+        auto* object = new TestEntity;
+        ASSERT_EQ(db->addAcDbObject(id, object, AcDbHandle(value)), Acad::eOk);
+        object->close();
+        EXPECT_EQ(id.handle(), AcDbHandle(value));
+    }
+    EXPECT_EQ(db->approxNumObjects(), before + (Adesk::Int32)handles.size());
+    EXPECT_EQ(db->handseed(), AcDbHandle(0xFFFFFFFFFFFFFF01ull));
+    for (Adesk::UInt64 value : handles) {
+        AcDbObjectId found;
+        ASSERT_EQ(db->getAcDbObjectId(found, false, AcDbHandle(value)), Acad::eOk);
+        EXPECT_EQ(found.handle(), AcDbHandle(value));
+    }
+    AcDbObjectId none;
+    for (Adesk::UInt64 value : {0x100012ull, 0x100021ull, 0x200008000ull, 0xFFFFFFFFFFFFFF01ull})
+        EXPECT_EQ(db->getAcDbObjectId(none, false, AcDbHandle(value)), Acad::eKeyNotFound);
+    auto* twin = new TestEntity;
+    EXPECT_EQ(db->addAcDbObject(none, twin, AcDbHandle(0x100010)), Acad::eDuplicateKey);
+    delete twin;
+
+    AcDbObjectIdArray all;
+    db->getAllObjectIds(all);
+    ASSERT_EQ(all.length(), db->approxNumObjects());
+    for (int i = 1; i < all.length(); ++i)
+        EXPECT_LT(all[i - 1].handle().value(), all[i].handle().value());
 }
 
 TEST_F(DbTest, HeaderVariablesAndEntityDefaults) {

@@ -1,0 +1,128 @@
+/* handle_index.cpp - a database's object slots by handle. */
+#include "handle_index.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <random>
+
+#include "object_arena.h"
+
+namespace {
+
+using IndexPlace = ovdb::HandleIndex::Place;
+
+const size_t kFirstDirectoryPlaces = 16;
+// The directory grows when more than this many quarters of it would be taken.
+const size_t kDirectoryLoadQuarters = 3;
+// Directories from this size on are on huge pages, as the arena's blocks.
+const size_t kDirectoryHugePageBytes = size_t(2) << 20;
+const Adesk::UInt64 kPageMask = (Adesk::UInt64(1) << ovdb::HandleIndex::kPageBits) - 1;
+
+/* The multiplier that spreads run numbers over directories: odd, and drawn once for the
+ * process, so that no file can choose handles that all meet in one place. */
+Adesk::UInt64 directoryFactor() {
+    static const Adesk::UInt64 factor = [] {
+        std::random_device device;
+        return ((Adesk::UInt64)device() << 32 ^ device()) | 1;
+    }();
+    return factor;
+}
+
+/* count empty places; throws std::bad_alloc when there is no memory. */
+std::unique_ptr<IndexPlace[], ovdb::HandleIndex::FreePlaces> newPlaces(size_t count) {
+    const size_t bytes = count * sizeof(IndexPlace);
+    const bool huge = bytes >= kDirectoryHugePageBytes;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, huge ? kDirectoryHugePageBytes : alignof(std::max_align_t),
+                       bytes) != 0)
+        throw std::bad_alloc();
+    // Advice only: without huge pages the directory serves as it is.
+    if (huge)
+        madvise(memory, bytes, MADV_HUGEPAGE);
+    std::memset(memory, 0, bytes);
+    return std::unique_ptr<IndexPlace[], ovdb::HandleIndex::FreePlaces>(
+        static_cast<IndexPlace*>(memory));
+}
+
+} // namespace
+
+namespace ovdb {
+
+HandleIndex::~HandleIndex() {
+    for (size_t i = 0; i < m_capacity; ++i)
+        releaseObjectMemory(m_places[i].page);
+}
+
+size_t HandleIndex::home(Adesk::UInt64 number) const {
+    return (size_t)((number * directoryFactor()) >> m_shift);
+}
+
+/* The place of the run's page, or of the empty place where it would go. */
+size_t HandleIndex::placeOf(Adesk::UInt64 number) const {
+    size_t at = home(number);
+    while (m_places[at].page != nullptr && m_places[at].number != number)
+        at = (at + 1) & (m_capacity - 1);
+    return at;
+}
+
+ObjectSlot* HandleIndex::find(Adesk::UInt64 handle) const {
+    if (m_capacity == 0)
+        return nullptr;
+    const Page* page = m_places[placeOf(handle >> kPageBits)].page;
+    return page != nullptr ? page->slots[handle & kPageMask] : nullptr;
+}
+
+void HandleIndex::makeRoom(Adesk::UInt64 handle) {
+    if (m_capacity > 0 && m_places[placeOf(handle >> kPageBits)].page != nullptr)
+        return;
+    if ((m_pages + 1) * 4 > m_capacity * kDirectoryLoadQuarters)
+        growDirectory();
+    Place& place = m_places[placeOf(handle >> kPageBits)];
+    auto* page = static_cast<Page*>(objectMemory(sizeof(Page)));
+    std::memset(page, 0, sizeof(Page));
+    place = Place{handle >> kPageBits, page};
+    ++m_pages;
+}
+
+void HandleIndex::add(ObjectSlot* slot) {
+    const Adesk::UInt64 handle = slot->handle.value();
+    m_places[placeOf(handle >> kPageBits)].page->slots[handle & kPageMask] = slot;
+    ++m_count;
+}
+
+/* Doubles the directory (its first one when there is none). */
+void HandleIndex::growDirectory() {
+    const size_t capacity = m_capacity == 0 ? kFirstDirectoryPlaces : m_capacity * 2;
+    std::unique_ptr<Place[], FreePlaces> places = newPlaces(capacity);
+    std::swap(m_places, places);
+    const size_t old = m_capacity;
+    m_capacity = capacity;
+    m_shift = 64;
+    for (size_t bits = capacity; bits > 1; bits >>= 1)
+        --m_shift;
+    for (size_t i = 0; i < old; ++i) {
+        if (places[i].page != nullptr)
+            m_places[placeOf(places[i].number)] = places[i];
+    }
+}
+
+std::vector<const HandleIndex::Page*> HandleIndex::pagesInOrder() const {
+    std::vector<Place> taken;
+    taken.reserve(m_pages);
+    for (size_t i = 0; i < m_capacity; ++i) {
+        if (m_places[i].page != nullptr)
+            taken.push_back(m_places[i]);
+    }
+    std::sort(taken.begin(), taken.end(),
+              [](const Place& a, const Place& b) { return a.number < b.number; });
+    std::vector<const Page*> pages;
+    pages.reserve(taken.size());
+    for (const Place& place : taken)
+        pages.push_back(place.page);
+    return pages;
+}
+
+} // namespace ovdb

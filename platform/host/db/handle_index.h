@@ -1,0 +1,70 @@
+/* handle_index.h - a database's object slots by handle. Handles come mostly in long runs of
+ * consecutive values, so the index keeps pages of slot pointers, each for a run of handles
+ * and found through a small open-addressed directory by the run's number: a handle costs
+ * about 11 bytes where a tree node takes 64, and handles read in sequence are looked up in
+ * memory next to each other. A drawing's memory is what its first read pays for, page by
+ * page. */
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "db_internal.h"
+
+namespace ovdb {
+
+class HandleIndex {
+public:
+    HandleIndex() = default;
+    ~HandleIndex();
+    HandleIndex(const HandleIndex&) = delete;
+    HandleIndex& operator=(const HandleIndex&) = delete;
+
+    /* The slot of the handle, or null. */
+    ObjectSlot* find(Adesk::UInt64 handle) const;
+    /* Makes room for the slot of the handle; throws std::bad_alloc when there is no memory
+     * (the index as it was, less its free room). */
+    void makeRoom(Adesk::UInt64 handle);
+    /* Adds a slot whose handle is not in the index yet (the caller has looked), after
+     * makeRoom for its handle. */
+    void add(ObjectSlot* slot);
+    size_t size() const { return m_count; }
+    /* Calls visit with every slot, in ascending order of handles. */
+    template <class Visit> void forEachInHandleOrder(Visit visit) const {
+        for (const Page* page : pagesInOrder()) {
+            for (ObjectSlot* slot : page->slots) {
+                if (slot != nullptr)
+                    visit(slot);
+            }
+        }
+    }
+
+    static const unsigned kPageBits = 4;
+    struct Page {
+        ObjectSlot* slots[size_t(1) << kPageBits];
+    };
+    /* One directory place: the page of the run of handles numbered number, or none. */
+    struct Place {
+        Adesk::UInt64 number;
+        Page* page;
+    };
+    struct FreePlaces {
+        void operator()(Place* places) const { std::free(places); }
+    };
+
+private:
+    std::vector<const Page*> pagesInOrder() const;
+    size_t placeOf(Adesk::UInt64 number) const;
+    size_t home(Adesk::UInt64 number) const;
+    void growDirectory();
+
+    std::unique_ptr<Place[], FreePlaces> m_places;
+    size_t m_capacity = 0; // places, a power of two (or 0)
+    unsigned m_shift = 0;  // 64 less the capacity's bits
+    size_t m_pages = 0;
+    size_t m_count = 0;
+};
+
+} // namespace ovdb
