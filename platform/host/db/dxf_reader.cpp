@@ -989,11 +989,20 @@ void DxfReader::applyElevation() {
             break; // extended data
         if (code < kFirstPoint || code > kLastPoint)
             continue;
-        size_t next = i + 1;
-        if (next < m_record.size() && m_record[next].code == code + kY)
-            ++next;
-        if (next < m_record.size() && m_record[next].code == code + kZ)
+        // The point's z, next to it or given apart, is a group of its z code before the next
+        // x of its code (as the points are assembled).
+        bool hasZ = false;
+        for (size_t k = i + 1; k < m_record.size() && !hasZ; ++k) {
+            const int other = m_record[k].code;
+            if (other == code || other == AcDb::kDxfRegAppName)
+                break;
+            hasZ = other == code + kZ;
+        }
+        if (hasZ)
             continue;
+        // The z follows the point's y when that is next to it, else its x.
+        const size_t next =
+            i + 1 < m_record.size() && m_record[i + 1].code == code + kY ? i + 2 : i + 1;
         DxfGroup z = elevation;
         z.code = code + kZ;
         m_record.insert(m_record.begin() + (std::ptrdiff_t)next, z);
