@@ -23,10 +23,12 @@ namespace {
     std::abort();
 }
 
-// The ENTITIES section of a DXF file as this host writes it; empty when it has none.
+// The ENTITIES section of a DXF file as this host writes it; empty when it has none. Its
+// start is found with the SECTION record: a record kept as it was read may carry a group 2
+// ENTITIES of its own (in a block, before the section), but no group 0 but its first.
 std::string entitiesSection(const std::vector<uint8_t>& file) {
     std::string text(file.begin(), file.end());
-    size_t start = text.find("\n  2\nENTITIES\n");
+    size_t start = text.find("\n  0\nSECTION\n  2\nENTITIES\n");
     if (start == std::string::npos)
         return std::string();
     size_t end = text.find("\n  0\nENDSEC\n", start);

@@ -105,6 +105,10 @@ void ovdb::appendDxfGroup(std::string& text, int code, std::string_view value) {
     *end++ = '\n';
     text.append(number, end);
     text.append(value.data(), value.size());
+    // A line ending in a carriage return reads as one without it: a value that ends in one
+    // (kept as it was read) is ended by a carriage return of the line's own.
+    if (!value.empty() && value.back() == '\r')
+        text += '\r';
     text += '\n';
 }
 

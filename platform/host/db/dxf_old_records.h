@@ -11,7 +11,8 @@
 
 namespace ovdb {
 
-/* Appends a group as DXF text ("code\nvalue\n", the code right-aligned in three places). */
+/* Appends a group as DXF text ("code\nvalue\n", the code right-aligned in three places; a
+ * value ending in a carriage return gets one more, which reading takes as the line end). */
 void appendDxfGroup(std::string& text, int code, std::string_view value);
 
 /* Appends the groups of a record of the type (its groups after the shared part, in file

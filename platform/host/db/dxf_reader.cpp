@@ -38,9 +38,6 @@
 #include "db_files.h"
 #include "db_host.h"
 #include "db_internal.h"
-#include "db_polyfacemesh.h"
-#include "db_polygonmesh.h"
-#include "db_polyline3d.h"
 #include "db_proxy.h"
 #include "db_vertex.h"
 #include "drawing_files.h"
@@ -62,8 +59,6 @@ using ovdb::DxfGroup;
 using ovdb::trimmedGroup;
 
 const int kDxfPaperSpaceFlag = 67; // 1: the entity is in paper space
-const int kMeshVertexFlag = 64;    // vertex flags (70): a vertex of a mesh
-const int kFaceRecordFlag = 128;   // and a face of a polyface mesh
 
 /* A value's text: the caret form of control characters ("^J") and of the caret itself
  * ("^ ") undone (a caret before anything else is a caret), then decoded from the file's
@@ -994,11 +989,20 @@ void DxfReader::applyElevation() {
             break; // extended data
         if (code < kFirstPoint || code > kLastPoint)
             continue;
-        size_t next = i + 1;
-        if (next < m_record.size() && m_record[next].code == code + kY)
-            ++next;
-        if (next < m_record.size() && m_record[next].code == code + kZ)
+        // The point's z, next to it or given apart, is a group of its z code before the next
+        // x of its code (as the points are assembled).
+        bool hasZ = false;
+        for (size_t k = i + 1; k < m_record.size() && !hasZ; ++k) {
+            const int other = m_record[k].code;
+            if (other == code || other == AcDb::kDxfRegAppName)
+                break;
+            hasZ = other == code + kZ;
+        }
+        if (hasZ)
             continue;
+        // The z follows the point's y when that is next to it, else its x.
+        const size_t next =
+            i + 1 < m_record.size() && m_record[i + 1].code == code + kY ? i + 2 : i + 1;
         DxfGroup z = elevation;
         z.code = code + kZ;
         m_record.insert(m_record.begin() + (std::ptrdiff_t)next, z);
@@ -1213,15 +1217,11 @@ AcRxClass* DxfReader::markedClass(const std::string& recordName) {
     if (found != nullptr || hasMarkers())
         return found;
     // Records before release 13: the flags tell the kind.
-    const TCHAR* className = nullptr;
     if (recordName == "POLYLINE")
-        className = (flags & 64)   ? _T("AcDbPolyFaceMesh")
-                    : (flags & 16) ? _T("AcDbPolygonMesh")
-                    : (flags & 8)  ? _T("AcDb3dPolyline")
-                                   : _T("AcDb2dPolyline");
-    else if (recordName == "INSERT" && grid)
-        className = _T("AcDbMInsertBlock");
-    return className != nullptr ? AcRxClass::cast(acrxClassDictionary()->at(className)) : nullptr;
+        return ovdb_polylineClass(flags);
+    if (recordName == "INSERT" && grid)
+        return AcRxClass::cast(acrxClassDictionary()->at(_T("AcDbMInsertBlock")));
+    return nullptr;
 }
 
 AcRxClass* DxfReader::vertexClass(AcDbObjectId ownerId) {
@@ -1235,15 +1235,7 @@ AcRxClass* DxfReader::vertexClass(AcDbObjectId ownerId) {
         if (group.code == 70 && ovdb::dxfInteger(group.value, value))
             flags = (int)value;
     }
-    const AcDbObject* owner = ovdb::peek(ownerId);
-    const TCHAR* className = owner->isKindOf(AcDb3dPolyline::desc()) ? _T("AcDb3dPolylineVertex")
-                             : owner->isKindOf(AcDbPolygonMesh::desc())
-                                 ? _T("AcDbPolygonMeshVertex")
-                             : !owner->isKindOf(AcDbPolyFaceMesh::desc()) ? _T("AcDb2dVertex")
-                             : (flags & (kFaceRecordFlag | kMeshVertexFlag)) == kFaceRecordFlag
-                                 ? _T("AcDbFaceRecord")
-                                 : _T("AcDbPolyFaceMeshVertex");
-    return AcRxClass::cast(acrxClassDictionary()->at(className));
+    return ovdb_vertexClass(AcDbEntity::cast(ovdb::peek(ownerId)), flags);
 }
 
 Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {

@@ -316,6 +316,9 @@ TEST_F(DbTest, RecordsOfOtherWritersReadByTheirGroupCodes) {
          "0\nLINE\n8\nL\n6\nCONTINUOUS\n10\n0.125\n11\n0.875\n20\n1.0\n21\n1."
          "5\n30\n0\n31\n0\n62\n5\n",
          "AcDbLine L Continuous (0.125,1,0)(0.875,1.5,0)\n"},
+        {"elevation, every x, then every y, one z", "",
+         "0\nLINE\n8\nL\n38\n7\n10\n0.125\n11\n0.875\n20\n1.0\n21\n1.5\n31\n3\n",
+         "AcDbLine L ByLayer (0.125,1,7)(0.875,1.5,3)\n"},
         {"polyline without SEQEND, vertex without polyline", "",
          "0\nPOLYLINE\n8\nL\n66\n1\n70\n0\n10\n0\n20\n0\n30\n0\n" + vertex + vertex +
              "0\nLINE\n8\nL\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n" + vertex,
