@@ -732,8 +732,10 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
     bool inBraces = false, afterMarkers = false, sharedBraces = false;
     for (size_t i = 1; i < m_record.size(); ++i) {
         const DxfGroup& group = m_record[i];
-        const bool entityMarker =
-            entity && group.code == AcDb::kDxfSubclass && trimmedGroup(group.value) == "AcDbEntity";
+        // The entity marker is the one before the class's markers: another after them is one
+        // of the record's own groups, kept where it stands.
+        const bool entityMarker = entity && !afterMarkers && group.code == AcDb::kDxfSubclass &&
+                                  trimmedGroup(group.value) == "AcDbEntity";
         if (group.code == AcDb::kDxfSubclass && !entityMarker)
             afterMarkers = true;
         const bool brace = group.code == AcDb::kDxfControlString;
