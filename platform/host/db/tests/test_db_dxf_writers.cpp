@@ -258,10 +258,11 @@ std::string modelSpaceText(AcDbDatabase* db) {
         else if (auto* circle = AcDbCircle::cast(entity))
             text +=
                 " " + recordPointText(circle->center()) + " r=" + std::to_string(circle->radius());
-        else if (auto* words = AcDbText::cast(entity))
-            text += " " + recordPointText(words->position()) + " " +
-                    ov::os::toDisk(words->textString());
-        else if (auto* reference = AcDbBlockReference::cast(entity))
+        else if (auto* words = AcDbText::cast(entity)) {
+            TCHAR* string = words->textString(); // the caller's to free
+            text += " " + recordPointText(words->position()) + " " + ov::os::toDisk(string);
+            free(string);
+        } else if (auto* reference = AcDbBlockReference::cast(entity))
             text += " " + recordPointText(reference->position());
         else if (auto* polyline = AcDb2dPolyline::cast(entity))
             text += " vertices=" + std::to_string(polyline->numVerts());
