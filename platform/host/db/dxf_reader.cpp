@@ -128,6 +128,25 @@ bool isEntityPartCode(int code) {
     }
 }
 
+/* True when the value of a group of the shared part of an entity record reads as its type:
+ * one that does not is kept with the record's own groups, which are written back as read. */
+bool isReadableEntityPartValue(const DxfGroup& group) {
+    long long integer = 0;
+    double real = 0.0;
+    switch (acutGroupCodeType(group.code)) {
+    case RTSHORT:
+        return ovdb::dxfInteger(group.value, integer) && integer >= INT16_MIN &&
+               integer <= INT16_MAX;
+    case RTLONG:
+        return ovdb::dxfInteger(group.value, integer) && integer >= INT32_MIN &&
+               integer <= INT32_MAX;
+    case RTREAL:
+        return ovdb::dxfReal(group.value, real);
+    default:
+        return true;
+    }
+}
+
 AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
     for (const DxfGroup& group : record) {
         if (group.code == AcDb::kDxfHandle || group.code == 105)
@@ -746,7 +765,8 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
         else if (!afterMarkers &&
                  (brace || inBraces || (ovdb::isObjectStartCode(group.code) && entityPart.empty())))
             shared.push_back(group);
-        else if (entity && !afterMarkers && isEntityPartCode(group.code))
+        else if (entity && !afterMarkers && isEntityPartCode(group.code) &&
+                 isReadableEntityPartValue(group))
             entityPart.push_back(group);
         else if (!entityMarker)
             rest.push_back(group);
