@@ -1057,12 +1057,14 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         // it would be written back and read as a second table.
         if (name == "TABLE")
             return error(line(), Acad::eBadDxfSequence, _T("TABLE outside the TABLES section"));
+        // The entity's groups are put in place first: the paper-space flag is one of them.
+        if (entities)
+            orderEntityRecord(name);
         bool paper = false;
         status = entities ? takePaperSpaceFlag(paper) : Acad::eOk;
         if (status != Acad::eOk)
             return status;
         if (entities) {
-            orderEntityRecord(name);
             makeLayer();
             if (!hasMarkers())
                 applyElevation();
