@@ -55,12 +55,28 @@ struct EntityField {
 
 using FieldTable = std::vector<EntityField>;
 
-/* Writes the fields that have a DWG place, in that order. Answers the filer's status. */
-Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields);
-/* Reads the fields in their DWG order and stores them when all are read and good: a zero
- * normal stops the read, a refused value is found after the last field; both set
- * eDwgCorrupt on the filer. Answers the filer's status (eDwgCorrupt for a refused value). */
-Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const FieldTable& fields);
+/* The rows of a table that DWG files, in their DWG order. The kinds and places of a class's
+ * rows are the same for every object of the class, so the class makes this once. */
+class DwgRows {
+public:
+    explicit DwgRows(const FieldTable& fields);
+    std::size_t size() const { return m_rows.size(); }
+    std::size_t operator[](std::size_t i) const { return m_rows[i]; }
+
+private:
+    std::vector<std::size_t> m_rows;
+};
+
+/* Writes the fields that have a DWG place, in that order (rows made from a table of the same
+ * class). Answers the filer's status. */
+Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields,
+                                   const DwgRows& rows);
+/* Reads the fields in their DWG order (rows made from a table of the same class) and stores
+ * them when all are read and good: a zero normal stops the read, a refused value is found
+ * after the last field; both set eDwgCorrupt on the filer. Answers the filer's status
+ * (eDwgCorrupt for a refused value). */
+Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const FieldTable& fields,
+                                  const DwgRows& rows);
 /* Writes the rows marked for DXF in their order, the markers included. */
 Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields);
 /* Reads the subclasses of the table: each marker must come next (eBadDxfSequence, "missing
@@ -73,15 +89,26 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const 
 
 /* Defines the four filing members of CLASS from its member filedFields(): the part of its
  * base class BASE first (its first failure answered), then the table as the calls above file
- * it; WHAT names the entity in the DXF reader's messages ("a circle"). */
+ * it (its DWG rows made once, from the first table filed); WHAT names the entity in the DXF
+ * reader's messages ("a circle"). */
 #define OVDB_DEFINE_TABLE_FILING(CLASS, BASE, WHAT)                                                \
+    static const ovdb::DwgRows& CLASS##DwgRows(const ovdb::FieldTable& fields) {                   \
+        static const ovdb::DwgRows rows(fields);                                                   \
+        return rows;                                                                               \
+    }                                                                                              \
     Acad::ErrorStatus CLASS::dwgOutFields(AcDbDwgFiler* filer) const {                             \
         const Acad::ErrorStatus status = BASE::dwgOutFields(filer);                                \
-        return status != Acad::eOk ? status : ovdb::dwgOutFieldTable(filer, filedFields());        \
+        if (status != Acad::eOk)                                                                   \
+            return status;                                                                         \
+        const ovdb::FieldTable fields = filedFields();                                             \
+        return ovdb::dwgOutFieldTable(filer, fields, CLASS##DwgRows(fields));                      \
     }                                                                                              \
     Acad::ErrorStatus CLASS::dwgInFields(AcDbDwgFiler* filer) {                                    \
         const Acad::ErrorStatus status = BASE::dwgInFields(filer);                                 \
-        return status != Acad::eOk ? status : ovdb::dwgInFieldTable(filer, filedFields());         \
+        if (status != Acad::eOk)                                                                   \
+            return status;                                                                         \
+        const ovdb::FieldTable fields = filedFields();                                             \
+        return ovdb::dwgInFieldTable(filer, fields, CLASS##DwgRows(fields));                       \
     }                                                                                              \
     Acad::ErrorStatus CLASS::dxfOutFields(AcDbDxfFiler* filer) const {                             \
         const Acad::ErrorStatus status = BASE::dxfOutFields(filer);                                \
