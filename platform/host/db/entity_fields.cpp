@@ -3,6 +3,7 @@
 #include "entity_fields.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 #include <cmath>
 #include <cstdlib>
@@ -85,26 +86,27 @@ bool isTaken(const EntityField& field, const Staged& value) {
     return true;
 }
 
-void store(const EntityField& field, const Staged& value) {
+/* Stores the staged value of a row in the row's field, at target. */
+void store(const EntityField& field, void* target, const Staged& value) {
     if (field.kind == EntityField::kReal && field.stored != nullptr) {
-        *static_cast<double*>(field.value) = field.stored(value.real);
+        *static_cast<double*>(target) = field.stored(value.real);
         return;
     }
     switch (field.kind) {
     case EntityField::kPoint:
-        *static_cast<AcGePoint3d*>(field.value) = value.point;
+        *static_cast<AcGePoint3d*>(target) = value.point;
         break;
     case EntityField::kNormal:
-        *static_cast<AcGeVector3d*>(field.value) = value.vector;
+        *static_cast<AcGeVector3d*>(target) = value.vector;
         break;
     case EntityField::kReal:
-        *static_cast<double*>(field.value) = value.real;
+        *static_cast<double*>(target) = value.real;
         break;
     case EntityField::kInt16:
-        *static_cast<int*>(field.value) = value.integer;
+        *static_cast<int*>(target) = value.integer;
         break;
     case EntityField::kText:
-        *static_cast<std::basic_string<TCHAR>*>(field.value) = value.text;
+        *static_cast<std::basic_string<TCHAR>*>(target) = value.text;
         break;
     default:
         break;
@@ -250,14 +252,20 @@ FieldTable circleFields(AcGePoint3d& center, double& radius, double& thickness,
             {F::kNormal, AcDb::kDxfNormalX, &normal, 3, normal != AcGeVector3d::kZAxis}};
 }
 
-DwgRows::DwgRows(const FieldTable& fields) {
+DwgRows::DwgRows(const FieldTable& fields, const void* object, std::size_t size) {
+    const char* start = static_cast<const char*>(object);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (isStored(fields[i]) && fields[i].dwgPlace != EntityField::kNoDwg)
-            m_rows.push_back(i);
+        if (!isStored(fields[i]) || fields[i].dwgPlace == EntityField::kNoDwg)
+            continue;
+        const std::ptrdiff_t offset = static_cast<const char*>(fields[i].value) - start;
+        assert(offset >= 0 && std::size_t(offset) < size);
+        (void)size;
+        Row row{fields[i], i, offset};
+        row.field.value = nullptr;
+        m_rows.push_back(row);
     }
-    std::sort(m_rows.begin(), m_rows.end(), [&](std::size_t a, std::size_t b) {
-        return fields[a].dwgPlace < fields[b].dwgPlace;
-    });
+    std::sort(m_rows.begin(), m_rows.end(),
+              [](const Row& a, const Row& b) { return a.field.dwgPlace < b.field.dwgPlace; });
 }
 
 Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields,
@@ -267,22 +275,21 @@ Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const FieldTable& fields,
-                                  const DwgRows& rows) {
+Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const DwgRows& rows, void* object) {
     // The values staged in DWG order.
     StagedRoom staged(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (readDwg(filer, fields[rows[i]], staged[i]) != Acad::eOk)
+        if (readDwg(filer, rows.field(i), staged[i]) != Acad::eOk)
             return filer->filerStatus();
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!isTaken(fields[rows[i]], staged[i])) {
+        if (!isTaken(rows.field(i), staged[i])) {
             filer->setFilerStatus(Acad::eDwgCorrupt);
             return Acad::eDwgCorrupt;
         }
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
-        store(fields[rows[i]], staged[i]);
+        store(rows.field(i), rows.valueIn(i, object), staged[i]);
     return Acad::eOk;
 }
 
@@ -332,7 +339,7 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
     }
     for (std::size_t row = 0; row < fields.size(); ++row) {
         if (isStored(fields[row]))
-            store(fields[row], staged[row]);
+            store(fields[row], fields[row].value, staged[row]);
     }
     return Acad::eOk;
 }
