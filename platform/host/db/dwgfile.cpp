@@ -548,6 +548,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
             filer.setFilerStatus(Acad::eInvalidCount);
             return reader.corrupt(filer, _T("object list"));
         }
+        // The next piece's items reuse this one's room.
+        items = filer.releaseBytes();
         status = window.more();
         if (status != Acad::eOk)
             return status;
