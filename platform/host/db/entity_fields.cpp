@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <new>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "entity_values.h"
