@@ -23,6 +23,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "dwg_compact.h"
+#include "dwg_recent_ids.h"
 #include "object_arena.h"
 #include "os_path.h"
 
@@ -207,6 +208,8 @@ struct ReadVariable {
 /* The reader's state; the database is deleted unless the read hands it over. */
 struct Reader {
     AcDbDatabase* fresh = new AcDbDatabase(false);
+    // The ids of the handles the objects name, shared by their filers.
+    ovdb::RecentIds recentIds{fresh};
     std::vector<ReadVariable> variables;
     // The compact file's nested blocks, left compact (expandItems), and the next one to meet.
     std::vector<ovdb::KeptBlock> keptBlocks;
@@ -331,6 +334,7 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
                                (unsigned)index);
 
     AcDbDwgFiler objectFiler(std::move(data), AcDb::kFileFiler, fresh);
+    objectFiler.setRecentIds(&recentIds);
     AcDbObject* object = nullptr;
     Acad::ErrorStatus status = ovdb::dwgInObject(&objectFiler, object, lastClass);
     if (status == Acad::eOk && !objectFiler.atEnd())
@@ -544,6 +548,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
             filer.setFilerStatus(Acad::eInvalidCount);
             return reader.corrupt(filer, _T("object list"));
         }
+        // The next piece's items reuse this one's room.
+        items = filer.releaseBytes();
         status = window.more();
         if (status != Acad::eOk)
             return status;

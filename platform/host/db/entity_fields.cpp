@@ -3,9 +3,10 @@
 #include "entity_fields.h"
 
 #include <algorithm>
-#include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "entity_values.h"
@@ -31,40 +32,37 @@ bool isStored(const EntityField& field) {
     return !isMarker(field) && field.kind != EntityField::kSkipped;
 }
 
-/* Tables of up to this many rows are filed with the rows' order and staged values on the
- * stack (a class has a few rows); larger ones on the heap. */
+/* Records of up to this many DWG rows are staged on the stack (a class has a few rows);
+ * larger ones on the heap. */
 const std::size_t kFewRows = 16;
 
-/* Room for count values of T: on the stack for a few, else on the heap. */
-template <class T> class RowRoom {
+/* Staged values for a record's count rows: on the stack for a few, else on the heap. Only
+ * the count values are made, as a record is read once per object. */
+class StagedRoom {
 public:
-    explicit RowRoom(std::size_t count) : m_many(count > kFewRows ? count : 0) {}
-    T* data() { return m_many.empty() ? m_few.data() : m_many.data(); }
-
-private:
-    std::array<T, kFewRows> m_few{};
-    std::vector<T> m_many;
-};
-
-/* The rows filed in DWG, in their DWG order. */
-class DwgOrder {
-public:
-    explicit DwgOrder(const FieldTable& fields) : m_room(fields.size()) {
-        std::size_t* rows = m_room.data();
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (isStored(fields[i]) && fields[i].dwgPlace != EntityField::kNoDwg)
-                rows[m_count++] = i;
+    explicit StagedRoom(std::size_t count) : m_count(count) {
+        if (count > kFewRows) {
+            m_many.resize(count);
+            m_values = m_many.data();
+            return;
         }
-        std::sort(rows, rows + m_count, [&](std::size_t a, std::size_t b) {
-            return fields[a].dwgPlace < fields[b].dwgPlace;
-        });
+        for (std::size_t i = 0; i < count; ++i)
+            new (m_few + i * sizeof(Staged)) Staged;
+        m_values = std::launder(reinterpret_cast<Staged*>(m_few));
     }
-    std::size_t size() const { return m_count; }
-    std::size_t operator[](std::size_t i) { return m_room.data()[i]; }
+    ~StagedRoom() {
+        for (std::size_t i = 0; m_count <= kFewRows && i < m_count; ++i)
+            m_values[i].~Staged();
+    }
+    StagedRoom(const StagedRoom&) = delete;
+    StagedRoom& operator=(const StagedRoom&) = delete;
+    Staged& operator[](std::size_t i) { return m_values[i]; }
 
 private:
-    RowRoom<std::size_t> m_room;
-    std::size_t m_count = 0;
+    alignas(Staged) unsigned char m_few[kFewRows * sizeof(Staged)];
+    std::vector<Staged> m_many;
+    std::size_t m_count;
+    Staged* m_values;
 };
 
 /* The staged values with the defaults of a DXF record. */
@@ -88,26 +86,27 @@ bool isTaken(const EntityField& field, const Staged& value) {
     return true;
 }
 
-void store(const EntityField& field, const Staged& value) {
+/* Stores the staged value of a row in the row's field, at target. */
+void store(const EntityField& field, void* target, const Staged& value) {
     if (field.kind == EntityField::kReal && field.stored != nullptr) {
-        *static_cast<double*>(field.value) = field.stored(value.real);
+        *static_cast<double*>(target) = field.stored(value.real);
         return;
     }
     switch (field.kind) {
     case EntityField::kPoint:
-        *static_cast<AcGePoint3d*>(field.value) = value.point;
+        *static_cast<AcGePoint3d*>(target) = value.point;
         break;
     case EntityField::kNormal:
-        *static_cast<AcGeVector3d*>(field.value) = value.vector;
+        *static_cast<AcGeVector3d*>(target) = value.vector;
         break;
     case EntityField::kReal:
-        *static_cast<double*>(field.value) = value.real;
+        *static_cast<double*>(target) = value.real;
         break;
     case EntityField::kInt16:
-        *static_cast<int*>(field.value) = value.integer;
+        *static_cast<int*>(target) = value.integer;
         break;
     case EntityField::kText:
-        *static_cast<std::basic_string<TCHAR>*>(field.value) = value.text;
+        *static_cast<std::basic_string<TCHAR>*>(target) = value.text;
         break;
     default:
         break;
@@ -253,30 +252,44 @@ FieldTable circleFields(AcGePoint3d& center, double& radius, double& thickness,
             {F::kNormal, AcDb::kDxfNormalX, &normal, 3, normal != AcGeVector3d::kZAxis}};
 }
 
-Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields) {
-    DwgOrder rows(fields);
+DwgRows::DwgRows(const FieldTable& fields, const void* object, std::size_t size) {
+    const char* start = static_cast<const char*>(object);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!isStored(fields[i]) || fields[i].dwgPlace == EntityField::kNoDwg)
+            continue;
+        const std::ptrdiff_t offset = static_cast<const char*>(fields[i].value) - start;
+        assert(offset >= 0 && std::size_t(offset) < size);
+        (void)size;
+        Row row{fields[i], i, offset};
+        row.field.value = nullptr;
+        m_rows.push_back(row);
+    }
+    std::sort(m_rows.begin(), m_rows.end(),
+              [](const Row& a, const Row& b) { return a.field.dwgPlace < b.field.dwgPlace; });
+}
+
+Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields,
+                                   const DwgRows& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         writeDwg(filer, fields[rows[i]]);
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const FieldTable& fields) {
-    DwgOrder rows(fields);
+Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const DwgRows& rows, void* object) {
     // The values staged in DWG order.
-    RowRoom<Staged> room(rows.size());
-    Staged* staged = room.data();
+    StagedRoom staged(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (readDwg(filer, fields[rows[i]], staged[i]) != Acad::eOk)
+        if (readDwg(filer, rows.field(i), staged[i]) != Acad::eOk)
             return filer->filerStatus();
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!isTaken(fields[rows[i]], staged[i])) {
+        if (!isTaken(rows.field(i), staged[i])) {
             filer->setFilerStatus(Acad::eDwgCorrupt);
             return Acad::eDwgCorrupt;
         }
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
-        store(fields[rows[i]], staged[i]);
+        store(rows.field(i), rows.valueIn(i, object), staged[i]);
     return Acad::eOk;
 }
 
@@ -326,7 +339,7 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
     }
     for (std::size_t row = 0; row < fields.size(); ++row) {
         if (isStored(fields[row]))
-            store(fields[row], staged[row]);
+            store(fields[row], fields[row].value, staged[row]);
     }
     return Acad::eOk;
 }
