@@ -2,6 +2,7 @@
  * text. */
 #include "dxf_groups.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -55,12 +56,26 @@ void appendNumber(std::string& text, long long value) {
 
 } // namespace
 
+namespace {
+
+bool isGroupBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
 std::string_view ovdb::trimmedGroup(std::string_view value) {
-    size_t begin = value.find_first_not_of(" \t");
-    if (begin == std::string_view::npos)
+    // A loop of its own: the values are short, and a search for either blank calls memchr
+    // once per character.
+    const char* begin = value.data();
+    const char* end = begin + value.size();
+    while (begin < end && isGroupBlank(*begin))
+        ++begin;
+    if (begin == end)
         return std::string_view();
-    size_t end = value.find_last_not_of(" \t");
-    return value.substr(begin, end - begin + 1);
+    while (isGroupBlank(end[-1]))
+        --end;
+    return std::string_view(begin, (size_t)(end - begin));
 }
 
 namespace {
@@ -197,18 +212,25 @@ bool ovdb::DxfGroups::refill() {
 }
 
 bool ovdb::DxfGroups::nextLine(std::string_view& line) {
-    const void* newline = nullptr;
+    // Most lines are a few characters long: they are looked through here, longer ones by
+    // memchr.
+    const size_t kShortLine = 16;
+    const char* newline = nullptr;
     for (;;) {
-        newline = m_at < m_text.size() ? memchr(m_text.data() + m_at, '\n', m_text.size() - m_at)
-                                       : nullptr;
+        const char* from = m_text.data() + m_at;
+        const size_t left = m_at < m_text.size() ? m_text.size() - m_at : 0;
+        const size_t near = std::min(left, kShortLine);
+        for (size_t i = 0; i < near && newline == nullptr; ++i)
+            newline = from[i] == '\n' ? from + i : nullptr;
+        if (newline == nullptr && left > near)
+            newline = (const char*)memchr(from + near, '\n', left - near);
         if (newline != nullptr || !refill())
             break;
     }
     if (m_at >= m_text.size())
         return false;
     const char* begin = m_text.data() + m_at;
-    size_t length =
-        newline != nullptr ? (size_t)((const char*)newline - begin) : m_text.size() - m_at;
+    size_t length = newline != nullptr ? (size_t)(newline - begin) : m_text.size() - m_at;
     m_at += length + (newline != nullptr ? 1 : 0);
     if (length > 0 && begin[length - 1] == '\r')
         --length;
@@ -217,21 +239,53 @@ bool ovdb::DxfGroups::nextLine(std::string_view& line) {
     return true;
 }
 
+namespace {
+
+const int kLowestCode = -5, kHighestCode = 1071;
+
+/* The group code of a code line: a whole number from kLowestCode to kHighestCode, blanks
+ * around it and a plus sign before it allowed (as dxfInteger reads it); false for anything
+ * else. A digit loop of its own, as every second line is one. */
+bool groupCodeOf(std::string_view line, int& code) {
+    line = ovdb::trimmedGroup(line);
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    if (at < end && *at == '+')
+        ++at;
+    const bool negative = at < end && *at == '-';
+    if (negative)
+        ++at;
+    if (at == end)
+        return false;
+    int value = 0;
+    for (; at < end; ++at) {
+        const unsigned digit = (unsigned)(unsigned char)*at - '0';
+        if (digit > 9)
+            return false;
+        // Past the highest code the value only has to stay out of range.
+        if (value <= kHighestCode)
+            value = value * 10 + (int)digit;
+    }
+    code = negative ? -value : value;
+    return code >= kLowestCode && code <= kHighestCode;
+}
+
+} // namespace
+
 ovdb::DxfGroups::Result ovdb::DxfGroups::next(DxfGroup& group) {
     const int kComment = 999;
-    const int kLowest = -5, kHighest = 1071;
     for (;;) {
         std::string_view codeLine;
         if (!nextLine(codeLine))
             return kEnd;
-        long long code = 0;
-        if (!dxfInteger(codeLine, code) || code < kLowest || code > kHighest)
+        int code = 0;
+        if (!groupCodeOf(codeLine, code))
             return kBadCode;
         if (!nextLine(group.value))
             return kNoValue;
         if (code == kComment)
             continue;
-        group.code = (int)code;
+        group.code = code;
         group.line = m_line;
         return kGroup;
     }
