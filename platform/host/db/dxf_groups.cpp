@@ -272,15 +272,39 @@ bool groupCodeOf(std::string_view line, int& code) {
 
 } // namespace
 
+bool ovdb::DxfGroups::quickCode(int& code) {
+    const size_t kMostDigits = 4;
+    const char* at = m_text.data() + m_at;
+    const char* const end = m_text.data() + m_text.size();
+    while (at < end && *at == ' ')
+        ++at;
+    const char* const digits = at;
+    int value = 0;
+    while (at < end && (size_t)(at - digits) < kMostDigits && (unsigned char)(*at - '0') <= 9)
+        value = value * 10 + (*at++ - '0');
+    if (at == digits || value > kHighestCode || at == end)
+        return false;
+    if (*at == '\r' && at + 1 < end && at[1] == '\n')
+        ++at;
+    if (*at != '\n')
+        return false;
+    m_at = (size_t)(at + 1 - m_text.data());
+    ++m_line;
+    code = value;
+    return true;
+}
+
 ovdb::DxfGroups::Result ovdb::DxfGroups::next(DxfGroup& group) {
     const int kComment = 999;
     for (;;) {
-        std::string_view codeLine;
-        if (!nextLine(codeLine))
-            return kEnd;
         int code = 0;
-        if (!groupCodeOf(codeLine, code))
-            return kBadCode;
+        if (!quickCode(code)) {
+            std::string_view codeLine;
+            if (!nextLine(codeLine))
+                return kEnd;
+            if (!groupCodeOf(codeLine, code))
+                return kBadCode;
+        }
         if (!nextLine(group.value))
             return kNoValue;
         if (code == kComment)
