@@ -3,9 +3,10 @@
 #include "entity_fields.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "entity_values.h"
@@ -35,14 +36,24 @@ bool isStored(const EntityField& field) {
  * stack (a class has a few rows); larger ones on the heap. */
 const std::size_t kFewRows = 16;
 
-/* Room for count values of T: on the stack for a few, else on the heap. */
+/* Room for count values of T, each made as T{}: on the stack for a few (only count of them
+ * made), else on the heap. */
 template <class T> class RowRoom {
 public:
-    explicit RowRoom(std::size_t count) : m_many(count > kFewRows ? count : 0) {}
-    T* data() { return m_many.empty() ? m_few.data() : m_many.data(); }
+    explicit RowRoom(std::size_t count) : m_many(count > kFewRows ? count : 0) {
+        if (m_many.empty())
+            m_made = std::uninitialized_value_construct_n(few(), count);
+    }
+    ~RowRoom() { std::destroy(few(), m_made); }
+    RowRoom(const RowRoom&) = delete;
+    RowRoom& operator=(const RowRoom&) = delete;
+    T* data() { return m_many.empty() ? few() : m_many.data(); }
 
 private:
-    std::array<T, kFewRows> m_few{};
+    T* few() { return std::launder(reinterpret_cast<T*>(m_few)); }
+
+    alignas(T) unsigned char m_few[kFewRows * sizeof(T)];
+    T* m_made = few(); // the end of the values made in m_few
     std::vector<T> m_many;
 };
 
@@ -67,14 +78,12 @@ private:
     std::size_t m_count = 0;
 };
 
-/* The staged values with the defaults of a DXF record. */
-std::vector<Staged> defaults(const FieldTable& fields) {
-    std::vector<Staged> staged(fields.size());
+/* Gives the staged values (one a row) the defaults of a DXF record. */
+void setDefaults(const FieldTable& fields, Staged* staged) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         staged[i].real = fields[i].byDefault;
         staged[i].integer = (int)fields[i].byDefault;
     }
-    return staged;
 }
 
 /* Whether the staged value of a row is one its check takes. */
@@ -290,8 +299,11 @@ Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields
 
 Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
                                   const FieldTable& fields) {
-    std::vector<Staged> staged = defaults(fields);
-    std::vector<bool> read(fields.size(), false);
+    RowRoom<Staged> stagedRoom(fields.size());
+    Staged* staged = stagedRoom.data();
+    setDefaults(fields, staged);
+    RowRoom<char> readRoom(fields.size()); // whether the row's group was read
+    char* read = readRoom.data();
     for (std::size_t first = 0; first < fields.size(); ++first) {
         if (!isMarker(fields[first]))
             continue;
@@ -315,7 +327,7 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
                 break;
             }
             takeDxf(filer, what, fields[row], item, staged[row]);
-            read[row] = true;
+            read[row] = 1;
         }
         if (filer->filerStatus() != Acad::eOk)
             return filer->filerStatus();
