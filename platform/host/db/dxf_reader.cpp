@@ -396,11 +396,13 @@ private:
     std::unique_ptr<ovdb::DxfGroups> m_groups;
     // The items of the groups at hand (items), kept from record to record so that reading a
     // record allocates nothing once they have grown: each item's text or chunk is kept in
-    // m_itemTexts or m_itemChunks, at the place m_itemPlaces holds for it.
+    // m_itemTexts or m_itemChunks, at the place m_itemPlaces holds for it (for the items
+    // of other types it is kNoPlace).
     std::vector<resbuf> m_items;
     ovdb::tstring m_itemTexts;
     std::string m_itemChunks;
     std::vector<size_t> m_itemPlaces;
+    static const size_t kNoPlace = SIZE_MAX;
     // The groups of the items at hand that a point given apart took, when one was (items).
     std::vector<char> m_pointTaken;
     bool m_pointsApart = false;
@@ -514,7 +516,7 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
         const int code = pair->code;
         resbuf item{};
         item.restype = (short)code;
-        size_t place = 0;
+        size_t place = kNoPlace;
         bool good = true;
         long long integer = 0;
         const DxfGroup* first = pair;
@@ -588,10 +590,11 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
     for (size_t i = 0; i < m_items.size(); ++i) {
         resbuf& item = m_items[i];
         item.rbnext = i + 1 < m_items.size() ? &m_items[i + 1] : nullptr;
-        const int type = acutGroupCodeType(item.restype);
-        if (type == RTSTR)
+        if (m_itemPlaces[i] == kNoPlace)
+            continue;
+        if (acutGroupCodeType(item.restype) == RTSTR)
             item.resval.rstring = &m_itemTexts[m_itemPlaces[i]];
-        else if (type == RTBINARY)
+        else
             item.resval.rbinary.buf = &m_itemChunks[m_itemPlaces[i]];
     }
     *list = m_items.empty() ? nullptr : m_items.data();
