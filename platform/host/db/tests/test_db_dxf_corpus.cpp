@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db_files.h"
+#include "db_line.h"
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 
@@ -198,6 +199,84 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
         const std::string message = ov::os::toDisk(ovdb_lastFileError());
         EXPECT_NE(message.find(", line "), std::string::npos) << message;
         EXPECT_NE(message.find(damage.message), std::string::npos) << message;
+    }
+}
+
+/* A file of release 12 of one LINE from (1.5, 2, 0), whose first code line (line 11) is the form
+ * given, after a comment group whose text is the padding. */
+std::string lineFileWithCode(const std::string& padding, const std::string& form) {
+    return "999\n" + padding + "\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n" + form +
+           "\n1.5\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n";
+}
+
+/* The start of the one line of the file's model space, or why it did not read. */
+std::string lineStartRead(const std::string& text) {
+    writeText("code.dxf", text);
+    AcDbDatabase db(false);
+    if (db.dxfIn(_T("code.dxf")) != Acad::eOk)
+        return ov::os::toDisk(ovdb_lastFileError());
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return "no model space";
+    const AcDbObjectIdArray ids = space->entityIds();
+    space->close();
+    AcDbLine* line = nullptr;
+    if (ids.length() != 1 || acdbOpenObject(line, ids[0], AcDb::kForRead) != Acad::eOk)
+        return "no line";
+    const AcGePoint3d start = line->startPoint();
+    line->close();
+    return start == AcGePoint3d(1.5, 2, 0) ? "read" : "another start";
+}
+
+class DxfCodeLines : public DbTest {};
+
+TEST_F(DxfCodeLines, CodesAreReadInTheFormsWritersUseAndOtherLinesAreRefusedAtTheirLine) {
+    // Blanks around a code, a plus sign, leading zeros and a carriage return are read; anything
+    // else on a code line, or a code out of -5 to 1071, is a bad group code at that line.
+    const struct {
+        const char* form;
+        bool read;
+    } forms[] = {
+        {" 10", true},
+        {"10", true},
+        {"+10", true},
+        {" 010 ", true},
+        {"\t10\t", true},
+        {" +10 ", true},
+        {"10\r", true},
+        {"00000000000000000010", true},
+        {"1e1", false},
+        {"10x", false},
+        {"", false},
+        {" ", false},
+        {"+", false},
+        {"-", false},
+        {"+ 10", false},
+        {"1 0", false},
+        {"0x0A", false},
+        {"1072", false},
+        {"-6", false},
+        {"10\r\r", false},
+        {"99999999999999999999", false},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.form);
+        const std::string read = lineStartRead(lineFileWithCode("", form.form));
+        if (form.read)
+            EXPECT_EQ(read, "read");
+        else
+            EXPECT_NE(read.find(", line 11: bad group code"), std::string::npos) << read;
+    }
+    // The file is read in pieces of 64 KiB: a code line cut between two pieces reads as one.
+    const size_t kPiece = 1 << 16;
+    const std::string unpadded = lineFileWithCode("", " 10");
+    const size_t codeAt = unpadded.find("\n 10\n") + 1;
+    for (size_t cut = 0; cut < 5; ++cut) {
+        SCOPED_TRACE(cut);
+        const std::string padding(kPiece - cut - codeAt, 'x');
+        EXPECT_EQ(lineStartRead(lineFileWithCode(padding, " 10")), "read");
+        const std::string refused = lineStartRead(lineFileWithCode(padding, " 1 0"));
+        EXPECT_NE(refused.find(", line 11: bad group code"), std::string::npos) << refused;
     }
 }
 
