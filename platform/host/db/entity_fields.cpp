@@ -17,6 +17,8 @@ namespace {
 
 /* A value read, before it is stored in its field. */
 struct Staged {
+    // Made by a constructor of its own: a value made as Staged{} is then not zeroed first.
+    Staged() {}
     AcGePoint3d point;
     AcGeVector3d vector = AcGeVector3d::kZAxis;
     double real = 0.0;
