@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -80,6 +81,40 @@ std::string_view ovdb::trimmedGroup(std::string_view value) {
 
 namespace {
 
+/* A real of the form most values have (a minus sign, at most 15 digits with a decimal point
+ * among them) into value, read as from_chars reads it: its digits and the power of ten of
+ * its point are exact doubles, and their quotient is rounded once, as from_chars rounds.
+ * False, leaving value, for any other form. */
+bool quickReal(std::string_view text, double& value) {
+    const size_t kMostDigits = 15;
+    static const double kPowersOfTen[kMostDigits + 1] = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at < end && *at == '-';
+    if (negative)
+        ++at;
+    unsigned long long digits = 0;
+    size_t count = 0, decimals = 0;
+    bool point = false;
+    for (; at < end; ++at) {
+        if (*at == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const unsigned digit = (unsigned)(unsigned char)*at - '0';
+        if (digit > 9 || ++count > kMostDigits)
+            return false;
+        digits = digits * 10 + digit;
+        decimals += point ? 1 : 0;
+    }
+    if (count == 0)
+        return false;
+    const double magnitude = (double)digits / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 /* A number of a DXF value: blanks around it and a plus sign before it allowed. */
 template <class Number> bool dxfNumber(std::string_view text, Number& value) {
     text = ovdb::trimmedGroup(text);
@@ -87,6 +122,10 @@ template <class Number> bool dxfNumber(std::string_view text, Number& value) {
         text.remove_prefix(1);
     if (text.empty())
         return false;
+    if constexpr (std::is_same_v<Number, double>) {
+        if (quickReal(text, value))
+            return true;
+    }
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
