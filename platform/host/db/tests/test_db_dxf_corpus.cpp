@@ -3,6 +3,8 @@
  * by type, in what was saved (and audits it clean); the forms other writers use (comments,
  * CR LF, data after EOF, records without handles) open; damaged files are refused with the line and
  * the reason. */
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -202,15 +204,17 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
     }
 }
 
-/* A file of release 12 of one LINE from (1.5, 2, 0), whose first code line (line 11) is the form
+/* A file of release 12 of one LINE from (x, 2, 0), whose first code line (line 11) is the form
  * given, after a comment group whose text is the padding. */
-std::string lineFileWithCode(const std::string& padding, const std::string& form) {
-    return "999\n" + padding + "\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n" + form +
-           "\n1.5\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n";
+std::string lineFileWithCode(const std::string& padding, const std::string& form,
+                             const std::string& x = "1.5") {
+    return "999\n" + padding + "\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n" + form + "\n" +
+           x + "\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n";
 }
 
-/* The start of the one line of the file's model space, or why it did not read. */
-std::string lineStartRead(const std::string& text) {
+/* "read" when the one line of the file's model space starts at (x, 2, 0), else what was read
+ * or why the file did not read. */
+std::string lineStartRead(const std::string& text, double x = 1.5) {
     writeText("code.dxf", text);
     AcDbDatabase db(false);
     if (db.dxfIn(_T("code.dxf")) != Acad::eOk)
@@ -225,7 +229,9 @@ std::string lineStartRead(const std::string& text) {
         return "no line";
     const AcGePoint3d start = line->startPoint();
     line->close();
-    return start == AcGePoint3d(1.5, 2, 0) ? "read" : "another start";
+    char read[64];
+    std::snprintf(read, sizeof read, "start x %.17g", start.x);
+    return start.x == x && start.y == 2 && start.z == 0 ? "read" : read;
 }
 
 class DxfCodeLines : public DbTest {};
@@ -277,6 +283,38 @@ TEST_F(DxfCodeLines, CodesAreReadInTheFormsWritersUseAndOtherLinesAreRefusedAtTh
         EXPECT_EQ(lineStartRead(lineFileWithCode(padding, " 10")), "read");
         const std::string refused = lineStartRead(lineFileWithCode(padding, " 1 0"));
         EXPECT_NE(refused.find(", line 11: bad group code"), std::string::npos) << refused;
+    }
+}
+
+TEST_F(DxfCodeLines, RealsReadAsTheNearestDoubleInEveryForm) {
+    // Blanks around it and a plus sign allowed, the rest as the C library reads it.
+    // (0.3, 2.675 and 4.35 are not their digits times a power of a tenth.)
+    const char* forms[] = {"0.1",
+                           "0.3",
+                           "2.675",
+                           "4.35",
+                           "-0",
+                           "1.",
+                           ".5",
+                           "-.5",
+                           "+2.5",
+                           " 2.5\t",
+                           "1e5",
+                           "-2.5E-3",
+                           "0.30000000000000004",
+                           "000.000000000000001",
+                           "123456789012345",
+                           "1234567890123456",
+                           "9007199254740993",
+                           "98765.4321012345",
+                           "-0.000001234567890123"};
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        std::string plain = form;
+        plain.erase(0, plain.find_first_not_of(" \t+"));
+        EXPECT_EQ(
+            lineStartRead(lineFileWithCode("", " 10", form), std::strtod(plain.c_str(), nullptr)),
+            "read");
     }
 }
 
