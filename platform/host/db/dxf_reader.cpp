@@ -384,13 +384,7 @@ private:
         return object != nullptr && (kindsOf(object->isA()) & kinds) != 0;
     }
     AcDbObjectId handleId(std::string_view value);
-    bool hasMarkers() const {
-        for (const DxfGroup& group : m_record) {
-            if (group.code == AcDb::kDxfSubclass)
-                return true;
-        }
-        return false;
-    }
+    bool hasMarkers() const { return m_marked; }
 
     const TCHAR* m_fileName;
     std::unique_ptr<ovdb::DxfGroups> m_groups;
@@ -413,6 +407,9 @@ private:
     ovdb::DxfTextDecoder m_decoder; // the values' code page, from the header
     const std::string* m_text;      // the text read, or null for the file
     std::vector<DxfGroup> m_record;
+    // Whether it has subclass markers: putting its groups in order adds a marker only to a
+    // record that has one.
+    bool m_marked = false;
     std::string_view m_recordName;   // its type (the group 0 value without blanks)
     std::string m_recordText;        // the values of the record at hand, one after another
     std::vector<size_t> m_valueEnds; // where each value of the record ends in that text
@@ -443,6 +440,7 @@ private:
 Acad::ErrorStatus DxfReader::advance() {
     m_record.clear();
     m_recordName = std::string_view();
+    m_marked = false;
     if (!m_hasNext)
         return Acad::eOk;
     // The values are kept in one text for the record (the file is read in pieces) and
@@ -482,6 +480,7 @@ Acad::ErrorStatus DxfReader::advance() {
             m_recordText.append(group.value.data(), group.value.size());
             ends.push_back(m_recordText.size());
             m_record.push_back(group);
+            m_marked = m_marked || group.code == AcDb::kDxfSubclass;
             break;
         }
     }
