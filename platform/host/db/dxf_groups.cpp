@@ -55,10 +55,6 @@ void appendNumber(std::string& text, long long value) {
     text.append(digits, end);
 }
 
-} // namespace
-
-namespace {
-
 bool isGroupBlank(char c) {
     return c == ' ' || c == '\t';
 }
