@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -17,6 +18,8 @@ namespace {
 
 /* A value read, before it is stored in its field. */
 struct Staged {
+    // Made by a constructor of its own: a value made as Staged{} is then not zeroed first.
+    Staged() {}
     AcGePoint3d point;
     AcGeVector3d vector = AcGeVector3d::kZAxis;
     double real = 0.0;
@@ -32,47 +35,37 @@ bool isStored(const EntityField& field) {
     return !isMarker(field) && field.kind != EntityField::kSkipped;
 }
 
-/* Records of up to this many DWG rows are staged on the stack (a class has a few rows);
+/* Records of up to this many rows are staged on the stack (a class has a few rows);
  * larger ones on the heap. */
 const std::size_t kFewRows = 16;
 
-/* Staged values for a record's count rows: on the stack for a few, else on the heap. Only
- * the count values are made, as a record is read once per object. */
-class StagedRoom {
+/* Room for count values of T, each made as T{}: on the stack for a few (only count of them
+ * made), else on the heap. */
+template <class T> class RowRoom {
 public:
-    explicit StagedRoom(std::size_t count) : m_count(count) {
-        if (count > kFewRows) {
-            m_many.resize(count);
-            m_values = m_many.data();
-            return;
-        }
-        for (std::size_t i = 0; i < count; ++i)
-            new (m_few + i * sizeof(Staged)) Staged;
-        m_values = std::launder(reinterpret_cast<Staged*>(m_few));
+    explicit RowRoom(std::size_t count) : m_many(count > kFewRows ? count : 0) {
+        if (m_many.empty())
+            m_made = std::uninitialized_value_construct_n(few(), count);
     }
-    ~StagedRoom() {
-        for (std::size_t i = 0; m_count <= kFewRows && i < m_count; ++i)
-            m_values[i].~Staged();
-    }
-    StagedRoom(const StagedRoom&) = delete;
-    StagedRoom& operator=(const StagedRoom&) = delete;
-    Staged& operator[](std::size_t i) { return m_values[i]; }
+    ~RowRoom() { std::destroy(few(), m_made); }
+    RowRoom(const RowRoom&) = delete;
+    RowRoom& operator=(const RowRoom&) = delete;
+    T* data() { return m_many.empty() ? few() : m_many.data(); }
 
 private:
-    alignas(Staged) unsigned char m_few[kFewRows * sizeof(Staged)];
-    std::vector<Staged> m_many;
-    std::size_t m_count;
-    Staged* m_values;
+    T* few() { return std::launder(reinterpret_cast<T*>(m_few)); }
+
+    alignas(T) unsigned char m_few[kFewRows * sizeof(T)];
+    T* m_made = few(); // the end of the values made in m_few
+    std::vector<T> m_many;
 };
 
-/* The staged values with the defaults of a DXF record. */
-std::vector<Staged> defaults(const FieldTable& fields) {
-    std::vector<Staged> staged(fields.size());
+/* Gives the staged values (one a row) the defaults of a DXF record. */
+void setDefaults(const FieldTable& fields, Staged* staged) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         staged[i].real = fields[i].byDefault;
         staged[i].integer = (int)fields[i].byDefault;
     }
-    return staged;
 }
 
 /* Whether the staged value of a row is one its check takes. */
@@ -277,7 +270,8 @@ Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields
 
 Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const DwgRows& rows, void* object) {
     // The values staged in DWG order.
-    StagedRoom staged(rows.size());
+    RowRoom<Staged> room(rows.size());
+    Staged* staged = room.data();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (readDwg(filer, rows.field(i), staged[i]) != Acad::eOk)
             return filer->filerStatus();
@@ -303,8 +297,11 @@ Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields
 
 Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
                                   const FieldTable& fields) {
-    std::vector<Staged> staged = defaults(fields);
-    std::vector<bool> read(fields.size(), false);
+    RowRoom<Staged> stagedRoom(fields.size());
+    Staged* staged = stagedRoom.data();
+    setDefaults(fields, staged);
+    RowRoom<char> readRoom(fields.size()); // whether the row's group was read
+    char* read = readRoom.data();
     for (std::size_t first = 0; first < fields.size(); ++first) {
         if (!isMarker(fields[first]))
             continue;
@@ -328,7 +325,7 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
                 break;
             }
             takeDxf(filer, what, fields[row], item, staged[row]);
-            read[row] = true;
+            read[row] = 1;
         }
         if (filer->filerStatus() != Acad::eOk)
             return filer->filerStatus();
