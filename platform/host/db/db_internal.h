@@ -21,7 +21,7 @@ struct ObjectSlot {
     AcDbObject* object = nullptr;
     // From a read's memory while a drawing file is read.
     static void* operator new(size_t bytes);
-    static void operator delete(void* memory);
+    static void operator delete(void* memory, size_t bytes);
 };
 
 /* The live slot of an id, or null. */

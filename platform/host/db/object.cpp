@@ -49,12 +49,12 @@ void* AcDbObject::operator new(size_t bytes, const std::nothrow_t&) noexcept {
     }
 }
 
-void AcDbObject::operator delete(void* memory) {
-    ovdb::releaseObjectMemory(memory);
+void AcDbObject::operator delete(void* memory, size_t bytes) {
+    ovdb::releaseObjectMemory(memory, bytes);
 }
 
 void AcDbObject::operator delete(void* memory, const std::nothrow_t&) noexcept {
-    ovdb::releaseObjectMemory(memory);
+    ovdb::releaseObjectMemory(memory, 0);
 }
 
 AcDbObjectId AcDbObject::objectId() const {

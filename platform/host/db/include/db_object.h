@@ -50,10 +50,11 @@ public:
     OV_RX_DECLARE_MEMBERS(AcDbObject);
     ~AcDbObject() override;
     /* Objects made while a drawing file is read take the read's memory, others the heap's
-     * (the nothrow form answers null when there is none). */
+     * (the nothrow form answers null when there is none). Deleting is told the object's
+     * size. */
     static void* operator new(size_t bytes);
     static void* operator new(size_t bytes, const std::nothrow_t&) noexcept;
-    static void operator delete(void* memory);
+    static void operator delete(void* memory, size_t bytes);
     static void operator delete(void* memory, const std::nothrow_t&) noexcept;
 
     /* Identity. Null ids and handle, and a null database, for objects in no database. */
