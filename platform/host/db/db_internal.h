@@ -137,7 +137,6 @@ struct ObjectAccess {
         object->m_writer = true;
         return Acad::eOk;
     }
-    static resbuf*& xdata(AcDbObject* object) { return object->m_xdata; }
     /* Marks an object read from a drawing file as erased, telling no one. */
     static void setErasedFlag(AcDbObject* object) { object->m_erased = true; }
     /* Drawing readers link what they read: a record into its table, an entity into its
