@@ -27,6 +27,9 @@ void ovdb::callWriteHook(AcDbObject* object) {
         gWriteHook(object);
 }
 
+// The part every object shares: identity, owner, open state and the pointer to the rare parts.
+static_assert(sizeof(AcDbObject) <= 48, "the shared part of an object is small");
+
 AcDbObject::AcDbObject() = default;
 
 /* An object deleted while its database still holds it leaves an empty slot behind, so its
