@@ -24,7 +24,7 @@ const size_t kLargestArenaBlock = size_t(64) << 20;
 const unsigned kArenaGranuleBits = 16;
 const size_t kArenaGranuleBytes = size_t(1) << kArenaGranuleBits;
 // Objects, slots and index entries take up to this many bytes for each byte of the file they
-// are read from (text DXF about 2.6, the binary file about 3.8: lines, the smallest records).
+// are read from (text DXF about 1.8, the binary file about 2.6: lines, the smallest records).
 const size_t kArenaBytesPerFileByte = 4;
 // Pieces keep malloc's alignment; the block's head takes the first such step.
 const size_t kArenaAlignment = alignof(std::max_align_t);
