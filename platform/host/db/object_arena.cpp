@@ -148,15 +148,16 @@ struct ovdb::ObjectArenaScope::Arena {
         void* memory = nullptr;
         if (posix_memalign(&memory, huge ? kArenaHugePageBytes : kArenaGranuleBytes, size) != 0)
             return false;
+        // Advice only: without huge pages the block serves as it is. Given before the block is
+        // first touched, so that its first huge page is one too.
+        if (huge)
+            madvise(memory, size, MADV_HUGEPAGE);
         auto* started = new (memory) ObjectArenaBlock;
         started->bytes = size;
         if (!mapArenaBlock(started, size, started)) {
             std::free(memory);
             return false;
         }
-        // Advice only: without huge pages the block serves as it is.
-        if (huge)
-            madvise(memory, size, MADV_HUGEPAGE);
         retire();
         block = started;
         next = static_cast<char*>(memory) + kArenaAlignment;
