@@ -208,8 +208,8 @@ private:
     void setPersistentReactors(const AcDbObjectIdArray& reactors);
     /* A copy of the transient reactors, for telling them safely while they change. */
     std::vector<AcDbObjectReactor*> transientReactors() const;
-    /* The extended data (null for none), and setting it (the object takes the chain and
-     * releases the one it had; no storage is made for none). */
+    /* The extended data (null for none), and setting it: the object takes the chain, and the
+     * one it had is the caller's to release or keep (no storage is made for none). */
     resbuf* xdataChain() const { return m_rare.get() != nullptr ? m_rare.get()->xdata : nullptr; }
     void setXdataChain(resbuf* chain);
     /* Sets the extension dictionary (no storage is made for the null id). */
