@@ -53,7 +53,7 @@ namespace ovdb {
 
 HandleIndex::~HandleIndex() {
     for (size_t i = 0; i < m_capacity; ++i)
-        releaseObjectMemory(m_places[i].page);
+        releaseObjectMemory(m_places[i].page, sizeof(Page));
 }
 
 size_t HandleIndex::home(Adesk::UInt64 number) const {
