@@ -167,6 +167,8 @@ public:
     }
     const unsigned char* data() const { return m_bytes.data() + m_begin; }
     size_t size() const { return m_end - m_begin; }
+    /* The open file (null before open). */
+    std::FILE* file() const { return m_file; }
     /* True when the window holds the rest of the file. */
     bool atEnd() const { return m_atEnd; }
     void use(size_t count) { m_begin += count; }
@@ -501,7 +503,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
 
     // The file is read piece by piece, each piece's objects read before the next piece: the
     // first piece holds the header (read again from a larger one until it is whole).
-    ovdb::ObjectArenaScope arena(ovdb::drawingArenaBytes(fileName));
+    ovdb::ObjectArenaScope arena(ovdb::drawingArenaBytes(window.file()));
     Reader reader;
     AcDbObjectId tables[7];
     Adesk::UInt32 count = 0, index = 0;

@@ -1517,6 +1517,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
                    ? status
                    : ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be read"), fileName);
     }
+    const size_t arenaBytes = ovdb::drawingArenaBytes(file);
     // Text DXF is read in pieces; binary DXF is turned into text first.
     std::string converted;
     const bool binary = ovdb::isBinaryDxf(start);
@@ -1536,7 +1537,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
     }
     Acad::ErrorStatus status = Acad::eOk;
     {
-        ovdb::ObjectArenaScope arena(ovdb::drawingArenaBytes(fileName));
+        ovdb::ObjectArenaScope arena(arenaBytes);
         DxfReader reader(fileName, binary ? &converted : nullptr, file);
         status = reader.read();
         if (status == Acad::eOk) {

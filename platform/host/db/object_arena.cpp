@@ -14,8 +14,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "os_path.h"
-
 namespace {
 
 const size_t kArenaHugePageBytes = size_t(2) << 20;
@@ -197,9 +195,9 @@ void ovdb::releaseObjectMemory(void* memory, size_t bytes) {
         freeArenaBlock(block);
 }
 
-size_t ovdb::drawingArenaBytes(const TCHAR* fileName) {
+size_t ovdb::drawingArenaBytes(std::FILE* file) {
     struct stat status {};
-    if (fileName == nullptr || stat(ov::os::nativePath(fileName).c_str(), &status) != 0)
+    if (file == nullptr || fstat(fileno(file), &status) != 0)
         return 0;
     return static_cast<size_t>(status.st_size) * kArenaBytesPerFileByte;
 }

@@ -5,8 +5,7 @@
 #pragma once
 
 #include <cstddef>
-
-#include <tchar.h>
+#include <cstdio>
 
 namespace ovdb {
 
@@ -20,9 +19,9 @@ void* objectMemory(size_t bytes);
  * back and its read is over; any thread may give back. */
 void releaseObjectMemory(void* memory, size_t bytes);
 
-/* The arena bytes a read of the drawing file is expected to take: a multiple of its size (0
- * when it cannot be seen). */
-size_t drawingArenaBytes(const TCHAR* fileName);
+/* The arena bytes a read of the open drawing file is expected to take: a multiple of its size
+ * (0 when it cannot be seen). */
+size_t drawingArenaBytes(std::FILE* file);
 
 /* While one lives, objectMemory on its thread draws from its arena: blocks of about
  * expectedBytes (huge pages from 2 MB on, at most 64 MB a block, more blocks as needed).
