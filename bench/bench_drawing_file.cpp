@@ -88,7 +88,8 @@ bool compare(const std::string& folder, int lines) {
                      save.peer, kAllowed);
 
     const bench::Medians fresh =
-        bench::freshMedians({"--time", "dwg", dwg}, {"--time", "dxf", dxf}, runs);
+        bench::freshMedians({"--time", "dwg", dwg}, {"--time", "dxf", dxf},
+                            lines > kSizes[0] ? bench::kLongFreshRuns : bench::kFreshRuns);
     bench::reportRow(("binary open: " + count + " lines").c_str(), fresh.ours, "DXF read",
                      fresh.peer, kAllowed);
 

@@ -156,8 +156,9 @@ bool compare(int lines, std::vector<std::unique_ptr<AcDbDatabase>>& kept) {
                      kAllowed);
     // Both read the file the host wrote: the same groups for both.
     db.reset();
-    const bench::Medians fresh = bench::freshMedians({"--time", "ours", kOurs, count},
-                                                     {"--time", "dxflib", kOurs, count}, runs);
+    const bench::Medians fresh =
+        bench::freshMedians({"--time", "ours", kOurs, count}, {"--time", "dxflib", kOurs, count},
+                            lines > kSizes[0] ? bench::kLongFreshRuns : bench::kFreshRuns);
     bench::reportRow(("DXF read: " + count + " lines").c_str(), fresh.ours, "dxflib", fresh.peer,
                      kAllowed);
     const bench::Medians read =

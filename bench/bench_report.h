@@ -49,6 +49,11 @@ inline double peakBytes() {
 }
 
 const int kRuns = 5;
+/* Runs of work timed in a fresh process each, short work and work of seconds: a process's
+ * first work varies more from run to run than work repeated in one process (where its memory
+ * comes from, the machine's load while it starts), so more runs give its median. */
+const int kFreshRuns = 11;
+const int kLongFreshRuns = 5;
 
 /* The median CPU time of runs runs of work (kRuns unless told; long work runs fewer times);
  * work answers false when it failed, and then the answer is a negative time. */

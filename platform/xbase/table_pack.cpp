@@ -4,8 +4,10 @@
  * full disk) leaves the table as it was. */
 #include "xbase_table.h"
 
-#include <memory>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <memory>
 
 #include "file_io.h"
 #include "memo_file.h"
@@ -98,6 +100,9 @@ int Table::pack() {
     ::close(fd_);
     fd_ = newTable.release();
     cache_->drop();
+    /* The new descriptor holds the replacement's write lock, and a read lock of the table went
+     * with the old one: the table holds the read lock again, or none, as before packing. */
+    flock(fd_, locked_ ? LOCK_SH : LOCK_UN);
     if (newMemo) {
         newMemo->setPath(memo_->path());
         memo_.reset(memoKeeper.release());

@@ -145,13 +145,12 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
         return Acad::eAlreadyInDb;
     if (handle.isNull())
         return Acad::eInvalidInput;
-    ovdb::ObjectSlot* slot = m_impl->byHandle.find(handle.value());
-    if (slot == nullptr) {
-        m_impl->byHandle.makeRoom(handle.value());
-        slot = ovdb::newSlot(this, handle);
-        m_impl->byHandle.add(slot);
-    } else if (slot->object != nullptr)
+    ovdb::ObjectSlot** place = m_impl->byHandle.roomFor(handle.value());
+    if (*place == nullptr)
+        m_impl->byHandle.fill(place, ovdb::newSlot(this, handle));
+    else if ((*place)->object != nullptr)
         return Acad::eDuplicateKey;
+    ovdb::ObjectSlot* slot = *place;
     if (handle.value() >= m_impl->nextHandle)
         m_impl->nextHandle = handle.value() + 1;
     ovdb::attach(slot, object);
@@ -165,19 +164,20 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
     id = AcDbObjectId();
     if (handle.isNull())
         return Acad::eInvalidInput;
-    ovdb::ObjectSlot* slot = m_impl->byHandle.find(handle.value());
-    if (slot != nullptr) {
+    if (!createIfNotFound) {
+        const ovdb::ObjectSlot* slot = m_impl->byHandle.find(handle.value());
+        if (slot == nullptr)
+            return Acad::eKeyNotFound;
         id = ovdb::idOf(slot);
         return Acad::eOk;
     }
-    if (!createIfNotFound)
-        return Acad::eKeyNotFound;
-    m_impl->byHandle.makeRoom(handle.value());
-    slot = ovdb::newSlot(this, handle);
-    m_impl->byHandle.add(slot);
-    if (handle.value() >= m_impl->nextHandle)
-        m_impl->nextHandle = handle.value() + 1;
-    id = ovdb::idOf(slot);
+    ovdb::ObjectSlot** place = m_impl->byHandle.roomFor(handle.value());
+    if (*place == nullptr) {
+        m_impl->byHandle.fill(place, ovdb::newSlot(this, handle));
+        if (handle.value() >= m_impl->nextHandle)
+            m_impl->nextHandle = handle.value() + 1;
+    }
+    id = ovdb::idOf(*place);
     return Acad::eOk;
 }
 

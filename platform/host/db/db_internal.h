@@ -21,7 +21,7 @@ struct ObjectSlot {
     AcDbObject* object = nullptr;
     // From a read's memory while a drawing file is read.
     static void* operator new(size_t bytes);
-    static void operator delete(void* memory);
+    static void operator delete(void* memory, size_t bytes);
 };
 
 /* The live slot of an id, or null. */
@@ -137,7 +137,6 @@ struct ObjectAccess {
         object->m_writer = true;
         return Acad::eOk;
     }
-    static resbuf*& xdata(AcDbObject* object) { return object->m_xdata; }
     /* Marks an object read from a drawing file as erased, telling no one. */
     static void setErasedFlag(AcDbObject* object) { object->m_erased = true; }
     /* Drawing readers link what they read: a record into its table, an entity into its

@@ -92,28 +92,28 @@ inline TagLayout layoutOf(unsigned char tag) {
  * written. */
 class Sink {
 public:
-    explicit Sink(std::vector<unsigned char>& out) : m_out(out) {}
+    explicit Sink(std::vector<unsigned char>& out) : m_out(&out) {}
     void reserve(size_t more) {
-        if (m_out.capacity() - m_out.size() < more)
-            m_out.reserve(std::max(m_out.capacity() * 2, m_out.size() + more));
+        if (m_out->capacity() - m_out->size() < more)
+            m_out->reserve(std::max(m_out->capacity() * 2, m_out->size() + more));
     }
-    void byte(unsigned char value) { m_out.push_back(value); }
+    void byte(unsigned char value) { m_out->push_back(value); }
     void bytes(const unsigned char* data, size_t count) {
         reserve(count);
-        m_out.insert(m_out.end(), data, data + count);
+        m_out->insert(m_out->end(), data, data + count);
     }
     // Leaves count bytes to be filled in later through at.
     void skip(size_t count) {
         reserve(count);
-        m_out.resize(m_out.size() + count);
+        m_out->resize(m_out->size() + count);
     }
-    unsigned char* at(size_t position) { return m_out.data() + position; }
-    size_t size() const { return m_out.size(); }
+    unsigned char* at(size_t position) { return m_out->data() + position; }
+    size_t size() const { return m_out->size(); }
     // Forgets what was written from position on.
-    void cut(size_t position) { m_out.resize(position); }
+    void cut(size_t position) { m_out->resize(position); }
 
 private:
-    std::vector<unsigned char>& m_out;
+    std::vector<unsigned char>* m_out;
 };
 
 /* Writes into room of a known size: bytes that do not fit are counted, not written. */
@@ -361,87 +361,104 @@ struct ChunkEnd {
     size_t out;
 };
 
-/* Expands the items of [at, end); topLevel: nested blocks are allowed there, expanded in
- * place unless keptBlocks is given (see expandItems). With lastChunk, the end of each whole
- * top-level chunk item is recorded there. */
+/* Expands one item whose tag has been read, other than a nested block (a nested block's tag
+ * is an unknown one here). Inlined into the loops below: it runs for every item. */
 template <class Out>
-Acad::ErrorStatus expandRange(const unsigned char* at, const unsigned char* end, bool topLevel,
-                              std::vector<ovdb::KeptBlock>* keptBlocks, Out& out,
-                              ChunkEnd* lastChunk = nullptr) {
+__attribute__((always_inline)) inline Acad::ErrorStatus
+expandItem(unsigned char tag, const unsigned char*& at, const unsigned char* end, Out& out) {
+    if (tag == kShortDouble) {
+        out.byte(ovdb::kDouble);
+        return takeShortDouble(at, end, out);
+    }
+    if (tag == kShortTriple)
+        return takeTriple(at, end, out);
+    const TagLayout layout = layoutOf(tag);
+    if (layout.kind == Kind::kUnknown)
+        return Acad::eDwgCorrupt;
+    if (layout.kind == Kind::kRaw) {
+        if (static_cast<size_t>(end - at) < layout.width)
+            return Acad::eInvalidCount;
+        out.byte(tag);
+        out.bytes(at, layout.width);
+        at += layout.width;
+        return Acad::eOk;
+    }
+    uint64_t number = 0;
+    const Acad::ErrorStatus status = takeNumber(at, end, number);
+    if (status != Acad::eOk)
+        return status;
+    if (layout.kind == Kind::kSigned)
+        number = (number >> 1) ^ (0 - (number & 1)); // zigzag back
+    if (!fits(number, layout.width, layout.kind == Kind::kSigned))
+        return Acad::eDwgCorrupt;
+    out.byte(tag);
+    putFixed(out, number, layout.width);
+    if (layout.kind == Kind::kCounted) {
+        if (static_cast<uint64_t>(end - at) < number)
+            return Acad::eInvalidCount;
+        out.bytes(at, number);
+        at += number;
+    }
+    return Acad::eOk;
+}
+
+/* Expands the items of a nested block, [at, end). The sink is worked on as a copy: its fields
+ * then stay in registers instead of being read again after every byte written. */
+template <class Out>
+Acad::ErrorStatus expandNestedRange(const unsigned char* at, const unsigned char* end, Out& sink) {
+    Out out = sink;
+    Acad::ErrorStatus status = Acad::eOk;
+    while (at < end && status == Acad::eOk) {
+        const unsigned char tag = *at++;
+        status = expandItem(tag, at, end, out);
+    }
+    sink = out;
+    return status;
+}
+
+/* Expands the items of a top-level stream, [at, end): nested blocks are expanded in place
+ * unless keptBlocks is given (see expandItems). With lastChunk, the end of each whole chunk
+ * item is recorded there. */
+Acad::ErrorStatus expandTopLevel(const unsigned char* at, const unsigned char* end,
+                                 std::vector<ovdb::KeptBlock>* keptBlocks, Sink& out,
+                                 ChunkEnd* lastChunk = nullptr) {
     while (at < end) {
         const unsigned char tag = *at++;
-        if (tag == kShortDouble) {
-            out.byte(ovdb::kDouble);
-            const Acad::ErrorStatus status = takeShortDouble(at, end, out);
+        if (tag != kNestedItems) {
+            const Acad::ErrorStatus status = expandItem(tag, at, end, out);
             if (status != Acad::eOk)
                 return status;
-            continue;
-        }
-        if (tag == kShortTriple) {
-            const Acad::ErrorStatus status = takeTriple(at, end, out);
-            if (status != Acad::eOk)
-                return status;
-            continue;
-        }
-        if (tag == kNestedItems && topLevel) {
-            uint64_t size = 0;
-            Acad::ErrorStatus status = takeNumber(at, end, size);
-            if (status != Acad::eOk)
-                return status;
-            if (static_cast<uint64_t>(end - at) < size)
-                return Acad::eInvalidCount;
-            if (keptBlocks != nullptr) {
-                keptBlocks->push_back({out.size(), at, static_cast<size_t>(size)});
-                out.byte(ovdb::kBytes);
-                putFixed(out, 0, 4);
-                at += size;
-                if (lastChunk != nullptr)
-                    *lastChunk = {at, out.size()};
-                continue;
-            }
-            out.byte(ovdb::kBytes);
-            const size_t lengthAt = out.size();
-            putFixed(out, 0, 4);
-            status = expandRange(at, at + size, false, nullptr, out);
-            if (status != Acad::eOk)
-                return status;
-            const uint64_t length = out.size() - lengthAt - 4;
-            if (!fits(length, 4, false))
-                return Acad::eDwgCorrupt;
-            for (size_t i = 0; i < 4; ++i)
-                *out.at(lengthAt + i) = static_cast<unsigned char>(length >> (8 * i));
-            at += size;
-            continue;
-        }
-        const TagLayout layout = layoutOf(tag);
-        if (layout.kind == Kind::kUnknown)
-            return Acad::eDwgCorrupt;
-        if (layout.kind == Kind::kRaw) {
-            if (static_cast<size_t>(end - at) < layout.width)
-                return Acad::eInvalidCount;
-            out.byte(tag);
-            out.bytes(at, layout.width);
-            at += layout.width;
-            continue;
-        }
-        uint64_t number = 0;
-        const Acad::ErrorStatus status = takeNumber(at, end, number);
-        if (status != Acad::eOk)
-            return status;
-        if (layout.kind == Kind::kSigned)
-            number = (number >> 1) ^ (0 - (number & 1)); // zigzag back
-        if (!fits(number, layout.width, layout.kind == Kind::kSigned))
-            return Acad::eDwgCorrupt;
-        out.byte(tag);
-        putFixed(out, number, layout.width);
-        if (layout.kind == Kind::kCounted) {
-            if (static_cast<uint64_t>(end - at) < number)
-                return Acad::eInvalidCount;
-            out.bytes(at, number);
-            at += number;
             if (lastChunk != nullptr && tag == ovdb::kBytes)
                 *lastChunk = {at, out.size()};
+            continue;
         }
+        uint64_t size = 0;
+        Acad::ErrorStatus status = takeNumber(at, end, size);
+        if (status != Acad::eOk)
+            return status;
+        if (static_cast<uint64_t>(end - at) < size)
+            return Acad::eInvalidCount;
+        if (keptBlocks != nullptr) {
+            keptBlocks->push_back({out.size(), at, static_cast<size_t>(size)});
+            out.byte(ovdb::kBytes);
+            putFixed(out, 0, 4);
+            at += size;
+            if (lastChunk != nullptr)
+                *lastChunk = {at, out.size()};
+            continue;
+        }
+        out.byte(ovdb::kBytes);
+        const size_t lengthAt = out.size();
+        putFixed(out, 0, 4);
+        status = expandNestedRange(at, at + size, out);
+        if (status != Acad::eOk)
+            return status;
+        const uint64_t length = out.size() - lengthAt - 4;
+        if (!fits(length, 4, false))
+            return Acad::eDwgCorrupt;
+        for (size_t i = 0; i < 4; ++i)
+            *out.at(lengthAt + i) = static_cast<unsigned char>(length >> (8 * i));
+        at += size;
     }
     return Acad::eOk;
 }
@@ -466,13 +483,13 @@ Acad::ErrorStatus ovdb::expandItems(const unsigned char* compact, size_t size,
                                     std::vector<KeptBlock>* keptBlocks) {
     Sink out(fixed);
     out.reserve(keptBlocks != nullptr ? size / 2 : 2 * size);
-    return expandRange(compact, compact + size, true, keptBlocks, out);
+    return expandTopLevel(compact, compact + size, keptBlocks, out);
 }
 
 Acad::ErrorStatus ovdb::expandNested(const unsigned char* block, size_t size, unsigned char* room,
                                      size_t roomSize, size_t& expandedSize) {
     RoomSink out(room, roomSize);
-    const Acad::ErrorStatus status = expandRange(block, block + size, false, nullptr, out);
+    const Acad::ErrorStatus status = expandNestedRange(block, block + size, out);
     expandedSize = out.size();
     return status;
 }
@@ -484,7 +501,7 @@ Acad::ErrorStatus ovdb::expandToLastChunk(const unsigned char* compact, size_t s
     const size_t start = out.size();
     ChunkEnd lastChunk{compact, start};
     const Acad::ErrorStatus status =
-        expandRange(compact, compact + size, true, &keptBlocks, out, &lastChunk);
+        expandTopLevel(compact, compact + size, &keptBlocks, out, &lastChunk);
     if (status == Acad::eDwgCorrupt)
         return status;
     // What follows the last whole chunk item waits for the rest of the stream; the kept

@@ -23,6 +23,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "dwg_compact.h"
+#include "dwg_recent_ids.h"
 #include "object_arena.h"
 #include "os_path.h"
 
@@ -166,6 +167,8 @@ public:
     }
     const unsigned char* data() const { return m_bytes.data() + m_begin; }
     size_t size() const { return m_end - m_begin; }
+    /* The open file (null before open). */
+    std::FILE* file() const { return m_file; }
     /* True when the window holds the rest of the file. */
     bool atEnd() const { return m_atEnd; }
     void use(size_t count) { m_begin += count; }
@@ -207,6 +210,8 @@ struct ReadVariable {
 /* The reader's state; the database is deleted unless the read hands it over. */
 struct Reader {
     AcDbDatabase* fresh = new AcDbDatabase(false);
+    // The ids of the handles the objects name, shared by their filers.
+    ovdb::RecentIds recentIds{fresh};
     std::vector<ReadVariable> variables;
     // The compact file's nested blocks, left compact (expandItems), and the next one to meet.
     std::vector<ovdb::KeptBlock> keptBlocks;
@@ -331,6 +336,7 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
                                (unsigned)index);
 
     AcDbDwgFiler objectFiler(std::move(data), AcDb::kFileFiler, fresh);
+    objectFiler.setRecentIds(&recentIds);
     AcDbObject* object = nullptr;
     Acad::ErrorStatus status = ovdb::dwgInObject(&objectFiler, object, lastClass);
     if (status == Acad::eOk && !objectFiler.atEnd())
@@ -497,7 +503,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
 
     // The file is read piece by piece, each piece's objects read before the next piece: the
     // first piece holds the header (read again from a larger one until it is whole).
-    ovdb::ObjectArenaScope arena(ovdb::drawingArenaBytes(fileName));
+    ovdb::ObjectArenaScope arena(ovdb::drawingArenaBytes(window.file()));
     Reader reader;
     AcDbObjectId tables[7];
     Adesk::UInt32 count = 0, index = 0;
@@ -544,6 +550,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
             filer.setFilerStatus(Acad::eInvalidCount);
             return reader.corrupt(filer, _T("object list"));
         }
+        // The next piece's items reuse this one's room.
+        items = filer.releaseBytes();
         status = window.more();
         if (status != Acad::eOk)
             return status;

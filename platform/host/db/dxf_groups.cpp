@@ -2,8 +2,10 @@
  * text. */
 #include "dxf_groups.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -53,17 +55,61 @@ void appendNumber(std::string& text, long long value) {
     text.append(digits, end);
 }
 
+bool isGroupBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 } // namespace
 
 std::string_view ovdb::trimmedGroup(std::string_view value) {
-    size_t begin = value.find_first_not_of(" \t");
-    if (begin == std::string_view::npos)
+    // A loop of its own: the values are short, and a search for either blank calls memchr
+    // once per character.
+    const char* begin = value.data();
+    const char* end = begin + value.size();
+    while (begin < end && isGroupBlank(*begin))
+        ++begin;
+    if (begin == end)
         return std::string_view();
-    size_t end = value.find_last_not_of(" \t");
-    return value.substr(begin, end - begin + 1);
+    while (isGroupBlank(end[-1]))
+        --end;
+    return std::string_view(begin, (size_t)(end - begin));
 }
 
 namespace {
+
+/* A real of the form most values have (a minus sign, at most 15 digits with a decimal point
+ * among them) into value, read as from_chars reads it: its digits and the power of ten of
+ * its point are exact doubles, and their quotient is rounded once, as from_chars rounds.
+ * False, leaving value, for any other form. */
+bool quickReal(std::string_view text, double& value) {
+    const size_t kMostDigits = 15;
+    static const double kPowersOfTen[kMostDigits + 1] = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at < end && *at == '-';
+    if (negative)
+        ++at;
+    unsigned long long digits = 0;
+    size_t count = 0, decimals = 0;
+    bool point = false;
+    for (; at < end; ++at) {
+        if (*at == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const unsigned digit = (unsigned)(unsigned char)*at - '0';
+        if (digit > 9 || ++count > kMostDigits)
+            return false;
+        digits = digits * 10 + digit;
+        decimals += point ? 1 : 0;
+    }
+    if (count == 0)
+        return false;
+    const double magnitude = (double)digits / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
 
 /* A number of a DXF value: blanks around it and a plus sign before it allowed. */
 template <class Number> bool dxfNumber(std::string_view text, Number& value) {
@@ -72,6 +118,10 @@ template <class Number> bool dxfNumber(std::string_view text, Number& value) {
         text.remove_prefix(1);
     if (text.empty())
         return false;
+    if constexpr (std::is_same_v<Number, double>) {
+        if (quickReal(text, value))
+            return true;
+    }
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
@@ -197,18 +247,25 @@ bool ovdb::DxfGroups::refill() {
 }
 
 bool ovdb::DxfGroups::nextLine(std::string_view& line) {
-    const void* newline = nullptr;
+    // Most lines are a few characters long: they are looked through here, longer ones by
+    // memchr.
+    const size_t kShortLine = 16;
+    const char* newline = nullptr;
     for (;;) {
-        newline = m_at < m_text.size() ? memchr(m_text.data() + m_at, '\n', m_text.size() - m_at)
-                                       : nullptr;
+        const char* from = m_text.data() + m_at;
+        const size_t left = m_at < m_text.size() ? m_text.size() - m_at : 0;
+        const size_t near = std::min(left, kShortLine);
+        for (size_t i = 0; i < near && newline == nullptr; ++i)
+            newline = from[i] == '\n' ? from + i : nullptr;
+        if (newline == nullptr && left > near)
+            newline = (const char*)memchr(from + near, '\n', left - near);
         if (newline != nullptr || !refill())
             break;
     }
     if (m_at >= m_text.size())
         return false;
     const char* begin = m_text.data() + m_at;
-    size_t length =
-        newline != nullptr ? (size_t)((const char*)newline - begin) : m_text.size() - m_at;
+    size_t length = newline != nullptr ? (size_t)(newline - begin) : m_text.size() - m_at;
     m_at += length + (newline != nullptr ? 1 : 0);
     if (length > 0 && begin[length - 1] == '\r')
         --length;
@@ -217,21 +274,77 @@ bool ovdb::DxfGroups::nextLine(std::string_view& line) {
     return true;
 }
 
+namespace {
+
+const int kLowestCode = -5, kHighestCode = 1071;
+
+/* The group code of a code line: a whole number from kLowestCode to kHighestCode, blanks
+ * around it and a plus sign before it allowed (as dxfInteger reads it); false for anything
+ * else. A digit loop of its own, as every second line is one. */
+bool groupCodeOf(std::string_view line, int& code) {
+    line = ovdb::trimmedGroup(line);
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    if (at < end && *at == '+')
+        ++at;
+    const bool negative = at < end && *at == '-';
+    if (negative)
+        ++at;
+    if (at == end)
+        return false;
+    int value = 0;
+    for (; at < end; ++at) {
+        const unsigned digit = (unsigned)(unsigned char)*at - '0';
+        if (digit > 9)
+            return false;
+        // Past the highest code the value only has to stay out of range.
+        if (value <= kHighestCode)
+            value = value * 10 + (int)digit;
+    }
+    code = negative ? -value : value;
+    return code >= kLowestCode && code <= kHighestCode;
+}
+
+} // namespace
+
+bool ovdb::DxfGroups::quickCode(int& code) {
+    const size_t kMostDigits = 4;
+    const char* at = m_text.data() + m_at;
+    const char* const end = m_text.data() + m_text.size();
+    while (at < end && *at == ' ')
+        ++at;
+    const char* const digits = at;
+    int value = 0;
+    while (at < end && (size_t)(at - digits) < kMostDigits && (unsigned char)(*at - '0') <= 9)
+        value = value * 10 + (*at++ - '0');
+    if (at == digits || value > kHighestCode || at == end)
+        return false;
+    if (*at == '\r' && at + 1 < end && at[1] == '\n')
+        ++at;
+    if (*at != '\n')
+        return false;
+    m_at = (size_t)(at + 1 - m_text.data());
+    ++m_line;
+    code = value;
+    return true;
+}
+
 ovdb::DxfGroups::Result ovdb::DxfGroups::next(DxfGroup& group) {
     const int kComment = 999;
-    const int kLowest = -5, kHighest = 1071;
     for (;;) {
-        std::string_view codeLine;
-        if (!nextLine(codeLine))
-            return kEnd;
-        long long code = 0;
-        if (!dxfInteger(codeLine, code) || code < kLowest || code > kHighest)
-            return kBadCode;
+        int code = 0;
+        if (!quickCode(code)) {
+            std::string_view codeLine;
+            if (!nextLine(codeLine))
+                return kEnd;
+            if (!groupCodeOf(codeLine, code))
+                return kBadCode;
+        }
         if (!nextLine(group.value))
             return kNoValue;
         if (code == kComment)
             continue;
-        group.code = (int)code;
+        group.code = code;
         group.line = m_line;
         return kGroup;
     }

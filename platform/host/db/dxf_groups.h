@@ -54,6 +54,10 @@ public:
 private:
     /* The next line without its end, or false at the end of the text. */
     bool nextLine(std::string_view& line);
+    /* Takes a code line of the usual form (spaces, at most four digits of a code, the line's
+     * end) into code when the text at hand holds it whole; false, taking nothing, for any
+     * other (which nextLine and the full reading of a code then take). */
+    bool quickCode(int& code);
     /* Reads more of the file, keeping what was not taken yet; false at its end. */
     bool refill();
 

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "db_attribute.h"
 #include "db_blockreference.h"
@@ -57,6 +58,7 @@ namespace {
 
 using ovdb::DxfGroup;
 using ovdb::trimmedGroup;
+using namespace std::literals::string_view_literals;
 
 const int kDxfPaperSpaceFlag = 67; // 1: the entity is in paper space
 
@@ -155,6 +157,43 @@ AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
     return AcDbHandle();
 }
 
+/* The kinds of class the reader asks a class about, as bits. */
+enum DxfClassKind : unsigned {
+    kDxfObjectKind = 1,
+    kDxfEntityKind = 2,
+    kDxfVertexKind = 4,
+    kDxfAttributeKind = 8,
+    kDxfBlockReferenceKind = 16,
+    kDxfVertexOwnerKind = 32, // polylines and meshes: their VERTEX records follow them
+    kDxfGroupKind = 64,
+    kDxfDictionaryKind = 128,
+    kDxfBlockRecordKind = 256,
+};
+
+/* The kinds the class (null: none) is of. */
+unsigned dxfClassKinds(const AcRxClass* objectClass) {
+    if (objectClass == nullptr)
+        return 0;
+    const std::pair<AcRxClass*, unsigned> kinds[] = {
+        {AcDbObject::desc(), kDxfObjectKind},
+        {AcDbEntity::desc(), kDxfEntityKind},
+        {AcDbVertex::desc(), kDxfVertexKind},
+        {AcDbAttribute::desc(), kDxfAttributeKind},
+        {AcDbBlockReference::desc(), kDxfBlockReferenceKind},
+        {AcDbGroup::desc(), kDxfGroupKind},
+        {AcDbDictionary::desc(), kDxfDictionaryKind},
+        {AcDbBlockTableRecord::desc(), kDxfBlockRecordKind},
+    };
+    unsigned found = 0;
+    if (ovdb::isVertexOwnerClass(objectClass))
+        found |= kDxfVertexOwnerKind;
+    for (const auto& kind : kinds) {
+        if (objectClass->isDerivedFrom(kind.first))
+            found |= kind.second;
+    }
+    return found;
+}
+
 /* A message of the reader, cut at its size. */
 using MessageText = TCHAR[300];
 void formatMessage(MessageText& message, const TCHAR* format, va_list args) {
@@ -203,10 +242,11 @@ private:
     }
     /* Loads the next record into m_record (empty at the end of the text). */
     Acad::ErrorStatus advance();
-    bool at(const char* name) const { return !m_record.empty() && m_recordName == name; }
+    bool at(std::string_view name) const { return !m_record.empty() && m_recordName == name; }
     /* True at a record that ends a run of entity or object records. */
     bool atStructure() const {
-        for (const char* name : {"ENDSEC", "ENDBLK", "EOF", "SECTION", "BLOCK", "ENDTAB"}) {
+        for (std::string_view name :
+             {"ENDSEC"sv, "ENDBLK"sv, "EOF"sv, "SECTION"sv, "BLOCK"sv, "ENDTAB"sv}) {
             if (at(name))
                 return true;
         }
@@ -330,24 +370,33 @@ private:
      * subclasses of later releases hold them. */
     void orderOldAttribute();
     AcRxClass* findClass(const std::string& recordName);
-    AcDbObjectId handleId(std::string_view value);
-    bool hasMarkers() const {
-        for (const DxfGroup& group : m_record) {
-            if (group.code == AcDb::kDxfSubclass)
-                return true;
-        }
-        return false;
+    /* The kinds the class is of (dxfClassKinds), found once per class. */
+    unsigned kindsOf(const AcRxClass* objectClass) {
+        if (objectClass == nullptr)
+            return 0;
+        auto known = m_classKinds.find(objectClass);
+        if (known == m_classKinds.end())
+            known = m_classKinds.emplace(objectClass, dxfClassKinds(objectClass)).first;
+        return known->second;
     }
+    /* True when the object (null: none) is of one of the kinds. */
+    bool hasKind(const AcDbObject* object, unsigned kinds) {
+        return object != nullptr && (kindsOf(object->isA()) & kinds) != 0;
+    }
+    AcDbObjectId handleId(std::string_view value);
+    bool hasMarkers() const { return m_marked; }
 
     const TCHAR* m_fileName;
     std::unique_ptr<ovdb::DxfGroups> m_groups;
     // The items of the groups at hand (items), kept from record to record so that reading a
     // record allocates nothing once they have grown: each item's text or chunk is kept in
-    // m_itemTexts or m_itemChunks, at the place m_itemPlaces holds for it.
+    // m_itemTexts or m_itemChunks, at the place m_itemPlaces holds for it (for the items
+    // of other types it is kNoPlace).
     std::vector<resbuf> m_items;
     ovdb::tstring m_itemTexts;
     std::string m_itemChunks;
     std::vector<size_t> m_itemPlaces;
+    static const size_t kNoPlace = SIZE_MAX;
     // The groups of the items at hand that a point given apart took, when one was (items).
     std::vector<char> m_pointTaken;
     bool m_pointsApart = false;
@@ -358,6 +407,9 @@ private:
     ovdb::DxfTextDecoder m_decoder; // the values' code page, from the header
     const std::string* m_text;      // the text read, or null for the file
     std::vector<DxfGroup> m_record;
+    // Whether it has subclass markers: putting its groups in order adds a marker only to a
+    // record that has one.
+    bool m_marked = false;
     std::string_view m_recordName;   // its type (the group 0 value without blanks)
     std::string m_recordText;        // the values of the record at hand, one after another
     std::vector<size_t> m_valueEnds; // where each value of the record ends in that text
@@ -367,9 +419,16 @@ private:
     bool m_handseedSet = false;
     AcDbDatabase* m_fresh = new AcDbDatabase(false);
     std::vector<AcDbObjectId> m_groupIds; // the groups read, checked once every object is there
-    std::map<std::string, ovdb::tstring> m_classNames;        // CLASSES: DXF name to class name
-    std::map<std::string, AcRxClass*> m_classes;              // record names looked up
-    std::map<std::string, AcRxClass*, std::less<>> m_markers; // subclass markers looked up
+    std::map<std::string, ovdb::tstring> m_classNames; // CLASSES: DXF name to class name
+    std::map<std::string, AcRxClass*> m_classes;       // record names looked up
+    // A subclass marker looked up: the class it names and that class's DXF name, if any.
+    struct Marker {
+        AcRxClass* marked = nullptr;
+        bool named = false;
+        ovdb::tstring dxfName;
+    };
+    std::map<std::string, Marker, std::less<>> m_markers;        // subclass markers looked up
+    std::unordered_map<const AcRxClass*, unsigned> m_classKinds; // kindsOf
     std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
     std::set<std::string> m_proxyTypes;
     std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout
@@ -381,6 +440,7 @@ private:
 Acad::ErrorStatus DxfReader::advance() {
     m_record.clear();
     m_recordName = std::string_view();
+    m_marked = false;
     if (!m_hasNext)
         return Acad::eOk;
     // The values are kept in one text for the record (the file is read in pieces) and
@@ -420,6 +480,7 @@ Acad::ErrorStatus DxfReader::advance() {
             m_recordText.append(group.value.data(), group.value.size());
             ends.push_back(m_recordText.size());
             m_record.push_back(group);
+            m_marked = m_marked || group.code == AcDb::kDxfSubclass;
             break;
         }
     }
@@ -454,7 +515,7 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
         const int code = pair->code;
         resbuf item{};
         item.restype = (short)code;
-        size_t place = 0;
+        size_t place = kNoPlace;
         bool good = true;
         long long integer = 0;
         const DxfGroup* first = pair;
@@ -528,10 +589,11 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
     for (size_t i = 0; i < m_items.size(); ++i) {
         resbuf& item = m_items[i];
         item.rbnext = i + 1 < m_items.size() ? &m_items[i + 1] : nullptr;
-        const int type = acutGroupCodeType(item.restype);
-        if (type == RTSTR)
+        if (m_itemPlaces[i] == kNoPlace)
+            continue;
+        if (acutGroupCodeType(item.restype) == RTSTR)
             item.resval.rstring = &m_itemTexts[m_itemPlaces[i]];
-        else if (type == RTBINARY)
+        else
             item.resval.rbinary.buf = &m_itemChunks[m_itemPlaces[i]];
     }
     *list = m_items.empty() ? nullptr : m_items.data();
@@ -617,11 +679,10 @@ AcRxClass* DxfReader::classOf(const std::string& recordName, bool entity) {
     if (known == m_classes.end())
         known = m_classes.emplace(recordName, findClass(recordName)).first;
     AcRxClass* found = known->second;
-    if (found == nullptr ||
-        !found->isDerivedFrom(entity ? AcDbEntity::desc() : AcDbObject::desc()) ||
-        (!entity && found->isDerivedFrom(AcDbEntity::desc())))
-        return nullptr;
-    return found;
+    const unsigned kinds = kindsOf(found);
+    const bool fits = entity ? (kinds & kDxfEntityKind) != 0
+                             : (kinds & (kDxfObjectKind | kDxfEntityKind)) == kDxfObjectKind;
+    return fits ? found : nullptr;
 }
 
 AcRxClass* DxfReader::findClass(const std::string& recordName) {
@@ -664,7 +725,7 @@ Acad::ErrorStatus DxfReader::add(AcDbObject* object, AcDbHandle handle, AcDbObje
         delete object;
         return error(line(), Acad::eBadDxfSequence, _T("handle used twice"));
     }
-    if (AcDbGroup::cast(object) != nullptr)
+    if (hasKind(object, kDxfGroupKind))
         m_groupIds.push_back(id);
     return Acad::eOk;
 }
@@ -706,7 +767,6 @@ Acad::ErrorStatus DxfReader::readRecord(AcRxClass* objectClass, AcDbObjectId& id
 
 Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id) {
     const AcDbHandle handle = recordHandle(m_record);
-    const std::string name(trimmedGroup(m_record[0].value));
     Acad::ErrorStatus status = Acad::eOk;
     AcDbObject* object = objectClass != nullptr ? AcDbObject::cast(objectClass->create()) : nullptr;
     std::vector<DxfGroup> shared;
@@ -734,7 +794,7 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
     filedIn(object, shared.data(), shared.data() + shared.size(), status);
     ovdb::clearFileError();
     object->close();
-    m_proxyTypes.insert(name);
+    m_proxyTypes.emplace(m_recordName);
     return advance();
 }
 
@@ -1055,7 +1115,7 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         const std::string name(trimmedGroup(m_record[0].value));
         // A table among entities or objects is a broken structure, not a record to keep: kept,
         // it would be written back and read as a second table.
-        if (name == "TABLE")
+        if (name == "TABLE"sv)
             return error(line(), Acad::eBadDxfSequence, _T("TABLE outside the TABLES section"));
         // The entity's groups are put in place first: the paper-space flag is one of them.
         if (entities)
@@ -1069,18 +1129,18 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
             if (!hasMarkers())
                 applyElevation();
         }
-        if (entities && !vertexOwner.isNull() && name == "SEQEND") {
+        if (entities && !vertexOwner.isNull() && name == "SEQEND"sv) {
             status = advance();
             vertexOwner = AcDbObjectId();
             continue;
         }
         const bool afterReference =
-            !vertexOwner.isNull() && ovdb::peek(vertexOwner)->isKindOf(AcDbBlockReference::desc());
-        if (entities && name == "ATTRIB" && afterReference) {
+            !vertexOwner.isNull() && hasKind(ovdb::peek(vertexOwner), kDxfBlockReferenceKind);
+        if (entities && name == "ATTRIB"sv && afterReference) {
             status = vertexRecord(vertexOwner);
             continue;
         }
-        if (entities && name == "VERTEX") {
+        if (entities && name == "VERTEX"sv) {
             // A vertex belongs to the polyline or mesh before it; alone it has no place.
             if (vertexOwner.isNull()) {
                 note(line(), _T("VERTEX %s without its polyline is left out"),
@@ -1094,19 +1154,20 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         noteUnended(vertexOwner);
         vertexOwner = AcDbObjectId();
         // An attribute without its block reference is kept as the record it is.
-        AcRxClass* objectClass = name == "ATTRIB" ? nullptr : classOf(name, entities);
+        AcRxClass* objectClass = name == "ATTRIB"sv ? nullptr : classOf(name, entities);
         AcRxClass* marked = entities && objectClass != nullptr ? markedClass(name) : nullptr;
-        if (marked != nullptr && marked->isDerivedFrom(AcDbEntity::desc()))
+        if ((kindsOf(marked) & kDxfEntityKind) != 0)
             objectClass = marked;
         // Under another spelling of their names (classes are found regardless of case), a
         // vertex without its polyline is left out, an attribute kept as the record it is.
-        if (objectClass != nullptr && objectClass->isDerivedFrom(AcDbVertex::desc())) {
+        const unsigned kinds = kindsOf(objectClass);
+        if ((kinds & kDxfVertexKind) != 0) {
             note(line(), _T("%s %s without its polyline is left out"),
                  textOf(name, m_decoder).c_str(), recordHandleText().c_str());
             status = advance();
             continue;
         }
-        if (objectClass != nullptr && objectClass->isDerivedFrom(AcDbAttribute::desc()))
+        if ((kinds & kDxfAttributeKind) != 0)
             objectClass = nullptr;
         AcDbObjectId id;
         status = readOrKeep(objectClass, entities, id);
@@ -1114,29 +1175,29 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
             return status;
         AcDbObject* object = ovdb::peek(id);
         if (!entities) {
-            if (m_namedObjects.isNull() && object->isKindOf(AcDbDictionary::desc()))
+            if (m_namedObjects.isNull() && hasKind(object, kDxfDictionaryKind))
                 m_namedObjects = id;
             continue;
         }
         AcDbObjectId owner = block;
         if (owner.isNull()) {
-            auto* ownerBlock = AcDbBlockTableRecord::cast(ovdb::peek(object->ownerId()));
-            if (ownerBlock != nullptr)
+            if (hasKind(ovdb::peek(object->ownerId()), kDxfBlockRecordKind))
                 owner = object->ownerId();
             else if (paper) // the block table has it since makeMissing
                 AcDbSymbolTable::cast(ovdb::peek(m_tables[0]))->getAt(ACDB_PAPER_SPACE, owner);
             else
                 owner = m_fresh->modelSpaceId();
         }
-        auto* home = AcDbBlockTableRecord::cast(ovdb::peek(owner));
-        if (home == nullptr)
+        AcDbObject* ownerObject = ovdb::peek(owner);
+        if (!hasKind(ownerObject, kDxfBlockRecordKind))
             return error(line(), Acad::eBadDxfSequence, _T("entity outside any block"));
+        auto* home = static_cast<AcDbBlockTableRecord*>(ownerObject);
         object->setOwnerId(owner);
         ObjectAccess::appendEntity(home, id);
-        if (ovdb::hasVertexRecords(AcDbEntity::cast(object)) ||
-            object->isKindOf(AcDbBlockReference::desc()))
+        // A block reference's attributes follow it as its polyline's vertices do.
+        if (hasKind(object, kDxfVertexOwnerKind | kDxfBlockReferenceKind))
             vertexOwner = id;
-        else if (name == "POLYLINE" && object->isAProxy())
+        else if (name == "POLYLINE"sv && object->isAProxy())
             status = keepVertexRecords(object);
     }
     if (status == Acad::eOk)
@@ -1149,7 +1210,7 @@ void DxfReader::orderEntityRecord(const std::string& name) {
         return;
     ovdb::placeEntityMarker(m_record);
     // Vertices and attributes are the host's; the classes of modules read their own order.
-    if (name == "VERTEX" || name == "ATTRIB" || ovrx_isHostClass(classOf(name, true)))
+    if (name == "VERTEX"sv || name == "ATTRIB"sv || ovrx_isHostClass(classOf(name, true)))
         ovdb::gatherEntityGroups(m_record);
 }
 
@@ -1230,13 +1291,17 @@ AcRxClass* DxfReader::markedClass(const std::string& recordName) {
         std::string_view name = trimmedGroup(group.value);
         auto known = m_markers.find(name);
         if (known == m_markers.end()) {
-            AcRxClass* marked =
+            Marker marker;
+            marker.marked =
                 AcRxClass::cast(acrxClassDictionary()->at(textOf(name, m_decoder).c_str()));
-            known = m_markers.emplace(std::string(name), marked).first;
+            marker.named = marker.marked != nullptr && marker.marked->dxfName() != nullptr;
+            if (marker.named)
+                marker.dxfName = marker.marked->dxfName();
+            known = m_markers.emplace(std::string(name), std::move(marker)).first;
         }
-        AcRxClass* marked = known->second;
-        if (marked != nullptr && marked->dxfName() != nullptr && wanted == marked->dxfName())
-            found = marked;
+        const Marker& marker = known->second;
+        if (marker.named && wanted == marker.dxfName)
+            found = marker.marked;
     }
     if (found != nullptr || hasMarkers())
         return found;
@@ -1452,6 +1517,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
                    ? status
                    : ovdb::fileError(Acad::eFileAccessErr, _T("%s: cannot be read"), fileName);
     }
+    const size_t arenaBytes = ovdb::drawingArenaBytes(file);
     // Text DXF is read in pieces; binary DXF is turned into text first.
     std::string converted;
     const bool binary = ovdb::isBinaryDxf(start);
@@ -1471,7 +1537,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const TCHAR* fileName) {
     }
     Acad::ErrorStatus status = Acad::eOk;
     {
-        ovdb::ObjectArenaScope arena(ovdb::drawingArenaBytes(fileName));
+        ovdb::ObjectArenaScope arena(arenaBytes);
         DxfReader reader(fileName, binary ? &converted : nullptr, file);
         status = reader.read();
         if (status == Acad::eOk) {

@@ -335,13 +335,11 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     TCHAR* layerName = recordName(m_layer);
     filer->writeItem(AcDb::kDxfLayerName, layerName != nullptr ? layerName : _T("0"));
     free(layerName);
-    static const std::vector<KeptGroup> none;
-    const std::vector<KeptGroup>& keptGroups =
-        m_keptGroups.get() != nullptr ? *m_keptGroups.get() : none;
+    const std::vector<ovdb::KeptDxfGroup>& keptGroups = keptDxfGroups();
     TCHAR* linetypeName = recordName(m_linetype);
     // The name as it was read while the linetype is still the one of that name.
     const TCHAR* written = linetypeName;
-    for (const KeptGroup& group : keptGroups) {
+    for (const ovdb::KeptDxfGroup& group : keptGroups) {
         if (group.code == AcDb::kDxfLinetypeName && linetypeName != nullptr &&
             _tcsicmp(group.text.c_str(), linetypeName) == 0)
             written = group.text.c_str();
@@ -357,7 +355,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfLinetypeScale, m_linetypeScale);
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
-    for (const KeptGroup& group : keptGroups) {
+    for (const ovdb::KeptDxfGroup& group : keptGroups) {
         if (group.code == AcDb::kDxfLinetypeName)
             continue; // written above
         switch (acutGroupCodeType(group.code)) {
@@ -391,7 +389,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     AcDbObjectId byLayer;
     if (findRecord(home, false, kByLayer, byLayer) == Acad::eOk)
         m_linetype = byLayer;
-    std::vector<KeptGroup> kept;
+    std::vector<ovdb::KeptDxfGroup> kept;
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
         AcDbObjectId id;
@@ -408,7 +406,8 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
                 TCHAR* name = recordName(id);
                 if (name == nullptr || _tcscmp(name, item.resval.rstring) != 0 ||
                     _tcsicmp(name, kByLayer) == 0)
-                    kept.push_back(KeptGroup{item.restype, 0, AcDbObjectId(), item.resval.rstring});
+                    kept.push_back(
+                        ovdb::KeptDxfGroup{item.restype, 0, AcDbObjectId(), item.resval.rstring});
                 free(name);
             }
             break;
@@ -436,7 +435,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         case ovdb::kDxfPlotStyleId:
         case ovdb::kDxfColorName:
         case ovdb::kDxfTransparency: {
-            KeptGroup group{item.restype, 0, AcDbObjectId(), {}};
+            ovdb::KeptDxfGroup group{item.restype, 0, AcDbObjectId(), {}};
             switch (acutGroupCodeType(item.restype)) {
             case RTSTR:
                 group.text = item.resval.rstring;
@@ -456,18 +455,11 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         }
         default:
             filer->pushBackItem();
-            keepGroups(std::move(kept));
+            keepDxfGroups(std::move(kept));
             return filer->filerStatus();
         }
         assertWriteEnabled();
     }
-    keepGroups(std::move(kept));
+    keepDxfGroups(std::move(kept));
     return filer->filerStatus();
-}
-
-void AcDbEntity::keepGroups(std::vector<KeptGroup> kept) {
-    if (kept.empty())
-        m_keptGroups.reset();
-    else
-        m_keptGroups.make() = std::move(kept);
 }

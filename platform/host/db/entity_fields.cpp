@@ -3,9 +3,11 @@
 #include "entity_fields.h"
 
 #include <algorithm>
-#include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "entity_values.h"
@@ -16,6 +18,8 @@ namespace {
 
 /* A value read, before it is stored in its field. */
 struct Staged {
+    // Made by a constructor of its own: a value made as Staged{} is then not zeroed first.
+    Staged() {}
     AcGePoint3d point;
     AcGeVector3d vector = AcGeVector3d::kZAxis;
     double real = 0.0;
@@ -31,50 +35,37 @@ bool isStored(const EntityField& field) {
     return !isMarker(field) && field.kind != EntityField::kSkipped;
 }
 
-/* Tables of up to this many rows are filed with the rows' order and staged values on the
- * stack (a class has a few rows); larger ones on the heap. */
+/* Records of up to this many rows are staged on the stack (a class has a few rows);
+ * larger ones on the heap. */
 const std::size_t kFewRows = 16;
 
-/* Room for count values of T: on the stack for a few, else on the heap. */
+/* Room for count values of T, each made as T{}: on the stack for a few (only count of them
+ * made), else on the heap. */
 template <class T> class RowRoom {
 public:
-    explicit RowRoom(std::size_t count) : m_many(count > kFewRows ? count : 0) {}
-    T* data() { return m_many.empty() ? m_few.data() : m_many.data(); }
+    explicit RowRoom(std::size_t count) : m_many(count > kFewRows ? count : 0) {
+        if (m_many.empty())
+            m_made = std::uninitialized_value_construct_n(few(), count);
+    }
+    ~RowRoom() { std::destroy(few(), m_made); }
+    RowRoom(const RowRoom&) = delete;
+    RowRoom& operator=(const RowRoom&) = delete;
+    T* data() { return m_many.empty() ? few() : m_many.data(); }
 
 private:
-    std::array<T, kFewRows> m_few{};
+    T* few() { return std::launder(reinterpret_cast<T*>(m_few)); }
+
+    alignas(T) unsigned char m_few[kFewRows * sizeof(T)];
+    T* m_made = few(); // the end of the values made in m_few
     std::vector<T> m_many;
 };
 
-/* The rows filed in DWG, in their DWG order. */
-class DwgOrder {
-public:
-    explicit DwgOrder(const FieldTable& fields) : m_room(fields.size()) {
-        std::size_t* rows = m_room.data();
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (isStored(fields[i]) && fields[i].dwgPlace != EntityField::kNoDwg)
-                rows[m_count++] = i;
-        }
-        std::sort(rows, rows + m_count, [&](std::size_t a, std::size_t b) {
-            return fields[a].dwgPlace < fields[b].dwgPlace;
-        });
-    }
-    std::size_t size() const { return m_count; }
-    std::size_t operator[](std::size_t i) { return m_room.data()[i]; }
-
-private:
-    RowRoom<std::size_t> m_room;
-    std::size_t m_count = 0;
-};
-
-/* The staged values with the defaults of a DXF record. */
-std::vector<Staged> defaults(const FieldTable& fields) {
-    std::vector<Staged> staged(fields.size());
+/* Gives the staged values (one a row) the defaults of a DXF record. */
+void setDefaults(const FieldTable& fields, Staged* staged) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         staged[i].real = fields[i].byDefault;
         staged[i].integer = (int)fields[i].byDefault;
     }
-    return staged;
 }
 
 /* Whether the staged value of a row is one its check takes. */
@@ -88,26 +79,27 @@ bool isTaken(const EntityField& field, const Staged& value) {
     return true;
 }
 
-void store(const EntityField& field, const Staged& value) {
+/* Stores the staged value of a row in the row's field, at target. */
+void store(const EntityField& field, void* target, const Staged& value) {
     if (field.kind == EntityField::kReal && field.stored != nullptr) {
-        *static_cast<double*>(field.value) = field.stored(value.real);
+        *static_cast<double*>(target) = field.stored(value.real);
         return;
     }
     switch (field.kind) {
     case EntityField::kPoint:
-        *static_cast<AcGePoint3d*>(field.value) = value.point;
+        *static_cast<AcGePoint3d*>(target) = value.point;
         break;
     case EntityField::kNormal:
-        *static_cast<AcGeVector3d*>(field.value) = value.vector;
+        *static_cast<AcGeVector3d*>(target) = value.vector;
         break;
     case EntityField::kReal:
-        *static_cast<double*>(field.value) = value.real;
+        *static_cast<double*>(target) = value.real;
         break;
     case EntityField::kInt16:
-        *static_cast<int*>(field.value) = value.integer;
+        *static_cast<int*>(target) = value.integer;
         break;
     case EntityField::kText:
-        *static_cast<std::basic_string<TCHAR>*>(field.value) = value.text;
+        *static_cast<std::basic_string<TCHAR>*>(target) = value.text;
         break;
     default:
         break;
@@ -253,30 +245,45 @@ FieldTable circleFields(AcGePoint3d& center, double& radius, double& thickness,
             {F::kNormal, AcDb::kDxfNormalX, &normal, 3, normal != AcGeVector3d::kZAxis}};
 }
 
-Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields) {
-    DwgOrder rows(fields);
+DwgRows::DwgRows(const FieldTable& fields, const void* object, std::size_t size) {
+    const char* start = static_cast<const char*>(object);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!isStored(fields[i]) || fields[i].dwgPlace == EntityField::kNoDwg)
+            continue;
+        const std::ptrdiff_t offset = static_cast<const char*>(fields[i].value) - start;
+        assert(offset >= 0 && std::size_t(offset) < size);
+        (void)size;
+        Row row{fields[i], i, offset};
+        row.field.value = nullptr;
+        m_rows.push_back(row);
+    }
+    std::sort(m_rows.begin(), m_rows.end(),
+              [](const Row& a, const Row& b) { return a.field.dwgPlace < b.field.dwgPlace; });
+}
+
+Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields,
+                                   const DwgRows& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         writeDwg(filer, fields[rows[i]]);
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const FieldTable& fields) {
-    DwgOrder rows(fields);
+Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const DwgRows& rows, void* object) {
     // The values staged in DWG order.
     RowRoom<Staged> room(rows.size());
     Staged* staged = room.data();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (readDwg(filer, fields[rows[i]], staged[i]) != Acad::eOk)
+        if (readDwg(filer, rows.field(i), staged[i]) != Acad::eOk)
             return filer->filerStatus();
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!isTaken(fields[rows[i]], staged[i])) {
+        if (!isTaken(rows.field(i), staged[i])) {
             filer->setFilerStatus(Acad::eDwgCorrupt);
             return Acad::eDwgCorrupt;
         }
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
-        store(fields[rows[i]], staged[i]);
+        store(rows.field(i), rows.valueIn(i, object), staged[i]);
     return Acad::eOk;
 }
 
@@ -290,8 +297,11 @@ Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields
 
 Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
                                   const FieldTable& fields) {
-    std::vector<Staged> staged = defaults(fields);
-    std::vector<bool> read(fields.size(), false);
+    RowRoom<Staged> stagedRoom(fields.size());
+    Staged* staged = stagedRoom.data();
+    setDefaults(fields, staged);
+    RowRoom<char> readRoom(fields.size()); // whether the row's group was read
+    char* read = readRoom.data();
     for (std::size_t first = 0; first < fields.size(); ++first) {
         if (!isMarker(fields[first]))
             continue;
@@ -315,7 +325,7 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
                 break;
             }
             takeDxf(filer, what, fields[row], item, staged[row]);
-            read[row] = true;
+            read[row] = 1;
         }
         if (filer->filerStatus() != Acad::eOk)
             return filer->filerStatus();
@@ -326,7 +336,7 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
     }
     for (std::size_t row = 0; row < fields.size(); ++row) {
         if (isStored(fields[row]))
-            store(fields[row], staged[row]);
+            store(fields[row], fields[row].value, staged[row]);
     }
     return Acad::eOk;
 }

@@ -55,12 +55,42 @@ struct EntityField {
 
 using FieldTable = std::vector<EntityField>;
 
-/* Writes the fields that have a DWG place, in that order. Answers the filer's status. */
-Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields);
-/* Reads the fields in their DWG order and stores them when all are read and good: a zero
- * normal stops the read, a refused value is found after the last field; both set
- * eDwgCorrupt on the filer. Answers the filer's status (eDwgCorrupt for a refused value). */
-Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const FieldTable& fields);
+/* The rows of a class's table that DWG files, in their DWG order, each with its value's
+ * place in the object. The kinds, places and checks of a class's rows are the same for every
+ * object of the class, and its values are members of the object: the class makes this once,
+ * from the table of the first object filed. */
+class DwgRows {
+public:
+    /* From the table of the object, whose class takes size bytes. */
+    DwgRows(const FieldTable& fields, const void* object, std::size_t size);
+    std::size_t size() const { return m_rows.size(); }
+    /* The table's row of DWG row i. */
+    std::size_t operator[](std::size_t i) const { return m_rows[i].tableRow; }
+    /* DWG row i, its value not set. */
+    const EntityField& field(std::size_t i) const { return m_rows[i].field; }
+    /* The value of DWG row i in an object of the class. */
+    void* valueIn(std::size_t i, void* object) const {
+        return static_cast<char*>(object) + m_rows[i].offset;
+    }
+
+private:
+    struct Row {
+        EntityField field;
+        std::size_t tableRow;
+        std::ptrdiff_t offset;
+    };
+    std::vector<Row> m_rows;
+};
+
+/* Writes the fields that have a DWG place, in that order (rows made for the table's class).
+ * Answers the filer's status. */
+Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields,
+                                   const DwgRows& rows);
+/* Reads the fields of the object's rows in their DWG order and stores them when all are read
+ * and good: a zero normal stops the read, a refused value is found after the last field;
+ * both set eDwgCorrupt on the filer. Answers the filer's status (eDwgCorrupt for a refused
+ * value). */
+Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const DwgRows& rows, void* object);
 /* Writes the rows marked for DXF in their order, the markers included. */
 Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields);
 /* Reads the subclasses of the table: each marker must come next (eBadDxfSequence, "missing
@@ -73,15 +103,23 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const 
 
 /* Defines the four filing members of CLASS from its member filedFields(): the part of its
  * base class BASE first (its first failure answered), then the table as the calls above file
- * it; WHAT names the entity in the DXF reader's messages ("a circle"). */
+ * it (its DWG rows made once, from the first object filed); WHAT names the entity in the DXF
+ * reader's messages ("a circle"). */
 #define OVDB_DEFINE_TABLE_FILING(CLASS, BASE, WHAT)                                                \
     Acad::ErrorStatus CLASS::dwgOutFields(AcDbDwgFiler* filer) const {                             \
         const Acad::ErrorStatus status = BASE::dwgOutFields(filer);                                \
-        return status != Acad::eOk ? status : ovdb::dwgOutFieldTable(filer, filedFields());        \
+        if (status != Acad::eOk)                                                                   \
+            return status;                                                                         \
+        const ovdb::FieldTable fields = filedFields();                                             \
+        static const ovdb::DwgRows rows(fields, this, sizeof(CLASS));                              \
+        return ovdb::dwgOutFieldTable(filer, fields, rows);                                        \
     }                                                                                              \
     Acad::ErrorStatus CLASS::dwgInFields(AcDbDwgFiler* filer) {                                    \
         const Acad::ErrorStatus status = BASE::dwgInFields(filer);                                 \
-        return status != Acad::eOk ? status : ovdb::dwgInFieldTable(filer, filedFields());         \
+        if (status != Acad::eOk)                                                                   \
+            return status;                                                                         \
+        static const ovdb::DwgRows rows(filedFields(), this, sizeof(CLASS));                       \
+        return ovdb::dwgInFieldTable(filer, rows, this);                                           \
     }                                                                                              \
     Acad::ErrorStatus CLASS::dxfOutFields(AcDbDxfFiler* filer) const {                             \
         const Acad::ErrorStatus status = BASE::dxfOutFields(filer);                                \

@@ -27,6 +27,12 @@ Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal) {
     AcGeVector3d read;
     if (filer->readVector3d(&read) != Acad::eOk)
         return filer->filerStatus();
+    // Most normals are +z (either zero signed), its own unit vector: no length is taken for
+    // them unless the tolerance counts a unit length as zero.
+    if (read.x == 0.0 && read.y == 0.0 && read.z == 1.0 && AcGeContext::gTol.equalVector() < 1.0) {
+        normal = read;
+        return Acad::eOk;
+    }
     if (read.isZeroLength()) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;

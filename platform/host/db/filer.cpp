@@ -7,6 +7,7 @@
 #include "db_idmapping.h"
 #include "db_internal.h"
 #include "dwg_items.h"
+#include "dwg_recent_ids.h"
 #include "os_text.h"
 #include "rx_define.h"
 
@@ -60,7 +61,8 @@ bool AcDbDwgFiler::seek(size_t position) {
 
 bool AcDbDwgFiler::hasRoomFor(Adesk::UInt64 count, size_t minimumBytes) {
     size_t left = m_bytes.size() - std::min(m_position, m_bytes.size());
-    if (minimumBytes == 0 || count <= left / minimumBytes)
+    // No count (the most common one) needs no division.
+    if (count == 0 || minimumBytes == 0 || count <= left / minimumBytes)
         return true;
     setFilerStatus(Acad::eInvalidCount);
     return false;
@@ -272,6 +274,8 @@ inline Acad::ErrorStatus AcDbDwgFiler::readId(unsigned char tag, AcDbObjectId* i
     if (value != 0) {
         if (!writesHandles(m_type))
             read.setFromOldId((std::intptr_t)value);
+        else if (m_recent != nullptr && m_recent->database() == m_database)
+            read = m_recent->idOf(value);
         else if (m_database != nullptr)
             m_database->getAcDbObjectId(read, true, AcDbHandle(value));
     }

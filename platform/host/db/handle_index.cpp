@@ -53,7 +53,7 @@ namespace ovdb {
 
 HandleIndex::~HandleIndex() {
     for (size_t i = 0; i < m_capacity; ++i)
-        releaseObjectMemory(m_places[i].page);
+        releaseObjectMemory(m_places[i].page, sizeof(Page));
 }
 
 size_t HandleIndex::home(Adesk::UInt64 number) const {
@@ -75,22 +75,20 @@ ObjectSlot* HandleIndex::find(Adesk::UInt64 handle) const {
     return page != nullptr ? page->slots[handle & kPageMask] : nullptr;
 }
 
-void HandleIndex::makeRoom(Adesk::UInt64 handle) {
-    if (m_capacity > 0 && m_places[placeOf(handle >> kPageBits)].page != nullptr)
-        return;
-    if ((m_pages + 1) * 4 > m_capacity * kDirectoryLoadQuarters)
-        growDirectory();
-    Place& place = m_places[placeOf(handle >> kPageBits)];
-    auto* page = static_cast<Page*>(objectMemory(sizeof(Page)));
-    std::memset(page, 0, sizeof(Page));
-    place = Place{handle >> kPageBits, page};
-    ++m_pages;
-}
-
-void HandleIndex::add(ObjectSlot* slot) {
-    const Adesk::UInt64 handle = slot->handle.value();
-    m_places[placeOf(handle >> kPageBits)].page->slots[handle & kPageMask] = slot;
-    ++m_count;
+ObjectSlot** HandleIndex::roomFor(Adesk::UInt64 handle) {
+    const Adesk::UInt64 number = handle >> kPageBits;
+    size_t at = m_capacity > 0 ? placeOf(number) : 0;
+    if (m_capacity == 0 || m_places[at].page == nullptr) {
+        if ((m_pages + 1) * 4 > m_capacity * kDirectoryLoadQuarters) {
+            growDirectory();
+            at = placeOf(number);
+        }
+        auto* page = static_cast<Page*>(objectMemory(sizeof(Page)));
+        std::memset(page, 0, sizeof(Page));
+        m_places[at] = Place{number, page};
+        ++m_pages;
+    }
+    return &m_places[at].page->slots[handle & kPageMask];
 }
 
 /* Doubles the directory (its first one when there is none). */

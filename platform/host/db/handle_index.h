@@ -24,12 +24,15 @@ public:
 
     /* The slot of the handle, or null. */
     ObjectSlot* find(Adesk::UInt64 handle) const;
-    /* Makes room for the slot of the handle; throws std::bad_alloc when there is no memory
-     * (the index as it was, less its free room). */
-    void makeRoom(Adesk::UInt64 handle);
-    /* Adds a slot whose handle is not in the index yet (the caller has looked), after
-     * makeRoom for its handle. */
-    void add(ObjectSlot* slot);
+    /* The place of the handle's slot, with room made for it: null there while the handle has
+     * no slot, until fill puts one in. Throws std::bad_alloc when there is no memory (the
+     * index as it was, less its free room). One look serves both finding and adding. */
+    ObjectSlot** roomFor(Adesk::UInt64 handle);
+    /* Puts the slot of a handle that had none in its place from roomFor. */
+    void fill(ObjectSlot** place, ObjectSlot* slot) {
+        *place = slot;
+        ++m_count;
+    }
     size_t size() const { return m_count; }
     /* Calls visit with every slot, in ascending order of handles. */
     template <class Visit> void forEachInHandleOrder(Visit visit) const {

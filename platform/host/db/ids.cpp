@@ -104,8 +104,8 @@ void* ObjectSlot::operator new(size_t bytes) {
     return objectMemory(bytes);
 }
 
-void ObjectSlot::operator delete(void* memory) {
-    releaseObjectMemory(memory);
+void ObjectSlot::operator delete(void* memory, size_t bytes) {
+    releaseObjectMemory(memory, bytes);
 }
 
 ObjectSlot* newSlot(AcDbDatabase* database, AcDbHandle handle) {

@@ -12,6 +12,10 @@
 #include "rx_define.h"
 #include "rx_host.h"
 
+// Drawings hold lines by the million, each first touched by the read that makes it: the
+// rare parts of an object stay out of line.
+static_assert(sizeof(AcDbLine) <= 176, "a line is small");
+
 static AcRxObject* makeLine() {
     return new AcDbLine;
 }

@@ -27,6 +27,9 @@ void ovdb::callWriteHook(AcDbObject* object) {
         gWriteHook(object);
 }
 
+// The part every object shares: identity, owner, open state and the pointer to the rare parts.
+static_assert(sizeof(AcDbObject) <= 48, "the shared part of an object is small");
+
 AcDbObject::AcDbObject() = default;
 
 /* An object deleted while its database still holds it leaves an empty slot behind, so its
@@ -34,7 +37,10 @@ AcDbObject::AcDbObject() = default;
 AcDbObject::~AcDbObject() {
     if (m_slot != nullptr)
         m_slot->object = nullptr;
-    acutRelRb(m_xdata);
+}
+
+AcDbObject::RareParts::~RareParts() {
+    acutRelRb(xdata);
 }
 
 void* AcDbObject::operator new(size_t bytes) {
@@ -49,12 +55,12 @@ void* AcDbObject::operator new(size_t bytes, const std::nothrow_t&) noexcept {
     }
 }
 
-void AcDbObject::operator delete(void* memory) {
-    ovdb::releaseObjectMemory(memory);
+void AcDbObject::operator delete(void* memory, size_t bytes) {
+    ovdb::releaseObjectMemory(memory, bytes);
 }
 
 void AcDbObject::operator delete(void* memory, const std::nothrow_t&) noexcept {
-    ovdb::releaseObjectMemory(memory);
+    ovdb::releaseObjectMemory(memory, 0);
 }
 
 AcDbObjectId AcDbObject::objectId() const {
@@ -234,10 +240,10 @@ void ObjectAccess::swapIdentity(AcDbObject* a, AcDbObject* b, bool swapXdata, bo
     const AcDbObjectIdArray reactorsOfA = a->persistentReactors();
     a->setPersistentReactors(b->persistentReactors());
     b->setPersistentReactors(reactorsOfA);
-    if (swapXdata)
-        std::swap(a->m_xdata, b->m_xdata);
-    if (swapExtDict)
-        std::swap(a->m_xdict, b->m_xdict);
+    if (swapXdata && (a->xdataChain() != nullptr || b->xdataChain() != nullptr))
+        std::swap(a->m_rare.make().xdata, b->m_rare.make().xdata);
+    if (swapExtDict && (!a->extensionDictionary().isNull() || !b->extensionDictionary().isNull()))
+        std::swap(a->m_rare.make().xdict, b->m_rare.make().xdict);
 }
 
 Acad::ErrorStatus AcDbObject::swapIdWith(AcDbObjectId otherId, bool swapXdata, bool swapExtDict) {
@@ -270,7 +276,7 @@ Acad::ErrorStatus AcDbObject::swapIdWith(AcDbObjectId otherId, bool swapXdata, b
 Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
     if (m_slot == nullptr)
         return Acad::eNotInDatabase;
-    if (!m_xdict.isNull() && ovdb::peek(m_xdict) != nullptr)
+    if (!extensionDictionary().isNull() && ovdb::peek(extensionDictionary()) != nullptr)
         return Acad::eAlreadyInDb;
     if (!m_writer)
         return Acad::eNotOpenForWrite;
@@ -284,17 +290,17 @@ Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
     }
     dictionary->setOwnerId(objectId());
     dictionary->close();
-    m_xdict = id;
+    setExtensionDictionary(id);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
-    if (m_xdict.isNull())
+    if (extensionDictionary().isNull())
         return Acad::eKeyNotFound;
     if (m_slot != nullptr && !m_writer)
         return Acad::eNotOpenForWrite;
     AcDbDictionary* dictionary = nullptr;
-    Acad::ErrorStatus status = acdbOpenObject(dictionary, m_xdict, AcDb::kForWrite);
+    Acad::ErrorStatus status = acdbOpenObject(dictionary, extensionDictionary(), AcDb::kForWrite);
     if (status != Acad::eOk)
         return status;
     if (dictionary->numEntries() > 0) {
@@ -304,32 +310,52 @@ Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
     dictionary->erase();
     dictionary->close();
     assertWriteEnabled();
-    m_xdict = AcDbObjectId();
+    setExtensionDictionary(AcDbObjectId());
     return Acad::eOk;
+}
+
+void AcDbObject::setExtensionDictionary(AcDbObjectId dictionary) {
+    if (!dictionary.isNull() || m_rare.get() != nullptr)
+        m_rare.make().xdict = dictionary;
+}
+
+void AcDbObject::setXdataChain(resbuf* chain) {
+    if (chain != nullptr || m_rare.get() != nullptr)
+        m_rare.make().xdata = chain;
+}
+
+const std::vector<ovdb::KeptDxfGroup>& AcDbObject::keptDxfGroups() const {
+    static const std::vector<ovdb::KeptDxfGroup> none;
+    return m_rare.get() != nullptr ? m_rare.get()->keptDxfGroups : none;
+}
+
+void AcDbObject::keepDxfGroups(std::vector<ovdb::KeptDxfGroup> kept) {
+    if (!kept.empty() || m_rare.get() != nullptr)
+        m_rare.make().keptDxfGroups = std::move(kept);
 }
 
 const AcDbObjectIdArray& AcDbObject::persistentReactors() const {
     static const AcDbObjectIdArray none;
-    return m_reactors.get() != nullptr ? m_reactors.get()->persistent : none;
+    return m_rare.get() != nullptr ? m_rare.get()->persistentReactors : none;
 }
 
 void AcDbObject::setPersistentReactors(const AcDbObjectIdArray& reactors) {
-    if (!reactors.isEmpty() || m_reactors.get() != nullptr)
-        m_reactors.make().persistent = reactors;
+    if (!reactors.isEmpty() || m_rare.get() != nullptr)
+        m_rare.make().persistentReactors = reactors;
 }
 
 std::vector<AcDbObjectReactor*> AcDbObject::transientReactors() const {
-    return m_reactors.get() != nullptr ? m_reactors.get()->transient
-                                       : std::vector<AcDbObjectReactor*>();
+    return m_rare.get() != nullptr ? m_rare.get()->transientReactors
+                                   : std::vector<AcDbObjectReactor*>();
 }
 
 void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
     if (!reactorId.isNull() && !persistentReactors().contains(reactorId))
-        m_reactors.make().persistent.append(reactorId);
+        m_rare.make().persistentReactors.append(reactorId);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
-    return m_reactors.get() != nullptr && m_reactors.make().persistent.remove(reactorId)
+    return m_rare.get() != nullptr && m_rare.make().persistentReactors.remove(reactorId)
                ? Acad::eOk
                : Acad::eKeyNotFound;
 }
@@ -341,15 +367,15 @@ bool AcDbObject::hasPersistentReactor(AcDbObjectId reactorId) const {
 void AcDbObject::addReactor(AcDbObjectReactor* reactor) {
     if (reactor == nullptr)
         return;
-    std::vector<AcDbObjectReactor*>& transient = m_reactors.make().transient;
+    std::vector<AcDbObjectReactor*>& transient = m_rare.make().transientReactors;
     if (std::find(transient.begin(), transient.end(), reactor) == transient.end())
         transient.push_back(reactor);
 }
 
 void AcDbObject::removeReactor(AcDbObjectReactor* reactor) {
-    if (m_reactors.get() == nullptr)
+    if (m_rare.get() == nullptr)
         return;
-    std::vector<AcDbObjectReactor*>& transient = m_reactors.make().transient;
+    std::vector<AcDbObjectReactor*>& transient = m_rare.make().transientReactors;
     transient.erase(std::remove(transient.begin(), transient.end(), reactor), transient.end());
 }
 
@@ -380,12 +406,12 @@ Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* other) {
     if (status != Acad::eOk)
         return status;
     AcDbObjectId owner = m_owner;
-    AcDbObjectId xdict = m_xdict;
+    AcDbObjectId xdict = extensionDictionary();
     AcDbObjectIdArray reactors = persistentReactors();
     filer.seek(0);
     status = dwgInFields(&filer);
     m_owner = owner;
-    m_xdict = xdict;
+    setExtensionDictionary(xdict);
     setPersistentReactors(reactors);
     return status;
 }

@@ -5,8 +5,7 @@
 #pragma once
 
 #include <cstddef>
-
-#include <tchar.h>
+#include <cstdio>
 
 namespace ovdb {
 
@@ -14,14 +13,15 @@ namespace ovdb {
  * the arena of the read in progress on this thread, else from the heap. Throws
  * std::bad_alloc when there is none. */
 void* objectMemory(size_t bytes);
-/* Gives back memory from objectMemory (null is ignored). An arena block goes back to the
- * system when the last memory taken from it is given back and its read is over; any thread
- * may give back. */
-void releaseObjectMemory(void* memory);
+/* Gives back memory from objectMemory (null is ignored); bytes is what was asked for it, or 0
+ * when that is not known (an address sanitizer then does not refuse the memory's further
+ * use). An arena block goes back to the system when the last memory taken from it is given
+ * back and its read is over; any thread may give back. */
+void releaseObjectMemory(void* memory, size_t bytes);
 
-/* The arena bytes a read of the drawing file is expected to take: a multiple of its size (0
- * when it cannot be seen). */
-size_t drawingArenaBytes(const TCHAR* fileName);
+/* The arena bytes a read of the open drawing file is expected to take: a multiple of its size
+ * (0 when it cannot be seen). */
+size_t drawingArenaBytes(std::FILE* file);
 
 /* While one lives, objectMemory on its thread draws from its arena: blocks of about
  * expectedBytes (huge pages from 2 MB on, at most 64 MB a block, more blocks as needed).
@@ -47,7 +47,7 @@ template <class T> struct ObjectAllocator {
     ObjectAllocator() = default;
     template <class U> ObjectAllocator(const ObjectAllocator<U>&) {}
     T* allocate(size_t count) { return static_cast<T*>(objectMemory(count * sizeof(T))); }
-    void deallocate(T* memory, size_t) { releaseObjectMemory(memory); }
+    void deallocate(T* memory, size_t count) { releaseObjectMemory(memory, count * sizeof(T)); }
     template <class U> bool operator==(const ObjectAllocator<U>&) const { return true; }
     template <class U> bool operator!=(const ObjectAllocator<U>&) const { return false; }
 };

@@ -112,12 +112,12 @@ Acad::ErrorStatus ovdb::dwgInChain(AcDbDwgFiler* filer, resbuf** chain) {
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     filer->writeSoftPointerId(m_owner);
-    ovdb::dwgOutChain(filer, m_xdata);
+    ovdb::dwgOutChain(filer, xdataChain());
     const AcDbObjectIdArray& reactors = persistentReactors();
     filer->writeUInt32((Adesk::UInt32)reactors.length());
     for (int i = 0; i < reactors.length(); ++i)
         filer->writeSoftPointerId(reactors[i]);
-    filer->writeHardOwnershipId(m_xdict);
+    filer->writeHardOwnershipId(extensionDictionary());
     return filer->filerStatus();
 }
 
@@ -147,10 +147,10 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     }
     m_owner = owner;
-    acutRelRb(m_xdata);
-    m_xdata = xdata;
+    acutRelRb(xdataChain());
+    setXdataChain(xdata);
     setPersistentReactors(reactors);
-    m_xdict = xdict;
+    setExtensionDictionary(xdict);
     return Acad::eOk;
 }
 
@@ -165,9 +165,9 @@ Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* filer) const {
             filer->writeItem(AcDb::kDxfSoftPointerId, reactors[i]);
         filer->writeItem(AcDb::kDxfControlString, _T("}"));
     }
-    if (!m_xdict.isNull()) {
+    if (!extensionDictionary().isNull()) {
         filer->writeItem(AcDb::kDxfControlString, _T("{ACAD_XDICTIONARY"));
-        filer->writeItem(AcDb::kDxfHardOwnershipId, m_xdict);
+        filer->writeItem(AcDb::kDxfHardOwnershipId, extensionDictionary());
         filer->writeItem(AcDb::kDxfControlString, _T("}"));
     }
     if (!m_owner.isNull())
@@ -216,7 +216,7 @@ Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* filer) {
         if (reactors)
             setPersistentReactors(ids);
         else
-            m_xdict = ids.isEmpty() ? AcDbObjectId() : ids.first();
+            setExtensionDictionary(ids.isEmpty() ? AcDbObjectId() : ids.first());
     }
     return filer->filerStatus();
 }
@@ -225,7 +225,7 @@ Acad::ErrorStatus AcDbObject::dxfOut(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    for (const resbuf* item = m_xdata; item != nullptr; item = item->rbnext)
+    for (const resbuf* item = xdataChain(); item != nullptr; item = item->rbnext)
         filer->writeItem(*item);
     return filer->filerStatus();
 }

@@ -52,9 +52,15 @@ std::vector<const AcDbEntity*> ovdb::vertexRecordsOf(const AcDbEntity* entity) {
 
 bool ovdb::hasVertexRecords(const AcDbEntity* entity) {
     auto* reference = AcDbBlockReference::cast(entity);
-    return AcDb2dPolyline::cast(entity) != nullptr || AcDb3dPolyline::cast(entity) != nullptr ||
-           AcDbPolygonMesh::cast(entity) != nullptr || AcDbPolyFaceMesh::cast(entity) != nullptr ||
+    return (entity != nullptr && isVertexOwnerClass(entity->isA())) ||
            (reference != nullptr && !ObjectAccess::attributes(reference).empty());
+}
+
+bool ovdb::isVertexOwnerClass(const AcRxClass* entityClass) {
+    return entityClass != nullptr && (entityClass->isDerivedFrom(AcDb2dPolyline::desc()) ||
+                                      entityClass->isDerivedFrom(AcDb3dPolyline::desc()) ||
+                                      entityClass->isDerivedFrom(AcDbPolygonMesh::desc()) ||
+                                      entityClass->isDerivedFrom(AcDbPolyFaceMesh::desc()));
 }
 
 Acad::ErrorStatus ovdb::appendVertexRecord(AcDbEntity* owner, AcDbEntity* vertex) {

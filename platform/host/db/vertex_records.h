@@ -16,6 +16,9 @@ std::vector<const AcDbEntity*> vertexRecordsOf(const AcDbEntity* entity);
 /* Whether the entity's record is followed by such records and a SEQEND record: always for
  * polylines and meshes, for a block reference when it has attributes. */
 bool hasVertexRecords(const AcDbEntity* entity);
+/* Whether the records of the class's entities are always followed by such records: the
+ * polylines and meshes (false for null). */
+bool isVertexOwnerClass(const AcRxClass* entityClass);
 /* Hands a record read from a DXF file to the entity whose record came before it (open for
  * write): a vertex to a polyline or mesh, an attribute (or an ATTRIB record kept as it was
  * read) to a block reference. eOk and the owner keeps it, or eBadDxfSequence when the

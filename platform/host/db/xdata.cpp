@@ -67,7 +67,7 @@ resbuf* AcDbObject::xData(const TCHAR* appName) const {
     assertReadEnabled();
     resbuf* result = nullptr;
     resbuf** tail = &result;
-    for (resbuf* start = m_xdata; start != nullptr;) {
+    for (resbuf* start = xdataChain(); start != nullptr;) {
         resbuf* end = partEnd(start);
         if (appName == nullptr || sameApp(start, appName)) {
             for (resbuf* item = start; item != end; item = item->rbnext) {
@@ -100,7 +100,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* list) {
     if (copy == nullptr)
         return Acad::eOutOfMemory;
     assertWriteEnabled();
-    resbuf* chain = m_xdata;
+    resbuf* chain = xdataChain();
     for (resbuf* start = copy; start != nullptr; start = partEnd(start))
         dropPart(chain, start->resval.rstring);
     /* Append the new parts that carry items; parts without items only removed data. */
@@ -121,14 +121,14 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* list) {
         }
         start = end;
     }
-    m_xdata = chain;
+    setXdataChain(chain);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::xDataTransformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
     double scale = transform.scale();
-    for (resbuf* item = m_xdata; item != nullptr; item = item->rbnext) {
+    for (resbuf* item = xdataChain(); item != nullptr; item = item->rbnext) {
         double* p = item->resval.rpoint;
         switch (item->restype) {
         case AcDb::kDxfXdWorldXCoord: {

@@ -376,3 +376,29 @@ TEST_F(Indexes, LockedSeeksSeeTheTablesOwnWritesAndOthersOnceUnlocked) {
     table->unlock();
     EXPECT_EQ(table->seek("ZORN"), kErrRead);
 }
+
+TEST_F(Indexes, PackedTablesAreLockedAsBefore) {
+    ASSERT_NE(table->createIndex(dir + "/people", specs()), nullptr) << context.errorText();
+    const std::string path = dir + "/people.dbf";
+    /* Whether another program could lock the table file for writing, or for reading. */
+    auto othersMayLock = [&](int how) {
+        const int other = ::open(path.c_str(), O_RDWR);
+        const bool taken = other >= 0 && flock(other, how | LOCK_NB) == 0;
+        if (other >= 0)
+            ::close(other);
+        return taken;
+    };
+    for (bool lockedBefore : {false, true}) {
+        SCOPED_TRACE(lockedBefore ? "locked" : "not locked");
+        if (lockedBefore) {
+            ASSERT_EQ(table->lock(), kOk);
+        }
+        ASSERT_EQ(table->go(1), kOk);
+        ASSERT_EQ(table->deleteRecord(), kOk);
+        ASSERT_EQ(table->pack(), kOk) << context.errorText();
+        EXPECT_TRUE(othersMayLock(LOCK_SH));
+        EXPECT_EQ(othersMayLock(LOCK_EX), !lockedBefore);
+        table->unlock();
+        EXPECT_TRUE(othersMayLock(LOCK_EX));
+    }
+}

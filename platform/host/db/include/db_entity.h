@@ -282,16 +282,7 @@ private:
     AcDbObjectId m_linetype;
     double m_linetypeScale = 1.0;
     AcDb::Visibility m_visibility = AcDb::kVisible;
-    /* Groups of the shared part that DXF files carry and this host keeps without using
-     * them (lineweight, plot style, material, shadow, colour name, transparency, visual
-     * style): read from DXF and written back there. */
-    struct KeptGroup {
-        short code;
-        Adesk::Int64 number;
-        AcDbObjectId id;
-        std::basic_string<TCHAR> text;
-    };
-    /* Replaces the kept groups (no storage is kept for none). */
-    void keepGroups(std::vector<KeptGroup> kept);
-    ovdb::Boxed<std::vector<KeptGroup>> m_keptGroups; // none on most entities
+    // The entity keeps the groups of the shared part that DXF files carry and this host does
+    // not use (lineweight, plot style, material, shadow, colour name, transparency, visual
+    // style), read from DXF and written back there, as the object's kept groups.
 };

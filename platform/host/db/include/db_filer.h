@@ -33,6 +33,9 @@ enum FilerType {
 } // namespace AcDb
 
 class AcDbIdMapping;
+namespace ovdb {
+class RecentIds;
+}
 
 class OV_HOST_API AcDbDwgFiler : public AcRxObject {
 public:
@@ -58,6 +61,10 @@ public:
      * the mapping's source database that is not mapped reads as the null id, so no clone
      * points back into the source. Null (the default) reads ids as they were written. */
     void setIdMapping(const AcDbIdMapping* mapping) { m_mapping = mapping; }
+    /* Handles read are looked up in the given ids of handles met before (filled as they are
+     * met) before the database: a reader of many objects of one database lets their filers
+     * share them. Null (the default): the database alone. */
+    void setRecentIds(ovdb::RecentIds* recent) { m_recent = recent; }
 
     /* The bytes written (or being read) and the read position. seek moves the read position
      * (false, position unchanged, beyond the end). */
@@ -173,6 +180,7 @@ private:
     AcDb::FilerType m_type;
     AcDbDatabase* m_database;
     const AcDbIdMapping* m_mapping = nullptr;
+    ovdb::RecentIds* m_recent = nullptr;
     Acad::ErrorStatus m_status = Acad::eOk;
 };
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 #include <new>
-
+#include <string>
 #include <vector>
 
 #include "AcGeMatrix3d.h"
@@ -22,7 +22,16 @@ class AcDbObject;
 
 namespace ovdb {
 struct ObjectSlot;
-}
+
+/* A DXF group an object keeps without using it, to write it back as it was read: its code
+ * and the value of its code's type. */
+struct KeptDxfGroup {
+    short code;
+    Adesk::Int64 number;
+    AcDbObjectId id;
+    std::basic_string<TCHAR> text;
+};
+} // namespace ovdb
 
 /* The filing overrides of a class that files a part of its own after its base class's:
  * DWG and DXF, out and in. */
@@ -50,10 +59,11 @@ public:
     OV_RX_DECLARE_MEMBERS(AcDbObject);
     ~AcDbObject() override;
     /* Objects made while a drawing file is read take the read's memory, others the heap's
-     * (the nothrow form answers null when there is none). */
+     * (the nothrow form answers null when there is none). Deleting is told the object's
+     * size. */
     static void* operator new(size_t bytes);
     static void* operator new(size_t bytes, const std::nothrow_t&) noexcept;
-    static void operator delete(void* memory);
+    static void operator delete(void* memory, size_t bytes);
     static void operator delete(void* memory, const std::nothrow_t&) noexcept;
 
     /* Identity. Null ids and handle, and a null database, for objects in no database. */
@@ -122,7 +132,9 @@ public:
     /* The extension dictionary (null when none). create answers eOk, eAlreadyInDb when
      * there is one, eNotInDatabase for objects in no database. release erases it when it is
      * empty: eOk, or eKeyNotFound when there is none, eInvalidInput when it holds entries. */
-    AcDbObjectId extensionDictionary() const { return m_xdict; }
+    AcDbObjectId extensionDictionary() const {
+        return m_rare.get() != nullptr ? m_rare.get()->xdict : AcDbObjectId();
+    }
     Acad::ErrorStatus createExtensionDictionary();
     Acad::ErrorStatus releaseExtensionDictionary();
 
@@ -167,13 +179,22 @@ protected:
     AcDbObject();
     /* Copies made by classes' copy constructors and assignments: the object part (identity,
      * owner, extended data, reactors, open state) is never copied; a copy starts as a new
-     * object in no database and an assignment keeps the target's own. */
-    AcDbObject(const AcDbObject&) : AcDbObject() {}
-    AcDbObject& operator=(const AcDbObject&) { return *this; }
+     * object in no database and an assignment keeps the target's own. The kept DXF groups
+     * are the class's own and are copied. */
+    AcDbObject(const AcDbObject& other) : AcDbObject() { keepDxfGroups(other.keptDxfGroups()); }
+    AcDbObject& operator=(const AcDbObject& other) {
+        keepDxfGroups(other.keptDxfGroups());
+        return *this;
+    }
     /* A class's refusal of write access (checked when opening for write and upgrading). */
     virtual Acad::ErrorStatus writeAccessRefusal() const { return Acad::eOk; }
     /* Called by the database when the object joins it (before it is open to anyone). */
     virtual void addedToDatabase(AcDbDatabase* database) {}
+    /* DXF groups of the class's own that it keeps without using them (an entity's shared
+     * part); copies of the object take them along. keep replaces them (no storage is made
+     * for none). */
+    const std::vector<ovdb::KeptDxfGroup>& keptDxfGroups() const;
+    void keepDxfGroups(std::vector<ovdb::KeptDxfGroup> kept);
 
 private:
     friend struct ovdb::ObjectSlot;
@@ -183,20 +204,33 @@ private:
     /* Tells each persistent reactor that is not erased, allowing it to read this object. */
     void tellPersistentReactors(const std::function<void(AcDbObject* reactor)>& tell);
 
-    ovdb::ObjectSlot* m_slot = nullptr;
-    AcDbObjectId m_owner;
-    AcDbObjectId m_xdict;
-    resbuf* m_xdata = nullptr;
     /* Sets the persistent reactors (no storage is made for an empty list). */
     void setPersistentReactors(const AcDbObjectIdArray& reactors);
     /* A copy of the transient reactors, for telling them safely while they change. */
     std::vector<AcDbObjectReactor*> transientReactors() const;
+    /* The extended data (null for none), and setting it: the object takes the chain, and the
+     * one it had is the caller's to release or keep (no storage is made for none). */
+    resbuf* xdataChain() const { return m_rare.get() != nullptr ? m_rare.get()->xdata : nullptr; }
+    void setXdataChain(resbuf* chain);
+    /* Sets the extension dictionary (no storage is made for the null id). */
+    void setExtensionDictionary(AcDbObjectId dictionary);
 
-    struct Reactors {
-        AcDbObjectIdArray persistent;
-        std::vector<AcDbObjectReactor*> transient;
+    /* The parts that most objects never have, held together out of line so that a drawing
+     * of many plain objects stays small. Never copied whole: see the copy constructor. */
+    struct RareParts {
+        RareParts() = default;
+        RareParts(const RareParts&) = delete;
+        RareParts& operator=(const RareParts&) = delete;
+        ~RareParts();
+        AcDbObjectId xdict;
+        resbuf* xdata = nullptr; // owned
+        AcDbObjectIdArray persistentReactors;
+        std::vector<AcDbObjectReactor*> transientReactors;
+        std::vector<ovdb::KeptDxfGroup> keptDxfGroups;
     };
-    ovdb::Boxed<Reactors> m_reactors;
+    ovdb::Boxed<RareParts> m_rare;
+    ovdb::ObjectSlot* m_slot = nullptr;
+    AcDbObjectId m_owner;
     int m_readers = 0;
     int m_notifiers = 0;
     bool m_writer = false;

@@ -3,11 +3,14 @@
  * by type, in what was saved (and audits it clean); the forms other writers use (comments,
  * CR LF, data after EOF, records without handles) open; damaged files are refused with the line and
  * the reason. */
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "db_files.h"
+#include "db_line.h"
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 
@@ -198,6 +201,120 @@ TEST_F(DxfCorpus, DamagedFilesAreRefusedWithTheLineAndTheReason) {
         const std::string message = ov::os::toDisk(ovdb_lastFileError());
         EXPECT_NE(message.find(", line "), std::string::npos) << message;
         EXPECT_NE(message.find(damage.message), std::string::npos) << message;
+    }
+}
+
+/* A file of release 12 of one LINE from (x, 2, 0), whose first code line (line 11) is the form
+ * given, after a comment group whose text is the padding. */
+std::string lineFileWithCode(const std::string& padding, const std::string& form,
+                             const std::string& x = "1.5") {
+    return "999\n" + padding + "\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n" + form + "\n" +
+           x + "\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n";
+}
+
+/* "read" when the one line of the file's model space starts at (x, 2, 0), else what was read
+ * or why the file did not read. */
+std::string lineStartRead(const std::string& text, double x = 1.5) {
+    writeText("code.dxf", text);
+    AcDbDatabase db(false);
+    if (db.dxfIn(_T("code.dxf")) != Acad::eOk)
+        return ov::os::toDisk(ovdb_lastFileError());
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return "no model space";
+    const AcDbObjectIdArray ids = space->entityIds();
+    space->close();
+    AcDbLine* line = nullptr;
+    if (ids.length() != 1 || acdbOpenObject(line, ids[0], AcDb::kForRead) != Acad::eOk)
+        return "no line";
+    const AcGePoint3d start = line->startPoint();
+    line->close();
+    char read[64];
+    std::snprintf(read, sizeof read, "start x %.17g", start.x);
+    return start.x == x && start.y == 2 && start.z == 0 ? "read" : read;
+}
+
+class DxfCodeLines : public DbTest {};
+
+TEST_F(DxfCodeLines, CodesAreReadInTheFormsWritersUseAndOtherLinesAreRefusedAtTheirLine) {
+    // Blanks around a code, a plus sign, leading zeros and a carriage return are read; anything
+    // else on a code line, or a code out of -5 to 1071, is a bad group code at that line.
+    const struct {
+        const char* form;
+        bool read;
+    } forms[] = {
+        {" 10", true},
+        {"10", true},
+        {"+10", true},
+        {" 010 ", true},
+        {"\t10\t", true},
+        {" +10 ", true},
+        {"10\r", true},
+        {"00000000000000000010", true},
+        {"1e1", false},
+        {"10x", false},
+        {"", false},
+        {" ", false},
+        {"+", false},
+        {"-", false},
+        {"+ 10", false},
+        {"1 0", false},
+        {"0x0A", false},
+        {"1072", false},
+        {"-6", false},
+        {"10\r\r", false},
+        {"99999999999999999999", false},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.form);
+        const std::string read = lineStartRead(lineFileWithCode("", form.form));
+        if (form.read)
+            EXPECT_EQ(read, "read");
+        else
+            EXPECT_NE(read.find(", line 11: bad group code"), std::string::npos) << read;
+    }
+    // The file is read in pieces of 64 KiB: a code line cut between two pieces reads as one.
+    const size_t kPiece = 1 << 16;
+    const std::string unpadded = lineFileWithCode("", " 10");
+    const size_t codeAt = unpadded.find("\n 10\n") + 1;
+    for (size_t cut = 0; cut < 5; ++cut) {
+        SCOPED_TRACE(cut);
+        const std::string padding(kPiece - cut - codeAt, 'x');
+        EXPECT_EQ(lineStartRead(lineFileWithCode(padding, " 10")), "read");
+        const std::string refused = lineStartRead(lineFileWithCode(padding, " 1 0"));
+        EXPECT_NE(refused.find(", line 11: bad group code"), std::string::npos) << refused;
+    }
+}
+
+TEST_F(DxfCodeLines, RealsReadAsTheNearestDoubleInEveryForm) {
+    // Blanks around it and a plus sign allowed, the rest as the C library reads it.
+    // (0.3, 2.675 and 4.35 are not their digits times a power of a tenth.)
+    const char* forms[] = {"0.1",
+                           "0.3",
+                           "2.675",
+                           "4.35",
+                           "-0",
+                           "1.",
+                           ".5",
+                           "-.5",
+                           "+2.5",
+                           " 2.5\t",
+                           "1e5",
+                           "-2.5E-3",
+                           "0.30000000000000004",
+                           "000.000000000000001",
+                           "123456789012345",
+                           "1234567890123456",
+                           "9007199254740993",
+                           "98765.4321012345",
+                           "-0.000001234567890123"};
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        std::string plain = form;
+        plain.erase(0, plain.find_first_not_of(" \t+"));
+        EXPECT_EQ(
+            lineStartRead(lineFileWithCode("", " 10", form), std::strtod(plain.c_str(), nullptr)),
+            "read");
     }
 }
 

@@ -491,6 +491,29 @@ TEST_F(DrawingFiles, DrawingsOfManyPiecesAndLargeObjectsComeBackWhole) {
     EXPECT_EQ(db->approxNumObjects(), objects);
 }
 
+/* Entities on many layers, each named by a handle that other handles follow and precede:
+ * every entity reopens on its own layer, however the handles read before it were met. */
+TEST_F(DrawingFiles, EntitiesOnManyLayersReopenOnTheirOwnLayers) {
+    const int kLayers = 150, kLines = 450;
+    std::vector<AcDbObjectId> layers;
+    for (int i = 0; i < kLayers; ++i) {
+        const std::string name = "L" + std::to_string(i);
+        layers.push_back(addRecord(db->layerTableId(), new AcDbLayerTableRecord,
+                                   ov::os::fromDisk(name).c_str()));
+    }
+    AcDbObjectIdArray lines;
+    for (int i = 0; i < kLines; ++i) {
+        auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+        ASSERT_EQ(line->setLayer(layers[(i * 7) % kLayers]), Acad::eOk);
+        lines.append(addToModelSpace(line));
+    }
+    ASSERT_EQ(db->saveAs(_T("layers.dwg")), Acad::eOk);
+    AcDbDatabase reopened(false);
+    ASSERT_EQ(reopened.readDwgFile(_T("layers.dwg")), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    expectSameObjects(&reopened, lines);
+}
+
 TEST_F(DrawingFiles, ObjectsOfUnregisteredClassesBecomeProxiesAndComeBackWithTheirClass) {
     ASSERT_EQ(db->saveAs(_T("posts.dwg")), Acad::eOk);
     const AcDbHandle postHandle = post.handle(), layerHandle = pipesLayer.handle();

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "db_line.h"
 #include "db_symtab.h"
@@ -82,7 +83,8 @@ TEST_F(ObjectMemory, ReadObjectsAreDeletedOneByOneAndTheDatabaseGivesAllBack) {
         ASSERT_EQ(space->appendAcDbEntity(addedId, added), Acad::eOk);
         added->close();
         space->close();
-        delete read;
+        // Any thread may give the memory back.
+        std::thread([read] { delete read; }).join();
         const size_t after = heapBytesInUse();
         std::remove(format.file);
         // Under a sanitizer the heap's figures are not kept (all zero); its leak check judges.
