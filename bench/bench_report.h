@@ -151,12 +151,16 @@ inline std::vector<double> freshRun(const std::vector<std::string>& args) {
 }
 
 /* The median times of ours and of the peer's work, each run in a fresh process (freshRun with
- * the arguments of each side, whose first measure is the time), their runs taken in turn. */
+ * the arguments of each side, whose first measure is the time), their runs taken in turn and
+ * in the order ours, peer, peer, ours, ...: a fresh process meets the memory the process
+ * before it left (pages the system has at hand, or has to fetch anew after an idle spell), so
+ * each side follows each side equally often. */
 inline Medians freshMedians(const std::vector<std::string>& ours,
                             const std::vector<std::string>& peer, int runs = kRuns) {
     std::vector<double> times[2];
     for (int run = 0; run < runs; ++run) {
-        for (int side = 0; side < 2; ++side) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int side = turn ^ (run % 2);
             const std::vector<double> values = freshRun(side == 0 ? ours : peer);
             if (values.empty())
                 return Medians{};
