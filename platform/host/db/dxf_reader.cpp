@@ -114,22 +114,6 @@ AcDbHandle handleOf(std::string_view value) {
     return hexNumber(trimmedGroup(value), kMaxDigits, handle) ? AcDbHandle(handle) : AcDbHandle();
 }
 
-/* Group codes of the shared part of an entity record (after the object's part) that the
- * host's entities keep in drawing files too; proxies keep the others with their groups. */
-bool isEntityPartCode(int code) {
-    switch (code) {
-    case AcDb::kDxfLayerName:
-    case AcDb::kDxfLinetypeName:
-    case AcDb::kDxfColor:
-    case AcDb::kDxfColorRGB:
-    case AcDb::kDxfLinetypeScale:
-    case AcDb::kDxfVisibility:
-        return true;
-    default:
-        return false;
-    }
-}
-
 /* True when the value of a group of the shared part of an entity record reads as its type:
  * one that does not is kept with the record's own groups, which are written back as read. */
 bool isReadableEntityPartValue(const DxfGroup& group) {
@@ -825,7 +809,7 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
         else if (!afterMarkers &&
                  (brace || inBraces || (ovdb::isObjectStartCode(group.code) && entityPart.empty())))
             shared.push_back(group);
-        else if (entity && !afterMarkers && isEntityPartCode(group.code) &&
+        else if (entity && !afterMarkers && ovdb::isEntityPartCode(group.code) &&
                  isReadableEntityPartValue(group))
             entityPart.push_back(group);
         else if (!entityMarker)
@@ -1259,7 +1243,7 @@ void DxfReader::appendKeptRecord(std::string& text) {
 
 void DxfReader::orderOldAttribute() {
     const auto rank = [](const DxfGroup& group) {
-        if (ovdb::isObjectStartCode(group.code) || isEntityPartCode(group.code))
+        if (ovdb::isObjectStartCode(group.code) || ovdb::isEntityPartCode(group.code))
             return size_t(0);
         if (group.code >= AcDb::kDxfRegAppName)
             return size_t(3);

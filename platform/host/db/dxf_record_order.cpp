@@ -6,14 +6,7 @@
 
 #include "db_dxffiler.h"
 
-namespace {
-
-using ovdb::DxfGroup;
-
-const int kDxfTableRecordName = 2;
-
-/* The groups of the entity's own part that no class of the host takes in its own part. */
-bool isOwnEntityCode(int code) {
+bool ovdb::isEntityPartCode(int code) {
     switch (code) {
     case AcDb::kDxfLayerName:
     case AcDb::kDxfLinetypeName:
@@ -21,11 +14,22 @@ bool isOwnEntityCode(int code) {
     case AcDb::kDxfColorRGB:
     case AcDb::kDxfLinetypeScale:
     case AcDb::kDxfVisibility:
-    case AcDb::kDxfLineWeight:
         return true;
     default:
         return false;
     }
+}
+
+namespace {
+
+using ovdb::DxfGroup;
+
+const int kDxfTableRecordName = 2;
+
+/* The groups of the entity's own part that no class of the host takes in its own part: those
+ * the entities keep, and the line weight, which the shared part keeps as a DXF group. */
+bool isOwnEntityCode(int code) {
+    return ovdb::isEntityPartCode(code) || code == AcDb::kDxfLineWeight;
 }
 
 /* Where the record's own groups start: after the handle, the owner and the shared

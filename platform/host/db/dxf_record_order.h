@@ -15,6 +15,11 @@ namespace ovdb {
  * records) and its owner (330). */
 bool isObjectStartCode(int code);
 
+/* True for the group codes of the shared part of an entity record (after the object's part)
+ * that the host's entities keep in drawing files too: layer, linetype, colour, true colour,
+ * linetype scale, visibility. Proxies keep the others with their groups. */
+bool isEntityPartCode(int code);
+
 /* True when the application group that opens at first (a "{" control group) is one the
  * shared part of every object reads: persistent reactors of soft pointers, or the extension
  * dictionary's hard owner, closed by "}". Any other is kept as text with the record's own
