@@ -278,31 +278,14 @@ namespace {
 
 const int kLowestCode = -5, kHighestCode = 1071;
 
-/* The group code of a code line: a whole number from kLowestCode to kHighestCode, blanks
- * around it and a plus sign before it allowed (as dxfInteger reads it); false for anything
- * else. A digit loop of its own, as every second line is one. */
+/* The group code of a code line: a whole number from kLowestCode to kHighestCode, read as
+ * dxfInteger reads it; false for anything else. */
 bool groupCodeOf(std::string_view line, int& code) {
-    line = ovdb::trimmedGroup(line);
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    if (at < end && *at == '+')
-        ++at;
-    const bool negative = at < end && *at == '-';
-    if (negative)
-        ++at;
-    if (at == end)
+    long long value = 0;
+    if (!ovdb::dxfInteger(line, value) || value < kLowestCode || value > kHighestCode)
         return false;
-    int value = 0;
-    for (; at < end; ++at) {
-        const unsigned digit = (unsigned)(unsigned char)*at - '0';
-        if (digit > 9)
-            return false;
-        // Past the highest code the value only has to stay out of range.
-        if (value <= kHighestCode)
-            value = value * 10 + (int)digit;
-    }
-    code = negative ? -value : value;
-    return code >= kLowestCode && code <= kHighestCode;
+    code = (int)value;
+    return true;
 }
 
 } // namespace
