@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     ov::os::setScriptTimeLimit(options.scriptTime);
     catchInterrupts();
     ovrx_setPrinter(ovhost::print);
+    ov::os::setRefusalPrinter(ovhost::print);
     ovgs_exportGetGsView(true); // a full CAD host: applications find the windows' views
     ovhost::addDrawingCommands();
     ovhost::addFileCommands();
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     hostap::closeAllDocuments();
     ovrx_unloadAll();
     ovrx_setPrinter(nullptr);
+    ov::os::setRefusalPrinter(nullptr);
     int status = ok ? 0 : 1;
     // A log or transcript cut short (a full disk) is a file that could not be written.
     if (!options.transcript.empty() && !ov::os::setTranscriptFile(tstring()))
