@@ -148,9 +148,9 @@ void addEntry(AnswerState& s, const TranscriptEntry& entry) {
     }
 }
 
-/* Shows why an answer was not taken on the refusal printer, when there is one. Lock not
- * held: the printer may take its time. */
-void showRefusal(const tstring& caption, const tstring& reason) {
+/* Shows what went wrong on the refusal printer, when there is one, as "<what>: <caption>:
+ * <reason>". Lock not held: the printer may take its time. */
+void showRefusal(const tstring& what, const tstring& caption, const tstring& reason) {
     void (*print)(const TCHAR*);
     {
         AnswerState& s = answerState();
@@ -158,7 +158,7 @@ void showRefusal(const tstring& caption, const tstring& reason) {
         print = s.printRefusal;
     }
     if (print)
-        print((_T("Answer not taken by \"") + caption + _T("\": ") + reason + _T("\n")).c_str());
+        print((what + _T(": ") + caption + _T(": ") + reason + _T("\n")).c_str());
 }
 
 } // namespace
@@ -180,8 +180,10 @@ void recordEvent(const tstring& kind, const tstring& caption, const tstring& tex
         entry.source = AnswerSource::byDefault;
         addEntry(s, entry);
     }
-    if (kind == _T("dialog error") || kind == _T("file error"))
-        showRefusal(caption, text);
+    const tstring errorEnding = _T(" error");
+    if (kind.size() > errorEnding.size() &&
+        kind.compare(kind.size() - errorEnding.size(), errorEnding.size(), errorEnding) == 0)
+        showRefusal(kind, caption, text);
 }
 
 namespace {
@@ -222,7 +224,7 @@ TranscriptEntry askRecorded(const Question& question) {
 tstring ask(const Question& question) {
     TranscriptEntry entry = askRecorded(question);
     if (!entry.refused.empty())
-        showRefusal(question.caption,
+        showRefusal(_T("answer refused"), question.caption,
                     _T("\"") + entry.refused + _T("\" is none of ") + choiceList(question));
     return entry.answer;
 }

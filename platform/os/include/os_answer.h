@@ -67,10 +67,11 @@ OV_OS_API size_t remainingAnswers();
 OV_OS_API size_t unansweredQuestions();
 
 /* Where the user reads why an answer was not taken, besides the transcript (the host's
- * command line): a scripted answer that is none of a question's choices, and the events
- * recorded as "dialog error" and "file error" (a dialog action or file name that could not
- * be taken). Each reason comes as one line ending in a line break. NULL: the transcript
- * only. */
+ * command line): a scripted answer that is none of a question's choices ("answer refused:
+ * <caption>: ..."), and the events recorded with a kind ending in " error" ("<kind>:
+ * <caption>: <text>": a dialog action, file name or color that could not be taken, a
+ * dialog that could not be made). Each comes as one line ending in a line break. NULL: the
+ * transcript only. */
 OV_OS_API void setRefusalPrinter(void (*print)(const TCHAR* line));
 
 /* Attaches a terminal: questions are written to output and answers read a line at a time

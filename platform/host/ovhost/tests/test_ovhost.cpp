@@ -388,8 +388,10 @@ TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
                        _T("options.scr")}),
               0);
     std::string log = readFile("options.log");
+    // The answer refused is reported on the command line too.
     EXPECT_NE(log.find("highlight=0 luminosity=70 color=3 linetype=Continuous applied=1 help=0 "
                        "ended=1\n"
+                       "color error: Select Color: not a color: bad\n"
                        "highlight=0 luminosity=70 color=3 linetype=ByBlock applied=1 help=1 "
                        "ended=2\n"),
               std::string::npos)
@@ -409,6 +411,38 @@ TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
     EXPECT_NE(transcript.find("color error | Select Color | not a color: bad"), std::string::npos);
     EXPECT_NE(transcript.find("linetype | Select Linetype | Linetype | ByBlock (scripted)"),
               std::string::npos);
+}
+
+// An alert of the dialog language is answered by OK or by clicking its button, as --help
+// says; an answer it cannot take is reported on the command line and the next one taken.
+TEST(OvhostSession, AnAlertTakesOKAndARefusedAnswerIsReported) {
+    writeFile("note.dcl", "note : dialog { label = \"Note\"; : text { value = \"Saved.\"; } "
+                          "ok_only; }\n");
+    writeFile("note.scr", "(setq id (load_dialog \"note.dcl\"))\n"
+                          "(new_dialog \"note\" id)\n(princ (list 'first (start_dialog)))\n"
+                          "(new_dialog \"note\" id)\n(princ (list 'second (start_dialog)))\n");
+    writeFile("note.answers", "OK\nbogus\nclick OK\n");
+    EXPECT_EQ(
+        runHost({_T("--answers"), _T("note.answers"), _T("--log"), _T("note.log"), _T("note.scr")}),
+        0);
+    std::string log = readFile("note.log");
+    EXPECT_NE(log.find("(FIRST 1)"), std::string::npos) << log;
+    EXPECT_NE(log.find("dialog error: Note: unknown command \"bogus\""), std::string::npos) << log;
+    EXPECT_NE(log.find("(SECOND 1)"), std::string::npos) << log;
+}
+
+// PLOT refuses a zero view direction at its prompt and asks again.
+TEST(OvhostSession, PlotAsksAgainForAZeroViewDirection) {
+    std::remove("zero.png");
+    writeFile("zero.scr", "LINE 0,0 10,0\n\nPLOT\nzero.png\n0,0,0\n1,1,1\n\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("zero.log"), _T("zero.scr")}), 0);
+    std::string log = readFile("zero.log");
+    EXPECT_NE(log.find("<0,0,1>: 0,0,0\nThe view direction cannot be 0,0,0.\n"
+                       "Enter view direction <0,0,1>: 1,1,1\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Plotted to \"zero.png\"."), std::string::npos) << log;
+    EXPECT_TRUE(std::ifstream("zero.png").good());
 }
 
 TEST(OvhostSession, LinesAndTextsOfASurveyFileAreSelectedByTypeAndLayer) {
