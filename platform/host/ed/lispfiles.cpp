@@ -157,15 +157,15 @@ ValuePtr printTo(Interpreter& in, const std::vector<ValuePtr>& args, bool readab
     return args[0];
 }
 
-ValuePtr princ(Interpreter& in, const std::vector<ValuePtr>& args) {
+ValuePtr lispPrinc(Interpreter& in, const std::vector<ValuePtr>& args) {
     return printTo(in, args, false, false);
 }
 
-ValuePtr prin1(Interpreter& in, const std::vector<ValuePtr>& args) {
+ValuePtr lispPrin1(Interpreter& in, const std::vector<ValuePtr>& args) {
     return printTo(in, args, true, false);
 }
 
-ValuePtr print(Interpreter& in, const std::vector<ValuePtr>& args) {
+ValuePtr lispPrint(Interpreter& in, const std::vector<ValuePtr>& args) {
     return printTo(in, args, true, true);
 }
 
@@ -176,9 +176,9 @@ const LispExtension openFileFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("READ-CHAR"), readChar);
     in.defineNative(_T("WRITE-LINE"), writeLine);
     in.defineNative(_T("WRITE-CHAR"), writeChar);
-    in.defineNative(_T("PRINC"), princ);
-    in.defineNative(_T("PRIN1"), prin1);
-    in.defineNative(_T("PRINT"), print);
+    in.defineNative(_T("PRINC"), lispPrinc);
+    in.defineNative(_T("PRIN1"), lispPrin1);
+    in.defineNative(_T("PRINT"), lispPrint);
 });
 
 } // namespace
