@@ -19,6 +19,7 @@ struct AnswerState {
     FILE* transcriptFile = NULL;
     bool transcriptFailed = false; /* an entry could not be written to the file */
     size_t unanswered = 0;
+    void (*printRefusal)(const TCHAR*) = NULL;
 };
 
 AnswerState& answerState() {
@@ -32,6 +33,23 @@ const tstring* matchChoice(const Question& q, const tstring& answer) {
         if (_tcsicmp(choice.c_str(), answer.c_str()) == 0)
             return &choice;
     return NULL;
+}
+
+/* The one choice that an answer typed at the terminal stands for: the choice it equals, else
+ * the only choice it begins (without regard to case), as "y" stands for "Yes"; NULL when it
+ * stands for none or for several. */
+const tstring* typedChoice(const Question& q, const tstring& answer) {
+    if (const tstring* choice = matchChoice(q, answer))
+        return choice;
+    const tstring* begun = NULL;
+    for (const tstring& choice : q.choices)
+        if (choice.size() > answer.size() &&
+            _tcsnicmp(choice.c_str(), answer.c_str(), answer.size()) == 0) {
+            if (begun)
+                return NULL;
+            begun = &choice;
+        }
+    return begun;
 }
 
 /* The question's default, or its first choice when the default is not one of them. */
@@ -56,15 +74,19 @@ bool readLine(FILE* in, tstring* line) {
     return true;
 }
 
+/* The choices of a question as the terminal lists them: "Yes/No/Cancel". */
+tstring choiceList(const Question& q) {
+    tstring list;
+    for (size_t i = 0; i < q.choices.size(); i++)
+        list += (i ? _T("/") : _T("")) + q.choices[i];
+    return list;
+}
+
 /* Asks on the terminal until an allowed answer or the end of input. */
 bool askTerminal(AnswerState& s, const Question& q, tstring* answer) {
     std::string prompt = "\n" + toDisk(q.caption) + "\n" + toDisk(q.text) + "\n";
-    if (!q.choices.empty()) {
-        prompt += "[";
-        for (size_t i = 0; i < q.choices.size(); i++)
-            prompt += (i ? "/" : "") + toDisk(q.choices[i]);
-        prompt += "]";
-    }
+    if (!q.choices.empty())
+        prompt += "[" + toDisk(choiceList(q)) + "]";
     tstring byDefault = defaultOf(q);
     prompt += byDefault.empty() ? "? " : " (default " + toDisk(byDefault) + ")? ";
     for (;;) {
@@ -81,7 +103,7 @@ bool askTerminal(AnswerState& s, const Question& q, tstring* answer) {
             *answer = line;
             return true;
         }
-        if (const tstring* choice = matchChoice(q, line)) {
+        if (const tstring* choice = typedChoice(q, line)) {
             *answer = *choice;
             return true;
         }
@@ -126,20 +148,48 @@ void addEntry(AnswerState& s, const TranscriptEntry& entry) {
     }
 }
 
-} // namespace
-
-void recordEvent(const tstring& kind, const tstring& caption, const tstring& text) {
-    AnswerState& s = answerState();
-    std::lock_guard<std::mutex> guard(s.lock);
-    TranscriptEntry entry;
-    entry.question.kind = kind;
-    entry.question.caption = caption;
-    entry.question.text = text;
-    entry.source = AnswerSource::byDefault;
-    addEntry(s, entry);
+/* Shows what went wrong on the refusal printer, when there is one, as "<what>: <caption>:
+ * <reason>". Lock not held: the printer may take its time. */
+void showRefusal(const tstring& what, const tstring& caption, const tstring& reason) {
+    void (*print)(const TCHAR*);
+    {
+        AnswerState& s = answerState();
+        std::lock_guard<std::mutex> guard(s.lock);
+        print = s.printRefusal;
+    }
+    if (print)
+        print((what + _T(": ") + caption + _T(": ") + reason + _T("\n")).c_str());
 }
 
-tstring ask(const Question& question) {
+} // namespace
+
+void setRefusalPrinter(void (*print)(const TCHAR* line)) {
+    AnswerState& s = answerState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.printRefusal = print;
+}
+
+void recordEvent(const tstring& kind, const tstring& caption, const tstring& text) {
+    {
+        AnswerState& s = answerState();
+        std::lock_guard<std::mutex> guard(s.lock);
+        TranscriptEntry entry;
+        entry.question.kind = kind;
+        entry.question.caption = caption;
+        entry.question.text = text;
+        entry.source = AnswerSource::byDefault;
+        addEntry(s, entry);
+    }
+    const tstring errorEnding = _T(" error");
+    if (kind.size() > errorEnding.size() &&
+        kind.compare(kind.size() - errorEnding.size(), errorEnding.size(), errorEnding) == 0)
+        showRefusal(kind, caption, text);
+}
+
+namespace {
+
+/* Asks a question as ask does and answers its transcript entry. */
+TranscriptEntry askRecorded(const Question& question) {
     AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     TranscriptEntry entry;
@@ -166,6 +216,16 @@ tstring ask(const Question& question) {
     if (entry.source == AnswerSource::byDefault && entry.refused.empty())
         s.unanswered++;
     addEntry(s, entry);
+    return entry;
+}
+
+} // namespace
+
+tstring ask(const Question& question) {
+    TranscriptEntry entry = askRecorded(question);
+    if (!entry.refused.empty())
+        showRefusal(_T("answer refused"), question.caption,
+                    _T("\"") + entry.refused + _T("\" is none of ") + choiceList(question));
     return entry.answer;
 }
 
@@ -248,6 +308,7 @@ void resetAnswerer() {
     s.unanswered = 0;
     s.input = NULL;
     s.output = NULL;
+    s.printRefusal = NULL;
 }
 
 } // namespace ov::os

@@ -52,6 +52,26 @@ bool wholeNumber(const tstring& text, long* n) {
     return *end == 0;
 }
 
+/* A label as read, without the '&' that marks its mnemonic. */
+tstring withoutMnemonic(const tstring& label) {
+    tstring shown;
+    for (TCHAR ch : label)
+        if (ch != _T('&'))
+            shown += ch;
+    return shown;
+}
+
+/* The tile of the key, else the first tile (not a cluster) whose label reads the name
+ * (without regard to case), or null. */
+Tile* namedTile(const Dialog& d, const tstring& name) {
+    if (Tile* byKey = d.find(name))
+        return byKey;
+    for (Tile* t : d.tiles)
+        if (!t->isCluster() && isWord(withoutMnemonic(t->text(_T("label"))), name.c_str()))
+            return t;
+    return nullptr;
+}
+
 /* The last tile (not a cluster) with the flag set, else the tile of the key, or null. */
 Tile* tileByRole(const Dialog& d, const TCHAR* flag, const TCHAR* key) {
     for (auto t = d.tiles.rbegin(); t != d.tiles.rend(); ++t)
@@ -122,8 +142,9 @@ bool positions(const Tile& list, const std::vector<tstring>& words, tstring* joi
 /* Does what one command says; an empty text, or what was wrong with it. */
 tstring perform(Dialog* d, const tstring& line) {
     Command c = split(line);
-    if (isWord(c.word, _T("accept")) || isWord(c.word, _T("cancel"))) {
-        bool accept = isWord(c.word, _T("accept"));
+    const bool cancel = isWord(c.word, _T("cancel"));
+    if (isWord(c.word, _T("accept")) || isWord(c.word, _T("OK")) || cancel) {
+        bool accept = !cancel;
         Tile* t = accept ? tileByRole(*d, _T("is_default"), _T("accept"))
                          : tileByRole(*d, _T("is_cancel"), _T("cancel"));
         if (!t && !accept)
@@ -141,6 +162,9 @@ tstring perform(Dialog* d, const tstring& line) {
         std::vector<Kind> kinds;
     } const commands[] = {
         {_T("press"), {Kind::button, Kind::toggle, Kind::radio_button, Kind::image_button}},
+        {_T("click"), {Kind::button, Kind::toggle, Kind::radio_button, Kind::image_button}},
+        {_T("check"), {Kind::toggle, Kind::radio_button}},
+        {_T("uncheck"), {Kind::toggle}},
         {_T("type"), {Kind::edit_box}},
         {_T("select"), {Kind::list_box, Kind::popup_list}},
         {_T("double"), {Kind::list_box}},
@@ -151,17 +175,29 @@ tstring perform(Dialog* d, const tstring& line) {
                                        [&](const auto& k) { return isWord(c.word, k.word); });
     if (command == std::end(commands))
         return _T("unknown command \"") + c.word +
-               _T("\" (press, type, select, double, slide, drag, accept, cancel)");
-    Tile* t = d->find(c.key);
-    if (c.key.empty() || !t)
-        return _T("no tile with the key \"") + c.key + _T("\"");
+               _T("\" (press, click, check, uncheck, type, select, double, slide, drag, OK, ")
+               _T("accept, cancel)");
     tstring word = command->word;
+    // A tile clicked or checked is named by its key or by its whole label, blanks and all.
+    const bool byLabel = word == _T("click") || word == _T("check") || word == _T("uncheck");
+    const tstring name = byLabel && !c.rest.empty() ? c.key + _T(" ") + c.rest : c.key;
+    Tile* t = byLabel ? namedTile(*d, name) : d->find(name);
+    if (name.empty() || !t)
+        return _T("no tile with the key") + tstring(byLabel ? _T(" or label") : _T("")) +
+               _T(" \"") + name + _T("\"");
     if (std::find(command->kinds.begin(), command->kinds.end(), t->kind) == command->kinds.end())
-        return _T("cannot ") + word + _T(" the ") + t->kindName + _T(" \"") + c.key + _T("\"");
+        return _T("cannot ") + word + _T(" the ") + t->kindName + _T(" \"") + name + _T("\"");
     if (!t->enabled)
-        return _T("the tile \"") + c.key + _T("\" is disabled");
+        return _T("the tile \"") + name + _T("\" is disabled");
     tstring problem;
-    if (word == _T("press")) {
+    if (word == _T("check") || word == _T("uncheck")) {
+        const tstring wanted = word == _T("check") ? _T("1") : _T("0");
+        if (t->value == wanted)
+            return tstring(); // already so: nothing changes and nothing is told
+        setValue(t, wanted);
+        d->focus = t;
+        fire(d, t, CBR_SELECT);
+    } else if (word == _T("press") || word == _T("click")) {
         long x = 0, y = 0;
         if (t->kind == Kind::image_button && c.arguments.size() == 2 &&
             !(wholeNumber(c.arguments[0], &x) && wholeNumber(c.arguments[1], &y)))

@@ -24,11 +24,13 @@ struct InputFrame {
 struct InputState {
     InputFrame base;                // the script or terminal input
     std::vector<InputFrame> frames; // answer lists and script files on top of it
-    std::function<bool(tstring&)> source;
-    bool sourceShown = false; // the source shows what is typed itself
-    PromptSettings next;      // acedInitGet's settings for the next prompt
+    std::function<SourceRead(tstring&, bool)> source;
+    bool sourceShown = false;    // the source shows what is typed itself
+    bool readingCommand = false; // a command is read at the command prompt
+    bool cancelled = false;      // the source answered a cancel during the read at hand
+    PromptSettings next;         // acedInitGet's settings for the next prompt
     tstring lastKeyword;
-    int cancelled = 0;
+    int cancelledCount = 0;
     bool hasKeyword = false;
 };
 
@@ -67,12 +69,17 @@ InputFrame& current() {
 }
 
 // The next character of a text frame without taking it; the bottom frame pulls more text
-// from the source when it runs dry. False at the end.
+// from the source when it runs dry. False at the end, or when the source answered a cancel
+// (noted for the read at hand).
 bool peekChar(InputFrame& frame, TCHAR& c) {
+    InputState& state = inputState();
     while (frame.pos >= frame.text.size()) {
         tstring more;
-        if (&frame != &inputState().base || !inputState().source || !inputState().source(more) ||
-            more.empty())
+        if (&frame != &state.base || !state.source || state.cancelled)
+            return false;
+        SourceRead read = state.source(more, state.readingCommand);
+        state.cancelled = read == SourceRead::kCancel;
+        if (read != SourceRead::kText || more.empty())
             return false;
         frame.text.erase(0, frame.pos);
         frame.pos = 0;
@@ -144,7 +151,8 @@ void feedInput(const tstring& text) {
     inputState().base.text += text;
 }
 
-void setInputSource(std::function<bool(tstring& more)> source, bool shown) {
+void setInputSource(std::function<SourceRead(tstring& more, bool commandPrompt)> source,
+                    bool shown) {
     inputState().source = std::move(source);
     inputState().sourceShown = shown;
 }
@@ -192,10 +200,11 @@ bool readingShownInput() {
 bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
     InputFrame& frame = current();
     answer.clear();
+    inputState().cancelled = false;
     TCHAR c;
     if (expressions && !frame.isList && peekChar(frame, c) && c == _T('(')) {
         readExpressionAnswer(frame, answer);
-        return true;
+        return !inputState().cancelled;
     }
     if (frame.isList) {
         // A program's answer list is all a prompt may read: when it ends, the prompt
@@ -216,15 +225,26 @@ bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
             answer += c;
     }
     compact(frame);
-    return begun; // the end of the input ends an answer begun; with none, it cancels
+    // The end of the input ends an answer begun; with none, it cancels, as a cancel does.
+    return begun && !inputState().cancelled;
 }
 
-bool readCommand(tstring& command, bool& lisp) {
-    InputFrame& frame = current();
-    command.clear();
-    lisp = false;
-    if (frame.isList)
-        return readAnswer(false, command);
+namespace {
+
+// Marks the reads of the source as the command prompt's for a scope.
+class CommandPromptScope {
+public:
+    CommandPromptScope() : m_outer(inputState().readingCommand) {
+        inputState().readingCommand = true;
+    }
+    ~CommandPromptScope() { inputState().readingCommand = m_outer; }
+
+private:
+    bool m_outer;
+};
+
+// readCommand's read of one command; false at the end of the input or after a cancel.
+bool readOneCommand(InputFrame& frame, tstring& command, bool& lisp) {
     TCHAR c;
     for (;;) {
         while (peekChar(frame, c) && isBlank(c))
@@ -242,15 +262,38 @@ bool readCommand(tstring& command, bool& lisp) {
         return readAnswer(false, command);
     lisp = true;
     readExpressionAnswer(frame, command);
-    return true;
+    return !inputState().cancelled;
+}
+
+} // namespace
+
+bool readCommand(tstring& command, bool& lisp) {
+    InputFrame& frame = current();
+    if (frame.isList) {
+        command.clear();
+        lisp = false;
+        return readAnswer(false, command);
+    }
+    CommandPromptScope scope;
+    for (;;) {
+        command.clear();
+        lisp = false;
+        inputState().cancelled = false;
+        if (readOneCommand(frame, command, lisp))
+            return true;
+        if (!inputState().cancelled)
+            return false;
+        // A cancel at the command prompt drops what was typed and asks again.
+        ovrx_print(_T("*Cancel*\n"));
+    }
 }
 
 int cancelledPrompts() {
-    return inputState().cancelled;
+    return inputState().cancelledCount;
 }
 
 void countCancelledPrompt() {
-    ++inputState().cancelled;
+    ++inputState().cancelledCount;
 }
 
 PromptSettings takeSettings() {

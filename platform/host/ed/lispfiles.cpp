@@ -1,5 +1,6 @@
 /* lispfiles.cpp - files from Lisp, added to every Lisp namespace: open, close, read-line,
- * write-line, read-char and write-char.
+ * write-line, read-char and write-char, and princ, prin1 and print with their file
+ * argument.
  *
  * open answers a file value that names an entry of the table of open files; the value
  * carries only its number, so a closed file, or one of another run, is found nowhere and
@@ -142,6 +143,32 @@ ValuePtr writeChar(Interpreter& in, const std::vector<ValuePtr>& args) {
     return put(in, args, 1, tstring(1, static_cast<TCHAR>(code->integer))) ? code : nullptr;
 }
 
+// princ, prin1 and print: the value as the printer shows it (readably or not, print with a
+// line break before and a blank after), on the command line or to an open file; the value.
+// No value writes nothing and answers the symbol with no name, the quiet end of a command
+// function. A file argument that is not an open file fails (a Lisp error).
+ValuePtr printTo(Interpreter& in, const std::vector<ValuePtr>& args, bool readably, bool framed) {
+    checkCount(args, 0, 2);
+    if (args.empty())
+        return in.intern(tstring());
+    const tstring shown = toText(args[0], readably);
+    if (!put(in, args, 1, framed ? _T("\n") + shown + _T(" ") : shown))
+        badArgumentType("streamp", args[1]);
+    return args[0];
+}
+
+ValuePtr lispPrinc(Interpreter& in, const std::vector<ValuePtr>& args) {
+    return printTo(in, args, false, false);
+}
+
+ValuePtr lispPrin1(Interpreter& in, const std::vector<ValuePtr>& args) {
+    return printTo(in, args, true, false);
+}
+
+ValuePtr lispPrint(Interpreter& in, const std::vector<ValuePtr>& args) {
+    return printTo(in, args, true, true);
+}
+
 const LispExtension openFileFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("OPEN"), openFile);
     in.defineNative(_T("CLOSE"), closeFile);
@@ -149,6 +176,9 @@ const LispExtension openFileFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("READ-CHAR"), readChar);
     in.defineNative(_T("WRITE-LINE"), writeLine);
     in.defineNative(_T("WRITE-CHAR"), writeChar);
+    in.defineNative(_T("PRINC"), lispPrinc);
+    in.defineNative(_T("PRIN1"), lispPrin1);
+    in.defineNative(_T("PRINT"), lispPrint);
 });
 
 } // namespace

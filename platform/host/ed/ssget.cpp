@@ -240,6 +240,23 @@ bool namedAnswer(const tstring& answer, const hosted::SelectionFilter& filter, M
     return true;
 }
 
+// The entity through a point (UCS) within the pick box, as a picked member when the filter
+// passes it; false when no entity passes through the point.
+bool pickAt(const ads_point pick, const hosted::SelectionFilter& filter, Members& batch) {
+    AcDbObjectId hit;
+    Vec world = hosted::currentUcs().toWorld(hosted::fromPoint(pick), false);
+    if (!hosted::entityAt(world, hit))
+        return false;
+    if (filter.passes(hit)) {
+        Member member;
+        member.id = hit;
+        member.method = Method::kPick;
+        member.pick = hosted::fromPoint(pick);
+        batch.push_back(member);
+    }
+    return true;
+}
+
 // Asks for polygon (or fence) points until Enter; false when cancelled.
 bool askPolygon(std::vector<Point2>& points, std::vector<Vec>& given) {
     ads_point first, next;
@@ -274,17 +291,7 @@ int selectInteractively(const hosted::SelectionFilter& filter, Selection& select
             return RTNORM;
         Members batch;
         if (status == RTNORM) {
-            AcDbObjectId hit;
-            Vec world = hosted::currentUcs().toWorld(hosted::fromPoint(pick), false);
-            if (hosted::entityAt(world, hit)) {
-                if (filter.passes(hit)) {
-                    Member member;
-                    member.id = hit;
-                    member.method = Method::kPick;
-                    member.pick = hosted::fromPoint(pick);
-                    batch.push_back(member);
-                }
-            } else {
+            if (!pickAt(pick, filter, batch)) {
                 ads_point corner;
                 if (acedGetCorner(pick, _T("Specify opposite corner: "), corner) != RTNORM)
                     return RTCAN;
@@ -352,6 +359,11 @@ tstring modeText(const TCHAR* mode) {
 int selectByMode(const tstring& mode, const void* pt1, const void* pt2,
                  const hosted::SelectionFilter& filter, Selection& selection, bool& made) {
     Members& members = selection.members;
+    if (mode.empty() && pt1 && !pt2) {
+        // A point alone picks what passes through it, without asking.
+        pickAt(static_cast<const double*>(pt1), filter, members);
+        return RTNORM;
+    }
     if (mode.empty() || mode == _T(":N"))
         return selectInteractively(filter, selection, made);
     if (mode == _T("X")) {

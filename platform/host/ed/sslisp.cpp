@@ -101,6 +101,9 @@ ValuePtr ssget(Interpreter&, const std::vector<ValuePtr>& args) {
             badArgumentType("listp", item);
         }
     }
+    // Without a mode a point alone picks; a list of points belongs to a polygon or fence.
+    if (polygon && mode.empty())
+        fail(_T("bad argument value: a list of points needs the mode \"WP\", \"CP\" or \"F\""));
     const void* pt1 = polygon           ? static_cast<const void*>(points.head)
                       : cornerCount > 0 ? corners[0]
                                         : nullptr;

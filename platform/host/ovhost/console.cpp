@@ -5,7 +5,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "ed_api.h"
 #include "ed_host.h"
 #include "lineedit.h"
 #include "ovhost.h"
@@ -48,22 +47,19 @@ void print(const TCHAR* text) {
 }
 
 void useTerminal() {
-    auto readLine = [](tstring& more) {
+    auto readLine = [](tstring& more, bool commandPrompt) {
         static LineEditor editor;
         if (quitting())
-            return false;
+            return hosted::SourceRead::kEnd;
         // The prompts have printed themselves; at the command prompt the host asks.
-        std::string prompt;
-        resbuf names{};
-        if (acedGetVar(_T("CMDNAMES"), &names) == RTNORM && names.restype == RTSTR) {
-            if (!names.resval.rstring[0])
-                prompt = "Command: ";
-            free(names.resval.rstring);
-        }
+        const std::string prompt = commandPrompt ? "Command: " : "";
         std::string line;
         if (isatty(0)) {
-            if (!editor.readLine(0, stdout, prompt, line))
-                return false;
+            LineEditor::Outcome outcome = editor.readLine(0, stdout, prompt, line);
+            if (outcome == LineEditor::kCancel)
+                return hosted::SourceRead::kCancel;
+            if (outcome != LineEditor::kLine)
+                return hosted::SourceRead::kEnd;
         } else {
             if (!prompt.empty())
                 print(ov::os::fromDisk(prompt).c_str());
@@ -71,12 +67,12 @@ void useTerminal() {
             while ((c = std::fgetc(stdin)) != EOF && c != '\n')
                 line += char(c);
             if (c == EOF && line.empty())
-                return false;
+                return hosted::SourceRead::kEnd;
         }
         if (logFile) // what was typed belongs to the session's record
             writeLog(line + "\n");
         more = ov::os::fromDisk(line) + _T("\n");
-        return true;
+        return hosted::SourceRead::kText;
     };
     // At a terminal the line editor shows what is typed, so the prompts do not echo it.
     hosted::setInputSource(readLine, isatty(0) != 0);

@@ -1,14 +1,24 @@
 /* lineedit.cpp - the terminal's line editor. Keys arrive as the bytes a terminal sends:
- * printable text, DEL or BS, ESC [ A/B/C/D/H/F and ESC [ 3 ~ sequences, Ctrl-A, Ctrl-E and
- * Ctrl-D. The cursor moves over whole UTF-8 characters. */
+ * printable text, DEL or BS, ESC [ A/B/C/D/H/F and ESC [ 3 ~ sequences (ESC O A/B/C/D/H/F
+ * as ESC [ ones), Escape alone, Ctrl-A, Ctrl-C, Ctrl-D and Ctrl-E. The cursor moves over
+ * whole UTF-8 characters. */
 #include "lineedit.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace ovhost {
 
 namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr char kCtrlC = '\x03';
+// How long the bytes of an escape sequence may take to follow its Escape: a terminal sends
+// them at once, a person typing a key after Escape takes far longer.
+constexpr int kSequenceWaitMs = 50;
+// The longest escape sequence read; the bytes of a longer one are passed over as a key.
+constexpr size_t kLongestSequence = 16;
 
 bool continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -30,7 +40,8 @@ public:
         if (!m_ok)
             return;
         termios raw = m_saved;
-        raw.c_lflag &= tcflag_t(~(ICANON | ECHO));
+        // Ctrl-C comes as a key, cancelling the line, instead of as an interrupt.
+        raw.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG));
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         m_ok = tcsetattr(fd, TCSANOW, &raw) == 0;
@@ -47,24 +58,49 @@ private:
     bool m_ok = false;
 };
 
-// The bytes of one key from the terminal: a byte, or an escape sequence.
-bool readKey(int fd, std::string& key) {
+} // namespace
+
+bool LineEditor::readByte(int input, int waitMs, char& c) {
+    if (!m_unread.empty()) {
+        c = m_unread[0];
+        m_unread.erase(0, 1);
+        return true;
+    }
+    pollfd ready = {input, POLLIN, 0};
+    if (waitMs >= 0 && poll(&ready, 1, waitMs) <= 0)
+        return false;
+    return read(input, &c, 1) == 1;
+}
+
+// The bytes of one key: a byte, Escape alone, or an escape sequence (ESC [ parameters and a
+// final byte, or ESC O and one byte). A byte after Escape that starts no sequence is kept
+// for the next key.
+bool LineEditor::readKey(int input, std::string& key) {
     key.clear();
     char c;
-    if (read(fd, &c, 1) != 1)
+    if (!readByte(input, -1, c))
         return false;
     key += c;
-    if (c != '\x1b')
+    if (c != kEscape || !readByte(input, kSequenceWaitMs, c))
         return true;
-    for (int i = 0; i < 4 && read(fd, &c, 1) == 1; ++i) {
+    if (c != '[' && c != 'O') {
+        m_unread.insert(m_unread.begin(), c);
+        return true;
+    }
+    key += '[';
+    if (c == 'O') {
+        if (readByte(input, kSequenceWaitMs, c))
+            key += c;
+        return true;
+    }
+    // Parameter and intermediate bytes run up to a final byte from '@' to '~'.
+    while (key.size() < kLongestSequence && readByte(input, kSequenceWaitMs, c)) {
         key += c;
-        if (i > 0 && ((c >= 'A' && c <= 'Z') || c == '~'))
+        if (c >= '@' && c <= '~')
             break;
     }
     return true;
 }
-
-} // namespace
 
 void LineEditor::clear() {
     m_line.clear();
@@ -108,6 +144,8 @@ LineEditor::Outcome LineEditor::key(const std::string& bytes) {
     }
     if (bytes == "\x04")
         return m_line.empty() ? kEnd : kEditing;
+    if (bytes == std::string(1, kEscape) || bytes == std::string(1, kCtrlC))
+        return kCancel;
     if (bytes == "\x7f" || bytes == "\b") {
         size_t end = m_cursor;
         moveLeft();
@@ -130,17 +168,18 @@ LineEditor::Outcome LineEditor::key(const std::string& bytes) {
     } else if (bytes == "\x1b[B") {
         recall(1);
     } else if (static_cast<unsigned char>(bytes[0]) >= 0x20 && bytes[0] != '\x7f' &&
-               bytes[0] != '\x1b') {
+               bytes[0] != kEscape) {
         m_line.insert(m_cursor, bytes);
         m_cursor += bytes.size();
     }
     return kEditing;
 }
 
-bool LineEditor::readLine(int input, FILE* output, const std::string& prompt, std::string& line) {
+LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::string& prompt,
+                                         std::string& line) {
     RawMode raw(input);
     if (!raw.ok())
-        return false;
+        return kEnd;
     clear();
     std::fputs(prompt.c_str(), output);
     std::fflush(output);
@@ -153,7 +192,15 @@ bool LineEditor::readLine(int input, FILE* output, const std::string& prompt, st
         if (outcome == kLine) {
             std::fputs("\n", output);
             line = m_line;
-            return true;
+            return kLine;
+        }
+        if (outcome == kCancel) {
+            // What follows (the host's "*Cancel*") goes after the text typed.
+            size_t after = characters(m_line, m_cursor, m_line.size());
+            if (after > 0)
+                std::fprintf(output, "\x1b[%zuC", after);
+            std::fflush(output);
+            return kCancel;
         }
         // Redraw the line from where it starts (whatever was printed before it stays) and put
         // the cursor back where it is in the text.
@@ -166,7 +213,7 @@ bool LineEditor::readLine(int input, FILE* output, const std::string& prompt, st
         std::fflush(output);
     }
     std::fputs("\n", output);
-    return false;
+    return kEnd;
 }
 
 } // namespace ovhost

@@ -1,6 +1,7 @@
 /* lineedit.h - line editing at the terminal: the line being typed with its cursor, the keys
  * that change it (characters, backspace, delete, left and right, home and end, up and down
- * through the lines typed before) and reading a line in the terminal's raw mode. */
+ * through the lines typed before, Escape and Ctrl-C cancelling it) and reading a line in the
+ * terminal's raw mode. */
 #pragma once
 
 #include <cstdio>
@@ -11,11 +12,11 @@ namespace ovhost {
 
 class LineEditor {
 public:
-    enum Outcome { kEditing, kLine, kEnd };
+    enum Outcome { kEditing, kLine, kCancel, kEnd };
 
     /* Applies one key (the bytes the terminal sends for it, UTF-8 text as it comes):
-     * kLine when Enter ends the line (line() holds it, and it joins the history), kEnd for
-     * Ctrl-D on an empty line, kEditing otherwise. */
+     * kLine when Enter ends the line (line() holds it, and it joins the history), kCancel
+     * for Escape alone or Ctrl-C, kEnd for Ctrl-D on an empty line, kEditing otherwise. */
     Outcome key(const std::string& bytes);
     const std::string& line() const { return m_line; }
     size_t cursor() const { return m_cursor; }
@@ -23,19 +24,24 @@ public:
     void clear();
 
     /* Prints the prompt and reads one line from the terminal (input in raw mode, echo and
-     * redraw on output; text printed before the prompt stays); false at the end of input or
-     * when the input is no terminal. */
-    bool readLine(int input, FILE* output, const std::string& prompt, std::string& line);
+     * redraw on output; text printed before the prompt stays): kLine with the line, kCancel
+     * when Escape or Ctrl-C cancelled it, kEnd at the end of input or when the input is no
+     * terminal. An Escape followed by no more bytes within a short wait is Escape alone; a
+     * key typed after it is kept for the next line. */
+    Outcome readLine(int input, FILE* output, const std::string& prompt, std::string& line);
 
 private:
     void moveLeft();
     void moveRight();
     void recall(int step);
+    bool readKey(int input, std::string& key);
+    bool readByte(int input, int waitMs, char& c);
 
     std::string m_line;
     size_t m_cursor = 0;
     std::vector<std::string> m_history;
     size_t m_recalled = 0; // index into the history while walking it; size() is the new line
+    std::string m_unread;  // bytes read after an Escape alone, which belong to the next keys
 };
 
 } // namespace ovhost

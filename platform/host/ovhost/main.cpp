@@ -8,7 +8,8 @@
  *   ovhost --help | --version
  *
  * Ctrl-C (SIGINT) stops the Lisp expression or BASIC run in progress with "*Cancel*" and
- * the host goes on; --script-time bounds how long each may run before it is stopped so.
+ * the host goes on; --script-time bounds how long each may run before it is stopped so. At
+ * the terminal's line editor Ctrl-C and Escape cancel the line or prompt at hand.
  *
  * Exit status: 0 when everything ran, 1 when a command, a Lisp expression or a module
  * failed, a question found nobody to answer it (the answers file ran out, or whether to
@@ -53,9 +54,18 @@ const char kOptions[] =
     "selected; each line name=value after it sets that property on all of them, and an\n"
     "empty line ends it.\n"
     "\n"
-    "OPTIONS opens the Options dialog. A dialog's answer is one action a line: OK, Cancel,\n"
-    "click, check or uncheck <control>, type <control> <text>, select <control> <item>,\n"
-    "slide <control> <position>, page <tab>; a control is named by its id or its text.\n"
+    "OPTIONS opens the Options dialog.\n"
+    "\n"
+    "The answers file holds one answer a line (empty lines and lines starting with '#' are\n"
+    "passed over), taken in the order the questions come. A message box takes one of its\n"
+    "buttons: OK, Cancel, Yes, No, Abort, Retry or Ignore. A file dialog takes a file name, or\n"
+    "Cancel. A dialog (an alert box too) takes one action a line: OK, Cancel, click, check or\n"
+    "uncheck <control>, type <control> <text>, select <control> <item>, slide <control>\n"
+    "<position>, page <tab>; a control is named by its id or its text (in a dialog-language\n"
+    "dialog a tile is clicked or checked by its key or its label, typed into, selected or slid\n"
+    "by its key, and a list item named by its position from 0). An answer that cannot be\n"
+    "taken is reported on the command line. At the terminal a box's button may be given by\n"
+    "its first letters.\n"
     "\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
     "or a file that cannot be read or written.\n";
@@ -116,6 +126,7 @@ int main(int argc, char** argv) {
     ov::os::setScriptTimeLimit(options.scriptTime);
     catchInterrupts();
     ovrx_setPrinter(ovhost::print);
+    ov::os::setRefusalPrinter(ovhost::print);
     ovgs_exportGetGsView(true); // a full CAD host: applications find the windows' views
     ovhost::addDrawingCommands();
     ovhost::addFileCommands();
@@ -151,6 +162,7 @@ int main(int argc, char** argv) {
     hostap::closeAllDocuments();
     ovrx_unloadAll();
     ovrx_setPrinter(nullptr);
+    ov::os::setRefusalPrinter(nullptr);
     int status = ok ? 0 : 1;
     // A log or transcript cut short (a full disk) is a file that could not be written.
     if (!options.transcript.empty() && !ov::os::setTranscriptFile(tstring()))

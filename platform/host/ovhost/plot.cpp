@@ -22,6 +22,24 @@ int askPlotName(tstring& fileName) {
     return status;
 }
 
+// The view direction, looking from that point to the origin (0,0,1 for Enter); a zero
+// direction shows nothing and is asked again. RTNORM, or RTCAN.
+int askDirection(ads_point direction) {
+    for (;;) {
+        int status = acedGetPoint(nullptr, _T("Enter view direction <0,0,1>: "), direction);
+        if (status == RTNONE) {
+            direction[0] = direction[1] = 0.0;
+            direction[2] = 1.0;
+            return RTNORM;
+        }
+        if (status != RTNORM)
+            return RTCAN;
+        if (!AcGeVector3d(direction[0], direction[1], direction[2]).isZeroLength())
+            return RTNORM;
+        ovrx_print(_T("The view direction cannot be 0,0,0.\n"));
+    }
+}
+
 // The window number of the current viewport (CVPORT), 0 when it cannot be read.
 int currentWindow() {
     resbuf window{};
@@ -47,17 +65,16 @@ int plotCommand() {
         ovrx_print(_T("A plot file is named .png or .svg.\n"));
         return RTCAN;
     }
-    ads_point direction = {0, 0, 1};
-    int status = acedGetPoint(nullptr, _T("Enter view direction <0,0,1>: "), direction);
-    if (status != RTNORM && status != RTNONE)
+    ads_point direction;
+    if (askDirection(direction) != RTNORM)
         return RTCAN;
     // Enter plots as the current viewport shows (SHADE shades it).
     bool shaded = currentViewShaded();
     TCHAR mode[133] = _T("");
     acedInitGet(0, _T("Wireframe Shaded"));
-    status = acedGetKword(shaded ? _T("Enter draw mode [Wireframe/Shaded] <Shaded>: ")
-                                 : _T("Enter draw mode [Wireframe/Shaded] <Wireframe>: "),
-                          mode);
+    int status = acedGetKword(shaded ? _T("Enter draw mode [Wireframe/Shaded] <Shaded>: ")
+                                     : _T("Enter draw mode [Wireframe/Shaded] <Wireframe>: "),
+                              mode);
     if (status != RTNORM && status != RTNONE)
         return RTCAN;
     ovrender::PlotView view;

@@ -66,6 +66,14 @@ OV_OS_API size_t remainingAnswers();
  * does not count. */
 OV_OS_API size_t unansweredQuestions();
 
+/* Where the user reads why an answer was not taken, besides the transcript (the host's
+ * command line): a scripted answer that is none of a question's choices ("answer refused:
+ * <caption>: ..."), and the events recorded with a kind ending in " error" ("<kind>:
+ * <caption>: <text>": a dialog action, file name or color that could not be taken, a
+ * dialog that could not be made). Each comes as one line ending in a line break. NULL: the
+ * transcript only. */
+OV_OS_API void setRefusalPrinter(void (*print)(const TCHAR* line));
+
 /* Attaches a terminal: questions are written to output and answers read a line at a time
  * from input. NULL for both detaches it. The streams stay the caller's. */
 OV_OS_API void setTerminal(FILE* input, FILE* output);
@@ -82,7 +90,8 @@ OV_OS_API tstring transcriptText();
  * written whole (a full disk). */
 OV_OS_API bool setTranscriptFile(const tstring& path);
 
-/* Test hook: empties the queue and the transcript, detaches terminal and transcript file. */
+/* Test hook: empties the queue and the transcript, detaches terminal, transcript file and
+ * refusal printer. */
 OV_OS_API void resetAnswerer();
 
 } // namespace ov::os

@@ -125,3 +125,43 @@ TEST_F(Answer, ShellRequestsAreRecordedWithoutUsingAnswers) {
     EXPECT_EQ(transcriptText(), tstring(_T("shell | open | notepad.exe C:\\plant\\ov.ini |  ")
                                         _T("(default)\n")));
 }
+
+/* At the terminal a choice may be given by its first letters, when no other choice begins
+ * so; a choice typed whole is taken even when it begins another. */
+TEST_F(Answer, TerminalTakesTheFirstLettersOfOneChoice) {
+    char in[] = "c\nY\nr\ns\nsave\nsk\n";
+    FILE* input = fmemopen(in, sizeof in - 1, "r");
+    FILE* output = tmpfile();
+    setTerminal(input, output);
+    EXPECT_EQ(MessageBox(NULL, _T("Save?"), _T("Plant"), MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBox(NULL, _T("Save?"), _T("Plant"), MB_YESNOCANCEL), IDYES);
+    EXPECT_EQ(MessageBox(NULL, _T("Failed"), _T("Plant"), MB_ABORTRETRYIGNORE), IDRETRY);
+    Question q;
+    q.caption = _T("Plant");
+    q.choices = {_T("Save all"), _T("Save"), _T("Skip")};
+    EXPECT_EQ(ask(q), tstring(_T("Save"))); /* "s" begins all three: asked again */
+    EXPECT_EQ(ask(q), tstring(_T("Skip")));
+    fclose(output);
+    fclose(input);
+    EXPECT_EQ(unansweredQuestions(), 0u);
+}
+
+namespace {
+std::string printedRefusals;
+void keepRefusal(const TCHAR* line) {
+    printedRefusals += toDisk(line);
+}
+} // namespace
+
+/* Refused scripted answers and the errors of answers are shown on the refusal printer too;
+ * other events are not. */
+TEST_F(Answer, RefusalsAreShownOnThePrinter) {
+    printedRefusals.clear();
+    setRefusalPrinter(keepRefusal);
+    addAnswer(_T("maybe"));
+    MessageBox(NULL, _T("Save?"), _T("Plant"), MB_YESNO);
+    recordEvent(_T("file error"), _T("Open"), _T("no such file: a.dwg"));
+    recordEvent(_T("shell"), _T("open"), _T("a.pdf"));
+    EXPECT_EQ(printedRefusals, "answer refused: Plant: \"maybe\" is none of Yes/No\n"
+                               "file error: Open: no such file: a.dwg\n");
+}

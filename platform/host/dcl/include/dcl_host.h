@@ -7,13 +7,16 @@
  * command word is compared without regard to case, keys exactly):
  *   press KEY [X Y]     presses a button, toggle (flips it), radio button or image button
  *                       (at X, Y); the action gets reason 1
+ *   click NAME          as press, the tile named by its key or its whole label ("click OK")
+ *   check NAME          sets a toggle or radio button (named so) and tells its action, as
+ *   uncheck NAME        a click would; a toggle already so is left alone
  *   type KEY TEXT...    puts the rest of the line into an edit box and leaves it: reason 2
  *   select KEY N...     chooses list positions (from 0; several for a multiple list) or a
  *                       popup position: reason 1
  *   double KEY N        double-clicks a list item: reason 4, then, when the list allows
  *                       accepting, the default tile is pressed
  *   slide KEY N         moves a slider to N: reason 1; drag KEY N: reason 3
- *   accept              presses the default tile (the last tile with is_default, else the
+ *   accept, OK          presses the default tile (the last tile with is_default, else the
  *                       key "accept")
  *   cancel              presses the cancel tile (the last tile with is_cancel, else the key
  *                       "cancel"); with neither the dialog ends with status 0

@@ -169,7 +169,8 @@ TEST_F(Session, WrongCommandsAreReportedAndAskedAgain) {
             problems.push_back(e.question.text);
     std::vector<tstring> expected = {
         _T("no tile with the key \"nothing\""),
-        _T("unknown command \"jump\" (press, type, select, double, slide, drag, accept, cancel)"),
+        _T("unknown command \"jump\" (press, click, check, uncheck, type, select, double, slide, ")
+        _T("drag, OK, accept, cancel)"),
         _T("the tile \"flag\" is disabled"),
         _T("cannot type the toggle \"flag\""),
         _T("no position 3 in the list \"items\""),
@@ -181,6 +182,40 @@ TEST_F(Session, WrongCommandsAreReportedAndAskedAgain) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].key, _T("pick"));
     EXPECT_EQ(tile(nullptr, _T("flag")), _T("<error>"));
+}
+
+// The answers the other dialogs take: OK, a tile clicked by its key or its label, toggles
+// checked and unchecked (one already so is left alone).
+TEST_F(Session, TilesAreClickedAndCheckedByKeyOrLabel) {
+    struct Case {
+        std::vector<tstring> answers;
+        int status;
+        tstring told; // key=value of each action called, in order
+    } const cases[] = {
+        {{_T("check Flag"), _T("check flag"), _T("uncheck FLAG"), _T("click b"), _T("OK")},
+         DLGOK,
+         _T("flag=1 flag=0 mode=b accept= ")},
+        {{_T("click Flag"), _T("click OK")}, DLGOK, _T("flag=1 accept= ")},
+        {{_T("click Cancel")}, DLGCANCEL, _T("cancel= ")},
+        {{_T("check Nothing Here"), _T("uncheck a"), _T("cancel")}, DLGCANCEL, _T("cancel= ")},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        ads_hdlg d = openSession();
+        for (const tstring& answer : c.answers)
+            ov::os::addAnswer(answer);
+        EXPECT_EQ(run(d), c.status) << ov::os::toDisk(c.answers.front());
+        tstring told;
+        for (const Seen& s : seen)
+            told += s.key + _T("=") + s.value + _T(" ");
+        EXPECT_EQ(told, c.told) << ov::os::toDisk(c.answers.front());
+    }
+    std::vector<tstring> problems;
+    for (const ov::os::TranscriptEntry& e : ov::os::transcript())
+        if (e.question.kind == _T("dialog error"))
+            problems.push_back(e.question.text);
+    EXPECT_EQ(problems, (std::vector<tstring>{_T("no tile with the key or label \"Nothing Here\""),
+                                              _T("cannot uncheck the radio_button \"a\"")}));
 }
 
 TEST_F(Session, TilesWithoutActionsEndTheDialogAsTheHostDoes) {

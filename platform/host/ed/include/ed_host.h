@@ -18,11 +18,19 @@ typedef std::basic_string<TCHAR> tstring;
 
 /* Appends text to the input the prompts read (a script's text; "\n" ends a line). */
 HOST_ED_API void feedInput(const tstring& text);
-/* Where prompts read more input once the fed text is used up: the function appends text
- * and answers true, or answers false at the end (the terminal, a script file). Null: the
- * input ends with the fed text. shown: the source already shows what is typed (a terminal),
- * so the prompts do not echo the answers read from it a second time. */
-HOST_ED_API void setInputSource(std::function<bool(tstring& more)> source, bool shown = false);
+/* What a source of input answers when the prompts want more: text appended, the read at
+ * hand cancelled by the user (Escape or Ctrl-C at the terminal; nothing appended), or the
+ * end of the input. */
+enum class SourceRead { kText, kCancel, kEnd };
+/* Where prompts read more input once the fed text is used up (the terminal, a script file).
+ * commandPrompt tells the source that a command is read at the command prompt, which the
+ * source shows; any other prompt has printed its own text. A cancel makes the prompt at hand
+ * answer RTCAN (a Lisp prompt function fails with "Function cancelled"); at the command
+ * prompt "*Cancel*" is printed and the next command read. Null: the input ends with the fed
+ * text. shown: the source already shows what is typed (a terminal), so the prompts do not
+ * echo the answers read from it a second time. */
+HOST_ED_API void setInputSource(std::function<SourceRead(tstring& more, bool commandPrompt)> source,
+                                bool shown = false);
 /* Drops the unread input and the next prompt's acedInitGet settings. */
 HOST_ED_API void clearInput();
 

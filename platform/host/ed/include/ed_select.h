@@ -15,10 +15,12 @@
 class AcApDocument;
 
 /* Selects entities into a new set. Modes (a leading "_" is allowed, case does not matter):
- *   null or ""  interactive: answers from the input (points, "W", "C", "WP", "CP", "F",
- *               "ALL", "L", "P", "R" remove, "A" add, entity and selection-set names a
- *               program passes; Enter ends); each batch is offered to the document's
- *               selection filters and input-context reactors;
+ *   null or ""  with pt1 alone (a UCS ads_point): the entity passing through that point
+ *               (within the pick box), picked without asking;
+ *               without points, interactive: answers from the input (points, "W", "C",
+ *               "WP", "CP", "F", "ALL", "L", "P", "R" remove, "A" add, entity and
+ *               selection-set names a program passes; Enter ends); each batch is offered to the
+ * document's selection filters and input-context reactors;
  *   ":n"        interactive, for nested selection: members are described with the block
  *               references around them (none for the entities of a layout);
  *   "X"         every main entity of the drawing;

@@ -283,11 +283,11 @@ TEST_F(Editor, PointsDistancesAnglesAndTexts) {
 
 TEST_F(Editor, InputSourceSuppliesMoreLines) {
     int lines = 0;
-    hosted::setInputSource([&lines](tstring& more) {
+    hosted::setInputSource([&lines](tstring& more, bool) {
         if (lines == 2)
-            return false;
+            return hosted::SourceRead::kEnd;
         more = lines++ == 0 ? _T("7\n") : _T("8\n");
-        return true;
+        return hosted::SourceRead::kText;
     });
     int a = 0, b = 0, c = 0;
     EXPECT_EQ(acedGetInt(nullptr, &a), RTNORM);

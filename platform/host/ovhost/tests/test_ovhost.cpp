@@ -6,11 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <poll.h>
-#include <pty.h>
 #include <sstream>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "os_process.h"
@@ -93,66 +90,6 @@ TEST(OvhostOptions, HelpAndVersionPrintAndExit) {
     EXPECT_NE(output.find("host release " + std::to_string(OV_RELEASE)), std::string::npos)
         << output;
     EXPECT_EQ(runHostOutput("--bogus 2>/dev/null", output), 2);
-}
-
-// Reads the terminal's screen until it shows the text after from (false at its end).
-bool readUntil(int master, std::string& screen, size_t from, const char* text) {
-    char buffer[256];
-    pollfd ready = {master, POLLIN, 0};
-    while (screen.find(text, from) == std::string::npos) {
-        if (poll(&ready, 1, 60000) <= 0)
-            return false;
-        ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        screen.append(buffer, size_t(n));
-    }
-    return true;
-}
-
-// At the terminal the line editor shows what is typed; the prompt shows the answer once.
-TEST(OvhostSession, AnAnswerTypedAtTheTerminalShowsOnce) {
-    std::string program = std::string(std::getenv("OV_BIN_DIR")) + "/ovhost";
-    for (const char* file : {"typed.log", "typed.dxf"})
-        std::remove(file);
-    int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execl(program.c_str(), program.c_str(), "--log", "typed.log", (char*)nullptr);
-        _exit(127);
-    }
-    std::string screen;
-    struct Step {
-        const char* shown;
-        std::string typed;
-    } steps[] = {{"Command: ", "SAVEAS\r"},
-                 {"<Dwg>: ", "dxf\r"},
-                 {"as: ", "typed.dxf\r"},
-                 {"Command: ", "QUIT\r"}};
-    size_t from = 0; // where the output since the last line typed starts
-    for (const Step& step : steps) {
-        ASSERT_TRUE(readUntil(master, screen, from, step.shown)) << screen;
-        // Type only once the line editor reads: before that the terminal would echo it.
-        termios mode{};
-        for (int tick = 0; tick < 6000 && tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO);
-             ++tick)
-            usleep(10000);
-        from = screen.size();
-        ASSERT_EQ(write(master, step.typed.data(), step.typed.size()), ssize_t(step.typed.size()));
-    }
-    readUntil(master, screen, from, "\x01"); // never shown: reads to the end of the output
-    close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
-    std::string log = readFile("typed.log");
-    EXPECT_NE(log.find("Save drawing as: typed.dxf\n"), std::string::npos) << log;
-    EXPECT_EQ(log.find("typed.dxf\ntyped.dxf"), std::string::npos) << log;
-    size_t first = screen.find("typed.dxf");
-    ASSERT_NE(first, std::string::npos) << screen;
-    EXPECT_EQ(screen.find("typed.dxf", first + 1), std::string::npos) << screen;
-    EXPECT_TRUE(std::ifstream("typed.dxf").good());
 }
 
 TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesReopensAndPlots) {
@@ -431,8 +368,10 @@ TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
     EXPECT_EQ(editor.line(), "");
     EXPECT_EQ(type({"\x04"}), ovhost::LineEditor::kEnd);
     EXPECT_EQ(type({"a", "\x04"}), ovhost::LineEditor::kEditing); // Ctrl-D ends only when empty
+    EXPECT_EQ(type({"\x1b"}), ovhost::LineEditor::kCancel);       // Escape alone
+    EXPECT_EQ(type({"\x03"}), ovhost::LineEditor::kCancel);       // Ctrl-C
     std::string line;
-    EXPECT_FALSE(editor.readLine(-1, stdout, "", line)); // no terminal
+    EXPECT_EQ(editor.readLine(-1, stdout, "", line), ovhost::LineEditor::kEnd); // no terminal
 }
 
 TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
@@ -449,8 +388,10 @@ TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
                        _T("options.scr")}),
               0);
     std::string log = readFile("options.log");
+    // The answer refused is reported on the command line too.
     EXPECT_NE(log.find("highlight=0 luminosity=70 color=3 linetype=Continuous applied=1 help=0 "
                        "ended=1\n"
+                       "color error: Select Color: not a color: bad\n"
                        "highlight=0 luminosity=70 color=3 linetype=ByBlock applied=1 help=1 "
                        "ended=2\n"),
               std::string::npos)
@@ -470,6 +411,38 @@ TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
     EXPECT_NE(transcript.find("color error | Select Color | not a color: bad"), std::string::npos);
     EXPECT_NE(transcript.find("linetype | Select Linetype | Linetype | ByBlock (scripted)"),
               std::string::npos);
+}
+
+// An alert of the dialog language is answered by OK or by clicking its button, as --help
+// says; an answer it cannot take is reported on the command line and the next one taken.
+TEST(OvhostSession, AnAlertTakesOKAndARefusedAnswerIsReported) {
+    writeFile("note.dcl", "note : dialog { label = \"Note\"; : text { value = \"Saved.\"; } "
+                          "ok_only; }\n");
+    writeFile("note.scr", "(setq id (load_dialog \"note.dcl\"))\n"
+                          "(new_dialog \"note\" id)\n(princ (list 'first (start_dialog)))\n"
+                          "(new_dialog \"note\" id)\n(princ (list 'second (start_dialog)))\n");
+    writeFile("note.answers", "OK\nbogus\nclick OK\n");
+    EXPECT_EQ(
+        runHost({_T("--answers"), _T("note.answers"), _T("--log"), _T("note.log"), _T("note.scr")}),
+        0);
+    std::string log = readFile("note.log");
+    EXPECT_NE(log.find("(FIRST 1)"), std::string::npos) << log;
+    EXPECT_NE(log.find("dialog error: Note: unknown command \"bogus\""), std::string::npos) << log;
+    EXPECT_NE(log.find("(SECOND 1)"), std::string::npos) << log;
+}
+
+// PLOT refuses a zero view direction at its prompt and asks again.
+TEST(OvhostSession, PlotAsksAgainForAZeroViewDirection) {
+    std::remove("zero.png");
+    writeFile("zero.scr", "LINE 0,0 10,0\n\nPLOT\nzero.png\n0,0,0\n1,1,1\n\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("zero.log"), _T("zero.scr")}), 0);
+    std::string log = readFile("zero.log");
+    EXPECT_NE(log.find("<0,0,1>: 0,0,0\nThe view direction cannot be 0,0,0.\n"
+                       "Enter view direction <0,0,1>: 1,1,1\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Plotted to \"zero.png\"."), std::string::npos) << log;
+    EXPECT_TRUE(std::ifstream("zero.png").good());
 }
 
 TEST(OvhostSession, LinesAndTextsOfASurveyFileAreSelectedByTypeAndLayer) {

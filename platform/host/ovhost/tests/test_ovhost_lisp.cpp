@@ -1,7 +1,7 @@
 /* Tests of the console host run as a separate program on scripts of the kind users write: Lisp
- * expressions and !names typed at the prompts of commands, entity data lists with extended
- * data and paper space, the entity walk through vertices and attributes, and the menus'
- * expression language of menucmd. */
+ * expressions and !names typed at the prompts of commands, selections by a point, printing to
+ * files, entity data lists with extended data and paper space, the entity walk through
+ * vertices and attributes, and the menus' expression language of menucmd. */
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -92,6 +92,46 @@ TEST(OvhostLispAnswers, ErrorsAskAgainAndSetsEchoAsLispPrintsThem) {
     const std::string set = log.substr(printed, log.find('\n', printed) - printed);
     EXPECT_EQ(set.find(' ', std::string("<Selection set: ").size()), std::string::npos) << set;
     EXPECT_NE(log.find("Select objects: " + set + "\n1 found"), std::string::npos) << log;
+}
+
+// ssget with a point alone selects the object through it (nil where none passes) without
+// asking, so the script's next lines run as commands; a list of points needs a polygon mode.
+TEST(OvhostLispSelection, SsgetWithAPointPicksWithoutAsking) {
+    std::string log;
+    EXPECT_EQ(runScript("sspoint",
+                        "LINE 0,0 10,0\n\nLINE 0,5 10,5\n\n"
+                        "(setq s (ssget '(5 0)))\n"
+                        "(princ (list 'picked (sslength s) (cdr (assoc 11 (entget (ssname s "
+                        "0))))))\n"
+                        "(princ (list 'missed (ssget '(5 2.5))))\n"
+                        "(princ (vl-catch-all-error-message (vl-catch-all-apply 'ssget "
+                        "'(((0 0) (1 0) (1 1))))))\n",
+                        log),
+              0)
+        << log;
+    EXPECT_NE(log.find("(PICKED 1 (10.0 0.0 0.0))"), std::string::npos) << log;
+    EXPECT_NE(log.find("(MISSED nil)"), std::string::npos) << log;
+    EXPECT_NE(log.find("a list of points needs the mode"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Select objects"), std::string::npos) << log;
+}
+
+// princ, prin1 and print with an open file write to it as they would to the screen and
+// answer the value; a file closed is refused.
+TEST(OvhostLispFiles, PrintingFunctionsWriteToAnOpenFile) {
+    std::string log;
+    EXPECT_EQ(runScript("printed",
+                        "(setq f (open \"printed.txt\" \"w\"))\n"
+                        "(princ (list 'answers (princ \"a\\\"b\" f) (prin1 \"a\\\"b\" f) "
+                        "(print '(1 . 2.5) f) (princ 7 f)))\n"
+                        "(close f)\n"
+                        "(princ (vl-catch-all-error-message (vl-catch-all-apply 'princ (list 1 "
+                        "f))))\n",
+                        log),
+              0)
+        << log;
+    EXPECT_EQ(readFile("printed.txt"), "a\"b\"a\\\"b\"\n(1 . 2.5) 7");
+    EXPECT_NE(log.find("(ANSWERS a\"b a\"b (1 . 2.5) 7)"), std::string::npos) << log;
+    EXPECT_NE(log.find("bad argument type: streamp: <FILE: "), std::string::npos) << log;
 }
 
 // entget with a list of applications answers their extended data as the -3 group; entmod
