@@ -349,15 +349,34 @@ std::vector<AcDbObjectReactor*> AcDbObject::transientReactors() const {
                                    : std::vector<AcDbObjectReactor*>();
 }
 
+void AcDbObject::recordReactorChange() {
+    if (m_slot == nullptr)
+        return;
+    if (m_writer) {
+        assertWriteEnabled();
+        return;
+    }
+    // A group changes its members' lists without opening them: the change is recorded as
+    // a write open records it, the object readable meanwhile.
+    ++m_notifiers;
+    ovdb::callWriteHook(this);
+    --m_notifiers;
+    ovdb::countModification(m_slot->database);
+}
+
 void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
-    if (!reactorId.isNull() && !persistentReactors().contains(reactorId))
-        m_rare.make().persistentReactors.append(reactorId);
+    if (reactorId.isNull() || persistentReactors().contains(reactorId))
+        return;
+    recordReactorChange();
+    m_rare.make().persistentReactors.append(reactorId);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
-    return m_rare.get() != nullptr && m_rare.make().persistentReactors.remove(reactorId)
-               ? Acad::eOk
-               : Acad::eKeyNotFound;
+    if (!persistentReactors().contains(reactorId))
+        return Acad::eKeyNotFound;
+    recordReactorChange();
+    m_rare.make().persistentReactors.remove(reactorId);
+    return Acad::eOk;
 }
 
 bool AcDbObject::hasPersistentReactor(AcDbObjectId reactorId) const {

@@ -89,6 +89,12 @@ std_rq_color : column {
     : row { : edit_box { key = "color_edit"; label = "&Color:"; edit_width = 8; }
         : image { key = "color_image"; width = 3; aspect_ratio = 1; fixed_width = true; } }
     ok_cancel_help_errtile; }
+files_topdf : column {
+    : edit_box { key = "pedit"; label = "Pattern:"; edit_width = 35; }
+    : row { : text { label = "Directory:"; } : text { key = "dirtext"; width = 35; } } }
+files_bottomdf : column {
+    : edit_box { key = "fedit"; label = "File:"; allow_accept = true; }
+    ok_cancel; errtile; }
 )");
 
 const std::map<tstring, Definition>& predefined() {

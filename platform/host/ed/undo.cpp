@@ -1,4 +1,4 @@
-/* undo.cpp - undo: the state of each database object is recorded the first time an
+/* undo.cpp - undo and redo: the state of each database object is recorded the first time an
  * operation makes it writable (the database's write hook), objects made during an operation
  * are known by their handles, and the UNDO and U commands go back over operations, groups
  * and marks. UNDOCTL tells the control state: 1 undo on, 2 one step only, 4 auto, 8 a group
@@ -6,7 +6,9 @@
  *
  * Going back over an operation erases the objects it made, files each recorded object's
  * state back into it, its erased flag included, and sets back the header variables the
- * operation changed (kept aside when it began). */
+ * operation changed (kept aside when it began). The state it found (of the objects it
+ * restores and of those it erases, and the header) is kept with the operation, so that REDO
+ * and MREDO give the operations back, until the next change clears them. */
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -15,6 +17,8 @@
 #include "db_database.h"
 #include "db_filer.h"
 #include "db_host.h"
+#include "db_symtab.h"
+#include "db_xref.h"
 #include "ed_api.h"
 #include "ed_host.h"
 #include "ed_undo.h"
@@ -51,9 +55,20 @@ struct Entry {
     }
 };
 
+/* An operation an undo went back over: the entry as it was in the log, and the state the
+ * undo found, which a redo files back. */
+struct Undone {
+    Entry entry;
+    std::vector<Snapshot> after; // none for a mark
+    std::unique_ptr<OvDbHeaderState, HeaderDeleter> header;
+    int command = 0; // the undo command that took it
+};
+
 struct Log {
     std::vector<Entry> entries;
-    int current = -1; // the entry of the operation running, or -1
+    std::vector<Undone> undone; // the last one undone at the end
+    int undoCommands = 0;       // numbers the undo commands, for REDO to take one back whole
+    int current = -1;           // the entry of the operation running, or -1
     bool groupOpen = false;
 };
 
@@ -98,6 +113,7 @@ void recordObject(AcDbObject* object) {
         return;
     Log& log = undoState().logs[database];
     if (log.current < 0) { // a change outside any command is an operation of its own
+        log.undone.clear();
         log.entries.push_back(newOperation(database));
         log.current = int(log.entries.size()) - 1;
         if (object->isNewObject())
@@ -120,31 +136,99 @@ public:
     ~Restoring() { undoState().restoring = false; }
 };
 
-// Goes back over one operation of the database.
-void undoEntry(AcDbDatabase* database, Entry& entry) {
-    Restoring scope;
+// The state of an object as it is now; false when it cannot be read.
+bool takeSnapshot(AcDbDatabase* database, AcDbObjectId id, Snapshot& snapshot) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk)
+        return false;
+    snapshot.id = id;
+    snapshot.erased = object->isErased();
+    snapshot.state.reset(new AcDbDwgFiler(AcDb::kUndoFiler, database));
+    const bool read = object->dwgOutFields(snapshot.state.get()) == Acad::eOk;
+    object->close();
+    return read;
+}
+
+// Files a state back into its object, its erased flag included.
+void fileBack(const Snapshot& snapshot) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, snapshot.id, AcDb::kForWrite, true) != Acad::eOk)
+        return;
+    snapshot.state->seek(0);
+    object->dwgInFields(snapshot.state.get());
+    if (object->isErased() != snapshot.erased)
+        object->erase(snapshot.erased);
+    object->close();
+}
+
+// The objects an operation made that are not erased now: the newest first.
+std::vector<AcDbObjectId> madeObjects(AcDbDatabase* database, const Entry& entry) {
     AcDbObjectIdArray ids;
     database->getAllObjectIds(ids);
-    for (int i = ids.length() - 1; i >= 0; --i) {
-        if (ids[i].handle().value() < entry.seed)
+    std::vector<AcDbObjectId> made;
+    for (int i = ids.length() - 1; i >= 0; --i)
+        if (ids[i].handle().value() >= entry.seed && !ids[i].isErased())
+            made.push_back(ids[i]);
+    return made;
+}
+
+/* After states were filed back: a reference block that got its path back without the drawing
+ * it showed (an undone bind or detach) reads its drawing again, and a block that is no
+ * reference any more (a bind given back) lets its drawing go. */
+void settleReferences(AcDbDatabase* database, const std::vector<Snapshot>& restored) {
+    AcDbObjectIdArray reload;
+    for (const Snapshot& snapshot : restored) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (snapshot.erased || acdbOpenObject(block, snapshot.id, AcDb::kForRead) != Acad::eOk)
             continue;
+        if (block->isFromExternalReference() && block->xrefDatabase(true) == nullptr)
+            reload.append(snapshot.id);
+        else if (!block->isFromExternalReference() && block->xrefDatabase(true) != nullptr)
+            block->setXrefDatabase(nullptr);
+        block->close();
+    }
+    if (!reload.isEmpty())
+        acdbReloadXrefs(database, reload);
+}
+
+// Goes back over one operation of the database; answers the state it found.
+Undone undoEntry(AcDbDatabase* database, Entry entry) {
+    Restoring scope;
+    Undone undone;
+    undone.header.reset(ovdb_saveHeaderState(database));
+    for (const Snapshot& before : entry.snapshots) {
+        Snapshot now;
+        if (takeSnapshot(database, before.id, now))
+            undone.after.push_back(std::move(now));
+    }
+    for (const AcDbObjectId& id : madeObjects(database, entry)) {
+        Snapshot now;
+        if (takeSnapshot(database, id, now))
+            undone.after.push_back(std::move(now));
         AcDbObject* object = nullptr;
-        if (acdbOpenAcDbObject(object, ids[i], AcDb::kForWrite) == Acad::eOk) {
+        if (acdbOpenAcDbObject(object, id, AcDb::kForWrite) == Acad::eOk) {
             object->erase();
             object->close();
         }
     }
-    for (auto it = entry.snapshots.rbegin(); it != entry.snapshots.rend(); ++it) {
-        AcDbObject* object = nullptr;
-        if (acdbOpenAcDbObject(object, it->id, AcDb::kForWrite, true) != Acad::eOk)
-            continue;
-        it->state->seek(0);
-        object->dwgInFields(it->state.get());
-        if (object->isErased() != it->erased)
-            object->erase(it->erased);
-        object->close();
-    }
+    for (auto it = entry.snapshots.rbegin(); it != entry.snapshots.rend(); ++it)
+        fileBack(*it);
     ovdb_restoreHeaderState(database, entry.header.get(), true);
+    settleReferences(database, entry.snapshots);
+    undone.entry = std::move(entry);
+    return undone;
+}
+
+// Gives one undone operation back: the states its undo found, and its entry to the log.
+void redoEntry(AcDbDatabase* database, Log& log, Undone undone) {
+    if (!undone.entry.mark) {
+        Restoring scope;
+        for (const Snapshot& after : undone.after)
+            fileBack(after);
+        ovdb_restoreHeaderState(database, undone.header.get(), true);
+        settleReferences(database, undone.after);
+    }
+    log.entries.push_back(std::move(undone.entry));
 }
 
 // Undoes operations from the end of the log: count of them (marks passed over), or back to
@@ -155,20 +239,47 @@ bool undoBack(int count) {
         return false;
     Log& log = undoState().logs[database];
     log.current = -1;
-    while (!log.entries.empty() && count != 0) {
+    const int command = ++log.undoCommands;
+    bool marked = false;
+    while (!log.entries.empty() && count != 0 && !marked) {
         Entry entry = std::move(log.entries.back());
         log.entries.pop_back();
+        Undone undone;
         if (entry.mark) {
-            if (count < 0)
-                return true;
-            continue;
+            marked = count < 0;
+            undone.entry = std::move(entry);
+        } else {
+            undone = undoEntry(database, std::move(entry));
+            if (count > 0)
+                --count;
         }
-        undoEntry(database, entry);
-        if (count > 0)
-            --count;
+        undone.command = command;
+        log.undone.push_back(std::move(undone));
     }
     log.groupOpen = false;
-    return false;
+    return marked;
+}
+
+// Gives back undone operations, the last undone first: count of them (marks passed over),
+// all of them (count -1), or what the last undo command took (count 0).
+void redoForward(int count) {
+    AcDbDatabase* database = hosted::workingDatabase();
+    if (!database)
+        return;
+    Log& log = undoState().logs[database];
+    if (log.undone.empty()) {
+        ovrx_print(_T("Nothing to redo\n"));
+        return;
+    }
+    const int command = log.undone.back().command;
+    while (!log.undone.empty() && (count != 0 || log.undone.back().command == command)) {
+        Undone undone = std::move(log.undone.back());
+        log.undone.pop_back();
+        const bool step = !undone.entry.mark;
+        redoEntry(database, log, std::move(undone));
+        if (count > 0 && step && --count == 0)
+            break;
+    }
 }
 
 // The running UNDO command is no operation of its own.
@@ -193,6 +304,7 @@ void pushEntry(bool mark, bool group) {
     entry.mark = mark;
     entry.group = group;
     Log& log = undoState().logs[database];
+    log.undone.clear();
     log.entries.push_back(std::move(entry));
     log.groupOpen = group;
 }
@@ -274,9 +386,37 @@ int uCommand() {
     return RTNORM;
 }
 
+// REDO: gives back what the undo command just before it took.
+int redoCommand() {
+    leaveOperation();
+    redoForward(0);
+    return RTNORM;
+}
+
+// MREDO: gives back a number of undone operations, all of them, or the last one.
+int mredoCommand() {
+    leaveOperation();
+    int steps = 1;
+    acedInitGet(RSG_NOZERO | RSG_NONEG, _T("All Last"));
+    const int status = acedGetInt(_T("Enter number of actions or [All/Last]: "), &steps);
+    if (status == RTNORM || status == RTNONE) { // Enter gives back nothing
+        if (status == RTNORM)
+            redoForward(steps);
+        return RTNORM;
+    }
+    if (status != RTKWORD)
+        return RTCAN;
+    TCHAR answer[133];
+    acedGetInput(answer);
+    redoForward(tstring(answer) == _T("All") ? -1 : 1);
+    return RTNORM;
+}
+
 const bool undoCommandsAdded = [] {
     hosted::addHostCommand(_T("UNDO"), undoCommand);
     hosted::addHostCommand(_T("U"), uCommand);
+    hosted::addHostCommand(_T("REDO"), redoCommand);
+    hosted::addHostCommand(_T("MREDO"), mredoCommand);
     return true;
 }();
 
@@ -311,7 +451,10 @@ void endOperation() {
     Log& log = undoState().logs[database];
     if (log.current < 0)
         return;
+    const size_t running = size_t(log.current);
     leaveOperation();
+    if (log.entries.size() > running) // the operation changed something: no redo after it
+        log.undone.clear();
     if (undoControl() & 2) { // one step only: the last operation
         while (log.entries.size() > 1)
             log.entries.erase(log.entries.begin());

@@ -204,6 +204,9 @@ private:
     /* Tells each persistent reactor that is not erased, allowing it to read this object. */
     void tellPersistentReactors(const std::function<void(AcDbObject* reactor)>& tell);
 
+    /* Records a change of the persistent reactors as a write open records a change (for
+     * undo and the drawing's modification count), whether or not the object is open. */
+    void recordReactorChange();
     /* Sets the persistent reactors (no storage is made for an empty list). */
     void setPersistentReactors(const AcDbObjectIdArray& reactors);
     /* A copy of the transient reactors, for telling them safely while they change. */

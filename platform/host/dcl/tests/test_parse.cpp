@@ -8,6 +8,18 @@ bool contains(const tstring& text, const tstring& part) {
     return text.find(part) != tstring::npos;
 }
 
+/* The pattern and the file a files dialog held when it was accepted. */
+tstring acceptedPattern, acceptedFile;
+
+void acceptFiles(ads_callback_packet* packet) {
+    TCHAR value[64];
+    ads_get_tile(packet->dialog, _T("pedit"), value, 64);
+    acceptedPattern = value;
+    ads_get_tile(packet->dialog, _T("fedit"), value, 64);
+    acceptedFile = value;
+    ads_done_dialog(packet->dialog, DLGOK);
+}
+
 } // namespace
 
 TEST_F(DclTest, EveryConstructBuildsWithItsStartingValues) {
@@ -123,6 +135,38 @@ TEST_F(DclTest, PublicDialogFilesBuildOnTheStandardColourTiles) {
     short cx = 0, cy = 0;
     EXPECT_EQ(ads_dimensions_tile(note, _T("t"), &cx, &cy), RTNORM);
     EXPECT_EQ(cx, 150); /* 25 characters */
+}
+
+/* A files dialog as public dialog files copy it: the standard top and bottom of the files
+ * dialog around a list, run by a scripted user who picks a pattern and a file. */
+TEST_F(DclTest, PublicDialogFilesBuildOnTheStandardFilesTiles) {
+    const int id = load(writeDcl("files.dcl", "tables : dialog { label = \"Open a table\";\n"
+                                              "    files_topdf;\n"
+                                              "    : list_box { key = \"files\"; }\n"
+                                              "    files_bottomdf;\n"
+                                              "}\n"));
+    ads_hdlg d = open(id, _T("tables"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(ads_set_tile(d, _T("dirtext"), _T("C:\\plant")), RTNORM);
+    for (const TCHAR* key : {_T("pedit"), _T("fedit"), _T("accept"), _T("cancel"), _T("error")})
+        EXPECT_EQ(tile(d, key), _T("")) << ov::os::toDisk(key);
+    TCHAR accepting[8];
+    EXPECT_EQ(ads_get_attr(d, _T("fedit"), _T("allow_accept"), accepting, 8), RTNORM);
+    EXPECT_EQ(tstring(accepting), _T("true"));
+    short cx = 0, cy = 0;
+    EXPECT_EQ(ads_dimensions_tile(d, _T("dirtext"), &cx, &cy), RTNORM);
+    EXPECT_EQ(cx, 210); /* 35 characters */
+    const tstring shown = ov::dcl::renderDialog(d);
+    for (const TCHAR* part :
+         {_T("\"Pattern:\""), _T("\"Directory:\""), _T("\"File:\""), _T("\"C:\\plant\"")})
+        EXPECT_TRUE(contains(shown, part)) << ov::os::toDisk(shown);
+    EXPECT_EQ(ads_action_tile(d, _T("accept"), acceptFiles), RTNORM);
+    answers({_T("type pedit *.dbf"), _T("type fedit pipes.dbf"), _T("ACCEPT")});
+    int status = -1;
+    EXPECT_EQ(ads_start_dialog(d, &status), RTNORM);
+    EXPECT_EQ(status, DLGOK);
+    EXPECT_EQ(acceptedPattern, _T("*.dbf"));
+    EXPECT_EQ(acceptedFile, _T("pipes.dbf"));
 }
 
 TEST_F(DclTest, TheGeneratorsLayoutIsRead) {

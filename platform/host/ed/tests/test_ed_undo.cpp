@@ -169,6 +169,33 @@ TEST_F(Undoing, GroupsCountAsOneAndControlNoneRecordsNothing) {
     EXPECT_EQ(where(target), "0,15");
 }
 
+TEST_F(Undoing, RedoGivesBackWhatUndoTookUntilTheNextChange) {
+    ASSERT_EQ(run("DRAWLINE 0,0\n"), RTNORM);
+    target = lastLine;
+    ASSERT_EQ(run("LIFT\nLIFT\n"), RTNORM);
+    const struct {
+        const char* script;
+        const char* where;
+    } steps[] = {
+        {"UNDO 2\n", "0,0"},
+        {"REDO\n", "0,10"}, // both operations the undo took
+        {"REDO\n", "0,10"}, // nothing left to redo
+        {"U\nU\nU\n", "erased"},
+        {"MREDO 1\n", "0,0"},
+        {"(princ)\nMREDO All\n", "0,10"}, // a command that changes nothing keeps the redo
+        {"U\nLIFT\nREDO\n", "0,10"},      // a change clears it
+        {"UNDO M\nLIFT\nUNDO B\n", "0,10"},
+        {"REDO\nLIFT\n", "0,20"},
+        {"UNDO B\n", "0,10"}, // the redo gave the mark back too
+        {"U\nMREDO L\n", "0,10"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.script);
+        ASSERT_EQ(run(step.script), RTNORM);
+        EXPECT_EQ(where(target), step.where);
+    }
+}
+
 TEST_F(Undoing, EditorAndDatabaseReactorsAreTold) {
     Events events;
     acedEditor()->addReactor(&events);

@@ -111,6 +111,62 @@ TEST(OvhostXref, AttachPickPlotDetachSaveAndReload) {
               0);
 }
 
+/* The drawn lines of a plot: its path elements, in order. */
+std::string pathsOf(const std::string& svg) {
+    std::istringstream lines(svg);
+    std::string line, paths;
+    while (std::getline(lines, line))
+        if (line.find("<path") != std::string::npos)
+            paths += line + "\n";
+    return paths;
+}
+
+/* Undo of a bind gives back the reference as it was, drawn with the reference it holds in
+ * turn, and redo binds it again: the plots after the undo and the redo draw what the plots
+ * before and after the bind drew. The same holds for a detach. */
+TEST(OvhostXref, UndoAndRedoOfBindAndDetach) {
+    std::filesystem::remove_all("xundo");
+    std::filesystem::create_directory("xundo");
+    std::ofstream("xundo/session.scr") << "NEW\n"
+                                          "LINE 0,0 10,0 10,10\n\n"
+                                          "SAVEAS Dwg xundo/leaf.dwg\n"
+                                          "NEW\n"
+                                          "LINE 0,0 0,5\n\n"
+                                          "SAVEAS Dwg xundo/part.dwg\n"
+                                          "XREF Attach leaf=leaf.dwg\n0,20 1 1 0\n"
+                                          "QSAVE\n"
+                                          "CLOSE\n"
+                                          "CLOSE\n"
+                                          "LINE 0,0 -5,-5\n\n"
+                                          "XREF Attach part=xundo/part.dwg\n100,0 1 1 0\n"
+                                          "PLOT\nxundo/attached.svg\n0,0,1 Wireframe\n"
+                                          "XREF Bind part\n"
+                                          "PLOT\nxundo/bound.svg\n0,0,1 Wireframe\n"
+                                          "UNDO 1\n"
+                                          "XREF ?\n*\n"
+                                          "PLOT\nxundo/unbound.svg\n0,0,1 Wireframe\n"
+                                          "REDO\n"
+                                          "PLOT\nxundo/rebound.svg\n0,0,1 Wireframe\n"
+                                          "U\n"
+                                          "XREF Detach part\n"
+                                          "U\n"
+                                          "PLOT\nxundo/undetached.svg\n0,0,1 Wireframe\n";
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xundo/session.log"), _T("xundo/session.scr")}), 0)
+        << readText("xundo/session.log");
+    const std::string log = readText("xundo/session.log");
+    // The host's line, part's line and leaf's two lines.
+    const std::string attached = pathsOf(readText("xundo/attached.svg"));
+    EXPECT_EQ(countOf(attached, "<path"), 4u);
+    EXPECT_EQ(pathsOf(readText("xundo/unbound.svg")), attached);
+    EXPECT_EQ(pathsOf(readText("xundo/undetached.svg")), attached);
+    const std::string bound = pathsOf(readText("xundo/bound.svg"));
+    EXPECT_EQ(countOf(bound, "<path"), 4u);
+    EXPECT_EQ(pathsOf(readText("xundo/rebound.svg")), bound);
+    EXPECT_NE(log.find("part                    Attach    Loaded        xundo/part.dwg"),
+              std::string::npos)
+        << log;
+}
+
 /* A missing file attaches unresolved; a drawing that attaches the host, through another, is
  * refused; the saved host opens again with its reference resolved. */
 TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {

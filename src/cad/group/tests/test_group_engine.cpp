@@ -192,6 +192,26 @@ TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
                     "entity p2 MT=MM MN=#p1 / -\n");
 }
 
+/* Undoing a child group's creation takes the container group made with it away and every
+ * link to it: no 330 of the saved file names what the file does not hold (the run's members
+ * listed the container as a reactor). REDO gives back what the undo took. */
+TEST(GroupConsoleHost, UndoAndRedoOfAChildGroupKeepEveryLinkWhole) {
+    const std::initializer_list<const char*> files = {"g_undo_made.dxf", "g_undo_undone.dxf",
+                                                      "g_undo_redone.dxf"};
+    ASSERT_EQ(cadtest::runCadScript("group/tests/group_undo.scr", "g_undo.log", files), 0)
+        << readFile("g_undo.log");
+    // What the judge printed for the file saved after the creation, the undo and the redo.
+    std::vector<std::string> seen;
+    for (const char* file : files) {
+        int status = -1;
+        seen.push_back(cadtest::judged(std::string("group/tests/group_links.py ") + file, &status));
+        EXPECT_EQ(status, 0) << file << ": " << seen.back();
+    }
+    EXPECT_NE(seen[0].find("group OV_BRANCH 1\ngroup OV_CN"), std::string::npos) << seen[0];
+    EXPECT_EQ(seen[1], "group OV_RUN 2\n");
+    EXPECT_EQ(seen[2], seen[0]);
+}
+
 } // namespace
 
 /* Members taken away by entdel, ERASE and deleteMembers are not listed by the saved groups:
