@@ -236,6 +236,7 @@ void ObjectAccess::swapIdentity(AcDbObject* a, AcDbObject* b, bool swapXdata, bo
     std::swap(a->m_slot, b->m_slot);
     a->m_slot->object = a;
     b->m_slot->object = b;
+    ovdb::symbolNamesChanged();
     std::swap(a->m_owner, b->m_owner);
     const AcDbObjectIdArray reactorsOfA = a->persistentReactors();
     a->setPersistentReactors(b->persistentReactors());
