@@ -90,6 +90,9 @@ void AcDbObject::notifyModified() {
         m_graphicsModified = false;
         acgsGetGsManager()->getDBModel()->onGraphicsModified(objectId().asOldId());
     }
+    // Reactors are among the rare parts: without those there is no one to tell.
+    if (m_rare.get() == nullptr)
+        return;
     /* Open for notify meanwhile: the reactors read what changed. */
     ++m_notifiers;
     for (AcDbObjectReactor* reactor : transientReactors())
