@@ -106,12 +106,15 @@ bool peerRead(const char* file, int lines) {
     return dxf.in(file, &counter) && counter.lines == lines;
 }
 
-/* Tallies the model space of the mixed drawing as dxflib reads it (the entities of block
- * definitions left out), in the order and the units of bench::tallyEntity. */
+/* Tallies the layers and the model space of the mixed drawing as dxflib reads them (the
+ * entities of block definitions left out), in the order and the units of bench::tallyOf. */
 struct MixedTally : DL_CreationAdapter {
     bench::Tally tally;
     bool inBlock = false;
 
+    void addLayer(const DL_LayerData& data) override {
+        tally.addLayer(data.name.c_str(), attributes.getColor());
+    }
     void addBlock(const DL_BlockData&) override { inBlock = true; }
     void endBlock() override { inBlock = false; }
     /* Tallies the layer of a model space entity; false for an entity of a block. */

@@ -4,10 +4,11 @@
  * each and 2 references of kBlocks blocks, spread over kLayers layers of which every third has
  * a colour of its own.
  *
- * A read is checked by its tally: the count of each kind and a checksum of what each entity
- * holds (points, radii, angles in degrees, text, block and layer, each in thousandths, in the
- * order of the file), which the drawing built here gives first. tallyOf tallies a database;
- * a reader of other means tallies the same values in the same order through Tally's add. */
+ * A read is checked by its tally: the count of the drawing's layers and of each kind of entity
+ * in model space, and a checksum of the layers' colours and of what each entity holds (points,
+ * radii, angles in degrees, text, block and layer, each in thousandths, in the order of the
+ * file), which the drawing built here gives first. tallyOf tallies a database; a reader of
+ * other means tallies the same values in the same order through Tally's add and addLayer. */
 #pragma once
 
 #include <cmath>
@@ -37,7 +38,8 @@ const double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 /* The counts of each kind and the checksum of a read drawing's model space. */
 struct Tally {
-    long lines = 0, circles = 0, arcs = 0, texts = 0, polylines = 0, vertices = 0, inserts = 0;
+    long layers = 0, lines = 0, circles = 0, arcs = 0, texts = 0, polylines = 0, vertices = 0,
+         inserts = 0;
     unsigned long long checksum = 0;
 
     /* Adds one value to the checksum, rounded to thousandths (the order counts). */
@@ -47,6 +49,15 @@ struct Tally {
     }
     /* Adds the digits of a layer or block name: a letter and a number ("L7", "B3"). */
     void addNumbered(const char* name) { add(std::atoi(name + 1)); }
+    /* Tallies a layer of the drawing's own ("L" and its number; others are left out) and its
+     * colour. */
+    void addLayer(const char* name, int colour) {
+        if (name[0] != 'L')
+            return;
+        ++layers;
+        addNumbered(name);
+        add(colour);
+    }
     void addText(const char* text) {
         for (; *text != '\0'; ++text)
             add(static_cast<unsigned char>(*text));
@@ -54,17 +65,18 @@ struct Tally {
     /* The tally as one argument: the counts and the checksum. */
     std::string text() const {
         char line[256];
-        std::snprintf(line, sizeof line, "%ld,%ld,%ld,%ld,%ld,%ld,%ld,%llu", lines, circles, arcs,
-                      texts, polylines, vertices, inserts, checksum);
+        std::snprintf(line, sizeof line, "%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%llu", layers, lines,
+                      circles, arcs, texts, polylines, vertices, inserts, checksum);
         return line;
     }
 };
 
-/* The name of layer or block number of the prefix ("L" or "B"). */
+/* The name of the layer or block of the number: the prefix ("L" or "B") and the number. */
 inline ov::os::tstring numberedName(const char* prefix, int number) {
     return ov::os::fromDisk(prefix + std::to_string(number));
 }
 
+/* The text as bytes (UTF-8). */
 inline std::string narrow(const TCHAR* text) {
     return ov::os::toDisk(ov::os::tstring(text));
 }
@@ -228,9 +240,24 @@ inline void tallyEntity(const AcDbEntity& entity, Tally& tally) {
     }
 }
 
-/* The tally of the database's model space; the checksum stays 0 when it could not be walked. */
+/* The tally of the database's layers and model space; the checksum stays 0 when they could not
+ * be walked. */
 inline Tally tallyOf(AcDbDatabase& db) {
     Tally tally;
+    AcDbLayerTable* layers = nullptr;
+    if (db.getLayerTable(layers, AcDb::kForRead) != Acad::eOk)
+        return tally;
+    const AcDbObjectIdArray& records = layers->recordIds();
+    for (int i = 0; i < records.length(); ++i) {
+        AcDbLayerTableRecord* layer = nullptr;
+        const TCHAR* name = nullptr;
+        if (acdbOpenObject(layer, records[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        layer->getName(name);
+        tally.addLayer(narrow(name).c_str(), layer->colorIndex());
+        layer->close();
+    }
+    layers->close();
     AcDbBlockTableRecord* space = nullptr;
     if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
         return tally;
