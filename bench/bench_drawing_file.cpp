@@ -2,8 +2,11 @@
  * opened against writing and reading the same drawing as DXF, and its size against the DXF's.
  * An open is what a user meets first in a process of its own: each run of each side opens in
  * a fresh process (this program run with --time dwg|dxf <file>, timing the open alone); the
- * opens repeated in this process follow as the warm row. Runs in a scratch folder of its own
- * under the system's temporary folder, removed at the end. */
+ * opens repeated in this process follow as the warm row. Then the mixed drawing
+ * (bench_mixed_drawing.h) of 10,000 and 100,000 entities, opened from both files in fresh
+ * processes (--time dwg|dxf <file> <tally>), each open checked by its tally after it;
+ * "lines" or "mixed" as the one argument prints the rows of that drawing alone. Runs in a
+ * scratch folder of its own under the system's temporary folder, removed at the end. */
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_mixed_drawing.h"
 #include "bench_report.h"
 #include "db_database.h"
 #include "db_line.h"
@@ -21,6 +25,7 @@
 namespace {
 
 const int kSizes[] = {10000, 1000000};
+const int kMixedSizes[] = {10000, 100000};
 // Runs of the larger size, whose work takes seconds.
 const int kLongRuns = 3;
 // The binary file's work against the DXF's.
@@ -56,17 +61,27 @@ Acad::ErrorStatus openDrawing(AcDbDatabase& database, bool binary, const TCHAR* 
 }
 
 /* One open of the file, binary or DXF, timed alone and reported to the parent; false when it
- * failed. */
-bool timeOneOpen(const char* kind, const char* file) {
+ * failed, or when the tally of what it read (checked after the timing) is not tally (null:
+ * not checked). */
+bool timeOneOpen(const char* kind, const char* file, const char* tally) {
     const auto name = ov::os::fromDisk(file);
     AcDbDatabase database(false);
     const double start = bench::cpuSeconds();
     const bool opened =
         openDrawing(database, std::strcmp(kind, "dwg") == 0, name.c_str()) == Acad::eOk;
     const double seconds = bench::cpuSeconds() - start;
-    if (opened)
-        bench::reportFresh({seconds});
-    return opened;
+    if (!opened)
+        return false;
+    if (tally != nullptr) {
+        const std::string read = bench::tallyOf(database).text();
+        if (read != tally) {
+            std::fprintf(stderr, "%s open of %s: tally %s, expected %s\n", kind, file, read.c_str(),
+                         tally);
+            return false;
+        }
+    }
+    bench::reportFresh({seconds});
+    return true;
 }
 
 /* Prints the rows of a drawing of lines lines, its files in folder; false when one failed. */
@@ -118,17 +133,49 @@ bool compare(const std::string& folder, int lines) {
     return save.ours >= 0.0 && fresh.ours >= 0.0 && open.ours >= 0.0;
 }
 
+/* Prints the open row of the mixed drawing of entities entities, its files in folder. */
+bool compareMixed(const std::string& folder, int entities) {
+    const std::string dwg = folder + "/mixed.dwg";
+    const std::string dxf = folder + "/mixed.dxf";
+    std::unique_ptr<AcDbDatabase> drawing = bench::mixedDrawing(entities);
+    if (drawing == nullptr)
+        return false;
+    acdbHostApplicationServices()->setWorkingDatabase(drawing.get());
+    const bool saved = drawing->saveAs(ov::os::fromDisk(dwg).c_str()) == Acad::eOk &&
+                       drawing->dxfOut(ov::os::fromDisk(dxf).c_str()) == Acad::eOk;
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    const std::string tally = bench::tallyOf(*drawing).text();
+    drawing.reset();
+    const bench::Medians fresh =
+        saved ? bench::freshMedians({"--time", "dwg", dwg, tally}, {"--time", "dxf", dxf, tally},
+                                    bench::kFreshRuns)
+              : bench::Medians{};
+    bench::reportRow(("binary open: " + std::to_string(entities) + " mixed entities").c_str(),
+                     fresh.ours, "DXF read", fresh.peer, kAllowed);
+    for (const std::string& file : {dwg, dxf})
+        std::remove(file.c_str());
+    return fresh.ours >= 0.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--time") == 0)
-        return timeOneOpen(argv[2], argv[3]) ? 0 : 1;
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--time") == 0)
+        return timeOneOpen(argv[2], argv[3], argc == 5 ? argv[4] : nullptr) ? 0 : 1;
     char folder[] = "/tmp/ov_bench_XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;
+    // "lines" or "mixed" alone prints those rows only.
+    const char* only = argc == 2 ? argv[1] : nullptr;
     bool measured = true;
-    for (int lines : kSizes)
-        measured = compare(folder, lines) && measured;
+    if (only == nullptr || std::strcmp(only, "lines") == 0) {
+        for (int lines : kSizes)
+            measured = compare(folder, lines) && measured;
+    }
+    if (only == nullptr || std::strcmp(only, "mixed") == 0) {
+        for (int entities : kMixedSizes)
+            measured = compareMixed(folder, entities) && measured;
+    }
     rmdir(folder);
     return measured ? 0 : 1;
 }

@@ -2,12 +2,17 @@
  * host's DXF writer and reader (building the whole drawing) against dxflib writing the same
  * lines and reading the same file. A read is what a user meets when opening a drawing: each
  * run of each side reads in a fresh process; the reads repeated in this process (reusing the
- * memory the read before freed) follow as the warm rows.
+ * memory the read before freed) follow as the warm rows. Then the host's DXF of the mixed
+ * drawing (bench_mixed_drawing.h) of 10,000 and 100,000 entities, read by both in fresh
+ * processes, each read checked by its tally (counts and checksum) after it.
  *
- * bench_dxf: prints the comparison rows of each size, then runs itself with --read on the
- * larger file, for the memory row.
+ * bench_dxf [lines|mixed]: prints the comparison rows of each size (of the drawings of lines,
+ * then runs itself with --read on the larger file for the memory row; then of the mixed
+ * drawing), or of the one kind of drawing named.
  * bench_dxf --time ours|dxflib <file> <lines>: one read of the file by one side, timed alone
  * (bench::reportFresh).
+ * bench_dxf --mixed ours|dxflib <file> <tally>: one read of the mixed drawing by one side, timed
+ * alone; fails unless its tally is the one given (bench::Tally::text).
  * bench_dxf --read <file>: only reads the file and reports the peak memory the reading added
  * (/usr/bin/time -v shows the whole process's peak, libraries included). */
 #include <dl_creationadapter.h>
@@ -15,13 +20,14 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
-
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_mixed_drawing.h"
 #include "bench_report.h"
 #include "db_database.h"
 #include "db_line.h"
@@ -35,6 +41,8 @@ const int kSizes[] = {10000, 1000000};
 const int kLongRuns = 3;
 const char kOurs[] = "bench_ours.dxf";
 const char kPeer[] = "bench_peer.dxf";
+const int kMixedSizes[] = {10000, 100000};
+const char kMixed[] = "bench_mixed.dxf";
 const double kAllowed = 0.5;
 // The peak memory a read may add, in multiples of the file's size.
 const double kMemoryAllowed = 3.0;
@@ -98,6 +106,76 @@ bool peerRead(const char* file, int lines) {
     return dxf.in(file, &counter) && counter.lines == lines;
 }
 
+/* Tallies the layers and the model space of the mixed drawing as dxflib reads them (the
+ * entities of block definitions left out), in the order and the units of bench::tallyOf. */
+struct MixedTally : DL_CreationAdapter {
+    bench::Tally tally;
+    bool inBlock = false;
+
+    void addLayer(const DL_LayerData& data) override {
+        tally.addLayer(data.name.c_str(), attributes.getColor());
+    }
+    void addBlock(const DL_BlockData&) override { inBlock = true; }
+    void endBlock() override { inBlock = false; }
+    /* Tallies the layer of a model space entity; false for an entity of a block. */
+    bool tallied() {
+        if (inBlock)
+            return false;
+        tally.addNumbered(attributes.getLayer().c_str());
+        return true;
+    }
+    void addLine(const DL_LineData& data) override {
+        if (!tallied())
+            return;
+        ++tally.lines;
+        for (double value : {data.x1, data.y1, data.x2, data.y2})
+            tally.add(value);
+    }
+    void addCircle(const DL_CircleData& data) override {
+        if (!tallied())
+            return;
+        ++tally.circles;
+        for (double value : {data.cx, data.cy, data.radius})
+            tally.add(value);
+    }
+    void addArc(const DL_ArcData& data) override {
+        if (!tallied())
+            return;
+        ++tally.arcs;
+        for (double value : {data.cx, data.cy, data.radius, data.angle1, data.angle2})
+            tally.add(value);
+    }
+    void addText(const DL_TextData& data) override {
+        if (!tallied())
+            return;
+        ++tally.texts;
+        // dxflib hands the text's rotation in radians.
+        for (double value :
+             {data.ipx, data.ipy, data.height, data.angle * bench::kDegreesPerRadian})
+            tally.add(value);
+        tally.addText(data.text.c_str());
+    }
+    void addPolyline(const DL_PolylineData&) override {
+        if (tallied())
+            ++tally.polylines;
+    }
+    void addVertex(const DL_VertexData& data) override {
+        if (inBlock)
+            return;
+        ++tally.vertices;
+        tally.add(data.x);
+        tally.add(data.y);
+    }
+    void addInsert(const DL_InsertData& data) override {
+        if (!tallied())
+            return;
+        ++tally.inserts;
+        tally.addNumbered(data.name.c_str());
+        for (double value : {data.ipx, data.ipy, data.angle})
+            tally.add(value);
+    }
+};
+
 /* Reads the file into a new database, which goes to kept: a drawing is deleted before the
  * next run, untimed (dxflib keeps nothing). */
 bool oursRead(const char* file, std::vector<std::unique_ptr<AcDbDatabase>>& kept) {
@@ -116,6 +194,50 @@ bool timeOneRead(const char* side, const char* file, int lines) {
     if (read)
         bench::reportFresh({seconds});
     return read;
+}
+
+/* One read of the mixed drawing's file by one side, timed alone and reported to the parent;
+ * false when it failed or its tally is not expected (checked after the timing). */
+bool timeOneMixedRead(const char* side, const char* file, const std::string& expected) {
+    double seconds = 0.0;
+    std::string tally;
+    if (strcmp(side, "ours") == 0) {
+        AcDbDatabase db(false);
+        const double start = bench::cpuSeconds();
+        const bool read = db.dxfIn(ov::os::fromDisk(file).c_str()) == Acad::eOk;
+        seconds = bench::cpuSeconds() - start;
+        tally = read ? bench::tallyOf(db).text() : "not read";
+    } else {
+        DL_Dxf dxf;
+        MixedTally peer;
+        const double start = bench::cpuSeconds();
+        const bool read = dxf.in(file, &peer);
+        seconds = bench::cpuSeconds() - start;
+        tally = read ? peer.tally.text() : "not read";
+    }
+    if (tally != expected) {
+        std::fprintf(stderr, "%s read %s: tally %s, expected %s\n", side, file, tally.c_str(),
+                     expected.c_str());
+        return false;
+    }
+    bench::reportFresh({seconds});
+    return true;
+}
+
+/* Prints the read row of the mixed drawing of entities entities, written by the host. */
+bool compareMixed(int entities) {
+    std::unique_ptr<AcDbDatabase> db = bench::mixedDrawing(entities);
+    if (db == nullptr || db->dxfOut(ov::os::fromDisk(kMixed).c_str()) != Acad::eOk)
+        return false;
+    const std::string expected = bench::tallyOf(*db).text();
+    db.reset();
+    const bench::Medians fresh =
+        bench::freshMedians({"--mixed", "ours", kMixed, expected},
+                            {"--mixed", "dxflib", kMixed, expected}, bench::kFreshRuns);
+    bench::reportRow(("DXF read: " + std::to_string(entities) + " mixed entities").c_str(),
+                     fresh.ours, "dxflib", fresh.peer, kAllowed);
+    std::remove(kMixed);
+    return fresh.ours >= 0.0;
 }
 
 /* Reads the file once and reports the peak memory the read added to the process's peak before
@@ -177,10 +299,21 @@ int main(int argc, char** argv) {
         return reportReadMemory(argv[2]) ? 0 : 1;
     if (argc == 5 && strcmp(argv[1], "--time") == 0)
         return timeOneRead(argv[2], argv[3], std::atoi(argv[4])) ? 0 : 1;
+    if (argc == 5 && strcmp(argv[1], "--mixed") == 0)
+        return timeOneMixedRead(argv[2], argv[3], argv[4]) ? 0 : 1;
+    // "lines" or "mixed" alone prints those rows only.
+    const char* only = argc == 2 ? argv[1] : nullptr;
     std::vector<std::unique_ptr<AcDbDatabase>> kept;
     bool measured = true;
-    for (int lines : kSizes)
-        measured = compare(lines, kept) && measured;
-    // The file left is the larger drawing's.
-    return compareReadMemory(kOurs) && measured ? 0 : 1;
+    if (only == nullptr || strcmp(only, "lines") == 0) {
+        for (int lines : kSizes)
+            measured = compare(lines, kept) && measured;
+        // The file left is the larger drawing's.
+        measured = compareReadMemory(kOurs) && measured;
+    }
+    if (only == nullptr || strcmp(only, "mixed") == 0) {
+        for (int entities : kMixedSizes)
+            measured = compareMixed(entities) && measured;
+    }
+    return measured ? 0 : 1;
 }

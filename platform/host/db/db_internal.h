@@ -46,6 +46,10 @@ void nameFromId(AcDbObjectId id, std::intptr_t name[2]);
  * write afterwards. */
 void attach(ObjectSlot* slot, AcDbObject* object);
 
+/* Tells the symbol tables that a record's name, a table's list of records or the object
+ * under a record's id changed: their name indices are rebuilt at their next look-up. */
+void symbolNamesChanged();
+
 /* A copy of a text in a malloc block (null on failure). */
 TCHAR* mallocCopy(const TCHAR* text);
 
@@ -143,6 +147,7 @@ struct ObjectAccess {
      * block (no checks; the reader has made them). */
     static void appendRecord(AcDbSymbolTable* table, AcDbObjectId id) {
         table->m_records.append(id);
+        ovdb::symbolNamesChanged();
     }
     static void appendEntity(AcDbBlockTableRecord* block, AcDbObjectId id) {
         block->m_entities.append(id);

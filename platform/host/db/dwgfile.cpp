@@ -222,6 +222,10 @@ struct Reader {
     std::vector<AcDbObjectId> groups;
     // The room each object's bytes are read from in turn.
     std::vector<unsigned char> objectBytes;
+    // The class of the object read last, and whether it is a group's (objects of one class
+    // come in runs: the class tree is walked once a run).
+    AcRxClass* lastIsA = nullptr;
+    bool lastIsGroup = false;
     ~Reader() {
         dropHeader();
         delete fresh;
@@ -248,6 +252,14 @@ struct Reader {
      * object of its class, or a proxy. */
     Acad::ErrorStatus readObject(AcDbDwgFiler& filer, Adesk::UInt32 index);
     Acad::ErrorStatus applyHeader();
+    /* True for a group (of AcDbGroup or a class derived from it). */
+    bool isGroup(const AcDbObject* object) {
+        if (object->isA() != lastIsA) {
+            lastIsA = object->isA();
+            lastIsGroup = lastIsA->isDerivedFrom(AcDbGroup::desc());
+        }
+        return lastIsGroup;
+    }
 };
 
 Acad::ErrorStatus Reader::nextItems(FileWindow& window, bool compact,
@@ -370,7 +382,7 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
                                handleText(handle).c_str());
     }
     objectBytes = objectFiler.releaseBytes();
-    if (AcDbGroup::cast(object) != nullptr)
+    if (isGroup(object))
         groups.push_back(id);
     if ((flags & kErased) != 0)
         ObjectAccess::setErasedFlag(object);

@@ -51,9 +51,15 @@ public:
 
 private:
     static const size_t kPageSlots = 1024;
+    /* Pages come from the objects' memory: while a drawing is read, from its arena (large
+     * pages) rather than one small page of the heap after another. */
     struct Page {
         std::array<ovdb::ObjectSlot*, kPageSlots> slots{};
         size_t live = 0;
+        static void* operator new(size_t bytes) { return ovdb::objectMemory(bytes); }
+        static void operator delete(void* memory, size_t bytes) {
+            ovdb::releaseObjectMemory(memory, bytes);
+        }
     };
     Page* pageOf(Adesk::UInt64 key) const {
         const Adesk::UInt64 index = key / kPageSlots;

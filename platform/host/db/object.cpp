@@ -90,6 +90,9 @@ void AcDbObject::notifyModified() {
         m_graphicsModified = false;
         acgsGetGsManager()->getDBModel()->onGraphicsModified(objectId().asOldId());
     }
+    // Reactors are among the rare parts: without those there is no one to tell.
+    if (m_rare.get() == nullptr)
+        return;
     /* Open for notify meanwhile: the reactors read what changed. */
     ++m_notifiers;
     for (AcDbObjectReactor* reactor : transientReactors())
@@ -236,6 +239,7 @@ void ObjectAccess::swapIdentity(AcDbObject* a, AcDbObject* b, bool swapXdata, bo
     std::swap(a->m_slot, b->m_slot);
     a->m_slot->object = a;
     b->m_slot->object = b;
+    ovdb::symbolNamesChanged();
     std::swap(a->m_owner, b->m_owner);
     const AcDbObjectIdArray reactorsOfA = a->persistentReactors();
     a->setPersistentReactors(b->persistentReactors());

@@ -1,6 +1,12 @@
 /* symtab.cpp - symbol tables, their iterators and records. */
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "db_dxffiler.h"
 #include "db_filer.h"
@@ -91,6 +97,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const TCHAR* name) {
         return Acad::eDuplicateRecordName;
     assertWriteEnabled();
     m_name = name;
+    ovdb::symbolNamesChanged();
     return Acad::eOk;
 }
 
@@ -110,24 +117,112 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     m_name = name;
     free(name);
+    ovdb::symbolNamesChanged();
     return Acad::eOk;
+}
+
+void AcDbSymbolTableRecord::addedToDatabase(AcDbDatabase*) {
+    ovdb::symbolNamesChanged();
 }
 
 /* Tables ----------------------------------------------------------------------------- */
 
-AcDbSymbolTable::AcDbSymbolTable() = default;
+namespace {
+
+// Counts the changes symbolNamesChanged tells of; an index made at another count is stale.
+std::atomic<unsigned long> gSymbolNamesChanges{0};
+
+/* The hash of a name without regard to case (A to Z as a to z, as _tcsicmp compares). */
+std::uint64_t foldedNameHash(const TCHAR* name) {
+    const std::uint64_t kOffset = 14695981039346656037ULL, kPrime = 1099511628211ULL;
+    std::uint64_t hash = kOffset;
+    for (; *name != 0; ++name) {
+        const TCHAR c = (*name >= 'A' && *name <= 'Z') ? *name - 'A' + 'a' : *name;
+        hash = (hash ^ static_cast<std::uint64_t>(c)) * kPrime;
+    }
+    return hash;
+}
+
+} // namespace
+
+void ovdb::symbolNamesChanged() {
+    gSymbolNamesChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+/* The hash of each record's name with the record's place in the table, in the order of
+ * hashes and then places: the records a name may be are the run of its hash, in the order of
+ * the table. An index made before the last change of names is stale: look-ups then walk the
+ * table, and the index is made again after a few of them, so that changes between look-ups
+ * (records added one by one, each looked up) cost no more than the walks. */
+struct AcDbSymbolTable::NameIndex {
+    // Look-ups that walk the table after a change before the index is made again.
+    static const int kWalksBeforeIndexing = 8;
+    std::mutex lock;
+    unsigned long madeAt = 0;
+    int records = -1;
+    std::vector<std::pair<std::uint64_t, int>> places;
+    unsigned long walkedAt = 0;
+    int walks = 0;
+
+    /* True when the index is up to date for the table's ids, made again when it is time. */
+    bool ready(const AcDbObjectIdArray& ids) {
+        const unsigned long now = gSymbolNamesChanges.load(std::memory_order_acquire);
+        if (madeAt == now && records == ids.length())
+            return true;
+        if (walkedAt != now) {
+            walkedAt = now;
+            walks = 0;
+        }
+        if (++walks < kWalksBeforeIndexing)
+            return false;
+        places.clear();
+        for (int i = 0; i < ids.length(); ++i) {
+            if (auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(ids[i])))
+                places.emplace_back(foldedNameHash(ObjectAccess::name(record)), i);
+        }
+        std::sort(places.begin(), places.end());
+        madeAt = now;
+        records = ids.length();
+        return true;
+    }
+};
+
+AcDbSymbolTable::AcDbSymbolTable() : m_names(std::make_unique<NameIndex>()) {}
+
+AcDbSymbolTable::~AcDbSymbolTable() = default;
+
+/* The record of the table at the place when it has the name and may be found (erased ones
+ * only with getErased). */
+static AcDbSymbolTableRecord* recordNamed(const AcDbObjectIdArray& ids, int place,
+                                          const TCHAR* name, bool getErased) {
+    auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(ids[place]));
+    if (record == nullptr || (record->isErased() && !getErased))
+        return nullptr;
+    return _tcsicmp(ObjectAccess::name(record), name) == 0 ? record : nullptr;
+}
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const TCHAR* name, AcDbObjectId& id,
                                          bool getErased) const {
     id = AcDbObjectId();
     if (name == nullptr)
         return Acad::eInvalidKey;
-    for (int i = 0; i < m_records.length(); ++i) {
-        auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(m_records[i]));
-        if (record == nullptr || (record->isErased() && !getErased))
-            continue;
-        if (_tcsicmp(ObjectAccess::name(record), name) == 0) {
-            id = m_records[i];
+    std::lock_guard<std::mutex> hold(m_names->lock);
+    if (!m_names->ready(m_records)) {
+        for (int place = 0; place < m_records.length(); ++place) {
+            if (recordNamed(m_records, place, name, getErased) != nullptr) {
+                id = m_records[place];
+                return Acad::eOk;
+            }
+        }
+        return Acad::eKeyNotFound;
+    }
+    const std::uint64_t hash = foldedNameHash(name);
+    auto place =
+        std::lower_bound(m_names->places.begin(), m_names->places.end(), std::make_pair(hash, -1));
+    // A hash may be shared: the records of the run are checked as they are now.
+    for (; place != m_names->places.end() && place->first == hash; ++place) {
+        if (recordNamed(m_records, place->second, name, getErased) != nullptr) {
+            id = m_records[place->second];
             return Acad::eOk;
         }
     }
@@ -174,6 +269,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
     assertWriteEnabled();
     record->setOwnerId(objectId());
     m_records.append(id);
+    ovdb::symbolNamesChanged();
     return Acad::eOk;
 }
 
@@ -215,6 +311,7 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
         records.append(id);
     }
     m_records = records;
+    ovdb::symbolNamesChanged();
     return Acad::eOk;
 }
 

@@ -47,6 +47,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dxfInFields(AcDbDxfFiler* filer) {
         }
         m_name = item.resval.rstring;
     }
+    ovdb::symbolNamesChanged();
     return filer->filerStatus();
 }
 

@@ -43,6 +43,9 @@ public:
 
 protected:
     AcDbSymbolTableRecord();
+    /* A record joining a database may sit under an id a table already lists: the tables'
+     * name indices are rebuilt. */
+    void addedToDatabase(AcDbDatabase* database) override;
 
 private:
     friend struct ObjectAccess;
@@ -56,6 +59,7 @@ public:
     OV_RX_DECLARE_MEMBERS(AcDbSymbolTable);
     AcDbSymbolTable(const AcDbSymbolTable&) = delete;
     AcDbSymbolTable& operator=(const AcDbSymbolTable&) = delete;
+    ~AcDbSymbolTable() override;
     /* The id of a record by name: eOk, eKeyNotFound (erased records too, unless getErased),
      * eInvalidKey for null. */
     Acad::ErrorStatus getAt(const TCHAR* name, AcDbObjectId& id, bool getErased = false) const;
@@ -86,7 +90,10 @@ protected:
 private:
     friend class AcDbSymbolTableRecord;
     friend struct ObjectAccess;
+    /* The records by the hash of their names, which getAt looks up (symtab.cpp). */
+    struct NameIndex;
     AcDbObjectIdArray m_records;
+    std::unique_ptr<NameIndex> m_names;
 };
 
 /* Walks a list of ids forwards or backwards, passing over erased objects when asked. */

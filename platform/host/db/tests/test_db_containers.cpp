@@ -211,6 +211,63 @@ TEST_F(DbTest, SymbolTablesAndRecords) {
     delete other;
 }
 
+/* Look-ups by name, repeated, see every change since the last ones: renames, erasing, a
+ * record of the same name added after an erased one, and records swapping their ids. */
+TEST_F(DbTest, SymbolTableLookUpFollowsChanges) {
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId ids[2];
+    const TCHAR* names[] = {_T("Pipes"), _T("Ducts")};
+    for (int i = 0; i < 2; ++i) {
+        auto* layer = new AcDbLayerTableRecord;
+        layer->setName(names[i]);
+        ASSERT_EQ(layers->add(ids[i], layer), Acad::eOk);
+        layer->close();
+    }
+    // Each name is looked up often enough for the table to index its names, every answer
+    // the same.
+    const auto lookUp = [&](const TCHAR* name, bool erasedToo = false) {
+        const int kLookUps = 20;
+        AcDbObjectId first;
+        for (int i = 0; i < kLookUps; ++i) {
+            AcDbObjectId id;
+            layers->getAt(name, id, erasedToo);
+            if (i == 0)
+                first = id;
+            EXPECT_EQ(id, first) << ov::os::toDisk(name) << " look-up " << i;
+        }
+        return first;
+    };
+    EXPECT_EQ(lookUp(_T("PIPES")), ids[0]);
+
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(acdbOpenObject(layer, ids[0], AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(layer->setName(_T("Cables")), Acad::eOk);
+    layer->close();
+    EXPECT_TRUE(lookUp(_T("pipes")).isNull());
+    EXPECT_EQ(lookUp(_T("cables")), ids[0]);
+
+    ASSERT_EQ(acdbOpenObject(layer, ids[0], AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(layer->erase(), Acad::eOk);
+    layer->close();
+    EXPECT_TRUE(lookUp(_T("Cables")).isNull());
+    EXPECT_EQ(lookUp(_T("Cables"), true), ids[0]);
+    auto* again = new AcDbLayerTableRecord;
+    again->setName(_T("CABLES"));
+    AcDbObjectId againId;
+    ASSERT_EQ(layers->add(againId, again), Acad::eOk);
+    again->close();
+    EXPECT_EQ(lookUp(_T("cables")), againId);
+    EXPECT_EQ(lookUp(_T("cables"), true), ids[0]); // the first of the table, erased or not
+
+    ASSERT_EQ(acdbOpenObject(layer, againId, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(layer->swapIdWith(ids[1]), Acad::eOk);
+    layer->close();
+    EXPECT_EQ(lookUp(_T("Cables")), ids[1]);
+    EXPECT_EQ(lookUp(_T("Ducts")), againId);
+    layers->close();
+}
+
 TEST(SymbolNames, ValidNames) {
     const struct {
         const TCHAR* name;
