@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -176,6 +177,11 @@ struct AcDbSymbolTable::NameIndex {
         if (++walks < kWalksBeforeIndexing)
             return false;
         places.clear();
+        try {
+            places.reserve(size_t(ids.length()));
+        } catch (const std::bad_alloc&) {
+            return false; // no room for an index: look-ups walk the table
+        }
         for (int i = 0; i < ids.length(); ++i) {
             if (auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(ids[i])))
                 places.emplace_back(foldedNameHash(ObjectAccess::name(record)), i);
