@@ -17,7 +17,8 @@ namespace ovdb::dxfin {
 
 namespace {
 
-const int kDxfPaperSpaceFlag = 67; // 1: the entity is in paper space
+const int kDxfPaperSpaceFlag = 67;   // 1: the entity is in paper space
+const int kDxfAttributesFollow = 66; // 1: a block reference's attributes follow it
 
 } // namespace
 
@@ -74,12 +75,27 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
         status = add(object, handle, id);
         if (status != Acad::eOk)
             return status;
-        if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status)) {
-            object->close();
-            return advance();
+        ovdb::ObjectSlot* slot = ovdb::slotOf(id);
+        for (size_t readOver = 0;; ++readOver) {
+            if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status)) {
+                ovdb::clearFileError();
+                object->close();
+                return advance();
+            }
+            // A group the class does not read is read over: the record is read again
+            // without it, into a fresh object.
+            const size_t unplaced = m_unplacedGroup + 1;
+            if (readOver == kMaxGroupsReadOver || m_unplacedGroup == kNoGroup ||
+                !canReadOver(m_record[unplaced].code))
+                break;
+            m_readOver.emplace(m_recordName, m_record[unplaced].code);
+            m_record.erase(m_record.begin() + (std::ptrdiff_t)unplaced);
+            ObjectAccess::slot(object) = nullptr;
+            delete object;
+            object = AcDbObject::cast(objectClass->create());
+            ovdb::attach(slot, object);
         }
         // Refused: the object gives way to a proxy under the same id.
-        ovdb::ObjectSlot* slot = ovdb::slotOf(id);
         ObjectAccess::slot(object) = nullptr;
         delete object;
         object = proxyOfRecord(entity, shared);
@@ -96,6 +112,15 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
     object->close();
     m_proxyTypes.emplace(m_recordName);
     return advance();
+}
+
+bool DxfReader::canReadOver(int code) {
+    // Markers, application groups, handles and owners shape the record; points are given
+    // by more than one group; extended data belongs to its application.
+    const int type = acutGroupCodeType(code);
+    return code != AcDb::kDxfSubclass && code != AcDb::kDxfControlString &&
+           !ovdb::isObjectStartCode(code) && code < AcDb::kDxfRegAppName && type != RT3DPOINT &&
+           type != RTNONE;
 }
 
 size_t DxfReader::entityGroupAt(int code) const {
@@ -245,6 +270,8 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         }
         if ((kinds & kDxfAttributeKind) != 0)
             objectClass = nullptr;
+        // A block reference kept as it is keeps its attributes, and their SEQEND, with it.
+        const bool attributesFollow = entities && name == "INSERT"sv && hasAttributesFlag();
         AcDbObjectId id;
         status = readOrKeep(objectClass, entities, id);
         if (status != Acad::eOk)
@@ -273,12 +300,21 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         // A block reference's attributes follow it as its polyline's vertices do.
         if (hasKind(object, kDxfVertexOwnerKind | kDxfBlockReferenceKind))
             vertexOwner = id;
-        else if (name == "POLYLINE"sv && object->isAProxy())
-            status = keepVertexRecords(object);
+        else if ((name == "POLYLINE"sv || name == "INSERT"sv) && object->isAProxy())
+            status = keepSequence(object, name == "POLYLINE"sv, attributesFollow);
     }
     if (status == Acad::eOk)
         noteUnended(vertexOwner);
     return status;
+}
+
+bool DxfReader::hasAttributesFlag() const {
+    long long value = 0;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        if (m_record[i].code == kDxfAttributesFollow)
+            return ovdb::dxfInteger(m_record[i].value, value) && value == 1;
+    }
+    return false;
 }
 
 void DxfReader::orderEntityRecord(const std::string& name) {

@@ -155,6 +155,7 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
     m_itemTexts.clear();
     m_itemChunks.clear();
     m_itemPlaces.clear();
+    m_itemGroups.clear();
     m_pointsApart = false;
     for (const DxfGroup* pair = begin; pair < end; ++pair) {
         if (m_pointsApart && m_pointTaken[(size_t)(pair - begin)] != 0)
@@ -231,6 +232,7 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
             return error(first->line, Acad::eBadDxfSequence, _T("bad value of group %d"), code);
         m_items.push_back(item);
         m_itemPlaces.push_back(place);
+        m_itemGroups.push_back((size_t)(first - begin));
     }
     // The texts and chunks are whole now: the items point into them, and each to the next.
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -307,6 +309,7 @@ Acad::ErrorStatus DxfReader::add(AcDbObject* object, AcDbHandle handle, AcDbObje
 
 bool DxfReader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
                         Acad::ErrorStatus& status) {
+    m_unplacedGroup = kNoGroup;
     const resbuf* list = nullptr;
     status = items(begin, end, &list);
     if (status != Acad::eOk)
@@ -317,7 +320,12 @@ bool DxfReader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGrou
     for (const DxfGroup* group = begin; group < end && !markers; ++group)
         markers = group->code == AcDb::kDxfSubclass;
     filer.setMarkersOptional(!markers);
-    if (object->dxfIn(&filer) != Acad::eOk) {
+    const bool read = object->dxfIn(&filer) == Acad::eOk;
+    const resbuf* unplaced = filer.unplacedItem();
+    if (unplaced != nullptr && unplaced >= m_items.data() &&
+        unplaced < m_items.data() + m_items.size())
+        m_unplacedGroup = m_itemGroups[(size_t)(unplaced - m_items.data())];
+    if (!read) {
         status = error(begin != end ? begin->line : line(), filer.filerStatus(), _T("%s"),
                        filer.errorMessage());
         return false;
@@ -343,6 +351,14 @@ Acad::ErrorStatus DxfReader::readRecord(AcRxClass* objectClass, AcDbObjectId& id
 void DxfReader::reportProxies() const {
     for (const ovdb::tstring& text : m_notes)
         ovrx_print(text.c_str());
+    for (const auto& readOver : m_readOver) {
+        TCHAR line[300];
+        _sntprintf(line, 300,
+                   _T("%s: group %d of %s records is not one this host reads (read over).\n"),
+                   m_fileName, readOver.second, textOf(readOver.first, m_decoder).c_str());
+        line[299] = 0;
+        ovrx_print(line);
+    }
     for (const std::string& name : m_proxyTypes) {
         TCHAR line[300];
         _sntprintf(line, 300,

@@ -192,10 +192,15 @@ private:
     std::string keptGroups(bool entity, std::vector<DxfGroup>& shared);
     /* Appends the record at hand, whole, as DXF text (texts in UTF-8). */
     void appendKeptRecord(std::string& text);
-    /* Keeps the VERTEX records after a polyline kept as it is, and its SEQEND, with it: they
-     * are written back after it. Without SEQEND its vertices end at the first other record,
-     * with a note. */
-    Acad::ErrorStatus keepVertexRecords(AcDbObject* polyline);
+    /* Keeps the sequence after a polyline (polyline true) or block reference kept as it is
+     * (the owner): its
+     * VERTEX or ATTRIB records, and its SEQEND, are written back after it. Without SEQEND the
+     * sequence ends at the first other record (for a polyline with a note) and a SEQEND is
+     * kept in its place for a polyline, and for a reference with attributes (attributesFollow:
+     * its record's 66 flag). */
+    Acad::ErrorStatus keepSequence(AcDbObject* owner, bool polyline, bool attributesFollow);
+    /* True when the record at hand flags that attributes follow it (66 1). */
+    bool hasAttributesFlag() const;
     /* Puts the groups of the entity record at hand where its class reads them
      * (dxf_record_order.h); its own groups only for the host's classes. */
     void orderEntityRecord(const std::string& name);
@@ -229,6 +234,9 @@ private:
      * failed (eOk when the object only left items). */
     bool filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
                  Acad::ErrorStatus& status);
+    /* True when a group of the code that no reader of the record's class took may be read
+     * over (the record read without it) rather than keep the record as it is. */
+    static bool canReadOver(int code);
     /* The class of a record name for an entity or an object record, or null when this host
      * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
@@ -309,6 +317,16 @@ private:
     std::unordered_map<const AcRxClass*, unsigned> m_classKinds; // kindsOf
     std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
     std::set<std::string> m_proxyTypes;
+    // The group codes read over, with the types of the records they were in.
+    std::set<std::pair<std::string, int>> m_readOver;
+    // The groups a record may have read over; a record with more is kept as it is.
+    static const size_t kMaxGroupsReadOver = 16;
+    // The group of the last filedIn's items that no reader took (counted from its first),
+    // or kNoGroup.
+    size_t m_unplacedGroup = kNoGroup;
+    static const size_t kNoGroup = SIZE_MAX;
+    // The group of each item of items (counted from its first group).
+    std::vector<size_t> m_itemGroups;
     std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout
     std::vector<ovdb::tstring> m_notes;            // records left out, polylines without SEQEND
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
