@@ -12,6 +12,7 @@
 #include "drawing_files.h"
 #include "dxf_reader.h"
 #include "dxf_record_order.h"
+#include "os_text.h"
 #include "vertex_records.h"
 
 namespace ovdb::dxfin {
@@ -23,22 +24,41 @@ void DxfReader::noteUnended(AcDbObjectId vertexOwner) {
              handleText(owner->objectHandle()).c_str());
 }
 
-Acad::ErrorStatus DxfReader::keepVertexRecords(AcDbObject* polyline) {
+Acad::ErrorStatus DxfReader::keepSequence(AcDbObject* owner, bool polyline, bool attributesFollow) {
+    const std::string_view member = polyline ? "VERTEX"sv : "ATTRIB"sv;
     std::string kept;
-    bool ended = false;
-    while (!ended && (at("VERTEX") || at("SEQEND"))) {
+    bool ended = false, members = false;
+    while (!ended && (at(member) || at("SEQEND"))) {
         ended = at("SEQEND");
+        members = members || !ended;
         makeLayer();
         appendKeptRecord(kept);
         const Acad::ErrorStatus status = advance();
         if (status != Acad::eOk)
             return status;
     }
-    if (!ended)
-        note(line(), _T("POLYLINE %s without its SEQEND ends here"),
-             handleText(polyline->objectHandle()).c_str());
+    if (!ended && (polyline || members || attributesFollow)) {
+        if (polyline)
+            note(line(), _T("POLYLINE %s without its SEQEND ends here"),
+                 handleText(owner->objectHandle()).c_str());
+        // Every reader expects the sequence to end: the SEQEND is written back with it, on
+        // its owner's layer.
+        ovdb::appendDxfGroup(kept, 0, "SEQEND");
+        if (hasMarkers())
+            ovdb::appendDxfGroup(kept, AcDb::kDxfSubclass, "AcDbEntity");
+        std::string layerName = "0";
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, owner->objectId(), AcDb::kForRead) == Acad::eOk) {
+            TCHAR* layer = entity->layer(); // ours to free
+            if (layer != nullptr)
+                layerName = ov::os::toDisk(layer);
+            free(layer);
+            entity->close();
+        }
+        ovdb::appendDxfGroup(kept, AcDb::kDxfLayerName, layerName);
+    }
     std::vector<unsigned char>& data =
-        ObjectAccess::proxyData(AcDbProxyEntity::cast(polyline)).classData;
+        ObjectAccess::proxyData(AcDbProxyEntity::cast(owner)).classData;
     data.insert(data.end(), kept.begin(), kept.end());
     // Written back as they are, with their handles: new objects must take none of them.
     seedAboveFile();
