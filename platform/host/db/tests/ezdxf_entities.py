@@ -7,9 +7,9 @@ ezdxf's audit finds ("AUDIT <message>") and one per fault its reader mends or pa
 while loading ("LOAD <message>"): the file must read strictly.
 ezdxf_entities.py --write <file>: writes a DXF file (AC1015) with one entity of each kind
 the host reads, as ezdxf writes them."""
-import logging
 import sys
 
+import dxf_judge
 import ezdxf
 
 
@@ -84,25 +84,6 @@ def describe(entity):
     return kind
 
 
-class Faults(logging.Handler):
-    """Prints what ezdxf's reader reports while it loads (warnings and above)."""
-
-    def emit(self, record):
-        print(f"LOAD {record.getMessage()}")
-
-
-def strict_read(path):
-    """The drawing ezdxf's reader (not the recovering one) reads, with a "LOAD" line for each
-    fault it reports on the way."""
-    logger = logging.getLogger("ezdxf")
-    handler = Faults(logging.WARNING)
-    logger.addHandler(handler)
-    try:
-        return ezdxf.readfile(path)
-    finally:
-        logger.removeHandler(handler)
-
-
 def write(path):
     document = ezdxf.new("R2000")
     space = document.modelspace()
@@ -124,9 +105,9 @@ def main():
         write(sys.argv[2])
         return
     if sys.argv[1] == "--audit":
-        document = strict_read(sys.argv[2])
-        for error in document.audit().errors:
-            print(f"AUDIT {error.message}")
+        document, faults = dxf_judge.strict_read(sys.argv[2])
+        for fault in faults:
+            print(fault.replace("audit: ", "AUDIT ", 1).replace("load: ", "LOAD ", 1))
     else:
         document = ezdxf.readfile(sys.argv[1])
     for entity in document.modelspace():

@@ -181,6 +181,11 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
                  "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n70\n192\n"
                  "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"),
          "AcDbProxyEntity\nAcDbLine\n", "POLYFACE (0,0,0) faces \nLINE\n"},
+        {"insert kept as it is, with attributes but without SEQEND",
+         oldFile("0\nINSERT\n8\n0\n66\n1\n2\nB\n10\n5\n20\n6\n30\n0\n41\n0\n"
+                 "0\nATTRIB\n8\n0\n10\n5\n20\n6\n30\n0\n40\n1\n1\nP-101\n2\nTAG\n70\n0\n"
+                 "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"),
+         "AcDbProxyEntity\nAcDbLine\n", "INSERT B (5,6,0) rot=0 scale=(0,1,1)\nLINE\n"},
         {"ellipse crossing its major axis, ellipse ending at 0",
          dxfFile("0\nELLIPSE\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbEllipse\n10\n0\n20\n0\n"
                  "30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n6.28310450355\n42\n1.56313293638\n"
