@@ -76,25 +76,34 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
         if (status != Acad::eOk)
             return status;
         ovdb::ObjectSlot* slot = ovdb::slotOf(id);
-        for (size_t readOver = 0;; ++readOver) {
+        std::vector<DxfGroup> whole; // the record as read, once a group is read over
+        std::vector<int> readOver;
+        for (;;) {
             if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status)) {
                 ovdb::clearFileError();
                 object->close();
+                for (int code : readOver)
+                    m_readOver.emplace(m_recordName, code);
                 return advance();
             }
             // A group the class does not read is read over: the record is read again
             // without it, into a fresh object.
             const size_t unplaced = m_unplacedGroup + 1;
-            if (readOver == kMaxGroupsReadOver || m_unplacedGroup == kNoGroup ||
+            if (readOver.size() == kMaxGroupsReadOver || m_unplacedGroup == kNoGroup ||
                 !canReadOver(m_record[unplaced].code))
                 break;
-            m_readOver.emplace(m_recordName, m_record[unplaced].code);
+            if (whole.empty())
+                whole = m_record;
+            readOver.push_back(m_record[unplaced].code);
             m_record.erase(m_record.begin() + (std::ptrdiff_t)unplaced);
             ObjectAccess::slot(object) = nullptr;
             delete object;
             object = AcDbObject::cast(objectClass->create());
             ovdb::attach(slot, object);
         }
+        // Kept whole, with the groups read over.
+        if (!whole.empty())
+            m_record = std::move(whole);
         // Refused: the object gives way to a proxy under the same id.
         ObjectAccess::slot(object) = nullptr;
         delete object;
