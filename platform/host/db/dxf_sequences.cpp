@@ -42,10 +42,9 @@ Acad::ErrorStatus DxfReader::keepSequence(AcDbObject* owner, bool polyline, bool
             note(line(), _T("POLYLINE %s without its SEQEND ends here"),
                  handleText(owner->objectHandle()).c_str());
         // Every reader expects the sequence to end: the SEQEND is written back with it, on
-        // its owner's layer.
+        // its owner's layer, as the records kept with it are (with the entity's marker).
         ovdb::appendDxfGroup(kept, 0, "SEQEND");
-        if (hasMarkers())
-            ovdb::appendDxfGroup(kept, AcDb::kDxfSubclass, "AcDbEntity");
+        ovdb::appendDxfGroup(kept, AcDb::kDxfSubclass, "AcDbEntity");
         std::string layerName = "0";
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, owner->objectId(), AcDb::kForRead) == Acad::eOk) {
