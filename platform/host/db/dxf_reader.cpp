@@ -175,7 +175,8 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
         case RT3DPOINT:
             good = ovdb::dxfReal(pair->value, item.resval.rpoint[0]);
             if (!good || pair + 1 == end || pair[1].code != code + 10 ||
-                (m_pointsApart && m_pointTaken[(size_t)(pair + 1 - begin)] != 0)) {
+                (m_pointsApart && m_pointTaken[(size_t)(pair + 1 - begin)] != 0) ||
+                zApart(pair, end)) {
                 good = good && pointApart(begin, end, pair, item.resval.rpoint);
                 break;
             }
@@ -247,6 +248,17 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
     }
     *list = m_items.empty() ? nullptr : m_items.data();
     return Acad::eOk;
+}
+
+bool DxfReader::zApart(const DxfGroup* x, const DxfGroup* end) const {
+    const int code = x->code;
+    if (x + 2 < end && x[2].code == code + 20)
+        return false;
+    for (const DxfGroup* group = x + 2; group < end && group->code != code; ++group) {
+        if (group->code == code + 20)
+            return true;
+    }
+    return false;
 }
 
 bool DxfReader::pointApart(const DxfGroup* begin, const DxfGroup* end, const DxfGroup* x,

@@ -140,6 +140,9 @@ private:
      * its code) that no point took, which are marked taken. False for a point without y or a
      * bad value. */
     bool pointApart(const DxfGroup* begin, const DxfGroup* end, const DxfGroup* x, double point[3]);
+    /* True when the point whose x group is at x, with its y next to it, has its z further on
+     * (before the next x of its code) rather than after its y: other groups stand between. */
+    bool zApart(const DxfGroup* x, const DxfGroup* end) const;
     Acad::ErrorStatus header();
     Acad::ErrorStatus classes();
     Acad::ErrorStatus tables();

@@ -11,6 +11,7 @@
 #include "db_ellipse.h"
 #include "db_files.h"
 #include "db_line.h"
+#include "db_point.h"
 #include "db_polyfacemesh.h"
 #include "db_polyline2d.h"
 #include "db_spline.h"
@@ -51,6 +52,8 @@ std::string entityText(AcDbEntity* entity) {
     } else if (auto* mesh = AcDbPolyFaceMesh::cast(entity)) {
         text += " vertices=" + std::to_string(mesh->numVertices()) +
                 " faces=" + std::to_string(mesh->numFaces());
+    } else if (auto* point = AcDbPoint::cast(entity)) {
+        text += " " + pointText(point->position());
     } else if (auto* ellipse = AcDbEllipse::cast(entity)) {
         double start = 0.0, end = 0.0;
         ellipse->getStartParam(start);
@@ -186,6 +189,10 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
                  "0\nATTRIB\n8\n0\n10\n5\n20\n6\n30\n0\n40\n1\n1\nP-101\n2\nTAG\n70\n0\n"
                  "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"),
          "AcDbProxyEntity\nAcDbLine\n", "INSERT B (5,6,0) rot=0 scale=(0,1,1)\nLINE\n"},
+        {"point with its z after a group no class reads",
+         dxfFile("0\nPOINT\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbPoint\n10\n7\n20\n8\n"
+                 "3\n2\n30\n3\n40\n2.5\n"),
+         "AcDbPoint (7,8,3)\n", "POINT (7,8,3)\n"},
         {"ellipse crossing its major axis, ellipse ending at 0",
          dxfFile("0\nELLIPSE\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbEllipse\n10\n0\n20\n0\n"
                  "30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n6.28310450355\n42\n1.56313293638\n"
