@@ -124,12 +124,12 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
 }
 
 bool DxfReader::canReadOver(int code) {
-    // Markers, application groups, handles and owners shape the record; points are given
-    // by more than one group; extended data belongs to its application.
+    // Markers and application groups shape the record; points are given by more than one
+    // group; extended data belongs to its application. A handle or owner out of its place is
+    // read over too: the record's handle is found wherever it stands.
     const int type = acutGroupCodeType(code);
     return code != AcDb::kDxfSubclass && code != AcDb::kDxfControlString &&
-           !ovdb::isObjectStartCode(code) && code < AcDb::kDxfRegAppName && type != RT3DPOINT &&
-           type != RTNONE;
+           code < AcDb::kDxfRegAppName && type != RT3DPOINT && type != RTNONE;
 }
 
 size_t DxfReader::entityGroupAt(int code) const {
