@@ -28,6 +28,7 @@ namespace {
 
 /* The group that says attribute records follow the reference. */
 const int kDxfAttributesFollow = 66;
+const int kDxfCellColumnSpacing = 44, kDxfCellRowSpacing = 45; // of a grid of one cell
 /* Blocks nested deeper than this (a block that holds a reference to itself) are not
  * followed by extents and explode. */
 const int kMaxNesting = 64;
@@ -54,6 +55,12 @@ const TCHAR* blockName(AcDbObjectId blockId) {
 bool isZeroScale(const AcGeScale3d& scale) {
     return scale.sx == 0.0 || scale.sy == 0.0 || scale.sz == 0.0 || !std::isfinite(scale.sx) ||
            !std::isfinite(scale.sy) || !std::isfinite(scale.sz);
+}
+
+/* True for a scale a file may give: finite, x and y not zero; z may be zero (some writers
+ * give a flat block a zero z scale). */
+bool isFiledScale(const AcGeScale3d& scale) {
+    return !isZeroScale(AcGeScale3d(scale.sx, scale.sy, scale.sz == 0.0 ? 1.0 : scale.sz));
 }
 
 /* Calls use(entity) for each entity the block shows (an external reference's: those of its
@@ -163,8 +170,12 @@ Acad::ErrorStatus AcDbBlockReference::setRotation(double rotation) {
 
 AcGeMatrix3d AcDbBlockReference::blockTransform() const {
     assertReadEnabled();
+    return placing(m_scale);
+}
+
+AcGeMatrix3d AcDbBlockReference::placing(const AcGeScale3d& factors) const {
     AcGeMatrix3d scale;
-    m_scale.getMatrix(scale);
+    factors.getMatrix(scale);
     return AcGeMatrix3d::translation(m_position.asVector()) * AcGeMatrix3d::planeToWorld(m_normal) *
            AcGeMatrix3d::rotation(m_rotation, AcGeVector3d::kZAxis) * scale *
            AcGeMatrix3d::translation(-blockOrigin(m_block).asVector());
@@ -200,8 +211,15 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& tran
     return Acad::eOk;
 }
 
+AcGeMatrix3d AcDbBlockReference::placedTransform() const {
+    assertReadEnabled();
+    // Drawn with a z scale of 1 where it is 0: a flat block is the same either way, and the
+    // geometry takes no transform that cannot be undone.
+    return placing(AcGeScale3d(m_scale.sx, m_scale.sy, m_scale.sz == 0.0 ? 1.0 : m_scale.sz));
+}
+
 std::vector<AcGeMatrix3d> AcDbBlockReference::placements() const {
-    return {blockTransform()};
+    return {placedTransform()};
 }
 
 bool AcDbBlockReference::worldDraw(AcGiWorldDraw* mode) {
@@ -423,7 +441,7 @@ Acad::ErrorStatus AcDbBlockReference::dwgInReference(AcDbDwgFiler* filer) {
     filer->readDouble(&rotation);
     if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
         return filer->filerStatus();
-    if (isZeroScale(scale) || !std::isfinite(rotation)) {
+    if (!isFiledScale(scale) || !std::isfinite(rotation)) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
@@ -463,8 +481,11 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
 
 Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
     // The grid of one column and one row, without spacing, that some writers give.
+    // The grid of one column and one row that some writers give: its spacing means nothing
+    // for one cell.
     return dxfInReference(filer, _T("AcDbBlockReference"), [](const resbuf& item) {
-        return ovdb::isListedDefault(item, {{70, 1}, {71, 1}, {44, 0}, {45, 0}});
+        return ovdb::isListedDefault(item, {{70, 1}, {71, 1}}) ||
+               item.restype == kDxfCellColumnSpacing || item.restype == kDxfCellRowSpacing;
     });
 }
 
@@ -520,7 +541,7 @@ AcDbBlockReference::dxfInReference(AcDbDxfFiler* filer, const TCHAR* marker,
     if (status != Acad::eOk)
         return status;
     const AcGeScale3d factors(scale[0], scale[1], scale[2]);
-    if (block.isNull() || isZeroScale(factors) || !std::isfinite(rotation)) {
+    if (block.isNull() || !isFiledScale(factors) || !std::isfinite(rotation)) {
         filer->setError(Acad::eBadDxfSequence,
                         _T("block reference without a known block, or with a zero scale"));
         return Acad::eBadDxfSequence;

@@ -52,6 +52,20 @@ std::vector<Subclass> subclassesOf(std::string_view name, int flags, bool grid) 
         if (name == table.name)
             return {{"AcDbSymbolTableRecord", {}}, {table.marker, {}}};
     }
+    // Types of later releases that some writers put in files without markers: every group
+    // in their one subclass, as readers of later releases require it.
+    const struct {
+        const char* name;
+        const char* marker;
+    } later[] = {{"SPLINE", "AcDbSpline"}, {"LWPOLYLINE", "AcDbPolyline"},
+                 {"MTEXT", "AcDbMText"},   {"ELLIPSE", "AcDbEllipse"},
+                 {"HATCH", "AcDbHatch"},   {"RAY", "AcDbRay"},
+                 {"XLINE", "AcDbXline"},   {"LEADER", "AcDbLeader"},
+                 {"TOLERANCE", "AcDbFcf"}, {"MLINE", "AcDbMline"}};
+    for (const auto& type : later) {
+        if (name == type.name)
+            return {{type.marker, {}}};
+    }
     if (name == "ATTRIB")
         return {{"AcDbText", kTextCodes}, {"AcDbAttribute", {}}};
     if (name == "ATTDEF")

@@ -68,6 +68,7 @@ void AcDbDxfFiler::viewItems(const resbuf* list) {
 void AcDbDxfFiler::rewind() {
     m_next = m_first;
     m_last = nullptr;
+    m_unplaced = nullptr;
 }
 
 Acad::ErrorStatus AcDbDxfFiler::readItem(resbuf* item) {
@@ -79,6 +80,7 @@ Acad::ErrorStatus AcDbDxfFiler::readItem(resbuf* item) {
         return Acad::eEndOfFile;
     *item = *m_next;
     item->rbnext = nullptr;
+    m_unplaced = nullptr;
     m_last = m_next;
     m_next = m_next->rbnext;
     return Acad::eOk;
@@ -100,6 +102,9 @@ bool AcDbDxfFiler::atSubclassData(const TCHAR* subclassName) {
     if (m_markersOptional && m_status == Acad::eOk &&
         (m_next == nullptr || m_next->restype != AcDb::kDxfSubclass))
         return true;
+    m_unplaced = m_status == Acad::eOk && m_next != nullptr && m_next->restype != AcDb::kDxfSubclass
+                     ? m_next
+                     : nullptr;
     if (m_status != Acad::eOk || m_next == nullptr || subclassName == nullptr ||
         m_next->restype != AcDb::kDxfSubclass || m_next->resval.rstring == nullptr ||
         _tcscmp(m_next->resval.rstring, subclassName) != 0)

@@ -67,7 +67,8 @@ bool AcDbEllipse::take(const AcGePoint3d& center, const AcGeVector3d& normal,
     m_majorAxis = majorAxis - m_normal * m_normal.dotProduct(majorAxis);
     m_ratio = ratio;
     m_startParam = reducedParameter(startParam);
-    double end = reducedParameter(endParam);
+    double end = endParam >= 0.0 && endParam <= kTwoPi ? endParam : reducedParameter(endParam);
+    m_givenEnd = end;
     if (end <= m_startParam + 1e-12)
         end += kTwoPi;
     m_endParam = end;
@@ -220,8 +221,10 @@ Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& transform) {
     const double full = end - start;
     take(arc.center(), major.crossProduct(minor), major, minor.length() / major.length(), start,
          end);
-    if (full >= kTwoPi - 1e-9)
+    if (full >= kTwoPi - 1e-9) {
         m_endParam = m_startParam + kTwoPi;
+        m_givenEnd = m_startParam == 0.0 ? kTwoPi : m_startParam;
+    }
     return xDataTransformBy(transform);
 }
 
@@ -316,7 +319,7 @@ Acad::ErrorStatus AcDbEllipse::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeVector3d(m_majorAxis);
     filer->writeDouble(m_ratio);
     filer->writeDouble(m_startParam);
-    filer->writeDouble(m_endParam);
+    filer->writeDouble(m_givenEnd); // read back as DXF is: a turn later when below the start
     return filer->filerStatus();
 }
 
@@ -352,7 +355,7 @@ Acad::ErrorStatus AcDbEllipse::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfNormalX, m_normal);
     filer->writeItem(AcDb::kDxfReal, m_ratio);
     filer->writeItem(AcDb::kDxfReal + 1, m_startParam);
-    filer->writeItem(AcDb::kDxfReal + 2, m_endParam);
+    filer->writeItem(AcDb::kDxfReal + 2, m_givenEnd);
     return filer->filerStatus();
 }
 

@@ -225,6 +225,24 @@ void subclassRows(const FieldTable& fields, std::size_t first, std::size_t& from
         ++to;
 }
 
+/* The row that takes a group of the code: the first of the subclass's rows (from up to to),
+ * else the first of the table's earlier subclasses (a group of the class found after a
+ * later marker); to for none. */
+std::size_t rowOfGroup(const FieldTable& fields, std::size_t from, std::size_t to, int code) {
+    const auto takes = [&](std::size_t row) {
+        return !isMarker(fields[row]) && fields[row].dxfCode == code;
+    };
+    for (std::size_t row = from; row < to; ++row) {
+        if (takes(row))
+            return row;
+    }
+    for (std::size_t row = 0; row < from; ++row) {
+        if (takes(row))
+            return row;
+    }
+    return to;
+}
+
 } // namespace
 
 bool isFinite(double value) {
@@ -315,11 +333,13 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
         std::size_t from = 0;
         std::size_t to = 0;
         subclassRows(fields, first, from, to);
+        // A record without markers has no subclasses to keep apart: every row takes its
+        // group wherever it stands.
+        if (filer->markersOptional())
+            to = fields.size();
         resbuf item;
         while (filer->filerStatus() == Acad::eOk && filer->readItem(&item) == Acad::eOk) {
-            std::size_t row = from;
-            while (row < to && (isMarker(fields[row]) || fields[row].dxfCode != item.restype))
-                ++row;
+            const std::size_t row = rowOfGroup(fields, from, to, item.restype);
             if (row == to) {
                 filer->pushBackItem();
                 break;

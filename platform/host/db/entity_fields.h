@@ -94,8 +94,10 @@ Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const DwgRows& rows, void
 /* Writes the rows marked for DXF in their order, the markers included. */
 Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields);
 /* Reads the subclasses of the table: each marker must come next (eBadDxfSequence, "missing
- * subclass <name>", unless optional), then the groups of its subclass in any order up to the
- * first other group, which is pushed back for the next reader. A field whose group is
+ * subclass <name>", unless optional), then the groups of its subclass, and of the table's
+ * earlier subclasses, in any order up to the first other group, which is pushed back for the
+ * next reader; a record without markers (markers optional) takes the groups of every row
+ * wherever they stand. A field whose group is
  * missing takes its default, or the value of the row it is the same as. A refused value sets
  * eBadDxfSequence ("bad <name> of <what>", "zero normal of <what>"). The fields are stored
  * when the read is good. Answers the filer's status. */

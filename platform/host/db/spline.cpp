@@ -22,6 +22,7 @@ AcRxObject* makeSpline() {
 const int kMaxDegree = 11;
 const int kSpanPoints = 16;
 const Adesk::Int16 kRationalFlag = 4;
+const int kDxfWeight = 41; // a control point's weight, in their order
 
 AcGePoint3d combine(const AcGePoint3d& a, double wa, const AcGePoint3d& b, double wb) {
     return AcGePoint3d(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb);
@@ -110,15 +111,21 @@ bool AcDbSpline::fit(const std::vector<AcGePoint3d>& fitPoints) {
     m_knots = knots;
     m_controls = controls;
     m_fits = q;
+    m_weights.clear(); // the fitted cubic is non-rational
     return true;
 }
 
 bool AcDbSpline::take(int degree, const std::vector<double>& knots,
                       const std::vector<AcGePoint3d>& controls,
-                      const std::vector<AcGePoint3d>& fits) {
+                      const std::vector<AcGePoint3d>& fits, const std::vector<double>& weights) {
     if (degree < 1 || degree > kMaxDegree || controls.size() < (size_t)degree + 1 ||
-        knots.size() != controls.size() + degree + 1)
+        knots.size() != controls.size() + degree + 1 ||
+        (!weights.empty() && weights.size() != controls.size()))
         return false;
+    for (double weight : weights) {
+        if (!(std::isfinite(weight) && weight > 0.0))
+            return false;
+    }
     for (size_t i = 0; i < knots.size(); ++i) {
         if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
             return false;
@@ -129,6 +136,7 @@ bool AcDbSpline::take(int degree, const std::vector<double>& knots,
     m_knots = knots;
     m_controls = controls;
     m_fits = fits;
+    m_weights = weights;
     return true;
 }
 
@@ -138,17 +146,26 @@ AcGePoint3d AcDbSpline::evaluate(double param) const {
     int span = p;
     while (span < n - 1 && param >= m_knots[span + 1])
         ++span;
+    // A rational spline is evaluated in homogeneous coordinates: each control point times its
+    // weight, with the weights combined alongside, divided by the weight found.
+    const bool rational = !m_weights.empty();
     std::vector<AcGePoint3d> points(m_controls.begin() + (span - p),
                                     m_controls.begin() + (span + 1));
+    std::vector<double> weights(points.size(), 1.0);
+    for (int j = 0; rational && j <= p; ++j) {
+        weights[j] = m_weights[span - p + j];
+        points[j] = combine(points[j], weights[j], AcGePoint3d::kOrigin, 0.0);
+    }
     for (int r = 1; r <= p; ++r) {
         for (int j = p; j >= r; --j) {
             const int i = span - p + j;
             const double denominator = m_knots[i + p - r + 1] - m_knots[i];
             const double alpha = denominator > 0.0 ? (param - m_knots[i]) / denominator : 0.0;
             points[j] = combine(points[j - 1], 1.0 - alpha, points[j], alpha);
+            weights[j] = weights[j - 1] * (1.0 - alpha) + weights[j] * alpha;
         }
     }
-    return points[p];
+    return rational ? combine(points[p], 1.0 / weights[p], AcGePoint3d::kOrigin, 0.0) : points[p];
 }
 
 int AcDbSpline::degree() const {
@@ -386,7 +403,7 @@ Acad::ErrorStatus AcDbSpline::getProjectedCurve(const AcGePlane& plane,
     std::vector<AcGePoint3d> fits;
     for (const AcGePoint3d& point : m_fits)
         fits.push_back(point.project(plane, direction));
-    spline->take(m_degree, m_knots, controls, fits);
+    spline->take(m_degree, m_knots, controls, fits, m_weights);
     spline->m_fitTolerance = m_fitTolerance;
     spline->setPropertiesFrom(this);
     projected = spline;
@@ -424,6 +441,9 @@ Acad::ErrorStatus AcDbSpline::dwgOutFields(AcDbDwgFiler* filer) const {
         filer->writeDouble(knot);
     writePoints(filer, m_controls);
     writePoints(filer, m_fits);
+    filer->writeUInt32((Adesk::UInt32)m_weights.size());
+    for (double weight : m_weights)
+        filer->writeDouble(weight);
     return filer->filerStatus();
 }
 
@@ -446,8 +466,15 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->filerStatus() != Acad::eOk || !readPoints(filer, controls) ||
         !readPoints(filer, fits))
         return filer->filerStatus();
-    const bool empty = knots.empty() && controls.empty() && fits.empty();
-    if (!empty && !take(degree, knots, controls, fits)) {
+    if (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, sizeof(double)))
+        return filer->filerStatus();
+    std::vector<double> weights(count, 0.0);
+    for (double& weight : weights)
+        filer->readDouble(&weight);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    const bool empty = knots.empty() && controls.empty() && fits.empty() && weights.empty();
+    if (!empty && !take(degree, knots, controls, fits, weights)) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
@@ -455,6 +482,7 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
         m_knots.clear();
         m_controls.clear();
         m_fits.clear();
+        m_weights.clear();
     }
     m_fitTolerance = tolerance;
     return Acad::eOk;
@@ -465,7 +493,7 @@ Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* filer) const {
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbSpline"));
-    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
+    filer->writeItem(AcDb::kDxfInt16, m_weights.empty() ? (Adesk::Int16)0 : kRationalFlag);
     filer->writeItem(AcDb::kDxfInt16 + 1, (Adesk::Int16)m_degree);
     filer->writeItem(AcDb::kDxfInt16 + 2, (Adesk::Int16)m_knots.size());
     filer->writeItem(AcDb::kDxfInt16 + 3, (Adesk::Int16)m_controls.size());
@@ -475,6 +503,8 @@ Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfReal + 4, m_fitTolerance);
     for (double knot : m_knots)
         filer->writeItem(AcDb::kDxfReal, knot);
+    for (double weight : m_weights)
+        filer->writeItem(kDxfWeight, weight);
     for (const AcGePoint3d& point : m_controls)
         filer->writeItem(AcDb::kDxfXCoord, point);
     for (const AcGePoint3d& point : m_fits)
@@ -493,6 +523,7 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
     std::vector<double> knots;
     std::vector<AcGePoint3d> controls;
     std::vector<AcGePoint3d> fits;
+    std::vector<double> weights;
     status = ovdb::dxfInSubclass(filer, _T("AcDbSpline"), [&](const resbuf& item) {
         switch (item.restype) {
         case 70:
@@ -508,6 +539,9 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
             return true;
         case 40:
             knots.push_back(item.resval.rreal);
+            return true;
+        case kDxfWeight:
+            weights.push_back(item.resval.rreal);
             return true;
         case 10:
             controls.push_back(ovdb::pointOf(item));
@@ -532,12 +566,18 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
         return status;
     const bool countsMatch = counts[0] == (int)knots.size() && counts[1] == (int)controls.size() &&
                              counts[2] == (int)fits.size();
+    // A rational spline may leave its weights out: all 1.
+    const bool rational = (flags & kRationalFlag) != 0;
+    if (!rational)
+        weights.clear();
+    else if (weights.empty())
+        weights.assign(controls.size(), 1.0);
     bool taken = false;
-    if (countsMatch && (flags & kRationalFlag) == 0) {
+    if (countsMatch) {
         if (!controls.empty())
-            taken = take(degree, knots, controls, fits);
+            taken = take(degree, knots, controls, fits, weights);
         else
-            taken = degree == 3 && fit(fits);
+            taken = !rational && degree == 3 && fit(fits);
     }
     if (!taken) {
         filer->setError(Acad::eBadDxfSequence, _T("bad data of a spline"));

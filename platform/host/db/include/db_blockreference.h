@@ -75,13 +75,18 @@ public:
      * when it has attributes, 2 block name, 10 position, 41 to 43 scale and 50 rotation (when not
      * the defaults), 210 normal (when not +z); angles are radians in the filer, as for every angle
      * group (the file holds degrees). The DXF reader needs a block of that name in the filer's
-     * database and refuses a zero scale factor or normal (eBadDxfSequence). */
+     * database and refuses a zero x or y scale factor or a zero normal (eBadDxfSequence; DWG
+     * eDwgCorrupt); a zero z scale is kept as read. A reference of one column and one row reads
+     * its grid's spacing (44, 45) over. */
     OVDB_FILING_OVERRIDES
 
 protected:
     /* The transforms that place the block's entities: the block transform; one per cell for
      * a grid of references. Drawing, extents and explode place them by each. */
     virtual std::vector<AcGeMatrix3d> placements() const;
+    /* The block transform the block is drawn by: a zero z scale (which a file may give) taken
+     * as 1. */
+    AcGeMatrix3d placedTransform() const;
     /* The DXF record after the entity part under the subclass marker; reading hands the
      * groups of that subclass the reference does not take to more (false: not taken). */
     Acad::ErrorStatus dxfOutReference(AcDbDxfFiler* filer, const TCHAR* marker) const;
@@ -97,6 +102,8 @@ private:
     friend class AcDbBlockTableRecord;
     friend struct ObjectAccess;
     void clearAttributes();
+    /* The block transform with these scale factors. */
+    AcGeMatrix3d placing(const AcGeScale3d& factors) const;
     std::vector<AcDbEntity*> m_attributes;
     AcDbObjectId m_block;
     AcGeScale3d m_scale;

@@ -131,6 +131,13 @@ public:
     /* Records of DXF files before release 13 have no subclass markers: readers of such
      * records take a missing marker as present. */
     void setMarkersOptional(bool optional) { m_markersOptional = optional; }
+    bool markersOptional() const { return m_markersOptional; }
+    /* The group no reader of the object took, or null: the item left when reading ended
+     * before the last one, or the item found where the last call wanted a subclass marker
+     * (a group that is no marker, as its class's readers leave a group they do not read). */
+    const resbuf* unplacedItem() const {
+        return m_status == Acad::eOk && m_next != nullptr ? m_next : m_unplaced;
+    }
     /* True when the next item starts extended data (1001). */
     bool atExtendedData() const;
 
@@ -184,8 +191,9 @@ private:
     resbuf* m_tail = nullptr;
     const resbuf* m_first = nullptr; // the items read: the owned ones or a list viewed
     bool m_viewing = false;
-    const resbuf* m_next = nullptr; // next item to read
-    const resbuf* m_last = nullptr; // last item read (for pushBackItem)
+    const resbuf* m_next = nullptr;     // next item to read
+    const resbuf* m_last = nullptr;     // last item read (for pushBackItem)
+    const resbuf* m_unplaced = nullptr; // found where the last call wanted a marker
     AcDb::FilerType m_type;
     AcDbDatabase* m_database;
     Acad::ErrorStatus m_status = Acad::eOk;

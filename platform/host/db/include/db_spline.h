@@ -1,8 +1,8 @@
-/* db_spline.h - the host's spline entity: a non-rational B-spline (degree, knots, control
- * points). A spline made from fit points is the cubic (order 4) through them whose knots
- * are the running chord lengths between the fit points (so its parameter runs from 0 to
- * the length of the fit-point polygon) with zero curvature at both ends; it keeps its fit
- * points, which its grips move. */
+/* db_spline.h - the host's spline entity: a B-spline (degree, knots, control points), rational
+ * when it has a weight for each control point (evaluated in homogeneous coordinates). A spline made
+ * from fit points is the cubic (order 4) through them whose knots are the running chord lengths
+ * between the fit points (so its parameter runs from 0 to the length of the fit-point polygon) with
+ * zero curvature at both ends; it keeps its fit points, which its grips move. */
 #pragma once
 
 #include <vector>
@@ -46,22 +46,26 @@ public:
      * B-spline). */
     OVDB_CURVE_OVERRIDES
 
-    /* Filing after the curve part: DWG degree, fit tolerance, knots, control points, fit points
-     * (each a count and its values); DXF 100 "AcDbSpline", 70 flags (0), 71 degree, 72 knot count,
-     * 73 control point count, 74 fit point count, 42 and 43 tolerances 1e-10, 44 fit tolerance, 40
-     * each knot, 10 each control point, 11 each fit point. Readers refuse counts that do not match
-     * (knots = control points + degree + 1), a degree outside 1 to 11, decreasing or non-finite
-     * knots, and rational splines (flag 4) (eBadDxfSequence; DWG eDwgCorrupt or eInvalidCount); a
-     * DXF spline given by fit points alone is fitted. Start and end tangents (12, 13) and a normal
-     * (210) are read over. */
+    /* Filing after the curve part: DWG degree, fit tolerance, knots, control points, fit points,
+     * weights (each a count and its values; no weights: non-rational); DXF 100
+     * "AcDbSpline", 70 flags (4 when rational, else 0), 71 degree, 72 knot count, 73 control
+     * point count, 74 fit point count, 42 and 43 tolerances 1e-10, 44 fit tolerance, 40 each
+     * knot, 41 each weight of a rational spline, 10 each control point, 11 each fit point.
+     * Readers refuse counts that do not match (knots = control points + degree + 1; weights
+     * none or one per control point), a degree outside 1 to 11, decreasing or non-finite knots,
+     * and weights that are not finite and positive (eBadDxfSequence; DWG eDwgCorrupt or
+     * eInvalidCount); a DXF spline flagged rational without weights has weights 1, one not
+     * flagged rational reads its weights over; a DXF spline given by fit points alone is
+     * fitted. Start and end tangents (12, 13) and a normal (210) are read over. */
     OVDB_FILING_OVERRIDES
 
 private:
     /* Sets the cubic through the fit points (see the constructor); false leaves it empty. */
     bool fit(const std::vector<AcGePoint3d>& fitPoints);
-    /* Takes a B-spline when it is valid (see the filing rules). */
+    /* Takes a B-spline when it is valid (see the filing rules); weights empty: non-rational. */
     bool take(int degree, const std::vector<double>& knots,
-              const std::vector<AcGePoint3d>& controls, const std::vector<AcGePoint3d>& fits);
+              const std::vector<AcGePoint3d>& controls, const std::vector<AcGePoint3d>& fits,
+              const std::vector<double>& weights = {});
     AcGePoint3d evaluate(double param) const;
     AcGePoint3dArray drawnPoints() const;
 
@@ -69,5 +73,6 @@ private:
     std::vector<double> m_knots;
     std::vector<AcGePoint3d> m_controls;
     std::vector<AcGePoint3d> m_fits;
+    std::vector<double> m_weights; // one per control point, or none (non-rational)
     double m_fitTolerance = 0.0;
 };

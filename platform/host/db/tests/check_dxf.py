@@ -1,13 +1,15 @@
 """check_dxf.py - reads a DXF written by the host with ezdxf and checks that ezdxf finds the
 drawing the database file tests build (test_db_files.cpp): header, layers, entities with
 their group codes and extended data, the custom entity and its CLASSES entry, the block,
-the group and the dictionary with its xrecord. ezdxf's audit must find no errors.
+the group and the dictionary with its xrecord. ezdxf's reader must report no fault while
+loading it, and its audit no errors.
 
 Run with /usr/bin/python3 (Debian's ezdxf): check_dxf.py drawing.dxf [rewritten.dxf]. Prints
 what differs and exits 1, or exits 0; with a second name ezdxf also saves the drawing there,
 for the host to read back what another program wrote."""
 import sys
 
+import dxf_judge
 import ezdxf
 
 problems = []
@@ -18,9 +20,8 @@ def expect(what, found, wanted):
         problems.append(f"{what}: found {found!r}, wanted {wanted!r}")
 
 
-doc = ezdxf.readfile(sys.argv[1])
-auditor = doc.audit()
-expect("audit errors", [str(error.message) for error in auditor.errors], [])
+doc, faults = dxf_judge.strict_read(sys.argv[1])
+expect("faults loading and audit errors", faults, [])
 
 expect("$ACADVER", doc.header["$ACADVER"], "AC1027")
 expect("$LTSCALE", doc.header["$LTSCALE"], 2.5)

@@ -4,7 +4,8 @@ made of them.
 dxf_corpus.py --write <folder>: writes one drawing with ezdxf in every DXF version ezdxf
 writes (R12 to R2018) and as binary DXF, each named after its version; prints the names.
 dxf_corpus.py --compare <original> <saved> ...: reads each pair with ezdxf and prints the
-differences (entity types per layout and block, audit errors of the saved file), as
+differences (entity types per layout and block, faults ezdxf's reader reports loading the
+saved file, audit errors of it), as
 dxf_judge.py tells."""
 import os
 import sys
@@ -105,9 +106,8 @@ def kinds(doc):
 def compare(original, saved, _drawing):
     problems = []
     before = ezdxf.readfile(original)
-    after = ezdxf.readfile(saved)
-    auditor = after.audit()
-    problems += [f"audit: {error.message}" for error in auditor.errors]
+    after, faults = dxf_judge.strict_read(saved)
+    problems += faults
     wanted, found = kinds(before), kinds(after)
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):

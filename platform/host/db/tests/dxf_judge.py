@@ -6,10 +6,41 @@ Python (and one import of ezdxf) judges every file a test saved.
 each pair in turn (--compare-drawing: the file was saved through the host's drawing file);
 for each prints a line "== <saved>", then one line per difference found (an error that
 stopped the judging of that pair is one), and exits 1 when any pair differs, else 0."""
+import logging
 import sys
 import traceback
 
+import ezdxf
+
 PAIR = 3  # a mode, the original and the saved file
+
+
+class _Faults(logging.Handler):
+    """Collects what ezdxf's reader reports while it loads (warnings and above)."""
+
+    def __init__(self):
+        super().__init__(logging.WARNING)
+        self.messages = []
+
+    def emit(self, record):
+        self.messages.append(record.getMessage())
+
+
+def strict_read(path):
+    """Reads a file the host saved as a strict reader must: with ezdxf's reader (not the
+    recovering one), and answers the drawing and a line for each fault that reader mended or
+    passed over while loading ("load: <message>") and each error its audit found ("audit:
+    <message>"); a file it refuses raises."""
+    logger = logging.getLogger("ezdxf")
+    faults = _Faults()
+    logger.addHandler(faults)
+    try:
+        doc = ezdxf.readfile(path)
+    finally:
+        logger.removeHandler(faults)
+    problems = [f"load: {message}" for message in faults.messages]
+    problems += [f"audit: {error.message}" for error in doc.audit().errors]
+    return doc, problems
 
 
 def main(write, compare):

@@ -6,8 +6,8 @@ writers lay it out) into the folder; prints their names.
 dxf_writers.py --compare <original> <saved> ...: reads each pair with ezdxf and prints the
 differences (entities per layout and block with their layer, linetype, texts, vertices and
 grid; the names of layers, linetypes and blocks; the current layer; pointers of the saved
-file to no object of it; DIMSTYLE handles outside group 105; audit errors of the saved
-file), as dxf_judge.py tells. The original is read with its "\\U+XXXX" escapes decoded (by
+file to no object of it; DIMSTYLE handles outside group 105; faults ezdxf's reader reports
+loading the saved file, and audit errors of it), as dxf_judge.py tells. The original is read with its "\\U+XXXX" escapes decoded (by
 ezdxf's recovering reader when the strict one refuses it). A pair after --compare-drawing is
 a file saved through the host's drawing file, which keeps an entity's linetype but not its
 spelling (BYLAYER written or not, any case)."""
@@ -344,9 +344,8 @@ def dimstyle_handles(saved):
 def compare(original, saved, drawing):
     problems = dangling(saved) + dimstyle_handles(saved)
     before = read_original(original)
-    after = ezdxf.readfile(saved)
-    auditor = after.audit()
-    problems += [f"audit: {error.message}" for error in auditor.errors]
+    after, faults = dxf_judge.strict_read(saved)
+    problems += faults
     wanted, found = kinds(before, drawing), kinds(after, drawing)
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):

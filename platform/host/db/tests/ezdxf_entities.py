@@ -3,11 +3,13 @@
 ezdxf_entities.py <file>: reads a DXF file with ezdxf and prints one line per entity of its
 model space with the attributes the tests compare (numbers rounded to 6 places).
 ezdxf_entities.py --audit <file>: the same for a whole drawing, after one line per error
-ezdxf's audit finds ("AUDIT <message>").
+ezdxf's audit finds ("AUDIT <message>") and one per fault its reader mends or passes over
+while loading ("LOAD <message>"): the file must read strictly.
 ezdxf_entities.py --write <file>: writes a DXF file (AC1015) with one entity of each kind
 the host reads, as ezdxf writes them."""
 import sys
 
+import dxf_judge
 import ezdxf
 
 
@@ -60,7 +62,9 @@ def describe(entity):
                 f"angle={num(d.pattern_angle)} n={vec(d.extrusion)} elevation={num(d.elevation[2])} "
                 f"{paths} pattern={num(line.angle)} {vec(line.base_point)} {vec(line.offset)}")
     if kind == "INSERT":
-        return f"INSERT {d.name} {vec(d.insert)} rot={num(d.rotation)}"
+        scale = (d.xscale, d.yscale, d.zscale)
+        scaled = f" scale={vec(scale)}" if scale != (1, 1, 1) else ""
+        return f"INSERT {d.name} {vec(d.insert)} rot={num(d.rotation)}{scaled}"
     if kind == "VIEWPORT":
         return (f"VIEWPORT {vec(d.center)} {num(d.width)}x{num(d.height)} id={d.id} "
                 f"dir={vec(d.view_direction_vector)} target={vec(d.view_target_point)} "
@@ -75,7 +79,8 @@ def describe(entity):
     if kind == "SPLINE":
         return (f"SPLINE degree={d.degree} knots={len(entity.knots)} "
                 f"controls={len(entity.control_points)} fits={len(entity.fit_points)} "
-                f"end={vec(entity.control_points[-1])}")
+                f"end={vec(entity.control_points[-1])}"
+                + (f" weights={','.join(num(w) for w in entity.weights)}" if len(entity.weights) else ""))
     return kind
 
 
@@ -100,9 +105,9 @@ def main():
         write(sys.argv[2])
         return
     if sys.argv[1] == "--audit":
-        document = ezdxf.readfile(sys.argv[2])
-        for error in document.audit().errors:
-            print(f"AUDIT {error.message}")
+        document, faults = dxf_judge.strict_read(sys.argv[2])
+        for fault in faults:
+            print(fault.replace("audit: ", "AUDIT ", 1).replace("load: ", "LOAD ", 1))
     else:
         document = ezdxf.readfile(sys.argv[1])
     for entity in document.modelspace():

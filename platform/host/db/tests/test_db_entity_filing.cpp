@@ -200,7 +200,13 @@ TEST_F(DbTest, SpoiledDxfRecordsAreRefused) {
         {"spline with a wrong knot count", 8, 72, [](resbuf* item) { item->resval.rint = 3; }},
         {"spline with decreasing knots", 8, 40,
          [](resbuf* item) { item->rbnext->rbnext->rbnext->rbnext->resval.rreal = -5.0; }},
-        {"rational spline", 8, 70, [](resbuf* item) { item->resval.rint = 4; }},
+        {"rational spline with one weight for its control points", 8, 70,
+         [](resbuf* item) {
+             item->resval.rint = 4;
+             while (item->restype != 42)
+                 item = item->rbnext;
+             item->restype = 41;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,382 @@
+/* dxf_entity_records.cpp - the DXF reader's entity and object records: the class that reads each
+ * (by its name, the CLASSES section and its markers), the entity's groups put in place (layer,
+ * elevation, paper-space flag), and the record read into its object or kept. */
+#include "db_attribute.h"
+#include "db_blockreference.h"
+#include "db_dictionary.h"
+#include "db_dxffiler.h"
+#include "db_vertex.h"
+#include "drawing_files.h"
+#include "dxf_reader.h"
+#include "dxf_record_order.h"
+#include "rx_define.h"
+#include "rx_host.h"
+#include "vertex_records.h"
+
+namespace ovdb::dxfin {
+
+namespace {
+
+const int kDxfPaperSpaceFlag = 67;   // 1: the entity is in paper space
+const int kDxfAttributesFollow = 66; // 1: a block reference's attributes follow it
+
+} // namespace
+
+/* The kinds the class (null: none) is of. */
+unsigned dxfClassKinds(const AcRxClass* objectClass) {
+    if (objectClass == nullptr)
+        return 0;
+    const std::pair<AcRxClass*, unsigned> kinds[] = {
+        {AcDbObject::desc(), kDxfObjectKind},
+        {AcDbEntity::desc(), kDxfEntityKind},
+        {AcDbVertex::desc(), kDxfVertexKind},
+        {AcDbAttribute::desc(), kDxfAttributeKind},
+        {AcDbBlockReference::desc(), kDxfBlockReferenceKind},
+        {AcDbGroup::desc(), kDxfGroupKind},
+        {AcDbDictionary::desc(), kDxfDictionaryKind},
+        {AcDbBlockTableRecord::desc(), kDxfBlockRecordKind},
+    };
+    unsigned found = 0;
+    if (ovdb::isVertexOwnerClass(objectClass))
+        found |= kDxfVertexOwnerKind;
+    for (const auto& kind : kinds) {
+        if (objectClass->isDerivedFrom(kind.first))
+            found |= kind.second;
+    }
+    return found;
+}
+
+AcRxClass* DxfReader::classOf(const std::string& recordName, bool entity) {
+    auto known = m_classes.find(recordName);
+    if (known == m_classes.end())
+        known = m_classes.emplace(recordName, findClass(recordName)).first;
+    AcRxClass* found = known->second;
+    const unsigned kinds = kindsOf(found);
+    const bool fits = entity ? (kinds & kDxfEntityKind) != 0
+                             : (kinds & (kDxfObjectKind | kDxfEntityKind)) == kDxfObjectKind;
+    return fits ? found : nullptr;
+}
+
+AcRxClass* DxfReader::findClass(const std::string& recordName) {
+    auto named = m_classNames.find(recordName);
+    if (named != m_classNames.end()) {
+        if (AcRxClass* found = AcRxClass::cast(acrxClassDictionary()->at(named->second.c_str())))
+            return found;
+    }
+    return ovdb_classByDxfName(textOf(recordName, m_decoder).c_str());
+}
+
+Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id) {
+    const AcDbHandle handle = recordHandle(m_record);
+    Acad::ErrorStatus status = Acad::eOk;
+    AcDbObject* object = objectClass != nullptr ? AcDbObject::cast(objectClass->create()) : nullptr;
+    std::vector<DxfGroup> shared;
+    if (object != nullptr) {
+        status = add(object, handle, id);
+        if (status != Acad::eOk)
+            return status;
+        ovdb::ObjectSlot* slot = ovdb::slotOf(id);
+        std::vector<DxfGroup> whole; // the record as read, once a group is read over
+        std::vector<int> readOver;
+        for (;;) {
+            if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status)) {
+                ovdb::clearFileError();
+                object->close();
+                for (int code : readOver)
+                    m_readOver.emplace(m_recordName, code);
+                return advance();
+            }
+            // A group the class does not read is read over: the record is read again
+            // without it, into a fresh object.
+            const size_t unplaced = m_unplacedGroup + 1;
+            if (readOver.size() == kMaxGroupsReadOver || m_unplacedGroup == kNoGroup ||
+                !canReadOver(m_record[unplaced].code))
+                break;
+            if (whole.empty())
+                whole = m_record;
+            readOver.push_back(m_record[unplaced].code);
+            m_record.erase(m_record.begin() + (std::ptrdiff_t)unplaced);
+            ObjectAccess::slot(object) = nullptr;
+            delete object;
+            object = AcDbObject::cast(objectClass->create());
+            ovdb::attach(slot, object);
+        }
+        // Kept whole, with the groups read over.
+        if (!whole.empty())
+            m_record = std::move(whole);
+        // Refused: the object gives way to a proxy under the same id.
+        ObjectAccess::slot(object) = nullptr;
+        delete object;
+        object = proxyOfRecord(entity, shared);
+        ovdb::attach(slot, object);
+    } else {
+        object = proxyOfRecord(entity, shared);
+        status = add(object, handle, id);
+        if (status != Acad::eOk)
+            return status;
+    }
+    ovdb::clearFileError();
+    filedIn(object, shared.data(), shared.data() + shared.size(), status);
+    ovdb::clearFileError();
+    object->close();
+    m_proxyTypes.emplace(m_recordName);
+    return advance();
+}
+
+bool DxfReader::canReadOver(int code) {
+    // Markers and application groups shape the record; points are given by more than one
+    // group; extended data belongs to its application. A handle or owner out of its place is
+    // read over too: the record's handle is found wherever it stands.
+    const int type = acutGroupCodeType(code);
+    return code != AcDb::kDxfSubclass && code != AcDb::kDxfControlString &&
+           code < AcDb::kDxfRegAppName && type != RT3DPOINT && type != RTNONE;
+}
+
+size_t DxfReader::entityGroupAt(int code) const {
+    bool inEntityPart = !hasMarkers(), inBraces = false;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        const DxfGroup& group = m_record[i];
+        if (group.code == AcDb::kDxfSubclass) {
+            if (inEntityPart)
+                break;
+            inEntityPart = trimmedGroup(group.value) == "AcDbEntity";
+        } else if (group.code == AcDb::kDxfControlString) {
+            inBraces = trimmedGroup(group.value) != "}";
+        } else if (group.code == code && inEntityPart && !inBraces) {
+            return i;
+        }
+    }
+    return m_record.size();
+}
+
+void DxfReader::makeLayer() {
+    const size_t at = entityGroupAt(AcDb::kDxfLayerName);
+    if (at == m_record.size())
+        return;
+    // Runs of entities on one layer, the most of a file, look it up once.
+    if (m_record[at].value == m_knownLayer)
+        return;
+    const ovdb::tstring name = textOf(m_record[at].value, m_decoder);
+    auto* layers = AcDbSymbolTable::cast(ovdb::peek(m_tables[1]));
+    AcDbObjectId id;
+    if (layers == nullptr || layers->getAt(name.c_str(), id) != Acad::eOk) {
+        // A name no layer may have leaves the entity on layer 0, as before.
+        if (ensureRecord(1, name.c_str(), newLayer()).isNull())
+            return;
+    }
+    m_knownLayer = m_record[at].value;
+}
+
+void DxfReader::applyElevation() {
+    const int kElevation = 38;
+    const size_t at = entityGroupAt(kElevation);
+    if (at == m_record.size())
+        return;
+    const DxfGroup elevation = m_record[at];
+    m_record.erase(m_record.begin() + (std::ptrdiff_t)at);
+    const int kFirstPoint = 10, kLastPoint = 18, kY = 10, kZ = 20; // codes and their offsets
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        const int code = m_record[i].code;
+        if (code == AcDb::kDxfRegAppName)
+            break; // extended data
+        if (code < kFirstPoint || code > kLastPoint)
+            continue;
+        // The point's z, next to it or given apart, is a group of its z code before the next
+        // x of its code (as the points are assembled).
+        bool hasZ = false;
+        for (size_t k = i + 1; k < m_record.size() && !hasZ; ++k) {
+            const int other = m_record[k].code;
+            if (other == code || other == AcDb::kDxfRegAppName)
+                break;
+            hasZ = other == code + kZ;
+        }
+        if (hasZ)
+            continue;
+        // The z follows the point's y when that is next to it, else its x.
+        const size_t next =
+            i + 1 < m_record.size() && m_record[i + 1].code == code + kY ? i + 2 : i + 1;
+        DxfGroup z = elevation;
+        z.code = code + kZ;
+        m_record.insert(m_record.begin() + (std::ptrdiff_t)next, z);
+    }
+}
+
+Acad::ErrorStatus DxfReader::takePaperSpaceFlag(bool& paper) {
+    paper = false;
+    const size_t at = entityGroupAt(kDxfPaperSpaceFlag);
+    if (at == m_record.size())
+        return Acad::eOk;
+    long long value = -1;
+    if (!ovdb::dxfInteger(m_record[at].value, value) || (value != 0 && value != 1))
+        return error(m_record[at].line, Acad::eBadDxfSequence, _T("bad value of group %d"),
+                     kDxfPaperSpaceFlag);
+    paper = value == 1;
+    m_record.erase(m_record.begin() + (std::ptrdiff_t)at);
+    return Acad::eOk;
+}
+
+/* Reads entity (or object) records up to the end of the section or block; entities join
+ * the block (when null: their owner when it is a block, else paper space when flagged as
+ * in it, else model space). */
+Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
+    AcDbObjectId vertexOwner; // the polyline or mesh whose VERTEX records come next
+    Acad::ErrorStatus status = Acad::eOk;
+    while (status == Acad::eOk && !m_record.empty() && !atStructure()) {
+        const std::string name(trimmedGroup(m_record[0].value));
+        // A table among entities or objects is a broken structure, not a record to keep: kept,
+        // it would be written back and read as a second table.
+        if (name == "TABLE"sv)
+            return error(line(), Acad::eBadDxfSequence, _T("TABLE outside the TABLES section"));
+        // The entity's groups are put in place first: the paper-space flag is one of them.
+        if (entities)
+            orderEntityRecord(name);
+        bool paper = false;
+        status = entities ? takePaperSpaceFlag(paper) : Acad::eOk;
+        if (status != Acad::eOk)
+            return status;
+        if (entities) {
+            makeLayer();
+            if (!hasMarkers())
+                applyElevation();
+        }
+        if (entities && !vertexOwner.isNull() && name == "SEQEND"sv) {
+            status = advance();
+            vertexOwner = AcDbObjectId();
+            continue;
+        }
+        const bool afterReference =
+            !vertexOwner.isNull() && hasKind(ovdb::peek(vertexOwner), kDxfBlockReferenceKind);
+        if (entities && name == "ATTRIB"sv && afterReference) {
+            status = vertexRecord(vertexOwner);
+            continue;
+        }
+        if (entities && name == "VERTEX"sv) {
+            // A vertex belongs to the polyline or mesh before it; alone it has no place.
+            if (vertexOwner.isNull()) {
+                note(line(), _T("VERTEX %s without its polyline is left out"),
+                     recordHandleText().c_str());
+                status = advance();
+            } else {
+                status = vertexRecord(vertexOwner);
+            }
+            continue;
+        }
+        noteUnended(vertexOwner);
+        vertexOwner = AcDbObjectId();
+        // An attribute without its block reference is kept as the record it is.
+        AcRxClass* objectClass = name == "ATTRIB"sv ? nullptr : classOf(name, entities);
+        AcRxClass* marked = entities && objectClass != nullptr ? markedClass(name) : nullptr;
+        if ((kindsOf(marked) & kDxfEntityKind) != 0)
+            objectClass = marked;
+        // Under another spelling of their names (classes are found regardless of case), a
+        // vertex without its polyline is left out, an attribute kept as the record it is.
+        const unsigned kinds = kindsOf(objectClass);
+        if ((kinds & kDxfVertexKind) != 0) {
+            note(line(), _T("%s %s without its polyline is left out"),
+                 textOf(name, m_decoder).c_str(), recordHandleText().c_str());
+            status = advance();
+            continue;
+        }
+        if ((kinds & kDxfAttributeKind) != 0)
+            objectClass = nullptr;
+        // A block reference kept as it is keeps its attributes, and their SEQEND, with it.
+        const bool attributesFollow = entities && name == "INSERT"sv && hasAttributesFlag();
+        AcDbObjectId id;
+        status = readOrKeep(objectClass, entities, id);
+        if (status != Acad::eOk)
+            return status;
+        AcDbObject* object = ovdb::peek(id);
+        if (!entities) {
+            if (m_namedObjects.isNull() && hasKind(object, kDxfDictionaryKind))
+                m_namedObjects = id;
+            continue;
+        }
+        AcDbObjectId owner = block;
+        if (owner.isNull()) {
+            if (hasKind(ovdb::peek(object->ownerId()), kDxfBlockRecordKind))
+                owner = object->ownerId();
+            else if (paper) // the block table has it since makeMissing
+                AcDbSymbolTable::cast(ovdb::peek(m_tables[0]))->getAt(ACDB_PAPER_SPACE, owner);
+            else
+                owner = m_fresh->modelSpaceId();
+        }
+        AcDbObject* ownerObject = ovdb::peek(owner);
+        if (!hasKind(ownerObject, kDxfBlockRecordKind))
+            return error(line(), Acad::eBadDxfSequence, _T("entity outside any block"));
+        auto* home = static_cast<AcDbBlockTableRecord*>(ownerObject);
+        object->setOwnerId(owner);
+        ObjectAccess::appendEntity(home, id);
+        // A block reference's attributes follow it as its polyline's vertices do.
+        if (hasKind(object, kDxfVertexOwnerKind | kDxfBlockReferenceKind))
+            vertexOwner = id;
+        else if ((name == "POLYLINE"sv || name == "INSERT"sv) && object->isAProxy())
+            status = keepSequence(object, name == "POLYLINE"sv, attributesFollow);
+    }
+    if (status == Acad::eOk)
+        noteUnended(vertexOwner);
+    return status;
+}
+
+bool DxfReader::hasAttributesFlag() const {
+    long long value = 0;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        if (m_record[i].code == kDxfAttributesFollow)
+            return ovdb::dxfInteger(m_record[i].value, value) && value == 1;
+    }
+    return false;
+}
+
+void DxfReader::orderEntityRecord(const std::string& name) {
+    if (ovdb::isInEntityOrder(m_record))
+        return;
+    ovdb::placeEntityMarker(m_record);
+    // Vertices and attributes are the host's; the classes of modules read their own order.
+    if (name == "VERTEX"sv || name == "ATTRIB"sv || ovrx_isHostClass(classOf(name, true)))
+        ovdb::gatherEntityGroups(m_record);
+}
+
+AcRxClass* DxfReader::markedClass(const std::string& recordName) {
+    // Runs of records of one type, the most of a file, decode their name once.
+    if (recordName != m_markedName) {
+        m_markedName = recordName;
+        m_markedText = textOf(recordName, m_decoder);
+    }
+    const ovdb::tstring& wanted = m_markedText;
+    AcRxClass* found = nullptr;
+    int flags = 0;
+    bool grid = false; // an INSERT of more than one column or row
+    for (const DxfGroup& group : m_record) {
+        long long value = 0;
+        if (group.code == 70)
+            flags = ovdb::dxfInteger(group.value, value) ? (int)value : 0;
+        if ((group.code == 70 || group.code == 71) && ovdb::dxfInteger(group.value, value) &&
+            value > 1)
+            grid = true;
+        if (group.code != AcDb::kDxfSubclass)
+            continue;
+        std::string_view name = trimmedGroup(group.value);
+        auto known = m_markers.find(name);
+        if (known == m_markers.end()) {
+            Marker marker;
+            marker.marked =
+                AcRxClass::cast(acrxClassDictionary()->at(textOf(name, m_decoder).c_str()));
+            marker.named = marker.marked != nullptr && marker.marked->dxfName() != nullptr;
+            if (marker.named)
+                marker.dxfName = marker.marked->dxfName();
+            known = m_markers.emplace(std::string(name), std::move(marker)).first;
+        }
+        const Marker& marker = known->second;
+        if (marker.named && wanted == marker.dxfName)
+            found = marker.marked;
+    }
+    if (found != nullptr || hasMarkers())
+        return found;
+    // Records before release 13: the flags tell the kind.
+    if (recordName == "POLYLINE")
+        return ovdb_polylineClass(flags);
+    if (recordName == "INSERT" && grid)
+        return AcRxClass::cast(acrxClassDictionary()->at(_T("AcDbMInsertBlock")));
+    return nullptr;
+}
+
+} // namespace ovdb::dxfin

@@ -1,0 +1,113 @@
+/* dxf_kept_records.cpp - the DXF reader's kept records: a record no class here reads, or one its
+ * class refuses, kept whole as a proxy that gives it back when the drawing is written. */
+#include <deque>
+
+#include "db_proxy.h"
+#include "dxf_old_records.h"
+#include "drawing_files.h"
+#include "dxf_reader.h"
+#include "dxf_record_order.h"
+
+namespace ovdb::dxfin {
+
+namespace {
+
+/* True when the value of a group of the shared part of an entity record reads as its type:
+ * one that does not is kept with the record's own groups, which are written back as read. */
+bool isReadableEntityPartValue(const DxfGroup& group) {
+    long long integer = 0;
+    double real = 0.0;
+    switch (acutGroupCodeType(group.code)) {
+    case RTSHORT:
+        return ovdb::dxfInteger(group.value, integer) && integer >= INT16_MIN &&
+               integer <= INT16_MAX;
+    case RTLONG:
+        return ovdb::dxfInteger(group.value, integer) && integer >= INT32_MIN &&
+               integer <= INT32_MAX;
+    case RTREAL:
+        return ovdb::dxfReal(group.value, real);
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
+    std::string kept = keptGroups(entity, shared);
+    return ovdb::makeDxfProxy(entity, std::string(m_recordName), std::move(kept));
+}
+
+std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
+    // The shared part: the object's groups before the first subclass marker (with the
+    // application groups in braces), the entity's groups after its marker; the rest is
+    // kept as text, in the record's order.
+    std::vector<DxfGroup> entityPart, rest;
+    bool inBraces = false, afterMarkers = false, sharedBraces = false;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        const DxfGroup& group = m_record[i];
+        // The entity marker is the one before the class's markers: another after them is one
+        // of the record's own groups, kept where it stands.
+        const bool entityMarker = entity && !afterMarkers && group.code == AcDb::kDxfSubclass &&
+                                  trimmedGroup(group.value) == "AcDbEntity";
+        if (group.code == AcDb::kDxfSubclass && !entityMarker)
+            afterMarkers = true;
+        const bool brace = group.code == AcDb::kDxfControlString;
+        if (brace && !inBraces)
+            sharedBraces = ovdb::isSharedBraceGroup(m_record, i);
+        if (!afterMarkers && (brace || inBraces) && !sharedBraces)
+            rest.push_back(group);
+        else if (!afterMarkers &&
+                 (brace || inBraces || (ovdb::isObjectStartCode(group.code) && entityPart.empty())))
+            shared.push_back(group);
+        else if (entity && !afterMarkers && ovdb::isEntityPartCode(group.code) &&
+                 isReadableEntityPartValue(group))
+            entityPart.push_back(group);
+        else if (!entityMarker)
+            rest.push_back(group);
+        if (brace)
+            inBraces = trimmedGroup(group.value) != "}";
+    }
+    if (entity) {
+        DxfGroup marker;
+        marker.code = AcDb::kDxfSubclass;
+        marker.value = "AcDbEntity";
+        marker.line = m_record[0].line;
+        shared.push_back(marker);
+        shared.insert(shared.end(), entityPart.begin(), entityPart.end());
+    }
+    // Texts are kept as UTF-8, as the file is written.
+    std::deque<std::string> decoded;
+    for (DxfGroup& group : rest) {
+        if (acutGroupCodeType(group.code) == RTSTR &&
+            ovdb::DxfTextDecoder::needsDecoding(group.value))
+            group.value = decoded.emplace_back(m_decoder.utf8(group.value));
+    }
+    std::string kept;
+    // Only a record without any marker (not even the entity's) is of a file before release
+    // 13: one that lacks its class's marker is refused for that, and kept without it.
+    if (afterMarkers || hasMarkers()) {
+        for (const DxfGroup& group : ovdb::inPointTriples(rest))
+            ovdb::appendDxfGroup(kept, group.code, group.value);
+    } else {
+        // A record of a file before release 13: with the markers of later files.
+        ovdb::appendMarkedGroups(m_recordName, rest, kept);
+    }
+    return kept;
+}
+
+void DxfReader::appendKeptRecord(std::string& text) {
+    std::vector<DxfGroup> shared;
+    const std::string rest = keptGroups(true, shared);
+    ovdb::appendDxfGroup(text, 0, m_recordName);
+    for (const DxfGroup& group : shared) {
+        if (acutGroupCodeType(group.code) == RTSTR &&
+            ovdb::DxfTextDecoder::needsDecoding(group.value))
+            ovdb::appendDxfGroup(text, group.code, m_decoder.utf8(group.value));
+        else
+            ovdb::appendDxfGroup(text, group.code, group.value);
+    }
+    text += rest;
+}
+
+} // namespace ovdb::dxfin

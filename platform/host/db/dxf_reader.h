@@ -1,0 +1,339 @@
+/* dxf_reader.h - the DXF reader behind AcDbDatabase::dxfIn: DXF (text or binary) into a fresh
+ * database, taken over only when the whole file was read. Its jobs are in their own files:
+ * dxf_reader.cpp (groups into items, objects into the database, the whole file),
+ * dxf_sections.cpp (header, classes, tables, blocks), dxf_entity_records.cpp (entity and
+ * object records and the classes that read them), dxf_kept_records.cpp (records kept as they
+ * are) and dxf_sequences.cpp (the VERTEX, ATTRIB and SEQEND records after their owner).
+ *
+ * The file's text is read record by record (a record is the groups from one group 0 to the
+ * next), each value a view into the text. Records become lists of result buffers (handles
+ * in pointer groups become ids of the fresh database, made on first mention) and are read
+ * by the objects' own dxfIn through the DXF filer. Classes are found by the CLASSES
+ * section or by their DXF name. An entity or object record this host cannot read (no class
+ * here, or one that refuses the record) is kept whole as a proxy that gives the record
+ * back when the drawing is written; each such type is reported once. Groups are taken by
+ * their codes, whatever their order: points are assembled from their x, y and z groups,
+ * and the groups of entity and table records are put where the host's own classes read
+ * them (dxf_record_order.h). The VERTEX records and SEQEND of a polyline kept as it is are
+ * kept with it; a vertex without its polyline, or one its polyline refuses, is left out and
+ * a polyline without SEQEND ends at the next other record, each with a note printed after
+ * the read. Tables this host does not have are passed over. Files of release 12 and
+ * before (no subclass markers, no CLASSES or OBJECTS, tables missing) get the tables,
+ * records and dictionaries a new drawing has. Only a file that is not DXF or whose structure is
+ * broken is refused, with the line and the reason. Anything after EOF is ignored. Texts are read in
+ * the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names
+ * that the file does not define is made; an elevation (38) of a record before release 13 gives its
+ * points their z. An entity's paper-space flag (67) is read here, not kept with the
+ * entity: the block an entity is in gives its space, and an entity of the ENTITIES section
+ * without an owner block (files before release 13) goes to paper space when flagged. */
+#pragma once
+
+#include <cstdarg>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "db_dxffiler.h"
+#include "db_host.h"
+#include "db_internal.h"
+#include "dxf_groups.h"
+#include "dxf_layouts.h"
+#include "dxf_text.h"
+
+namespace ovdb::dxfin {
+
+using namespace std::literals::string_view_literals;
+
+/* A value's text: the caret form of control characters ("^J") and of the caret itself
+ * ("^ ") undone (a caret before anything else is a caret), then decoded from the file's
+ * code page and escapes. */
+ovdb::tstring textOf(std::string_view bytes, const ovdb::DxfTextDecoder& decoder);
+
+/* The handle a handle group's value gives (a null handle for a bad one). */
+AcDbHandle handleOf(std::string_view value);
+
+/* The handle of the record (its 5 or 105 group), or a null handle. */
+AcDbHandle recordHandle(const std::vector<DxfGroup>& record);
+
+/* The kinds of class the reader asks a class about, as bits. */
+enum DxfClassKind : unsigned {
+    kDxfObjectKind = 1,
+    kDxfEntityKind = 2,
+    kDxfVertexKind = 4,
+    kDxfAttributeKind = 8,
+    kDxfBlockReferenceKind = 16,
+    kDxfVertexOwnerKind = 32, // polylines and meshes: their VERTEX records follow them
+    kDxfGroupKind = 64,
+    kDxfDictionaryKind = 128,
+    kDxfBlockRecordKind = 256,
+};
+
+/* The kinds the class (null: none) is of. */
+unsigned dxfClassKinds(const AcRxClass* objectClass);
+
+/* A message of the reader, cut at its size. */
+using MessageText = TCHAR[300];
+void formatMessage(MessageText& message, const TCHAR* format, va_list args);
+
+class DxfReader {
+public:
+    /* Reads the text in memory, or the file (open at its start) when text is null. */
+    DxfReader(const TCHAR* fileName, const std::string* text, std::FILE* file)
+        : m_fileName(fileName), m_text(text) {
+        if (text != nullptr)
+            m_groups = std::make_unique<ovdb::DxfGroups>(*text);
+        else
+            m_groups = std::make_unique<ovdb::DxfGroups>(file);
+    }
+    ~DxfReader() {
+        for (auto& variable : m_header)
+            acutRelRb(variable.second);
+        delete m_fresh;
+    }
+    DxfReader(const DxfReader&) = delete;
+    DxfReader& operator=(const DxfReader&) = delete;
+
+    Acad::ErrorStatus read();
+    AcDbDatabase* handOver() {
+        AcDbDatabase* fresh = m_fresh;
+        m_fresh = nullptr;
+        return fresh;
+    }
+    /* The ids of the groups read. */
+    std::vector<AcDbObjectId> groups() const { return m_groupIds; }
+    /* Prints the types of records kept as proxies, once each, and the notes of the read. */
+    void reportProxies() const;
+
+private:
+    /* Records the failure at a line (message in printf form) and answers the status. */
+    Acad::ErrorStatus error(size_t line, Acad::ErrorStatus status, const TCHAR* format, ...) {
+        MessageText message;
+        va_list args;
+        va_start(args, format);
+        formatMessage(message, format, args);
+        va_end(args);
+        return ovdb::fileError(status, _T("%s, line %u: %s"), m_fileName, (unsigned)line, message);
+    }
+    /* Loads the next record into m_record (empty at the end of the text). */
+    Acad::ErrorStatus advance();
+    bool at(std::string_view name) const { return !m_record.empty() && m_recordName == name; }
+    /* True at a record that ends a run of entity or object records. */
+    bool atStructure() const {
+        for (std::string_view name :
+             {"ENDSEC"sv, "ENDBLK"sv, "EOF"sv, "SECTION"sv, "BLOCK"sv, "ENDTAB"sv}) {
+            if (at(name))
+                return true;
+        }
+        return false;
+    }
+    /* The line of the record at hand, or of the end of the text. */
+    size_t line() const { return m_record.empty() ? m_groups->line() : m_record[0].line; }
+    /* The groups (begin to end) as a list of items (null when none), which stays the
+     * reader's until items is called again; eOk or the reader's error for a bad value. */
+    Acad::ErrorStatus items(const DxfGroup* begin, const DxfGroup* end, const resbuf** list);
+    /* Reads the y and z of the point whose x group is at x (of the groups begin to end), when
+     * its y does not come next, into point: the first of each after it (up to the next x of
+     * its code) that no point took, which are marked taken. False for a point without y or a
+     * bad value. */
+    bool pointApart(const DxfGroup* begin, const DxfGroup* end, const DxfGroup* x, double point[3]);
+    /* True when the point whose x group is at x, with its y next to it, has its z further on
+     * (before the next x of its code) rather than after its y: other groups stand between. */
+    bool zApart(const DxfGroup* x, const DxfGroup* end) const;
+    Acad::ErrorStatus header();
+    Acad::ErrorStatus classes();
+    Acad::ErrorStatus tables();
+    /* Gives the fresh database the tables read so far: records find others by name (a
+     * layer its linetype), entities find model space. */
+    void recordTables() {
+        m_fresh->setTableIds(m_tables[0], m_tables[1], m_tables[2], m_tables[3], m_tables[4],
+                             m_tables[5], m_namedObjects);
+    }
+    /* Makes the tables and records a new drawing has that the file lacks (with
+     * dictionaries: and the named-objects dictionary). */
+    Acad::ErrorStatus makeMissing(bool dictionaries);
+    /* The record of the name in the table of the slot; when there is none, the new record
+     * (taken over) joins it under that name. A null id when the name is none a record may
+     * have (the record is then deleted). */
+    AcDbObjectId ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record);
+    Acad::ErrorStatus blocks();
+    Acad::ErrorStatus records(bool entities, AcDbObjectId block);
+    /* Where the group of the code is in the entity part of the record at hand (after the
+     * AcDbEntity marker up to the next marker; anywhere outside application groups in a
+     * record without markers), or the record's size when it has none there. */
+    size_t entityGroupAt(int code) const;
+    /* Makes the layer the entity record at hand names when the drawing has none of that
+     * name, as entities keep their layer. */
+    void makeLayer();
+    /* A layer record with the linetype Continuous (not yet in the drawing). */
+    AcDbLayerTableRecord* newLayer();
+    /* Gives the points of the entity record at hand without z groups the elevation (38) of
+     * records before release 13, which it takes out. */
+    void applyElevation();
+    /* Takes the paper-space flag out of the entity record at hand; paper is true when it is
+     * 1. A value other than 0 or 1 is the reader's error. */
+    Acad::ErrorStatus takePaperSpaceFlag(bool& paper);
+    /* Sets the seed of new handles above every handle of the file, once: objects the
+     * reader makes must not take a handle a later record has. */
+    void seedAboveFile();
+    /* Adds the object under the handle (a new one when null); eOk or the reader's error. */
+    Acad::ErrorStatus add(AcDbObject* object, AcDbHandle handle, AcDbObjectId& id);
+    /* Reads the record at hand into a new object of the class (a table or its record). */
+    Acad::ErrorStatus readRecord(AcRxClass* objectClass, AcDbObjectId& id);
+    /* Reads the entity or object record at hand into an object of the class, or keeps it
+     * as a proxy when the class is null or refuses the record. */
+    Acad::ErrorStatus readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id);
+    /* A new proxy keeping the record at hand; shared receives the groups of its shared
+     * part, which the caller reads into it. */
+    AcDbObject* proxyOfRecord(bool entity, std::vector<DxfGroup>& shared);
+    /* The groups of the record at hand that a proxy keeps as text (texts in UTF-8, points as
+     * x, y, z); shared receives the groups of its shared part (for an entity, with its
+     * marker). */
+    std::string keptGroups(bool entity, std::vector<DxfGroup>& shared);
+    /* Appends the record at hand, whole, as DXF text (texts in UTF-8). */
+    void appendKeptRecord(std::string& text);
+    /* Keeps the sequence after a polyline (polyline true) or block reference kept as it is
+     * (the owner): its
+     * VERTEX or ATTRIB records, and its SEQEND, are written back after it. Without SEQEND the
+     * sequence ends at the first other record (for a polyline with a note) and a SEQEND is
+     * kept in its place for a polyline, and for a reference with attributes (attributesFollow:
+     * its record's 66 flag). */
+    Acad::ErrorStatus keepSequence(AcDbObject* owner, bool polyline, bool attributesFollow);
+    /* True when the record at hand flags that attributes follow it (66 1). */
+    bool hasAttributesFlag() const;
+    /* Puts the groups of the entity record at hand where its class reads them
+     * (dxf_record_order.h); its own groups only for the host's classes. */
+    void orderEntityRecord(const std::string& name);
+    /* Notes a polyline (the id; none for null or a block reference) whose vertices end
+     * without SEQEND at the record at hand. */
+    void noteUnended(AcDbObjectId vertexOwner);
+    /* Records a note (printf form) at a line, printed once the file is read. */
+    void note(size_t line, const TCHAR* format, ...) {
+        MessageText message;
+        va_list args;
+        va_start(args, format);
+        formatMessage(message, format, args);
+        va_end(args);
+        TCHAR text[400];
+        _sntprintf(text, 400, _T("%s, line %u: %s.\n"), m_fileName, (unsigned)line, message);
+        text[399] = 0;
+        m_notes.push_back(text);
+    }
+    /* The handle of the record at hand as it is written ("(no handle)" without one). */
+    ovdb::tstring recordHandleText() const {
+        const AcDbHandle handle = recordHandle(m_record);
+        return handle.isNull() ? ovdb::tstring(_T("(no handle)")) : handleText(handle);
+    }
+    static ovdb::tstring handleText(const AcDbHandle& handle) {
+        TCHAR text[17];
+        handle.getIntoAsciiBuffer(text, 17);
+        return text;
+    }
+    /* Reads items (begin to end) into the object through a filer: true when the object
+     * took every item; status is the reader's error when the items or the object's dxfIn
+     * failed (eOk when the object only left items). */
+    bool filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
+                 Acad::ErrorStatus& status);
+    /* True when a group of the code that no reader of the record's class took may be read
+     * over (the record read without it) rather than keep the record as it is. */
+    static bool canReadOver(int code);
+    /* The class of a record name for an entity or an object record, or null when this host
+     * has none (classes found once per name). */
+    AcRxClass* classOf(const std::string& recordName, bool entity);
+    /* The class a subclass marker of the record names, when it has the record's DXF name
+     * (the last such marker: the most derived); without markers the kind the flags (70)
+     * of a POLYLINE record name, or the counts (70, 71) of an INSERT; null for none. */
+    AcRxClass* markedClass(const std::string& recordName);
+    /* The class of the VERTEX record at hand, which belongs to the polyline or mesh of the
+     * id: by its markers, or without them by the kind of polyline. */
+    AcRxClass* vertexClass(AcDbObjectId ownerId);
+    /* Reads the VERTEX record at hand into the polyline or mesh before it, or the ATTRIB
+     * record at hand into the block reference before it (an attribute this host cannot
+     * read is kept as the record it is). */
+    Acad::ErrorStatus vertexRecord(AcDbObjectId ownerId);
+    /* Records before release 13 mix an attribute's groups with its text's: the shared part
+     * first, then the text's groups, then the attribute's, then extended data, as the
+     * subclasses of later releases hold them. */
+    void orderOldAttribute();
+    AcRxClass* findClass(const std::string& recordName);
+    /* The kinds the class is of (dxfClassKinds), found once per class. */
+    unsigned kindsOf(const AcRxClass* objectClass) {
+        if (objectClass == nullptr)
+            return 0;
+        auto known = m_classKinds.find(objectClass);
+        if (known == m_classKinds.end())
+            known = m_classKinds.emplace(objectClass, dxfClassKinds(objectClass)).first;
+        return known->second;
+    }
+    /* True when the object (null: none) is of one of the kinds. */
+    bool hasKind(const AcDbObject* object, unsigned kinds) {
+        return object != nullptr && (kindsOf(object->isA()) & kinds) != 0;
+    }
+    AcDbObjectId handleId(std::string_view value);
+    bool hasMarkers() const { return m_marked; }
+
+    const TCHAR* m_fileName;
+    std::unique_ptr<ovdb::DxfGroups> m_groups;
+    // The items of the groups at hand (items), kept from record to record so that reading a
+    // record allocates nothing once they have grown: each item's text or chunk is kept in
+    // m_itemTexts or m_itemChunks, at the place m_itemPlaces holds for it (for the items
+    // of other types it is kNoPlace).
+    std::vector<resbuf> m_items;
+    ovdb::tstring m_itemTexts;
+    std::string m_itemChunks;
+    std::vector<size_t> m_itemPlaces;
+    static const size_t kNoPlace = SIZE_MAX;
+    // The groups of the items at hand that a point given apart took, when one was (items).
+    std::vector<char> m_pointTaken;
+    bool m_pointsApart = false;
+    std::string m_knownLayer; // the layer the last entity named, which the drawing has
+    // The record name markedClass last looked at, and its text.
+    std::string m_markedName;
+    ovdb::tstring m_markedText;
+    ovdb::DxfTextDecoder m_decoder; // the values' code page, from the header
+    const std::string* m_text;      // the text read, or null for the file
+    std::vector<DxfGroup> m_record;
+    // Whether it has subclass markers: putting its groups in order adds a marker only to a
+    // record that has one.
+    bool m_marked = false;
+    std::string_view m_recordName;   // its type (the group 0 value without blanks)
+    std::string m_recordText;        // the values of the record at hand, one after another
+    std::vector<size_t> m_valueEnds; // where each value of the record ends in that text
+    DxfGroup m_nextStart;            // the group 0 after the record at hand
+    std::string m_nextStartText;     // and its value
+    bool m_hasNext = false;
+    bool m_handseedSet = false;
+    AcDbDatabase* m_fresh = new AcDbDatabase(false);
+    std::vector<AcDbObjectId> m_groupIds; // the groups read, checked once every object is there
+    std::map<std::string, ovdb::tstring> m_classNames; // CLASSES: DXF name to class name
+    std::map<std::string, AcRxClass*> m_classes;       // record names looked up
+    // A subclass marker looked up: the class it names and that class's DXF name, if any.
+    struct Marker {
+        AcRxClass* marked = nullptr;
+        bool named = false;
+        ovdb::tstring dxfName;
+    };
+    std::map<std::string, Marker, std::less<>> m_markers;        // subclass markers looked up
+    std::unordered_map<const AcRxClass*, unsigned> m_classKinds; // kindsOf
+    std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
+    std::set<std::string> m_proxyTypes;
+    // The group codes read over, with the types of the records they were in.
+    std::set<std::pair<std::string, int>> m_readOver;
+    // The groups a record may have read over; a record with more is kept as it is.
+    static const size_t kMaxGroupsReadOver = 16;
+    // The group of the last filedIn's items that no reader took (counted from its first),
+    // or kNoGroup.
+    size_t m_unplacedGroup = kNoGroup;
+    static const size_t kNoGroup = SIZE_MAX;
+    // The group of each item of items (counted from its first group).
+    std::vector<size_t> m_itemGroups;
+    std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout
+    std::vector<ovdb::tstring> m_notes;            // records left out, polylines without SEQEND
+    AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
+    AcDbObjectId m_namedObjects;
+};
+
+} // namespace ovdb::dxfin
