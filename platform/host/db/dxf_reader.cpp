@@ -50,6 +50,7 @@
 #include "object_arena.h"
 #include "os_path.h"
 #include "os_text.h"
+#include "proxy_dxf.h"
 #include "rx_define.h"
 #include "rx_host.h"
 #include "vertex_records.h"
@@ -404,6 +405,7 @@ private:
     AcDbDatabase* m_fresh = new AcDbDatabase(false);
     std::vector<AcDbObjectId> m_groupIds; // the groups read, checked once every object is there
     std::map<std::string, ovdb::tstring> m_classNames; // CLASSES: DXF name to class name
+    std::vector<ovdb::ClassEntry> m_classList;         // CLASSES in their order
     std::map<std::string, AcRxClass*> m_classes;       // record names looked up
     // A subclass marker looked up: the class it names and that class's DXF name, if any.
     struct Marker {
@@ -643,14 +645,23 @@ Acad::ErrorStatus DxfReader::header() {
 Acad::ErrorStatus DxfReader::classes() {
     while (at("CLASS")) {
         std::string dxfName;
-        ovdb::tstring className;
+        ovdb::ClassEntry entry;
+        long long number = 0;
         for (const DxfGroup& group : m_record) {
             if (group.code == 1)
                 dxfName = trimmedGroup(group.value);
             else if (group.code == 2)
-                className = textOf(trimmedGroup(group.value), m_decoder);
+                entry.className = textOf(trimmedGroup(group.value), m_decoder);
+            else if (group.code == 3)
+                entry.appName = textOf(trimmedGroup(group.value), m_decoder);
+            else if (group.code == 90 && ovdb::dxfInteger(group.value, number))
+                entry.proxyFlags = (Adesk::Int32)number;
+            else if (group.code == 281 && ovdb::dxfInteger(group.value, number))
+                entry.entity = number == 1;
         }
-        m_classNames[dxfName] = className;
+        m_classNames[dxfName] = entry.className;
+        entry.dxfName = textOf(dxfName, m_decoder);
+        m_classList.push_back(entry);
         Acad::ErrorStatus status = advance();
         if (status != Acad::eOk)
             return status;
@@ -670,6 +681,8 @@ AcRxClass* DxfReader::classOf(const std::string& recordName, bool entity) {
 }
 
 AcRxClass* DxfReader::findClass(const std::string& recordName) {
+    if (AcRxClass* proxy = ovdb::dxfProxyClass(recordName))
+        return proxy;
     auto named = m_classNames.find(recordName);
     if (named != m_classNames.end()) {
         if (AcRxClass* found = AcRxClass::cast(acrxClassDictionary()->at(named->second.c_str())))
@@ -758,7 +771,8 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
         status = add(object, handle, id);
         if (status != Acad::eOk)
             return status;
-        if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status)) {
+        if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status) &&
+            ovdb::takeDxfProxy(object, m_classList)) {
             object->close();
             return advance();
         }

@@ -9,8 +9,7 @@ grid; the names of layers, linetypes and blocks; the current layer; pointers of 
 file to no object of it; DIMSTYLE handles outside group 105; audit errors of the saved
 file), as dxf_judge.py tells. The original is read with its "\\U+XXXX" escapes decoded (by
 ezdxf's recovering reader when the strict one refuses it). A pair after --compare-drawing is
-a file saved through the host's drawing file, which keeps an entity's linetype but not its
-spelling (BYLAYER written or not, any case)."""
+a file saved through the host's drawing file, judged the same way."""
 import io
 import os
 import re
@@ -267,12 +266,10 @@ def plain(text):
     return ESCAPE.sub(lambda match: chr(int(match.group(1), 16)), text or "")
 
 
-def described(entity, drawing=False):
+def described(entity):
     attribs = entity.dxf
     words = [entity.dxftype(), "layer=" + plain(attribs.layer)]
     linetype = plain(attribs.linetype) if attribs.hasattr("linetype") else ""
-    if drawing:  # the drawing file keeps linetypes, not their spelling
-        linetype = "" if linetype.upper() == "BYLAYER" else linetype.upper()
     if linetype:
         words.append("linetype=" + linetype)
     if attribs.hasattr("text"):
@@ -285,13 +282,13 @@ def described(entity, drawing=False):
     return " ".join(words)
 
 
-def kinds(doc, drawing):
+def kinds(doc):
     found = {}
     places = [(layout.name, layout) for layout in doc.layouts]
     places += [(plain(block.name), block) for block in doc.blocks if not block.is_any_layout]
     for place, entities in places:
         for entity in entities:
-            key = f"{place}: {described(entity, drawing)}"
+            key = f"{place}: {described(entity)}"
             found[key] = found.get(key, 0) + 1
     return found
 
@@ -341,13 +338,13 @@ def dimstyle_handles(saved):
             if tags[at].code == 0 and tags[at].value == "DIMSTYLE" and tags[at + 1].code != 105]
 
 
-def compare(original, saved, drawing):
+def compare(original, saved, _drawing):
     problems = dangling(saved) + dimstyle_handles(saved)
     before = read_original(original)
     after = ezdxf.readfile(saved)
     auditor = after.audit()
     problems += [f"audit: {error.message}" for error in auditor.errors]
-    wanted, found = kinds(before, drawing), kinds(after, drawing)
+    wanted, found = kinds(before), kinds(after)
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):
             problems.append(f"{key}: {found.get(key, 0)} saved, {wanted.get(key, 0)} read")

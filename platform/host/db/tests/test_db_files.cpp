@@ -207,15 +207,15 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
         ASSERT_EQ(format.write(db, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
         if (format.write == kFormats[0].write) {
-            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string("\x02\0\0\0", 4));
+            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string("\x03\0\0\0", 4));
         }
         auto* reopened = new AcDbDatabase(false);
         ASSERT_EQ(format.read(reopened, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
         EXPECT_STREQ(ovdb_lastFileError(), _T(""));
         expectSameDrawing(reopened);
-        // The dash pattern, which a binary file keeps in its header (format version 2 still,
-        // its linetype records as before), so that earlier readers open it too.
+        // The dash pattern, which a binary file keeps in its header (its linetype records as
+        // before).
         AcDbLinetypeTable* linetypes = nullptr;
         ASSERT_EQ(reopened->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
         AcDbLinetypeTableRecord* dashed = nullptr;
