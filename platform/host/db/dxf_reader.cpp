@@ -51,6 +51,7 @@
 #include "os_path.h"
 #include "os_text.h"
 #include "proxy_dxf.h"
+#include "record_handles.h"
 #include "rx_define.h"
 #include "rx_host.h"
 #include "vertex_records.h"
@@ -1128,6 +1129,7 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
                 applyElevation();
         }
         if (entities && !vertexOwner.isNull() && name == "SEQEND"sv) {
+            ovdb::keepSequenceEndHandle(vertexOwner, recordHandle(m_record));
             status = advance();
             vertexOwner = AcDbObjectId();
             continue;
@@ -1348,6 +1350,7 @@ Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
         ovdb::clearFileError();
         m_proxyTypes.insert("ATTRIB");
     }
+    ovdb::keepRecordHandle(vertex, recordHandle(m_record));
     AcDbEntity* owner = nullptr;
     if (status == Acad::eOk) {
         Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);

@@ -21,6 +21,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "module_classes.h"
+#include "record_handles.h"
 #include "dxf_old_records.h"
 #include "vertex_records.h"
 #include "os_text.h"
@@ -224,10 +225,24 @@ private:
         endSection();
     }
 
-    /* Gives each vertex and attribute record, and the SEQEND record after them, a handle
+    /* Gives each vertex and attribute record, and the SEQEND record after them, a handle:
+     * the one it was read with (record_handles.h) while no other record has it, else one
      * after those of BLOCK and ENDBLK; m_handseed follows them. */
     void handleVertexRecords() {
         m_handseed = m_database->handseed().value() + 2 * (Adesk::UInt64)m_blocks.length();
+        std::set<Adesk::UInt64> taken; // the handles read that records were given
+        const auto handleOf = [this, &taken](const AcDbEntity* record) {
+            const AcDbHandle kept = ovdb::keptRecordHandle(record);
+            // Pointers read (an extension dictionary's owner) name such records: their ids
+            // hold no object.
+            AcDbObjectId holder;
+            if (!kept.isNull() && kept.value() < m_database->handseed().value() &&
+                (m_database->getAcDbObjectId(holder, false, kept) != Acad::eOk ||
+                 ovdb::peek(holder) == nullptr) &&
+                taken.insert(kept.value()).second)
+                return kept.value();
+            return m_handseed++;
+        };
         for (int i = 0; i < m_live.length(); ++i) {
             auto* entity = AcDbEntity::cast(ovdb::peek(m_live[i]));
             if (entity == nullptr || !ovdb::hasVertexRecords(entity))
@@ -236,12 +251,13 @@ private:
             if (access.status() != Acad::eOk)
                 continue; // the writing of its vertices reports it
             for (const AcDbEntity* vertex : ovdb::vertexRecordsOf(entity)) {
+                const Adesk::UInt64 handle = handleOf(vertex);
                 const AcDbObjectId dictionary = vertex->extensionDictionary();
                 if (!dictionary.isNull())
-                    m_dictionaryOwners[dictionary] = m_handseed;
-                m_vertexHandles[vertex] = m_handseed++;
+                    m_dictionaryOwners[dictionary] = handle;
+                m_vertexHandles[vertex] = handle;
             }
-            m_sequenceEndHandles[entity] = m_handseed++;
+            m_sequenceEndHandles[entity] = handleOf(entity);
         }
     }
 

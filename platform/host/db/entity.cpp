@@ -368,8 +368,10 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
     for (const ovdb::KeptDxfGroup& group : keptGroups) {
-        if (group.code == AcDb::kDxfLinetypeName)
-            continue; // written above
+        // The linetype name is written above; a handle kept is the record's own (its DXF
+        // writer gives it: record_handles.h).
+        if (group.code == AcDb::kDxfLinetypeName || group.code == AcDb::kDxfHandle)
+            continue;
         switch (acutGroupCodeType(group.code)) {
         case RTSTR:
             filer->writeItem(group.code, group.text.c_str());

@@ -11,6 +11,7 @@ namespace ovdb {
 
 bool isKeptEntityCode(int code) {
     switch (code) {
+    case AcDb::kDxfHandle:
     case AcDb::kDxfLinetypeName:
     case kDxfShadowMode:
     case kDxfMaterialId:

@@ -10,7 +10,8 @@
 
 namespace ovdb {
 
-/* True for the codes of the groups an entity keeps: a linetype name as spelled (6), shadow
+/* True for the codes of the groups an entity keeps: the handle a DXF file gave a record that
+ * is no object of the drawing (5, record_handles.h), a linetype name as spelled (6), shadow
  * mode (284), material (347), visual style (348), lineweight (370), plot style type (380),
  * plot style (390), colour name (430), transparency (440). */
 bool isKeptEntityCode(int code);

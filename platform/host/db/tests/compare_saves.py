@@ -1,14 +1,22 @@
 """compare_saves.py - judges a drawing saved as DXF twice: once straight from the DXF file it
 was read from (A), once after a trip through the host's binary drawing file (B). Both must
-pass ezdxf's strict reader with a clean audit, and B must hold every record of A with the
-same groups, record by record (matched by handle, in file order for records without one).
+pass ezdxf's strict reader with a clean audit and give every entity record a handle, and B
+must hold every record of A with the same groups, record by record (matched by handle, in
+file order for records without one).
 
-Run with /usr/bin/python3: compare_saves.py <A> <B> [<A> <B> ...]. For each pair prints
-"== <B>" and then each difference; exits 1 when any pair differs."""
+The entity records of the file read (when it is ASCII DXF) keep their handles in A: each
+handle an entity record there had (a VERTEX's and a SEQEND's too) is that of a record of the
+same type in A.
+
+Run with /usr/bin/python3: compare_saves.py <read> <A> <B> [<read> <A> <B> ...]. For each
+triple prints "== <B>" and then each difference; exits 1 when any differs."""
 import sys
 
 import ezdxf
 from ezdxf.lldxf.tagger import ascii_tags_loader
+
+# The records of the file's structure, no entities.
+MARKERS = ("SECTION", "ENDSEC", "EOF")
 
 
 def records(path):
@@ -56,11 +64,20 @@ def strict(path, problems):
         problems.append(f"{path}: audit errors {errors}")
 
 
+def unhandled(path, found):
+    """The entity records of the file without a handle: every entity of a file of release 13
+    or later has one, the VERTEX, ATTRIB and SEQEND records too."""
+    return [f"{path}: {key[1]} without a handle" for key in found
+            if key[0] in ("ENTITIES", "BLOCKS") and key[2].startswith("#")
+            and key[1] not in MARKERS]
+
+
 def compare(first, second):
     problems = []
     strict(first, problems)
     strict(second, problems)
     a, b = records(first), records(second)
+    problems += unhandled(first, a) + unhandled(second, b)
     for key, groups in a.items():
         if key not in b:
             problems.append(f"{key}: missing")
@@ -74,11 +91,25 @@ def compare(first, second):
     return problems
 
 
+def handles_kept(original, saved):
+    """The entity records of the original whose handle no record of their type has in the
+    saved file."""
+    with open(original, "rb") as stream:
+        if stream.read(22).startswith(b"AutoCAD Binary DXF"):
+            return []
+    saved_records = {(key[1], key[2]) for key in records(saved)}
+    return [f"{original}: {key[1]} {key[2]} not saved under its handle"
+            for key in records(original)
+            if key[0] in ("ENTITIES", "BLOCKS") and not key[2].startswith("#")
+            and key[1] not in MARKERS + ("BLOCK", "ENDBLK")
+            and (key[1], key[2]) not in saved_records]
+
+
 def main(arguments):
     status = 0
-    for first, second in zip(arguments[::2], arguments[1::2]):
+    for original, first, second in zip(arguments[::3], arguments[1::3], arguments[2::3]):
         print(f"== {second}")
-        for problem in compare(first, second):
+        for problem in compare(first, second) + handles_kept(original, first):
             print(problem)
             status = 1
     return status

@@ -118,7 +118,8 @@ TEST_F(DxfCorpus, EachTypeKeptAsItIsIsReportedOnce) {
 
 /* Each DXF test file, saved as DXF straight away and again after a trip through this host's
  * drawing file, gives the same records with the same groups both times (every group the read
- * kept survives the drawing file), and ezdxf reads both strictly with a clean audit. */
+ * kept survives the drawing file), each entity record with a handle (the file's own where it
+ * gave one), and ezdxf reads both strictly with a clean audit. */
 TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
     const char* source = std::getenv("OV_TEST_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -135,7 +136,7 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
         const SavedBack throughDrawing = openAndSave(name, true);
         ASSERT_EQ(straight.error, "") << name;
         ASSERT_EQ(throughDrawing.error, "") << name;
-        pairs += " " + straight.saved + " " + throughDrawing.saved;
+        pairs += " " + name + " " + straight.saved + " " + throughDrawing.saved;
     }
     int exitCode = -1;
     const std::string differences = runTestScript("compare_saves.py", pairs.c_str(), exitCode);
