@@ -149,7 +149,7 @@ Acad::ErrorStatus dxfInProxyData(OvDbProxyData& data, bool entity, AcDbDxfFiler*
     const Adesk::Int64 bytes = (Adesk::Int64)read.data.size();
     if (read.kind != (entity ? kProxyEntityKind : kProxyObjectKind) ||
         read.classNumber < kFirstClassNumber || !ownFormat || (read.format & ~kLowWord) != 0 ||
-        read.originalFormat != kBinaryFormat || !read.idsEnded ||
+        read.originalFormat != kBinaryFormat || !read.idsEnded || read.dataBits < 0 ||
         read.dataBits < (bytes - 1) * (Adesk::Int64)kBitsPerByte + 1 ||
         read.dataBits > bytes * (Adesk::Int64)kBitsPerByte) {
         filer->setError(Acad::eBadDxfSequence, _T("proxy record of another form"));
