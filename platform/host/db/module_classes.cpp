@@ -1,13 +1,13 @@
 /* module_classes.cpp - the classes of modules a drawing's objects belong to. */
 #include "module_classes.h"
 
+#include "drawing_files.h"
 #include "rx_define.h"
 
 namespace ovdb {
 
 namespace {
 const int kDxfDxfName = 1, kDxfClassName = 2, kDxfAppName = 3, kDxfProxyFlags = 90;
-const tstring kDxfRecordPrefix = _T("DXF:");
 } // namespace
 
 OvDbProxyData* classProxyData(AcDbObject* object) {
@@ -16,10 +16,9 @@ OvDbProxyData* classProxyData(AcDbObject* object) {
         data = &ObjectAccess::proxyData(entity);
     else if (auto* other = AcDbProxyObject::cast(object))
         data = &ObjectAccess::proxyData(other);
-    return data != nullptr &&
-                   data->className.compare(0, kDxfRecordPrefix.size(), kDxfRecordPrefix) != 0
-               ? data
-               : nullptr;
+    std::string recordName;
+    std::string_view groups;
+    return data != nullptr && !dxfRecordOf(object, recordName, groups) ? data : nullptr;
 }
 
 const OvDbProxyData* classProxyData(const AcDbObject* object) {

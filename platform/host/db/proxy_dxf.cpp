@@ -168,13 +168,19 @@ AcRxClass* dxfProxyClass(std::string_view recordName) {
 }
 
 bool takeDxfProxy(AcDbObject*& object, const std::vector<ClassEntry>& classes) {
+    // Every record read comes here: others than proxies go at once.
+    const AcRxClass* objectClass = object->isA();
+    if (objectClass != AcDbProxyEntity::desc() && objectClass != AcDbProxyObject::desc())
+        return true;
     OvDbProxyData* data = classProxyData(object);
     if (data == nullptr)
         return true;
-    const size_t index = (size_t)(data->dxfClassNumber - kFirstClassNumber);
+    if (data->dxfClassNumber < kFirstClassNumber)
+        return false;
+    const size_t index = (size_t)data->dxfClassNumber - kFirstClassNumber;
     const bool entity = object->isKindOf(AcDbEntity::desc());
-    if (data->dxfClassNumber < kFirstClassNumber || index >= classes.size() ||
-        classes[index].entity != entity || classes[index].className.empty())
+    if (index >= classes.size() || classes[index].entity != entity ||
+        classes[index].className.empty())
         return false;
     const ClassEntry& entry = classes[index];
     data->className = entry.className;
