@@ -160,6 +160,13 @@ struct ObjectAccess {
     template <class Reference> static std::vector<AcDbEntity*>& attributes(Reference* reference) {
         return reference->m_attributes;
     }
+    /* The DXF groups an object keeps without using them (db_object.h). */
+    static const std::vector<ovdb::KeptDxfGroup>& keptDxfGroups(const AcDbObject* object) {
+        return object->keptDxfGroups();
+    }
+    static void keepDxfGroups(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> kept) {
+        object->keepDxfGroups(std::move(kept));
+    }
     /* What a proxy (AcDbProxyEntity or AcDbProxyObject) keeps. */
     template <class Proxy> static OvDbProxyData& proxyData(Proxy* proxy) { return proxy->m_data; }
     /* A dictionary's entry without opening it (null when missing or erased). */

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db_database.h"
+#include "db_proxy.h"
 #include "os_wholefile.h"
 
 namespace ovdb {
@@ -98,12 +99,12 @@ Acad::ErrorStatus writeWholeFile(const TCHAR* fileName, const void* data, size_t
 void takeOver(AcDbDatabase* target, AcDbDatabase* filled, std::vector<AcDbObjectId> groups,
               const TCHAR* fileName);
 
-/* A new proxy (the caller owns it) for an object of the named class whose filed fields
- * (what follows the class name) are given: an AcDbProxyEntity when entity, else an
- * AcDbProxyObject, with its shared part read from the fields in the database. Null when
- * the shared part cannot be read. */
-AcDbObject* makeProxy(const TCHAR* className, const std::vector<unsigned char>& fields, bool entity,
-                      AcDbDatabase* database);
+/* A new proxy (the caller owns it) for an object of the class known names (with the format
+ * version its fields were filed in) whose filed fields (what follows the class name) are
+ * given: an AcDbProxyEntity when entity, else an AcDbProxyObject, with its shared part read
+ * from the fields in the database. Null when the shared part cannot be read. */
+AcDbObject* makeProxy(const OvDbProxyData& known, const std::vector<unsigned char>& fields,
+                      bool entity, AcDbDatabase* database);
 /* A new proxy (the caller owns it) for a DXF record this host cannot read as one of its
  * objects: it keeps the record's name and its groups after the shared part as DXF text
  * ("code\nvalue\n" each), which the DXF writer gives back unchanged and drawing files keep

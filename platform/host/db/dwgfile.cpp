@@ -1,8 +1,10 @@
 /* dwgfile.cpp - the host's binary drawing file: AcDbDatabase::saveAs and readDwgFile.
  *
  * Layout: the 8-byte magic "OVDWG\r\n\x1a", the format version as 4 bytes (little end
- * first), then items of the DWG filer (version 1: as the filer writes them; version 2: in the
- * compact encoding of dwg_compact.h, each object's bytes a nested block): the number of header
+ * first), then items of the DWG filer (version 1: as the filer writes them; versions 2 and 3: in
+ * the compact encoding of dwg_compact.h, each object's bytes a nested block; version 3 adds the
+ * classes' fields that files of version 2 did not keep, which its readers read by the filer's
+ * format version, and the header variable $CLASSES): the number of header
  * variables and each one's name and groups, the ids of the six tables and of the named-objects
  * dictionary, the number of objects and for each its handle, its flags (1 erased, 2 an entity) and
  * its filed bytes (class name and fields, as ovdb_dwgOutObject writes them) as one counted block.
@@ -24,6 +26,7 @@
 #include "drawing_files.h"
 #include "dwg_compact.h"
 #include "dwg_recent_ids.h"
+#include "module_classes.h"
 #include "object_arena.h"
 #include "os_path.h"
 
@@ -32,7 +35,7 @@ namespace {
 const unsigned char kMagic[8] = {'O', 'V', 'D', 'W', 'G', '\r', '\n', 0x1a};
 /* The version written; versions from kFirstCompactVersion on store their items compactly,
  * older ones as the filer writes them. */
-const Adesk::UInt32 kFormatVersion = 2;
+const Adesk::UInt32 kFormatVersion = AcDbDwgFiler::kFormatVersion;
 const Adesk::UInt32 kFirstCompactVersion = 2;
 const size_t kPreambleSize = sizeof kMagic + 4;
 /* A save writes the compacted file whenever this much of it has gathered, into a buffer of
@@ -45,6 +48,9 @@ const size_t kWindowRoom = 64 * 1024;
 const Adesk::UInt8 kErased = 1, kEntity = 2;
 
 const TCHAR* const kDashesVariable = _T("$LTYPEDASHES");
+/* The classes of modules the drawing's objects and proxies belong to (module_classes.h): what
+ * the proxies an open makes of their objects know of their class besides its name. */
+const TCHAR* const kClassesVariable = _T("$CLASSES");
 const int kDxfName = 2, kDxfDash = 49;
 
 /* The dash patterns of the database's linetypes as the header variable's chain (null when no
@@ -100,14 +106,16 @@ Acad::ErrorStatus setLinetypeDashes(AcDbDatabase* database, const resbuf* chain)
     return Acad::eOk;
 }
 
-void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database) {
+void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database, const ovdb::ModuleClasses& modules) {
     size_t count = 0;
     const ovdb::HeaderVariable* variables = ovdb::headerVariables(count);
     bool failed = false;
     resbuf* dashes = linetypeDashes(database, &failed);
+    resbuf* classes = modules.chain(&failed);
     if (failed)
         filer.setFilerStatus(Acad::eOutOfMemory);
-    filer.writeUInt32((Adesk::UInt32)(count + (dashes != nullptr ? 1 : 0)));
+    filer.writeUInt32(
+        (Adesk::UInt32)(count + (dashes != nullptr ? 1 : 0) + (classes != nullptr ? 1 : 0)));
     for (size_t i = 0; i < count; ++i) {
         resbuf* value = variables[i].get(database);
         if (value == nullptr)
@@ -120,6 +128,11 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database) {
         filer.writeString(kDashesVariable);
         ovdb::dwgOutChain(&filer, dashes);
         acutRelRb(dashes);
+    }
+    if (classes != nullptr) {
+        filer.writeString(kClassesVariable);
+        ovdb::dwgOutChain(&filer, classes);
+        acutRelRb(classes);
     }
     filer.writeHardOwnershipId(database->blockTableId());
     filer.writeHardOwnershipId(database->layerTableId());
@@ -226,6 +239,10 @@ struct Reader {
     // come in runs: the class tree is walked once a run).
     AcRxClass* lastIsA = nullptr;
     bool lastIsGroup = false;
+    // The file's format version, which its objects' fields are read by.
+    Adesk::UInt32 formatVersion = kFormatVersion;
+    // The classes the file names ($CLASSES), for the proxies.
+    std::map<ovdb::tstring, ovdb::ClassEntry> classes;
     ~Reader() {
         dropHeader();
         delete fresh;
@@ -298,6 +315,10 @@ Acad::ErrorStatus Reader::readHeader(AcDbDwgFiler& filer, AcDbObjectId (&tables)
         free(name);
         if (ovdb::dwgInChain(&filer, &variable.value) != Acad::eOk)
             return corrupt(filer, _T("header"));
+        if (variable.name == kClassesVariable && !ovdb::readClassChain(variable.value, classes)) {
+            acutRelRb(variable.value);
+            return corrupt(filer, _T("header"));
+        }
         variables.push_back(variable);
     }
     for (AcDbObjectId& id : tables)
@@ -349,6 +370,7 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
 
     AcDbDwgFiler objectFiler(std::move(data), AcDb::kFileFiler, fresh);
     objectFiler.setRecentIds(&recentIds);
+    objectFiler.setFormatVersion(formatVersion);
     AcDbObject* object = nullptr;
     Acad::ErrorStatus status = ovdb::dwgInObject(&objectFiler, object, lastClass);
     if (status == Acad::eOk && !objectFiler.atEnd())
@@ -367,7 +389,16 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
             const std::vector<unsigned char>& filed = objectFiler.bytes();
             const std::vector<unsigned char> fields(
                 filed.begin() + (std::ptrdiff_t)objectFiler.tell(), filed.end());
-            object = ovdb::makeProxy(classText.c_str(), fields, (flags & kEntity) != 0, fresh);
+            OvDbProxyData known;
+            auto named = classes.find(classText);
+            if (named != classes.end()) {
+                known.dxfName = named->second.dxfName;
+                known.appName = named->second.appName;
+                known.proxyFlags = named->second.proxyFlags;
+            }
+            known.className = classText;
+            known.dataFormat = formatVersion;
+            object = ovdb::makeProxy(known, fields, (flags & kEntity) != 0, fresh);
         }
         if (object == nullptr)
             return ovdb::fileError(Acad::eDwgCorrupt,
@@ -392,6 +423,8 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
 
 Acad::ErrorStatus Reader::applyHeader() {
     for (const ReadVariable& variable : variables) {
+        if (variable.name == kClassesVariable)
+            continue; // read with the header
         if (variable.name == kDashesVariable) {
             if (setLinetypeDashes(fresh, variable.value) != Acad::eOk)
                 return ovdb::fileError(Acad::eDwgCorrupt,
@@ -437,13 +470,16 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
     AcDbObjectIdArray ids;
     getAllObjectIds(ids);
     AcDbObjectIdArray filled;
+    ovdb::ModuleClasses modules;
     for (int i = 0; i < ids.length(); ++i) {
-        if (ovdb::peek(ids[i]) != nullptr)
+        if (AcDbObject* object = ovdb::peek(ids[i])) {
             filled.append(ids[i]);
+            modules.add(object);
+        }
     }
     {
         AcDbDwgFiler filer(AcDb::kFileFiler, this);
-        writeHeader(filer, this);
+        writeHeader(filer, this, modules);
         filer.writeUInt32((Adesk::UInt32)filled.length());
         if (filer.filerStatus() != Acad::eOk)
             return ovdb::fileError(filer.filerStatus(), _T("%s: the drawing cannot be filed"),
@@ -517,6 +553,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
     // first piece holds the header (read again from a larger one until it is whole).
     ovdb::ObjectArenaScope arena(ovdb::drawingArenaBytes(window.file()));
     Reader reader;
+    reader.formatVersion = version;
     AcDbObjectId tables[7];
     Adesk::UInt32 count = 0, index = 0;
     bool headerRead = false;

@@ -9,6 +9,8 @@
 #include "drawing_files.h"
 #include "dxf_reader.h"
 #include "dxf_record_order.h"
+#include "proxy_dxf.h"
+#include "record_handles.h"
 #include "rx_define.h"
 #include "rx_host.h"
 #include "vertex_records.h"
@@ -58,6 +60,8 @@ AcRxClass* DxfReader::classOf(const std::string& recordName, bool entity) {
 }
 
 AcRxClass* DxfReader::findClass(const std::string& recordName) {
+    if (AcRxClass* proxy = ovdb::dxfProxyClass(recordName))
+        return proxy;
     auto named = m_classNames.find(recordName);
     if (named != m_classNames.end()) {
         if (AcRxClass* found = AcRxClass::cast(acrxClassDictionary()->at(named->second.c_str())))
@@ -79,7 +83,8 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
         std::vector<DxfGroup> whole; // the record as read, once a group is read over
         std::vector<int> readOver;
         for (;;) {
-            if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status)) {
+            if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status) &&
+                ovdb::takeDxfProxy(object, m_classList)) {
                 ovdb::clearFileError();
                 object->close();
                 for (int code : readOver)
@@ -240,6 +245,7 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
                 applyElevation();
         }
         if (entities && !vertexOwner.isNull() && name == "SEQEND"sv) {
+            ovdb::keepSequenceEndHandle(vertexOwner, recordHandle(m_record));
             status = advance();
             vertexOwner = AcDbObjectId();
             continue;

@@ -40,6 +40,7 @@
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
+#include "module_classes.h"
 #include "dxf_groups.h"
 #include "dxf_layouts.h"
 #include "dxf_text.h"
@@ -309,6 +310,7 @@ private:
     AcDbDatabase* m_fresh = new AcDbDatabase(false);
     std::vector<AcDbObjectId> m_groupIds; // the groups read, checked once every object is there
     std::map<std::string, ovdb::tstring> m_classNames; // CLASSES: DXF name to class name
+    std::vector<ovdb::ClassEntry> m_classList;         // CLASSES in their order
     std::map<std::string, AcRxClass*> m_classes;       // record names looked up
     // A subclass marker looked up: the class it names and that class's DXF name, if any.
     struct Marker {

@@ -46,14 +46,23 @@ Acad::ErrorStatus DxfReader::header() {
 Acad::ErrorStatus DxfReader::classes() {
     while (at("CLASS")) {
         std::string dxfName;
-        ovdb::tstring className;
+        ovdb::ClassEntry entry;
+        long long number = 0;
         for (const DxfGroup& group : m_record) {
             if (group.code == 1)
                 dxfName = trimmedGroup(group.value);
             else if (group.code == 2)
-                className = textOf(trimmedGroup(group.value), m_decoder);
+                entry.className = textOf(trimmedGroup(group.value), m_decoder);
+            else if (group.code == 3)
+                entry.appName = textOf(trimmedGroup(group.value), m_decoder);
+            else if (group.code == 90 && ovdb::dxfInteger(group.value, number))
+                entry.proxyFlags = (Adesk::Int32)number;
+            else if (group.code == 281 && ovdb::dxfInteger(group.value, number))
+                entry.entity = number == 1;
         }
-        m_classNames[dxfName] = className;
+        m_classNames[dxfName] = entry.className;
+        entry.dxfName = textOf(dxfName, m_decoder);
+        m_classList.push_back(entry);
         Acad::ErrorStatus status = advance();
         if (status != Acad::eOk)
             return status;

@@ -13,6 +13,7 @@
 #include "dxf_reader.h"
 #include "dxf_record_order.h"
 #include "os_text.h"
+#include "record_handles.h"
 #include "vertex_records.h"
 
 namespace ovdb::dxfin {
@@ -113,6 +114,7 @@ Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
         ovdb::clearFileError();
         m_proxyTypes.insert("ATTRIB");
     }
+    ovdb::keepRecordHandle(vertex, recordHandle(m_record));
     AcDbEntity* owner = nullptr;
     if (status == Acad::eOk) {
         Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);

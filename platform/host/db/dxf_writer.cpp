@@ -6,18 +6,22 @@
  * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
  * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
  * here, take handles above the drawing's seed, and so do the vertex and attribute records
- * (no objects of the drawing either) that have an extension dictionary, which names them
- * as its owner; $HANDSEED is written above them all. DIMSTYLE records carry their handle in
- * group 105, as DXF has it. */
+ * and the SEQEND records that end them (no objects of the drawing either): every entity of
+ * the file has a handle, and an extension dictionary of a vertex names its record's as its
+ * owner; $HANDSEED is written above them all. DIMSTYLE records carry their handle in group
+ * 105, as DXF has it. */
 #include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "db_blockreference.h"
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "module_classes.h"
+#include "record_handles.h"
 #include "dxf_old_records.h"
 #include "vertex_records.h"
 #include "os_text.h"
@@ -126,6 +130,9 @@ private:
     std::string m_out;
 };
 
+/* The group of a proxy's record that holds its class number. */
+const int kDxfProxyClassNumber = 91;
+
 /* The DXF record name of an object's class (its class name when it has no DXF name). */
 const TCHAR* recordName(const AcDbObject* object) {
     const TCHAR* name = object->isA()->dxfName();
@@ -199,33 +206,43 @@ private:
         endSection();
     }
 
+    /* The classes of modules, those of proxies among them (flagged as such, 280), each with
+     * the number of its objects (91); their order numbers them for the proxies' records. */
     void writeClasses() {
-        std::map<AcRxClass*, int> counts;
-        for (int i = 0; i < m_live.length(); ++i) {
-            AcRxClass* objectClass = ovdb::peek(m_live[i])->isA();
-            if (!ovrx_isHostClass(objectClass))
-                ++counts[objectClass];
-        }
+        for (int i = 0; i < m_live.length(); ++i)
+            m_classes.add(ovdb::peek(m_live[i]));
         section("CLASSES");
-        for (const auto& entry : counts) {
-            AcRxClass* objectClass = entry.first;
+        for (const ovdb::ClassEntry& entry : m_classes.entries()) {
             m_text.line(0, "CLASS");
-            m_text.text(1, objectClass->dxfName() != nullptr ? objectClass->dxfName()
-                                                             : objectClass->name());
-            m_text.text(2, objectClass->name());
-            m_text.text(3, objectClass->appName() != nullptr ? objectClass->appName() : _T(""));
-            m_text.integer(90, objectClass->proxyFlags());
-            m_text.integer(91, entry.second);
-            m_text.integer(280, 0);
-            m_text.integer(281, objectClass->isDerivedFrom(AcDbEntity::desc()) ? 1 : 0);
+            m_text.text(1, entry.dxfName.c_str());
+            m_text.text(2, entry.className.c_str());
+            m_text.text(3, entry.appName.c_str());
+            m_text.integer(90, entry.proxyFlags);
+            m_text.integer(91, entry.instances);
+            m_text.integer(280, entry.wasProxy ? 1 : 0);
+            m_text.integer(281, entry.entity ? 1 : 0);
         }
         endSection();
     }
 
-    /* Gives the vertex and attribute records that have an extension dictionary the
-     * handles after those of BLOCK and ENDBLK; m_handseed follows them. */
+    /* Gives each vertex and attribute record, and the SEQEND record after them, a handle:
+     * the one it was read with (record_handles.h) while no other record has it, else one
+     * after those of BLOCK and ENDBLK; m_handseed follows them. */
     void handleVertexRecords() {
         m_handseed = m_database->handseed().value() + 2 * (Adesk::UInt64)m_blocks.length();
+        std::set<Adesk::UInt64> taken; // the handles read that records were given
+        const auto handleOf = [this, &taken](const AcDbEntity* record) {
+            const AcDbHandle kept = ovdb::keptRecordHandle(record);
+            // Pointers read (an extension dictionary's owner) name such records: their ids
+            // hold no object.
+            AcDbObjectId holder;
+            if (!kept.isNull() && kept.value() < m_database->handseed().value() &&
+                (m_database->getAcDbObjectId(holder, false, kept) != Acad::eOk ||
+                 ovdb::peek(holder) == nullptr) &&
+                taken.insert(kept.value()).second)
+                return kept.value();
+            return m_handseed++;
+        };
         for (int i = 0; i < m_live.length(); ++i) {
             auto* entity = AcDbEntity::cast(ovdb::peek(m_live[i]));
             if (entity == nullptr || !ovdb::hasVertexRecords(entity))
@@ -234,12 +251,13 @@ private:
             if (access.status() != Acad::eOk)
                 continue; // the writing of its vertices reports it
             for (const AcDbEntity* vertex : ovdb::vertexRecordsOf(entity)) {
+                const Adesk::UInt64 handle = handleOf(vertex);
                 const AcDbObjectId dictionary = vertex->extensionDictionary();
-                if (dictionary.isNull())
-                    continue;
-                m_vertexHandles[vertex] = m_handseed;
-                m_dictionaryOwners[dictionary] = m_handseed++;
+                if (!dictionary.isNull())
+                    m_dictionaryOwners[dictionary] = handle;
+                m_vertexHandles[vertex] = handle;
             }
+            m_sequenceEndHandles[entity] = handleOf(entity);
         }
     }
 
@@ -284,7 +302,14 @@ private:
         // The extension dictionary of a vertex record names the handle given to the record.
         auto vertexOwner = m_dictionaryOwners.find(object->objectId());
         bool ownerToName = vertexOwner != m_dictionaryOwners.end(), inBraces = false;
+        // A proxy's record gives its class by the number of its CLASSES entry (its first 91).
+        int classNumber = ovdb::classProxyData(object) != nullptr ? m_classes.numberOf(object) : 0;
         for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
+            if (classNumber != 0 && item->restype == kDxfProxyClassNumber) {
+                m_text.integer(kDxfProxyClassNumber, classNumber);
+                classNumber = 0;
+                continue;
+            }
             if (!flagged && item->restype == AcDb::kDxfRegAppName) {
                 m_text.integer(kAttributesFollow, 1); // before the extended data
                 flagged = true;
@@ -411,6 +436,9 @@ private:
                 return status;
         }
         m_text.line(0, "SEQEND");
+        auto handle = m_sequenceEndHandles.find(owner);
+        if (handle != m_sequenceEndHandles.end())
+            m_text.handle(AcDb::kDxfHandle, handle->second);
         m_text.handle(330, owner->objectHandle());
         m_text.line(100, "AcDbEntity");
         auto* layer = AcDbSymbolTableRecord::cast(ovdb::peek(owner->layerId()));
@@ -511,9 +539,11 @@ private:
     bool m_attributesFollow = false; // while the record of a reference kept attributes follow
     std::vector<std::pair<AcDbObjectId, std::vector<AcDbObjectId>>> m_keptTables;
     std::set<AcDbObjectId> m_inKeptTables;
-    std::map<const AcDbObject*, Adesk::UInt64> m_vertexHandles; // vertex records given handles
-    std::map<AcDbObjectId, Adesk::UInt64> m_dictionaryOwners;   // their dictionaries, their handles
-    Adesk::UInt64 m_handseed = 0;                               // above every handle written
+    std::unordered_map<const AcDbObject*, Adesk::UInt64> m_vertexHandles; // vertex records' handles
+    std::unordered_map<const AcDbObject*, Adesk::UInt64> m_sequenceEndHandles; // by their owner
+    std::map<AcDbObjectId, Adesk::UInt64> m_dictionaryOwners; // vertices' dictionaries, handles
+    Adesk::UInt64 m_handseed = 0;                             // above every handle written
+    ovdb::ModuleClasses m_classes;                            // the CLASSES entries
 
     AcDbObjectIdArray m_live; // in handle order
     std::set<AcDbObjectId> m_isLive;

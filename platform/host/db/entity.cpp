@@ -6,6 +6,7 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "entity_kept_groups.h"
 #include "gi_traits.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -18,6 +19,11 @@ AcDbEntity::~AcDbEntity() = default;
 namespace {
 
 const TCHAR* const kByLayer = _T("ByLayer");
+
+/* The visibility byte of the binary record: the visibility, and a flag set when the entity's
+ * kept DXF groups follow the entity part (records without them are as before). */
+const Adesk::UInt8 kVisibilityBits = 1;
+const Adesk::UInt8 kKeptGroupsFollow = 0x80;
 
 /* The database names are looked up in: the entity's, else the working one. */
 AcDbDatabase* homeOf(const AcDbEntity* entity) {
@@ -295,8 +301,9 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeHardPointerId(m_linetype);
     filer->writeUInt32(m_color.color());
     filer->writeDouble(m_linetypeScale);
-    filer->writeUInt8((Adesk::UInt8)m_visibility);
-    return filer->filerStatus();
+    const std::vector<ovdb::KeptDxfGroup>& kept = keptDxfGroups();
+    filer->writeUInt8((Adesk::UInt8)(m_visibility | (kept.empty() ? 0 : kKeptGroupsFollow)));
+    return kept.empty() ? filer->filerStatus() : ovdb::dwgOutKeptGroups(filer, kept);
 }
 
 Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
@@ -312,10 +319,14 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     filer->readUInt32(&colorWord);
     filer->readDouble(&scale);
     filer->readUInt8(&visibility);
+    std::vector<ovdb::KeptDxfGroup> kept;
+    if ((visibility & kKeptGroupsFollow) != 0)
+        ovdb::dwgInKeptGroups(filer, kept);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
+    visibility &= (Adesk::UInt8)~kKeptGroupsFollow;
     AcCmEntityColor color;
-    if (color.setColor(colorWord) != Acad::eOk || visibility > 1 || !(scale > 0.0)) {
+    if (color.setColor(colorWord) != Acad::eOk || visibility > kVisibilityBits || !(scale > 0.0)) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return filer->filerStatus();
     }
@@ -324,6 +335,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     m_color = color;
     m_linetypeScale = scale;
     m_visibility = (AcDb::Visibility)visibility;
+    keepDxfGroups(std::move(kept));
     return Acad::eOk;
 }
 
@@ -356,8 +368,10 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
     for (const ovdb::KeptDxfGroup& group : keptGroups) {
-        if (group.code == AcDb::kDxfLinetypeName)
-            continue; // written above
+        // The linetype name is written above; a handle kept is the record's own (its DXF
+        // writer gives it: record_handles.h).
+        if (group.code == AcDb::kDxfLinetypeName || group.code == AcDb::kDxfHandle)
+            continue;
         switch (acutGroupCodeType(group.code)) {
         case RTSTR:
             filer->writeItem(group.code, group.text.c_str());

@@ -108,6 +108,11 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const 
  * it (its DWG rows made once, from the first object filed); WHAT names the entity in the DXF
  * reader's messages ("a circle"). */
 #define OVDB_DEFINE_TABLE_FILING(CLASS, BASE, WHAT)                                                \
+    OVDB_DEFINE_TABLE_DWG_FILING(CLASS, BASE)                                                      \
+    OVDB_DEFINE_TABLE_DXF_FILING(CLASS, BASE, WHAT)
+
+/* The two DWG members of OVDB_DEFINE_TABLE_FILING. */
+#define OVDB_DEFINE_TABLE_DWG_FILING(CLASS, BASE)                                                  \
     Acad::ErrorStatus CLASS::dwgOutFields(AcDbDwgFiler* filer) const {                             \
         const Acad::ErrorStatus status = BASE::dwgOutFields(filer);                                \
         if (status != Acad::eOk)                                                                   \
@@ -122,7 +127,10 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const 
             return status;                                                                         \
         static const ovdb::DwgRows rows(filedFields(), this, sizeof(CLASS));                       \
         return ovdb::dwgInFieldTable(filer, rows, this);                                           \
-    }                                                                                              \
+    }
+
+/* The two DXF members of OVDB_DEFINE_TABLE_FILING. */
+#define OVDB_DEFINE_TABLE_DXF_FILING(CLASS, BASE, WHAT)                                            \
     Acad::ErrorStatus CLASS::dxfOutFields(AcDbDxfFiler* filer) const {                             \
         const Acad::ErrorStatus status = BASE::dxfOutFields(filer);                                \
         return status != Acad::eOk ? status : ovdb::dxfOutFieldTable(filer, filedFields());        \

@@ -11,6 +11,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "os_text.h"
+#include "proxy_dxf.h"
 #include "rx_define.h"
 
 static AcRxObject* makeProxyEntity() {
@@ -37,13 +38,26 @@ bool isDxfRecord(const OvDbProxyData& data) {
     return data.className.compare(0, kDxfRecordPrefixSize, kDxfRecordPrefix) == 0;
 }
 
-/* The class name and data after the shared part (Base is the proxy's kind). */
+/* A text read into value; the filer's status. */
+Acad::ErrorStatus readText(AcDbDwgFiler* filer, std::basic_string<TCHAR>& value) {
+    TCHAR* text = nullptr;
+    if (filer->readString(&text) == Acad::eOk)
+        value = text;
+    free(text);
+    return filer->filerStatus();
+}
+
+/* The class and data after the shared part (Base is the proxy's kind), for copies. */
 template <class Base, class Proxy>
 Acad::ErrorStatus dwgOutProxy(const Proxy* proxy, const OvDbProxyData& data, AcDbDwgFiler* filer) {
     Acad::ErrorStatus status = proxy->Base::dwgOutFields(filer);
     if (status != Acad::eOk)
         return status;
     filer->writeString(data.className.c_str());
+    filer->writeString(data.dxfName.c_str());
+    filer->writeString(data.appName.c_str());
+    filer->writeInt32(data.proxyFlags);
+    filer->writeUInt32(data.dataFormat);
     filer->writeUInt32((Adesk::UInt32)data.classData.size());
     filer->writeBytes(data.classData.data(), (Adesk::UInt32)data.classData.size());
     return filer->filerStatus();
@@ -54,13 +68,13 @@ Acad::ErrorStatus dwgInProxy(Proxy* proxy, OvDbProxyData& data, AcDbDwgFiler* fi
     Acad::ErrorStatus status = proxy->Base::dwgInFields(filer);
     if (status != Acad::eOk)
         return status;
-    TCHAR* name = nullptr;
-    Adesk::UInt32 size = 0;
-    if (filer->readString(&name) != Acad::eOk)
-        return filer->filerStatus();
     OvDbProxyData read;
-    read.className = name;
-    free(name);
+    Adesk::UInt32 size = 0;
+    if (readText(filer, read.className) != Acad::eOk ||
+        readText(filer, read.dxfName) != Acad::eOk || readText(filer, read.appName) != Acad::eOk ||
+        filer->readInt32(&read.proxyFlags) != Acad::eOk ||
+        filer->readUInt32(&read.dataFormat) != Acad::eOk)
+        return filer->filerStatus();
     if (filer->readUInt32(&size) != Acad::eOk || !filer->hasRoomFor(size, 1))
         return filer->filerStatus();
     read.classData.resize(size);
@@ -70,39 +84,16 @@ Acad::ErrorStatus dwgInProxy(Proxy* proxy, OvDbProxyData& data, AcDbDwgFiler* fi
     return Acad::eOk;
 }
 
-/* The DXF groups after the shared part and the subclass marker. */
-Acad::ErrorStatus dxfOutProxy(const OvDbProxyData& data, bool entity, AcDbDxfFiler* filer) {
-    filer->writeItem(AcDb::kDxfInt32, (Adesk::Int32)(entity ? 498 : 499));
-    filer->writeItem(AcDb::kDxfInt32 + 1, (Adesk::Int32)0);
-    if (entity) {
-        filer->writeItem(AcDb::kDxfInt64, (Adesk::Int64)0);
-        filer->writeItem(AcDb::kDxfInt64 + 1, (Adesk::Int64)data.classData.size() * 8);
-    } else {
-        filer->writeItem(AcDb::kDxfInt32 + 3, (Adesk::Int32)(data.classData.size() * 8));
-    }
-    const size_t kChunk = 127;
-    for (size_t at = 0; at < data.classData.size(); at += kChunk) {
-        ads_binary chunk;
-        chunk.clen = (short)std::min(kChunk, data.classData.size() - at);
-        chunk.buf = (char*)(data.classData.data() + at);
-        filer->writeItem(AcDb::kDxfBinaryChunk, chunk);
-    }
-    filer->writeItem(AcDb::kDxfInt32 + 4, (Adesk::Int32)0);
-    filer->writeItem(AcDb::kDxfInt32 + 5, (Adesk::Int32)0);
-    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
-    return filer->filerStatus();
-}
-
-/* Reads the shared part from the fields and keeps the rest. */
+/* Reads the shared part from the fields and keeps the rest, with the class as known. */
 template <class Base, class Proxy>
-bool readOriginal(Proxy* proxy, const TCHAR* className, const std::vector<unsigned char>& fields,
+bool readOriginal(Proxy* proxy, OvDbProxyData known, const std::vector<unsigned char>& fields,
                   AcDbDatabase* database) {
     AcDbDwgFiler filer(fields, AcDb::kFileFiler, database);
+    filer.setFormatVersion(known.dataFormat);
     if (proxy->Base::dwgInFields(&filer) != Acad::eOk)
         return false;
-    OvDbProxyData& data = ObjectAccess::proxyData(proxy);
-    data.className = className;
-    data.classData.assign(fields.begin() + (std::ptrdiff_t)filer.tell(), fields.end());
+    known.classData.assign(fields.begin() + (std::ptrdiff_t)filer.tell(), fields.end());
+    ObjectAccess::proxyData(proxy) = std::move(known);
     return true;
 }
 
@@ -132,8 +123,13 @@ Acad::ErrorStatus AcDbProxyEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
     if (status != Acad::eOk || isDxfRecord(m_data))
         return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbProxyEntity"));
-    return dxfOutProxy(m_data, true, filer);
+    return ovdb::dxfOutProxyData(m_data, true, filer);
+}
+Acad::ErrorStatus AcDbProxyEntity::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
+    if (status != Acad::eOk || isDxfRecord(m_data))
+        return status;
+    return ovdb::dxfInProxyData(m_data, true, filer);
 }
 
 Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -146,25 +142,30 @@ Acad::ErrorStatus AcDbProxyObject::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbObject::dxfOutFields(filer);
     if (status != Acad::eOk || isDxfRecord(m_data))
         return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbProxyObject"));
-    return dxfOutProxy(m_data, false, filer);
+    return ovdb::dxfOutProxyData(m_data, false, filer);
+}
+Acad::ErrorStatus AcDbProxyObject::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbObject::dxfInFields(filer);
+    if (status != Acad::eOk || isDxfRecord(m_data))
+        return status;
+    return ovdb::dxfInProxyData(m_data, false, filer);
 }
 
 bool AcDbObject::isAProxy() const {
     return isKindOf(AcDbProxyEntity::desc()) || isKindOf(AcDbProxyObject::desc());
 }
 
-AcDbObject* ovdb::makeProxy(const TCHAR* className, const std::vector<unsigned char>& fields,
+AcDbObject* ovdb::makeProxy(const OvDbProxyData& known, const std::vector<unsigned char>& fields,
                             bool entity, AcDbDatabase* database) {
     if (entity) {
         auto* proxy = new AcDbProxyEntity;
-        if (readOriginal<AcDbEntity>(proxy, className, fields, database))
+        if (readOriginal<AcDbEntity>(proxy, known, fields, database))
             return proxy;
         delete proxy;
         return nullptr;
     }
     auto* proxy = new AcDbProxyObject;
-    if (readOriginal<AcDbObject>(proxy, className, fields, database))
+    if (readOriginal<AcDbObject>(proxy, known, fields, database))
         return proxy;
     delete proxy;
     return nullptr;

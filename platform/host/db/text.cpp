@@ -1,5 +1,6 @@
 /* text.cpp - the host's single-line text: drawing, listing, editing and filing. */
 #include <cmath>
+#include <cstdlib>
 
 #include "db_filer.h"
 #include "db_internal.h"
@@ -230,4 +231,40 @@ std::vector<ovdb::EntityField> AcDbText::filedFields() const {
         {F::kSkipped, 71, nullptr}};
 }
 
-OVDB_DEFINE_TABLE_FILING(AcDbText, AcDbEntity, _T("a text"))
+OVDB_DEFINE_TABLE_DXF_FILING(AcDbText, AcDbEntity, _T("a text"))
+
+namespace {
+/* The first format version of drawing files whose texts keep their style name (after the
+ * fields of the table); texts of older files have the standard style. */
+const Adesk::UInt32 kStyleNameFormat = 3;
+} // namespace
+
+Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* filer) const {
+    const Acad::ErrorStatus status = AcDbEntity::dwgOutFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    const ovdb::FieldTable fields = filedFields();
+    static const ovdb::DwgRows rows(fields, this, sizeof(AcDbText));
+    if (ovdb::dwgOutFieldTable(filer, fields, rows) != Acad::eOk)
+        return filer->filerStatus();
+    return filer->writeString(m_styleName.c_str());
+}
+
+Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
+    const Acad::ErrorStatus status = AcDbEntity::dwgInFields(filer);
+    if (status != Acad::eOk)
+        return status;
+    static const ovdb::DwgRows rows(filedFields(), this, sizeof(AcDbText));
+    if (ovdb::dwgInFieldTable(filer, rows, this) != Acad::eOk)
+        return filer->filerStatus();
+    if (filer->formatVersion() < kStyleNameFormat) {
+        m_styleName.clear();
+        return Acad::eOk;
+    }
+    TCHAR* styleName = nullptr;
+    if (filer->readString(&styleName) != Acad::eOk)
+        return filer->filerStatus();
+    m_styleName = styleName;
+    free(styleName);
+    return Acad::eOk;
+}

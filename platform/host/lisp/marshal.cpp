@@ -176,6 +176,18 @@ ValuePtr pointValue(const resbuf* item, int count) {
     return makeList(coordinates);
 }
 
+/* A binary chunk as the text of its bytes in hexadecimal, as DXF writes it. */
+tstring hexText(const ads_binary& chunk) {
+    static const TCHAR kDigits[] = _T("0123456789ABCDEF");
+    tstring text;
+    for (int i = 0; i < chunk.clen; ++i) {
+        const unsigned char byte = (unsigned char)chunk.buf[i];
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+    }
+    return text;
+}
+
 ValuePtr textValue(const resbuf* item) {
     return makeStr(item->resval.rstring ? tstring(item->resval.rstring) : tstring());
 }
@@ -247,6 +259,16 @@ bool atomValue(Interpreter& in, const resbuf* item, ValuePtr& out) {
         return true;
     case RTENAME:
         out = cons(code, makeEname(item->resval.rlname[0], item->resval.rlname[1]));
+        return true;
+    case RTINT64: {
+        // An integer where it fits Lisp's 32 bits, else a real.
+        const int64_t number = item->resval.mnInt64;
+        out = cons(code,
+                   number == (int32_t)number ? makeInt((int32_t)number) : makeReal((double)number));
+        return true;
+    }
+    case RTBINARY:
+        out = cons(code, makeStr(hexText(item->resval.rbinary)));
         return true;
     default:
         return false;

@@ -78,6 +78,47 @@ TEST(CustUiHost, MendCylinderAndMendAllRemoveTheBreaks) {
     EXPECT_EQ(breakEntries("mend.dxf"), "no OV_BROKENPIPE\n");
 }
 
+/* A pipe saved in the drawing file and opened by a host without the entity module is a proxy;
+ * saved as DXF there, it is a proxy record of its class that a strict reader takes, and opened
+ * with the module loaded it is a pipe again: Lisp answers it as one, it plots, and the DXF
+ * saved then writes the pipe's own record. */
+TEST(CustUiHost, APipeThroughDxfAsAProxyComesBackAsAPipe) {
+    const std::string pipe =
+        "(entmake '((0 . \"OV_CYLINDER\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+        "\"Ov_Cylinder\") (280 . 0) (10 0 0 0) (11 5 0 0) (40 . 0.5) (170 . 2) (171 . 16) "
+        "(172 . 0) (173 . 0)))\n";
+    const std::string kind = "(princ (strcat \"\\nkind=\" (cdr (assoc 0 (entget (entlast)))) "
+                             "\" \" (rtos (cdr (assoc 40 (entget (entlast)))) 2 2) \"\\n\"))\n";
+    const std::string proxyKind =
+        "(princ (strcat \"\\nkind=\" (cdr (assoc 0 (entget (entlast)))) \"\\n\"))\n";
+    int status = -1;
+    std::string log = runScript("proxy_make",
+                                "(arxload \"ov_custdb.dbx\")\n" + pipe +
+                                    "SAVEAS Dwg proxy_pipe.dwg\nSAVEAS DXf proxy_native.dxf\n",
+                                &status);
+    ASSERT_EQ(status, 0) << log;
+    log = runScript("proxy_open",
+                    "OPEN proxy_pipe.dwg\n" + proxyKind + "SAVEAS DXf proxy_pipe.dxf\n", &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("\nkind=ACAD_PROXY_ENTITY\n"), std::string::npos) << log;
+    EXPECT_EQ(cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                                "/src/entity_ui/tests/check_proxy_dxf.py proxy_pipe.dxf "
+                                "proxy_native.dxf OV_CYLINDER 2>&1"),
+              "");
+    log = runScript("proxy_back",
+                    // The module's load changes the new drawing: saved, OPEN asks nothing.
+                    "(arxload \"ov_custdb.dbx\")\nSAVEAS Dwg proxy_empty.dwg\n"
+                    "OPEN proxy_pipe.dxf\n" +
+                        kind + plot("proxy_back.svg") + "SAVEAS DXf proxy_back.dxf\n",
+                    &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("\nkind=OV_CYLINDER 0.50\n"), std::string::npos) << log;
+    EXPECT_EQ(strokes("proxy_back.svg"), 4u);
+    const std::string back = readFile("proxy_back.dxf");
+    EXPECT_NE(back.find("  0\nOV_CYLINDER\n"), std::string::npos);
+    EXPECT_EQ(back.find("ACAD_PROXY_ENTITY"), std::string::npos);
+}
+
 /* Saving as DXF, where the module keys its breaks again as the save completes, leaves the
  * drawing unchanged: the OPEN that follows asks nothing (no answers are given). */
 TEST(CustUiHost, SavingAsDxfLeavesNothingToSave) {

@@ -65,6 +65,12 @@ public:
      * met) before the database: a reader of many objects of one database lets their filers
      * share them. Null (the default): the database alone. */
     void setRecentIds(ovdb::RecentIds* recent) { m_recent = recent; }
+    /* The version of the host's drawing-file format the bytes are in: kFormatVersion (the
+     * version written) unless the reader of an older file sets the file's. Classes whose
+     * filed fields grew read the older layout by it. */
+    static const Adesk::UInt32 kFormatVersion = 3;
+    Adesk::UInt32 formatVersion() const { return m_formatVersion; }
+    void setFormatVersion(Adesk::UInt32 version) { m_formatVersion = version; }
 
     /* The bytes written (or being read) and the read position. seek moves the read position
      * (false, position unchanged, beyond the end). */
@@ -181,6 +187,7 @@ private:
     AcDbDatabase* m_database;
     const AcDbIdMapping* m_mapping = nullptr;
     ovdb::RecentIds* m_recent = nullptr;
+    Adesk::UInt32 m_formatVersion = kFormatVersion;
     Acad::ErrorStatus m_status = Acad::eOk;
 };
 

@@ -5,20 +5,31 @@
  * the shared part of its kind (owner, extended data, reactors, extension dictionary; for
  * entities also layer, colour, linetype and visibility), draws nothing and has no
  * geometry. A drawing file saved with it writes the object back under its own class, so
- * that the drawing gives the object back once the class is registered again. DXF has no
- * room for another class's binary data: there a proxy is written as ACAD_PROXY_ENTITY or
- * ACAD_PROXY_OBJECT with its data as binary chunks, which this host's DXF reader skips. */
+ * that the drawing gives the object back once the class is registered again. In DXF a proxy
+ * is an ACAD_PROXY_ENTITY or ACAD_PROXY_OBJECT record with its class in the CLASSES section
+ * and its data as binary chunks; the DXF reader reads such a record back into an object of
+ * its class when the class is registered, else into a proxy again. */
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "db_entity.h"
+#include "db_filer.h"
 
-/* What a proxy keeps of the object it stands for. */
+/* What a proxy keeps of the object it stands for: its class as the file named it (the
+ * names and flags a CLASSES entry gives; empty when the file gave none) and the class's
+ * fields. */
 struct OvDbProxyData {
     std::basic_string<TCHAR> className;
+    std::basic_string<TCHAR> dxfName;
+    std::basic_string<TCHAR> appName;
+    Adesk::Int32 proxyFlags = 0;
     std::vector<unsigned char> classData; // the class's fields, as a file filer wrote them
+    // The format version of the drawing file the fields were filed in (db_filer.h).
+    Adesk::UInt32 dataFormat = AcDbDwgFiler::kFormatVersion;
+    // The class number a DXF record gave, until the reader finds its CLASSES entry.
+    Adesk::Int32 dxfClassNumber = 0;
 };
 
 class OV_HOST_API AcDbProxyEntity : public AcDbEntity {
@@ -29,11 +40,16 @@ public:
     const TCHAR* originalClassName() const { return m_data.className.c_str(); }
     const std::vector<unsigned char>& originalData() const { return m_data.classData; }
     /* Binary filing (copies): the entity part, the class name and the class's data. DXF:
-     * the entity part, 100 "AcDbProxyEntity", 90 498, 91 0, 160 0 (no graphics), 161 the
-     * data's size in bits, 310 chunks of the data, 94 0, 95 0, 70 0. */
+     * the entity part, 100 "AcDbProxyEntity", 90 498, 91 the class's number in the file's
+     * CLASSES section (the DXF writer gives it), 160 0 (no graphics), 161 the data's size in
+     * bits, 310 chunks of the data, 94 0 (no object ids apart from the data), 95 the drawing
+     * format of the data, 70 0 (the binary drawing format). dxfInFields reads that form and
+     * refuses any other (graphics, ids apart, data of the DXF format), which the reader then
+     * keeps as the record it is. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
     friend struct ObjectAccess;
@@ -46,11 +62,12 @@ public:
     AcDbProxyObject();
     const TCHAR* originalClassName() const { return m_data.className.c_str(); }
     const std::vector<unsigned char>& originalData() const { return m_data.classData; }
-    /* As for AcDbProxyEntity; in DXF 100 "AcDbProxyObject", 90 499, 91 0, 93 the size in
-     * bits, 310 chunks, 94 0, 95 0, 70 0. */
+    /* As for AcDbProxyEntity; in DXF 100 "AcDbProxyObject", 90 499, 91 the class number,
+     * 93 the size in bits, 310 chunks, 94 0, 95 the data's format, 70 0. */
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
     friend struct ObjectAccess;

@@ -7,10 +7,10 @@ dxf_writers.py --compare <original> <saved> ...: reads each pair with ezdxf and 
 differences (entities per layout and block with their layer, linetype, texts, vertices and
 grid; the names of layers, linetypes and blocks; the current layer; pointers of the saved
 file to no object of it; DIMSTYLE handles outside group 105; faults ezdxf's reader reports
-loading the saved file, and audit errors of it), as dxf_judge.py tells. The original is read with its "\\U+XXXX" escapes decoded (by
-ezdxf's recovering reader when the strict one refuses it). A pair after --compare-drawing is
-a file saved through the host's drawing file, which keeps an entity's linetype but not its
-spelling (BYLAYER written or not, any case)."""
+loading the saved file, and audit errors of it), as dxf_judge.py tells. The original is read
+with its "\\U+XXXX" escapes decoded (by ezdxf's recovering reader when the strict one refuses
+it). A pair after --compare-drawing is a file saved through the host's drawing file, judged
+the same way."""
 import io
 import os
 import re
@@ -267,12 +267,10 @@ def plain(text):
     return ESCAPE.sub(lambda match: chr(int(match.group(1), 16)), text or "")
 
 
-def described(entity, drawing=False):
+def described(entity):
     attribs = entity.dxf
     words = [entity.dxftype(), "layer=" + plain(attribs.layer)]
     linetype = plain(attribs.linetype) if attribs.hasattr("linetype") else ""
-    if drawing:  # the drawing file keeps linetypes, not their spelling
-        linetype = "" if linetype.upper() == "BYLAYER" else linetype.upper()
     if linetype:
         words.append("linetype=" + linetype)
     if attribs.hasattr("text"):
@@ -285,13 +283,13 @@ def described(entity, drawing=False):
     return " ".join(words)
 
 
-def kinds(doc, drawing):
+def kinds(doc):
     found = {}
     places = [(layout.name, layout) for layout in doc.layouts]
     places += [(plain(block.name), block) for block in doc.blocks if not block.is_any_layout]
     for place, entities in places:
         for entity in entities:
-            key = f"{place}: {described(entity, drawing)}"
+            key = f"{place}: {described(entity)}"
             found[key] = found.get(key, 0) + 1
     return found
 
@@ -341,12 +339,12 @@ def dimstyle_handles(saved):
             if tags[at].code == 0 and tags[at].value == "DIMSTYLE" and tags[at + 1].code != 105]
 
 
-def compare(original, saved, drawing):
+def compare(original, saved, _drawing):
     problems = dangling(saved) + dimstyle_handles(saved)
     before = read_original(original)
     after, faults = dxf_judge.strict_read(saved)
     problems += faults
-    wanted, found = kinds(before, drawing), kinds(after, drawing)
+    wanted, found = kinds(before), kinds(after)
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):
             problems.append(f"{key}: {found.get(key, 0)} saved, {wanted.get(key, 0)} read")

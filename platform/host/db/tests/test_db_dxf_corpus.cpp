@@ -116,6 +116,33 @@ TEST_F(DxfCorpus, EachTypeKeptAsItIsIsReportedOnce) {
     }
 }
 
+/* Each DXF test file, saved as DXF straight away and again after a trip through this host's
+ * drawing file, gives the same records with the same groups both times (every group the read
+ * kept survives the drawing file), each entity record with a handle (the file's own where it
+ * gave one), and ezdxf reads both strictly with a clean audit. */
+TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
+    const char* source = std::getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string folder = std::string(source) + "/platform/host/db/tests/files/";
+    std::vector<std::string> names = {"R12.dxf", "R2000.dxf", "R2018.dxf", "R2018-binary.dxf"};
+    for (const char* file :
+         {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf", "uncommon.dxf"}) {
+        writeText(file, fileText(folder + file));
+        names.push_back(file);
+    }
+    std::string pairs;
+    for (const std::string& name : names) {
+        const SavedBack straight = openAndSave(name);
+        const SavedBack throughDrawing = openAndSave(name, true);
+        ASSERT_EQ(straight.error, "") << name;
+        ASSERT_EQ(throughDrawing.error, "") << name;
+        pairs += " " + name + " " + straight.saved + " " + throughDrawing.saved;
+    }
+    int exitCode = -1;
+    const std::string differences = runTestScript("compare_saves.py", pairs.c_str(), exitCode);
+    EXPECT_EQ(exitCode, 0) << differences;
+}
+
 /* Replaces every occurrence of from by to. */
 std::string everywhere(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

@@ -2,6 +2,7 @@
  * DXF reopens equal, ezdxf reads the DXF written here (and audits it), and damaged files are
  * refused with a message, leaving the database as it was. */
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "db_filer.h"
 #include "db_line.h"
 #include "db_proxy.h"
+#include "db_text.h"
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 #include "os_process.h"
@@ -207,15 +209,15 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
         ASSERT_EQ(format.write(db, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
         if (format.write == kFormats[0].write) {
-            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string("\x02\0\0\0", 4));
+            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string("\x03\0\0\0", 4));
         }
         auto* reopened = new AcDbDatabase(false);
         ASSERT_EQ(format.read(reopened, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
         EXPECT_STREQ(ovdb_lastFileError(), _T(""));
         expectSameDrawing(reopened);
-        // The dash pattern, which a binary file keeps in its header (format version 2 still,
-        // its linetype records as before), so that earlier readers open it too.
+        // The dash pattern, which a binary file keeps in its header (its linetype records as
+        // before).
         AcDbLinetypeTable* linetypes = nullptr;
         ASSERT_EQ(reopened->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
         AcDbLinetypeTableRecord* dashed = nullptr;
@@ -244,6 +246,30 @@ TEST_F(DrawingFiles, AFileOfTheFirstFormatVersionOpensEqual) {
     ASSERT_EQ(reopened.readDwgFile(ov::os::fromDisk(file).c_str()), Acad::eOk)
         << ov::os::toDisk(ovdb_lastFileError());
     expectSameDrawing(&reopened);
+}
+
+/* A line and a text saved in format version 2, before texts kept their style name in the
+ * file: both open as they were saved, the text with the standard style. */
+TEST_F(DrawingFiles, AFileOfTheSecondFormatVersionOpensWithItsLineAndText) {
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string file = std::string(source) + "/platform/host/db/tests/files/drawing_v2.dwg";
+    ASSERT_EQ(fileText(file).substr(8, 4), std::string("\x02\0\0\0", 4));
+    AcDbDatabase reopened(false);
+    ASSERT_EQ(reopened.readDwgFile(ov::os::fromDisk(file).c_str()), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    AcDbObjectId lineId, textId;
+    ASSERT_EQ(reopened.getAcDbObjectId(lineId, false, AcDbHandle(_T("2A"))), Acad::eOk);
+    ASSERT_EQ(reopened.getAcDbObjectId(textId, false, AcDbHandle(_T("2B"))), Acad::eOk);
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(line->endPoint(), AcGePoint3d(4, 3, 0));
+    line->close();
+    AcDbText* text = nullptr;
+    ASSERT_EQ(acdbOpenObject(text, textId, AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(text->textStringConst(), _T("label"));
+    EXPECT_EQ(text->height(), 2.5);
+    text->close();
 }
 
 TEST_F(DrawingFiles, EzdxfFindsTheSameDrawingAndWhatItRewritesReadsBackEqual) {
@@ -512,6 +538,92 @@ TEST_F(DrawingFiles, EntitiesOnManyLayersReopenOnTheirOwnLayers) {
     ASSERT_EQ(reopened.readDwgFile(_T("layers.dwg")), Acad::eOk)
         << ov::os::toDisk(ovdb_lastFileError());
     expectSameObjects(&reopened, lines);
+}
+
+/* The record of the proxy in the DXF text (from its record name to the next record). */
+std::string proxyRecordOf(const std::string& text) {
+    const size_t start = text.find("ACAD_PROXY_ENTITY\n");
+    return start == std::string::npos ? ""
+                                      : text.substr(start, text.find("\n  0\n", start) - start);
+}
+
+/* A post saved in a drawing file and opened without its module is a proxy; saved as DXF, that
+ * proxy reads back as a post once the module is there, and as the same proxy while it is not.
+ * A proxy record of another form (graphics, data of another format, a class the file does not
+ * list, a size its data does not have) is kept as the record it is and written back unchanged. */
+TEST_F(DrawingFiles, AProxyThroughDxfComesBackWithItsClassAndOtherFormsAreKeptAsTheyAre) {
+    ASSERT_EQ(db->saveAs(_T("post.dwg")), Acad::eOk);
+    const AcDbHandle postHandle = post.handle();
+    delete db; // the module's objects go before the module
+    db = new AcDbDatabase;
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+    ASSERT_TRUE(acrxUnloadModule(_T("ovtestdb.dbx")));
+    std::string proxyText;
+    {
+        AcDbDatabase proxied(false), again(false);
+        ASSERT_EQ(proxied.readDwgFile(_T("post.dwg")), Acad::eOk);
+        ASSERT_EQ(proxied.dxfOut(_T("post_proxy.dxf")), Acad::eOk);
+        proxyText = fileText("post_proxy.dxf");
+        // Without the module the DXF file gives the same proxy, which writes the same record.
+        ASSERT_EQ(again.dxfIn(_T("post_proxy.dxf")), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        AcDbObjectId id;
+        ASSERT_EQ(again.getAcDbObjectId(id, false, postHandle), Acad::eOk);
+        AcDbProxyEntity* proxy = nullptr;
+        ASSERT_EQ(acdbOpenObject(proxy, id, AcDb::kForRead), Acad::eOk);
+        EXPECT_STREQ(proxy->originalClassName(), _T("OvTestPost"));
+        proxy->close();
+        ASSERT_EQ(again.dxfOut(_T("post_proxy_again.dxf")), Acad::eOk);
+        EXPECT_EQ(proxyRecordOf(fileText("post_proxy_again.dxf")), proxyRecordOf(proxyText));
+    }
+    ASSERT_TRUE(acrxLoadModule(_T("ovtestdb.dbx"), false));
+    AcDbDatabase original(false);
+    ASSERT_EQ(original.readDwgFile(_T("post.dwg")), Acad::eOk);
+    AcDbObjectIdArray posts;
+    AcDbObjectId originalPost;
+    ASSERT_EQ(original.getAcDbObjectId(originalPost, false, postHandle), Acad::eOk);
+    posts.append(originalPost);
+    const std::string record = proxyRecordOf(proxyText);
+    ASSERT_NE(record, "");
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+    } forms[] = {
+        {"as written", "", ""},
+        {"graphics", "160\n0\n", "160\n1\n310\n00\n"},
+        {"data of the DXF format", " 70\n0", " 70\n1"},
+        {"data of another format", " 95\n3\n", " 95\n31\n"},
+        {"a class the file does not list", " 91\n50", " 91\n59"},
+        {"a size the data does not have", "161\n", "161\n8"},
+        {"an object id apart", " 94\n0\n", "330\n1\n 94\n0\n"},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        std::string changed = record;
+        if (form.from[0] != 0) {
+            const size_t at = changed.find(form.from);
+            ASSERT_NE(at, std::string::npos);
+            changed.replace(at, std::strlen(form.from), form.to);
+        }
+        std::string text = proxyText;
+        text.replace(text.find(record), record.size(), changed);
+        writeText("post_form.dxf", text);
+        AcDbDatabase read(false);
+        ASSERT_EQ(read.dxfIn(_T("post_form.dxf")), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        AcDbObjectId id;
+        ASSERT_EQ(read.getAcDbObjectId(id, false, postHandle), Acad::eOk);
+        if (form.from[0] == 0) {
+            expectSameObjects(&read, posts); // a post, filed as the original
+            continue;
+        }
+        EXPECT_TRUE(id.objectClass()->isDerivedFrom(AcDbProxyEntity::desc()));
+        ASSERT_EQ(read.dxfOut(_T("post_form_saved.dxf")), Acad::eOk);
+        EXPECT_NE(fileText("post_form_saved.dxf")
+                      .find(changed.substr(changed.find("100\nAcDbProxyEntity"))),
+                  std::string::npos);
+    }
 }
 
 TEST_F(DrawingFiles, ObjectsOfUnregisteredClassesBecomeProxiesAndComeBackWithTheirClass) {

@@ -9,21 +9,9 @@
 #include "db_test_angles.h"
 #include "db_test_util.h"
 #include "db_xref.h"
+#include "dxf_test_util.h"
 
 namespace {
-
-/* Adds a layer to a database (closed). */
-AcDbObjectId addLayer(AcDbDatabase* database, const TCHAR* name) {
-    AcDbLayerTable* table = nullptr;
-    EXPECT_EQ(database->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* layer = new AcDbLayerTableRecord;
-    layer->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, layer), Acad::eOk);
-    layer->close();
-    table->close();
-    return id;
-}
 
 /* Appends an entity to a database's model space and closes it. */
 AcDbObjectId append(AcDbDatabase* database, AcDbEntity* entity) {
@@ -55,17 +43,32 @@ AcDbBlockTableRecord* peekBlock(AcDbObjectId id) {
     return block;
 }
 
-/* xr_part.dwg holds a line on layer PIPES from (0,0) to (10,0); xr_mid.dwg attaches it as
- * "part" at (0,20). */
+/* The value of the group of the code in the entity's DXF record (-1 when it has none). */
+long long dxfGroupValue(const AcDbEntity* entity, int code) {
+    AcDbDxfFiler filer(AcDb::kFileFiler, entity->database());
+    if (entity->dxfOutFields(&filer) != Acad::eOk)
+        return -1;
+    for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext) {
+        if (item->restype == code)
+            return acutGroupCodeType(code) == RTLONG ? item->resval.rlong : item->resval.rint;
+    }
+    return -1;
+}
+
+/* xr_part.dwg holds a line on layer PIPES from (0,0) to (10,0), read from DXF with a
+ * lineweight (370) and a transparency (440) it keeps; xr_mid.dwg attaches it as "part" at
+ * (0,20). */
 class XrefTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        AcDbDatabase part;
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
-        line->setDatabaseDefaults(&part);
-        line->setLayer(addLayer(&part, _T("PIPES")));
-        append(&part, line);
+        AcDbDatabase part(false);
+        writeText("xr_part.dxf",
+                  "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nPIPES\n"
+                  " 70\n0\n 62\n7\n  6\nContinuous\n  0\nENDTAB\n  0\nENDSEC\n"
+                  "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nPIPES\n370\n50\n440\n33554457\n"
+                  " 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n  0\nENDSEC\n  0\nEOF\n");
+        ASSERT_EQ(part.dxfIn(_T("xr_part.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
         ASSERT_EQ(part.saveAs(_T("xr_part.dwg")), Acad::eOk);
         AcDbDatabase mid;
         ASSERT_EQ(mid.saveAs(_T("xr_mid.dwg")), Acad::eOk);
@@ -227,6 +230,9 @@ TEST_F(XrefTest, BindingClonesTheDrawingAndTellsTheCloneHook) {
         ASSERT_EQ(acdbOpenObject(line, heard.clone, AcDb::kForRead), Acad::eOk);
         EXPECT_EQ(line->database(), &host);
         EXPECT_TRUE(line->endPoint().isEqualTo(AcGePoint3d(10, 0, 0)));
+        // The groups the drawing's DXF read kept come with the clone.
+        EXPECT_EQ(dxfGroupValue(line, AcDb::kDxfLineWeight), 50);
+        EXPECT_EQ(dxfGroupValue(line, 440), 33554457);
         const AcDbObjectId layerId = line->layerId();
         line->close();
         AcDbLayerTableRecord* layer = nullptr;

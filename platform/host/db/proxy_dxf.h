@@ -1,0 +1,37 @@
+/* proxy_dxf.h - proxies in DXF: the groups of the ACAD_PROXY_ENTITY and ACAD_PROXY_OBJECT
+ * records this host writes, and a proxy read from DXF turned back into an object of its class
+ * when the class is registered, as a binary drawing file's open does. */
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "db_dxffiler.h"
+#include "db_proxy.h"
+#include "module_classes.h"
+
+namespace ovdb {
+
+/* The groups after a proxy's shared part, as db_proxy.h lists them; its class number (91) is
+ * written as 0, which the DXF writer replaces by the number of the class's CLASSES entry.
+ * Answers the filer's status. */
+Acad::ErrorStatus dxfOutProxyData(const OvDbProxyData& data, bool entity, AcDbDxfFiler* filer);
+/* Reads those groups into data (changed only on success: the data, its format and the class
+ * number, the class itself being the reader's to find). A record in another form (proxy
+ * graphics, object ids apart from the data, data of another format or of the DXF format, a
+ * size the data does not have) is refused with eBadDxfSequence and a message. */
+Acad::ErrorStatus dxfInProxyData(OvDbProxyData& data, bool entity, AcDbDxfFiler* filer);
+
+/* The proxy class of a record name: AcDbProxyEntity for ACAD_PROXY_ENTITY, AcDbProxyObject
+ * for ACAD_PROXY_OBJECT, else null (entmake and other callers never make proxies). */
+AcRxClass* dxfProxyClass(std::string_view recordName);
+
+/* For an object the DXF reader has just read (open for write, in the database): when it is a
+ * proxy, it takes the class of its number among the file's CLASSES entries (classes, in their
+ * order) and, when that class is registered, an object of it read from the proxy's data takes
+ * the proxy's place under the same id (object then points to it, open for write; a class that
+ * refuses the data leaves the proxy). False when a proxy's number names no entry of its
+ * kind; true, nothing done, for other objects. */
+bool takeDxfProxy(AcDbObject*& object, const std::vector<ClassEntry>& classes);
+
+} // namespace ovdb

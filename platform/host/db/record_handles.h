@@ -1,0 +1,21 @@
+/* record_handles.h - the handles a DXF file gave the records that are no objects of the
+ * drawing here: the VERTEX and ATTRIB records an entity owns and the SEQEND that ends them.
+ * The entity records keep them (a vertex or attribute its own, the owner its SEQEND's) with
+ * their kept DXF groups, as a group 5 that their DXF records do not write among their groups
+ * and drawing files and copies keep; the DXF writer gives them back where no other record of
+ * the file has them. */
+#pragma once
+
+#include "db_entity.h"
+
+namespace ovdb {
+
+/* Keeps the handle (nothing for the null handle) with the record, replacing one it kept. */
+void keepRecordHandle(AcDbEntity* record, AcDbHandle handle);
+/* The same with the owner of vertex or attribute records, for their SEQEND: the owner is
+ * opened for write, and left as it was when it cannot be. */
+void keepSequenceEndHandle(AcDbObjectId owner, AcDbHandle handle);
+/* The handle kept with the record, or the null handle. */
+AcDbHandle keptRecordHandle(const AcDbEntity* record);
+
+} // namespace ovdb
