@@ -8,8 +8,6 @@
 
 namespace ov::os {
 
-namespace {
-
 tstring withoutMnemonic(const tstring& text) {
     tstring out;
     for (TCHAR c : text)
@@ -17,6 +15,8 @@ tstring withoutMnemonic(const tstring& text) {
             out += c;
     return out;
 }
+
+namespace {
 
 /* The shown controls of a window: those of its shown inner windows (property pages) first,
  * then its own, each in the order they were made. */

@@ -52,22 +52,13 @@ bool wholeNumber(const tstring& text, long* n) {
     return *end == 0;
 }
 
-/* A label as read, without the '&' that marks its mnemonic. */
-tstring withoutMnemonic(const tstring& label) {
-    tstring shown;
-    for (TCHAR ch : label)
-        if (ch != _T('&'))
-            shown += ch;
-    return shown;
-}
-
 /* The tile of the key, else the first tile (not a cluster) whose label reads the name
  * (without regard to case), or null. */
 Tile* namedTile(const Dialog& d, const tstring& name) {
     if (Tile* byKey = d.find(name))
         return byKey;
     for (Tile* t : d.tiles)
-        if (!t->isCluster() && isWord(withoutMnemonic(t->text(_T("label"))), name.c_str()))
+        if (!t->isCluster() && isWord(ov::os::withoutMnemonic(t->text(_T("label"))), name.c_str()))
             return t;
     return nullptr;
 }

@@ -50,6 +50,10 @@ struct TranscriptEntry {
  * the end of input gives the default. */
 OV_OS_API tstring ask(const Question& question);
 
+/* A label as the user reads it: without the '&' that marks its mnemonic. Answers name
+ * buttons and tiles by such labels. */
+OV_OS_API tstring withoutMnemonic(const tstring& label);
+
 /* Records something shown to the user that asks nothing (a program opened for the user, a
  * note): a transcript entry with an empty answer given by default. Uses no scripted answer. */
 OV_OS_API void recordEvent(const tstring& kind, const tstring& caption, const tstring& text);
