@@ -234,8 +234,11 @@ Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
         (last - first + 1.0) * (double)segments.size() > kMaxCrossingTests)
         return Acad::eInvalidInput;
     std::vector<double> crossings;
-    for (double k = first; k <= last; ++k) {
-        const double y = base + k * spacing;
+    // Counted apart from the lines' numbers: far from the origin a number plus one is the
+    // same number, and a loop over the numbers would not end.
+    const size_t lines = last >= first ? size_t(last - first) + 1 : 0;
+    for (size_t line = 0; line < lines; ++line) {
+        const double y = base + (first + double(line)) * spacing;
         crossings.clear();
         // A segment counts where y lies in [lower end, upper end): a vertex on the line is
         // counted once, a horizontal segment never.
