@@ -372,20 +372,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
         // writer gives it: record_handles.h).
         if (group.code == AcDb::kDxfLinetypeName || group.code == AcDb::kDxfHandle)
             continue;
-        switch (acutGroupCodeType(group.code)) {
-        case RTSTR:
-            filer->writeItem(group.code, group.text.c_str());
-            break;
-        case RTENAME:
-            filer->writeItem(group.code, group.id);
-            break;
-        case RTLONG:
-            filer->writeItem(group.code, (Adesk::Int32)group.number);
-            break;
-        default:
-            filer->writeItem(group.code, (Adesk::Int16)group.number);
-            break;
-        }
+        ovdb::dxfOutKeptGroup(filer, group);
     }
     return filer->filerStatus();
 }
@@ -448,25 +435,9 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         case ovdb::kDxfVisualStyleId:
         case ovdb::kDxfPlotStyleId:
         case ovdb::kDxfColorName:
-        case ovdb::kDxfTransparency: {
-            ovdb::KeptDxfGroup group{item.restype, 0, AcDbObjectId(), {}};
-            switch (acutGroupCodeType(item.restype)) {
-            case RTSTR:
-                group.text = item.resval.rstring;
-                break;
-            case RTENAME:
-                group.id = ovdb::idFromName(item.resval.rlname);
-                break;
-            case RTLONG:
-                group.number = item.resval.rlong;
-                break;
-            default:
-                group.number = item.resval.rint;
-                break;
-            }
-            kept.push_back(group);
+        case ovdb::kDxfTransparency:
+            kept.push_back(ovdb::keptGroupOf(item));
             break;
-        }
         default:
             filer->pushBackItem();
             keepDxfGroups(std::move(kept));
