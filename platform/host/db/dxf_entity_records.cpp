@@ -96,7 +96,7 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
             }
             // A group the class does not read is read over: the record is read again
             // without it, into a fresh object. An entity keeps it (written back in its entity
-            // part); the record's own handle is its object's.
+            // part).
             const size_t unplaced = m_unplacedGroup + 1;
             if (readOver.size() + keptOver.size() == kMaxGroupsReadOver ||
                 m_unplacedGroup == kNoGroup || !canReadOver(m_record[unplaced].code))
@@ -104,7 +104,7 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
             if (whole.empty())
                 whole = m_record;
             const int code = m_record[unplaced].code;
-            if (entity && code != AcDb::kDxfHandle && ovdb::isKeptGroupCode(code))
+            if (entity && ovdb::isKeptUnreadCode(code))
                 keptOver.push_back(ovdb::keptGroupOf(*m_unplacedItem));
             else
                 readOver.push_back(code);

@@ -390,6 +390,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     AcDbObjectId byLayer;
     if (findRecord(home, false, kByLayer, byLayer) == Acad::eOk)
         m_linetype = byLayer;
+    const std::vector<ovdb::KeptDxfGroup>& had = keptDxfGroups();
     std::vector<ovdb::KeptDxfGroup> kept;
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
@@ -439,6 +440,14 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             kept.push_back(ovdb::keptGroupOf(item));
             break;
         default:
+            // With markers, the entity part runs to the next one: there a new value of a
+            // group the entity keeps without reading it (as entmod gives its record back)
+            // replaces the kept one. A group of a code it does not keep is no group of its.
+            if (!filer->markersOptional() && ovdb::isKeptUnreadCode(item.restype) &&
+                ovdb::hasKeptCode(had, item.restype)) {
+                kept.push_back(ovdb::keptGroupOf(item));
+                break;
+            }
             filer->pushBackItem();
             keepDxfGroups(std::move(kept));
             return filer->filerStatus();

@@ -29,7 +29,25 @@ bool isKeptEntityCode(int code) {
     }
 }
 
-bool isKeptGroupCode(int code) {
+bool isKeptUnreadCode(int code) {
+    const int kComment = 999, kDimensionStyleHandle = 105, kPaperSpaceFlag = 67;
+    switch (code) {
+    case AcDb::kDxfHandle:
+    case AcDb::kDxfLinetypeName:
+    case AcDb::kDxfLayerName:
+    case AcDb::kDxfLinetypeScale:
+    case AcDb::kDxfVisibility:
+    case AcDb::kDxfColor:
+    case kPaperSpaceFlag:
+    case AcDb::kDxfSubclass:
+    case AcDb::kDxfControlString:
+    case kDimensionStyleHandle:
+    case AcDb::kDxfSoftPointerId:
+    case AcDb::kDxfColorRGB:
+        return false;
+    default:
+        break;
+    }
     switch (acutGroupCodeType(code)) {
     case RTSTR:
     case RTENAME:
@@ -37,11 +55,18 @@ bool isKeptGroupCode(int code) {
     case RTSHORT:
     case RTLONG:
     case RTINT64:
-        return code > 0 && code < AcDb::kDxfRegAppName && code != AcDb::kDxfSubclass &&
-               code != AcDb::kDxfControlString && code != AcDb::kDxfSoftPointerId;
+        return code > 0 && code < kComment;
     default:
         return false;
     }
+}
+
+bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code) {
+    for (const KeptDxfGroup& group : groups) {
+        if (group.code == code)
+            return true;
+    }
+    return false;
 }
 
 KeptDxfGroup keptGroupOf(const resbuf& item) {
@@ -126,7 +151,7 @@ Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>
         KeptDxfGroup group{0, 0, AcDbObjectId(), {}};
         if (filer->readInt16(&group.code) != Acad::eOk)
             return filer->filerStatus();
-        if (!isKeptGroupCode(group.code)) {
+        if (!isKeptEntityCode(group.code) && !isKeptUnreadCode(group.code)) {
             filer->setFilerStatus(Acad::eDwgCorrupt);
             return filer->filerStatus();
         }

@@ -16,10 +16,15 @@ namespace ovdb {
  * mode (284), material (347), visual style (348), lineweight (370), plot style type (380),
  * plot style (390), colour name (430), transparency (440). */
 bool isKeptEntityCode(int code);
-/* True for the codes of the groups an entity can keep: every code below extended data whose
- * value is a text, an integer, a real or an object, other than the record's structure (0, 100,
- * 102) and its owner (330). */
-bool isKeptGroupCode(int code);
+/* True for the codes of the groups an entity keeps when no reader of its classes takes them:
+ * every code below the comment (999) whose value is a text, an integer, a real or an object,
+ * other than the record's structure (0, 100, 102), its handle and owner (5, 105, 330) and the
+ * groups the shared entity part reads (6, 8, 48, 60, 62, 67, 420): kept, these would be read
+ * again as the entity's own. */
+bool isKeptUnreadCode(int code);
+
+/* True when one of the groups has the code. */
+bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code);
 
 /* The group an item of a kept code gives (its value as its code's type has it). */
 KeptDxfGroup keptGroupOf(const resbuf& item);
