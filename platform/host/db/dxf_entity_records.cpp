@@ -9,6 +9,7 @@
 #include "drawing_files.h"
 #include "dxf_reader.h"
 #include "dxf_record_order.h"
+#include "entity_kept_groups.h"
 #include "proxy_dxf.h"
 #include "record_handles.h"
 #include "rx_define.h"
@@ -80,26 +81,33 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
         if (status != Acad::eOk)
             return status;
         ovdb::ObjectSlot* slot = ovdb::slotOf(id);
-        std::vector<DxfGroup> whole; // the record as read, once a group is read over
-        std::vector<int> readOver;
+        std::vector<DxfGroup> whole;              // the record as read, once a group is read over
+        std::vector<int> readOver;                // the codes of the groups read over and not kept
+        std::vector<ovdb::KeptDxfGroup> keptOver; // the entity's groups read over
         for (;;) {
             if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status) &&
                 ovdb::takeDxfProxy(object, m_classList)) {
                 ovdb::clearFileError();
+                keepReadOver(object, std::move(keptOver));
                 object->close();
                 for (int code : readOver)
                     m_readOver.emplace(m_recordName, code);
                 return advance();
             }
             // A group the class does not read is read over: the record is read again
-            // without it, into a fresh object.
+            // without it, into a fresh object. An entity keeps it (written back in its entity
+            // part).
             const size_t unplaced = m_unplacedGroup + 1;
-            if (readOver.size() == kMaxGroupsReadOver || m_unplacedGroup == kNoGroup ||
-                !canReadOver(m_record[unplaced].code))
+            if (readOver.size() + keptOver.size() == kMaxGroupsReadOver ||
+                m_unplacedGroup == kNoGroup || !canReadOver(m_record[unplaced].code))
                 break;
             if (whole.empty())
                 whole = m_record;
-            readOver.push_back(m_record[unplaced].code);
+            const int code = m_record[unplaced].code;
+            if (entity && ovdb::isKeptUnreadCode(code))
+                keptOver.push_back(ovdb::keptGroupOf(*m_unplacedItem));
+            else
+                readOver.push_back(code);
             m_record.erase(m_record.begin() + (std::ptrdiff_t)unplaced);
             ObjectAccess::slot(object) = nullptr;
             delete object;
@@ -126,6 +134,15 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
     object->close();
     m_proxyTypes.emplace(m_recordName);
     return advance();
+}
+
+void DxfReader::keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups) {
+    if (groups.empty())
+        return;
+    std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(object);
+    kept.insert(kept.end(), std::make_move_iterator(groups.begin()),
+                std::make_move_iterator(groups.end()));
+    ObjectAccess::keepDxfGroups(object, std::move(kept));
 }
 
 bool DxfReader::canReadOver(int code) {

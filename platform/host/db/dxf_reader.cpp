@@ -322,6 +322,7 @@ Acad::ErrorStatus DxfReader::add(AcDbObject* object, AcDbHandle handle, AcDbObje
 bool DxfReader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGroup* end,
                         Acad::ErrorStatus& status) {
     m_unplacedGroup = kNoGroup;
+    m_unplacedItem = nullptr;
     const resbuf* list = nullptr;
     status = items(begin, end, &list);
     if (status != Acad::eOk)
@@ -335,8 +336,10 @@ bool DxfReader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGrou
     const bool read = object->dxfIn(&filer) == Acad::eOk;
     const resbuf* unplaced = filer.unplacedItem();
     if (unplaced != nullptr && unplaced >= m_items.data() &&
-        unplaced < m_items.data() + m_items.size())
+        unplaced < m_items.data() + m_items.size()) {
         m_unplacedGroup = m_itemGroups[(size_t)(unplaced - m_items.data())];
+        m_unplacedItem = unplaced;
+    }
     if (!read) {
         status = error(begin != end ? begin->line : line(), filer.filerStatus(), _T("%s"),
                        filer.errorMessage());

@@ -241,6 +241,8 @@ private:
     /* True when a group of the code that no reader of the record's class took may be read
      * over (the record read without it) rather than keep the record as it is. */
     static bool canReadOver(int code);
+    /* Adds the groups read over to the entity's kept groups. */
+    static void keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups);
     /* The class of a record name for an entity or an object record, or null when this host
      * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
@@ -322,7 +324,7 @@ private:
     std::unordered_map<const AcRxClass*, unsigned> m_classKinds; // kindsOf
     std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
     std::set<std::string> m_proxyTypes;
-    // The group codes read over, with the types of the records they were in.
+    // The group codes read over and not kept, with the types of the records they were in.
     std::set<std::pair<std::string, int>> m_readOver;
     // The groups a record may have read over; a record with more is kept as it is.
     static const size_t kMaxGroupsReadOver = 16;
@@ -330,6 +332,8 @@ private:
     // or kNoGroup.
     size_t m_unplacedGroup = kNoGroup;
     static const size_t kNoGroup = SIZE_MAX;
+    // The item of that group (valid until the next items), or null.
+    const resbuf* m_unplacedItem = nullptr;
     // The group of each item of items (counted from its first group).
     std::vector<size_t> m_itemGroups;
     std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout

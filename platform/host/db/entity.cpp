@@ -372,20 +372,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
         // writer gives it: record_handles.h).
         if (group.code == AcDb::kDxfLinetypeName || group.code == AcDb::kDxfHandle)
             continue;
-        switch (acutGroupCodeType(group.code)) {
-        case RTSTR:
-            filer->writeItem(group.code, group.text.c_str());
-            break;
-        case RTENAME:
-            filer->writeItem(group.code, group.id);
-            break;
-        case RTLONG:
-            filer->writeItem(group.code, (Adesk::Int32)group.number);
-            break;
-        default:
-            filer->writeItem(group.code, (Adesk::Int16)group.number);
-            break;
-        }
+        ovdb::dxfOutKeptGroup(filer, group);
     }
     return filer->filerStatus();
 }
@@ -403,6 +390,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     AcDbObjectId byLayer;
     if (findRecord(home, false, kByLayer, byLayer) == Acad::eOk)
         m_linetype = byLayer;
+    const std::vector<ovdb::KeptDxfGroup>& had = keptDxfGroups();
     std::vector<ovdb::KeptDxfGroup> kept;
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
@@ -448,26 +436,18 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         case ovdb::kDxfVisualStyleId:
         case ovdb::kDxfPlotStyleId:
         case ovdb::kDxfColorName:
-        case ovdb::kDxfTransparency: {
-            ovdb::KeptDxfGroup group{item.restype, 0, AcDbObjectId(), {}};
-            switch (acutGroupCodeType(item.restype)) {
-            case RTSTR:
-                group.text = item.resval.rstring;
-                break;
-            case RTENAME:
-                group.id = ovdb::idFromName(item.resval.rlname);
-                break;
-            case RTLONG:
-                group.number = item.resval.rlong;
-                break;
-            default:
-                group.number = item.resval.rint;
+        case ovdb::kDxfTransparency:
+            kept.push_back(ovdb::keptGroupOf(item));
+            break;
+        default:
+            // With markers, the entity part runs to the next one: there a new value of a
+            // group the entity keeps without reading it (as entmod gives its record back)
+            // replaces the kept one. A group of a code it does not keep is no group of its.
+            if (!filer->markersOptional() && ovdb::isKeptUnreadCode(item.restype) &&
+                ovdb::hasKeptCode(had, item.restype)) {
+                kept.push_back(ovdb::keptGroupOf(item));
                 break;
             }
-            kept.push_back(group);
-            break;
-        }
-        default:
             filer->pushBackItem();
             keepDxfGroups(std::move(kept));
             return filer->filerStatus();

@@ -1,10 +1,12 @@
-/* entity_kept_groups.cpp - the kept groups of the shared entity part in the binary drawing
- * file. */
+/* entity_kept_groups.cpp - the kept groups of an entity: their items in DXF and their filing in
+ * the binary drawing file. */
 #include "entity_kept_groups.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "db_dxffiler.h"
+#include "db_internal.h"
 #include "drawing_files.h"
 
 namespace ovdb {
@@ -27,6 +29,88 @@ bool isKeptEntityCode(int code) {
     }
 }
 
+bool isKeptUnreadCode(int code) {
+    const int kComment = 999, kDimensionStyleHandle = 105, kPaperSpaceFlag = 67;
+    switch (code) {
+    case AcDb::kDxfHandle:
+    case AcDb::kDxfLinetypeName:
+    case AcDb::kDxfLayerName:
+    case AcDb::kDxfLinetypeScale:
+    case AcDb::kDxfVisibility:
+    case AcDb::kDxfColor:
+    case kPaperSpaceFlag:
+    case AcDb::kDxfSubclass:
+    case AcDb::kDxfControlString:
+    case kDimensionStyleHandle:
+    case AcDb::kDxfSoftPointerId:
+    case AcDb::kDxfColorRGB:
+        return false;
+    default:
+        break;
+    }
+    switch (acutGroupCodeType(code)) {
+    case RTSTR:
+    case RTENAME:
+    case RTREAL:
+    case RTSHORT:
+    case RTLONG:
+    case RTINT64:
+        return code > 0 && code < kComment;
+    default:
+        return false;
+    }
+}
+
+bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code) {
+    for (const KeptDxfGroup& group : groups) {
+        if (group.code == code)
+            return true;
+    }
+    return false;
+}
+
+KeptDxfGroup keptGroupOf(const resbuf& item) {
+    KeptDxfGroup group{item.restype, 0, AcDbObjectId(), {}};
+    switch (acutGroupCodeType(item.restype)) {
+    case RTSTR:
+        group.text = item.resval.rstring;
+        break;
+    case RTENAME:
+        group.id = idFromName(item.resval.rlname);
+        break;
+    case RTREAL:
+        group.real = item.resval.rreal;
+        break;
+    case RTLONG:
+        group.number = item.resval.rlong;
+        break;
+    case RTINT64:
+        group.number = item.resval.mnInt64;
+        break;
+    default:
+        group.number = item.resval.rint;
+        break;
+    }
+    return group;
+}
+
+Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group) {
+    switch (acutGroupCodeType(group.code)) {
+    case RTSTR:
+        return filer->writeItem(group.code, group.text.c_str());
+    case RTENAME:
+        return filer->writeItem(group.code, group.id);
+    case RTREAL:
+        return filer->writeItem(group.code, group.real);
+    case RTLONG:
+        return filer->writeItem(group.code, (Adesk::Int32)group.number);
+    case RTINT64:
+        return filer->writeItem(group.code, group.number);
+    default:
+        return filer->writeItem(group.code, (Adesk::Int16)group.number);
+    }
+}
+
 Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups) {
     filer->writeUInt32((Adesk::UInt32)groups.size());
     for (const KeptDxfGroup& group : groups) {
@@ -38,8 +122,14 @@ Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDx
         case RTENAME:
             filer->writeSoftPointerId(group.id);
             break;
+        case RTREAL:
+            filer->writeDouble(group.real);
+            break;
         case RTLONG:
             filer->writeInt32((Adesk::Int32)group.number);
+            break;
+        case RTINT64:
+            filer->writeInt64(group.number);
             break;
         default:
             filer->writeInt16((Adesk::Int16)group.number);
@@ -61,7 +151,7 @@ Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>
         KeptDxfGroup group{0, 0, AcDbObjectId(), {}};
         if (filer->readInt16(&group.code) != Acad::eOk)
             return filer->filerStatus();
-        if (!isKeptEntityCode(group.code)) {
+        if (!isKeptEntityCode(group.code) && !isKeptUnreadCode(group.code)) {
             filer->setFilerStatus(Acad::eDwgCorrupt);
             return filer->filerStatus();
         }
@@ -77,12 +167,19 @@ Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>
         case RTENAME:
             filer->readSoftPointerId(&group.id);
             break;
+        case RTREAL:
+            if (filer->readDouble(&group.real) == Acad::eOk && !std::isfinite(group.real))
+                filer->setFilerStatus(Acad::eDwgCorrupt);
+            break;
         case RTLONG: {
             Adesk::Int32 number = 0;
             filer->readInt32(&number);
             group.number = number;
             break;
         }
+        case RTINT64:
+            filer->readInt64(&group.number);
+            break;
         default: {
             Adesk::Int16 number = 0;
             filer->readInt16(&number);

@@ -1,6 +1,7 @@
-/* entity_kept_groups.h - the DXF groups of the shared entity part that entities keep as a file
- * gave them without using them (db_object.h): which groups they are, and their filing in the
- * binary drawing file, where they follow the entity part. */
+/* entity_kept_groups.h - the DXF groups that entities keep as a file gave them without using
+ * them (db_object.h): those of the shared entity part that the host does not model, and those
+ * no reader of the entity's class reads; which groups they are, their items in DXF, and their
+ * filing in the binary drawing file, where they follow the entity part. */
 #pragma once
 
 #include <vector>
@@ -15,14 +16,28 @@ namespace ovdb {
  * mode (284), material (347), visual style (348), lineweight (370), plot style type (380),
  * plot style (390), colour name (430), transparency (440). */
 bool isKeptEntityCode(int code);
+/* True for the codes of the groups an entity keeps when no reader of its classes takes them:
+ * every code below the comment (999) whose value is a text, an integer, a real or an object,
+ * other than the record's structure (0, 100, 102), its handle and owner (5, 105, 330) and the
+ * groups the shared entity part reads (6, 8, 48, 60, 62, 67, 420): kept, these would be read
+ * again as the entity's own. */
+bool isKeptUnreadCode(int code);
+
+/* True when one of the groups has the code. */
+bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code);
+
+/* The group an item of a kept code gives (its value as its code's type has it). */
+KeptDxfGroup keptGroupOf(const resbuf& item);
+/* Writes the group as the item of its code. Answers the filer's status. */
+Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group);
 
 /* Writes the groups: their count, then each one's code and its value as its code's type
- * has it (a text, an object as a soft pointer, a 32-bit or a 16-bit number). Answers the
- * filer's status. */
+ * has it (a text, an object as a soft pointer, a real, a 64-, 32- or 16-bit number). Answers
+ * the filer's status. */
 Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups);
 /* Reads groups that dwgOutKeptGroups wrote into groups (replaced on success only). A count
- * the data cannot hold, a code not kept or a number out of its type's range makes the
- * record corrupt (eDwgCorrupt). Answers the filer's status. */
+ * the data cannot hold, a code not kept or a real that is no finite number makes the record
+ * corrupt (eDwgCorrupt). Answers the filer's status. */
 Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups);
 
 } // namespace ovdb

@@ -24,12 +24,13 @@ namespace ovdb {
 struct ObjectSlot;
 
 /* A DXF group an object keeps without using it, to write it back as it was read: its code
- * and the value of its code's type. */
+ * and the value of its code's type (an integer in number, a real in real). */
 struct KeptDxfGroup {
     short code;
     Adesk::Int64 number;
     AcDbObjectId id;
     std::basic_string<TCHAR> text;
+    double real = 0.0;
 };
 } // namespace ovdb
 

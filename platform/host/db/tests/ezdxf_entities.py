@@ -5,12 +5,17 @@ model space with the attributes the tests compare (numbers rounded to 6 places).
 ezdxf_entities.py --audit <file>: the same for a whole drawing, after one line per error
 ezdxf's audit finds ("AUDIT <message>") and one per fault its reader mends or passes over
 while loading ("LOAD <message>"): the file must read strictly.
+ezdxf_entities.py --audit <file> <codes>: the same, each entity's line followed by the groups
+of those codes (a comma-separated list) that the file gives the entity, as "code=value",
+read with ezdxf's tag loader.
 ezdxf_entities.py --write <file>: writes a DXF file (AC1015) with one entity of each kind
 the host reads, as ezdxf writes them."""
 import sys
 
 import dxf_judge
 import ezdxf
+from ezdxf.lldxf.loader import load_dxf_structure
+from ezdxf.lldxf.tagger import ascii_tags_loader
 
 
 def num(value):
@@ -84,6 +89,18 @@ def describe(entity):
     return kind
 
 
+def entity_groups(path, codes):
+    """The groups of the codes that each entity record of the file has, by its handle."""
+    with open(path, encoding="utf-8", errors="replace") as stream:
+        sections = load_dxf_structure(ascii_tags_loader(stream))
+    groups = {}
+    for tags in sections.get("ENTITIES", []):
+        handle = next((tag.value for tag in tags if tag.code == 5), None)
+        groups[handle] = " ".join(
+            f"{tag.code}={tag.value.strip()}" for tag in tags if tag.code in codes)
+    return groups
+
+
 def write(path):
     document = ezdxf.new("R2000")
     space = document.modelspace()
@@ -110,8 +127,13 @@ def main():
             print(fault.replace("audit: ", "AUDIT ", 1).replace("load: ", "LOAD ", 1))
     else:
         document = ezdxf.readfile(sys.argv[1])
+    codes = {int(code) for code in sys.argv[3].split(",")} if len(sys.argv) > 3 else None
+    groups = entity_groups(sys.argv[2], codes) if codes else {}
     for entity in document.modelspace():
-        print(describe(entity))
+        line = describe(entity)
+        if codes:
+            line += " | " + groups.get(entity.dxf.handle, "")
+        print(line)
 
 
 main()

@@ -126,6 +126,7 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
         std::string file;
         const char* host;  // the entities read, as entityText gives them
         const char* ezdxf; // the entities of each saved file, as ezdxf_entities.py gives them
+        const char* codes = nullptr; // the groups ezdxf_entities.py lists with each entity
     } cases[] = {
         {"arc of release 12 with its thickness after its angles",
          oldFile("0\nARC\n8\n0\n10\n20.0\n20\n2.5\n40\n20.0\n50\n60.0\n51\n187.0\n39\n2\n"),
@@ -140,7 +141,8 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
                  kVertex + "1\n20\n2\n30\n0\n" + kVertex + "3\n20\n4\n30\n0\n" +
                  "0\nSEQEND\n8\n0\n"),
          "AcDb2dPolyline vertices=2\n",
-         "POLYLINE AcDb2dPolyline closed=False elevation=0 (1,2,0) (3,4,0) bulges=0,0\n"},
+         "POLYLINE AcDb2dPolyline closed=False elevation=0 (1,2,0) (3,4,0) bulges=0,0 | 3=A1\n",
+         "3"},
         {"rational spline with weights",
          dxfFile("0\nSPLINE\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbSpline\n70\n12\n71\n2\n"
                  "72\n6\n73\n3\n74\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n41\n1\n41\n2\n"
@@ -192,7 +194,12 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
         {"point with its z after a group no class reads",
          dxfFile("0\nPOINT\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbPoint\n10\n7\n20\n8\n"
                  "3\n2\n30\n3\n40\n2.5\n"),
-         "AcDbPoint (7,8,3)\n", "POINT (7,8,3)\n"},
+         "AcDbPoint (7,8,3)\n", "POINT (7,8,3) | 3=2 40=2.5\n", "3,40"},
+        {"line with groups no class reads: an angle, integers and a pointer",
+         dxfFile("0\nLINE\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n"
+                 "30\n0\n11\n1\n21\n1\n31\n0\n51\n30\n71\n-3\n91\n70000\n160\n9\n"
+                 "340\n21\n"),
+         "AcDbLine\n", "LINE | 51=30 71=-3 91=70000 160=9 340=21\n", "51,71,91,160,340"},
         {"ellipse crossing its major axis, ellipse ending at 0",
          dxfFile("0\nELLIPSE\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbEllipse\n10\n0\n20\n0\n"
                  "30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n6.28310450355\n42\n1.56313293638\n"
@@ -216,7 +223,9 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
         ASSERT_EQ(drawing.dxfOut(_T("form-drawing.dxf")), Acad::eOk);
         for (const char* saved : {"--audit form-saved.dxf", "--audit form-drawing.dxf"}) {
             int exitCode = -1;
-            const std::string output = runTestScript("ezdxf_entities.py", saved, exitCode);
+            const std::string arguments = c.codes ? saved + std::string(" ") + c.codes : saved;
+            const std::string output =
+                runTestScript("ezdxf_entities.py", arguments.c_str(), exitCode);
             EXPECT_EQ(exitCode, 0) << saved;
             EXPECT_EQ(output, c.ezdxf) << saved;
         }

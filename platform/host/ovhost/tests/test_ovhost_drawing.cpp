@@ -241,9 +241,10 @@ TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
     EXPECT_EQ(status, 0) << found;
 }
 
-/* The groups a DXF file gave that the host keeps without using them (a lineweight and a
- * transparency), and a text's style name, are still there after the drawing was saved as a
- * drawing file and opened again: entget shows them, and the DXF saved then writes them. */
+/* The groups a DXF file gave that the host keeps without using them (a lineweight, a
+ * transparency and a group no class reads), and a text's style name, are still there after
+ * the drawing was saved as a drawing file, opened again and the line moved by entmod: entget
+ * shows them, and the DXF saved then writes them. */
 TEST(OvhostDrawing, GroupsKeptFromDxfSurviveTheDrawingFile) {
     const std::string folder = freshFolder("kept_groups");
     const std::string base = folder + "/kept";
@@ -251,28 +252,39 @@ TEST(OvhostDrawing, GroupsKeptFromDxfSurviveTheDrawingFile) {
         << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n  0\nENDSEC\n"
            "  0\nSECTION\n  2\nENTITIES\n"
            "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n370\n50\n440\n33554457\n"
-           "100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n4\n 21\n3\n 31\n0\n"
+           "100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n4\n 21\n3\n 31\n0\n  3\nN1\n"
            "  0\nTEXT\n  5\n2B\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n1\n 20\n1\n 30\n0\n"
            " 40\n2.5\n  1\nlabel\n  7\nNarrow\n100\nAcDbText\n"
            "  0\nENDSEC\n  0\nEOF\n";
-    const std::string groups = show("line", "(vl-prin1-to-string (list (assoc 370 (entget "
-                                            "(handent \"2A\"))) (assoc 440 (entget (handent "
-                                            "\"2A\"))) (assoc 7 (entget (handent \"2B\")))))");
+    const std::string line = "(entget (handent \"2A\"))";
+    const std::string groups =
+        show("line", "(vl-prin1-to-string (list (assoc 370 " + line + ") (assoc 440 " + line +
+                         ") (assoc 3 " + line + ") (assoc 7 (entget (handent \"2B\")))))");
+    const std::string move =
+        "(entmod (subst '(10 1.0 1.0 0.0) (assoc 10 " + line + ") " + line + "))\n";
     int status = -1;
     const std::string log =
         runScript(folder, "kept",
                   "OPEN " + base + ".dxf\n" + groups + "SAVEAS Dwg " + base + ".dwg\nOPEN " + base +
-                      ".dwg\n" + groups + "SAVEAS DXf " + base + "-again.dxf\n",
+                      ".dwg\n" + move + groups + "SAVEAS DXf " + base + "-again.dxf\n",
                   &status);
     ASSERT_EQ(status, 0) << log;
-    const std::string line = "\nline=((370 . 50) (440 . 33554457) (7 . \"Narrow\"))\n";
-    const size_t first = log.find(line);
+    const std::string shown =
+        "\nline=((370 . 50) (440 . 33554457) (3 . \"N1\") (7 . \"Narrow\"))\n";
+    const size_t first = log.find(shown);
     ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_NE(log.find(line, first + 1), std::string::npos) << log;
-    // ezdxf reads the same values from the DXF file saved after the drawing file.
-    const std::string read =
-        ovtest::outputOf("/usr/bin/python3 -c \"import ezdxf; d = ezdxf.readfile('" + base +
-                         "-again.dxf'); l = d.entitydb['2A']; t = d.entitydb['2B']; "
-                         "print(l.dxf.lineweight, l.dxf.transparency, t.dxf.style)\"");
-    EXPECT_EQ(read, "50 33554457 Narrow\n");
+    EXPECT_NE(log.find(shown, first + 1), std::string::npos) << log;
+    // ezdxf reads the same values, and the line moved, from the DXF file saved after the
+    // drawing file; the group no class reads is the line's.
+    const std::string read = ovtest::outputOf(
+        "/usr/bin/python3 -c \"import ezdxf; from ezdxf.lldxf.tagger import ascii_tags_loader; "
+        "d = ezdxf.readfile('" +
+        base +
+        "-again.dxf'); l = d.entitydb['2A']; t = d.entitydb['2B']; "
+        "print(l.dxf.lineweight, l.dxf.transparency, tuple(l.dxf.start), t.dxf.style); "
+        "tags = list(ascii_tags_loader(open('" +
+        base +
+        "-again.dxf'))); at = tags.index((5, '2A')); "
+        "print([t.value for t in tags[at:] if t.code in (0, 3)][:2])\"");
+    EXPECT_EQ(read, "50 33554457 (1.0, 1.0, 0.0) Narrow\n['N1', 'TEXT']\n");
 }
