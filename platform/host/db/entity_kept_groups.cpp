@@ -99,6 +99,12 @@ Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group
     case RTSTR:
         return filer->writeItem(group.code, group.text.c_str());
     case RTENAME:
+        // A pointer to an object of another drawing (a copy left it behind) or to an erased
+        // one is not written: what is saved points at nothing the drawing does not hold.
+        if (!group.id.isNull() &&
+            (group.id.isErased() ||
+             (filer->database() != nullptr && group.id.database() != filer->database())))
+            return filer->filerStatus();
         return filer->writeItem(group.code, group.id);
     case RTREAL:
         return filer->writeItem(group.code, group.real);

@@ -28,7 +28,8 @@ bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code);
 
 /* The group an item of a kept code gives (its value as its code's type has it). */
 KeptDxfGroup keptGroupOf(const resbuf& item);
-/* Writes the group as the item of its code. Answers the filer's status. */
+/* Writes the group as the item of its code; a pointer to an erased object or to one of
+ * another drawing than the filer's is left out. Answers the filer's status. */
 Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group);
 
 /* Writes the groups: their count, then each one's code and its value as its code's type
