@@ -246,6 +246,47 @@ TEST_F(XrefTest, BindingClonesTheDrawingAndTellsTheCloneHook) {
     ovdb_setCloneHook(nullptr);
 }
 
+/* A pointer group a line keeps from DXF (340 here, a group its class does not read) names a
+ * dictionary: bound elsewhere the clone's pointer is none, and once the dictionary is erased
+ * the line's record leaves the pointer out rather than name an object the drawing no longer
+ * holds. */
+TEST_F(XrefTest, AKeptPointerToWhatIsGoneIsNotWritten) {
+    const int kPointer = 340;
+    writeText("xr_pointer.dxf",
+              "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\nA1\n100\nAcDbEntity\n  8\n0\n"
+              "100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n340\nD0\n"
+              "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n330\n0\n"
+              "100\nAcDbDictionary\n  3\nNOTES\n350\nD0\n  0\nDICTIONARY\n  5\nD0\n330\nC\n"
+              "100\nAcDbDictionary\n  0\nENDSEC\n  0\nEOF\n");
+    AcDbDatabase part(false);
+    ASSERT_EQ(part.dxfIn(_T("xr_pointer.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+    const AcDbObjectId lineId = peekBlock(part.modelSpaceId())->entityIds()[0];
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForRead), Acad::eOk);
+    EXPECT_NE(dxfGroupValue(line, kPointer), -1);
+    line->close();
+    ASSERT_EQ(part.saveAs(_T("xr_pointer.dwg")), Acad::eOk);
+
+    AcDbObjectId id =
+        attachPlaced(db, _T("xr_pointer.dwg"), _T("pointer"), AcGePoint3d(0, 0, 0), 0.0);
+    ASSERT_EQ(bindOneXref(db, id, false), Acad::eOk);
+    AcDbLine* bound = nullptr;
+    ASSERT_EQ(acdbOpenObject(bound, peekBlock(id)->entityIds()[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(dxfGroupValue(bound, kPointer), 0); // none
+    bound->close();
+
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(part.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+    AcDbObject* notes = nullptr;
+    ASSERT_EQ(named->getAt(_T("NOTES"), notes, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(notes->erase(), Acad::eOk);
+    notes->close();
+    named->close();
+    ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(dxfGroupValue(line, kPointer), -1);
+    line->close();
+}
+
 TEST_F(XrefTest, BindingADrawingAttachesWhatItAttached) {
     AcDbObjectId midId =
         attachPlaced(db, _T("xr_mid.dwg"), _T("mid"), AcGePoint3d(50, 0, 0), kPi / 2);
