@@ -22,7 +22,8 @@ AcRxObject* makeSpline() {
 const int kMaxDegree = 11;
 const int kSpanPoints = 16;
 const Adesk::Int16 kRationalFlag = 4;
-const int kDxfWeight = 41; // a control point's weight, in their order
+const int kDxfWeight = 41;              // a control point's weight, in their order
+const Adesk::UInt32 kWeightsFormat = 3; // the first drawing-file format with the weights
 
 AcGePoint3d combine(const AcGePoint3d& a, double wa, const AcGePoint3d& b, double wb) {
     return AcGePoint3d(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb);
@@ -466,7 +467,10 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->filerStatus() != Acad::eOk || !readPoints(filer, controls) ||
         !readPoints(filer, fits))
         return filer->filerStatus();
-    if (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, sizeof(double)))
+    // Files before weights were filed hold splines without them.
+    count = 0;
+    if (filer->formatVersion() >= kWeightsFormat &&
+        (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, sizeof(double))))
         return filer->filerStatus();
     std::vector<double> weights(count, 0.0);
     for (double& weight : weights)

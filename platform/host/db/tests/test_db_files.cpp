@@ -11,6 +11,7 @@
 #include "db_filer.h"
 #include "db_line.h"
 #include "db_proxy.h"
+#include "db_spline.h"
 #include "db_text.h"
 #include "db_test_util.h"
 #include "dxf_test_util.h"
@@ -270,6 +271,30 @@ TEST_F(DrawingFiles, AFileOfTheSecondFormatVersionOpensWithItsLineAndText) {
     EXPECT_STREQ(text->textStringConst(), _T("label"));
     EXPECT_EQ(text->height(), 2.5);
     text->close();
+}
+
+/* A spline saved in format version 2, before splines filed their weights: it opens with its
+ * control points, and the line after it too. */
+TEST_F(DrawingFiles, ASplineOfTheSecondFormatVersionOpens) {
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string file = std::string(source) + "/platform/host/db/tests/files/spline_v2.dwg";
+    ASSERT_EQ(fileText(file).substr(8, 4), std::string("\x02\0\0\0", 4));
+    AcDbDatabase reopened(false);
+    ASSERT_EQ(reopened.readDwgFile(ov::os::fromDisk(file).c_str()), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    AcDbObjectId splineId, lineId;
+    ASSERT_EQ(reopened.getAcDbObjectId(splineId, false, AcDbHandle(_T("A1"))), Acad::eOk);
+    ASSERT_EQ(reopened.getAcDbObjectId(lineId, false, AcDbHandle(_T("A2"))), Acad::eOk);
+    AcDbSpline* spline = nullptr;
+    ASSERT_EQ(acdbOpenObject(spline, splineId, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(spline->degree(), 2);
+    EXPECT_EQ(spline->numControlPoints(), 3);
+    spline->close();
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(line->endPoint(), AcGePoint3d(5, 5, 0));
+    line->close();
 }
 
 TEST_F(DrawingFiles, EzdxfFindsTheSameDrawingAndWhatItRewritesReadsBackEqual) {
