@@ -22,6 +22,8 @@ AcRxObject* makeSpline() {
 const int kMaxDegree = 11;
 const int kSpanPoints = 16;
 const Adesk::Int16 kRationalFlag = 4;
+// The flags kept as read: closed 1, periodic 2, planar 8, linear 16.
+const Adesk::Int16 kKeptFlags = 1 | 2 | 8 | 16;
 const int kDxfWeight = 41;              // a control point's weight, in their order
 const Adesk::UInt32 kWeightsFormat = 3; // the first drawing-file format with the weights
 
@@ -445,6 +447,7 @@ Acad::ErrorStatus AcDbSpline::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeUInt32((Adesk::UInt32)m_weights.size());
     for (double weight : m_weights)
         filer->writeDouble(weight);
+    filer->writeInt16(m_flags);
     return filer->filerStatus();
 }
 
@@ -475,6 +478,9 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
     std::vector<double> weights(count, 0.0);
     for (double& weight : weights)
         filer->readDouble(&weight);
+    Adesk::Int16 flags = 0;
+    if (filer->formatVersion() >= kWeightsFormat)
+        filer->readInt16(&flags);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     const bool empty = knots.empty() && controls.empty() && fits.empty() && weights.empty();
@@ -489,6 +495,7 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
         m_weights.clear();
     }
     m_fitTolerance = tolerance;
+    m_flags = Adesk::Int16(flags & kKeptFlags);
     return Acad::eOk;
 }
 
@@ -497,7 +504,8 @@ Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* filer) const {
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbSpline"));
-    filer->writeItem(AcDb::kDxfInt16, m_weights.empty() ? (Adesk::Int16)0 : kRationalFlag);
+    filer->writeItem(AcDb::kDxfInt16,
+                     Adesk::Int16(m_flags | (m_weights.empty() ? 0 : kRationalFlag)));
     filer->writeItem(AcDb::kDxfInt16 + 1, (Adesk::Int16)m_degree);
     filer->writeItem(AcDb::kDxfInt16 + 2, (Adesk::Int16)m_knots.size());
     filer->writeItem(AcDb::kDxfInt16 + 3, (Adesk::Int16)m_controls.size());
@@ -588,6 +596,7 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
         return filer->filerStatus();
     }
     m_fitTolerance = tolerance;
+    m_flags = Adesk::Int16(flags & kKeptFlags);
     return Acad::eOk;
 }
 

@@ -74,5 +74,8 @@ private:
     std::vector<AcGePoint3d> m_controls;
     std::vector<AcGePoint3d> m_fits;
     std::vector<double> m_weights; // one per control point, or none (non-rational)
+    // The DXF flags as read (closed, periodic, planar, linear), the rational one apart: the
+    // weights tell it.
+    Adesk::Int16 m_flags = 0;
     double m_fitTolerance = 0.0;
 };

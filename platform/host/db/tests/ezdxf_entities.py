@@ -84,7 +84,7 @@ def describe(entity):
     if kind == "SPLINE":
         return (f"SPLINE degree={d.degree} knots={len(entity.knots)} "
                 f"controls={len(entity.control_points)} fits={len(entity.fit_points)} "
-                f"end={vec(entity.control_points[-1])}"
+                f"end={vec(entity.control_points[-1])} flags={d.flags}"
                 + (f" weights={','.join(num(w) for w in entity.weights)}" if len(entity.weights) else ""))
     return kind
 

@@ -148,18 +148,18 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
                  "72\n6\n73\n3\n74\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n41\n1\n41\n2\n"
                  "41\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n"),
          "AcDbSpline middle=(1,0.666666666667,0)\n",
-         "SPLINE degree=2 knots=6 controls=3 fits=0 end=(2,0,0) weights=1,2,1\n"},
+         "SPLINE degree=2 knots=6 controls=3 fits=0 end=(2,0,0) flags=12 weights=1,2,1\n"},
         {"rational spline without weights",
          oldFile("0\nSPLINE\n8\n0\n70\n4\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n"
                  "40\n1\n40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n"),
          "AcDbSpline middle=(1,0.5,0)\n",
-         "SPLINE degree=2 knots=6 controls=3 fits=0 end=(2,0,0) weights=1,1,1\n"},
+         "SPLINE degree=2 knots=6 controls=3 fits=0 end=(2,0,0) flags=4 weights=1,1,1\n"},
         {"rational spline with a zero weight, kept as it is",
          oldFile("0\nSPLINE\n8\n0\n70\n4\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n"
                  "40\n1\n40\n1\n41\n1\n41\n0\n41\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n"
                  "30\n0\n10\n2\n20\n0\n30\n0\n"),
          "AcDbProxyEntity\n",
-         "SPLINE degree=2 knots=6 controls=3 fits=0 end=(2,0,0) weights=1,0,1\n"},
+         "SPLINE degree=2 knots=6 controls=3 fits=0 end=(2,0,0) flags=4 weights=1,0,1\n"},
         {"insert with a zero z scale",
          oldFile("0\nINSERT\n8\n0\n2\nB\n10\n5\n20\n6\n30\n0\n41\n1\n42\n1\n43\n0\n"),
          "AcDbBlockReference scale=(1,1,0)\n", "INSERT B (5,6,0) rot=0 scale=(1,1,0)\n"},

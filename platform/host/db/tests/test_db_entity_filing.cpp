@@ -333,7 +333,7 @@ const char* const kSamplesByEzdxf =
     "bulges=0.5,0,0\n"
     "POLYLINE AcDb3dPolyline closed=False elevation=0 (0,0,0) (1,2,3) (4,5,6) (7,7,7) "
     "bulges=0,0,0,0\n"
-    "SPLINE degree=3 knots=10 controls=6 fits=4 end=(8,0,0)\n";
+    "SPLINE degree=3 knots=10 controls=6 fits=4 end=(8,0,0) flags=0\n";
 
 template <class Polyline>
 void writeVertices(std::ofstream& file, const Polyline* polyline, AcDbDatabase* db) {
