@@ -236,29 +236,34 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
     }
 }
 
+namespace {
+
+/* Opens the stored drawing file of the test files into reopened, checking the format version
+ * its header names. */
+void openStoredDrawing(const char* name, char version, AcDbDatabase& reopened) {
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string file = std::string(source) + "/platform/host/db/tests/files/" + name;
+    ASSERT_EQ(fileText(file).substr(8, 4), std::string(1, version) + std::string(3, '\0'));
+    ASSERT_EQ(reopened.readDwgFile(ov::os::fromDisk(file).c_str()), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+}
+
+} // namespace
+
 /* The same drawing as saved in format version 1 (items as the filer writes them, before the
  * compact encoding): stored drawings of that version keep opening. */
 TEST_F(DrawingFiles, AFileOfTheFirstFormatVersionOpensEqual) {
-    const char* source = getenv("OV_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string file = std::string(source) + "/platform/host/db/tests/files/drawing_v1.dwg";
-    ASSERT_EQ(fileText(file).substr(8, 4), std::string("\x01\0\0\0", 4));
     AcDbDatabase reopened(false);
-    ASSERT_EQ(reopened.readDwgFile(ov::os::fromDisk(file).c_str()), Acad::eOk)
-        << ov::os::toDisk(ovdb_lastFileError());
+    ASSERT_NO_FATAL_FAILURE(openStoredDrawing("drawing_v1.dwg", 1, reopened));
     expectSameDrawing(&reopened);
 }
 
 /* A line and a text saved in format version 2, before texts kept their style name in the
  * file: both open as they were saved, the text with the standard style. */
 TEST_F(DrawingFiles, AFileOfTheSecondFormatVersionOpensWithItsLineAndText) {
-    const char* source = getenv("OV_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string file = std::string(source) + "/platform/host/db/tests/files/drawing_v2.dwg";
-    ASSERT_EQ(fileText(file).substr(8, 4), std::string("\x02\0\0\0", 4));
     AcDbDatabase reopened(false);
-    ASSERT_EQ(reopened.readDwgFile(ov::os::fromDisk(file).c_str()), Acad::eOk)
-        << ov::os::toDisk(ovdb_lastFileError());
+    ASSERT_NO_FATAL_FAILURE(openStoredDrawing("drawing_v2.dwg", 2, reopened));
     AcDbObjectId lineId, textId;
     ASSERT_EQ(reopened.getAcDbObjectId(lineId, false, AcDbHandle(_T("2A"))), Acad::eOk);
     ASSERT_EQ(reopened.getAcDbObjectId(textId, false, AcDbHandle(_T("2B"))), Acad::eOk);
@@ -276,13 +281,8 @@ TEST_F(DrawingFiles, AFileOfTheSecondFormatVersionOpensWithItsLineAndText) {
 /* A spline saved in format version 2, before splines filed their weights: it opens with its
  * control points, and the line after it too. */
 TEST_F(DrawingFiles, ASplineOfTheSecondFormatVersionOpens) {
-    const char* source = getenv("OV_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string file = std::string(source) + "/platform/host/db/tests/files/spline_v2.dwg";
-    ASSERT_EQ(fileText(file).substr(8, 4), std::string("\x02\0\0\0", 4));
     AcDbDatabase reopened(false);
-    ASSERT_EQ(reopened.readDwgFile(ov::os::fromDisk(file).c_str()), Acad::eOk)
-        << ov::os::toDisk(ovdb_lastFileError());
+    ASSERT_NO_FATAL_FAILURE(openStoredDrawing("spline_v2.dwg", 2, reopened));
     AcDbObjectId splineId, lineId;
     ASSERT_EQ(reopened.getAcDbObjectId(splineId, false, AcDbHandle(_T("A1"))), Acad::eOk);
     ASSERT_EQ(reopened.getAcDbObjectId(lineId, false, AcDbHandle(_T("A2"))), Acad::eOk);
