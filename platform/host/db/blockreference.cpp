@@ -57,10 +57,16 @@ bool isZeroScale(const AcGeScale3d& scale) {
            !std::isfinite(scale.sy) || !std::isfinite(scale.sz);
 }
 
-/* True for a scale a file may give: finite, x and y not zero; z may be zero (some writers
- * give a flat block a zero z scale). */
+/* The scale a reference is drawn with: its own, with a z scale of 1 where it is 0 (some
+ * writers give a flat block a zero z scale; a flat block is the same either way, and the
+ * geometry takes no transform that cannot be undone). */
+AcGeScale3d drawnScale(const AcGeScale3d& scale) {
+    return AcGeScale3d(scale.sx, scale.sy, scale.sz == 0.0 ? 1.0 : scale.sz);
+}
+
+/* True for a scale a file may give: finite, x and y not zero; z may be zero. */
 bool isFiledScale(const AcGeScale3d& scale) {
-    return !isZeroScale(AcGeScale3d(scale.sx, scale.sy, scale.sz == 0.0 ? 1.0 : scale.sz));
+    return !isZeroScale(drawnScale(scale));
 }
 
 /* Calls use(entity) for each entity the block shows (an external reference's: those of its
@@ -213,9 +219,7 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& tran
 
 AcGeMatrix3d AcDbBlockReference::placedTransform() const {
     assertReadEnabled();
-    // Drawn with a z scale of 1 where it is 0: a flat block is the same either way, and the
-    // geometry takes no transform that cannot be undone.
-    return placing(AcGeScale3d(m_scale.sx, m_scale.sy, m_scale.sz == 0.0 ? 1.0 : m_scale.sz));
+    return placing(drawnScale(m_scale));
 }
 
 std::vector<AcGeMatrix3d> AcDbBlockReference::placements() const {
@@ -480,7 +484,6 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
 }
 
 Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
-    // The grid of one column and one row, without spacing, that some writers give.
     // The grid of one column and one row that some writers give: its spacing means nothing
     // for one cell.
     return dxfInReference(filer, _T("AcDbBlockReference"), [](const resbuf& item) {

@@ -45,6 +45,9 @@ void nameFromId(AcDbObjectId id, std::intptr_t name[2]);
 /* Makes a new (or read) object a member of the database under the slot; it is open for
  * write afterwards. */
 void attach(ObjectSlot* slot, AcDbObject* object);
+/* Puts the new object in the place of the object (a member of a database), which is deleted;
+ * the new one is open for write afterwards, under the same id. */
+void replaceObject(AcDbObject* object, AcDbObject* replacement);
 
 /* Tells the symbol tables that a record's name, a table's list of records or the object
  * under a record's id changed: their name indices are rebuilt at their next look-up. */

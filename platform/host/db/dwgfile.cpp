@@ -391,11 +391,8 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
                 filed.begin() + (std::ptrdiff_t)objectFiler.tell(), filed.end());
             OvDbProxyData known;
             auto named = classes.find(classText);
-            if (named != classes.end()) {
-                known.dxfName = named->second.dxfName;
-                known.appName = named->second.appName;
-                known.proxyFlags = named->second.proxyFlags;
-            }
+            if (named != classes.end())
+                ovdb::nameProxyClass(known, named->second);
             known.className = classText;
             known.dataFormat = formatVersion;
             object = ovdb::makeProxy(known, fields, (flags & kEntity) != 0, fresh);

@@ -80,7 +80,6 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
         status = add(object, handle, id);
         if (status != Acad::eOk)
             return status;
-        ovdb::ObjectSlot* slot = ovdb::slotOf(id);
         std::vector<DxfGroup> whole;              // the record as read, once a group is read over
         std::vector<int> readOver;                // the codes of the groups read over and not kept
         std::vector<ovdb::KeptDxfGroup> keptOver; // the entity's groups read over
@@ -109,19 +108,17 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
             else
                 readOver.push_back(code);
             m_record.erase(m_record.begin() + (std::ptrdiff_t)unplaced);
-            ObjectAccess::slot(object) = nullptr;
-            delete object;
-            object = AcDbObject::cast(objectClass->create());
-            ovdb::attach(slot, object);
+            AcDbObject* fresh = AcDbObject::cast(objectClass->create());
+            ovdb::replaceObject(object, fresh);
+            object = fresh;
         }
         // Kept whole, with the groups read over.
         if (!whole.empty())
             m_record = std::move(whole);
         // Refused: the object gives way to a proxy under the same id.
-        ObjectAccess::slot(object) = nullptr;
-        delete object;
-        object = proxyOfRecord(entity, shared);
-        ovdb::attach(slot, object);
+        AcDbObject* proxy = proxyOfRecord(entity, shared);
+        ovdb::replaceObject(object, proxy);
+        object = proxy;
     } else {
         object = proxyOfRecord(entity, shared);
         status = add(object, handle, id);

@@ -85,6 +85,13 @@ resbuf* ModuleClasses::chain(bool* failed) const {
     return head.rbnext;
 }
 
+void nameProxyClass(OvDbProxyData& data, const ClassEntry& entry) {
+    data.className = entry.className;
+    data.dxfName = entry.dxfName;
+    data.appName = entry.appName;
+    data.proxyFlags = entry.proxyFlags;
+}
+
 bool readClassChain(const resbuf* chain, std::map<tstring, ClassEntry>& classes) {
     const int codes[] = {kDxfDxfName, kDxfClassName, kDxfAppName, kDxfProxyFlags};
     while (chain != nullptr) {

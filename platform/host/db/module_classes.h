@@ -47,6 +47,10 @@ private:
     const AcRxClass* m_lastPassed = nullptr; // of the last object passed over
 };
 
+/* Gives the proxy's data the names of the class the entry gives (name, DXF name, application
+ * and proxy flags). */
+void nameProxyClass(OvDbProxyData& data, const ClassEntry& entry);
+
 /* The classes of a $CLASSES chain by name. False for a chain of another form. */
 bool readClassChain(const resbuf* chain, std::map<tstring, ClassEntry>& classes);
 

@@ -446,6 +446,13 @@ void ovdb::attach(ObjectSlot* slot, AcDbObject* object) {
     ObjectAccess::addedToDatabase(object, slot->database);
 }
 
+void ovdb::replaceObject(AcDbObject* object, AcDbObject* replacement) {
+    ObjectSlot* slot = ObjectAccess::slot(object);
+    ObjectAccess::slot(object) = nullptr;
+    delete object;
+    attach(slot, replacement);
+}
+
 Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
                                      bool openErased) {
     object = nullptr;

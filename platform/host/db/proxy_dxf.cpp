@@ -182,13 +182,9 @@ bool takeDxfProxy(AcDbObject*& object, const std::vector<ClassEntry>& classes) {
     if (index >= classes.size() || classes[index].entity != entity ||
         classes[index].className.empty())
         return false;
-    const ClassEntry& entry = classes[index];
-    data->className = entry.className;
-    data->dxfName = entry.dxfName;
-    data->appName = entry.appName;
-    data->proxyFlags = entry.proxyFlags;
+    nameProxyClass(*data, classes[index]);
     data->dxfClassNumber = 0;
-    if (AcRxClass::cast(acrxClassDictionary()->at(entry.className.c_str())) == nullptr)
+    if (AcRxClass::cast(acrxClassDictionary()->at(data->className.c_str())) == nullptr)
         return true;
     // The class is here: its object is read from the bytes a drawing file would keep.
     std::vector<unsigned char> bytes;
@@ -202,10 +198,7 @@ bool takeDxfProxy(AcDbObject*& object, const std::vector<ClassEntry>& classes) {
         delete restored;
         return true;
     }
-    ObjectSlot* slot = slotOf(object->objectId());
-    ObjectAccess::slot(object) = nullptr;
-    delete object;
-    attach(slot, restored);
+    replaceObject(object, restored);
     object = restored;
     return true;
 }
