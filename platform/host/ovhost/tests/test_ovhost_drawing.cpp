@@ -289,6 +289,57 @@ TEST(OvhostDrawing, GroupsKeptFromDxfSurviveTheDrawingFile) {
     EXPECT_EQ(read, "50 33554457 (1.0, 1.0, 0.0) Narrow\n['N1', 'TEXT']\n");
 }
 
+/* A block reference a file gave a zero z scale (a flat block) moves, copies, rotates, scales
+ * and mirrors as any other, and keeps its zero z scale through the drawing file and the DXF
+ * saved after it: ezdxf finds the block's line where the edit put it. The mirrored reference
+ * (its normal turned over, its position in the coordinates of that normal's plane) opens
+ * again where it was and moves on. */
+TEST(OvhostDrawing, AReferenceWithAZeroZScaleIsEditedAndKeepsIt) {
+    const std::string folder = freshFolder("flat_reference");
+    // A line from 0,0 to 2,0 in the block, placed at 5,5.
+    std::ofstream(folder + "/flat.dxf")
+        << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nFLAT\n 70\n0\n"
+           " 10\n0\n 20\n0\n 30\n0\n  3\nFLAT\n"
+           "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n2\n 21\n0\n 31\n0\n"
+           "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nINSERT\n  8\n0\n  2\nFLAT\n 10\n5\n 20\n5\n 30\n0\n 43\n0\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+    struct Case {
+        const char* name;
+        const char* source; // the file edited: flat, or one saved by a case before
+        const char* edit;
+        const char* placed; // by placed_lines.py
+    };
+    const Case cases[] = {
+        {"move", "flat", "MOVE !s  0,0 3,4", "z=0.0 (8.0, 9.0, 0.0)-(10.0, 9.0, 0.0)\n"},
+        {"copy", "flat", "COPY !s  0,0 3,4",
+         "z=0.0 (5.0, 5.0, 0.0)-(7.0, 5.0, 0.0)\nz=0.0 (8.0, 9.0, 0.0)-(10.0, 9.0, 0.0)\n"},
+        {"rotate", "flat", "ROTATE !s  5,5 90", "z=0.0 (5.0, 5.0, 0.0)-(5.0, 7.0, 0.0)\n"},
+        {"scale", "flat", "SCALE !s  0,0 2", "z=0.0 (10.0, 10.0, 0.0)-(14.0, 10.0, 0.0)\n"},
+        {"mirror", "flat", "MIRROR !s  0,0 0,1 Y", "z=0.0 (-5.0, 5.0, 0.0)-(-7.0, 5.0, 0.0)\n"},
+        {"moved", "mirror", "MOVE !s  0,0 0,2", "z=0.0 (-5.0, 7.0, 0.0)-(-7.0, 7.0, 0.0)\n"},
+    };
+    std::string script;
+    for (const Case& c : cases) {
+        const std::string saved = folder + "/" + c.name;
+        script += "OPEN " + folder + "/" + c.source + ".dxf\n(setq s (ssget \"X\"))\n" + c.edit +
+                  "\nSAVEAS Dwg " + saved + ".dwg\nOPEN " + saved + ".dwg\nSAVEAS DXf " + saved +
+                  ".dxf\n";
+    }
+    int status = -1;
+    const std::string log = runScript(folder, "edits", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(log.find("could not be changed"), std::string::npos) << log;
+    for (const Case& c : cases) {
+        int checked = -1;
+        EXPECT_EQ(python("placed_lines.py", folder + "/" + c.name + ".dxf", &checked), c.placed)
+            << c.name;
+        EXPECT_EQ(checked, 0) << c.name;
+    }
+}
+
 /* Whatever entget answers, entmod takes back unchanged: 64-bit integer groups a file gave
  * (one that fits Lisp's integers, one beyond the reals' exact integers, the smallest one) and
  * binary extended data. The DXF saved after holds the same values, byte for byte. */
