@@ -288,3 +288,122 @@ TEST(OvhostDrawing, GroupsKeptFromDxfSurviveTheDrawingFile) {
         "print([t.value for t in tags[at:] if t.code in (0, 3)][:2])\"");
     EXPECT_EQ(read, "50 33554457 (1.0, 1.0, 0.0) Narrow\n['N1', 'TEXT']\n");
 }
+
+/* A block reference a file gave a zero z scale (a flat block) moves, copies, rotates, scales
+ * and mirrors as any other, and keeps its zero z scale through the drawing file and the DXF
+ * saved after it: ezdxf finds the block's line where the edit put it. The mirrored reference
+ * (its normal turned over, its position in the coordinates of that normal's plane) opens
+ * again where it was and moves on. */
+TEST(OvhostDrawing, AReferenceWithAZeroZScaleIsEditedAndKeepsIt) {
+    const std::string folder = freshFolder("flat_reference");
+    // A line from 0,0 to 2,0 in the block, placed at 5,5.
+    std::ofstream(folder + "/flat.dxf")
+        << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nFLAT\n 70\n0\n"
+           " 10\n0\n 20\n0\n 30\n0\n  3\nFLAT\n"
+           "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n2\n 21\n0\n 31\n0\n"
+           "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nINSERT\n  8\n0\n  2\nFLAT\n 10\n5\n 20\n5\n 30\n0\n 43\n0\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+    struct Case {
+        const char* name;
+        const char* source; // the file edited: flat, or one saved by a case before
+        const char* edit;
+        const char* placed; // by placed_lines.py
+    };
+    const Case cases[] = {
+        {"move", "flat", "MOVE !s  0,0 3,4", "z=0.0 (8.0, 9.0, 0.0)-(10.0, 9.0, 0.0)\n"},
+        {"copy", "flat", "COPY !s  0,0 3,4",
+         "z=0.0 (5.0, 5.0, 0.0)-(7.0, 5.0, 0.0)\nz=0.0 (8.0, 9.0, 0.0)-(10.0, 9.0, 0.0)\n"},
+        {"rotate", "flat", "ROTATE !s  5,5 90", "z=0.0 (5.0, 5.0, 0.0)-(5.0, 7.0, 0.0)\n"},
+        {"scale", "flat", "SCALE !s  0,0 2", "z=0.0 (10.0, 10.0, 0.0)-(14.0, 10.0, 0.0)\n"},
+        {"mirror", "flat", "MIRROR !s  0,0 0,1 Y", "z=0.0 (-5.0, 5.0, 0.0)-(-7.0, 5.0, 0.0)\n"},
+        {"moved", "mirror", "MOVE !s  0,0 0,2", "z=0.0 (-5.0, 7.0, 0.0)-(-7.0, 7.0, 0.0)\n"},
+    };
+    std::string script;
+    for (const Case& c : cases) {
+        const std::string saved = folder + "/" + c.name;
+        script += "OPEN " + folder + "/" + c.source + ".dxf\n(setq s (ssget \"X\"))\n" + c.edit +
+                  "\nSAVEAS Dwg " + saved + ".dwg\nOPEN " + saved + ".dwg\nSAVEAS DXf " + saved +
+                  ".dxf\n";
+    }
+    int status = -1;
+    const std::string log = runScript(folder, "edits", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(log.find("could not be changed"), std::string::npos) << log;
+    for (const Case& c : cases) {
+        int checked = -1;
+        EXPECT_EQ(python("placed_lines.py", folder + "/" + c.name + ".dxf", &checked), c.placed)
+            << c.name;
+        EXPECT_EQ(checked, 0) << c.name;
+    }
+}
+
+/* Whatever entget answers, entmod takes back unchanged: 64-bit integer groups a file gave
+ * (one that fits Lisp's integers, one beyond the reals' exact integers, the smallest one) and
+ * binary extended data. The DXF saved after holds the same values, byte for byte. */
+TEST(OvhostDrawing, EntmodTakesBack64BitAndBinaryGroupsExactly) {
+    const std::string folder = freshFolder("exact_groups");
+    const std::string base = folder + "/exact";
+    std::ofstream(base + ".dxf")
+        << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n"
+           "  0\nAPPID\n  2\nPLANT\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n"
+           " 10\n0\n 20\n0\n 30\n0\n 11\n4\n 21\n3\n 31\n0\n"
+           "160\n5\n161\n9007199254740993\n162\n-9223372036854775808\n"
+           "  0\nLINE\n  5\n2B\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n"
+           " 10\n0\n 20\n0\n 30\n0\n 11\n4\n 21\n3\n 31\n0\n"
+           "1001\nPLANT\n1004\n0A1B00FF\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+    const std::string read = "(setq a (entget (handent \"2A\")) b (entget (handent \"2B\") "
+                             "'(\"*\")))\n";
+    // The lists as they are, and with a point changed, so that entmod is seen to take them.
+    const std::string back =
+        show("back", "(vl-prin1-to-string (list (and (entmod a) (entmod b) t)"
+                     " (and (entmod (subst '(10 1.0 1.0 0.0) (assoc 10 a) a))"
+                     " (entmod (subst '(10 2.0 2.0 0.0) (assoc 10 b) b)) t)))");
+    const std::string groups =
+        show("groups", "(vl-prin1-to-string (append (mapcar '(lambda (c) (assoc c a)) "
+                       "'(160 161 162)) (list (assoc -3 b))))");
+    // A value that is no 64-bit integer, or no text of bytes, is refused.
+    const std::string refused =
+        show("refused", "(vl-prin1-to-string (mapcar '(lambda (g) (vl-catch-all-error-message "
+                        "(vl-catch-all-apply 'entmod (list (subst g (assoc (car g) a) a))))) "
+                        "'((160 . \"9223372036854775808\") (160 . 1.5))))");
+    int status = -1;
+    const std::string log = runScript(folder, "exact",
+                                      "OPEN " + base + ".dxf\n" + read + groups + back + read +
+                                          groups + refused + "SAVEAS DXf " + base + "-saved.dxf\n",
+                                      &status);
+    ASSERT_EQ(status, 0) << log;
+    const std::string shown = "\ngroups=((160 . 5) (161 . \"9007199254740993\") (162 . "
+                              "\"-9223372036854775808\") (-3 (\"PLANT\" (1004 . \"0A1B00FF\"))))\n";
+    const size_t first = log.find(shown);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(shown, first + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("\nback=(T T)\n"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find("\nrefused=(\"bad argument type: consp: (160 . \\\"9223372036854775808\\\")\""
+                 " \"bad argument type: consp: (160 . 1.5)\")\n"),
+        std::string::npos)
+        << log;
+    // ezdxf reads the file strictly with a clean audit: the groups' values as written, the
+    // binary data's bytes, and the lines moved.
+    const std::string saved = base + "-saved.dxf";
+    const std::string judged = ovtest::outputOf(
+        "/usr/bin/python3 -c \"import ezdxf; from ezdxf.lldxf.tagger import ascii_tags_loader; "
+        "d = ezdxf.readfile('" +
+        saved +
+        "'); a = d.entitydb['2A']; b = d.entitydb['2B']; "
+        "print(d.audit().has_errors, tuple(a.dxf.start), tuple(b.dxf.start), "
+        "[t.value.hex().upper() for t in b.get_xdata('PLANT')]); "
+        "tags = list(ascii_tags_loader(open('" +
+        saved +
+        "'))); at = tags.index((5, '2A')); "
+        "print([(t.code, t.value) for t in tags[at:] if 160 <= t.code <= 169][:3])\"");
+    EXPECT_EQ(judged, "False (1.0, 1.0, 0.0) (2.0, 2.0, 0.0) ['0A1B00FF']\n"
+                      "[(160, '5'), (161, '9007199254740993'), (162, '-9223372036854775808')]\n");
+}
