@@ -15,8 +15,8 @@
  * Exit status: 0 when everything ran, 1 when a command, a Lisp expression or a module
  * failed, a question found nobody to answer it (the answers file ran out, or whether to
  * save a drawing's changes), an answer of the answers file could not be taken or the
- * terminal's input ended with unsaved changes, 2 for a bad
- * command line or a file that cannot be read or written. */
+ * terminal's input ended with unsaved changes, 2 for a bad command line or a file that cannot
+ * be read or written. */
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
