@@ -19,6 +19,8 @@ struct AnswerState {
     FILE* transcriptFile = NULL;
     bool transcriptFailed = false; /* an entry could not be written to the file */
     size_t unanswered = 0;
+    size_t refused = 0;        /* scripted answers not taken */
+    bool lastScripted = false; /* the last answer given came from the queue */
     void (*printRefusal)(const TCHAR*) = NULL;
 };
 
@@ -215,6 +217,9 @@ TranscriptEntry askRecorded(const Question& question) {
     }
     if (entry.source == AnswerSource::byDefault && entry.refused.empty())
         s.unanswered++;
+    if (!entry.refused.empty())
+        s.refused++;
+    s.lastScripted = entry.source == AnswerSource::scripted;
     addEntry(s, entry);
     return entry;
 }
@@ -227,6 +232,17 @@ tstring ask(const Question& question) {
         showRefusal(_T("answer refused"), question.caption,
                     _T("\"") + entry.refused + _T("\" is none of ") + choiceList(question));
     return entry.answer;
+}
+
+void recordRefusedAnswer(const tstring& kind, const tstring& caption, const tstring& problem) {
+    {
+        AnswerState& s = answerState();
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (s.lastScripted)
+            s.refused++;
+        s.lastScripted = false; /* one answer is refused once */
+    }
+    recordEvent(kind, caption, problem);
 }
 
 void addAnswer(const tstring& answer) {
@@ -261,6 +277,12 @@ size_t unansweredQuestions() {
     AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     return s.unanswered;
+}
+
+size_t refusedAnswers() {
+    AnswerState& s = answerState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.refused;
 }
 
 void setTerminal(FILE* input, FILE* output) {
@@ -306,6 +328,8 @@ void resetAnswerer() {
     s.queue.clear();
     s.entries.clear();
     s.unanswered = 0;
+    s.refused = 0;
+    s.lastScripted = false;
     s.input = NULL;
     s.output = NULL;
     s.printRefusal = NULL;

@@ -317,7 +317,7 @@ int runDialogUser(HWND dialog, bool* ended, int* result) {
         tstring error;
         bool nobody = unansweredQuestions() > unanswered;
         if (!actOnDialog(dialog, answer, &error))
-            recordEvent(_T("dialog error"), q.caption, error);
+            recordRefusedAnswer(_T("dialog error"), q.caption, error);
         dispatchPostedMessages();
         if (nobody && !*ended) {
             *ended = true;

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "db_dictionary.h"
 #include "db_filer.h"
@@ -26,6 +28,7 @@
 #include "drawing_files.h"
 #include "dwg_compact.h"
 #include "dwg_recent_ids.h"
+#include "dxf_groups.h"
 #include "module_classes.h"
 #include "object_arena.h"
 #include "os_path.h"
@@ -526,6 +529,48 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
     setFilename(fileName);
     clearModified();
     return Acad::eOk;
+}
+
+namespace {
+
+// True when the bytes start as text DXF does: a comment (group 999) or group 0 with SECTION,
+// the lines' blanks around them and a byte order mark before them allowed.
+bool textDxfStart(const std::string& start) {
+    std::string text = start;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) // a UTF-8 byte order mark
+        text.erase(0, 3);
+    std::string lines[2];
+    size_t at = 0;
+    for (std::string& line : lines) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            return false;
+        line = text.substr(at, end - at);
+        const size_t first = line.find_first_not_of(" \t\r"), last = line.find_last_not_of(" \t\r");
+        line = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+        at = end + 1;
+    }
+    return lines[0] == "999" || (lines[0] == "0" && lines[1] == "SECTION");
+}
+
+} // namespace
+
+OvDbFileKind ovdb_fileKind(const TCHAR* fileName) {
+    const size_t kLooked = 512; // enough for the magic, the sentinel or a first group
+    if (fileName == nullptr || fileName[0] == 0)
+        return OvDbFileKind::kNone;
+    std::FILE* file = std::fopen(ov::os::nativePath(fileName).c_str(), "rb");
+    if (file == nullptr)
+        return OvDbFileKind::kNone;
+    std::string start(kLooked, '\0');
+    start.resize(std::fread(&start[0], 1, kLooked, file));
+    std::fclose(file);
+    if (start.size() >= sizeof kMagic && memcmp(start.data(), kMagic, sizeof kMagic) == 0)
+        return OvDbFileKind::kDrawing;
+    if (ovdb::isBinaryDxf(std::vector<unsigned char>(start.begin(), start.end())) ||
+        textDxfStart(start))
+        return OvDbFileKind::kDxf;
+    return OvDbFileKind::kNone;
 }
 
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, const wchar_t*) {

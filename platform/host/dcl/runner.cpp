@@ -238,7 +238,7 @@ void runDialog(Dialog* d) {
         q.defaultAnswer = _T("cancel");
         tstring problem = perform(d, ov::os::ask(q));
         if (!problem.empty())
-            ov::os::recordEvent(_T("dialog error"), d->label(), problem);
+            ov::os::recordRefusedAnswer(_T("dialog error"), d->label(), problem);
     }
 }
 

@@ -13,13 +13,29 @@ namespace ovhost {
 
 namespace {
 FILE* logFile = nullptr;
-bool logFailed = false; // a write to the log did not go through
+bool logFailed = false;      // a write to the log did not go through
+bool outputLineEnded = true; // standard output is at the start of a line
+bool logLineEnded = true;    // and so is the log
 
 // Writes bytes to the log, noting a failure.
 void writeLog(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), logFile) != bytes.size() ||
         std::fflush(logFile) != 0)
         logFailed = true;
+    if (!bytes.empty())
+        logLineEnded = bytes.back() == '\n';
+}
+
+// Ends the line the last output left open (a program's princ, an echo), on standard output and
+// in the log, so that what comes next starts a line of its own.
+void endOpenLine() {
+    if (!outputLineEnded) {
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        outputLineEnded = true;
+    }
+    if (logFile && !logLineEnded)
+        writeLog("\n");
 }
 } // namespace
 
@@ -42,6 +58,8 @@ void print(const TCHAR* text) {
     std::string bytes = ov::os::toDisk(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
+    if (!bytes.empty())
+        outputLineEnded = bytes.back() == '\n';
     if (logFile)
         writeLog(bytes);
 }
@@ -51,11 +69,15 @@ void useTerminal() {
         static LineEditor editor;
         if (quitting())
             return hosted::SourceRead::kEnd;
-        // The prompts have printed themselves; at the command prompt the host asks.
+        // The prompts have printed themselves; at the command prompt the host asks, on a line
+        // of its own.
         const std::string prompt = commandPrompt ? "Command: " : "";
+        if (commandPrompt)
+            endOpenLine();
         std::string line;
         if (isatty(0)) {
             LineEditor::Outcome outcome = editor.readLine(0, stdout, prompt, line);
+            outputLineEnded = true; // the editor ends the line it read
             if (outcome == LineEditor::kCancel)
                 return hosted::SourceRead::kCancel;
             if (outcome != LineEditor::kLine)

@@ -58,6 +58,12 @@ OV_OS_API tstring withoutMnemonic(const tstring& label);
  * note): a transcript entry with an empty answer given by default. Uses no scripted answer. */
 OV_OS_API void recordEvent(const tstring& kind, const tstring& caption, const tstring& text);
 
+/* Records that the answer just given could not be taken (a dialog action, file name or color
+ * that does not fit): an event of the kind (ending in " error") as recordEvent records it, and,
+ * when that answer came from the scripted queue, one more refused answer. */
+OV_OS_API void recordRefusedAnswer(const tstring& kind, const tstring& caption,
+                                   const tstring& problem);
+
 /* Appends answers to the scripted queue. */
 OV_OS_API void addAnswer(const tstring& answer);
 /* Appends the answers of a file, one a line (UTF-8 in the wide build); empty lines and lines
@@ -69,6 +75,10 @@ OV_OS_API size_t remainingAnswers();
  * no terminal was attached, or the terminal's input had ended. A refused scripted answer
  * does not count. */
 OV_OS_API size_t unansweredQuestions();
+
+/* Scripted answers refused so far: none of a question's choices, or not taken by the
+ * question's dialog (recordRefusedAnswer). */
+OV_OS_API size_t refusedAnswers();
 
 /* Where the user reads why an answer was not taken, besides the transcript (the host's
  * command line): a scripted answer that is none of a question's choices ("answer refused:

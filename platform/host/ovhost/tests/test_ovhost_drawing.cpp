@@ -76,6 +76,37 @@ TEST(OvhostDrawing, SaveAsDxfNamesTheDrawingAndLeavesNothingToSave) {
     EXPECT_EQ(log.find("Save changes"), std::string::npos) << log;
 }
 
+/* SAVEAS adds the format's extension to a name without one, and OPEN finds the drawing under
+ * it; OPEN tells a drawing file, text DXF and binary DXF by their content, whatever the name's
+ * extension says. */
+TEST(OvhostDrawing, DrawingsOpenByTheirContentWhateverTheirName) {
+    const std::string folder = freshFolder("any_names");
+    int status = -1;
+    ovtest::outputOf("/usr/bin/python3 -c \"import sys, ezdxf\n"
+                     "d = ezdxf.new()\nd.modelspace().add_line((0, 0), (3, 4))\n"
+                     "d.saveas(sys.argv[1], fmt='bin')\" " +
+                         folder + "/binary.dwg",
+                     &status);
+    ASSERT_EQ(status, 0);
+    const std::string count = "(itoa (sslength (ssget \"X\" '((0 . \"LINE\")))))";
+    const std::string names = "(getvar \"DWGNAME\") \"|\" " + count;
+    const std::string log = runScript(
+        folder, "names",
+        "LINE 0,0 3,4\n\nSAVEAS DXf " + folder + "/Mixed Case\nSAVEAS Dwg " + folder +
+            "/plain\nSAVEAS DXf " + folder + "/wrongext.dwg\nOPEN " + folder + "/Mixed Case\n" +
+            show("mixed", names) + "OPEN " + folder + "/plain\n" + show("plain", names) + "OPEN " +
+            folder + "/wrongext.dwg\n" + show("wrongext", names) + "OPEN " + folder +
+            "/binary.dwg\n" + show("binary", names),
+        &status);
+    EXPECT_EQ(status, 0) << log;
+    for (const char* shown : {"mixed=Mixed Case.dxf|1\n", "plain=plain.dwg|1\n",
+                              "wrongext=wrongext.dwg|1\n", "binary=binary.dwg|1\n"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
+    EXPECT_TRUE(fs::exists(folder + "/Mixed Case.dxf"));
+    EXPECT_TRUE(fs::exists(folder + "/plain.dwg"));
+    EXPECT_EQ(ovtest::readFile(folder + "/wrongext.dwg").substr(0, 12), "  0\nSECTION\n"); // DXF
+}
+
 /* CVPORT takes only a viewport the drawing shows: model space has viewport 2 alone. */
 TEST(OvhostDrawing, CvportRefusesAViewportThatDoesNotExist) {
     const std::string folder = freshFolder("cvport");

@@ -75,6 +75,31 @@ TEST(OvhostLispAnswers, EveryKindOfPromptTakesAnExpressionOrAName) {
     }
 }
 
+// Lisp's command hands a prompt to the user at pause (or "\\"), and a command it leaves active
+// goes on at its prompt: the script's next lines answer both.
+TEST(OvhostLispAnswers, PauseAndACommandLeftActiveTakeTheScriptsLines) {
+    const std::string end = "(princ (strcat \"\\nend=\" (vl-princ-to-string (cdr (assoc 11 "
+                            "(entget (entlast)))))))\n";
+    struct Case {
+        const char* name;
+        const char* script;
+    } const cases[] = {
+        {"pause", "(command \"LINE\" pause pause \"\")\n0,0\n3,4\n"},
+        {"backslash", "(command \"LINE\" \"\\\\\" \"\\\\\" \"\")\n0,0\n3,4\n"},
+        {"left_active", "(command \"LINE\" \"0,0\")\n3,4\n\n"},
+        {"pause_between", "(command \"LINE\" \"0,0\" pause \"\")\n3,4\n"},
+    };
+    for (const Case& c : cases) {
+        std::string log;
+        EXPECT_EQ(runScript(c.name, c.script + end, log), 0) << c.name << "\n" << log;
+        EXPECT_NE(log.find("Specify next point or [Undo]: 3,4\n"), std::string::npos)
+            << c.name << "\n"
+            << log;
+        EXPECT_NE(log.find("end=(3.0 4.0 0.0)"), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find("Unknown command"), std::string::npos) << c.name << "\n" << log;
+    }
+}
+
 // A Lisp error at a prompt is reported and the prompt asks again; a program's selection set
 // is echoed as Lisp prints it, never with the name's inner words.
 TEST(OvhostLispAnswers, ErrorsAskAgainAndSetsEchoAsLispPrintsThem) {

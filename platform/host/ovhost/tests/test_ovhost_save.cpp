@@ -317,15 +317,18 @@ TEST(OvhostQuestions, UnsavedChangesAreSavedDroppedOnlyWhenSaidOrReported) {
          "1 question(s) found no answer left", ""},
         {"unchanged quit", "QUIT\n", "", 0, "", "Nobody answered"},
         {"save to a missing folder", "SAVEAS Dwg ask/none/x.dwg\n", "", 1,
-         "Cannot save the drawing as \"ask/none/x.dwg\": ask/none/x.dwg: cannot be written (No "
-         "such file or directory)",
+         "Cannot save the drawing as \"ask/none/x.dwg\": cannot be written (No such file or "
+         "directory)\n",
          ""},
-        {"plot to a missing folder", "PLOT\nask/none/x.png\n\n\n", "", 1, "Cannot plot to", ""},
+        {"plot to a missing folder", "PLOT\nask/none/x.png\n\n\n", "", 1,
+         "Cannot plot to \"ask/none/x.png\": cannot be written (No such file or directory).\n", ""},
         {"save to a network prefix", "SAVEAS Dwg //\n(princ \"goes on\")\n", "", 1, "goes on", ""},
         {"save to a server without share", "SAVEAS Dwg \\\\\\server\n(princ \"goes on\")\n", "", 1,
          "goes on", ""},
         {"save over a read-only drawing", "SAVEAS Dwg ask/readonly.dwg\n", "", 1,
-         "ask/readonly.dwg: cannot be written (Permission denied)", ""},
+         "Cannot save the drawing as \"ask/readonly.dwg\": cannot be written (Permission "
+         "denied)\n",
+         ""},
         {"save into a folder that is a file", "SAVEAS Dwg ask/readonly.dwg/x.dwg\n", "", 1,
          "cannot be written (Not a directory)", ""},
         {"save into a folder nobody may write", "SAVEAS Dwg /proc/x.dwg\n", "", 1,
