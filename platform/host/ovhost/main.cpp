@@ -65,7 +65,7 @@ const char kOptions[] =
     "dialog a tile is clicked or checked by its key or its label, typed into, selected or slid\n"
     "by its key, and a list item named by its position from 0). An answer that cannot be\n"
     "taken is reported on the command line. At the terminal a box's button may be given by\n"
-    "its first letters.\n"
+    "its first letters, Escape or Ctrl-C chooses Cancel, and ? lists a dialog's actions.\n"
     "\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
     "or a file that cannot be read or written.\n";
