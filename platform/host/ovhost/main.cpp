@@ -67,7 +67,8 @@ const char kOptions[] =
     "dialog a tile is clicked or checked by its key or its label, typed into, selected or slid\n"
     "by its key, and a list item named by its position from 0). An answer that cannot be\n"
     "taken is reported on the command line and fails the run. At the terminal a box's button\n"
-    "may be given by its first letters.\n"
+    "may be given by its first letters, Escape or Ctrl-C chooses Cancel, and ? lists a\n"
+    "dialog's actions.\n"
     "\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
     "or a file that cannot be read or written.\n";

@@ -74,7 +74,8 @@ bool quitting();
 /* True when an open drawing has changes not saved. */
 bool unsavedChanges();
 
-/* Reads the terminal a line at a time as the input of commands and prompts. */
+/* Reads the terminal a line at a time as the input of commands and prompts; at a terminal the
+ * answerer's questions (message boxes, dialogs) are read through the same line editor. */
 void useTerminal();
 
 } // namespace ovhost

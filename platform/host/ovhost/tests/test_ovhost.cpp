@@ -382,7 +382,7 @@ TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
     EXPECT_EQ(type({"\x1b"}), ovhost::LineEditor::kCancel);       // Escape alone
     EXPECT_EQ(type({"\x03"}), ovhost::LineEditor::kCancel);       // Ctrl-C
     std::string line;
-    EXPECT_EQ(editor.readLine(-1, stdout, "", line), ovhost::LineEditor::kEnd); // no terminal
+    EXPECT_EQ(editor.readLine(-1, stdout, "", 0, line), ovhost::LineEditor::kEnd); // no terminal
 }
 
 TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
