@@ -331,13 +331,12 @@ Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const DwgRows& rows, void
 }
 
 Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields) {
-    const std::size_t normal = normalRow(fields);
-    AcGeMatrix3d toPlane;
-    const bool planar =
-        normal < fields.size() && hasPlane(*static_cast<const AcGeVector3d*>(fields[normal].value));
-    if (planar)
-        toPlane =
-            AcGeMatrix3d::worldToPlane(*static_cast<const AcGeVector3d*>(fields[normal].value));
+    const std::size_t row = normalRow(fields);
+    const AcGeVector3d normal = row < fields.size()
+                                    ? *static_cast<const AcGeVector3d*>(fields[row].value)
+                                    : AcGeVector3d::kZAxis;
+    const bool planar = hasPlane(normal);
+    const AcGeMatrix3d toPlane = planar ? AcGeMatrix3d::worldToPlane(normal) : AcGeMatrix3d();
     for (const EntityField& field : fields) {
         if (field.dxfOut && field.kind != EntityField::kSkipped)
             writeDxf(filer, field, planar ? &toPlane : nullptr);

@@ -24,8 +24,8 @@ struct EntityField {
         kPoint,            // AcGePoint3d
         kPlanePoint,       // AcGePoint3d kept in world coordinates that DXF gives in those of
                            // the plane of the table's normal (its kNormal row, by the
-                           // arbitrary-axis rule), as the DXF reference gives a circle's
-                           // centre; DWG files it as a kPoint
+                           // arbitrary-axis rule; +z without one), as the DXF reference
+                           // gives a circle's centre; DWG files it as a kPoint
         kNormal,           // AcGeVector3d kept as a unit vector: a zero one is refused
         kReal,             // double
         kInt16,            // int filed as Int16
