@@ -44,9 +44,11 @@ struct Sample {
 
 /* One entity of each class, with values away from the defaults. */
 const Sample kSamples[] = {
+    // A normal along an axis: DXF gives the centre in the coordinates of the normal's plane,
+    // which a tilted plane cannot give back to the last bit.
     {"circle",
      [] {
-         auto* circle = new AcDbCircle(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0.6, 0.8), 2.5);
+         auto* circle = new AcDbCircle(AcGePoint3d(1, 2, 3), AcGeVector3d(0, -1, 0), 2.5);
          circle->setThickness(0.5);
          return circle;
      }},
@@ -324,7 +326,7 @@ namespace {
 
 /* What ezdxf finds of the samples: angles in degrees, the polylines with their vertices. */
 const char* const kSamplesByEzdxf =
-    "CIRCLE 0 (1,2,3) r=2.5 n=(0,0.6,0.8)\n"
+    "CIRCLE 0 (1,2,3) r=2.5 n=(0,-1,0)\n"
     "ARC (5,0,0) r=3 30..270\n"
     "ELLIPSE (0,5,0) major=(0,4,0) ratio=0.25 1.14162..1.89374\n"
     "POINT (7,8,9)\n"

@@ -371,6 +371,46 @@ TEST(OvhostDrawing, AReferenceWithAZeroZScaleIsEditedAndKeepsIt) {
     }
 }
 
+/* A mirrored arc and an arc made by entmake from a list with an extrusion and a centre in the
+ * coordinates of its plane (as entget gives them, and DXF) are saved where they lie: ezdxf,
+ * placing them by their extrusion, finds their points there. */
+TEST(OvhostDrawing, MirroredAndExtrudedArcsAreSavedWhereTheyLie) {
+    const std::string folder = freshFolder("extruded_arcs");
+    const std::string base = folder + "/arc";
+    // An arc about 5,0 of radius 2 from 0 to 90 degrees.
+    std::ofstream(base + ".dxf") << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n"
+                                    "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                                    "  0\nARC\n  8\n0\n 10\n5\n 20\n0\n 30\n0\n 40\n2\n"
+                                    " 50\n0\n 51\n90\n  0\nENDSEC\n  0\nEOF\n";
+    const std::string made = "(entmake '((0 . \"ARC\") (8 . \"0\") (10 1.0 2.0 3.0) (40 . 1.0) "
+                             "(50 . 0.0) (51 . 1.5707963267948966) (210 0.0 0.0 -1.0)))\n";
+    const std::string centre = "(vl-prin1-to-string (mapcar '(lambda (c) (cdr (assoc c "
+                               "(entget (entlast))))) '(10 210)))";
+    int status = -1;
+    const std::string log = runScript(folder, "mirror",
+                                      "OPEN " + base +
+                                          ".dxf\n(setq s (ssget \"X\"))\n"
+                                          "MIRROR !s  0,0 0,1 Y\n" +
+                                          show("mirrored", centre) + made + show("made", centre) +
+                                          "SAVEAS DXf " + base + "-saved.dxf\n",
+                                      &status);
+    ASSERT_EQ(status, 0) << log;
+    // entget gives the DXF values: the centres in the coordinates of the plane of -z.
+    EXPECT_NE(log.find("\nmirrored=((5.0 0.0 0.0) (0.0 0.0 -1.0))\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nmade=((1.0 2.0 3.0) (0.0 0.0 -1.0))\n"), std::string::npos) << log;
+    // Start, middle and end: the arc read, then the mirrored one and the one made, in the saved
+    // file (read strictly with a clean audit).
+    int judged = -1;
+    const std::string points = ovtest::outputOf(
+        "/usr/bin/python3 " + ovtest::fromEnv("OV_TEST_SOURCE_DIR") +
+            "/platform/host/db/tests/world_points.py " + base + ".dxf " + base + "-saved.dxf",
+        &judged);
+    EXPECT_EQ(judged, 0);
+    EXPECT_EQ(points, "-- 0\nARC (7,0,0) (6.41421,1.41421,0) (5,2,0)\n"
+                      "-- 1\nARC (-7,0,0) (-6.41421,1.41421,0) (-5,2,0)\n"
+                      "ARC (-2,2,-3) (-1.70711,2.70711,-3) (-1,3,-3)\n");
+}
+
 /* Whatever entget answers, entmod takes back unchanged: 64-bit integer groups a file gave
  * (one that fits Lisp's integers, one beyond the reals' exact integers, the smallest one) and
  * binary extended data. The DXF saved after holds the same values, byte for byte. */
