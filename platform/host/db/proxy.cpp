@@ -10,6 +10,7 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "module_classes.h"
 #include "os_text.h"
 #include "proxy_dxf.h"
 #include "proxy_graphics.h"
@@ -205,7 +206,9 @@ void ovdb_countProxies(AcDbDatabase* database, int& proxies, int& withGraphics) 
         database->getAllObjectIds(ids);
     for (int i = 0; i < ids.length(); ++i) {
         const AcDbObject* object = ovdb::peek(ids[i]);
-        if (object == nullptr || object->isErased() || !object->isAProxy())
+        // Kept DXF records of objects are records this host does not read, not classes.
+        if (object == nullptr || object->isErased() || !object->isAProxy() ||
+            (ovdb::classProxyData(object) == nullptr && !object->isKindOf(AcDbEntity::desc())))
             continue;
         ++proxies;
         const auto* entity = AcDbProxyEntity::cast(object);

@@ -53,7 +53,7 @@ void noticeProxies(AcDbDatabase* database) {
     if (ovdb_proxyShow() == 1)
         _sntprintf(line, sizeof line / sizeof line[0],
                    _T("Proxy information: %d object(s) of classes not loaded are kept as ")
-                   _T("proxies; %d are drawn from their proxy graphics.\n"),
+                   _T("proxies; %d of them are drawn from their proxy graphics.\n"),
                    proxies, withGraphics);
     else
         _sntprintf(line, sizeof line / sizeof line[0],

@@ -72,7 +72,8 @@ private:
 OV_HOST_API int ovdb_proxyShow();
 OV_HOST_API bool ovdb_setProxyShow(int value);
 
-/* The proxies of a database (entities and objects) and how many of them carry graphics. */
+/* The proxies of a database that stand for objects of classes not loaded (entities and
+ * objects; of kept DXF records those of entities) and how many of them carry graphics. */
 OV_HOST_API void ovdb_countProxies(AcDbDatabase* database, int& proxies, int& withGraphics);
 
 class OV_HOST_API AcDbProxyObject : public AcDbObject {
