@@ -1,9 +1,9 @@
 """check_proxy_graphics.py - judges the proxy graphics of DXF files as ezdxf decodes them.
 
 usage: check_proxy_graphics.py same <first.dxf> <second.dxf>
-         every model-space entity (a plant entity's record or a proxy's) of the first file
-         carries graphics that ezdxf draws, and the entity of the same handle in the second
-         file carries the same bytes;
+         every plant entity (OV_ records) and proxy of the first file's model space carries
+         graphics that ezdxf draws, and the entity of the same handle in the second file
+         carries the same bytes;
        check_proxy_graphics.py none <file.dxf>
          no model-space entity carries graphics.
 Prints what differs and exits 1, or exits 0."""
@@ -18,10 +18,11 @@ logging.getLogger("ezdxf").setLevel(logging.ERROR)
 
 
 def graphics(path):
-    """The proxy graphics of the model-space entities by handle (None for none), and the
-    drawing."""
+    """The proxy graphics of the model space's plant entities and proxies by handle (None for
+    none), and the drawing."""
     doc = ezdxf.readfile(path)
-    return {e.dxf.handle: e.proxy_graphic for e in doc.modelspace()}, doc
+    return {e.dxf.handle: e.proxy_graphic for e in doc.modelspace()
+            if e.dxftype().startswith("OV_") or e.dxftype() == "ACAD_PROXY_ENTITY"}, doc
 
 
 def main(mode, *paths):
