@@ -169,7 +169,8 @@ Acad::ErrorStatus dxfInProxyData(OvDbProxyData& data, bool entity, AcDbDxfFiler*
         return Acad::eBadDxfSequence;
     }
     data.classData = std::move(read.data);
-    data.graphics = std::move(read.graphics);
+    if (!read.graphics.empty()) // else those of the entity part, if any
+        data.graphics = std::move(read.graphics);
     data.dataFormat = read.format;
     data.dxfClassNumber = read.classNumber;
     return Acad::eOk;

@@ -98,7 +98,7 @@ ovgi::ProxyGraphicsTables graphicsTables(AcDbDatabase* database) {
 }
 
 std::vector<unsigned char> graphicsToFile(const AcDbEntity* entity, bool fileFiler) {
-    if (entity->isAProxy()) {
+    if (AcDbProxyEntity::cast(entity) != nullptr) {
         const OvDbProxyData* data = classProxyData(entity);
         return data != nullptr ? data->graphics : std::vector<unsigned char>();
     }
