@@ -52,7 +52,7 @@ const std::uint32_t kHighestColorIndex = 256; // by layer
 /* Texts are padded to whole words. */
 const std::size_t kTextAlignment = 4;
 
-class Writer {
+class ChunkWriter {
 public:
     void word(std::uint32_t value) {
         for (unsigned shift = 0; shift < 32; shift += 8)
@@ -128,7 +128,7 @@ long indexIn(const std::vector<AcDbObjectId>& table, AcDbObjectId id) {
 }
 
 /* Writes the traits that differ from those written last (all of them the first time). */
-void writeTraits(Writer& out, const Traits& traits, const Traits* last,
+void writeTraits(ChunkWriter& out, const Traits& traits, const Traits* last,
                  const ProxyGraphicsTables& tables) {
     if (last == nullptr || traits.color != last->color) {
         if (traits.color.isByColor())
@@ -151,7 +151,7 @@ void writeTraits(Writer& out, const Traits& traits, const Traits* last,
 }
 
 /* One word per entry of the arrays given (count entries each), after their flags. */
-void writeFacetData(Writer& out, std::size_t count, const Span<short>& colors,
+void writeFacetData(ChunkWriter& out, std::size_t count, const Span<short>& colors,
                     const Span<Adesk::GsMarker>& markers, const Span<Adesk::UInt8>& visibility) {
     const bool hasColors = colors.size() == count && count > 0;
     const bool hasMarkers = markers.size() == count && count > 0;
@@ -170,14 +170,14 @@ void writeFacetData(Writer& out, std::size_t count, const Span<short>& colors,
 }
 
 /* The number of loops (faces and holes) of a face list that countShell accepted. */
-std::size_t loopCount(const Span<Adesk::Int32>& faceList) {
+std::size_t shellLoopCount(const Span<Adesk::Int32>& faceList) {
     std::size_t loops = 0;
     for (std::size_t at = 0; at < faceList.size(); at += (std::size_t)std::abs(faceList[at]) + 1)
         ++loops;
     return loops;
 }
 
-void writePrimitive(Writer& out, const PrimitiveView& p) {
+void writePrimitive(ChunkWriter& out, const PrimitiveView& p) {
     switch (p.kind) {
     case PrimitiveKind::kPolyline:
     case PrimitiveKind::kPolygon:
@@ -229,7 +229,7 @@ void writePrimitive(Writer& out, const PrimitiveView& p) {
         writeFacetData(out, edges, p.edgeColors, p.edgeMarkers, p.edgeVisibility);
         // Readers count the holes among the faces: the face data of a shell with holes is
         // left out rather than misnumbered.
-        const bool facesAsRead = loopCount(p.faceList) == faces;
+        const bool facesAsRead = shellLoopCount(p.faceList) == faces;
         writeFacetData(out, facesAsRead ? faces : 0, p.faceColors, p.faceMarkers, p.faceVisibility);
         out.word(0); // no vertex data
         break;
@@ -249,9 +249,9 @@ void writePrimitive(Writer& out, const PrimitiveView& p) {
 }
 
 /* Reads the values of one chunk's data; any read past its end fails the chunk. */
-class Reader {
+class ChunkReader {
 public:
-    Reader(const unsigned char* data, std::size_t size) : m_data(data), m_size(size) {}
+    ChunkReader(const unsigned char* data, std::size_t size) : m_data(data), m_size(size) {}
     bool ok() const { return m_ok; }
     std::size_t left() const { return m_size - m_at; }
     std::uint32_t word() {
@@ -322,7 +322,7 @@ private:
 /* Reads edge or face data of count entries into the primitive's arrays (layers, linetypes
  * and normals are passed over). Flags a reader does not know end the data: what follows
  * them cannot be placed. */
-bool readFacetData(Reader& in, std::size_t count, std::vector<short>& colors,
+bool readFacetData(ChunkReader& in, std::size_t count, std::vector<short>& colors,
                    std::vector<Adesk::GsMarker>& markers, std::vector<Adesk::UInt8>& visibility) {
     const std::uint32_t flags = in.word();
     for (std::uint32_t flag : kArrayOrder) {
@@ -348,7 +348,8 @@ bool readFacetData(Reader& in, std::size_t count, std::vector<short>& colors,
 }
 
 /* The traits chunks: false for a chunk of another type. */
-bool readTrait(std::uint32_t type, Reader& in, const ProxyGraphicsTables& tables, Traits& traits) {
+bool readTrait(std::uint32_t type, ChunkReader& in, const ProxyGraphicsTables& tables,
+               Traits& traits) {
     switch (type) {
     case kColorChunk: {
         const std::uint32_t index = in.word();
@@ -385,7 +386,7 @@ bool readTrait(std::uint32_t type, Reader& in, const ProxyGraphicsTables& tables
 
 /* A primitive chunk into primitive: false for a chunk of another type (or a damaged one,
  * which in then says). */
-bool readPrimitive(std::uint32_t type, Reader& in, Primitive& p) {
+bool readPrimitive(std::uint32_t type, ChunkReader& in, Primitive& p) {
     switch (type) {
     case kPolylineChunk:
     case kPolylineWithNormalChunk:
@@ -443,7 +444,7 @@ bool readPrimitive(std::uint32_t type, Reader& in, Primitive& p) {
             in.fits(1, in.left() + 1);
             return true;
         }
-        const std::size_t loops = loopCount(Span<Adesk::Int32>(p.faceList));
+        const std::size_t loops = shellLoopCount(Span<Adesk::Int32>(p.faceList));
         if (readFacetData(in, edges, p.edgeColors, p.edgeMarkers, p.edgeVisibility) &&
             readFacetData(in, loops, p.faceColors, p.faceMarkers, p.faceVisibility) &&
             loops != faces) {
@@ -474,7 +475,7 @@ bool readPrimitive(std::uint32_t type, Reader& in, Primitive& p) {
 
 std::vector<unsigned char> encodeProxyGraphics(const PrimitiveList& list,
                                                const ProxyGraphicsTables& tables) {
-    Writer out;
+    ChunkWriter out;
     const Traits* last = nullptr;
     PrimitiveView lastView;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -492,7 +493,7 @@ std::vector<unsigned char> encodeProxyGraphics(const PrimitiveList& list,
 bool decodeProxyGraphics(const unsigned char* data, std::size_t size,
                          const ProxyGraphicsTables& tables, const Traits& initial,
                          PrimitiveList& list) {
-    Reader head(data, size);
+    ChunkReader head(data, size);
     const std::uint32_t total = head.word();
     head.word(); // the count: the chunks are read to the size
     if (data == nullptr || !head.ok() || total < kHeadSize || total > size)
@@ -500,12 +501,12 @@ bool decodeProxyGraphics(const unsigned char* data, std::size_t size,
     PrimitiveList read;
     Traits traits = initial;
     for (std::size_t at = kHeadSize; at < total;) {
-        Reader chunkHead(data + at, total - at);
+        ChunkReader chunkHead(data + at, total - at);
         const std::uint32_t chunkSize = chunkHead.word();
         const std::uint32_t type = chunkHead.word();
         if (!chunkHead.ok() || chunkSize < kHeadSize || chunkSize > total - at)
             return false;
-        Reader in(data + at + kHeadSize, chunkSize - kHeadSize);
+        ChunkReader in(data + at + kHeadSize, chunkSize - kHeadSize);
         Primitive primitive;
         if (readTrait(type, in, tables, traits)) {
             // A trait: in force for the primitives after it.
