@@ -308,9 +308,10 @@ private:
         // The proxy graphics of an entity of a module's class end its entity part (a proxy
         // writes its own in its proxy part).
         const AcDbEntity* entity = AcDbEntity::cast(object);
-        const std::vector<unsigned char> graphics = entity != nullptr && !entity->isAProxy()
-                                                        ? ovdb::graphicsToFile(entity, true)
-                                                        : std::vector<unsigned char>();
+        const std::vector<unsigned char> graphics =
+            entity != nullptr && entity->isA() != AcDbProxyEntity::desc()
+                ? ovdb::graphicsToFile(entity, true)
+                : std::vector<unsigned char>();
         bool inEntityPart = false;
         for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
             if (item->restype == AcDb::kDxfSubclass && !graphics.empty()) {

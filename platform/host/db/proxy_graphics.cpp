@@ -98,14 +98,22 @@ ovgi::ProxyGraphicsTables graphicsTables(AcDbDatabase* database) {
 }
 
 std::vector<unsigned char> graphicsToFile(const AcDbEntity* entity, bool fileFiler) {
-    if (AcDbProxyEntity::cast(entity) != nullptr) {
+    // Asked at every entity filed: proxies are of the one class (no walk of the tree), and the
+    // host class met last (host classes live as long as the process) is answered at once.
+    static const AcRxClass* lastHostClass = nullptr;
+    const AcRxClass* entityClass = entity->isA();
+    if (entityClass == AcDbProxyEntity::desc()) {
         const OvDbProxyData* data = classProxyData(entity);
         return data != nullptr ? data->graphics : std::vector<unsigned char>();
     }
     AcDbDatabase* database = entity->database();
-    if (!fileFiler || database == nullptr || database->saveproxygraphics() != 1 ||
-        ovrx_isHostClass(entity->isA()))
+    if (!fileFiler || entityClass == lastHostClass || database == nullptr ||
+        database->saveproxygraphics() != 1)
         return {};
+    if (ovrx_isHostClass(entityClass)) {
+        lastHostClass = entityClass;
+        return {};
+    }
     ovgi::DisplayList list;
     ovgi::DrawSettings settings;
     settings.regenType = kAcGiSaveWorldDrawForProxy;
@@ -122,7 +130,9 @@ std::vector<unsigned char> graphicsToFile(const AcDbEntity* entity, bool fileFil
 }
 
 void keepReadGraphics(AcDbEntity* entity, std::vector<unsigned char> graphics) {
-    if (OvDbProxyData* data = entity->isAProxy() ? classProxyData(entity) : nullptr)
+    if (entity->isA() != AcDbProxyEntity::desc())
+        return;
+    if (OvDbProxyData* data = classProxyData(entity))
         data->graphics = std::move(graphics);
 }
 
