@@ -4,6 +4,9 @@ usage: check_proxy_graphics.py same <first.dxf> <second.dxf>
          every plant entity (OV_ records) and proxy of the first file's model space carries
          graphics that ezdxf draws, and the entity of the same handle in the second file
          carries the same bytes;
+       check_proxy_graphics.py within <first.dxf> <second.dxf>
+         as same, but the same bytes are those of any entity of the second file (of a block
+         too: a bound reference's, whose handles are new);
        check_proxy_graphics.py none <file.dxf>
          no model-space entity carries graphics.
 Prints what differs and exits 1, or exits 0."""
@@ -32,13 +35,17 @@ def main(mode, *paths):
         problems += [f"{handle}: {len(data)} bytes of graphics"
                      for handle, data in first.items() if data]
     else:
-        second, _ = graphics(paths[1])
+        second, other = graphics(paths[1])
+        anywhere = {e.proxy_graphic for e in other.entitydb.values()
+                    if getattr(e, "proxy_graphic", None)}
         if not first:
             problems.append("no entities")
         for handle, data in first.items():
             if not data or not list(ProxyGraphic(data, doc).virtual_entities()):
                 problems.append(f"{handle}: no graphics ezdxf draws")
-            elif second.get(handle) != data:
+            elif mode == "within" and data not in anywhere:
+                problems.append(f"{handle}: the graphics are not in {paths[1]}")
+            elif mode == "same" and second.get(handle) != data:
                 problems.append(f"{handle}: the graphics differ in {paths[1]}")
     for problem in problems:
         print(problem)

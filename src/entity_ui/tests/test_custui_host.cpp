@@ -127,8 +127,9 @@ std::string proxyGraphicsFaults(const std::string& arguments) {
 
 /* A pipe saved with the module carries the shell it draws as proxy graphics (none with
  * PROXYGRAPHICS 0). Opened without the module, from the drawing file or from DXF, its proxy
- * plots from them (PROXYSHOW 1; 0 plots nothing) and writes them back byte for byte, to DXF
- * and through the drawing file; the proxy notice says how many are drawn. */
+ * plots from them (PROXYSHOW 1; 0 plots nothing) and writes them back byte for byte, to DXF,
+ * through the drawing file and when bound into another drawing; the proxy notice says how many
+ * are drawn. */
 TEST(CustUiHost, APipeOpenedWithoutTheModuleIsDrawnFromItsProxyGraphics) {
     int status = -1;
     std::string log = runScript("graphics_make",
@@ -166,6 +167,14 @@ TEST(CustUiHost, APipeOpenedWithoutTheModuleIsDrawnFromItsProxyGraphics) {
     EXPECT_EQ(strokes("graphics_none.svg"), 0u);
     for (const char* saved : {"graphics_proxy.dxf", "graphics_again.dxf", "graphics_kept.dxf"})
         EXPECT_EQ(proxyGraphicsFaults(std::string("same graphics_pipe.dxf ") + saved), "") << saved;
+    // Bound into another drawing, the proxy is copied into a block with its graphics.
+    log = runScript("graphics_bind",
+                    "XREF\nAttach\npipe.dwg\n0,0,0\n1\n1\n0\nXREF\nBind\npipe\n" +
+                        plot("graphics_bound.svg") + "SAVEAS DXf graphics_bound.dxf\n",
+                    &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_GT(strokes("graphics_bound.svg"), 0u);
+    EXPECT_EQ(proxyGraphicsFaults("within graphics_pipe.dxf graphics_bound.dxf"), "");
 }
 
 /* Saving as DXF, where the module keys its breaks again as the save completes, leaves the
