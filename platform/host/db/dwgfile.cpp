@@ -4,7 +4,8 @@
  * first), then items of the DWG filer (version 1: as the filer writes them; versions 2 and 3: in
  * the compact encoding of dwg_compact.h, each object's bytes a nested block; version 3 adds the
  * classes' fields that files of version 2 did not keep, which its readers read by the filer's
- * format version, and the header variable $CLASSES): the number of header
+ * format version, and the header variable $CLASSES; version 5 adds the entities' proxy
+ * graphics to their shared part, proxy_graphics.h): the number of header
  * variables and each one's name and groups, the ids of the six tables and of the named-objects
  * dictionary, the number of objects and for each its handle, its flags (1 erased, 2 an entity) and
  * its filed bytes (class name and fields, as ovdb_dwgOutObject writes them) as one counted block.

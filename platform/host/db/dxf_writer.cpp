@@ -21,6 +21,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "module_classes.h"
+#include "proxy_graphics.h"
 #include "record_handles.h"
 #include "dxf_old_records.h"
 #include "vertex_records.h"
@@ -304,7 +305,21 @@ private:
         bool ownerToName = vertexOwner != m_dictionaryOwners.end(), inBraces = false;
         // A proxy's record gives its class by the number of its CLASSES entry (its first 91).
         int classNumber = ovdb::classProxyData(object) != nullptr ? m_classes.numberOf(object) : 0;
+        // The proxy graphics of an entity of a module's class end its entity part (a proxy
+        // writes its own in its proxy part).
+        const AcDbEntity* entity = AcDbEntity::cast(object);
+        const std::vector<unsigned char> graphics =
+            entity != nullptr && entity->isA() != AcDbProxyEntity::desc()
+                ? ovdb::graphicsToFile(entity, true)
+                : std::vector<unsigned char>();
+        bool inEntityPart = false;
         for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
+            if (item->restype == AcDb::kDxfSubclass && !graphics.empty()) {
+                if (inEntityPart)
+                    writeGraphics(graphics);
+                inEntityPart = item->resval.rstring != nullptr &&
+                               _tcscmp(item->resval.rstring, _T("AcDbEntity")) == 0;
+            }
             if (classNumber != 0 && item->restype == kDxfProxyClassNumber) {
                 m_text.integer(kDxfProxyClassNumber, classNumber);
                 classNumber = 0;
@@ -332,6 +347,14 @@ private:
         if (keptRecord)
             m_text.groups(kept);
         return Acad::eOk;
+    }
+
+    /* Proxy graphics as an entity part's groups: their size, then their chunks. */
+    void writeGraphics(const std::vector<unsigned char>& graphics) {
+        AcDbDxfFiler groups(AcDb::kFileFiler, m_database);
+        ovdb::dxfOutChunks(&groups, ovdb::kDxfEntityGraphicsSize, graphics);
+        for (const resbuf* group = groups.items(); group != nullptr; group = group->rbnext)
+            m_text.item(*group);
     }
 
     static ovdb::tstring handleText(const AcDbObject* object) {

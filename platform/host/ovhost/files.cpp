@@ -7,6 +7,7 @@
 
 #include "ap_host.h"
 #include "db_files.h"
+#include "db_proxy.h"
 #include "db_xref.h"
 #include "ed_api.h"
 #include "ed_editor.h"
@@ -58,6 +59,27 @@ tstring savedName(const tstring& fileName, bool dxf) {
     return hasExtension(fileName) ? fileName : fileName + (dxf ? _T(".dxf") : _T(".dwg"));
 }
 
+/* The notice of a drawing opened with proxies: how many, and how many are drawn from their
+ * proxy graphics (none while PROXYSHOW is 0). */
+void noticeProxies(AcDbDatabase* database) {
+    int proxies = 0, withGraphics = 0;
+    ovdb_countProxies(database, proxies, withGraphics);
+    if (proxies == 0)
+        return;
+    TCHAR line[300];
+    if (ovdb_proxyShow() == 1)
+        _sntprintf(line, sizeof line / sizeof line[0],
+                   _T("Proxy information: %d object(s) of classes not loaded are kept as ")
+                   _T("proxies; %d of them are drawn from their proxy graphics.\n"),
+                   proxies, withGraphics);
+    else
+        _sntprintf(line, sizeof line / sizeof line[0],
+                   _T("Proxy information: %d object(s) of classes not loaded are kept as ")
+                   _T("proxies; none is drawn (PROXYSHOW 0).\n"),
+                   proxies);
+    ovrx_print(line);
+}
+
 /* Reads a drawing file into a new database named by the file's full name, so that the
  * drawings it attaches are found from its folder; null (with the complaint printed) on
  * failure. The file's content tells its format (this host's drawing file or DXF), else its
@@ -75,6 +97,7 @@ std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
         database.reset();
     } else {
         database->setFilename(hostap::drawingFileName(fileName.c_str()).c_str());
+        noticeProxies(database.get());
         acdbResolveCurrentXRefs(database.get()); // the drawings it attaches
     }
     hosted::notifyEndDwgOpen(fileName.c_str(), database.get());

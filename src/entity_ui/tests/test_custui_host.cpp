@@ -119,6 +119,64 @@ TEST(CustUiHost, APipeThroughDxfAsAProxyComesBackAsAPipe) {
     EXPECT_EQ(back.find("ACAD_PROXY_ENTITY"), std::string::npos);
 }
 
+/* What check_proxy_graphics.py says of DXF files (nothing when all is as it wants). */
+std::string proxyGraphicsFaults(const std::string& arguments) {
+    return cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                             "/src/entity_ui/tests/check_proxy_graphics.py " + arguments + " 2>&1");
+}
+
+/* A pipe saved with the module carries the shell it draws as proxy graphics (none with
+ * PROXYGRAPHICS 0). Opened without the module, from the drawing file or from DXF, its proxy
+ * plots from them (PROXYSHOW 1; 0 plots nothing) and writes them back byte for byte, to DXF,
+ * through the drawing file and when bound into another drawing; the proxy notice says how many
+ * are drawn. */
+TEST(CustUiHost, APipeOpenedWithoutTheModuleIsDrawnFromItsProxyGraphics) {
+    int status = -1;
+    std::string log = runScript("graphics_make",
+                                std::string(kPipeScript) + "SAVEAS DXf graphics_pipe.dxf\n" +
+                                    "(setvar \"PROXYGRAPHICS\" 0)\nSAVEAS Dwg graphics_none.dwg\n" +
+                                    "SAVEAS DXf graphics_none.dxf\n",
+                                &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(proxyGraphicsFaults("none graphics_none.dxf"), "");
+    log = runScript("graphics_open",
+                    "OPEN pipe.dwg\n" + plot("graphics_proxy.svg") +
+                        "SAVEAS Dwg graphics_again.dwg\nSAVEAS DXf graphics_proxy.dxf\n" +
+                        "OPEN graphics_again.dwg\nSAVEAS DXf graphics_again.dxf\n" +
+                        "(setvar \"PROXYSHOW\" 0)\n" + plot("graphics_hidden.svg") +
+                        "(setvar \"PROXYSHOW\" 1)\nOPEN graphics_pipe.dxf\n" +
+                        plot("graphics_kept.svg") + "SAVEAS DXf graphics_kept.dxf\n" +
+                        "OPEN graphics_none.dwg\n" + plot("graphics_none.svg"),
+                    &status);
+    ASSERT_EQ(status, 0) << log;
+    // The drawing files hold the pipe and the module's two viewport reactors; the DXF file's
+    // reactors are records kept as they are.
+    const std::string three = "Proxy information: 3 object(s) of classes not loaded are kept as "
+                              "proxies; ";
+    EXPECT_EQ(occurrences(log, three + "1 of them are drawn from their proxy graphics."), 2u)
+        << log;
+    EXPECT_EQ(occurrences(log, "Proxy information: 1 object(s) of classes not loaded are kept as "
+                               "proxies; 1 of them are drawn from their proxy graphics."),
+              1u)
+        << log;
+    EXPECT_EQ(occurrences(log, three + "0 of them are drawn from their proxy graphics."), 1u)
+        << log;
+    EXPECT_GT(strokes("graphics_proxy.svg"), 0u);
+    EXPECT_GT(strokes("graphics_kept.svg"), 0u);
+    EXPECT_EQ(strokes("graphics_hidden.svg"), 0u);
+    EXPECT_EQ(strokes("graphics_none.svg"), 0u);
+    for (const char* saved : {"graphics_proxy.dxf", "graphics_again.dxf", "graphics_kept.dxf"})
+        EXPECT_EQ(proxyGraphicsFaults(std::string("same graphics_pipe.dxf ") + saved), "") << saved;
+    // Bound into another drawing, the proxy is copied into a block with its graphics.
+    log = runScript("graphics_bind",
+                    "XREF\nAttach\npipe.dwg\n0,0,0\n1\n1\n0\nXREF\nBind\npipe\n" +
+                        plot("graphics_bound.svg") + "SAVEAS DXf graphics_bound.dxf\n",
+                    &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_GT(strokes("graphics_bound.svg"), 0u);
+    EXPECT_EQ(proxyGraphicsFaults("within graphics_pipe.dxf graphics_bound.dxf"), "");
+}
+
 /* Saving as DXF, where the module keys its breaks again as the save completes, leaves the
  * drawing unchanged: the OPEN that follows asks nothing (no answers are given). */
 TEST(CustUiHost, SavingAsDxfLeavesNothingToSave) {

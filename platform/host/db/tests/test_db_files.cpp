@@ -210,7 +210,8 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
         ASSERT_EQ(format.write(db, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
         if (format.write == kFormats[0].write) {
-            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string("\x03\0\0\0", 4));
+            const char version[4] = {(char)AcDbDwgFiler::kFormatVersion, 0, 0, 0};
+            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string(version, 4));
         }
         auto* reopened = new AcDbDatabase(false);
         ASSERT_EQ(format.read(reopened, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
@@ -616,9 +617,9 @@ TEST_F(DrawingFiles, AProxyThroughDxfComesBackWithItsClassAndOtherFormsAreKeptAs
         const char* to;
     } forms[] = {
         {"as written", "", ""},
-        {"graphics", "160\n0\n", "160\n1\n310\n00\n"},
+        {"graphics past their size", "160\n0\n", "160\n2\n310\n00\n"},
         {"data of the DXF format", " 70\n0", " 70\n1"},
-        {"data of another format", " 95\n3\n", " 95\n31\n"},
+        {"data of a later format", " 95\n", " 95\n3"},
         {"a class the file does not list", " 91\n50", " 91\n59"},
         {"a size the data does not have", "161\n", "161\n8"},
         {"an object id apart", " 94\n0\n", "330\n1\n 94\n0\n"},
