@@ -21,7 +21,8 @@ namespace {
 const TCHAR* const kByLayer = _T("ByLayer");
 
 /* The visibility byte of the binary record: the visibility, and a flag set when the entity's
- * kept DXF groups follow the entity part (records without them are as before). */
+ * kept DXF groups, its record handle among them, follow the entity part (records without them
+ * are as before). */
 const Adesk::UInt8 kVisibilityBits = 1;
 const Adesk::UInt8 kKeptGroupsFollow = 0x80;
 
@@ -302,8 +303,9 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeUInt32(m_color.color());
     filer->writeDouble(m_linetypeScale);
     const std::vector<ovdb::KeptDxfGroup>& kept = keptDxfGroups();
-    filer->writeUInt8((Adesk::UInt8)(m_visibility | (kept.empty() ? 0 : kKeptGroupsFollow)));
-    return kept.empty() ? filer->filerStatus() : ovdb::dwgOutKeptGroups(filer, kept);
+    const bool follow = !kept.empty() || !m_recordHandle.isNull();
+    filer->writeUInt8((Adesk::UInt8)(m_visibility | (follow ? kKeptGroupsFollow : 0)));
+    return follow ? ovdb::dwgOutKeptGroups(filer, kept, m_recordHandle) : filer->filerStatus();
 }
 
 Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
@@ -320,8 +322,9 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     filer->readDouble(&scale);
     filer->readUInt8(&visibility);
     std::vector<ovdb::KeptDxfGroup> kept;
+    AcDbHandle recordHandle;
     if ((visibility & kKeptGroupsFollow) != 0)
-        ovdb::dwgInKeptGroups(filer, kept);
+        ovdb::dwgInKeptGroups(filer, kept, recordHandle);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     visibility &= (Adesk::UInt8)~kKeptGroupsFollow;
@@ -335,6 +338,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     m_color = color;
     m_linetypeScale = scale;
     m_visibility = (AcDb::Visibility)visibility;
+    m_recordHandle = recordHandle;
     keepDxfGroups(std::move(kept));
     return Acad::eOk;
 }
@@ -368,11 +372,8 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
     for (const ovdb::KeptDxfGroup& group : keptGroups) {
-        // The linetype name is written above; a handle kept is the record's own (its DXF
-        // writer gives it: record_handles.h).
-        if (group.code == AcDb::kDxfLinetypeName || group.code == AcDb::kDxfHandle)
-            continue;
-        ovdb::dxfOutKeptGroup(filer, group);
+        if (group.code != AcDb::kDxfLinetypeName) // written above
+            ovdb::dxfOutKeptGroup(filer, group);
     }
     return filer->filerStatus();
 }
