@@ -23,7 +23,8 @@ namespace {
 const TCHAR* const kByLayer = _T("ByLayer");
 
 /* The visibility byte of the binary record: the visibility, and a flag set when the entity's
- * kept DXF groups follow the entity part (records without them are as before). */
+ * kept DXF groups, its record handle among them, follow the entity part (records without them
+ * are as before). */
 const Adesk::UInt8 kVisibilityBits = 1;
 const Adesk::UInt8 kKeptGroupsFollow = 0x80;
 // Proxy graphics follow (from format version ovdb::kProxyGraphicsFormat on).
@@ -332,9 +333,10 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     const std::vector<ovdb::KeptDxfGroup>& kept = keptDxfGroups();
     const std::vector<unsigned char> graphics =
         ovdb::graphicsToFile(this, filer->filerType() == AcDb::kFileFiler);
-    filer->writeUInt8((Adesk::UInt8)(m_visibility | (kept.empty() ? 0 : kKeptGroupsFollow) |
+    const bool follow = !kept.empty() || !m_recordHandle.isNull();
+    filer->writeUInt8((Adesk::UInt8)(m_visibility | (follow ? kKeptGroupsFollow : 0) |
                                      (graphics.empty() ? 0 : kGraphicsFollow)));
-    if (!kept.empty() && ovdb::dwgOutKeptGroups(filer, kept) != Acad::eOk)
+    if (follow && ovdb::dwgOutKeptGroups(filer, kept, m_recordHandle) != Acad::eOk)
         return filer->filerStatus();
     if (!graphics.empty()) {
         filer->writeUInt32((Adesk::UInt32)graphics.size());
@@ -357,8 +359,9 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     filer->readDouble(&scale);
     filer->readUInt8(&visibility);
     std::vector<ovdb::KeptDxfGroup> kept;
+    AcDbHandle recordHandle;
     if ((visibility & kKeptGroupsFollow) != 0)
-        ovdb::dwgInKeptGroups(filer, kept);
+        ovdb::dwgInKeptGroups(filer, kept, recordHandle);
     // Files of earlier versions have no graphics: the flag is then no flag of theirs.
     std::vector<unsigned char> graphics;
     Adesk::UInt32 graphicsSize = 0;
@@ -382,6 +385,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     m_color = color;
     m_linetypeScale = scale;
     m_visibility = (AcDb::Visibility)visibility;
+    m_recordHandle = recordHandle;
     keepDxfGroups(std::move(kept));
     ovdb::keepReadGraphics(this, std::move(graphics));
     return Acad::eOk;
@@ -416,11 +420,8 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
     for (const ovdb::KeptDxfGroup& group : keptGroups) {
-        // The linetype name is written above; a handle kept is the record's own (its DXF
-        // writer gives it: record_handles.h).
-        if (group.code == AcDb::kDxfLinetypeName || group.code == AcDb::kDxfHandle)
-            continue;
-        ovdb::dxfOutKeptGroup(filer, group);
+        if (group.code != AcDb::kDxfLinetypeName) // written above
+            ovdb::dxfOutKeptGroup(filer, group);
     }
     return filer->filerStatus();
 }

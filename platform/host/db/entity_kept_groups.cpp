@@ -2,12 +2,39 @@
  * the binary drawing file. */
 #include "entity_kept_groups.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+
+namespace {
+
+// A handle's text: at most 16 hex digits and the terminator.
+const size_t kHandleTextSize = 17;
+const int kHex = 16;
+
+/* Reads the text of a kept record handle (hex digits) into handle, where the filer holds it;
+ * false, the record corrupt, when it is none (the null handle is never filed). */
+bool readRecordHandle(AcDbDwgFiler* filer, AcDbHandle& handle) {
+    const char* text = nullptr;
+    Adesk::UInt32 size = 0;
+    if (filer->readStringInPlace(&text, &size) != Acad::eOk)
+        return false;
+    Adesk::UInt64 value = 0;
+    const std::from_chars_result read = std::from_chars(text, text + size, value, kHex);
+    if (size == 0 || size >= kHandleTextSize || read.ec != std::errc() || read.ptr != text + size ||
+        value == 0) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return false;
+    }
+    handle = AcDbHandle(value);
+    return true;
+}
+
+} // namespace
 
 namespace ovdb {
 
@@ -117,8 +144,9 @@ Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group
     }
 }
 
-Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups) {
-    filer->writeUInt32((Adesk::UInt32)groups.size());
+Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups,
+                                   AcDbHandle recordHandle) {
+    filer->writeUInt32((Adesk::UInt32)(groups.size() + (recordHandle.isNull() ? 0 : 1)));
     for (const KeptDxfGroup& group : groups) {
         filer->writeInt16(group.code);
         switch (acutGroupCodeType(group.code)) {
@@ -142,17 +170,25 @@ Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDx
             break;
         }
     }
+    if (!recordHandle.isNull()) {
+        TCHAR text[kHandleTextSize];
+        recordHandle.getIntoAsciiBuffer(text, kHandleTextSize);
+        filer->writeInt16(AcDb::kDxfHandle);
+        filer->writeString(text);
+    }
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups) {
+Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups,
+                                  AcDbHandle& recordHandle) {
     // A group takes at least its code and a number.
     const size_t kLeastGroupBytes = 2 * sizeof(Adesk::Int16);
     Adesk::UInt32 count = 0;
     if (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, kLeastGroupBytes))
         return filer->filerStatus();
+    // No room is made ahead: most entities that keep groups keep only a record handle.
     std::vector<KeptDxfGroup> read;
-    read.reserve(count);
+    AcDbHandle handle;
     for (Adesk::UInt32 i = 0; i < count; ++i) {
         KeptDxfGroup group{0, 0, AcDbObjectId(), {}};
         if (filer->readInt16(&group.code) != Acad::eOk)
@@ -160,6 +196,11 @@ Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>
         if (!isKeptEntityCode(group.code) && !isKeptUnreadCode(group.code)) {
             filer->setFilerStatus(Acad::eDwgCorrupt);
             return filer->filerStatus();
+        }
+        if (group.code == AcDb::kDxfHandle) {
+            if (!readRecordHandle(filer, handle))
+                return filer->filerStatus();
+            continue;
         }
         switch (acutGroupCodeType(group.code)) {
         case RTSTR: {
@@ -198,6 +239,7 @@ Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>
         read.push_back(std::move(group));
     }
     groups = std::move(read);
+    recordHandle = handle;
     return Acad::eOk;
 }
 

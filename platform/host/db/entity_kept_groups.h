@@ -33,12 +33,16 @@ KeptDxfGroup keptGroupOf(const resbuf& item);
 Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group);
 
 /* Writes the groups: their count, then each one's code and its value as its code's type
- * has it (a text, an object as a soft pointer, a real, a 64-, 32- or 16-bit number). Answers
- * the filer's status. */
-Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups);
-/* Reads groups that dwgOutKeptGroups wrote into groups (replaced on success only). A count
- * the data cannot hold, a code not kept or a real that is no finite number makes the record
- * corrupt (eDwgCorrupt). Answers the filer's status. */
-Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups);
+ * has it (a text, an object as a soft pointer, a real, a 64-, 32- or 16-bit number), and last
+ * the entity's record handle (record_handles.h; none for the null handle) as a group 5 with
+ * its hex text. Answers the filer's status. */
+Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups,
+                                   AcDbHandle recordHandle);
+/* Reads what dwgOutKeptGroups wrote: the group 5 (wherever it stands) into recordHandle (the
+ * null handle without one), the others into groups; both replaced on success only. A count
+ * the data cannot hold, a code not kept, a real that is no finite number or a group 5 that
+ * holds no handle makes the record corrupt (eDwgCorrupt). Answers the filer's status. */
+Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups,
+                                  AcDbHandle& recordHandle);
 
 } // namespace ovdb
