@@ -3,6 +3,7 @@
  * output, taking over a database a reader filled, and the message of the last failure. */
 #include "drawing_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -171,6 +172,32 @@ const ovdb::HeaderVariable* ovdb::findHeaderVariable(const TCHAR* name) {
             return &variable;
     }
     return nullptr;
+}
+
+bool ovdb::isSetBySave(const TCHAR* name) {
+    for (const TCHAR* saved :
+         {_T("$ACADVER"), _T("$ACADMAINTVER"), _T("$DWGCODEPAGE"), _T("$HANDSEED"), _T("$TDUPDATE"),
+          _T("$TDUUPDATE"), _T("$VERSIONGUID"), _T("$LASTSAVEDBY")})
+        if (_tcscmp(name, saved) == 0)
+            return true;
+    return false;
+}
+
+void ovdb::keepReadHeaderVariables(AcDbDatabase* database, std::vector<KeptHeaderVariable> read) {
+    std::vector<KeptHeaderVariable> kept;
+    for (KeptHeaderVariable& variable : read) {
+        const TCHAR* name = variable.name.c_str();
+        if (!variable.value || findHeaderVariable(name) != nullptr || isSetBySave(name))
+            continue;
+        auto same = std::find_if(kept.begin(), kept.end(), [name](const KeptHeaderVariable& had) {
+            return had.name == name;
+        });
+        if (same != kept.end())
+            *same = std::move(variable);
+        else
+            kept.push_back(std::move(variable));
+    }
+    keepHeaderVariables(database, std::move(kept));
 }
 
 namespace {

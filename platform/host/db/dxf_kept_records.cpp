@@ -39,6 +39,18 @@ AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared)
 }
 
 std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
+    // A handle that is no hexadecimal number names nothing: written back, a reader would drop
+    // the record. The group goes; the record has the handle its object was given. (Group 5 of
+    // a DIMSTYLE record is a block name; its handle is in group 105.)
+    const int handleCode = m_recordName == "DIMSTYLE" ? AcDb::kDxfDimVarHandle : AcDb::kDxfHandle;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        if (m_record[i].code != handleCode || !handleOf(m_record[i].value).isNull())
+            continue;
+        note(m_record[i].line, _T("%s handle %s is no hexadecimal number; a new one is given"),
+             textOf(m_recordName, m_decoder).c_str(),
+             textOf(trimmedGroup(m_record[i].value), m_decoder).c_str());
+        m_record.erase(m_record.begin() + (std::ptrdiff_t)i--);
+    }
     // The shared part: the object's groups before the first subclass marker (with the
     // application groups in braces), the entity's groups after its marker; the rest is
     // kept as text, in the record's order.

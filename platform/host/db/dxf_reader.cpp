@@ -384,6 +384,23 @@ void DxfReader::reportProxies() const {
     }
 }
 
+void DxfReader::registerRecordApplications() {
+    const int kApplications = 3; // the slot of the APPID table
+    std::vector<ovdb::tstring> names;
+    for (AcDbObjectId tableId : m_tables) {
+        auto* table = AcDbSymbolTable::cast(ovdb::peek(tableId));
+        for (int i = 0; table != nullptr && i < table->recordIds().length(); ++i) {
+            ovdb::OpenForFiling record(table->recordIds()[i]);
+            ovdb::Chain xdata(record.status() == Acad::eOk ? record.object()->xData() : nullptr);
+            for (const resbuf* item = xdata.get(); item != nullptr; item = item->rbnext)
+                if (item->restype == AcDb::kDxfRegAppName)
+                    names.push_back(item->resval.rstring);
+        }
+    }
+    for (const ovdb::tstring& name : names)
+        ensureRecord(kApplications, name.c_str(), new AcDbRegAppTableRecord);
+}
+
 Acad::ErrorStatus DxfReader::read() {
     DxfGroup first;
     const ovdb::DxfGroups::Result result = m_groups->next(first);
@@ -441,13 +458,15 @@ Acad::ErrorStatus DxfReader::read() {
     status = makeMissing(true);
     if (status != Acad::eOk)
         return status;
+    registerRecordApplications();
     ovdb::pointLayoutsAtBlocks(m_fresh, m_blockLayouts);
-    for (auto& variable : m_header) {
-        const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.first.c_str());
-        if (known != nullptr && known->set(m_fresh, variable.second) != Acad::eOk)
+    for (const ovdb::KeptHeaderVariable& variable : m_header) {
+        const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());
+        if (known != nullptr && known->set(m_fresh, variable.value.get()) != Acad::eOk)
             return error(line(), Acad::eBadDxfSequence, _T("bad value of %s"),
-                         variable.first.c_str());
+                         variable.name.c_str());
     }
+    ovdb::keepReadHeaderVariables(m_fresh, std::move(m_header));
     return Acad::eOk;
 }
 

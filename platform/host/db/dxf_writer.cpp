@@ -8,8 +8,9 @@
  * here, take handles above the drawing's seed, and so do the vertex and attribute records
  * and the SEQEND records that end them (no objects of the drawing either): every entity of
  * the file has a handle, and an extension dictionary of a vertex names its record's as its
- * owner; $HANDSEED is written above them all. DIMSTYLE records carry their handle in group
- * 105, as DXF has it. */
+ * owner; $HANDSEED is written above them all. The header variables a file gave that the host
+ * does not model follow those it does, as they were read. DIMSTYLE records carry their handle in
+ * group 105, as DXF has it. */
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -202,6 +203,17 @@ private:
                     m_text.item(*item);
             }
             acutRelRb(value);
+        }
+        for (const ovdb::KeptHeaderVariable& kept : ovdb::keptHeaderVariables(m_database)) {
+            m_text.text(9, kept.name.c_str());
+            for (const resbuf* item = kept.value.get(); item != nullptr; item = item->rbnext) {
+                if (kept.planar && acutGroupCodeType(item->restype) == RT3DPOINT) {
+                    m_text.real(item->restype, item->resval.rpoint[0]);
+                    m_text.real(item->restype + 10, item->resval.rpoint[1]);
+                } else {
+                    m_text.item(*item);
+                }
+            }
         }
         endSection();
     }

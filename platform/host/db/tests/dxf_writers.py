@@ -339,11 +339,117 @@ def dimstyle_handles(saved):
             if tags[at].code == 0 and tags[at].value == "DIMSTYLE" and tags[at + 1].code != 105]
 
 
+# The header variables a save sets itself, whatever the drawing read gave (the extents it
+# works out from the entities).
+SET_BY_SAVE = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$TDUPDATE",
+               "$TDUUPDATE", "$VERSIONGUID", "$LASTSAVEDBY", "$EXTMIN", "$EXTMAX"}
+
+# The tables whose records are compared, by their record names in DXF; the attributes of
+# their records that name themselves (compared by the record's name instead).
+TABLES = {"LAYER": "layers", "LTYPE": "linetypes", "STYLE": "styles", "DIMSTYLE": "dimstyles",
+          "VIEW": "views", "UCS": "ucs", "VPORT": "viewports", "APPID": "appids",
+          "BLOCK_RECORD": "block_records"}
+SELF = {"handle", "owner"}
+
+
+def header_names(path):
+    """The names of the header variables the file gives (ezdxf adds its own to a drawing of
+    an early release)."""
+    with open(path, encoding="utf-8", errors="replace") as file:
+        names = []
+        for tag in ascii_tags_loader(file):
+            if tag.code == 0 and tag.value == "ENDSEC":
+                return names
+            if tag.code == 9:
+                names.append(tag.value)
+    return names
+
+
+def same_value(a, b):
+    """True for equal values, a point of two coordinates as the point at z 0."""
+    if isinstance(a, tuple) or isinstance(b, tuple) or hasattr(a, "xyz"):
+        try:
+            return ezdxf.math.Vec3(a) == ezdxf.math.Vec3(b)
+        except (TypeError, ValueError, IndexError):
+            return False
+    return a == b
+
+
+def header_variables(original, before, after):
+    """The header variables of the original file that the save lacks or gives another
+    value."""
+    problems = []
+    for name in header_names(original):
+        if name in SET_BY_SAVE:
+            continue
+        if name not in after.header:
+            problems.append(f"header variable {name} not saved")
+        elif not same_value(after.header[name], before.header[name]):
+            problems.append(f"header variable {name}: {after.header[name]!r} saved, "
+                            f"{before.header[name]!r} read")
+    return problems
+
+
+def record_codes(path):
+    """The group codes of each table record of the file, by its table's name in ezdxf and its
+    name (in capitals)."""
+    with open(path, encoding="utf-8", errors="replace") as file:
+        tags = list(ascii_tags_loader(file))
+    found, record = {}, None
+    for tag in tags:
+        if tag.code == 0:
+            record = [] if tag.value in TABLES else None
+            kind = tag.value
+        elif record is not None:
+            if tag.code == 2 and not record:
+                found[(TABLES[kind], tag.value.upper())] = record
+            record.append(tag.code)
+    return {key: set(codes) for key, codes in found.items()}
+
+
+def table_records(original, before, after):
+    """The groups of the table records of the original file that the save lacks or gives
+    another value: each attribute ezdxf reads of a record from a group the file gave it, and
+    the record's extended data. Pointers of a file of release 12 are not compared: ezdxf
+    makes the objects they name."""
+    codes = record_codes(original)
+    handles = before.dxfversion > ezdxf.const.DXF12
+    problems = []
+    for table in TABLES.values():
+        saved = {}
+        for record in getattr(after, table):
+            saved.setdefault(record.dxf.name.upper(), record)
+        for record in getattr(before, table):
+            name = record.dxf.name
+            given = codes.get((table, name.upper()))
+            if given is None:
+                continue  # made by ezdxf
+            match = saved.get(name.upper())
+            if match is None:
+                problems.append(f"{table} {name} not saved")
+                continue
+            for key, value in record.dxf.all_existing_dxf_attribs().items():
+                attribute = record.DXFATTRIBS.get(key)
+                if key in SELF or attribute is None or attribute.code not in given:
+                    continue
+                if not handles and (320 <= attribute.code <= 369 or 390 <= attribute.code <= 399):
+                    continue
+                if not same_value(match.dxf.get(key), value):
+                    problems.append(f"{table} {name} {key}: {match.dxf.get(key)!r} saved, "
+                                    f"{value!r} read")
+            if record.xdata is not None and (match.xdata is None or
+                                             match.xdata.data != record.xdata.data):
+                problems.append(f"{table} {name}: extended data not saved as read")
+    return problems
+
+
 def compare(original, saved, _drawing):
     problems = dangling(saved) + dimstyle_handles(saved)
     before = read_original(original)
     after, faults = dxf_judge.strict_read(saved)
     problems += faults
+    problems += header_variables(original, before, after)
+    problems += table_records(original, before, after)
     wanted, found = kinds(before), kinds(after)
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):
