@@ -3,12 +3,12 @@
  * output, taking over a database a reader filled, and the message of the last failure. */
 #include "drawing_files.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "db_files.h"
 #include "db_internal.h"
@@ -185,17 +185,16 @@ bool ovdb::isSetBySave(const TCHAR* name) {
 
 void ovdb::keepReadHeaderVariables(AcDbDatabase* database, std::vector<KeptHeaderVariable> read) {
     std::vector<KeptHeaderVariable> kept;
+    std::map<tstring, size_t> places; // where each name is kept
     for (KeptHeaderVariable& variable : read) {
         const TCHAR* name = variable.name.c_str();
         if (!variable.value || findHeaderVariable(name) != nullptr || isSetBySave(name))
             continue;
-        auto same = std::find_if(kept.begin(), kept.end(), [name](const KeptHeaderVariable& had) {
-            return had.name == name;
-        });
-        if (same != kept.end())
-            *same = std::move(variable);
-        else
+        auto place = places.emplace(variable.name, kept.size());
+        if (place.second)
             kept.push_back(std::move(variable));
+        else
+            kept[place.first->second] = std::move(variable);
     }
     keepHeaderVariables(database, std::move(kept));
 }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "db_dictionary.h"
 #include "db_filer.h"
@@ -486,13 +487,15 @@ Acad::ErrorStatus Reader::applyHeader() {
                                    _T("drawing file damaged: bad value of header variable %s"),
                                    variable.name.c_str());
     }
+    std::set<ovdb::tstring> planarNames;
     for (; planar != nullptr; planar = planar->rbnext) {
         if (planar->restype != kDxfName)
             return ovdb::fileError(Acad::eDwgCorrupt,
                                    _T("drawing file damaged: bad list of planar points"));
-        for (ovdb::KeptHeaderVariable& variable : kept)
-            variable.planar = variable.planar || variable.name == planar->resval.rstring;
+        planarNames.insert(planar->resval.rstring);
     }
+    for (ovdb::KeptHeaderVariable& variable : kept)
+        variable.planar = planarNames.count(variable.name) != 0;
     ovdb::keepHeaderVariables(fresh, std::move(kept));
     return Acad::eOk;
 }

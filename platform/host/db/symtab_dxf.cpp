@@ -40,14 +40,18 @@ Acad::ErrorStatus dxfInRecordGroups(AcDbDxfFiler* filer, AcDbSymbolTableRecord* 
     return status;
 }
 
-/* Writes the groups the record keeps (after its own), but those of the code written (a group
- * the record wrote itself since it was read: 0 for none). Answers the filer's status. */
+/* Writes the groups the record keeps (after its own), but those of the codes written (true
+ * for the groups the record wrote itself; null for none). Answers the filer's status. */
 Acad::ErrorStatus dxfOutRecordGroups(AcDbDxfFiler* filer, const AcDbSymbolTableRecord* record,
-                                     int written = 0) {
+                                     bool (*written)(int code) = nullptr) {
     for (const ovdb::KeptDxfGroup& group : ObjectAccess::keptDxfGroups(record))
-        if (group.code != written)
+        if (written == nullptr || !written(group.code))
             ovdb::dxfOutKeptGroup(filer, group);
     return filer->filerStatus();
+}
+
+bool isLinetypeName(int code) {
+    return code == AcDb::kDxfLinetypeName;
 }
 
 /* Takes no group: the record's class reads none of its own. */
@@ -129,7 +133,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
         filer->writeItem(AcDb::kDxfLinetypeName, ObjectAccess::name(linetype));
     filer->writeItem(kDxfPlotFlag, m_plottable);
     // A linetype name the drawing had no linetype of is kept as read.
-    return dxfOutRecordGroups(filer, this, linetype != nullptr ? AcDb::kDxfLinetypeName : 0);
+    return dxfOutRecordGroups(filer, this, linetype != nullptr ? isLinetypeName : nullptr);
 }
 
 Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
@@ -177,6 +181,23 @@ const int kDxfAlignment = 72;
 const int kComplexDashGroups[] = {75, 340, 46, 50, 44, 45, 9};
 const Adesk::Int16 kAlignedPattern = 'A';
 
+/* True for the codes of the groups of a dash pattern. */
+static bool isDashCode(int code) {
+    return code == kDxfDashLength || code == kDxfDashKind ||
+           std::find(std::begin(kComplexDashGroups), std::end(kComplexDashGroups), code) !=
+               std::end(kComplexDashGroups);
+}
+
+/* True when the kept groups hold a dash pattern (a complex one, as read) of the dashes. */
+static bool isKeptPattern(const std::vector<ovdb::KeptDxfGroup>& kept,
+                          const std::vector<double>& dashes) {
+    std::vector<double> lengths;
+    for (const ovdb::KeptDxfGroup& group : kept)
+        if (group.code == kDxfDashLength)
+            lengths.push_back(group.real);
+    return !lengths.empty() && lengths == dashes;
+}
+
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
     if (status != Acad::eOk)
@@ -186,11 +207,20 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) con
     filer->writeItem(kDxfAlignment, kAlignedPattern);
     filer->writeItem(kDxfDashCount, (Adesk::Int16)m_dashes.size());
     filer->writeItem(AcDb::kDxfReal, m_patternLength);
-    for (double dash : m_dashes) {
-        filer->writeItem(kDxfDashLength, dash);
-        filer->writeItem(kDxfDashKind, (Adesk::Int16)0);
+    // A complex pattern (shapes or texts among the dashes) is written as read while the
+    // dashes are those read.
+    const std::vector<ovdb::KeptDxfGroup>& kept = ObjectAccess::keptDxfGroups(this);
+    if (isKeptPattern(kept, m_dashes)) {
+        for (const ovdb::KeptDxfGroup& group : kept)
+            if (isDashCode(group.code))
+                ovdb::dxfOutKeptGroup(filer, group);
+    } else {
+        for (double dash : m_dashes) {
+            filer->writeItem(kDxfDashLength, dash);
+            filer->writeItem(kDxfDashKind, (Adesk::Int16)0);
+        }
     }
-    return dxfOutRecordGroups(filer, this);
+    return dxfOutRecordGroups(filer, this, isDashCode);
 }
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
@@ -198,7 +228,13 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     m_dashes.clear();
-    return dxfInRecordGroups(filer, this, [&](const resbuf& item) {
+    std::vector<ovdb::KeptDxfGroup> pattern; // the groups of the dashes, kept when complex
+    bool complex = false;
+    status = dxfInRecordGroups(filer, this, [&](const resbuf& item) {
+        if (isDashCode(item.restype)) {
+            pattern.push_back(ovdb::keptGroupOf(item));
+            complex = complex || (item.restype == kDxfDashKind && item.resval.rint != 0);
+        }
         if (item.restype == AcDb::kDxfXTextString) {
             m_comments = item.resval.rstring;
         } else if (item.restype == AcDb::kDxfReal) {
@@ -211,13 +247,17 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
             else
                 m_dashes.push_back(item.resval.rreal);
         } else if (item.restype != AcDb::kDxfInt16 && item.restype != kDxfAlignment &&
-                   item.restype != kDxfDashCount && item.restype != kDxfDashKind &&
-                   std::find(std::begin(kComplexDashGroups), std::end(kComplexDashGroups),
-                             item.restype) == std::end(kComplexDashGroups)) {
+                   item.restype != kDxfDashCount && !isDashCode(item.restype)) {
             return false;
         }
         return true;
     });
+    if (status != Acad::eOk || !complex)
+        return status;
+    std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(this);
+    kept.insert(kept.end(), pattern.begin(), pattern.end());
+    ObjectAccess::keepDxfGroups(this, std::move(kept));
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbUCSTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {

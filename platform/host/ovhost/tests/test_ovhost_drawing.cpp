@@ -259,10 +259,10 @@ TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
 
 /* Header variables the host does not model (units, limits, dimension variables, an angle, a
  * text, a pointer) and the groups of layers it does not model (lineweight, plot flag, plot
- * style, material, visual style, true colour, extended data) are saved back as read, as DXF
- * and as DXF again after the drawing file: ezdxf reads the same values (dxf_writers.py
- * judges). The entities of the layer marked not to plot are left out of a plot, before the
- * trip and after. */
+ * style, material, visual style, true colour, extended data) and a complex linetype's
+ * pattern are saved back as read, as DXF and as DXF again after the drawing file: ezdxf
+ * reads the same values (dxf_writers.py judges). The entities of the layer marked not to plot are
+ * left out of a plot, before the trip and after. */
 TEST(OvhostDrawing, HeaderVariablesAndLayerGroupsAreSavedAsRead) {
     const std::string folder = freshFolder("kept_tables");
     const std::string base = folder + "/tables";
@@ -301,6 +301,20 @@ TEST(OvhostDrawing, HeaderVariablesAndLayerGroupsAreSavedAsRead) {
     std::ofstream(base + ".dxf")
         << header << "  0\nENDSEC\n"
         << "  0\nSECTION\n  2\nTABLES\n"
+           // A complex linetype, its text in a style the host keeps as the record it is.
+           "  0\nTABLE\n  2\nLTYPE\n  5\n5\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"
+           "  0\nLTYPE\n  5\n41\n330\n5\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbLinetypeTableRecord\n  2\nContinuous\n 70\n0\n  3\nSolid\n"
+           " 72\n65\n 73\n0\n 40\n0\n"
+           "  0\nLTYPE\n  5\n42\n330\n5\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbLinetypeTableRecord\n  2\nGAS\n 70\n0\n  3\nGas ---GAS---\n"
+           " 72\n65\n 73\n3\n 40\n0.95\n 49\n0.5\n 74\n0\n 49\n-0.2\n 74\n2\n 75\n0\n"
+           "340\n40\n 46\n0.1\n 50\n0\n 44\n-0.1\n 45\n-0.05\n  9\nGAS\n 49\n-0.25\n"
+           " 74\n0\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nSTYLE\n  5\n6\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+           "  0\nSTYLE\n  5\n40\n330\n6\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbTextStyleTableRecord\n  2\nStandard\n 70\n0\n 40\n0\n 41\n1\n 50\n0\n"
+           " 71\n0\n 42\n2.5\n  3\ntxt\n  4\n\n  0\nENDTAB\n"
            "  0\nTABLE\n  2\nAPPID\n  5\n3\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
            "  0\nAPPID\n  5\n22\n330\n3\n100\nAcDbSymbolTableRecord\n"
            "100\nAcDbRegAppTableRecord\n  2\nOVTEST\n 70\n0\n  0\nENDTAB\n"
@@ -314,11 +328,13 @@ TEST(OvhostDrawing, HeaderVariablesAndLayerGroupsAreSavedAsRead) {
            " 10\n0\n 20\n5\n 30\n0\n 11\n10\n 21\n5\n 31\n0\n"
            "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n"
            "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n"
-           "  3\nACAD_PLOTSTYLENAME\n350\nE\n"
+           "  3\nACAD_MATERIAL\n350\nD\n  3\nACAD_PLOTSTYLENAME\n350\nE\n"
+           "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n281\n1\n"
+           "  3\nSteel\n350\nF1\n"
            "  0\nACDBDICTIONARYWDFLT\n  5\nE\n330\nC\n100\nAcDbDictionary\n281\n1\n"
            "  3\nNormal\n350\nF0\n100\nAcDbDictionaryWithDefault\n340\nF0\n"
            "  0\nACDBPLACEHOLDER\n  5\nF0\n330\nE\n"
-           "  0\nMATERIAL\n  5\nF1\n330\nC\n100\nAcDbMaterial\n  1\nSteel\n"
+           "  0\nMATERIAL\n  5\nF1\n330\nD\n100\nAcDbMaterial\n  1\nSteel\n"
            "  0\nXRECORD\n  5\nF2\n330\nC\n100\nAcDbXrecord\n  1\nstyle\n"
            "  0\nENDSEC\n  0\nEOF\n";
     int status = -1;
