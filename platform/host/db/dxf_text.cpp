@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "os_text.h"
+
 namespace ovdb {
 
 namespace {
@@ -99,8 +101,9 @@ bool DxfTextDecoder::needsDecoding(std::string_view value) {
 }
 
 std::string DxfTextDecoder::converted(std::string_view bytes) const {
+    // Bytes that are no UTF-8 are read as Latin-1, as every text of the file is.
     if (m_convert == nullptr)
-        return std::string(bytes);
+        return ov::os::toUtf8(ov::os::fromUtf8(std::string(bytes)));
     iconv_t convert = (iconv_t)m_convert;
     iconv(convert, nullptr, nullptr, nullptr, nullptr); // a fresh shift state
     std::string out;

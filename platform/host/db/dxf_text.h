@@ -21,8 +21,9 @@ public:
     bool setCodePage(std::string_view dwgCodePage);
     /* True when the value needs decoding: bytes outside ASCII or a backslash. */
     static bool needsDecoding(std::string_view value);
-    /* The value as UTF-8. A byte the code page has no character for is read as Latin-1;
-     * an escape of a control character or of half a surrogate pair stays as it is. */
+    /* The value as UTF-8. A byte the code page (or UTF-8) has no character for is read as
+     * Latin-1; an escape of a control character or of half a surrogate pair stays as it
+     * is. */
     std::string utf8(std::string_view value) const;
 
 private:
