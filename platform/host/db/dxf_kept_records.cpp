@@ -1,5 +1,6 @@
 /* dxf_kept_records.cpp - the DXF reader's kept records: a record no class here reads, or one its
  * class refuses, kept whole as a proxy that gives it back when the drawing is written. */
+#include <algorithm>
 #include <deque>
 
 #include "db_proxy.h"
@@ -29,6 +30,19 @@ bool isReadableEntityPartValue(const DxfGroup& group) {
     default:
         return true;
     }
+}
+
+/* True when a text value is kept in another form than it was read in (keptForm). */
+bool hasOtherKeptForm(std::string_view value) {
+    return ovdb::DxfTextDecoder::needsDecoding(value) ||
+           std::any_of(value.begin(), value.end(),
+                       [](char c) { return c == '^' || (unsigned char)c < 32; });
+}
+
+/* A text value as the writer writes the text it reads as (UTF-8, control characters in the
+ * caret form), so that a kept record writes its texts as a record a class read would. */
+std::string keptForm(std::string_view value, const ovdb::DxfTextDecoder& decoder) {
+    return ovdb::caretEncoded(decoder.utf8(ovdb::caretDecoded(value)));
 }
 
 } // namespace
@@ -88,12 +102,11 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
         shared.push_back(marker);
         shared.insert(shared.end(), entityPart.begin(), entityPart.end());
     }
-    // Texts are kept as UTF-8, as the file is written.
+    // Texts are kept as the file is written (UTF-8, control characters in the caret form).
     std::deque<std::string> decoded;
     for (DxfGroup& group : rest) {
-        if (acutGroupCodeType(group.code) == RTSTR &&
-            ovdb::DxfTextDecoder::needsDecoding(group.value))
-            group.value = decoded.emplace_back(m_decoder.utf8(group.value));
+        if (acutGroupCodeType(group.code) == RTSTR && hasOtherKeptForm(group.value))
+            group.value = decoded.emplace_back(keptForm(group.value, m_decoder));
     }
     std::string kept;
     // Only a record without any marker (not even the entity's) is of a file before release
@@ -113,9 +126,8 @@ void DxfReader::appendKeptRecord(std::string& text) {
     const std::string rest = keptGroups(true, shared);
     ovdb::appendDxfGroup(text, 0, m_recordName);
     for (const DxfGroup& group : shared) {
-        if (acutGroupCodeType(group.code) == RTSTR &&
-            ovdb::DxfTextDecoder::needsDecoding(group.value))
-            ovdb::appendDxfGroup(text, group.code, m_decoder.utf8(group.value));
+        if (acutGroupCodeType(group.code) == RTSTR && hasOtherKeptForm(group.value))
+            ovdb::appendDxfGroup(text, group.code, keptForm(group.value, m_decoder));
         else
             ovdb::appendDxfGroup(text, group.code, group.value);
     }

@@ -46,20 +46,8 @@ template <class Number> bool hexNumber(std::string_view text, size_t digits, Num
 } // namespace
 
 ovdb::tstring textOf(std::string_view bytes, const ovdb::DxfTextDecoder& decoder) {
-    std::string plain;
-    if (bytes.find('^') == std::string_view::npos) {
-        plain = bytes;
-    } else {
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-            if (bytes[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
-                plain += next == ' ' ? '^' : (char)(next - 64);
-                ++i;
-            } else {
-                plain += bytes[i];
-            }
-        }
-    }
+    const std::string plain =
+        bytes.find('^') == std::string_view::npos ? std::string(bytes) : ovdb::caretDecoded(bytes);
     return ov::os::fromDisk(ovdb::DxfTextDecoder::needsDecoding(plain) ? decoder.utf8(plain)
                                                                        : plain);
 }

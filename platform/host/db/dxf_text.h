@@ -8,6 +8,13 @@
 
 namespace ovdb {
 
+/* The bytes of a DXF value with the caret forms of control characters ("^J", and "^ " for a
+ * caret) turned into the bytes they stand for. */
+std::string caretDecoded(std::string_view value);
+/* The bytes as a DXF value: control characters in the caret form ("^J"), and a caret that
+ * would read as one as "^ ". */
+std::string caretEncoded(std::string_view bytes);
+
 class DxfTextDecoder {
 public:
     /* Values are UTF-8 until a code page is set. */

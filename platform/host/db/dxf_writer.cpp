@@ -24,6 +24,7 @@
 #include "module_classes.h"
 #include "record_handles.h"
 #include "dxf_old_records.h"
+#include "dxf_text.h"
 #include "vertex_records.h"
 #include "os_text.h"
 #include "rx_define.h"
@@ -43,25 +44,7 @@ public:
         bool plain = true;
         for (char c : bytes)
             plain = plain && c != '^' && (unsigned char)c >= 32;
-        if (plain) {
-            line(code, bytes);
-            return;
-        }
-        std::string escaped;
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            char c = bytes[i];
-            char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-            if (c == '^' &&
-                (next == ' ' || (next >= '@' && next <= '_') || (unsigned char)next < 32)) {
-                escaped += "^ ";
-            } else if ((unsigned char)c < 32) {
-                escaped += '^';
-                escaped += (char)(c + 64);
-            } else {
-                escaped += c;
-            }
-        }
-        line(code, escaped);
+        line(code, plain ? bytes : ovdb::caretEncoded(bytes));
     }
     /* The shortest text that reads back as the same number. */
     void real(int code, double value) {
