@@ -40,9 +40,12 @@ bool hasOtherKeptForm(std::string_view value) {
 }
 
 /* A text value as the writer writes the text it reads as (UTF-8, control characters in the
- * caret form), so that a kept record writes its texts as a record a class read would. */
+ * caret form; a text ends at a zero byte), so that a kept record writes its texts as a record
+ * a class read would. */
 std::string keptForm(std::string_view value, const ovdb::DxfTextDecoder& decoder) {
-    return ovdb::caretEncoded(decoder.utf8(ovdb::caretDecoded(value)));
+    std::string text = decoder.utf8(ovdb::caretDecoded(value));
+    text.resize(std::min(text.size(), text.find('\0')));
+    return ovdb::caretEncoded(text);
 }
 
 } // namespace
