@@ -40,8 +40,8 @@ bool hasOtherKeptForm(std::string_view value) {
 }
 
 /* A text value as the writer writes the text it reads as (UTF-8, control characters in the
- * caret form; a text ends at a zero byte), so that a kept record writes its texts as a record
- * a class read would. */
+ * caret form; the text ends at a zero byte), so that a kept record writes its texts as a
+ * record a class read would. */
 std::string keptForm(std::string_view value, const ovdb::DxfTextDecoder& decoder) {
     std::string text = decoder.utf8(ovdb::caretDecoded(value));
     text.resize(std::min(text.size(), text.find('\0')));
@@ -77,8 +77,11 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
         const DxfGroup& group = m_record[i];
         // The entity marker is the one before the class's markers: another after them is one
         // of the record's own groups, kept where it stands.
-        const bool entityMarker = entity && !afterMarkers && group.code == AcDb::kDxfSubclass &&
-                                  trimmedGroup(group.value) == "AcDbEntity";
+        // (Compared as the text it reads as.)
+        const bool entityMarker =
+            entity && !afterMarkers && group.code == AcDb::kDxfSubclass &&
+            trimmedGroup(hasOtherKeptForm(group.value) ? keptForm(group.value, m_decoder)
+                                                       : std::string(group.value)) == "AcDbEntity";
         if (group.code == AcDb::kDxfSubclass && !entityMarker)
             afterMarkers = true;
         const bool brace = group.code == AcDb::kDxfControlString;

@@ -121,7 +121,12 @@ Acad::ErrorStatus DxfReader::advance() {
     }
     size_t begin = 0;
     for (size_t i = 0; i < m_record.size(); ++i) {
-        m_record[i].value = std::string_view(m_recordText.data() + begin, ends[i] - begin);
+        std::string_view value(m_recordText.data() + begin, ends[i] - begin);
+        // A text ends at a zero byte, as the texts of the objects read do: a record kept as it
+        // is keeps no more of it.
+        if (acutGroupCodeType(m_record[i].code) == RTSTR)
+            value = value.substr(0, value.find('\0'));
+        m_record[i].value = value;
         begin = ends[i];
     }
     m_recordName = m_record.empty() ? std::string_view() : trimmedGroup(m_record[0].value);
