@@ -60,14 +60,6 @@ void expectSavedAsRead(const std::string& pairs, const std::vector<std::string>&
     EXPECT_EQ(status, 0) << found;
 }
 
-/* The number of times part occurs in text. */
-size_t countOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 /* Lisp that prints a labelled line: "\nlabel=text\n". */
 std::string show(const std::string& label, const std::string& text) {
     return "(princ (strcat \"\\n" + label + "=\" " + text + " \"\\n\"))\n";
@@ -347,8 +339,8 @@ TEST(OvhostDrawing, HeaderVariablesAndLayerGroupsAreSavedAsRead) {
                   &status);
     ASSERT_EQ(status, 0) << log;
     // The line on "Wide" alone is drawn.
-    EXPECT_EQ(countOf(ovtest::readFile(base + "-read.svg"), "<path"), 1u) << log;
-    EXPECT_EQ(countOf(ovtest::readFile(base + "-drawing.svg"), "<path"), 1u) << log;
+    EXPECT_EQ(ovtest::countOf(ovtest::readFile(base + "-read.svg"), "<path"), 1u) << log;
+    EXPECT_EQ(ovtest::countOf(ovtest::readFile(base + "-drawing.svg"), "<path"), 1u) << log;
     expectSavedAsRead(" --compare " + base + ".dxf " + base + "-saved.dxf --compare-drawing " +
                           base + ".dxf " + base + "-drawing-saved.dxf",
                       {base + "-saved.dxf", base + "-drawing-saved.dxf"});
