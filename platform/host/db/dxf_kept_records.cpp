@@ -73,6 +73,7 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
     // kept as text, in the record's order.
     std::vector<DxfGroup> entityPart, rest;
     bool inBraces = false, afterMarkers = false, sharedBraces = false;
+    const int kPaperSpaceFlag = 67; // taken from the entity part before (its first)
     for (size_t i = 1; i < m_record.size(); ++i) {
         const DxfGroup& group = m_record[i];
         // The entity marker is the one before the class's markers: another after them is one
@@ -95,6 +96,8 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
         else if (entity && !afterMarkers && ovdb::isEntityPartCode(group.code) &&
                  isReadableEntityPartValue(group))
             entityPart.push_back(group);
+        else if (entity && !afterMarkers && group.code == kPaperSpaceFlag)
+            continue; // the flag given again, which the next read would take as the flag
         else if (!entityMarker)
             rest.push_back(group);
         if (brace)
