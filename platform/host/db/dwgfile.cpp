@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,23 @@ const size_t kPieceRoom = 2 * kPieceSize;
 const size_t kWindowRoom = 64 * 1024;
 const Adesk::UInt8 kErased = 1, kEntity = 2;
 
+/* The first version that keeps the header variables a DXF file gave that the host does not
+ * model (written after the modelled ones under their names). */
+const Adesk::UInt32 kKeptHeaderFormat = 4;
+
 const TCHAR* const kDashesVariable = _T("$LTYPEDASHES");
 /* The classes of modules the drawing's objects and proxies belong to (module_classes.h): what
  * the proxies an open makes of their objects know of their class besides its name. */
 const TCHAR* const kClassesVariable = _T("$CLASSES");
 const int kDxfName = 2, kDxfDash = 49;
+
+/* The names (2 each) of the kept header variables whose points are planar. */
+const TCHAR* const kPlanarVariable = _T("$PLANARPOINTS");
+
+/* True for the variables the drawing file holds of its own, besides the header variables. */
+bool isFileVariable(const ovdb::tstring& name) {
+    return name == kDashesVariable || name == kClassesVariable || name == kPlanarVariable;
+}
 
 /* The dash patterns of the database's linetypes as the header variable's chain (null when no
  * linetype has dashes); *failed when memory ran out. */
@@ -116,10 +129,27 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database, const ovdb::Module
     bool failed = false;
     resbuf* dashes = linetypeDashes(database, &failed);
     resbuf* classes = modules.chain(&failed);
+    // The file's own variables are not kept from another file.
+    std::vector<const ovdb::KeptHeaderVariable*> kept;
+    ovdb::Chain planar; // the names of the kept variables whose points are planar
+    resbuf* lastPlanar = nullptr;
+    for (const ovdb::KeptHeaderVariable& variable : ovdb::keptHeaderVariables(database)) {
+        if (isFileVariable(variable.name))
+            continue;
+        kept.push_back(&variable);
+        resbuf* name =
+            variable.planar ? acutBuildList(kDxfName, variable.name.c_str(), 0) : nullptr;
+        failed = failed || (variable.planar && name == nullptr);
+        if (name != nullptr && lastPlanar == nullptr)
+            planar.reset(lastPlanar = name);
+        else if (name != nullptr)
+            lastPlanar = lastPlanar->rbnext = name;
+    }
     if (failed)
         filer.setFilerStatus(Acad::eOutOfMemory);
-    filer.writeUInt32(
-        (Adesk::UInt32)(count + (dashes != nullptr ? 1 : 0) + (classes != nullptr ? 1 : 0)));
+    filer.writeUInt32((Adesk::UInt32)(count + (dashes != nullptr ? 1 : 0) +
+                                      (classes != nullptr ? 1 : 0) + kept.size() +
+                                      (planar ? 1 : 0)));
     for (size_t i = 0; i < count; ++i) {
         resbuf* value = variables[i].get(database);
         if (value == nullptr)
@@ -137,6 +167,14 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database, const ovdb::Module
         filer.writeString(kClassesVariable);
         ovdb::dwgOutChain(&filer, classes);
         acutRelRb(classes);
+    }
+    for (const ovdb::KeptHeaderVariable* variable : kept) {
+        filer.writeString(variable->name.c_str());
+        ovdb::dwgOutChain(&filer, variable->value.get());
+    }
+    if (planar) {
+        filer.writeString(kPlanarVariable);
+        ovdb::dwgOutChain(&filer, planar.get());
     }
     filer.writeHardOwnershipId(database->blockTableId());
     filer.writeHardOwnershipId(database->layerTableId());
@@ -423,9 +461,15 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
 }
 
 Acad::ErrorStatus Reader::applyHeader() {
-    for (const ReadVariable& variable : variables) {
+    std::vector<ovdb::KeptHeaderVariable> kept;
+    const resbuf* planar = nullptr;
+    for (ReadVariable& variable : variables) {
         if (variable.name == kClassesVariable)
             continue; // read with the header
+        if (variable.name == kPlanarVariable) {
+            planar = variable.value;
+            continue;
+        }
         if (variable.name == kDashesVariable) {
             if (setLinetypeDashes(fresh, variable.value) != Acad::eOk)
                 return ovdb::fileError(Acad::eDwgCorrupt,
@@ -433,13 +477,30 @@ Acad::ErrorStatus Reader::applyHeader() {
             continue;
         }
         const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());
-        if (known == nullptr)
-            continue; // a variable of a later format version
+        if (known == nullptr) {
+            // Kept from a DXF file; in older versions, a variable of a later format version.
+            if (formatVersion >= kKeptHeaderFormat && variable.value != nullptr &&
+                !ovdb::isSetBySave(variable.name.c_str())) {
+                kept.push_back({variable.name, ovdb::Chain(variable.value), false});
+                variable.value = nullptr;
+            }
+            continue;
+        }
         if (known->set(fresh, variable.value) != Acad::eOk)
             return ovdb::fileError(Acad::eDwgCorrupt,
                                    _T("drawing file damaged: bad value of header variable %s"),
                                    variable.name.c_str());
     }
+    std::set<ovdb::tstring> planarNames;
+    for (; planar != nullptr; planar = planar->rbnext) {
+        if (planar->restype != kDxfName)
+            return ovdb::fileError(Acad::eDwgCorrupt,
+                                   _T("drawing file damaged: bad list of planar points"));
+        planarNames.insert(planar->resval.rstring);
+    }
+    for (ovdb::KeptHeaderVariable& variable : kept)
+        variable.planar = planarNames.count(variable.name) != 0;
+    ovdb::keepHeaderVariables(fresh, std::move(kept));
     return Acad::eOk;
 }
 

@@ -2,6 +2,7 @@
  * the binary drawing file. */
 #include "entity_kept_groups.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -88,6 +89,36 @@ bool isKeptUnreadCode(int code) {
     }
 }
 
+bool isKeptByEntities(int code) {
+    return isKeptEntityCode(code) || isKeptUnreadCode(code);
+}
+
+bool isKeptRecordCode(int code) {
+    const int kComment = 999, kDimensionStyleHandle = 105;
+    switch (code) {
+    case AcDb::kDxfHandle:
+    case AcDb::kDxfShapeName:
+    case kDimensionStyleHandle:
+    case AcDb::kDxfSoftPointerId:
+        return false;
+    default:
+        break;
+    }
+    switch (acutGroupCodeType(code)) {
+    case RTSTR:
+    case RTENAME:
+    case RTREAL:
+    case RTSHORT:
+    case RTLONG:
+    case RTINT64:
+    case RT3DPOINT:
+    case RTBINARY:
+        return code > 0 && code < kComment;
+    default:
+        return false;
+    }
+}
+
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code) {
     for (const KeptDxfGroup& group : groups) {
         if (group.code == code)
@@ -107,6 +138,13 @@ KeptDxfGroup keptGroupOf(const resbuf& item) {
         break;
     case RTREAL:
         group.real = item.resval.rreal;
+        break;
+    case RT3DPOINT:
+        group.point.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+        break;
+    case RTBINARY:
+        group.bytes.assign(item.resval.rbinary.buf,
+                           item.resval.rbinary.buf + std::max<int>(item.resval.rbinary.clen, 0));
         break;
     case RTLONG:
         group.number = item.resval.rlong;
@@ -135,6 +173,14 @@ Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group
         return filer->writeItem(group.code, group.id);
     case RTREAL:
         return filer->writeItem(group.code, group.real);
+    case RT3DPOINT:
+        return filer->writeItem(group.code, group.point);
+    case RTBINARY: {
+        ads_binary chunk;
+        chunk.clen = (short)group.bytes.size();
+        chunk.buf = (char*)group.bytes.data();
+        return filer->writeItem(group.code, chunk);
+    }
     case RTLONG:
         return filer->writeItem(group.code, (Adesk::Int32)group.number);
     case RTINT64:
@@ -159,6 +205,13 @@ Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDx
         case RTREAL:
             filer->writeDouble(group.real);
             break;
+        case RT3DPOINT:
+            filer->writePoint3d(group.point);
+            break;
+        case RTBINARY:
+            filer->writeUInt32((Adesk::UInt32)group.bytes.size());
+            filer->writeBytes(group.bytes.data(), (Adesk::UInt32)group.bytes.size());
+            break;
         case RTLONG:
             filer->writeInt32((Adesk::Int32)group.number);
             break;
@@ -180,7 +233,7 @@ Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDx
 }
 
 Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups,
-                                  AcDbHandle& recordHandle) {
+                                  AcDbHandle& recordHandle, bool (*isKept)(int code)) {
     // A group takes at least its code and a number.
     const size_t kLeastGroupBytes = 2 * sizeof(Adesk::Int16);
     Adesk::UInt32 count = 0;
@@ -193,7 +246,7 @@ Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>
         KeptDxfGroup group{0, 0, AcDbObjectId(), {}};
         if (filer->readInt16(&group.code) != Acad::eOk)
             return filer->filerStatus();
-        if (!isKeptEntityCode(group.code) && !isKeptUnreadCode(group.code)) {
+        if (!isKept(group.code)) {
             filer->setFilerStatus(Acad::eDwgCorrupt);
             return filer->filerStatus();
         }
@@ -218,6 +271,27 @@ Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>
             if (filer->readDouble(&group.real) == Acad::eOk && !std::isfinite(group.real))
                 filer->setFilerStatus(Acad::eDwgCorrupt);
             break;
+        case RT3DPOINT:
+            if (filer->readPoint3d(&group.point) == Acad::eOk &&
+                !(std::isfinite(group.point.x) && std::isfinite(group.point.y) &&
+                  std::isfinite(group.point.z)))
+                filer->setFilerStatus(Acad::eDwgCorrupt);
+            break;
+        case RTBINARY: {
+            const Adesk::UInt32 kMaxChunk = 32767;
+            Adesk::UInt32 size = 0;
+            if (filer->readUInt32(&size) != Acad::eOk)
+                break;
+            if (size > kMaxChunk) {
+                filer->setFilerStatus(Acad::eDwgCorrupt);
+                break;
+            }
+            if (!filer->hasRoomFor(size, 1))
+                break;
+            group.bytes.resize(size);
+            filer->readBytes(group.bytes.data(), size);
+            break;
+        }
         case RTLONG: {
             Adesk::Int32 number = 0;
             filer->readInt32(&number);

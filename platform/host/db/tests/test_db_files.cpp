@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "db_dictionary.h"
 #include "db_files.h"
@@ -211,8 +212,8 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
         ASSERT_EQ(format.write(db, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
         if (format.write == kFormats[0].write) {
-            const char version[4] = {(char)AcDbDwgFiler::kFormatVersion, 0, 0, 0};
-            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string(version, 4));
+            EXPECT_EQ(fileText(format.file).substr(8, 4),
+                      std::string(1, char(AcDbDwgFiler::kFormatVersion)) + std::string(3, '\0'));
         }
         auto* reopened = new AcDbDatabase(false);
         ASSERT_EQ(format.read(reopened, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
@@ -646,6 +647,8 @@ TEST_F(DrawingFiles, AProxyThroughDxfComesBackWithItsClassAndOtherFormsAreKeptAs
     posts.append(originalPost);
     const std::string record = proxyRecordOf(proxyText);
     ASSERT_NE(record, "");
+    // The data of the proxy is of the format version drawing files are written in.
+    const std::string ownFormat = " 95\n" + std::to_string(AcDbDwgFiler::kFormatVersion) + "\n";
     const struct {
         const char* name;
         const char* from;
@@ -654,7 +657,7 @@ TEST_F(DrawingFiles, AProxyThroughDxfComesBackWithItsClassAndOtherFormsAreKeptAs
         {"as written", "", ""},
         {"graphics past their size", "160\n0\n", "160\n2\n310\n00\n"},
         {"data of the DXF format", " 70\n0", " 70\n1"},
-        {"data of a later format", " 95\n", " 95\n3"},
+        {"data of another format", ownFormat.c_str(), " 95\n31\n"},
         {"a class the file does not list", " 91\n50", " 91\n59"},
         {"a size the data does not have", "161\n", "161\n8"},
         {"an object id apart", " 94\n0\n", "330\n1\n 94\n0\n"},

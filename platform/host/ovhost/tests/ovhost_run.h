@@ -75,4 +75,12 @@ inline std::string outputOf(const std::string& command, int* status = nullptr) {
     return out;
 }
 
+/* The number of times part occurs in text. */
+inline size_t countOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 } // namespace ovtest

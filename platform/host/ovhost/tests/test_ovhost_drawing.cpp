@@ -41,6 +41,25 @@ std::string python(const std::string& script, const std::string& arguments, int*
                             status);
 }
 
+/* Judges each pair of an original DXF file and a save of it with dxf_writers.py (pairs:
+ * its --compare arguments): the judge finds no difference in any save of saved. */
+void expectSavedAsRead(const std::string& pairs, const std::vector<std::string>& saved) {
+    // The judge prints "== <saved>" before what it found different in each file.
+    int status = -1;
+    const std::string found =
+        ovtest::outputOf("/usr/bin/python3 " + ovtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                             "/platform/host/db/tests/dxf_writers.py" + pairs + " 2>&1",
+                         &status);
+    for (const std::string& file : saved) {
+        const std::string header = "== " + file + "\n";
+        const size_t at = found.find(header);
+        ASSERT_NE(at, std::string::npos) << found;
+        const size_t from = at + header.size();
+        EXPECT_EQ(found.substr(from, found.find("== ", from) - from), "") << file;
+    }
+    EXPECT_EQ(status, 0) << found;
+}
+
 /* Lisp that prints a labelled line: "\nlabel=text\n". */
 std::string show(const std::string& label, const std::string& text) {
     return "(princ (strcat \"\\n" + label + "=\" " + text + " \"\\n\"))\n";
@@ -258,18 +277,104 @@ TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
         saved.push_back(base + "-saved.dxf");
         saved.push_back(base + "-drawing-saved.dxf");
     }
-    // The judge prints "== <saved>" before what it found different in each file.
+    expectSavedAsRead(pairs, saved);
+}
+
+/* Header variables the host does not model (units, limits, dimension variables, an angle, a
+ * text, a pointer) and the groups of layers it does not model (lineweight, plot flag, plot
+ * style, material, visual style, true colour, extended data) and a complex linetype's
+ * pattern are saved back as read, as DXF and as DXF again after the drawing file: ezdxf
+ * reads the same values (dxf_writers.py judges). The entities of the layer marked not to plot are
+ * left out of a plot, before the trip and after. */
+TEST(OvhostDrawing, HeaderVariablesAndLayerGroupsAreSavedAsRead) {
+    const std::string folder = freshFolder("kept_tables");
+    const std::string base = folder + "/tables";
+    const char* const variables[][2] = {
+        {"$INSUNITS", " 70\n6\n"},
+        {"$MEASUREMENT", " 70\n1\n"},
+        {"$LIMMIN", " 10\n-5.5\n 20\n0.25\n"},
+        {"$LIMMAX", " 10\n420\n 20\n297\n"},
+        {"$PLIMMIN", " 10\n0\n 20\n0\n"},
+        {"$DIMSCALE", " 40\n0.1\n"},
+        {"$DIMASZ", " 40\n2.5\n"},
+        {"$DIMBLK", "  1\nArchTick\n"},
+        {"$ANGBASE", " 50\n90\n"},
+        {"$MENU", "  1\n.\n"},
+        {"$PUCSORG", " 10\n1\n 20\n2\n 30\n3\n"},
+        {"$CMATERIAL", "347\nF1\n"},
+        {"$PROJECTNAME", "  1\nPlant\n"},
+    };
+    std::string header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n";
+    for (const auto& variable : variables)
+        header += std::string("  9\n") + variable[0] + "\n" + variable[1];
+    auto layer = [](const std::string& handle, const std::string& name, const std::string& color,
+                    const std::string& groups) {
+        return "  0\nLAYER\n  5\n" + handle +
+               "\n330\n2\n100\nAcDbSymbolTableRecord\n"
+               "100\nAcDbLayerTableRecord\n  2\n" +
+               name + "\n 70\n0\n 62\n" + color + "\n  6\nContinuous\n" + groups;
+    };
+    // Layer "Wide" has every group the host keeps without modelling it (390, 347 and 348 name
+    // a plot style placeholder, a material and an object standing for a visual style) and a
+    // true colour (with its nearest palette colour); "Hidden" is not plotted.
+    const std::string wide = layer("20", "Wide", "30",
+                                   "370\n100\n390\nF0\n347\nF1\n348\nF2\n420\n16744448\n"
+                                   "1001\nOVTEST\n1000\nkept\n1070\n7\n");
+    const std::string hidden = layer("21", "Hidden", "3", "290\n0\n");
+    std::ofstream(base + ".dxf")
+        << header << "  0\nENDSEC\n"
+        << "  0\nSECTION\n  2\nTABLES\n"
+           // A complex linetype, its text in a style the host keeps as the record it is.
+           "  0\nTABLE\n  2\nLTYPE\n  5\n5\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"
+           "  0\nLTYPE\n  5\n41\n330\n5\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbLinetypeTableRecord\n  2\nContinuous\n 70\n0\n  3\nSolid\n"
+           " 72\n65\n 73\n0\n 40\n0\n"
+           "  0\nLTYPE\n  5\n42\n330\n5\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbLinetypeTableRecord\n  2\nGAS\n 70\n0\n  3\nGas ---GAS---\n"
+           " 72\n65\n 73\n3\n 40\n0.95\n 49\n0.5\n 74\n0\n 49\n-0.2\n 74\n2\n 75\n0\n"
+           "340\n40\n 46\n0.1\n 50\n0\n 44\n-0.1\n 45\n-0.05\n  9\nGAS\n 49\n-0.25\n"
+           " 74\n0\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nSTYLE\n  5\n6\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+           "  0\nSTYLE\n  5\n40\n330\n6\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbTextStyleTableRecord\n  2\nStandard\n 70\n0\n 40\n0\n 41\n1\n 50\n0\n"
+           " 71\n0\n 42\n2.5\n  3\ntxt\n  4\n\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nAPPID\n  5\n3\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+           "  0\nAPPID\n  5\n22\n330\n3\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbRegAppTableRecord\n  2\nOVTEST\n 70\n0\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"
+        << wide << hidden
+        << "  0\nENDTAB\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nLINE\n  5\n30\n100\nAcDbEntity\n  8\nWide\n100\nAcDbLine\n"
+           " 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n"
+           "  0\nLINE\n  5\n31\n100\nAcDbEntity\n  8\nHidden\n100\nAcDbLine\n"
+           " 10\n0\n 20\n5\n 30\n0\n 11\n10\n 21\n5\n 31\n0\n"
+           "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n"
+           "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n"
+           "  3\nACAD_MATERIAL\n350\nD\n  3\nACAD_PLOTSTYLENAME\n350\nE\n"
+           "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n281\n1\n"
+           "  3\nSteel\n350\nF1\n"
+           "  0\nACDBDICTIONARYWDFLT\n  5\nE\n330\nC\n100\nAcDbDictionary\n281\n1\n"
+           "  3\nNormal\n350\nF0\n100\nAcDbDictionaryWithDefault\n340\nF0\n"
+           "  0\nACDBPLACEHOLDER\n  5\nF0\n330\nE\n"
+           "  0\nMATERIAL\n  5\nF1\n330\nD\n100\nAcDbMaterial\n  1\nSteel\n"
+           "  0\nXRECORD\n  5\nF2\n330\nC\n100\nAcDbXrecord\n  1\nstyle\n"
+           "  0\nENDSEC\n  0\nEOF\n";
     int status = -1;
-    const std::string found = ovtest::outputOf(
-        "/usr/bin/python3 " + source + "dxf_writers.py" + pairs + " 2>&1", &status);
-    for (size_t i = 0; i < saved.size(); ++i) {
-        const std::string header = "== " + saved[i] + "\n";
-        const size_t at = found.find(header);
-        ASSERT_NE(at, std::string::npos) << found;
-        const size_t from = at + header.size();
-        EXPECT_EQ(found.substr(from, found.find("== ", from) - from), "") << saved[i];
-    }
-    EXPECT_EQ(status, 0) << found;
+    auto plotTo = [](const std::string& file) { return "PLOT\n" + file + "\n0,0,1 Wireframe\n"; };
+    const std::string log =
+        runScript(folder, "tables",
+                  "OPEN " + base + ".dxf\n" + plotTo(base + "-read.svg") + "SAVEAS DXf " + base +
+                      "-saved.dxf\nSAVEAS Dwg " + base + ".dwg\nOPEN " + base + ".dwg\n" +
+                      plotTo(base + "-drawing.svg") + "SAVEAS DXf " + base + "-drawing-saved.dxf\n",
+                  &status);
+    ASSERT_EQ(status, 0) << log;
+    // The line on "Wide" alone is drawn.
+    EXPECT_EQ(ovtest::countOf(ovtest::readFile(base + "-read.svg"), "<path"), 1u) << log;
+    EXPECT_EQ(ovtest::countOf(ovtest::readFile(base + "-drawing.svg"), "<path"), 1u) << log;
+    expectSavedAsRead(" --compare " + base + ".dxf " + base + "-saved.dxf --compare-drawing " +
+                          base + ".dxf " + base + "-drawing-saved.dxf",
+                      {base + "-saved.dxf", base + "-drawing-saved.dxf"});
 }
 
 /* The groups a DXF file gave that the host keeps without using them (a lineweight, a
