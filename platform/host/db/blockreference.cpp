@@ -477,7 +477,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
     const TCHAR* name = blockName(m_block);
     filer->writeItem(AcDb::kDxfShapeName, name);
     // DXF gives the position in the coordinates of the normal's plane.
-    filer->writeItem(AcDb::kDxfXCoord, AcGeMatrix3d::worldToPlane(m_normal) * m_position);
+    filer->writeItem(AcDb::kDxfXCoord, ovdb::dxfPlanePoint(m_normal, m_position));
     for (int axis = 0; axis < 3; ++axis) {
         if (m_scale[axis] != 1.0)
             filer->writeItem(AcDb::kDxfReal + 1 + axis, m_scale[axis]);
@@ -557,7 +557,7 @@ AcDbBlockReference::dxfInReference(AcDbDxfFiler* filer, const TCHAR* marker,
     }
     m_block = block;
     m_normal = normal.normal();
-    m_position = AcGeMatrix3d::planeToWorld(m_normal) * position;
+    m_position = ovdb::dxfWorldPoint(m_normal, position);
     m_scale = factors;
     m_rotation = rotation;
     return Acad::eOk;

@@ -161,8 +161,8 @@ Acad::ErrorStatus readDwg(AcDbDwgFiler* filer, const EntityField& field, Staged&
     }
 }
 
-/* Writes one row; toPlane (null for none) takes a plane point to the coordinates DXF gives. */
-void writeDxf(AcDbDxfFiler* filer, const EntityField& field, const AcGeMatrix3d* toPlane) {
+/* Writes one row; a plane point goes in the coordinates of the normal's plane (null: as it is). */
+void writeDxf(AcDbDxfFiler* filer, const EntityField& field, const AcGeVector3d* normal) {
     const void* value = field.value;
     switch (field.kind) {
     case EntityField::kSubclass:
@@ -174,7 +174,7 @@ void writeDxf(AcDbDxfFiler* filer, const EntityField& field, const AcGeMatrix3d*
         break;
     case EntityField::kPlanePoint: {
         const AcGePoint3d& point = *static_cast<const AcGePoint3d*>(value);
-        filer->writeItem(field.dxfCode, toPlane != nullptr ? *toPlane * point : point);
+        filer->writeItem(field.dxfCode, normal != nullptr ? dxfPlanePoint(*normal, point) : point);
         break;
     }
     case EntityField::kNormal:
@@ -336,10 +336,9 @@ Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields
                                     ? *static_cast<const AcGeVector3d*>(fields[row].value)
                                     : AcGeVector3d::kZAxis;
     const bool planar = hasPlane(normal);
-    const AcGeMatrix3d toPlane = planar ? AcGeMatrix3d::worldToPlane(normal) : AcGeMatrix3d();
     for (const EntityField& field : fields) {
         if (field.dxfOut && field.kind != EntityField::kSkipped)
-            writeDxf(filer, field, planar ? &toPlane : nullptr);
+            writeDxf(filer, field, planar ? &normal : nullptr);
     }
     return filer->filerStatus();
 }
@@ -387,10 +386,9 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
     }
     const std::size_t normal = normalRow(fields);
     if (normal < fields.size() && hasPlane(staged[normal].vector)) {
-        const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(staged[normal].vector);
         for (std::size_t row = 0; row < fields.size(); ++row) {
             if (fields[row].kind == EntityField::kPlanePoint)
-                staged[row].point = toWorld * staged[row].point;
+                staged[row].point = dxfWorldPoint(staged[normal].vector, staged[row].point);
         }
     }
     for (std::size_t row = 0; row < fields.size(); ++row) {
