@@ -33,12 +33,13 @@ std::string freshFolder(const std::string& name) {
     return name;
 }
 
-/* Runs one of the test folder's Python scripts with the arguments; what it printed, and its
+/* Runs one of the test folder's Python scripts with the argument; what it printed, and its
  * exit status in *status. */
-std::string python(const std::string& script, const std::string& arguments, int* status) {
-    return ovtest::outputOf("/usr/bin/python3 " + ovtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                                "/platform/host/ovhost/tests/" + script + " " + arguments,
-                            status);
+std::string python(const std::string& script, const std::string& argument, int* status) {
+    return ovtest::outputOf(
+        "/usr/bin/python3",
+        {ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/ovhost/tests/" + script, argument},
+        status);
 }
 
 /* Lisp that prints a labelled line: "\nlabel=text\n". */
@@ -204,8 +205,7 @@ TEST(OvhostDrawing, ObjectSnapsFindThePointsOfTheEntities) {
 TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
     const std::string folder = freshFolder("outside_dxf");
     const std::string source = ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/db/tests/";
-    std::string pairs;
-    std::vector<std::string> saved;
+    std::vector<std::string> pairs = {source + "dxf_writers.py"}, saved;
     for (const std::string name : {"dxflib_R12", "cc_dxflib", "AC1003_LINE_Example", "uncommon"}) {
         const std::string original = source + "files/" + name + ".dxf";
         const std::string base = folder + "/" + name;
@@ -222,15 +222,15 @@ TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
                       std::string::npos)
                 << name << " " << type << " not read:\n"
                 << log;
-        pairs += " --compare " + original + " " + base + "-saved.dxf --compare-drawing " +
-                 original + " " + base + "-drawing-saved.dxf";
+        pairs.insert(pairs.end(), {"--compare", original, base + "-saved.dxf", "--compare-drawing",
+                                   original, base + "-drawing-saved.dxf"});
         saved.push_back(base + "-saved.dxf");
         saved.push_back(base + "-drawing-saved.dxf");
     }
     // The judge prints "== <saved>" before what it found different in each file.
     int status = -1;
-    const std::string found = ovtest::outputOf(
-        "/usr/bin/python3 " + source + "dxf_writers.py" + pairs + " 2>&1", &status);
+    const std::string found =
+        ovtest::outputOf("/usr/bin/python3", pairs, &status, ovtest::Streams::withErrors);
     for (size_t i = 0; i < saved.size(); ++i) {
         const std::string header = "== " + saved[i] + "\n";
         const size_t at = found.find(header);
@@ -277,14 +277,13 @@ TEST(OvhostDrawing, GroupsKeptFromDxfSurviveTheDrawingFile) {
     // ezdxf reads the same values, and the line moved, from the DXF file saved after the
     // drawing file; the group no class reads is the line's.
     const std::string read = ovtest::outputOf(
-        "/usr/bin/python3 -c \"import ezdxf; from ezdxf.lldxf.tagger import ascii_tags_loader; "
-        "d = ezdxf.readfile('" +
-        base +
-        "-again.dxf'); l = d.entitydb['2A']; t = d.entitydb['2B']; "
-        "print(l.dxf.lineweight, l.dxf.transparency, tuple(l.dxf.start), t.dxf.style); "
-        "tags = list(ascii_tags_loader(open('" +
-        base +
-        "-again.dxf'))); at = tags.index((5, '2A')); "
-        "print([t.value for t in tags[at:] if t.code in (0, 3)][:2])\"");
+        "/usr/bin/python3",
+        {"-c",
+         "import ezdxf, sys; from ezdxf.lldxf.tagger import ascii_tags_loader; "
+         "d = ezdxf.readfile(sys.argv[1]); l = d.entitydb['2A']; t = d.entitydb['2B']; "
+         "print(l.dxf.lineweight, l.dxf.transparency, tuple(l.dxf.start), t.dxf.style); "
+         "tags = list(ascii_tags_loader(open(sys.argv[1]))); at = tags.index((5, '2A')); "
+         "print([t.value for t in tags[at:] if t.code in (0, 3)][:2])",
+         base + "-again.dxf"});
     EXPECT_EQ(read, "50 33554457 (1.0, 1.0, 0.0) Narrow\n['N1', 'TEXT']\n");
 }
