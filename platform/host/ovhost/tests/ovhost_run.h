@@ -88,25 +88,27 @@ inline std::string outputOf(const std::string& program, const std::vector<std::s
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
         if (streams == Streams::withErrors)
             posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
-        pid_t child;
+        pid_t child = -1;
         const bool spawned =
             posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         close(ends[1]);
-        if (spawned) {
-            char chunk[512];
-            for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) != 0;) {
-                if (n > 0)
-                    out.append(chunk, static_cast<size_t>(n));
-                else if (errno != EINTR)
-                    break;
-            }
-            int wait = 0;
-            while (waitpid(child, &wait, 0) < 0 && errno == EINTR) {
-            }
-            ended = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+        char chunk[512];
+        for (ssize_t n; spawned && (n = read(ends[0], chunk, sizeof chunk)) != 0;) {
+            if (n > 0)
+                out.append(chunk, static_cast<size_t>(n));
+            else if (errno != EINTR)
+                break;
         }
-        close(ends[0]);
+        close(ends[0]); // before the wait: a program still writing then ends on a broken pipe
+        if (spawned) {
+            int wait = 0;
+            pid_t waited;
+            while ((waited = waitpid(child, &wait, 0)) < 0 && errno == EINTR) {
+            }
+            if (waited == child)
+                ended = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+        }
     }
     if (status != nullptr)
         *status = ended;
