@@ -241,7 +241,7 @@ TEST(PlantExample, ACopyOfTheBinFolderRunsItOnItsOwn) {
         if (!entry.is_regular_file() || !isElfFile(entry.path().string()))
             continue;
         ++programs;
-        const std::string dynamic = ovtest::outputOf("readelf -d '" + entry.path().string() + "'");
+        const std::string dynamic = ovtest::outputOf("readelf", {"-d", entry.path().string()});
         std::istringstream lines(dynamic);
         for (std::string line; std::getline(lines, line);) {
             const size_t at = line.find("path: [");

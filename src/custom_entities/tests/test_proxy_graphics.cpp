@@ -5,7 +5,6 @@
  * none at all. */
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,7 +14,7 @@
 #include "cust_test_util.h"
 #include "entity_test_util.h"
 #include "gi_displaylist.h"
-#include "os_process.h"
+#include "ovhost_run.h"
 #include "ov_arc.h"
 #include "ov_bolt.h"
 #include "ov_box.h"
@@ -245,17 +244,11 @@ struct Drawn {
 
 /* The lines of dump_proxy_graphics.py for a DXF file. */
 std::vector<Drawn> drawnByEzdxf(const std::string& dxfFile) {
-    const std::string command = "/usr/bin/python3 " + std::string(getenv("OV_TEST_SOURCE_DIR")) +
-                                "/src/custom_entities/tests/dump_proxy_graphics.py " + dxfFile;
     std::vector<Drawn> drawn;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return drawn;
-    std::string output;
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    int status = -1;
+    const std::string output = ovtest::scriptOutput(
+        "src/custom_entities/tests/dump_proxy_graphics.py", {dxfFile}, &status);
+    EXPECT_EQ(status, 0) << output;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);

@@ -20,7 +20,7 @@ class DxfCorpus : public DbTest {
 protected:
     static void SetUpTestSuite() {
         int exitCode = -1;
-        runTestScript("dxf_corpus.py", "--write .", exitCode);
+        runTestScript("dxf_corpus.py", {"--write", "."}, exitCode);
         ASSERT_EQ(exitCode, 0);
     }
 };
@@ -162,16 +162,16 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
         writeText(file, fileText(folder + file));
         names.push_back(file);
     }
-    std::string pairs;
+    std::vector<std::string> pairs;
     for (const std::string& name : names) {
         const SavedBack straight = openAndSave(name);
         const SavedBack throughDrawing = openAndSave(name, true);
         ASSERT_EQ(straight.error, "") << name;
         ASSERT_EQ(throughDrawing.error, "") << name;
-        pairs += " " + name + " " + straight.saved + " " + throughDrawing.saved;
+        pairs.insert(pairs.end(), {name, straight.saved, throughDrawing.saved});
     }
     int exitCode = -1;
-    const std::string differences = runTestScript("compare_saves.py", pairs.c_str(), exitCode);
+    const std::string differences = runTestScript("compare_saves.py", pairs, exitCode);
     EXPECT_EQ(exitCode, 0) << differences;
 }
 

@@ -225,11 +225,12 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
         AcDbDatabase drawing(false);
         ASSERT_EQ(drawing.readDwgFile(_T("form.dwg")), Acad::eOk);
         ASSERT_EQ(drawing.dxfOut(_T("form-drawing.dxf")), Acad::eOk);
-        for (const char* saved : {"--audit form-saved.dxf", "--audit form-drawing.dxf"}) {
+        for (const char* saved : {"form-saved.dxf", "form-drawing.dxf"}) {
             int exitCode = -1;
-            const std::string arguments = c.codes ? saved + std::string(" ") + c.codes : saved;
-            const std::string output =
-                runTestScript("ezdxf_entities.py", arguments.c_str(), exitCode);
+            std::vector<std::string> arguments = {"--audit", saved};
+            if (c.codes)
+                arguments.push_back(c.codes);
+            const std::string output = runTestScript("ezdxf_entities.py", arguments, exitCode);
             EXPECT_EQ(exitCode, 0) << saved;
             EXPECT_EQ(output, c.ezdxf) << saved;
         }
@@ -330,7 +331,7 @@ TEST_F(DbTest, PointsOfExtrudedRecordsAreInTheCoordinatesOfTheirPlane) {
         ASSERT_EQ(drawing.dxfOut(_T("plane-drawing.dxf")), Acad::eOk);
         int exitCode = -1;
         const std::string judged = runTestScript(
-            "world_points.py", "plane.dxf plane-saved.dxf plane-drawing.dxf", exitCode);
+            "world_points.py", {"plane.dxf", "plane-saved.dxf", "plane-drawing.dxf"}, exitCode);
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(judged, "-- 0\n" + host + "-- 1\n" + host + "-- 2\n" + host);
     }

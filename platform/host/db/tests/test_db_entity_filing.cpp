@@ -365,7 +365,7 @@ TEST_F(DbTest, EzdxfReadsTheEntitiesGroups) {
         file << "0\nENDSEC\n0\nEOF\n";
     }
     int exitCode = -1;
-    const std::string output = runTestScript("ezdxf_entities.py", path, exitCode);
+    const std::string output = runTestScript("ezdxf_entities.py", {path}, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output, kSamplesByEzdxf);
 }
@@ -409,7 +409,7 @@ TEST_F(DbTest, DrawingOfCurvesReopensEqualFromDxfAndEzdxfReadsIt) {
     }
     int exitCode = -1;
     const std::string output =
-        runTestScript("ezdxf_entities.py", "--audit curves_drawing.dxf", exitCode);
+        runTestScript("ezdxf_entities.py", {"--audit", "curves_drawing.dxf"}, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output, std::string(kSamplesByEzdxf) + "ARC (0,0,0) r=1 6.30254..12.6051\n");
 
@@ -512,7 +512,8 @@ AcDbEntity* readRecord(AcRxClass* type, resbuf* items, AcDbDatabase* db) {
 
 TEST_F(DbTest, ReadsTheGroupsEzdxfWrites) {
     int exitCode = -1;
-    const std::string output = runTestScript("ezdxf_entities.py", "--write written.dxf", exitCode);
+    const std::string output =
+        runTestScript("ezdxf_entities.py", {"--write", "written.dxf"}, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
     std::vector<std::unique_ptr<AcDbEntity>> read;
     AcDbCurve* polyline = nullptr;
@@ -586,7 +587,8 @@ TEST_F(DbTest, ReadsTheGroupsEzdxfWrites) {
 
 TEST_F(DbTest, PolylinesOfAnotherWriterComeWithTheirVertices) {
     int exitCode = -1;
-    const std::string output = runTestScript("ezdxf_entities.py", "--write other.dxf", exitCode);
+    const std::string output =
+        runTestScript("ezdxf_entities.py", {"--write", "other.dxf"}, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
     AcDbDatabase read(false);
     ASSERT_EQ(read.dxfIn(_T("other.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -65,19 +66,13 @@ TEST(OvhostOptions, CommandLineAndStartupList) {
     EXPECT_FALSE(ovhost::readModuleList(_T("missing.lst"), modules));
 }
 
-// Runs ovhost with the arguments; answers its exit status and what it printed.
-int runHostOutput(const std::string& arguments, std::string& output) {
-    std::string command = std::string(std::getenv("OV_BIN_DIR")) + "/ovhost " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    output.clear();
-    char buffer[256];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs ovhost with the argument; answers its exit status and what it printed (with its
+// errors).
+int runHostOutput(const std::string& argument, std::string& output) {
+    int status = -1;
+    output = ovtest::outputOf(ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", {argument}, &status,
+                              ovtest::Streams::withErrors);
+    return status;
 }
 
 TEST(OvhostOptions, HelpAndVersionPrintAndExit) {
@@ -90,7 +85,7 @@ TEST(OvhostOptions, HelpAndVersionPrintAndExit) {
     EXPECT_EQ(output.rfind("ovhost ", 0), 0u) << output;
     EXPECT_NE(output.find("host release " + std::to_string(OV_RELEASE)), std::string::npos)
         << output;
-    EXPECT_EQ(runHostOutput("--bogus 2>/dev/null", output), 2);
+    EXPECT_EQ(runHostOutput("--bogus", output), 2);
 }
 
 TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesReopensAndPlots) {
@@ -189,6 +184,50 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     EXPECT_EQ(runHost({_T("--load"), _T("nosuchmodule.arx"), _T("empty.scr")}), 1);
     EXPECT_EQ(runHost({_T("--bogus")}), 2);
     EXPECT_EQ(runHost({_T("missing.scr")}), 2);
+}
+
+// A folder whose path holds spaces, an apostrophe, a dollar sign and a letter outside ASCII
+// is no different: a module copied there under a name of its own loads from there (named by
+// a Windows path in a Lisp string) and hears the drawing saved there and opened again under
+// its full Windows name (named by a script's whole line); the drawing opened holds its line,
+// and its plot lands beside it.
+TEST(OvhostSession, DrawingsPlotsAndModulesLiveInAFolderOfAnyName) {
+    namespace fs = std::filesystem;
+    const fs::path top = fs::current_path() / "Plant Work's $dir \xc3\xa9";
+    const std::string folder = (top / "ov plant").string();
+    fs::remove_all(top);
+    fs::create_directories(folder);
+    fs::copy_file(ov::os::toDisk(fromEnv("OV_BIN_DIR")) + "/ovtestap.arx",
+                  folder + "/plant tools.arx");
+    std::string windows = "C:" + folder, inLisp = windows;
+    for (char& c : windows)
+        c = c == '/' ? '\\' : c;
+    for (size_t at = inLisp.find('/'); at != std::string::npos; at = inLisp.find('/', at))
+        inLisp.replace(at, 1, "\\\\");
+    writeFile((folder + "/session.scr").c_str(),
+              ("(arxload \"" + inLisp +
+               "\\\\plant tools.arx\")\n"
+               "LINE 0,0 10,0\n\nSAVEAS Dwg " +
+               folder +
+               "/plant.dwg\n"
+               "OPEN " +
+               folder +
+               "/plant.dwg\n"
+               "(princ (strcat \"lines=\" (itoa (sslength (ssget \"X\")))))\n"
+               "PLOT\n" +
+               folder + "/plant.png\n0,0,1\n\n")
+                  .c_str());
+    const std::string logFile = folder + "/session.log";
+    ASSERT_EQ(runHost({_T("--log"), ov::os::fromDisk(logFile),
+                       ov::os::fromDisk(folder + "/session.scr")}),
+              0)
+        << readFile(logFile.c_str());
+    const std::string log = readFile(logFile.c_str());
+    const std::string drawing = windows + "\\plant.dwg";
+    for (const std::string& heard : {"saving " + drawing + "\nsaved " + drawing + "\n",
+                                     "opened " + drawing + "\n", std::string("lines=1")})
+        EXPECT_NE(log.find(heard), std::string::npos) << heard << "\n" << log;
+    EXPECT_EQ(readFile((folder + "/plant.png").c_str()).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 TEST(OvhostSession, TheExampleDialogProgramAnswersWhatTheUserChose) {
@@ -535,7 +574,8 @@ TEST(OvhostSession, HelpListsTheCommands) {
 TEST(OvhostSession, TheCommandPromptStartsItsOwnLine) {
     writeFile("open_line.txt", "(defun c:got () (princ \"Got LINE\") (princ))\nGOT\n(princ)\n");
     const std::string output =
-        ovtest::outputOf(ov::os::toDisk(fromEnv("OV_BIN_DIR")) + "/ovhost < open_line.txt");
+        ovtest::outputOf("/bin/sh", {"-c", "exec \"$0\" < open_line.txt",
+                                     ov::os::toDisk(fromEnv("OV_BIN_DIR")) + "/ovhost"});
     EXPECT_NE(output.find("Got LINE\nCommand: "), std::string::npos) << output;
     EXPECT_EQ(output.find("Command: Command:"), std::string::npos) << output;
 }

@@ -33,23 +33,23 @@ std::string freshFolder(const std::string& name) {
     return name;
 }
 
-/* Runs one of the test folder's Python scripts with the arguments; what it printed, and its
+/* Runs one of the test folder's Python scripts with the argument; what it printed, and its
  * exit status in *status. */
-std::string python(const std::string& script, const std::string& arguments, int* status) {
-    return ovtest::outputOf("/usr/bin/python3 " + ovtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                                "/platform/host/ovhost/tests/" + script + " " + arguments,
-                            status);
+std::string python(const std::string& script, const std::string& argument, int* status) {
+    return ovtest::outputOf(
+        "/usr/bin/python3",
+        {ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/ovhost/tests/" + script, argument},
+        status);
 }
 
 /* Judges each pair of an original DXF file and a save of it with dxf_writers.py (pairs:
  * its --compare arguments): the judge finds no difference in any save of saved. */
-void expectSavedAsRead(const std::string& pairs, const std::vector<std::string>& saved) {
+void expectSavedAsRead(const std::vector<std::string>& pairs,
+                       const std::vector<std::string>& saved) {
     // The judge prints "== <saved>" before what it found different in each file.
     int status = -1;
-    const std::string found =
-        ovtest::outputOf("/usr/bin/python3 " + ovtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                             "/platform/host/db/tests/dxf_writers.py" + pairs + " 2>&1",
-                         &status);
+    const std::string found = ovtest::scriptOutput("platform/host/db/tests/dxf_writers.py", pairs,
+                                                   &status, ovtest::Streams::withErrors);
     for (const std::string& file : saved) {
         const std::string header = "== " + file + "\n";
         const size_t at = found.find(header);
@@ -101,10 +101,12 @@ TEST(OvhostDrawing, SaveAsDxfNamesTheDrawingAndLeavesNothingToSave) {
 TEST(OvhostDrawing, DrawingsOpenByTheirContentWhateverTheirName) {
     const std::string folder = freshFolder("any_names");
     int status = -1;
-    ovtest::outputOf("/usr/bin/python3 -c \"import sys, ezdxf\n"
-                     "d = ezdxf.new()\nd.modelspace().add_line((0, 0), (3, 4))\n"
-                     "d.saveas(sys.argv[1], fmt='bin')\" " +
-                         folder + "/binary.dwg",
+    ovtest::outputOf("/usr/bin/python3",
+                     {"-c",
+                      "import sys, ezdxf\n"
+                      "d = ezdxf.new()\nd.modelspace().add_line((0, 0), (3, 4))\n"
+                      "d.saveas(sys.argv[1], fmt='bin')",
+                      folder + "/binary.dwg"},
                      &status);
     ASSERT_EQ(status, 0);
     const std::string count = "(itoa (sslength (ssget \"X\" '((0 . \"LINE\")))))";
@@ -254,8 +256,7 @@ TEST(OvhostDrawing, ObjectSnapsFindThePointsOfTheEntities) {
 TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
     const std::string folder = freshFolder("outside_dxf");
     const std::string source = ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/db/tests/";
-    std::string pairs;
-    std::vector<std::string> saved;
+    std::vector<std::string> pairs, saved;
     for (const std::string name : {"dxflib_R12", "cc_dxflib", "AC1003_LINE_Example", "uncommon"}) {
         const std::string original = source + "files/" + name + ".dxf";
         const std::string base = folder + "/" + name;
@@ -272,8 +273,8 @@ TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
                       std::string::npos)
                 << name << " " << type << " not read:\n"
                 << log;
-        pairs += " --compare " + original + " " + base + "-saved.dxf --compare-drawing " +
-                 original + " " + base + "-drawing-saved.dxf";
+        pairs.insert(pairs.end(), {"--compare", original, base + "-saved.dxf", "--compare-drawing",
+                                   original, base + "-drawing-saved.dxf"});
         saved.push_back(base + "-saved.dxf");
         saved.push_back(base + "-drawing-saved.dxf");
     }
@@ -372,8 +373,8 @@ TEST(OvhostDrawing, HeaderVariablesAndLayerGroupsAreSavedAsRead) {
     // The line on "Wide" alone is drawn.
     EXPECT_EQ(ovtest::countOf(ovtest::readFile(base + "-read.svg"), "<path"), 1u) << log;
     EXPECT_EQ(ovtest::countOf(ovtest::readFile(base + "-drawing.svg"), "<path"), 1u) << log;
-    expectSavedAsRead(" --compare " + base + ".dxf " + base + "-saved.dxf --compare-drawing " +
-                          base + ".dxf " + base + "-drawing-saved.dxf",
+    expectSavedAsRead({"--compare", base + ".dxf", base + "-saved.dxf", "--compare-drawing",
+                       base + ".dxf", base + "-drawing-saved.dxf"},
                       {base + "-saved.dxf", base + "-drawing-saved.dxf"});
 }
 
@@ -413,15 +414,14 @@ TEST(OvhostDrawing, GroupsKeptFromDxfSurviveTheDrawingFile) {
     // ezdxf reads the same values, and the line moved, from the DXF file saved after the
     // drawing file; the group no class reads is the line's.
     const std::string read = ovtest::outputOf(
-        "/usr/bin/python3 -c \"import ezdxf; from ezdxf.lldxf.tagger import ascii_tags_loader; "
-        "d = ezdxf.readfile('" +
-        base +
-        "-again.dxf'); l = d.entitydb['2A']; t = d.entitydb['2B']; "
-        "print(l.dxf.lineweight, l.dxf.transparency, tuple(l.dxf.start), t.dxf.style); "
-        "tags = list(ascii_tags_loader(open('" +
-        base +
-        "-again.dxf'))); at = tags.index((5, '2A')); "
-        "print([t.value for t in tags[at:] if t.code in (0, 3)][:2])\"");
+        "/usr/bin/python3",
+        {"-c",
+         "import ezdxf, sys; from ezdxf.lldxf.tagger import ascii_tags_loader; "
+         "d = ezdxf.readfile(sys.argv[1]); l = d.entitydb['2A']; t = d.entitydb['2B']; "
+         "print(l.dxf.lineweight, l.dxf.transparency, tuple(l.dxf.start), t.dxf.style); "
+         "tags = list(ascii_tags_loader(open(sys.argv[1]))); at = tags.index((5, '2A')); "
+         "print([t.value for t in tags[at:] if t.code in (0, 3)][:2])",
+         base + "-again.dxf"});
     EXPECT_EQ(read, "50 33554457 (1.0, 1.0, 0.0) Narrow\n['N1', 'TEXT']\n");
 }
 
@@ -506,10 +506,8 @@ TEST(OvhostDrawing, MirroredAndExtrudedArcsAreSavedWhereTheyLie) {
     // Start, middle and end: the arc read, then the mirrored one and the one made, in the saved
     // file (read strictly with a clean audit).
     int judged = -1;
-    const std::string points = ovtest::outputOf(
-        "/usr/bin/python3 " + ovtest::fromEnv("OV_TEST_SOURCE_DIR") +
-            "/platform/host/db/tests/world_points.py " + base + ".dxf " + base + "-saved.dxf",
-        &judged);
+    const std::string points = ovtest::scriptOutput("platform/host/db/tests/world_points.py",
+                                                    {base + ".dxf", base + "-saved.dxf"}, &judged);
     EXPECT_EQ(judged, 0);
     EXPECT_EQ(points, "-- 0\nARC (7,0,0) (6.41421,1.41421,0) (5,2,0)\n"
                       "-- 1\nARC (-7,0,0) (-6.41421,1.41421,0) (-5,2,0)\n"
@@ -570,16 +568,15 @@ TEST(OvhostDrawing, EntmodTakesBack64BitAndBinaryGroupsExactly) {
     // binary data's bytes, and the lines moved.
     const std::string saved = base + "-saved.dxf";
     const std::string judged = ovtest::outputOf(
-        "/usr/bin/python3 -c \"import ezdxf; from ezdxf.lldxf.tagger import ascii_tags_loader; "
-        "d = ezdxf.readfile('" +
-        saved +
-        "'); a = d.entitydb['2A']; b = d.entitydb['2B']; "
-        "print(d.audit().has_errors, tuple(a.dxf.start), tuple(b.dxf.start), "
-        "[t.value.hex().upper() for t in b.get_xdata('PLANT')]); "
-        "tags = list(ascii_tags_loader(open('" +
-        saved +
-        "'))); at = tags.index((5, '2A')); "
-        "print([(t.code, t.value) for t in tags[at:] if 160 <= t.code <= 169][:3])\"");
+        "/usr/bin/python3",
+        {"-c",
+         "import ezdxf, sys; from ezdxf.lldxf.tagger import ascii_tags_loader; "
+         "d = ezdxf.readfile(sys.argv[1]); a = d.entitydb['2A']; b = d.entitydb['2B']; "
+         "print(d.audit().has_errors, tuple(a.dxf.start), tuple(b.dxf.start), "
+         "[t.value.hex().upper() for t in b.get_xdata('PLANT')]); "
+         "tags = list(ascii_tags_loader(open(sys.argv[1]))); at = tags.index((5, '2A')); "
+         "print([(t.code, t.value) for t in tags[at:] if 160 <= t.code <= 169][:3])",
+         saved});
     EXPECT_EQ(judged, "False (1.0, 1.0, 0.0) (2.0, 2.0, 0.0) ['0A1B00FF']\n"
                       "[(160, '5'), (161, '9007199254740993'), (162, '-9223372036854775808')]\n");
 }

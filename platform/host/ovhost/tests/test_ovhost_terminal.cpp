@@ -114,9 +114,9 @@ screen = pyte.Screen(int(sys.argv[1]), int(sys.argv[2]))
 pyte.ByteStream(screen).feed(open(sys.argv[3], "rb").read())
 print("\n".join(row.rstrip() for row in screen.display))
 )";
-    std::istringstream shown(ovtest::outputOf("/usr/bin/python3 terminal_rows.py " +
-                                              std::to_string(kColumns) + " " +
-                                              std::to_string(kRows) + " terminal_output.bin"));
+    std::istringstream shown(
+        ovtest::outputOf("/usr/bin/python3", {"terminal_rows.py", std::to_string(kColumns),
+                                              std::to_string(kRows), "terminal_output.bin"}));
     std::vector<std::string> rows;
     for (std::string row; std::getline(shown, row);)
         rows.push_back(row);
