@@ -160,6 +160,11 @@ private:
      * (taken over) joins it under that name. A null id when the name is none a record may
      * have (the record is then deleted). */
     AcDbObjectId ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record);
+    /* Gives the record of the id (read at the line into the table of the name), whose name
+     * the table has already, a name of its own (the name with "_2", "_3" ...), with a note:
+     * entities name the first. False when it cannot be renamed. */
+    bool renameSecondRecord(size_t line, const std::string& tableName, const AcDbSymbolTable* table,
+                            AcDbObjectId id);
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
     /* Where the group of the code is in the entity part of the record at hand (after the
@@ -169,6 +174,10 @@ private:
     /* Makes the layer the entity record at hand names when the drawing has none of that
      * name, as entities keep their layer. */
     void makeLayer();
+    /* Makes the block record the INSERT record at hand names when the drawing has none of
+     * that name: files without block records (before release 13) may define a block after a
+     * reference to it. */
+    void makeBlock();
     /* A layer record with the linetype Continuous (not yet in the drawing). */
     AcDbLayerTableRecord* newLayer();
     /* Gives the points of the entity record at hand without z groups the elevation (38) of
@@ -241,17 +250,22 @@ private:
     /* True when a group of the code that no reader of the record's class took may be read
      * over (the record read without it) rather than keep the record as it is. */
     static bool canReadOver(int code);
+    /* Takes the subclass markers out of the record at hand; false when it has none. */
+    bool takeOutMarkers();
     /* Adds the groups read over to the entity's kept groups. */
     static void keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups);
     /* The class of a record name for an entity or an object record, or null when this host
      * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
     /* The class a subclass marker of the record names, when it has the record's DXF name
-     * (the last such marker: the most derived); without markers the kind the flags (70)
-     * of a POLYLINE record name, or the counts (70, 71) of an INSERT; null for none. */
+     * (the last such marker: the most derived); the kind the flags (70) of a POLYLINE record
+     * name, whatever its markers say (with a note when they name another); without markers
+     * the counts (70, 71) of an INSERT; null for none. */
     AcRxClass* markedClass(const std::string& recordName);
     /* The class of the VERTEX record at hand, which belongs to the polyline or mesh of the
-     * id: by its markers, or without them by the kind of polyline. */
+     * id: by the kind of polyline and, in a polyface mesh, its flags, whatever its markers
+     * say (a note, once a polyline, when they name another); by its markers for another
+     * owner. */
     AcRxClass* vertexClass(AcDbObjectId ownerId);
     /* Reads the VERTEX record at hand into the polyline or mesh before it, or the ATTRIB
      * record at hand into the block reference before it (an attribute this host cannot
@@ -338,6 +352,7 @@ private:
     std::vector<size_t> m_itemGroups;
     std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout
     std::vector<ovdb::tstring> m_notes;            // records left out, polylines without SEQEND
+    AcDbObjectId m_noteOwner; // the polyline whose vertices' markers were last noted
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
     AcDbObjectId m_namedObjects;
 };

@@ -78,17 +78,28 @@ void DxfReader::orderOldAttribute() {
 }
 
 AcRxClass* DxfReader::vertexClass(AcDbObjectId ownerId) {
-    if (hasMarkers())
-        return markedClass("VERTEX");
-    // Without markers the polyline tells the kind; older writers flag vertices in their own
-    // ways (a 3D polyline's vertices 0, a 2D polyline's 32), only faces are told by flags.
+    // The polyline tells the kind, and a polyface mesh's vertex its flags (a face record:
+    // 128 without 64), whatever the markers say: older writers flag vertices in their own
+    // ways (a 3D polyline's vertices 0, a 2D polyline's 32), others mark them wrong.
     int flags = 0;
     for (const DxfGroup& group : m_record) {
         long long value = 0;
         if (group.code == 70 && ovdb::dxfInteger(group.value, value))
             flags = (int)value;
     }
-    return ovdb_vertexClass(AcDbEntity::cast(ovdb::peek(ownerId)), flags);
+    AcRxClass* kind = ovdb_vertexClass(AcDbEntity::cast(ovdb::peek(ownerId)), flags);
+    if (!hasMarkers())
+        return kind;
+    AcRxClass* marked = markedClass("VERTEX");
+    if (kind == nullptr)
+        return marked;
+    if (marked != nullptr && marked != kind && m_noteOwner != ownerId) {
+        m_noteOwner = ownerId; // once a polyline
+        note(line(),
+             _T("VERTEX %s is marked %s but read as %s, as its flags and its polyline's say"),
+             recordHandleText().c_str(), marked->name(), kind->name());
+    }
+    return kind;
 }
 
 Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
@@ -103,8 +114,21 @@ Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
     if (attribute && !hasMarkers())
         orderOldAttribute();
     Acad::ErrorStatus status = Acad::eOk;
-    const bool read =
-        filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+    bool read = filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+    // Refused with its markers (missing, or of another class), it is read without them, as
+    // records before release 13 are.
+    std::vector<DxfGroup> marked;
+    if (status != Acad::eOk)
+        marked = m_record;
+    if (status != Acad::eOk && takeOutMarkers()) {
+        ovdb::clearFileError();
+        delete vertex;
+        vertex = AcDbEntity::cast(vertexClass->create());
+        read = filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+        // Kept, it is kept as it was read.
+        if (!read || status != Acad::eOk)
+            m_record = std::move(marked);
+    }
     if (attribute && (!read || status != Acad::eOk)) {
         delete vertex;
         std::vector<DxfGroup> shared;

@@ -210,7 +210,8 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
         ASSERT_EQ(format.write(db, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
         if (format.write == kFormats[0].write) {
-            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string("\x03\0\0\0", 4));
+            EXPECT_EQ(fileText(format.file).substr(8, 4),
+                      std::string(1, char(AcDbDwgFiler::kFormatVersion)) + std::string(3, '\0'));
         }
         auto* reopened = new AcDbDatabase(false);
         ASSERT_EQ(format.read(reopened, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
@@ -387,9 +388,11 @@ const Damage kDamages[] = {
     {"dxf with a block without its end", true,
      [](const std::string& g) { return replaced(g, "  0\nENDBLK\n", "  0\nENDBLX\n"); },
      Acad::eBadDxfSequence},
-    {"dxf with a layer twice", true,
-     [](const std::string& g) { return replaced(g, "\n  2\nPipes\n", "\n  2\nHidden \xc3\xbc\n"); },
-     Acad::eDuplicateRecordName},
+    {"dxf with a table twice", true,
+     [](const std::string& g) {
+         return replaced(g, "  0\nENDTAB\n", "  0\nENDTAB\n  0\nTABLE\n  2\nLAYER\n  0\nENDTAB\n");
+     },
+     Acad::eBadDxfSequence},
 };
 
 TEST_F(DrawingFiles, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
@@ -610,15 +613,17 @@ TEST_F(DrawingFiles, AProxyThroughDxfComesBackWithItsClassAndOtherFormsAreKeptAs
     posts.append(originalPost);
     const std::string record = proxyRecordOf(proxyText);
     ASSERT_NE(record, "");
+    // The proxy's data format (95) is the drawing-file format it was filed in.
+    const std::string format = " 95\n" + std::to_string(AcDbDwgFiler::kFormatVersion) + "\n";
     const struct {
         const char* name;
-        const char* from;
+        std::string from;
         const char* to;
     } forms[] = {
         {"as written", "", ""},
         {"graphics", "160\n0\n", "160\n1\n310\n00\n"},
         {"data of the DXF format", " 70\n0", " 70\n1"},
-        {"data of another format", " 95\n3\n", " 95\n31\n"},
+        {"data of another format", format, " 95\n31\n"},
         {"a class the file does not list", " 91\n50", " 91\n59"},
         {"a size the data does not have", "161\n", "161\n8"},
         {"an object id apart", " 94\n0\n", "330\n1\n 94\n0\n"},
@@ -626,10 +631,10 @@ TEST_F(DrawingFiles, AProxyThroughDxfComesBackWithItsClassAndOtherFormsAreKeptAs
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);
         std::string changed = record;
-        if (form.from[0] != 0) {
+        if (!form.from.empty()) {
             const size_t at = changed.find(form.from);
             ASSERT_NE(at, std::string::npos);
-            changed.replace(at, std::strlen(form.from), form.to);
+            changed.replace(at, form.from.size(), form.to);
         }
         std::string text = proxyText;
         text.replace(text.find(record), record.size(), changed);
