@@ -157,12 +157,17 @@ bool DxfReader::renameSecondRecord(size_t line, const std::string& tableName,
     if (acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk)
         return false;
     const ovdb::tstring name = ObjectAccess::name(record);
+    // Each number names at most one record of the table: one of these is free, unless the
+    // name is too long to take a number.
+    const unsigned last = 2 + (unsigned)table->recordIds().length();
     TCHAR unique[300] = {0};
-    for (unsigned number = 2; unique[0] == 0 || table->has(unique); ++number) {
+    bool found = false;
+    for (unsigned number = 2; number <= last && !found; ++number) {
         _sntprintf(unique, 300, _T("%s_%u"), name.c_str(), number);
         unique[299] = 0;
+        found = !table->has(unique);
     }
-    const bool renamed = record->setName(unique) == Acad::eOk;
+    const bool renamed = found && record->setName(unique) == Acad::eOk;
     if (renamed)
         note(line, _T("%s %s is a second record named %s: it is kept as %s"),
              textOf(tableName, m_decoder).c_str(), handleText(record->objectHandle()).c_str(),

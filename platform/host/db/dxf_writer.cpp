@@ -230,13 +230,15 @@ private:
      * block's marker handles) while no other record has it, else a new one from the drawing's
      * seed; m_handseed follows them. The blocks keep theirs. */
     void handleRecords() {
-        m_handseed = m_database->handseed().value();
+        // New handles start at the seed; those read are below it.
+        const Adesk::UInt64 seed = m_database->handseed().value();
+        m_handseed = seed;
         std::set<Adesk::UInt64> taken; // the handles read that records were given
-        const auto handleOf = [this, &taken](AcDbHandle kept) {
+        const auto handleOf = [this, seed, &taken](AcDbHandle kept) {
             // Pointers read (an extension dictionary's owner) name such records: their ids
             // hold no object.
             AcDbObjectId holder;
-            if (!kept.isNull() && kept.value() < m_database->handseed().value() &&
+            if (!kept.isNull() && kept.value() < seed &&
                 (m_database->getAcDbObjectId(holder, false, kept) != Acad::eOk ||
                  ovdb::peek(holder) == nullptr) &&
                 taken.insert(kept.value()).second)
@@ -247,16 +249,15 @@ private:
             auto* block = AcDbBlockTableRecord::cast(ovdb::peek(m_blocks[i]));
             if (block == nullptr || !isLive(m_blocks[i]))
                 continue;
-            // The block keeps the handles written, and the drawing's seed moves above them:
-            // the next save writes the same.
+            // The block keeps the handles written, as a drawing read from the file has them. The
+            // drawing's seed stays (a save changes nothing an undo would take back): new ones
+            // are given again from it, the same while nothing is added.
             for (bool begin : {true, false})
                 ObjectAccess::markerHandle(block, begin) =
                     handleOf(ObjectAccess::markerHandle(block, begin));
             m_blockHandles[block] = {ObjectAccess::markerHandle(block, true).value(),
                                      ObjectAccess::markerHandle(block, false).value()};
         }
-        if (m_database->handseed().value() < m_handseed)
-            m_database->setHandseed(AcDbHandle(m_handseed));
         for (int i = 0; i < m_live.length(); ++i) {
             auto* entity = AcDbEntity::cast(ovdb::peek(m_live[i]));
             if (entity == nullptr || !ovdb::hasVertexRecords(entity))
