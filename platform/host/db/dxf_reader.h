@@ -14,15 +14,20 @@
  * back when the drawing is written; each such type is reported once. Groups are taken by
  * their codes, whatever their order: points are assembled from their x, y and z groups,
  * and the groups of entity and table records are put where the host's own classes read
- * them (dxf_record_order.h). The VERTEX records and SEQEND of a polyline kept as it is are
+ * them (dxf_record_order.h); a record one of the host's classes refuses with its subclass
+ * markers is read again without them, and a polyline's flags, not its markers, give its kind
+ * and its vertices'. The VERTEX records and SEQEND of a polyline kept as it is are
  * kept with it; a vertex without its polyline, or one its polyline refuses, is left out and
  * a polyline without SEQEND ends at the next other record, each with a note printed after
- * the read. Tables this host does not have are passed over. Files of release 12 and
+ * the read. A table's second record of a name is kept under a name of its own, with a note.
+ * The handles of BLOCK and ENDBLK records are kept with their block. Tables this host does
+ * not have are passed over. Files of release 12 and
  * before (no subclass markers, no CLASSES or OBJECTS, tables missing) get the tables,
  * records and dictionaries a new drawing has. Only a file that is not DXF or whose structure is
  * broken is refused, with the line and the reason. Anything after EOF is ignored. Texts are read in
  * the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names
- * that the file does not define is made; an elevation (38) of a record before release 13 gives its
+ * that the file does not define is made, and so is the block an INSERT names (files before
+ * release 13 may define it after the reference); an elevation (38) of a record before release 13 gives its
  * points their z. An entity's paper-space flag (67) is read here, not kept with the
  * entity: the block an entity is in gives its space, and an entity of the ENTITIES section
  * without an owner block (files before release 13) goes to paper space when flagged. */
