@@ -1,9 +1,8 @@
 /* fuzz_dxf.cpp - fuzzes the DXF reader (AcDbDatabase::dxfIn) with the entity module
- * loaded. A drawing that reads must also write, read back and write again with the same
- * ENTITIES section: the same groups, texts equal and numbers equal but for the last bits
- * (an entity may recompute a value from the others as it reads). The handles of block begin
- * and end records and the handle seed are made anew by each read, so the rest of the file
- * is not compared. */
+ * loaded. A drawing that reads must also write, read back and write again the same file
+ * (its ENTITIES section first): the same groups, texts equal and numbers equal but for the
+ * last bits (an entity may recompute a value from the others as it reads), every handle and
+ * the handle seed kept. */
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -79,9 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (again->dxfOut(second.c_str()) != Acad::eOk)
             broken("a drawing read back cannot be written");
         delete again;
-        if (!sameEntities(entitiesSection(ovfuzz::readFile(ov::os::toDisk(first))),
-                          entitiesSection(ovfuzz::readFile(ov::os::toDisk(second)))))
+        const std::vector<uint8_t> firstText = ovfuzz::readFile(ov::os::toDisk(first));
+        const std::vector<uint8_t> secondText = ovfuzz::readFile(ov::os::toDisk(second));
+        if (!sameEntities(entitiesSection(firstText), entitiesSection(secondText)))
             broken("a drawing read back writes other entities");
+        if (!sameEntities(std::string(firstText.begin(), firstText.end()),
+                          std::string(secondText.begin(), secondText.end())))
+            broken("a drawing read back writes another file");
     }
     delete database;
     return 0;
