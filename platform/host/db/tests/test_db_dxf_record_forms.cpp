@@ -144,7 +144,8 @@ std::string hatchOfTriangle(const std::string& elevation) {
 }
 
 /* Each form opens to its class with the values read, and saves back (directly and through the
- * drawing file) to DXF that ezdxf reads strictly with those values and audits clean. */
+ * drawing file) to DXF that ezdxf reads strictly with those values and audits clean; the save
+ * opened and saved again gives the same file. */
 TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyValid) {
     const struct {
         const char* name;
@@ -279,6 +280,11 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
         ASSERT_EQ(read.dxfIn(_T("form.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
         EXPECT_EQ(modelSpace(read), c.host);
         ASSERT_EQ(read.dxfOut(_T("form-saved.dxf")), Acad::eOk);
+        // The save opened and saved unchanged is the same file: handles and seed stay.
+        AcDbDatabase again(false);
+        ASSERT_EQ(again.dxfIn(_T("form-saved.dxf")), Acad::eOk);
+        ASSERT_EQ(again.dxfOut(_T("form-again.dxf")), Acad::eOk);
+        EXPECT_TRUE(fileText("form-again.dxf") == fileText("form-saved.dxf"));
         ASSERT_EQ(read.saveAs(_T("form.dwg")), Acad::eOk);
         AcDbDatabase drawing(false);
         ASSERT_EQ(drawing.readDwgFile(_T("form.dwg")), Acad::eOk);
