@@ -168,6 +168,11 @@ void DxfReader::keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup>
     std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(object);
     kept.insert(kept.end(), std::make_move_iterator(groups.begin()),
                 std::make_move_iterator(groups.end()));
+    // The groups the entity part takes itself come first (one read over stood after a group no
+    // reader took), as the record written back is read again: the same order from save to save.
+    std::stable_partition(kept.begin(), kept.end(), [](const ovdb::KeptDxfGroup& group) {
+        return ovdb::isKeptEntityCode(group.code);
+    });
     ObjectAccess::keepDxfGroups(object, std::move(kept));
 }
 

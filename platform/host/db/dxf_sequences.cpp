@@ -114,21 +114,16 @@ Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
     if (attribute && !hasMarkers())
         orderOldAttribute();
     Acad::ErrorStatus status = Acad::eOk;
-    bool read = filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+    const bool read =
+        filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
     // A vertex refused with its markers (missing, or of another class) is read without them,
     // as records before release 13 are. An attribute is not: some of its codes mean one thing
     // in its text's part and another in its own (71), and it is kept as it is.
-    std::vector<DxfGroup> marked;
-    if (status != Acad::eOk && !attribute)
-        marked = m_record;
     if (status != Acad::eOk && !attribute && takeOutMarkers()) {
         ovdb::clearFileError();
         delete vertex;
         vertex = AcDbEntity::cast(vertexClass->create());
-        read = filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
-        // Kept, it is kept as it was read.
-        if (!read || status != Acad::eOk)
-            m_record = std::move(marked);
+        filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
     }
     if (attribute && (!read || status != Acad::eOk)) {
         delete vertex;
