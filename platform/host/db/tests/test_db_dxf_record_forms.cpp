@@ -300,9 +300,9 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
     }
 }
 
-std::string printed;
-void capturePrinted(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
+std::string notesPrinted;
+void captureNotes(const TCHAR* text) {
+    notesPrinted += ov::os::toDisk(text);
 }
 
 /* A LTYPE record of the name with one dash and one gap (and its handle). */
@@ -321,15 +321,15 @@ TEST_F(DbTest, ASecondTableRecordOfANameIsKeptUnderANameOfItsOwn) {
                       "0\nTABLE\n2\nLTYPE\n5\n40\n100\nAcDbSymbolTable\n70\n2\n" +
                           linetype("41", "DASHED", "0.5") + linetype("42", "DASHED", "0.75") +
                           "0\nENDTAB\n"));
-    printed.clear();
-    ovrx_setPrinter(capturePrinted);
+    notesPrinted.clear();
+    ovrx_setPrinter(captureNotes);
     AcDbDatabase db(false);
     const Acad::ErrorStatus status = db.dxfIn(_T("twice.dxf"));
     ovrx_setPrinter(nullptr);
     ASSERT_EQ(status, Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
-    EXPECT_NE(printed.find("LTYPE 42 is a second record named DASHED: it is kept as DASHED_2"),
+    EXPECT_NE(notesPrinted.find("LTYPE 42 is a second record named DASHED: it is kept as DASHED_2"),
               std::string::npos)
-        << printed;
+        << notesPrinted;
     AcDbLinetypeTable* linetypes = nullptr;
     ASSERT_EQ(db.getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
     const struct {
