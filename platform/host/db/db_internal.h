@@ -160,9 +160,6 @@ struct ObjectAccess {
     static AcDbHandle& markerHandle(AcDbBlockTableRecord* block, bool begin) {
         return begin ? block->m_beginHandle : block->m_endHandle;
     }
-    static AcDbHandle markerHandle(const AcDbBlockTableRecord* block, bool begin) {
-        return begin ? block->m_beginHandle : block->m_endHandle;
-    }
     /* The attribute records a block reference owns. */
     template <class Reference>
     static const std::vector<AcDbEntity*>& attributes(const Reference* reference) {
