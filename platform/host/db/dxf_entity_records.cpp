@@ -155,11 +155,26 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
 }
 
 bool DxfReader::takeOutMarkers() {
-    const auto marker = [](const DxfGroup& group) { return group.code == AcDb::kDxfSubclass; };
-    const auto end = std::remove_if(m_record.begin() + 1, m_record.end(), marker);
-    const bool found = end != m_record.end();
-    m_record.erase(end, m_record.end());
-    return found;
+    // Markers of the host's classes only, one of them other than the entity's: a marker of a
+    // class the host does not know brings groups no class here reads.
+    bool classMarked = false;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        if (m_record[i].code != AcDb::kDxfSubclass)
+            continue;
+        const std::string_view marker = trimmedGroup(m_record[i].value);
+        const ovdb::tstring name = textOf(marker, m_decoder);
+        if (AcRxClass::cast(acrxClassDictionary()->at(name.c_str())) == nullptr)
+            return false;
+        classMarked = classMarked || marker != "AcDbEntity";
+    }
+    if (classMarked) {
+        const auto isMarker = [](const DxfGroup& group) {
+            return group.code == AcDb::kDxfSubclass;
+        };
+        m_record.erase(std::remove_if(m_record.begin() + 1, m_record.end(), isMarker),
+                       m_record.end());
+    }
+    return classMarked;
 }
 
 void DxfReader::keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups) {

@@ -255,7 +255,10 @@ private:
     /* True when a group of the code that no reader of the record's class took may be read
      * over (the record read without it) rather than keep the record as it is. */
     static bool canReadOver(int code);
-    /* Takes the subclass markers out of the record at hand; false when it has none. */
+    /* Takes the subclass markers out of the record at hand when each names a class of the
+     * host and one a class other than the entity's; false, leaving the record, otherwise: a
+     * record marked as an entity alone, or with a marker of a class the host does not know,
+     * is kept as it is (and as it is written back). */
     bool takeOutMarkers();
     /* Adds the groups read over to the entity's kept groups. */
     static void keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups);
