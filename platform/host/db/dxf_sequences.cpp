@@ -32,6 +32,8 @@ Acad::ErrorStatus DxfReader::keepSequence(AcDbObject* owner, bool polyline, bool
     while (!ended && (at(member) || at("SEQEND"))) {
         ended = at("SEQEND");
         members = members || !ended;
+        // Its layer is found in its entity part, as the record written back has it.
+        ovdb::placeEntityMarker(m_record);
         makeLayer();
         appendKeptRecord(kept);
         const Acad::ErrorStatus status = advance();
