@@ -27,8 +27,8 @@
  * broken is refused, with the line and the reason. Anything after EOF is ignored. Texts are read in
  * the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names
  * that the file does not define is made, and so is the block an INSERT names (files before
- * release 13 may define it after the reference); an elevation (38) of a record before release 13 gives its
- * points their z. An entity's paper-space flag (67) is read here, not kept with the
+ * release 13 may define it after the reference); an elevation (38) of a record before release 13
+ * gives its points their z. An entity's paper-space flag (67) is read here, not kept with the
  * entity: the block an entity is in gives its space, and an entity of the ENTITIES section
  * without an owner block (files before release 13) goes to paper space when flagged. */
 #pragma once
@@ -158,6 +158,10 @@ private:
     /* Makes the tables and records a new drawing has that the file lacks (with
      * dictionaries: and the named-objects dictionary). */
     Acad::ErrorStatus makeMissing(bool dictionaries);
+    /* Layers that named a linetype the file had not defined yet (its LTYPE table after its
+     * LAYER table, or a linetype a new drawing has) kept the name as read: those whose
+     * linetype the drawing now has take it, as the drawing read again would. */
+    void takeLaterLinetypes();
     /* The record of the name in the table of the slot; when there is none, the new record
      * (taken over) joins it under that name. A null id when the name is none a record may
      * have (the record is then deleted). */

@@ -1,5 +1,7 @@
 /* dxf_sections.cpp - the DXF reader's sections: header variables, classes, tables and their
  * records, blocks, and the tables and records a new drawing has that the file lacks. */
+#include <algorithm>
+
 #include "db_dictionary.h"
 #include "db_dxffiler.h"
 #include "db_files.h"
@@ -238,7 +240,33 @@ Acad::ErrorStatus DxfReader::makeMissing(bool dictionaries) {
         ovdb::addDefaultMaterials(m_fresh);
     }
     recordTables();
+    takeLaterLinetypes();
     return Acad::eOk;
+}
+
+void DxfReader::takeLaterLinetypes() {
+    auto* layers = AcDbSymbolTable::cast(ovdb::peek(m_tables[1]));
+    auto* linetypes = AcDbSymbolTable::cast(ovdb::peek(m_tables[2]));
+    if (layers == nullptr || linetypes == nullptr)
+        return;
+    const AcDbObjectIdArray ids = layers->recordIds();
+    for (int i = 0; i < ids.length(); ++i) {
+        auto* layer = AcDbLayerTableRecord::cast(ovdb::peek(ids[i]));
+        if (layer == nullptr || !layer->linetypeObjectId().isNull())
+            continue;
+        std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(layer);
+        const auto named = std::find_if(kept.begin(), kept.end(), [](const ovdb::KeptDxfGroup& g) {
+            return g.code == AcDb::kDxfLinetypeName;
+        });
+        AcDbObjectId linetype;
+        if (named == kept.end() || linetypes->getAt(named->text.c_str(), linetype) != Acad::eOk ||
+            acdbOpenObject(layer, ids[i], AcDb::kForWrite) != Acad::eOk)
+            continue;
+        layer->setLinetypeObjectId(linetype);
+        kept.erase(named);
+        ObjectAccess::keepDxfGroups(layer, std::move(kept));
+        layer->close();
+    }
 }
 
 AcDbLayerTableRecord* DxfReader::newLayer() {
