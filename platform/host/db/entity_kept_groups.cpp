@@ -35,6 +35,29 @@ bool readRecordHandle(AcDbDwgFiler* filer, AcDbHandle& handle) {
     return true;
 }
 
+const int kDimensionStyleHandle = 105;
+
+/* Whether a group of the code keeps as a value of its type: texts, object pointers, reals and
+ * 16-, 32- and 64-bit numbers, with points and binary chunks too where asked, below the
+ * comment's code. */
+bool isKeptType(int code, bool pointsAndChunks) {
+    const int kComment = 999;
+    switch (acutGroupCodeType(code)) {
+    case RTSTR:
+    case RTENAME:
+    case RTREAL:
+    case RTSHORT:
+    case RTLONG:
+    case RTINT64:
+        return code > 0 && code < kComment;
+    case RT3DPOINT:
+    case RTBINARY:
+        return pointsAndChunks && code > 0 && code < kComment;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 namespace ovdb {
@@ -58,7 +81,7 @@ bool isKeptEntityCode(int code) {
 }
 
 bool isKeptUnreadCode(int code) {
-    const int kComment = 999, kDimensionStyleHandle = 105, kPaperSpaceFlag = 67;
+    const int kPaperSpaceFlag = 67;
     switch (code) {
     case AcDb::kDxfHandle:
     case AcDb::kDxfLinetypeName:
@@ -74,18 +97,7 @@ bool isKeptUnreadCode(int code) {
     case AcDb::kDxfColorRGB:
         return false;
     default:
-        break;
-    }
-    switch (acutGroupCodeType(code)) {
-    case RTSTR:
-    case RTENAME:
-    case RTREAL:
-    case RTSHORT:
-    case RTLONG:
-    case RTINT64:
-        return code > 0 && code < kComment;
-    default:
-        return false;
+        return isKeptType(code, false);
     }
 }
 
@@ -94,7 +106,6 @@ bool isKeptByEntities(int code) {
 }
 
 bool isKeptRecordCode(int code) {
-    const int kComment = 999, kDimensionStyleHandle = 105;
     switch (code) {
     case AcDb::kDxfHandle:
     case AcDb::kDxfShapeName:
@@ -102,20 +113,7 @@ bool isKeptRecordCode(int code) {
     case AcDb::kDxfSoftPointerId:
         return false;
     default:
-        break;
-    }
-    switch (acutGroupCodeType(code)) {
-    case RTSTR:
-    case RTENAME:
-    case RTREAL:
-    case RTSHORT:
-    case RTLONG:
-    case RTINT64:
-    case RT3DPOINT:
-    case RTBINARY:
-        return code > 0 && code < kComment;
-    default:
-        return false;
+        return isKeptType(code, true);
     }
 }
 
