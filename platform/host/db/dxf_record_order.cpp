@@ -60,6 +60,32 @@ void moveGroup(std::vector<DxfGroup>& record, size_t from, size_t to) {
                     record.begin() + (std::ptrdiff_t)from + 1);
 }
 
+/* Moves the groups every object starts with (handle, owner, the shared application groups in
+ * braces) that a record with markers gives among its own groups before its first marker to
+ * where they belong, after those at its start; answers where its own groups start then. */
+size_t gatherObjectStart(std::vector<DxfGroup>& record, size_t start, size_t end) {
+    size_t marker = start;
+    while (marker < end && record[marker].code != AcDb::kDxfSubclass)
+        ++marker;
+    if (marker == end)
+        return start; // no markers: a record of a file before release 13
+    size_t to = start;
+    for (size_t i = start; i < marker; ++i) {
+        if (record[i].code == AcDb::kDxfControlString && ovdb::isSharedBraceGroup(record, i)) {
+            size_t close = i; // the group has its "}" (isSharedBraceGroup)
+            while (record[close].code != AcDb::kDxfControlString ||
+                   ovdb::trimmedGroup(record[close].value) != "}")
+                ++close;
+            for (size_t k = i; k <= close; ++k)
+                moveGroup(record, k, to++);
+            i = close;
+        } else if (ovdb::isObjectStartCode(record[i].code)) {
+            moveGroup(record, i, to++);
+        }
+    }
+    return to;
+}
+
 /* The end of the entity's own part of a record whose marker is placed: the first later
  * marker; without markers, the first group of the class. */
 size_t entityPartEnd(const std::vector<DxfGroup>& record, size_t start, size_t end) {
@@ -97,8 +123,9 @@ bool ovdb::isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first)
 }
 
 void ovdb::placeEntityMarker(std::vector<DxfGroup>& record) {
-    const size_t start = ownGroupsStart(record);
+    size_t start = ownGroupsStart(record);
     const size_t end = ownGroupsEnd(record, start);
+    start = gatherObjectStart(record, start, end);
     if (start < end && record[start].code == AcDb::kDxfSubclass &&
         trimmedGroup(record[start].value) == "AcDbEntity") {
         // Handle and owner groups right after the marker go before it, as a kept record is
