@@ -4,11 +4,13 @@
  * run of each side reads in a fresh process; the reads repeated in this process (reusing the
  * memory the read before freed) follow as the warm rows. Then the host's DXF of the mixed
  * drawing (bench_mixed_drawing.h) of 10,000 and 100,000 entities, read by both in fresh
- * processes, each read checked by its tally (counts and checksum) after it.
+ * processes, each read checked by its tally (counts and checksum) after it. Last the peak
+ * memory of reading the host's DXF of 100,000 polylines of 8 vertices each (old-style POLYLINE,
+ * VERTEX and SEQEND records, each with its handle), in a fresh process, against the file's size.
  *
- * bench_dxf [lines|mixed]: prints the comparison rows of each size (of the drawings of lines,
- * then runs itself with --read on the larger file for the memory row; then of the mixed
- * drawing), or of the one kind of drawing named.
+ * bench_dxf [lines|mixed|polylines]: prints the comparison rows of each size (of the drawings
+ * of lines, then runs itself with --read on the larger file for the memory row; then of the
+ * mixed drawing; then the memory row of the polylines), or of the one kind of drawing named.
  * bench_dxf --time ours|dxflib <file> <lines>: one read of the file by one side, timed alone
  * (bench::reportFresh).
  * bench_dxf --mixed ours|dxflib <file> <tally>: one read of the mixed drawing by one side, timed
@@ -46,6 +48,12 @@ const char kMixed[] = "bench_mixed.dxf";
 const double kAllowed = 0.5;
 // The peak memory a read may add, in multiples of the file's size.
 const double kMemoryAllowed = 3.0;
+// The polyline drawing: its polylines and each one's vertices, and the peak memory its read may
+// add, in multiples of the file's size (its vertices are many small records).
+const int kPolylines = 100000;
+const int kPolylineVertices = 8;
+const char kPolylinesFile[] = "bench_polylines.dxf";
+const double kPolylineMemoryAllowed = 2.0;
 const double kBytesPerMegabyte = 1024.0 * 1024.0;
 
 AcGePoint3d startOf(int i) {
@@ -55,24 +63,40 @@ AcGePoint3d endOf(int i) {
     return AcGePoint3d(0.1 * i + 3.5, 0.25 * i - 1.75, 2.0);
 }
 
-/* A drawing of lines lines in model space. */
-std::unique_ptr<AcDbDatabase> drawingOfLines(int lines) {
+/* A drawing of count entities in model space, entity i made new by make(i); null when one could
+ * not be added. */
+template <class Make> std::unique_ptr<AcDbDatabase> drawingOf(int count, Make make) {
     auto db = std::make_unique<AcDbDatabase>(true);
     AcDbBlockTableRecord* space = nullptr;
     if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk)
         return nullptr;
-    for (int i = 0; i < lines; ++i) {
-        auto* line = new AcDbLine(startOf(i), endOf(i));
+    for (int i = 0; i < count; ++i) {
+        AcDbEntity* entity = make(i);
         AcDbObjectId id;
-        if (space->appendAcDbEntity(id, line) != Acad::eOk) {
-            delete line;
+        if (space->appendAcDbEntity(id, entity) != Acad::eOk) {
+            delete entity;
             space->close();
             return nullptr;
         }
-        line->close();
+        entity->close();
     }
     space->close();
     return db;
+}
+
+/* A drawing of lines lines in model space. */
+std::unique_ptr<AcDbDatabase> drawingOfLines(int lines) {
+    return drawingOf(lines, [](int i) { return new AcDbLine(startOf(i), endOf(i)); });
+}
+
+/* A drawing of polylines 2D polylines of kPolylineVertices vertices each in model space. */
+std::unique_ptr<AcDbDatabase> drawingOfPolylines(int polylines) {
+    return drawingOf(polylines, [](int i) {
+        AcGePoint3dArray points;
+        for (int v = 0; v < kPolylineVertices; ++v)
+            points.append(AcGePoint3d(0.1 * i + 1.5 * v, 0.25 * i + 2.0 * (v % 2), 0.0));
+        return new AcDb2dPolyline(AcDb::k2dSimplePoly, points);
+    });
 }
 
 bool peerWrite(int lines) {
@@ -251,16 +275,28 @@ bool reportReadMemory(const char* file) {
     return true;
 }
 
-/* Reads the file in a fresh process and prints the memory row, against the file's size. */
-bool compareReadMemory(const char* file) {
+/* Reads the file in a fresh process and prints the memory row of the path, against the file's
+ * size, allowed that many times the size. */
+bool compareReadMemory(const char* file, const char* path, double allowed) {
     struct stat info {};
     if (stat(file, &info) != 0)
         return false;
     const std::vector<double> added = bench::freshRun({"--read", file});
-    bench::reportRow("DXF read: peak memory added (MB)", added.empty() ? -1.0 : added[0],
-                     "file size (MB)", static_cast<double>(info.st_size) / kBytesPerMegabyte,
-                     kMemoryAllowed);
+    bench::reportRow(path, added.empty() ? -1.0 : added[0], "file size (MB)",
+                     static_cast<double>(info.st_size) / kBytesPerMegabyte, allowed);
     return !added.empty();
+}
+
+/* Prints the memory row of reading the DXF of the polyline drawing, written by the host. */
+bool comparePolylineMemory() {
+    std::unique_ptr<AcDbDatabase> db = drawingOfPolylines(kPolylines);
+    if (db == nullptr || db->dxfOut(ov::os::fromDisk(kPolylinesFile).c_str()) != Acad::eOk)
+        return false;
+    db.reset();
+    const bool measured = compareReadMemory(
+        kPolylinesFile, "DXF read: polylines' peak memory added (MB)", kPolylineMemoryAllowed);
+    std::remove(kPolylinesFile);
+    return measured;
 }
 
 /* Prints the write and read rows of a drawing of lines lines. */
@@ -309,11 +345,14 @@ int main(int argc, char** argv) {
         for (int lines : kSizes)
             measured = compare(lines, kept) && measured;
         // The file left is the larger drawing's.
-        measured = compareReadMemory(kOurs) && measured;
+        measured = compareReadMemory(kOurs, "DXF read: peak memory added (MB)", kMemoryAllowed) &&
+                   measured;
     }
     if (only == nullptr || strcmp(only, "mixed") == 0) {
         for (int entities : kMixedSizes)
             measured = compareMixed(entities) && measured;
     }
+    if (only == nullptr || strcmp(only, "polylines") == 0)
+        measured = comparePolylineMemory() && measured;
     return measured ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace ovfuzz {
 
@@ -16,10 +15,16 @@ namespace {
 // after static objects are gone.
 const std::string& scratchFolder() {
     static const std::string* folder = [] {
-        // Memory-backed when the machine has it: the readers are fed thousands of files.
+        // Memory-backed when the machine has it: the readers are fed thousands of files. A
+        // name of its own, not the process id: processes of other containers sharing the
+        // folder have the same ids, and one's exit would remove another's folder.
         std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        auto* path = new std::string(base + "/ovfuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(*path);
+        std::string name = base + "/ovfuzz-XXXXXX";
+        if (mkdtemp(name.data()) == nullptr) {
+            std::perror("fuzz: cannot make a scratch folder");
+            std::abort();
+        }
+        auto* path = new std::string(name);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(scratchFolder(), ignored);

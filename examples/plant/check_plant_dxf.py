@@ -6,11 +6,21 @@ with 1 when there is one.
 The drawing must hold the plant entities; the four plant groups in the group dictionary
 with their members, each group object's OV_GRP record naming its master; the run's branch
 as its child; each master's component data equal to its record of the component table
-(read with dbfread); and the duct group moved 3 units down by STRETCH and MOVE, the rest in place."""
+(read with dbfread); the duct group moved 3 units down by STRETCH and MOVE, the rest in place;
+and every plant entity carrying proxy graphics that ezdxf draws as meshes, those of the pipes,
+the elbows and the concentric reducer on their surfaces."""
+import logging
+import math
 import sys
 
 import ezdxf
 from dbfread import DBF
+from ezdxf.math import Vec3
+from ezdxf.proxygraphic import ProxyGraphic
+from ezdxf.render import MeshBuilder
+
+# ezdxf warns of every mesh it decodes ("untested"): the checks below judge them.
+logging.getLogger("ezdxf").setLevel(logging.ERROR)
 
 ENTITIES = {"OV_CYLINDER": 7, "OV_TORUS": 2, "OV_CONE": 1, "OV_DOME": 2, "OV_REPAD": 1,
             "OV_DUCT": 1, "OV_SQ2RD": 1}
@@ -53,6 +63,62 @@ def same(stored, wanted):
     if isinstance(wanted, float):
         return abs(float(stored) - wanted) < 1e-9
     return str(stored).rstrip() == str(wanted).rstrip()
+
+
+def mesh_points(entity, doc):
+    """The vertices of the meshes ezdxf draws from the entity's proxy graphics."""
+    points = []
+    for drawn in ProxyGraphic(entity.proxy_graphic or b"", doc).virtual_entities():
+        if drawn.dxftype() == "POLYLINE" and (drawn.is_poly_face_mesh or drawn.is_polygon_mesh):
+            points += MeshBuilder.from_polyface(drawn).vertices
+    return points
+
+
+def off_frustum(point, start, start_radius, end, end_radius):
+    """How far a point is from the side of the frustum (a cylinder for equal radii)."""
+    axis = Vec3(end) - Vec3(start)
+    t = (point - Vec3(start)).dot(axis) / axis.dot(axis)
+    across = point - Vec3(start) - axis * t
+    return abs(across.magnitude - (start_radius + (end_radius - start_radius) * t))
+
+
+def off_torus(point, center, normal, bend, radius):
+    """How far a point is from the torus of the tube radius about the bend circle."""
+    q = point - Vec3(center)
+    height = q.dot(Vec3(normal).normalize())
+    in_plane = (q - Vec3(normal).normalize() * height).magnitude
+    return abs(math.hypot(in_plane - bend, height) - radius)
+
+
+SURFACE_SUBCLASSES = {"OV_CYLINDER": "Ov_Cylinder", "OV_CONE": "Ov_Cone", "OV_TORUS": "Ov_Torus"}
+
+
+def off_surface(entity):
+    """The distance of a point from the entity's surface, for the shapes with an equation."""
+    kind = entity.dxftype()
+    subclass = SURFACE_SUBCLASSES.get(kind)
+    if subclass is None:
+        return None
+    g = {t.code: t.value for t in entity.xtags.get_subclass(subclass)}
+    if kind == "OV_CYLINDER":
+        return lambda p: off_frustum(p, g[10], g[40], g[11], g[40])
+    if kind == "OV_CONE" and Vec3(g[12]).is_null:
+        return lambda p: off_frustum(p, g[10], g[140], g[11], g[141])
+    if kind == "OV_TORUS" and g[143] == g[144]:
+        return lambda p: off_torus(p, g[10], g[11], g[140], g[143])
+    return None
+
+
+def check_graphics(doc):
+    for entity in doc.modelspace():
+        if entity.dxftype() not in ENTITIES:
+            continue
+        points = mesh_points(entity, doc)
+        name = "%s %s" % (entity.dxftype(), entity.dxf.handle)
+        expect(points, name + ": no proxy graphics ezdxf draws as a mesh")
+        off = off_surface(entity)
+        worst = max((off(p) for p in points), default=0.0) if off else 0.0
+        expect(worst < 1e-6, "%s: proxy graphics %g off its surface" % (name, worst))
 
 
 def check_data(tag, master, table):
@@ -101,6 +167,7 @@ def main(path, table_path):
         at = start(entity, subclass) if entity is not None else None
         expect(at is not None and abs(at[0] - wanted[0]) < 1e-9 and abs(at[1] - wanted[1]) < 1e-9,
                "%s starts at %r, wanted %r" % (kind, at, wanted))
+    check_graphics(doc)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

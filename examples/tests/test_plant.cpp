@@ -196,6 +196,36 @@ TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
         << "check_plant_dxf.py found differences (printed above)";
 }
 
+/* Someone without the product opens the plant: its entities are proxies, drawn from the proxy
+ * graphics the plant saved (the plot is not empty), and saved again as DXF, and through the
+ * drawing file, they keep those graphics byte for byte. */
+TEST(PlantExample, WithoutTheProductThePlantIsDrawnFromItsProxyGraphics) {
+    ASSERT_EQ(runPlant(fromEnv("OV_BIN_DIR"), "plant.log"), 0) << readFile("plant.log");
+    for (const char* file : {"plant_proxy.png", "plant_proxy.dxf", "plant_proxy.dwg",
+                             "plant_proxy_again.dxf", "no_product.txt"})
+        std::remove(file);
+    // A registry of its own, empty: no product is installed.
+    setenv("OV_REGISTRY_FILE",
+           (std::filesystem::current_path() / "no_product.txt").string().c_str(), 1);
+    std::ofstream("plant_proxy.scr")
+        << "OPEN plant.dwg\nPLOT plant_proxy.png\n\nWireframe\nSAVEAS DXf plant_proxy.dxf\n"
+           "SAVEAS Dwg plant_proxy.dwg\nOPEN plant_proxy.dwg\nSAVEAS DXf plant_proxy_again.dxf\n";
+    const int status =
+        run(fromEnv("OV_BIN_DIR") + "/ovhost", {"--log", "plant_proxy.log", "plant_proxy.scr"});
+    unsetenv("OV_REGISTRY_FILE");
+    const std::string log = readFile("plant_proxy.log");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("proxies; 15 of them are drawn from their proxy graphics."),
+              std::string::npos)
+        << log;
+    EXPECT_GT(inkedPixels("plant_proxy.png"), 0);
+    const std::string check =
+        fromEnv("OV_TEST_SOURCE_DIR") + "/src/entity_ui/tests/check_proxy_graphics.py";
+    for (const char* saved : {"plant_proxy.dxf", "plant_proxy_again.dxf"})
+        EXPECT_EQ(run("/usr/bin/python3", {check, "same", "plant.dxf", saved}), 0)
+            << saved << ": check_proxy_graphics.py found differences (printed above)";
+}
+
 // The bin folder is the installation: a copy of it elsewhere runs the plant example on its own
 // libraries and modules. No run path of a program or module names the build tree, and every
 // library the copy's host loads (the dynamic loader's own record of them) comes from the
@@ -211,7 +241,7 @@ TEST(PlantExample, ACopyOfTheBinFolderRunsItOnItsOwn) {
         if (!entry.is_regular_file() || !isElfFile(entry.path().string()))
             continue;
         ++programs;
-        const std::string dynamic = ovtest::outputOf("readelf -d '" + entry.path().string() + "'");
+        const std::string dynamic = ovtest::outputOf("readelf", {"-d", entry.path().string()});
         std::istringstream lines(dynamic);
         for (std::string line; std::getline(lines, line);) {
             const size_t at = line.find("path: [");

@@ -19,7 +19,10 @@ struct AnswerState {
     FILE* transcriptFile = NULL;
     bool transcriptFailed = false; /* an entry could not be written to the file */
     size_t unanswered = 0;
+    size_t refused = 0;        /* scripted answers not taken */
+    bool lastScripted = false; /* the last answer given came from the queue */
     void (*printRefusal)(const TCHAR*) = NULL;
+    TerminalLineReader lineReader = NULL;
 };
 
 AnswerState& answerState() {
@@ -82,22 +85,66 @@ tstring choiceList(const Question& q) {
     return list;
 }
 
-/* Asks on the terminal until an allowed answer or the end of input. */
+/* Prints the prompt and reads a line typed at the terminal: through its line reader when it
+ * has one, else a line at a time from its input. */
+TerminalRead readTerminal(AnswerState& s, const std::string& prompt, tstring* line) {
+    if (s.lineReader)
+        return s.lineReader(fromDisk(prompt), line);
+    fputs(prompt.c_str(), s.output);
+    fflush(s.output);
+    return readLine(s.input, line) ? TerminalRead::line : TerminalRead::end;
+}
+
+/* The answer Escape or Ctrl-C gives: the Cancel choice, the one choice of a box with one
+ * button, or the default of a question of any text; false when the question has choices
+ * and none of them cancels. */
+bool cancelAnswer(const Question& q, tstring* answer) {
+    const tstring* cancel = matchChoice(q, _T("Cancel"));
+    if (!cancel && q.choices.size() == 1)
+        cancel = &q.choices.front();
+    if (!cancel && !q.choices.empty())
+        return false;
+    *answer = cancel ? *cancel : q.defaultAnswer;
+    return true;
+}
+
+/* Asks on the terminal until an allowed answer, a cancel or the end of input; after a note
+ * (an answer refused, the help) only the prompt's last line is asked again. */
 bool askTerminal(AnswerState& s, const Question& q, tstring* answer) {
-    std::string prompt = "\n" + toDisk(q.caption) + "\n" + toDisk(q.text) + "\n";
+    std::string again;
     if (!q.choices.empty())
-        prompt += "[" + toDisk(choiceList(q)) + "]";
+        again = "[" + toDisk(choiceList(q)) + "]";
+    else if (!q.hint.empty())
+        again = "[" + toDisk(q.hint) + "]";
     tstring byDefault = defaultOf(q);
-    prompt += byDefault.empty() ? "? " : " (default " + toDisk(byDefault) + ")? ";
+    again += byDefault.empty() ? "? " : " (default " + toDisk(byDefault) + ")? ";
+    std::string prompt = "\n" + toDisk(q.caption) + "\n" + toDisk(q.text) + "\n" + again;
+    auto note = [&s, &prompt, &again](const tstring& text) {
+        fputs((toDisk(text) + "\n").c_str(), s.output);
+        prompt = again;
+    };
     for (;;) {
-        fputs(prompt.c_str(), s.output);
-        fflush(s.output);
         tstring line;
-        if (!readLine(s.input, &line))
+        TerminalRead read = readTerminal(s, prompt, &line);
+        if (read == TerminalRead::end)
             return false;
+        if (read == TerminalRead::cancel) {
+            if (cancelAnswer(q, answer)) {
+                fputs((toDisk(answer->empty() ? tstring(_T("*Cancel*")) : *answer) + "\n").c_str(),
+                      s.output);
+                fflush(s.output);
+                return true;
+            }
+            note(_T("\nThis box has no Cancel: answer ") + choiceList(q) + _T("."));
+            continue;
+        }
         if (line.empty()) {
-            *answer = defaultOf(q);
+            *answer = byDefault;
             return true;
+        }
+        if (!q.help.empty() && line == _T("?")) {
+            note(q.help);
+            continue;
         }
         if (q.choices.empty()) {
             *answer = line;
@@ -107,6 +154,8 @@ bool askTerminal(AnswerState& s, const Question& q, tstring* answer) {
             *answer = *choice;
             return true;
         }
+        note(_T("\"") + line + _T("\" is none of ") + choiceList(q) +
+             _T(": type one of them or its first letters, or nothing for ") + byDefault + _T("."));
     }
 }
 
@@ -215,6 +264,9 @@ TranscriptEntry askRecorded(const Question& question) {
     }
     if (entry.source == AnswerSource::byDefault && entry.refused.empty())
         s.unanswered++;
+    if (!entry.refused.empty())
+        s.refused++;
+    s.lastScripted = entry.source == AnswerSource::scripted;
     addEntry(s, entry);
     return entry;
 }
@@ -227,6 +279,17 @@ tstring ask(const Question& question) {
         showRefusal(_T("answer refused"), question.caption,
                     _T("\"") + entry.refused + _T("\" is none of ") + choiceList(question));
     return entry.answer;
+}
+
+void recordRefusedAnswer(const tstring& kind, const tstring& caption, const tstring& problem) {
+    {
+        AnswerState& s = answerState();
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (s.lastScripted)
+            s.refused++;
+        s.lastScripted = false; /* one answer is refused once */
+    }
+    recordEvent(kind, caption, problem);
 }
 
 void addAnswer(const tstring& answer) {
@@ -263,11 +326,23 @@ size_t unansweredQuestions() {
     return s.unanswered;
 }
 
+size_t refusedAnswers() {
+    AnswerState& s = answerState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.refused;
+}
+
 void setTerminal(FILE* input, FILE* output) {
     AnswerState& s = answerState();
     std::lock_guard<std::mutex> guard(s.lock);
     s.input = input;
     s.output = output;
+}
+
+void setTerminalLineReader(TerminalLineReader reader) {
+    AnswerState& s = answerState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.lineReader = reader;
 }
 
 std::vector<TranscriptEntry> transcript() {
@@ -306,9 +381,12 @@ void resetAnswerer() {
     s.queue.clear();
     s.entries.clear();
     s.unanswered = 0;
+    s.refused = 0;
+    s.lastScripted = false;
     s.input = NULL;
     s.output = NULL;
     s.printRefusal = NULL;
+    s.lineReader = NULL;
 }
 
 } // namespace ov::os

@@ -305,6 +305,28 @@ tstring renderDialog(HWND dialog) {
     return text;
 }
 
+namespace {
+
+/* What a person at the terminal may type in a dialog; a control is named by its id or its
+ * text. */
+const TCHAR* const kActionsHint = _T("OK, Cancel or an action on a control; ? lists them");
+const TCHAR* const kActions =
+    _T("OK                         press OK\n")
+    _T("Cancel                     press Cancel (Escape too)\n")
+    _T("enter                      press the default button\n")
+    _T("click <control>            click a button, check box or radio button\n")
+    _T("check <control>            tick a check box or choose a radio button\n")
+    _T("uncheck <control>          clear a check box\n")
+    _T("type <control> <text>      type into an edit box\n")
+    _T("select <control> <item>    choose an item of a list or combo box\n")
+    _T("open <control> <item>      double-click an item of a list\n")
+    _T("slide <control> <position> move a trackbar\n")
+    _T("sort <control> <column>    sort a report list by a column\n")
+    _T("page <tab>                 show a page of the tabs\n")
+    _T("(a control is named by its id or its text)");
+
+} // namespace
+
 int runDialogUser(HWND dialog, bool* ended, int* result) {
     while (!*ended && IsWindow(dialog)) {
         Question q;
@@ -312,12 +334,14 @@ int runDialogUser(HWND dialog, bool* ended, int* result) {
         q.caption = windowText(dialog);
         q.text = renderDialog(dialog);
         q.defaultAnswer = _T("Cancel");
+        q.hint = kActionsHint;
+        q.help = kActions;
         size_t unanswered = unansweredQuestions();
         tstring answer = ask(q);
         tstring error;
         bool nobody = unansweredQuestions() > unanswered;
         if (!actOnDialog(dialog, answer, &error))
-            recordEvent(_T("dialog error"), q.caption, error);
+            recordRefusedAnswer(_T("dialog error"), q.caption, error);
         dispatchPostedMessages();
         if (nobody && !*ended) {
             *ended = true;

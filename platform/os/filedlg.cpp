@@ -215,7 +215,7 @@ BOOL runDialog(OPENFILENAME* d, bool open) {
             problem = refusal(*d, open, paths);
         }
         if (!problem.empty()) {
-            ov::os::recordEvent(_T("file error"), q.caption, problem);
+            ov::os::recordRefusedAnswer(_T("file error"), q.caption, problem);
             continue;
         }
         if (!open && !mayReplace(*d, q.caption, paths[0]))

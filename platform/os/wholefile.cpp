@@ -190,10 +190,12 @@ FileReplacement::FileReplacement(const std::string& nativeTarget) {
 }
 
 FileReplacement::~FileReplacement() {
+    const int reason = errno; // a caller's report of the failure outlives the clean-up
     if (!m_committed)
         abandon();
     else if (m_fd >= 0)
         close(m_fd);
+    errno = reason;
 }
 
 void FileReplacement::abandon() {

@@ -161,7 +161,7 @@ bool acedSetColorDialog(int& color, bool allowMetaColor, int currentLayerColor) 
             color = chosen;
             return true;
         }
-        ov::os::recordEvent(_T("color error"), q.caption, _T("not a color: ") + answer);
+        ov::os::recordRefusedAnswer(_T("color error"), q.caption, _T("not a color: ") + answer);
     }
 }
 

@@ -176,10 +176,10 @@ Acad::ErrorStatus AcDbBlockReference::setRotation(double rotation) {
 
 AcGeMatrix3d AcDbBlockReference::blockTransform() const {
     assertReadEnabled();
-    return placing(m_scale);
+    return transformWith(m_scale);
 }
 
-AcGeMatrix3d AcDbBlockReference::placing(const AcGeScale3d& factors) const {
+AcGeMatrix3d AcDbBlockReference::transformWith(const AcGeScale3d& factors) const {
     AcGeMatrix3d scale;
     factors.getMatrix(scale);
     return AcGeMatrix3d::translation(m_position.asVector()) * AcGeMatrix3d::planeToWorld(m_normal) *
@@ -217,13 +217,13 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& tran
     return Acad::eOk;
 }
 
-AcGeMatrix3d AcDbBlockReference::placedTransform() const {
+AcGeMatrix3d AcDbBlockReference::drawnTransform() const {
     assertReadEnabled();
-    return placing(drawnScale(m_scale));
+    return transformWith(drawnScale(m_scale));
 }
 
 std::vector<AcGeMatrix3d> AcDbBlockReference::placements() const {
-    return {placedTransform()};
+    return {drawnTransform()};
 }
 
 bool AcDbBlockReference::worldDraw(AcGiWorldDraw* mode) {
@@ -310,7 +310,12 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
 }
 
 Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& transform) {
-    Acad::ErrorStatus status = setBlockTransform(transform * blockTransform());
+    // The drawn transform is composed (the filed one of a zero z scale cannot be undone), and
+    // a zero z scale stays zero: zero times any scale.
+    const bool flat = m_scale.sz == 0.0;
+    Acad::ErrorStatus status = setBlockTransform(transform * drawnTransform());
+    if (status == Acad::eOk && flat)
+        m_scale.sz = 0.0;
     // Kept records of other programs stay where they were read.
     for (size_t i = 0; i < m_attributes.size() && status == Acad::eOk; ++i) {
         if (auto* attribute = AcDbAttribute::cast(m_attributes[i]))
@@ -471,7 +476,8 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutReference(AcDbDxfFiler* filer,
         filer->writeItem(kDxfAttributesFollow, (Adesk::Int16)1);
     const TCHAR* name = blockName(m_block);
     filer->writeItem(AcDb::kDxfShapeName, name);
-    filer->writeItem(AcDb::kDxfXCoord, m_position);
+    // DXF gives the position in the coordinates of the normal's plane.
+    filer->writeItem(AcDb::kDxfXCoord, ovdb::dxfPlanePoint(m_normal, m_position));
     for (int axis = 0; axis < 3; ++axis) {
         if (m_scale[axis] != 1.0)
             filer->writeItem(AcDb::kDxfReal + 1 + axis, m_scale[axis]);
@@ -550,10 +556,10 @@ AcDbBlockReference::dxfInReference(AcDbDxfFiler* filer, const TCHAR* marker,
         return Acad::eBadDxfSequence;
     }
     m_block = block;
-    m_position = position;
+    m_normal = normal.normal();
+    m_position = ovdb::dxfWorldPoint(m_normal, position);
     m_scale = factors;
     m_rotation = rotation;
-    m_normal = normal.normal();
     return Acad::eOk;
 }
 

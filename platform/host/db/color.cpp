@@ -111,13 +111,13 @@ static Adesk::UInt32 rgbOf(AcCmEntityColor::ColorMethod method, Adesk::UInt32 va
 }
 
 Adesk::UInt8 AcCmEntityColor::red() const {
-    return rgbOf(m_method, m_value) >> 16 & 0xFF;
+    return rgbOf(colorMethod(), m_value) >> 16 & 0xFF;
 }
 Adesk::UInt8 AcCmEntityColor::green() const {
-    return rgbOf(m_method, m_value) >> 8 & 0xFF;
+    return rgbOf(colorMethod(), m_value) >> 8 & 0xFF;
 }
 Adesk::UInt8 AcCmEntityColor::blue() const {
-    return rgbOf(m_method, m_value) & 0xFF;
+    return rgbOf(colorMethod(), m_value) & 0xFF;
 }
 
 Acad::ErrorStatus AcCmEntityColor::setColor(Adesk::UInt32 word) {

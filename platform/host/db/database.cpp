@@ -1,6 +1,7 @@
 /* database.cpp - the drawing database: slots by handle, the default tables and dictionaries,
  * header variables, the working database and the UCS matrix. */
 #include "db_internal.h"
+#include "drawing_files.h"
 #include "handle_index.h"
 #include "object_arena.h"
 #include "rx_define.h"
@@ -29,6 +30,7 @@ struct AcDbDatabase::Impl {
     ovdb::tstring fileName;
     AcDbObjectId xrefBlock;
     Adesk::UInt32 modifications = 0;
+    std::vector<ovdb::KeptHeaderVariable> keptHeader; // as a file gave them
 
     /* Adds an object and closes it (for the tables the database makes itself). */
     AcDbObjectId addClosed(AcDbDatabase* database, AcDbObject* object, AcDbObjectId owner) {
@@ -500,6 +502,15 @@ void DatabaseAccess::swapContents(AcDbDatabase* a, AcDbDatabase* b) {
         database->m_impl->byHandle.forEachInHandleOrder(
             [database](ovdb::ObjectSlot* slot) { slot->database = database; });
     }
+}
+
+const std::vector<ovdb::KeptHeaderVariable>&
+ovdb::keptHeaderVariables(const AcDbDatabase* database) {
+    return database->impl()->keptHeader;
+}
+
+void ovdb::keepHeaderVariables(AcDbDatabase* database, std::vector<KeptHeaderVariable> variables) {
+    database->impl()->keptHeader = std::move(variables);
 }
 
 Adesk::UInt64 ovdb::databaseKey(const AcDbDatabase* database) {

@@ -170,6 +170,12 @@ struct ObjectAccess {
     static void keepDxfGroups(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> kept) {
         object->keepDxfGroups(std::move(kept));
     }
+    /* The handle the entity keeps for a record of its own that is no object of the drawing
+     * (record_handles.h). */
+    static AcDbHandle recordHandle(const AcDbEntity* entity) { return entity->m_recordHandle; }
+    static void setRecordHandle(AcDbEntity* entity, AcDbHandle handle) {
+        entity->m_recordHandle = handle;
+    }
     /* What a proxy (AcDbProxyEntity or AcDbProxyObject) keeps. */
     template <class Proxy> static OvDbProxyData& proxyData(Proxy* proxy) { return proxy->m_data; }
     /* A dictionary's entry without opening it (null when missing or erased). */

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "db_files.h"
 #include "db_internal.h"
@@ -171,6 +172,31 @@ const ovdb::HeaderVariable* ovdb::findHeaderVariable(const TCHAR* name) {
             return &variable;
     }
     return nullptr;
+}
+
+bool ovdb::isSetBySave(const TCHAR* name) {
+    for (const TCHAR* saved :
+         {_T("$ACADVER"), _T("$ACADMAINTVER"), _T("$DWGCODEPAGE"), _T("$HANDSEED"), _T("$TDUPDATE"),
+          _T("$TDUUPDATE"), _T("$VERSIONGUID"), _T("$LASTSAVEDBY")})
+        if (_tcscmp(name, saved) == 0)
+            return true;
+    return false;
+}
+
+void ovdb::keepReadHeaderVariables(AcDbDatabase* database, std::vector<KeptHeaderVariable> read) {
+    std::vector<KeptHeaderVariable> kept;
+    std::map<tstring, size_t> places; // where each name is kept
+    for (KeptHeaderVariable& variable : read) {
+        const TCHAR* name = variable.name.c_str();
+        if (!variable.value || findHeaderVariable(name) != nullptr || isSetBySave(name))
+            continue;
+        auto place = places.emplace(variable.name, kept.size());
+        if (place.second)
+            kept.push_back(std::move(variable));
+        else
+            kept[place.first->second] = std::move(variable);
+    }
+    keepHeaderVariables(database, std::move(kept));
 }
 
 namespace {

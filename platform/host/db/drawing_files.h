@@ -31,6 +31,31 @@ const HeaderVariable* headerVariables(size_t& count);
 /* The variable of the name, or null. */
 const HeaderVariable* findHeaderVariable(const TCHAR* name);
 
+/* A chain of resbufs owned whole (released with acutRelRb). */
+struct ChainDeleter {
+    void operator()(resbuf* chain) const { acutRelRb(chain); }
+};
+typedef std::unique_ptr<resbuf, ChainDeleter> Chain;
+
+/* A header variable a file gave (that the host does not model, once kept), with its value as
+ * read: kept with the drawing (in the order the file gave them) and written back by both
+ * savers. Planar: its points were given without z (written back so). */
+struct KeptHeaderVariable {
+    std::basic_string<TCHAR> name;
+    Chain value;
+    bool planar = false;
+};
+/* The kept header variables of the database, and replacing them. */
+const std::vector<KeptHeaderVariable>& keptHeaderVariables(const AcDbDatabase* database);
+void keepHeaderVariables(AcDbDatabase* database, std::vector<KeptHeaderVariable> variables);
+/* True for the header variables a save writes itself whatever a file gave: the format
+ * version, its code page and maintenance version, the handle seed, the save's dates and
+ * identity and who saved. A file's values of these are not kept. */
+bool isSetBySave(const TCHAR* name);
+/* Keeps the variables read that the host does not model and a save does not set, in their
+ * order (one without a value is left out); a name given twice keeps its last value. */
+void keepReadHeaderVariables(AcDbDatabase* database, std::vector<KeptHeaderVariable> read);
+
 /* Groups of the shared entity part in DXF that the host's entities keep as they are. */
 const int kDxfShadowMode = 284;
 const int kDxfMaterialId = 347;

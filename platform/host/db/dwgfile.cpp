@@ -4,7 +4,8 @@
  * first), then items of the DWG filer (version 1: as the filer writes them; versions 2 and 3: in
  * the compact encoding of dwg_compact.h, each object's bytes a nested block; version 3 adds the
  * classes' fields that files of version 2 did not keep, which its readers read by the filer's
- * format version, and the header variable $CLASSES): the number of header
+ * format version, and the header variable $CLASSES; version 5 adds the entities' proxy
+ * graphics to their shared part, proxy_graphics.h): the number of header
  * variables and each one's name and groups, the ids of the six tables and of the named-objects
  * dictionary, the number of objects and for each its handle, its flags (1 erased, 2 an entity) and
  * its filed bytes (class name and fields, as ovdb_dwgOutObject writes them) as one counted block.
@@ -18,6 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "db_dictionary.h"
 #include "db_filer.h"
@@ -26,6 +30,7 @@
 #include "drawing_files.h"
 #include "dwg_compact.h"
 #include "dwg_recent_ids.h"
+#include "dxf_groups.h"
 #include "module_classes.h"
 #include "object_arena.h"
 #include "os_path.h"
@@ -47,11 +52,23 @@ const size_t kPieceRoom = 2 * kPieceSize;
 const size_t kWindowRoom = 64 * 1024;
 const Adesk::UInt8 kErased = 1, kEntity = 2;
 
+/* The first version that keeps the header variables a DXF file gave that the host does not
+ * model (written after the modelled ones under their names). */
+const Adesk::UInt32 kKeptHeaderFormat = 4;
+
 const TCHAR* const kDashesVariable = _T("$LTYPEDASHES");
 /* The classes of modules the drawing's objects and proxies belong to (module_classes.h): what
  * the proxies an open makes of their objects know of their class besides its name. */
 const TCHAR* const kClassesVariable = _T("$CLASSES");
 const int kDxfName = 2, kDxfDash = 49;
+
+/* The names (2 each) of the kept header variables whose points are planar. */
+const TCHAR* const kPlanarVariable = _T("$PLANARPOINTS");
+
+/* True for the variables the drawing file holds of its own, besides the header variables. */
+bool isFileVariable(const ovdb::tstring& name) {
+    return name == kDashesVariable || name == kClassesVariable || name == kPlanarVariable;
+}
 
 /* The dash patterns of the database's linetypes as the header variable's chain (null when no
  * linetype has dashes); *failed when memory ran out. */
@@ -112,10 +129,27 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database, const ovdb::Module
     bool failed = false;
     resbuf* dashes = linetypeDashes(database, &failed);
     resbuf* classes = modules.chain(&failed);
+    // The file's own variables are not kept from another file.
+    std::vector<const ovdb::KeptHeaderVariable*> kept;
+    ovdb::Chain planar; // the names of the kept variables whose points are planar
+    resbuf* lastPlanar = nullptr;
+    for (const ovdb::KeptHeaderVariable& variable : ovdb::keptHeaderVariables(database)) {
+        if (isFileVariable(variable.name))
+            continue;
+        kept.push_back(&variable);
+        resbuf* name =
+            variable.planar ? acutBuildList(kDxfName, variable.name.c_str(), 0) : nullptr;
+        failed = failed || (variable.planar && name == nullptr);
+        if (name != nullptr && lastPlanar == nullptr)
+            planar.reset(lastPlanar = name);
+        else if (name != nullptr)
+            lastPlanar = lastPlanar->rbnext = name;
+    }
     if (failed)
         filer.setFilerStatus(Acad::eOutOfMemory);
-    filer.writeUInt32(
-        (Adesk::UInt32)(count + (dashes != nullptr ? 1 : 0) + (classes != nullptr ? 1 : 0)));
+    filer.writeUInt32((Adesk::UInt32)(count + (dashes != nullptr ? 1 : 0) +
+                                      (classes != nullptr ? 1 : 0) + kept.size() +
+                                      (planar ? 1 : 0)));
     for (size_t i = 0; i < count; ++i) {
         resbuf* value = variables[i].get(database);
         if (value == nullptr)
@@ -133,6 +167,14 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database, const ovdb::Module
         filer.writeString(kClassesVariable);
         ovdb::dwgOutChain(&filer, classes);
         acutRelRb(classes);
+    }
+    for (const ovdb::KeptHeaderVariable* variable : kept) {
+        filer.writeString(variable->name.c_str());
+        ovdb::dwgOutChain(&filer, variable->value.get());
+    }
+    if (planar) {
+        filer.writeString(kPlanarVariable);
+        ovdb::dwgOutChain(&filer, planar.get());
     }
     filer.writeHardOwnershipId(database->blockTableId());
     filer.writeHardOwnershipId(database->layerTableId());
@@ -419,9 +461,15 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
 }
 
 Acad::ErrorStatus Reader::applyHeader() {
-    for (const ReadVariable& variable : variables) {
+    std::vector<ovdb::KeptHeaderVariable> kept;
+    const resbuf* planar = nullptr;
+    for (ReadVariable& variable : variables) {
         if (variable.name == kClassesVariable)
             continue; // read with the header
+        if (variable.name == kPlanarVariable) {
+            planar = variable.value;
+            continue;
+        }
         if (variable.name == kDashesVariable) {
             if (setLinetypeDashes(fresh, variable.value) != Acad::eOk)
                 return ovdb::fileError(Acad::eDwgCorrupt,
@@ -429,13 +477,30 @@ Acad::ErrorStatus Reader::applyHeader() {
             continue;
         }
         const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());
-        if (known == nullptr)
-            continue; // a variable of a later format version
+        if (known == nullptr) {
+            // Kept from a DXF file; in older versions, a variable of a later format version.
+            if (formatVersion >= kKeptHeaderFormat && variable.value != nullptr &&
+                !ovdb::isSetBySave(variable.name.c_str())) {
+                kept.push_back({variable.name, ovdb::Chain(variable.value), false});
+                variable.value = nullptr;
+            }
+            continue;
+        }
         if (known->set(fresh, variable.value) != Acad::eOk)
             return ovdb::fileError(Acad::eDwgCorrupt,
                                    _T("drawing file damaged: bad value of header variable %s"),
                                    variable.name.c_str());
     }
+    std::set<ovdb::tstring> planarNames;
+    for (; planar != nullptr; planar = planar->rbnext) {
+        if (planar->restype != kDxfName)
+            return ovdb::fileError(Acad::eDwgCorrupt,
+                                   _T("drawing file damaged: bad list of planar points"));
+        planarNames.insert(planar->resval.rstring);
+    }
+    for (ovdb::KeptHeaderVariable& variable : kept)
+        variable.planar = planarNames.count(variable.name) != 0;
+    ovdb::keepHeaderVariables(fresh, std::move(kept));
     return Acad::eOk;
 }
 
@@ -526,6 +591,48 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const TCHAR* fileName) {
     setFilename(fileName);
     clearModified();
     return Acad::eOk;
+}
+
+namespace {
+
+// True when the bytes start as text DXF does: a comment (group 999) or group 0 with SECTION,
+// the lines' blanks around them and a byte order mark before them allowed.
+bool textDxfStart(const std::string& start) {
+    std::string text = start;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) // a UTF-8 byte order mark
+        text.erase(0, 3);
+    std::string lines[2];
+    size_t at = 0;
+    for (std::string& line : lines) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            return false;
+        line = text.substr(at, end - at);
+        const size_t first = line.find_first_not_of(" \t\r"), last = line.find_last_not_of(" \t\r");
+        line = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+        at = end + 1;
+    }
+    return lines[0] == "999" || (lines[0] == "0" && lines[1] == "SECTION");
+}
+
+} // namespace
+
+OvDbFileKind ovdb_fileKind(const TCHAR* fileName) {
+    const size_t kLooked = 512; // enough for the magic, the sentinel or a first group
+    if (fileName == nullptr || fileName[0] == 0)
+        return OvDbFileKind::kNone;
+    std::FILE* file = std::fopen(ov::os::nativePath(fileName).c_str(), "rb");
+    if (file == nullptr)
+        return OvDbFileKind::kNone;
+    std::string start(kLooked, '\0');
+    start.resize(std::fread(&start[0], 1, kLooked, file));
+    std::fclose(file);
+    if (start.size() >= sizeof kMagic && memcmp(start.data(), kMagic, sizeof kMagic) == 0)
+        return OvDbFileKind::kDrawing;
+    if (ovdb::isBinaryDxf(std::vector<unsigned char>(start.begin(), start.end())) ||
+        textDxfStart(start))
+        return OvDbFileKind::kDxf;
+    return OvDbFileKind::kNone;
 }
 
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, const wchar_t*) {

@@ -1,5 +1,6 @@
 /* dxf_kept_records.cpp - the DXF reader's kept records: a record no class here reads, or one its
  * class refuses, kept whole as a proxy that gives it back when the drawing is written. */
+#include <algorithm>
 #include <deque>
 
 #include "db_proxy.h"
@@ -31,6 +32,22 @@ bool isReadableEntityPartValue(const DxfGroup& group) {
     }
 }
 
+/* True when a text value is kept in another form than it was read in (keptForm). */
+bool hasOtherKeptForm(std::string_view value) {
+    return ovdb::DxfTextDecoder::needsDecoding(value) ||
+           std::any_of(value.begin(), value.end(),
+                       [](char c) { return c == '^' || (unsigned char)c < 32; });
+}
+
+/* A text value as the writer writes the text it reads as (UTF-8, control characters in the
+ * caret form; the text ends at a zero byte), so that a kept record writes its texts as a
+ * record a class read would. */
+std::string keptForm(std::string_view value, const ovdb::DxfTextDecoder& decoder) {
+    std::string text = decoder.utf8(ovdb::caretDecoded(value));
+    text.resize(std::min(text.size(), text.find('\0')));
+    return ovdb::caretEncoded(text);
+}
+
 } // namespace
 
 AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
@@ -39,17 +56,33 @@ AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared)
 }
 
 std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
+    // A handle that is no hexadecimal number names nothing: written back, a reader would drop
+    // the record. The group goes; the record has the handle its object was given. (Group 5 of
+    // a DIMSTYLE record is a block name; its handle is in group 105.)
+    const int handleCode = m_recordName == "DIMSTYLE" ? AcDb::kDxfDimVarHandle : AcDb::kDxfHandle;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        if (m_record[i].code != handleCode || !handleOf(m_record[i].value).isNull())
+            continue;
+        note(m_record[i].line, _T("%s handle %s is no hexadecimal number; a new one is given"),
+             textOf(m_recordName, m_decoder).c_str(),
+             textOf(trimmedGroup(m_record[i].value), m_decoder).c_str());
+        m_record.erase(m_record.begin() + (std::ptrdiff_t)i--);
+    }
     // The shared part: the object's groups before the first subclass marker (with the
     // application groups in braces), the entity's groups after its marker; the rest is
     // kept as text, in the record's order.
     std::vector<DxfGroup> entityPart, rest;
     bool inBraces = false, afterMarkers = false, sharedBraces = false;
+    const int kPaperSpaceFlag = 67; // taken from the entity part before (its first)
     for (size_t i = 1; i < m_record.size(); ++i) {
         const DxfGroup& group = m_record[i];
         // The entity marker is the one before the class's markers: another after them is one
         // of the record's own groups, kept where it stands.
-        const bool entityMarker = entity && !afterMarkers && group.code == AcDb::kDxfSubclass &&
-                                  trimmedGroup(group.value) == "AcDbEntity";
+        // (Compared as the text it reads as.)
+        const bool entityMarker =
+            entity && !afterMarkers && group.code == AcDb::kDxfSubclass &&
+            trimmedGroup(hasOtherKeptForm(group.value) ? keptForm(group.value, m_decoder)
+                                                       : std::string(group.value)) == "AcDbEntity";
         if (group.code == AcDb::kDxfSubclass && !entityMarker)
             afterMarkers = true;
         const bool brace = group.code == AcDb::kDxfControlString;
@@ -63,6 +96,8 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
         else if (entity && !afterMarkers && ovdb::isEntityPartCode(group.code) &&
                  isReadableEntityPartValue(group))
             entityPart.push_back(group);
+        else if (entity && !afterMarkers && group.code == kPaperSpaceFlag)
+            continue; // the flag given again, which the next read would take as the flag
         else if (!entityMarker)
             rest.push_back(group);
         if (brace)
@@ -76,12 +111,11 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
         shared.push_back(marker);
         shared.insert(shared.end(), entityPart.begin(), entityPart.end());
     }
-    // Texts are kept as UTF-8, as the file is written.
+    // Texts are kept as the file is written (UTF-8, control characters in the caret form).
     std::deque<std::string> decoded;
     for (DxfGroup& group : rest) {
-        if (acutGroupCodeType(group.code) == RTSTR &&
-            ovdb::DxfTextDecoder::needsDecoding(group.value))
-            group.value = decoded.emplace_back(m_decoder.utf8(group.value));
+        if (acutGroupCodeType(group.code) == RTSTR && hasOtherKeptForm(group.value))
+            group.value = decoded.emplace_back(keptForm(group.value, m_decoder));
     }
     std::string kept;
     // Only a record without any marker (not even the entity's) is of a file before release
@@ -101,9 +135,8 @@ void DxfReader::appendKeptRecord(std::string& text) {
     const std::string rest = keptGroups(true, shared);
     ovdb::appendDxfGroup(text, 0, m_recordName);
     for (const DxfGroup& group : shared) {
-        if (acutGroupCodeType(group.code) == RTSTR &&
-            ovdb::DxfTextDecoder::needsDecoding(group.value))
-            ovdb::appendDxfGroup(text, group.code, m_decoder.utf8(group.value));
+        if (acutGroupCodeType(group.code) == RTSTR && hasOtherKeptForm(group.value))
+            ovdb::appendDxfGroup(text, group.code, keptForm(group.value, m_decoder));
         else
             ovdb::appendDxfGroup(text, group.code, group.value);
     }

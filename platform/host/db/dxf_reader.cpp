@@ -46,20 +46,8 @@ template <class Number> bool hexNumber(std::string_view text, size_t digits, Num
 } // namespace
 
 ovdb::tstring textOf(std::string_view bytes, const ovdb::DxfTextDecoder& decoder) {
-    std::string plain;
-    if (bytes.find('^') == std::string_view::npos) {
-        plain = bytes;
-    } else {
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-            if (bytes[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
-                plain += next == ' ' ? '^' : (char)(next - 64);
-                ++i;
-            } else {
-                plain += bytes[i];
-            }
-        }
-    }
+    const std::string plain =
+        bytes.find('^') == std::string_view::npos ? std::string(bytes) : ovdb::caretDecoded(bytes);
     return ov::os::fromDisk(ovdb::DxfTextDecoder::needsDecoding(plain) ? decoder.utf8(plain)
                                                                        : plain);
 }
@@ -133,7 +121,12 @@ Acad::ErrorStatus DxfReader::advance() {
     }
     size_t begin = 0;
     for (size_t i = 0; i < m_record.size(); ++i) {
-        m_record[i].value = std::string_view(m_recordText.data() + begin, ends[i] - begin);
+        std::string_view value(m_recordText.data() + begin, ends[i] - begin);
+        // A text ends at a zero byte, as the texts of the objects read do: a record kept as it
+        // is keeps no more of it.
+        if (acutGroupCodeType(m_record[i].code) == RTSTR)
+            value = value.substr(0, value.find('\0'));
+        m_record[i].value = value;
         begin = ends[i];
     }
     m_recordName = m_record.empty() ? std::string_view() : trimmedGroup(m_record[0].value);
@@ -384,6 +377,23 @@ void DxfReader::reportProxies() const {
     }
 }
 
+void DxfReader::registerRecordApplications() {
+    const int kApplications = 3; // the slot of the APPID table
+    std::vector<ovdb::tstring> names;
+    for (AcDbObjectId tableId : m_tables) {
+        auto* table = AcDbSymbolTable::cast(ovdb::peek(tableId));
+        for (int i = 0; table != nullptr && i < table->recordIds().length(); ++i) {
+            ovdb::OpenForFiling record(table->recordIds()[i]);
+            ovdb::Chain xdata(record.status() == Acad::eOk ? record.object()->xData() : nullptr);
+            for (const resbuf* item = xdata.get(); item != nullptr; item = item->rbnext)
+                if (item->restype == AcDb::kDxfRegAppName)
+                    names.push_back(item->resval.rstring);
+        }
+    }
+    for (const ovdb::tstring& name : names)
+        ensureRecord(kApplications, name.c_str(), new AcDbRegAppTableRecord);
+}
+
 Acad::ErrorStatus DxfReader::read() {
     DxfGroup first;
     const ovdb::DxfGroups::Result result = m_groups->next(first);
@@ -441,13 +451,15 @@ Acad::ErrorStatus DxfReader::read() {
     status = makeMissing(true);
     if (status != Acad::eOk)
         return status;
+    registerRecordApplications();
     ovdb::pointLayoutsAtBlocks(m_fresh, m_blockLayouts);
-    for (auto& variable : m_header) {
-        const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.first.c_str());
-        if (known != nullptr && known->set(m_fresh, variable.second) != Acad::eOk)
+    for (const ovdb::KeptHeaderVariable& variable : m_header) {
+        const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());
+        if (known != nullptr && known->set(m_fresh, variable.value.get()) != Acad::eOk)
             return error(line(), Acad::eBadDxfSequence, _T("bad value of %s"),
-                         variable.first.c_str());
+                         variable.name.c_str());
     }
+    ovdb::keepReadHeaderVariables(m_fresh, std::move(m_header));
     return Acad::eOk;
 }
 

@@ -40,6 +40,7 @@
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
+#include "drawing_files.h"
 #include "module_classes.h"
 #include "dxf_groups.h"
 #include "dxf_layouts.h"
@@ -90,11 +91,7 @@ public:
         else
             m_groups = std::make_unique<ovdb::DxfGroups>(file);
     }
-    ~DxfReader() {
-        for (auto& variable : m_header)
-            acutRelRb(variable.second);
-        delete m_fresh;
-    }
+    ~DxfReader() { delete m_fresh; }
     DxfReader(const DxfReader&) = delete;
     DxfReader& operator=(const DxfReader&) = delete;
 
@@ -171,6 +168,9 @@ private:
     void makeLayer();
     /* A layer record with the linetype Continuous (not yet in the drawing). */
     AcDbLayerTableRecord* newLayer();
+    /* Registers the applications whose extended data the table records hold that the
+     * file's APPID table (read after most tables) did not register. */
+    void registerRecordApplications();
     /* Gives the points of the entity record at hand without z groups the elevation (38) of
      * records before release 13, which it takes out. */
     void applyElevation();
@@ -322,7 +322,7 @@ private:
     };
     std::map<std::string, Marker, std::less<>> m_markers;        // subclass markers looked up
     std::unordered_map<const AcRxClass*, unsigned> m_classKinds; // kindsOf
-    std::vector<std::pair<ovdb::tstring, resbuf*>> m_header;
+    std::vector<ovdb::KeptHeaderVariable> m_header;
     std::set<std::string> m_proxyTypes;
     // The group codes read over and not kept, with the types of the records they were in.
     std::set<std::pair<std::string, int>> m_readOver;

@@ -35,10 +35,16 @@ Acad::ErrorStatus DxfReader::header() {
         Acad::ErrorStatus status = items(begin, next, &read);
         if (status != Acad::eOk)
             return status;
-        resbuf* value = acutCopyRbList(read);
-        if (value == nullptr && read != nullptr)
+        ovdb::Chain value(acutCopyRbList(read));
+        if (!value && read != nullptr)
             return ovdb::fileError(Acad::eOutOfMemory, _T("out of memory"));
-        m_header.push_back({name, value});
+        // Points without z groups (limits) are written back so.
+        bool point = false, z = false;
+        for (const DxfGroup* group = begin; group < next; ++group) {
+            point = point || acutGroupCodeType(group->code) == RT3DPOINT;
+            z = z || (group->code >= 30 && group->code <= 38);
+        }
+        m_header.push_back({name, std::move(value), point && !z});
     }
     return advance();
 }

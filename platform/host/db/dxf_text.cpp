@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "os_text.h"
+
 namespace ovdb {
 
 namespace {
@@ -98,9 +100,41 @@ bool DxfTextDecoder::needsDecoding(std::string_view value) {
     return false;
 }
 
+std::string caretDecoded(std::string_view value) {
+    std::string plain;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char next = i + 1 < value.size() ? value[i + 1] : 0;
+        if (value[i] == '^' && (next == ' ' || (next >= '@' && next <= '_'))) {
+            plain += next == ' ' ? '^' : (char)(next - 64);
+            ++i;
+        } else {
+            plain += value[i];
+        }
+    }
+    return plain;
+}
+
+std::string caretEncoded(std::string_view bytes) {
+    std::string escaped;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+        if (c == '^' && (next == ' ' || (next >= '@' && next <= '_') || (unsigned char)next < 32)) {
+            escaped += "^ ";
+        } else if ((unsigned char)c < 32) {
+            escaped += '^';
+            escaped += (char)(c + 64);
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 std::string DxfTextDecoder::converted(std::string_view bytes) const {
+    // Bytes that are no UTF-8 are read as Latin-1, as every text of the file is.
     if (m_convert == nullptr)
-        return std::string(bytes);
+        return ov::os::toUtf8(ov::os::fromUtf8(std::string(bytes)));
     iconv_t convert = (iconv_t)m_convert;
     iconv(convert, nullptr, nullptr, nullptr, nullptr); // a fresh shift state
     std::string out;

@@ -8,6 +8,13 @@
 
 namespace ovdb {
 
+/* The bytes of a DXF value with the caret forms of control characters ("^J", and "^ " for a
+ * caret) turned into the bytes they stand for. */
+std::string caretDecoded(std::string_view value);
+/* The bytes as a DXF value: control characters in the caret form ("^J"), and a caret that
+ * would read as one as "^ ". */
+std::string caretEncoded(std::string_view bytes);
+
 class DxfTextDecoder {
 public:
     /* Values are UTF-8 until a code page is set. */
@@ -21,8 +28,9 @@ public:
     bool setCodePage(std::string_view dwgCodePage);
     /* True when the value needs decoding: bytes outside ASCII or a backslash. */
     static bool needsDecoding(std::string_view value);
-    /* The value as UTF-8. A byte the code page has no character for is read as Latin-1;
-     * an escape of a control character or of half a surrogate pair stays as it is. */
+    /* The value as UTF-8. A byte the code page (or UTF-8) has no character for is read as
+     * Latin-1; an escape of a control character or of half a surrogate pair stays as it
+     * is. */
     std::string utf8(std::string_view value) const;
 
 private:

@@ -8,8 +8,9 @@
  * here, take handles above the drawing's seed, and so do the vertex and attribute records
  * and the SEQEND records that end them (no objects of the drawing either): every entity of
  * the file has a handle, and an extension dictionary of a vertex names its record's as its
- * owner; $HANDSEED is written above them all. DIMSTYLE records carry their handle in group
- * 105, as DXF has it. */
+ * owner; $HANDSEED is written above them all. The header variables a file gave that the host
+ * does not model follow those it does, as they were read. DIMSTYLE records carry their handle in
+ * group 105, as DXF has it. */
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -21,8 +22,10 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "module_classes.h"
+#include "proxy_graphics.h"
 #include "record_handles.h"
 #include "dxf_old_records.h"
+#include "dxf_text.h"
 #include "vertex_records.h"
 #include "os_text.h"
 #include "rx_define.h"
@@ -42,25 +45,7 @@ public:
         bool plain = true;
         for (char c : bytes)
             plain = plain && c != '^' && (unsigned char)c >= 32;
-        if (plain) {
-            line(code, bytes);
-            return;
-        }
-        std::string escaped;
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            char c = bytes[i];
-            char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-            if (c == '^' &&
-                (next == ' ' || (next >= '@' && next <= '_') || (unsigned char)next < 32)) {
-                escaped += "^ ";
-            } else if ((unsigned char)c < 32) {
-                escaped += '^';
-                escaped += (char)(c + 64);
-            } else {
-                escaped += c;
-            }
-        }
-        line(code, escaped);
+        line(code, plain ? bytes : ovdb::caretEncoded(bytes));
     }
     /* The shortest text that reads back as the same number. */
     void real(int code, double value) {
@@ -203,6 +188,17 @@ private:
             }
             acutRelRb(value);
         }
+        for (const ovdb::KeptHeaderVariable& kept : ovdb::keptHeaderVariables(m_database)) {
+            m_text.text(9, kept.name.c_str());
+            for (const resbuf* item = kept.value.get(); item != nullptr; item = item->rbnext) {
+                if (kept.planar && acutGroupCodeType(item->restype) == RT3DPOINT) {
+                    m_text.real(item->restype, item->resval.rpoint[0]);
+                    m_text.real(item->restype + 10, item->resval.rpoint[1]);
+                } else {
+                    m_text.item(*item);
+                }
+            }
+        }
         endSection();
     }
 
@@ -304,7 +300,21 @@ private:
         bool ownerToName = vertexOwner != m_dictionaryOwners.end(), inBraces = false;
         // A proxy's record gives its class by the number of its CLASSES entry (its first 91).
         int classNumber = ovdb::classProxyData(object) != nullptr ? m_classes.numberOf(object) : 0;
+        // The proxy graphics of an entity of a module's class end its entity part (a proxy
+        // writes its own in its proxy part).
+        const AcDbEntity* entity = AcDbEntity::cast(object);
+        const std::vector<unsigned char> graphics =
+            entity != nullptr && entity->isA() != AcDbProxyEntity::desc()
+                ? ovdb::graphicsToFile(entity, true)
+                : std::vector<unsigned char>();
+        bool inEntityPart = false;
         for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
+            if (item->restype == AcDb::kDxfSubclass && !graphics.empty()) {
+                if (inEntityPart)
+                    writeGraphics(graphics);
+                inEntityPart = item->resval.rstring != nullptr &&
+                               _tcscmp(item->resval.rstring, _T("AcDbEntity")) == 0;
+            }
             if (classNumber != 0 && item->restype == kDxfProxyClassNumber) {
                 m_text.integer(kDxfProxyClassNumber, classNumber);
                 classNumber = 0;
@@ -332,6 +342,14 @@ private:
         if (keptRecord)
             m_text.groups(kept);
         return Acad::eOk;
+    }
+
+    /* Proxy graphics as an entity part's groups: their size, then their chunks. */
+    void writeGraphics(const std::vector<unsigned char>& graphics) {
+        AcDbDxfFiler groups(AcDb::kFileFiler, m_database);
+        ovdb::dxfOutChunks(&groups, ovdb::kDxfEntityGraphicsSize, graphics);
+        for (const resbuf* group = groups.items(); group != nullptr; group = group->rbnext)
+            m_text.item(*group);
     }
 
     static ovdb::tstring handleText(const AcDbObject* object) {

@@ -1,5 +1,6 @@
 /* entity.cpp - the entity base: common properties, database defaults, the host's defaults
  * of the entity protocol and filing of the common properties. */
+#include <algorithm>
 #include <cstdlib>
 
 #include "db_dxffiler.h"
@@ -7,6 +8,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "entity_kept_groups.h"
+#include "proxy_graphics.h"
 #include "gi_traits.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -21,9 +23,36 @@ namespace {
 const TCHAR* const kByLayer = _T("ByLayer");
 
 /* The visibility byte of the binary record: the visibility, and a flag set when the entity's
- * kept DXF groups follow the entity part (records without them are as before). */
+ * kept DXF groups, its record handle among them, follow the entity part (records without them
+ * are as before). */
 const Adesk::UInt8 kVisibilityBits = 1;
 const Adesk::UInt8 kKeptGroupsFollow = 0x80;
+// Proxy graphics follow (from format version ovdb::kProxyGraphicsFormat on).
+const Adesk::UInt8 kGraphicsFollow = 0x40;
+
+/* The proxy graphics of a DXF entity part: its size group, then the chunks that make it up. */
+struct ReadGraphics {
+    Adesk::Int32 size = 0;
+    std::vector<unsigned char> bytes;
+    /* Takes the item when it is one of the graphics' groups. */
+    bool take(const resbuf& item) {
+        if (item.restype == ovdb::kDxfEntityGraphicsSize) {
+            size = item.resval.rlong;
+            bytes.clear();
+            return true;
+        }
+        if (item.restype != AcDb::kDxfBinaryChunk || (Adesk::Int64)bytes.size() >= size)
+            return false;
+        bytes.insert(bytes.end(), item.resval.rbinary.buf,
+                     item.resval.rbinary.buf + std::max<short>(item.resval.rbinary.clen, 0));
+        return true;
+    }
+    /* Hands whole graphics to the entity (ovdb::keepReadGraphics). */
+    void keep(AcDbEntity* entity) {
+        if (size > 0 && (Adesk::Int64)bytes.size() == size)
+            ovdb::keepReadGraphics(entity, std::move(bytes));
+    }
+};
 
 /* The database names are looked up in: the entity's, else the working one. */
 AcDbDatabase* homeOf(const AcDbEntity* entity) {
@@ -302,8 +331,18 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeUInt32(m_color.color());
     filer->writeDouble(m_linetypeScale);
     const std::vector<ovdb::KeptDxfGroup>& kept = keptDxfGroups();
-    filer->writeUInt8((Adesk::UInt8)(m_visibility | (kept.empty() ? 0 : kKeptGroupsFollow)));
-    return kept.empty() ? filer->filerStatus() : ovdb::dwgOutKeptGroups(filer, kept);
+    const std::vector<unsigned char> graphics =
+        ovdb::graphicsToFile(this, filer->filerType() == AcDb::kFileFiler);
+    const bool follow = !kept.empty() || !m_recordHandle.isNull();
+    filer->writeUInt8((Adesk::UInt8)(m_visibility | (follow ? kKeptGroupsFollow : 0) |
+                                     (graphics.empty() ? 0 : kGraphicsFollow)));
+    if (follow && ovdb::dwgOutKeptGroups(filer, kept, m_recordHandle) != Acad::eOk)
+        return filer->filerStatus();
+    if (!graphics.empty()) {
+        filer->writeUInt32((Adesk::UInt32)graphics.size());
+        filer->writeBytes(graphics.data(), (Adesk::UInt32)graphics.size());
+    }
+    return filer->filerStatus();
 }
 
 Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
@@ -320,8 +359,19 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     filer->readDouble(&scale);
     filer->readUInt8(&visibility);
     std::vector<ovdb::KeptDxfGroup> kept;
+    AcDbHandle recordHandle;
     if ((visibility & kKeptGroupsFollow) != 0)
-        ovdb::dwgInKeptGroups(filer, kept);
+        ovdb::dwgInKeptGroups(filer, kept, recordHandle);
+    // Files of earlier versions have no graphics: the flag is then no flag of theirs.
+    std::vector<unsigned char> graphics;
+    Adesk::UInt32 graphicsSize = 0;
+    if (filer->formatVersion() >= ovdb::kProxyGraphicsFormat &&
+        (visibility & kGraphicsFollow) != 0 && filer->readUInt32(&graphicsSize) == Acad::eOk &&
+        filer->hasRoomFor(graphicsSize, 1)) {
+        graphics.resize(graphicsSize);
+        filer->readBytes(graphics.data(), graphicsSize);
+        visibility &= (Adesk::UInt8)~kGraphicsFollow;
+    }
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     visibility &= (Adesk::UInt8)~kKeptGroupsFollow;
@@ -335,7 +385,9 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     m_color = color;
     m_linetypeScale = scale;
     m_visibility = (AcDb::Visibility)visibility;
+    m_recordHandle = recordHandle;
     keepDxfGroups(std::move(kept));
+    ovdb::keepReadGraphics(this, std::move(graphics));
     return Acad::eOk;
 }
 
@@ -368,11 +420,8 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
     for (const ovdb::KeptDxfGroup& group : keptGroups) {
-        // The linetype name is written above; a handle kept is the record's own (its DXF
-        // writer gives it: record_handles.h).
-        if (group.code == AcDb::kDxfLinetypeName || group.code == AcDb::kDxfHandle)
-            continue;
-        ovdb::dxfOutKeptGroup(filer, group);
+        if (group.code != AcDb::kDxfLinetypeName) // written above
+            ovdb::dxfOutKeptGroup(filer, group);
     }
     return filer->filerStatus();
 }
@@ -392,8 +441,11 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         m_linetype = byLayer;
     const std::vector<ovdb::KeptDxfGroup>& had = keptDxfGroups();
     std::vector<ovdb::KeptDxfGroup> kept;
+    ReadGraphics graphics;
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
+        if (!filer->markersOptional() && graphics.take(item))
+            continue;
         AcDbObjectId id;
         switch (item.restype) {
         case AcDb::kDxfLayerName:
@@ -450,10 +502,12 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             }
             filer->pushBackItem();
             keepDxfGroups(std::move(kept));
+            graphics.keep(this);
             return filer->filerStatus();
         }
         assertWriteEnabled();
     }
     keepDxfGroups(std::move(kept));
+    graphics.keep(this);
     return filer->filerStatus();
 }

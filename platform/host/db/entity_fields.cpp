@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "AcGeMatrix3d.h"
 #include "entity_values.h"
 
 namespace ovdb {
@@ -87,6 +88,7 @@ void store(const EntityField& field, void* target, const Staged& value) {
     }
     switch (field.kind) {
     case EntityField::kPoint:
+    case EntityField::kPlanePoint:
         *static_cast<AcGePoint3d*>(target) = value.point;
         break;
     case EntityField::kNormal:
@@ -110,6 +112,7 @@ void writeDwg(AcDbDwgFiler* filer, const EntityField& field) {
     const void* value = field.value;
     switch (field.kind) {
     case EntityField::kPoint:
+    case EntityField::kPlanePoint:
         filer->writePoint3d(*static_cast<const AcGePoint3d*>(value));
         break;
     case EntityField::kNormal:
@@ -133,6 +136,7 @@ void writeDwg(AcDbDwgFiler* filer, const EntityField& field) {
 Acad::ErrorStatus readDwg(AcDbDwgFiler* filer, const EntityField& field, Staged& value) {
     switch (field.kind) {
     case EntityField::kPoint:
+    case EntityField::kPlanePoint:
         return filer->readPoint3d(&value.point);
     case EntityField::kNormal:
         return readDwgNormal(filer, value.vector);
@@ -157,7 +161,8 @@ Acad::ErrorStatus readDwg(AcDbDwgFiler* filer, const EntityField& field, Staged&
     }
 }
 
-void writeDxf(AcDbDxfFiler* filer, const EntityField& field) {
+/* Writes one row; a plane point goes in the coordinates of the normal's plane (null: as it is). */
+void writeDxf(AcDbDxfFiler* filer, const EntityField& field, const AcGeVector3d* normal) {
     const void* value = field.value;
     switch (field.kind) {
     case EntityField::kSubclass:
@@ -167,6 +172,11 @@ void writeDxf(AcDbDxfFiler* filer, const EntityField& field) {
     case EntityField::kPoint:
         filer->writeItem(field.dxfCode, *static_cast<const AcGePoint3d*>(value));
         break;
+    case EntityField::kPlanePoint: {
+        const AcGePoint3d& point = *static_cast<const AcGePoint3d*>(value);
+        filer->writeItem(field.dxfCode, normal != nullptr ? dxfPlanePoint(*normal, point) : point);
+        break;
+    }
     case EntityField::kNormal:
         filer->writeItem(field.dxfCode, *static_cast<const AcGeVector3d*>(value));
         break;
@@ -190,6 +200,7 @@ void takeDxf(AcDbDxfFiler* filer, const TCHAR* what, const EntityField& field, c
              Staged& value) {
     switch (field.kind) {
     case EntityField::kPoint:
+    case EntityField::kPlanePoint:
         value.point = pointOf(item);
         break;
     case EntityField::kNormal:
@@ -243,6 +254,20 @@ std::size_t rowOfGroup(const FieldTable& fields, std::size_t from, std::size_t t
     return to;
 }
 
+/* The row of the table's normal, or the table's size when it has none. */
+std::size_t normalRow(const FieldTable& fields) {
+    std::size_t row = 0;
+    while (row < fields.size() && fields[row].kind != EntityField::kNormal)
+        ++row;
+    return row;
+}
+
+/* Whether a table's plane points are filed in coordinates of the plane of the normal: not for
+ * +z (as DXF leaves it out), whose records keep their world values to the last bit. */
+bool hasPlane(const AcGeVector3d& normal) {
+    return normal != AcGeVector3d::kZAxis;
+}
+
 } // namespace
 
 bool isFinite(double value) {
@@ -258,7 +283,7 @@ FieldTable circleFields(AcGePoint3d& center, double& radius, double& thickness,
     using F = EntityField;
     return {{F::kSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbCircle")},
             {F::kReal, AcDb::kDxfThickness, &thickness, 2, thickness != 0.0},
-            {F::kPoint, AcDb::kDxfXCoord, &center, 0},
+            {F::kPlanePoint, AcDb::kDxfXCoord, &center, 0},
             {F::kReal, AcDb::kDxfReal, &radius, 1, true, _T("radius"), isSize},
             {F::kNormal, AcDb::kDxfNormalX, &normal, 3, normal != AcGeVector3d::kZAxis}};
 }
@@ -306,9 +331,14 @@ Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const DwgRows& rows, void
 }
 
 Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields) {
+    const std::size_t row = normalRow(fields);
+    const AcGeVector3d normal = row < fields.size()
+                                    ? *static_cast<const AcGeVector3d*>(fields[row].value)
+                                    : AcGeVector3d::kZAxis;
+    const bool planar = hasPlane(normal);
     for (const EntityField& field : fields) {
         if (field.dxfOut && field.kind != EntityField::kSkipped)
-            writeDxf(filer, field);
+            writeDxf(filer, field, planar ? &normal : nullptr);
     }
     return filer->filerStatus();
 }
@@ -353,6 +383,13 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what,
     for (std::size_t row = 0; row < fields.size(); ++row) {
         if (!read[row] && fields[row].sameAs != EntityField::kNoRow)
             staged[row] = staged[fields[row].sameAs];
+    }
+    const std::size_t normal = normalRow(fields);
+    if (normal < fields.size() && hasPlane(staged[normal].vector)) {
+        for (std::size_t row = 0; row < fields.size(); ++row) {
+            if (fields[row].kind == EntityField::kPlanePoint)
+                staged[row].point = dxfWorldPoint(staged[normal].vector, staged[row].point);
+        }
     }
     for (std::size_t row = 0; row < fields.size(); ++row) {
         if (isStored(fields[row]))

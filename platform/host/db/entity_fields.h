@@ -22,6 +22,10 @@ struct EntityField {
                            // subclass are also taken before it
         kSkipped,          // a group of other writers, read over
         kPoint,            // AcGePoint3d
+        kPlanePoint,       // AcGePoint3d kept in world coordinates that DXF gives in those of
+                           // the plane of the table's normal (its kNormal row, by the
+                           // arbitrary-axis rule; +z without one), as the DXF reference
+                           // gives a circle's centre; DWG files it as a kPoint
         kNormal,           // AcGeVector3d kept as a unit vector: a zero one is refused
         kReal,             // double
         kInt16,            // int filed as Int16
@@ -91,16 +95,18 @@ Acad::ErrorStatus dwgOutFieldTable(AcDbDwgFiler* filer, const FieldTable& fields
  * both set eDwgCorrupt on the filer. Answers the filer's status (eDwgCorrupt for a refused
  * value). */
 Acad::ErrorStatus dwgInFieldTable(AcDbDwgFiler* filer, const DwgRows& rows, void* object);
-/* Writes the rows marked for DXF in their order, the markers included. */
+/* Writes the rows marked for DXF in their order, the markers included; the plane points of a
+ * table whose normal is not +z in the coordinates of its plane. */
 Acad::ErrorStatus dxfOutFieldTable(AcDbDxfFiler* filer, const FieldTable& fields);
 /* Reads the subclasses of the table: each marker must come next (eBadDxfSequence, "missing
  * subclass <name>", unless optional), then the groups of its subclass, and of the table's
  * earlier subclasses, in any order up to the first other group, which is pushed back for the
  * next reader; a record without markers (markers optional) takes the groups of every row
- * wherever they stand. A field whose group is
- * missing takes its default, or the value of the row it is the same as. A refused value sets
- * eBadDxfSequence ("bad <name> of <what>", "zero normal of <what>"). The fields are stored
- * when the read is good. Answers the filer's status. */
+ * wherever they stand. A field whose group is missing takes its default, or the value of the
+ * row it is the same as. The plane points read are taken in the coordinates of the plane of
+ * the normal read (world ones for +z). A refused value sets eBadDxfSequence ("bad <name> of
+ * <what>", "zero normal of <what>"). The fields are stored when the read is good. Answers the
+ * filer's status. */
 Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const FieldTable& fields);
 
 /* Defines the four filing members of CLASS from its member filedFields(): the part of its
@@ -141,8 +147,8 @@ Acad::ErrorStatus dxfInFieldTable(AcDbDxfFiler* filer, const TCHAR* what, const 
     }
 
 /* The rows of the subclass "AcDbCircle" that the circle and the arc file: DWG centre, radius,
- * thickness, normal; DXF 100, 39 (when not 0), 10, 40, 210 (when not +z). A radius must be
- * finite and not negative. */
+ * thickness, normal; DXF 100, 39 (when not 0), 10 (a plane point), 40, 210 (when not +z). A
+ * radius must be finite and not negative. */
 FieldTable circleFields(AcGePoint3d& center, double& radius, double& thickness,
                         AcGeVector3d& normal);
 

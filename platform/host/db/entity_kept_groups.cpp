@@ -2,12 +2,40 @@
  * the binary drawing file. */
 #include "entity_kept_groups.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+
+namespace {
+
+// A handle's text: at most 16 hex digits and the terminator.
+const size_t kHandleTextSize = 17;
+const int kHex = 16;
+
+/* Reads the text of a kept record handle (hex digits) into handle, where the filer holds it;
+ * false, the record corrupt, when it is none (the null handle is never filed). */
+bool readRecordHandle(AcDbDwgFiler* filer, AcDbHandle& handle) {
+    const char* text = nullptr;
+    Adesk::UInt32 size = 0;
+    if (filer->readStringInPlace(&text, &size) != Acad::eOk)
+        return false;
+    Adesk::UInt64 value = 0;
+    const std::from_chars_result read = std::from_chars(text, text + size, value, kHex);
+    if (size == 0 || size >= kHandleTextSize || read.ec != std::errc() || read.ptr != text + size ||
+        value == 0) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return false;
+    }
+    handle = AcDbHandle(value);
+    return true;
+}
+
+} // namespace
 
 namespace ovdb {
 
@@ -61,6 +89,36 @@ bool isKeptUnreadCode(int code) {
     }
 }
 
+bool isKeptByEntities(int code) {
+    return isKeptEntityCode(code) || isKeptUnreadCode(code);
+}
+
+bool isKeptRecordCode(int code) {
+    const int kComment = 999, kDimensionStyleHandle = 105;
+    switch (code) {
+    case AcDb::kDxfHandle:
+    case AcDb::kDxfShapeName:
+    case kDimensionStyleHandle:
+    case AcDb::kDxfSoftPointerId:
+        return false;
+    default:
+        break;
+    }
+    switch (acutGroupCodeType(code)) {
+    case RTSTR:
+    case RTENAME:
+    case RTREAL:
+    case RTSHORT:
+    case RTLONG:
+    case RTINT64:
+    case RT3DPOINT:
+    case RTBINARY:
+        return code > 0 && code < kComment;
+    default:
+        return false;
+    }
+}
+
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code) {
     for (const KeptDxfGroup& group : groups) {
         if (group.code == code)
@@ -80,6 +138,13 @@ KeptDxfGroup keptGroupOf(const resbuf& item) {
         break;
     case RTREAL:
         group.real = item.resval.rreal;
+        break;
+    case RT3DPOINT:
+        group.point.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+        break;
+    case RTBINARY:
+        group.bytes.assign(item.resval.rbinary.buf,
+                           item.resval.rbinary.buf + std::max<int>(item.resval.rbinary.clen, 0));
         break;
     case RTLONG:
         group.number = item.resval.rlong;
@@ -108,6 +173,14 @@ Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group
         return filer->writeItem(group.code, group.id);
     case RTREAL:
         return filer->writeItem(group.code, group.real);
+    case RT3DPOINT:
+        return filer->writeItem(group.code, group.point);
+    case RTBINARY: {
+        ads_binary chunk;
+        chunk.clen = (short)group.bytes.size();
+        chunk.buf = (char*)group.bytes.data();
+        return filer->writeItem(group.code, chunk);
+    }
     case RTLONG:
         return filer->writeItem(group.code, (Adesk::Int32)group.number);
     case RTINT64:
@@ -117,8 +190,9 @@ Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group
     }
 }
 
-Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups) {
-    filer->writeUInt32((Adesk::UInt32)groups.size());
+Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups,
+                                   AcDbHandle recordHandle) {
+    filer->writeUInt32((Adesk::UInt32)(groups.size() + (recordHandle.isNull() ? 0 : 1)));
     for (const KeptDxfGroup& group : groups) {
         filer->writeInt16(group.code);
         switch (acutGroupCodeType(group.code)) {
@@ -131,6 +205,13 @@ Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDx
         case RTREAL:
             filer->writeDouble(group.real);
             break;
+        case RT3DPOINT:
+            filer->writePoint3d(group.point);
+            break;
+        case RTBINARY:
+            filer->writeUInt32((Adesk::UInt32)group.bytes.size());
+            filer->writeBytes(group.bytes.data(), (Adesk::UInt32)group.bytes.size());
+            break;
         case RTLONG:
             filer->writeInt32((Adesk::Int32)group.number);
             break;
@@ -142,24 +223,37 @@ Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDx
             break;
         }
     }
+    if (!recordHandle.isNull()) {
+        TCHAR text[kHandleTextSize];
+        recordHandle.getIntoAsciiBuffer(text, kHandleTextSize);
+        filer->writeInt16(AcDb::kDxfHandle);
+        filer->writeString(text);
+    }
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups) {
+Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups,
+                                  AcDbHandle& recordHandle, bool (*isKept)(int code)) {
     // A group takes at least its code and a number.
     const size_t kLeastGroupBytes = 2 * sizeof(Adesk::Int16);
     Adesk::UInt32 count = 0;
     if (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, kLeastGroupBytes))
         return filer->filerStatus();
+    // No room is made ahead: most entities that keep groups keep only a record handle.
     std::vector<KeptDxfGroup> read;
-    read.reserve(count);
+    AcDbHandle handle;
     for (Adesk::UInt32 i = 0; i < count; ++i) {
         KeptDxfGroup group{0, 0, AcDbObjectId(), {}};
         if (filer->readInt16(&group.code) != Acad::eOk)
             return filer->filerStatus();
-        if (!isKeptEntityCode(group.code) && !isKeptUnreadCode(group.code)) {
+        if (!isKept(group.code)) {
             filer->setFilerStatus(Acad::eDwgCorrupt);
             return filer->filerStatus();
+        }
+        if (group.code == AcDb::kDxfHandle) {
+            if (!readRecordHandle(filer, handle))
+                return filer->filerStatus();
+            continue;
         }
         switch (acutGroupCodeType(group.code)) {
         case RTSTR: {
@@ -177,6 +271,27 @@ Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>
             if (filer->readDouble(&group.real) == Acad::eOk && !std::isfinite(group.real))
                 filer->setFilerStatus(Acad::eDwgCorrupt);
             break;
+        case RT3DPOINT:
+            if (filer->readPoint3d(&group.point) == Acad::eOk &&
+                !(std::isfinite(group.point.x) && std::isfinite(group.point.y) &&
+                  std::isfinite(group.point.z)))
+                filer->setFilerStatus(Acad::eDwgCorrupt);
+            break;
+        case RTBINARY: {
+            const Adesk::UInt32 kMaxChunk = 32767;
+            Adesk::UInt32 size = 0;
+            if (filer->readUInt32(&size) != Acad::eOk)
+                break;
+            if (size > kMaxChunk) {
+                filer->setFilerStatus(Acad::eDwgCorrupt);
+                break;
+            }
+            if (!filer->hasRoomFor(size, 1))
+                break;
+            group.bytes.resize(size);
+            filer->readBytes(group.bytes.data(), size);
+            break;
+        }
         case RTLONG: {
             Adesk::Int32 number = 0;
             filer->readInt32(&number);
@@ -198,6 +313,7 @@ Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>
         read.push_back(std::move(group));
     }
     groups = std::move(read);
+    recordHandle = handle;
     return Acad::eOk;
 }
 

@@ -23,6 +23,17 @@ bool isKeptEntityCode(int code);
  * again as the entity's own. */
 bool isKeptUnreadCode(int code);
 
+/* True for the codes either of the two above keeps: those an entity's kept groups hold. */
+bool isKeptByEntities(int code);
+/* True for the codes of the groups a table record keeps when its class does not read them:
+ * every code below the comment (999) whose value is a text, an integer, a real, a point, a
+ * binary chunk or an object (a later subclass marker and application groups in braces among
+ * them), other than its handle and owner (5, 105, 330) and its name (2). Extended data
+ * follows them. */
+bool isKeptRecordCode(int code);
+/* The first drawing-file format version that files the kept groups of table records. */
+const Adesk::UInt32 kKeptRecordGroupsFormat = 4;
+
 /* True when one of the groups has the code. */
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code);
 
@@ -33,12 +44,18 @@ KeptDxfGroup keptGroupOf(const resbuf& item);
 Acad::ErrorStatus dxfOutKeptGroup(AcDbDxfFiler* filer, const KeptDxfGroup& group);
 
 /* Writes the groups: their count, then each one's code and its value as its code's type
- * has it (a text, an object as a soft pointer, a real, a 64-, 32- or 16-bit number). Answers
- * the filer's status. */
-Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups);
-/* Reads groups that dwgOutKeptGroups wrote into groups (replaced on success only). A count
- * the data cannot hold, a code not kept or a real that is no finite number makes the record
- * corrupt (eDwgCorrupt). Answers the filer's status. */
-Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups);
+ * has it (a text, an object as a soft pointer, a real, a point, a binary chunk, a 64-, 32- or
+ * 16-bit number), and last the entity's record handle (record_handles.h; none for the null
+ * handle) as a group 5 with its hex text. Answers the filer's status. */
+Acad::ErrorStatus dwgOutKeptGroups(AcDbDwgFiler* filer, const std::vector<KeptDxfGroup>& groups,
+                                   AcDbHandle recordHandle = AcDbHandle());
+/* Reads what dwgOutKeptGroups wrote: the group 5 (wherever it stands) into recordHandle (the
+ * null handle without one), the others into groups; both replaced on success only. A count
+ * the data cannot hold, a code isKept refuses, a real or point that is no finite number or a
+ * group 5 that holds no handle makes the record corrupt (eDwgCorrupt). Answers the filer's
+ * status. */
+Acad::ErrorStatus dwgInKeptGroups(AcDbDwgFiler* filer, std::vector<KeptDxfGroup>& groups,
+                                  AcDbHandle& recordHandle,
+                                  bool (*isKept)(int code) = isKeptByEntities);
 
 } // namespace ovdb

@@ -1,6 +1,9 @@
 /* entity_values.cpp - the filing and listing values shared by the host's entities. */
 #include "entity_values.h"
 
+#include <cmath>
+
+#include "AcGeMatrix3d.h"
 #include "db_filer.h"
 #include "rx_host.h"
 
@@ -13,6 +16,44 @@ void takeDxfNormal(AcDbDxfFiler* filer, const resbuf& item, AcGeVector3d& normal
         filer->setError(Acad::eBadDxfSequence, _T("zero normal of %s"), what);
     else
         normal = read.normal();
+}
+
+AcGePoint3d dxfWorldPoint(const AcGeVector3d& normal, const AcGePoint3d& plane) {
+    return AcGeMatrix3d::planeToWorld(normal) * plane;
+}
+
+AcGePoint3d dxfPlanePoint(const AcGeVector3d& normal, const AcGePoint3d& world) {
+    const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(normal);
+    const AcGePoint3d nearest = AcGeMatrix3d::worldToPlane(normal) * world;
+    // Each axis's candidates: the nearest double, then those one step below and above it, two
+    // steps... A point read from DXF lies within a step or two of the image of its world point.
+    const int kReach = 2, kCandidates = 2 * kReach + 1;
+    double candidates[3][kCandidates];
+    for (int axis = 0; axis < 3; ++axis) {
+        double below = nearest[axis], above = nearest[axis];
+        candidates[axis][0] = nearest[axis];
+        for (int step = 1; step <= kReach; ++step) {
+            below = std::nextafter(below, -HUGE_VAL);
+            above = std::nextafter(above, HUGE_VAL);
+            candidates[axis][2 * step - 1] = below;
+            candidates[axis][2 * step] = above;
+        }
+    }
+    // The nearest first: by the sum of the candidates' places.
+    for (int sum = 0; sum <= 3 * (kCandidates - 1); ++sum) {
+        for (int x = 0; x < kCandidates && x <= sum; ++x) {
+            for (int y = 0; y < kCandidates && x + y <= sum; ++y) {
+                const int z = sum - x - y;
+                if (z >= kCandidates)
+                    continue;
+                const AcGePoint3d plane(candidates[0][x], candidates[1][y], candidates[2][z]);
+                const AcGePoint3d back = toWorld * plane;
+                if (back.x == world.x && back.y == world.y && back.z == world.z)
+                    return plane;
+            }
+        }
+    }
+    return nearest;
 }
 
 void addRaised(AcDbExtents& box, const AcGeVector3d& normal, double thickness) {

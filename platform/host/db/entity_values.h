@@ -21,6 +21,14 @@ inline AcGeVector3d vectorOf(const resbuf& item) {
 void takeDxfNormal(AcDbDxfFiler* filer, const resbuf& item, AcGeVector3d& normal,
                    const TCHAR* what);
 
+/* A point as DXF gives it for an entity with a normal (its coordinates in the normal's plane)
+ * and back. Conversions of doubles are inexact on a plane that is no axis plane, so the plane
+ * coordinates written are those among the nearest doubles to the exact ones that read back to
+ * the world point itself, where such exist: a drawing read from DXF and saved again writes the
+ * same digits at each save, not digits that creep by a unit in the last place. */
+AcGePoint3d dxfPlanePoint(const AcGeVector3d& normal, const AcGePoint3d& world);
+AcGePoint3d dxfWorldPoint(const AcGeVector3d& normal, const AcGePoint3d& plane);
+
 /* Reads a vector that must not be zero, as its unit vector; a zero one sets eDwgCorrupt on
  * the filer. Answers the filer's status (normal unchanged on failure). */
 Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal);

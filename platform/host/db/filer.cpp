@@ -156,7 +156,7 @@ Acad::ErrorStatus AcDbDwgFiler::writeString(const TCHAR* value) {
     return m_status;
 }
 
-Acad::ErrorStatus AcDbDwgFiler::readString(TCHAR** value) {
+Acad::ErrorStatus AcDbDwgFiler::readStringInPlace(const char** bytes, Adesk::UInt32* size) {
     size_t start = m_position;
     Adesk::UInt32 length = 0;
     if (take(kString, &length, sizeof length) != Acad::eOk)
@@ -166,13 +166,24 @@ Acad::ErrorStatus AcDbDwgFiler::readString(TCHAR** value) {
         setFilerStatus(Acad::eInvalidCount);
         return m_status;
     }
-    std::string bytes(m_bytes.begin() + m_position, m_bytes.begin() + m_position + length);
-    TCHAR* text = acutRbString(ov::os::fromDisk(bytes).c_str());
+    *bytes = reinterpret_cast<const char*>(m_bytes.data() + m_position);
+    *size = length;
+    m_position += length;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDwgFiler::readString(TCHAR** value) {
+    size_t start = m_position;
+    const char* bytes = nullptr;
+    Adesk::UInt32 length = 0;
+    if (readStringInPlace(&bytes, &length) != Acad::eOk)
+        return m_status;
+    TCHAR* text = acutRbString(ov::os::fromDisk(std::string(bytes, length)).c_str());
     if (text == nullptr) {
+        m_position = start;
         setFilerStatus(Acad::eOutOfMemory);
         return m_status;
     }
-    m_position += length;
     *value = text;
     return Acad::eOk;
 }

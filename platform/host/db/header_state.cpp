@@ -30,10 +30,7 @@ bool sameValue(AcDbDatabase* database, const resbuf* a, const resbuf* b) {
 } // namespace
 
 struct OvDbHeaderState {
-    struct ChainDeleter {
-        void operator()(resbuf* chain) const { acutRelRb(chain); }
-    };
-    typedef std::unique_ptr<resbuf, ChainDeleter> Chain;
+    typedef ovdb::Chain Chain;
 
     std::vector<Chain> values; // in the order of the header variables
 };

@@ -84,7 +84,7 @@ std::vector<AcGeMatrix3d> AcDbMInsertBlock::placements() const {
     // plane, not scaled.
     const AcGeMatrix3d axes = AcGeMatrix3d::planeToWorld(normal()) *
                               AcGeMatrix3d::rotation(rotation(), AcGeVector3d::kZAxis);
-    const AcGeMatrix3d first = placedTransform();
+    const AcGeMatrix3d first = drawnTransform();
     std::vector<AcGeMatrix3d> cells;
     cells.reserve((size_t)m_rows * m_columns);
     for (int row = 0; row < m_rows; ++row) {

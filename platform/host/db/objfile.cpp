@@ -256,6 +256,15 @@ Acad::ErrorStatus AcDbObject::dxfIn(AcDbDxfFiler* filer) {
     if (xdata == nullptr)
         return Acad::eOk;
     status = setXData(xdata);
+    // A DXF file gives its table records before the APPID table that registers their
+    // applications: a record read from a file keeps its data as read, and the reader
+    // registers the applications it names once the file is read.
+    if (status == Acad::eKeyNotFound && filer->filerType() == AcDb::kFileFiler &&
+        isKindOf(AcDbSymbolTableRecord::desc())) {
+        acutRelRb(xdataChain());
+        setXdataChain(xdata);
+        return Acad::eOk;
+    }
     acutRelRb(xdata);
     if (status != Acad::eOk)
         filer->setError(status, _T("extended data refused"));

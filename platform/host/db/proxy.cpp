@@ -10,8 +10,10 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "module_classes.h"
 #include "os_text.h"
 #include "proxy_dxf.h"
+#include "proxy_graphics.h"
 #include "rx_define.h"
 
 static AcRxObject* makeProxyEntity() {
@@ -80,7 +82,8 @@ Acad::ErrorStatus dwgInProxy(Proxy* proxy, OvDbProxyData& data, AcDbDwgFiler* fi
     read.classData.resize(size);
     if (filer->readBytes(read.classData.data(), size) != Acad::eOk)
         return filer->filerStatus();
-    data = read;
+    read.graphics = std::move(data.graphics); // read with the shared part
+    data = std::move(read);
     return Acad::eOk;
 }
 
@@ -93,6 +96,7 @@ bool readOriginal(Proxy* proxy, OvDbProxyData known, const std::vector<unsigned 
     if (proxy->Base::dwgInFields(&filer) != Acad::eOk)
         return false;
     known.classData.assign(fields.begin() + (std::ptrdiff_t)filer.tell(), fields.end());
+    known.graphics = std::move(ObjectAccess::proxyData(proxy).graphics); // read with the part
     ObjectAccess::proxyData(proxy) = std::move(known);
     return true;
 }
@@ -130,6 +134,87 @@ Acad::ErrorStatus AcDbProxyEntity::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk || isDxfRecord(m_data))
         return status;
     return ovdb::dxfInProxyData(m_data, true, filer);
+}
+
+namespace {
+
+int g_proxyShow = 1;
+
+/* The primitives of the proxy's graphics, from the traits given; false for none. */
+bool graphicsPrimitives(const AcDbProxyEntity* proxy, const ovgi::Traits& initial,
+                        ovgi::PrimitiveList& list) {
+    const std::vector<unsigned char> bytes = ovdb::drawnGraphics(proxy);
+    return !bytes.empty() &&
+           ovgi::decodeProxyGraphics(bytes.data(), bytes.size(),
+                                     ovdb::graphicsTables(proxy->database()), initial, list) &&
+           !list.empty();
+}
+
+} // namespace
+
+bool AcDbProxyEntity::worldDraw(AcGiWorldDraw* mode) {
+    assertReadEnabled();
+    if (g_proxyShow != 1 || mode->regenAbort())
+        return true;
+    const AcGiSubEntityTraits& traits = mode->subEntityTraits();
+    ovgi::Traits initial;
+    initial.color = traits.trueColor();
+    initial.layerId = traits.layerId();
+    initial.linetypeId = traits.lineTypeId();
+    ovgi::PrimitiveList list;
+    if (graphicsPrimitives(this, initial, list))
+        ovgi::drawPrimitives(list, mode);
+    return true;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    ovgi::PrimitiveList list;
+    if (!graphicsPrimitives(this, ovgi::Traits(), list))
+        return Acad::eInvalidExtents;
+    AcDbExtents box;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ovgi::PrimitiveView p = list.view(i);
+        for (const AcGePoint3d& point : p.points)
+            box.addPoint(point);
+        if (p.kind == ovgi::PrimitiveKind::kCircle || p.kind == ovgi::PrimitiveKind::kCircularArc ||
+            p.kind == ovgi::PrimitiveKind::kText) {
+            const AcGeVector3d reach(p.radius, p.radius, p.radius);
+            box.addPoint(p.center - reach);
+            box.addPoint(p.center + reach);
+        }
+    }
+    extents = box;
+    return Acad::eOk;
+}
+
+int ovdb_proxyShow() {
+    return g_proxyShow;
+}
+
+bool ovdb_setProxyShow(int value) {
+    if (value != 0 && value != 1)
+        return false;
+    g_proxyShow = value;
+    return true;
+}
+
+void ovdb_countProxies(AcDbDatabase* database, int& proxies, int& withGraphics) {
+    proxies = withGraphics = 0;
+    AcDbObjectIdArray ids;
+    if (database != nullptr)
+        database->getAllObjectIds(ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        const AcDbObject* object = ovdb::peek(ids[i]);
+        // Kept DXF records of objects are records this host does not read, not classes.
+        if (object == nullptr || object->isErased() || !object->isAProxy() ||
+            (ovdb::classProxyData(object) == nullptr && !object->isKindOf(AcDbEntity::desc())))
+            continue;
+        ++proxies;
+        const auto* entity = AcDbProxyEntity::cast(object);
+        if (entity != nullptr && !ovdb::drawnGraphics(entity).empty())
+            ++withGraphics;
+    }
 }
 
 Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const {

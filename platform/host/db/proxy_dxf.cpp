@@ -6,6 +6,7 @@
 
 #include "db_filer.h"
 #include "drawing_files.h"
+#include "proxy_graphics.h"
 
 namespace ovdb {
 
@@ -25,7 +26,6 @@ const int kDxfUnknownSize = 162;    // bytes of other data
 const int kDxfOriginalFormat = 70;  // 0 the binary drawing format, 1 DXF
 const Adesk::Int32 kProxyEntityKind = 498, kProxyObjectKind = 499;
 const Adesk::Int16 kBinaryFormat = 0;
-const size_t kChunkBytes = 127;
 const unsigned kBitsPerByte = 8;
 
 const TCHAR* subclassOf(bool entity) {
@@ -40,6 +40,9 @@ struct ReadProxy {
     Adesk::UInt32 format = 0;
     Adesk::Int16 originalFormat = -1;
     bool idsEnded = false;
+    // The chunks first fill the graphics, as many bytes as their size group gives.
+    Adesk::Int64 graphicsSize = 0;
+    std::vector<unsigned char> graphics;
     std::vector<unsigned char> data;
 };
 
@@ -61,6 +64,13 @@ bool takeGroup(AcDbDxfFiler* filer, const resbuf& item, ReadProxy& read) {
                                       : (Adesk::Int64)item.resval.rlong;
         if (size == 0)
             return true;
+        // Graphics come once, before the data; other data has no place here.
+        const bool graphics =
+            item.restype == kDxfOldGraphicsSize || item.restype == kDxfGraphicsSize;
+        if (graphics && size > 0 && read.graphicsSize == 0 && read.data.empty()) {
+            read.graphicsSize = size;
+            return true;
+        }
         filer->setError(Acad::eBadDxfSequence, _T("proxy graphics or other data"));
         return false;
     }
@@ -70,11 +80,18 @@ bool takeGroup(AcDbDxfFiler* filer, const resbuf& item, ReadProxy& read) {
     case kDxfEntityDataBits:
         read.dataBits = item.resval.mnInt64;
         return true;
-    case AcDb::kDxfBinaryChunk:
+    case AcDb::kDxfBinaryChunk: {
+        const bool graphics = (Adesk::Int64)read.graphics.size() < read.graphicsSize;
+        std::vector<unsigned char>& to = graphics ? read.graphics : read.data;
         if (item.resval.rbinary.clen > 0)
-            read.data.insert(read.data.end(), item.resval.rbinary.buf,
-                             item.resval.rbinary.buf + item.resval.rbinary.clen);
+            to.insert(to.end(), item.resval.rbinary.buf,
+                      item.resval.rbinary.buf + item.resval.rbinary.clen);
+        if (graphics && (Adesk::Int64)read.graphics.size() > read.graphicsSize) {
+            filer->setError(Acad::eBadDxfSequence, _T("proxy graphics past their size"));
+            return false;
+        }
         return true;
+    }
     case kDxfIdsEnd:
         read.idsEnded = item.resval.rlong == 0;
         if (!read.idsEnded)
@@ -109,17 +126,12 @@ Acad::ErrorStatus dxfOutProxyData(const OvDbProxyData& data, bool entity, AcDbDx
     filer->writeItem(kDxfClassNumber, (Adesk::Int32)0);
     const Adesk::Int64 bits = (Adesk::Int64)data.classData.size() * kBitsPerByte;
     if (entity) {
-        filer->writeItem(kDxfGraphicsSize, (Adesk::Int64)0);
+        dxfOutChunks(filer, kDxfGraphicsSize, data.graphics);
         filer->writeItem(kDxfEntityDataBits, bits);
     } else {
         filer->writeItem(kDxfObjectDataBits, (Adesk::Int32)bits);
     }
-    for (size_t at = 0; at < data.classData.size(); at += kChunkBytes) {
-        ads_binary chunk;
-        chunk.clen = (short)std::min(kChunkBytes, data.classData.size() - at);
-        chunk.buf = (char*)(data.classData.data() + at);
-        filer->writeItem(AcDb::kDxfBinaryChunk, chunk);
-    }
+    dxfOutChunks(filer, 0, data.classData);
     filer->writeItem(kDxfIdsEnd, (Adesk::Int32)0);
     filer->writeItem(kDxfDataFormat, (Adesk::Int32)data.dataFormat);
     filer->writeItem(kDxfOriginalFormat, kBinaryFormat);
@@ -150,12 +162,15 @@ Acad::ErrorStatus dxfInProxyData(OvDbProxyData& data, bool entity, AcDbDxfFiler*
     if (read.kind != (entity ? kProxyEntityKind : kProxyObjectKind) ||
         read.classNumber < kFirstClassNumber || !ownFormat || (read.format & ~kLowWord) != 0 ||
         read.originalFormat != kBinaryFormat || !read.idsEnded || read.dataBits < 0 ||
+        (Adesk::Int64)read.graphics.size() != read.graphicsSize ||
         read.dataBits < (bytes - 1) * (Adesk::Int64)kBitsPerByte + 1 ||
         read.dataBits > bytes * (Adesk::Int64)kBitsPerByte) {
         filer->setError(Acad::eBadDxfSequence, _T("proxy record of another form"));
         return Acad::eBadDxfSequence;
     }
     data.classData = std::move(read.data);
+    if (!read.graphics.empty()) // else those of the entity part, if any
+        data.graphics = std::move(read.graphics);
     data.dataFormat = read.format;
     data.dxfClassNumber = read.classNumber;
     return Acad::eOk;

@@ -16,10 +16,11 @@ namespace ovdb {
  * written as 0, which the DXF writer replaces by the number of the class's CLASSES entry.
  * Answers the filer's status. */
 Acad::ErrorStatus dxfOutProxyData(const OvDbProxyData& data, bool entity, AcDbDxfFiler* filer);
-/* Reads those groups into data (changed only on success: the data, its format and the class
- * number, the class itself being the reader's to find). A record in another form (proxy
- * graphics, object ids apart from the data, data of another format or of the DXF format, a
- * size the data does not have) is refused with eBadDxfSequence and a message. */
+/* Reads those groups into data (changed only on success: the data, its format, an entity's
+ * graphics and the class number, the class itself being the reader's to find). A record in
+ * another form (other data, object ids apart from the data, data of another format or of the
+ * DXF format, a size the data or graphics do not have) is refused with eBadDxfSequence and a
+ * message. */
 Acad::ErrorStatus dxfInProxyData(OvDbProxyData& data, bool entity, AcDbDxfFiler* filer);
 
 /* The proxy class of a record name: AcDbProxyEntity for ACAD_PROXY_ENTITY, AcDbProxyObject

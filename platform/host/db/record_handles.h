@@ -1,9 +1,9 @@
 /* record_handles.h - the handles a DXF file gave the records that are no objects of the
  * drawing here: the VERTEX and ATTRIB records an entity owns and the SEQEND that ends them.
- * The entity records keep them (a vertex or attribute its own, the owner its SEQEND's) with
- * their kept DXF groups, as a group 5 that their DXF records do not write among their groups
- * and drawing files and copies keep; the DXF writer gives them back where no other record of
- * the file has them. */
+ * The entity records keep them (a vertex or attribute its own, the owner its SEQEND's) in a
+ * field of their own, which copies take along and drawing files keep (as a group 5 among the
+ * entity's kept DXF groups: entity_kept_groups.h); the DXF writer gives them back where no
+ * other record of the file has them. */
 #pragma once
 
 #include "db_entity.h"

@@ -13,7 +13,11 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "db_proc.h"
+#include "entity_kept_groups.h"
 #include "rx_define.h"
+
+/* The first drawing-file format version that files a layer's plot flag. */
+static const Adesk::UInt32 kPlotFlagFormat = 4;
 
 static AcRxObject* makeBlockRecord() {
     return new AcDbBlockTableRecord;
@@ -104,8 +108,11 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const TCHAR* name) {
 
 Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     Acad::ErrorStatus status = AcDbObject::dwgOutFields(filer);
-    if (status == Acad::eOk)
-        filer->writeString(m_name.c_str());
+    if (status != Acad::eOk)
+        return status;
+    filer->writeString(m_name.c_str());
+    if (filer->formatVersion() >= ovdb::kKeptRecordGroupsFormat)
+        ovdb::dwgOutKeptGroups(filer, keptDxfGroups());
     return filer->filerStatus();
 }
 
@@ -116,8 +123,16 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     TCHAR* name = nullptr;
     if (filer->readString(&name) != Acad::eOk)
         return filer->filerStatus();
+    std::vector<ovdb::KeptDxfGroup> kept;
+    AcDbHandle noHandle; // a record keeps no handle among its groups (isKeptRecordCode)
+    if (filer->formatVersion() >= ovdb::kKeptRecordGroupsFormat &&
+        ovdb::dwgInKeptGroups(filer, kept, noHandle, ovdb::isKeptRecordCode) != Acad::eOk) {
+        free(name);
+        return filer->filerStatus();
+    }
     m_name = name;
     free(name);
+    keepDxfGroups(std::move(kept));
     ovdb::symbolNamesChanged();
     return Acad::eOk;
 }
@@ -532,6 +547,12 @@ void AcDbLayerTableRecord::setIsLocked(bool locked) {
     m_locked = locked;
 }
 
+Acad::ErrorStatus AcDbLayerTableRecord::setIsPlottable(bool plottable) {
+    assertWriteEnabled();
+    m_plottable = plottable;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id) {
     assertWriteEnabled();
     m_linetype = id;
@@ -547,6 +568,8 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
     filer->writeBool(m_frozen);
     filer->writeBool(m_locked);
     filer->writeHardPointerId(m_linetype);
+    if (filer->formatVersion() >= kPlotFlagFormat)
+        filer->writeBool(m_plottable);
     return filer->filerStatus();
 }
 
@@ -555,13 +578,15 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     if (status != Acad::eOk)
         return status;
     Adesk::UInt32 colorWord = 0;
-    bool off = false, frozen = false, locked = false;
+    bool off = false, frozen = false, locked = false, plottable = true;
     AcDbObjectId linetype;
     filer->readUInt32(&colorWord);
     filer->readBool(&off);
     filer->readBool(&frozen);
     filer->readBool(&locked);
     filer->readHardPointerId(&linetype);
+    if (filer->formatVersion() >= kPlotFlagFormat)
+        filer->readBool(&plottable);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     if (m_color.setColor(colorWord) != Acad::eOk) {
@@ -569,6 +594,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     }
     m_off = off, m_frozen = frozen, m_locked = locked, m_linetype = linetype;
+    m_plottable = plottable;
     return Acad::eOk;
 }
 

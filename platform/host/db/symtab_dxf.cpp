@@ -1,5 +1,6 @@
 /* symtab_dxf.cpp - DXF filing of the symbol table records in the layout DXF readers expect:
- * both subclass markers, then the name, then the record's own groups. */
+ * both subclass markers, then the name, then the record's own groups, then the groups of a
+ * file that the record's class does not read, kept as they were read. */
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "entity_filing.h"
+#include "entity_kept_groups.h"
 
 static AcGePoint3d pointOf(const resbuf& item) {
     return AcGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
@@ -15,6 +17,52 @@ static AcGePoint3d pointOf(const resbuf& item) {
 static AcGeVector3d vectorOf(const resbuf& item) {
     return AcGeVector3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
 }
+
+namespace {
+
+/* Reads a table record's own groups as take takes them (dxfInGroups); a group take refuses
+ * that table records keep (isKeptRecordCode) is kept with the record in the order read,
+ * written back after its own groups. The first other group (extended data) ends them. The
+ * groups kept replace those the record had. */
+template <class Take>
+Acad::ErrorStatus dxfInRecordGroups(AcDbDxfFiler* filer, AcDbSymbolTableRecord* record, Take take) {
+    std::vector<ovdb::KeptDxfGroup> kept;
+    Acad::ErrorStatus status = ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+        if (take(item))
+            return true;
+        if (!ovdb::isKeptRecordCode(item.restype))
+            return false;
+        kept.push_back(ovdb::keptGroupOf(item));
+        return true;
+    });
+    if (status == Acad::eOk)
+        ObjectAccess::keepDxfGroups(record, std::move(kept));
+    return status;
+}
+
+/* Writes the groups the record keeps (after its own), but those of the codes written (true
+ * for the groups the record wrote itself; null for none). Answers the filer's status. */
+Acad::ErrorStatus dxfOutRecordGroups(AcDbDxfFiler* filer, const AcDbSymbolTableRecord* record,
+                                     bool (*written)(int code) = nullptr) {
+    for (const ovdb::KeptDxfGroup& group : ObjectAccess::keptDxfGroups(record))
+        if (written == nullptr || !written(group.code))
+            ovdb::dxfOutKeptGroup(filer, group);
+    return filer->filerStatus();
+}
+
+bool isLinetypeName(int code) {
+    return code == AcDb::kDxfLinetypeName;
+}
+
+/* Takes no group: the record's class reads none of its own. */
+bool noOwnGroup(const resbuf&) {
+    return false;
+}
+
+/* The DXF group of a layer's plot flag. */
+const int kDxfPlotFlag = 290;
+
+} // namespace
 
 Acad::ErrorStatus AcDbSymbolTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbObject::dxfOutFields(filer);
@@ -51,6 +99,26 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     return filer->filerStatus();
 }
 
+Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
+    return status != Acad::eOk ? status : dxfOutRecordGroups(filer, this);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
+    return status != Acad::eOk ? status : dxfInRecordGroups(filer, this, noOwnGroup);
+}
+
+Acad::ErrorStatus AcDbRegAppTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
+    return status != Acad::eOk ? status : dxfOutRecordGroups(filer, this);
+}
+
+Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+    Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
+    return status != Acad::eOk ? status : dxfInRecordGroups(filer, this, noOwnGroup);
+}
+
 Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
     if (status != Acad::eOk)
@@ -63,7 +131,9 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
     auto* linetype = AcDbSymbolTableRecord::cast(ovdb::peek(m_linetype));
     if (linetype != nullptr)
         filer->writeItem(AcDb::kDxfLinetypeName, ObjectAccess::name(linetype));
-    return filer->filerStatus();
+    filer->writeItem(kDxfPlotFlag, m_plottable);
+    // A linetype name the drawing had no linetype of is kept as read.
+    return dxfOutRecordGroups(filer, this, linetype != nullptr ? isLinetypeName : nullptr);
 }
 
 Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
@@ -72,7 +142,8 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
         return status;
     AcDbDatabase* home = filer->database() != nullptr ? filer->database() : database();
     m_linetype = AcDbObjectId(); // none unless a 6 group names one
-    return ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+    m_plottable = true;
+    return dxfInRecordGroups(filer, this, [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfInt16) {
             m_frozen = (item.resval.rint & 1) != 0;
             m_locked = (item.resval.rint & 4) != 0;
@@ -89,8 +160,11 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
                               ? AcDbSymbolTable::cast(ovdb::peek(home->linetypeTableId()))
                               : nullptr;
             AcDbObjectId id;
-            if (table != nullptr && table->getAt(item.resval.rstring, id) == Acad::eOk)
-                m_linetype = id;
+            if (table == nullptr || table->getAt(item.resval.rstring, id) != Acad::eOk)
+                return false; // kept as read
+            m_linetype = id;
+        } else if (item.restype == kDxfPlotFlag) {
+            m_plottable = item.resval.rint != 0;
         } else {
             return false;
         }
@@ -107,6 +181,23 @@ const int kDxfAlignment = 72;
 const int kComplexDashGroups[] = {75, 340, 46, 50, 44, 45, 9};
 const Adesk::Int16 kAlignedPattern = 'A';
 
+/* True for the codes of the groups of a dash pattern. */
+static bool isDashCode(int code) {
+    return code == kDxfDashLength || code == kDxfDashKind ||
+           std::find(std::begin(kComplexDashGroups), std::end(kComplexDashGroups), code) !=
+               std::end(kComplexDashGroups);
+}
+
+/* True when the kept groups hold a dash pattern (a complex one, as read) of the dashes. */
+static bool isKeptPattern(const std::vector<ovdb::KeptDxfGroup>& kept,
+                          const std::vector<double>& dashes) {
+    std::vector<double> lengths;
+    for (const ovdb::KeptDxfGroup& group : kept)
+        if (group.code == kDxfDashLength)
+            lengths.push_back(group.real);
+    return !lengths.empty() && lengths == dashes;
+}
+
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
     if (status != Acad::eOk)
@@ -116,11 +207,20 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) con
     filer->writeItem(kDxfAlignment, kAlignedPattern);
     filer->writeItem(kDxfDashCount, (Adesk::Int16)m_dashes.size());
     filer->writeItem(AcDb::kDxfReal, m_patternLength);
-    for (double dash : m_dashes) {
-        filer->writeItem(kDxfDashLength, dash);
-        filer->writeItem(kDxfDashKind, (Adesk::Int16)0);
+    // A complex pattern (shapes or texts among the dashes) is written as read while the
+    // dashes are those read.
+    const std::vector<ovdb::KeptDxfGroup>& kept = ObjectAccess::keptDxfGroups(this);
+    if (isKeptPattern(kept, m_dashes)) {
+        for (const ovdb::KeptDxfGroup& group : kept)
+            if (isDashCode(group.code))
+                ovdb::dxfOutKeptGroup(filer, group);
+    } else {
+        for (double dash : m_dashes) {
+            filer->writeItem(kDxfDashLength, dash);
+            filer->writeItem(kDxfDashKind, (Adesk::Int16)0);
+        }
     }
-    return filer->filerStatus();
+    return dxfOutRecordGroups(filer, this, isDashCode);
 }
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
@@ -128,7 +228,13 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     m_dashes.clear();
-    return ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+    std::vector<ovdb::KeptDxfGroup> pattern; // the groups of the dashes, kept when complex
+    bool complex = false;
+    status = dxfInRecordGroups(filer, this, [&](const resbuf& item) {
+        if (isDashCode(item.restype)) {
+            pattern.push_back(ovdb::keptGroupOf(item));
+            complex = complex || (item.restype == kDxfDashKind && item.resval.rint != 0);
+        }
         if (item.restype == AcDb::kDxfXTextString) {
             m_comments = item.resval.rstring;
         } else if (item.restype == AcDb::kDxfReal) {
@@ -141,13 +247,17 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
             else
                 m_dashes.push_back(item.resval.rreal);
         } else if (item.restype != AcDb::kDxfInt16 && item.restype != kDxfAlignment &&
-                   item.restype != kDxfDashCount && item.restype != kDxfDashKind &&
-                   std::find(std::begin(kComplexDashGroups), std::end(kComplexDashGroups),
-                             item.restype) == std::end(kComplexDashGroups)) {
+                   item.restype != kDxfDashCount && !isDashCode(item.restype)) {
             return false;
         }
         return true;
     });
+    if (status != Acad::eOk || !complex)
+        return status;
+    std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(this);
+    kept.insert(kept.end(), pattern.begin(), pattern.end());
+    ObjectAccess::keepDxfGroups(this, std::move(kept));
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbUCSTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
@@ -158,14 +268,14 @@ Acad::ErrorStatus AcDbUCSTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfXCoord, m_origin);
     filer->writeItem(AcDb::kDxfXCoord + 1, m_xAxis);
     filer->writeItem(AcDb::kDxfXCoord + 2, m_yAxis);
-    return filer->filerStatus();
+    return dxfOutRecordGroups(filer, this);
 }
 
 Acad::ErrorStatus AcDbUCSTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
-    return ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+    return dxfInRecordGroups(filer, this, [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfXCoord)
             m_origin = pointOf(item);
         else if (item.restype == AcDb::kDxfXCoord + 1)
@@ -188,7 +298,7 @@ Acad::ErrorStatus AcDbViewportTableRecord::dxfOutFields(AcDbDxfFiler* filer) con
     filer->writeItem(AcDb::kDxfXCoord + 7, m_target);
     filer->writeItem(AcDb::kDxfReal, m_height);
     filer->writeItem(AcDb::kDxfReal + 1, m_width / m_height);
-    return filer->filerStatus();
+    return dxfOutRecordGroups(filer, this);
 }
 
 Acad::ErrorStatus AcDbViewportTableRecord::dxfInFields(AcDbDxfFiler* filer) {
@@ -196,7 +306,7 @@ Acad::ErrorStatus AcDbViewportTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     double aspect = m_width / m_height;
-    status = ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+    status = dxfInRecordGroups(filer, this, [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfXCoord + 2)
             m_center = pointOf(item);
         else if (item.restype == AcDb::kDxfXCoord + 6)

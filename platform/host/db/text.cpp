@@ -212,7 +212,7 @@ std::vector<ovdb::EntityField> AcDbText::filedFields() const {
     return {
         {F::kSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbText")},
         {F::kReal, AcDb::kDxfThickness, &self->m_thickness, 7, m_thickness != 0.0},
-        {F::kPoint, AcDb::kDxfXCoord, &self->m_position, 0},
+        {F::kPlanePoint, AcDb::kDxfXCoord, &self->m_position, 0},
         {F::kReal, AcDb::kDxfReal, &self->m_height, 3, true, _T("height"), ovdb::isSize},
         {F::kText, AcDb::kDxfText, &self->m_text, 2},
         {F::kReal, 50, &self->m_rotation, 4, m_rotation != 0.0, _T("rotation"), ovdb::isFinite},
@@ -221,7 +221,7 @@ std::vector<ovdb::EntityField> AcDbText::filedFields() const {
         {F::kReal, 51, &self->m_oblique, 6, m_oblique != 0.0, _T("oblique angle"), ovdb::isFinite},
         {F::kInt16, 72, &self->m_horizontal, 9, m_horizontal != AcDb::kTextLeft,
          _T("horizontal mode"), isHorizontal, AcDb::kTextLeft},
-        {F::kPoint, AcDb::kDxfXCoord + 1, &self->m_alignment, 1, aligned},
+        {F::kPlanePoint, AcDb::kDxfXCoord + 1, &self->m_alignment, 1, aligned},
         {F::kText, AcDb::kDxfTextStyleName, &self->m_styleName, F::kNoDwg, !m_styleName.empty()},
         {F::kNormal, AcDb::kDxfNormalX, &self->m_normal, 8, m_normal != AcGeVector3d::kZAxis},
         {F::kOptionalSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbText")},

@@ -86,11 +86,13 @@ struct Tile {
  * color_palette_250_255 (keyed by their colour numbers), and std_rq_color, the body of a
  * colour request: the swatches of colours 1 to 9 and 250 to 255, the buttons "bylayer" and
  * "byblock", the edit box "color_edit" with the sample image "color_image", and
- * ok_cancel_help_errtile; and the parts of a files dialog: files_topdf, the pattern's edit
- * box "pedit" over the directory's text "dirtext", and files_bottomdf, the file's edit box
- * "fedit" (accepting on Enter) over ok_cancel and errtile) behind them: a definition of the file
- * hides a predefined one of the same name. An error is reported for the first definition in the
- * file that does not build. */
+ * ok_cancel_help_errtile; the tiles of a tolerance dialog: fcf_ibut (an image button of a
+ * symbol), fcf_ibut1 (a narrower one, of a condition), fcf_ebox (an edit box of a value) and
+ * fcf_ebox1 (a shorter one, of a datum's value); and the parts of a files dialog: files_topdf, the
+ * pattern's edit box "pedit" over the directory's text "dirtext", and files_bottomdf, the file's
+ * edit box "fedit" (accepting on Enter) over ok_cancel and errtile) behind them: a definition of
+ * the file hides a predefined one of the same name. An error is reported for the first definition
+ * in the file that does not build. */
 class TileLibrary {
 public:
     static const long maxTiles = 10000;

@@ -227,6 +227,20 @@ tstring perform(Dialog* d, const tstring& line) {
     return tstring();
 }
 
+/* What a person at the terminal may type in a dialog. */
+const TCHAR* const kActionsHint = _T("OK, cancel or an action on a tile; ? lists them");
+const TCHAR* const kActions =
+    _T("OK (or accept)             press the default button\n")
+    _T("cancel                     press the cancel button (Escape too)\n")
+    _T("click <key or label>       click a button, toggle, radio button or image button\n")
+    _T("press <key> [<x> <y>]      the same, at a point of an image button\n")
+    _T("check <key or label>       tick a toggle or choose a radio button\n")
+    _T("uncheck <key or label>     clear a toggle\n")
+    _T("type <key> <text>          type into an edit box\n")
+    _T("select <key> <position>... choose list items by their positions from 0\n")
+    _T("double <key> <position>    double-click a list item\n")
+    _T("slide <key> <number>       move a slider (drag <key> <number>: while dragging it)");
+
 } // namespace
 
 void runDialog(Dialog* d) {
@@ -236,9 +250,11 @@ void runDialog(Dialog* d) {
         q.caption = d->label();
         q.text = render(*d);
         q.defaultAnswer = _T("cancel");
+        q.hint = kActionsHint;
+        q.help = kActions;
         tstring problem = perform(d, ov::os::ask(q));
         if (!problem.empty())
-            ov::os::recordEvent(_T("dialog error"), d->label(), problem);
+            ov::os::recordRefusedAnswer(_T("dialog error"), d->label(), problem);
     }
 }
 

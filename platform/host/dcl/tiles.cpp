@@ -89,6 +89,11 @@ std_rq_color : column {
     : row { : edit_box { key = "color_edit"; label = "&Color:"; edit_width = 8; }
         : image { key = "color_image"; width = 3; aspect_ratio = 1; fixed_width = true; } }
     ok_cancel_help_errtile; }
+fcf_ibut : image_button { width = 4.5; height = 1.5; fixed_width = true;
+    fixed_height = true; color = 0; }
+fcf_ibut1 : fcf_ibut { width = 3; }
+fcf_ebox : edit_box { edit_width = 8; edit_limit = 16; fixed_width = true; }
+fcf_ebox1 : fcf_ebox { edit_width = 4; edit_limit = 8; }
 files_topdf : column {
     : edit_box { key = "pedit"; label = "Pattern:"; edit_width = 35; }
     : row { : text { label = "Directory:"; } : text { key = "dirtext"; width = 35; } } }

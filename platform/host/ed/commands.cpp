@@ -109,7 +109,7 @@ int runTold(const tstring& name, const std::function<int()>& body) {
     {
         DialogScope dialog;
         RunningScope scope(name);
-        hosted::beginOperation();
+        hosted::beginOperation(name);
         status = body();
         hosted::endOperation();
     }
@@ -121,7 +121,9 @@ int runTold(const tstring& name, const std::function<int()>& body) {
 
 class AnswerScope {
 public:
-    explicit AnswerScope(const std::vector<tstring>& answers) { hosted::pushAnswers(answers); }
+    AnswerScope(const std::vector<tstring>& answers, bool userAfter) {
+        hosted::pushAnswers(answers, userAfter);
+    }
     ~AnswerScope() { hosted::popInput(); }
 };
 
@@ -151,12 +153,12 @@ void recordSent(const std::vector<tstring>& answers) {
     ov::os::recordEvent(_T("command"), tstring(), text);
 }
 
-int runAnswers(const std::vector<tstring>& answers) {
+int runAnswers(const std::vector<tstring>& answers, bool userAfter) {
     recordSent(answers);
-    AnswerScope scope(answers);
+    AnswerScope scope(answers, userAfter);
     int status = RTNORM;
     tstring name;
-    while (status == RTNORM && hosted::readAnswer(false, name))
+    while (status == RTNORM && hosted::answersLeft() && hosted::readAnswer(false, name))
         if (!name.empty())
             status = hosted::runCommand(name);
     return status;
@@ -280,6 +282,12 @@ void AcEdCommandStack::removeCommandsIf(const std::function<bool(const AcEdComma
     }
 }
 
+void AcEdCommandStack::forEachCommand(const std::function<void(const AcEdCommand&)>& visit) const {
+    for (auto group = m_impl->groups.rbegin(); group != m_impl->groups.rend(); ++group)
+        for (const AcEdCommand* command : group->commands)
+            visit(*command);
+}
+
 Acad::ErrorStatus AcEdCommandStack::removeGroup(const TCHAR* group) {
     Impl::Group* found = group ? m_impl->find(group) : nullptr;
     if (!found)
@@ -332,6 +340,21 @@ namespace hosted {
 
 void addHostCommand(const tstring& name, std::function<int()> command) {
     hostCommands()[upperName(name.c_str())] = std::move(command);
+}
+
+std::vector<tstring> hostCommandNames() {
+    std::vector<tstring> names;
+    for (const auto& command : hostCommands())
+        names.push_back(command.first);
+    return names;
+}
+
+std::vector<std::pair<tstring, tstring>> registeredCommandNames() {
+    std::vector<std::pair<tstring, tstring>> names;
+    acedRegCmds()->forEachCommand([&names](const AcEdCommand& command) {
+        names.emplace_back(command.groupName(), command.globalName());
+    });
+    return names;
 }
 
 int runCommand(const tstring& typed) {
@@ -394,6 +417,10 @@ bool commandShowsDialog() {
 } // namespace hosted
 
 int acedCmd(const resbuf* items) {
+    return hosted::runCommandItems(items, false);
+}
+
+int hosted::runCommandItems(const resbuf* items, bool userAfter) {
     std::vector<tstring> answers;
     for (const resbuf* item = items; item; item = item->rbnext) {
         switch (item->restype) {
@@ -427,7 +454,7 @@ int acedCmd(const resbuf* items) {
             return RTERROR;
         }
     }
-    return runAnswers(answers);
+    return runAnswers(answers, userAfter);
 }
 
 int acedCommand(int type, ...) {
@@ -467,5 +494,5 @@ int acedCommand(int type, ...) {
         }
     }
     va_end(args);
-    return known ? runAnswers(answers) : RTERROR;
+    return known ? runAnswers(answers, false) : RTERROR;
 }

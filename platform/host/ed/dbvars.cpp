@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "db_database.h"
+#include "db_proxy.h"
 #include "db_symtab.h"
 #include "ed_dbvars.h"
 #include "os_text.h"
@@ -120,6 +121,10 @@ bool getDatabaseVariable(const tstring& name, resbuf& out) {
         setReal(out, db->ltscale());
     else if (name == _T("DISPSILH"))
         setShort(out, db->dispSilh() ? 1 : 0);
+    else if (name == _T("PROXYGRAPHICS"))
+        setShort(out, db->saveproxygraphics());
+    else if (name == _T("PROXYSHOW")) // the session's, read by the proxies of every drawing
+        setShort(out, ovdb_proxyShow());
     else if (name == _T("FACETRES"))
         setReal(out, db->facetres());
     else if (name == _T("LUNITS"))
@@ -178,6 +183,10 @@ int setDatabaseVariable(const tstring& name, const resbuf& value) {
         status = db->setLtscale(real);
     else if (name == _T("DISPSILH"))
         status = db->setDispSilh(value.resval.rint != 0);
+    else if (name == _T("PROXYGRAPHICS"))
+        status = db->setSaveproxygraphics(value.resval.rint);
+    else if (name == _T("PROXYSHOW"))
+        status = ovdb_setProxyShow(value.resval.rint) ? Acad::eOk : Acad::eInvalidInput;
     else if (name == _T("FACETRES"))
         status = db->setFacetres(real);
     else if (name == _T("LUNITS"))

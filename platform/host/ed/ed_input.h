@@ -14,23 +14,37 @@ struct PromptSettings {
     std::vector<std::pair<tstring, tstring>> keywords; // local form, global form
 };
 
+/* The answer of a program's list that hands its prompt to the user (Lisp's pause). */
+inline constexpr const TCHAR* kPauseAnswer = _T("\\");
+
 /* Makes a list of answers (each one whole, blanks and all), or the text of a script file,
- * the only input of the prompts until popInput; they nest. */
-void pushAnswers(const std::vector<tstring>& answers);
+ * the only input of the prompts until popInput; they nest. A pause in a list hands that
+ * prompt to the user: its answer comes from the user's input (the innermost script file run,
+ * else the script or terminal at the bottom). With userAfter, the prompts go on reading the
+ * user's input once the list has run out, as a command a Lisp program left active goes on
+ * at its prompt; else a prompt finds the input ended. */
+void pushAnswers(const std::vector<tstring>& answers, bool userAfter = false);
 void pushScript(const tstring& text);
 void popInput();
 /* When the prompts read a script file now, its text is replaced by another script's (the
  * rest of the first one is dropped) and true answered; false otherwise. */
 bool replaceScript(const tstring& text);
-/* The next answer: the next item of the innermost answer list, or else the script input up
- * to a line end (or also a blank unless lineOnly); with expressions, a whole Lisp expression
- * when the script input continues with an opening bracket. False when the input has run
- * out. */
+/* The next answer: the next item of the innermost answer list (the user's at a pause or
+ * after a list the user goes on after), or else the script input up to a line end (or also a
+ * blank unless lineOnly); with expressions, a whole Lisp expression when the script input
+ * continues with an opening bracket. False when the input has run out. */
 bool readAnswer(bool lineOnly, tstring& answer, bool expressions = false);
-/* True while the prompts read a program's answer list (acedCommand and friends). */
+/* Runs commands from a list of items as acedCmd does (ed_commands.h); with userAfter, a
+ * command the items leave active goes on at its prompt with the user's input (Lisp's
+ * command). */
+int runCommandItems(const resbuf* items, bool userAfter);
+/* True when the next answer comes from a program's answer list (acedCommand and friends),
+ * not from the user at a pause or after the list. */
 bool readingAnswerList();
-/* True while the prompts read the bottom input from a source that shows what is typed. */
+/* True when the next answer comes from the bottom input's source that shows what is typed. */
 bool readingShownInput();
+/* True while the innermost input is a program's answer list with answers left. */
+bool answersLeft();
 /* The next command of the input: a whole Lisp expression when the input continues with an
  * opening bracket (lisp true), else the next answer. Blanks and line ends before it are
  * passed over; the blank or line end after an expression ends it, so the prompts it makes

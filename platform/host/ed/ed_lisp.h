@@ -40,7 +40,10 @@ struct ResbufList {
 };
 
 /* Appends the DXF groups of a list of dotted pairs (code . value) and point groups
- * (code x y [z]); the value must fit the type of its group code. Extended data, given as
+ * (code x y [z]); the value must fit the type of its group code: a 64-bit integer group
+ * (160-169) takes the forms hostlisp::int64Of takes, a binary chunk (310-319, 1004) the
+ * hexadecimal text hostlisp::binaryOf takes, so that what entget gives goes back exactly. Extended
+ * data, given as
  * (-3 ("APP" groups ...) ...), goes in as the host keeps it: the -3 marker, then each
  * application's name (1001) and its groups. A Lisp error ("bad argument type") for anything
  * else. */

@@ -11,7 +11,9 @@
 #include "ed_api.h"
 #include "ed_frames.h"
 #include "ed_host.h"
+#include "ed_number.h"
 #include "ed_perdrawing.h"
+#include "os_text.h"
 #include "rx_host.h"
 
 using hosted::Frame;
@@ -200,9 +202,8 @@ int zoomCommand() {
         tstring number = option;
         if (!number.empty() && (number.back() == _T('x') || number.back() == _T('X')))
             number.pop_back();
-        TCHAR* end = nullptr;
-        double factor = _tcstod(number.c_str(), &end);
-        if (number.empty() || *end != 0 || !(factor > 0.0) || !std::isfinite(factor)) {
+        double factor = 0.0;
+        if (!hosted::decimalNumber(ov::os::toDisk(number), factor) || !(factor > 0.0)) {
             ovrx_print(_T("Requires a scale factor, a point or an option keyword.\n"));
             return RTCAN;
         }

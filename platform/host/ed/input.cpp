@@ -16,6 +16,7 @@ namespace {
 // character (the script or terminal at the bottom, or a script file run by a command).
 struct InputFrame {
     bool isList = false;
+    bool userAfter = false; // a list after whose end the prompts read the user's input
     std::deque<tstring> answers;
     tstring text;
     size_t pos = 0;
@@ -66,6 +67,28 @@ namespace {
 
 InputFrame& current() {
     return inputState().frames.empty() ? inputState().base : inputState().frames.back();
+}
+
+// The user's input: the innermost script file being run, else the bottom input.
+InputFrame& userInput() {
+    std::vector<InputFrame>& frames = inputState().frames;
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+        if (!frame->isList)
+            return *frame;
+    return inputState().base;
+}
+
+// True when the next answer of the innermost frame is the user's: a program's list hands the
+// prompt to the user at a pause, and at its end when the user goes on after it.
+bool userTakesOver() {
+    const InputFrame& frame = current();
+    return frame.isList &&
+           (frame.answers.empty() ? frame.userAfter : frame.answers.front() == kPauseAnswer);
+}
+
+// The frame the next answer comes from.
+InputFrame& answeringFrame() {
+    return userTakesOver() ? userInput() : current();
 }
 
 // The next character of a text frame without taking it; the bottom frame pulls more text
@@ -163,9 +186,10 @@ void clearInput() {
     inputState().hasKeyword = false;
 }
 
-void pushAnswers(const std::vector<tstring>& answers) {
+void pushAnswers(const std::vector<tstring>& answers, bool userAfter) {
     InputFrame frame;
     frame.isList = true;
+    frame.userAfter = userAfter;
     frame.answers.assign(answers.begin(), answers.end());
     inputState().frames.push_back(std::move(frame));
 }
@@ -190,15 +214,21 @@ void popInput() {
 }
 
 bool readingAnswerList() {
-    return current().isList;
+    return answeringFrame().isList;
 }
 
 bool readingShownInput() {
-    return inputState().frames.empty() && inputState().sourceShown;
+    return &answeringFrame() == &inputState().base && inputState().sourceShown;
+}
+
+bool answersLeft() {
+    return current().isList && !current().answers.empty();
 }
 
 bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
-    InputFrame& frame = current();
+    InputFrame& frame = answeringFrame();
+    if (&frame != &current() && !current().answers.empty())
+        current().answers.pop_front(); // the pause the user answers
     answer.clear();
     inputState().cancelled = false;
     TCHAR c;

@@ -1,7 +1,7 @@
 /* lispfuncs.cpp - the editor's Lisp functions, added to every Lisp namespace: getvar,
- * setvar, command, and the prompts initget, getint, getreal, getdist, getangle, getpoint,
- * getcorner, getkword, getstring and entsel, arxload, arxunload and arx, and exit and quit. A
- * prompt answers its value, nil for Enter, the keyword as a string, or fails with "Function
+ * setvar, command (and pause), and the prompts initget, getint, getreal, getdist, getangle,
+ * getpoint, getcorner, getkword, getstring and entsel, arxload, arxunload and arx, and exit and
+ * quit. A prompt answers its value, nil for Enter, the keyword as a string, or fails with "Function
  * cancelled" when the input runs out. */
 #include <cstdlib>
 
@@ -45,12 +45,14 @@ ValuePtr setvar(Interpreter&, const std::vector<ValuePtr>& args) {
     return args[1];
 }
 
-// (command items...): runs commands with their answers as acedCmd does; nil.
+// (command items...): runs commands with their answers as acedCmd does, pause ("\\") handing
+// a prompt to the user; a command the items leave active goes on at its prompt with the
+// user's input (the script's next lines, the terminal) before command returns. nil.
 ValuePtr command(Interpreter&, const std::vector<ValuePtr>& args) {
     resbuf* items = valuesToResbuf(args);
     if (!items && !args.empty())
         fail(_T("insufficient memory"));
-    int status = acedCmd(items);
+    int status = hosted::runCommandItems(items, true);
     acutRelRb(items);
     if (status == RTCAN)
         fail(_T("Function cancelled"));
@@ -243,6 +245,7 @@ const LispExtension hostFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("GETVAR"), getvar);
     in.defineNative(_T("SETVAR"), setvar);
     in.defineNative(_T("COMMAND"), command);
+    in.setSymbolValue(_T("PAUSE"), makeStr(hosted::kPauseAnswer));
     in.defineNative(_T("INITGET"), initget);
     in.defineNative(_T("GETINT"), getint);
     in.defineNative(_T("GETREAL"), getreal);

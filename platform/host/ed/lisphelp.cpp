@@ -3,6 +3,10 @@
  * lists). */
 #include "ed_lisp.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "lisp_resbuf.h"
 
 using namespace hostlisp;
@@ -56,6 +60,18 @@ resbuf* ResbufList::add(int type) {
 namespace {
 
 const int kFirstExtendedCode = 1000;
+
+// Appends a binary chunk group of the bytes.
+void addBinary(int code, const std::string& bytes, ResbufList& list) {
+    resbuf* item = list.add(code);
+    if (bytes.empty())
+        return;
+    item->resval.rbinary.buf = static_cast<char*>(malloc(bytes.size()));
+    if (!item->resval.rbinary.buf)
+        fail(_T("insufficient memory"));
+    memcpy(item->resval.rbinary.buf, bytes.data(), bytes.size());
+    item->resval.rbinary.clen = short(bytes.size());
+}
 
 // The extended data of the -3 group, (-3 ("APP" groups ...) ...): the marker, then each
 // application's name (1001) and its groups, which must be extended-data groups.
@@ -112,6 +128,11 @@ void dxfGroups(const ValuePtr& pairs, ResbufList& list) {
             item = list.add(code);
             item->resval.rlname[0] = rest->name[0];
             item->resval.rlname[1] = rest->name[1];
+        } else if (int64_t number = 0; type == RTINT64 && int64Of(rest, number)) {
+            list.add(code)->resval.mnInt64 = number;
+        } else if (std::string bytes; type == RTBINARY && rest && rest->kind == Kind::Str &&
+                                      binaryOf(rest->text, bytes)) {
+            addBinary(code, bytes, list);
         } else {
             badArgumentType("consp", pair);
         }

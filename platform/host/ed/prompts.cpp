@@ -10,6 +10,7 @@
 
 #include "ed_api.h"
 #include "ed_input.h"
+#include "ed_number.h"
 #include "ed_sets.h"
 #include "ed_units.h"
 #include "lisp_interp.h"
@@ -28,17 +29,13 @@ tstring text(const char* ascii) {
 
 // A whole answer read as a decimal number.
 bool parseNumber(const tstring& answer, double& value) {
-    if (answer.empty())
-        return false;
     std::string ascii;
     for (TCHAR c : answer) {
         if (static_cast<unsigned long>(c) > 127)
             return false;
         ascii += char(c);
     }
-    char* end = nullptr;
-    value = std::strtod(ascii.c_str(), &end);
-    return end && *end == 0 && std::isfinite(value);
+    return hosted::decimalNumber(ascii, value);
 }
 
 double variableReal(const TCHAR* name) {
@@ -170,7 +167,10 @@ bool lispAnswer(tstring& answer) {
 int hosted::ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings,
                 const Parser& parse, bool lispAnswers) {
     for (;;) {
-        bool echo = !readingAnswerList() || variableReal(_T("CMDECHO")) != 0.0;
+        // Where the answer comes from is known before it is read: a program's list, or the
+        // user (also at a program's pause).
+        const bool fromList = readingAnswerList(), shown = hosted::readingShownInput();
+        bool echo = !fromList || variableReal(_T("CMDECHO")) != 0.0;
         if (prompt && echo)
             ovrx_print(prompt);
         tstring answer;
@@ -179,10 +179,10 @@ int hosted::ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settin
             hosted::countCancelledPrompt();
             return RTCAN;
         }
-        if (echo && !hosted::readingShownInput())
+        if (echo && !shown)
             ovrx_print((hosted::shownAnswer(answer) + _T("\n")).c_str());
         // A program's answers are values already: a text of its that looks like Lisp is text.
-        if (lispAnswers && !readingAnswerList() && !lispAnswer(answer))
+        if (lispAnswers && !fromList && !lispAnswer(answer))
             continue; // the error has been reported; ask again
         if (answer.empty()) {
             if (settings.bits & RSG_NONULL)

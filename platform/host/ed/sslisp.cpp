@@ -74,7 +74,7 @@ ValuePtr setValue(int status, const ads_name set) {
     return value;
 }
 
-// (ssget [mode] [point [point]] [filter])
+// (ssget [mode] [point [point]] [filter]): the set selected; nil when nothing was selected.
 ValuePtr ssget(Interpreter&, const std::vector<ValuePtr>& args) {
     std::vector<ValuePtr> rest = args;
     tstring mode;
@@ -110,8 +110,12 @@ ValuePtr ssget(Interpreter&, const std::vector<ValuePtr>& args) {
     const void* pt2 = cornerCount > 1 ? corners[1] : nullptr;
     freeUnreachableSets();
     ads_name set;
-    return setValue(acedSSGet(mode.empty() ? nullptr : mode.c_str(), pt1, pt2, filter.head, set),
-                    set);
+    const int status = acedSSGet(mode.empty() ? nullptr : mode.c_str(), pt1, pt2, filter.head, set);
+    // Escape or Ctrl-C at "Select objects:" fails the call, as at any other prompt; Enter
+    // with nothing selected answers nil.
+    if (status == RTCAN)
+        fail(_T("Function cancelled"));
+    return setValue(status, set);
 }
 
 // (sslength set)

@@ -118,6 +118,8 @@ std::map<tstring, Variable> defaults() {
         {_T("UNDOCTL"), numberVariable(RTSHORT, true, 5)},
         {_T("ERRNO"), numberVariable(RTSHORT, false, 0)},
         {_T("DISPSILH"), numberVariable(RTSHORT, false, 0, 0, 1)},
+        {_T("PROXYGRAPHICS"), numberVariable(RTSHORT, false, 1, 0, 1)},
+        {_T("PROXYSHOW"), numberVariable(RTSHORT, false, 1, 0, 1)},
         {_T("FACETRES"), numberVariable(RTREAL, false, 0.5, 0.01, 10.0)},
         {_T("SCREENMODE"), numberVariable(RTSHORT, true, 1, 0, 2)},
         {_T("LONGFNAME"), numberVariable(RTSHORT, true, 1, 0, 1)},

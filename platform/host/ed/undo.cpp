@@ -43,7 +43,8 @@ struct HeaderDeleter {
 struct Entry {
     bool mark = false;
     bool group = false;
-    Adesk::UInt64 seed = 0; // objects with this handle or later were made during it
+    tstring name = hosted::kGroupOperation; // as U, UNDO and REDO name it
+    Adesk::UInt64 seed = 0;                 // objects with this handle or later were made during it
     std::vector<Snapshot> snapshots;
     std::unique_ptr<OvDbHeaderState, HeaderDeleter> header; // as it began
 
@@ -96,8 +97,9 @@ void setUndoControl(int control) {
     hosted::setSystemVariable(_T("UNDOCTL"), &value);
 }
 
-Entry newOperation(AcDbDatabase* database) {
+Entry newOperation(AcDbDatabase* database, const tstring& name = hosted::kGroupOperation) {
     Entry entry;
+    entry.name = name;
     entry.seed = database->handseed().value();
     entry.header.reset(ovdb_saveHeaderState(database));
     return entry;
@@ -231,12 +233,23 @@ void redoEntry(AcDbDatabase* database, Log& log, Undone undone) {
     log.entries.push_back(std::move(undone.entry));
 }
 
+// Prints the names of the operations undone or redone, on one line; nothing for none.
+void printNames(const std::vector<tstring>& names) {
+    tstring line;
+    for (const tstring& name : names)
+        line += (line.empty() ? _T("") : _T(" ")) + name;
+    if (!line.empty())
+        ovrx_print((line + _T("\n")).c_str());
+}
+
 // Undoes operations from the end of the log: count of them (marks passed over), or back to
-// the last mark (count -1). Answers whether a mark ended it.
+// the last mark (count -1), and names them; when the log ran out first, says so. Answers
+// whether a mark ended it.
 bool undoBack(int count) {
     AcDbDatabase* database = hosted::workingDatabase();
     if (!database)
         return false;
+    std::vector<tstring> names;
     Log& log = undoState().logs[database];
     log.current = -1;
     const int command = ++log.undoCommands;
@@ -249,6 +262,7 @@ bool undoBack(int count) {
             marked = count < 0;
             undone.entry = std::move(entry);
         } else {
+            names.push_back(entry.name);
             undone = undoEntry(database, std::move(entry));
             if (count > 0)
                 --count;
@@ -257,6 +271,9 @@ bool undoBack(int count) {
         log.undone.push_back(std::move(undone));
     }
     log.groupOpen = false;
+    printNames(names);
+    if (!marked && count != 0)
+        ovrx_print(_T("Everything has been undone\n"));
     return marked;
 }
 
@@ -272,14 +289,18 @@ void redoForward(int count) {
         return;
     }
     const int command = log.undone.back().command;
+    std::vector<tstring> names;
     while (!log.undone.empty() && (count != 0 || log.undone.back().command == command)) {
         Undone undone = std::move(log.undone.back());
         log.undone.pop_back();
         const bool step = !undone.entry.mark;
+        if (step)
+            names.push_back(undone.entry.name);
         redoEntry(database, log, std::move(undone));
         if (count > 0 && step && --count == 0)
             break;
     }
+    printNames(names);
 }
 
 // The running UNDO command is no operation of its own.
@@ -366,8 +387,7 @@ int undoCommand() {
         if (!(control & 2))
             pushEntry(true, false);
     } else if (option == _T("Back")) {
-        if (!undoBack(-1))
-            ovrx_print(_T("Everything has been undone\n"));
+        undoBack(-1);
         setUndoControl(undoControl() & ~8);
     } else { // Auto
         TCHAR onOff[133];
@@ -427,7 +447,7 @@ const ov::os::Installation writeHook([] { ovdb_setWriteHook(recordObject); },
 
 namespace hosted {
 
-void beginOperation() {
+void beginOperation(const tstring& name) {
     if (undoState().depth++ > 0)
         return;
     AcDbDatabase* database = hosted::workingDatabase();
@@ -438,7 +458,7 @@ void beginOperation() {
         log.current = int(log.entries.size()) - 1;
         return;
     }
-    log.entries.push_back(newOperation(database));
+    log.entries.push_back(newOperation(database, name));
     log.current = int(log.entries.size()) - 1;
 }
 

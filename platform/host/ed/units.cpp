@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ed_api.h"
+#include "ed_number.h"
 #include "ed_units.h"
 #include "lisp_interp.h"
 
@@ -46,11 +47,7 @@ bool asciiOf(const TCHAR* text, std::string& out) {
 
 // A whole text as a decimal (or scientific) number.
 bool number(const std::string& text, double& value) {
-    if (text.empty() || text[0] == ' ')
-        return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return *end == 0 && std::isfinite(value);
+    return hosted::decimalNumber(text, value);
 }
 
 // "W", "W.D", "N/D", "W N/D" or "W-N/D" (a whole number and a fraction).
@@ -124,6 +121,35 @@ std::string dmsText(double degrees, int precision) {
 }
 
 } // namespace
+
+bool hosted::decimalNumber(const std::string& text, double& value) {
+    size_t at = 0, digits = 0;
+    auto isDigit = [&text](size_t i) {
+        return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    };
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    for (; isDigit(at); ++at)
+        ++digits;
+    if (at < text.size() && text[at] == '.')
+        for (++at; isDigit(at); ++at)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        if (!isDigit(at))
+            return false;
+        while (isDigit(at))
+            ++at;
+    }
+    if (at != text.size())
+        return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(value);
+}
 
 int acdbRToS(ads_real value, int unit, int precision, TCHAR* result, size_t length) {
     hostlisp::UnitSettings units = hostlisp::unitSettings();

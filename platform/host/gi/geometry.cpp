@@ -38,9 +38,13 @@ void toWorld(const AcGeMatrix3d& transform, const AcGePoint3d* points, std::size
         world[i] = transform * points[i];
 }
 
-/* Counts the edges and faces of a shell's face list; false when the list is malformed: a
- * zero count, a hole before any face, a loop running past the list, an index outside the
- * vertices. */
+/* Collinear or coincident points define no circle. */
+bool definesCircle(const AcGePoint3d& first, const AcGePoint3d& second, const AcGePoint3d& third) {
+    return !(second - first).crossProduct(third - first).isZeroLength();
+}
+
+} // namespace
+
 bool countShell(Adesk::UInt32 vertexCount, Adesk::UInt32 size, const Adesk::Int32* list,
                 std::size_t& edges, std::size_t& faces) {
     edges = faces = 0;
@@ -62,13 +66,6 @@ bool countShell(Adesk::UInt32 vertexCount, Adesk::UInt32 size, const Adesk::Int3
     }
     return faces > 0;
 }
-
-/* Collinear or coincident points define no circle. */
-bool definesCircle(const AcGePoint3d& first, const AcGePoint3d& second, const AcGePoint3d& third) {
-    return !(second - first).crossProduct(third - first).isZeroLength();
-}
-
-} // namespace
 
 template <class Base>
 void RecordingGeometry<Base>::getModelToWorldTransform(AcGeMatrix3d& transform) const {

@@ -8,6 +8,12 @@
 
 namespace ovgi {
 
+/* Counts the edges and faces of a shell's face list (holes count edges, not faces); false
+ * when the list is malformed: a zero count, a hole before any face, a loop running past the
+ * list, an index outside the vertices. */
+bool countShell(Adesk::UInt32 vertexCount, Adesk::UInt32 size, const Adesk::Int32* list,
+                std::size_t& edges, std::size_t& faces);
+
 class RecordingTraits final : public AcGiDrawableTraits {
 public:
     void setColor(Adesk::UInt16 color) override;
@@ -138,8 +144,9 @@ private:
 
 struct ovgi::Recorder::State {
     State(DisplayList& list, const DrawSettings& settings);
-    /* The host's drawing of one drawable; true when the regeneration is aborted. */
-    bool draw(AcGiDrawable* drawable);
+    /* The host's drawing of one drawable; true when the regeneration is aborted. With saved
+     * (the drawable itself), the entity's proxy graphics are drawn instead. */
+    bool draw(AcGiDrawable* drawable, AcDbEntity* saved = nullptr);
     const AcGeMatrix3d& modelToWorld() const { return modelStack.back(); }
 
     DisplayList& list;

@@ -75,8 +75,9 @@ Recorder::State::State(DisplayList& displayList, const DrawSettings& drawSetting
       viewport(drawSettings.view, modelStack), worldDraw(*this), viewportDraw(*this) {}
 
 /* The drawable starts from default traits and its own attributes; the traits and model
- * transforms of the drawing around it are restored afterwards, whatever it left. */
-bool Recorder::State::draw(AcGiDrawable* drawable) {
+ * transforms of the drawing around it are restored afterwards, whatever it left. An entity
+ * saved draws its proxy graphics (saveAs) in place of its world and viewport drawing. */
+bool Recorder::State::draw(AcGiDrawable* drawable, AcDbEntity* saved) {
     if (aborted)
         return true;
     if (drawable == nullptr || depth >= kMaxNesting)
@@ -87,8 +88,10 @@ bool Recorder::State::draw(AcGiDrawable* drawable) {
     ++depth;
     traits.values = Traits();
     const Adesk::UInt32 flags = drawable->setAttributes(&traits);
-    if ((flags & AcGiDrawable::kDrawableIsInvisible) == 0 && !drawable->worldDraw(&worldDraw) &&
-        settings.hasViewport && !aborted)
+    const bool visible = (flags & AcGiDrawable::kDrawableIsInvisible) == 0;
+    if (visible && saved != nullptr)
+        saved->saveAs(&worldDraw, AcDb::kR13Save);
+    else if (visible && !drawable->worldDraw(&worldDraw) && settings.hasViewport && !aborted)
         drawable->viewportDraw(&viewportDraw);
     --depth;
     modelStack.resize(modelFloor);
@@ -104,6 +107,10 @@ Recorder::~Recorder() = default;
 
 bool Recorder::draw(AcGiDrawable* drawable) {
     return m_state->draw(drawable);
+}
+
+void Recorder::drawForProxy(AcDbEntity* entity) {
+    m_state->draw(entity, entity);
 }
 
 void Recorder::setRegenAbort(bool abort) {

@@ -2,7 +2,9 @@
  * lisp_resbuf.h). */
 #include "lisp_resbuf.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace hostlisp {
 
@@ -176,18 +178,6 @@ ValuePtr pointValue(const resbuf* item, int count) {
     return makeList(coordinates);
 }
 
-/* A binary chunk as the text of its bytes in hexadecimal, as DXF writes it. */
-tstring hexText(const ads_binary& chunk) {
-    static const TCHAR kDigits[] = _T("0123456789ABCDEF");
-    tstring text;
-    for (int i = 0; i < chunk.clen; ++i) {
-        const unsigned char byte = (unsigned char)chunk.buf[i];
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xF];
-    }
-    return text;
-}
-
 ValuePtr textValue(const resbuf* item) {
     return makeStr(item->resval.rstring ? tstring(item->resval.rstring) : tstring());
 }
@@ -260,15 +250,11 @@ bool atomValue(Interpreter& in, const resbuf* item, ValuePtr& out) {
     case RTENAME:
         out = cons(code, makeEname(item->resval.rlname[0], item->resval.rlname[1]));
         return true;
-    case RTINT64: {
-        // An integer where it fits Lisp's 32 bits, else a real.
-        const int64_t number = item->resval.mnInt64;
-        out = cons(code,
-                   number == (int32_t)number ? makeInt((int32_t)number) : makeReal((double)number));
+    case RTINT64:
+        out = cons(code, int64Value(item->resval.mnInt64));
         return true;
-    }
     case RTBINARY:
-        out = cons(code, makeStr(hexText(item->resval.rbinary)));
+        out = cons(code, makeStr(binaryText(item->resval.rbinary)));
         return true;
     default:
         return false;
@@ -276,6 +262,90 @@ bool atomValue(Interpreter& in, const resbuf* item, ValuePtr& out) {
 }
 
 } // namespace
+
+ValuePtr int64Value(int64_t number) {
+    if (number == (int32_t)number)
+        return makeInt((int32_t)number);
+    if (number >= -kMostExactInteger && number <= kMostExactInteger)
+        return makeReal((double)number);
+    const std::string digits = std::to_string(number);
+    return makeStr(tstring(digits.begin(), digits.end()));
+}
+
+bool int64Of(const ValuePtr& value, int64_t& number) {
+    if (!value)
+        return false;
+    switch (value->kind) {
+    case Kind::Int:
+        number = value->integer;
+        return true;
+    case Kind::Real: {
+        // Every whole real from -2^63 up to below 2^63 is a 64-bit integer exactly.
+        const double kBound = 9223372036854775808.0;
+        const double real = value->real;
+        if (!(real >= -kBound && real < kBound) || std::trunc(real) != real)
+            return false;
+        number = (int64_t)real;
+        return true;
+    }
+    case Kind::Str: {
+        const tstring& text = value->text;
+        const bool negative = !text.empty() && text[0] == _T('-');
+        const size_t first = negative ? 1 : 0;
+        if (text.size() == first)
+            return false;
+        // The magnitude, up to 2^63 for a negative number and 2^63 - 1 for another.
+        const uint64_t most = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+        uint64_t magnitude = 0;
+        for (size_t i = first; i < text.size(); ++i) {
+            if (text[i] < _T('0') || text[i] > _T('9'))
+                return false;
+            const uint64_t digit = uint64_t(text[i] - _T('0'));
+            if (magnitude > (most - digit) / 10)
+                return false;
+            magnitude = magnitude * 10 + digit;
+        }
+        number = negative ? int64_t(~magnitude + 1) : int64_t(magnitude);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+tstring binaryText(const ads_binary& chunk) {
+    static const TCHAR kDigits[] = _T("0123456789ABCDEF");
+    tstring text;
+    for (int i = 0; i < chunk.clen; ++i) {
+        const unsigned char byte = (unsigned char)chunk.buf[i];
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+    }
+    return text;
+}
+
+bool binaryOf(const tstring& text, std::string& bytes) {
+    if (text.size() % 2 != 0 || text.size() / 2 > size_t(kMostBinaryBytes))
+        return false;
+    auto digit = [](TCHAR c) {
+        if (c >= _T('0') && c <= _T('9'))
+            return int(c - _T('0'));
+        if (c >= _T('A') && c <= _T('F'))
+            return int(c - _T('A')) + 10;
+        if (c >= _T('a') && c <= _T('f'))
+            return int(c - _T('a')) + 10;
+        return -1;
+    };
+    std::string read;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        read += char(high << 4 | low);
+    }
+    bytes = std::move(read);
+    return true;
+}
 
 resbuf* valueToResbuf(const ValuePtr& value) {
     Builder builder;

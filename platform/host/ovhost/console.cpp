@@ -1,25 +1,83 @@
 /* console.cpp - the console host's command line: its text goes to standard output and to
  * the log file; commands and answers are read a line at a time from standard input, with
- * line editing when it is a terminal. */
+ * line editing when it is a terminal (the answerer's questions too). */
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
 #include "ed_host.h"
 #include "lineedit.h"
+#include "os_answer.h"
 #include "ovhost.h"
 
 namespace ovhost {
 
 namespace {
 FILE* logFile = nullptr;
-bool logFailed = false; // a write to the log did not go through
+bool logFailed = false;   // a write to the log did not go through
+bool logLineEnded = true; // the log is at the start of a line
+// Where standard output stands on its row: the characters printed since the last line break,
+// where the line editor's text starts.
+size_t outputColumn = 0;
+
+// The terminal's line editor: the commands, the prompts and the answerer's questions share
+// its history and the keys typed ahead.
+LineEditor& editor() {
+    static LineEditor lineEditor;
+    return lineEditor;
+}
+
+// Notes where the output stands after bytes printed.
+void advanceColumn(const std::string& bytes) {
+    const size_t lastBreak = bytes.find_last_of("\r\n");
+    if (lastBreak != std::string::npos)
+        outputColumn = 0;
+    for (size_t i = lastBreak == std::string::npos ? 0 : lastBreak + 1; i < bytes.size(); ++i)
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) // a character's first byte
+            ++outputColumn;
+}
+
+// Reads a line at the terminal through the line editor; the output then stands at the start
+// of a row (after a cancel, what is printed next ends it).
+LineEditor::Outcome editLine(const std::string& prompt, std::string& line) {
+    const LineEditor::Outcome outcome = editor().readLine(0, stdout, prompt, outputColumn, line);
+    outputColumn = 0;
+    return outcome;
+}
+
+// The answerer's questions at the terminal, read through the line editor.
+ov::os::TerminalRead readAnswer(const tstring& prompt, tstring* answer) {
+    std::string line;
+    switch (editLine(ov::os::toDisk(prompt), line)) {
+    case LineEditor::kLine:
+        *answer = ov::os::fromDisk(line);
+        return ov::os::TerminalRead::line;
+    case LineEditor::kCancel:
+        return ov::os::TerminalRead::cancel;
+    default:
+        return ov::os::TerminalRead::end;
+    }
+}
 
 // Writes bytes to the log, noting a failure.
 void writeLog(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), logFile) != bytes.size() ||
         std::fflush(logFile) != 0)
         logFailed = true;
+    if (!bytes.empty())
+        logLineEnded = bytes.back() == '\n';
+}
+
+// Ends the line the last output left open (a program's princ, an echo), on standard output and
+// in the log, so that what comes next starts a line of its own.
+void endOpenLine() {
+    if (outputColumn != 0) {
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        outputColumn = 0;
+    }
+    if (logFile && !logLineEnded)
+        writeLog("\n");
 }
 } // namespace
 
@@ -42,20 +100,23 @@ void print(const TCHAR* text) {
     std::string bytes = ov::os::toDisk(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
+    advanceColumn(bytes);
     if (logFile)
         writeLog(bytes);
 }
 
 void useTerminal() {
     auto readLine = [](tstring& more, bool commandPrompt) {
-        static LineEditor editor;
         if (quitting())
             return hosted::SourceRead::kEnd;
-        // The prompts have printed themselves; at the command prompt the host asks.
+        // The prompts have printed themselves; at the command prompt the host asks, on a line
+        // of its own.
         const std::string prompt = commandPrompt ? "Command: " : "";
+        if (commandPrompt)
+            endOpenLine();
         std::string line;
         if (isatty(0)) {
-            LineEditor::Outcome outcome = editor.readLine(0, stdout, prompt, line);
+            LineEditor::Outcome outcome = editLine(prompt, line);
             if (outcome == LineEditor::kCancel)
                 return hosted::SourceRead::kCancel;
             if (outcome != LineEditor::kLine)
@@ -76,6 +137,8 @@ void useTerminal() {
     };
     // At a terminal the line editor shows what is typed, so the prompts do not echo it.
     hosted::setInputSource(readLine, isatty(0) != 0);
+    if (isatty(0))
+        ov::os::setTerminalLineReader(readAnswer);
 }
 
 } // namespace ovhost

@@ -1,12 +1,13 @@
 /* files.cpp - the console host's drawing-file commands: OPEN reads a drawing (this host's
- * binary format, or DXF by its extension) in place of the current one, SAVE / QSAVE write the
- * current drawing to its file, SAVEAS asks for a format and a name; and the question whether
- * to save a drawing's changes before it goes (with FILEDIA 0, OPEN asks on the command line
- * whether to discard them instead). */
+ * binary format or DXF, told by its content) in place of the current one, SAVE / QSAVE write
+ * the current drawing to its file, SAVEAS asks for a format and a name (the format's extension
+ * added to a name without one); and the question whether to save a drawing's changes before it
+ * goes (with FILEDIA 0, OPEN asks on the command line whether to discard them instead). */
 #include <memory>
 
 #include "ap_host.h"
 #include "db_files.h"
+#include "db_proxy.h"
 #include "db_xref.h"
 #include "ed_api.h"
 #include "ed_editor.h"
@@ -27,11 +28,16 @@ bool endsWith(const tstring& text, const TCHAR* ending) {
 
 namespace {
 
+// Prints what failed for the file and why; the reason's own "X: " before it ("X: cannot be
+// written (...)") is left out, the message names the file already.
 void complain(const TCHAR* what, const tstring& fileName) {
     tstring message = tstring(what) + _T(" \"") + fileName + _T("\"");
-    const TCHAR* detail = ovdb_lastFileError();
-    if (detail[0])
-        message += tstring(_T(": ")) + detail;
+    tstring detail = ovdb_lastFileError();
+    const tstring named = fileName + _T(": ");
+    if (detail.compare(0, named.size(), named) == 0)
+        detail.erase(0, named.size());
+    if (!detail.empty())
+        message += _T(": ") + detail;
     ovrx_print((message + _T("\n")).c_str());
 }
 
@@ -41,20 +47,57 @@ tstring savedFile(AcApDocument* document) {
     return document->database()->getFilename(file) == Acad::eOk && file ? file : _T("");
 }
 
+/* True when the last part of a file name has an extension (a '.' in it). */
+bool hasExtension(const tstring& fileName) {
+    const size_t slash = fileName.find_last_of(_T("/\\"));
+    return fileName.find(_T('.'), slash == tstring::npos ? 0 : slash + 1) != tstring::npos;
+}
+
+/* The name a drawing of the format is saved under: the name given, with the format's
+ * extension added when it has none. */
+tstring savedName(const tstring& fileName, bool dxf) {
+    return hasExtension(fileName) ? fileName : fileName + (dxf ? _T(".dxf") : _T(".dwg"));
+}
+
+/* The notice of a drawing opened with proxies: how many, and how many are drawn from their
+ * proxy graphics (none while PROXYSHOW is 0). */
+void noticeProxies(AcDbDatabase* database) {
+    int proxies = 0, withGraphics = 0;
+    ovdb_countProxies(database, proxies, withGraphics);
+    if (proxies == 0)
+        return;
+    TCHAR line[300];
+    if (ovdb_proxyShow() == 1)
+        _sntprintf(line, sizeof line / sizeof line[0],
+                   _T("Proxy information: %d object(s) of classes not loaded are kept as ")
+                   _T("proxies; %d of them are drawn from their proxy graphics.\n"),
+                   proxies, withGraphics);
+    else
+        _sntprintf(line, sizeof line / sizeof line[0],
+                   _T("Proxy information: %d object(s) of classes not loaded are kept as ")
+                   _T("proxies; none is drawn (PROXYSHOW 0).\n"),
+                   proxies);
+    ovrx_print(line);
+}
+
 /* Reads a drawing file into a new database named by the file's full name, so that the
  * drawings it attaches are found from its folder; null (with the complaint printed) on
- * failure. */
+ * failure. The file's content tells its format (this host's drawing file or DXF), else its
+ * extension. */
 std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
     hosted::notifyBeginDwgOpen(fileName.c_str());
     auto database = std::make_unique<AcDbDatabase>(false, true);
-    Acad::ErrorStatus status = endsWith(fileName, _T(".dxf"))
-                                   ? database->dxfIn(fileName.c_str())
-                                   : database->readDwgFile(fileName.c_str());
+    const OvDbFileKind kind = ovdb_fileKind(fileName.c_str());
+    const bool dxf = kind == OvDbFileKind::kDxf ||
+                     (kind == OvDbFileKind::kNone && endsWith(fileName, _T(".dxf")));
+    Acad::ErrorStatus status =
+        dxf ? database->dxfIn(fileName.c_str()) : database->readDwgFile(fileName.c_str());
     if (status != Acad::eOk) {
         complain(_T("Cannot open the drawing"), fileName);
         database.reset();
     } else {
         database->setFilename(hostap::drawingFileName(fileName.c_str()).c_str());
+        noticeProxies(database.get());
         acdbResolveCurrentXRefs(database.get()); // the drawings it attaches
     }
     hosted::notifyEndDwgOpen(fileName.c_str(), database.get());
@@ -119,6 +162,14 @@ int openCommand() {
     tstring fileName;
     if (askText(_T("Enter name of drawing to open: "), fileName) != RTNORM || fileName.empty())
         return RTCAN;
+    // A name without an extension that holds no drawing stands for the drawing SAVEAS saved
+    // under it (.dwg, else .dxf).
+    if (!hasExtension(fileName) && ovdb_fileKind(fileName.c_str()) == OvDbFileKind::kNone)
+        for (bool dxf : {false, true})
+            if (ovdb_fileKind(savedName(fileName, dxf).c_str()) != OvDbFileKind::kNone) {
+                fileName = savedName(fileName, dxf);
+                break;
+            }
     AcApDocument* old = curDoc();
     if (!openDrawingFile(fileName))
         return RTCAN;
@@ -132,9 +183,11 @@ int saveCommand() {
     if (!document)
         return RTCAN;
     tstring fileName = savedFile(document);
-    if (fileName.empty() &&
-        (askText(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty()))
-        return RTCAN;
+    if (fileName.empty()) {
+        if (askText(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty())
+            return RTCAN;
+        fileName = savedName(fileName, false);
+    }
     return writeDrawing(fileName, endsWith(fileName, _T(".dxf"))) ? RTNORM : RTCAN;
 }
 
@@ -148,7 +201,7 @@ int saveAsCommand() {
     tstring fileName;
     if (askText(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty())
         return RTCAN;
-    return writeDrawing(fileName, dxf) ? RTNORM : RTCAN;
+    return writeDrawing(savedName(fileName, dxf), dxf) ? RTNORM : RTCAN;
 }
 
 } // namespace

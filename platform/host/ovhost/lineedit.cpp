@@ -1,12 +1,18 @@
 /* lineedit.cpp - the terminal's line editor. Keys arrive as the bytes a terminal sends:
  * printable text, DEL or BS, ESC [ A/B/C/D/H/F and ESC [ 3 ~ sequences (ESC O A/B/C/D/H/F
  * as ESC [ ones), Escape alone, Ctrl-A, Ctrl-C, Ctrl-D and Ctrl-E. The cursor moves over
- * whole UTF-8 characters. */
+ * whole UTF-8 characters. A line wider than the terminal wraps onto more rows: the editor
+ * keeps the screen position of its text (a column on the line's first row plus the
+ * characters before), so that a redraw goes up to that row, and places the cursor by row
+ * and column. */
 #include "lineedit.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace ovhost {
 
@@ -17,8 +23,36 @@ constexpr char kCtrlC = '\x03';
 // How long the bytes of an escape sequence may take to follow its Escape: a terminal sends
 // them at once, a person typing a key after Escape takes far longer.
 constexpr int kSequenceWaitMs = 50;
-// The longest escape sequence read; the bytes of a longer one are passed over as a key.
+// The longest escape sequence read; the bytes of a longer one are taken as keys.
 constexpr size_t kLongestSequence = 16;
+// The width of a terminal that does not tell its own.
+constexpr size_t kDefaultWidth = 80;
+// The last bytes of the keys' sequences that terminals send after ESC [ or ESC O: the cursor
+// keys, Home and End, keypad 5, F1 to F4 and Shift-Tab; after ESC [ and parameters '~' ends
+// the keys numbered so (Delete, Page Up, F5...).
+constexpr const char* kKeyFinals = "ABCDEFGHPQRSZ";
+
+// Whether the bytes after an Escape (starting with '[' or 'O') are a key's sequence: ESC O
+// and one final, or ESC [, parameters (digits and ';') and a final.
+bool keySequence(const std::string& bytes) {
+    if (bytes.size() < 2 || bytes.back() == '\0') // strchr would find the string's end
+        return false;
+    const char final = bytes.back();
+    if (bytes[0] == 'O')
+        return bytes.size() == 2 && std::strchr(kKeyFinals, final) != nullptr;
+    const std::string parameters = bytes.substr(1, bytes.size() - 2);
+    if (parameters.find_first_not_of("0123456789;") != std::string::npos)
+        return false;
+    return std::strchr(kKeyFinals, final) != nullptr || (final == '~' && !parameters.empty());
+}
+
+// The terminal's width in columns.
+size_t widthOf(FILE* output) {
+    winsize size{};
+    if (ioctl(fileno(output), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return kDefaultWidth;
+}
 
 bool continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -73,8 +107,9 @@ bool LineEditor::readByte(int input, int waitMs, char& c) {
 }
 
 // The bytes of one key: a byte, Escape alone, or an escape sequence (ESC [ parameters and a
-// final byte, or ESC O and one byte). A byte after Escape that starts no sequence is kept
-// for the next key.
+// final byte, or ESC O and one byte, both given as ESC [ ones). Bytes after an Escape that
+// form no key's sequence are Escape alone and the keys typed after it, kept for the next
+// keys.
 bool LineEditor::readKey(int input, std::string& key) {
     key.clear();
     char c;
@@ -83,22 +118,24 @@ bool LineEditor::readKey(int input, std::string& key) {
     key += c;
     if (c != kEscape || !readByte(input, kSequenceWaitMs, c))
         return true;
-    if (c != '[' && c != 'O') {
-        m_unread.insert(m_unread.begin(), c);
+    std::string sequence(1, c);
+    if (c == 'O') {
+        if (readByte(input, kSequenceWaitMs, c))
+            sequence += c;
+    } else if (c == '[') {
+        // Parameter and intermediate bytes run up to a final byte from '@' to '~'.
+        while (sequence.size() < kLongestSequence && readByte(input, kSequenceWaitMs, c)) {
+            sequence += c;
+            if (c >= '@' && c <= '~')
+                break;
+        }
+    }
+    if (!keySequence(sequence)) {
+        m_unread.insert(0, sequence);
         return true;
     }
     key += '[';
-    if (c == 'O') {
-        if (readByte(input, kSequenceWaitMs, c))
-            key += c;
-        return true;
-    }
-    // Parameter and intermediate bytes run up to a final byte from '@' to '~'.
-    while (key.size() < kLongestSequence && readByte(input, kSequenceWaitMs, c)) {
-        key += c;
-        if (c >= '@' && c <= '~')
-            break;
-    }
+    key += sequence.substr(1);
     return true;
 }
 
@@ -175,45 +212,79 @@ LineEditor::Outcome LineEditor::key(const std::string& bytes) {
     return kEditing;
 }
 
+size_t LineEditor::position(size_t byte) const {
+    return m_origin + characters(m_line, 0, byte);
+}
+
+void LineEditor::moveTo(FILE* output, size_t to) {
+    if (to == m_shown)
+        return;
+    const size_t fromRow = m_shown / m_width, toRow = to / m_width;
+    if (toRow < fromRow)
+        std::fprintf(output, "\x1b[%zuA", fromRow - toRow);
+    else if (toRow > fromRow)
+        std::fprintf(output, "\x1b[%zuB", toRow - fromRow);
+    std::fputs("\r", output);
+    if (to % m_width > 0)
+        std::fprintf(output, "\x1b[%zuC", to % m_width);
+    m_shown = to;
+}
+
+void LineEditor::redraw(FILE* output) {
+    // From where the text starts, whatever was printed before it on that row stays.
+    moveTo(output, m_origin);
+    std::fprintf(output, "\x1b[J%s", m_line.c_str());
+    m_shown = position(m_line.size());
+    // Text that fills its last row leaves the cursor at that row's end until the next
+    // character: start the next row, where the cursor is taken to be.
+    if (m_shown > m_origin && m_shown % m_width == 0)
+        std::fputs("\r\n", output);
+    moveTo(output, position(m_cursor));
+    std::fflush(output);
+}
+
+void LineEditor::moveToEnd(FILE* output) {
+    moveTo(output, position(m_line.size()));
+}
+
 LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::string& prompt,
-                                         std::string& line) {
+                                         size_t column, std::string& line) {
     RawMode raw(input);
     if (!raw.ok())
         return kEnd;
     clear();
     std::fputs(prompt.c_str(), output);
+    m_width = widthOf(output);
+    const size_t lastBreak = prompt.rfind('\n');
+    m_origin = (lastBreak == std::string::npos ? column + characters(prompt, 0, prompt.size())
+                                               : characters(prompt, lastBreak + 1, prompt.size()));
+    if (m_origin > 0 && m_origin % m_width == 0) // the prompt fills its row: text starts below
+        std::fputs("\r\n", output);
+    m_origin %= m_width;
+    m_shown = m_origin;
     std::fflush(output);
     std::string bytes;
+    Outcome outcome = kEnd;
     while (readKey(input, bytes)) {
-        size_t before = characters(m_line, 0, m_cursor);
-        Outcome outcome = key(bytes);
-        if (outcome == kEnd)
+        outcome = key(bytes);
+        if (outcome != kEditing)
             break;
-        if (outcome == kLine) {
-            std::fputs("\n", output);
-            line = m_line;
-            return kLine;
-        }
-        if (outcome == kCancel) {
-            // What follows (the host's "*Cancel*") goes after the text typed.
-            size_t after = characters(m_line, m_cursor, m_line.size());
-            if (after > 0)
-                std::fprintf(output, "\x1b[%zuC", after);
-            std::fflush(output);
-            return kCancel;
-        }
-        // Redraw the line from where it starts (whatever was printed before it stays) and put
-        // the cursor back where it is in the text.
-        if (before > 0)
-            std::fprintf(output, "\x1b[%zuD", before);
-        std::fprintf(output, "%s\x1b[K", m_line.c_str());
-        size_t after = characters(m_line, m_cursor, m_line.size());
-        if (after > 0)
-            std::fprintf(output, "\x1b[%zuD", after);
-        std::fflush(output);
+        redraw(output);
     }
-    std::fputs("\n", output);
-    return kEnd;
+    moveToEnd(output);
+    if (outcome == kCancel) {
+        // What follows (the host's "*Cancel*") goes after the text typed.
+        std::fflush(output);
+        return kCancel;
+    }
+    // Text that ended its row has started the next one already.
+    if (m_line.empty() || m_shown % m_width != 0)
+        std::fputs("\n", output);
+    std::fflush(output);
+    if (outcome != kLine)
+        return kEnd;
+    line = m_line;
+    return kLine;
 }
 
 } // namespace ovhost

@@ -1,7 +1,8 @@
 /* main.cpp - ovhost, the console host: it opens a drawing, loads the modules named on its
  * command line and in its start-up list as the host loads applications, then runs commands
  * and Lisp from a script file or the terminal, the prompts answered from the same input.
- * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, PLOT, PROPERTIES and QUIT.
+ * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, HELP (or ?), PLOT, PROPERTIES and
+ * QUIT; HELP lists every command (docs/COMMANDS.md describes them).
  *
  *   ovhost [--open drawing] [--load module]... [--startup list] [--answers file]
  *          [--transcript file] [--log file] [--script-time seconds] [script]
@@ -13,8 +14,9 @@
  *
  * Exit status: 0 when everything ran, 1 when a command, a Lisp expression or a module
  * failed, a question found nobody to answer it (the answers file ran out, or whether to
- * save a drawing's changes) or the terminal's input ended with unsaved changes, 2 for a bad
- * command line or a file that cannot be read or written. */
+ * save a drawing's changes), an answer of the answers file could not be taken or the
+ * terminal's input ended with unsaved changes, 2 for a bad command line or a file that cannot
+ * be read or written. */
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -54,7 +56,7 @@ const char kOptions[] =
     "selected; each line name=value after it sets that property on all of them, and an\n"
     "empty line ends it.\n"
     "\n"
-    "OPTIONS opens the Options dialog.\n"
+    "OPTIONS opens the Options dialog. HELP (or ?) lists the commands.\n"
     "\n"
     "The answers file holds one answer a line (empty lines and lines starting with '#' are\n"
     "passed over), taken in the order the questions come. A message box takes one of its\n"
@@ -64,8 +66,9 @@ const char kOptions[] =
     "<position>, page <tab>; a control is named by its id or its text (in a dialog-language\n"
     "dialog a tile is clicked or checked by its key or its label, typed into, selected or slid\n"
     "by its key, and a list item named by its position from 0). An answer that cannot be\n"
-    "taken is reported on the command line. At the terminal a box's button may be given by\n"
-    "its first letters.\n"
+    "taken is reported on the command line and fails the run. At the terminal a box's button\n"
+    "may be given by its first letters, Escape or Ctrl-C chooses Cancel, and ? lists a\n"
+    "dialog's actions.\n"
     "\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
     "or a file that cannot be read or written.\n";
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
     ovgs_exportGetGsView(true); // a full CAD host: applications find the windows' views
     ovhost::addDrawingCommands();
     ovhost::addFileCommands();
+    ovhost::addHelpCommand();
     ovhost::addPlotCommand();
     ovhost::addPropertiesCommand();
     hostap::addOptionsCommand();
@@ -155,6 +159,11 @@ int main(int argc, char** argv) {
     if (!options.answers.empty() && ov::os::unansweredQuestions() != 0) {
         std::fprintf(stderr, "ovhost: %zu question(s) found no answer left in %s\n",
                      ov::os::unansweredQuestions(), ov::os::toDisk(options.answers).c_str());
+        ok = false;
+    }
+    if (ov::os::refusedAnswers() != 0) { // each was reported on the command line as it came
+        std::fprintf(stderr, "ovhost: %zu answer(s) of %s could not be taken\n",
+                     ov::os::refusedAnswers(), ov::os::toDisk(options.answers).c_str());
         ok = false;
     }
 

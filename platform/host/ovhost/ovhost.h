@@ -47,7 +47,7 @@ void addDrawingCommands();
 void addFileCommands();
 /* True when text ends with ending, regardless of case (a file name's extension). */
 bool endsWith(const tstring& text, const TCHAR* ending);
-/* Opens a drawing file (binary, or DXF by its extension) as the current document; false
+/* Opens a drawing file (binary or DXF, told by its content) as the current document; false
  * (with the reason printed) when it cannot be read. */
 bool openDrawingFile(const tstring& fileName);
 /* Before a drawing goes (QUIT, CLOSE, OPEN): when it has unsaved changes, asks "Save changes
@@ -60,6 +60,8 @@ bool openDrawingFile(const tstring& fileName);
 bool settleChanges(AcApDocument* document);
 /* The caption of the console host's own message boxes. */
 inline constexpr const TCHAR* kHostCaption = _T("ovhost");
+/* Adds HELP and "?", which list the commands, the host's own and the applications'. */
+void addHelpCommand();
 /* Adds the PLOT command. */
 void addPlotCommand();
 /* Installs the Properties palette (applications add dynamic properties to it) and adds
@@ -72,7 +74,8 @@ bool quitting();
 /* True when an open drawing has changes not saved. */
 bool unsavedChanges();
 
-/* Reads the terminal a line at a time as the input of commands and prompts. */
+/* Reads the terminal a line at a time as the input of commands and prompts; at a terminal the
+ * answerer's questions (message boxes, dialogs) are read through the same line editor. */
 void useTerminal();
 
 } // namespace ovhost

@@ -1,6 +1,9 @@
 /* plot.cpp - the console host's PLOT command: the model space of the current drawing drawn
  * into a PNG or SVG file (by the name's extension) along a view direction, as wireframe or
  * shaded (by default as the current viewport shows). */
+#include <cerrno>
+#include <cstring>
+
 #include "ap_host.h"
 #include "ed_api.h"
 #include "ed_host.h"
@@ -13,13 +16,18 @@ namespace ovhost {
 
 namespace {
 
-// The plot file's name (the whole line).
+// The plot file's name (the whole line); a name ending in neither .png nor .svg is asked
+// again. RTNORM, or RTCAN.
 int askPlotName(tstring& fileName) {
-    TCHAR text[1024];
-    int status = acedGetString(1, _T("Enter plot file name (.png or .svg): "), text, 1024);
-    if (status == RTNORM)
+    for (;;) {
+        TCHAR text[1024];
+        if (acedGetString(1, _T("Enter plot file name (.png or .svg): "), text, 1024) != RTNORM)
+            return RTCAN;
         fileName = text;
-    return status;
+        if (endsWith(fileName, _T(".png")) || endsWith(fileName, _T(".svg")))
+            return RTNORM;
+        ovrx_print(_T("A plot file is named .png or .svg.\n"));
+    }
 }
 
 // The view direction, looking from that point to the origin (0,0,1 for Enter); a zero
@@ -60,11 +68,7 @@ int plotCommand() {
     tstring fileName;
     if (!document || askPlotName(fileName) != RTNORM)
         return RTCAN;
-    bool svg = endsWith(fileName, _T(".svg"));
-    if (!svg && !endsWith(fileName, _T(".png"))) {
-        ovrx_print(_T("A plot file is named .png or .svg.\n"));
-        return RTCAN;
-    }
+    const bool svg = endsWith(fileName, _T(".svg"));
     ads_point direction;
     if (askDirection(direction) != RTNORM)
         return RTCAN;
@@ -89,7 +93,12 @@ int plotCommand() {
         plotted = svg ? ovrender::plotSvg(list, view, ovrender::PlotSize(), fileName.c_str())
                       : ovrender::plotPng(list, view, ovrender::PlotSize(), fileName.c_str());
     if (plotted != ovrender::PlotStatus::kOk) {
-        ovrx_print((_T("Cannot plot to \"") + fileName + _T("\".\n")).c_str());
+        const int reason = errno;
+        tstring message = _T("Cannot plot to \"") + fileName + _T("\"");
+        if (plotted == ovrender::PlotStatus::kWriteFailed)
+            message +=
+                _T(": cannot be written (") + ov::os::fromDisk(std::strerror(reason)) + _T(")");
+        ovrx_print((message + _T(".\n")).c_str());
         return RTCAN;
     }
     ovrx_print((_T("Plotted to \"") + fileName + _T("\".\n")).c_str());

@@ -39,7 +39,7 @@ bool resolveColor(const ovgi::Traits& traits, AcDbDatabase* database, Rgb& color
     if (database != nullptr && traits.layerId.database() == database) {
         AcDbLayerTableRecord* layer = nullptr;
         if (acdbOpenObject(layer, traits.layerId, AcDb::kForRead) == Acad::eOk) {
-            const bool hidden = layer->isOff() || layer->isFrozen();
+            const bool hidden = layer->isOff() || layer->isFrozen() || !layer->isPlottable();
             layerColor = concreteColor(layer->color(), foreground);
             layer->close();
             if (hidden)

@@ -3,6 +3,8 @@
  * replacement, so that a failed plot leaves neither a partial file nor a changed one. */
 #include <cairo-svg.h>
 
+#include <cerrno>
+
 #include "os_path.h"
 #include "os_wholefile.h"
 #include "render_internal.h"
@@ -39,13 +41,15 @@ cairo_status_t writeTo(void* closure, const unsigned char* data, unsigned int le
                : CAIRO_STATUS_WRITE_ERROR;
 }
 
-/* Puts the finished file in place, or leaves the target as it was after a failure. */
+/* Puts the finished file in place, or leaves the target as it was after a failure; a file
+ * that could not be written leaves its reason in errno. */
 PlotStatus finish(cairo_status_t status, ov::os::FileReplacement& file) {
     if (status == CAIRO_STATUS_SUCCESS && file.commit())
         return PlotStatus::kOk;
-    return status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR
-               ? PlotStatus::kWriteFailed
-               : PlotStatus::kDrawFailed;
+    if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR)
+        return PlotStatus::kDrawFailed;
+    errno = file.error() != 0 ? file.error() : EIO;
+    return PlotStatus::kWriteFailed;
 }
 
 } // namespace
@@ -79,7 +83,7 @@ PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const Pl
         return status;
     ov::os::FileReplacement file(nativePath);
     if (!file.ready())
-        return PlotStatus::kWriteFailed;
+        return finish(CAIRO_STATUS_WRITE_ERROR, file);
     cairo_surface_t* surface =
         cairo_svg_surface_create_for_stream(writeTo, &file, size.width, size.height);
     cairo_status_t result = cairo_surface_status(surface);

@@ -161,7 +161,7 @@ std::vector<AcGePoint2d>& loopBuffer();
  * give the fallback. */
 Rgb paletteColor(int index, const Rgb& fallback);
 /* The colour a primitive is drawn in; false when it is not drawn (its layer in the view's
- * database is off or frozen). */
+ * database is off, frozen or not plotted). */
 bool resolveColor(const ovgi::Traits& traits, AcDbDatabase* database, Rgb& color);
 
 /* The dash pattern a primitive's lines are plotted with (Scene::dashes): its linetype's, by

@@ -31,6 +31,10 @@ struct Question {
                                      empty: any text */
     tstring defaultAnswer;        /* given when nobody answers */
     UINT style = 0;               /* Windows style word of a message box, else 0 */
+    tstring hint;                 /* at the terminal, a short note in the prompt of what may
+                                     be typed; empty: none */
+    tstring help;                 /* at the terminal, everything that may be typed, shown
+                                     when "?" is typed; empty: "?" is an answer like any */
 };
 
 /* Where an answer came from. */
@@ -58,6 +62,12 @@ OV_OS_API tstring withoutMnemonic(const tstring& label);
  * note): a transcript entry with an empty answer given by default. Uses no scripted answer. */
 OV_OS_API void recordEvent(const tstring& kind, const tstring& caption, const tstring& text);
 
+/* Records that the answer just given could not be taken (a dialog action, file name or color
+ * that does not fit): an event of the kind (ending in " error") as recordEvent records it, and,
+ * when that answer came from the scripted queue, one more refused answer. */
+OV_OS_API void recordRefusedAnswer(const tstring& kind, const tstring& caption,
+                                   const tstring& problem);
+
 /* Appends answers to the scripted queue. */
 OV_OS_API void addAnswer(const tstring& answer);
 /* Appends the answers of a file, one a line (UTF-8 in the wide build); empty lines and lines
@@ -70,6 +80,10 @@ OV_OS_API size_t remainingAnswers();
  * does not count. */
 OV_OS_API size_t unansweredQuestions();
 
+/* Scripted answers refused so far: none of a question's choices, or not taken by the
+ * question's dialog (recordRefusedAnswer). */
+OV_OS_API size_t refusedAnswers();
+
 /* Where the user reads why an answer was not taken, besides the transcript (the host's
  * command line): a scripted answer that is none of a question's choices ("answer refused:
  * <caption>: ..."), and the events recorded with a kind ending in " error" ("<kind>:
@@ -79,8 +93,25 @@ OV_OS_API size_t unansweredQuestions();
 OV_OS_API void setRefusalPrinter(void (*print)(const TCHAR* line));
 
 /* Attaches a terminal: questions are written to output and answers read a line at a time
- * from input. NULL for both detaches it. The streams stay the caller's. */
+ * from input. NULL for both detaches it. The streams stay the caller's.
+ *
+ * At the terminal a question whose answer is none of its choices says what is taken and is
+ * asked again; a question with a help text shows it for "?". With a line reader (a line
+ * editor) Escape and Ctrl-C cancel: they answer the question's Cancel choice, the one
+ * choice of a box with one button, or the default of a question of any text (which for
+ * dialogs, files and folders is cancelling); a box with choices but no Cancel is asked
+ * again. The answer so taken is shown after the prompt. */
 OV_OS_API void setTerminal(FILE* input, FILE* output);
+
+/* What a terminal's line reader found: a line, a cancel (Escape or Ctrl-C) or the end of
+ * the input. */
+enum class TerminalRead { line, cancel, end };
+/* Prints the prompt on the terminal and reads one line typed after it (without its line
+ * break). */
+typedef TerminalRead (*TerminalLineReader)(const tstring& prompt, tstring* line);
+/* Reads the attached terminal's answers through reader (a line editor) instead of a line at
+ * a time from its input; NULL goes back to that. */
+OV_OS_API void setTerminalLineReader(TerminalLineReader reader);
 
 /* The questions asked so far. */
 OV_OS_API std::vector<TranscriptEntry> transcript();
@@ -94,8 +125,8 @@ OV_OS_API tstring transcriptText();
  * written whole (a full disk). */
 OV_OS_API bool setTranscriptFile(const tstring& path);
 
-/* Test hook: empties the queue and the transcript, detaches terminal, transcript file and
- * refusal printer. */
+/* Test hook: empties the queue and the transcript, detaches terminal, line reader,
+ * transcript file and refusal printer. */
 OV_OS_API void resetAnswerer();
 
 } // namespace ov::os

@@ -2,6 +2,9 @@
  * the transcript. */
 #include <stdio.h>
 
+#include <utility>
+#include <vector>
+
 #include "os_answer.h"
 #include "os_msgbox.h"
 #include "os_shell.h"
@@ -143,6 +146,67 @@ TEST_F(Answer, TerminalTakesTheFirstLettersOfOneChoice) {
     EXPECT_EQ(ask(q), tstring(_T("Skip")));
     fclose(output);
     fclose(input);
+    EXPECT_EQ(unansweredQuestions(), 0u);
+}
+
+namespace {
+/* What a line editor at the terminal hands over, in turn: a line typed, or a cancel. */
+std::vector<std::pair<TerminalRead, tstring>> typedLines;
+TerminalRead readTyped(const tstring&, tstring* line) {
+    if (typedLines.empty())
+        return TerminalRead::end;
+    const std::pair<TerminalRead, tstring> typed = typedLines.front();
+    typedLines.erase(typedLines.begin());
+    *line = typed.second;
+    return typed.first;
+}
+} // namespace
+
+/* Through a line editor Escape or Ctrl-C cancels: the Cancel button, the one button of a box
+ * with one, the default of a question of any text; a box without Cancel is asked again. "?"
+ * shows a question's help. */
+TEST_F(Answer, TheTerminalsCancelChoosesCancel) {
+    const TerminalRead cancel = TerminalRead::cancel, line = TerminalRead::line;
+    const struct {
+        std::vector<tstring> choices;
+        tstring help;
+        std::vector<std::pair<TerminalRead, tstring>> typed;
+        tstring answer;
+        const char* shown;
+    } cases[] = {
+        {{_T("Yes"), _T("No"), _T("Cancel")}, {}, {{cancel, {}}}, _T("Cancel"), "Cancel\n"},
+        {{_T("OK")}, {}, {{cancel, {}}}, _T("OK"), "OK\n"},
+        {{_T("Yes"), _T("No")},
+         {},
+         {{cancel, {}}, {line, _T("n")}},
+         _T("No"),
+         "\nThis box has no Cancel: answer Yes/No.\n"},
+        {{}, {}, {{cancel, {}}}, _T("cancel"), "cancel\n"},
+        {{},
+         _T("click <key>"),
+         {{line, _T("?")}, {line, _T("click b")}},
+         _T("click b"),
+         "click <key>\n"},
+    };
+    for (const auto& c : cases) {
+        char* shown = NULL;
+        size_t shownSize = 0;
+        FILE* output = open_memstream(&shown, &shownSize);
+        setTerminal(stdin, output);
+        setTerminalLineReader(readTyped);
+        typedLines = c.typed;
+        Question q;
+        q.caption = _T("Plant");
+        q.choices = c.choices;
+        q.defaultAnswer = c.choices.empty() ? _T("cancel") : _T("");
+        q.hint = _T("actions");
+        q.help = c.help;
+        EXPECT_EQ(ask(q), c.answer);
+        EXPECT_TRUE(typedLines.empty());
+        fclose(output);
+        EXPECT_NE(std::string(shown).find(c.shown), std::string::npos) << shown;
+        free(shown);
+    }
     EXPECT_EQ(unansweredQuestions(), 0u);
 }
 

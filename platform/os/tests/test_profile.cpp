@@ -8,6 +8,7 @@
 #include "os_path.h"
 #include "os_profile.h"
 #include "os_system.h"
+#include "ovhost_run.h"
 #include "scratch.h"
 
 using namespace ov::os;
@@ -55,23 +56,20 @@ static std::vector<tstring> listOf(const TCHAR* p, size_t size) {
 
 /* What Python's configparser reads from a native file: "group|key|value" lines. */
 static std::string readByConfigParser(const std::string& nativeFile) {
-    std::string command = "/usr/bin/python3 -c 'import configparser,sys\n"
+    int status = -1;
+    const std::string output =
+        ovtest::outputOf("/usr/bin/python3",
+                         {"-c",
+                          "import configparser,sys\n"
                           "c = configparser.ConfigParser(interpolation=None)\n"
                           "c.optionxform = str\n"
                           "c.read(sys.argv[1], encoding=\"utf-8\")\n"
                           "for s in c.sections():\n"
                           "    for k, v in c.items(s):\n"
-                          "        print(s + \"|\" + k + \"|\" + v)' " +
-                          nativeFile;
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "cannot run python3";
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, got);
-    return pclose(pipe) == 0 ? output : "python3 failed: " + output;
+                          "        print(s + \"|\" + k + \"|\" + v)",
+                          nativeFile},
+                         &status);
+    return status == 0 ? output : "python3 failed: " + output;
 }
 
 TEST_F(Profile, SectionsWrittenHereAreReadByConfigParser) {

@@ -44,8 +44,8 @@ std::string storedRecord(const std::string& path, Table& table) {
 TEST(Forms, TablesOtherProgramsWriteAreReadAsTheirReadersReadThem) {
     std::string dir = xbase_test::freshDir();
     std::string out;
-    ASSERT_EQ(runPeer("forms " + dir, &out), 0);
-    ASSERT_EQ(runTool("/usr/bin/perl " + testSource("peer_forms.pl") + " " + dir, &out), 0);
+    ASSERT_EQ(runPeer({"forms", dir}, &out), 0);
+    ASSERT_EQ(runTool("/usr/bin/perl", {testSource("peer_forms.pl"), dir}, &out), 0);
     struct Case {
         const char* file;
         const char* reader; /* dbfread, or dbf where null values are to be seen */
@@ -59,7 +59,7 @@ TEST(Forms, TablesOtherProgramsWriteAreReadAsTheirReadersReadThem) {
         SCOPED_TRACE(c.file);
         std::string path = dir + "/" + c.file + ".dbf";
         std::string theirs;
-        ASSERT_EQ(runPeer(std::string(c.reader) + " " + path, &theirs), 0);
+        ASSERT_EQ(runPeer({c.reader, path}, &theirs), 0);
         std::map<std::string, std::string> before = snapshot(dir);
         Table* table = context.open(path); /* for writing, but only read */
         ASSERT_NE(table, nullptr) << context.errorText();
@@ -72,7 +72,7 @@ TEST(Forms, TablesOtherProgramsWriteAreReadAsTheirReadersReadThem) {
 TEST(Forms, MemosChangedInDbaseTablesReadBackInDbfread) {
     std::string dir = xbase_test::freshDir();
     std::string out;
-    ASSERT_EQ(runTool("/usr/bin/perl " + testSource("peer_forms.pl") + " " + dir, &out), 0);
+    ASSERT_EQ(runTool("/usr/bin/perl", {testSource("peer_forms.pl"), dir}, &out), 0);
     for (const char* name : {"perl_db3", "perl_db4"}) {
         SCOPED_TRACE(name);
         std::string path = dir + "/" + name + ".dbf";
@@ -96,7 +96,7 @@ TEST(Forms, MemosChangedInDbaseTablesReadBackInDbfread) {
         std::string ours = dump(*table);
         ASSERT_EQ(context.close(table), kOk);
         std::string theirs;
-        ASSERT_EQ(runPeer("dbfread " + path, &theirs), 0);
+        ASSERT_EQ(runPeer({"dbfread", path}, &theirs), 0);
         EXPECT_EQ(ours, theirs);
         EXPECT_NE(ours.find("NOTE=" + longMemo), std::string::npos);
         EXPECT_NE(ours.find("NOTE=added here"), std::string::npos);
@@ -148,7 +148,7 @@ TEST(Forms, VisualFoxProTypesWrittenHereReadBackInDbfread) {
     std::string ours = dump(*table);
     ASSERT_EQ(context.close(table), kOk);
     std::string theirs;
-    ASSERT_EQ(runPeer("dbfread " + dir + "/types.dbf", &theirs), 0);
+    ASSERT_EQ(runPeer({"dbfread", dir + "/types.dbf"}, &theirs), 0);
     EXPECT_EQ(ours, theirs);
     EXPECT_NE(ours.find("PRICE=-922337203685477.5808"), std::string::npos);
 }
@@ -181,7 +181,7 @@ TEST(Forms, NullValuesWrittenHereReadBackInDbf) {
     std::string ours = dump(*table);
     ASSERT_EQ(context.close(table), kOk);
     std::string theirs;
-    ASSERT_EQ(runPeer("dbf " + dir + "/nulls.dbf", &theirs), 0);
+    ASSERT_EQ(runPeer({"dbf", dir + "/nulls.dbf"}, &theirs), 0);
     EXPECT_EQ(ours, theirs);
     EXPECT_NE(ours.find("QTY=<null>"), std::string::npos);
 }
@@ -248,10 +248,9 @@ TEST(Forms, KeysNamingTheirOwnTableOrderAsXBaseIndexReadsThem) {
     for (uint32_t number : sorted)
         expected += keys[number - 1] + "|" + std::to_string(number) + "\n";
     std::string theirs;
-    ASSERT_EQ(
-        runTool("/usr/bin/perl " + testSource("peer_index.pl") + " " + dir + "/COTACAO.CDX QUOTE:C",
-                &theirs),
-        0);
+    ASSERT_EQ(runTool("/usr/bin/perl",
+                      {testSource("peer_index.pl"), dir + "/COTACAO.CDX", "QUOTE:C"}, &theirs),
+              0);
     EXPECT_EQ(theirs, expected);
 
     std::vector<uint32_t> ours;
@@ -290,7 +289,7 @@ static int readAll(Context& context, const std::string& path) {
 TEST(Forms, DamagedNewFormsGiveAStatusNeverACrash) {
     std::string dir = xbase_test::freshDir();
     std::string out;
-    ASSERT_EQ(runTool("/usr/bin/perl " + testSource("peer_forms.pl") + " " + dir, &out), 0);
+    ASSERT_EQ(runTool("/usr/bin/perl", {testSource("peer_forms.pl"), dir}, &out), 0);
     Context context;
     context.settings().reportErrors = false;
     Table* made = context.create(dir + "/n.dbf", {{"ID", 'I', 0, 0, true}, {"CODE", 'V', 5, 0}});

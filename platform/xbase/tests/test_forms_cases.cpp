@@ -27,9 +27,7 @@ namespace {
  * hexadecimal. */
 std::string listTag(const std::string& cdx, const std::string& tag) {
     std::string out;
-    EXPECT_EQ(runTool("/usr/bin/perl " + testSource("peer_index.pl") + " " + cdx + " " + tag + ":X",
-                      &out),
-              0);
+    EXPECT_EQ(runTool("/usr/bin/perl", {testSource("peer_index.pl"), cdx, tag + ":X"}, &out), 0);
     return out;
 }
 
@@ -143,7 +141,7 @@ struct Case {
 TEST(FormsCases, TheLastFormsReadAsDbfreadAndXBaseIndexReadThem) {
     std::string dir = xbase_test::freshDir();
     std::string out;
-    ASSERT_EQ(runPeer("last " + dir, &out), 0);
+    ASSERT_EQ(runPeer({"last", dir}, &out), 0);
     auto tag = [](const char* name, const char* key) {
         return TagSpec{name, key, "", false, false};
     };
@@ -214,7 +212,7 @@ TEST(FormsCases, TheLastFormsReadAsDbfreadAndXBaseIndexReadThem) {
         }
         ASSERT_NE(table, nullptr) << context.errorText();
         std::string theirs;
-        ASSERT_EQ(runPeer("dbfread " + path, &theirs), 0);
+        ASSERT_EQ(runPeer({"dbfread", path}, &theirs), 0);
         std::string ours = dump(*table);
         EXPECT_EQ(ours, theirs);
         if (c.tags.empty()) {
@@ -258,7 +256,7 @@ TEST(FormsCases, TheLastFormsReadAsDbfreadAndXBaseIndexReadThem) {
 TEST(FormsCases, SeeksInIntegerAndDateTimeTagsAndEarlierIntegerTags) {
     std::string dir = xbase_test::freshDir();
     std::string out;
-    ASSERT_EQ(runPeer("last " + dir, &out), 0);
+    ASSERT_EQ(runPeer({"last", dir}, &out), 0);
     Context context;
     Table* table = context.open(dir + "/vfpkeys.dbf");
     ASSERT_NE(table, nullptr) << context.errorText();

@@ -93,13 +93,13 @@ TEST(IndexPeers, OrdersSeeksAndQueriesAgreeWithDbfreadOnManyRecords) {
     std::string ours =
         order(*table, "NAMEUP") + order(*table, "QTYDOWN") + order(*table, "BORNNAME");
     const char* seeks[] = {"ABCDE", "AB", "ABCDEABCDEAB", "B", "EEEEEEEEEEEEE", "0", "ABCDEX"};
-    std::string arguments;
+    std::vector<std::string> arguments = {testSource("peer_index.py"), dir + "/many.dbf"};
     table->selectTag(table->tag("NAMEUP"));
     for (const char* text : seeks) {
         int status = table->seek(text);
         ours += std::string("seek ") + text + ": " + std::to_string(status) + " " +
                 std::to_string(table->recordNumber()) + "\n";
-        arguments += std::string(" ") + text;
+        arguments.push_back(text);
     }
     table->selectTag(nullptr);
     Relation relation(*table);
@@ -110,10 +110,7 @@ TEST(IndexPeers, OrdersSeeksAndQueriesAgreeWithDbfreadOnManyRecords) {
     ours += "\n";
 
     std::string theirs;
-    ASSERT_EQ(runTool("/usr/bin/python3 " + testSource("peer_index.py") + " " + dir + "/many.dbf" +
-                          arguments,
-                      &theirs),
-              0);
+    ASSERT_EQ(runTool("/usr/bin/python3", arguments, &theirs), 0);
     EXPECT_TRUE(ours == theirs)
         << "first difference at byte "
         << std::mismatch(ours.begin(), ours.end(), theirs.begin(), theirs.end()).first -
@@ -146,7 +143,7 @@ TEST(IndexPeers, IndexFilesWrittenHereAreReadByXBaseIndex) {
 
     std::string ours = "tags BORN NAME QTY UPNAME\n";
     const char* kinds[] = {"NAME:C", "QTY:N", "BORN:N", "UPNAME:C"};
-    std::string arguments;
+    std::vector<std::string> arguments = {testSource("peer_index.pl"), dir + "/FEW.CDX"};
     for (Tag* tag = table->nextTag(nullptr); tag; tag = table->nextTag(tag)) {
         ours += "tag " + tag->name() + " key=" + tag->expression() + " for=" + tag->filter() + "\n";
         table->selectTag(tag);
@@ -164,13 +161,10 @@ TEST(IndexPeers, IndexFilesWrittenHereAreReadByXBaseIndex) {
         }
     }
     for (const char* kind : kinds)
-        arguments += std::string(" ") + kind;
+        arguments.push_back(kind);
     ASSERT_EQ(table->flush(), kOk); /* index changes reach the file */
     std::string theirs;
-    ASSERT_EQ(
-        runTool("/usr/bin/perl " + testSource("peer_index.pl") + " " + dir + "/FEW.CDX" + arguments,
-                &theirs),
-        0);
+    ASSERT_EQ(runTool("/usr/bin/perl", arguments, &theirs), 0);
     EXPECT_TRUE(ours == theirs) << ours.substr(0, 400) << "\n---\n" << theirs.substr(0, 400);
     EXPECT_GT(ours.size(), 3000u * 4 * 5);
 }

@@ -76,7 +76,7 @@ TEST(Peers, TablesWrittenHereAreReadTheSameByDbfAndDbfread) {
         record(2, 1, values("gone", "7.000", "14.00", "F", "19991231", "to be packed", wide)) +
         record(3, 0, third) + record(4, 0, blank);
     std::string seen;
-    ASSERT_EQ(runPeer("read " + dir + "/Peer.DBF", &seen), 0);
+    ASSERT_EQ(runPeer({"read", dir + "/Peer.DBF"}, &seen), 0);
     EXPECT_EQ(seen, expected);
 
     table = context.open(dir + "/Peer.DBF");
@@ -85,18 +85,18 @@ TEST(Peers, TablesWrittenHereAreReadTheSameByDbfAndDbfread) {
     ASSERT_EQ(table->pack(), kOk);
     EXPECT_EQ(table->recordCount(), 3u);
     ASSERT_EQ(context.close(table), kOk);
-    ASSERT_EQ(runPeer("read " + dir + "/Peer.DBF", &seen), 0);
+    ASSERT_EQ(runPeer({"read", dir + "/Peer.DBF"}, &seen), 0);
     EXPECT_EQ(seen, header + record(1, 0, first) + record(2, 0, third) + record(3, 0, blank));
 }
 
 TEST(Peers, TablesWrittenByDbfAreReadTheSameHere) {
     std::string dir = xbase_test::freshDir();
     std::string seen;
-    ASSERT_EQ(runPeer("write " + dir, &seen), 0);
+    ASSERT_EQ(runPeer({"write", dir}, &seen), 0);
     for (const char* name : {"fox2", "visual"}) {
         SCOPED_TRACE(name);
         std::string path = dir + "/" + name + ".dbf";
-        ASSERT_EQ(runPeer("read " + path, &seen), 0);
+        ASSERT_EQ(runPeer({"read", path}, &seen), 0);
         Context context;
         Table* table = context.open(path, true);
         ASSERT_NE(table, nullptr) << context.errorText();
@@ -114,7 +114,7 @@ TEST(Peers, TablesWrittenByDbfAreReadTheSameHere) {
         ASSERT_EQ(table->append(), kOk);
         std::string ours = dump(*table);
         ASSERT_EQ(context.close(table), kOk);
-        ASSERT_EQ(runPeer("read " + path, &seen), 0);
+        ASSERT_EQ(runPeer({"read", path}, &seen), 0);
         EXPECT_EQ(seen, ours);
         EXPECT_NE(ours.find("NOTE=changed here"), std::string::npos);
     }

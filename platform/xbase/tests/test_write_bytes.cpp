@@ -112,7 +112,7 @@ TEST(WriteBytes, GatheringLeavesTheBytesOfFlushingEveryChange) {
         /* Past the sizes at which gathered records and memos are written early. */
         writeTable(folder, 40000, false, flushEach);
         /* A dBASE III table another program wrote, memos ending with their end marks. */
-        ASSERT_EQ(runPeer("forms " + folder, &out), 0);
+        ASSERT_EQ(runPeer({"forms", folder}, &out), 0);
         Context context;
         Table* table = context.open(folder + "/db3.dbf");
         ASSERT_NE(table, nullptr) << context.errorText();

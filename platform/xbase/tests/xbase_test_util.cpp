@@ -7,7 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
+
+#include "ovhost_run.h"
 
 namespace xbase_test {
 
@@ -97,17 +98,11 @@ std::string dump(ov::xbase::Table& table) {
     return out;
 }
 
-int runTool(const std::string& command, std::string* output) {
-    output->clear();
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output->append(chunk, got);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int runTool(const std::string& program, const std::vector<std::string>& arguments,
+            std::string* output) {
+    int status = -1;
+    *output = ovtest::outputOf(program, arguments, &status);
+    return status;
 }
 
 std::string testSource(const char* file) {
@@ -115,8 +110,10 @@ std::string testSource(const char* file) {
     return std::string(source ? source : ".") + "/platform/xbase/tests/" + file;
 }
 
-int runPeer(const std::string& arguments, std::string* output) {
-    return runTool("/usr/bin/python3 " + testSource("peer_tables.py") + " " + arguments, output);
+int runPeer(const std::vector<std::string>& arguments, std::string* output) {
+    std::vector<std::string> words = {testSource("peer_tables.py")};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return runTool("/usr/bin/python3", words, output);
 }
 
 } // namespace xbase_test

@@ -22,13 +22,15 @@ void writeFile(const std::string& path, const std::string& bytes);
  * <null>; bytes outside printable ASCII appear as \xHH. */
 std::string dump(ov::xbase::Table& table);
 
-/* Runs a shell command; returns its exit status and puts its standard output in *output. */
-int runTool(const std::string& command, std::string* output);
+/* Runs the program with the arguments (no shell reads them); returns its exit status and puts
+ * its standard output in *output. */
+int runTool(const std::string& program, const std::vector<std::string>& arguments,
+            std::string* output);
 /* The path of a file of platform/xbase/tests in the source tree. */
 std::string testSource(const char* file);
 
 /* Runs platform/xbase/tests/peer_tables.py with the arguments under /usr/bin/python3;
  * returns its exit status and puts its standard output in *output. */
-int runPeer(const std::string& arguments, std::string* output);
+int runPeer(const std::vector<std::string>& arguments, std::string* output);
 
 } // namespace xbase_test

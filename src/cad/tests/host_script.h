@@ -16,6 +16,7 @@ using ovtest::outputOf;
 using ovtest::readFile;
 using ovtest::run;
 using ovtest::runHost;
+using ovtest::scriptOutput;
 
 /* The value printed after "name: " on a line of the log. */
 inline std::string shown(const std::string& log, const std::string& name) {
@@ -41,25 +42,25 @@ inline int runCadScript(const std::string& script, const std::string& logFile,
 
 /* What a python judge of src/cad (its path below that folder) printed (standard error too) for the
  * arguments; its exit status goes to *status. */
-inline std::string judged(const std::string& judgeAndArguments, int* status) {
-    return outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/" +
-                        judgeAndArguments + " 2>&1",
-                    status);
+inline std::string judged(const std::string& judge, const std::vector<std::string>& arguments,
+                          int* status) {
+    return ovtest::scriptOutput("src/cad/" + judge, arguments, status, ovtest::Streams::withErrors);
 }
 
-/* " label=handle ..." for the quoted handles of a shown list, paired in order with the
- * labels; empty when the list holds fewer handles than labels. */
-inline std::string labelled(const std::string& handles, const std::vector<const char*>& labels) {
-    std::string names;
+/* "label=handle" for each of the quoted handles of a shown list, paired in order with the
+ * labels, after the leading arguments; empty when the list holds fewer handles than labels. */
+inline std::vector<std::string> labelled(std::vector<std::string> leading,
+                                         const std::string& handles,
+                                         const std::vector<const char*>& labels) {
     size_t at = 0;
     for (const char* label : labels) {
         size_t open = handles.find('"', at), close = handles.find('"', open + 1);
         if (open == std::string::npos || close == std::string::npos)
-            return std::string();
-        names += std::string(" ") + label + "=" + handles.substr(open + 1, close - open - 1);
+            return {};
+        leading.push_back(std::string(label) + "=" + handles.substr(open + 1, close - open - 1));
         at = close + 1;
     }
-    return names;
+    return leading;
 }
 
 } // namespace cadtest

@@ -2,8 +2,6 @@
  * configuration server, and a user who answers from a script. */
 #pragma once
 
-#include <stdio.h>
-
 #include <string>
 #include <vector>
 
@@ -29,17 +27,6 @@ protected:
             if (entry.question.kind == ov::os::fromDisk(kind))
                 out.push_back(ov::os::toDisk(entry.question.caption) + ": " +
                               ov::os::toDisk(entry.question.text));
-        return out;
-    }
-    /* What a program prints (the outside readers' verdicts). */
-    static std::string run(const std::string& command) {
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buf[256];
-        while (pipe && fgets(buf, sizeof buf, pipe))
-            out += buf;
-        if (pipe)
-            pclose(pipe);
         return out;
     }
 };

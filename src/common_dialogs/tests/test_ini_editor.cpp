@@ -7,6 +7,7 @@
 #include "dialog_fixture.h"
 #include "ini_sections.h"
 #include "os_msgbox.h"
+#include "ovhost_run.h"
 #include "ov_mfc.h"
 
 namespace {
@@ -49,8 +50,9 @@ protected:
                              "  s,o=k.split('.')\n"
                              "  print(k+'='+str(c.get(s,o,fallback=None)))\n";
         writeFile("check.py", script);
-        return run("/usr/bin/python3 " + scratch + "/check.py " + scratch + "/" + relative + " '" +
-                   keys + "' 2>&1");
+        return ovtest::outputOf("/usr/bin/python3",
+                                {scratch + "/check.py", scratch + "/" + relative, keys}, nullptr,
+                                ovtest::Streams::withErrors);
     }
 };
 

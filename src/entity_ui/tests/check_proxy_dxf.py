@@ -5,14 +5,21 @@ Both files must pass ezdxf's strict reader with a clean audit. The proxy file's 
 of the entity's class must name it as the other file does (DXF name, class name, application,
 flags, entity flag), flagged as a proxy's class; its ACAD_PROXY_ENTITY record must give that
 entry's number (500 for the first entry, and so on) in 91, 498 in 90, 70 0 (data in the
-binary drawing format), a data format in 95, and as many bits in 161 as its 310 data holds.
+binary drawing format), a data format in 95, as many bytes in 160 as the proxy graphics after
+it hold (the graphics the entity saved in the other file, which ezdxf draws), and as many bits
+in 161 as the 310 data after it holds.
 
 usage: check_proxy_dxf.py <proxy.dxf> <native.dxf> <DXFNAME>. Prints what differs and exits
 1, or exits 0."""
+import logging
 import sys
 
 import ezdxf
 from ezdxf.lldxf.tagger import ascii_tags_loader
+from ezdxf.proxygraphic import ProxyGraphic
+
+# ezdxf warns of every mesh it decodes ("untested"): the checks below judge them.
+logging.getLogger("ezdxf").setLevel(logging.ERROR)
 
 
 def classes(path):
@@ -56,7 +63,22 @@ def main(proxy_file, native_file, dxf_name):
     else:
         tags = found[0].acdb_proxy_entity
         values = {tag.code: tag.value for tag in tags if tag.code != 310}
-        data = b"".join(tag.value for tag in tags if tag.code == 310)
+        # The chunks after 160 are the proxy graphics, those after 161 the class's data.
+        chunks, after = {160: b"", 161: b""}, None
+        for tag in tags:
+            if tag.code in chunks:
+                after = tag.code
+            elif tag.code == 310 and after is not None:
+                chunks[after] += tag.value
+        graphics, data = chunks[160], chunks[161]
+        if values.get(160) != len(graphics):
+            problems.append(f"proxy graphics of {len(graphics)} bytes, 160 says {values.get(160)!r}")
+        native_entity = ezdxf.readfile(native_file).modelspace().query(dxf_name)
+        native_graphics = native_entity[0].proxy_graphic if native_entity else None
+        if graphics != native_graphics:
+            problems.append("the proxy's graphics differ from those the entity saved")
+        if not graphics or not list(ProxyGraphic(graphics, doc).virtual_entities()):
+            problems.append("no proxy graphics ezdxf draws")
         wanted = {90: 498, 91: 500 + (index or 0), 70: 0}
         for code, value in wanted.items():
             if values.get(code) != value:

@@ -38,9 +38,9 @@ size_t strokes(const std::string& svgFile) {
 }
 
 /* The break entries of a DXF file as ezdxf reads them (options as check_breaks.py takes). */
-std::string breakEntries(const std::string& dxfFile, const std::string& options = "") {
-    return cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                             "/src/entity_ui/tests/check_breaks.py " + options + " " + dxfFile);
+std::string breakEntries(const std::string& dxfFile, std::vector<std::string> options = {}) {
+    options.push_back(dxfFile);
+    return cadtest::scriptOutput("src/entity_ui/tests/check_breaks.py", options);
 }
 
 TEST(CustUiHost, BreakCylinderWritesTheRecordThePipeDrawsWithAGap) {
@@ -101,9 +101,9 @@ TEST(CustUiHost, APipeThroughDxfAsAProxyComesBackAsAPipe) {
                     "OPEN proxy_pipe.dwg\n" + proxyKind + "SAVEAS DXf proxy_pipe.dxf\n", &status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_NE(log.find("\nkind=ACAD_PROXY_ENTITY\n"), std::string::npos) << log;
-    EXPECT_EQ(cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                                "/src/entity_ui/tests/check_proxy_dxf.py proxy_pipe.dxf "
-                                "proxy_native.dxf OV_CYLINDER 2>&1"),
+    EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_proxy_dxf.py",
+                                    {"proxy_pipe.dxf", "proxy_native.dxf", "OV_CYLINDER"}, nullptr,
+                                    ovtest::Streams::withErrors),
               "");
     log = runScript("proxy_back",
                     // The module's load changes the new drawing: saved, OPEN asks nothing.
@@ -117,6 +117,64 @@ TEST(CustUiHost, APipeThroughDxfAsAProxyComesBackAsAPipe) {
     const std::string back = readFile("proxy_back.dxf");
     EXPECT_NE(back.find("  0\nOV_CYLINDER\n"), std::string::npos);
     EXPECT_EQ(back.find("ACAD_PROXY_ENTITY"), std::string::npos);
+}
+
+/* What check_proxy_graphics.py says of DXF files (nothing when all is as it wants). */
+std::string proxyGraphicsFaults(const std::vector<std::string>& arguments) {
+    return ovtest::scriptOutput("src/entity_ui/tests/check_proxy_graphics.py", arguments, nullptr,
+                                ovtest::Streams::withErrors);
+}
+
+/* A pipe saved with the module carries the shell it draws as proxy graphics (none with
+ * PROXYGRAPHICS 0). Opened without the module, from the drawing file or from DXF, its proxy
+ * plots from them (PROXYSHOW 1; 0 plots nothing) and writes them back byte for byte, to DXF,
+ * through the drawing file and when bound into another drawing; the proxy notice says how many
+ * are drawn. */
+TEST(CustUiHost, APipeOpenedWithoutTheModuleIsDrawnFromItsProxyGraphics) {
+    int status = -1;
+    std::string log = runScript("graphics_make",
+                                std::string(kPipeScript) + "SAVEAS DXf graphics_pipe.dxf\n" +
+                                    "(setvar \"PROXYGRAPHICS\" 0)\nSAVEAS Dwg graphics_none.dwg\n" +
+                                    "SAVEAS DXf graphics_none.dxf\n",
+                                &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(proxyGraphicsFaults({"none", "graphics_none.dxf"}), "");
+    log = runScript("graphics_open",
+                    "OPEN pipe.dwg\n" + plot("graphics_proxy.svg") +
+                        "SAVEAS Dwg graphics_again.dwg\nSAVEAS DXf graphics_proxy.dxf\n" +
+                        "OPEN graphics_again.dwg\nSAVEAS DXf graphics_again.dxf\n" +
+                        "(setvar \"PROXYSHOW\" 0)\n" + plot("graphics_hidden.svg") +
+                        "(setvar \"PROXYSHOW\" 1)\nOPEN graphics_pipe.dxf\n" +
+                        plot("graphics_kept.svg") + "SAVEAS DXf graphics_kept.dxf\n" +
+                        "OPEN graphics_none.dwg\n" + plot("graphics_none.svg"),
+                    &status);
+    ASSERT_EQ(status, 0) << log;
+    // The drawing files hold the pipe and the module's two viewport reactors; the DXF file's
+    // reactors are records kept as they are.
+    const std::string three = "Proxy information: 3 object(s) of classes not loaded are kept as "
+                              "proxies; ";
+    EXPECT_EQ(occurrences(log, three + "1 of them are drawn from their proxy graphics."), 2u)
+        << log;
+    EXPECT_EQ(occurrences(log, "Proxy information: 1 object(s) of classes not loaded are kept as "
+                               "proxies; 1 of them are drawn from their proxy graphics."),
+              1u)
+        << log;
+    EXPECT_EQ(occurrences(log, three + "0 of them are drawn from their proxy graphics."), 1u)
+        << log;
+    EXPECT_GT(strokes("graphics_proxy.svg"), 0u);
+    EXPECT_GT(strokes("graphics_kept.svg"), 0u);
+    EXPECT_EQ(strokes("graphics_hidden.svg"), 0u);
+    EXPECT_EQ(strokes("graphics_none.svg"), 0u);
+    for (const char* saved : {"graphics_proxy.dxf", "graphics_again.dxf", "graphics_kept.dxf"})
+        EXPECT_EQ(proxyGraphicsFaults({"same", "graphics_pipe.dxf", saved}), "") << saved;
+    // Bound into another drawing, the proxy is copied into a block with its graphics.
+    log = runScript("graphics_bind",
+                    "XREF\nAttach\npipe.dwg\n0,0,0\n1\n1\n0\nXREF\nBind\npipe\n" +
+                        plot("graphics_bound.svg") + "SAVEAS DXf graphics_bound.dxf\n",
+                    &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_GT(strokes("graphics_bound.svg"), 0u);
+    EXPECT_EQ(proxyGraphicsFaults({"within", "graphics_pipe.dxf", "graphics_bound.dxf"}), "");
 }
 
 /* Saving as DXF, where the module keys its breaks again as the save completes, leaves the
@@ -146,9 +204,7 @@ TEST(CustUiHost, MendsAndResetsLeaveNoOwnerlessRecordsInTheSavedFile) {
             "SAVEAS DXf orphans.dxf\n",
         &status);
     ASSERT_EQ(status, 0) << log;
-    EXPECT_EQ(cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                                "/src/entity_ui/tests/check_owners.py orphans.dxf"),
-              "");
+    EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_owners.py", {"orphans.dxf"}), "");
 }
 
 /* Each case saves the broken pipe under new names, plots, reopens the last one, plots, saves
@@ -239,7 +295,7 @@ TEST(CustUiHost, BoundAndInsertedReferencesKeepTheirPipesBreaks) {
         EXPECT_NE(log.find("Xref \"" + std::string(name) + "\" bound."), std::string::npos) << log;
     EXPECT_EQ(strokes("bindall_attached.svg"), 30u);
     EXPECT_EQ(strokes("bindall_bound.svg"), 30u);
-    const std::string entries = breakEntries("pbound.dxf", "--owners");
+    const std::string entries = breakEntries("pbound.dxf", {"--owners"});
     for (const char* entry : {"OV_CYLINDER in pa [0-9A-F]+\\$M0_00_0_00\\$FXD_DNUOBP: "
                               "40=0.58 40=0.6 70=0",
                               "OV_CYLINDER in pb [0-9A-F]+\\$M0_00_0_00\\$FXD_DNUOBP: "
@@ -252,8 +308,7 @@ TEST(CustUiHost, BoundAndInsertedReferencesKeepTheirPipesBreaks) {
 
 /* The model-space entities of a DXF file as ezdxf reads them, with their OV_GRP texts. */
 std::string modelSpaceEntities(const std::string& dxfFile) {
-    return cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                             "/src/entity_ui/tests/check_entities.py " + dxfFile + " OV_GRP");
+    return cadtest::scriptOutput("src/entity_ui/tests/check_entities.py", {dxfFile, "OV_GRP"});
 }
 
 /* The first pipe gets a solid copy beside it; the second is replaced by its solid under its
@@ -291,8 +346,7 @@ TEST(CustUiHost, ViewportReactorsSurviveSaveAndReopenOnce) {
     const std::string log = runScript(
         "vpreact", std::string(kPipeScript) + "OPEN pipe.dwg\nSAVEAS DXf vpreact.dxf\n", &status);
     ASSERT_EQ(status, 0) << log;
-    EXPECT_EQ(cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                                "/src/entity_ui/tests/check_vpreactors.py vpreact.dxf"),
+    EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_vpreactors.py", {"vpreact.dxf"}),
               "OV__VIEWPORT_TABLE_REACTOR: OV_VIEWPORTTABLEREACTOR\n"
               "OV__VIEWPORT_TABLERECAORD_REACTOR: OV_VPTABLERECORD\n*Active: 1\n");
 }
@@ -419,8 +473,8 @@ TEST(CustUiHost, DisplayBitsAreWrittenIntoTheEntitiesDisplayWord) {
             "SETCLIPPEDGRAPHICS\nYes\nALL\n\n" + "SAVEAS DXf bits.dxf\n",
         &status);
     ASSERT_EQ(status, 0) << log;
-    EXPECT_EQ(cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                                "/src/entity_ui/tests/check_displayword.py bits.dxf 172"),
-              "OV_CYLINDER 17 25\nOV_CYLINDER 1A 24\nOV_TORUS 1B 5\n")
+    EXPECT_EQ(
+        cadtest::scriptOutput("src/entity_ui/tests/check_displayword.py", {"bits.dxf", "172"}),
+        "OV_CYLINDER 17 25\nOV_CYLINDER 1A 24\nOV_TORUS 1B 5\n")
         << log;
 }

@@ -73,8 +73,7 @@ size_t strokesIn(const std::string& svgFile, const std::string& colour) {
 }
 
 std::string materials(const std::string& dxfFile) {
-    return cadtest::outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") +
-                             "/src/entity_ui/tests/check_materials.py " + dxfFile);
+    return cadtest::scriptOutput("src/entity_ui/tests/check_materials.py", {dxfFile});
 }
 
 const char* const kRed = "100%,0%,0%";
@@ -157,8 +156,8 @@ TEST(HighlightHost, WithoutTheServiceOrASetTheCommandsOnlySaySo) {
                                    "(ov_Diag_setLevel 1)\n(ov_Diag_setCondition 1)\n"
                                    "OV_HIGHLIGHTSETWITHZOOM\nOV_HIGHLIGHTZOOMTOCURRENTSELECTION\n";
     int status = -1;
-    const std::string output =
-        cadtest::outputOf(fromEnv("OV_BIN_DIR") + "/ovhost --log hlnone.log hlnone.scr", &status);
+    const std::string output = cadtest::outputOf(fromEnv("OV_BIN_DIR") + "/ovhost",
+                                                 {"--log", "hlnone.log", "hlnone.scr"}, &status);
     ASSERT_EQ(status, 0) << output;
     const std::string log = readFile("hlnone.log");
     EXPECT_NE(log.find("ov_SelectionFuncPtr_get: OV_SELECT service not loaded."), std::string::npos)

@@ -17,7 +17,6 @@
 
 namespace {
 
-using cadtest::outputOf;
 using cadtest::readFile;
 using cadtest::runHost;
 
@@ -29,8 +28,8 @@ const char kLookAtTheTab[] = "page \"Orvane KDX\"\nCancel\n";
 
 /* The display preferences ezdxf reads from the saved drawing. */
 std::string preferences(const std::string& dxfFile) {
-    return outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                    "/src/entity_ui/tests/check_prefs.py " + dxfFile + " 2>&1");
+    return cadtest::scriptOutput("src/entity_ui/tests/check_prefs.py", {dxfFile}, nullptr,
+                                 ovtest::Streams::withErrors);
 }
 
 /* The states of the module's tab as each opening of the dialog first showed it, in order: of

@@ -42,9 +42,9 @@ const Case kCases[] = {
      "(sssetfirst nil (ssget \"_CP\" '((-1 4) (3 4) (3 6) (-1 6))))\nSTRETCH\n0,0\n3,0\n"},
     // B picked: it moves whole, and its positions follow by its displacement.
     {"pick", "STRETCH\n5,5\n\n0,0\n3,0\n"},
-    // The answers end at the second point: the command is cancelled and its temporary
-    // points go (the Lisp error makes the script's run end with 1, after saving).
-    {"cancelled", "(command \"_.STRETCH\" \"_C\" \"7,4\" \"11,6\" \"\" \"0,0\")\n", 1},
+    // A script ends with the command at its second point: the command is cancelled and its
+    // temporary points go (the Lisp error makes the run end with 1, after saving).
+    {"cancelled", "SCRIPT cancel_stretch\n", 1},
     // The group comes in with A and goes out with B; C, added after, moves alone.
     {"removed", "MOVE\n5,0\nRemove\n5,5\nAdd\n25,0\n\n0,0\n0,20\n"},
     // Unloaded, the filter is gone from the selection: A moves alone.
@@ -53,6 +53,8 @@ const Case kCases[] = {
 
 TEST(StretchFilterInHost, GroupsMoveAndStretchWhole) {
     ASSERT_EQ(run("/usr/bin/python3", {checker(), "make", "group.dxf"}), 0);
+    std::ofstream("cancel_stretch.scr")
+        << "(command \"_.STRETCH\" \"_C\" \"7,4\" \"11,6\" \"\" \"0,0\")\n";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string name = c.name;

@@ -2,7 +2,6 @@
  * on a test library, its effect judged in the registry store's file. */
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 
@@ -111,18 +110,15 @@ protected:
      * standard output goes to *output. */
     int ovreg(const std::vector<std::string>& arguments, std::string* output,
               const std::string& folder = std::string()) {
-        std::string command = ovtest::fromEnv("OV_BIN_DIR") + "/ovreg";
-        if (!folder.empty())
-            command = "cd '" + folder + "' && " + command;
-        for (const std::string& a : arguments) {
-            std::string quoted = "'";
-            for (char c : a)
-                quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-            command += " " + quoted + "'";
-        }
+        // A shell changes to the folder and starts ovreg: the folder, the program and the
+        // arguments reach it as its own arguments, never as command text.
+        std::vector<std::string> words = {"-c", "cd \"$0\" && exec \"$@\"",
+                                          folder.empty() ? "." : folder,
+                                          ovtest::fromEnv("OV_BIN_DIR") + "/ovreg"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
         int status = -1;
-        *output = ovtest::outputOf(command, &status);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        *output = ovtest::outputOf("/bin/sh", words, &status);
+        return status;
     }
     /* Puts what every Windows registry holds (the class and type-library roots, which the
      * scripts never remove) and something of another product in the store. */

@@ -176,8 +176,9 @@ TEST(DialogScript, EachPartOfTheScriptIsTraced) {
 TEST_F(BridgeTest, OkWithANameAnswersTheFieldList) {
     ov::os::addAnswer(_T("OK; .Name=Smith"));
     ov_FldList* results = nullptr;
-    ASSERT_EQ(
-        ov_Basic_executeDialog(t(source("pipe")).c_str(), nullptr, &results, nullptr, nullptr), 1)
+    ASSERT_EQ(ov_Basic_executeDialog(ov::os::fromDisk(source("pipe")).c_str(), nullptr, &results,
+                                     nullptr, nullptr),
+              1)
         << narrow(ov::os::transcriptText().c_str());
     EXPECT_EQ(fields(results), "EXITBUTTON=OKButton;NAME=Smith;INSULATED=0;MODE=0;SIZE=;"
                                "FAST=1;MEDIUM=0;SLOW=0;");
@@ -199,8 +200,8 @@ TEST_F(BridgeTest, ButtonsAndOptionsComeBackAsTexts) {
         ov::os::addAnswer(t(c.answer));
         ov_FldList* values = pipeValues(_T("O\"Neil"), _T("1"), _T("green"));
         ov_FldList* results = nullptr;
-        EXPECT_EQ(ov_Basic_executeDialog(t(source("pipe.dlg")).c_str(), values, &results, nullptr,
-                                         nullptr),
+        EXPECT_EQ(ov_Basic_executeDialog(ov::os::fromDisk(source("pipe.dlg")).c_str(), values,
+                                         &results, nullptr, nullptr),
                   c.ran);
         EXPECT_EQ(fields(results), c.expected) << c.answer;
         ov_FldList_destroy(results);
@@ -221,9 +222,9 @@ TEST_F(BridgeTest, ValuesCannotAddStatements) {
               lines(generated(dlg, plain, _T("b.chm"), _T("1"))));
     ov::os::addAnswer(_T("OK; .Colours=1"));
     ov_FldList* results = nullptr;
-    ASSERT_EQ(
-        ov_Basic_executeDialog(t(source("pipe.dlg")).c_str(), hostile, &results, nullptr, nullptr),
-        1);
+    ASSERT_EQ(ov_Basic_executeDialog(ov::os::fromDisk(source("pipe.dlg")).c_str(), hostile,
+                                     &results, nullptr, nullptr),
+              1);
     EXPECT_EQ(ov_Basic_getUserReturnStatus(), 1);
     TCHAR got[OV_DLG_TEXT_SIZE + 1] = {};
     ov_FldList_getChar(results, _T("Name"), got, OV_DLG_TEXT_SIZE);
@@ -254,7 +255,8 @@ TEST_F(BridgeTest, IniGroupDialogsWriteBackExistingKeysAndTraceTheScript) {
     ov_Diag_setOutput(0, nullptr);
     ov::os::addAnswer(_T("OK; .Name=Smith; .Size=DN25"));
     EXPECT_EQ(ov_Basic_executeDialogIniGroup(_T("pipe_dialog.ini"), _T("PIPE"),
-                                             t(source("pipe.dlg")).c_str(), nullptr, nullptr),
+                                             ov::os::fromDisk(source("pipe.dlg")).c_str(), nullptr,
+                                             nullptr),
               1);
     ov_Diag_setLevel(level);
     ov_Diag_setCondition(condition);

@@ -112,7 +112,7 @@ TEST_F(BridgeTest, ResidentScriptsAreFoundReplacedAndRunNewestFirst) {
     const std::string dir = std::filesystem::current_path().string() + "/";
     writeBytes("res_a.ebs", "Sub Work\nx = 1 / 0\nEnd Sub\n");
     writeBytes("res_b.ebs", "Sub Work\nx = 1\nEnd Sub\n");
-    ASSERT_EQ(ov_Basic_loadScript(t(dir + "res_a.ebs").c_str()), 1);
+    ASSERT_EQ(ov_Basic_loadScript(ov::os::fromDisk(dir + "res_a.ebs").c_str()), 1);
     ASSERT_EQ(ov_Basic_loadAppScript(_T("OTHER_APP"), _T("res_b")), 1);
     // res_b was loaded last: its Work runs.
     EXPECT_EQ(ov_Basic_exeLoadedFunc(_T("work")), 1);

@@ -14,7 +14,6 @@ namespace {
 
 using cadtest::shown;
 using ovtest::fromEnv;
-using ovtest::outputOf;
 using ovtest::readFile;
 using ovtest::runHost;
 
@@ -38,7 +37,8 @@ int runBorderScript(const std::string& name, const std::vector<std::string>& wri
 
 /* What ezdxf finds of border nodes in the DXF file (border_dxf.py). */
 std::string judged(const std::string& dxf) {
-    return outputOf("/usr/bin/python3 " + testSource() + "border_dxf.py " + dxf + " 2>&1");
+    return ovtest::scriptOutput("src/startup/tests/border_dxf.py", {dxf}, nullptr,
+                                ovtest::Streams::withErrors);
 }
 
 size_t countOf(const std::string& text, const std::string& part) {

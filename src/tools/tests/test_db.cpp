@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "alloc_fault.h"
 #include "os_text.h"
@@ -12,6 +13,7 @@
 #include "ov_env.h"
 #include "ov_mem.h"
 #include "ov_msg.h"
+#include "ovhost_run.h"
 #include "server_fixture.h"
 #include "xbase.h"
 
@@ -20,21 +22,10 @@ using ov::os::tstring;
 namespace {
 
 /* Runs the peer script with its arguments; its standard output, "exit N" on failure. */
-std::string runPeer(const std::string& arguments) {
-    const char* source = getenv("OV_TEST_SOURCE_DIR");
-    if (!source)
-        return "OV_TEST_SOURCE_DIR is not set";
-    std::string command =
-        std::string("/usr/bin/python3 ") + source + "/src/tools/tests/peer_db.py " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "no pipe";
-    std::string output;
-    char chunk[512];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, got);
-    int status = pclose(pipe);
+std::string runPeer(const std::vector<std::string>& arguments) {
+    int status = -1;
+    const std::string output =
+        ovtest::scriptOutput("src/tools/tests/peer_db.py", arguments, &status);
     return status == 0 ? output : "exit " + std::to_string(status) + ": " + output;
 }
 
@@ -448,7 +439,7 @@ TEST_F(Db, TablesWrittenHereReadTheSameInPython) {
     ov_Db_nextRec(table, -1);
     ov_Db_delRec(table);
     EXPECT_EQ(ov_Db_closeDb(table), 0);
-    EXPECT_EQ(runPeer("rows " + scratch + "/Peer.dbf"),
+    EXPECT_EQ(runPeer({"rows", scratch + "/Peer.dbf"}),
               " NAME=\u00e9t\u00e9|CITY=Z\u00fcrich \u20ac|SIZE=2.5|COUNT=7|OK=True\n"
               "*NAME=p2|CITY=gone|SIZE=1.0|COUNT=None|OK=None\n"
               " NAME=p3|CITY=it's|SIZE=-3.0|COUNT=None|OK=None\n");
@@ -456,7 +447,7 @@ TEST_F(Db, TablesWrittenHereReadTheSameInPython) {
 
 TEST_F(Db, PeerTablesReadBackByteForCharacter) {
     std::string path = scratch + "/msg_eng.dbf";
-    ASSERT_EQ(runPeer("msgtable " + path), "");
+    ASSERT_EQ(runPeer({"msgtable", path}), "");
     int table = ov_Db_openDb(_T("X:\\MSG_ENG"));
     ASSERT_EQ(table, 0);
     ov_Db_botRec(table, -1);
@@ -559,7 +550,7 @@ TEST_F(Db, EngineLevelOperations) {
 TEST_F(Db, MessageTablesAreFoundAndIndexedOnFirstUse) {
     ov_Env_setSes(_T("OX"), _T("X:\\Plant\\"));
     writeFile("Plant/Language/keep", "");
-    ASSERT_EQ(runPeer("msgtable " + scratch + "/Plant/Language/Msg_Eng.dbf"), "");
+    ASSERT_EQ(runPeer({"msgtable", scratch + "/Plant/Language/Msg_Eng.dbf"}), "");
     int table = -2, index = -2;
     ASSERT_EQ(ov_Msg_openDb(_T("msg"), _T("eng"), &table, &index), 1);
     EXPECT_EQ(table, 0);
@@ -576,7 +567,7 @@ TEST_F(Db, MessageTablesAreFoundAndIndexedOnFirstUse) {
     EXPECT_EQ(ov_Msg_closeDb(table), 1);
 
     /* A table in the network directory itself is found too; none anywhere gives -1. */
-    ASSERT_EQ(runPeer("msgtable " + scratch + "/Plant/tip_eng.dbf"), "");
+    ASSERT_EQ(runPeer({"msgtable", scratch + "/Plant/tip_eng.dbf"}), "");
     ASSERT_EQ(ov_Msg_openDb(_T("tip"), _T("eng"), &table, &index), 1);
     EXPECT_STREQ(ov_Msg_getVal(table, index, _T("216")), _T("Unable to allocate"));
     EXPECT_EQ(ov_Msg_closeDb(table), 1);

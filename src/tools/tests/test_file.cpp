@@ -12,6 +12,7 @@
 #include "os_text.h"
 #include "ov_env.h"
 #include "ov_file.h"
+#include "ovhost_run.h"
 #include "server_fixture.h"
 
 namespace fs = std::filesystem;
@@ -315,7 +316,11 @@ TEST_F(Files, SliceAndMend) {
         big += static_cast<char>(i * 7 + i / 251);
     writeFile("big.bin", big);
     EXPECT_EQ(ov_File_slice(_T("x:\\big.bin"), 70000), 3);
-    ASSERT_EQ(system(("cd '" + scratch + "' && split -b 70000 -d -a 1 big.bin s.").c_str()), 0);
+    int status = -1;
+    const std::string said = ovtest::outputOf(
+        "split", {"-b", "70000", "-d", "-a", "1", scratch + "/big.bin", scratch + "/s."}, &status,
+        ovtest::Streams::withErrors);
+    ASSERT_EQ(status, 0) << said;
     for (int piece = 1; piece <= 3; piece++)
         EXPECT_EQ(readFile("big." + std::to_string(piece)),
                   readFile("s." + std::to_string(piece - 1)));

@@ -242,12 +242,12 @@ protected:
                              "    for s in c.sections():\n"
                              "        for k, v in c.items(s, raw=True):\n"
                              "            out.write(s + '\\t' + k + '\\t' + v + '\\n')\n");
-        std::string args =
-            scratch + "/view.py " + scratch + "/" + relative + " " + scratch + "/view.txt";
+        const tstring words[] = {ov::os::fromDisk(scratch + "/view.py"),
+                                 ov::os::fromDisk(scratch + "/" + relative),
+                                 ov::os::fromDisk(scratch + "/view.txt")};
+        const TCHAR* args[] = {words[0].c_str(), words[1].c_str(), words[2].c_str()};
         TCHAR error[512];
-        EXPECT_EQ(ov_Sys_createProcess(_T("/usr/bin/python3"), ov::os::fromDisk(args).c_str(), 1,
-                                       error, 512),
-                  1)
+        EXPECT_EQ(ov_Sys_createProcessArgv(_T("/usr/bin/python3"), args, 3, 1, error, 512), 1)
             << error;
         return readFile("view.txt");
     }

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "alloc_fault.h"
@@ -17,6 +18,7 @@
 #include "ov_file.h"
 #include "ov_ini.h"
 #include "ov_msg.h"
+#include "ovhost_run.h"
 #include "server_fixture.h"
 
 using ov::os::toDisk;
@@ -238,10 +240,12 @@ TEST_F(Translation, TheLanguageLocaleLeavesTheNumberFormatAlone) {
     /* A German locale built into the scratch folder, where the C library finds it through
      * LOCPATH: its decimal point is ','. */
     std::string locales = scratch + "/locales";
-    std::string command =
-        "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
-    ASSERT_EQ(system(("mkdir -p '" + locales + "' && " + command).c_str()), 0)
-        << "localedef could not build de_DE.UTF-8";
+    std::filesystem::create_directories(locales);
+    int status = -1;
+    const std::string said =
+        ovtest::outputOf("localedef", {"-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"},
+                         &status, ovtest::Streams::withErrors);
+    ASSERT_EQ(status, 0) << "localedef could not build de_DE.UTF-8: " << said;
     struct Case {
         const char* locale;
         std::string expected;

@@ -63,9 +63,9 @@ public:
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
 
     /* Filing after the curve part: DWG centre, radius, thickness, normal, start and end angle; DXF
-     * 100 "AcDbCircle", 39, 10 centre, 40 radius, 210 normal (as the circle), then 100 "AcDbArc",
-     * 50 start angle, 51 end angle (radians, as all angles in the filer). Bad values are refused as
-     * by the circle. */
+     * 100 "AcDbCircle", 39, 10 centre, 40 radius, 210 normal (as the circle, the centre in the
+     * coordinates of the normal's plane), then 100 "AcDbArc", 50 start angle, 51 end angle
+     * (radians, as all angles in the filer). Bad values are refused as by the circle. */
     OVDB_FILING_OVERRIDES
 
 private:

@@ -38,8 +38,9 @@ public:
     double rotation() const;
     Acad::ErrorStatus setRotation(double rotation);
 
-    /* From the block's coordinates to the world: the block's origin to the position, then
-     * scale, rotation about z and the normal's plane. */
+    /* The filed transform, from the block's coordinates to the world: the block's origin to
+     * the position, then the scale factors as filed, rotation about z and the normal's plane.
+     * Singular for a zero z scale a file gave (the block is drawn by the drawn transform). */
     AcGeMatrix3d blockTransform() const;
     /* Takes position, normal, rotation and scale from a transform of the same form (the
      * images of the axes perpendicular to each other). eCannotScaleNonUniformly for a
@@ -56,14 +57,14 @@ public:
     int attributeCount() const;
     const AcDbEntity* attributeAt(int index) const;
 
-    /* worldDraw: draws the block's entities with the block transform as model transform, then the
-     * attributes. getGeomExtents: the box of the block's entities placed by the block transform;
+    /* worldDraw: draws the block's entities with the drawn transform as model transform, then the
+     * attributes. getGeomExtents: the box of the block's entities placed by the drawn transform;
      * eInvalidExtents for a block without entities with extents. transformBy: composes the
-     * transform with the block transform (setBlockTransform's statuses) and moves the attributes
-     * with it. One grip, the position. */
+     * transform with the drawn transform (setBlockTransform's statuses), keeps a zero z scale
+     * zero, and moves the attributes with it. One grip, the position. */
     OVDB_ENTITY_OVERRIDES
     /* New entities in no database (the caller owns them): copies of the block's entities
-     * placed by the block transform. Nothing is appended when one of them cannot be placed
+     * placed by the drawn transform. Nothing is appended when one of them cannot be placed
      * (its status is answered); eNotApplicable for an external reference's block. */
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
     /* The insertion snap: the position. */
@@ -72,21 +73,21 @@ public:
     /* Filing after the entity part: DWG block (hard pointer), position, scale, rotation, normal,
      * then the attributes (their count, and each with a flag telling a kept record; a reference of
      * a file without them, at the end of its data, has none); DXF 100 "AcDbBlockReference", 66 1
-     * when it has attributes, 2 block name, 10 position, 41 to 43 scale and 50 rotation (when not
-     * the defaults), 210 normal (when not +z); angles are radians in the filer, as for every angle
-     * group (the file holds degrees). The DXF reader needs a block of that name in the filer's
-     * database and refuses a zero x or y scale factor or a zero normal (eBadDxfSequence; DWG
-     * eDwgCorrupt); a zero z scale is kept as read. A reference of one column and one row reads
-     * its grid's spacing (44, 45) over. */
+     * when it has attributes, 2 block name, 10 position (in the coordinates of the normal's
+     * plane), 41 to 43 scale and 50 rotation (when not the defaults), 210 normal (when not +z);
+     * angles are radians in the filer, as for every angle group (the file holds degrees). The DXF
+     * reader needs a block of that name in the filer's database and refuses a zero x or y scale
+     * factor or a zero normal (eBadDxfSequence; DWG eDwgCorrupt); a zero z scale is kept as read. A
+     * reference of one column and one row reads its grid's spacing (44, 45) over. */
     OVDB_FILING_OVERRIDES
 
 protected:
-    /* The transforms that place the block's entities: the block transform; one per cell for
+    /* The transforms that place the block's entities: the drawn transform; one per cell for
      * a grid of references. Drawing, extents and explode place them by each. */
     virtual std::vector<AcGeMatrix3d> placements() const;
-    /* The block transform the block is drawn by: a zero z scale (which a file may give) taken
-     * as 1. */
-    AcGeMatrix3d placedTransform() const;
+    /* The drawn transform, the one the block is drawn and edited by: the filed one with a
+     * zero z scale (which a file may give) taken as 1. */
+    AcGeMatrix3d drawnTransform() const;
     /* The DXF record after the entity part under the subclass marker; reading hands the
      * groups of that subclass the reference does not take to more (false: not taken). */
     Acad::ErrorStatus dxfOutReference(AcDbDxfFiler* filer, const TCHAR* marker) const;
@@ -102,8 +103,8 @@ private:
     friend class AcDbBlockTableRecord;
     friend struct ObjectAccess;
     void clearAttributes();
-    /* The block transform with these scale factors. */
-    AcGeMatrix3d placing(const AcGeScale3d& factors) const;
+    /* The block transform with these scale factors (the filed or the drawn ones). */
+    AcGeMatrix3d transformWith(const AcGeScale3d& factors) const;
     std::vector<AcDbEntity*> m_attributes;
     AcDbObjectId m_block;
     AcGeScale3d m_scale;

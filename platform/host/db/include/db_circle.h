@@ -48,8 +48,9 @@ public:
     bool isClosed() const override { return true; }
 
     /* Filing after the curve part: DWG centre, radius, thickness, normal; DXF 100 "AcDbCircle", 39
-     * thickness (when not 0), 10 centre, 40 radius, 210 normal (when not +z), read in any order. A
-     * zero normal or a negative radius is refused (eBadDxfSequence; DWG eDwgCorrupt). */
+     * thickness (when not 0), 10 centre, 40 radius, 210 normal (when not +z), read in any order;
+     * the centre in the coordinates of the plane of the normal (world ones for +z). A zero normal
+     * or a negative radius is refused (eBadDxfSequence; DWG eDwgCorrupt). */
     OVDB_FILING_OVERRIDES
 
 private:

@@ -42,9 +42,9 @@ enum SubentType {
 class OV_HOST_API AcCmEntityColor {
 public:
     enum ColorMethod { kByLayer = 0, kByBlock = 1, kByColor = 2, kByACI = 3, kNone = 4 };
-    AcCmEntityColor() = default;
+    AcCmEntityColor() : m_method(kByLayer), m_value(0) {}
     AcCmEntityColor(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue);
-    ColorMethod colorMethod() const { return m_method; }
+    ColorMethod colorMethod() const { return (ColorMethod)m_method; }
     /* Index 0 is by block, 256 by layer, 1 to 255 the palette; other values leave the colour
      * and answer eInvalidInput. */
     Acad::ErrorStatus setColorIndex(Adesk::Int16 index);
@@ -70,8 +70,9 @@ public:
     static Adesk::UInt32 lookUpRGB(Adesk::UInt8 index);
 
 private:
-    ColorMethod m_method = kByLayer;
-    Adesk::UInt32 m_value = 0; // palette index or 0xRRGGBB
+    // One word, as color() gives it: an entity's part stays small.
+    Adesk::UInt32 m_method : 8;
+    Adesk::UInt32 m_value : 24; // palette index or 0xRRGGBB
 };
 
 /* An axis-aligned box; an empty box (no point yet) has minimum above maximum. */
@@ -277,11 +278,16 @@ protected:
     void addedToDatabase(AcDbDatabase* database) override;
 
 private:
+    friend struct ObjectAccess;
     AcCmEntityColor m_color;
+    AcDb::Visibility m_visibility = AcDb::kVisible;
     AcDbObjectId m_layer;
     AcDbObjectId m_linetype;
     double m_linetypeScale = 1.0;
-    AcDb::Visibility m_visibility = AcDb::kVisible;
+    // The handle a DXF file gave a record of the entity that is no object of the drawing (a
+    // vertex or attribute its own, their owner its SEQEND's: record_handles.h); null for none.
+    // A field of its own, as a polyline's vertices are many.
+    AcDbHandle m_recordHandle;
     // The entity keeps the groups of the shared part that DXF files carry and this host does
     // not use (lineweight, plot style, material, shadow, colour name, transparency, visual
     // style), read from DXF and written back there, as the object's kept groups.

@@ -68,7 +68,7 @@ public:
     /* The version of the host's drawing-file format the bytes are in: kFormatVersion (the
      * version written) unless the reader of an older file sets the file's. Classes whose
      * filed fields grew read the older layout by it. */
-    static const Adesk::UInt32 kFormatVersion = 3;
+    static const Adesk::UInt32 kFormatVersion = 5;
     Adesk::UInt32 formatVersion() const { return m_formatVersion; }
     void setFormatVersion(Adesk::UInt32 version) { m_formatVersion = version; }
 
@@ -126,6 +126,9 @@ public:
     Acad::ErrorStatus readDouble(double* value);
     /* A new text (malloc; the caller frees it) in *value. */
     Acad::ErrorStatus readString(TCHAR** value);
+    /* A text where it stands: *bytes points at its UTF-8 bytes (not terminated) in the
+     * filer's bytes, valid while the filer lives and writes nothing. */
+    Acad::ErrorStatus readStringInPlace(const char** bytes, Adesk::UInt32* size);
     /* Exactly size bytes: a chunk of another size is an error (eWrongDataType). */
     Acad::ErrorStatus readBytes(void* data, Adesk::UInt32 size);
     /* A chunk of any size where it stands: *data points into the filer's bytes (valid while

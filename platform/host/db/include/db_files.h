@@ -19,6 +19,14 @@
  * drawing read or write. Never null. */
 OV_HOST_API const TCHAR* ovdb_lastFileError();
 
+/* What a drawing file holds, told by its first bytes whatever its name says. */
+enum class OvDbFileKind {
+    kNone,    // neither (or the file cannot be read)
+    kDrawing, // this host's binary drawing file (AcDbDatabase::readDwgFile)
+    kDxf,     // DXF, binary (its sentinel) or text (a comment or "0" and "SECTION" first)
+};
+OV_HOST_API OvDbFileKind ovdb_fileKind(const TCHAR* fileName);
+
 class AcDbDatabase;
 
 /* Saves the database as a drawing of the format the host's 2000 release reads: this host

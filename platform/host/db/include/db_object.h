@@ -24,13 +24,16 @@ namespace ovdb {
 struct ObjectSlot;
 
 /* A DXF group an object keeps without using it, to write it back as it was read: its code
- * and the value of its code's type (an integer in number, a real in real). */
+ * and the value of its code's type (an integer in number, a real in real, a point in point,
+ * a binary chunk in bytes). */
 struct KeptDxfGroup {
     short code;
     Adesk::Int64 number;
     AcDbObjectId id;
     std::basic_string<TCHAR> text;
     double real = 0.0;
+    AcGePoint3d point = AcGePoint3d::kOrigin;
+    std::vector<unsigned char> bytes = {};
 };
 } // namespace ovdb
 

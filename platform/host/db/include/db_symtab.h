@@ -36,8 +36,10 @@ public:
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     /* DXF: after the object part 100 "AcDbSymbolTableRecord", 100 with the record's class
-     * name ("AcDbLayerTableRecord"...) and 2 name; the record classes' own groups follow.
-     * The reader needs both markers and the name (eBadDxfSequence with a message). */
+     * name ("AcDbLayerTableRecord"...) and 2 name; the record classes' own groups follow,
+     * then the groups of a file that the class does not read, kept as they were read
+     * (keptDxfGroups; drawing files keep them too). The reader needs both markers and the
+     * name (eBadDxfSequence with a message). */
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
@@ -171,6 +173,9 @@ public:
     bool isUnloaded() const { return xrefStatus() == AcDb::kXrfUnloaded; }
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    /* DXF: the record's groups are kept as read (symtab_dxf.cpp). */
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
 private:
     friend struct ObjectAccess;
@@ -212,6 +217,9 @@ public:
     void setIsLocked(bool locked);
     AcDbObjectId linetypeObjectId() const { return m_linetype; }
     Acad::ErrorStatus setLinetypeObjectId(AcDbObjectId id);
+    /* False for a layer whose entities are not plotted (DXF 290). */
+    bool isPlottable() const { return m_plottable; }
+    Acad::ErrorStatus setIsPlottable(bool plottable);
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
@@ -222,6 +230,7 @@ private:
     bool m_off = false;
     bool m_frozen = false;
     bool m_locked = false;
+    bool m_plottable = true;
     AcDbObjectId m_linetype;
 };
 
@@ -262,6 +271,9 @@ class OV_HOST_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
     AcDbRegAppTableRecord();
+    /* DXF: the record's groups are kept as read (symtab_dxf.cpp). */
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 };
 
 class OV_HOST_API AcDbUCSTableRecord : public AcDbSymbolTableRecord {

@@ -80,7 +80,8 @@ public:
      * vertical mode; defaults are left out. Bad values (zero normal, negative height, a width
      * factor of 0 or below, unknown modes) are refused (eBadDxfSequence; DWG eDwgCorrupt). The
      * style name (7) DXF files give is kept and written back to DXF (after the alignment point);
-     * generation flags (71) of other writers are read over. */
+     * generation flags (71) of other writers are read over. DXF gives the points in the coordinates
+     * of the plane of the normal (world ones for +z). */
     OVDB_FILING_OVERRIDES
 
 private:

@@ -3,10 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +14,7 @@
 #include "db_files.h"
 #include "db_vertex.h"
 #include "os_text.h"
+#include "ovhost_run.h"
 
 /* The whole content of a file (empty when it cannot be read). */
 inline std::string fileText(const std::string& path) {
@@ -84,25 +83,12 @@ inline void writeSequenceEnd(std::ofstream& file, AcDbDatabase* db) {
     writeRecord(file, &end, db);
 }
 
-/* Runs /usr/bin/python3 with a script of this folder and the file; answers its output and
- * sets exitCode (-1 when it did not run or end normally). */
-inline std::string runTestScript(const char* script, const char* path, int& exitCode) {
-    const char* source = std::getenv("OV_TEST_SOURCE_DIR");
-    const std::string command = std::string("/usr/bin/python3 ") + (source ? source : ".") +
-                                "/platform/host/db/tests/" + script + " " + path + " 2>&1";
-    exitCode = -1;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return std::string();
-    std::string output;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, got);
-    const int status = pclose(pipe);
-    if (WIFEXITED(status))
-        exitCode = WEXITSTATUS(status);
-    return output;
+/* Runs /usr/bin/python3 with a script of this folder and the arguments; answers its output
+ * (standard error too) and sets exitCode (-1 when it did not run). */
+inline std::string runTestScript(const char* script, const std::vector<std::string>& arguments,
+                                 int& exitCode) {
+    return ovtest::scriptOutput(std::string("platform/host/db/tests/") + script, arguments,
+                                &exitCode, ovtest::Streams::withErrors);
 }
 
 /* A DXF file opened and saved back as DXF, for a judge. */
@@ -148,14 +134,15 @@ inline SavedBack openAndSave(const std::string& name, bool throughDrawing = fals
  * nothing). */
 inline std::vector<std::string> judgeSavedBack(const char* script,
                                                const std::vector<SavedBack>& files) {
-    std::string arguments;
+    std::vector<std::string> arguments;
     for (const SavedBack& file : files)
         if (file.error.empty())
-            arguments += (file.throughDrawing ? " --compare-drawing " : " --compare ") +
-                         file.original + " " + file.saved;
+            arguments.insert(arguments.end(),
+                             {file.throughDrawing ? "--compare-drawing" : "--compare",
+                              file.original, file.saved});
     int exitCode = -1;
     const std::string output =
-        arguments.empty() ? std::string() : runTestScript(script, arguments.c_str(), exitCode);
+        arguments.empty() ? std::string() : runTestScript(script, arguments, exitCode);
     // The script prints "== <saved>" before what it found of each file.
     std::vector<std::string> found;
     for (const SavedBack& file : files) {

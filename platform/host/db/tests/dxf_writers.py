@@ -339,11 +339,158 @@ def dimstyle_handles(saved):
             if tags[at].code == 0 and tags[at].value == "DIMSTYLE" and tags[at + 1].code != 105]
 
 
+# The header variables a save sets itself, whatever the drawing read gave (the extents it
+# works out from the entities).
+SET_BY_SAVE = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$TDUPDATE",
+               "$TDUUPDATE", "$VERSIONGUID", "$LASTSAVEDBY", "$EXTMIN", "$EXTMAX"}
+
+# The tables whose records are compared, by their record names in DXF; the attributes of
+# their records that name themselves (compared by the record's name instead).
+TABLES = {"LAYER": "layers", "LTYPE": "linetypes", "STYLE": "styles", "DIMSTYLE": "dimstyles",
+          "VIEW": "views", "UCS": "ucs", "VPORT": "viewports", "APPID": "appids",
+          "BLOCK_RECORD": "block_records"}
+SELF = {"handle", "owner"}
+# The attributes ezdxf sets itself as it loads a file (a layer's material), and the header
+# variables.
+SET_BY_EZDXF = {"material_handle"}
+HEADER_SET_BY_EZDXF = {"$TDCREATE"}
+
+
+def header_groups(path):
+    """The header variables the file gives (ezdxf adds its own to a drawing of an early
+    release), each with its groups (code, value as written)."""
+    variables = {}
+    with open(path, encoding="utf-8", errors="replace") as file:
+        for tag in ascii_tags_loader(file):
+            if tag.code == 0 and tag.value == "ENDSEC":
+                break
+            if tag.code == 9:
+                groups = variables.setdefault(tag.value, [])
+            elif tag.code != 0 and variables:
+                groups.append((tag.code, number(tag.value)))
+    return variables
+
+
+def number(text):
+    """A value as written: the number it reads as, or the text."""
+    try:
+        return float(text)
+    except ValueError:
+        return text
+
+
+def same_value(a, b):
+    """True for equal values, a point of two coordinates as the point at z 0."""
+    if isinstance(a, tuple) or isinstance(b, tuple) or hasattr(a, "xyz"):
+        try:
+            return ezdxf.math.Vec3(a) == ezdxf.math.Vec3(b)
+        except (TypeError, ValueError, IndexError):
+            return False
+    return a == b
+
+
+def header_variables(original, saved, before, after):
+    """The header variables of the original file that the save lacks or gives another
+    value (as ezdxf reads them; those ezdxf sets itself as it loads, as the files give
+    them)."""
+    problems = []
+    read, written = header_groups(original), header_groups(saved)
+    for name in read:
+        if name in SET_BY_SAVE:
+            continue
+        if name in HEADER_SET_BY_EZDXF:
+            if written.get(name) != read[name]:
+                problems.append(f"header variable {name}: {written.get(name)} saved, "
+                                f"{read[name]} read")
+        elif name not in after.header:
+            problems.append(f"header variable {name} not saved")
+        elif not same_value(after.header[name], before.header[name]):
+            problems.append(f"header variable {name}: {after.header[name]!r} saved, "
+                            f"{before.header[name]!r} read")
+    return problems
+
+
+def record_groups(path):
+    """The groups (code, value) of each table record of the file, by its table's name in
+    ezdxf and its name (in capitals)."""
+    with open(path, encoding="utf-8", errors="replace") as file:
+        tags = list(ascii_tags_loader(file))
+    found, groups, named = {}, None, False
+    for tag in tags:
+        if tag.code == 0:
+            groups = [] if tag.value in TABLES else None
+            kind, named = tag.value, False
+        elif groups is not None:
+            if tag.code == 2 and not named:
+                found[(TABLES[kind], tag.value.upper())] = groups
+                named = True
+            groups.append((tag.code, tag.value))
+    return found
+
+
+def pattern(linetype):
+    """The groups of a linetype's dash pattern, but the kinds of plain dashes (74 0), which
+    files of release 12 leave out, and the handle ezdxf gives those."""
+    return [(tag.code, tag.value) for tag in linetype.pattern_tags.tags
+            if (tag.code, tag.value) != (74, 0) and tag.code != 5]
+
+
+def table_records(original, saved, before, after):
+    """The groups of the table records of the original file that the save lacks or gives
+    another value: each attribute ezdxf reads of a record from a group the file gave it, a
+    linetype's dash pattern, and the record's extended data. Pointers of a file of release 12 are not compared: ezdxf
+    makes the objects they name."""
+    read, written = record_groups(original), record_groups(saved)
+    handles = before.dxfversion > ezdxf.const.DXF12
+    problems = []
+    for table in TABLES.values():
+        saved = {}
+        for record in getattr(after, table):
+            saved.setdefault(record.dxf.name.upper(), record)
+        for record in getattr(before, table):
+            name = record.dxf.name
+            groups = read.get((table, name.upper()))
+            if groups is None:
+                continue  # made by ezdxf
+            given = {code for code, _ in groups}
+            match = saved.get(name.upper())
+            if match is None:
+                problems.append(f"{table} {name} not saved")
+                continue
+            for key, value in record.dxf.all_existing_dxf_attribs().items():
+                attribute = record.DXFATTRIBS.get(key)
+                if key in SELF or attribute is None or attribute.code not in given:
+                    continue
+                if key in SET_BY_EZDXF:
+                    # Compared as the files give them.
+                    code = attribute.code
+                    values = [[value for at, value in found.get((table, name.upper()), [])
+                               if at == code] for found in (read, written)]
+                    if values[0] != values[1]:
+                        problems.append(f"{table} {name} group {code}: {values[1]} saved, "
+                                        f"{values[0]} read")
+                    continue
+                if not handles and (320 <= attribute.code <= 369 or 390 <= attribute.code <= 399):
+                    continue
+                if not same_value(match.dxf.get(key), value):
+                    problems.append(f"{table} {name} {key}: {match.dxf.get(key)!r} saved, "
+                                    f"{value!r} read")
+            if table == "linetypes" and pattern(match) != pattern(record):
+                problems.append(f"{table} {name}: pattern {pattern(match)} saved, "
+                                f"{pattern(record)} read")
+            if record.xdata is not None and (match.xdata is None or
+                                             match.xdata.data != record.xdata.data):
+                problems.append(f"{table} {name}: extended data not saved as read")
+    return problems
+
+
 def compare(original, saved, _drawing):
     problems = dangling(saved) + dimstyle_handles(saved)
     before = read_original(original)
     after, faults = dxf_judge.strict_read(saved)
     problems += faults
+    problems += header_variables(original, saved, before, after)
+    problems += table_records(original, saved, before, after)
     wanted, found = kinds(before), kinds(after)
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):

@@ -1,7 +1,9 @@
 """The host's entity tests' outside judge of DXF groups.
 
 ezdxf_entities.py <file>: reads a DXF file with ezdxf and prints one line per entity of its
-model space with the attributes the tests compare (numbers rounded to 6 places).
+model space with the attributes the tests compare (numbers rounded to 6 places; the centres of
+circles and arcs and the insertion points of texts in world coordinates, as ezdxf places them by
+the entity's extrusion).
 ezdxf_entities.py --audit <file>: the same for a whole drawing, after one line per error
 ezdxf's audit finds ("AUDIT <message>") and one per fault its reader mends or passes over
 while loading ("LOAD <message>"): the file must read strictly.
@@ -37,9 +39,10 @@ def describe(entity):
     kind = entity.dxftype()
     d = entity.dxf
     if kind == "CIRCLE":
-        return f"CIRCLE {d.layer} {vec(d.center)} r={num(d.radius)} n={vec(d.extrusion)}"
+        return (f"CIRCLE {d.layer} {vec(entity.ocs().to_wcs(d.center))} r={num(d.radius)} "
+                f"n={vec(d.extrusion)}")
     if kind == "ARC":
-        return (f"ARC {vec(d.center)} r={num(d.radius)} "
+        return (f"ARC {vec(entity.ocs().to_wcs(d.center))} r={num(d.radius)} "
                 f"{num(d.start_angle)}..{num(d.end_angle)}")
     if kind == "ELLIPSE":
         return (f"ELLIPSE {vec(d.center)} major={vec(d.major_axis)} ratio={num(d.ratio)} "
@@ -47,7 +50,7 @@ def describe(entity):
     if kind == "POINT":
         return f"POINT {vec(d.location)}"
     if kind == "TEXT":
-        return (f"TEXT '{d.text}' {vec(d.insert)} h={num(d.height)} rot={num(d.rotation)} "
+        return (f"TEXT '{d.text}' {vec(entity.ocs().to_wcs(d.insert))} h={num(d.height)} rot={num(d.rotation)} "
                 f"halign={d.halign} valign={d.valign}")
     if kind == "POLYLINE" and entity.get_mode() == "AcDbPolyFaceMesh":
         faces = " ".join(

@@ -20,7 +20,7 @@ class DxfCorpus : public DbTest {
 protected:
     static void SetUpTestSuite() {
         int exitCode = -1;
-        runTestScript("dxf_corpus.py", "--write .", exitCode);
+        runTestScript("dxf_corpus.py", {"--write", "."}, exitCode);
         ASSERT_EQ(exitCode, 0);
     }
 };
@@ -116,6 +116,38 @@ TEST_F(DxfCorpus, EachTypeKeptAsItIsIsReportedOnce) {
     }
 }
 
+/* The ENTITIES section of a DXF text. */
+std::string entitiesOf(const std::string& text) {
+    const size_t start = text.find("ENTITIES\n");
+    return start == std::string::npos ? ""
+                                      : text.substr(start, text.find("ENDSEC\n", start) - start);
+}
+
+/* A record kept as it is whose handle is no hexadecimal number (a stray SEQEND with the
+ * handle SPLINE, as the fuzz harness made it) gets a fresh handle, with a note: the save,
+ * read back and saved again, writes the same entities. */
+TEST_F(DxfCorpus, AKeptRecordWhoseHandleIsNoNumberGetsAFreshOne) {
+    const char* source = std::getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    writeText(
+        "bad_handle.dxf",
+        fileText(std::string(source) + "/platform/host/db/tests/files/kept_record_bad_handle.dxf"));
+    printed.clear();
+    ovrx_setPrinter(captureText);
+    const SavedBack first = openAndSave("bad_handle.dxf");
+    ovrx_setPrinter(nullptr);
+    ASSERT_EQ(first.error, "");
+    EXPECT_NE(printed.find("SEQEND handle SPLINE is no hexadecimal number; a new one is given"),
+              std::string::npos)
+        << printed;
+    const SavedBack second = openAndSave(first.saved);
+    ASSERT_EQ(second.error, "");
+    const std::string saved = fileText(first.saved);
+    EXPECT_EQ(saved.find("\nSPLINE\n"), std::string::npos);
+    EXPECT_NE(entitiesOf(saved).find("\nSEQEND\n"), std::string::npos);
+    EXPECT_EQ(entitiesOf(saved), entitiesOf(fileText(second.saved)));
+}
+
 /* Each DXF test file, saved as DXF straight away and again after a trip through this host's
  * drawing file, gives the same records with the same groups both times (every group the read
  * kept survives the drawing file), each entity record with a handle (the file's own where it
@@ -130,16 +162,16 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
         writeText(file, fileText(folder + file));
         names.push_back(file);
     }
-    std::string pairs;
+    std::vector<std::string> pairs;
     for (const std::string& name : names) {
         const SavedBack straight = openAndSave(name);
         const SavedBack throughDrawing = openAndSave(name, true);
         ASSERT_EQ(straight.error, "") << name;
         ASSERT_EQ(throughDrawing.error, "") << name;
-        pairs += " " + name + " " + straight.saved + " " + throughDrawing.saved;
+        pairs.insert(pairs.end(), {name, straight.saved, throughDrawing.saved});
     }
     int exitCode = -1;
-    const std::string differences = runTestScript("compare_saves.py", pairs.c_str(), exitCode);
+    const std::string differences = runTestScript("compare_saves.py", pairs, exitCode);
     EXPECT_EQ(exitCode, 0) << differences;
 }
 
@@ -343,13 +375,6 @@ TEST_F(DxfCodeLines, RealsReadAsTheNearestDoubleInEveryForm) {
             lineStartRead(lineFileWithCode("", " 10", form), std::strtod(plain.c_str(), nullptr)),
             "read");
     }
-}
-
-/* The ENTITIES section of a DXF text. */
-std::string entitiesOf(const std::string& text) {
-    const size_t start = text.find("ENTITIES\n");
-    return start == std::string::npos ? ""
-                                      : text.substr(start, text.find("ENDSEC\n", start) - start);
 }
 
 TEST_F(DxfCorpus, ApplicationGroupsTheRecordCannotTakeAreKeptAndSavedBackAsTheyWere) {

@@ -2,12 +2,15 @@
  * another order than the host's, groups no class here reads, values at the edges of their
  * ranges, sequences without their end) open to the host's classes with the values read, and
  * save back, directly and through the host's drawing file, to DXF that ezdxf reads strictly
- * with the same values and audits clean. */
+ * with the same values and audits clean; records whose points DXF gives in the coordinates of
+ * their extrusion's plane open and save back where ezdxf places them. */
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "db_arc.h"
 #include "db_blockreference.h"
+#include "db_circle.h"
 #include "db_ellipse.h"
 #include "db_files.h"
 #include "db_line.h"
@@ -16,6 +19,7 @@
 #include "db_polyline2d.h"
 #include "db_spline.h"
 #include "db_test_util.h"
+#include "db_text.h"
 #include "dxf_test_util.h"
 
 namespace {
@@ -221,14 +225,115 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
         AcDbDatabase drawing(false);
         ASSERT_EQ(drawing.readDwgFile(_T("form.dwg")), Acad::eOk);
         ASSERT_EQ(drawing.dxfOut(_T("form-drawing.dxf")), Acad::eOk);
-        for (const char* saved : {"--audit form-saved.dxf", "--audit form-drawing.dxf"}) {
+        for (const char* saved : {"form-saved.dxf", "form-drawing.dxf"}) {
             int exitCode = -1;
-            const std::string arguments = c.codes ? saved + std::string(" ") + c.codes : saved;
-            const std::string output =
-                runTestScript("ezdxf_entities.py", arguments.c_str(), exitCode);
+            std::vector<std::string> arguments = {"--audit", saved};
+            if (c.codes)
+                arguments.push_back(c.codes);
+            const std::string output = runTestScript("ezdxf_entities.py", arguments, exitCode);
             EXPECT_EQ(exitCode, 0) << saved;
             EXPECT_EQ(output, c.ezdxf) << saved;
         }
+    }
+}
+
+/* The world points of the model space's arcs, circles and texts, one a line, as
+ * world_points.py gives them. */
+std::string worldPoints(AcDbDatabase& db) {
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return "no model space";
+    const AcDbObjectIdArray ids = space->entityIds();
+    space->close();
+    // Rounded to 6 places, as the script rounds them.
+    const auto point = [](const AcGePoint3d& at) {
+        std::string text = "(";
+        for (int axis = 0; axis < 3; ++axis) {
+            char number[40];
+            std::snprintf(number, sizeof number, "%g", std::round(at[axis] * 1e6) / 1e6 + 0.0);
+            text += (axis > 0 ? "," : "") + std::string(number);
+        }
+        return text + ")";
+    };
+    std::string text;
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
+            return text + "not opened\n";
+        if (auto* arc = AcDbArc::cast(entity)) {
+            double start = 0.0, end = 0.0;
+            AcGePoint3d first, middle, last;
+            arc->getStartParam(start);
+            arc->getEndParam(end);
+            arc->getStartPoint(first);
+            arc->getPointAtParam((start + end) / 2.0, middle);
+            arc->getEndPoint(last);
+            text += "ARC " + point(first) + " " + point(middle) + " " + point(last) + "\n";
+        } else if (auto* circle = AcDbCircle::cast(entity)) {
+            text += "CIRCLE " + point(circle->center()) + " r=" + number(circle->radius()) + "\n";
+        } else if (auto* words = AcDbText::cast(entity)) {
+            text += "TEXT " + point(words->position());
+            if (words->horizontalMode() != AcDb::kTextLeft ||
+                words->verticalMode() != AcDb::kTextBase)
+                text += " " + point(words->alignmentPoint());
+            text += "\n";
+        }
+        entity->close();
+    }
+    return text;
+}
+
+/* DXF gives the points of arcs, circles and texts in the coordinates of the plane of their
+ * extrusion (the arbitrary axis algorithm): such records open where ezdxf places them in the
+ * world, and save back (directly and through the drawing file) to records ezdxf places there
+ * again, reading them strictly with a clean audit. */
+TEST_F(DbTest, PointsOfExtrudedRecordsAreInTheCoordinatesOfTheirPlane) {
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"arc mirrored by another writer (extrusion 0,0,-1)",
+         dxfFile("0\nARC\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n5\n20\n0\n"
+                 "30\n0\n40\n2\n210\n0\n220\n0\n230\n-1\n100\nAcDbArc\n50\n0\n51\n90\n")},
+        {"arc and circle on a tilted plane",
+         dxfFile("0\nARC\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n1\n20\n2\n"
+                 "30\n3\n40\n2\n210\n0\n220\n-0.6\n230\n0.8\n100\nAcDbArc\n50\n300\n"
+                 "51\n45\n"
+                 "0\nCIRCLE\n5\n31\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n1\n20\n2\n"
+                 "30\n3\n40\n1.5\n210\n0\n220\n-0.6\n230\n0.8\n")},
+        {"justified text on a plane facing x",
+         dxfFile("0\nTEXT\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n1\n20\n2\n"
+                 "30\n3\n40\n1\n1\nP-101\n50\n30\n72\n1\n11\n4\n21\n5\n31\n3\n"
+                 "210\n1\n220\n0\n230\n0\n100\nAcDbText\n73\n2\n")},
+        {"arc, circle and text of +z, the circle's given",
+         dxfFile("0\nARC\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n5\n20\n0\n"
+                 "30\n1\n40\n2\n100\nAcDbArc\n50\n0\n51\n90\n"
+                 "0\nCIRCLE\n5\n31\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n1\n20\n2\n"
+                 "30\n3\n40\n1.5\n210\n0\n220\n0\n230\n1\n"
+                 "0\nTEXT\n5\n32\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n1\n20\n2\n"
+                 "30\n3\n40\n1\n1\nP-101\n100\nAcDbText\n")},
+        {"circle and arc of release 12 with an elevation and extrusion 0,0,-1",
+         oldFile("0\nCIRCLE\n8\n0\n10\n1\n20\n2\n38\n3\n40\n1\n210\n0\n220\n0\n230\n-1\n"
+                 "0\nARC\n8\n0\n10\n1\n20\n2\n38\n3\n40\n1\n50\n90\n51\n180\n"
+                 "210\n0\n220\n0\n230\n-1\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText("plane.dxf", c.file);
+        AcDbDatabase read(false);
+        ASSERT_EQ(read.dxfIn(_T("plane.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+        const std::string host = worldPoints(read);
+        ASSERT_FALSE(host.empty());
+        ASSERT_EQ(read.dxfOut(_T("plane-saved.dxf")), Acad::eOk);
+        ASSERT_EQ(read.saveAs(_T("plane.dwg")), Acad::eOk);
+        AcDbDatabase drawing(false);
+        ASSERT_EQ(drawing.readDwgFile(_T("plane.dwg")), Acad::eOk);
+        ASSERT_EQ(drawing.dxfOut(_T("plane-drawing.dxf")), Acad::eOk);
+        int exitCode = -1;
+        const std::string judged = runTestScript(
+            "world_points.py", {"plane.dxf", "plane-saved.dxf", "plane-drawing.dxf"}, exitCode);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(judged, "-- 0\n" + host + "-- 1\n" + host + "-- 2\n" + host);
     }
 }
 

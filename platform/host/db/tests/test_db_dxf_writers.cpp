@@ -23,7 +23,7 @@ class DxfWriters : public DbTest {
 protected:
     static void SetUpTestSuite() {
         int exitCode = -1;
-        runTestScript("dxf_writers.py", "--write .", exitCode);
+        runTestScript("dxf_writers.py", {"--write", "."}, exitCode);
         ASSERT_EQ(exitCode, 0);
     }
 };
@@ -349,7 +349,7 @@ TEST_F(DbTest, RecordsOfOtherWritersReadByTheirGroupCodes) {
     ASSERT_EQ(db.dxfOut(_T("records-saved.dxf")), Acad::eOk);
     int exitCode = -1;
     const std::string output =
-        runTestScript("ezdxf_entities.py", "--audit records-saved.dxf", exitCode);
+        runTestScript("ezdxf_entities.py", {"--audit", "records-saved.dxf"}, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output.find("AUDIT"), std::string::npos) << output;
     EXPECT_EQ(output, "POLYLINE AcDb2dPolyline closed=False elevation=0 (1,2,0) (3,4,0) "

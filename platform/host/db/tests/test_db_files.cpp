@@ -5,11 +5,13 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "db_dictionary.h"
 #include "db_files.h"
 #include "db_filer.h"
 #include "db_line.h"
+#include "db_polyline2d.h"
 #include "db_proxy.h"
 #include "db_spline.h"
 #include "db_text.h"
@@ -210,7 +212,8 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
         ASSERT_EQ(format.write(db, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
             << ov::os::toDisk(ovdb_lastFileError());
         if (format.write == kFormats[0].write) {
-            EXPECT_EQ(fileText(format.file).substr(8, 4), std::string("\x03\0\0\0", 4));
+            EXPECT_EQ(fileText(format.file).substr(8, 4),
+                      std::string(1, char(AcDbDwgFiler::kFormatVersion)) + std::string(3, '\0'));
         }
         auto* reopened = new AcDbDatabase(false);
         ASSERT_EQ(format.read(reopened, ov::os::fromDisk(format.file).c_str()), Acad::eOk)
@@ -238,12 +241,18 @@ TEST_F(DrawingFiles, SavesAndReopensEqualInBothFormats) {
 
 namespace {
 
+/* The path of a file of the test files (empty without the source folder). */
+std::string storedFile(const char* name) {
+    const char* source = getenv("OV_TEST_SOURCE_DIR");
+    EXPECT_NE(source, nullptr);
+    return source == nullptr ? "" : std::string(source) + "/platform/host/db/tests/files/" + name;
+}
+
 /* Opens the stored drawing file of the test files into reopened, checking the format version
  * its header names. */
 void openStoredDrawing(const char* name, char version, AcDbDatabase& reopened) {
-    const char* source = getenv("OV_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string file = std::string(source) + "/platform/host/db/tests/files/" + name;
+    const std::string file = storedFile(name);
+    ASSERT_NE(file, "");
     ASSERT_EQ(fileText(file).substr(8, 4), std::string(1, version) + std::string(3, '\0'));
     ASSERT_EQ(reopened.readDwgFile(ov::os::fromDisk(file).c_str()), Acad::eOk)
         << ov::os::toDisk(ovdb_lastFileError());
@@ -414,6 +423,34 @@ TEST_F(DrawingFiles, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
     }
     EXPECT_EQ(db->readDwgFile(_T("no such.dwg")), Acad::eFileNotFound);
     EXPECT_EQ(db->dxfIn(nullptr), Acad::eInvalidInput);
+}
+
+/* A polyline read from DXF, its VERTEX and SEQEND records with the handles 2A1, 2A2 and 2A3,
+ * saved in format version 3 by the version that kept those handles among the entity's kept
+ * groups: it opens with its vertices, and saved as DXF its records have their handles again. A
+ * kept handle whose text is no handle makes the file damaged. */
+TEST_F(DrawingFiles, APolylineOfTheThirdFormatVersionKeepsItsRecordHandles) {
+    AcDbDatabase reopened(false);
+    ASSERT_NO_FATAL_FAILURE(openStoredDrawing("polyline_v3.dwg", 3, reopened));
+    AcDbObjectId id;
+    ASSERT_EQ(reopened.getAcDbObjectId(id, false, AcDbHandle(_T("2A0"))), Acad::eOk);
+    AcDb2dPolyline* polyline = nullptr;
+    ASSERT_EQ(acdbOpenObject(polyline, id, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(polyline->numVerts(), 2);
+    EXPECT_EQ(polyline->vertexPosition(*polyline->vertexAt(1)), AcGePoint3d(3, 4, 0));
+    polyline->close();
+    ASSERT_EQ(reopened.dxfOut(_T("polyline_v3.dxf")), Acad::eOk);
+    const std::string saved = fileText("polyline_v3.dxf");
+    for (const char* record : {"VERTEX\n  5\n2A1\n", "VERTEX\n  5\n2A2\n", "SEQEND\n  5\n2A3\n"})
+        EXPECT_NE(saved.find(record), std::string::npos) << record;
+
+    const std::string good = fileText(storedFile("polyline_v3.dwg"));
+    const std::string bad = replaced(good, "2A2", "2G2");
+    ASSERT_NE(bad, good);
+    writeText("polyline_bad_handle.dwg", bad);
+    AcDbDatabase refused(false);
+    EXPECT_EQ(refused.readDwgFile(_T("polyline_bad_handle.dwg")), Acad::eDwgCorrupt);
+    EXPECT_NE(ovdb_lastFileError()[0], 0);
 }
 
 /* A group member that a binary file names but does not hold (a handle no object of the file
@@ -610,15 +647,17 @@ TEST_F(DrawingFiles, AProxyThroughDxfComesBackWithItsClassAndOtherFormsAreKeptAs
     posts.append(originalPost);
     const std::string record = proxyRecordOf(proxyText);
     ASSERT_NE(record, "");
+    // The data of the proxy is of the format version drawing files are written in.
+    const std::string ownFormat = " 95\n" + std::to_string(AcDbDwgFiler::kFormatVersion) + "\n";
     const struct {
         const char* name;
         const char* from;
         const char* to;
     } forms[] = {
         {"as written", "", ""},
-        {"graphics", "160\n0\n", "160\n1\n310\n00\n"},
+        {"graphics past their size", "160\n0\n", "160\n2\n310\n00\n"},
         {"data of the DXF format", " 70\n0", " 70\n1"},
-        {"data of another format", " 95\n3\n", " 95\n31\n"},
+        {"data of another format", ownFormat.c_str(), " 95\n31\n"},
         {"a class the file does not list", " 91\n50", " 91\n59"},
         {"a size the data does not have", "161\n", "161\n8"},
         {"an object id apart", " 94\n0\n", "330\n1\n 94\n0\n"},

@@ -81,7 +81,7 @@ TEST_F(DbTest, EzdxfReadsMeshHatchAndViewportGroups) {
         file << "0\nENDSEC\n0\nEOF\n";
     }
     int exitCode = -1;
-    const std::string output = runTestScript("ezdxf_entities.py", path, exitCode);
+    const std::string output = runTestScript("ezdxf_entities.py", {path}, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output, "MESH 2x2 type=5 closed=False,True (0,0,0) (1,0,1) (0,1,2) (1,1,3)\n"
                       "POLYFACE (0,0,0) (1,0,0) (1,1,0) (0,1,0) faces [1,-2,3,4]\n"
@@ -130,7 +130,7 @@ TEST_F(DbTest, DxfFilesCarryMeshVerticesBlockReferencesOverlaysAndAngles) {
 
     ASSERT_EQ(db->dxfOut(_T("surfaces_file.dxf")), Acad::eOk);
     int exitCode = -1;
-    const std::string output = runTestScript("ezdxf_entities.py", "surfaces_file.dxf", exitCode);
+    const std::string output = runTestScript("ezdxf_entities.py", {"surfaces_file.dxf"}, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_NE(output.find("POLYFACE (0,0,0) (1,0,0) (1,1,0) faces [1,-2,3,0]"), std::string::npos)
         << output;

@@ -169,6 +169,31 @@ TEST_F(DclTest, PublicDialogFilesBuildOnTheStandardFilesTiles) {
     EXPECT_EQ(acceptedFile, _T("pipes.dbf"));
 }
 
+/* A tolerance dialog as dialog files write it: rows of symbol and condition buttons and
+ * value boxes on the standard tolerance tiles, the boxes keeping their prototypes' limits. */
+TEST_F(DclTest, PublicDialogFilesBuildOnTheStandardToleranceTiles) {
+    const int id = load(writeDcl("tolerance.dcl", "tol : dialog { label = \"Tolerance\";\n"
+                                                  "    : row { : fcf_ibut { key = \"sym\"; }\n"
+                                                  "        : fcf_ebox { key = \"value\"; }\n"
+                                                  "        : fcf_ibut1 { key = \"mc\"; }\n"
+                                                  "        : fcf_ebox1 { key = \"datum\"; } }\n"
+                                                  "    ok_cancel; }\n"));
+    ads_hdlg d = open(id, _T("tol"));
+    ASSERT_NE(d, nullptr);
+    const tstring shown = ov::dcl::renderDialog(d);
+    for (const TCHAR* part : {_T("<sym> image_button"), _T("<mc> image_button"),
+                              _T("<value> edit_box"), _T("<datum> edit_box")})
+        EXPECT_TRUE(contains(shown, part)) << ov::os::toDisk(shown);
+    EXPECT_EQ(ads_set_tile(d, _T("value"), _T("0.0123456789012345678")), RTNORM);
+    EXPECT_EQ(tile(d, _T("value")), _T("0.01234567890123"));
+    EXPECT_EQ(ads_set_tile(d, _T("datum"), _T("A-B-C-D-E")), RTNORM);
+    EXPECT_EQ(tile(d, _T("datum")), _T("A-B-C-D-"));
+    short symbolWidth = 0, conditionWidth = 0, cy = 0;
+    EXPECT_EQ(ads_dimensions_tile(d, _T("sym"), &symbolWidth, &cy), RTNORM);
+    EXPECT_EQ(ads_dimensions_tile(d, _T("mc"), &conditionWidth, &cy), RTNORM);
+    EXPECT_GT(symbolWidth, conditionWidth);
+}
+
 TEST_F(DclTest, TheGeneratorsLayoutIsRead) {
     int id = load(dataFile("generated.dcl"));
     ads_hdlg d = open(id, _T("eda"));

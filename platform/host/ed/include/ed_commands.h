@@ -86,6 +86,9 @@ public:
     Acad::ErrorStatus removeGroup(const TCHAR* group);
     /* Removes every command the test picks (the host's clean-up when a module goes). */
     void removeCommandsIf(const std::function<bool(const AcEdCommand&)>& test);
+    /* Calls visit for every command, the group searched first first, each group's commands in
+     * the order they were added (the host's list of commands). */
+    void forEachCommand(const std::function<void(const AcEdCommand&)>& visit) const;
 
     struct Impl;
 
@@ -97,8 +100,9 @@ private:
 HOST_ED_API AcEdCommandStack* acedRegCmds();
 
 /* Runs host commands with their answers, as typed: the first text names a command, the
- * following items answer its prompts in turn (an empty text is Enter); items left when a
- * command ends start the next command. Each call is recorded in the transcript
+ * following items answer its prompts in turn (an empty text is Enter, "\\" hands that
+ * prompt to the user: the script's next line or the terminal); items left when a command
+ * ends start the next command. Each call is recorded in the transcript
  * (os_answer.h): kind "command", text the items in double quotes separated by blanks (numbers
  * and points as the prompts read them). The list is pairs of a type and a value ended by 0
  * or RTNONE: RTSTR text, RTREAL, RTANG (radians, given in degrees), RTSHORT, RTLONG,

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db_ids.h"
@@ -62,6 +63,12 @@ HOST_ED_API void atCommandPrompt(std::function<void()> task);
 /* Adds one of the host's own commands under its global name: a function answering RTNORM
  * or RTCAN. A later definition of the name replaces the earlier one. */
 HOST_ED_API void addHostCommand(const tstring& name, std::function<int()> command);
+
+/* The names of the host's own commands (addHostCommand), in alphabetical order. */
+HOST_ED_API std::vector<tstring> hostCommandNames();
+/* The commands the applications registered (acedRegCmds): each one's group and global name,
+ * the group searched first first, each group's commands in the order they were added. */
+HOST_ED_API std::vector<std::pair<tstring, tstring>> registeredCommandNames();
 
 /* Whether the running command was asked to show its dialog (acedInitDialog). */
 HOST_ED_API bool commandShowsDialog();

@@ -239,6 +239,10 @@ public:
      * 64 (a drawable that draws itself) are not drawn. Answers whether the regeneration was
      * aborted. */
     bool draw(AcGiDrawable* drawable);
+    /* Records the graphics an entity saves as its proxy graphics: its attributes, then its
+     * saveAs through the world drawing (the settings should give the regeneration type
+     * kAcGiSaveWorldDrawForProxy and no viewport). An invisible entity draws nothing. */
+    void drawForProxy(AcDbEntity* entity);
     /* Stops the regeneration: regenAbort answers true and nothing more is recorded. */
     void setRegenAbort(bool abort);
     AcGiWorldDraw& worldDraw();

@@ -2,6 +2,7 @@
  * arguments and answers as result buffers, acedInvoke, documents and application modules. */
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -438,6 +439,60 @@ TEST_F(LispApp, BridgeRefusesBrokenListsAndKeepsDeepOnes) {
     EXPECT_EQ(closed, kMaxLevels - 1);
     EXPECT_EQ(dotted, 1);
     EXPECT_EQ(innermost, (std::vector<int>{RTLB, RTSHORT, RTSHORT}));
+}
+
+/* A 64-bit integer group reads as the Lisp value that holds it exactly, and that value, as
+ * the text a user may type, takes it back exactly; values of no 64-bit integer are refused. */
+TEST_F(LispApp, SixtyFourBitGroupsReadAsValuesThatGoBackExactly) {
+    Interpreter& in = currentInterpreter();
+    const struct {
+        int64_t number;
+        const char* shown;
+    } cases[] = {
+        {5, "(160 . 5)"},
+        {-2147483648LL, "(160 . -2147483648)"},
+        {2147483648LL, "(160 . 2.14748e+09)"},
+        {9007199254740992LL, "(160 . 9.0072e+15)"},
+        {9007199254740993LL, "(160 . \"9007199254740993\")"},
+        {INT64_MIN, "(160 . \"-9223372036854775808\")"},
+        {INT64_MAX, "(160 . \"9223372036854775807\")"},
+    };
+    for (const auto& c : cases) {
+        resbuf* group = acutNewRb(160);
+        group->resval.mnInt64 = c.number;
+        const resbuf* cursor = group;
+        ValuePtr value;
+        ASSERT_TRUE(resbufToValue(in, cursor, value)) << c.shown;
+        acutRelRb(group);
+        EXPECT_EQ(ov::os::toDisk(toText(value, true)), c.shown);
+        int64_t back = 0;
+        EXPECT_TRUE(int64Of(value->cdr, back)) << c.shown;
+        EXPECT_EQ(back, c.number) << c.shown;
+    }
+    for (const char* refused : {"\"9223372036854775808\"", "\"-9223372036854775809\"", "\"12x\"",
+                                "\"\"", "\"-\"", "\"+5\"", "1.5", "1e19", "'a"}) {
+        int64_t number = 7;
+        EXPECT_FALSE(int64Of(in.evaluate(ov::os::fromDisk(refused)).value, number)) << refused;
+        EXPECT_EQ(number, 7) << refused;
+    }
+}
+
+/* A binary chunk reads as the text of its bytes in hexadecimal, which takes them back in
+ * either case of digits; other texts are refused. */
+TEST_F(LispApp, BinaryChunksReadAsHexadecimalTextThatGoesBack) {
+    const char bytes[] = {0x0A, 0x1B, 0x00, char(0xFF)};
+    const ads_binary chunk{sizeof bytes, const_cast<char*>(bytes)};
+    EXPECT_EQ(ov::os::toDisk(binaryText(chunk)), "0A1B00FF");
+    for (const TCHAR* text : {_T("0A1B00FF"), _T("0a1b00ff")}) {
+        std::string back;
+        EXPECT_TRUE(binaryOf(text, back));
+        EXPECT_EQ(back, std::string(bytes, sizeof bytes));
+    }
+    std::string back = "kept";
+    for (const TCHAR* refused : {_T("0A1"), _T("0G"), _T(" 0A")})
+        EXPECT_FALSE(binaryOf(refused, back)) << ov::os::toDisk(refused);
+    EXPECT_FALSE(binaryOf(tstring(2 * (kMostBinaryBytes + 1), _T('0')), back));
+    EXPECT_EQ(back, "kept");
 }
 
 TEST(LispText, NewStringAndDelBuffer) {

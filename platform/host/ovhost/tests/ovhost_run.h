@@ -3,7 +3,12 @@
  * program links the ovhost_test_support target. */
 #pragma once
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,20 +64,71 @@ inline int runHost(const std::vector<std::string>& arguments) {
     return run(fromEnv("OV_BIN_DIR") + "/ovhost", arguments);
 }
 
-/* What a command run through the shell printed on its standard output. Its exit status goes
- * to *status when asked (-1 when the shell did not start). */
-inline std::string outputOf(const std::string& command, int* status = nullptr) {
+/* Which of a program's output streams outputOf reads: its standard output alone, or its
+ * standard error as well (in the order they were written). */
+enum class Streams { output, withErrors };
+
+/* What the program printed, run with the arguments as they stand: no shell reads them, so a
+ * path with spaces, quotes or a dollar sign passes whole. The program is a path or a name
+ * looked up on PATH. Its exit status goes to *status when asked (128 + the signal when a
+ * signal ended it, -1 when it did not start). */
+inline std::string outputOf(const std::string& program, const std::vector<std::string>& arguments,
+                            int* status = nullptr, Streams streams = Streams::output) {
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
     std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe != nullptr) {
+    int ended = -1, ends[2];
+    if (pipe2(ends, O_CLOEXEC) == 0) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        if (streams == Streams::withErrors)
+            posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+        pid_t child = -1;
+        const bool spawned =
+            posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
         char chunk[512];
-        while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
-            out.append(chunk, n);
+        for (ssize_t n; spawned && (n = read(ends[0], chunk, sizeof chunk)) != 0;) {
+            if (n > 0)
+                out.append(chunk, static_cast<size_t>(n));
+            else if (errno != EINTR)
+                break;
+        }
+        close(ends[0]); // before the wait: a program still writing then ends on a broken pipe
+        if (spawned) {
+            int wait = 0;
+            pid_t waited;
+            while ((waited = waitpid(child, &wait, 0)) < 0 && errno == EINTR) {
+            }
+            if (waited == child)
+                ended = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+        }
     }
-    const int ended = pipe != nullptr ? pclose(pipe) : -1;
     if (status != nullptr)
         *status = ended;
     return out;
+}
+
+/* The number of times part occurs in text. */
+inline size_t countOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+/* What a Python script of the source tree (its path below OV_TEST_SOURCE_DIR) printed, run by
+ * /usr/bin/python3 with the arguments; as outputOf. */
+inline std::string scriptOutput(const std::string& script, std::vector<std::string> arguments,
+                                int* status = nullptr, Streams streams = Streams::output) {
+    arguments.insert(arguments.begin(), fromEnv("OV_TEST_SOURCE_DIR") + "/" + script);
+    return outputOf("/usr/bin/python3", arguments, status, streams);
 }
 
 } // namespace ovtest

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include "os_process.h"
 #include "lineedit.h"
 #include "ovhost.h"
+#include "ovhost_run.h"
 
 namespace {
 
@@ -64,19 +66,13 @@ TEST(OvhostOptions, CommandLineAndStartupList) {
     EXPECT_FALSE(ovhost::readModuleList(_T("missing.lst"), modules));
 }
 
-// Runs ovhost with the arguments; answers its exit status and what it printed.
-int runHostOutput(const std::string& arguments, std::string& output) {
-    std::string command = std::string(std::getenv("OV_BIN_DIR")) + "/ovhost " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    output.clear();
-    char buffer[256];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs ovhost with the argument; answers its exit status and what it printed (with its
+// errors).
+int runHostOutput(const std::string& argument, std::string& output) {
+    int status = -1;
+    output = ovtest::outputOf(ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", {argument}, &status,
+                              ovtest::Streams::withErrors);
+    return status;
 }
 
 TEST(OvhostOptions, HelpAndVersionPrintAndExit) {
@@ -89,7 +85,7 @@ TEST(OvhostOptions, HelpAndVersionPrintAndExit) {
     EXPECT_EQ(output.rfind("ovhost ", 0), 0u) << output;
     EXPECT_NE(output.find("host release " + std::to_string(OV_RELEASE)), std::string::npos)
         << output;
-    EXPECT_EQ(runHostOutput("--bogus 2>/dev/null", output), 2);
+    EXPECT_EQ(runHostOutput("--bogus", output), 2);
 }
 
 TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesReopensAndPlots) {
@@ -190,6 +186,50 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
     EXPECT_EQ(runHost({_T("missing.scr")}), 2);
 }
 
+// A folder whose path holds spaces, an apostrophe, a dollar sign and a letter outside ASCII
+// is no different: a module copied there under a name of its own loads from there (named by
+// a Windows path in a Lisp string) and hears the drawing saved there and opened again under
+// its full Windows name (named by a script's whole line); the drawing opened holds its line,
+// and its plot lands beside it.
+TEST(OvhostSession, DrawingsPlotsAndModulesLiveInAFolderOfAnyName) {
+    namespace fs = std::filesystem;
+    const fs::path top = fs::current_path() / "Plant Work's $dir \xc3\xa9";
+    const std::string folder = (top / "ov plant").string();
+    fs::remove_all(top);
+    fs::create_directories(folder);
+    fs::copy_file(ov::os::toDisk(fromEnv("OV_BIN_DIR")) + "/ovtestap.arx",
+                  folder + "/plant tools.arx");
+    std::string windows = "C:" + folder, inLisp = windows;
+    for (char& c : windows)
+        c = c == '/' ? '\\' : c;
+    for (size_t at = inLisp.find('/'); at != std::string::npos; at = inLisp.find('/', at))
+        inLisp.replace(at, 1, "\\\\");
+    writeFile((folder + "/session.scr").c_str(),
+              ("(arxload \"" + inLisp +
+               "\\\\plant tools.arx\")\n"
+               "LINE 0,0 10,0\n\nSAVEAS Dwg " +
+               folder +
+               "/plant.dwg\n"
+               "OPEN " +
+               folder +
+               "/plant.dwg\n"
+               "(princ (strcat \"lines=\" (itoa (sslength (ssget \"X\")))))\n"
+               "PLOT\n" +
+               folder + "/plant.png\n0,0,1\n\n")
+                  .c_str());
+    const std::string logFile = folder + "/session.log";
+    ASSERT_EQ(runHost({_T("--log"), ov::os::fromDisk(logFile),
+                       ov::os::fromDisk(folder + "/session.scr")}),
+              0)
+        << readFile(logFile.c_str());
+    const std::string log = readFile(logFile.c_str());
+    const std::string drawing = windows + "\\plant.dwg";
+    for (const std::string& heard : {"saving " + drawing + "\nsaved " + drawing + "\n",
+                                     "opened " + drawing + "\n", std::string("lines=1")})
+        EXPECT_NE(log.find(heard), std::string::npos) << heard << "\n" << log;
+    EXPECT_EQ(readFile((folder + "/plant.png").c_str()).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
 TEST(OvhostSession, TheExampleDialogProgramAnswersWhatTheUserChose) {
     // The program, its dialog file and its script, where the host looks for them.
     std::string examples = ov::os::toDisk(fromEnv("OV_TEST_SOURCE_DIR")) + "/examples/host/";
@@ -278,6 +318,16 @@ TEST(OvhostSession, PromptsMadeByLispReadTheNextScriptLine) {
          "\"))\n(c:goon)\nY\n",
          "Go on? [Yes/No]: Y\n\"Yes\"\n"},
         {"(apask)\nYes\n", "Go on? [Yes/No]: Yes\n\"Yes\"\n"},
+        // Numbers are decimal or scientific, or in the units' forms; never C's hexadecimal.
+        {"(getreal \"Scale: \")\n0x10\n1.5e1\n",
+         "Scale: 0x10\nRequires numeric value.\nScale: 1.5e1\n15.0\n"},
+        {"(getdist \"Length: \")\n0x10\n3\n",
+         "Length: 0x10\nRequires numeric distance or two points.\nLength: 3\n3.0\n"},
+        {"(getpoint \"At: \")\n0x10,0\n1,2\n",
+         "At: 0x10,0\nInvalid point.\nAt: 1,2\n(1.0 2.0 0.0)\n"},
+        {"(list (distof \"0x10\") (distof \"0x1p4\") (distof \"1.5E+1\") (distof \"1'-6\\\"\" "
+         "4))\n",
+         "(nil nil 15.0 18.0)\n"},
     };
     for (const Case& c : cases) {
         writeFile("prompts.scr", c.script);
@@ -371,7 +421,7 @@ TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
     EXPECT_EQ(type({"\x1b"}), ovhost::LineEditor::kCancel);       // Escape alone
     EXPECT_EQ(type({"\x03"}), ovhost::LineEditor::kCancel);       // Ctrl-C
     std::string line;
-    EXPECT_EQ(editor.readLine(-1, stdout, "", line), ovhost::LineEditor::kEnd); // no terminal
+    EXPECT_EQ(editor.readLine(-1, stdout, "", 0, line), ovhost::LineEditor::kEnd); // no terminal
 }
 
 TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
@@ -386,9 +436,9 @@ TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
     ASSERT_EQ(runHost({_T("--load"), _T("ovtesttab.arx"), _T("--answers"), _T("options.answers"),
                        _T("--transcript"), _T("options.tr"), _T("--log"), _T("options.log"),
                        _T("options.scr")}),
-              0);
+              1);
     std::string log = readFile("options.log");
-    // The answer refused is reported on the command line too.
+    // The answer refused is reported on the command line too, and fails the run.
     EXPECT_NE(log.find("highlight=0 luminosity=70 color=3 linetype=Continuous applied=1 help=0 "
                        "ended=1\n"
                        "color error: Select Color: not a color: bad\n"
@@ -414,7 +464,8 @@ TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
 }
 
 // An alert of the dialog language is answered by OK or by clicking its button, as --help
-// says; an answer it cannot take is reported on the command line and the next one taken.
+// says; an answer it cannot take is reported on the command line, the next one taken and the
+// run fails.
 TEST(OvhostSession, AnAlertTakesOKAndARefusedAnswerIsReported) {
     writeFile("note.dcl", "note : dialog { label = \"Note\"; : text { value = \"Saved.\"; } "
                           "ok_only; }\n");
@@ -424,25 +475,109 @@ TEST(OvhostSession, AnAlertTakesOKAndARefusedAnswerIsReported) {
     writeFile("note.answers", "OK\nbogus\nclick OK\n");
     EXPECT_EQ(
         runHost({_T("--answers"), _T("note.answers"), _T("--log"), _T("note.log"), _T("note.scr")}),
-        0);
+        1); // the refused answer fails the run
     std::string log = readFile("note.log");
     EXPECT_NE(log.find("(FIRST 1)"), std::string::npos) << log;
     EXPECT_NE(log.find("dialog error: Note: unknown command \"bogus\""), std::string::npos) << log;
     EXPECT_NE(log.find("(SECOND 1)"), std::string::npos) << log;
 }
 
-// PLOT refuses a zero view direction at its prompt and asks again.
-TEST(OvhostSession, PlotAsksAgainForAZeroViewDirection) {
-    std::remove("zero.png");
-    writeFile("zero.scr", "LINE 0,0 10,0\n\nPLOT\nzero.png\n0,0,0\n1,1,1\n\n");
-    EXPECT_EQ(runHost({_T("--log"), _T("zero.log"), _T("zero.scr")}), 0);
-    std::string log = readFile("zero.log");
-    EXPECT_NE(log.find("<0,0,1>: 0,0,0\nThe view direction cannot be 0,0,0.\n"
-                       "Enter view direction <0,0,1>: 1,1,1\n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("Plotted to \"zero.png\"."), std::string::npos) << log;
-    EXPECT_TRUE(std::ifstream("zero.png").good());
+// PLOT refuses a zero view direction, or a file name of another kind than PNG or SVG, at its
+// prompt and asks again.
+TEST(OvhostSession, PlotAsksAgainForAZeroViewDirectionOrAnotherKindOfFile) {
+    struct {
+        const char* name;
+        const char* answers;
+        const char* shown;
+    } const cases[] = {
+        {"zero", "zero.png\n0,0,0\n1,1,1\n\n",
+         "<0,0,1>: 0,0,0\nThe view direction cannot be 0,0,0.\n"
+         "Enter view direction <0,0,1>: 1,1,1\n"},
+        {"named", "named.jpg\nnamed.png\n\n\n",
+         "(.png or .svg): named.jpg\nA plot file is named .png or .svg.\n"
+         "Enter plot file name (.png or .svg): named.png\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        std::remove((name + ".png").c_str());
+        writeFile("plot.scr", (std::string("LINE 0,0 10,0\n\nPLOT\n") + c.answers).c_str());
+        EXPECT_EQ(runHost({_T("--log"), _T("plot.log"), _T("plot.scr")}), 0) << name;
+        std::string log = readFile("plot.log");
+        EXPECT_NE(log.find(c.shown), std::string::npos) << log;
+        EXPECT_NE(log.find("Plotted to \"" + name + ".png\"."), std::string::npos) << log;
+        EXPECT_TRUE(std::ifstream(name + ".png").good()) << name;
+    }
+}
+
+// A scripted answer that a message box, a dialog or a dialog-language dialog cannot take is
+// reported and fails the run, though the run goes on with the next answer.
+TEST(OvhostSession, ARefusedAnswerOfTheAnswersFileFailsTheRun) {
+    std::string examples = ov::os::toDisk(fromEnv("OV_TEST_SOURCE_DIR")) + "/examples/host/";
+    for (const char* file : {"pick_item.lsp", "pick_item.dcl"})
+        writeFile(file, readFile((examples + file).c_str()).c_str());
+    struct {
+        const char* script;
+        const char* answers;
+        const char* reported;
+    } const cases[] = {
+        {"OPTIONS\n", "check Nothing\nCancel\n", "dialog error: Options: "},
+        {"(load \"pick_item\")\nPICKITEM\n", "select items 9\ncancel\n",
+         "dialog error: Pick an item: "},
+        {"LINE 0,0 1,1\n\nCLOSE\n", "Perhaps\nNo\n", "answer refused: ovhost: \"Perhaps\""},
+    };
+    for (const auto& c : cases) {
+        writeFile("refusal.scr", c.script);
+        writeFile("refusal.answers", c.answers);
+        EXPECT_EQ(runHost({_T("--answers"), _T("refusal.answers"), _T("--log"), _T("refusal.log"),
+                           _T("refusal.scr")}),
+                  1)
+            << c.answers;
+        const std::string log = readFile("refusal.log");
+        EXPECT_NE(log.find(c.reported), std::string::npos) << c.answers << "\n" << log;
+    }
+}
+
+// U, UNDO and REDO name what they take back or give back: a command by its name, a Lisp
+// expression typed at the prompt as GROUP; an undo that runs out says so.
+TEST(OvhostSession, UndoAndRedoNameWhatTheyTook) {
+    writeFile("named_undo.scr", "LINE 0,0 10,0\n\n(command \"LINE\" \"0,0\" \"0,5\" \"\")\n"
+                                "U\nREDO\nUNDO 3\nREDO\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("named_undo.log"), _T("named_undo.scr")}), 0);
+    const std::string log = readFile("named_undo.log");
+    size_t at = 0;
+    for (const char* shown : {"\nGROUP\n", "\nGROUP\n",
+                              "\nGROUP LINE\nEverything has been undone\n", "\nLINE GROUP\n"}) {
+        at = log.find(shown, at);
+        ASSERT_NE(at, std::string::npos) << shown << "\n" << log;
+        ++at;
+    }
+}
+
+// HELP and ? list the commands a line each: the host's own and those a module registered.
+TEST(OvhostSession, HelpListsTheCommands) {
+    writeFile("help.scr", "HELP\n?\n");
+    EXPECT_EQ(
+        runHost({_T("--load"), _T("ovtested.arx"), _T("--log"), _T("help.log"), _T("help.scr")}),
+        0);
+    const std::string log = readFile("help.log");
+    const std::string listed = "\n  LINE\n";
+    const size_t first = log.find(listed);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(listed, first + 1), std::string::npos) << log; // ? lists them too
+    for (const char* command :
+         {"\n  HELP\n", "\n  SAVEAS\n", "\n  UNDO\n", "\n  MODCMD (EDTEST_MODULE)\n"})
+        EXPECT_NE(log.find(command), std::string::npos) << command << "\n" << log;
+}
+
+// The command prompt starts a line of its own after output that left one open, as a command
+// whose Lisp ends with (princ) leaves it.
+TEST(OvhostSession, TheCommandPromptStartsItsOwnLine) {
+    writeFile("open_line.txt", "(defun c:got () (princ \"Got LINE\") (princ))\nGOT\n(princ)\n");
+    const std::string output =
+        ovtest::outputOf("/bin/sh", {"-c", "exec \"$0\" < open_line.txt",
+                                     ov::os::toDisk(fromEnv("OV_BIN_DIR")) + "/ovhost"});
+    EXPECT_NE(output.find("Got LINE\nCommand: "), std::string::npos) << output;
+    EXPECT_EQ(output.find("Command: Command:"), std::string::npos) << output;
 }
 
 TEST(OvhostSession, LinesAndTextsOfASurveyFileAreSelectedByTypeAndLayer) {

@@ -33,12 +33,31 @@ std::string freshFolder(const std::string& name) {
     return name;
 }
 
-/* Runs one of the test folder's Python scripts with the arguments; what it printed, and its
+/* Runs one of the test folder's Python scripts with the argument; what it printed, and its
  * exit status in *status. */
-std::string python(const std::string& script, const std::string& arguments, int* status) {
-    return ovtest::outputOf("/usr/bin/python3 " + ovtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                                "/platform/host/ovhost/tests/" + script + " " + arguments,
-                            status);
+std::string python(const std::string& script, const std::string& argument, int* status) {
+    return ovtest::outputOf(
+        "/usr/bin/python3",
+        {ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/ovhost/tests/" + script, argument},
+        status);
+}
+
+/* Judges each pair of an original DXF file and a save of it with dxf_writers.py (pairs:
+ * its --compare arguments): the judge finds no difference in any save of saved. */
+void expectSavedAsRead(const std::vector<std::string>& pairs,
+                       const std::vector<std::string>& saved) {
+    // The judge prints "== <saved>" before what it found different in each file.
+    int status = -1;
+    const std::string found = ovtest::scriptOutput("platform/host/db/tests/dxf_writers.py", pairs,
+                                                   &status, ovtest::Streams::withErrors);
+    for (const std::string& file : saved) {
+        const std::string header = "== " + file + "\n";
+        const size_t at = found.find(header);
+        ASSERT_NE(at, std::string::npos) << found;
+        const size_t from = at + header.size();
+        EXPECT_EQ(found.substr(from, found.find("== ", from) - from), "") << file;
+    }
+    EXPECT_EQ(status, 0) << found;
 }
 
 /* Lisp that prints a labelled line: "\nlabel=text\n". */
@@ -74,6 +93,39 @@ TEST(OvhostDrawing, SaveAsDxfNamesTheDrawingAndLeavesNothingToSave) {
     EXPECT_NE(log.find("saved=" + prefix + "|drawing.dxf|0\n"), std::string::npos) << log;
     EXPECT_NE(log.find("opened=" + prefix + "|drawing.dxf|0\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Save changes"), std::string::npos) << log;
+}
+
+/* SAVEAS adds the format's extension to a name without one, and OPEN finds the drawing under
+ * it; OPEN tells a drawing file, text DXF and binary DXF by their content, whatever the name's
+ * extension says. */
+TEST(OvhostDrawing, DrawingsOpenByTheirContentWhateverTheirName) {
+    const std::string folder = freshFolder("any_names");
+    int status = -1;
+    ovtest::outputOf("/usr/bin/python3",
+                     {"-c",
+                      "import sys, ezdxf\n"
+                      "d = ezdxf.new()\nd.modelspace().add_line((0, 0), (3, 4))\n"
+                      "d.saveas(sys.argv[1], fmt='bin')",
+                      folder + "/binary.dwg"},
+                     &status);
+    ASSERT_EQ(status, 0);
+    const std::string count = "(itoa (sslength (ssget \"X\" '((0 . \"LINE\")))))";
+    const std::string names = "(getvar \"DWGNAME\") \"|\" " + count;
+    const std::string log = runScript(
+        folder, "names",
+        "LINE 0,0 3,4\n\nSAVEAS DXf " + folder + "/Mixed Case\nSAVEAS Dwg " + folder +
+            "/plain\nSAVEAS DXf " + folder + "/wrongext.dwg\nOPEN " + folder + "/Mixed Case\n" +
+            show("mixed", names) + "OPEN " + folder + "/plain\n" + show("plain", names) + "OPEN " +
+            folder + "/wrongext.dwg\n" + show("wrongext", names) + "OPEN " + folder +
+            "/binary.dwg\n" + show("binary", names),
+        &status);
+    EXPECT_EQ(status, 0) << log;
+    for (const char* shown : {"mixed=Mixed Case.dxf|1\n", "plain=plain.dwg|1\n",
+                              "wrongext=wrongext.dwg|1\n", "binary=binary.dwg|1\n"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
+    EXPECT_TRUE(fs::exists(folder + "/Mixed Case.dxf"));
+    EXPECT_TRUE(fs::exists(folder + "/plain.dwg"));
+    EXPECT_EQ(ovtest::readFile(folder + "/wrongext.dwg").substr(0, 12), "  0\nSECTION\n"); // DXF
 }
 
 /* CVPORT takes only a viewport the drawing shows: model space has viewport 2 alone. */
@@ -204,8 +256,7 @@ TEST(OvhostDrawing, ObjectSnapsFindThePointsOfTheEntities) {
 TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
     const std::string folder = freshFolder("outside_dxf");
     const std::string source = ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/db/tests/";
-    std::string pairs;
-    std::vector<std::string> saved;
+    std::vector<std::string> pairs, saved;
     for (const std::string name : {"dxflib_R12", "cc_dxflib", "AC1003_LINE_Example", "uncommon"}) {
         const std::string original = source + "files/" + name + ".dxf";
         const std::string base = folder + "/" + name;
@@ -222,23 +273,109 @@ TEST(OvhostDrawing, OutsideDxfFilesOpenAndSaveBackWhole) {
                       std::string::npos)
                 << name << " " << type << " not read:\n"
                 << log;
-        pairs += " --compare " + original + " " + base + "-saved.dxf --compare-drawing " +
-                 original + " " + base + "-drawing-saved.dxf";
+        pairs.insert(pairs.end(), {"--compare", original, base + "-saved.dxf", "--compare-drawing",
+                                   original, base + "-drawing-saved.dxf"});
         saved.push_back(base + "-saved.dxf");
         saved.push_back(base + "-drawing-saved.dxf");
     }
-    // The judge prints "== <saved>" before what it found different in each file.
+    expectSavedAsRead(pairs, saved);
+}
+
+/* Header variables the host does not model (units, limits, dimension variables, an angle, a
+ * text, a pointer) and the groups of layers it does not model (lineweight, plot flag, plot
+ * style, material, visual style, true colour, extended data) and a complex linetype's
+ * pattern are saved back as read, as DXF and as DXF again after the drawing file: ezdxf
+ * reads the same values (dxf_writers.py judges). The entities of the layer marked not to plot are
+ * left out of a plot, before the trip and after. */
+TEST(OvhostDrawing, HeaderVariablesAndLayerGroupsAreSavedAsRead) {
+    const std::string folder = freshFolder("kept_tables");
+    const std::string base = folder + "/tables";
+    const char* const variables[][2] = {
+        {"$INSUNITS", " 70\n6\n"},
+        {"$MEASUREMENT", " 70\n1\n"},
+        {"$LIMMIN", " 10\n-5.5\n 20\n0.25\n"},
+        {"$LIMMAX", " 10\n420\n 20\n297\n"},
+        {"$PLIMMIN", " 10\n0\n 20\n0\n"},
+        {"$DIMSCALE", " 40\n0.1\n"},
+        {"$DIMASZ", " 40\n2.5\n"},
+        {"$DIMBLK", "  1\nArchTick\n"},
+        {"$ANGBASE", " 50\n90\n"},
+        {"$MENU", "  1\n.\n"},
+        {"$PUCSORG", " 10\n1\n 20\n2\n 30\n3\n"},
+        {"$CMATERIAL", "347\nF1\n"},
+        {"$PROJECTNAME", "  1\nPlant\n"},
+    };
+    std::string header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n";
+    for (const auto& variable : variables)
+        header += std::string("  9\n") + variable[0] + "\n" + variable[1];
+    auto layer = [](const std::string& handle, const std::string& name, const std::string& color,
+                    const std::string& groups) {
+        return "  0\nLAYER\n  5\n" + handle +
+               "\n330\n2\n100\nAcDbSymbolTableRecord\n"
+               "100\nAcDbLayerTableRecord\n  2\n" +
+               name + "\n 70\n0\n 62\n" + color + "\n  6\nContinuous\n" + groups;
+    };
+    // Layer "Wide" has every group the host keeps without modelling it (390, 347 and 348 name
+    // a plot style placeholder, a material and an object standing for a visual style) and a
+    // true colour (with its nearest palette colour); "Hidden" is not plotted.
+    const std::string wide = layer("20", "Wide", "30",
+                                   "370\n100\n390\nF0\n347\nF1\n348\nF2\n420\n16744448\n"
+                                   "1001\nOVTEST\n1000\nkept\n1070\n7\n");
+    const std::string hidden = layer("21", "Hidden", "3", "290\n0\n");
+    std::ofstream(base + ".dxf")
+        << header << "  0\nENDSEC\n"
+        << "  0\nSECTION\n  2\nTABLES\n"
+           // A complex linetype, its text in a style the host keeps as the record it is.
+           "  0\nTABLE\n  2\nLTYPE\n  5\n5\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"
+           "  0\nLTYPE\n  5\n41\n330\n5\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbLinetypeTableRecord\n  2\nContinuous\n 70\n0\n  3\nSolid\n"
+           " 72\n65\n 73\n0\n 40\n0\n"
+           "  0\nLTYPE\n  5\n42\n330\n5\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbLinetypeTableRecord\n  2\nGAS\n 70\n0\n  3\nGas ---GAS---\n"
+           " 72\n65\n 73\n3\n 40\n0.95\n 49\n0.5\n 74\n0\n 49\n-0.2\n 74\n2\n 75\n0\n"
+           "340\n40\n 46\n0.1\n 50\n0\n 44\n-0.1\n 45\n-0.05\n  9\nGAS\n 49\n-0.25\n"
+           " 74\n0\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nSTYLE\n  5\n6\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+           "  0\nSTYLE\n  5\n40\n330\n6\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbTextStyleTableRecord\n  2\nStandard\n 70\n0\n 40\n0\n 41\n1\n 50\n0\n"
+           " 71\n0\n 42\n2.5\n  3\ntxt\n  4\n\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nAPPID\n  5\n3\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+           "  0\nAPPID\n  5\n22\n330\n3\n100\nAcDbSymbolTableRecord\n"
+           "100\nAcDbRegAppTableRecord\n  2\nOVTEST\n 70\n0\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"
+        << wide << hidden
+        << "  0\nENDTAB\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nLINE\n  5\n30\n100\nAcDbEntity\n  8\nWide\n100\nAcDbLine\n"
+           " 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n"
+           "  0\nLINE\n  5\n31\n100\nAcDbEntity\n  8\nHidden\n100\nAcDbLine\n"
+           " 10\n0\n 20\n5\n 30\n0\n 11\n10\n 21\n5\n 31\n0\n"
+           "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n"
+           "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n"
+           "  3\nACAD_MATERIAL\n350\nD\n  3\nACAD_PLOTSTYLENAME\n350\nE\n"
+           "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n281\n1\n"
+           "  3\nSteel\n350\nF1\n"
+           "  0\nACDBDICTIONARYWDFLT\n  5\nE\n330\nC\n100\nAcDbDictionary\n281\n1\n"
+           "  3\nNormal\n350\nF0\n100\nAcDbDictionaryWithDefault\n340\nF0\n"
+           "  0\nACDBPLACEHOLDER\n  5\nF0\n330\nE\n"
+           "  0\nMATERIAL\n  5\nF1\n330\nD\n100\nAcDbMaterial\n  1\nSteel\n"
+           "  0\nXRECORD\n  5\nF2\n330\nC\n100\nAcDbXrecord\n  1\nstyle\n"
+           "  0\nENDSEC\n  0\nEOF\n";
     int status = -1;
-    const std::string found = ovtest::outputOf(
-        "/usr/bin/python3 " + source + "dxf_writers.py" + pairs + " 2>&1", &status);
-    for (size_t i = 0; i < saved.size(); ++i) {
-        const std::string header = "== " + saved[i] + "\n";
-        const size_t at = found.find(header);
-        ASSERT_NE(at, std::string::npos) << found;
-        const size_t from = at + header.size();
-        EXPECT_EQ(found.substr(from, found.find("== ", from) - from), "") << saved[i];
-    }
-    EXPECT_EQ(status, 0) << found;
+    auto plotTo = [](const std::string& file) { return "PLOT\n" + file + "\n0,0,1 Wireframe\n"; };
+    const std::string log =
+        runScript(folder, "tables",
+                  "OPEN " + base + ".dxf\n" + plotTo(base + "-read.svg") + "SAVEAS DXf " + base +
+                      "-saved.dxf\nSAVEAS Dwg " + base + ".dwg\nOPEN " + base + ".dwg\n" +
+                      plotTo(base + "-drawing.svg") + "SAVEAS DXf " + base + "-drawing-saved.dxf\n",
+                  &status);
+    ASSERT_EQ(status, 0) << log;
+    // The line on "Wide" alone is drawn.
+    EXPECT_EQ(ovtest::countOf(ovtest::readFile(base + "-read.svg"), "<path"), 1u) << log;
+    EXPECT_EQ(ovtest::countOf(ovtest::readFile(base + "-drawing.svg"), "<path"), 1u) << log;
+    expectSavedAsRead({"--compare", base + ".dxf", base + "-saved.dxf", "--compare-drawing",
+                       base + ".dxf", base + "-drawing-saved.dxf"},
+                      {base + "-saved.dxf", base + "-drawing-saved.dxf"});
 }
 
 /* The groups a DXF file gave that the host keeps without using them (a lineweight, a
@@ -277,14 +414,169 @@ TEST(OvhostDrawing, GroupsKeptFromDxfSurviveTheDrawingFile) {
     // ezdxf reads the same values, and the line moved, from the DXF file saved after the
     // drawing file; the group no class reads is the line's.
     const std::string read = ovtest::outputOf(
-        "/usr/bin/python3 -c \"import ezdxf; from ezdxf.lldxf.tagger import ascii_tags_loader; "
-        "d = ezdxf.readfile('" +
-        base +
-        "-again.dxf'); l = d.entitydb['2A']; t = d.entitydb['2B']; "
-        "print(l.dxf.lineweight, l.dxf.transparency, tuple(l.dxf.start), t.dxf.style); "
-        "tags = list(ascii_tags_loader(open('" +
-        base +
-        "-again.dxf'))); at = tags.index((5, '2A')); "
-        "print([t.value for t in tags[at:] if t.code in (0, 3)][:2])\"");
+        "/usr/bin/python3",
+        {"-c",
+         "import ezdxf, sys; from ezdxf.lldxf.tagger import ascii_tags_loader; "
+         "d = ezdxf.readfile(sys.argv[1]); l = d.entitydb['2A']; t = d.entitydb['2B']; "
+         "print(l.dxf.lineweight, l.dxf.transparency, tuple(l.dxf.start), t.dxf.style); "
+         "tags = list(ascii_tags_loader(open(sys.argv[1]))); at = tags.index((5, '2A')); "
+         "print([t.value for t in tags[at:] if t.code in (0, 3)][:2])",
+         base + "-again.dxf"});
     EXPECT_EQ(read, "50 33554457 (1.0, 1.0, 0.0) Narrow\n['N1', 'TEXT']\n");
+}
+
+/* A block reference a file gave a zero z scale (a flat block) moves, copies, rotates, scales
+ * and mirrors as any other, and keeps its zero z scale through the drawing file and the DXF
+ * saved after it: ezdxf finds the block's line where the edit put it. The mirrored reference
+ * (its normal turned over, its position in the coordinates of that normal's plane) opens
+ * again where it was and moves on. */
+TEST(OvhostDrawing, AReferenceWithAZeroZScaleIsEditedAndKeepsIt) {
+    const std::string folder = freshFolder("flat_reference");
+    // A line from 0,0 to 2,0 in the block, placed at 5,5.
+    std::ofstream(folder + "/flat.dxf")
+        << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nFLAT\n 70\n0\n"
+           " 10\n0\n 20\n0\n 30\n0\n  3\nFLAT\n"
+           "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n2\n 21\n0\n 31\n0\n"
+           "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nINSERT\n  8\n0\n  2\nFLAT\n 10\n5\n 20\n5\n 30\n0\n 43\n0\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+    struct Case {
+        const char* name;
+        const char* source; // the file edited: flat, or one saved by a case before
+        const char* edit;
+        const char* placed; // by placed_lines.py
+    };
+    const Case cases[] = {
+        {"move", "flat", "MOVE !s  0,0 3,4", "z=0.0 (8.0, 9.0, 0.0)-(10.0, 9.0, 0.0)\n"},
+        {"copy", "flat", "COPY !s  0,0 3,4",
+         "z=0.0 (5.0, 5.0, 0.0)-(7.0, 5.0, 0.0)\nz=0.0 (8.0, 9.0, 0.0)-(10.0, 9.0, 0.0)\n"},
+        {"rotate", "flat", "ROTATE !s  5,5 90", "z=0.0 (5.0, 5.0, 0.0)-(5.0, 7.0, 0.0)\n"},
+        {"scale", "flat", "SCALE !s  0,0 2", "z=0.0 (10.0, 10.0, 0.0)-(14.0, 10.0, 0.0)\n"},
+        {"mirror", "flat", "MIRROR !s  0,0 0,1 Y", "z=0.0 (-5.0, 5.0, 0.0)-(-7.0, 5.0, 0.0)\n"},
+        {"moved", "mirror", "MOVE !s  0,0 0,2", "z=0.0 (-5.0, 7.0, 0.0)-(-7.0, 7.0, 0.0)\n"},
+    };
+    std::string script;
+    for (const Case& c : cases) {
+        const std::string saved = folder + "/" + c.name;
+        script += "OPEN " + folder + "/" + c.source + ".dxf\n(setq s (ssget \"X\"))\n" + c.edit +
+                  "\nSAVEAS Dwg " + saved + ".dwg\nOPEN " + saved + ".dwg\nSAVEAS DXf " + saved +
+                  ".dxf\n";
+    }
+    int status = -1;
+    const std::string log = runScript(folder, "edits", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(log.find("could not be changed"), std::string::npos) << log;
+    for (const Case& c : cases) {
+        int checked = -1;
+        EXPECT_EQ(python("placed_lines.py", folder + "/" + c.name + ".dxf", &checked), c.placed)
+            << c.name;
+        EXPECT_EQ(checked, 0) << c.name;
+    }
+}
+
+/* A mirrored arc and an arc made by entmake from a list with an extrusion and a centre in the
+ * coordinates of its plane (as entget gives them, and DXF) are saved where they lie: ezdxf,
+ * placing them by their extrusion, finds their points there. */
+TEST(OvhostDrawing, MirroredAndExtrudedArcsAreSavedWhereTheyLie) {
+    const std::string folder = freshFolder("extruded_arcs");
+    const std::string base = folder + "/arc";
+    // An arc about 5,0 of radius 2 from 0 to 90 degrees.
+    std::ofstream(base + ".dxf") << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n"
+                                    "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                                    "  0\nARC\n  8\n0\n 10\n5\n 20\n0\n 30\n0\n 40\n2\n"
+                                    " 50\n0\n 51\n90\n  0\nENDSEC\n  0\nEOF\n";
+    const std::string made = "(entmake '((0 . \"ARC\") (8 . \"0\") (10 1.0 2.0 3.0) (40 . 1.0) "
+                             "(50 . 0.0) (51 . 1.5707963267948966) (210 0.0 0.0 -1.0)))\n";
+    const std::string centre = "(vl-prin1-to-string (mapcar '(lambda (c) (cdr (assoc c "
+                               "(entget (entlast))))) '(10 210)))";
+    int status = -1;
+    const std::string log = runScript(folder, "mirror",
+                                      "OPEN " + base +
+                                          ".dxf\n(setq s (ssget \"X\"))\n"
+                                          "MIRROR !s  0,0 0,1 Y\n" +
+                                          show("mirrored", centre) + made + show("made", centre) +
+                                          "SAVEAS DXf " + base + "-saved.dxf\n",
+                                      &status);
+    ASSERT_EQ(status, 0) << log;
+    // entget gives the DXF values: the centres in the coordinates of the plane of -z.
+    EXPECT_NE(log.find("\nmirrored=((5.0 0.0 0.0) (0.0 0.0 -1.0))\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nmade=((1.0 2.0 3.0) (0.0 0.0 -1.0))\n"), std::string::npos) << log;
+    // Start, middle and end: the arc read, then the mirrored one and the one made, in the saved
+    // file (read strictly with a clean audit).
+    int judged = -1;
+    const std::string points = ovtest::scriptOutput("platform/host/db/tests/world_points.py",
+                                                    {base + ".dxf", base + "-saved.dxf"}, &judged);
+    EXPECT_EQ(judged, 0);
+    EXPECT_EQ(points, "-- 0\nARC (7,0,0) (6.41421,1.41421,0) (5,2,0)\n"
+                      "-- 1\nARC (-7,0,0) (-6.41421,1.41421,0) (-5,2,0)\n"
+                      "ARC (-2,2,-3) (-1.70711,2.70711,-3) (-1,3,-3)\n");
+}
+
+/* Whatever entget answers, entmod takes back unchanged: 64-bit integer groups a file gave
+ * (one that fits Lisp's integers, one beyond the reals' exact integers, the smallest one) and
+ * binary extended data. The DXF saved after holds the same values, byte for byte. */
+TEST(OvhostDrawing, EntmodTakesBack64BitAndBinaryGroupsExactly) {
+    const std::string folder = freshFolder("exact_groups");
+    const std::string base = folder + "/exact";
+    std::ofstream(base + ".dxf")
+        << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n"
+           "  0\nAPPID\n  2\nPLANT\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n"
+           " 10\n0\n 20\n0\n 30\n0\n 11\n4\n 21\n3\n 31\n0\n"
+           "160\n5\n161\n9007199254740993\n162\n-9223372036854775808\n"
+           "  0\nLINE\n  5\n2B\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n"
+           " 10\n0\n 20\n0\n 30\n0\n 11\n4\n 21\n3\n 31\n0\n"
+           "1001\nPLANT\n1004\n0A1B00FF\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+    const std::string read = "(setq a (entget (handent \"2A\")) b (entget (handent \"2B\") "
+                             "'(\"*\")))\n";
+    // The lists as they are, and with a point changed, so that entmod is seen to take them.
+    const std::string back =
+        show("back", "(vl-prin1-to-string (list (and (entmod a) (entmod b) t)"
+                     " (and (entmod (subst '(10 1.0 1.0 0.0) (assoc 10 a) a))"
+                     " (entmod (subst '(10 2.0 2.0 0.0) (assoc 10 b) b)) t)))");
+    const std::string groups =
+        show("groups", "(vl-prin1-to-string (append (mapcar '(lambda (c) (assoc c a)) "
+                       "'(160 161 162)) (list (assoc -3 b))))");
+    // A value that is no 64-bit integer, or no text of bytes, is refused.
+    const std::string refused =
+        show("refused", "(vl-prin1-to-string (mapcar '(lambda (g) (vl-catch-all-error-message "
+                        "(vl-catch-all-apply 'entmod (list (subst g (assoc (car g) a) a))))) "
+                        "'((160 . \"9223372036854775808\") (160 . 1.5))))");
+    int status = -1;
+    const std::string log = runScript(folder, "exact",
+                                      "OPEN " + base + ".dxf\n" + read + groups + back + read +
+                                          groups + refused + "SAVEAS DXf " + base + "-saved.dxf\n",
+                                      &status);
+    ASSERT_EQ(status, 0) << log;
+    const std::string shown = "\ngroups=((160 . 5) (161 . \"9007199254740993\") (162 . "
+                              "\"-9223372036854775808\") (-3 (\"PLANT\" (1004 . \"0A1B00FF\"))))\n";
+    const size_t first = log.find(shown);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(shown, first + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("\nback=(T T)\n"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find("\nrefused=(\"bad argument type: consp: (160 . \\\"9223372036854775808\\\")\""
+                 " \"bad argument type: consp: (160 . 1.5)\")\n"),
+        std::string::npos)
+        << log;
+    // ezdxf reads the file strictly with a clean audit: the groups' values as written, the
+    // binary data's bytes, and the lines moved.
+    const std::string saved = base + "-saved.dxf";
+    const std::string judged = ovtest::outputOf(
+        "/usr/bin/python3",
+        {"-c",
+         "import ezdxf, sys; from ezdxf.lldxf.tagger import ascii_tags_loader; "
+         "d = ezdxf.readfile(sys.argv[1]); a = d.entitydb['2A']; b = d.entitydb['2B']; "
+         "print(d.audit().has_errors, tuple(a.dxf.start), tuple(b.dxf.start), "
+         "[t.value.hex().upper() for t in b.get_xdata('PLANT')]); "
+         "tags = list(ascii_tags_loader(open(sys.argv[1]))); at = tags.index((5, '2A')); "
+         "print([(t.code, t.value) for t in tags[at:] if 160 <= t.code <= 169][:3])",
+         saved});
+    EXPECT_EQ(judged, "False (1.0, 1.0, 0.0) (2.0, 2.0, 0.0) ['0A1B00FF']\n"
+                      "[(160, '5'), (161, '9007199254740993'), (162, '-9223372036854775808')]\n");
 }

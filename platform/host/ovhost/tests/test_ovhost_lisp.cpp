@@ -75,6 +75,31 @@ TEST(OvhostLispAnswers, EveryKindOfPromptTakesAnExpressionOrAName) {
     }
 }
 
+// Lisp's command hands a prompt to the user at pause (or "\\"), and a command it leaves active
+// goes on at its prompt: the script's next lines answer both.
+TEST(OvhostLispAnswers, PauseAndACommandLeftActiveTakeTheScriptsLines) {
+    const std::string end = "(princ (strcat \"\\nend=\" (vl-princ-to-string (cdr (assoc 11 "
+                            "(entget (entlast)))))))\n";
+    struct Case {
+        const char* name;
+        const char* script;
+    } const cases[] = {
+        {"pause", "(command \"LINE\" pause pause \"\")\n0,0\n3,4\n"},
+        {"backslash", "(command \"LINE\" \"\\\\\" \"\\\\\" \"\")\n0,0\n3,4\n"},
+        {"left_active", "(command \"LINE\" \"0,0\")\n3,4\n\n"},
+        {"pause_between", "(command \"LINE\" \"0,0\" pause \"\")\n3,4\n"},
+    };
+    for (const Case& c : cases) {
+        std::string log;
+        EXPECT_EQ(runScript(c.name, c.script + end, log), 0) << c.name << "\n" << log;
+        EXPECT_NE(log.find("Specify next point or [Undo]: 3,4\n"), std::string::npos)
+            << c.name << "\n"
+            << log;
+        EXPECT_NE(log.find("end=(3.0 4.0 0.0)"), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find("Unknown command"), std::string::npos) << c.name << "\n" << log;
+    }
+}
+
 // A Lisp error at a prompt is reported and the prompt asks again; a program's selection set
 // is echoed as Lisp prints it, never with the name's inner words.
 TEST(OvhostLispAnswers, ErrorsAskAgainAndSetsEchoAsLispPrintsThem) {
@@ -183,9 +208,10 @@ TEST(OvhostEntityData, PaperSpaceEntitiesCarryTheirFlag) {
         EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
     // ezdxf finds the long line in paper space and the short one in model space.
     std::string found = ovtest::outputOf(
-        "/usr/bin/python3 -c \"import ezdxf; d = ezdxf.readfile('paper.dxf'); "
-        "print([round(l.dxf.end.x) for l in d.modelspace().query('LINE')], "
-        "[round(l.dxf.end.x) for l in d.layouts.active_layout().query('LINE')])\"");
+        "/usr/bin/python3",
+        {"-c", "import ezdxf; d = ezdxf.readfile('paper.dxf'); "
+               "print([round(l.dxf.end.x) for l in d.modelspace().query('LINE')], "
+               "[round(l.dxf.end.x) for l in d.layouts.active_layout().query('LINE')])"});
     EXPECT_EQ(found, "[1] [2]\n");
 }
 
@@ -237,11 +263,12 @@ TEST(OvhostEntityData, EntmakeMakesAPolylineFromItsSequenceOfRecords) {
         EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
     int status = -1;
     const std::string found = ovtest::outputOf(
-        "/usr/bin/python3 -c \"import ezdxf\n"
-        "d = ezdxf.readfile('sequence.dxf'); a = d.audit()\n"
-        "print(len(a.errors), len(a.fixes), [e.dxftype() for e in d.modelspace()])\n"
-        "for p in d.modelspace().query('POLYLINE'):\n"
-        "    print(p.get_mode(), p.is_closed, [tuple(v.dxf.location) for v in p.vertices])\"",
+        "/usr/bin/python3",
+        {"-c", "import ezdxf\n"
+               "d = ezdxf.readfile('sequence.dxf'); a = d.audit()\n"
+               "print(len(a.errors), len(a.fixes), [e.dxftype() for e in d.modelspace()])\n"
+               "for p in d.modelspace().query('POLYLINE'):\n"
+               "    print(p.get_mode(), p.is_closed, [tuple(v.dxf.location) for v in p.vertices])"},
         &status);
     EXPECT_EQ(status, 0) << found;
     EXPECT_EQ(found, "0 0 ['POLYLINE', 'POLYLINE']\n"
@@ -253,13 +280,14 @@ TEST(OvhostEntityData, EntmakeMakesAPolylineFromItsSequenceOfRecords) {
 // reference through its attributes to theirs, as the host does.
 TEST(OvhostEntityData, EntnextWalksVerticesAndAttributes) {
     int status = -1;
-    ovtest::outputOf("/usr/bin/python3 -c \"import ezdxf\n"
-                     "d = ezdxf.new('R2000'); m = d.modelspace()\n"
-                     "m.add_polyline3d([(0, 0, 0), (1, 0, 0), (1, 2, 3)])\n"
-                     "b = d.blocks.new('TAG'); b.add_attdef('NO', (0, 0))\n"
-                     "m.add_blockref('TAG', (5, 5)).add_attrib('NO', 'P-101', (5, 5))\n"
-                     "m.add_line((0, 0), (1, 1))\n"
-                     "d.saveas('walk.dxf')\"",
+    ovtest::outputOf("/usr/bin/python3",
+                     {"-c", "import ezdxf\n"
+                            "d = ezdxf.new('R2000'); m = d.modelspace()\n"
+                            "m.add_polyline3d([(0, 0, 0), (1, 0, 0), (1, 2, 3)])\n"
+                            "b = d.blocks.new('TAG'); b.add_attdef('NO', (0, 0))\n"
+                            "m.add_blockref('TAG', (5, 5)).add_attrib('NO', 'P-101', (5, 5))\n"
+                            "m.add_line((0, 0), (1, 1))\n"
+                            "d.saveas('walk.dxf')"},
                      &status);
     ASSERT_EQ(status, 0);
     std::string log;

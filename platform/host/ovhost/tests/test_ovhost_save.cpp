@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "ovhost_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -243,11 +245,12 @@ TEST_F(DrawingSaves, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsPreviousDraw
         run.runner = {kSetPriv, std::string("--reuid=") + kNobody,
                       std::string("--regid=") + kNobody, "--clear-groups"};
         /* nobody must reach the host and the script (the build may lie in a closed folder) */
-        std::string reach;
-        for (const std::string& part : run.runner)
-            reach += part + " ";
-        reach += "test -x " + hostProgram() + " -a -r " + run.arguments[0];
-        if (!fs::exists(kSetPriv) || std::system(reach.c_str()) != 0)
+        std::vector<std::string> reach(run.runner.begin() + 1, run.runner.end());
+        reach.insert(reach.end(), {"test", "-x", hostProgram(), "-a", "-r", run.arguments[0]});
+        int reached = -1;
+        if (fs::exists(kSetPriv))
+            ovtest::outputOf(kSetPriv, reach, &reached, ovtest::Streams::withErrors);
+        if (reached != 0)
             GTEST_SKIP() << "running as root, and the user nobody cannot run the host here";
     }
     if (fs::exists("locked"))
@@ -271,9 +274,11 @@ TEST_F(DrawingSaves, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsPreviousDraw
 TEST_F(DrawingSaves, SaveToAFullDiskFailsAndKeepsPreviousDrawing) {
     restorePrevious();
     fs::create_directories("full");
-    if (!fs::exists(kUnshare) ||
-        std::system(
-            (std::string(kUnshare) + " -rm mount -t tmpfs tmpfs full 2>/dev/null").c_str()) != 0)
+    int mounted = -1;
+    if (fs::exists(kUnshare))
+        ovtest::outputOf(kUnshare, {"-rm", "mount", "-t", "tmpfs", "tmpfs", "full"}, &mounted,
+                         ovtest::Streams::withErrors);
+    if (mounted != 0)
         GTEST_SKIP() << "no mount namespace of the test's own here, so no full disk";
     put("saves/full.sh", kFullDiskShell);
     put("saves/full.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg full/plant.dwg\n");
@@ -317,15 +322,18 @@ TEST(OvhostQuestions, UnsavedChangesAreSavedDroppedOnlyWhenSaidOrReported) {
          "1 question(s) found no answer left", ""},
         {"unchanged quit", "QUIT\n", "", 0, "", "Nobody answered"},
         {"save to a missing folder", "SAVEAS Dwg ask/none/x.dwg\n", "", 1,
-         "Cannot save the drawing as \"ask/none/x.dwg\": ask/none/x.dwg: cannot be written (No "
-         "such file or directory)",
+         "Cannot save the drawing as \"ask/none/x.dwg\": cannot be written (No such file or "
+         "directory)\n",
          ""},
-        {"plot to a missing folder", "PLOT\nask/none/x.png\n\n\n", "", 1, "Cannot plot to", ""},
+        {"plot to a missing folder", "PLOT\nask/none/x.png\n\n\n", "", 1,
+         "Cannot plot to \"ask/none/x.png\": cannot be written (No such file or directory).\n", ""},
         {"save to a network prefix", "SAVEAS Dwg //\n(princ \"goes on\")\n", "", 1, "goes on", ""},
         {"save to a server without share", "SAVEAS Dwg \\\\\\server\n(princ \"goes on\")\n", "", 1,
          "goes on", ""},
         {"save over a read-only drawing", "SAVEAS Dwg ask/readonly.dwg\n", "", 1,
-         "ask/readonly.dwg: cannot be written (Permission denied)", ""},
+         "Cannot save the drawing as \"ask/readonly.dwg\": cannot be written (Permission "
+         "denied)\n",
+         ""},
         {"save into a folder that is a file", "SAVEAS Dwg ask/readonly.dwg/x.dwg\n", "", 1,
          "cannot be written (Not a directory)", ""},
         {"save into a folder nobody may write", "SAVEAS Dwg /proc/x.dwg\n", "", 1,

@@ -2,10 +2,12 @@
  * what the screen and the command-line log show. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
@@ -47,14 +49,15 @@ void awaitLineEditor(int master) {
         usleep(10000);
 }
 
-// One step of a session: once the screen shows the text (after what the step before typed),
-// the keys are typed; a line editor's step waits for the line editor to read first (false
-// for a question of the answerer, which reads whole lines as the terminal gives them).
+// One step of a session: once the screen shows the text (after what the step before typed)
+// and the line editor reads, the keys are typed.
 struct Step {
     std::string shown;
     std::string typed;
-    bool lineEditor = true;
 };
+
+// The size of the sessions' terminal.
+constexpr unsigned short kColumns = 80, kRows = 24;
 
 // Runs the console host with the arguments on a new pseudo-terminal and types the steps;
 // answers its exit status (-1 when it did not end by itself), and the screen in screen. A
@@ -67,7 +70,10 @@ int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) {
         ADD_FAILURE() << "no pseudo-terminal";
         return -1;
@@ -85,8 +91,7 @@ int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<
             kill(pid, SIGKILL);
             break;
         }
-        if (step.lineEditor)
-            awaitLineEditor(master);
+        awaitLineEditor(master);
         from = screen.size();
         if (write(master, step.typed.data(), step.typed.size()) != ssize_t(step.typed.size()))
             ADD_FAILURE() << "cannot type " << step.typed;
@@ -97,6 +102,25 @@ int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The rows a terminal of the sessions' size shows after the output (a terminal emulator
+// plays the terminal), blanks at their ends removed.
+std::vector<std::string> rowsShown(const std::string& output) {
+    std::ofstream("terminal_output.bin", std::ios::binary) << output;
+    std::ofstream("terminal_rows.py") << R"(import sys
+import pyte
+screen = pyte.Screen(int(sys.argv[1]), int(sys.argv[2]))
+pyte.ByteStream(screen).feed(open(sys.argv[3], "rb").read())
+print("\n".join(row.rstrip() for row in screen.display))
+)";
+    std::istringstream shown(
+        ovtest::outputOf("/usr/bin/python3", {"terminal_rows.py", std::to_string(kColumns),
+                                              std::to_string(kRows), "terminal_output.bin"}));
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(shown, row);)
+        rows.push_back(row);
+    return rows;
 }
 
 } // namespace
@@ -164,10 +188,142 @@ TEST(OvhostTerminal, AMessageBoxTakesTheButtonsFirstLetters) {
                              {{"Command: ", "LINE 0,0 10,0\r"},
                               {"Specify next point", "\r"},
                               {"Command: ", "QUIT\r"},
-                              {"[Yes/No/Cancel]", "c\r", false}, // Cancel: the session goes on
+                              {"[Yes/No/Cancel]", "c\r"}, // Cancel: the session goes on
                               {"Command: ", "QUIT\r"},
-                              {"[Yes/No/Cancel]", "N\r", false}},
+                              {"[Yes/No/Cancel]", "N\r"}},
                              screen),
               1) // the QUIT cancelled counts as a failure
         << screen;
+}
+
+// Escape or Ctrl-C at ssget's "Select objects:" fails the call as at any other prompt, and
+// vl-catch-all-apply catches it; Enter alone selects nothing and answers nil.
+TEST(OvhostTerminal, CancellingSsgetFailsTheCall) {
+    const std::string caught = "(vl-catch-all-error-message (vl-catch-all-apply 'ssget nil))\r";
+    const std::string failed = "\"Function cancelled\"\r\nCommand: ";
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", caught},
+                              {"Select objects: ", "\x1b"},
+                              {failed, caught},
+                              {"Select objects: ", "\x03"},
+                              {failed, "(ssget)\r"},
+                              {"Select objects: ", "\r"},
+                              {"nil\r\nCommand: ", "QUIT\r"}},
+                             screen),
+              0)
+        << screen;
+}
+
+// A message box at the terminal is read by the line editor: Escape chooses Cancel, an answer
+// that is none of the buttons is told what is taken, and the arrow keys edit the answer.
+TEST(OvhostTerminal, AMessageBoxIsAnsweredThroughTheLineEditor) {
+    std::remove("box.txt");
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({"--transcript", "box.txt"},
+                             {{"Command: ", "LINE 0,0 10,0\r"},
+                              {"Specify next point", "\r"},
+                              {"Command: ", "CLOSE\r"},
+                              {"(default Cancel)? ", "\x1b"},
+                              {"Command: ", "QUIT\r"},
+                              {"(default Cancel)? ", "maybe\r"},
+                              {"(default Cancel)? ", "o\x1b[DN\r"}}, // "o", left, "N": No
+                             screen),
+              1) // the CLOSE cancelled counts as a failure
+        << screen;
+    EXPECT_NE(screen.find("(default Cancel)? Cancel\r\nCommand: "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\"maybe\" is none of Yes/No/Cancel: type one of them or its first "
+                          "letters, or nothing for Cancel."),
+              std::string::npos)
+        << screen;
+    const std::string transcript = ovtest::readFile("box.txt");
+    EXPECT_NE(transcript.find("| Cancel (terminal)\n"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("| No (terminal)\n"), std::string::npos) << transcript;
+}
+
+// A dialog at the terminal says what may be typed, lists it all for "?", and Escape cancels
+// it: a dialog-language dialog and a window's dialog.
+TEST(OvhostTerminal, ADialogSaysWhatMayBeTypedAndEscapeCancelsIt) {
+    std::ofstream("terminal.dcl") << "terminal : dialog { label = \"Terminal\"; ok_cancel; }\n";
+    const struct {
+        const char* command;
+        const char* hint;
+        const char* listed;
+        const char* cancelled;
+    } dialogs[] = {
+        {"(progn (new_dialog \"terminal\" (load_dialog \"terminal.dcl\")) (start_dialog))\r",
+         "[OK, cancel or an action on a tile; ? lists them] (default cancel)? ",
+         "double <key> <position>    double-click a list item", "cancel\r\n0\r\nCommand: "},
+        {"OPTIONS\r", "[OK, Cancel or an action on a control; ? lists them] (default Cancel)? ",
+         "page <tab>                 show a page of the tabs", "Cancel\r\nCommand: "},
+    };
+    for (const auto& dialog : dialogs) {
+        std::string screen;
+        typeAtTerminal({},
+                       {{"Command: ", dialog.command},
+                        {dialog.hint, "?\r"},
+                        {dialog.hint, "\x1b"},
+                        {dialog.cancelled, "QUIT\r"}},
+                       screen);
+        EXPECT_NE(screen.find(dialog.listed), std::string::npos) << screen;
+        EXPECT_NE(screen.find(std::string(dialog.hint) + dialog.cancelled), std::string::npos)
+            << screen;
+        EXPECT_EQ(screen.find("error"), std::string::npos) << screen;
+    }
+}
+
+// A line wider than the terminal wraps onto the rows below; typed, and edited across its
+// rows (Home, End), it shows once as it stands, whether it ends inside a row or at the end
+// of one.
+TEST(OvhostTerminal, ALineWiderThanTheTerminalShowsOnce) {
+    const std::string before = "Command: (+ 1 (strlen \"", after = "\"))";
+    for (size_t rows : {1, 2, 3}) {
+        // The line ends at the end of its last row, or half a row before it.
+        for (size_t shorter : {size_t(0), size_t(kColumns / 2)}) {
+            const std::string text(rows * kColumns - shorter - before.size() - after.size(), 'x');
+            std::string screen;
+            EXPECT_EQ(
+                typeAtTerminal({},
+                               {{"Command: ", "(strlen \"" + text + "\")\x1b[H(+ 1 \x1b[F)\r"},
+                                {"\r\nCommand: ", "QUIT\r"}},
+                               screen),
+                0);
+            const std::vector<std::string> shown = rowsShown(screen);
+            const auto first =
+                std::find(shown.begin(), shown.end(), (before + text + after).substr(0, kColumns));
+            ASSERT_NE(first, shown.end()) << screen;
+            std::string line;
+            for (auto row = first; row != shown.end() && row != first + long(rows); ++row)
+                line += *row;
+            EXPECT_EQ(line, before + text + after) << screen;
+            ASSERT_LT(size_t(first - shown.begin()) + rows, shown.size());
+            EXPECT_EQ(first[long(rows)], std::to_string(text.size() + 1)) << screen;
+            EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                    [](const std::string& row) {
+                                        return row.find("strlen") != std::string::npos;
+                                    }),
+                      1)
+                << screen;
+        }
+    }
+}
+
+// Escape followed at once by keys that begin a key's sequence but form none (Escape, then
+// OOPS typed fast) is Escape and those keys, at the command prompt and at a command's.
+TEST(OvhostTerminal, EscapeThenKeysThatFormNoSequenceLosesNoKey) {
+    std::string screen;
+    EXPECT_EQ(
+        typeAtTerminal({},
+                       {{"Command: ", "(defun c:oops () (princ (strcase \"ran\")) (princ))\r"},
+                        {"C:OOPS\r\nCommand: ", "\x1bOOPS\r"},
+                        {"RAN", "LINE\r"},
+                        {"Specify first point: ", "\x1bOOPS\r"},
+                        {"RAN", "QUIT\r"}},
+                       screen),
+        1) // the LINE cancelled counts as a failure
+        << screen;
+    for (const char* prompt : {"Command: ", "Specify first point: "})
+        EXPECT_NE(screen.find(prompt + std::string("*Cancel*\r\nCommand: ")), std::string::npos)
+            << prompt << "\n"
+            << screen;
 }

@@ -12,6 +12,7 @@
 
 #include "os_process.h"
 #include "os_text.h"
+#include "ovhost_run.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ std::string readText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-size_t countOf(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
 }
 
 int run(const tstring& program, const std::vector<tstring>& arguments) {
@@ -92,9 +86,9 @@ TEST(OvhostXref, AttachPickPlotDetachSaveAndReload) {
     EXPECT_NE(log.find("\"mid\" loaded."), std::string::npos) << log;
     // One path per line drawn: part directly and through mid, then only through mid, then
     // mid's part with its new line.
-    EXPECT_EQ(countOf(readText("xrefs/both.svg"), "<path"), 2u);
-    EXPECT_EQ(countOf(readText("xrefs/one.svg"), "<path"), 1u);
-    EXPECT_EQ(countOf(readText("xrefs/reloaded.svg"), "<path"), 2u);
+    EXPECT_EQ(ovtest::countOf(readText("xrefs/both.svg"), "<path"), 2u);
+    EXPECT_EQ(ovtest::countOf(readText("xrefs/one.svg"), "<path"), 1u);
+    EXPECT_EQ(ovtest::countOf(readText("xrefs/reloaded.svg"), "<path"), 2u);
     EXPECT_NE(log.find("Total Xref(s): 1"), std::string::npos) << log;
     // The outside reader sees mid as an external reference with its path, part no more.
     EXPECT_EQ(run(_T("/usr/bin/python3"),
@@ -156,11 +150,11 @@ TEST(OvhostXref, UndoAndRedoOfBindAndDetach) {
     const std::string log = readText("xundo/session.log");
     // The host's line, part's line and leaf's two lines.
     const std::string attached = pathsOf(readText("xundo/attached.svg"));
-    EXPECT_EQ(countOf(attached, "<path"), 4u);
+    EXPECT_EQ(ovtest::countOf(attached, "<path"), 4u);
     EXPECT_EQ(pathsOf(readText("xundo/unbound.svg")), attached);
     EXPECT_EQ(pathsOf(readText("xundo/undetached.svg")), attached);
     const std::string bound = pathsOf(readText("xundo/bound.svg"));
-    EXPECT_EQ(countOf(bound, "<path"), 4u);
+    EXPECT_EQ(ovtest::countOf(bound, "<path"), 4u);
     EXPECT_EQ(pathsOf(readText("xundo/rebound.svg")), bound);
     EXPECT_NE(log.find("part                    Attach    Loaded        xundo/part.dwg"),
               std::string::npos)

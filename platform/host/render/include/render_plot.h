@@ -43,7 +43,8 @@ const int kMaxPlotSide = 16384;
 enum class PlotStatus {
     kOk,
     kInvalidInput, // a zero or non-finite view direction, a size out of range, no path
-    kWriteFailed,  // the file could not be written (the file at path is left as it was)
+    kWriteFailed,  // the file could not be written (errno tells why; the file at path is
+                   // left as it was)
     kDrawFailed,   // the drawing library failed (out of memory)
 };
 

@@ -1,11 +1,8 @@
-/* render_test_util.cpp - display lists made by hand, PNG files read back with cairo, and
- * outside programs run for their output. */
+/* render_test_util.cpp - display lists made by hand and PNG files read back with cairo. */
 #include "render_test_util.h"
 
 #include <cairo.h>
-#include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace render_test {
 
@@ -64,18 +61,6 @@ ovgi::Primitive square(const AcGePoint3d& center, double half, int colorIndex, b
     primitive.kind = ovgi::PrimitiveKind::kPolygon;
     primitive.traits.fillType = filled ? kAcGiFillAlways : kAcGiFillNever;
     return primitive;
-}
-
-int runTool(const std::string& commandLine, std::string& output) {
-    FILE* pipe = popen(commandLine.c_str(), "r");
-    if (pipe == nullptr)
-        return -1;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, got);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string testSource(const char* file) {

@@ -41,9 +41,6 @@ ovgi::Primitive polyline(std::vector<AcGePoint3d> points, int colorIndex);
 /* A square of side 2 * half about the centre in the xy plane, filled or not. */
 ovgi::Primitive square(const AcGePoint3d& center, double half, int colorIndex, bool filled);
 
-/* Runs a command line and collects its standard output; the exit status (-1 when it could
- * not run). */
-int runTool(const std::string& commandLine, std::string& output);
 /* The path of a file in this folder of the sources. */
 std::string testSource(const char* file);
 

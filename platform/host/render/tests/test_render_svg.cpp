@@ -1,15 +1,17 @@
 /* test_render_svg.cpp - plots written as SVG, read back as XML by Python's xml.etree, and
  * plots of a drawing's model space recorded through the drawing contexts. */
 #include "db_line.h"
+#include "ovhost_run.h"
 #include "render_fixture.h"
 
 namespace {
 
 /* The facts svg_summary.py prints about an SVG file; the exit status of the reader. */
 int summarise(const std::string& path, std::string& summary) {
-    return render_test::runTool("/usr/bin/python3 " + render_test::testSource("svg_summary.py") +
-                                    " '" + path + "'",
-                                summary);
+    int status = -1;
+    summary = ovtest::outputOf("/usr/bin/python3",
+                               {render_test::testSource("svg_summary.py"), path}, &status);
+    return status;
 }
 
 bool has(const std::string& text, const std::string& line) {

@@ -16,7 +16,6 @@
 namespace {
 
 using cadtest::fromEnv;
-using cadtest::outputOf;
 using cadtest::readFile;
 using cadtest::runHost;
 using cadtest::shown;
@@ -109,8 +108,8 @@ TEST_F(HostCommands, ANewDrawingCarriesItsProjectRecord) {
               sent.end())
         << transcript;
     EXPECT_EQ(transcript.find("parts/none"), std::string::npos);
-    const std::string found = "\n" + outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") +
-                                              "/src/cad/app/tests/check_project_dxf.py made.dxf");
+    const std::string found =
+        "\n" + cadtest::judged("app/tests/check_project_dxf.py", {"made.dxf"}, nullptr);
     EXPECT_EQ(shown(found, "project record"),
               "2:{ 1:OV_VELKO_APP_DB_PROJECTNAME 1:Plant A 2:} "
               "2:{ 1:OV_VELKO_APP_DB_PROJECTID 1:P-17 2:} "

@@ -2,6 +2,7 @@
  * lookup by name across drawings and the group walk; end to end through the console host,
  * judged by ezdxf. */
 #include <string>
+#include <vector>
 
 #include "db_xref.h"
 #include "group_test_util.h"
@@ -166,12 +167,11 @@ TEST(GroupConsoleHost, GroupsAreMadeMovedAndDeletedAsEzdxfReadsThem) {
     EXPECT_EQ(shown(log, "find none"), "nil");
 
     // The handles of a1 a2 a3 g1 p1 p2 c1, as the script showed them.
-    const std::string names =
-        cadtest::labelled(shown(log, "handles"), {"a1", "a2", "a3", "g1", "p1", "p2", "c1"});
-    ASSERT_NE(names, "") << log;
+    const std::vector<std::string> arguments = cadtest::labelled(
+        {"g_groups.dxf"}, shown(log, "handles"), {"a1", "a2", "a3", "g1", "p1", "p2", "c1"});
+    ASSERT_FALSE(arguments.empty()) << log;
     int status = -1;
-    const std::string tree =
-        cadtest::judged("group/tests/group_tree.py g_groups.dxf" + names, &status);
+    const std::string tree = cadtest::judged("group/tests/group_tree.py", arguments, &status);
     EXPECT_EQ(status, 0) << tree;
     // A lost a2 to C's creation and a3 to the add; C's master moved to a3, first member;
     // P's deletion moved C up to G and took P's members out of the container.
@@ -204,7 +204,7 @@ TEST(GroupConsoleHost, UndoAndRedoOfAChildGroupKeepEveryLinkWhole) {
     std::vector<std::string> seen;
     for (const char* file : files) {
         int status = -1;
-        seen.push_back(cadtest::judged(std::string("group/tests/group_links.py ") + file, &status));
+        seen.push_back(cadtest::judged("group/tests/group_links.py", {file}, &status));
         EXPECT_EQ(status, 0) << file << ": " << seen.back();
     }
     EXPECT_NE(seen[0].find("group OV_BRANCH 1\ngroup OV_CN"), std::string::npos) << seen[0];
@@ -226,10 +226,11 @@ TEST(GroupConsoleHost, SavedGroupsListOnlyTheirLiveMembers) {
     EXPECT_EQ(shown(log, "members deleted"), "T") << log;
     for (const char* file : {"g_erased.dxf", "g_erased_reopened.dxf"}) {
         int status = -1;
-        const std::string groups =
-            cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                                  "/platform/host/ovhost/tests/check_groups.py " + file,
-                              &status);
+        const std::string groups = cadtest::outputOf(
+            "/usr/bin/python3",
+            {cadtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/ovhost/tests/check_groups.py",
+             file},
+            &status);
         EXPECT_EQ(status, 0) << file << ": " << groups;
         EXPECT_NE(groups.find("OV_A listed=1 found=1\n"), std::string::npos) << groups;
         EXPECT_NE(groups.find("OV_B listed=1 found=1\n"), std::string::npos) << groups;

@@ -1,6 +1,7 @@
 /* Tests of plant group names: the name types, the codes a name carries, prefixed names, the
  * group-code counter of a drawing and the generated names. */
 #include <string>
+#include <vector>
 
 #include "cad_test_util.h"
 #include "db_database.h"
@@ -139,16 +140,14 @@ TEST_F(GroupCodeFixture, LostCacheIsRebuiltFromTheGroupNames) {
 TEST_F(GroupCodeFixture, CounterAgreesWithPythonAcrossDigitBoundaries) {
     // Codes from 1290 to 1300 and 46650 to 46660 cross from two to three and from three to
     // four digits; Python's int(x, 36) judges the value of every code made.
-    std::string codes;
+    std::vector<std::string> codes = {"-c", "import sys; print(' '.join(str(int(x, 36)) for x in "
+                                            "sys.argv[1:]))"};
     for (const char* start : {"ZU", "ZZU"}) {
         ASSERT_EQ(ov_Group_setCachedGroupCode(nullptr, wide(start).c_str()), 1);
         for (int i = 0; i < 10; ++i)
-            codes += narrow(ov_Group_nextGroupCode()) + " ";
+            codes.push_back(narrow(ov_Group_nextGroupCode()));
     }
-    std::string values = cadtest::outputOf(
-        "/usr/bin/python3 -c \"import sys; print(' '.join(str(int(x, 36)) for x in "
-        "sys.argv[1:]))\" " +
-        codes);
+    std::string values = cadtest::outputOf("/usr/bin/python3", codes);
     EXPECT_EQ(values, "1290 1291 1292 1293 1294 1295 1296 1297 1298 1299 "
                       "46650 46651 46652 46653 46654 46655 46656 46657 46658 46659\n");
 }

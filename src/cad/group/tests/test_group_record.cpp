@@ -201,9 +201,7 @@ TEST_F(GroupFixture, DxfReadersSeeTheRecordAndTheGroupDictionary) {
     ov_Group_addChildGroupReference(group, _T("OV_K3_3"), 1);
     ov_Group_setParentGroupReference(group, _T("OV_K3_0"), 1);
     ASSERT_EQ(drawing.db->dxfOut(_T("groups.dxf")), Acad::eOk);
-    std::string out =
-        cadtest::outputOf("/usr/bin/python3 " + cadtest::fromEnv("OV_TEST_SOURCE_DIR") +
-                          "/src/cad/group/tests/group_tags.py groups.dxf 2>&1");
+    std::string out = cadtest::judged("group/tests/group_tags.py", {"groups.dxf"}, nullptr);
     // The master was made first, so its handle sorts first.
     std::string h = narrow(ov_Ename_toHandle(master)), hm = narrow(ov_Ename_toHandle(member));
     EXPECT_EQ(out, "group OV_K3_1 PIPE selectable=1 members=" + h + "," + hm +

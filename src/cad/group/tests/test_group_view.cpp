@@ -3,6 +3,7 @@
  * another drawing's code. */
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "db_blockreference.h"
 #include "db_line.h"
@@ -260,10 +261,11 @@ TEST(GroupViewConsoleHost, ZoomAndRenameAsTheUserMeetsThem) {
     ASSERT_NE(end, std::string::npos) << renames;
     const std::string own = "OV_" + renames.substr(code, end - code) + "_";
     EXPECT_EQ(renames, "\"OV_AWAY_1=" + own + "2 OV_AWAY_2=" + own + "3\"");
-    const std::string names = cadtest::labelled(shown(log, "handles"), {"m0", "c1", "p1"});
-    ASSERT_NE(names, "") << log;
+    const std::vector<std::string> arguments =
+        cadtest::labelled({"g_view.dxf"}, shown(log, "handles"), {"m0", "c1", "p1"});
+    ASSERT_FALSE(arguments.empty()) << log;
     int status = -1;
-    std::string tree = cadtest::judged("group/tests/group_tree.py g_view.dxf" + names, &status);
+    std::string tree = cadtest::judged("group/tests/group_tree.py", arguments, &status);
     EXPECT_EQ(status, 0) << tree;
     for (size_t found = tree.find(own); found != std::string::npos; found = tree.find(own))
         tree.replace(found, own.size(), "OV_HERE_");

@@ -44,7 +44,7 @@ TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
 
     int status = -1;
     const std::string dxf =
-        cadtest::judged("group/tests/xref_dxf.py g_att.dxf APART g_att_part", &status);
+        cadtest::judged("group/tests/xref_dxf.py", {"g_att.dxf", "APART", "g_att_part"}, &status);
     EXPECT_EQ(status, 0) << dxf;
     EXPECT_EQ(dxf, "block APART 12 g_att_part.dwg\n"
                    "block g_att_part 4 g_att_part.dwg\n"
@@ -71,13 +71,14 @@ TEST(XrefConsoleHost, TheRecordOfAttachedDrawingsFollowsTheResolve) {
     EXPECT_EQ(shown(log, "group detached"), "nil");
 
     int status = -1;
-    const std::string before = cadtest::judged("group/tests/xref_dicts.py g_rp.dxf", &status);
+    const std::string before = cadtest::judged("group/tests/xref_dicts.py", {"g_rp.dxf"}, &status);
     EXPECT_EQ(status, 0) << before;
     // The stale entry went with the first resolve; the one set twice holds the last flags.
     EXPECT_EQ(before, "path *A2 g_rp_part.dwg 2\n"
                       "path *A3 other.dwg 8\n"
                       "group OV_PART_1 *A2\n");
-    const std::string after = cadtest::judged("group/tests/xref_dicts.py g_rp_gone.dxf", &status);
+    const std::string after =
+        cadtest::judged("group/tests/xref_dicts.py", {"g_rp_gone.dxf"}, &status);
     EXPECT_EQ(status, 0) << after;
     EXPECT_EQ(after, "");
 }

@@ -12,7 +12,6 @@
 #include "host_script.h"
 
 using cadtest::fromEnv;
-using cadtest::outputOf;
 using cadtest::readFile;
 using cadtest::runHost;
 using cadtest::shown;
@@ -80,9 +79,8 @@ TEST(CadConsoleHost, ExtendedAndDrawingDataFormsWriteWhatEzdxfReads) {
                                       "(\"P\" (1.0 2.0 3.0)) (\"DWGIDCODE\" \"ABC12345\"))");
 
     int status = -1;
-    const std::string tags = outputOf("/usr/bin/python3 " + source +
-                                          "/src/cad/host/tests/xdata_tags.py xdata_forms.dxf 2>&1",
-                                      &status);
+    const std::string tags =
+        cadtest::judged("host/tests/xdata_tags.py", {"xdata_forms.dxf"}, &status);
     EXPECT_EQ(status, 0) << tags;
     EXPECT_EQ(tags, "1002:{ 1000:F1 1070:1 1070:7 1002:} 1002:{ 1000:F2 1000:new 1002:} "
                     "1002:{ 1000:F3 1040:2.5 1002:} 1002:{ 1000:F4 1011:1,2,3 1002:} "
@@ -109,8 +107,7 @@ TEST(CadConsoleHost, PropertyFormsMakeLayersColoursAndBlocksAnOutsideReaderSees)
     EXPECT_EQ(shown(log, "printed"), "100%s %d");
 
     const std::string found =
-        "\n" + outputOf("/usr/bin/python3 " + source +
-                        "/src/cad/host/tests/check_props_dxf.py props_forms.dxf");
+        "\n" + cadtest::judged("host/tests/check_props_dxf.py", {"props_forms.dxf"}, nullptr);
     EXPECT_EQ(shown(found, "layer PIPES colour"), "1");
     EXPECT_EQ(shown(found, "line"), "layer PIPES colour 3");
     EXPECT_EQ(shown(found, "line OV_HLR"), "1002:{ 1000:HIDDEN 1070:1 1002:}");

@@ -17,12 +17,14 @@ namespace {
 
 /* The model-space handles of a DXF file in file order, one a line, as ezdxf reads them. */
 std::string ezdxfHandles(const std::string& path) {
-    std::string command =
-        "/usr/bin/python3 -c \"import ezdxf,sys\n"
-        "for e in ezdxf.readfile(sys.argv[1]).modelspace(): print(e.dxf.handle)\" " +
-        path;
     int status = -1;
-    const std::string out = ovtest::outputOf(command, &status);
+    const std::string out =
+        ovtest::outputOf("/usr/bin/python3",
+                         {"-c",
+                          "import ezdxf,sys\n"
+                          "for e in ezdxf.readfile(sys.argv[1]).modelspace(): print(e.dxf.handle)",
+                          path},
+                         &status);
     EXPECT_EQ(status, 0) << out;
     return out;
 }

@@ -37,7 +37,8 @@ std::string pythonFormatting(const std::string& cases) {
     std::ofstream("units.py") << script;
     std::ofstream("units.txt") << cases;
     int status = -1;
-    const std::string out = ovtest::outputOf("/usr/bin/python3 units.py units.txt", &status);
+    const std::string out =
+        ovtest::outputOf("/usr/bin/python3", {"units.py", "units.txt"}, &status);
     EXPECT_EQ(status, 0) << out;
     std::remove("units.py");
     std::remove("units.txt");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host_script.h"
 
@@ -152,12 +153,11 @@ TEST(IdentifierLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawi
                   answer.refused)
             << answer.label;
     }
-    const std::string names =
-        cadtest::labelled(shown(log, "handles"), {"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8"});
-    ASSERT_NE(names, "") << log;
+    const std::vector<std::string> arguments = cadtest::labelled(
+        {"dwgid_li.dxf"}, shown(log, "handles"), {"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8"});
+    ASSERT_FALSE(arguments.empty()) << log;
     int status = -1;
-    const std::string drawing =
-        cadtest::judged("lisp/tests/dwgid_dxf.py dwgid_li.dxf" + names, &status);
+    const std::string drawing = cadtest::judged("lisp/tests/dwgid_dxf.py", arguments, &status);
     EXPECT_EQ(status, 0) << drawing;
     // l1 red; l2 on PIPES, dashed, scaled; l3 hidden and shown again; l4 and l6 hidden (l7
     // shown again by the second set); l5 erased; l8 carries the extended data set from its

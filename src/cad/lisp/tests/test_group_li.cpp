@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host_script.h"
 
@@ -113,11 +114,11 @@ TEST(GroupLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawing) {
     ASSERT_NE(second, std::string::npos) << log;
     EXPECT_EQ(log.find("12, Invalid or missing parameter(s)", second + 1), std::string::npos);
 
-    const std::string names =
-        cadtest::labelled(shown(log, "handles"), {"a1", "a2", "a3", "b1", "b2", "c1", "d1", "f1"});
-    ASSERT_NE(names, "") << log;
+    const std::vector<std::string> arguments = cadtest::labelled(
+        {"g_li.dxf"}, shown(log, "handles"), {"a1", "a2", "a3", "b1", "b2", "c1", "d1", "f1"});
+    ASSERT_FALSE(arguments.empty()) << log;
     int status = -1;
-    const std::string tree = cadtest::judged("group/tests/group_tree.py g_li.dxf" + names, &status);
+    const std::string tree = cadtest::judged("group/tests/group_tree.py", arguments, &status);
     EXPECT_EQ(status, 0) << tree;
     // A lost a3 again; B took b2 as master and D as child; C was deleted (its master keeps
     // its record), E went with its last member.

@@ -41,8 +41,9 @@ TEST_F(ToolFormsScript, TheScriptRuns) {
 }
 
 TEST_F(ToolFormsScript, ATableFilledFromLispReadsTheSameOutside) {
-    std::string rows = cadtest::outputOf("/usr/bin/python3 " + fromEnv("OV_TEST_SOURCE_DIR") +
-                                         "/src/tools/tests/peer_db.py rows parts.dbf");
+    std::string rows = cadtest::outputOf(
+        "/usr/bin/python3",
+        {fromEnv("OV_TEST_SOURCE_DIR") + "/src/tools/tests/peer_db.py", "rows", "parts.dbf"});
     EXPECT_EQ(rows, " NAME=bolt|QTY=70000|PRICE=1.5\n"
                     " NAME=nut|QTY=6|PRICE=0.25\n"
                     "*NAME=washer|QTY=12|PRICE=None\n");
@@ -50,9 +51,9 @@ TEST_F(ToolFormsScript, ATableFilledFromLispReadsTheSameOutside) {
 
 TEST_F(ToolFormsScript, IniGroupsWrittenFromLispReadOutside) {
     std::string sections = cadtest::outputOf(
-        "/usr/bin/python3 -c \"import configparser; c = configparser.ConfigParser(); "
-        "c.read('plant.ini'); print(sorted((s, sorted(c[s].items())) for s in "
-        "c.sections()))\"");
+        "/usr/bin/python3", {"-c", "import configparser; c = configparser.ConfigParser(); "
+                                   "c.read('plant.ini'); print(sorted((s, sorted(c[s].items())) "
+                                   "for s in c.sections()))"});
     EXPECT_EQ(sections, "[('Pipes', [('empty', ''), ('size', '100')]), "
                         "('Valves', [('ball', '3'), ('gate', '2')])]\n");
 }

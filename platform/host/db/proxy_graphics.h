@@ -1,0 +1,48 @@
+/* proxy_graphics.h - the proxy graphics of entities in drawing files: what an entity of a
+ * module's class draws for readers without its class (made afresh at every save, when the
+ * drawing's saveproxygraphics is 1), and what a proxy keeps of them and is drawn from.
+ *
+ * In the drawing file they follow the entity's shared part (from format version
+ * kProxyGraphicsFormat on); in DXF an entity of a module's class carries them in its entity
+ * part (92 the size in bytes, then 310 chunks), a proxy's record in its proxy part (160, then
+ * 310 chunks). The bytes are those of gi_proxygraphics.h. */
+#pragma once
+
+#include <vector>
+
+#include "db_dxffiler.h"
+#include "db_proxy.h"
+#include "gi_proxygraphics.h"
+
+namespace ovdb {
+
+/* The drawing-file format version from which an entity's shared part may carry graphics. */
+const Adesk::UInt32 kProxyGraphicsFormat = 5;
+/* The DXF group of the size of the graphics in an entity part. */
+const int kDxfEntityGraphicsSize = 92;
+
+/* The layers and linetypes of the database as its DXF tables list them (live records in
+ * table order): the tables proxy graphics name them by. Empty for null. */
+ovgi::ProxyGraphicsTables graphicsTables(AcDbDatabase* database);
+
+/* The graphics an entity's record carries: a proxy's own (with any filer); with a file
+ * filer (fileFiler) also those an entity of a module's class draws through saveAs when its
+ * database saves proxy graphics, recorded with the database as the working one. Empty for
+ * none (other entities, a proxy of a kept DXF record, whose record holds its graphics). */
+std::vector<unsigned char> graphicsToFile(const AcDbEntity* entity, bool fileFiler);
+
+/* Graphics read with an entity's record: a proxy keeps them, other entities drop them (theirs
+ * are made afresh at each save). */
+void keepReadGraphics(AcDbEntity* entity, std::vector<unsigned char> graphics);
+
+/* Writes bytes as DXF binary chunks (310, 127 bytes each) after a group of the code giving
+ * their size (an Int64 for codes 160 to 169, else an Int32; no size group for code 0).
+ * Answers the filer's status. */
+Acad::ErrorStatus dxfOutChunks(AcDbDxfFiler* filer, int sizeCode,
+                               const std::vector<unsigned char>& bytes);
+
+/* The graphics a proxy is drawn from: its own, or those in the entity part of its kept DXF
+ * record. Empty for none. */
+std::vector<unsigned char> drawnGraphics(const AcDbProxyEntity* proxy);
+
+} // namespace ovdb
