@@ -1,9 +1,8 @@
 /* fuzz_dxf.cpp - fuzzes the DXF reader (AcDbDatabase::dxfIn) with the entity module
  * loaded. A drawing that reads must also write, read back and write again with the same
- * ENTITIES section: the same groups, texts equal and numbers equal but for the last bits
- * (an entity may recompute a value from the others as it reads). The handles of block begin
- * and end records and the handle seed are made anew by each read, so the rest of the file
- * is not compared. */
+ * ENTITIES section (the same groups, texts equal and numbers equal but for the last bits: an
+ * entity may recompute a value from the others as it reads) and the same handles throughout:
+ * every record's, the BLOCK and ENDBLK records' too, and the handle seed. */
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +57,22 @@ bool sameEntities(const std::string& first, const std::string& second) {
     return !std::getline(b, lineB);
 }
 
+// The handles of a DXF file as this host writes it, one a line: each record's type and
+// handle (5, or 105 in DIMSTYLE records), and the handle seed.
+std::string handlesOf(const std::vector<uint8_t>& file) {
+    std::istringstream text(std::string(file.begin(), file.end()));
+    std::string code, value, record, handles;
+    bool seed = false;
+    while (std::getline(text, code) && std::getline(text, value)) {
+        if (code == "  0")
+            record = value;
+        else if (code == "  5" || code == "105")
+            handles += (seed ? std::string("$HANDSEED") : record) + " " + value + "\n";
+        seed = code == "  9" && value == "$HANDSEED";
+    }
+    return handles;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -79,9 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (again->dxfOut(second.c_str()) != Acad::eOk)
             broken("a drawing read back cannot be written");
         delete again;
-        if (!sameEntities(entitiesSection(ovfuzz::readFile(ov::os::toDisk(first))),
-                          entitiesSection(ovfuzz::readFile(ov::os::toDisk(second)))))
+        const std::vector<uint8_t> firstText = ovfuzz::readFile(ov::os::toDisk(first));
+        const std::vector<uint8_t> secondText = ovfuzz::readFile(ov::os::toDisk(second));
+        if (!sameEntities(entitiesSection(firstText), entitiesSection(secondText)))
             broken("a drawing read back writes other entities");
+        if (handlesOf(firstText) != handlesOf(secondText))
+            broken("a drawing read back writes other handles");
     }
     delete database;
     return 0;

@@ -155,6 +155,11 @@ struct ObjectAccess {
     static void appendEntity(AcDbBlockTableRecord* block, AcDbObjectId id) {
         block->m_entities.append(id);
     }
+    /* The handles of a block's BLOCK record (begin) or ENDBLK record read from a file (the
+     * null handle when none). */
+    static AcDbHandle& markerHandle(AcDbBlockTableRecord* block, bool begin) {
+        return begin ? block->m_beginHandle : block->m_endHandle;
+    }
     /* The attribute records a block reference owns. */
     template <class Reference>
     static const std::vector<AcDbEntity*>& attributes(const Reference* reference) {

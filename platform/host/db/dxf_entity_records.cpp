@@ -1,6 +1,8 @@
 /* dxf_entity_records.cpp - the DXF reader's entity and object records: the class that reads each
  * (by its name, the CLASSES section and its markers), the entity's groups put in place (layer,
  * elevation, paper-space flag), and the record read into its object or kept. */
+#include <algorithm>
+
 #include "db_attribute.h"
 #include "db_blockreference.h"
 #include "db_dictionary.h"
@@ -80,7 +82,8 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
         status = add(object, handle, id);
         if (status != Acad::eOk)
             return status;
-        std::vector<DxfGroup> whole;              // the record as read, once a group is read over
+        std::vector<DxfGroup> whole; // the record as read, once markers are taken out or a
+                                     // group is read over
         std::vector<int> readOver;                // the codes of the groups read over and not kept
         std::vector<ovdb::KeptDxfGroup> keptOver; // the entity's groups read over
         for (;;) {
@@ -92,6 +95,24 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
                 for (int code : readOver)
                     m_readOver.emplace(m_recordName, code);
                 return advance();
+            }
+            // Markers decide nothing of what the host's classes read: a record they refuse
+            // with its markers (missing, out of place or of another class) is read again
+            // without them, each group taken by its code wherever it stands, as records before
+            // release 13 are.
+            const bool refused = status != Acad::eOk;
+            if (refused && ovrx_isHostClass(objectClass) && !object->isAProxy()) {
+                std::vector<DxfGroup> marked = m_record;
+                if (takeOutMarkers()) {
+                    if (whole.empty())
+                        whole = std::move(marked);
+                    ovdb::clearFileError();
+                    status = Acad::eOk;
+                    AcDbObject* fresh = AcDbObject::cast(objectClass->create());
+                    ovdb::replaceObject(object, fresh);
+                    object = fresh;
+                    continue;
+                }
             }
             // A group the class does not read is read over: the record is read again
             // without it, into a fresh object. An entity keeps it (written back in its entity
@@ -133,12 +154,40 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
     return advance();
 }
 
+bool DxfReader::takeOutMarkers() {
+    // Markers of the host's classes only, one of them other than the entity's: a marker of a
+    // class the host does not know brings groups no class here reads.
+    bool classMarked = false;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        if (m_record[i].code != AcDb::kDxfSubclass)
+            continue;
+        const std::string_view marker = trimmedGroup(m_record[i].value);
+        const ovdb::tstring name = textOf(marker, m_decoder);
+        if (AcRxClass::cast(acrxClassDictionary()->at(name.c_str())) == nullptr)
+            return false;
+        classMarked = classMarked || marker != "AcDbEntity";
+    }
+    if (classMarked) {
+        const auto isMarker = [](const DxfGroup& group) {
+            return group.code == AcDb::kDxfSubclass;
+        };
+        m_record.erase(std::remove_if(m_record.begin() + 1, m_record.end(), isMarker),
+                       m_record.end());
+    }
+    return classMarked;
+}
+
 void DxfReader::keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups) {
     if (groups.empty())
         return;
     std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(object);
     kept.insert(kept.end(), std::make_move_iterator(groups.begin()),
                 std::make_move_iterator(groups.end()));
+    // The groups the entity part takes itself come first (one read over stood after a group no
+    // reader took), as the record written back is read again: the same order from save to save.
+    std::stable_partition(kept.begin(), kept.end(), [](const ovdb::KeptDxfGroup& group) {
+        return ovdb::isKeptEntityCode(group.code);
+    });
     ObjectAccess::keepDxfGroups(object, std::move(kept));
 }
 
@@ -184,6 +233,19 @@ void DxfReader::makeLayer() {
             return;
     }
     m_knownLayer = m_record[at].value;
+}
+
+void DxfReader::makeBlock() {
+    const int kBlockName = 2;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        if (m_record[i].code != kBlockName)
+            continue;
+        const ovdb::tstring name = textOf(trimmedGroup(m_record[i].value), m_decoder);
+        auto* blocks = AcDbSymbolTable::cast(ovdb::peek(m_tables[0]));
+        if (blocks != nullptr && !blocks->has(name.c_str()))
+            ensureRecord(0, name.c_str(), new AcDbBlockTableRecord);
+        return;
+    }
 }
 
 void DxfReader::applyElevation() {
@@ -255,6 +317,8 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
             return status;
         if (entities) {
             makeLayer();
+            if (name == "INSERT"sv)
+                makeBlock();
             if (!hasMarkers())
                 applyElevation();
         }
@@ -365,10 +429,13 @@ AcRxClass* DxfReader::markedClass(const std::string& recordName) {
     AcRxClass* found = nullptr;
     int flags = 0;
     bool grid = false; // an INSERT of more than one column or row
+    bool flagged = false; // whether the record has flags (70)
     for (const DxfGroup& group : m_record) {
         long long value = 0;
-        if (group.code == 70)
+        if (group.code == 70) {
             flags = ovdb::dxfInteger(group.value, value) ? (int)value : 0;
+            flagged = true;
+        }
         if ((group.code == 70 || group.code == 71) && ovdb::dxfInteger(group.value, value) &&
             value > 1)
             grid = true;
@@ -389,11 +456,18 @@ AcRxClass* DxfReader::markedClass(const std::string& recordName) {
         if (marker.named && wanted == marker.dxfName)
             found = marker.marked;
     }
+    // The flags tell a polyline's kind, whatever its markers say (records before release 13
+    // have none).
+    if (recordName == "POLYLINE" && (flagged || !hasMarkers())) {
+        AcRxClass* kind = ovdb_polylineClass(flags);
+        if (found != nullptr && found != kind)
+            note(line(), _T("POLYLINE %s is marked %s but read as %s, as its flags say"),
+                 recordHandleText().c_str(), found->name(), kind->name());
+        return kind;
+    }
     if (found != nullptr || hasMarkers())
         return found;
-    // Records before release 13: the flags tell the kind.
-    if (recordName == "POLYLINE")
-        return ovdb_polylineClass(flags);
+    // Records before release 13: the counts tell an INSERT of more than one.
     if (recordName == "INSERT" && grid)
         return AcRxClass::cast(acrxClassDictionary()->at(_T("AcDbMInsertBlock")));
     return nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "db_entity.h"
 #include "db_proxy.h"
 #include "dxf_old_records.h"
 #include "drawing_files.h"
@@ -13,15 +14,22 @@ namespace ovdb::dxfin {
 
 namespace {
 
-/* True when the value of a group of the shared part of an entity record reads as its type:
- * one that does not is kept with the record's own groups, which are written back as read. */
+/* True when the value of a group of the shared part of an entity record reads as its type,
+ * and as a colour the entity takes: one that does not is kept with the record's own groups,
+ * which are written back as read. */
 bool isReadableEntityPartValue(const DxfGroup& group) {
     long long integer = 0;
     double real = 0.0;
     switch (acutGroupCodeType(group.code)) {
-    case RTSHORT:
-        return ovdb::dxfInteger(group.value, integer) && integer >= INT16_MIN &&
-               integer <= INT16_MAX;
+    case RTSHORT: {
+        if (!ovdb::dxfInteger(group.value, integer) || integer < INT16_MIN || integer > INT16_MAX)
+            return false;
+        // A colour's index, negative on a layer turned off.
+        AcCmEntityColor color;
+        const long long index = integer < 0 ? -integer : integer;
+        return group.code != AcDb::kDxfColor ||
+               (index <= INT16_MAX && color.setColorIndex((Adesk::Int16)index) == Acad::eOk);
+    }
     case RTLONG:
         return ovdb::dxfInteger(group.value, integer) && integer >= INT32_MIN &&
                integer <= INT32_MAX;

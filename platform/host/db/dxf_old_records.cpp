@@ -5,6 +5,7 @@
 #include <charconv>
 #include <initializer_list>
 
+#include "dxf_record_order.h"
 #include "rx_resbuf.h"
 
 namespace {
@@ -145,10 +146,19 @@ void ovdb::appendMarkedGroups(std::string_view recordName, const std::vector<Dxf
             appendDxfGroup(text, group.code, group.value);
         return;
     }
-    // Each group to the first subclass that names its code, or else to the last.
+    // An entity's own groups first (ones its part did not take), before every marker, where
+    // the record read again has them (a table record has no such part: its codes are its
+    // own); each other group to the first subclass that names its code, or else to the last.
+    const bool entity = std::string_view(subclasses[0].marker) != "AcDbSymbolTableRecord";
+    auto ownEntityGroup = [entity](int code) { return entity && isOwnEntityCode(code); };
+    for (const DxfGroup& group : triples) {
+        if (ownEntityGroup(group.code))
+            appendDxfGroup(text, group.code, group.value);
+    }
     std::vector<size_t> owner(triples.size());
     for (size_t i = 0; i < triples.size(); ++i)
-        owner[i] = subclassOfCode(subclasses, triples[i].code);
+        owner[i] = ownEntityGroup(triples[i].code) ? subclasses.size()
+                                                   : subclassOfCode(subclasses, triples[i].code);
     for (size_t k = 0; k < subclasses.size(); ++k) {
         if (subclasses[k].marker[0] != 0)
             appendDxfGroup(text, 100, subclasses[k].marker);

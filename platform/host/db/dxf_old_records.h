@@ -17,7 +17,8 @@ void appendDxfGroup(std::string& text, int code, std::string_view value);
 
 /* Appends the groups of a record of the type (its groups after the shared part, in file
  * order, each point as x, y, z) to text, under the subclass markers that type has in later
- * releases (a polyline's and a vertex's by its flags); types without markers get none. */
+ * releases (a polyline's and a vertex's by its flags); types without markers get none. Groups
+ * of the entity's own part (isOwnEntityCode) come first, before every marker. */
 void appendMarkedGroups(std::string_view recordName, const std::vector<DxfGroup>& groups,
                         std::string& text);
 

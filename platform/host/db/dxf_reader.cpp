@@ -285,9 +285,15 @@ void DxfReader::seedAboveFile() {
             ovdb::DxfGroups all =
                 again != nullptr ? ovdb::DxfGroups(again) : ovdb::DxfGroups(*m_text);
             DxfGroup group;
+            // The header's handle ($HANDSEED, a group 5) names no record: the seed is not
+            // raised above it.
+            bool inHeader = false, atSection = false;
             while (all.next(group) == ovdb::DxfGroups::kGroup &&
                    !(group.code == 0 && trimmedGroup(group.value) == "EOF")) {
-                if (group.code == AcDb::kDxfHandle || group.code == 105)
+                inHeader = group.code != 0 && (inHeader || (atSection && group.code == 2 &&
+                                                            trimmedGroup(group.value) == "HEADER"));
+                atSection = group.code == 0 && trimmedGroup(group.value) == "SECTION";
+                if ((group.code == AcDb::kDxfHandle || group.code == 105) && !inHeader)
                     highest = std::max(highest, handleOf(group.value).value());
             }
         }

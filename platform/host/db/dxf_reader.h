@@ -14,16 +14,21 @@
  * back when the drawing is written; each such type is reported once. Groups are taken by
  * their codes, whatever their order: points are assembled from their x, y and z groups,
  * and the groups of entity and table records are put where the host's own classes read
- * them (dxf_record_order.h). The VERTEX records and SEQEND of a polyline kept as it is are
+ * them (dxf_record_order.h); a record one of the host's classes refuses with its subclass
+ * markers is read again without them, and a polyline's flags, not its markers, give its kind
+ * and its vertices'. The VERTEX records and SEQEND of a polyline kept as it is are
  * kept with it; a vertex without its polyline, or one its polyline refuses, is left out and
  * a polyline without SEQEND ends at the next other record, each with a note printed after
- * the read. Tables this host does not have are passed over. Files of release 12 and
+ * the read. A table's second record of a name is kept under a name of its own, with a note.
+ * The handles of BLOCK and ENDBLK records are kept with their block. Tables this host does
+ * not have are passed over. Files of release 12 and
  * before (no subclass markers, no CLASSES or OBJECTS, tables missing) get the tables,
  * records and dictionaries a new drawing has. Only a file that is not DXF or whose structure is
  * broken is refused, with the line and the reason. Anything after EOF is ignored. Texts are read in
  * the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names
- * that the file does not define is made; an elevation (38) of a record before release 13 gives its
- * points their z. An entity's paper-space flag (67) is read here, not kept with the
+ * that the file does not define is made, and so is the block an INSERT names (files before
+ * release 13 may define it after the reference); an elevation (38) of a record before release 13
+ * gives its points their z. An entity's paper-space flag (67) is read here, not kept with the
  * entity: the block an entity is in gives its space, and an entity of the ENTITIES section
  * without an owner block (files before release 13) goes to paper space when flagged. */
 #pragma once
@@ -153,10 +158,19 @@ private:
     /* Makes the tables and records a new drawing has that the file lacks (with
      * dictionaries: and the named-objects dictionary). */
     Acad::ErrorStatus makeMissing(bool dictionaries);
+    /* Layers that named a linetype the file had not defined yet (its LTYPE table after its
+     * LAYER table, or a linetype a new drawing has) kept the name as read: those whose
+     * linetype the drawing now has take it, as the drawing read again would. */
+    void takeLaterLinetypes();
     /* The record of the name in the table of the slot; when there is none, the new record
      * (taken over) joins it under that name. A null id when the name is none a record may
      * have (the record is then deleted). */
     AcDbObjectId ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record);
+    /* Gives the record of the id (read at the line into the table of the name), whose name
+     * the table has already, a name of its own (the name with "_2", "_3" ...), with a note:
+     * entities name the first. False when it cannot be renamed. */
+    bool renameSecondRecord(size_t line, const std::string& tableName, const AcDbSymbolTable* table,
+                            AcDbObjectId id);
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
     /* Where the group of the code is in the entity part of the record at hand (after the
@@ -166,6 +180,10 @@ private:
     /* Makes the layer the entity record at hand names when the drawing has none of that
      * name, as entities keep their layer. */
     void makeLayer();
+    /* Makes the block record the INSERT record at hand names when the drawing has none of
+     * that name: files without block records (before release 13) may define a block after a
+     * reference to it. */
+    void makeBlock();
     /* A layer record with the linetype Continuous (not yet in the drawing). */
     AcDbLayerTableRecord* newLayer();
     /* Registers the applications whose extended data the table records hold that the
@@ -241,17 +259,25 @@ private:
     /* True when a group of the code that no reader of the record's class took may be read
      * over (the record read without it) rather than keep the record as it is. */
     static bool canReadOver(int code);
+    /* Takes the subclass markers out of the record at hand when each names a class of the
+     * host and one a class other than the entity's; false, leaving the record, otherwise: a
+     * record marked as an entity alone, or with a marker of a class the host does not know,
+     * is kept as it is (and as it is written back). */
+    bool takeOutMarkers();
     /* Adds the groups read over to the entity's kept groups. */
     static void keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups);
     /* The class of a record name for an entity or an object record, or null when this host
      * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
     /* The class a subclass marker of the record names, when it has the record's DXF name
-     * (the last such marker: the most derived); without markers the kind the flags (70)
-     * of a POLYLINE record name, or the counts (70, 71) of an INSERT; null for none. */
+     * (the last such marker: the most derived); the kind the flags (70) of a POLYLINE record
+     * name, whatever its markers say (with a note when they name another); without markers
+     * the counts (70, 71) of an INSERT; null for none. */
     AcRxClass* markedClass(const std::string& recordName);
     /* The class of the VERTEX record at hand, which belongs to the polyline or mesh of the
-     * id: by its markers, or without them by the kind of polyline. */
+     * id: by the kind of polyline and, in a polyface mesh, its flags, whatever its markers
+     * say (a note, once a polyline, when they name another); by its markers for another
+     * owner. */
     AcRxClass* vertexClass(AcDbObjectId ownerId);
     /* Reads the VERTEX record at hand into the polyline or mesh before it, or the ATTRIB
      * record at hand into the block reference before it (an attribute this host cannot
@@ -338,6 +364,7 @@ private:
     std::vector<size_t> m_itemGroups;
     std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout
     std::vector<ovdb::tstring> m_notes;            // records left out, polylines without SEQEND
+    AcDbObjectId m_noteOwner; // the polyline whose vertices' markers were last noted
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
     AcDbObjectId m_namedObjects;
 };

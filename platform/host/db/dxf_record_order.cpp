@@ -26,12 +26,6 @@ using ovdb::DxfGroup;
 
 const int kDxfTableRecordName = 2;
 
-/* The groups of the entity's own part that no class of the host takes in its own part: those
- * the entities keep, and the line weight, which the shared part keeps as a DXF group. */
-bool isOwnEntityCode(int code) {
-    return ovdb::isEntityPartCode(code) || code == AcDb::kDxfLineWeight;
-}
-
 /* Where the record's own groups start: after the handle, the owner and the shared
  * application groups in braces that every object starts with (as a kept record is written
  * back: other application groups follow its entity marker). */
@@ -72,12 +66,16 @@ size_t entityPartEnd(const std::vector<DxfGroup>& record, size_t start, size_t e
     const bool marked = start < end && record[start].code == AcDb::kDxfSubclass;
     size_t i = marked ? start + 1 : start;
     while (i < end &&
-           (marked ? record[i].code != AcDb::kDxfSubclass : isOwnEntityCode(record[i].code)))
+           (marked ? record[i].code != AcDb::kDxfSubclass : ovdb::isOwnEntityCode(record[i].code)))
         ++i;
     return i;
 }
 
 } // namespace
+
+bool ovdb::isOwnEntityCode(int code) {
+    return ovdb::isEntityPartCode(code) || code == AcDb::kDxfLineWeight;
+}
 
 bool ovdb::isObjectStartCode(int code) {
     return code == AcDb::kDxfHandle || code == AcDb::kDxfDimVarHandle ||
@@ -144,7 +142,7 @@ bool ovdb::isInEntityOrder(const std::vector<DxfGroup>& record) {
         for (++group; group < end && group->code != AcDb::kDxfSubclass; ++group) {
         }
         for (; group < end && group->code != AcDb::kDxfRegAppName; ++group) {
-            if (isOwnEntityCode(group->code))
+            if (ovdb::isOwnEntityCode(group->code))
                 return false;
         }
         return true;
@@ -153,7 +151,7 @@ bool ovdb::isInEntityOrder(const std::vector<DxfGroup>& record) {
     for (; group < end && group->code != AcDb::kDxfRegAppName; ++group) {
         if (group->code == AcDb::kDxfSubclass)
             return false; // the entity marker out of place, or none
-        const bool own = isOwnEntityCode(group->code);
+        const bool own = ovdb::isOwnEntityCode(group->code);
         if (own && inClass)
             return false;
         inClass = inClass || !own;
@@ -166,7 +164,7 @@ void ovdb::gatherEntityGroups(std::vector<DxfGroup>& record) {
     const size_t end = ownGroupsEnd(record, start);
     size_t to = entityPartEnd(record, start, end);
     for (size_t i = to; i < end; ++i) {
-        if (isOwnEntityCode(record[i].code))
+        if (ovdb::isOwnEntityCode(record[i].code))
             moveGroup(record, i, to++);
     }
 }

@@ -20,6 +20,11 @@ bool isObjectStartCode(int code);
  * linetype scale, visibility. Proxies keep the others with their groups. */
 bool isEntityPartCode(int code);
 
+/* True for the codes of the entity's own part that no class of the host takes in its own
+ * part: those of isEntityPartCode, and the line weight, which the shared part keeps as a DXF
+ * group. */
+bool isOwnEntityCode(int code);
+
 /* True when the application group that opens at first (a "{" control group) is one the
  * shared part of every object reads: persistent reactors of soft pointers, or the extension
  * dictionary's hard owner, closed by "}". Any other is kept as text with the record's own

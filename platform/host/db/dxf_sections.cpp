@@ -1,5 +1,7 @@
 /* dxf_sections.cpp - the DXF reader's sections: header variables, classes, tables and their
  * records, blocks, and the tables and records a new drawing has that the file lacks. */
+#include <algorithm>
+
 #include "db_dictionary.h"
 #include "db_dxffiler.h"
 #include "db_files.h"
@@ -138,7 +140,8 @@ Acad::ErrorStatus DxfReader::tables() {
                 m_blockLayouts.push_back(link);
             auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(id));
             auto* table = AcDbSymbolTable::cast(ovdb::peek(tableId));
-            if (table->has(ObjectAccess::name(record)))
+            if (table->has(ObjectAccess::name(record)) &&
+                !renameSecondRecord(line, name, table, id))
                 return error(line, Acad::eDuplicateRecordName, _T("second record named %s"),
                              ObjectAccess::name(record));
             record->setOwnerId(tableId);
@@ -154,6 +157,31 @@ Acad::ErrorStatus DxfReader::tables() {
         recordTables();
     }
     return Acad::eOk;
+}
+
+bool DxfReader::renameSecondRecord(size_t line, const std::string& tableName,
+                                   const AcDbSymbolTable* table, AcDbObjectId id) {
+    AcDbSymbolTableRecord* record = nullptr;
+    if (acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    const ovdb::tstring name = ObjectAccess::name(record);
+    // Each number names at most one record of the table: one of these is free, unless the
+    // name is too long to take a number.
+    const unsigned last = 2 + (unsigned)table->recordIds().length();
+    TCHAR unique[300] = {0};
+    bool found = false;
+    for (unsigned number = 2; number <= last && !found; ++number) {
+        _sntprintf(unique, 300, _T("%s_%u"), name.c_str(), number);
+        unique[299] = 0;
+        found = !table->has(unique);
+    }
+    const bool renamed = found && record->setName(unique) == Acad::eOk;
+    if (renamed)
+        note(line, _T("%s %s is a second record named %s: it is kept as %s"),
+             textOf(tableName, m_decoder).c_str(), handleText(record->objectHandle()).c_str(),
+             name.c_str(), unique);
+    record->close();
+    return renamed;
 }
 
 AcDbObjectId DxfReader::ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record) {
@@ -212,7 +240,33 @@ Acad::ErrorStatus DxfReader::makeMissing(bool dictionaries) {
         ovdb::addDefaultMaterials(m_fresh);
     }
     recordTables();
+    takeLaterLinetypes();
     return Acad::eOk;
+}
+
+void DxfReader::takeLaterLinetypes() {
+    auto* layers = AcDbSymbolTable::cast(ovdb::peek(m_tables[1]));
+    auto* linetypes = AcDbSymbolTable::cast(ovdb::peek(m_tables[2]));
+    if (layers == nullptr || linetypes == nullptr)
+        return;
+    const AcDbObjectIdArray ids = layers->recordIds();
+    for (int i = 0; i < ids.length(); ++i) {
+        auto* layer = AcDbLayerTableRecord::cast(ovdb::peek(ids[i]));
+        if (layer == nullptr || !layer->linetypeObjectId().isNull())
+            continue;
+        std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(layer);
+        const auto named = std::find_if(kept.begin(), kept.end(), [](const ovdb::KeptDxfGroup& g) {
+            return g.code == AcDb::kDxfLinetypeName;
+        });
+        AcDbObjectId linetype;
+        if (named == kept.end() || linetypes->getAt(named->text.c_str(), linetype) != Acad::eOk ||
+            acdbOpenObject(layer, ids[i], AcDb::kForWrite) != Acad::eOk)
+            continue;
+        layer->setLinetypeObjectId(linetype);
+        kept.erase(named);
+        ObjectAccess::keepDxfGroups(layer, std::move(kept));
+        layer->close();
+    }
 }
 
 AcDbLayerTableRecord* DxfReader::newLayer() {
@@ -245,6 +299,7 @@ Acad::ErrorStatus DxfReader::blocks() {
             else if (item->restype == 10)
                 origin.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
         }
+        const AcDbHandle beginHandle = recordHandle(m_record);
         status = advance();
         if (status != Acad::eOk)
             return status;
@@ -260,6 +315,7 @@ Acad::ErrorStatus DxfReader::blocks() {
             block->setOrigin(origin);
             block->setPathName(path.c_str());
             block->setOverlaid(overlaid);
+            ObjectAccess::markerHandle(block, true) = beginHandle;
             block->close();
         }
         status = records(true, blockId);
@@ -268,6 +324,10 @@ Acad::ErrorStatus DxfReader::blocks() {
         if (!at("ENDBLK"))
             return error(line(), Acad::eBadDxfSequence, _T("block %s without its ENDBLK"),
                          name.c_str());
+        if (acdbOpenObject(block, blockId, AcDb::kForWrite) == Acad::eOk) {
+            ObjectAccess::markerHandle(block, false) = recordHandle(m_record);
+            block->close();
+        }
         status = advance();
         if (status != Acad::eOk)
             return status;

@@ -32,6 +32,8 @@ Acad::ErrorStatus DxfReader::keepSequence(AcDbObject* owner, bool polyline, bool
     while (!ended && (at(member) || at("SEQEND"))) {
         ended = at("SEQEND");
         members = members || !ended;
+        // Its layer is found in its entity part, as the record written back has it.
+        ovdb::placeEntityMarker(m_record);
         makeLayer();
         appendKeptRecord(kept);
         const Acad::ErrorStatus status = advance();
@@ -78,17 +80,28 @@ void DxfReader::orderOldAttribute() {
 }
 
 AcRxClass* DxfReader::vertexClass(AcDbObjectId ownerId) {
-    if (hasMarkers())
-        return markedClass("VERTEX");
-    // Without markers the polyline tells the kind; older writers flag vertices in their own
-    // ways (a 3D polyline's vertices 0, a 2D polyline's 32), only faces are told by flags.
+    // The polyline tells the kind, and a polyface mesh's vertex its flags (a face record:
+    // 128 without 64), whatever the markers say: older writers flag vertices in their own
+    // ways (a 3D polyline's vertices 0, a 2D polyline's 32), others mark them wrong.
     int flags = 0;
     for (const DxfGroup& group : m_record) {
         long long value = 0;
         if (group.code == 70 && ovdb::dxfInteger(group.value, value))
             flags = (int)value;
     }
-    return ovdb_vertexClass(AcDbEntity::cast(ovdb::peek(ownerId)), flags);
+    AcRxClass* kind = ovdb_vertexClass(AcDbEntity::cast(ovdb::peek(ownerId)), flags);
+    if (!hasMarkers())
+        return kind;
+    AcRxClass* marked = markedClass("VERTEX");
+    if (kind == nullptr)
+        return marked;
+    if (marked != nullptr && marked != kind && m_noteOwner != ownerId) {
+        m_noteOwner = ownerId; // once a polyline
+        note(line(),
+             _T("VERTEX %s is marked %s but read as %s, as its flags and its polyline's say"),
+             recordHandleText().c_str(), marked->name(), kind->name());
+    }
+    return kind;
 }
 
 Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
@@ -105,6 +118,15 @@ Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
     Acad::ErrorStatus status = Acad::eOk;
     const bool read =
         filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+    // A vertex refused with its markers (missing, or of another class) is read without them,
+    // as records before release 13 are. An attribute is not: some of its codes mean one thing
+    // in its text's part and another in its own (71), and it is kept as it is.
+    if (status != Acad::eOk && !attribute && takeOutMarkers()) {
+        ovdb::clearFileError();
+        delete vertex;
+        vertex = AcDbEntity::cast(vertexClass->create());
+        filedIn(vertex, m_record.data() + 1, m_record.data() + m_record.size(), status);
+    }
     if (attribute && (!read || status != Acad::eOk)) {
         delete vertex;
         std::vector<DxfGroup> shared;

@@ -5,12 +5,12 @@
  * sections: HEADER, CLASSES for the classes of modules, TABLES, BLOCKS (every block but
  * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
  * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
- * here, take handles above the drawing's seed, and so do the vertex and attribute records
- * and the SEQEND records that end them (no objects of the drawing either): every entity of
- * the file has a handle, and an extension dictionary of a vertex names its record's as its
- * owner; $HANDSEED is written above them all. The header variables a file gave that the host
- * does not model follow those it does, as they were read. DIMSTYLE records carry their handle in
- * group 105, as DXF has it. */
+ * here, take the handles a file gave them or handles above the drawing's seed, and so do the
+ * vertex and attribute records and the SEQEND records that end them (no objects of the
+ * drawing either): every entity of the file has a handle, and an extension dictionary of a
+ * vertex names its record's as its owner; $HANDSEED is written above them all. The header
+ * variables a file gave that the host does not model follow those it does, as they were read.
+ * DIMSTYLE records carry their handle in group 105, as DXF has it. */
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -144,7 +144,7 @@ public:
             return ovdb::fileError(Acad::eInvalidInput, _T("%s: the drawing has no block table"),
                                    m_fileName);
         m_blocks = blocks->recordIds();
-        handleVertexRecords();
+        handleRecords();
         findKeptTables();
         writeHeader();
         writeClasses();
@@ -221,24 +221,39 @@ private:
         endSection();
     }
 
-    /* Gives each vertex and attribute record, and the SEQEND record after them, a handle:
-     * the one it was read with (record_handles.h) while no other record has it, else one
-     * after those of BLOCK and ENDBLK; m_handseed follows them. */
-    void handleVertexRecords() {
-        m_handseed = m_database->handseed().value() + 2 * (Adesk::UInt64)m_blocks.length();
+    /* Gives each block's BLOCK and ENDBLK records, each vertex and attribute record, and the
+     * SEQEND record after them, a handle: the one it was read with (record_handles.h, the
+     * block's marker handles) while no other record has it, else a new one from the drawing's
+     * seed; m_handseed follows them. The blocks keep theirs. */
+    void handleRecords() {
+        // New handles start at the seed; those read are below it.
+        const Adesk::UInt64 seed = m_database->handseed().value();
+        m_handseed = seed;
         std::set<Adesk::UInt64> taken; // the handles read that records were given
-        const auto handleOf = [this, &taken](const AcDbEntity* record) {
-            const AcDbHandle kept = ovdb::keptRecordHandle(record);
+        const auto handleOf = [this, seed, &taken](AcDbHandle kept) {
             // Pointers read (an extension dictionary's owner) name such records: their ids
             // hold no object.
             AcDbObjectId holder;
-            if (!kept.isNull() && kept.value() < m_database->handseed().value() &&
+            if (!kept.isNull() && kept.value() < seed &&
                 (m_database->getAcDbObjectId(holder, false, kept) != Acad::eOk ||
                  ovdb::peek(holder) == nullptr) &&
                 taken.insert(kept.value()).second)
                 return kept.value();
             return m_handseed++;
         };
+        for (int i = 0; i < m_blocks.length(); ++i) {
+            auto* block = AcDbBlockTableRecord::cast(ovdb::peek(m_blocks[i]));
+            if (block == nullptr || !isLive(m_blocks[i]))
+                continue;
+            // The block keeps the handles written, as a drawing read from the file has them. The
+            // drawing's seed stays (a save changes nothing an undo would take back): new ones
+            // are given again from it, the same while nothing is added.
+            for (bool begin : {true, false})
+                ObjectAccess::markerHandle(block, begin) =
+                    handleOf(ObjectAccess::markerHandle(block, begin));
+            m_blockHandles[block] = {ObjectAccess::markerHandle(block, true).value(),
+                                     ObjectAccess::markerHandle(block, false).value()};
+        }
         for (int i = 0; i < m_live.length(); ++i) {
             auto* entity = AcDbEntity::cast(ovdb::peek(m_live[i]));
             if (entity == nullptr || !ovdb::hasVertexRecords(entity))
@@ -247,13 +262,13 @@ private:
             if (access.status() != Acad::eOk)
                 continue; // the writing of its vertices reports it
             for (const AcDbEntity* vertex : ovdb::vertexRecordsOf(entity)) {
-                const Adesk::UInt64 handle = handleOf(vertex);
+                const Adesk::UInt64 handle = handleOf(ovdb::keptRecordHandle(vertex));
                 const AcDbObjectId dictionary = vertex->extensionDictionary();
                 if (!dictionary.isNull())
                     m_dictionaryOwners[dictionary] = handle;
                 m_vertexHandles[vertex] = handle;
             }
-            m_sequenceEndHandles[entity] = handleOf(entity);
+            m_sequenceEndHandles[entity] = handleOf(ovdb::keptRecordHandle(entity));
         }
     }
 
@@ -496,18 +511,18 @@ private:
 
     Acad::ErrorStatus writeBlocks() {
         section("BLOCKS");
-        Adesk::UInt64 handle = m_database->handseed().value();
-        for (int i = 0; i < m_blocks.length(); ++i, handle += 2) {
+        for (int i = 0; i < m_blocks.length(); ++i) {
             auto* block = AcDbBlockTableRecord::cast(ovdb::peek(m_blocks[i]));
             if (block == nullptr || !isLive(m_blocks[i]))
                 continue;
-            blockMarker(true, block, handle);
+            const std::pair<Adesk::UInt64, Adesk::UInt64> handles = m_blockHandles[block];
+            blockMarker(true, block, handles.first);
             if (m_blocks[i] != m_database->modelSpaceId()) {
                 Acad::ErrorStatus status = entitiesOf(block);
                 if (status != Acad::eOk)
                     return status;
             }
-            blockMarker(false, block, handle + 1);
+            blockMarker(false, block, handles.second);
         }
         endSection();
         return Acad::eOk;
@@ -559,6 +574,8 @@ private:
     std::set<AcDbObjectId> m_inKeptTables;
     std::unordered_map<const AcDbObject*, Adesk::UInt64> m_vertexHandles; // vertex records' handles
     std::unordered_map<const AcDbObject*, Adesk::UInt64> m_sequenceEndHandles; // by their owner
+    // The handles of each block's BLOCK and ENDBLK records.
+    std::unordered_map<const AcDbObject*, std::pair<Adesk::UInt64, Adesk::UInt64>> m_blockHandles;
     std::map<AcDbObjectId, Adesk::UInt64> m_dictionaryOwners; // vertices' dictionaries, handles
     Adesk::UInt64 m_handseed = 0;                             // above every handle written
     ovdb::ModuleClasses m_classes;                            // the CLASSES entries

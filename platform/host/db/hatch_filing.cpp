@@ -317,9 +317,10 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
     AcGeVector3d normal = AcGeVector3d::kZAxis;
     std::basic_string<TCHAR> name;
     Adesk::Int16 style = kNormal, patternType = kPreDefined;
-    if (in.next(10, item))
+    // The elevation point and the extrusion direction may be left out: 0 and +z.
+    if (in.optional(10, item))
         elevation = item.resval.rpoint[2];
-    if (in.next(210, item))
+    if (in.optional(210, item))
         normal = ovdb::vectorOf(item);
     if (in.next(2, item))
         name = item.resval.rstring;

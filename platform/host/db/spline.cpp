@@ -530,7 +530,10 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
         return status;
     int flags = 0;
     int degree = 3;
-    int counts[3] = {0, 0, 0}; // knots, control points, fit points
+    // The counts of knots, control points and fit points, kNoCount for a count not given: the
+    // groups given are counted then.
+    const int kNoCount = -1;
+    int counts[3] = {kNoCount, kNoCount, kNoCount};
     double tolerance = 0.0;
     std::vector<double> knots;
     std::vector<AcGePoint3d> controls;
@@ -576,8 +579,10 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
     });
     if (status != Acad::eOk)
         return status;
-    const bool countsMatch = counts[0] == (int)knots.size() && counts[1] == (int)controls.size() &&
-                             counts[2] == (int)fits.size();
+    const int given[3] = {(int)knots.size(), (int)controls.size(), (int)fits.size()};
+    bool countsMatch = true;
+    for (int i = 0; i < 3; ++i)
+        countsMatch = countsMatch && (counts[i] == kNoCount || counts[i] == given[i]);
     // A rational spline may leave its weights out: all 1.
     const bool rational = (flags & kRationalFlag) != 0;
     if (!rational)

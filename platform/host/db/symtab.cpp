@@ -18,6 +18,8 @@
 
 /* The first drawing-file format version that files a layer's plot flag. */
 static const Adesk::UInt32 kPlotFlagFormat = 4;
+// The first drawing-file format that files the handles of a block's BLOCK and ENDBLK records.
+static const Adesk::UInt32 kMarkerHandlesFormat = 6;
 
 static AcRxObject* makeBlockRecord() {
     return new AcDbBlockTableRecord;
@@ -479,6 +481,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
     filer->writeUInt32((Adesk::UInt32)m_entities.length());
     for (int i = 0; i < m_entities.length(); ++i)
         filer->writeHardOwnershipId(m_entities[i]);
+    filer->writeUInt64(m_beginHandle.value());
+    filer->writeUInt64(m_endHandle.value());
     return filer->filerStatus();
 }
 
@@ -505,6 +509,13 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
             return filer->filerStatus();
         entities.append(id);
     }
+    // Files before the handles of the BLOCK and ENDBLK records were filed hold none.
+    Adesk::UInt64 begin = 0, end = 0;
+    if (filer->formatVersion() >= kMarkerHandlesFormat &&
+        (filer->readUInt64(&begin) != Acad::eOk || filer->readUInt64(&end) != Acad::eOk))
+        return filer->filerStatus();
+    m_beginHandle = AcDbHandle(begin);
+    m_endHandle = AcDbHandle(end);
     m_origin = origin;
     m_entities = std::move(entities);
     return Acad::eOk;

@@ -220,7 +220,7 @@ bool settleChanges(AcApDocument* document) {
                             kHostCaption, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
     if (ov::os::unansweredQuestions() != unanswered) {
         ovrx_print((_T("Nobody answered whether to save the changes to \"") + name +
-                    _T("\"); the run stops here and the changes are not saved.\n"))
+                    _T("\"; the run stops here and the changes are not saved.\n"))
                        .c_str());
         hosted::clearInput();
         return false;

@@ -68,7 +68,7 @@ public:
     /* The version of the host's drawing-file format the bytes are in: kFormatVersion (the
      * version written) unless the reader of an older file sets the file's. Classes whose
      * filed fields grew read the older layout by it. */
-    static const Adesk::UInt32 kFormatVersion = 5;
+    static const Adesk::UInt32 kFormatVersion = 6;
     Adesk::UInt32 formatVersion() const { return m_formatVersion; }
     void setFormatVersion(Adesk::UInt32 version) { m_formatVersion = version; }
 

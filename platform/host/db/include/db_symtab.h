@@ -186,6 +186,10 @@ private:
     std::unique_ptr<AcDbDatabase> m_ownedXref;
     AcDb::XrefStatus m_xrefStatus = AcDb::kXrfUnresolved;
     bool m_overlaid = false;
+    // The handles a DXF file gave the BLOCK and ENDBLK records around the block's entities
+    // (no objects here), written back while no other record has them; null when none.
+    AcDbHandle m_beginHandle;
+    AcDbHandle m_endHandle;
 };
 
 class OV_HOST_API AcDbBlockTableRecordIterator : public OvDbIdWalk {

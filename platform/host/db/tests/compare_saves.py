@@ -5,8 +5,8 @@ must hold every record of A with the same groups, record by record (matched by h
 file order for records without one).
 
 The entity records of the file read (when it is ASCII DXF) keep their handles in A: each
-handle an entity record there had (a VERTEX's and a SEQEND's too) is that of a record of the
-same type in A.
+handle an entity record there had (a VERTEX's, a SEQEND's, a BLOCK's and an ENDBLK's too) is
+that of a record of the same type in A.
 
 Run with /usr/bin/python3: compare_saves.py <read> <A> <B> [<read> <A> <B> ...]. For each
 triple prints "== <B>" and then each difference; exits 1 when any differs."""
@@ -101,7 +101,7 @@ def handles_kept(original, saved):
     return [f"{original}: {key[1]} {key[2]} not saved under its handle"
             for key in records(original)
             if key[0] in ("ENTITIES", "BLOCKS") and not key[2].startswith("#")
-            and key[1] not in MARKERS + ("BLOCK", "ENDBLK")
+            and key[1] not in MARKERS
             and (key[1], key[2]) not in saved_records]
 
 

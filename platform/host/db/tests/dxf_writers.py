@@ -435,6 +435,10 @@ def pattern(linetype):
             if (tag.code, tag.value) != (74, 0) and tag.code != 5]
 
 
+# Attributes of table records that name another table's record.
+RECORD_NAMES = {"linetype"}
+
+
 def table_records(original, saved, before, after):
     """The groups of the table records of the original file that the save lacks or gives
     another value: each attribute ezdxf reads of a record from a group the file gave it, a
@@ -472,7 +476,12 @@ def table_records(original, saved, before, after):
                     continue
                 if not handles and (320 <= attribute.code <= 369 or 390 <= attribute.code <= 399):
                     continue
-                if not same_value(match.dxf.get(key), value):
+                saved_value = match.dxf.get(key)
+                if key in RECORD_NAMES and isinstance(value, str) and isinstance(saved_value, str):
+                    # Names of table records are found without case: a file may spell a
+                    # linetype otherwise than its record.
+                    saved_value, value = saved_value.upper(), value.upper()
+                if not same_value(saved_value, value):
                     problems.append(f"{table} {name} {key}: {match.dxf.get(key)!r} saved, "
                                     f"{value!r} read")
             if table == "linetypes" and pattern(match) != pattern(record):

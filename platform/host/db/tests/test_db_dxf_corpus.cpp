@@ -151,7 +151,8 @@ TEST_F(DxfCorpus, AKeptRecordWhoseHandleIsNoNumberGetsAFreshOne) {
 /* Each DXF test file, saved as DXF straight away and again after a trip through this host's
  * drawing file, gives the same records with the same groups both times (every group the read
  * kept survives the drawing file), each entity record with a handle (the file's own where it
- * gave one), and ezdxf reads both strictly with a clean audit. */
+ * gave one, BLOCK and ENDBLK too), and ezdxf reads both strictly with a clean audit. The save
+ * opened and saved unchanged is the same file: no handle and no $HANDSEED moves. */
 TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
     const char* source = std::getenv("OV_TEST_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -168,6 +169,9 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
         const SavedBack throughDrawing = openAndSave(name, true);
         ASSERT_EQ(straight.error, "") << name;
         ASSERT_EQ(throughDrawing.error, "") << name;
+        const SavedBack again = openAndSave(straight.saved);
+        ASSERT_EQ(again.error, "") << name;
+        EXPECT_TRUE(fileText(again.saved) == fileText(straight.saved)) << name;
         pairs.insert(pairs.end(), {name, straight.saved, throughDrawing.saved});
     }
     int exitCode = -1;

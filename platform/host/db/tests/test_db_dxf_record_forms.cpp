@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <string>
 
+#include "rx_host.h"
+
 #include "db_arc.h"
 #include "db_blockreference.h"
 #include "db_circle.h"
 #include "db_ellipse.h"
 #include "db_files.h"
+#include "db_hatch.h"
 #include "db_line.h"
 #include "db_point.h"
 #include "db_polyfacemesh.h"
@@ -58,6 +61,10 @@ std::string entityText(AcDbEntity* entity) {
                 " faces=" + std::to_string(mesh->numFaces());
     } else if (auto* point = AcDbPoint::cast(entity)) {
         text += " " + pointText(point->position());
+    } else if (auto* hatch = AcDbHatch::cast(entity)) {
+        text += " " + ov::os::toDisk(hatch->patternName()) +
+                " loops=" + std::to_string(hatch->numLoops()) +
+                " elevation=" + number(hatch->elevation());
     } else if (auto* ellipse = AcDbEllipse::cast(entity)) {
         double start = 0.0, end = 0.0;
         ellipse->getStartParam(start);
@@ -94,9 +101,11 @@ std::string oldFile(const std::string& entities) {
            entities + "0\nENDSEC\n0\nEOF\n";
 }
 
-/* A file of release 2000 (subclass markers, handles up to 2F) with a block B of one circle. */
-std::string dxfFile(const std::string& entities) {
-    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n"
+/* A file of release 2000 (subclass markers, handles up to 2F) with a block B of one circle,
+ * and the tables given (none: those of a new drawing). */
+std::string dxfFile(const std::string& entities, const std::string& tables = "") {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n" +
+           (tables.empty() ? "" : "0\nSECTION\n2\nTABLES\n" + tables + "0\nENDSEC\n") +
            "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n20\n100\nAcDbEntity\n8\n0\n"
            "100\nAcDbBlockBegin\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
            "0\nCIRCLE\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n0\n20\n0\n30\n0\n"
@@ -122,8 +131,25 @@ const std::string kPolyface =
 const std::string kVertex = "0\nVERTEX\n8\n0\n100\nAcDbEntity\n100\nAcDbVertex\n"
                             "100\nAcDb2dVertex\n10\n";
 
+/* A VERTEX record marked as a 3D polyline's, with its flags and the groups after them. */
+std::string vertex3d(const char* handle, const char* flagsAndMore) {
+    return std::string("0\nVERTEX\n5\n") + handle +
+           "\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n1\n20\n"
+           "1\n30\n0\n70\n" +
+           flagsAndMore + "\n";
+}
+
+/* A hatch of a triangle with the LINE pattern, after its elevation point (given, or none). */
+std::string hatchOfTriangle(const std::string& elevation) {
+    return "0\nHATCH\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n" + elevation +
+           "2\nLINE\n70\n0\n71\n0\n91\n1\n92\n2\n72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n"
+           "10\n4\n20\n0\n10\n0\n20\n3\n97\n0\n75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n"
+           "53\n45\n43\n0\n44\n0\n45\n-0.0883883476\n46\n0.0883883476\n79\n0\n98\n0\n";
+}
+
 /* Each form opens to its class with the values read, and saves back (directly and through the
- * drawing file) to DXF that ezdxf reads strictly with those values and audits clean. */
+ * drawing file) to DXF that ezdxf reads strictly with those values and audits clean; the save
+ * opened and saved again gives the same file. */
 TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyValid) {
     const struct {
         const char* name;
@@ -213,6 +239,43 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
          "AcDbEllipse params=4.71238898038..6.28318530718\n",
          "ELLIPSE (0,0,0) major=(2,0,0) ratio=0.5 6.2831..1.56313\n"
          "ELLIPSE (0,0,0) major=(2,0,0) ratio=0.5 4.71239..0\n"},
+        {"hatch without its extrusion direction", dxfFile(hatchOfTriangle("10\n0\n20\n0\n30\n2\n")),
+         "AcDbHatch LINE loops=1 elevation=2\n",
+         "HATCH LINE scale=1 angle=0 n=(0,0,1) elevation=2 [line(0,0)(4,0) line(4,0)(0,3) "
+         "line(0,3)(0,0)] pattern=0 (0,0) (0,0.125)\n"},
+        {"hatch without its elevation point and extrusion direction", dxfFile(hatchOfTriangle("")),
+         "AcDbHatch LINE loops=1 elevation=0\n",
+         "HATCH LINE scale=1 angle=0 n=(0,0,1) elevation=0 [line(0,0)(4,0) line(4,0)(0,3) "
+         "line(0,3)(0,0)] pattern=0 (0,0) (0,0.125)\n"},
+        {"spline without its counts",
+         oldFile("0\nSPLINE\n8\n0\n70\n8\n71\n2\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n"
+                 "40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n"),
+         "AcDbSpline middle=(1,0.5,0)\n",
+         "SPLINE degree=2 knots=6 controls=3 fits=0 end=(2,0,0) flags=8\n"},
+        {"polyface mesh flagged so but marked as a 3D polyline, without SEQEND",
+         dxfFile("0\nPOLYLINE\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDb3dPolyline\n66\n1\n"
+                 "10\n0\n20\n0\n30\n0\n70\n64\n71\n3\n72\n1\n" +
+                 vertex3d("31", "192") + vertex3d("32", "192") + vertex3d("33", "192") +
+                 vertex3d("34", "128\n71\n1\n72\n2\n73\n-3") +
+                 "0\nLINE\n5\n35\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n"
+                 "11\n1\n21\n1\n31\n0\n"),
+         "AcDbPolyFaceMesh vertices=3 faces=1\nAcDbLine\n",
+         "POLYFACE (1,1,0) (1,1,0) (1,1,0) faces [1,2,-3,0]\nLINE\n"},
+        {"3D polyline flagged so but marked as a 2D polyline",
+         dxfFile("0\nPOLYLINE\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDb2dPolyline\n66\n1\n"
+                 "10\n0\n20\n0\n30\n0\n70\n8\n" +
+                 kVertex + "1\n20\n2\n30\n3\n" + kVertex + "4\n20\n5\n30\n6\n" +
+                 "0\nSEQEND\n8\n0\n"),
+         "AcDb3dPolyline\n",
+         "POLYLINE AcDb3dPolyline closed=False elevation=0 (1,2,3) (4,5,6) "
+         "bulges=0,0\n"},
+        {"arc of release 12 with the arc's marker alone",
+         oldFile("0\nARC\n8\n0\n100\nAcDbArc\n10\n1\n20\n2\n30\n0\n40\n3\n50\n0\n51\n90\n"),
+         "AcDbArc (1,2,0) r=3 thickness=0\n", "ARC (1,2,0) r=3 0..90\n"},
+        {"arc with its radius after the arc's marker and no circle marker",
+         dxfFile("0\nARC\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbArc\n10\n1\n20\n2\n30\n0\n"
+                 "50\n0\n51\n90\n40\n3\n39\n4\n"),
+         "AcDbArc (1,2,0) r=3 thickness=4\n", "ARC (1,2,0) r=3 0..90\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +284,11 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
         ASSERT_EQ(read.dxfIn(_T("form.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
         EXPECT_EQ(modelSpace(read), c.host);
         ASSERT_EQ(read.dxfOut(_T("form-saved.dxf")), Acad::eOk);
+        // The save opened and saved unchanged is the same file: handles and seed stay.
+        AcDbDatabase again(false);
+        ASSERT_EQ(again.dxfIn(_T("form-saved.dxf")), Acad::eOk);
+        ASSERT_EQ(again.dxfOut(_T("form-again.dxf")), Acad::eOk);
+        EXPECT_TRUE(fileText("form-again.dxf") == fileText("form-saved.dxf"));
         ASSERT_EQ(read.saveAs(_T("form.dwg")), Acad::eOk);
         AcDbDatabase drawing(false);
         ASSERT_EQ(drawing.readDwgFile(_T("form.dwg")), Acad::eOk);
@@ -335,6 +403,68 @@ TEST_F(DbTest, PointsOfExtrudedRecordsAreInTheCoordinatesOfTheirPlane) {
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(judged, "-- 0\n" + host + "-- 1\n" + host + "-- 2\n" + host);
     }
+}
+
+std::string notesPrinted;
+void captureNotes(const TCHAR* text) {
+    notesPrinted += ov::os::toDisk(text);
+}
+
+/* A LTYPE record of the name with one dash and one gap (and its handle). */
+std::string linetype(const char* handle, const char* name, const char* dash) {
+    return std::string("0\nLTYPE\n5\n") + handle +
+           "\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\n" + name +
+           "\n70\n0\n3\n\n72\n65\n73\n2\n40\n1\n49\n" + dash + "\n74\n0\n49\n-0.25\n74\n0\n";
+}
+
+/* A table with a second record of a name opens: the first keeps the name (an entity naming it
+ * has it), the second is kept under a name of its own, a note says so, and the save is valid. */
+TEST_F(DbTest, ASecondTableRecordOfANameIsKeptUnderANameOfItsOwn) {
+    writeText("twice.dxf",
+              dxfFile("0\nLINE\n5\n30\n100\nAcDbEntity\n8\n0\n6\nDASHED\n100\nAcDbLine\n10\n0\n"
+                      "20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n",
+                      "0\nTABLE\n2\nLTYPE\n5\n40\n100\nAcDbSymbolTable\n70\n2\n" +
+                          linetype("41", "DASHED", "0.5") + linetype("42", "DASHED", "0.75") +
+                          "0\nENDTAB\n"));
+    notesPrinted.clear();
+    ovrx_setPrinter(captureNotes);
+    AcDbDatabase db(false);
+    const Acad::ErrorStatus status = db.dxfIn(_T("twice.dxf"));
+    ovrx_setPrinter(nullptr);
+    ASSERT_EQ(status, Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+    EXPECT_NE(notesPrinted.find("LTYPE 42 is a second record named DASHED: it is kept as DASHED_2"),
+              std::string::npos)
+        << notesPrinted;
+    AcDbLinetypeTable* linetypes = nullptr;
+    ASSERT_EQ(db.getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+    const struct {
+        const TCHAR* name;
+        double dash;
+    } records[] = {{_T("DASHED"), 0.5}, {_T("DASHED_2"), 0.75}};
+    AcDbObjectId first;
+    for (const auto& record : records) {
+        AcDbLinetypeTableRecord* linetype = nullptr;
+        ASSERT_EQ(linetypes->getAt(record.name, linetype, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(linetype->dashLengthAt(0), record.dash);
+        if (first.isNull())
+            first = linetype->objectId();
+        linetype->close();
+    }
+    linetypes->close();
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const AcDbObjectId lineId = space->entityIds()[0];
+    space->close();
+    AcDbEntity* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(line->linetypeId(), first);
+    line->close();
+    ASSERT_EQ(db.dxfOut(_T("twice-saved.dxf")), Acad::eOk);
+    int exitCode = -1;
+    const std::string output =
+        runTestScript("ezdxf_entities.py", {"--audit", "twice-saved.dxf"}, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output, "LINE\n");
 }
 
 } // namespace

@@ -413,8 +413,9 @@ TEST_F(DbTest, DrawingOfCurvesReopensEqualFromDxfAndEzdxfReadsIt) {
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output, std::string(kSamplesByEzdxf) + "ARC (0,0,0) r=1 6.30254..12.6051\n");
 
-    // The 3D polyline's record made a 2D one: its 3D vertices are refused and left out (each
-    // named in a note), and the rest of the drawing reads.
+    // The 3D polyline's record made a 2D one: its vertices, marked as a 3D polyline's, are read
+    // as the 2D polyline's (a note says the markers disagreed), and the rest of the drawing
+    // reads.
     std::ifstream in("curves_drawing.dxf", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string flags = "AcDb3dPolyline\n 10\n0\n 20\n0\n 30\n0\n 70\n12\n";

@@ -396,9 +396,11 @@ const Damage kDamages[] = {
     {"dxf with a block without its end", true,
      [](const std::string& g) { return replaced(g, "  0\nENDBLK\n", "  0\nENDBLX\n"); },
      Acad::eBadDxfSequence},
-    {"dxf with a layer twice", true,
-     [](const std::string& g) { return replaced(g, "\n  2\nPipes\n", "\n  2\nHidden \xc3\xbc\n"); },
-     Acad::eDuplicateRecordName},
+    {"dxf with a table twice", true,
+     [](const std::string& g) {
+         return replaced(g, "  0\nENDTAB\n", "  0\nENDTAB\n  0\nTABLE\n  2\nLAYER\n  0\nENDTAB\n");
+     },
+     Acad::eBadDxfSequence},
 };
 
 TEST_F(DrawingFiles, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
@@ -647,17 +649,17 @@ TEST_F(DrawingFiles, AProxyThroughDxfComesBackWithItsClassAndOtherFormsAreKeptAs
     posts.append(originalPost);
     const std::string record = proxyRecordOf(proxyText);
     ASSERT_NE(record, "");
-    // The data of the proxy is of the format version drawing files are written in.
-    const std::string ownFormat = " 95\n" + std::to_string(AcDbDwgFiler::kFormatVersion) + "\n";
+    // The proxy's data format (95) is the drawing-file format it was filed in.
+    const std::string format = " 95\n" + std::to_string(AcDbDwgFiler::kFormatVersion) + "\n";
     const struct {
         const char* name;
-        const char* from;
+        std::string from;
         const char* to;
     } forms[] = {
         {"as written", "", ""},
         {"graphics past their size", "160\n0\n", "160\n2\n310\n00\n"},
         {"data of the DXF format", " 70\n0", " 70\n1"},
-        {"data of another format", ownFormat.c_str(), " 95\n31\n"},
+        {"data of another format", format, " 95\n31\n"},
         {"a class the file does not list", " 91\n50", " 91\n59"},
         {"a size the data does not have", "161\n", "161\n8"},
         {"an object id apart", " 94\n0\n", "330\n1\n 94\n0\n"},
@@ -665,10 +667,10 @@ TEST_F(DrawingFiles, AProxyThroughDxfComesBackWithItsClassAndOtherFormsAreKeptAs
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);
         std::string changed = record;
-        if (form.from[0] != 0) {
+        if (!form.from.empty()) {
             const size_t at = changed.find(form.from);
             ASSERT_NE(at, std::string::npos);
-            changed.replace(at, std::strlen(form.from), form.to);
+            changed.replace(at, form.from.size(), form.to);
         }
         std::string text = proxyText;
         text.replace(text.find(record), record.size(), changed);
