@@ -3,7 +3,11 @@
  * dxf_reader.cpp (groups into items, objects into the database, the whole file),
  * dxf_sections.cpp (header, classes, tables, blocks), dxf_entity_records.cpp (entity and
  * object records and the classes that read them), dxf_kept_records.cpp (records kept as they
- * are) and dxf_sequences.cpp (the VERTEX, ATTRIB and SEQEND records after their owner).
+ * are), dxf_sequences.cpp (the VERTEX, ATTRIB and SEQEND records after their owner),
+ * dxf_groups.h (the file's text as group pairs, binary DXF too), dxf_text.h (code pages and
+ * escapes), dxf_record_order.h (groups put where the classes read them), dxf_old_records.h
+ * (the markers records before release 13 lack) and dxf_layouts.h (LAYOUT records); the
+ * writer is dxf_writer.cpp.
  *
  * The file's text is read record by record (a record is the groups from one group 0 to the
  * next), each value a view into the text. Records become lists of result buffers (handles
@@ -20,16 +24,17 @@
  * kept with it; a vertex without its polyline, or one its polyline refuses, is left out and
  * a polyline without SEQEND ends at the next other record, each with a note printed after
  * the read. A table's second record of a name is kept under a name of its own, with a note.
- * The handles of BLOCK and ENDBLK records are kept with their block. Tables this host does
- * not have are passed over. Files of release 12 and
- * before (no subclass markers, no CLASSES or OBJECTS, tables missing) get the tables,
- * records and dictionaries a new drawing has. Only a file that is not DXF or whose structure is
- * broken is refused, with the line and the reason. Anything after EOF is ignored. Texts are read in
- * the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer an entity names
- * that the file does not define is made, and so is the block an INSERT names (files before
- * release 13 may define it after the reference); an elevation (38) of a record before release 13
- * gives its points their z. An entity's paper-space flag (67) is read here, not kept with the
- * entity: the block an entity is in gives its space, and an entity of the ENTITIES section
+ * The handles of BLOCK and ENDBLK records are kept with their block. A table this host does
+ * not have is kept as it is with its records, a table record keeps the groups its class does
+ * not read, and the drawing the header variables the host does not model; all are written
+ * back. Files of release 12 and before (no subclass markers, no CLASSES or OBJECTS, tables missing)
+ * get the tables, records and dictionaries a new drawing has. Only a file that is not DXF or whose
+ * structure is broken is refused, with the line and the reason. Anything after EOF is ignored.
+ * Texts are read in the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer
+ * an entity names that the file does not define is made, and so is the block an INSERT names (files
+ * before release 13 may define it after the reference); an elevation (38) of a record before
+ * release 13 gives its points their z. An entity's paper-space flag (67) is read here, not kept
+ * with the entity: the block an entity is in gives its space, and an entity of the ENTITIES section
  * without an owner block (files before release 13) goes to paper space when flagged. */
 #pragma once
 
