@@ -34,11 +34,19 @@ const Adesk::UInt8 kGraphicsFollow = 0x40;
 struct ReadGraphics {
     Adesk::Int32 size = 0;
     std::vector<unsigned char> bytes;
-    /* Takes the item when it is one of the graphics' groups. */
-    bool take(const resbuf& item) {
+    bool sizeRead = false;
+    resbuf sizeItem{};
+    size_t sizeAt = 0; // the number of kept groups before the size
+    /* Takes the item when it is one of the graphics' groups (kept: the groups the entity keeps
+     * so far). */
+    bool take(const resbuf& item, std::vector<ovdb::KeptDxfGroup>& kept) {
         if (item.restype == ovdb::kDxfEntityGraphicsSize) {
+            keepLoneSize(kept);
             size = item.resval.rlong;
             bytes.clear();
+            sizeRead = true;
+            sizeItem = item;
+            sizeAt = kept.size();
             return true;
         }
         if (item.restype != AcDb::kDxfBinaryChunk || (Adesk::Int64)bytes.size() >= size)
@@ -47,10 +55,19 @@ struct ReadGraphics {
                      item.resval.rbinary.buf + std::max<short>(item.resval.rbinary.clen, 0));
         return true;
     }
-    /* Hands whole graphics to the entity (ovdb::keepReadGraphics). */
-    void keep(AcDbEntity* entity) {
+    /* Hands whole graphics to the entity (ovdb::keepReadGraphics); a size that no chunks
+     * followed is a group the class does not read, kept among the groups where it stood. */
+    void keep(AcDbEntity* entity, std::vector<ovdb::KeptDxfGroup>& kept) {
+        keepLoneSize(kept);
         if (size > 0 && (Adesk::Int64)bytes.size() == size)
             ovdb::keepReadGraphics(entity, std::move(bytes));
+    }
+    /* A size read that no chunks followed goes to the kept groups where it stood. */
+    void keepLoneSize(std::vector<ovdb::KeptDxfGroup>& kept) {
+        if (sizeRead && bytes.empty())
+            kept.insert(kept.begin() + (std::ptrdiff_t)std::min(sizeAt, kept.size()),
+                        ovdb::keptGroupOf(sizeItem));
+        sizeRead = false;
     }
 };
 
@@ -444,7 +461,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     ReadGraphics graphics;
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
-        if (!filer->markersOptional() && graphics.take(item))
+        if (!filer->markersOptional() && graphics.take(item, kept))
             continue;
         AcDbObjectId id;
         switch (item.restype) {
@@ -501,13 +518,13 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
                 break;
             }
             filer->pushBackItem();
+            graphics.keep(this, kept);
             keepDxfGroups(std::move(kept));
-            graphics.keep(this);
             return filer->filerStatus();
         }
         assertWriteEnabled();
     }
+    graphics.keep(this, kept);
     keepDxfGroups(std::move(kept));
-    graphics.keep(this);
     return filer->filerStatus();
 }
