@@ -126,6 +126,10 @@ Acad::ErrorStatus DxfReader::advance() {
         // is keeps no more of it.
         if (acutGroupCodeType(m_record[i].code) == RTSTR)
             value = value.substr(0, value.find('\0'));
+        // A subclass marker is a name: blanks around it are none of it, for the classes that
+        // read the record and for a record kept as it is alike.
+        if (m_record[i].code == AcDb::kDxfSubclass)
+            value = trimmedGroup(value);
         m_record[i].value = value;
         begin = ends[i];
     }
