@@ -70,7 +70,12 @@ AcRxClass* DxfReader::findClass(const std::string& recordName) {
         if (AcRxClass* found = AcRxClass::cast(acrxClassDictionary()->at(named->second.c_str())))
             return found;
     }
-    return ovdb_classByDxfName(textOf(recordName, m_decoder).c_str());
+    // A DXF name is written as the class gives it: a name of other case names no class here
+    // (the record is kept as it is, in every read alike).
+    const ovdb::tstring name = textOf(recordName, m_decoder);
+    AcRxClass* found = ovdb_classByDxfName(name.c_str());
+    return found != nullptr && found->dxfName() != nullptr && name == found->dxfName() ? found
+                                                                                       : nullptr;
 }
 
 Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id) {
@@ -84,7 +89,7 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
             return status;
         std::vector<DxfGroup> whole; // the record as read, once markers are taken out or a
                                      // group is read over
-        std::vector<int> readOver;                // the codes of the groups read over and not kept
+        std::vector<int> readOver;   // the codes of the groups read over and not kept
         std::vector<ovdb::KeptDxfGroup> keptOver; // the entity's groups read over
         for (;;) {
             if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status) &&
@@ -428,7 +433,7 @@ AcRxClass* DxfReader::markedClass(const std::string& recordName) {
     const ovdb::tstring& wanted = m_markedText;
     AcRxClass* found = nullptr;
     int flags = 0;
-    bool grid = false; // an INSERT of more than one column or row
+    bool grid = false;    // an INSERT of more than one column or row
     bool flagged = false; // whether the record has flags (70)
     for (const DxfGroup& group : m_record) {
         long long value = 0;
