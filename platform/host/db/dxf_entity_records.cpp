@@ -79,6 +79,8 @@ AcRxClass* DxfReader::findClass(const std::string& recordName) {
 }
 
 Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id) {
+    // Read or kept, the record is without the handles that name nothing, as its save is read.
+    dropHandlesNamingNothing();
     const AcDbHandle handle = recordHandle(m_record);
     Acad::ErrorStatus status = Acad::eOk;
     AcDbObject* object = objectClass != nullptr ? AcDbObject::cast(objectClass->create()) : nullptr;

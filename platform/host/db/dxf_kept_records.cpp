@@ -63,9 +63,9 @@ AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared)
     return ovdb::makeDxfProxy(entity, std::string(m_recordName), std::move(kept));
 }
 
-std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
+void DxfReader::dropHandlesNamingNothing() {
     // A handle that is no hexadecimal number names nothing: written back, a reader would drop
-    // the record. The group goes; the record has the handle its object was given. (Group 5 of
+    // the record. The group goes; the record has the handle its object is given. (Group 5 of
     // a DIMSTYLE record is a block name; its handle is in group 105.)
     const int handleCode = m_recordName == "DIMSTYLE" ? AcDb::kDxfDimVarHandle : AcDb::kDxfHandle;
     for (size_t i = 1; i < m_record.size(); ++i) {
@@ -76,21 +76,25 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
              textOf(trimmedGroup(m_record[i].value), m_decoder).c_str());
         m_record.erase(m_record.begin() + (std::ptrdiff_t)i--);
     }
+}
+
+std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
     // The shared part: the object's groups before the first subclass marker (with the
     // application groups in braces), the entity's groups after its marker; the rest is
     // kept as text, in the record's order.
     std::vector<DxfGroup> entityPart, rest;
-    bool inBraces = false, afterMarkers = false, sharedBraces = false;
+    bool inBraces = false, afterMarkers = false, sharedBraces = false, entityMarked = false;
     const int kPaperSpaceFlag = 67; // taken from the entity part before (its first)
     for (size_t i = 1; i < m_record.size(); ++i) {
         const DxfGroup& group = m_record[i];
-        // The entity marker is the one before the class's markers: another after them is one
-        // of the record's own groups, kept where it stands.
-        // (Compared as the text it reads as.)
+        // The entity marker is the first, before the class's markers: another (given again, or
+        // after them) is one of the record's own groups, kept where it stands with the groups
+        // after it. (Compared as the text it reads as.)
         const bool entityMarker =
-            entity && !afterMarkers && group.code == AcDb::kDxfSubclass &&
+            entity && !afterMarkers && !entityMarked && group.code == AcDb::kDxfSubclass &&
             trimmedGroup(hasOtherKeptForm(group.value) ? keptForm(group.value, m_decoder)
                                                        : std::string(group.value)) == "AcDbEntity";
+        entityMarked = entityMarked || entityMarker;
         if (group.code == AcDb::kDxfSubclass && !entityMarker)
             afterMarkers = true;
         const bool brace = group.code == AcDb::kDxfControlString;
@@ -139,6 +143,7 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
 }
 
 void DxfReader::appendKeptRecord(std::string& text) {
+    dropHandlesNamingNothing();
     std::vector<DxfGroup> shared;
     const std::string rest = keptGroups(true, shared);
     ovdb::appendDxfGroup(text, 0, m_recordName);

@@ -217,6 +217,9 @@ private:
      * x, y, z); shared receives the groups of its shared part (for an entity, with its
      * marker). */
     std::string keptGroups(bool entity, std::vector<DxfGroup>& shared);
+    /* Takes out of the record at hand its handle groups that are no hexadecimal number, with a
+     * note each. */
+    void dropHandlesNamingNothing();
     /* Appends the record at hand, whole, as DXF text (texts in UTF-8). */
     void appendKeptRecord(std::string& text);
     /* Keeps the sequence after a polyline (polyline true) or block reference kept as it is
