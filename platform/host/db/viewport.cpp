@@ -414,8 +414,10 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
             view.backClip = (item.resval.rlong & kBackClipFlag) != 0;
             break;
         default:
-            // Snap, grid, UCS and frozen-layer groups are not kept by this host.
-            return item.restype != AcDb::kDxfSubclass && item.restype < 1000;
+            // Snap, grid, UCS and frozen-layer groups are not kept by this host. An
+            // application's group in braces is none of them: the record is kept with it.
+            return item.restype != AcDb::kDxfSubclass && item.restype != AcDb::kDxfControlString &&
+                   item.restype < 1000;
         }
         return true;
     });
