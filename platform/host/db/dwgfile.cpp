@@ -38,10 +38,9 @@
 namespace {
 
 const unsigned char kMagic[8] = {'O', 'V', 'D', 'W', 'G', '\r', '\n', 0x1a};
-/* The version written; versions from kFirstCompactVersion on store their items compactly,
- * older ones as the filer writes them. */
+/* The version written; versions from ovdb::format::kCompactItems on store their items
+ * compactly, older ones as the filer writes them. */
 const Adesk::UInt32 kFormatVersion = AcDbDwgFiler::kFormatVersion;
-const Adesk::UInt32 kFirstCompactVersion = 2;
 const size_t kPreambleSize = sizeof kMagic + 4;
 /* A save writes the compacted file whenever this much of it has gathered, into a buffer of
  * twice that room (kept below the size the C library maps pages afresh for). */
@@ -51,10 +50,6 @@ const size_t kPieceRoom = 2 * kPieceSize;
 /* A drawing file is read in pieces of this size (more when an object does not fit). */
 const size_t kWindowRoom = 64 * 1024;
 const Adesk::UInt8 kErased = 1, kEntity = 2;
-
-/* The first version that keeps the header variables a DXF file gave that the host does not
- * model (written after the modelled ones under their names). */
-const Adesk::UInt32 kKeptHeaderFormat = 4;
 
 const TCHAR* const kDashesVariable = _T("$LTYPEDASHES");
 /* The classes of modules the drawing's objects and proxies belong to (module_classes.h): what
@@ -479,8 +474,8 @@ Acad::ErrorStatus Reader::applyHeader() {
         const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());
         if (known == nullptr) {
             // Kept from a DXF file; in older versions, a variable of a later format version.
-            if (formatVersion >= kKeptHeaderFormat && variable.value != nullptr &&
-                !ovdb::isSetBySave(variable.name.c_str())) {
+            if (formatVersion >= ovdb::format::kKeptHeaderAndRecordGroups &&
+                variable.value != nullptr && !ovdb::isSetBySave(variable.name.c_str())) {
                 kept.push_back({variable.name, ovdb::Chain(variable.value), false});
                 variable.value = nullptr;
             }
@@ -664,7 +659,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
     std::vector<unsigned char> items;
     for (;;) {
         size_t used = 0;
-        status = reader.nextItems(window, version >= kFirstCompactVersion, items, used);
+        status = reader.nextItems(window, version >= ovdb::format::kCompactItems, items, used);
         if (status != Acad::eOk)
             return status;
         if (used == 0 && !window.atEnd()) {

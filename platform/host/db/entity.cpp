@@ -27,7 +27,7 @@ const TCHAR* const kByLayer = _T("ByLayer");
  * are as before). */
 const Adesk::UInt8 kVisibilityBits = 1;
 const Adesk::UInt8 kKeptGroupsFollow = 0x80;
-// Proxy graphics follow (from format version ovdb::kProxyGraphicsFormat on).
+// Proxy graphics follow (from format version ovdb::format::kProxyGraphics on).
 const Adesk::UInt8 kGraphicsFollow = 0x40;
 
 /* The proxy graphics of a DXF entity part: its size group, then the chunks that make it up. */
@@ -382,7 +382,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     // Files of earlier versions have no graphics: the flag is then no flag of theirs.
     std::vector<unsigned char> graphics;
     Adesk::UInt32 graphicsSize = 0;
-    if (filer->formatVersion() >= ovdb::kProxyGraphicsFormat &&
+    if (filer->formatVersion() >= ovdb::format::kProxyGraphics &&
         (visibility & kGraphicsFollow) != 0 && filer->readUInt32(&graphicsSize) == Acad::eOk &&
         filer->hasRoomFor(graphicsSize, 1)) {
         graphics.resize(graphicsSize);

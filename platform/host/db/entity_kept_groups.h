@@ -31,8 +31,6 @@ bool isKeptByEntities(int code);
  * them), other than its handle and owner (5, 105, 330) and its name (2). Extended data
  * follows them. */
 bool isKeptRecordCode(int code);
-/* The first drawing-file format version that files the kept groups of table records. */
-const Adesk::UInt32 kKeptRecordGroupsFormat = 4;
 
 /* True when one of the groups has the code. */
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code);

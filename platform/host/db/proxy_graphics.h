@@ -3,7 +3,7 @@
  * drawing's saveproxygraphics is 1), and what a proxy keeps of them and is drawn from.
  *
  * In the drawing file they follow the entity's shared part (from format version
- * kProxyGraphicsFormat on); in DXF an entity of a module's class carries them in its entity
+ * format::kProxyGraphics on); in DXF an entity of a module's class carries them in its entity
  * part (92 the size in bytes, then 310 chunks), a proxy's record in its proxy part (160, then
  * 310 chunks). The bytes are those of gi_proxygraphics.h. */
 #pragma once
@@ -16,8 +16,6 @@
 
 namespace ovdb {
 
-/* The drawing-file format version from which an entity's shared part may carry graphics. */
-const Adesk::UInt32 kProxyGraphicsFormat = 5;
 /* The DXF group of the size of the graphics in an entity part. */
 const int kDxfEntityGraphicsSize = 92;
 

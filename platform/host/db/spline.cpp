@@ -24,8 +24,7 @@ const int kSpanPoints = 16;
 const Adesk::Int16 kRationalFlag = 4;
 // The flags kept as read: closed 1, periodic 2, planar 8, linear 16.
 const Adesk::Int16 kKeptFlags = 1 | 2 | 8 | 16;
-const int kDxfWeight = 41;              // a control point's weight, in their order
-const Adesk::UInt32 kWeightsFormat = 3; // the first drawing-file format with the weights
+const int kDxfWeight = 41; // a control point's weight, in their order
 
 AcGePoint3d combine(const AcGePoint3d& a, double wa, const AcGePoint3d& b, double wb) {
     return AcGePoint3d(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb);
@@ -472,14 +471,14 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     // Files before weights were filed hold splines without them.
     count = 0;
-    if (filer->formatVersion() >= kWeightsFormat &&
+    if (filer->formatVersion() >= ovdb::format::kKeptEntityGroups &&
         (filer->readUInt32(&count) != Acad::eOk || !filer->hasRoomFor(count, sizeof(double))))
         return filer->filerStatus();
     std::vector<double> weights(count, 0.0);
     for (double& weight : weights)
         filer->readDouble(&weight);
     Adesk::Int16 flags = 0;
-    if (filer->formatVersion() >= kWeightsFormat)
+    if (filer->formatVersion() >= ovdb::format::kKeptEntityGroups)
         filer->readInt16(&flags);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();

@@ -16,11 +16,6 @@
 #include "entity_kept_groups.h"
 #include "rx_define.h"
 
-/* The first drawing-file format version that files a layer's plot flag. */
-static const Adesk::UInt32 kPlotFlagFormat = 4;
-// The first drawing-file format that files the handles of a block's BLOCK and ENDBLK records.
-static const Adesk::UInt32 kMarkerHandlesFormat = 6;
-
 static AcRxObject* makeBlockRecord() {
     return new AcDbBlockTableRecord;
 }
@@ -113,7 +108,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* filer) const
     if (status != Acad::eOk)
         return status;
     filer->writeString(m_name.c_str());
-    if (filer->formatVersion() >= ovdb::kKeptRecordGroupsFormat)
+    if (filer->formatVersion() >= ovdb::format::kKeptHeaderAndRecordGroups)
         ovdb::dwgOutKeptGroups(filer, keptDxfGroups());
     return filer->filerStatus();
 }
@@ -127,7 +122,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     std::vector<ovdb::KeptDxfGroup> kept;
     AcDbHandle noHandle; // a record keeps no handle among its groups (isKeptRecordCode)
-    if (filer->formatVersion() >= ovdb::kKeptRecordGroupsFormat &&
+    if (filer->formatVersion() >= ovdb::format::kKeptHeaderAndRecordGroups &&
         ovdb::dwgInKeptGroups(filer, kept, noHandle, ovdb::isKeptRecordCode) != Acad::eOk) {
         free(name);
         return filer->filerStatus();
@@ -511,7 +506,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     }
     // Files before the handles of the BLOCK and ENDBLK records were filed hold none.
     Adesk::UInt64 begin = 0, end = 0;
-    if (filer->formatVersion() >= kMarkerHandlesFormat &&
+    if (filer->formatVersion() >= ovdb::format::kBlockMarkerHandles &&
         (filer->readUInt64(&begin) != Acad::eOk || filer->readUInt64(&end) != Acad::eOk))
         return filer->filerStatus();
     m_beginHandle = AcDbHandle(begin);
@@ -579,7 +574,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
     filer->writeBool(m_frozen);
     filer->writeBool(m_locked);
     filer->writeHardPointerId(m_linetype);
-    if (filer->formatVersion() >= kPlotFlagFormat)
+    if (filer->formatVersion() >= ovdb::format::kKeptHeaderAndRecordGroups)
         filer->writeBool(m_plottable);
     return filer->filerStatus();
 }
@@ -596,7 +591,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     filer->readBool(&frozen);
     filer->readBool(&locked);
     filer->readHardPointerId(&linetype);
-    if (filer->formatVersion() >= kPlotFlagFormat)
+    if (filer->formatVersion() >= ovdb::format::kKeptHeaderAndRecordGroups)
         filer->readBool(&plottable);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();

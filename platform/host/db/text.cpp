@@ -233,12 +233,6 @@ std::vector<ovdb::EntityField> AcDbText::filedFields() const {
 
 OVDB_DEFINE_TABLE_DXF_FILING(AcDbText, AcDbEntity, _T("a text"))
 
-namespace {
-/* The first format version of drawing files whose texts keep their style name (after the
- * fields of the table); texts of older files have the standard style. */
-const Adesk::UInt32 kStyleNameFormat = 3;
-} // namespace
-
 Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* filer) const {
     const Acad::ErrorStatus status = AcDbEntity::dwgOutFields(filer);
     if (status != Acad::eOk)
@@ -257,7 +251,8 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
     static const ovdb::DwgRows rows(filedFields(), this, sizeof(AcDbText));
     if (ovdb::dwgInFieldTable(filer, rows, this) != Acad::eOk)
         return filer->filerStatus();
-    if (filer->formatVersion() < kStyleNameFormat) {
+    // Texts of older files keep no style name (after the fields): theirs is the standard one.
+    if (filer->formatVersion() < ovdb::format::kKeptEntityGroups) {
         m_styleName.clear();
         return Acad::eOk;
     }

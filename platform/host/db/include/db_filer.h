@@ -14,6 +14,7 @@
 
 #include "AcGeMatrix3d.h"
 #include "AcGeScale3d.h"
+#include "db_format_versions.h"
 #include "db_ids.h"
 #include "rx_resbuf.h"
 
@@ -68,7 +69,7 @@ public:
     /* The version of the host's drawing-file format the bytes are in: kFormatVersion (the
      * version written) unless the reader of an older file sets the file's. Classes whose
      * filed fields grew read the older layout by it. */
-    static const Adesk::UInt32 kFormatVersion = 6;
+    static const Adesk::UInt32 kFormatVersion = ovdb::format::kLatest;
     Adesk::UInt32 formatVersion() const { return m_formatVersion; }
     void setFormatVersion(Adesk::UInt32 version) { m_formatVersion = version; }
 

@@ -1,0 +1,29 @@
+/* db_format_versions.h - the versions of the host's drawing-file format ("OVDWG"), one
+ * table: each constant is the first version whose files carry what its comment names. A
+ * reader of an older file reads the older layout where a class's filed fields grew
+ * (AcDbDwgFiler::formatVersion()); a change of a filed layout adds a row here and raises
+ * kLatest to it. */
+#pragma once
+
+#include "rx_status.h"
+
+namespace ovdb::format {
+
+/* The objects as the filer writes them. */
+const Adesk::UInt32 kObjects = 1;
+/* The items of every object in the compact encoding (dwg_compact.h). */
+const Adesk::UInt32 kCompactItems = 2;
+/* What a DXF read keeps of an entity (its kept groups, record handles), text style names,
+ * the classes of modules, a spline's weights. */
+const Adesk::UInt32 kKeptEntityGroups = 3;
+/* The header variables and table-record groups a DXF read keeps, a layer's plot flag. */
+const Adesk::UInt32 kKeptHeaderAndRecordGroups = 4;
+/* The proxy graphics of entities, after their shared part. */
+const Adesk::UInt32 kProxyGraphics = 5;
+/* The handles of a block's BLOCK and ENDBLK records. */
+const Adesk::UInt32 kBlockMarkerHandles = 6;
+
+/* The version a save writes; a file of a newer one is refused. */
+const Adesk::UInt32 kLatest = kBlockMarkerHandles;
+
+} // namespace ovdb::format

@@ -1,0 +1,198 @@
+"""roundtrip_judge.py - judges a DXF file the host opened and saved back against the file it
+read, entity by entity and group by group, as ezdxf reads both.
+
+roundtrip_judge.py --compare <original> <saved> [--compare-drawing <original> <saved>] ...:
+as dxf_judge.py tells. The saved file must load strictly with a clean audit and name no
+missing object; its header variables and table records must hold those read (dxf_writers.py
+judges them); and each entity read (in every block and layout, matched by its place in its
+block) must be saved as the same type with every attribute ezdxf reads of it at the value
+read (an attribute the save leaves out at its default), and with what ezdxf reads as the
+entity's structure at the values read: a polyline's vertices, a hatch's paths, pattern,
+seeds and gradient, a spline's knots, weights, points and tangents, a viewport's frozen
+layers, a reference's attributes, extended data. A BLOCK record keeps its attributes too;
+a DICTIONARY its flags."""
+import math
+import sys
+
+import dxf_judge
+import dxf_writers
+import ezdxf
+
+# The attributes the save sets itself: the record's own handle and owner.
+SELF = {"handle", "owner"}
+# Attributes naming table records, found without case.
+NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
+TOLERANCE = 1e-9
+
+
+def is_number(value):
+    return isinstance(value, (int, float)) and not isinstance(value, bool)
+
+
+def is_point(value):
+    """True for a point: ezdxf's vector, or two or three numbers."""
+    return hasattr(value, "xyz") or (isinstance(value, (list, tuple)) and len(value) in (2, 3)
+                                     and all(is_number(c) for c in value))
+
+
+def same(a, b):
+    """True for equal values: numbers and points to a relative tolerance (a point of two
+    coordinates as the point at z 0), lists item by item, anything else exactly."""
+    if is_number(a) and is_number(b):
+        return math.isclose(a, b, rel_tol=TOLERANCE, abs_tol=TOLERANCE)
+    if is_point(a) and is_point(b):
+        return all(same(p, q) for p, q in zip(ezdxf.math.Vec3(a), ezdxf.math.Vec3(b)))
+    if isinstance(a, (list, tuple)) and isinstance(b, (list, tuple)):
+        return len(a) == len(b) and all(same(p, q) for p, q in zip(a, b))
+    if isinstance(a, dict) and isinstance(b, dict):
+        return a.keys() == b.keys() and all(same(a[key], b[key]) for key in a)
+    return a == b
+
+
+def attributes(where, read, saved):
+    """The attributes of the entity read that the save lacks or gives another value, and
+    those the save adds that differ from the read entity's default."""
+    problems = []
+    given = read.dxf.all_existing_dxf_attribs()
+    written = saved.dxf.all_existing_dxf_attribs()
+    for key in sorted(set(given) | set(written)):
+        if key in SELF:
+            continue
+        before = given[key] if key in given else read.dxf.get(key)
+        after = written[key] if key in written else saved.dxf.get(key)
+        if key in NAMES and isinstance(before, str) and isinstance(after, str):
+            before, after = before.upper(), after.upper()
+        if not same(before, after):
+            problems.append(f"{where} {key}: {after!r} saved, {before!r} read")
+    return problems
+
+
+def edge_values(edge):
+    """An edge of a hatch's boundary path as its kind and values."""
+    names = ("start", "end", "center", "radius", "start_angle", "end_angle", "ccw", "major_axis",
+             "ratio", "degree", "rational", "periodic", "knot_values", "control_points",
+             "weights", "fit_points", "start_tangent", "end_tangent")
+    values = {name: getattr(edge, name) for name in names if hasattr(edge, name)}
+    for name, value in values.items():
+        if isinstance(value, (list, tuple)) and value and not isinstance(value[0], (int, float)):
+            values[name] = [tuple(item) for item in value]
+    return type(edge).__name__, values
+
+
+def path_values(path):
+    """A hatch's boundary path as its kind, flags, and edges or vertices."""
+    values = {"type": type(path).__name__, "flags": path.path_type_flags,
+              "sources": list(getattr(path, "source_boundary_objects", []))}
+    if hasattr(path, "vertices"):
+        values["vertices"] = [tuple(vertex) for vertex in path.vertices]
+        values["closed"] = path.is_closed
+    else:
+        values["edges"] = [edge_values(edge) for edge in path.edges]
+    return values
+
+
+def hatch_values(hatch):
+    pattern = [(line.angle, tuple(line.base_point), tuple(line.offset), list(line.dash_length_items))
+               for line in hatch.pattern.lines] if hatch.pattern else []
+    gradient = None
+    if hatch.gradient is not None:
+        g = hatch.gradient
+        gradient = (g.kind, g.color1, g.color2, g.one_color, g.tint, g.rotation, g.centered,
+                    g.name, g.number_of_colors)
+    return {"paths": [path_values(path) for path in hatch.paths], "pattern": pattern,
+            "seeds": [tuple(seed) for seed in hatch.seeds], "gradient": gradient}
+
+
+def structure(entity):
+    """What ezdxf reads of the entity beyond its attributes, by name."""
+    kind = entity.dxftype()
+    values = {}
+    if kind in ("HATCH", "MPOLYGON"):
+        values.update(hatch_values(entity))
+    elif kind == "SPLINE":
+        values = {"knots": list(entity.knots), "weights": list(entity.weights),
+                  "controls": [tuple(p) for p in entity.control_points],
+                  "fits": [tuple(p) for p in entity.fit_points]}
+    elif kind == "LWPOLYLINE":
+        values = {"points": [tuple(point) for point in entity.get_points()]}
+    elif kind == "VIEWPORT":
+        values = {"frozen": [name.upper() for name in entity.frozen_layers]}
+    elif kind in ("LEADER",):
+        values = {"vertices": [tuple(v) for v in entity.vertices]}
+    if entity.xdata is not None:
+        values["xdata"] = {name: [(tag.code, tag.value) for tag in tags]
+                           for name, tags in entity.xdata.data.items()}
+    return values
+
+
+def subentities(entity):
+    """The records that follow the entity: a polyline's vertices, a reference's attributes."""
+    if entity.dxftype() == "POLYLINE":
+        return list(entity.vertices)
+    if entity.dxftype() == "INSERT":
+        return list(entity.attribs)
+    return []
+
+
+def compare_entity(where, read, saved):
+    if read.dxftype() != saved.dxftype():
+        return [f"{where}: {saved.dxftype()} saved, {read.dxftype()} read"]
+    where = f"{where} {read.dxftype()}"
+    problems = attributes(where, read, saved)
+    before, after = structure(read), structure(saved)
+    for key in sorted(set(before) | set(after)):
+        if not same(before.get(key), after.get(key)):
+            problems.append(f"{where} {key}: {after.get(key)!r} saved, {before.get(key)!r} read")
+    inner_read, inner_saved = subentities(read), subentities(saved)
+    if len(inner_read) != len(inner_saved):
+        problems.append(f"{where}: {len(inner_saved)} records follow it saved, "
+                        f"{len(inner_read)} read")
+    for at, (first, second) in enumerate(zip(inner_read, inner_saved)):
+        problems += compare_entity(f"{where} #{at}", first, second)
+    return problems
+
+
+def spaces(doc):
+    """Each block of the drawing (layouts' blocks among them) by its name in capitals; model
+    and paper space by their role (files of release 12 name them otherwise)."""
+    found = {}
+    for block in doc.blocks:
+        name = block.name.upper()
+        if block.block_record.is_modelspace:
+            name = "*MODEL_SPACE"
+        elif name.startswith("*PAPER_SPACE"):
+            name = "*PAPER_SPACE" + name[len("*PAPER_SPACE"):]
+        found[name] = block
+    return found
+
+
+def compare(original, saved, _drawing):
+    problems = dxf_writers.dangling(saved)
+    before = dxf_writers.read_original(original)
+    after, faults = dxf_judge.strict_read(saved)
+    problems += faults
+    problems += dxf_writers.header_variables(original, saved, before, after)
+    problems += dxf_writers.table_records(original, saved, before, after)
+    read, written = spaces(before), spaces(after)
+    for name, block in read.items():
+        match = written.get(name)
+        if match is None:
+            problems.append(f"block {name} not saved")
+            continue
+        if not name.startswith("*"):
+            problems += attributes(f"block {name}", block.block, match.block)
+        first, second = list(block), list(match)
+        if len(first) != len(second):
+            problems.append(f"block {name}: {len(second)} entities saved, {len(first)} read")
+        for at, (entity, twin) in enumerate(zip(first, second)):
+            problems += compare_entity(f"{name} #{at}", entity, twin)
+    saved_objects = {obj.dxf.handle: obj for obj in after.objects}
+    for obj in before.objects:
+        if obj.dxftype() != "DICTIONARY" or obj.dxf.handle not in saved_objects:
+            continue
+        problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, saved_objects[obj.dxf.handle])
+    return problems
+
+
+if __name__ == "__main__":
+    sys.exit(dxf_judge.main(lambda folder: None, compare))
