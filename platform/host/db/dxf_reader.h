@@ -4,10 +4,12 @@
  * dxf_sections.cpp (header, classes, tables, blocks), dxf_entity_records.cpp (entity and
  * object records and the classes that read them), dxf_kept_records.cpp (records kept as they
  * are), dxf_sequences.cpp (the VERTEX, ATTRIB and SEQEND records after their owner),
- * dxf_groups.h (the file's text as group pairs, binary DXF too), dxf_text.h (code pages and
- * escapes), dxf_record_order.h (groups put where the classes read them), dxf_old_records.h
- * (the markers records before release 13 lack) and dxf_layouts.h (LAYOUT records); the
- * writer is dxf_writer.cpp.
+ * dxf_groups.cpp (the file's text as group pairs, binary DXF too), dxf_text.cpp (code pages
+ * and escapes), dxf_record_order.cpp (groups put where the classes read them),
+ * dxf_old_records.cpp (the markers records before release 13 lack), dxf_layouts.cpp (LAYOUT
+ * records), entity_kept_groups.cpp (the groups an entity keeps that its class does not read)
+ * and symtab_dxf.cpp (table records and the groups they keep); the writer is
+ * dxf_writer.cpp.
  *
  * The file's text is read record by record (a record is the groups from one group 0 to the
  * next), each value a view into the text. Records become lists of result buffers (handles

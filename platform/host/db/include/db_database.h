@@ -170,7 +170,8 @@ public:
     /* saveAs writes the drawing in this host's binary format, dxfOut as ASCII DXF; both
      * record the file name (saveAs also clears the modification count). eOk, eInvalidInput,
      * eFileAccessErr, or the status of an object that could not be filed (the file is then
-     * not written). DXF reals carry 17 significant digits, so that they read back exactly. */
+     * not written). DXF reals are written as the shortest text that reads back as the same
+     * number. */
     Acad::ErrorStatus saveAs(const TCHAR* fileName);
     Acad::ErrorStatus dxfOut(const TCHAR* fileName);
 
