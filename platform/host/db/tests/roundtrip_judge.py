@@ -20,6 +20,9 @@ import ezdxf
 
 # The attributes the save sets itself: the record's own handle and owner.
 SELF = {"handle", "owner"}
+# The bits of a vertex's flags that say which kind of polyline it belongs to (3D polyline,
+# polygon mesh, polyface mesh): they follow the polyline's own flags, which are compared.
+VERTEX_KIND_BITS = 32 | 64 | 128
 # Attributes naming table records, found without case.
 NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
 TOLERANCE = 1e-9
@@ -38,6 +41,11 @@ def is_point(value):
 def same(a, b):
     """True for equal values: numbers and points to a relative tolerance (a point of two
     coordinates as the point at z 0), lists item by item, anything else exactly."""
+    if a is None or b is None:
+        # An attribute ezdxf knows no default of, left out on one side: the other gives the
+        # value a reader takes for a missing group.
+        given = a if b is None else b
+        return given is None or (not is_point(given) and given in (0, ""))
     if is_number(a) and is_number(b):
         return math.isclose(a, b, rel_tol=TOLERANCE, abs_tol=TOLERANCE)
     if is_point(a) and is_point(b):
@@ -62,6 +70,8 @@ def attributes(where, read, saved):
         after = written[key] if key in written else saved.dxf.get(key)
         if key in NAMES and isinstance(before, str) and isinstance(after, str):
             before, after = before.upper(), after.upper()
+        if read.dxftype() == "VERTEX" and key == "flags" and is_number(after):
+            before, after = (before or 0) & ~VERTEX_KIND_BITS, after & ~VERTEX_KIND_BITS
         if not same(before, after):
             problems.append(f"{where} {key}: {after!r} saved, {before!r} read")
     return problems
@@ -186,11 +196,12 @@ def compare(original, saved, _drawing):
             problems.append(f"block {name}: {len(second)} entities saved, {len(first)} read")
         for at, (entity, twin) in enumerate(zip(first, second)):
             problems += compare_entity(f"{name} #{at}", entity, twin)
+    # Objects of a file of release 12 are ezdxf's own, made as it loads the file.
     saved_objects = {obj.dxf.handle: obj for obj in after.objects}
-    for obj in before.objects:
-        if obj.dxftype() != "DICTIONARY" or obj.dxf.handle not in saved_objects:
-            continue
-        problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, saved_objects[obj.dxf.handle])
+    for obj in before.objects if before.dxfversion > ezdxf.const.DXF12 else []:
+        twin = saved_objects.get(obj.dxf.handle)
+        if obj.dxftype() == "DICTIONARY" and twin is not None and twin.dxftype() == "DICTIONARY":
+            problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, twin)
     return problems
 
 
