@@ -23,6 +23,8 @@ SELF = {"handle", "owner"}
 # The bits of a vertex's flags that say which kind of polyline it belongs to (3D polyline,
 # polygon mesh, polyface mesh): they follow the polyline's own flags, which are compared.
 VERTEX_KIND_BITS = 32 | 64 | 128
+# What a reader takes for a missing group where ezdxf knows no default of an entity's.
+DEFAULTS = {"extrusion": (0.0, 0.0, 1.0)}
 # Attributes naming table records, found without case.
 NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
 TOLERANCE = 1e-9
@@ -66,8 +68,8 @@ def attributes(where, read, saved):
     for key in sorted(set(given) | set(written)):
         if key in SELF:
             continue
-        before = given[key] if key in given else read.dxf.get(key)
-        after = written[key] if key in written else saved.dxf.get(key)
+        before = given[key] if key in given else read.dxf.get(key, DEFAULTS.get(key))
+        after = written[key] if key in written else saved.dxf.get(key, DEFAULTS.get(key))
         if key in NAMES and isinstance(before, str) and isinstance(after, str):
             before, after = before.upper(), after.upper()
         if read.dxftype() == "VERTEX" and key == "flags" and is_number(after):
