@@ -58,8 +58,9 @@ def attributes(where, read, saved):
     for key in sorted(set(given) | set(written)):
         if key in SELF:
             continue
-        before = given[key] if key in given else read.dxf.get(key)
-        after = written[key] if key in written else saved.dxf.get(key)
+        # An attribute a record leaves out has its DXF default (None without one).
+        before = given[key] if key in given else read.dxf.get_default(key)
+        after = written[key] if key in written else saved.dxf.get_default(key)
         if key in NAMES and isinstance(before, str) and isinstance(after, str):
             before, after = before.upper(), after.upper()
         if not same(before, after):
@@ -97,8 +98,8 @@ def hatch_values(hatch):
     gradient = None
     if hatch.gradient is not None:
         g = hatch.gradient
-        gradient = (g.kind, g.color1, g.color2, g.one_color, g.tint, g.rotation, g.centered,
-                    g.name, g.number_of_colors)
+        gradient = (g.kind, g.color1, g.color2, g.aci1, g.aci2, g.one_color, g.tint, g.rotation,
+                    g.centered, g.name, g.number_of_colors)
     return {"paths": [path_values(path) for path in hatch.paths], "pattern": pattern,
             "seeds": [tuple(seed) for seed in hatch.seeds], "gradient": gradient}
 
@@ -187,7 +188,11 @@ def compare(original, saved, _drawing):
         for at, (entity, twin) in enumerate(zip(first, second)):
             problems += compare_entity(f"{name} #{at}", entity, twin)
     saved_objects = {obj.dxf.handle: obj for obj in after.objects}
-    for obj in before.objects:
+    # A file without an OBJECTS section has no dictionaries: those ezdxf reads it with are
+    # its own, under handles of its choosing, which the save may give to other objects.
+    with open(original, "rb") as file:
+        has_objects = b"OBJECTS" in file.read()
+    for obj in before.objects if has_objects else []:
         if obj.dxftype() != "DICTIONARY" or obj.dxf.handle not in saved_objects:
             continue
         problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, saved_objects[obj.dxf.handle])
