@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db_hatch.h"
+#include "db_line.h"
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 #include "gi_displaylist.h"
@@ -78,7 +79,7 @@ const struct HatchForm {
          "10\n4\n20\n3\n42\n0\n10\n0\n20\n3\n42\n-0.25\n97\n0\n"
          "75\n0\n76\n0\n52\n30\n41\n1\n77\n1\n78\n2\n"
          "53\n30\n43\n0.5\n44\n0\n45\n-0.5\n46\n0.8660254037844386\n79\n2\n49\n0.5\n49\n-0.25\n"
-         "53\n120\n43\n0\n44\n0\n45\n-0.8660254037844386\n46\n-0.5\n79\n0\n98\n0\n"),
+         "53\n120\n43\n0.1\n44\n0.05\n45\n-0.8660254037844386\n46\n-0.5\n79\n0\n98\n0\n"),
      {30.0, 120.0},
      0.5,
      {0, 4.8, 0, 3}},
@@ -139,6 +140,40 @@ std::vector<std::pair<AcGePoint3d, AcGePoint3d>> drawnLines(AcDbDatabase& db) {
         }
     }
     return lines;
+}
+
+/* The lines a hatch explodes to, their ends in world coordinates. */
+std::vector<std::pair<AcGePoint3d, AcGePoint3d>> explodedLines(const AcDbHatch& hatch) {
+    AcDbVoidPtrArray parts;
+    EXPECT_EQ(hatch.explode(parts), Acad::eOk);
+    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
+    for (int i = 0; i < parts.length(); ++i) {
+        auto* line = static_cast<AcDbLine*>(parts[i]);
+        lines.emplace_back(line->startPoint(), line->endPoint());
+        delete line;
+    }
+    return lines;
+}
+
+/* True when both sets hold the same lines (to 1e-7), either way round. */
+bool matchesLines(const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& a,
+                  const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& b) {
+    if (a.size() != b.size())
+        return false;
+    AcGeTol tolerance;
+    tolerance.setEqualPoint(1e-7);
+    for (const auto& line : a) {
+        bool found = false;
+        for (size_t i = 0; i < b.size() && !found; ++i) {
+            found = (line.first.isEqualTo(b[i].first, tolerance) &&
+                     line.second.isEqualTo(b[i].second, tolerance)) ||
+                    (line.first.isEqualTo(b[i].second, tolerance) &&
+                     line.second.isEqualTo(b[i].first, tolerance));
+        }
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 /* The direction of a line in degrees from 0 to 180, to a millionth. */
@@ -206,6 +241,40 @@ TEST_F(DbTest, HatchFormsDrawTheLinesOfThePatternRead) {
             }
             EXPECT_EQ(directions, std::set<double>(form.directions.begin(), form.directions.end()));
             EXPECT_EQ(lines.empty(), form.directions.empty());
+        }
+    }
+}
+
+/* A hatch of elliptic and spline edges, and one of a polyline with bulges and a dashed double
+ * pattern, turned, scaled and moved, or mirrored, draw the lines they drew, transformed. */
+TEST_F(DbTest, TransformedHatchesOfEveryEdgeKindDrawTheTransformedLines) {
+    const AcGeMatrix3d transforms[] = {
+        AcGeMatrix3d::translation(AcGeVector3d(3, -2, 0)) * AcGeMatrix3d::scaling(2.0) *
+            AcGeMatrix3d::rotation(0.7, AcGeVector3d::kZAxis),
+        AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(1, 0, 0), AcGeVector3d(1, 1, 0))),
+        AcGeMatrix3d::rotation(0.4, AcGeVector3d(1, 2, 3)),
+    };
+    for (const HatchForm& form : {kForms[1], kForms[2]}) {
+        SCOPED_TRACE(form.name);
+        writeText(formFileName(form), form.file);
+        for (const AcGeMatrix3d& transform : transforms) {
+            AcDbDatabase read(false);
+            ASSERT_EQ(read.dxfIn(ov::os::fromDisk(formFileName(form)).c_str()), Acad::eOk);
+            AcDbBlockTableRecord* space = nullptr;
+            ASSERT_EQ(acdbOpenObject(space, read.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+            const AcDbObjectIdArray ids = space->entityIds();
+            space->close();
+            AcDbHatch* hatch = nullptr;
+            ASSERT_EQ(acdbOpenObject(hatch, ids[0], AcDb::kForWrite), Acad::eOk);
+            auto expected = explodedLines(*hatch);
+            ASSERT_GT(expected.size(), 10u);
+            for (auto& line : expected) {
+                line.first.transformBy(transform);
+                line.second.transformBy(transform);
+            }
+            EXPECT_EQ(hatch->transformBy(transform), Acad::eOk);
+            EXPECT_TRUE(matchesLines(explodedLines(*hatch), expected));
+            hatch->close();
         }
     }
 }
