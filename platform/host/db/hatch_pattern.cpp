@@ -12,8 +12,8 @@ const double kLineSpacing = 0.125;
 // More hatch lines (dashes counted one by one) than this are refused (a scale far too small
 // for the area).
 const size_t kMaxLines = 100000;
-// Lines times boundary segments beyond this are refused too, so that a hatch read from a
-// file with a huge boundary cannot keep the host busy.
+// Lines times boundary segments, and dashes looked at, beyond this are refused too, so that a
+// hatch read from a file with a huge boundary or tiny dashes cannot keep the host busy.
 const double kMaxCrossingTests = 5e7;
 // Lines closer than this part of the boundary's size are taken as one family of no lines.
 const double kFlatFamily = 1e-12;
@@ -101,7 +101,9 @@ private:
             return add(from, to, y);
         const double cycle = std::floor((from - phase) / period);
         const double cycles = std::ceil((to - from) / period) + 1.0;
-        if (!(cycles * (double)m_line.dashes.size() < (double)kMaxLines))
+        // Each dash looked at is work, drawn or not (a pattern of gaps draws nothing).
+        m_tests += cycles * (double)m_line.dashes.size();
+        if (!(m_tests <= kMaxCrossingTests))
             return false;
         for (double n = 0.0; n <= cycles; n += 1.0) {
             double at = phase + (cycle + n) * period;

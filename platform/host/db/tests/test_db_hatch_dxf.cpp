@@ -278,3 +278,24 @@ TEST_F(DbTest, TransformedHatchesOfEveryEdgeKindDrawTheTransformedLines) {
         }
     }
 }
+
+/* A pattern of lines 0.0001 apart that are nothing but gaps 0.0001 long would have the host
+ * look at a billion dashes over the rectangle: the hatch opens with its pattern at once and
+ * draws no lines. */
+TEST_F(DbTest, AHatchOfTooManyDashesOpensAndDrawsNoLines) {
+    const std::string name = "hatch_of_gaps.dxf";
+    writeText(name, hatchDxfFile(hatchStart("30") + kPlane + "2\nGAPS\n70\n0\n71\n0\n91\n1\n" +
+                                 kRectangleEdges + "75\n0\n76\n2\n52\n0\n41\n1\n77\n0\n78\n1\n" +
+                                 "53\n0\n43\n0\n44\n0\n45\n0\n46\n0.0001\n79\n1\n49\n-0.0001\n"));
+    AcDbDatabase read(false);
+    ASSERT_EQ(read.dxfIn(ov::os::fromDisk(name).c_str()), Acad::eOk);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, read.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const AcDbObjectIdArray ids = space->entityIds();
+    space->close();
+    AcDbHatch* hatch = nullptr;
+    ASSERT_EQ(acdbOpenObject(hatch, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(hatch->numPatternDefinitions(), 1);
+    EXPECT_EQ(hatch->numHatchLines(), 0);
+    hatch->close();
+}
