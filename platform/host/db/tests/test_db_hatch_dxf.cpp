@@ -236,8 +236,9 @@ TEST_F(DbTest, HatchFormsDrawTheLinesOfThePatternRead) {
                 EXPECT_FALSE(middle.x > -0.5 && middle.x < 0.5 && middle.y > -0.8 &&
                              middle.y < -0.3)
                     << middle.x << "," << middle.y;
-                if (form.longestAt30 > 0.0 && lineDirection(line) == 30.0)
+                if (form.longestAt30 > 0.0 && lineDirection(line) == 30.0) {
                     EXPECT_LE(line.first.distanceTo(line.second), form.longestAt30 + 1e-9);
+                }
             }
             EXPECT_EQ(directions, std::set<double>(form.directions.begin(), form.directions.end()));
             EXPECT_EQ(lines.empty(), form.directions.empty());
