@@ -1,5 +1,6 @@
-/* hatch.cpp - the host's hatch: pattern and plane, loops, the hatch lines of the "LINE"
- * pattern, drawing, editing and explode. Filing is in hatch_filing.cpp. */
+/* hatch.cpp - the host's hatch: pattern and plane, loops, drawing, editing and explode. The
+ * hatch lines are worked out in hatch_pattern.cpp, the loops taken by points in
+ * hatch_edges.cpp, filing is in hatch_filing.cpp and hatch_dxf.cpp. */
 #include <algorithm>
 #include <cmath>
 
@@ -19,56 +20,12 @@ OV_RX_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, _T("HATCH"), makeHatch)
 
 namespace {
 
-// The "LINE" pattern: lines along the pattern angle, this far apart at scale 1.
-const double kLineSpacing = 0.125;
-// More hatch lines than this are refused (a scale far too small for the area).
-const size_t kMaxLines = 100000;
-// Lines times boundary segments beyond this are refused too, so that a hatch read from a
-// file with a huge boundary cannot keep the host busy.
-const double kMaxCrossingTests = 5e7;
-
-AcGePoint2d rotated(const AcGePoint2d& point, double angle) {
+AcGeVector2d rotatedVector(const AcGeVector2d& vector, double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
-    return AcGePoint2d(point.x * c - point.y * s, point.x * s + point.y * c);
+    return AcGeVector2d(vector.x * c - vector.y * s, vector.x * s + vector.y * c);
 }
 
 } // namespace
-
-namespace ovdb {
-
-const TCHAR* const kLinePattern = _T("LINE");
-
-bool isSoundEdge(const AcDbHatch::Edge& edge) {
-    if (edge.type == AcDbHatch::kLine)
-        return std::isfinite(edge.start.x) && std::isfinite(edge.start.y) &&
-               std::isfinite(edge.end.x) && std::isfinite(edge.end.y);
-    return edge.type == AcDbHatch::kCirArc && edge.radius > 0.0 && std::isfinite(edge.radius) &&
-           std::isfinite(edge.startAngle) && std::isfinite(edge.endAngle) &&
-           std::isfinite(edge.center.x) && std::isfinite(edge.center.y);
-}
-
-void flattenEdge(const AcDbHatch::Edge& edge, std::vector<AcGePoint2d>& points) {
-    if (edge.type == AcDbHatch::kLine) {
-        points.push_back(edge.start);
-        points.push_back(edge.end);
-        return;
-    }
-    // Arcs as chords, 256 to the full turn; the angles run counter-clockwise from the x
-    // axis, clockwise arcs from their start backwards.
-    double sweep = edge.endAngle - edge.startAngle;
-    if (sweep <= 0.0)
-        sweep += 2.0 * kPi * std::max(1.0, std::ceil(-sweep / (2.0 * kPi)));
-    sweep = std::min(sweep, 2.0 * kPi);
-    const int steps = std::max(8, (int)std::ceil(sweep / (2.0 * kPi) * 256.0));
-    for (int i = 0; i <= steps; ++i) {
-        const double angle = edge.startAngle + sweep * i / steps;
-        const double turned = edge.counterClockwise ? angle : -angle;
-        points.push_back(AcGePoint2d(edge.center.x + edge.radius * std::cos(turned),
-                                     edge.center.y + edge.radius * std::sin(turned)));
-    }
-}
-
-} // namespace ovdb
 
 AcDbHatch::AcDbHatch() = default;
 AcDbHatch::~AcDbHatch() = default;
@@ -89,6 +46,8 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const TCHAR* name
     assertWriteEnabled();
     m_patternType = type;
     m_patternName = ovdb::kLinePattern;
+    m_solidFill = false;
+    m_patternLines = {ovdb::linePatternLine(m_patternScale, m_patternAngle, m_origin)};
     return Acad::eOk;
 }
 
@@ -101,6 +60,12 @@ Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
     if (!(scale > 0.0) || !std::isfinite(scale))
         return Acad::eInvalidInput;
     assertWriteEnabled();
+    const double factor = scale / m_patternScale;
+    const AcGePoint2d origin = m_origin;
+    ovdb::carryPatternLines(
+        m_patternLines,
+        [&](const AcGePoint2d& point) { return origin + (point - origin) * factor; },
+        [&](const AcGeVector2d& vector) { return vector * factor; });
     m_patternScale = scale;
     return Acad::eOk;
 }
@@ -114,7 +79,41 @@ Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) {
     if (!std::isfinite(angle))
         return Acad::eInvalidInput;
     assertWriteEnabled();
+    const double turn = angle - m_patternAngle;
+    const AcGePoint2d origin = m_origin;
+    ovdb::carryPatternLines(
+        m_patternLines,
+        [&](const AcGePoint2d& point) { return origin + rotatedVector(point - origin, turn); },
+        [&](const AcGeVector2d& vector) { return rotatedVector(vector, turn); });
     m_patternAngle = angle;
+    return Acad::eOk;
+}
+
+bool AcDbHatch::isSolidFill() const {
+    assertReadEnabled();
+    return m_solidFill;
+}
+
+int AcDbHatch::numPatternDefinitions() const {
+    assertReadEnabled();
+    return (int)m_patternLines.size();
+}
+
+Acad::ErrorStatus AcDbHatch::getPatternDefinitionAt(int index, double& angle, double& baseX,
+                                                    double& baseY, double& offsetX, double& offsetY,
+                                                    AcGeDoubleArray& dashes) const {
+    assertReadEnabled();
+    if (index < 0 || (size_t)index >= m_patternLines.size())
+        return Acad::eInvalidInput;
+    const PatternLine& line = m_patternLines[index];
+    angle = line.angle;
+    baseX = line.base.x;
+    baseY = line.base.y;
+    offsetX = line.offset.x;
+    offsetY = line.offset.y;
+    dashes.setLogicalLength(0);
+    for (double dash : line.dashes)
+        dashes.append(dash);
     return Acad::eOk;
 }
 
@@ -125,6 +124,10 @@ AcGePoint2d AcDbHatch::originPoint() const {
 
 Acad::ErrorStatus AcDbHatch::setOriginPoint(const AcGePoint2d& origin) {
     assertWriteEnabled();
+    const AcGeVector2d shift = origin - m_origin;
+    ovdb::carryPatternLines(
+        m_patternLines, [&](const AcGePoint2d& point) { return point + shift; },
+        [](const AcGeVector2d& vector) { return vector; });
     m_origin = origin;
     return Acad::eOk;
 }
@@ -158,7 +161,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPoi
     if (edgePtrs.isEmpty() || edgePtrs.length() != edgeTypes.length())
         return Acad::eInvalidInput;
     Loop loop;
-    loop.type = loopType;
+    loop.type = loopType & ~kPolyline;
     for (int i = 0; i < edgePtrs.length(); ++i) {
         // The edges come as geometry entities; one of another kind than its type says is
         // refused rather than misread.
@@ -205,59 +208,6 @@ Adesk::Int32 AcDbHatch::loopTypeAt(int index) const {
     return index >= 0 && (size_t)index < m_loops.size() ? m_loops[index].type : 0;
 }
 
-Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
-    assertWriteEnabled();
-    m_lines.clear();
-    if (_tcsicmp(m_patternName.c_str(), ovdb::kLinePattern) != 0 || m_loops.empty())
-        return Acad::eOk;
-    // Work in the pattern's frame, where the hatch lines run along x at y = k * spacing.
-    std::vector<std::pair<AcGePoint2d, AcGePoint2d>> segments;
-    double low = HUGE_VAL, high = -HUGE_VAL;
-    for (const Loop& loop : m_loops) {
-        for (const Edge& edge : loop.edges) {
-            std::vector<AcGePoint2d> points;
-            ovdb::flattenEdge(edge, points);
-            for (size_t i = 0; i + 1 < points.size(); ++i) {
-                const AcGePoint2d from = rotated(points[i], -m_patternAngle);
-                const AcGePoint2d to = rotated(points[i + 1], -m_patternAngle);
-                segments.emplace_back(from, to);
-                low = std::min(low, std::min(from.y, to.y));
-                high = std::max(high, std::max(from.y, to.y));
-            }
-        }
-    }
-    const double spacing = kLineSpacing * m_patternScale;
-    const double base = rotated(m_origin, -m_patternAngle).y;
-    const double first = std::ceil((low - base) / spacing);
-    const double last = std::floor((high - base) / spacing);
-    if (!(last - first < (double)kMaxLines) ||
-        (last - first + 1.0) * (double)segments.size() > kMaxCrossingTests)
-        return Acad::eInvalidInput;
-    std::vector<double> crossings;
-    // Counted apart from the lines' numbers: far from the origin a number plus one is the
-    // same number, and a loop over the numbers would not end.
-    const size_t lines = last >= first ? size_t(last - first) + 1 : 0;
-    for (size_t line = 0; line < lines; ++line) {
-        const double y = base + (first + double(line)) * spacing;
-        crossings.clear();
-        // A segment counts where y lies in [lower end, upper end): a vertex on the line is
-        // counted once, a horizontal segment never.
-        for (const auto& segment : segments) {
-            const AcGePoint2d& a = segment.first;
-            const AcGePoint2d& b = segment.second;
-            if ((a.y <= y && y < b.y) || (b.y <= y && y < a.y))
-                crossings.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
-        }
-        std::sort(crossings.begin(), crossings.end());
-        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            if (crossings[i + 1] - crossings[i] > 1e-12 * spacing)
-                m_lines.emplace_back(rotated(AcGePoint2d(crossings[i], y), m_patternAngle),
-                                     rotated(AcGePoint2d(crossings[i + 1], y), m_patternAngle));
-        }
-    }
-    return Acad::eOk;
-}
-
 int AcDbHatch::numHatchLines() const {
     assertReadEnabled();
     return (int)m_lines.size();
@@ -298,11 +248,12 @@ void AcDbHatch::list() const {
     AcDbEntity::list();
     TCHAR line[200];
     const size_t size = sizeof line / sizeof line[0];
-    _sntprintf(line, size, _T("%18s  Pattern: %s  Scale: %10.4f  Angle: %g\n"), _T(""),
-               m_patternName.c_str(), m_patternScale, m_patternAngle * 180.0 / kPi);
+    _sntprintf(line, size, _T("%18s  Pattern: %s  Scale: %10.4f  Angle: %g%s\n"), _T(""),
+               m_patternName.c_str(), m_patternScale, m_patternAngle * 180.0 / kPi,
+               m_solidFill ? _T("  Solid fill") : _T(""));
     ovrx_print(line);
-    _sntprintf(line, size, _T("%18s  %d loops  %d hatch lines\n"), _T(""), (int)m_loops.size(),
-               (int)m_lines.size());
+    _sntprintf(line, size, _T("%18s  %d loops  %d pattern lines  %d hatch lines\n"), _T(""),
+               (int)m_loops.size(), (int)m_patternLines.size(), (int)m_lines.size());
     ovrx_print(line);
 }
 
@@ -310,13 +261,12 @@ Acad::ErrorStatus AcDbHatch::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(m_normal);
     AcDbExtents box;
-    for (const Loop& loop : m_loops) {
-        for (const Edge& edge : loop.edges) {
-            std::vector<AcGePoint2d> points;
-            ovdb::flattenEdge(edge, points);
-            for (const AcGePoint2d& point : points)
-                box.addPoint(toWorld(plane, point, m_elevation));
-        }
+    std::vector<std::pair<AcGePoint2d, AcGePoint2d>> segments;
+    for (const Loop& loop : m_loops)
+        ovdb::flattenLoop(loop, segments);
+    for (const auto& segment : segments) {
+        box.addPoint(toWorld(plane, segment.first, m_elevation));
+        box.addPoint(toWorld(plane, segment.second, m_elevation));
     }
     if (box.isEmpty())
         return Acad::eInvalidExtents;
@@ -345,21 +295,47 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& transform) {
         const AcGePoint3d image = inPlane * AcGePoint3d(point.x, point.y, m_elevation);
         return AcGePoint2d(image.x, image.y);
     };
+    auto mapped = [&](const AcGeVector2d& vector) {
+        const AcGeVector3d image = inPlane * AcGeVector3d(vector.x, vector.y, 0.0);
+        return AcGeVector2d(image.x, image.y);
+    };
+    auto movedAll = [&](std::vector<AcGePoint2d>& points) {
+        for (AcGePoint2d& point : points)
+            point = moved(point);
+    };
     assertWriteEnabled();
     for (Loop& loop : m_loops) {
+        for (Vertex& vertex : loop.vertices) {
+            vertex.point = moved(vertex.point);
+            vertex.bulge = mirrored ? -vertex.bulge : vertex.bulge;
+        }
         for (Edge& edge : loop.edges) {
             edge.start = moved(edge.start);
             edge.end = moved(edge.end);
             edge.center = moved(edge.center);
             edge.radius *= scale;
+            edge.majorAxis = mapped(edge.majorAxis);
+            movedAll(edge.controlPoints);
+            movedAll(edge.fitPoints);
+            edge.startTangent = mapped(edge.startTangent);
+            edge.endTangent = mapped(edge.endTangent);
             // A clockwise arc counts its angles the other way round; a mirrored arc turns
-            // into one running the other way.
+            // into one running the other way. An elliptic arc's parameters count from its
+            // major axis, which turns with it.
             const double shift = edge.counterClockwise != mirrored ? turn : -turn;
-            edge.startAngle += shift;
-            edge.endAngle += shift;
+            if (edge.type == kCirArc) {
+                edge.startAngle += shift;
+                edge.endAngle += shift;
+            }
             if (mirrored)
                 edge.counterClockwise = !edge.counterClockwise;
         }
+    }
+    movedAll(m_seeds);
+    ovdb::carryPatternLines(m_patternLines, moved, mapped);
+    for (ovdb::KeptDxfGroup& group : m_gradient) {
+        if (group.code == ovdb::kGradientAngleCode)
+            group.real = mirrored ? turn - group.real : group.real + turn;
     }
     m_origin = moved(m_origin);
     m_elevation = (inPlane * AcGePoint3d(0.0, 0.0, m_elevation)).z;

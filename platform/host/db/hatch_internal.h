@@ -1,7 +1,8 @@
-/* hatch_internal.h - what the hatch's drawing and filing halves share: the pattern name and
- * the checks and flattening of loop edges. */
+/* hatch_internal.h - what the hatch's drawing, pattern and filing halves share: the "LINE"
+ * pattern, the checks and flattening of loops, and the gradient's group codes. */
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "db_hatch.h"
@@ -10,11 +11,41 @@ namespace ovdb {
 
 extern const TCHAR* const kLinePattern;
 
-/* True for a line edge with finite ends, or an arc edge with a radius above 0 and finite
- * angles and centre. */
+/* The "LINE" pattern's one line at the scale, angle and origin point: along the angle, 0.125
+ * times the scale apart. */
+AcDbHatch::PatternLine linePatternLine(double scale, double angle, const AcGePoint2d& origin);
+
+/* Carries the pattern lines by a map of the plane that keeps shapes: point maps points,
+ * vector directions (their lengths grow as the map's scale). */
+void carryPatternLines(std::vector<AcDbHatch::PatternLine>& lines,
+                       const std::function<AcGePoint2d(const AcGePoint2d&)>& point,
+                       const std::function<AcGeVector2d(const AcGeVector2d&)>& vector);
+
+/* True for an edge whose values are finite and whose shape is drawable: a line; an arc with
+ * a radius above 0; an elliptic arc with a major axis of length above 0 and a ratio above
+ * 0; a spline of degree 1 to 25 with weights above 0 (none, or one to each control
+ * point) and two control points or two fit points at least. */
 bool isSoundEdge(const AcDbHatch::Edge& edge);
+/* True for a loop of sound edges, or a polyline loop of two vertices at least with finite
+ * points and bulges; its sources aside. */
+bool isSoundLoop(const AcDbHatch::Loop& loop);
+/* True for a pattern line whose values are finite. */
+bool isSoundPatternLine(const AcDbHatch::PatternLine& line);
 /* Appends the points of an edge in plane coordinates: a line's two ends, an arc's chord
- * points (at least 8, 256 to the full turn). */
+ * points (at least 8, 256 to the full turn), an elliptic arc's points at as many steps of
+ * its parameter, a spline's points (16 to each knot span; its control or fit points when
+ * its knots do not fit them). */
 void flattenEdge(const AcDbHatch::Edge& edge, std::vector<AcGePoint2d>& points);
+/* Appends the boundary segments of a loop, its polyline closed back to its first vertex. */
+void flattenLoop(const AcDbHatch::Loop& loop,
+                 std::vector<std::pair<AcGePoint2d, AcGePoint2d>>& segments);
+/* The edge from a to b of a polyline with the bulge: a line, or an arc taken
+ * counter-clockwise. */
+AcDbHatch::Edge bulgeEdge(const AcGePoint2d& a, const AcGePoint2d& b, double bulge);
+
+/* True for the codes of a gradient's groups: 450 to 470, 421 (a colour) and 63 (its index). */
+bool isGradientCode(int code);
+/* The gradient's angle group (radians in the file). */
+const int kGradientAngleCode = 460;
 
 } // namespace ovdb

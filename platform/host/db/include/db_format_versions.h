@@ -23,7 +23,11 @@ const Adesk::UInt32 kProxyGraphics = 5;
 /* The handles of a block's BLOCK and ENDBLK records. */
 const Adesk::UInt32 kBlockMarkerHandles = 6;
 
+/* A hatch's pattern lines, solid-fill, associativity and double flags, pixel size, seed points,
+ * gradient, its loops' polyline form, elliptic and spline edges and source objects. */
+const Adesk::UInt32 kHatchPatternAndPaths = 7;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kBlockMarkerHandles;
+const Adesk::UInt32 kLatest = kHatchPatternAndPaths;
 
 } // namespace ovdb::format

@@ -35,6 +35,14 @@ def edge_text(edge):
             f"{num(edge.end_angle)} ccw={edge.ccw}")
 
 
+def path_text(path):
+    """A hatch's boundary path: its edges, or a polyline path's vertices (x, y, bulge)."""
+    if hasattr(path, "vertices"):
+        return "[polyline closed=" + str(path.is_closed) + " " + " ".join(
+            vec(vertex) for vertex in path.vertices) + "]"
+    return "[" + " ".join(edge_text(edge) for edge in path.edges) + "]"
+
+
 def describe(entity):
     kind = entity.dxftype()
     d = entity.dxf
@@ -63,8 +71,7 @@ def describe(entity):
         return (f"MESH {d.m_count}x{d.n_count} type={d.smooth_type} "
                 f"closed={entity.is_m_closed},{entity.is_n_closed} {points}")
     if kind == "HATCH":
-        paths = " ".join(
-            "[" + " ".join(edge_text(edge) for edge in path.edges) + "]" for path in entity.paths)
+        paths = " ".join(path_text(path) for path in entity.paths)
         line = entity.pattern.lines[0]
         return (f"HATCH {d.pattern_name} scale={num(d.pattern_scale)} "
                 f"angle={num(d.pattern_angle)} n={vec(d.extrusion)} elevation={num(d.elevation[2])} "

@@ -59,6 +59,12 @@ def same(a, b):
     return a == b
 
 
+def missing(entity, key):
+    """The value a reader takes for the attribute when the record leaves it out."""
+    value = entity.dxf.get_default(key)
+    return DEFAULTS.get(key) if value is None else value
+
+
 def attributes(where, read, saved):
     """The attributes of the entity read that the save lacks or gives another value, and
     those the save adds that differ from the read entity's default."""
@@ -68,8 +74,9 @@ def attributes(where, read, saved):
     for key in sorted(set(given) | set(written)):
         if key in SELF:
             continue
-        before = given[key] if key in given else read.dxf.get(key, DEFAULTS.get(key))
-        after = written[key] if key in written else saved.dxf.get(key, DEFAULTS.get(key))
+        # An attribute a record leaves out has its DXF default (None without one).
+        before = given[key] if key in given else missing(read, key)
+        after = written[key] if key in written else missing(saved, key)
         if key in NAMES and isinstance(before, str) and isinstance(after, str):
             before, after = before.upper(), after.upper()
         if read.dxftype() == "VERTEX" and key == "flags" and is_number(after):
@@ -109,8 +116,8 @@ def hatch_values(hatch):
     gradient = None
     if hatch.gradient is not None:
         g = hatch.gradient
-        gradient = (g.kind, g.color1, g.color2, g.one_color, g.tint, g.rotation, g.centered,
-                    g.name, g.number_of_colors)
+        gradient = (g.kind, g.color1, g.color2, g.aci1, g.aci2, g.one_color, g.tint, g.rotation,
+                    g.centered, g.name, g.number_of_colors)
     return {"paths": [path_values(path) for path in hatch.paths], "pattern": pattern,
             "seeds": [tuple(seed) for seed in hatch.seeds], "gradient": gradient}
 
@@ -198,9 +205,12 @@ def compare(original, saved, _drawing):
             problems.append(f"block {name}: {len(second)} entities saved, {len(first)} read")
         for at, (entity, twin) in enumerate(zip(first, second)):
             problems += compare_entity(f"{name} #{at}", entity, twin)
-    # Objects of a file of release 12 are ezdxf's own, made as it loads the file.
     saved_objects = {obj.dxf.handle: obj for obj in after.objects}
-    for obj in before.objects if before.dxfversion > ezdxf.const.DXF12 else []:
+    # A file without an OBJECTS section has no dictionaries: those ezdxf reads it with are
+    # its own, under handles of its choosing, which the save may give to other objects.
+    with open(original, "rb") as file:
+        has_objects = b"OBJECTS" in file.read()
+    for obj in before.objects if has_objects else []:
         twin = saved_objects.get(obj.dxf.handle)
         if obj.dxftype() == "DICTIONARY" and twin is not None and twin.dxftype() == "DICTIONARY":
             problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, twin)

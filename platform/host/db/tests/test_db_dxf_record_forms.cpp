@@ -241,12 +241,12 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
          "ELLIPSE (0,0,0) major=(2,0,0) ratio=0.5 4.71239..0\n"},
         {"hatch without its extrusion direction", dxfFile(hatchOfTriangle("10\n0\n20\n0\n30\n2\n")),
          "AcDbHatch LINE loops=1 elevation=2\n",
-         "HATCH LINE scale=1 angle=0 n=(0,0,1) elevation=2 [line(0,0)(4,0) line(4,0)(0,3) "
-         "line(0,3)(0,0)] pattern=0 (0,0) (0,0.125)\n"},
+         "HATCH LINE scale=1 angle=0 n=(0,0,1) elevation=2 [polyline closed=1 (0,0,0) "
+         "(4,0,0) (0,3,0)] pattern=45 (0,0) (-0.088388,0.088388)\n"},
         {"hatch without its elevation point and extrusion direction", dxfFile(hatchOfTriangle("")),
          "AcDbHatch LINE loops=1 elevation=0\n",
-         "HATCH LINE scale=1 angle=0 n=(0,0,1) elevation=0 [line(0,0)(4,0) line(4,0)(0,3) "
-         "line(0,3)(0,0)] pattern=0 (0,0) (0,0.125)\n"},
+         "HATCH LINE scale=1 angle=0 n=(0,0,1) elevation=0 [polyline closed=1 (0,0,0) "
+         "(4,0,0) (0,3,0)] pattern=45 (0,0) (-0.088388,0.088388)\n"},
         {"spline without its counts",
          oldFile("0\nSPLINE\n8\n0\n70\n8\n71\n2\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n"
                  "40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n"),

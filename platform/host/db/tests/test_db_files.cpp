@@ -1,6 +1,7 @@
 /* test_db_files.cpp - whole drawings on disk: a drawing saved in the binary format and as
  * DXF reopens equal, ezdxf reads the DXF written here (and audits it), and damaged files are
  * refused with a message, leaving the database as it was. */
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "db_dictionary.h"
 #include "db_files.h"
+#include "db_hatch.h"
 #include "db_filer.h"
 #include "db_line.h"
 #include "db_polyline2d.h"
@@ -304,6 +306,40 @@ TEST_F(DrawingFiles, ASplineOfTheSecondFormatVersionOpens) {
     ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(line->endPoint(), AcGePoint3d(5, 5, 0));
     line->close();
+}
+
+/* A hatch saved in format version 6, before hatches filed their pattern lines: it opens with
+ * its loops and the "LINE" pattern's line at its angle and scale, and draws its lines along
+ * it, outside its island. */
+TEST_F(DrawingFiles, AHatchOfTheSixthFormatVersionOpensWithItsPatternLine) {
+    AcDbDatabase reopened(false);
+    ASSERT_NO_FATAL_FAILURE(openStoredDrawing("hatch_v6.dwg", 6, reopened));
+    AcDbObjectId id;
+    ASSERT_EQ(reopened.getAcDbObjectId(id, false, AcDbHandle(_T("2A"))), Acad::eOk);
+    AcDbHatch* hatch = nullptr;
+    ASSERT_EQ(acdbOpenObject(hatch, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(hatch->patternName(), _T("LINE"));
+    EXPECT_EQ(hatch->numLoops(), 2);
+    EXPECT_FALSE(hatch->isSolidFill());
+    ASSERT_EQ(hatch->numPatternDefinitions(), 1);
+    double angle = 0.0, baseX = 1.0, baseY = 1.0, offsetX = 0.0, offsetY = 0.0;
+    AcGeDoubleArray dashes;
+    ASSERT_EQ(hatch->getPatternDefinitionAt(0, angle, baseX, baseY, offsetX, offsetY, dashes),
+              Acad::eOk);
+    const double pi = 3.14159265358979323846;
+    EXPECT_NEAR(angle, pi / 6, 1e-12);
+    EXPECT_NEAR(offsetX, -0.125, 1e-12); // 0.125 times scale 2, across the angle
+    EXPECT_NEAR(offsetY, 0.25 * std::cos(pi / 6), 1e-12);
+    EXPECT_EQ(dashes.length(), 0);
+    ASSERT_GT(hatch->numHatchLines(), 10);
+    for (int i = 0; i < hatch->numHatchLines(); ++i) {
+        AcGePoint2d start, end;
+        ASSERT_EQ(hatch->getHatchLineDataAt(i, start, end), Acad::eOk);
+        EXPECT_NEAR(std::atan2(end.y - start.y, end.x - start.x), pi / 6, 1e-9);
+        const AcGePoint2d middle((start.x + end.x) / 2, (start.y + end.y) / 2);
+        EXPECT_GT(middle.distanceTo(AcGePoint2d(2, 1.5)), 0.5 - 1e-9);
+    }
+    hatch->close();
 }
 
 TEST_F(DrawingFiles, EzdxfFindsTheSameDrawingAndWhatItRewritesReadsBackEqual) {

@@ -255,7 +255,7 @@ TEST_F(DbTest, HatchFilesThroughBothFilersAndRefusesMalformedLoops) {
         void (*spoil)(resbuf* item);
     };
     const Case malformed[] = {
-        {"ellipse edge", 72, [](resbuf* item) { item->resval.rint = 3; }},
+        {"unknown edge type", 72, [](resbuf* item) { item->resval.rint = 5; }},
         {"loop count beyond reason", 91, [](resbuf* item) { item->resval.rlong = 1 << 30; }},
         {"edge count beyond the data", 93, [](resbuf* item) { item->resval.rlong = 5000; }},
         {"arc without radius", 40, [](resbuf* item) { item->resval.rreal = 0.0; }},
