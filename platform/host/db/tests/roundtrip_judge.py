@@ -9,8 +9,8 @@ block) must be saved as the same type with every attribute ezdxf reads of it at 
 read (an attribute the save leaves out at its default), and with what ezdxf reads as the
 entity's structure at the values read: a polyline's vertices, a hatch's paths, pattern,
 seeds and gradient, a spline's knots, weights, points and tangents, a viewport's frozen
-layers, a reference's attributes, extended data. A BLOCK record keeps its attributes too;
-a DICTIONARY its flags."""
+layers (those of groups 341 too, which ezdxf does not read), a reference's attributes,
+extended data. A BLOCK record keeps its attributes too; a DICTIONARY its flags."""
 import math
 import sys
 
@@ -23,6 +23,7 @@ SELF = {"handle", "owner"}
 # Attributes naming table records, found without case.
 NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
 TOLERANCE = 1e-9
+BINARY_SENTINEL = b"AutoCAD Binary DXF"
 
 
 def is_number(value):
@@ -58,8 +59,9 @@ def attributes(where, read, saved):
     for key in sorted(set(given) | set(written)):
         if key in SELF:
             continue
-        before = given[key] if key in given else read.dxf.get(key)
-        after = written[key] if key in written else saved.dxf.get(key)
+        # Left out, an attribute is at its DXF default.
+        before = given[key] if key in given else read.dxf.get_default(key)
+        after = written[key] if key in written else saved.dxf.get_default(key)
         if key in NAMES and isinstance(before, str) and isinstance(after, str):
             before, after = before.upper(), after.upper()
         if not same(before, after):
@@ -166,6 +168,41 @@ def spaces(doc):
     return found
 
 
+def frozen_in_341(path):
+    """The layers each VIEWPORT record of a text DXF file freezes in groups 341 (ezdxf reads
+    only those of group 331), by the record's handle: their names in capitals, or the handles
+    that name no layer."""
+    with open(path, "rb") as file:
+        if file.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
+            return {}
+    with open(path, encoding="utf-8", errors="replace") as file:
+        tags = list(dxf_writers.ascii_tags_loader(file))
+    records, record = [], None
+    for tag in tags:
+        if tag.code == 0:
+            record = {"type": tag.value, "groups": []}
+            records.append(record)
+        elif record is not None:
+            record["groups"].append((tag.code, tag.value))
+    layers, frozen = {}, {}
+    for record in records:
+        values = dict(reversed(record["groups"]))  # the first group of each code
+        if record["type"] == "LAYER" and 5 in values and 2 in values:
+            layers[values[5].upper()] = values[2].upper()
+        elif record["type"] == "VIEWPORT" and 5 in values:
+            frozen[values[5].upper()] = [value for code, value in record["groups"]
+                                         if code == 341]
+    return {handle: [layers.get(value.upper(), value) for value in values]
+            for handle, values in frozen.items()}
+
+
+def has_objects_section(path):
+    """True when a text DXF file has an OBJECTS section (a binary one is taken to have it)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    return data.startswith(BINARY_SENTINEL) or b"\nOBJECTS" in data
+
+
 def compare(original, saved, _drawing):
     problems = dxf_writers.dangling(saved)
     before = dxf_writers.read_original(original)
@@ -174,6 +211,7 @@ def compare(original, saved, _drawing):
     problems += dxf_writers.header_variables(original, saved, before, after)
     problems += dxf_writers.table_records(original, saved, before, after)
     read, written = spaces(before), spaces(after)
+    frozen_read, frozen_saved = frozen_in_341(original), frozen_in_341(saved)
     for name, block in read.items():
         match = written.get(name)
         if match is None:
@@ -186,9 +224,22 @@ def compare(original, saved, _drawing):
             problems.append(f"block {name}: {len(second)} entities saved, {len(first)} read")
         for at, (entity, twin) in enumerate(zip(first, second)):
             problems += compare_entity(f"{name} #{at}", entity, twin)
+            frozen = frozen_read.get(entity.dxf.handle.upper()) if entity.dxf.handle else None
+            if frozen is not None and entity.dxftype() == "VIEWPORT":
+                kept = frozen_saved.get((twin.dxf.handle or "").upper())
+                if kept != frozen:
+                    problems.append(f"{name} #{at} VIEWPORT frozen (341): {kept!r} saved, "
+                                    f"{frozen!r} read")
     saved_objects = {obj.dxf.handle: obj for obj in after.objects}
     for obj in before.objects:
         if obj.dxftype() != "DICTIONARY" or obj.dxf.handle not in saved_objects:
+            continue
+        if saved_objects[obj.dxf.handle].dxftype() != "DICTIONARY":
+            # A file without an OBJECTS section: ezdxf made its dictionaries itself, under
+            # handles the save gives objects of its own.
+            if has_objects_section(original):
+                problems.append(f"DICTIONARY {obj.dxf.handle}: "
+                                f"{saved_objects[obj.dxf.handle].dxftype()} saved")
             continue
         problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, saved_objects[obj.dxf.handle])
     return problems
