@@ -13,6 +13,7 @@
 #include "dxf_record_order.h"
 #include "entity_kept_groups.h"
 #include "proxy_dxf.h"
+#include "proxy_graphics.h"
 #include "record_handles.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -195,10 +196,18 @@ void DxfReader::keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup>
                                        std::make_move_iterator(groups.end())) +
                            (std::ptrdiff_t)groups.size();
     // The groups the entity part takes itself come first (one read over stood after a group no
-    // reader took), as the record written back is read again: the same order from save to save.
-    std::stable_partition(kept.begin(), sharedEnd, [](const ovdb::KeptDxfGroup& group) {
-        return ovdb::isKeptEntityCode(group.code);
-    });
+    // reader took), then graphics sizes (92) that no chunks followed, which the entity part
+    // takes before any group read over when the record written back is read again: the same
+    // order from save to save.
+    const auto rank = [](const ovdb::KeptDxfGroup& group) {
+        return ovdb::isKeptEntityCode(group.code)           ? 0
+               : group.code == ovdb::kDxfEntityGraphicsSize ? 1
+                                                            : 2;
+    };
+    std::stable_sort(kept.begin(), sharedEnd,
+                     [&](const ovdb::KeptDxfGroup& a, const ovdb::KeptDxfGroup& b) {
+                         return rank(a) < rank(b);
+                     });
     ObjectAccess::keepDxfGroups(object, std::move(kept));
 }
 
