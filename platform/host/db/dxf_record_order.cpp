@@ -123,14 +123,16 @@ std::string_view recordType(const std::vector<DxfGroup>& record) {
     return record.empty() ? std::string_view() : ovdb::trimmedGroup(record[0].value);
 }
 
-/* The entity record types of the DXF reference, and a code of the entity part that the own
- * part of one of them uses itself (0: none). */
-struct KnownType {
+/* The entity record types of the DXF reference, each with the codes of the entity part that
+ * its own part uses itself (0: none): an ACAD_TABLE's cell border flags (284), the scale of
+ * an extruded or swept surface (48), an MTEXT's background colours (420 and 430 as the
+ * reference gives them), a VIEWPORT's visual style (348). */
+struct KnownEntityType {
     std::string_view name;
     int ownCode;
     int otherOwnCode;
 };
-const KnownType kKnownTypes[] = {
+const KnownEntityType kKnownEntityTypes[] = {
     {"3DFACE", 0, 0},
     {"3DSOLID", 0, 0},
     {"ACAD_PROXY_ENTITY", 0, 0},
@@ -166,7 +168,6 @@ const KnownType kKnownTypes[] = {
     {"RAY", 0, 0},
     {"REGION", 0, 0},
     {"REVOLVEDSURFACE", 0, 0},
-    {"SECTION", 0, 0},
     {"SEQEND", 0, 0},
     {"SHAPE", 0, 0},
     {"SOLID", 0, 0},
@@ -183,8 +184,8 @@ const KnownType kKnownTypes[] = {
 };
 
 /* The known type of the name, or null. */
-const KnownType* knownType(std::string_view name) {
-    for (const KnownType& type : kKnownTypes) {
+const KnownEntityType* knownEntityType(std::string_view name) {
+    for (const KnownEntityType& type : kKnownEntityTypes) {
         if (type.name == name)
             return &type;
     }
@@ -210,12 +211,12 @@ bool ovdb::isOwnEntityCode(std::string_view recordName, int code) {
         if (!ovdb::isEntityPartCode(code))
             return false;
     }
-    const KnownType* type = knownType(recordName);
+    const KnownEntityType* type = knownEntityType(recordName);
     return type == nullptr || (code != type->ownCode && code != type->otherOwnCode);
 }
 
 bool ovdb::isKnownEntityType(std::string_view recordName) {
-    return knownType(recordName) != nullptr;
+    return knownEntityType(recordName) != nullptr;
 }
 
 bool ovdb::isObjectStartCode(int code) {

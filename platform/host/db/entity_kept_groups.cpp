@@ -102,7 +102,7 @@ bool isKeptUnreadCode(int code) {
 }
 
 bool isKeptClassPartCode(int code) {
-    return isKeptUnreadCode(code) || code == kDxfVisualStyleId ||
+    return isKeptUnreadCode(code) ||
            (acutGroupCodeType(code) == RT3DPOINT && isKeptType(code, true));
 }
 

@@ -24,8 +24,8 @@ bool isKeptEntityCode(int code);
 bool isKeptUnreadCode(int code);
 
 /* True for the codes of the groups an entity's class keeps of its own part (those it reads
- * without modelling them): the codes isKeptUnreadCode keeps, and points, and the codes of the
- * shared part that the class's part uses itself (a viewport's visual style, 348). */
+ * without modelling them): the codes isKeptUnreadCode keeps (a viewport's visual style, 348,
+ * among them), and points. */
 bool isKeptClassPartCode(int code);
 /* True for the codes an entity's kept groups hold: those the three above keep, and the
  * subclass marker (100) that opens the class's part among them (classPartStart). */

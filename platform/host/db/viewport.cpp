@@ -24,16 +24,16 @@ namespace {
 // DXF status flags of a viewport (group 90).
 const Adesk::Int32 kFrontClipFlag = 2;
 const Adesk::Int32 kBackClipFlag = 4;
-const int kDxfFlags = AcDb::kDxfInt32;
+const int kDxfViewportFlags = AcDb::kDxfInt32;
 // Its status (group 68): 0 off, 1 on; other values on in other ways (-1 off the screen, 2 and
 // on the place in the stack of viewports shown).
-const int kDxfStatus = 68;
-const Adesk::Int16 kStatusOn = 1;
-const int kDxfNumber = 69;
-const TCHAR* const kSubclass = _T("AcDbViewport");
+const int kDxfViewportStatus = 68;
+const Adesk::Int16 kViewportOn = 1;
+const int kDxfViewportNumber = 69;
+const TCHAR* const kViewportMarker = _T("AcDbViewport");
 
 /* The value of the kept group of the code (null: none). */
-const ovdb::KeptDxfGroup* keptGroup(const std::vector<ovdb::KeptDxfGroup>& kept, int code) {
+const ovdb::KeptDxfGroup* viewportKeptGroup(const std::vector<ovdb::KeptDxfGroup>& kept, int code) {
     for (size_t i = ovdb::classPartStart(kept); i < kept.size(); ++i) {
         if (kept[i].code == code)
             return &kept[i];
@@ -364,17 +364,17 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
     // The groups kept of the viewport's part: its status and flags as read where they tell
     // more than it models, the others written after its own.
     const std::vector<ovdb::KeptDxfGroup>& kept = keptDxfGroups();
-    const ovdb::KeptDxfGroup* keptStatus = keptGroup(kept, kDxfStatus);
-    const ovdb::KeptDxfGroup* keptFlags = keptGroup(kept, kDxfFlags);
-    filer->writeItem(AcDb::kDxfSubclass, kSubclass);
+    const ovdb::KeptDxfGroup* keptStatus = viewportKeptGroup(kept, kDxfViewportStatus);
+    const ovdb::KeptDxfGroup* keptFlags = viewportKeptGroup(kept, kDxfViewportFlags);
+    filer->writeItem(AcDb::kDxfSubclass, kViewportMarker);
     filer->writeItem(AcDb::kDxfXCoord, m_view.center);
     filer->writeItem(AcDb::kDxfReal, m_view.width);
     filer->writeItem(AcDb::kDxfReal + 1, m_view.height);
-    filer->writeItem(kDxfStatus,
+    filer->writeItem(kDxfViewportStatus,
                      (Adesk::Int16)(!m_view.on              ? 0
                                     : keptStatus != nullptr ? (Adesk::Int16)keptStatus->number
-                                                            : kStatusOn));
-    filer->writeItem(kDxfNumber, m_view.number);
+                                                            : kViewportOn));
+    filer->writeItem(kDxfViewportNumber, m_view.number);
     filer->writeItem(AcDb::kDxfXCoord + 2,
                      AcGePoint3d(m_view.viewCenter.x, m_view.viewCenter.y, 0));
     filer->writeItem(AcDb::kDxfXCoord + 6, m_view.direction);
@@ -384,11 +384,12 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfReal + 4, m_view.back);
     filer->writeItem(AcDb::kDxfReal + 5, m_view.viewHeight);
     filer->writeItem(AcDb::kDxfReal + 11, m_view.twist);
-    filer->writeItem(kDxfFlags, (Adesk::Int32)((keptFlags != nullptr ? keptFlags->number : 0) |
-                                               (m_view.frontClip ? kFrontClipFlag : 0) |
-                                               (m_view.backClip ? kBackClipFlag : 0)));
+    filer->writeItem(kDxfViewportFlags,
+                     (Adesk::Int32)((keptFlags != nullptr ? keptFlags->number : 0) |
+                                    (m_view.frontClip ? kFrontClipFlag : 0) |
+                                    (m_view.backClip ? kBackClipFlag : 0)));
     for (size_t i = ovdb::classPartStart(kept) + 1; i < kept.size(); ++i) {
-        if (kept[i].code != kDxfStatus && kept[i].code != kDxfFlags)
+        if (kept[i].code != kDxfViewportStatus && kept[i].code != kDxfViewportFlags)
             ovdb::dxfOutKeptGroup(filer, kept[i]);
     }
     return filer->filerStatus();
@@ -410,7 +411,7 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
             own.end());
         own.push_back(group);
     };
-    status = ovdb::dxfInSubclass(filer, kSubclass, [&](const resbuf& item) {
+    status = ovdb::dxfInSubclass(filer, kViewportMarker, [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfXCoord:
             view.center = ovdb::pointOf(item);
@@ -421,11 +422,11 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfReal + 1:
             view.height = item.resval.rreal;
             break;
-        case kDxfStatus:
+        case kDxfViewportStatus:
             view.on = item.resval.rint != 0;
-            keepOnce(ovdb::KeptDxfGroup{kDxfStatus, item.resval.rint, AcDbObjectId(), {}});
+            keepOnce(ovdb::KeptDxfGroup{kDxfViewportStatus, item.resval.rint, AcDbObjectId(), {}});
             break;
-        case kDxfNumber:
+        case kDxfViewportNumber:
             view.number = item.resval.rint;
             break;
         case AcDb::kDxfXCoord + 2:
@@ -452,10 +453,10 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfReal + 11:
             view.twist = item.resval.rreal;
             break;
-        case kDxfFlags:
+        case kDxfViewportFlags:
             view.frontClip = (item.resval.rlong & kFrontClipFlag) != 0;
             view.backClip = (item.resval.rlong & kBackClipFlag) != 0;
-            keepOnce(ovdb::KeptDxfGroup{kDxfFlags,
+            keepOnce(ovdb::KeptDxfGroup{kDxfViewportFlags,
                                         item.resval.rlong & ~(kFrontClipFlag | kBackClipFlag),
                                         AcDbObjectId(),
                                         {}});
@@ -479,12 +480,12 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
     // Status and flags that tell no more than the viewport models are not kept.
     own.erase(std::remove_if(own.begin(), own.end(),
                              [](const ovdb::KeptDxfGroup& group) {
-                                 return (group.code == kDxfStatus &&
-                                         (group.number == 0 || group.number == kStatusOn)) ||
-                                        (group.code == kDxfFlags && group.number == 0);
+                                 return (group.code == kDxfViewportStatus &&
+                                         (group.number == 0 || group.number == kViewportOn)) ||
+                                        (group.code == kDxfViewportFlags && group.number == 0);
                              }),
               own.end());
     m_view = view;
-    keepDxfGroups(ovdb::withClassPart(keptDxfGroups(), kSubclass, std::move(own)));
+    keepDxfGroups(ovdb::withClassPart(keptDxfGroups(), kViewportMarker, std::move(own)));
     return Acad::eOk;
 }
