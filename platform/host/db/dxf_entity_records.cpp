@@ -220,7 +220,7 @@ void DxfReader::notePointers(AcDbObject* object) {
 }
 
 void DxfReader::dropPointersToNothing() {
-    for (const auto& [id, line] : m_keptPointers) {
+    for (const auto& [id, recordLine] : m_keptPointers) {
         AcDbObject* object = ovdb::peek(id);
         if (object == nullptr)
             continue;
@@ -231,7 +231,7 @@ void DxfReader::dropPointersToNothing() {
         };
         for (const ovdb::KeptDxfGroup& group : kept) {
             if (namesNothing(group))
-                note(line,
+                note(recordLine,
                      _T("group %d of %s %s names %s, which no record of the file has: ")
                      _T("it is left out"),
                      group.code,
