@@ -196,11 +196,16 @@ def frozen_in_341(path):
             for handle, values in frozen.items()}
 
 
-def has_objects_section(path):
-    """True when a text DXF file has an OBJECTS section (a binary one is taken to have it)."""
+def dictionaries_in(path):
+    """The handles of the DICTIONARY records of a text DXF file, in capitals (None for a binary
+    one: every dictionary is taken to be the file's)."""
     with open(path, "rb") as file:
-        data = file.read()
-    return data.startswith(BINARY_SENTINEL) or b"\nOBJECTS" in data
+        if file.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
+            return None
+    with open(path, encoding="utf-8", errors="replace") as file:
+        tags = list(dxf_writers.ascii_tags_loader(file))
+    return {tags[at + 1].value.upper() for at in range(len(tags) - 1)
+            if tags[at] == (0, "DICTIONARY") and tags[at + 1].code == 5}
 
 
 def compare(original, saved, _drawing):
@@ -231,15 +236,13 @@ def compare(original, saved, _drawing):
                     problems.append(f"{name} #{at} VIEWPORT frozen (341): {kept!r} saved, "
                                     f"{frozen!r} read")
     saved_objects = {obj.dxf.handle: obj for obj in after.objects}
+    # The dictionaries a file lacks ezdxf makes itself, under handles the save may give objects
+    # of its own: only the file's are compared.
+    in_file = dictionaries_in(original)
     for obj in before.objects:
         if obj.dxftype() != "DICTIONARY" or obj.dxf.handle not in saved_objects:
             continue
-        if saved_objects[obj.dxf.handle].dxftype() != "DICTIONARY":
-            # A file without an OBJECTS section: ezdxf made its dictionaries itself, under
-            # handles the save gives objects of its own.
-            if has_objects_section(original):
-                problems.append(f"DICTIONARY {obj.dxf.handle}: "
-                                f"{saved_objects[obj.dxf.handle].dxftype()} saved")
+        if in_file is not None and obj.dxf.handle.upper() not in in_file:
             continue
         problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, saved_objects[obj.dxf.handle])
     return problems

@@ -21,12 +21,22 @@ std::string groupText(const std::string& groups) {
     return text;
 }
 
-/* A file of release 2000 with the tables and entities given (as groupText takes them). */
-std::string release2000File(const std::string& tables, const std::string& entities) {
+/* A file of release 2000 with the tables, entities and objects given (as groupText takes
+ * them). */
+std::string release2000File(const std::string& tables, const std::string& entities,
+                            const std::string& objects = "") {
     return groupText("0 SECTION 2 HEADER 9 $ACADVER 1 AC1015 9 $HANDSEED 5 100 0 ENDSEC") +
            (tables.empty() ? "" : groupText("0 SECTION 2 TABLES " + tables + " 0 ENDSEC")) +
-           groupText("0 SECTION 2 ENTITIES " + entities + " 0 ENDSEC 0 EOF");
+           groupText("0 SECTION 2 ENTITIES " + entities + " 0 ENDSEC") +
+           (objects.empty() ? "" : groupText("0 SECTION 2 OBJECTS " + objects + " 0 ENDSEC")) +
+           groupText("0 EOF");
 }
+
+/* The named objects with a visual style a viewport names. */
+const std::string kVisualStyle =
+    "0 DICTIONARY 5 C 100 AcDbDictionary 3 ACAD_VISUALSTYLE 350 14 "
+    "0 DICTIONARY 5 14 330 C 100 AcDbDictionary 3 Conceptual 350 15 "
+    "0 VISUALSTYLE 5 15 330 14 100 AcDbVisualStyle 2 Conceptual 70 9 177 3 291 0";
 
 /* Layers a viewport freezes, and a named UCS. */
 const std::string kViewportTables =
@@ -48,7 +58,7 @@ const std::string kViewportRecord =
     "68 2 69 2 12 1 22 2 13 0.5 23 0.25 14 0.5 24 0.75 15 2 25 3 16 0 26 0 36 1 17 0 27 0 37 0 "
     "42 50 43 0 44 0 45 10 50 15 51 0 72 1000 331 11 341 12 90 33570 1 monochrome.ctb 281 3 "
     "71 1 74 1 110 1 120 2 130 0 111 1 121 0 131 0 112 0 122 1 132 0 345 13 346 13 79 1 "
-    "146 2.5 170 2 61 5 348 12 292 1 282 1 141 10 142 20 63 250 421 3355443 431 Gray";
+    "146 2.5 170 2 61 5 348 15 292 1 282 1 141 10 142 20 63 250 421 3355443 431 Gray";
 
 /* Each form opens, saves back (directly and through the drawing file) with every group ezdxf
  * reads at the value read, and the save opened and saved again is the same file. */
@@ -78,7 +88,8 @@ TEST_F(DbTest, EntityPartAfterItsClassAndViewportGroupsSaveBackGroupByGroup) {
          release2000File("",
                          "0 LINE 5 31 100 AcDbEntity 100 AcDbLine 10 0 20 0 30 0 8 WALLS 11 1 21 1 "
                          "31 0 62 3 370 50 440 33554559 48 0.5 60 1 420 65280 67 1")},
-        {"viewport_with_every_group", release2000File(kViewportTables, kViewportRecord)},
+        {"viewport_with_every_group",
+         release2000File(kViewportTables, kViewportRecord, kVisualStyle)},
     };
     std::vector<SavedBack> saved;
     for (const auto& c : cases) {
