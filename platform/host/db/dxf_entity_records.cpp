@@ -13,6 +13,7 @@
 #include "dxf_record_order.h"
 #include "entity_kept_groups.h"
 #include "proxy_dxf.h"
+#include "proxy_graphics.h"
 #include "record_handles.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -98,6 +99,7 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
                 ovdb::takeDxfProxy(object, m_classList)) {
                 ovdb::clearFileError();
                 keepReadOver(object, std::move(keptOver));
+                notePointers(object);
                 object->close();
                 for (int code : readOver)
                     m_readOver.emplace(m_recordName, code);
@@ -188,14 +190,59 @@ void DxfReader::keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup>
     if (groups.empty())
         return;
     std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(object);
-    kept.insert(kept.end(), std::make_move_iterator(groups.begin()),
-                std::make_move_iterator(groups.end()));
+    // They are the shared part's, before the groups the class keeps of its own part.
+    const auto classPart = kept.begin() + (std::ptrdiff_t)ovdb::classPartStart(kept);
+    const auto sharedEnd = kept.insert(classPart, std::make_move_iterator(groups.begin()),
+                                       std::make_move_iterator(groups.end())) +
+                           (std::ptrdiff_t)groups.size();
     // The groups the entity part takes itself come first (one read over stood after a group no
-    // reader took), as the record written back is read again: the same order from save to save.
-    std::stable_partition(kept.begin(), kept.end(), [](const ovdb::KeptDxfGroup& group) {
-        return ovdb::isKeptEntityCode(group.code);
-    });
+    // reader took), then graphics sizes (92) that no chunks followed, which the entity part
+    // takes before any group read over when the record written back is read again: the same
+    // order from save to save.
+    const auto rank = [](const ovdb::KeptDxfGroup& group) {
+        return ovdb::isKeptEntityCode(group.code)           ? 0
+               : group.code == ovdb::kDxfEntityGraphicsSize ? 1
+                                                            : 2;
+    };
+    std::stable_sort(kept.begin(), sharedEnd,
+                     [&](const ovdb::KeptDxfGroup& a, const ovdb::KeptDxfGroup& b) {
+                         return rank(a) < rank(b);
+                     });
     ObjectAccess::keepDxfGroups(object, std::move(kept));
+}
+
+void DxfReader::notePointers(AcDbObject* object) {
+    const std::vector<ovdb::KeptDxfGroup>& kept = ObjectAccess::keptDxfGroups(object);
+    if (std::any_of(kept.begin(), kept.end(), [](const ovdb::KeptDxfGroup& group) {
+            return acutGroupCodeType(group.code) == RTENAME && !group.id.isNull();
+        }))
+        m_keptPointers.emplace_back(object->objectId(), line());
+}
+
+void DxfReader::dropPointersToNothing() {
+    for (const auto& [id, recordLine] : m_keptPointers) {
+        AcDbObject* object = ovdb::peek(id);
+        if (object == nullptr)
+            continue;
+        std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(object);
+        const auto namesNothing = [](const ovdb::KeptDxfGroup& group) {
+            return acutGroupCodeType(group.code) == RTENAME && !group.id.isNull() &&
+                   ovdb::peek(group.id) == nullptr;
+        };
+        for (const ovdb::KeptDxfGroup& group : kept) {
+            if (namesNothing(group))
+                note(recordLine,
+                     _T("group %d of %s %s names %s, which no record of the file has: ")
+                     _T("it is left out"),
+                     group.code,
+                     object->isA()->dxfName() != nullptr ? object->isA()->dxfName()
+                                                         : object->isA()->name(),
+                     handleText(object->objectHandle()).c_str(),
+                     handleText(group.id.handle()).c_str());
+        }
+        kept.erase(std::remove_if(kept.begin(), kept.end(), namesNothing), kept.end());
+        ObjectAccess::keepDxfGroups(object, std::move(kept));
+    }
 }
 
 bool DxfReader::canReadOver(int code) {
@@ -421,8 +468,12 @@ void DxfReader::orderEntityRecord(const std::string& name) {
     if (ovdb::isInEntityOrder(m_record))
         return;
     ovdb::placeEntityMarker(m_record);
-    // Vertices and attributes are the host's; the classes of modules read their own order.
-    if (name == "VERTEX"sv || name == "ATTRIB"sv || ovrx_isHostClass(classOf(name, true)))
+    // Vertices and attributes are the host's, and so are the parts of the types no class here
+    // reads that the DXF reference defines (kept, their entity part is the proxy's); the
+    // classes of modules and of other programs read their own order.
+    AcRxClass* objectClass = classOf(name, true);
+    if (name == "VERTEX"sv || name == "ATTRIB"sv || ovrx_isHostClass(objectClass) ||
+        (objectClass == nullptr && ovdb::isKnownEntityType(name)))
         ovdb::gatherEntityGroups(m_record);
 }
 

@@ -150,7 +150,9 @@ void ovdb::appendMarkedGroups(std::string_view recordName, const std::vector<Dxf
     // the record read again has them (a table record has no such part: its codes are its
     // own); each other group to the first subclass that names its code, or else to the last.
     const bool entity = std::string_view(subclasses[0].marker) != "AcDbSymbolTableRecord";
-    auto ownEntityGroup = [entity](int code) { return entity && isOwnEntityCode(code); };
+    auto ownEntityGroup = [entity, recordName](int code) {
+        return entity && isOwnEntityCode(recordName, code);
+    };
     for (const DxfGroup& group : triples) {
         if (ownEntityGroup(group.code))
             appendDxfGroup(text, group.code, group.value);

@@ -462,6 +462,7 @@ Acad::ErrorStatus DxfReader::read() {
     if (status != Acad::eOk)
         return status;
     registerRecordApplications();
+    dropPointersToNothing();
     ovdb::pointLayoutsAtBlocks(m_fresh, m_blockLayouts);
     for (const ovdb::KeptHeaderVariable& variable : m_header) {
         const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());

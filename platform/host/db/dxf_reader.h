@@ -274,6 +274,12 @@ private:
      * record marked as an entity alone, or with a marker of a class the host does not know,
      * is kept as it is (and as it is written back). */
     bool takeOutMarkers();
+    /* Notes the object read (at the line of the record at hand) when its kept groups hold
+     * pointers: the objects they name are known once the whole file is read. */
+    void notePointers(AcDbObject* object);
+    /* Takes the kept pointer groups that name an object no record of the file had out of the
+     * objects notePointers noted, with a note each: written back, they would name nothing. */
+    void dropPointersToNothing();
     /* Adds the groups read over to the entity's kept groups. */
     static void keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups);
     /* The class of a record name for an entity or an object record, or null when this host
@@ -375,6 +381,8 @@ private:
     std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout
     std::vector<ovdb::tstring> m_notes;            // records left out, polylines without SEQEND
     AcDbObjectId m_noteOwner; // the polyline whose vertices' markers were last noted
+    // The objects whose kept groups hold pointers, with the lines of their records.
+    std::vector<std::pair<AcDbObjectId, size_t>> m_keptPointers;
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
     AcDbObjectId m_namedObjects;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "db_dxffiler.h"
+#include "drawing_files.h"
 
 bool ovdb::isEntityPartCode(int code) {
     switch (code) {
@@ -86,21 +87,136 @@ size_t gatherObjectStart(std::vector<DxfGroup>& record, size_t start, size_t end
     return to;
 }
 
-/* The end of the entity's own part of a record whose marker is placed: the first later
- * marker; without markers, the first group of the class. */
-size_t entityPartEnd(const std::vector<DxfGroup>& record, size_t start, size_t end) {
-    const bool marked = start < end && record[start].code == AcDb::kDxfSubclass;
-    size_t i = marked ? start + 1 : start;
-    while (i < end &&
-           (marked ? record[i].code != AcDb::kDxfSubclass : ovdb::isOwnEntityCode(record[i].code)))
+/* Where the application group in braces that opens at first ends (after its "}"; the end
+ * of the record's own groups for one never closed); first itself for any other group. */
+size_t afterBraces(const std::vector<DxfGroup>& record, size_t first, size_t end) {
+    if (record[first].code != AcDb::kDxfControlString ||
+        ovdb::trimmedGroup(record[first].value) == "}")
+        return first;
+    size_t i = first + 1;
+    while (i < end && (record[i].code != AcDb::kDxfControlString ||
+                       ovdb::trimmedGroup(record[i].value) != "}"))
         ++i;
+    return i < end ? i + 1 : end;
+}
+
+/* The end of the run of entity groups (and application groups in braces) that opens the
+ * entity part of a record whose marker is placed: after the marker, or at the front of the
+ * record's own groups without markers. */
+size_t entityPartEnd(const std::vector<DxfGroup>& record, std::string_view name, size_t start,
+                     size_t end) {
+    size_t i = start < end && record[start].code == AcDb::kDxfSubclass ? start + 1 : start;
+    while (i < end) {
+        const size_t after = afterBraces(record, i, end);
+        if (after != i)
+            i = after;
+        else if (ovdb::isOwnEntityCode(name, record[i].code))
+            ++i;
+        else
+            break;
+    }
     return i;
+}
+
+/* The type of a record: its 0 group's value. */
+std::string_view recordType(const std::vector<DxfGroup>& record) {
+    return record.empty() ? std::string_view() : ovdb::trimmedGroup(record[0].value);
+}
+
+/* The entity record types of the DXF reference, each with the codes of the entity part that
+ * its own part uses itself (0: none): an ACAD_TABLE's cell border flags (284), the scale of
+ * an extruded or swept surface (48), an MTEXT's background colours (420 and 430 as the
+ * reference gives them), a VIEWPORT's visual style (348). */
+struct KnownEntityType {
+    std::string_view name;
+    int ownCode;
+    int otherOwnCode;
+};
+const KnownEntityType kKnownEntityTypes[] = {
+    {"3DFACE", 0, 0},
+    {"3DSOLID", 0, 0},
+    {"ACAD_PROXY_ENTITY", 0, 0},
+    {"ACAD_TABLE", ovdb::kDxfShadowMode, 0},
+    {"ARC", 0, 0},
+    {"ARC_DIMENSION", 0, 0},
+    {"ATTDEF", 0, 0},
+    {"ATTRIB", 0, 0},
+    {"BODY", 0, 0},
+    {"CIRCLE", 0, 0},
+    {"DIMENSION", 0, 0},
+    {"ELLIPSE", 0, 0},
+    {"EXTRUDEDSURFACE", AcDb::kDxfLinetypeScale, 0},
+    {"HATCH", 0, 0},
+    {"HELIX", 0, 0},
+    {"IMAGE", 0, 0},
+    {"INSERT", 0, 0},
+    {"LEADER", 0, 0},
+    {"LIGHT", 0, 0},
+    {"LINE", 0, 0},
+    {"LOFTEDSURFACE", 0, 0},
+    {"LWPOLYLINE", 0, 0},
+    {"MESH", 0, 0},
+    {"MLINE", 0, 0},
+    {"MPOLYGON", 0, 0},
+    {"MTEXT", AcDb::kDxfColorRGB, ovdb::kDxfColorName},
+    {"MULTILEADER", 0, 0},
+    {"OLE2FRAME", 0, 0},
+    {"OLEFRAME", 0, 0},
+    {"PLANESURFACE", 0, 0},
+    {"POINT", 0, 0},
+    {"POLYLINE", 0, 0},
+    {"RAY", 0, 0},
+    {"REGION", 0, 0},
+    {"REVOLVEDSURFACE", 0, 0},
+    {"SEQEND", 0, 0},
+    {"SHAPE", 0, 0},
+    {"SOLID", 0, 0},
+    {"SPLINE", 0, 0},
+    {"SURFACE", 0, 0},
+    {"SWEPTSURFACE", AcDb::kDxfLinetypeScale, 0},
+    {"TEXT", 0, 0},
+    {"TOLERANCE", 0, 0},
+    {"TRACE", 0, 0},
+    {"VERTEX", 0, 0},
+    {"VIEWPORT", ovdb::kDxfVisualStyleId, 0},
+    {"WIPEOUT", 0, 0},
+    {"XLINE", 0, 0},
+};
+
+/* The known type of the name, or null. */
+const KnownEntityType* knownEntityType(std::string_view name) {
+    for (const KnownEntityType& type : kKnownEntityTypes) {
+        if (type.name == name)
+            return &type;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-bool ovdb::isOwnEntityCode(int code) {
-    return ovdb::isEntityPartCode(code) || code == AcDb::kDxfLineWeight;
+bool ovdb::isOwnEntityCode(std::string_view recordName, int code) {
+    const int kPaperSpaceFlag = 67;
+    switch (code) {
+    case AcDb::kDxfLineWeight:
+    case kPaperSpaceFlag:
+    case ovdb::kDxfShadowMode:
+    case ovdb::kDxfMaterialId:
+    case ovdb::kDxfVisualStyleId:
+    case ovdb::kDxfPlotStyleType:
+    case ovdb::kDxfPlotStyleId:
+    case ovdb::kDxfColorName:
+    case ovdb::kDxfTransparency:
+        break;
+    default:
+        if (!ovdb::isEntityPartCode(code))
+            return false;
+    }
+    const KnownEntityType* type = knownEntityType(recordName);
+    return type == nullptr || (code != type->ownCode && code != type->otherOwnCode);
+}
+
+bool ovdb::isKnownEntityType(std::string_view recordName) {
+    return knownEntityType(recordName) != nullptr;
 }
 
 bool ovdb::isObjectStartCode(int code) {
@@ -160,28 +276,21 @@ void ovdb::placeEntityMarker(std::vector<DxfGroup>& record) {
 }
 
 bool ovdb::isInEntityOrder(const std::vector<DxfGroup>& record) {
-    const DxfGroup* group = record.data() + ownGroupsStart(record);
-    const DxfGroup* const end = record.data() + record.size();
-    if (group < end && group->code == AcDb::kDxfSubclass) {
-        if (trimmedGroup(group->value) != "AcDbEntity" ||
-            (group + 1 < end && ovdb::isObjectStartCode(group[1].code)))
-            return false;
-        for (++group; group < end && group->code != AcDb::kDxfSubclass; ++group) {
-        }
-        for (; group < end && group->code != AcDb::kDxfRegAppName; ++group) {
-            if (ovdb::isOwnEntityCode(group->code))
-                return false;
-        }
-        return true;
-    }
-    bool inClass = false;
-    for (; group < end && group->code != AcDb::kDxfRegAppName; ++group) {
-        if (group->code == AcDb::kDxfSubclass)
+    const size_t start = ownGroupsStart(record);
+    const size_t end = ownGroupsEnd(record, start);
+    const bool marked = start < end && record[start].code == AcDb::kDxfSubclass;
+    if (marked && (trimmedGroup(record[start].value) != "AcDbEntity" ||
+                   (start + 1 < end && ovdb::isObjectStartCode(record[start + 1].code))))
+        return false;
+    const std::string_view name = recordType(record);
+    for (size_t i = entityPartEnd(record, name, start, end); i < end; ++i) {
+        if (record[i].code == AcDb::kDxfSubclass && !marked)
             return false; // the entity marker out of place, or none
-        const bool own = ovdb::isOwnEntityCode(group->code);
-        if (own && inClass)
+        const size_t after = afterBraces(record, i, end);
+        if (after != i)
+            i = after - 1;
+        else if (ovdb::isOwnEntityCode(name, record[i].code))
             return false;
-        inClass = inClass || !own;
     }
     return true;
 }
@@ -189,9 +298,13 @@ bool ovdb::isInEntityOrder(const std::vector<DxfGroup>& record) {
 void ovdb::gatherEntityGroups(std::vector<DxfGroup>& record) {
     const size_t start = ownGroupsStart(record);
     const size_t end = ownGroupsEnd(record, start);
-    size_t to = entityPartEnd(record, start, end);
+    const std::string_view name = recordType(record);
+    size_t to = entityPartEnd(record, name, start, end);
     for (size_t i = to; i < end; ++i) {
-        if (ovdb::isOwnEntityCode(record[i].code))
+        const size_t after = afterBraces(record, i, end);
+        if (after != i)
+            i = after - 1;
+        else if (ovdb::isOwnEntityCode(name, record[i].code))
             moveGroup(record, i, to++);
     }
 }

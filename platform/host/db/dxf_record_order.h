@@ -5,6 +5,7 @@
  * order is left as it is, with nothing allocated. */
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "dxf_groups.h"
@@ -20,10 +21,17 @@ bool isObjectStartCode(int code);
  * linetype scale, visibility. Proxies keep the others with their groups. */
 bool isEntityPartCode(int code);
 
-/* True for the codes of the entity's own part that no class of the host takes in its own
- * part: those of isEntityPartCode, and the line weight, which the shared part keeps as a DXF
- * group. */
-bool isOwnEntityCode(int code);
+/* True for the codes of the entity part of a record of the type (the record's 0 group), which
+ * are the entity's wherever they stand: layer, linetype, colour, true colour, colour name,
+ * linetype scale, visibility, lineweight, transparency, paper-space flag, shadow mode,
+ * material, visual style, plot style type and plot style; less a code the type's own part
+ * uses itself (a VIEWPORT's visual style, an ACAD_TABLE's border flags, an MTEXT's background
+ * colours, the scale of an extruded or swept surface). */
+bool isOwnEntityCode(std::string_view recordName, int code);
+
+/* True for the types of entity records the DXF reference defines (and the host's own): their
+ * classes' parts are known, so that their entity groups may be gathered from among them. */
+bool isKnownEntityType(std::string_view recordName);
 
 /* True when the application group that opens at first (a "{" control group) is one the
  * shared part of every object reads: persistent reactors of soft pointers, or the extension
@@ -38,16 +46,17 @@ bool isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first);
 void placeEntityMarker(std::vector<DxfGroup>& record);
 
 /* True when an entity record is in the order the host reads: its entity marker placed (or
- * no markers), and no group of the entity's own part (layer, linetype, colour, linetype
- * scale, visibility, lineweight, true colour) after the groups of its class: after a later
- * subclass marker, or, without markers, after a group of the class. One pass, for every
- * record read. */
+ * no markers), and every group of the entity part (isOwnEntityCode) in one run after that
+ * marker (without markers, at the front of the record's own groups), before any group of its
+ * class; application groups in braces are left where they stand. One pass, for every record
+ * read. */
 bool isInEntityOrder(const std::vector<DxfGroup>& record);
 
-/* Moves the entity's own groups found after the groups of its class to the end of the entity's own
- * part (before the first later marker; to the front of the record's own groups without markers).
- * Only for records the host's own classes read: the classes of modules read their subclasses in
- * their own order. */
+/* Moves the entity part's groups found after a group of its class to the end of the run of
+ * them after the entity marker (to the front of the record's own groups without markers), in
+ * their order; groups in application braces stay. Only for records whose class's own part is
+ * known (the host's classes, isKnownEntityType): the classes of modules and of other
+ * programs read their subclasses in their own order. */
 void gatherEntityGroups(std::vector<DxfGroup>& record);
 
 /* Puts a table record's subclass markers, then its name (2), first after the groups every

@@ -436,9 +436,11 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfLinetypeScale, m_linetypeScale);
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
-    for (const ovdb::KeptDxfGroup& group : keptGroups) {
-        if (group.code != AcDb::kDxfLinetypeName) // written above
-            ovdb::dxfOutKeptGroup(filer, group);
+    // The groups of the class's own part, after it, are the class's to write.
+    const size_t classPart = ovdb::classPartStart(keptGroups);
+    for (size_t i = 0; i < classPart; ++i) {
+        if (keptGroups[i].code != AcDb::kDxfLinetypeName) // written above
+            ovdb::dxfOutKeptGroup(filer, keptGroups[i]);
     }
     return filer->filerStatus();
 }

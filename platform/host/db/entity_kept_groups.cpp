@@ -101,8 +101,31 @@ bool isKeptUnreadCode(int code) {
     }
 }
 
+bool isKeptClassPartCode(int code) {
+    return isKeptUnreadCode(code) ||
+           (acutGroupCodeType(code) == RT3DPOINT && isKeptType(code, true));
+}
+
 bool isKeptByEntities(int code) {
-    return isKeptEntityCode(code) || isKeptUnreadCode(code);
+    return isKeptEntityCode(code) || isKeptClassPartCode(code) || code == AcDb::kDxfSubclass;
+}
+
+size_t classPartStart(const std::vector<KeptDxfGroup>& groups) {
+    size_t at = 0;
+    while (at < groups.size() && groups[at].code != AcDb::kDxfSubclass)
+        ++at;
+    return at;
+}
+
+std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const TCHAR* subclass,
+                                        std::vector<KeptDxfGroup> own) {
+    groups.erase(groups.begin() + (std::ptrdiff_t)classPartStart(groups), groups.end());
+    if (own.empty())
+        return groups;
+    groups.push_back(KeptDxfGroup{AcDb::kDxfSubclass, 0, AcDbObjectId(), subclass});
+    groups.insert(groups.end(), std::make_move_iterator(own.begin()),
+                  std::make_move_iterator(own.end()));
+    return groups;
 }
 
 bool isKeptRecordCode(int code) {

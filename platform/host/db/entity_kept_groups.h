@@ -23,8 +23,22 @@ bool isKeptEntityCode(int code);
  * again as the entity's own. */
 bool isKeptUnreadCode(int code);
 
-/* True for the codes either of the two above keeps: those an entity's kept groups hold. */
+/* True for the codes of the groups an entity's class keeps of its own part (those it reads
+ * without modelling them): the codes isKeptUnreadCode keeps (a viewport's visual style, 348,
+ * among them), and points. */
+bool isKeptClassPartCode(int code);
+/* True for the codes an entity's kept groups hold: those the three above keep, and the
+ * subclass marker (100) that opens the class's part among them (classPartStart). */
 bool isKeptByEntities(int code);
+
+/* An entity's kept groups are those of its shared part, then, after a subclass marker group
+ * (100, the marker of the class that keeps them), those its class keeps of its own part.
+ * Answers the place of that marker, or the groups' size when there is none. */
+size_t classPartStart(const std::vector<KeptDxfGroup>& groups);
+/* The groups of the shared part (up to classPartStart) with the class's own (none when own is
+ * empty) after a marker group of the subclass. */
+std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const TCHAR* subclass,
+                                        std::vector<KeptDxfGroup> own);
 /* True for the codes of the groups a table record keeps when its class does not read them:
  * every code below the comment (999) whose value is a text, an integer, a real, a point, a
  * binary chunk or an object (a later subclass marker and application groups in braces among

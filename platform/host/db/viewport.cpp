@@ -1,11 +1,13 @@
 /* viewport.cpp - the host's paper-space viewport: window, view and clipping, drawing of the
  * outline, editing and filing. */
+#include <algorithm>
 #include <cmath>
 
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_viewport.h"
 #include "entity_filing.h"
+#include "entity_kept_groups.h"
 #include "entity_values.h"
 #include "gi_draw.h"
 #include "rx_define.h"
@@ -22,6 +24,22 @@ namespace {
 // DXF status flags of a viewport (group 90).
 const Adesk::Int32 kFrontClipFlag = 2;
 const Adesk::Int32 kBackClipFlag = 4;
+const int kDxfViewportFlags = AcDb::kDxfInt32;
+// Its status (group 68): 0 off, 1 on; other values on in other ways (-1 off the screen, 2 and
+// on the place in the stack of viewports shown).
+const int kDxfViewportStatus = 68;
+const Adesk::Int16 kViewportOn = 1;
+const int kDxfViewportNumber = 69;
+const TCHAR* const kViewportMarker = _T("AcDbViewport");
+
+/* The value of the kept group of the code (null: none). */
+const ovdb::KeptDxfGroup* viewportKeptGroup(const std::vector<ovdb::KeptDxfGroup>& kept, int code) {
+    for (size_t i = ovdb::classPartStart(kept); i < kept.size(); ++i) {
+        if (kept[i].code == code)
+            return &kept[i];
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -343,12 +361,20 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    filer->writeItem(AcDb::kDxfSubclass, _T("AcDbViewport"));
+    // The groups kept of the viewport's part: its status and flags as read where they tell
+    // more than it models, the others written after its own.
+    const std::vector<ovdb::KeptDxfGroup>& kept = keptDxfGroups();
+    const ovdb::KeptDxfGroup* keptStatus = viewportKeptGroup(kept, kDxfViewportStatus);
+    const ovdb::KeptDxfGroup* keptFlags = viewportKeptGroup(kept, kDxfViewportFlags);
+    filer->writeItem(AcDb::kDxfSubclass, kViewportMarker);
     filer->writeItem(AcDb::kDxfXCoord, m_view.center);
     filer->writeItem(AcDb::kDxfReal, m_view.width);
     filer->writeItem(AcDb::kDxfReal + 1, m_view.height);
-    filer->writeItem(68, (Adesk::Int16)(m_view.on ? 1 : 0));
-    filer->writeItem(69, m_view.number);
+    filer->writeItem(kDxfViewportStatus,
+                     (Adesk::Int16)(!m_view.on              ? 0
+                                    : keptStatus != nullptr ? (Adesk::Int16)keptStatus->number
+                                                            : kViewportOn));
+    filer->writeItem(kDxfViewportNumber, m_view.number);
     filer->writeItem(AcDb::kDxfXCoord + 2,
                      AcGePoint3d(m_view.viewCenter.x, m_view.viewCenter.y, 0));
     filer->writeItem(AcDb::kDxfXCoord + 6, m_view.direction);
@@ -358,8 +384,14 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfReal + 4, m_view.back);
     filer->writeItem(AcDb::kDxfReal + 5, m_view.viewHeight);
     filer->writeItem(AcDb::kDxfReal + 11, m_view.twist);
-    filer->writeItem(AcDb::kDxfInt32, (Adesk::Int32)((m_view.frontClip ? kFrontClipFlag : 0) |
-                                                     (m_view.backClip ? kBackClipFlag : 0)));
+    filer->writeItem(kDxfViewportFlags,
+                     (Adesk::Int32)((keptFlags != nullptr ? keptFlags->number : 0) |
+                                    (m_view.frontClip ? kFrontClipFlag : 0) |
+                                    (m_view.backClip ? kBackClipFlag : 0)));
+    for (size_t i = ovdb::classPartStart(kept) + 1; i < kept.size(); ++i) {
+        if (kept[i].code != kDxfViewportStatus && kept[i].code != kDxfViewportFlags)
+            ovdb::dxfOutKeptGroup(filer, kept[i]);
+    }
     return filer->filerStatus();
 }
 
@@ -368,7 +400,18 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     View view;
-    status = ovdb::dxfInSubclass(filer, _T("AcDbViewport"), [&](const resbuf& item) {
+    // The groups of its part the viewport does not model (snap, grid, UCS, frozen layers,
+    // render and shade plot modes, plot style sheet, lighting, visual style ...), kept in their
+    // order; its status and flags where they tell more than it models.
+    std::vector<ovdb::KeptDxfGroup> own;
+    const auto keepOnce = [&own](const ovdb::KeptDxfGroup& group) {
+        own.erase(
+            std::remove_if(own.begin(), own.end(),
+                           [&](const ovdb::KeptDxfGroup& had) { return had.code == group.code; }),
+            own.end());
+        own.push_back(group);
+    };
+    status = ovdb::dxfInSubclass(filer, kViewportMarker, [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfXCoord:
             view.center = ovdb::pointOf(item);
@@ -379,10 +422,11 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfReal + 1:
             view.height = item.resval.rreal;
             break;
-        case 68:
+        case kDxfViewportStatus:
             view.on = item.resval.rint != 0;
+            keepOnce(ovdb::KeptDxfGroup{kDxfViewportStatus, item.resval.rint, AcDbObjectId(), {}});
             break;
-        case 69:
+        case kDxfViewportNumber:
             view.number = item.resval.rint;
             break;
         case AcDb::kDxfXCoord + 2:
@@ -409,15 +453,20 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfReal + 11:
             view.twist = item.resval.rreal;
             break;
-        case AcDb::kDxfInt32:
+        case kDxfViewportFlags:
             view.frontClip = (item.resval.rlong & kFrontClipFlag) != 0;
             view.backClip = (item.resval.rlong & kBackClipFlag) != 0;
+            keepOnce(ovdb::KeptDxfGroup{kDxfViewportFlags,
+                                        item.resval.rlong & ~(kFrontClipFlag | kBackClipFlag),
+                                        AcDbObjectId(),
+                                        {}});
             break;
         default:
-            // Snap, grid, UCS and frozen-layer groups are not kept by this host. An
-            // application's group in braces is none of them: the record is kept with it.
-            return item.restype != AcDb::kDxfSubclass && item.restype != AcDb::kDxfControlString &&
-                   item.restype < 1000;
+            // A group the drawing file cannot keep (an application's group in braces among
+            // them) is none of the viewport's: the record is read without it, or kept.
+            if (!ovdb::isKeptClassPartCode(item.restype))
+                return false;
+            own.push_back(ovdb::keptGroupOf(item));
         }
         return true;
     });
@@ -428,6 +477,15 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
                                                _T("direction, or no view height or lens"));
         return Acad::eBadDxfSequence;
     }
+    // Status and flags that tell no more than the viewport models are not kept.
+    own.erase(std::remove_if(own.begin(), own.end(),
+                             [](const ovdb::KeptDxfGroup& group) {
+                                 return (group.code == kDxfViewportStatus &&
+                                         (group.number == 0 || group.number == kViewportOn)) ||
+                                        (group.code == kDxfViewportFlags && group.number == 0);
+                             }),
+              own.end());
     m_view = view;
+    keepDxfGroups(ovdb::withClassPart(keptDxfGroups(), kViewportMarker, std::move(own)));
     return Acad::eOk;
 }

@@ -62,10 +62,15 @@ public:
     OVDB_ENTITY_OVERRIDES
 
     /* Filing after the entity part. DXF 100 "AcDbViewport", 10 centre, 40 width, 41 height, 68
-     * status (1 on, 0 off), 69 number, 12 view centre, 16 view direction, 17 target, 42 lens
+     * status (0 off, else on), 69 number, 12 view centre, 16 view direction, 17 target, 42 lens
      * length, 43 front and 44 back clip distance, 45 view height, 51 twist angle (radians in the
-     * filer, degrees in the file), 90 flags (2 front clip on, 4 back clip on). The readers refuse
-     * negative sizes, a zero direction and view heights or lens lengths of 0 or below. */
+     * filer, degrees in the file), 90 flags (2 front clip on, 4 back clip on), then the groups
+     * of its part it does not model (snap, grid, UCS, frozen layers, render and shade plot
+     * modes, plot style sheet, lighting, visual style ...) as read: they are kept with the
+     * entity's kept groups (in the drawing file too), and so are a status other than 0 and 1
+     * (written while the viewport is on) and the flags other than the clip flags. The readers
+     * refuse negative sizes, a zero direction and view heights or lens lengths of 0 or
+     * below. */
     OVDB_FILING_OVERRIDES
 
 private:

@@ -9,8 +9,8 @@ block) must be saved as the same type with every attribute ezdxf reads of it at 
 read (an attribute the save leaves out at its default), and with what ezdxf reads as the
 entity's structure at the values read: a polyline's vertices, a hatch's paths, pattern,
 seeds and gradient, a spline's knots, weights, points and tangents, a viewport's frozen
-layers, a reference's attributes, extended data. A BLOCK record keeps its attributes too;
-a DICTIONARY its flags."""
+layers (those of groups 341 too, which ezdxf does not read), a reference's attributes,
+extended data. A BLOCK record keeps its attributes too; a DICTIONARY its flags."""
 import math
 import sys
 
@@ -28,6 +28,7 @@ DEFAULTS = {"extrusion": (0.0, 0.0, 1.0)}
 # Attributes naming table records, found without case.
 NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
 TOLERANCE = 1e-9
+BINARY_SENTINEL = b"AutoCAD Binary DXF"
 
 
 def is_number(value):
@@ -185,6 +186,46 @@ def spaces(doc):
     return found
 
 
+def frozen_in_341(path):
+    """The layers each VIEWPORT record of a text DXF file freezes in groups 341 (ezdxf reads
+    only those of group 331), by the record's handle: their names in capitals, or the handles
+    that name no layer."""
+    with open(path, "rb") as file:
+        if file.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
+            return {}
+    with open(path, encoding="utf-8", errors="replace") as file:
+        tags = list(dxf_writers.ascii_tags_loader(file))
+    records, record = [], None
+    for tag in tags:
+        if tag.code == 0:
+            record = {"type": tag.value, "groups": []}
+            records.append(record)
+        elif record is not None:
+            record["groups"].append((tag.code, tag.value))
+    layers, frozen = {}, {}
+    for record in records:
+        values = dict(reversed(record["groups"]))  # the first group of each code
+        if record["type"] == "LAYER" and 5 in values and 2 in values:
+            layers[values[5].upper()] = values[2].upper()
+        elif record["type"] == "VIEWPORT" and 5 in values:
+            frozen[values[5].upper()] = [value for code, value in record["groups"]
+                                         if code == 341]
+    return {handle: [layers.get(value.upper(), value) for value in values]
+            for handle, values in frozen.items()}
+
+
+def dictionaries_in(path):
+    """The handles of the DICTIONARY records of a text DXF file, in capitals (None for a binary
+    one: every dictionary is taken to be the file's)."""
+    with open(path, "rb") as file:
+        if file.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
+            return None
+    with open(path, encoding="utf-8", errors="replace") as file:
+        tags = list(dxf_writers.ascii_tags_loader(file))
+    return {tags[at + 1].value.upper() for at in range(len(tags) - 1)
+            if tags[at] == (0, "DICTIONARY") and tags[at + 1].code == 5}
+
+
 def compare(original, saved, _drawing):
     problems = dxf_writers.dangling(saved)
     before = dxf_writers.read_original(original)
@@ -193,6 +234,7 @@ def compare(original, saved, _drawing):
     problems += dxf_writers.header_variables(original, saved, before, after)
     problems += dxf_writers.table_records(original, saved, before, after)
     read, written = spaces(before), spaces(after)
+    frozen_read, frozen_saved = frozen_in_341(original), frozen_in_341(saved)
     for name, block in read.items():
         match = written.get(name)
         if match is None:
@@ -205,15 +247,23 @@ def compare(original, saved, _drawing):
             problems.append(f"block {name}: {len(second)} entities saved, {len(first)} read")
         for at, (entity, twin) in enumerate(zip(first, second)):
             problems += compare_entity(f"{name} #{at}", entity, twin)
+            frozen = frozen_read.get(entity.dxf.handle.upper()) if entity.dxf.handle else None
+            if frozen is not None and entity.dxftype() == "VIEWPORT":
+                kept = frozen_saved.get((twin.dxf.handle or "").upper())
+                if kept != frozen:
+                    problems.append(f"{name} #{at} VIEWPORT frozen (341): {kept!r} saved, "
+                                    f"{frozen!r} read")
     saved_objects = {obj.dxf.handle: obj for obj in after.objects}
-    # A file without an OBJECTS section has no dictionaries: those ezdxf reads it with are
-    # its own, under handles of its choosing, which the save may give to other objects.
-    with open(original, "rb") as file:
-        has_objects = b"OBJECTS" in file.read()
-    for obj in before.objects if has_objects else []:
+    # The dictionaries a file lacks ezdxf makes itself, under handles the save may give objects
+    # of its own: only the file's are compared.
+    in_file = dictionaries_in(original)
+    for obj in before.objects:
         twin = saved_objects.get(obj.dxf.handle)
-        if obj.dxftype() == "DICTIONARY" and twin is not None and twin.dxftype() == "DICTIONARY":
-            problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, twin)
+        if obj.dxftype() != "DICTIONARY" or twin is None or twin.dxftype() != "DICTIONARY":
+            continue
+        if in_file is not None and obj.dxf.handle.upper() not in in_file:
+            continue
+        problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, twin)
     return problems
 
 
