@@ -101,6 +101,22 @@ bool isKeptUnreadCode(int code) {
     }
 }
 
+bool isSequenceEndCode(int code) {
+    switch (code) {
+    case AcDb::kDxfLinetypeName:
+    case AcDb::kDxfLinetypeScale:
+    case AcDb::kDxfVisibility:
+    case AcDb::kDxfColor:
+    case AcDb::kDxfLineWeight:
+    case AcDb::kDxfColorRGB:
+    case kDxfColorName:
+    case kDxfTransparency:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isKeptByEntities(int code) {
     return isKeptEntityCode(code) || isKeptUnreadCode(code);
 }

@@ -23,6 +23,12 @@ bool isKeptEntityCode(int code);
  * again as the entity's own. */
 bool isKeptUnreadCode(int code);
 
+/* True for the codes of the groups of a SEQEND record's entity part that the entity whose
+ * records it ends keeps for it: linetype name (6), linetype scale (48), visibility (60),
+ * colour (62), lineweight (370), true colour (420), colour name (430), transparency (440). Its
+ * handle is kept apart (record_handles.h), its layer is its owner's. */
+bool isSequenceEndCode(int code);
+
 /* True for the codes either of the two above keeps: those an entity's kept groups hold. */
 bool isKeptByEntities(int code);
 /* True for the codes of the groups a table record keeps when its class does not read them:

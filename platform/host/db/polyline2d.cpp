@@ -251,6 +251,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeDouble(m_thickness);
     filer->writeDouble(m_startWidth);
     filer->writeDouble(m_endWidth);
+    filer->writeInt16(m_keptFlags);
     return ovdb::dwgOutVertices(this, filer, m_vertices);
 }
 
@@ -270,6 +271,9 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     for (double& value : values)
         filer->readDouble(&value);
+    Adesk::Int16 keptFlags = 0;
+    if (filer->formatVersion() >= ovdb::format::kCurveTextAndSequenceGroups)
+        filer->readInt16(&keptFlags);
     const bool knownType = type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly;
     if (ovdb::dwgInPolylineVertices(filer, knownType, m_vertices) != Acad::eOk)
         return filer->filerStatus();
@@ -280,6 +284,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
     m_thickness = values[0];
     m_startWidth = values[1];
     m_endWidth = values[2];
+    m_keptFlags = Adesk::Int16(keptFlags & ovdb::kPolylineKeptFlags);
     return Acad::eOk;
 }
 
@@ -292,7 +297,7 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
     if (m_thickness != 0.0)
         filer->writeItem(AcDb::kDxfThickness, m_thickness);
     filer->writeItem(AcDb::kDxfInt16,
-                     ovdb::polylineFlags(0, m_closed, m_type == AcDb::k2dQuadSplinePoly));
+                     ovdb::polylineFlags(m_keptFlags, m_closed, m_type == AcDb::k2dQuadSplinePoly));
     if (m_startWidth != 0.0)
         filer->writeItem(AcDb::kDxfReal, m_startWidth);
     if (m_endWidth != 0.0)
@@ -346,6 +351,7 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     m_elevation = elevation;
     m_thickness = thickness;
     m_closed = (flags & ovdb::kPolylineClosed) != 0;
+    m_keptFlags = Adesk::Int16(flags & ovdb::kPolylineKeptFlags);
     m_type =
         ovdb::isQuadraticPolyline(flags, curve) ? AcDb::k2dQuadSplinePoly : AcDb::k2dSimplePoly;
     m_startWidth = widths[0];

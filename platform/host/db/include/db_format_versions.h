@@ -23,7 +23,14 @@ const Adesk::UInt32 kProxyGraphics = 5;
 /* The handles of a block's BLOCK and ENDBLK records. */
 const Adesk::UInt32 kBlockMarkerHandles = 6;
 
+/* What DXF gives of curves, texts and sequences that the classes file since: a spline's
+ * flags as read, tangents, normal and tolerances; a text's generation flags; a polyline's
+ * linetype-generation flag and its vertices' tangents and identifiers; a polygon mesh's
+ * smooth-surface densities and fitted flag; the groups of the SEQEND record after an
+ * entity's vertices or attributes. */
+const Adesk::UInt32 kCurveTextAndSequenceGroups = 7;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kBlockMarkerHandles;
+const Adesk::UInt32 kLatest = kCurveTextAndSequenceGroups;
 
 } // namespace ovdb::format

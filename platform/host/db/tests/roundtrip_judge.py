@@ -8,9 +8,10 @@ judges them); and each entity read (in every block and layout, matched by its pl
 block) must be saved as the same type with every attribute ezdxf reads of it at the value
 read (an attribute the save leaves out at its default), and with what ezdxf reads as the
 entity's structure at the values read: a polyline's vertices, a hatch's paths, pattern,
-seeds and gradient, a spline's knots, weights, points and tangents, a viewport's frozen
-layers, a reference's attributes, extended data. A BLOCK record keeps its attributes too;
-a DICTIONARY its flags."""
+seeds and gradient, a spline's knots, weights, points and tangents, an ellipse's span, a
+viewport's frozen layers, a reference's attributes, the SEQEND after a polyline's vertices or a
+reference's attributes, extended data. A BLOCK record keeps its attributes too; a DICTIONARY
+its flags."""
 import math
 import sys
 
@@ -20,6 +21,9 @@ import ezdxf
 
 # The attributes the save sets itself: the record's own handle and owner.
 SELF = {"handle", "owner"}
+# The values DXF gives a group a record leaves out where ezdxf has no default of its own (an
+# ellipse's extrusion, a polyline's smooth surface type, a block's external reference path).
+DXF_DEFAULTS = {"extrusion": (0.0, 0.0, 1.0), "smooth_type": 0, "xref_path": ""}
 # Attributes naming table records, found without case.
 NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
 TOLERANCE = 1e-9
@@ -38,6 +42,8 @@ def is_point(value):
 def same(a, b):
     """True for equal values: numbers and points to a relative tolerance (a point of two
     coordinates as the point at z 0), lists item by item, anything else exactly."""
+    if a is None or b is None:
+        return a is b
     if is_number(a) and is_number(b):
         return math.isclose(a, b, rel_tol=TOLERANCE, abs_tol=TOLERANCE)
     if is_point(a) and is_point(b):
@@ -49,17 +55,28 @@ def same(a, b):
     return a == b
 
 
-def attributes(where, read, saved):
+# An ellipse's parameters name the same curve a whole turn apart: its start and its span are
+# compared (structure), not the numbers given.
+ELLIPSE_PARAMETERS = {"start_param", "end_param"}
+# A SEQEND record is written on the layer of the entity whose records it ends, which it
+# follows: its layer is that entity's.
+SEQEND_LAYER = {"layer"}
+
+
+def attributes(where, read, saved, passed=frozenset()):
     """The attributes of the entity read that the save lacks or gives another value, and
-    those the save adds that differ from the read entity's default."""
+    those the save adds that differ from the read entity's default; those passed are not
+    compared."""
     problems = []
     given = read.dxf.all_existing_dxf_attribs()
     written = saved.dxf.all_existing_dxf_attribs()
+    if read.dxftype() == "ELLIPSE":
+        passed = passed | ELLIPSE_PARAMETERS
     for key in sorted(set(given) | set(written)):
-        if key in SELF:
+        if key in SELF or key in passed:
             continue
-        before = given[key] if key in given else read.dxf.get(key)
-        after = written[key] if key in written else saved.dxf.get(key)
+        before = given[key] if key in given else read.dxf.get(key, DXF_DEFAULTS.get(key))
+        after = written[key] if key in written else saved.dxf.get(key, DXF_DEFAULTS.get(key))
         if key in NAMES and isinstance(before, str) and isinstance(after, str):
             before, after = before.upper(), after.upper()
         if not same(before, after):
@@ -113,6 +130,13 @@ def structure(entity):
         values = {"knots": list(entity.knots), "weights": list(entity.weights),
                   "controls": [tuple(p) for p in entity.control_points],
                   "fits": [tuple(p) for p in entity.fit_points]}
+    elif kind == "ELLIPSE":
+        start = entity.dxf.start_param % math.tau
+        if math.isclose(start, math.tau, abs_tol=TOLERANCE):
+            start = 0.0
+        values = {"start": start,
+                  "span": ezdxf.math.ellipse_param_span(entity.dxf.start_param,
+                                                         entity.dxf.end_param)}
     elif kind == "LWPOLYLINE":
         values = {"points": [tuple(point) for point in entity.get_points()]}
     elif kind == "VIEWPORT":
@@ -149,6 +173,11 @@ def compare_entity(where, read, saved):
                         f"{len(inner_read)} read")
     for at, (first, second) in enumerate(zip(inner_read, inner_saved)):
         problems += compare_entity(f"{where} #{at}", first, second)
+    end_read, end_saved = getattr(read, "seqend", None), getattr(saved, "seqend", None)
+    if end_read is not None and end_saved is not None:
+        problems += attributes(f"{where} SEQEND", end_read, end_saved, SEQEND_LAYER)
+    elif end_read is not None and inner_read:
+        problems.append(f"{where}: no SEQEND saved")
     return problems
 
 
@@ -188,9 +217,12 @@ def compare(original, saved, _drawing):
             problems += compare_entity(f"{name} #{at}", entity, twin)
     saved_objects = {obj.dxf.handle: obj for obj in after.objects}
     for obj in before.objects:
-        if obj.dxftype() != "DICTIONARY" or obj.dxf.handle not in saved_objects:
+        # A file without its objects has those ezdxf makes, under handles the save may give
+        # other objects: a dictionary is compared with the dictionary saved under its handle.
+        twin = saved_objects.get(obj.dxf.handle)
+        if obj.dxftype() != "DICTIONARY" or twin is None or twin.dxftype() != "DICTIONARY":
             continue
-        problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, saved_objects[obj.dxf.handle])
+        problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, twin)
     return problems
 
 
