@@ -177,8 +177,15 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& transform) {
     const ovdb::PlaneImage image = ovdb::planeImage(transform, m_normal);
     const double scale = image.scale;
     std::vector<AcGePoint3d> world;
-    for (const AcDb2dVertex* vertex : m_vertices)
+    // The curve-fit tangents turn with the plane: their world directions, transformed.
+    std::vector<AcGeVector3d> tangents;
+    const AcGeMatrix3d fromPlane = AcGeMatrix3d::planeToWorld(m_normal);
+    for (const AcDb2dVertex* vertex : m_vertices) {
         world.push_back(transform * vertexPosition(*vertex));
+        const double angle = vertex->tangent();
+        tangents.push_back(transform *
+                           (fromPlane * AcGeVector3d(std::cos(angle), std::sin(angle), 0.0)));
+    }
     m_thickness *= image.riseScale;
     // Arcs turning counter-clockwise about the normal turn so about the image of the
     // plane's axes, also under a mirror: the bulges keep their sign.
@@ -190,6 +197,10 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& transform) {
         m_vertices[i]->setPosition(AcGePoint3d(local.x, local.y, 0.0));
         m_vertices[i]->setStartWidth(m_vertices[i]->startWidth() * scale);
         m_vertices[i]->setEndWidth(m_vertices[i]->endWidth() * scale);
+        if (m_vertices[i]->isTangentUsed()) {
+            const AcGeVector3d along = toPlane * tangents[i];
+            m_vertices[i]->setTangent(std::atan2(along.y, along.x));
+        }
     }
     m_startWidth *= scale;
     m_endWidth *= scale;

@@ -211,6 +211,25 @@ Acad::ErrorStatus AcDb2dVertex::setVertexType(AcDb::Vertex2dType type) {
     return Acad::eOk;
 }
 
+bool AcDb2dVertex::isTangentUsed() const {
+    assertReadEnabled();
+    return m_hasTangent;
+}
+
+double AcDb2dVertex::tangent() const {
+    assertReadEnabled();
+    return m_tangent;
+}
+
+Acad::ErrorStatus AcDb2dVertex::setTangent(double angle) {
+    if (!std::isfinite(angle))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_hasTangent = true;
+    m_tangent = angle;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDb2dVertex::dwgOutFields(AcDbDwgFiler* filer) const {
     Acad::ErrorStatus status = AcDbVertex::dwgOutFields(filer);
     if (status != Acad::eOk)

@@ -74,6 +74,12 @@ public:
     Acad::ErrorStatus setEndWidth(double width);
     AcDb::Vertex2dType vertexType() const;
     Acad::ErrorStatus setVertexType(AcDb::Vertex2dType type);
+    /* The curve-fit tangent: whether the vertex has one, and its direction in the polyline's
+     * plane (radians from the plane's x axis; 0 without one). setTangent gives it one
+     * (eInvalidInput for an angle that is no finite number). */
+    bool isTangentUsed() const;
+    double tangent() const;
+    Acad::ErrorStatus setTangent(double angle);
 
     /* DWG position, bulge, widths, type, then the kept flags, the tangent (whether given and
      * its angle) and the identifier (drawing files before the format's
