@@ -175,6 +175,14 @@ struct ObjectAccess {
     static void keepDxfGroups(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> kept) {
         object->keepDxfGroups(std::move(kept));
     }
+    /* The groups of the SEQEND record after an entity's vertex or attribute records
+     * (db_object.h). */
+    static const std::vector<ovdb::KeptDxfGroup>& sequenceEndGroups(const AcDbObject* object) {
+        return object->sequenceEndGroups();
+    }
+    static void keepSequenceEndGroups(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups) {
+        object->keepSequenceEndGroups(std::move(groups));
+    }
     /* The handle the entity keeps for a record of its own that is no object of the drawing
      * (record_handles.h). */
     static AcDbHandle recordHandle(const AcDbEntity* entity) { return entity->m_recordHandle; }

@@ -350,6 +350,27 @@ Acad::ErrorStatus DxfReader::takePaperSpaceFlag(bool& paper) {
     return Acad::eOk;
 }
 
+void DxfReader::keepSequenceEndGroups(AcDbObjectId owner) {
+    std::vector<DxfGroup> own;
+    for (const DxfGroup& group : m_record) {
+        if (ovdb::isSequenceEndCode(group.code))
+            own.push_back(group);
+    }
+    const resbuf* list = nullptr;
+    if (own.empty())
+        return;
+    if (items(own.data(), own.data() + own.size(), &list) != Acad::eOk) {
+        note(line(), _T("SEQEND %s: its groups with a bad value are left out"),
+             recordHandleText().c_str());
+        ovdb::clearFileError();
+        return;
+    }
+    std::vector<ovdb::KeptDxfGroup> groups;
+    for (const resbuf* item = list; item != nullptr; item = item->rbnext)
+        groups.push_back(ovdb::keptGroupOf(*item));
+    ovdb::keepSequenceEndGroups(owner, std::move(groups));
+}
+
 /* Reads entity (or object) records up to the end of the section or block; entities join
  * the block (when null: their owner when it is a block, else paper space when flagged as
  * in it, else model space). */
@@ -378,6 +399,7 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         }
         if (entities && !vertexOwner.isNull() && name == "SEQEND"sv) {
             ovdb::keepSequenceEndHandle(vertexOwner, recordHandle(m_record));
+            keepSequenceEndGroups(vertexOwner);
             status = advance();
             vertexOwner = AcDbObjectId();
             continue;

@@ -128,6 +128,9 @@ private:
         va_end(args);
         return ovdb::fileError(status, _T("%s, line %u: %s"), m_fileName, (unsigned)line, message);
     }
+    /* Keeps the groups of the SEQEND record at hand (those isSequenceEndCode takes) with the
+     * owner of the records it ends; with a bad value, none, and a note. */
+    void keepSequenceEndGroups(AcDbObjectId owner);
     /* Loads the next record into m_record (empty at the end of the text). */
     Acad::ErrorStatus advance();
     bool at(std::string_view name) const { return !m_record.empty() && m_recordName == name; }

@@ -21,6 +21,7 @@
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "entity_kept_groups.h"
 #include "module_classes.h"
 #include "proxy_graphics.h"
 #include "record_handles.h"
@@ -476,6 +477,11 @@ private:
         m_text.line(100, "AcDbEntity");
         auto* layer = AcDbSymbolTableRecord::cast(ovdb::peek(owner->layerId()));
         m_text.text(8, layer != nullptr ? ObjectAccess::name(layer) : _T("0"));
+        AcDbDxfFiler groups(AcDb::kFileFiler, m_database);
+        for (const ovdb::KeptDxfGroup& group : ovdb::sequenceEndGroups(owner))
+            ovdb::dxfOutKeptGroup(&groups, group);
+        for (const resbuf* item = groups.items(); item != nullptr; item = item->rbnext)
+            m_text.item(*item);
         return Acad::eOk;
     }
 

@@ -26,6 +26,10 @@ double reducedParameter(double angle) {
     return turned >= kTwoPi ? 0.0 : turned;
 }
 
+/* How far a span may miss a whole turn (or none) and still be a full ellipse: writers give
+ * 2 pi rounded (6.28318530718 misses it by 4e-13). */
+const double kFullTurnTolerance = 1e-9;
+
 bool isRatio(double ratio) {
     return std::isfinite(ratio) && ratio > 0.0 && ratio <= 1.0;
 }
@@ -67,11 +71,18 @@ bool AcDbEllipse::take(const AcGePoint3d& center, const AcGeVector3d& normal,
     m_majorAxis = majorAxis - m_normal * m_normal.dotProduct(majorAxis);
     m_ratio = ratio;
     m_startParam = reducedParameter(startParam);
-    double end = endParam >= 0.0 && endParam <= kTwoPi ? endParam : reducedParameter(endParam);
-    m_givenEnd = end;
-    if (end <= m_startParam + 1e-12)
-        end += kTwoPi;
-    m_endParam = end;
+    double span = reducedParameter(endParam) - m_startParam;
+    if (span < 0.0)
+        span += kTwoPi;
+    const bool full = span <= kFullTurnTolerance || span >= kTwoPi - kFullTurnTolerance;
+    // An end already within the turn after the start is kept as given: a save read back
+    // gives the same numbers.
+    if (full)
+        m_endParam = m_startParam + kTwoPi;
+    else if (endParam > m_startParam && endParam < m_startParam + kTwoPi)
+        m_endParam = endParam;
+    else
+        m_endParam = m_startParam + span;
     return true;
 }
 
@@ -218,13 +229,8 @@ Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& transform) {
         end -= kTwoPi / 4.0;
     }
     assertWriteEnabled();
-    const double full = end - start;
     take(arc.center(), major.crossProduct(minor), major, minor.length() / major.length(), start,
          end);
-    if (full >= kTwoPi - 1e-9) {
-        m_endParam = m_startParam + kTwoPi;
-        m_givenEnd = m_startParam == 0.0 ? kTwoPi : m_startParam;
-    }
     return xDataTransformBy(transform);
 }
 
@@ -262,7 +268,7 @@ Acad::ErrorStatus AcDbEllipse::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMar
 
 bool AcDbEllipse::isClosed() const {
     assertReadEnabled();
-    return m_endParam - m_startParam >= kTwoPi - 1e-12;
+    return m_endParam - m_startParam >= kTwoPi - kFullTurnTolerance;
 }
 
 Acad::ErrorStatus AcDbEllipse::getStartParam(double& param) const {
@@ -319,7 +325,7 @@ Acad::ErrorStatus AcDbEllipse::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeVector3d(m_majorAxis);
     filer->writeDouble(m_ratio);
     filer->writeDouble(m_startParam);
-    filer->writeDouble(m_givenEnd); // read back as DXF is: a turn later when below the start
+    filer->writeDouble(m_endParam);
     return filer->filerStatus();
 }
 
@@ -355,7 +361,7 @@ Acad::ErrorStatus AcDbEllipse::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfNormalX, m_normal);
     filer->writeItem(AcDb::kDxfReal, m_ratio);
     filer->writeItem(AcDb::kDxfReal + 1, m_startParam);
-    filer->writeItem(AcDb::kDxfReal + 2, m_givenEnd);
+    filer->writeItem(AcDb::kDxfReal + 2, m_endParam);
     return filer->filerStatus();
 }
 

@@ -29,6 +29,9 @@ const Adesk::UInt8 kVisibilityBits = 1;
 const Adesk::UInt8 kKeptGroupsFollow = 0x80;
 // Proxy graphics follow (from format version ovdb::format::kProxyGraphics on).
 const Adesk::UInt8 kGraphicsFollow = 0x40;
+// The groups of the SEQEND record after the entity's vertex or attribute records follow the
+// kept groups (from format version ovdb::format::kDxfRoundTripGroups on).
+const Adesk::UInt8 kSequenceEndFollows = 0x20;
 
 /* The proxy graphics of a DXF entity part: its size group, then the chunks that make it up. */
 struct ReadGraphics {
@@ -350,10 +353,14 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     const std::vector<ovdb::KeptDxfGroup>& kept = keptDxfGroups();
     const std::vector<unsigned char> graphics =
         ovdb::graphicsToFile(this, filer->filerType() == AcDb::kFileFiler);
+    const std::vector<ovdb::KeptDxfGroup>& sequenceEnd = sequenceEndGroups();
     const bool follow = !kept.empty() || !m_recordHandle.isNull();
     filer->writeUInt8((Adesk::UInt8)(m_visibility | (follow ? kKeptGroupsFollow : 0) |
-                                     (graphics.empty() ? 0 : kGraphicsFollow)));
+                                     (graphics.empty() ? 0 : kGraphicsFollow) |
+                                     (sequenceEnd.empty() ? 0 : kSequenceEndFollows)));
     if (follow && ovdb::dwgOutKeptGroups(filer, kept, m_recordHandle) != Acad::eOk)
+        return filer->filerStatus();
+    if (!sequenceEnd.empty() && ovdb::dwgOutKeptGroups(filer, sequenceEnd) != Acad::eOk)
         return filer->filerStatus();
     if (!graphics.empty()) {
         filer->writeUInt32((Adesk::UInt32)graphics.size());
@@ -379,6 +386,14 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     AcDbHandle recordHandle;
     if ((visibility & kKeptGroupsFollow) != 0)
         ovdb::dwgInKeptGroups(filer, kept, recordHandle);
+    // Files of earlier versions keep no SEQEND groups: the flag is then no flag of theirs.
+    std::vector<ovdb::KeptDxfGroup> sequenceEnd;
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups &&
+        (visibility & kSequenceEndFollows) != 0) {
+        AcDbHandle none;
+        ovdb::dwgInKeptGroups(filer, sequenceEnd, none, ovdb::isSequenceEndCode);
+        visibility &= (Adesk::UInt8)~kSequenceEndFollows;
+    }
     // Files of earlier versions have no graphics: the flag is then no flag of theirs.
     std::vector<unsigned char> graphics;
     Adesk::UInt32 graphicsSize = 0;
@@ -404,6 +419,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     m_visibility = (AcDb::Visibility)visibility;
     m_recordHandle = recordHandle;
     keepDxfGroups(std::move(kept));
+    keepSequenceEndGroups(std::move(sequenceEnd));
     ovdb::keepReadGraphics(this, std::move(graphics));
     return Acad::eOk;
 }

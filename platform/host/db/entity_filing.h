@@ -65,6 +65,10 @@ Acad::ErrorStatus dxfInSubclass(AcDbDxfFiler* filer, const TCHAR* subclass, Take
 const Adesk::Int16 kPolylineClosed = 1;
 const Adesk::Int16 kPolylineSplineFit = 4;
 const Adesk::Int16 kQuadraticCurve = 5;
+/* The linetype pattern runs on through the vertices. */
+const Adesk::Int16 kPolylineLinetypeGeneration = 128;
+/* The DXF flags of polylines kept as read that no other field of theirs models. */
+const Adesk::Int16 kPolylineKeptFlags = kPolylineLinetypeGeneration;
 
 /* The flags of a polyline: others (the 3D polyline's own flag) with the closed and spline fit
  * flags. */

@@ -106,6 +106,22 @@ bool isKeptClassPartCode(int code) {
            (acutGroupCodeType(code) == RT3DPOINT && isKeptType(code, true));
 }
 
+bool isSequenceEndCode(int code) {
+    switch (code) {
+    case AcDb::kDxfLinetypeName:
+    case AcDb::kDxfLinetypeScale:
+    case AcDb::kDxfVisibility:
+    case AcDb::kDxfColor:
+    case AcDb::kDxfLineWeight:
+    case AcDb::kDxfColorRGB:
+    case kDxfColorName:
+    case kDxfTransparency:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isKeptByEntities(int code) {
     return isKeptEntityCode(code) || isKeptClassPartCode(code) || code == AcDb::kDxfSubclass;
 }

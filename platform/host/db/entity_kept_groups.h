@@ -27,8 +27,15 @@ bool isKeptUnreadCode(int code);
  * without modelling them): the codes isKeptUnreadCode keeps (a viewport's visual style, 348,
  * among them), and points. */
 bool isKeptClassPartCode(int code);
-/* True for the codes an entity's kept groups hold: those the three above keep, and the
- * subclass marker (100) that opens the class's part among them (classPartStart). */
+/* True for the codes of the groups of a SEQEND record's entity part that the entity whose
+ * records it ends keeps for it: linetype name (6), linetype scale (48), visibility (60),
+ * colour (62), lineweight (370), true colour (420), colour name (430), transparency (440). Its
+ * handle is kept apart (record_handles.h), its layer is its owner's. */
+bool isSequenceEndCode(int code);
+
+/* True for the codes an entity's kept groups hold: those isKeptEntityCode, isKeptUnreadCode
+ * and isKeptClassPartCode keep, and the subclass marker (100) that opens the class's part
+ * among them (classPartStart). */
 bool isKeptByEntities(int code);
 
 /* An entity's kept groups are those of its shared part, then, after a subclass marker group

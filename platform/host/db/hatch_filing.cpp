@@ -111,7 +111,7 @@ bool readEdge(AcDbDwgFiler* filer, AcDbHatch::Edge& edge) {
     Adesk::UInt8 type = 0;
     filer->readUInt8(&type);
     edge.type = (AcDbHatch::HatchEdgeType)type;
-    if (filer->formatVersion() < ovdb::format::kHatchPatternAndPaths) {
+    if (filer->formatVersion() < ovdb::format::kDxfRoundTripGroups) {
         AcGePoint3d first, second;
         filer->readPoint3d(&first);
         if (type == AcDbHatch::kLine) {
@@ -181,7 +181,7 @@ void writeLoop(AcDbDwgFiler* filer, const AcDbHatch::Loop& loop) {
 /* A loop as writeLoop files it, or (before format version 7) its type and edges. False on a
  * filer error, a count beyond the data or an unsound loop. */
 bool readLoop(AcDbDwgFiler* filer, AcDbHatch::Loop& loop) {
-    const bool latest = filer->formatVersion() >= ovdb::format::kHatchPatternAndPaths;
+    const bool latest = filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups;
     Adesk::UInt32 count = 0;
     filer->readInt32(&loop.type);
     if (!latest)
@@ -254,7 +254,7 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* filer) {
     Acad::ErrorStatus status = AcDbEntity::dwgInFields(filer);
     if (status != Acad::eOk)
         return status;
-    const bool latest = filer->formatVersion() >= ovdb::format::kHatchPatternAndPaths;
+    const bool latest = filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups;
     Adesk::UInt8 patternType = 0, style = 0;
     TCHAR* name = nullptr;
     double scale = 1.0, angle = 0.0, elevation = 0.0;

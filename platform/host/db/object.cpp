@@ -338,6 +338,16 @@ void AcDbObject::keepDxfGroups(std::vector<ovdb::KeptDxfGroup> kept) {
         m_rare.make().keptDxfGroups = std::move(kept);
 }
 
+const std::vector<ovdb::KeptDxfGroup>& AcDbObject::sequenceEndGroups() const {
+    static const std::vector<ovdb::KeptDxfGroup> none;
+    return m_rare.get() != nullptr ? m_rare.get()->sequenceEndGroups : none;
+}
+
+void AcDbObject::keepSequenceEndGroups(std::vector<ovdb::KeptDxfGroup> groups) {
+    if (!groups.empty() || m_rare.get() != nullptr)
+        m_rare.make().sequenceEndGroups = std::move(groups);
+}
+
 const AcDbObjectIdArray& AcDbObject::persistentReactors() const {
     static const AcDbObjectIdArray none;
     return m_rare.get() != nullptr ? m_rare.get()->persistentReactors : none;

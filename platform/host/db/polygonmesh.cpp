@@ -23,6 +23,9 @@ const Adesk::Int16 kMaxSize = 256;
 const Adesk::Int16 kFlagMClosed = 1;
 const Adesk::Int16 kFlagMesh = 16;
 const Adesk::Int16 kFlagNClosed = 32;
+// The flags kept as read: the smooth surface fitted (4), linetype generation.
+const Adesk::Int16 kKeptFlags = ovdb::kPolylineSplineFit | ovdb::kPolylineKeptFlags;
+const int kDxfMDensity = 73, kDxfNDensity = 74;
 
 bool isMeshType(int type) {
     return type == AcDb::kSimpleMesh || type == AcDb::kQuadSurfaceMesh ||
@@ -204,6 +207,9 @@ Acad::ErrorStatus AcDbPolygonMesh::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeInt16(m_nSize);
     filer->writeBool(m_mClosed);
     filer->writeBool(m_nClosed);
+    filer->writeInt16(m_keptFlags);
+    filer->writeInt16(m_mDensity);
+    filer->writeInt16(m_nDensity);
     return m_vertices->dwgOut(filer);
 }
 
@@ -218,6 +224,12 @@ Acad::ErrorStatus AcDbPolygonMesh::dwgInFields(AcDbDwgFiler* filer) {
     filer->readInt16(&nSize);
     filer->readBool(&mClosed);
     filer->readBool(&nClosed);
+    Adesk::Int16 keptFlags = 0, mDensity = 0, nDensity = 0;
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups) {
+        filer->readInt16(&keptFlags);
+        filer->readInt16(&mDensity);
+        filer->readInt16(&nDensity);
+    }
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     if (!isMeshType(type) || !isSize(mSize) || !isSize(nSize)) {
@@ -237,6 +249,9 @@ Acad::ErrorStatus AcDbPolygonMesh::dwgInFields(AcDbDwgFiler* filer) {
     m_nSize = nSize;
     m_mClosed = mClosed;
     m_nClosed = nClosed;
+    m_keptFlags = Adesk::Int16(keptFlags & kKeptFlags);
+    m_mDensity = mDensity;
+    m_nDensity = nDensity;
     *m_vertices = std::move(vertices);
     return Acad::eOk;
 }
@@ -248,10 +263,15 @@ Acad::ErrorStatus AcDbPolygonMesh::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbPolygonMesh"));
     filer->writeItem(66, (Adesk::Int16)1);
     filer->writeItem(AcDb::kDxfXCoord, AcGePoint3d::kOrigin);
-    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)(kFlagMesh | (m_mClosed ? kFlagMClosed : 0) |
-                                                     (m_nClosed ? kFlagNClosed : 0)));
+    filer->writeItem(AcDb::kDxfInt16,
+                     (Adesk::Int16)(kFlagMesh | m_keptFlags | (m_mClosed ? kFlagMClosed : 0) |
+                                    (m_nClosed ? kFlagNClosed : 0)));
     filer->writeItem(AcDb::kDxfInt16 + 1, m_mSize);
     filer->writeItem(AcDb::kDxfInt16 + 2, m_nSize);
+    if (m_mDensity != 0)
+        filer->writeItem(kDxfMDensity, m_mDensity);
+    if (m_nDensity != 0)
+        filer->writeItem(kDxfNDensity, m_nDensity);
     filer->writeItem(AcDb::kDxfInt16 + 5, (Adesk::Int16)m_type);
     return filer->filerStatus();
 }
@@ -261,12 +281,15 @@ Acad::ErrorStatus AcDbPolygonMesh::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     Adesk::Int16 flags = kFlagMesh, mSize = 0, nSize = 0, type = AcDb::kSimpleMesh;
+    Adesk::Int16 densities[2] = {0, 0};
     status = ovdb::dxfInSubclass(filer, _T("AcDbPolygonMesh"), [&](const resbuf& item) {
         switch (item.restype) {
         case 66:
         case AcDb::kDxfXCoord:
-        case AcDb::kDxfInt16 + 3: // surface densities: this host draws the control vertices
-        case AcDb::kDxfInt16 + 4:
+            return true;
+        case kDxfMDensity: // kept: this host draws the control vertices
+        case kDxfNDensity:
+            densities[item.restype - kDxfMDensity] = item.resval.rint;
             return true;
         case AcDb::kDxfInt16:
             flags = item.resval.rint;
@@ -297,5 +320,8 @@ Acad::ErrorStatus AcDbPolygonMesh::dxfInFields(AcDbDxfFiler* filer) {
     m_nSize = nSize;
     m_mClosed = (flags & kFlagMClosed) != 0;
     m_nClosed = (flags & kFlagNClosed) != 0;
+    m_keptFlags = Adesk::Int16(flags & kKeptFlags);
+    m_mDensity = densities[0];
+    m_nDensity = densities[1];
     return Acad::eOk;
 }

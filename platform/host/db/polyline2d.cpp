@@ -177,8 +177,15 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& transform) {
     const ovdb::PlaneImage image = ovdb::planeImage(transform, m_normal);
     const double scale = image.scale;
     std::vector<AcGePoint3d> world;
-    for (const AcDb2dVertex* vertex : m_vertices)
+    // The curve-fit tangents turn with the plane: their world directions, transformed.
+    std::vector<AcGeVector3d> tangents;
+    const AcGeMatrix3d fromPlane = AcGeMatrix3d::planeToWorld(m_normal);
+    for (const AcDb2dVertex* vertex : m_vertices) {
         world.push_back(transform * vertexPosition(*vertex));
+        const double angle = vertex->tangent();
+        tangents.push_back(transform *
+                           (fromPlane * AcGeVector3d(std::cos(angle), std::sin(angle), 0.0)));
+    }
     m_thickness *= image.riseScale;
     // Arcs turning counter-clockwise about the normal turn so about the image of the
     // plane's axes, also under a mirror: the bulges keep their sign.
@@ -190,6 +197,10 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& transform) {
         m_vertices[i]->setPosition(AcGePoint3d(local.x, local.y, 0.0));
         m_vertices[i]->setStartWidth(m_vertices[i]->startWidth() * scale);
         m_vertices[i]->setEndWidth(m_vertices[i]->endWidth() * scale);
+        if (m_vertices[i]->isTangentUsed()) {
+            const AcGeVector3d along = toPlane * tangents[i];
+            m_vertices[i]->setTangent(std::atan2(along.y, along.x));
+        }
     }
     m_startWidth *= scale;
     m_endWidth *= scale;
@@ -251,6 +262,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeDouble(m_thickness);
     filer->writeDouble(m_startWidth);
     filer->writeDouble(m_endWidth);
+    filer->writeInt16(m_keptFlags);
     return ovdb::dwgOutVertices(this, filer, m_vertices);
 }
 
@@ -270,6 +282,9 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     for (double& value : values)
         filer->readDouble(&value);
+    Adesk::Int16 keptFlags = 0;
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups)
+        filer->readInt16(&keptFlags);
     const bool knownType = type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly;
     if (ovdb::dwgInPolylineVertices(filer, knownType, m_vertices) != Acad::eOk)
         return filer->filerStatus();
@@ -280,6 +295,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
     m_thickness = values[0];
     m_startWidth = values[1];
     m_endWidth = values[2];
+    m_keptFlags = Adesk::Int16(keptFlags & ovdb::kPolylineKeptFlags);
     return Acad::eOk;
 }
 
@@ -292,7 +308,7 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
     if (m_thickness != 0.0)
         filer->writeItem(AcDb::kDxfThickness, m_thickness);
     filer->writeItem(AcDb::kDxfInt16,
-                     ovdb::polylineFlags(0, m_closed, m_type == AcDb::k2dQuadSplinePoly));
+                     ovdb::polylineFlags(m_keptFlags, m_closed, m_type == AcDb::k2dQuadSplinePoly));
     if (m_startWidth != 0.0)
         filer->writeItem(AcDb::kDxfReal, m_startWidth);
     if (m_endWidth != 0.0)
@@ -346,6 +362,7 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     m_elevation = elevation;
     m_thickness = thickness;
     m_closed = (flags & ovdb::kPolylineClosed) != 0;
+    m_keptFlags = Adesk::Int16(flags & ovdb::kPolylineKeptFlags);
     m_type =
         ovdb::isQuadraticPolyline(flags, curve) ? AcDb::k2dQuadSplinePoly : AcDb::k2dSimplePoly;
     m_startWidth = widths[0];

@@ -155,6 +155,7 @@ Acad::ErrorStatus AcDb3dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
         return status;
     filer->writeInt16((Adesk::Int16)m_type);
     filer->writeBool(m_closed);
+    filer->writeInt16(m_keptFlags);
     return ovdb::dwgOutVertices(this, filer, m_vertices);
 }
 
@@ -166,11 +167,15 @@ Acad::ErrorStatus AcDb3dPolyline::dwgInFields(AcDbDwgFiler* filer) {
     bool closed = false;
     filer->readInt16(&type);
     filer->readBool(&closed);
+    Adesk::Int16 keptFlags = 0;
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups)
+        filer->readInt16(&keptFlags);
     const bool knownType = type == AcDb::k3dSimplePoly || type == AcDb::k3dQuadSplinePoly;
     if (ovdb::dwgInPolylineVertices(filer, knownType, m_vertices) != Acad::eOk)
         return filer->filerStatus();
     m_type = (AcDb::Poly3dType)type;
     m_closed = closed;
+    m_keptFlags = Adesk::Int16(keptFlags & ovdb::kPolylineKeptFlags);
     return Acad::eOk;
 }
 
@@ -181,7 +186,8 @@ Acad::ErrorStatus AcDb3dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDb3dPolyline"));
     filer->writeItem(AcDb::kDxfXCoord, AcGePoint3d::kOrigin);
     filer->writeItem(AcDb::kDxfInt16,
-                     ovdb::polylineFlags(k3dFlag, m_closed, m_type == AcDb::k3dQuadSplinePoly));
+                     ovdb::polylineFlags(Adesk::Int16(k3dFlag | m_keptFlags), m_closed,
+                                         m_type == AcDb::k3dQuadSplinePoly));
     filer->writeItem(AcDb::kDxfInt16 + 5,
                      (Adesk::Int16)(m_type == AcDb::k3dQuadSplinePoly ? ovdb::kQuadraticCurve : 0));
     return filer->filerStatus();
@@ -212,6 +218,7 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     m_closed = (flags & ovdb::kPolylineClosed) != 0;
+    m_keptFlags = Adesk::Int16(flags & ovdb::kPolylineKeptFlags);
     m_type =
         ovdb::isQuadraticPolyline(flags, curve) ? AcDb::k3dQuadSplinePoly : AcDb::k3dSimplePoly;
     return Acad::eOk;

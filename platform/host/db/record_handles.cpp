@@ -20,6 +20,18 @@ void keepSequenceEndHandle(AcDbObjectId owner, AcDbHandle handle) {
     entity->close();
 }
 
+void keepSequenceEndGroups(AcDbObjectId owner, std::vector<KeptDxfGroup> groups) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, owner, AcDb::kForWrite) != Acad::eOk)
+        return;
+    ObjectAccess::keepSequenceEndGroups(entity, std::move(groups));
+    entity->close();
+}
+
+const std::vector<KeptDxfGroup>& sequenceEndGroups(const AcDbEntity* owner) {
+    return ObjectAccess::sequenceEndGroups(owner);
+}
+
 AcDbHandle keptRecordHandle(const AcDbEntity* record) {
     return ObjectAccess::recordHandle(record);
 }

@@ -3,8 +3,11 @@
  * The entity records keep them (a vertex or attribute its own, the owner its SEQEND's) in a
  * field of their own, which copies take along and drawing files keep (as a group 5 among the
  * entity's kept DXF groups: entity_kept_groups.h); the DXF writer gives them back where no
- * other record of the file has them. */
+ * other record of the file has them. The owner keeps the groups of its SEQEND's entity part
+ * too (entity_kept_groups.h: isSequenceEndCode), written back in the SEQEND record. */
 #pragma once
+
+#include <vector>
 
 #include "db_entity.h"
 
@@ -15,6 +18,12 @@ void keepRecordHandle(AcDbEntity* record, AcDbHandle handle);
 /* The same with the owner of vertex or attribute records, for their SEQEND: the owner is
  * opened for write, and left as it was when it cannot be. */
 void keepSequenceEndHandle(AcDbObjectId owner, AcDbHandle handle);
+/* Keeps the groups of the SEQEND record (those isSequenceEndCode takes) with the owner of the
+ * records it ends, replacing those it kept; the owner is opened for write, and left as it was
+ * when it cannot be. */
+void keepSequenceEndGroups(AcDbObjectId owner, std::vector<KeptDxfGroup> groups);
+/* The SEQEND groups the owner keeps. */
+const std::vector<KeptDxfGroup>& sequenceEndGroups(const AcDbEntity* owner);
 /* The handle kept with the record, or the null handle. */
 AcDbHandle keptRecordHandle(const AcDbEntity* record);
 

@@ -22,9 +22,19 @@ AcRxObject* makeSpline() {
 const int kMaxDegree = 11;
 const int kSpanPoints = 16;
 const Adesk::Int16 kRationalFlag = 4;
-// The flags kept as read: closed 1, periodic 2, planar 8, linear 16.
-const Adesk::Int16 kKeptFlags = 1 | 2 | 8 | 16;
+// The flags drawing files before kDxfRoundTripGroups kept: closed 1, periodic 2,
+// planar 8, linear 16.
+const Adesk::Int16 kOldKeptFlags = 1 | 2 | 8 | 16;
 const int kDxfWeight = 41; // a control point's weight, in their order
+const int kDxfKnotTolerance = 42;
+const int kDxfControlTolerance = 43;
+const int kDxfFitTolerance = 44;
+const int kDxfStartTangent = 12;
+const int kDxfEndTangent = 13;
+
+bool isFiniteVector(const AcGeVector3d& vector) {
+    return std::isfinite(vector.x) && std::isfinite(vector.y) && std::isfinite(vector.z);
+}
 
 AcGePoint3d combine(const AcGePoint3d& a, double wa, const AcGePoint3d& b, double wb) {
     return AcGePoint3d(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb);
@@ -114,6 +124,7 @@ bool AcDbSpline::fit(const std::vector<AcGePoint3d>& fitPoints) {
     m_controls = controls;
     m_fits = q;
     m_weights.clear(); // the fitted cubic is non-rational
+    m_flags = Adesk::Int16(m_flags & ~kRationalFlag);
     return true;
 }
 
@@ -270,6 +281,11 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& transform) {
         point.transformBy(transform);
     for (AcGePoint3d& point : m_fits)
         point.transformBy(transform);
+    m_startTangent.transformBy(transform);
+    m_endTangent.transformBy(transform);
+    const AcGeVector3d normal = transform * m_normal;
+    if (!normal.isZeroLength())
+        m_normal = normal.normal();
     return xDataTransformBy(transform);
 }
 
@@ -406,7 +422,10 @@ Acad::ErrorStatus AcDbSpline::getProjectedCurve(const AcGePlane& plane,
     for (const AcGePoint3d& point : m_fits)
         fits.push_back(point.project(plane, direction));
     spline->take(m_degree, m_knots, controls, fits, m_weights);
+    spline->m_flags = m_flags;
     spline->m_fitTolerance = m_fitTolerance;
+    spline->m_knotTolerance = m_knotTolerance;
+    spline->m_controlTolerance = m_controlTolerance;
     spline->setPropertiesFrom(this);
     projected = spline;
     return Acad::eOk;
@@ -447,6 +466,11 @@ Acad::ErrorStatus AcDbSpline::dwgOutFields(AcDbDwgFiler* filer) const {
     for (double weight : m_weights)
         filer->writeDouble(weight);
     filer->writeInt16(m_flags);
+    filer->writeVector3d(m_startTangent);
+    filer->writeVector3d(m_endTangent);
+    filer->writeVector3d(m_normal);
+    filer->writeDouble(m_knotTolerance);
+    filer->writeDouble(m_controlTolerance);
     return filer->filerStatus();
 }
 
@@ -480,10 +504,28 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
     Adesk::Int16 flags = 0;
     if (filer->formatVersion() >= ovdb::format::kKeptEntityGroups)
         filer->readInt16(&flags);
+    AcGeVector3d tangents[2];
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    double tolerances[2] = {1e-10, 1e-10};
+    const bool older = filer->formatVersion() < ovdb::format::kDxfRoundTripGroups;
+    if (older && !weights.empty())
+        flags = Adesk::Int16((flags & kOldKeptFlags) | kRationalFlag);
+    else if (older)
+        flags = Adesk::Int16(flags & kOldKeptFlags);
+    if (!older) {
+        for (AcGeVector3d& tangent : tangents)
+            filer->readVector3d(&tangent);
+        if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
+            return filer->filerStatus();
+        for (double& value : tolerances)
+            filer->readDouble(&value);
+    }
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     const bool empty = knots.empty() && controls.empty() && fits.empty() && weights.empty();
-    if (!empty && !take(degree, knots, controls, fits, weights)) {
+    const bool finite = isFiniteVector(tangents[0]) && isFiniteVector(tangents[1]) &&
+                        std::isfinite(tolerances[0]) && std::isfinite(tolerances[1]);
+    if (!finite || (!empty && !take(degree, knots, controls, fits, weights))) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
@@ -494,7 +536,12 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
         m_weights.clear();
     }
     m_fitTolerance = tolerance;
-    m_flags = Adesk::Int16(flags & kKeptFlags);
+    m_flags = flags;
+    m_startTangent = tangents[0];
+    m_endTangent = tangents[1];
+    m_normal = normal;
+    m_knotTolerance = tolerances[0];
+    m_controlTolerance = tolerances[1];
     return Acad::eOk;
 }
 
@@ -503,15 +550,20 @@ Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* filer) const {
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbSpline"));
-    filer->writeItem(AcDb::kDxfInt16,
-                     Adesk::Int16(m_flags | (m_weights.empty() ? 0 : kRationalFlag)));
+    if (m_normal != AcGeVector3d::kZAxis)
+        filer->writeItem(AcDb::kDxfNormalX, m_normal);
+    filer->writeItem(AcDb::kDxfInt16, m_flags);
     filer->writeItem(AcDb::kDxfInt16 + 1, (Adesk::Int16)m_degree);
     filer->writeItem(AcDb::kDxfInt16 + 2, (Adesk::Int16)m_knots.size());
     filer->writeItem(AcDb::kDxfInt16 + 3, (Adesk::Int16)m_controls.size());
     filer->writeItem(AcDb::kDxfInt16 + 4, (Adesk::Int16)m_fits.size());
-    filer->writeItem(AcDb::kDxfReal + 2, 1e-10);
-    filer->writeItem(AcDb::kDxfReal + 3, 1e-10);
-    filer->writeItem(AcDb::kDxfReal + 4, m_fitTolerance);
+    filer->writeItem(kDxfKnotTolerance, m_knotTolerance);
+    filer->writeItem(kDxfControlTolerance, m_controlTolerance);
+    filer->writeItem(kDxfFitTolerance, m_fitTolerance);
+    if (!m_startTangent.isZeroLength())
+        filer->writeItem(kDxfStartTangent, m_startTangent);
+    if (!m_endTangent.isZeroLength())
+        filer->writeItem(kDxfEndTangent, m_endTangent);
     for (double knot : m_knots)
         filer->writeItem(AcDb::kDxfReal, knot);
     for (double weight : m_weights)
@@ -533,7 +585,9 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
     // groups given are counted then.
     const int kNoCount = -1;
     int counts[3] = {kNoCount, kNoCount, kNoCount};
-    double tolerance = 0.0;
+    double tolerances[3] = {1e-10, 1e-10, 0.0}; // knots, control points, fit points
+    AcGeVector3d tangents[2];
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
     std::vector<double> knots;
     std::vector<AcGePoint3d> controls;
     std::vector<AcGePoint3d> fits;
@@ -563,14 +617,17 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
         case 11:
             fits.push_back(ovdb::pointOf(item));
             return true;
-        case 44:
-            tolerance = item.resval.rreal;
+        case kDxfKnotTolerance:
+        case kDxfControlTolerance:
+        case kDxfFitTolerance:
+            tolerances[item.restype - kDxfKnotTolerance] = item.resval.rreal;
             return true;
-        case 12:
-        case 13:
-        case 42:
-        case 43:
-        case 210:
+        case kDxfStartTangent:
+        case kDxfEndTangent:
+            tangents[item.restype - kDxfStartTangent] = ovdb::vectorOf(item);
+            return true;
+        case AcDb::kDxfNormalX:
+            ovdb::takeDxfNormal(filer, item, normal, _T("a spline"));
             return true;
         default:
             return false;
@@ -582,14 +639,18 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
     bool countsMatch = true;
     for (int i = 0; i < 3; ++i)
         countsMatch = countsMatch && (counts[i] == kNoCount || counts[i] == given[i]);
-    // A rational spline may leave its weights out: all 1.
-    const bool rational = (flags & kRationalFlag) != 0;
-    if (!rational)
-        weights.clear();
-    else if (weights.empty())
+    // A rational spline may leave its weights out: all 1. Weights given make the spline
+    // rational whatever its flags say, as other readers draw it.
+    const bool rational = (flags & kRationalFlag) != 0 || !weights.empty();
+    if (weights.empty() && rational)
         weights.assign(controls.size(), 1.0);
+    bool finite = true;
+    for (double value : tolerances)
+        finite = finite && std::isfinite(value);
+    for (const AcGeVector3d& tangent : tangents)
+        finite = finite && isFiniteVector(tangent);
     bool taken = false;
-    if (countsMatch) {
+    if (countsMatch && finite) {
         if (!controls.empty())
             taken = take(degree, knots, controls, fits, weights);
         else
@@ -599,8 +660,13 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
         filer->setError(Acad::eBadDxfSequence, _T("bad data of a spline"));
         return filer->filerStatus();
     }
-    m_fitTolerance = tolerance;
-    m_flags = Adesk::Int16(flags & kKeptFlags);
+    m_flags = Adesk::Int16(flags);
+    m_knotTolerance = tolerances[0];
+    m_controlTolerance = tolerances[1];
+    m_fitTolerance = tolerances[2];
+    m_startTangent = tangents[0];
+    m_endTangent = tangents[1];
+    m_normal = normal;
     return Acad::eOk;
 }
 

@@ -219,6 +219,7 @@ std::vector<ovdb::EntityField> AcDbText::filedFields() const {
         {F::kReal, AcDb::kDxfReal + 1, &self->m_widthFactor, 5, m_widthFactor != 1.0,
          _T("width factor"), isWidthFactor, 1.0},
         {F::kReal, 51, &self->m_oblique, 6, m_oblique != 0.0, _T("oblique angle"), ovdb::isFinite},
+        {F::kInt16, 71, &self->m_generation, F::kNoDwg, m_generation != 0, _T("generation flags")},
         {F::kInt16, 72, &self->m_horizontal, 9, m_horizontal != AcDb::kTextLeft,
          _T("horizontal mode"), isHorizontal, AcDb::kTextLeft},
         {F::kPlanePoint, AcDb::kDxfXCoord + 1, &self->m_alignment, 1, aligned},
@@ -226,9 +227,7 @@ std::vector<ovdb::EntityField> AcDbText::filedFields() const {
         {F::kNormal, AcDb::kDxfNormalX, &self->m_normal, 8, m_normal != AcGeVector3d::kZAxis},
         {F::kOptionalSubclass, AcDb::kDxfSubclass, nullptr, F::kNoDwg, true, _T("AcDbText")},
         {F::kInt16, 73, &self->m_vertical, 10, m_vertical != AcDb::kTextBase, _T("vertical mode"),
-         isVertical, AcDb::kTextBase},
-        // other writers' mirroring flags: read over
-        {F::kSkipped, 71, nullptr}};
+         isVertical, AcDb::kTextBase}};
 }
 
 OVDB_DEFINE_TABLE_DXF_FILING(AcDbText, AcDbEntity, _T("a text"))
@@ -241,7 +240,8 @@ Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* filer) const {
     static const ovdb::DwgRows rows(fields, this, sizeof(AcDbText));
     if (ovdb::dwgOutFieldTable(filer, fields, rows) != Acad::eOk)
         return filer->filerStatus();
-    return filer->writeString(m_styleName.c_str());
+    filer->writeString(m_styleName.c_str());
+    return filer->writeInt16((Adesk::Int16)m_generation);
 }
 
 Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
@@ -254,12 +254,19 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
     // Texts of older files keep no style name (after the fields): theirs is the standard one.
     if (filer->formatVersion() < ovdb::format::kKeptEntityGroups) {
         m_styleName.clear();
+        m_generation = 0;
         return Acad::eOk;
     }
     TCHAR* styleName = nullptr;
     if (filer->readString(&styleName) != Acad::eOk)
         return filer->filerStatus();
-    m_styleName = styleName;
+    std::basic_string<TCHAR> style = styleName;
     free(styleName);
+    Adesk::Int16 generation = 0;
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups &&
+        filer->readInt16(&generation) != Acad::eOk)
+        return filer->filerStatus();
+    m_styleName = style;
+    m_generation = generation;
     return Acad::eOk;
 }

@@ -24,6 +24,9 @@ AcRxObject* makeSequenceEnd() {
 const Adesk::Int16 kControlFlag = 16;
 const Adesk::Int16 kFitFlag = 8;
 const Adesk::Int16 kVertex3dFlag = 32;
+// The flags of curve fitting that a 2D vertex keeps as read: made by it (1), tangent given (2).
+const Adesk::Int16 kCurveFitFlags = 1 | 2;
+const int kDxfTangent = 50, kDxfVertexId = 91;
 
 } // namespace
 
@@ -81,6 +84,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dwgOutFields(AcDbDwgFiler* filer) const 
         return status;
     filer->writePoint3d(m_position);
     filer->writeInt16((Adesk::Int16)m_type);
+    filer->writeInt32(m_id);
     return filer->filerStatus();
 }
 
@@ -90,8 +94,12 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dwgInFields(AcDbDwgFiler* filer) {
         return status;
     AcGePoint3d position;
     Adesk::Int16 type = 0;
+    Adesk::Int32 id = 0;
     filer->readPoint3d(&position);
-    if (filer->readInt16(&type) != Acad::eOk)
+    filer->readInt16(&type);
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups)
+        filer->readInt32(&id);
+    if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     if (type < AcDb::k3dSimpleVertex || type > AcDb::k3dFitVertex) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
@@ -99,6 +107,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dwgInFields(AcDbDwgFiler* filer) {
     }
     m_position = position;
     m_type = (AcDb::Vertex3dType)type;
+    m_id = id;
     return Acad::eOk;
 }
 
@@ -114,6 +123,8 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfOutFields(AcDbDxfFiler* filer) const 
     else if (m_type == AcDb::k3dFitVertex)
         flags |= kFitFlag;
     filer->writeItem(AcDb::kDxfInt16, flags);
+    if (m_id != 0)
+        filer->writeItem(kDxfVertexId, m_id);
     return filer->filerStatus();
 }
 
@@ -123,18 +134,22 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfInFields(AcDbDxfFiler* filer) {
         return status;
     AcGePoint3d position;
     Adesk::Int16 flags = kVertex3dFlag;
+    Adesk::Int32 id = 0;
     status = ovdb::dxfInSubclass(filer, _T("AcDb3dPolylineVertex"), [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfXCoord)
             position = ovdb::pointOf(item);
         else if (item.restype == AcDb::kDxfInt16)
             flags = item.resval.rint;
-        else if (item.restype != 91) // a vertex id of newer writers: read over
+        else if (item.restype == kDxfVertexId)
+            id = item.resval.rlong;
+        else
             return false;
         return true;
     });
     if (status != Acad::eOk)
         return status;
     m_position = position;
+    m_id = id;
     m_type = (flags & kControlFlag) != 0 ? AcDb::k3dControlVertex
              : (flags & kFitFlag) != 0   ? AcDb::k3dFitVertex
                                          : AcDb::k3dSimpleVertex;
@@ -196,6 +211,25 @@ Acad::ErrorStatus AcDb2dVertex::setVertexType(AcDb::Vertex2dType type) {
     return Acad::eOk;
 }
 
+bool AcDb2dVertex::isTangentUsed() const {
+    assertReadEnabled();
+    return m_hasTangent;
+}
+
+double AcDb2dVertex::tangent() const {
+    assertReadEnabled();
+    return m_tangent;
+}
+
+Acad::ErrorStatus AcDb2dVertex::setTangent(double angle) {
+    if (!std::isfinite(angle))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_hasTangent = true;
+    m_tangent = angle;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDb2dVertex::dwgOutFields(AcDbDwgFiler* filer) const {
     Acad::ErrorStatus status = AcDbVertex::dwgOutFields(filer);
     if (status != Acad::eOk)
@@ -205,6 +239,10 @@ Acad::ErrorStatus AcDb2dVertex::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeDouble(m_startWidth);
     filer->writeDouble(m_endWidth);
     filer->writeInt16((Adesk::Int16)m_type);
+    filer->writeInt16(m_keptFlags);
+    filer->writeBool(m_hasTangent);
+    filer->writeDouble(m_tangent);
+    filer->writeInt32(m_id);
     return filer->filerStatus();
 }
 
@@ -218,9 +256,21 @@ Acad::ErrorStatus AcDb2dVertex::dwgInFields(AcDbDwgFiler* filer) {
     filer->readPoint3d(&position);
     for (double& value : values)
         filer->readDouble(&value);
-    if (filer->readInt16(&type) != Acad::eOk)
+    filer->readInt16(&type);
+    Adesk::Int16 keptFlags = 0;
+    bool hasTangent = false;
+    double tangent = 0.0;
+    Adesk::Int32 id = 0;
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups) {
+        filer->readInt16(&keptFlags);
+        filer->readBool(&hasTangent);
+        filer->readDouble(&tangent);
+        filer->readInt32(&id);
+    }
+    if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    if (!std::isfinite(values[0]) || type < AcDb::k2dVertex || type > AcDb::k2dSplineFitVertex) {
+    if (!std::isfinite(values[0]) || !std::isfinite(tangent) || type < AcDb::k2dVertex ||
+        type > AcDb::k2dSplineFitVertex) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
@@ -229,6 +279,10 @@ Acad::ErrorStatus AcDb2dVertex::dwgInFields(AcDbDwgFiler* filer) {
     m_startWidth = values[1];
     m_endWidth = values[2];
     m_type = (AcDb::Vertex2dType)type;
+    m_keptFlags = Adesk::Int16(keptFlags & kCurveFitFlags);
+    m_hasTangent = hasTangent;
+    m_tangent = tangent;
+    m_id = id;
     return Acad::eOk;
 }
 
@@ -244,12 +298,16 @@ Acad::ErrorStatus AcDb2dVertex::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfReal + 1, m_endWidth);
     if (m_bulge != 0.0)
         filer->writeItem(AcDb::kDxfReal + 2, m_bulge);
-    Adesk::Int16 flags = 0;
+    Adesk::Int16 flags = m_keptFlags;
     if (m_type == AcDb::k2dSplineCtlVertex)
-        flags = kControlFlag;
+        flags |= kControlFlag;
     else if (m_type == AcDb::k2dSplineFitVertex)
-        flags = kFitFlag;
+        flags |= kFitFlag;
     filer->writeItem(AcDb::kDxfInt16, flags);
+    if (m_hasTangent)
+        filer->writeItem(kDxfTangent, m_tangent);
+    if (m_id != 0)
+        filer->writeItem(kDxfVertexId, m_id);
     return filer->filerStatus();
 }
 
@@ -260,6 +318,9 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer) {
     AcGePoint3d position;
     double values[3] = {0.0, 0.0, 0.0};
     Adesk::Int16 flags = 0;
+    bool hasTangent = false;
+    double tangent = 0.0;
+    Adesk::Int32 id = 0;
     status = ovdb::dxfInSubclass(filer, _T("AcDb2dVertex"), [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfXCoord:
@@ -275,8 +336,14 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer) {
         case AcDb::kDxfInt16:
             flags = item.resval.rint;
             return true;
-        case 50: // curve-fit tangent and vertex id of other writers: read over
-        case 91:
+        case kDxfTangent:
+            hasTangent = true;
+            tangent = item.resval.rreal;
+            if (!std::isfinite(tangent))
+                filer->setError(Acad::eBadDxfSequence, _T("bad tangent of a vertex"));
+            return true;
+        case kDxfVertexId:
+            id = item.resval.rlong;
             return true;
         default:
             return false;
@@ -288,6 +355,10 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer) {
     m_startWidth = values[0];
     m_endWidth = values[1];
     m_bulge = values[2];
+    m_keptFlags = Adesk::Int16(flags & kCurveFitFlags);
+    m_hasTangent = hasTangent;
+    m_tangent = tangent;
+    m_id = id;
     m_type = (flags & kControlFlag) != 0 ? AcDb::k2dSplineCtlVertex
              : (flags & kFitFlag) != 0   ? AcDb::k2dSplineFitVertex
                                          : AcDb::k2dVertex;

@@ -71,8 +71,9 @@ public:
 
 private:
     /* Takes the geometry when it is valid (parameters, not angles); false otherwise. The
-     * start is kept in [0, 2 pi), the end as given when in [0, 2 pi] (else reduced into
-     * it), and a turn later when at or below the start. */
+     * start is kept in [0, 2 pi), the end in (start, start + 2 pi]: the span from the start
+     * to the end is kept, a full turn where the end comes back to the start (to within
+     * kFullTurnTolerance, as writers round 2 pi). */
     bool take(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& majorAxis,
               double ratio, double startParam, double endParam);
 
@@ -82,7 +83,4 @@ private:
     double m_ratio = 1.0;
     double m_startParam = 0.0;
     double m_endParam = 6.28318530717958647692;
-    // The end as given, in [0, 2 pi], which DXF is written: below the start when the curve
-    // crosses the major axis.
-    double m_givenEnd = 6.28318530717958647692;
 };

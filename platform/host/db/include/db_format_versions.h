@@ -23,11 +23,15 @@ const Adesk::UInt32 kProxyGraphics = 5;
 /* The handles of a block's BLOCK and ENDBLK records. */
 const Adesk::UInt32 kBlockMarkerHandles = 6;
 
-/* A hatch's pattern lines, solid-fill, associativity and double flags, pixel size, seed points,
- * gradient, its loops' polyline form, elliptic and spline edges and source objects. */
-const Adesk::UInt32 kHatchPatternAndPaths = 7;
+/* What DXF gives that the classes file since: a hatch's pattern lines, solid-fill,
+ * associativity and double flags, pixel size, seed points, gradient, its loops' polyline
+ * form, elliptic and spline edges and source objects; a spline's flags as read, tangents,
+ * normal and tolerances; a text's generation flags; a polyline's linetype-generation flag and
+ * its vertices' tangents and identifiers; a polygon mesh's smooth-surface densities and fitted
+ * flag; the groups of the SEQEND record after an entity's vertices or attributes. */
+const Adesk::UInt32 kDxfRoundTripGroups = 7;
 
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kHatchPatternAndPaths;
+const Adesk::UInt32 kLatest = kDxfRoundTripGroups;
 
 } // namespace ovdb::format

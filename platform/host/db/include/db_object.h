@@ -185,9 +185,9 @@ protected:
      * owner, extended data, reactors, open state) is never copied; a copy starts as a new
      * object in no database and an assignment keeps the target's own. The kept DXF groups
      * are the class's own and are copied. */
-    AcDbObject(const AcDbObject& other) : AcDbObject() { keepDxfGroups(other.keptDxfGroups()); }
+    AcDbObject(const AcDbObject& other) : AcDbObject() { copyKeptGroups(other); }
     AcDbObject& operator=(const AcDbObject& other) {
-        keepDxfGroups(other.keptDxfGroups());
+        copyKeptGroups(other);
         return *this;
     }
     /* A class's refusal of write access (checked when opening for write and upgrading). */
@@ -199,8 +199,18 @@ protected:
      * for none). */
     const std::vector<ovdb::KeptDxfGroup>& keptDxfGroups() const;
     void keepDxfGroups(std::vector<ovdb::KeptDxfGroup> kept);
+    /* The groups a DXF file gave the SEQEND record that ends the object's vertex or attribute
+     * records (record_handles.h), and keeping them (no storage is made for none); copies take
+     * them along. */
+    const std::vector<ovdb::KeptDxfGroup>& sequenceEndGroups() const;
+    void keepSequenceEndGroups(std::vector<ovdb::KeptDxfGroup> groups);
 
 private:
+    /* Takes the other's kept DXF groups and SEQEND groups. */
+    void copyKeptGroups(const AcDbObject& other) {
+        keepDxfGroups(other.keptDxfGroups());
+        keepSequenceEndGroups(other.sequenceEndGroups());
+    }
     friend struct ovdb::ObjectSlot;
     friend struct ObjectAccess;
     void notifyModified();
@@ -234,6 +244,7 @@ private:
         AcDbObjectIdArray persistentReactors;
         std::vector<AcDbObjectReactor*> transientReactors;
         std::vector<ovdb::KeptDxfGroup> keptDxfGroups;
+        std::vector<ovdb::KeptDxfGroup> sequenceEndGroups;
     };
     ovdb::Boxed<RareParts> m_rare;
     ovdb::ObjectSlot* m_slot = nullptr;

@@ -56,11 +56,14 @@ public:
      * mesh without its M x N vertices draws nothing. Grips and stretch points are the vertices. */
     OVDB_ENTITY_OVERRIDES
 
-    /* Filing after the entity part: DWG type, sizes, closed flags and the vertices; DXF 100
-     * "AcDbPolygonMesh", 66 1, 10 (0,0,0), 70 flags (16 mesh, 1 closed in M, 32 closed in N), 71 M
-     * size, 72 N size, 75 type. The DXF vertices are records of their own (VERTEX), which the
-     * drawing file writes after the mesh's through vertexAt and reads back with appendVertex. The
-     * readers refuse sizes outside 0 to 256, an unknown type, and more vertices than M x N. */
+    /* Filing after the entity part: DWG type, sizes, closed flags, kept flags, smooth-surface
+     * densities (drawing files before the format's kDxfRoundTripGroups have neither)
+     * and the vertices; DXF 100 "AcDbPolygonMesh", 66 1, 10 (0,0,0), 70 flags (16 mesh, 1
+     * closed in M, 32 closed in N; 4 smooth surface fitted and 128 linetype generation as
+     * read), 71 M size, 72 N size, 73 M and 74 N smooth-surface density (when not 0), 75 type. The
+     * DXF vertices are records of their own (VERTEX), which the drawing file writes after the
+     * mesh's through vertexAt and reads back with appendVertex. The readers refuse sizes outside 0
+     * to 256, an unknown type, and more vertices than M x N. */
     OVDB_FILING_OVERRIDES
 
 private:
@@ -69,5 +72,8 @@ private:
     Adesk::Int16 m_nSize = 0;
     bool m_mClosed = false;
     bool m_nClosed = false;
+    Adesk::Int16 m_keptFlags = 0; // the DXF flags read that no other field models
+    Adesk::Int16 m_mDensity = 0;  // the smooth-surface densities, as read
+    Adesk::Int16 m_nDensity = 0;
     std::unique_ptr<ovdb::MeshVertices> m_vertices;
 };

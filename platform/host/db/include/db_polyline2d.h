@@ -73,10 +73,11 @@ public:
                                         AcDbCurve*& projected) const override;
 
     /* Filing after the curve part: DWG type, closed flag, elevation, normal, thickness, widths,
+     * kept flags (drawing files before the format's kDxfRoundTripGroups have none),
      * vertex count and vertices; DXF 100 "AcDb2dPolyline", 10 (0,0,elevation), 39 thickness, 70
-     * flags (1 closed, 4 spline fitted), 40 and 41 default widths, 75 curve type (5 quadratic), 210
-     * normal. The DXF record holds no vertices (VERTEX records follow it in the file); a 66 group
-     * of older files is read over. */
+     * flags (1 closed, 4 spline fitted, 128 linetype generation as read), 40 and 41 default widths,
+     * 75 curve type (5 quadratic), 210 normal. The DXF record holds no vertices (VERTEX records
+     * follow it in the file); a 66 group of older files is read over. */
     OVDB_FILING_OVERRIDES
 
 protected:

@@ -47,8 +47,10 @@ public:
     Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& direction,
                                         AcDbCurve*& projected) const override;
 
-    /* Filing after the curve part: DWG type, closed flag, vertex count and the vertices; DXF 100
-     * "AcDb3dPolyline", 10 (0,0,0), 70 flags (8 a 3D polyline, 1 closed, 4 spline fitted), 75 curve
+    /* Filing after the curve part: DWG type, closed flag, kept flags (drawing files before the
+     * format's kDxfRoundTripGroups have none), vertex count and the vertices; DXF 100
+     * "AcDb3dPolyline", 10 (0,0,0), 70 flags (8 a 3D polyline, 1 closed, 4 spline fitted, 128
+     * linetype generation as read), 75 curve
      * type (5 quadratic, else 0). The DXF record holds no vertices: the file's VERTEX records
      * follow it and are appended by the reader; a 66 group of older files is read over. */
     OVDB_FILING_OVERRIDES

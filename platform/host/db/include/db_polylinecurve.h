@@ -40,4 +40,6 @@ protected:
     virtual ovdb::Segments pathSegments() const = 0;
 
     bool m_closed = false;
+    // The DXF flags read that no other field models (ovdb::kPolylineKeptFlags), written back.
+    Adesk::Int16 m_keptFlags = 0;
 };

@@ -47,16 +47,20 @@ public:
     OVDB_CURVE_OVERRIDES
 
     /* Filing after the curve part: DWG degree, fit tolerance, knots, control points, fit points,
-     * weights (each a count and its values; no weights: non-rational); DXF 100
-     * "AcDbSpline", 70 flags (4 when rational, else 0), 71 degree, 72 knot count, 73 control
-     * point count, 74 fit point count, 42 and 43 tolerances 1e-10, 44 fit tolerance, 40 each
-     * knot, 41 each weight of a rational spline, 10 each control point, 11 each fit point.
-     * Readers refuse counts that do not match (knots = control points + degree + 1; weights
-     * none or one per control point), a degree outside 1 to 11, decreasing or non-finite knots,
-     * and weights that are not finite and positive (eBadDxfSequence; DWG eDwgCorrupt or
-     * eInvalidCount); a DXF spline flagged rational without weights has weights 1, one not
-     * flagged rational reads its weights over; a DXF spline given by fit points alone is
-     * fitted. Start and end tangents (12, 13) and a normal (210) are read over. */
+     * weights (each a count and its values; no weights: non-rational), flags, then start and
+     * end tangents, normal, knot and control point tolerances; DXF 100 "AcDbSpline", 210
+     * normal (when not +z), 70 flags as read (4 for rational: a spline with weights need not
+     * say so), 71 degree, 72 knot count, 73 control point count, 74 fit point count, 42 knot
+     * and 43 control point tolerance, 44 fit tolerance, 12 start and 13 end tangent (when
+     * given: not zero), 40 each knot, 41 each weight, 10 each control point, 11 each fit
+     * point. Readers refuse counts that do not match (knots = control points + degree + 1;
+     * weights none or one per control point), a degree outside 1 to 11, decreasing or
+     * non-finite knots, weights that are not finite and positive, tangents and tolerances that
+     * are not finite and a zero normal (eBadDxfSequence; DWG eDwgCorrupt or eInvalidCount); a
+     * DXF spline flagged rational without weights has weights 1; a DXF spline given by fit
+     * points alone is fitted. Drawing files before the format's kDxfRoundTripGroups
+     * kept the flags closed, periodic, planar and linear (rational: with weights), no
+     * tangents, normal or tolerances. */
     OVDB_FILING_OVERRIDES
 
 private:
@@ -74,8 +78,11 @@ private:
     std::vector<AcGePoint3d> m_controls;
     std::vector<AcGePoint3d> m_fits;
     std::vector<double> m_weights; // one per control point, or none (non-rational)
-    // The DXF flags as read (closed, periodic, planar, linear), the rational one apart: the
-    // weights tell it.
-    Adesk::Int16 m_flags = 0;
+    Adesk::Int16 m_flags = 0;      // the DXF flags as read
     double m_fitTolerance = 0.0;
+    double m_knotTolerance = 1e-10;
+    double m_controlTolerance = 1e-10;
+    AcGeVector3d m_startTangent; // zero: none given
+    AcGeVector3d m_endTangent;
+    AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
 };

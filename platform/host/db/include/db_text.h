@@ -76,12 +76,14 @@ public:
 
     /* Filing after the entity part: DWG every field; DXF 100 "AcDbText", 39 thickness, 10 position,
      * 40 height, 1 text, 50 rotation, 41 width factor, 51 oblique (radians, as all angles in the
-     * filer), 72 horizontal mode, 11 alignment point, 210 normal, then 100 "AcDbText" again and 73
-     * vertical mode; defaults are left out. Bad values (zero normal, negative height, a width
-     * factor of 0 or below, unknown modes) are refused (eBadDxfSequence; DWG eDwgCorrupt). The
-     * style name (7) DXF files give is kept and written back to DXF (after the alignment point);
-     * generation flags (71) of other writers are read over. DXF gives the points in the coordinates
-     * of the plane of the normal (world ones for +z). */
+     * filer), 71 generation flags (2 backward, 4 upside down: kept as read), 72 horizontal mode, 11
+     * alignment point, 210 normal, then 100 "AcDbText" again and 73 vertical mode; defaults are
+     * left out. Bad values (zero normal, negative height, a width factor of 0 or below, unknown
+     * modes) are refused (eBadDxfSequence; DWG eDwgCorrupt). The style name (7) DXF files give is
+     * kept and written back to DXF (after the alignment point). DWG files the style name and the
+     * generation flags after the fields (drawing files before the format's kKeptEntityGroups have
+     * neither, before kDxfRoundTripGroups no generation flags). DXF gives the points in the
+     * coordinates of the plane of the normal (world ones for +z). */
     OVDB_FILING_OVERRIDES
 
 private:
@@ -100,4 +102,5 @@ private:
     double m_oblique = 0.0;
     int m_horizontal = AcDb::kTextLeft; // an AcDb::TextHorzMode
     int m_vertical = AcDb::kTextBase;   // an AcDb::TextVertMode
+    int m_generation = 0;               // the DXF generation flags as read
 };

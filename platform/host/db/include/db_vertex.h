@@ -24,8 +24,7 @@ protected:
     AcDbVertex();
 };
 
-/* A vertex of a 3D polyline: a world point. (The DXF readers of both vertices read over
- * the groups of other writers they do not keep: 50 tangents, 91 vertex ids.) */
+/* A vertex of a 3D polyline: a world point. */
 class OV_HOST_API AcDb3dPolylineVertex : public AcDbVertex,
                                          public ovdb::Positioned<AcDb3dPolylineVertex> {
 public:
@@ -41,12 +40,15 @@ public:
 
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
 
-    /* DWG position, type; DXF (after 100 "AcDbVertex") 100 "AcDb3dPolylineVertex", 10 position, 70
-     * flags (32 for a 3D vertex, 16 for a control vertex, 8 for a fit one). */
+    /* DWG position, type, identifier (drawing files before the format's
+     * kDxfRoundTripGroups have none); DXF (after 100 "AcDbVertex") 100
+     * "AcDb3dPolylineVertex", 10 position, 70 flags (32 for a 3D vertex, 16 for a control
+     * vertex, 8 for a fit one), 91 identifier as read (when not 0). */
     OVDB_FILING_OVERRIDES
 
 private:
     AcDb::Vertex3dType m_type = AcDb::k3dSimpleVertex;
+    Adesk::Int32 m_id = 0;
 };
 
 /* A vertex of a 2D polyline: a point in the polyline's plane (x and y in its plane's
@@ -72,13 +74,28 @@ public:
     Acad::ErrorStatus setEndWidth(double width);
     AcDb::Vertex2dType vertexType() const;
     Acad::ErrorStatus setVertexType(AcDb::Vertex2dType type);
+    /* The curve-fit tangent: whether the vertex has one, and its direction in the polyline's
+     * plane (radians from the plane's x axis; 0 without one). setTangent gives it one
+     * (eInvalidInput for an angle that is no finite number). */
+    bool isTangentUsed() const;
+    double tangent() const;
+    Acad::ErrorStatus setTangent(double angle);
 
-    /* DWG position, bulge, widths, type; DXF (after 100 "AcDbVertex") 100 "AcDb2dVertex", 10
-     * position, 40 start width, 41 end width, 42 bulge (each when not 0), 70 flags (16 for a
-     * control vertex, 8 for a fit one). */
+    /* DWG position, bulge, widths, type, then the kept flags, the tangent (whether given and
+     * its angle) and the identifier (drawing files before the format's
+     * kDxfRoundTripGroups have none); DXF (after 100 "AcDbVertex") 100 "AcDb2dVertex",
+     * 10 position, 40 start width, 41 end width, 42 bulge (each when not 0), 70 flags (16 for
+     * a control vertex, 8 for a fit one; 1 made by curve fitting and 2 tangent given as
+     * read), 50 curve-fit tangent (when given), 91 identifier as read (when not 0). A tangent
+     * that is no finite number is refused. */
     OVDB_FILING_OVERRIDES
 
 private:
+    // The DXF flags read that no other field models (curve fitting's).
+    Adesk::Int16 m_keptFlags = 0;
+    bool m_hasTangent = false;
+    double m_tangent = 0.0; // radians
+    Adesk::Int32 m_id = 0;
     double m_bulge = 0.0;
     double m_startWidth = 0.0;
     double m_endWidth = 0.0;

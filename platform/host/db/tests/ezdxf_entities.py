@@ -3,7 +3,8 @@
 ezdxf_entities.py <file>: reads a DXF file with ezdxf and prints one line per entity of its
 model space with the attributes the tests compare (numbers rounded to 6 places; the centres of
 circles and arcs and the insertion points of texts in world coordinates, as ezdxf places them by
-the entity's extrusion).
+the entity's extrusion; an ellipse with the length of the curve ezdxf draws of it, rounded to 3
+places, and "closed" when it ends where it starts).
 ezdxf_entities.py --audit <file>: the same for a whole drawing, after one line per error
 ezdxf's audit finds ("AUDIT <message>") and one per fault its reader mends or passes over
 while loading ("LOAD <message>"): the file must read strictly.
@@ -16,6 +17,7 @@ import sys
 
 import dxf_judge
 import ezdxf
+import ezdxf.path
 from ezdxf.lldxf.loader import load_dxf_structure
 from ezdxf.lldxf.tagger import ascii_tags_loader
 
@@ -41,6 +43,18 @@ def path_text(path):
         return "[polyline closed=" + str(path.is_closed) + " " + " ".join(
             vec(vertex) for vertex in path.vertices) + "]"
     return "[" + " ".join(edge_text(edge) for edge in path.edges) + "]"
+def drawn(entity):
+    """The length of the curve ezdxf draws of the entity (its path flattened), and whether it
+    ends where it starts; "not drawn" when ezdxf draws nothing of it."""
+    try:
+        points = list(ezdxf.path.make_path(entity).flattening(1e-5))
+    except (IndexError, ZeroDivisionError):
+        return "not drawn"
+    if len(points) < 2:
+        return "not drawn"
+    length = sum(a.distance(b) for a, b in zip(points, points[1:]))
+    closed = " closed" if points[0].isclose(points[-1]) and length > 0.0 else ""
+    return f"drawn={round(length, 3):g}{closed}"
 
 
 def describe(entity):
@@ -54,7 +68,7 @@ def describe(entity):
                 f"{num(d.start_angle)}..{num(d.end_angle)}")
     if kind == "ELLIPSE":
         return (f"ELLIPSE {vec(d.center)} major={vec(d.major_axis)} ratio={num(d.ratio)} "
-                f"{num(d.start_param)}..{num(d.end_param)}")
+                f"{num(d.start_param)}..{num(d.end_param)} {drawn(entity)}")
     if kind == "POINT":
         return f"POINT {vec(d.location)}"
     if kind == "TEXT":

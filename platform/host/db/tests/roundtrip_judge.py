@@ -8,9 +8,10 @@ judges them); and each entity read (in every block and layout, matched by its pl
 block) must be saved as the same type with every attribute ezdxf reads of it at the value
 read (an attribute the save leaves out at its default), and with what ezdxf reads as the
 entity's structure at the values read: a polyline's vertices, a hatch's paths, pattern,
-seeds and gradient, a spline's knots, weights, points and tangents, a viewport's frozen
-layers (those of groups 341 too, which ezdxf does not read), a reference's attributes,
-extended data. A BLOCK record keeps its attributes too; a DICTIONARY its flags."""
+seeds and gradient, a spline's knots, weights, points and tangents, an ellipse's span, a
+viewport's frozen layers (those of groups 341 too, which ezdxf does not read), a reference's
+attributes, the SEQEND after a polyline's vertices or a reference's attributes, extended data.
+A BLOCK record keeps its attributes too; a DICTIONARY its flags."""
 import math
 import sys
 
@@ -23,8 +24,9 @@ SELF = {"handle", "owner"}
 # The bits of a vertex's flags that say which kind of polyline it belongs to (3D polyline,
 # polygon mesh, polyface mesh): they follow the polyline's own flags, which are compared.
 VERTEX_KIND_BITS = 32 | 64 | 128
-# What a reader takes for a missing group where ezdxf knows no default of an entity's.
-DEFAULTS = {"extrusion": (0.0, 0.0, 1.0)}
+# The values DXF gives a group a record leaves out where ezdxf has no default of its own (an
+# ellipse's extrusion, a polyline's smooth surface type, a block's external reference path).
+DXF_DEFAULTS = {"extrusion": (0.0, 0.0, 1.0), "smooth_type": 0, "xref_path": ""}
 # Attributes naming table records, found without case.
 NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
 TOLERANCE = 1e-9
@@ -45,10 +47,7 @@ def same(a, b):
     """True for equal values: numbers and points to a relative tolerance (a point of two
     coordinates as the point at z 0), lists item by item, anything else exactly."""
     if a is None or b is None:
-        # An attribute ezdxf knows no default of, left out on one side: the other gives the
-        # value a reader takes for a missing group.
-        given = a if b is None else b
-        return given is None or (not is_point(given) and given in (0, ""))
+        return a is b
     if is_number(a) and is_number(b):
         return math.isclose(a, b, rel_tol=TOLERANCE, abs_tol=TOLERANCE)
     if is_point(a) and is_point(b):
@@ -63,17 +62,28 @@ def same(a, b):
 def missing(entity, key):
     """The value a reader takes for the attribute when the record leaves it out."""
     value = entity.dxf.get_default(key)
-    return DEFAULTS.get(key) if value is None else value
+    return DXF_DEFAULTS.get(key) if value is None else value
 
 
-def attributes(where, read, saved):
+# An ellipse's parameters name the same curve a whole turn apart: its start and its span are
+# compared (structure), not the numbers given.
+ELLIPSE_PARAMETERS = {"start_param", "end_param"}
+# A SEQEND record is written on the layer of the entity whose records it ends, which it
+# follows: its layer is that entity's.
+SEQEND_LAYER = {"layer"}
+
+
+def attributes(where, read, saved, passed=frozenset()):
     """The attributes of the entity read that the save lacks or gives another value, and
-    those the save adds that differ from the read entity's default."""
+    those the save adds that differ from the read entity's default; those passed are not
+    compared."""
     problems = []
     given = read.dxf.all_existing_dxf_attribs()
     written = saved.dxf.all_existing_dxf_attribs()
+    if read.dxftype() == "ELLIPSE":
+        passed = passed | ELLIPSE_PARAMETERS
     for key in sorted(set(given) | set(written)):
-        if key in SELF:
+        if key in SELF or key in passed:
             continue
         # An attribute a record leaves out has its DXF default (None without one).
         before = given[key] if key in given else missing(read, key)
@@ -133,6 +143,13 @@ def structure(entity):
         values = {"knots": list(entity.knots), "weights": list(entity.weights),
                   "controls": [tuple(p) for p in entity.control_points],
                   "fits": [tuple(p) for p in entity.fit_points]}
+    elif kind == "ELLIPSE":
+        start = entity.dxf.start_param % math.tau
+        if math.isclose(start, math.tau, abs_tol=TOLERANCE):
+            start = 0.0
+        values = {"start": start,
+                  "span": ezdxf.math.ellipse_param_span(entity.dxf.start_param,
+                                                         entity.dxf.end_param)}
     elif kind == "LWPOLYLINE":
         values = {"points": [tuple(point) for point in entity.get_points()]}
     elif kind == "VIEWPORT":
@@ -169,6 +186,11 @@ def compare_entity(where, read, saved):
                         f"{len(inner_read)} read")
     for at, (first, second) in enumerate(zip(inner_read, inner_saved)):
         problems += compare_entity(f"{where} #{at}", first, second)
+    end_read, end_saved = getattr(read, "seqend", None), getattr(saved, "seqend", None)
+    if end_read is not None and end_saved is not None:
+        problems += attributes(f"{where} SEQEND", end_read, end_saved, SEQEND_LAYER)
+    elif end_read is not None and inner_read:
+        problems.append(f"{where}: no SEQEND saved")
     return problems
 
 

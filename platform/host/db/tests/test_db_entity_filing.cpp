@@ -328,7 +328,7 @@ namespace {
 const char* const kSamplesByEzdxf =
     "CIRCLE 0 (1,2,3) r=2.5 n=(0,-1,0)\n"
     "ARC (5,0,0) r=3 30..270\n"
-    "ELLIPSE (0,5,0) major=(0,4,0) ratio=0.25 1.14162..1.89374\n"
+    "ELLIPSE (0,5,0) major=(0,4,0) ratio=0.25 1.14162..1.89374 drawn=2.939\n"
     "POINT (7,8,9)\n"
     "TEXT 'P-101' (1,1,0) h=2 rot=90 halign=1 valign=3\n"
     "POLYLINE AcDb2dPolyline closed=True elevation=2 (0,0,0) (4,0,0) (4,3,0) "

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "db_dictionary.h"
+#include "db_ellipse.h"
 #include "db_files.h"
 #include "db_hatch.h"
 #include "db_filer.h"
 #include "db_line.h"
+#include "db_polygonmesh.h"
 #include "db_polyline2d.h"
+#include "db_polyline3d.h"
 #include "db_proxy.h"
 #include "db_spline.h"
 #include "db_text.h"
@@ -489,6 +492,55 @@ TEST_F(DrawingFiles, APolylineOfTheThirdFormatVersionKeepsItsRecordHandles) {
     AcDbDatabase refused(false);
     EXPECT_EQ(refused.readDwgFile(_T("polyline_bad_handle.dwg")), Acad::eDwgCorrupt);
     EXPECT_NE(ovdb_lastFileError()[0], 0);
+}
+
+/* Curves, a text and polylines read from DXF and saved in format version 6, before splines kept
+ * their flags, tangents and tolerances, texts their generation flags and polylines, their
+ * vertices, meshes and SEQEND records what DXF gives of them besides their geometry: each opens
+ * with its geometry, the full ellipse whole, the rational spline with its weights and the
+ * flags it was saved with, which ezdxf reads from its DXF save. */
+TEST_F(DrawingFiles, CurvesAndPolylinesOfTheSixthFormatVersionOpen) {
+    AcDbDatabase reopened(false);
+    ASSERT_NO_FATAL_FAILURE(openStoredDrawing("curves_v6.dwg", 6, reopened));
+    const auto open = [&](const TCHAR* handle, AcDbEntity*& entity) {
+        AcDbObjectId id;
+        ASSERT_EQ(reopened.getAcDbObjectId(id, false, AcDbHandle(handle)), Acad::eOk);
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+    };
+    AcDbEntity* entity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open(_T("30"), entity));
+    double start = 0.0, end = 0.0;
+    AcDbEllipse::cast(entity)->getStartParam(start);
+    AcDbEllipse::cast(entity)->getEndParam(end);
+    EXPECT_DOUBLE_EQ(start, 1.0);
+    EXPECT_DOUBLE_EQ(end - start, 2.0 * 3.14159265358979323846);
+    entity->close();
+    ASSERT_NO_FATAL_FAILURE(open(_T("40"), entity));
+    AcGePoint3d middle;
+    EXPECT_EQ(AcDbSpline::cast(entity)->getPointAtParam(0.5, middle), Acad::eOk);
+    EXPECT_TRUE(middle.isEqualTo(AcGePoint3d(1.0, 2.0 / 3.0, 0.0)));
+    entity->close();
+    ASSERT_NO_FATAL_FAILURE(open(_T("50"), entity));
+    EXPECT_STREQ(AcDbText::cast(entity)->textStringConst(), _T("back"));
+    entity->close();
+    ASSERT_NO_FATAL_FAILURE(open(_T("70"), entity));
+    EXPECT_EQ(AcDb2dPolyline::cast(entity)->numVerts(), 2);
+    entity->close();
+    ASSERT_NO_FATAL_FAILURE(open(_T("80"), entity));
+    EXPECT_EQ(AcDb3dPolyline::cast(entity)->numVerts(), 2);
+    entity->close();
+    ASSERT_NO_FATAL_FAILURE(open(_T("90"), entity));
+    EXPECT_EQ(AcDbPolygonMesh::cast(entity)->numVertices(), 4);
+    entity->close();
+    ASSERT_EQ(reopened.dxfOut(_T("curves_v6.dxf")), Acad::eOk);
+    int exitCode = -1;
+    const std::string output =
+        runTestScript("ezdxf_entities.py", {"--audit", "curves_v6.dxf"}, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    for (const char* line :
+         {"ELLIPSE (0,0,0) major=(2,0,0) ratio=0.5 1..7.28318 drawn=9.69 closed\n",
+          "SPLINE degree=2 knots=6 controls=3 fits=0 end=(2,0,0) flags=12 weights=1,2,1\n"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << " in\n" << output;
 }
 
 /* A group member that a binary file names but does not hold (a handle no object of the file

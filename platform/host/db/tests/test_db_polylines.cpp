@@ -11,6 +11,7 @@
 #include "db_spline.h"
 #include "db_test_angles.h"
 #include "db_test_util.h"
+#include "db_vertex.h"
 #include "gi_displaylist.h"
 
 namespace {
@@ -88,6 +89,31 @@ TEST_F(DbTest, TwoDimensionalPolylineTransformsKeepItsPath) {
             ASSERT_EQ(polyline->getPointAtParam(i * 0.75, after), Acad::eOk);
             expectNear(after, transform * before[i], 1e-9);
         }
+    }
+}
+
+/* A vertex's curve-fit tangent (a direction in the polyline's plane) turns with its polyline
+ * under a rotation and a mirror. */
+TEST_F(DbTest, VertexTangentsTurnWithTheirPolyline) {
+    for (bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror);
+        AcDb2dPolyline polyline;
+        auto* first = new AcDb2dVertex(AcGePoint3d(1, 0, 0));
+        ASSERT_EQ(first->setTangent(kPi / 6), Acad::eOk);
+        ASSERT_EQ(polyline.appendVertex(first), Acad::eOk);
+        ASSERT_EQ(polyline.appendVertex(new AcDb2dVertex(AcGePoint3d(4, 2, 0))), Acad::eOk);
+        const AcGeMatrix3d transform =
+            mirror ? AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(0, 0, 3), AcGeVector3d(1, 0, 1)))
+                   : AcGeMatrix3d::rotation(kPi / 3, AcGeVector3d(1, 1, 0), AcGePoint3d(1, 2, 3));
+        const auto worldTangent = [&polyline]() {
+            const double angle = polyline.vertexAt(0)->tangent();
+            return AcGeMatrix3d::planeToWorld(polyline.normal()) *
+                   AcGeVector3d(std::cos(angle), std::sin(angle), 0.0);
+        };
+        const AcGeVector3d expected = transform * worldTangent();
+        ASSERT_EQ(polyline.transformBy(transform), Acad::eOk);
+        EXPECT_TRUE(polyline.vertexAt(0)->isTangentUsed());
+        EXPECT_TRUE(worldTangent().isEqualTo(expected.normal()));
     }
 }
 
