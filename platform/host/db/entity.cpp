@@ -429,7 +429,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfLinetypeName, written);
     free(linetypeName);
     if (!m_color.isByLayer())
-        filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)m_color.colorIndex());
+        filer->writeItem(AcDb::kDxfColor, ovdb::indexOfColor(m_color, keptGroups));
     if (m_color.isByColor())
         filer->writeItem(AcDb::kDxfColorRGB, (Adesk::Int32)(m_color.color() & 0xFFFFFF));
     if (m_linetypeScale != 1.0)
@@ -437,7 +437,9 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
     for (const ovdb::KeptDxfGroup& group : keptGroups) {
-        if (group.code != AcDb::kDxfLinetypeName) // written above
+        // The linetype's name and the index beside a true colour are written above.
+        if (group.code != AcDb::kDxfLinetypeName && group.code != AcDb::kDxfColor &&
+            group.code != AcDb::kDxfColorRGB)
             ovdb::dxfOutKeptGroup(filer, group);
     }
     return filer->filerStatus();
@@ -459,6 +461,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     const std::vector<ovdb::KeptDxfGroup>& had = keptDxfGroups();
     std::vector<ovdb::KeptDxfGroup> kept;
     ReadGraphics graphics;
+    Adesk::Int16 indexRead = 0; // the palette index the record gave, kept beside a true colour
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
         if (!filer->markersOptional() && graphics.take(item, kept))
@@ -483,8 +486,8 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             }
             break;
         case AcDb::kDxfColor:
-            if (m_color.setColorIndex(item.resval.rint < 0 ? (Adesk::Int16)-item.resval.rint
-                                                           : item.resval.rint) != Acad::eOk)
+            indexRead = item.resval.rint < 0 ? (Adesk::Int16)-item.resval.rint : item.resval.rint;
+            if (m_color.setColorIndex(indexRead) != Acad::eOk)
                 filer->setError(Acad::eBadDxfSequence, _T("bad colour %d"), (int)item.resval.rint);
             break;
         case AcDb::kDxfColorRGB:
@@ -519,12 +522,14 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             }
             filer->pushBackItem();
             graphics.keep(this, kept);
+            ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
             keepDxfGroups(std::move(kept));
             return filer->filerStatus();
         }
         assertWriteEnabled();
     }
     graphics.keep(this, kept);
+    ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
     keepDxfGroups(std::move(kept));
     return filer->filerStatus();
 }

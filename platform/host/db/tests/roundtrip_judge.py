@@ -17,6 +17,7 @@ import sys
 import dxf_judge
 import dxf_writers
 import ezdxf
+from ezdxf.lldxf.tagger import ascii_tags_loader
 
 # The attributes the save sets itself: the record's own handle and owner.
 SELF = {"handle", "owner"}
@@ -166,6 +167,19 @@ def spaces(doc):
     return found
 
 
+def given_dictionaries(path):
+    """The handles (in capitals) of the DICTIONARY records a text file gives; None for a
+    binary file (its dictionaries all taken as given)."""
+    with open(path, "rb") as file:
+        if file.read(22).startswith(b"AutoCAD Binary DXF"):
+            return None
+    with open(path, encoding="utf-8", errors="replace") as file:
+        tags = list(ascii_tags_loader(file))
+    return {tags[at + 1].value.strip().upper() for at in range(len(tags) - 1)
+            if tags[at].code == 0 and tags[at].value.strip() == "DICTIONARY"
+            and tags[at + 1].code == 5}
+
+
 def compare(original, saved, _drawing):
     problems = dxf_writers.dangling(saved)
     before = dxf_writers.read_original(original)
@@ -187,9 +201,12 @@ def compare(original, saved, _drawing):
         for at, (entity, twin) in enumerate(zip(first, second)):
             problems += compare_entity(f"{name} #{at}", entity, twin)
     saved_objects = {obj.dxf.handle: obj for obj in after.objects}
+    given = given_dictionaries(original)
     for obj in before.objects:
         if obj.dxftype() != "DICTIONARY" or obj.dxf.handle not in saved_objects:
             continue
+        if given is not None and obj.dxf.handle.upper() not in given:
+            continue  # made by ezdxf for a file that lacks it
         problems += attributes(f"DICTIONARY {obj.dxf.handle}", obj, saved_objects[obj.dxf.handle])
     return problems
 
