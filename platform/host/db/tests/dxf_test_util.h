@@ -24,6 +24,34 @@ inline std::string fileText(const std::string& path) {
     return text.str();
 }
 
+/* The text of a DXF file a save wrote without the header variables that say which save it
+ * is: the dates and the identifier change with each save (who saved and the version stay),
+ * so two saves of one drawing give the same text. Each of them is one group after its name. */
+inline std::string savedText(const std::string& path) {
+    const std::string text = fileText(path);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const auto trimmed = [](const std::string& line) {
+        const size_t first = line.find_first_not_of(" \r");
+        return first == std::string::npos
+                   ? std::string()
+                   : line.substr(first, line.find_last_not_of(" \r") + 1 - first);
+    };
+    std::string kept;
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string name = trimmed(lines[i + 1]);
+        if (trimmed(lines[i]) == "9" &&
+            (name == "$TDUPDATE" || name == "$TDUUPDATE" || name == "$VERSIONGUID")) {
+            i += 2; // the name and its value
+            continue;
+        }
+        kept += lines[i] + "\n" + lines[i + 1] + "\n";
+    }
+    return kept;
+}
+
 /* Writes a file with exactly the text. */
 inline void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
