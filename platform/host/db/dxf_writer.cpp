@@ -328,9 +328,7 @@ private:
         // writes its own in its proxy part).
         const AcDbEntity* entity = AcDbEntity::cast(object);
         const std::vector<unsigned char> graphics =
-            entity != nullptr && entity->isA() != AcDbProxyEntity::desc()
-                ? ovdb::graphicsToFile(entity, true)
-                : std::vector<unsigned char>();
+            entity != nullptr ? ovdb::recordModuleGraphics(entity) : std::vector<unsigned char>();
         bool inEntityPart = false;
         for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
             if (item->restype == AcDb::kDxfSubclass && !graphics.empty()) {

@@ -7,6 +7,7 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "dxf_chunks.h"
 #include "entity_kept_groups.h"
 #include "proxy_graphics.h"
 #include "gi_traits.h"
@@ -32,8 +33,7 @@ const Adesk::UInt8 kGraphicsFollow = 0x40;
 
 /* The proxy graphics of a DXF entity part: its size group, then the chunks that make it up. */
 struct ReadGraphics {
-    Adesk::Int32 size = 0;
-    std::vector<unsigned char> bytes;
+    ovdb::SizedChunks chunks;
     bool sizeRead = false;
     resbuf sizeItem{};
     size_t sizeAt = 0; // the number of kept groups before the size
@@ -42,29 +42,26 @@ struct ReadGraphics {
     bool take(const resbuf& item, std::vector<ovdb::KeptDxfGroup>& kept) {
         if (item.restype == ovdb::kDxfEntityGraphicsSize) {
             keepLoneSize(kept);
-            size = item.resval.rlong;
-            bytes.clear();
+            chunks.start(item.resval.rlong);
             sizeRead = true;
             sizeItem = item;
             sizeAt = kept.size();
             return true;
         }
-        if (item.restype != AcDb::kDxfBinaryChunk || (Adesk::Int64)bytes.size() >= size)
-            return false;
-        bytes.insert(bytes.end(), item.resval.rbinary.buf,
-                     item.resval.rbinary.buf + std::max<short>(item.resval.rbinary.clen, 0));
-        return true;
+        return item.restype == AcDb::kDxfBinaryChunk &&
+               chunks.take((const unsigned char*)item.resval.rbinary.buf,
+                           (size_t)std::max<short>(item.resval.rbinary.clen, 0));
     }
     /* Hands whole graphics to the entity (ovdb::keepReadGraphics); a size that no chunks
      * followed is a group the class does not read, kept among the groups where it stood. */
     void keep(AcDbEntity* entity, std::vector<ovdb::KeptDxfGroup>& kept) {
         keepLoneSize(kept);
-        if (size > 0 && (Adesk::Int64)bytes.size() == size)
-            ovdb::keepReadGraphics(entity, std::move(bytes));
+        if (chunks.whole())
+            ovdb::keepReadGraphics(entity, chunks.release());
     }
     /* A size read that no chunks followed goes to the kept groups where it stood. */
     void keepLoneSize(std::vector<ovdb::KeptDxfGroup>& kept) {
-        if (sizeRead && bytes.empty())
+        if (sizeRead && chunks.empty())
             kept.insert(kept.begin() + (std::ptrdiff_t)std::min(sizeAt, kept.size()),
                         ovdb::keptGroupOf(sizeItem));
         sizeRead = false;
@@ -348,8 +345,12 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeUInt32(m_color.color());
     filer->writeDouble(m_linetypeScale);
     const std::vector<ovdb::KeptDxfGroup>& kept = keptDxfGroups();
+    // A proxy files the graphics it keeps; an entity of a module's class those it draws now,
+    // for files only (copies and undo have no readers without its class).
     const std::vector<unsigned char> graphics =
-        ovdb::graphicsToFile(this, filer->filerType() == AcDb::kFileFiler);
+        isA() == AcDbProxyEntity::desc()         ? ovdb::keptProxyGraphics(this)
+        : filer->filerType() == AcDb::kFileFiler ? ovdb::recordModuleGraphics(this)
+                                                 : std::vector<unsigned char>();
     const bool follow = !kept.empty() || !m_recordHandle.isNull();
     filer->writeUInt8((Adesk::UInt8)(m_visibility | (follow ? kKeptGroupsFollow : 0) |
                                      (graphics.empty() ? 0 : kGraphicsFollow)));
