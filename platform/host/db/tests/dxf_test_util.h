@@ -15,6 +15,7 @@
 #include "db_vertex.h"
 #include "os_text.h"
 #include "ovhost_run.h"
+#include "saved_dxf_text.h"
 
 /* The whole content of a file (empty when it cannot be read). */
 inline std::string fileText(const std::string& path) {
@@ -24,32 +25,10 @@ inline std::string fileText(const std::string& path) {
     return text.str();
 }
 
-/* The text of a DXF file a save wrote without the header variables that say which save it
- * is: the dates and the identifier change with each save (who saved and the version stay),
- * so two saves of one drawing give the same text. Each of them is one group after its name. */
+/* The text of a DXF file a save wrote without the dates and identifier of the save
+ * (saved_dxf_text.h): two saves of one drawing give the same text. */
 inline std::string savedText(const std::string& path) {
-    const std::string text = fileText(path);
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    const auto trimmed = [](const std::string& line) {
-        const size_t first = line.find_first_not_of(" \r");
-        return first == std::string::npos
-                   ? std::string()
-                   : line.substr(first, line.find_last_not_of(" \r") + 1 - first);
-    };
-    std::string kept;
-    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
-        const std::string name = trimmed(lines[i + 1]);
-        if (trimmed(lines[i]) == "9" &&
-            (name == "$TDUPDATE" || name == "$TDUUPDATE" || name == "$VERSIONGUID")) {
-            i += 2; // the name and its value
-            continue;
-        }
-        kept += lines[i] + "\n" + lines[i + 1] + "\n";
-    }
-    return kept;
+    return withoutSaveIdentity(fileText(path));
 }
 
 /* Writes a file with exactly the text. */
