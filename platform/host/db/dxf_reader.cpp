@@ -9,6 +9,7 @@
 #include "db_files.h"
 #include "db_host.h"
 #include "drawing_files.h"
+#include "dxf_chunks.h"
 #include "dxf_reader.h"
 #include "object_arena.h"
 #include "os_path.h"
@@ -209,13 +210,12 @@ Acad::ErrorStatus DxfReader::items(const DxfGroup* begin, const DxfGroup* end,
         case RTBINARY: {
             std::string_view hex = trimmedGroup(pair->value);
             const size_t kMaxChunk = 32767;
-            good = hex.size() % 2 == 0 && hex.size() / 2 <= kMaxChunk;
+            good = hex.size() / 2 <= kMaxChunk;
             place = m_itemChunks.size();
             item.resval.rbinary.clen = (short)(hex.size() / 2);
-            for (size_t k = 0; k < hex.size() / 2 && good; ++k) {
-                unsigned char byte = 0;
-                good = hexNumber(hex.substr(2 * k, 2), 2, byte);
-                m_itemChunks += (char)byte;
+            if (good) {
+                m_itemChunks.resize(place + hex.size() / 2);
+                good = ovdb::decodeHexChunk(hex, (unsigned char*)m_itemChunks.data() + place);
             }
             break;
         }

@@ -8,7 +8,8 @@
  * here, take the handles a file gave them or handles above the drawing's seed, and so do the
  * vertex and attribute records and the SEQEND records that end them (no objects of the
  * drawing either): every entity of the file has a handle, and an extension dictionary of a
- * vertex names its record's as its owner; $HANDSEED is written above them all. The header
+ * vertex names its record's as its owner; $HANDSEED is written above them all. The save's own
+ * variables (save_identity.h) follow the format version and code page. The header
  * variables a file gave that the host does not model follow those it does, as they were read.
  * DIMSTYLE records carry their handle in group 105, as DXF has it. */
 #include <charconv>
@@ -25,6 +26,7 @@
 #include "module_classes.h"
 #include "proxy_graphics.h"
 #include "record_handles.h"
+#include "save_identity.h"
 #include "dxf_old_records.h"
 #include "dxf_text.h"
 #include "vertex_records.h"
@@ -175,6 +177,13 @@ private:
         m_text.line(1, "AC1027");
         m_text.line(9, "$DWGCODEPAGE");
         m_text.line(3, "ANSI_1252");
+        // The maintenance version readers take for AC1027 files.
+        const int kMaintenanceVersion = 105;
+        for (const ovdb::SaveVariable& variable : ovdb::saveIdentity(kMaintenanceVersion)) {
+            m_text.text(9, variable.name);
+            for (const resbuf* item = variable.value.get(); item != nullptr; item = item->rbnext)
+                m_text.item(*item);
+        }
         size_t count = 0;
         const ovdb::HeaderVariable* variables = ovdb::headerVariables(count);
         for (size_t i = 0; i < count; ++i) {
@@ -320,9 +329,7 @@ private:
         // writes its own in its proxy part).
         const AcDbEntity* entity = AcDbEntity::cast(object);
         const std::vector<unsigned char> graphics =
-            entity != nullptr && entity->isA() != AcDbProxyEntity::desc()
-                ? ovdb::graphicsToFile(entity, true)
-                : std::vector<unsigned char>();
+            entity != nullptr ? ovdb::recordModuleGraphics(entity) : std::vector<unsigned char>();
         bool inEntityPart = false;
         for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
             if (item->restype == AcDb::kDxfSubclass && !graphics.empty()) {

@@ -7,6 +7,7 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "dxf_chunks.h"
 #include "entity_kept_groups.h"
 #include "proxy_graphics.h"
 #include "gi_traits.h"
@@ -35,8 +36,7 @@ const Adesk::UInt8 kSequenceEndFollows = 0x20;
 
 /* The proxy graphics of a DXF entity part: its size group, then the chunks that make it up. */
 struct ReadGraphics {
-    Adesk::Int32 size = 0;
-    std::vector<unsigned char> bytes;
+    ovdb::SizedChunks chunks;
     bool sizeRead = false;
     resbuf sizeItem{};
     size_t sizeAt = 0; // the number of kept groups before the size
@@ -45,29 +45,26 @@ struct ReadGraphics {
     bool take(const resbuf& item, std::vector<ovdb::KeptDxfGroup>& kept) {
         if (item.restype == ovdb::kDxfEntityGraphicsSize) {
             keepLoneSize(kept);
-            size = item.resval.rlong;
-            bytes.clear();
+            chunks.start(item.resval.rlong);
             sizeRead = true;
             sizeItem = item;
             sizeAt = kept.size();
             return true;
         }
-        if (item.restype != AcDb::kDxfBinaryChunk || (Adesk::Int64)bytes.size() >= size)
-            return false;
-        bytes.insert(bytes.end(), item.resval.rbinary.buf,
-                     item.resval.rbinary.buf + std::max<short>(item.resval.rbinary.clen, 0));
-        return true;
+        return item.restype == AcDb::kDxfBinaryChunk &&
+               chunks.take((const unsigned char*)item.resval.rbinary.buf,
+                           (size_t)std::max<short>(item.resval.rbinary.clen, 0));
     }
     /* Hands whole graphics to the entity (ovdb::keepReadGraphics); a size that no chunks
      * followed is a group the class does not read, kept among the groups where it stood. */
     void keep(AcDbEntity* entity, std::vector<ovdb::KeptDxfGroup>& kept) {
         keepLoneSize(kept);
-        if (size > 0 && (Adesk::Int64)bytes.size() == size)
-            ovdb::keepReadGraphics(entity, std::move(bytes));
+        if (chunks.whole())
+            ovdb::keepReadGraphics(entity, chunks.release());
     }
     /* A size read that no chunks followed goes to the kept groups where it stood. */
     void keepLoneSize(std::vector<ovdb::KeptDxfGroup>& kept) {
-        if (sizeRead && bytes.empty())
+        if (sizeRead && chunks.empty())
             kept.insert(kept.begin() + (std::ptrdiff_t)std::min(sizeAt, kept.size()),
                         ovdb::keptGroupOf(sizeItem));
         sizeRead = false;
@@ -351,8 +348,12 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeUInt32(m_color.color());
     filer->writeDouble(m_linetypeScale);
     const std::vector<ovdb::KeptDxfGroup>& kept = keptDxfGroups();
+    // A proxy files the graphics it keeps; an entity of a module's class those it draws now,
+    // for files only (copies and undo have no readers without its class).
     const std::vector<unsigned char> graphics =
-        ovdb::graphicsToFile(this, filer->filerType() == AcDb::kFileFiler);
+        isA() == AcDbProxyEntity::desc()         ? ovdb::keptProxyGraphics(this)
+        : filer->filerType() == AcDb::kFileFiler ? ovdb::recordModuleGraphics(this)
+                                                 : std::vector<unsigned char>();
     const std::vector<ovdb::KeptDxfGroup>& sequenceEnd = sequenceEndGroups();
     const bool follow = !kept.empty() || !m_recordHandle.isNull();
     filer->writeUInt8((Adesk::UInt8)(m_visibility | (follow ? kKeptGroupsFollow : 0) |
@@ -445,17 +446,20 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfLinetypeName, written);
     free(linetypeName);
     if (!m_color.isByLayer())
-        filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)m_color.colorIndex());
+        filer->writeItem(AcDb::kDxfColor, ovdb::indexOfColor(m_color, keptGroups));
     if (m_color.isByColor())
         filer->writeItem(AcDb::kDxfColorRGB, (Adesk::Int32)(m_color.color() & 0xFFFFFF));
     if (m_linetypeScale != 1.0)
         filer->writeItem(AcDb::kDxfLinetypeScale, m_linetypeScale);
     if (m_visibility == AcDb::kInvisible)
         filer->writeItem(AcDb::kDxfVisibility, (Adesk::Int16)1);
-    // The groups of the class's own part, after it, are the class's to write.
+    // The groups of the class's own part, after it, are the class's to write; the linetype's
+    // name and the index beside a true colour are written above.
     const size_t classPart = ovdb::classPartStart(keptGroups);
     for (size_t i = 0; i < classPart; ++i) {
-        if (keptGroups[i].code != AcDb::kDxfLinetypeName) // written above
+        const int code = keptGroups[i].code;
+        if (code != AcDb::kDxfLinetypeName && code != AcDb::kDxfColor &&
+            code != AcDb::kDxfColorRGB)
             ovdb::dxfOutKeptGroup(filer, keptGroups[i]);
     }
     return filer->filerStatus();
@@ -477,6 +481,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     const std::vector<ovdb::KeptDxfGroup>& had = keptDxfGroups();
     std::vector<ovdb::KeptDxfGroup> kept;
     ReadGraphics graphics;
+    Adesk::Int16 indexRead = 0; // the palette index the record gave, kept beside a true colour
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
         if (!filer->markersOptional() && graphics.take(item, kept))
@@ -501,8 +506,8 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             }
             break;
         case AcDb::kDxfColor:
-            if (m_color.setColorIndex(item.resval.rint < 0 ? (Adesk::Int16)-item.resval.rint
-                                                           : item.resval.rint) != Acad::eOk)
+            indexRead = item.resval.rint < 0 ? (Adesk::Int16)-item.resval.rint : item.resval.rint;
+            if (m_color.setColorIndex(indexRead) != Acad::eOk)
                 filer->setError(Acad::eBadDxfSequence, _T("bad colour %d"), (int)item.resval.rint);
             break;
         case AcDb::kDxfColorRGB:
@@ -537,12 +542,14 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             }
             filer->pushBackItem();
             graphics.keep(this, kept);
+            ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
             keepDxfGroups(std::move(kept));
             return filer->filerStatus();
         }
         assertWriteEnabled();
     }
     graphics.keep(this, kept);
+    ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
     keepDxfGroups(std::move(kept));
     return filer->filerStatus();
 }

@@ -36,6 +36,9 @@ bool readRecordHandle(AcDbDwgFiler* filer, AcDbHandle& handle) {
 }
 
 const int kDimensionStyleHandle = 105;
+// Palette indices run below by layer's; a true colour is the word's low 24 bits.
+const Adesk::Int64 kByLayerIndex = 256;
+const Adesk::UInt32 kRgbMask = 0xFFFFFF;
 
 /* Whether a group of the code keeps as a value of its type: texts, object pointers, reals and
  * 16-, 32- and 64-bit numbers, with points and binary chunks too where asked, below the
@@ -66,6 +69,8 @@ bool isKeptEntityCode(int code) {
     switch (code) {
     case AcDb::kDxfHandle:
     case AcDb::kDxfLinetypeName:
+    case AcDb::kDxfColor:
+    case AcDb::kDxfColorRGB:
     case kDxfShadowMode:
     case kDxfMaterialId:
     case kDxfVisualStyleId:
@@ -154,6 +159,36 @@ bool isKeptRecordCode(int code) {
     default:
         return isKeptType(code, true);
     }
+}
+
+void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor& color,
+                          Adesk::Int16 index) {
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](const KeptDxfGroup& group) {
+                                  return group.code == AcDb::kDxfColor ||
+                                         group.code == AcDb::kDxfColorRGB;
+                              }),
+               kept.end());
+    if (!color.isByColor() || index <= 0 || index >= kByLayerIndex || index == color.colorIndex())
+        return;
+    kept.push_back(KeptDxfGroup{AcDb::kDxfColor, index, AcDbObjectId(), {}});
+    kept.push_back(KeptDxfGroup{
+        AcDb::kDxfColorRGB, (Adesk::Int64)(color.color() & kRgbMask), AcDbObjectId(), {}});
+}
+
+Adesk::Int16 indexOfColor(const AcCmEntityColor& color, const std::vector<KeptDxfGroup>& kept) {
+    if (!color.isByColor())
+        return color.colorIndex();
+    Adesk::Int64 index = 0, rgb = -1;
+    for (const KeptDxfGroup& group : kept) {
+        if (group.code == AcDb::kDxfColor)
+            index = group.number;
+        else if (group.code == AcDb::kDxfColorRGB)
+            rgb = group.number;
+    }
+    const bool asRead =
+        rgb == (Adesk::Int64)(color.color() & kRgbMask) && index > 0 && index < kByLayerIndex;
+    return asRead ? (Adesk::Int16)index : color.colorIndex();
 }
 
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code) {

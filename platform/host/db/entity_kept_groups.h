@@ -6,15 +6,17 @@
 
 #include <vector>
 
+#include "db_entity.h"
 #include "db_filer.h"
 #include "db_object.h"
 
 namespace ovdb {
 
 /* True for the codes of the groups an entity keeps: the handle a DXF file gave a record that
- * is no object of the drawing (5, record_handles.h), a linetype name as spelled (6), shadow
- * mode (284), material (347), visual style (348), lineweight (370), plot style type (380),
- * plot style (390), colour name (430), transparency (440). */
+ * is no object of the drawing (5, record_handles.h), a linetype name as spelled (6), the
+ * palette index a file gave beside a true colour with that colour (62 and 420, see
+ * keepIndexOfTrueColor), shadow mode (284), material (347), visual style (348), lineweight (370),
+ * plot style type (380), plot style (390), colour name (430), transparency (440). */
 bool isKeptEntityCode(int code);
 /* True for the codes of the groups an entity keeps when no reader of its classes takes them:
  * every code below the comment (999) whose value is a text, an integer, a real or an object,
@@ -52,6 +54,16 @@ std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const 
  * them), other than its handle and owner (5, 105, 330) and its name (2). Extended data
  * follows them. */
 bool isKeptRecordCode(int code);
+
+/* Keeps the palette index a record gave beside its true colour (index, 0 for none) in kept,
+ * with the true colour it stood beside (as a 62 and a 420 group), when it is not the nearest
+ * index the palette gives: readers that show no true colours draw the index, and the file's
+ * choice stays. Kept groups of those codes are replaced. */
+void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor& color,
+                          Adesk::Int16 index);
+/* The palette index written for the colour: the one kept beside it while the colour is still
+ * the true colour it was read with, else colour.colorIndex(). */
+Adesk::Int16 indexOfColor(const AcCmEntityColor& color, const std::vector<KeptDxfGroup>& kept);
 
 /* True when one of the groups has the code. */
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code);

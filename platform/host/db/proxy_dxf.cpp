@@ -6,6 +6,7 @@
 
 #include "db_filer.h"
 #include "drawing_files.h"
+#include "dxf_chunks.h"
 #include "proxy_graphics.h"
 
 namespace ovdb {
@@ -41,8 +42,7 @@ struct ReadProxy {
     Adesk::Int16 originalFormat = -1;
     bool idsEnded = false;
     // The chunks first fill the graphics, as many bytes as their size group gives.
-    Adesk::Int64 graphicsSize = 0;
-    std::vector<unsigned char> graphics;
+    SizedChunks graphics;
     std::vector<unsigned char> data;
 };
 
@@ -67,8 +67,8 @@ bool takeGroup(AcDbDxfFiler* filer, const resbuf& item, ReadProxy& read) {
         // Graphics come once, before the data; other data has no place here.
         const bool graphics =
             item.restype == kDxfOldGraphicsSize || item.restype == kDxfGraphicsSize;
-        if (graphics && size > 0 && read.graphicsSize == 0 && read.data.empty()) {
-            read.graphicsSize = size;
+        if (graphics && size > 0 && !read.graphics.started() && read.data.empty()) {
+            read.graphics.start(size);
             return true;
         }
         filer->setError(Acad::eBadDxfSequence, _T("proxy graphics or other data"));
@@ -81,12 +81,11 @@ bool takeGroup(AcDbDxfFiler* filer, const resbuf& item, ReadProxy& read) {
         read.dataBits = item.resval.mnInt64;
         return true;
     case AcDb::kDxfBinaryChunk: {
-        const bool graphics = (Adesk::Int64)read.graphics.size() < read.graphicsSize;
-        std::vector<unsigned char>& to = graphics ? read.graphics : read.data;
-        if (item.resval.rbinary.clen > 0)
-            to.insert(to.end(), item.resval.rbinary.buf,
-                      item.resval.rbinary.buf + item.resval.rbinary.clen);
-        if (graphics && (Adesk::Int64)read.graphics.size() > read.graphicsSize) {
+        const auto* bytes = (const unsigned char*)item.resval.rbinary.buf;
+        const size_t size = (size_t)std::max<short>(item.resval.rbinary.clen, 0);
+        if (!read.graphics.take(bytes, size))
+            read.data.insert(read.data.end(), bytes, bytes + size);
+        if (read.graphics.overrun()) {
             filer->setError(Acad::eBadDxfSequence, _T("proxy graphics past their size"));
             return false;
         }
@@ -162,15 +161,15 @@ Acad::ErrorStatus dxfInProxyData(OvDbProxyData& data, bool entity, AcDbDxfFiler*
     if (read.kind != (entity ? kProxyEntityKind : kProxyObjectKind) ||
         read.classNumber < kFirstClassNumber || !ownFormat || (read.format & ~kLowWord) != 0 ||
         read.originalFormat != kBinaryFormat || !read.idsEnded || read.dataBits < 0 ||
-        (Adesk::Int64)read.graphics.size() != read.graphicsSize ||
+        (read.graphics.started() && !read.graphics.whole()) ||
         read.dataBits < (bytes - 1) * (Adesk::Int64)kBitsPerByte + 1 ||
         read.dataBits > bytes * (Adesk::Int64)kBitsPerByte) {
         filer->setError(Acad::eBadDxfSequence, _T("proxy record of another form"));
         return Acad::eBadDxfSequence;
     }
     data.classData = std::move(read.data);
-    if (!read.graphics.empty()) // else those of the entity part, if any
-        data.graphics = std::move(read.graphics);
+    if (read.graphics.started()) // else those of the entity part, if any
+        data.graphics = read.graphics.release();
     data.dataFormat = read.format;
     data.dxfClassNumber = read.classNumber;
     return Acad::eOk;

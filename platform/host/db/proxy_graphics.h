@@ -12,6 +12,7 @@
 
 #include "db_dxffiler.h"
 #include "db_proxy.h"
+#include "dxf_chunks.h"
 #include "gi_proxygraphics.h"
 
 namespace ovdb {
@@ -23,21 +24,20 @@ const int kDxfEntityGraphicsSize = 92;
  * table order): the tables proxy graphics name them by. Empty for null. */
 ovgi::ProxyGraphicsTables graphicsTables(AcDbDatabase* database);
 
-/* The graphics an entity's record carries: a proxy's own (with any filer); with a file
- * filer (fileFiler) also those an entity of a module's class draws through saveAs when its
- * database saves proxy graphics, recorded with the database as the working one. Empty for
- * none (other entities, a proxy of a kept DXF record, whose record holds its graphics). */
-std::vector<unsigned char> graphicsToFile(const AcDbEntity* entity, bool fileFiler);
+/* The graphics a proxy keeps (read with it, from a drawing file or its DXF record's proxy
+ * part). Empty for other entities and for a proxy of a kept DXF record, whose record holds
+ * its graphics. */
+std::vector<unsigned char> keptProxyGraphics(const AcDbEntity* entity);
+
+/* The graphics an entity of a module's class draws for readers without its class, recorded
+ * now through its saveAs with its database as the working one, when that database saves
+ * proxy graphics (saveproxygraphics 1). Empty for entities of the host's classes, proxies,
+ * entities outside a database and entities that draw nothing. */
+std::vector<unsigned char> recordModuleGraphics(const AcDbEntity* entity);
 
 /* Graphics read with an entity's record: a proxy keeps them, other entities drop them (theirs
  * are made afresh at each save). */
 void keepReadGraphics(AcDbEntity* entity, std::vector<unsigned char> graphics);
-
-/* Writes bytes as DXF binary chunks (310, 127 bytes each) after a group of the code giving
- * their size (an Int64 for codes 160 to 169, else an Int32; no size group for code 0).
- * Answers the filer's status. */
-Acad::ErrorStatus dxfOutChunks(AcDbDxfFiler* filer, int sizeCode,
-                               const std::vector<unsigned char>& bytes);
 
 /* The graphics a proxy is drawn from: its own, or those in the entity part of its kept DXF
  * record. Empty for none. */

@@ -35,9 +35,27 @@ enum ChunkType : std::uint32_t {
 /* The flags of the edge, face and vertex data of meshes and shells. */
 const std::uint32_t kHasColors = 0x01, kHasLayers = 0x02, kHasLinetypes = 0x04, kHasMarkers = 0x20,
                     kHasVisibilities = 0x40, kHasNormals = 0x80;
-/* The flags whose arrays a reader knows, in the order they are stored. */
-const std::uint32_t kArrayOrder[] = {kHasColors,  kHasLayers,       kHasLinetypes,
-                                     kHasMarkers, kHasVisibilities, kHasNormals};
+/* The flags whose arrays a reader knows, in the order they are stored: edges have linetypes,
+ * faces normals (before their visibility). */
+const std::size_t kArraysPerFacet = 5;
+const std::uint32_t kEdgeArrayOrder[kArraysPerFacet] = {kHasColors, kHasLayers, kHasLinetypes,
+                                                        kHasMarkers, kHasVisibilities};
+const std::uint32_t kFaceArrayOrder[kArraysPerFacet] = {kHasColors, kHasLayers, kHasMarkers,
+                                                        kHasNormals, kHasVisibilities};
+/* The edge or face data of a mesh or shell: which arrays it may hold, in their order, and where
+ * the primitive keeps those the host draws. */
+struct FacetArrays {
+    const std::uint32_t (&order)[kArraysPerFacet];
+    std::vector<short>& colors;
+    std::vector<Adesk::GsMarker>& markers;
+    std::vector<Adesk::UInt8>& visibility;
+};
+FacetArrays edgeArrays(Primitive& p) {
+    return {kEdgeArrayOrder, p.edgeColors, p.edgeMarkers, p.edgeVisibility};
+}
+FacetArrays faceArrays(Primitive& p) {
+    return {kFaceArrayOrder, p.faceColors, p.faceMarkers, p.faceVisibility};
+}
 
 /* The size and count words before the chunks; a chunk's size and type words. */
 const std::size_t kHeadSize = 8;
@@ -320,12 +338,11 @@ private:
 };
 
 /* Reads edge or face data of count entries into the primitive's arrays (layers, linetypes
- * and normals are passed over). Flags a reader does not know end the data: what follows
- * them cannot be placed. */
-bool readFacetData(ChunkReader& in, std::size_t count, std::vector<short>& colors,
-                   std::vector<Adesk::GsMarker>& markers, std::vector<Adesk::UInt8>& visibility) {
+ * and normals are passed over: the host draws none of them). Flags a reader does not know end
+ * the data: what follows them cannot be placed. */
+bool readFacetData(ChunkReader& in, std::size_t count, const FacetArrays& arrays) {
     const std::uint32_t flags = in.word();
-    for (std::uint32_t flag : kArrayOrder) {
+    for (std::uint32_t flag : arrays.order) {
         if ((flags & flag) == 0)
             continue;
         if (!in.fits(count, flag == kHasNormals ? kPointSize : kWordSize))
@@ -337,11 +354,11 @@ bool readFacetData(ChunkReader& in, std::size_t count, std::vector<short>& color
             }
             const std::uint32_t value = in.word();
             if (flag == kHasColors)
-                colors.push_back((short)value);
+                arrays.colors.push_back((short)value);
             else if (flag == kHasMarkers)
-                markers.push_back((Adesk::GsMarker)(std::int32_t)value);
+                arrays.markers.push_back((Adesk::GsMarker)(std::int32_t)value);
             else if (flag == kHasVisibilities)
-                visibility.push_back((Adesk::UInt8)value);
+                arrays.visibility.push_back((Adesk::UInt8)value);
         }
     }
     return in.ok();
@@ -422,10 +439,8 @@ bool readPrimitive(std::uint32_t type, ChunkReader& in, Primitive& p) {
         }
         const std::size_t rows = p.rows, columns = p.columns;
         if (in.points(rows * columns, p.points) &&
-            readFacetData(in, rows * (columns - 1) + (rows - 1) * columns, p.edgeColors,
-                          p.edgeMarkers, p.edgeVisibility))
-            readFacetData(in, (rows - 1) * (columns - 1), p.faceColors, p.faceMarkers,
-                          p.faceVisibility);
+            readFacetData(in, rows * (columns - 1) + (rows - 1) * columns, edgeArrays(p)))
+            readFacetData(in, (rows - 1) * (columns - 1), faceArrays(p));
         return true;
     }
     case kShellChunk: {
@@ -445,8 +460,7 @@ bool readPrimitive(std::uint32_t type, ChunkReader& in, Primitive& p) {
             return true;
         }
         const std::size_t loops = shellLoopCount(Span<Adesk::Int32>(p.faceList));
-        if (readFacetData(in, edges, p.edgeColors, p.edgeMarkers, p.edgeVisibility) &&
-            readFacetData(in, loops, p.faceColors, p.faceMarkers, p.faceVisibility) &&
+        if (readFacetData(in, edges, edgeArrays(p)) && readFacetData(in, loops, faceArrays(p)) &&
             loops != faces) {
             // Face data numbered with the holes among the faces does not fit this host's.
             p.faceColors.clear();

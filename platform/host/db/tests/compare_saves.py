@@ -15,6 +15,8 @@ import sys
 import ezdxf
 from ezdxf.lldxf.tagger import ascii_tags_loader
 
+# The header variables of each save's own: its dates and identifier (one group each).
+OF_THIS_SAVE = ("$TDUPDATE", "$TDUUPDATE", "$VERSIONGUID")
 # The records of the file's structure, no entities.
 MARKERS = ("SECTION", "ENDSEC", "EOF")
 
@@ -39,8 +41,16 @@ def records(path):
             handle = f"#{unnamed}"
         found[(section, current[0][1], handle)] = list(current)
 
+    skip = 0
     for tag in tags:
         code, value = tag.code, tag.value
+        # The header variables that say which save a file is differ from save to save.
+        if skip:
+            skip -= 1
+            continue
+        if section == "HEADER" and code == 9 and value.strip() in OF_THIS_SAVE:
+            skip = 1
+            continue
         if code == 0:
             close()
             current = []

@@ -15,6 +15,7 @@
 #include "db_vertex.h"
 #include "os_text.h"
 #include "ovhost_run.h"
+#include "saved_dxf_text.h"
 
 /* The whole content of a file (empty when it cannot be read). */
 inline std::string fileText(const std::string& path) {
@@ -22,6 +23,12 @@ inline std::string fileText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/* The text of a DXF file a save wrote without the dates and identifier of the save
+ * (saved_dxf_text.h): two saves of one drawing give the same text. */
+inline std::string savedText(const std::string& path) {
+    return withoutSaveIdentity(fileText(path));
 }
 
 /* Writes a file with exactly the text. */

@@ -18,6 +18,7 @@ import sys
 import dxf_judge
 import dxf_writers
 import ezdxf
+from ezdxf.lldxf.tagger import ascii_tags_loader
 
 # The attributes the save sets itself: the record's own handle and owner.
 SELF = {"handle", "owner"}

@@ -171,7 +171,8 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
         ASSERT_EQ(throughDrawing.error, "") << name;
         const SavedBack again = openAndSave(straight.saved);
         ASSERT_EQ(again.error, "") << name;
-        EXPECT_TRUE(fileText(again.saved) == fileText(straight.saved)) << name;
+        // The same file, the dates and identifier of each save apart.
+        EXPECT_TRUE(savedText(again.saved) == savedText(straight.saved)) << name;
         pairs.insert(pairs.end(), {name, straight.saved, throughDrawing.saved});
     }
     int exitCode = -1;

@@ -146,7 +146,7 @@ TEST_F(DbTest, CurvesTextsAndSequencesOfOtherWritersSaveBackAsRead) {
         ASSERT_EQ(straight.error, "");
         const SavedBack again = openAndSave(straight.saved);
         ASSERT_EQ(again.error, "");
-        EXPECT_TRUE(fileText(again.saved) == fileText(straight.saved));
+        EXPECT_TRUE(savedText(again.saved) == savedText(straight.saved));
         for (const std::string& found :
              judgeSavedBack("roundtrip_judge.py", {straight, throughDrawing}))
             EXPECT_EQ(found, "");

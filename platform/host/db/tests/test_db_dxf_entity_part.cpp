@@ -101,7 +101,7 @@ TEST_F(DbTest, EntityPartAfterItsClassAndViewportGroupsSaveBackGroupByGroup) {
             // The save opened and saved unchanged is the same file.
             const SavedBack again = openAndSave(saved.back().saved);
             ASSERT_EQ(again.error, "") << name;
-            EXPECT_TRUE(fileText(again.saved) == fileText(saved.back().saved))
+            EXPECT_TRUE(savedText(again.saved) == savedText(saved.back().saved))
                 << saved.back().saved;
         }
     }

@@ -284,11 +284,12 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
         ASSERT_EQ(read.dxfIn(_T("form.dxf")), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
         EXPECT_EQ(modelSpace(read), c.host);
         ASSERT_EQ(read.dxfOut(_T("form-saved.dxf")), Acad::eOk);
-        // The save opened and saved unchanged is the same file: handles and seed stay.
+        // The save opened and saved unchanged is the same file: handles and seed stay (the
+        // dates and identifier of each save apart).
         AcDbDatabase again(false);
         ASSERT_EQ(again.dxfIn(_T("form-saved.dxf")), Acad::eOk);
         ASSERT_EQ(again.dxfOut(_T("form-again.dxf")), Acad::eOk);
-        EXPECT_TRUE(fileText("form-again.dxf") == fileText("form-saved.dxf"));
+        EXPECT_TRUE(savedText("form-again.dxf") == savedText("form-saved.dxf"));
         ASSERT_EQ(read.saveAs(_T("form.dwg")), Acad::eOk);
         AcDbDatabase drawing(false);
         ASSERT_EQ(drawing.readDwgFile(_T("form.dwg")), Acad::eOk);

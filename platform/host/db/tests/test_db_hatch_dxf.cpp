@@ -204,7 +204,7 @@ TEST_F(DbTest, HatchFormsOfOtherWritersSaveBackGroupByGroup) {
         ASSERT_EQ(saved[i].error, "");
         const SavedBack again = openAndSave(saved[i].saved);
         ASSERT_EQ(again.error, "");
-        EXPECT_TRUE(fileText(again.saved) == fileText(saved[i].saved)) << saved[i].original;
+        EXPECT_TRUE(savedText(again.saved) == savedText(saved[i].saved)) << saved[i].original;
     }
 }
 

@@ -1,12 +1,17 @@
 /* test_gi_proxygraphics.cpp - proxy graphics: an entity's saveAs recorded, every primitive and
- * trait written and read back as it was, chunks of other types passed over and damaged bytes
- * refused whole. (ezdxf judges the bytes in the entity module's and the host's end-to-end
- * tests.) */
+ * trait written and read back as it was, a shell's face data of another program read as ezdxf
+ * reads it, chunks of other types passed over and damaged bytes refused whole. (ezdxf judges
+ * the bytes in the entity module's and the host's end-to-end tests.) */
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "../../db/tests/db_test_util.h"
 #include "gi_displaylist.h"
 #include "gi_proxygraphics.h"
+#include "../../ovhost/tests/ovhost_run.h"
 
 namespace {
 
@@ -90,6 +95,24 @@ void putWord(std::vector<unsigned char>& bytes, std::uint32_t value) {
 void putWordAt(std::vector<unsigned char>& bytes, size_t at, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
         bytes[at + shift / 8] = (unsigned char)(value >> shift);
+}
+
+void putPoint(std::vector<unsigned char>& bytes, const AcGePoint3d& point) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const double value = point[axis];
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        putWord(bytes, (std::uint32_t)bits);
+        putWord(bytes, (std::uint32_t)(bits >> 32));
+    }
+}
+
+/* The values of an array as a line of ezdxf_shell_data.py gives them. */
+template <class T> std::string valuesText(const std::vector<T>& values) {
+    std::ostringstream text;
+    for (const T& value : values)
+        text << " " << (long long)value;
+    return text.str();
 }
 
 TEST_F(GiProxyGraphicsTest, AnEntityIsRecordedThroughItsSaveAsInWorldDrawingOnly) {
@@ -181,6 +204,73 @@ TEST_F(GiProxyGraphicsTest, EveryPrimitiveAndTraitIsReadBackAsWritten) {
     // The head: the size and the number of chunks (traits and primitives).
     EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | (std::uint32_t)bytes[3] << 24,
               bytes.size());
+}
+
+/* A shell as another program writes it, its faces with colours, markers, normals and
+ * visibility, its edges with colours and visibility: the host reads the arrays it draws as
+ * ezdxf's decoder reads them (face normals stand before face visibility). */
+TEST_F(GiProxyGraphicsTest, AShellsEdgeAndFaceDataAreReadAsEzdxfReadsThem) {
+    const std::uint32_t kShellChunk = 9, kColors = 0x01, kMarkers = 0x20, kVisibilities = 0x40,
+                        kNormals = 0x80;
+    std::vector<unsigned char> shell;
+    putWord(shell, 4);
+    for (const AcGePoint3d& point :
+         {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 1)})
+        putPoint(shell, point);
+    const std::uint32_t faceList[] = {3, 0, 1, 2, 3, 0, 2, 3};
+    putWord(shell, 8);
+    for (std::uint32_t entry : faceList)
+        putWord(shell, entry);
+    putWord(shell, kColors | kVisibilities); // six edges
+    for (std::uint32_t color : {1, 2, 3, 4, 5, 6})
+        putWord(shell, color);
+    for (std::uint32_t visible : {1, 1, 0, 0, 1, 1})
+        putWord(shell, visible);
+    putWord(shell, kColors | kMarkers | kNormals | kVisibilities); // two faces
+    for (std::uint32_t value : {3, 5, 11, 12})
+        putWord(shell, value);
+    putPoint(shell, AcGePoint3d(0, 0, 1));
+    putPoint(shell, AcGePoint3d(0, -0.5, 0.5));
+    putWord(shell, 0);
+    putWord(shell, 1);
+    putWord(shell, 0); // no vertex data
+    std::vector<unsigned char> bytes;
+    putWord(bytes, (std::uint32_t)(8 + 8 + shell.size()));
+    putWord(bytes, 1);
+    putWord(bytes, (std::uint32_t)(8 + shell.size()));
+    putWord(bytes, kShellChunk);
+    bytes.insert(bytes.end(), shell.begin(), shell.end());
+
+    ovgi::PrimitiveList read;
+    ASSERT_TRUE(
+        ovgi::decodeProxyGraphics(bytes.data(), bytes.size(), tables, ovgi::Traits(), read));
+    ASSERT_EQ(read.size(), 1u);
+    const ovgi::Primitive& decoded = read[0];
+    EXPECT_EQ(decoded.faceVisibility, (std::vector<Adesk::UInt8>{0, 1}));
+
+    std::ofstream("shell.bin", std::ios::binary)
+        .write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    int status = -1;
+    const std::string output =
+        ovtest::scriptOutput("platform/host/gi/tests/ezdxf_shell_data.py", {"shell.bin"}, &status);
+    ASSERT_EQ(status, 0) << output;
+    std::map<std::string, std::string> ezdxf; // "<part> <array>" -> its values
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string shellNumber, part, array;
+        words >> shellNumber >> part >> array;
+        std::string values;
+        std::getline(words, values);
+        ezdxf[part + " " + array] = values; // with the blank before the first
+    }
+    EXPECT_EQ(ezdxf["edges colors"], valuesText(decoded.edgeColors));
+    EXPECT_EQ(ezdxf["edges visibilities"], valuesText(decoded.edgeVisibility));
+    EXPECT_EQ(ezdxf["faces colors"], valuesText(decoded.faceColors));
+    EXPECT_EQ(ezdxf["faces markers"], valuesText(decoded.faceMarkers));
+    EXPECT_EQ(ezdxf["faces visibilities"], valuesText(decoded.faceVisibility));
+    EXPECT_EQ(ezdxf["polyface colors"], valuesText(decoded.faceColors));
+    EXPECT_EQ(ezdxf["faces normals"], " 0,0,1 0,-0.5,0.5");
 }
 
 TEST_F(GiProxyGraphicsTest, ChunksOfOtherTypesArePassedOverAndTraitsNotSetKeepTheInitial) {

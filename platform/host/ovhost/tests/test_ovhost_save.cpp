@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../db/tests/saved_dxf_text.h"
 #include "ovhost_run.h"
 
 namespace {
@@ -188,7 +189,8 @@ TEST_F(DrawingSaves, KilledSaveLeavesPreviousOrWholeNewDrawing) {
         std::string dxf = contentOf("saves/plant.dxf");
         EXPECT_TRUE(dwg == previousDwg() || dwg == newDwg)
             << "kill point " << point << ": a drawing of " << dwg.size() << " bytes";
-        EXPECT_TRUE(dxf == previousDxf() || dxf == newDxf)
+        // The new file of another save: the same but for the dates and identifier of each.
+        EXPECT_TRUE(dxf == previousDxf() || withoutSaveIdentity(dxf) == withoutSaveIdentity(newDxf))
             << "kill point " << point << ": a DXF file of " << dxf.size() << " bytes";
         if (fs::exists("saves/plant.bak")) {
             std::string backup = contentOf("saves/plant.bak");

@@ -1,0 +1,74 @@
+/* test_db_colors.cpp - the 256-colour palette, judged index by index against ezdxf's standard
+ * table, and the palette index a record gives beside its true colour, written back as given
+ * (straight and through the drawing file) while the true colour stays. */
+#include <cstdio>
+#include <string>
+
+#include "db_line.h"
+#include "db_test_util.h"
+#include "dxf_test_util.h"
+
+namespace {
+
+TEST_F(DbTest, EveryPaletteIndexGivesTheStandardColour) {
+    std::string table;
+    for (int index = 0; index < 256; ++index) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%d %06X\n", index,
+                      (unsigned)AcCmEntityColor::lookUpRGB((Adesk::UInt8)index));
+        table += line;
+    }
+    writeText("palette.txt", table);
+    int exitCode = -1;
+    EXPECT_EQ(runTestScript("check_palette.py", {"palette.txt"}, exitCode), "");
+    EXPECT_EQ(exitCode, 0);
+}
+
+/* A file of release 2000 with the entities given. */
+std::string entitiesFile(const std::string& entities) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n" +
+           entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+/* A line with palette index 3 (green) beside a dark blue true colour, whose nearest index is
+ * another: the index is the file's choice for readers without true colours. */
+std::string greenIndexedBlueLine(const char* handle) {
+    return std::string("0\nLINE\n5\n") + handle +
+           "\n100\nAcDbEntity\n8\n0\n62\n3\n420\n1056816\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n"
+           "11\n1\n21\n1\n31\n0\n";
+}
+
+TEST_F(DbTest, TheIndexBesideATrueColourIsKeptWhileTheColourStays) {
+    writeText("true_colour.dxf", entitiesFile(greenIndexedBlueLine("30")));
+    for (const std::string& found :
+         judgeSavedBack("roundtrip_judge.py",
+                        {openAndSave("true_colour.dxf"), openAndSave("true_colour.dxf", true)}))
+        EXPECT_EQ(found, "");
+
+    // A true colour changed after the read writes its nearest index; the other keeps 3.
+    writeText("changed_colour.dxf",
+              entitiesFile(greenIndexedBlueLine("30") + greenIndexedBlueLine("31")));
+    AcDbDatabase read(false);
+    ASSERT_EQ(read.dxfIn(_T("changed_colour.dxf")), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(read.getAcDbObjectId(id, false, AcDbHandle(0x31)), Acad::eOk);
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+    line->setColor(AcCmEntityColor(255, 0, 0));
+    line->close();
+    ASSERT_EQ(read.dxfOut(_T("changed_colour-saved.dxf")), Acad::eOk);
+    ASSERT_EQ(read.saveAs(_T("changed_colour.dwg")), Acad::eOk);
+    AcDbDatabase drawing(false);
+    ASSERT_EQ(drawing.readDwgFile(_T("changed_colour.dwg")), Acad::eOk);
+    ASSERT_EQ(drawing.dxfOut(_T("changed_colour-drawing.dxf")), Acad::eOk);
+    for (const char* saved : {"changed_colour-saved.dxf", "changed_colour-drawing.dxf"}) {
+        int exitCode = -1;
+        EXPECT_EQ(runTestScript("ezdxf_entities.py", {"--audit", saved, "62,420"}, exitCode),
+                  "LINE | 62=3 420=1056816\nLINE | 62=1 420=16711680\n")
+            << saved;
+        EXPECT_EQ(exitCode, 0);
+    }
+}
+
+} // namespace
