@@ -33,7 +33,7 @@ void badArgumentType(const char* predicate, const ValuePtr& value) {
 Interpreter::Interpreter() {
     t_ = intern(_T("T"));
     t_->car = t_;
-    output_ = [](const tstring& text) { ovrx_print(text.c_str()); };
+    output_ = [](const tstring& text) { ovrx_printOn(text.c_str()); };
     defineSpecialForms(*this);
     defineListFunctions(*this);
     defineMathFunctions(*this);
@@ -277,11 +277,11 @@ void Interpreter::reportError(const tstring& message) {
             apply(handler, {makeStr(message)});
             return;
         } catch (const LispError& second) {
-            write(_T("; error: ") + second.message + _T("\n"));
+            ovrx_print((_T("; error: ") + second.message + _T("\n")).c_str());
             return;
         }
     }
-    write(_T("; error: ") + message + _T("\n"));
+    ovrx_print((_T("; error: ") + message + _T("\n")).c_str());
 }
 
 Interpreter::Result Interpreter::invoke(const ValuePtr& function,

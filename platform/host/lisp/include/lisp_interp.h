@@ -91,7 +91,8 @@ public:
     /* Defines a special form under the name. */
     void defineSpecial(const tstring& name, SpecialFn special);
 
-    /* Where printing goes; by default the host's command line (ovrx_print). */
+    /* Where a program's printing goes; by default the host's command line, where it stands
+     * (ovrx_printOn). Errors are the host's messages, each on a line of its own (ovrx_print). */
     void setOutput(std::function<void(const tstring&)> output) { output_ = std::move(output); }
     void write(const tstring& text);
 
