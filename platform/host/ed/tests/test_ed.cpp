@@ -298,6 +298,30 @@ TEST_F(Editor, InputSourceSuppliesMoreLines) {
     hosted::setInputSource(nullptr);
 }
 
+// The host's prompts and messages start a line of their own after a program's output left one
+// open; what goes on after a prompt (an echoed answer, "*Cancel*") stays on its line, and text
+// that starts with a line end is written as it is.
+TEST_F(Editor, HostTextStartsItsOwnLineAfterAProgramsOutput) {
+    const struct {
+        std::vector<std::pair<bool, const TCHAR*>> texts; // host text (true) or going on
+        const char* printed;
+    } cases[] = {
+        {{{false, _T("abc")}, {true, _T("Invalid point.\n")}}, "abc\nInvalid point.\n"},
+        {{{true, _T("Point: ")}, {false, _T("1,2\n")}, {true, _T("Next: ")}}, "Point: 1,2\nNext: "},
+        {{{true, _T("Point: ")}, {false, _T("*Cancel*\n")}}, "Point: *Cancel*\n"},
+        {{{true, _T("Point: ")}, {true, _T("Invalid point.\n")}}, "Point: \nInvalid point.\n"},
+        {{{false, _T("abc")}, {true, _T("\nOwn break\n")}}, "abc\nOwn break\n"},
+        {{{false, _T("abc")}, {true, _T("")}, {false, _T("def")}}, "abcdef"},
+    };
+    for (const auto& c : cases) {
+        ovrx_setPrinter(capture); // a new printer starts at a line's start
+        printed.clear();
+        for (const auto& text : c.texts)
+            (text.first ? ovrx_print : ovrx_printOn)(text.second);
+        EXPECT_EQ(printed, c.printed);
+    }
+}
+
 // A Lisp expression not complete at the end of a line asks the source for more with the
 // pending prompt: its open brackets, a '"' inside a string; a cancel drops it. Comments, block
 // comments too, hide their brackets, as from the Lisp reader. An empty line here cancels.
