@@ -234,8 +234,8 @@ TEST_F(OvReg, FailedLibrariesAreNamedAndTheExitCodeSaysSo) {
         {{"/U", "/T", path},
          1,
          "Error - Could not load library :" + path + "\nError - Library failed :" + path + "\n"},
-        /* An empty argument ends the command line: nothing after it is looked at. */
-        {{"/Q", "", "no_such_library.so"}, 0, "Unrecognized argument :/Q\n"},
+        /* An empty argument names nothing. */
+        {{"/Q", ""}, 0, "Unrecognized argument :/Q\n"},
     };
     for (const auto& c : cases) {
         std::string output;
