@@ -1,4 +1,4 @@
-/* cmdline.cpp - the tool's command line: tokens and options (see ovreg.h). */
+/* cmdline.cpp - the tool's command line: its options (see ovreg.h). */
 #include "ovreg.h"
 
 #include <sys/stat.h>
@@ -8,10 +8,6 @@
 using ov::os::tstring;
 
 namespace {
-
-bool isSeparator(TCHAR c) {
-    return c == _T(' ') || c == _T('\t') || c == _T('\n') || c == _T('\r');
-}
 
 /* An option letter in upper case (option letters are ASCII). */
 TCHAR upper(TCHAR c) {
@@ -33,32 +29,11 @@ bool isPath(const tstring& token) {
 
 } // namespace
 
-std::vector<tstring> ov_Reg_tokenize(const tstring& commandLine) {
-    std::vector<tstring> tokens;
-    bool programName = true;
-    size_t i = 0;
-    for (;;) {
-        while (i < commandLine.size() && isSeparator(commandLine[i]))
-            i++;
-        tstring token;
-        bool quoted = false;
-        for (; i < commandLine.size() && (quoted || !isSeparator(commandLine[i])); i++) {
-            if (commandLine[i] == _T('"'))
-                quoted = !quoted;
-            else
-                token += commandLine[i];
-        }
-        if (token.empty())
-            return tokens;
-        if (!programName)
-            tokens.push_back(token);
-        programName = false;
-    }
-}
-
 void ov_Reg_readTokens(const std::vector<tstring>& tokens, OvRegOptions* options,
                        tstring* messages) {
     for (const tstring& token : tokens) {
+        if (token.empty()) // an empty argument names nothing
+            continue;
         if ((token[0] != _T('/') && token[0] != _T('-')) || isPath(token)) {
             options->libraries.push_back(token);
             continue;

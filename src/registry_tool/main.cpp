@@ -1,17 +1,20 @@
 /* main.cpp - ovreg: registers or unregisters the registry scripts (or, with /T, the type
- * libraries) of the libraries named on its command line. Exits with 1 when any library
- * failed, after naming each such library, and with 0 otherwise. */
+ * libraries) of the libraries named on its command line, each argument taken as given (a
+ * path may hold blanks and quotes). Exits with 1 when any library failed, after naming each
+ * such library, and with 0 otherwise. */
 #include <stdio.h>
 
-#include "os_process.h"
 #include "ovreg.h"
 
 using ov::os::tstring;
 
-int main() {
+int main(int argc, char** argv) {
     OvRegOptions options;
     tstring messages;
-    ov_Reg_readTokens(ov_Reg_tokenize(GetCommandLine()), &options, &messages);
+    std::vector<tstring> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(ov::os::fromDisk(argv[i]));
+    ov_Reg_readTokens(arguments, &options, &messages);
     fputs(ov::os::toDisk(messages).c_str(), stdout);
     std::vector<tstring> failed;
     for (const tstring& library : options.libraries)

@@ -16,17 +16,10 @@ struct OvRegOptions {
     std::vector<ov::os::tstring> libraries; /* the other tokens, in their order */
 };
 
-/* The tokens of a command line after the program's name. Tokens are separated by blanks,
- * tabs, line feeds and carriage returns outside double quotes; a double quote switches
- * quoting on or off and is dropped. A token with no character (an empty quoted argument, or
- * the end of the line) ends the line. A character of several bytes (8-bit build, UTF-8)
- * is taken whole, as none of its bytes is a separator or a quote. */
-std::vector<ov::os::tstring> ov_Reg_tokenize(const ov::os::tstring& commandLine);
-
-/* Reads the tokens into *options (options anywhere among the libraries, letters in either
- * case, "/" or "-" alone ignored). A token that begins with "/" but names an existing file,
- * or is a path whose first folder's name is longer than one letter ("/opt/x/lib.so"), is a
- * library name. Each token of an unknown option letter adds the line
+/* Reads the arguments (tokens) into *options (options anywhere among the libraries, letters in
+ * either case, "/" or "-" alone and empty arguments ignored). A token that begins with "/" but
+ * names an existing file, or is a path whose first folder's name is longer than one letter
+ * ("/opt/x/lib.so"), is a library name. Each token of an unknown option letter adds the line
  * "Unrecognized argument :<token>" to *messages; the other tokens still take effect. */
 void ov_Reg_readTokens(const std::vector<ov::os::tstring>& tokens, OvRegOptions* options,
                        ov::os::tstring* messages);

@@ -90,7 +90,7 @@ bool isMeta(const tstring& name) {
 int acedAlert(const TCHAR* text) {
     if (!text)
         return RTERROR;
-    MessageBox(NULL, text, OV_HOST_MAIN_TITLE, MB_OK);
+    hosted::alert(text);
     return RTNORM;
 }
 

@@ -25,9 +25,10 @@ struct InputFrame {
 struct InputState {
     InputFrame base;                // the script or terminal input
     std::vector<InputFrame> frames; // answer lists and script files on top of it
-    std::function<SourceRead(tstring&, bool)> source;
+    std::function<SourceRead(tstring&, const tstring&)> source;
     bool sourceShown = false;    // the source shows what is typed itself
     bool readingCommand = false; // a command is read at the command prompt
+    tstring pending;             // the pending prompt while a Lisp expression is not complete
     bool cancelled = false;      // the source answered a cancel during the read at hand
     PromptSettings next;         // acedInitGet's settings for the next prompt
     tstring lastKeyword;
@@ -100,7 +101,10 @@ bool peekChar(InputFrame& frame, TCHAR& c) {
         tstring more;
         if (&frame != &state.base || !state.source || state.cancelled)
             return false;
-        SourceRead read = state.source(more, state.readingCommand);
+        const tstring prompt = !state.pending.empty() ? state.pending
+                               : state.readingCommand ? tstring(kCommandPrompt)
+                                                      : tstring();
+        SourceRead read = state.source(more, prompt);
         state.cancelled = read == SourceRead::kCancel;
         if (read != SourceRead::kText || more.empty())
             return false;
@@ -124,17 +128,40 @@ bool isBlank(TCHAR c) {
     return c == _T(' ') || c == _T('\t') || c == _T('\r') || c == _T('\n');
 }
 
+// The prompt that shows a Lisp expression is pending: a '(' for each bracket open, a '"'
+// inside a string.
+tstring pendingPrompt(int depth, bool inString) {
+    return tstring(size_t(depth > 0 ? depth : 0), _T('(')) + (inString ? _T("\"") : _T("")) +
+           _T("_> ");
+}
+
+// Notes the pending prompt for the reads of a scope (readExpression's), and drops it after.
+class PendingScope {
+public:
+    ~PendingScope() { inputState().pending.clear(); }
+    void set(int depth, bool inString) { inputState().pending = pendingPrompt(depth, inString); }
+};
+
 // A whole Lisp expression from its opening bracket to the matching closing one (strings and
-// comments taken into account), or to the end of the input.
+// comments, ";" to the line's end and ";|" to "|;", taken into account, as the Lisp reader
+// takes them), or to the end of the input. When the source is asked for more text meanwhile,
+// it shows the pending prompt.
 void readExpression(InputFrame& frame, tstring& out) {
     int depth = 0;
-    bool inString = false, escaped = false, comment = false;
+    bool inString = false, escaped = false;
+    enum { kNone, kLine, kBlock } comment = kNone;
+    size_t blockStart = 0; // where the text of a block comment starts in out
+    PendingScope pending;
     TCHAR c;
     while (peekChar(frame, c)) {
         ++frame.pos;
         out += c;
-        if (comment) {
-            comment = c != _T('\n');
+        if (comment == kLine) {
+            if (c == _T('\n'))
+                comment = kNone;
+        } else if (comment == kBlock) {
+            if (c == _T(';') && out.size() - blockStart >= 2 && out[out.size() - 2] == _T('|'))
+                comment = kNone;
         } else if (inString) {
             if (escaped)
                 escaped = false;
@@ -145,12 +172,19 @@ void readExpression(InputFrame& frame, tstring& out) {
         } else if (c == _T('"')) {
             inString = true;
         } else if (c == _T(';')) {
-            comment = true;
+            comment = kLine;
+            if (peekChar(frame, c) && c == _T('|')) {
+                ++frame.pos;
+                out += c;
+                comment = kBlock;
+                blockStart = out.size();
+            }
         } else if (c == _T('(')) {
             ++depth;
         } else if (c == _T(')') && --depth == 0) {
             break;
         }
+        pending.set(depth, inString);
     }
     compact(frame);
 }
@@ -174,7 +208,7 @@ void feedInput(const tstring& text) {
     inputState().base.text += text;
 }
 
-void setInputSource(std::function<SourceRead(tstring& more, bool commandPrompt)> source,
+void setInputSource(std::function<SourceRead(tstring& more, const tstring& prompt)> source,
                     bool shown) {
     inputState().source = std::move(source);
     inputState().sourceShown = shown;
@@ -314,7 +348,7 @@ bool readCommand(tstring& command, bool& lisp) {
         if (!inputState().cancelled)
             return false;
         // A cancel at the command prompt drops what was typed and asks again.
-        ovrx_print(_T("*Cancel*\n"));
+        ovrx_printOn(_T("*Cancel*\n"));
     }
 }
 

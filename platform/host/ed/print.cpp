@@ -1,4 +1,5 @@
-/* print.cpp - command-line output: acutPrintf with the host's %q0 real format, acedPrompt.
+/* print.cpp - command-line output: acutPrintf with the host's %q0 real format, acedPrompt,
+ * and the host's alert.
  *
  * acutPrintf walks the format one conversion at a time, takes each argument by the type its
  * conversion names and formats it with the platform's Windows-style formatter; %q0 takes a
@@ -8,7 +9,10 @@
 #include <cwchar>
 
 #include "ed_api.h"
+#include "ed_host.h"
 #include "lisp_interp.h"
+#include "os_answer.h"
+#include "os_msgbox.h"
 #include "rx_host.h"
 
 using hostlisp::tstring;
@@ -159,13 +163,20 @@ int acutPrintf(const TCHAR* format, ...) {
     va_end(args);
     if (!ok)
         return -1;
-    ovrx_print(text.c_str());
+    ovrx_printOn(text.c_str());
     return int(text.size());
 }
 
 int acedPrompt(const TCHAR* text) {
     if (!text)
         return RTERROR;
-    ovrx_print(text);
+    ovrx_printOn(text);
     return RTNORM;
+}
+
+void hosted::alert(const tstring& text) {
+    MessageBox(nullptr, text.c_str(), kHostName, MB_OK);
+    const std::vector<ov::os::TranscriptEntry> shown = ov::os::transcript();
+    if (shown.empty() || shown.back().source != ov::os::AnswerSource::terminal)
+        ovrx_print((text + _T("\n")).c_str());
 }

@@ -175,12 +175,12 @@ int hosted::ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settin
             ovrx_print(prompt);
         tstring answer;
         if (!hosted::readAnswer(lineOnly, answer, lispAnswers)) {
-            ovrx_print(_T("*Cancel*\n"));
+            ovrx_printOn(_T("*Cancel*\n"));
             hosted::countCancelledPrompt();
             return RTCAN;
         }
         if (echo && !shown)
-            ovrx_print((hosted::shownAnswer(answer) + _T("\n")).c_str());
+            ovrx_printOn((hosted::shownAnswer(answer) + _T("\n")).c_str());
         // A program's answers are values already: a text of its that looks like Lisp is text.
         if (lispAnswers && !fromList && !lispAnswer(answer))
             continue; // the error has been reported; ask again

@@ -40,7 +40,7 @@ int evaluateTyped(const tstring& text) {
     if (!result.ok || !hostlisp::currentInterpreter().printValue(result.value, true, shown))
         return RTERROR;
     if (!shown.empty())
-        ovrx_print((shown + _T("\n")).c_str());
+        ovrx_printOn((shown + _T("\n")).c_str()); // a Lisp value, after what it printed
     return RTNORM;
 }
 

@@ -61,10 +61,10 @@ ValuePtr distof(Interpreter&, const std::vector<ValuePtr>& args) {
     return makeReal(value);
 }
 
-// (alert text): shows the text in a box the user closes; nil. The console host records it.
+// (alert text): shows the text in the host's alert (hosted::alert); nil.
 ValuePtr alert(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 1, 1);
-    ov::os::recordEvent(_T("alert"), tstring(), textArgument(args[0]));
+    hosted::alert(textArgument(args[0]));
     return nullptr;
 }
 

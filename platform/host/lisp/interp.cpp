@@ -33,7 +33,9 @@ void badArgumentType(const char* predicate, const ValuePtr& value) {
 Interpreter::Interpreter() {
     t_ = intern(_T("T"));
     t_->car = t_;
-    output_ = [](const tstring& text) { ovrx_print(text.c_str()); };
+    output_ = [](const tstring& text, bool message) {
+        (message ? ovrx_print : ovrx_printOn)(text.c_str());
+    };
     defineSpecialForms(*this);
     defineListFunctions(*this);
     defineMathFunctions(*this);
@@ -106,9 +108,18 @@ void Interpreter::defineSpecial(const tstring& name, SpecialFn special) {
     symbol->car = value;
 }
 
+void Interpreter::setOutput(std::function<void(const tstring&)> output) {
+    output_ = [output](const tstring& text, bool) { output(text); };
+}
+
 void Interpreter::write(const tstring& text) {
     if (output_)
-        output_(text);
+        output_(text, false);
+}
+
+void Interpreter::writeMessage(const tstring& text) {
+    if (output_)
+        output_(text, true);
 }
 
 static thread_local int levelDepth = 0;
@@ -277,11 +288,11 @@ void Interpreter::reportError(const tstring& message) {
             apply(handler, {makeStr(message)});
             return;
         } catch (const LispError& second) {
-            write(_T("; error: ") + second.message + _T("\n"));
+            writeMessage(_T("; error: ") + second.message + _T("\n"));
             return;
         }
     }
-    write(_T("; error: ") + message + _T("\n"));
+    writeMessage(_T("; error: ") + message + _T("\n"));
 }
 
 Interpreter::Result Interpreter::invoke(const ValuePtr& function,

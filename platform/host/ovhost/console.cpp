@@ -9,13 +9,13 @@
 #include "lineedit.h"
 #include "os_answer.h"
 #include "ovhost.h"
+#include "rx_host.h"
 
 namespace ovhost {
 
 namespace {
 FILE* logFile = nullptr;
-bool logFailed = false;   // a write to the log did not go through
-bool logLineEnded = true; // the log is at the start of a line
+bool logFailed = false; // a write to the log did not go through
 // Where standard output stands on its row: the characters printed since the last line break,
 // where the line editor's text starts.
 size_t outputColumn = 0;
@@ -38,10 +38,13 @@ void advanceColumn(const std::string& bytes) {
 }
 
 // Reads a line at the terminal through the line editor; the output then stands at the start
-// of a row (after a cancel, what is printed next ends it).
+// of a row (after a cancel, what is printed next ends it, and the host's command line is where
+// it was before).
 LineEditor::Outcome editLine(const std::string& prompt, std::string& line) {
     const LineEditor::Outcome outcome = editor().readLine(0, stdout, prompt, outputColumn, line);
     outputColumn = 0;
+    if (outcome != LineEditor::kCancel)
+        ovrx_lineEnded();
     return outcome;
 }
 
@@ -64,20 +67,6 @@ void writeLog(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), logFile) != bytes.size() ||
         std::fflush(logFile) != 0)
         logFailed = true;
-    if (!bytes.empty())
-        logLineEnded = bytes.back() == '\n';
-}
-
-// Ends the line the last output left open (a program's princ, an echo), on standard output and
-// in the log, so that what comes next starts a line of its own.
-void endOpenLine() {
-    if (outputColumn != 0) {
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-        outputColumn = 0;
-    }
-    if (logFile && !logLineEnded)
-        writeLog("\n");
 }
 } // namespace
 
@@ -106,32 +95,36 @@ void print(const TCHAR* text) {
 }
 
 void useTerminal() {
-    auto readLine = [](tstring& more, bool commandPrompt) {
+    auto readLine = [](tstring& more, const tstring& prompt) {
         if (quitting())
             return hosted::SourceRead::kEnd;
-        // The prompts have printed themselves; at the command prompt the host asks, on a line
-        // of its own.
-        const std::string prompt = commandPrompt ? "Command: " : "";
-        if (commandPrompt)
-            endOpenLine();
+        // Other prompts have printed themselves; the command prompt and the pending prompt of a
+        // Lisp expression are shown here, on a line of their own.
+        if (!prompt.empty())
+            ovrx_endLine();
         std::string line;
         if (isatty(0)) {
-            LineEditor::Outcome outcome = editLine(prompt, line);
+            LineEditor::Outcome outcome = editLine(ov::os::toDisk(prompt), line);
             if (outcome == LineEditor::kCancel)
                 return hosted::SourceRead::kCancel;
             if (outcome != LineEditor::kLine)
                 return hosted::SourceRead::kEnd;
+            if (logFile) // what was typed belongs to the session's record
+                writeLog(line + "\n");
         } else {
-            if (!prompt.empty())
-                print(ov::os::fromDisk(prompt).c_str());
+            ovrx_print(prompt.c_str());
             int c;
             while ((c = std::fgetc(stdin)) != EOF && c != '\n')
                 line += char(c);
             if (c == EOF && line.empty())
                 return hosted::SourceRead::kEnd;
+            // Input that is no terminal shows nowhere: after the source's own prompt it is
+            // shown on the command line, after another prompt that prompt echoes it.
+            if (!prompt.empty())
+                ovrx_printOn((ov::os::fromDisk(line) + _T("\n")).c_str());
+            else if (logFile)
+                writeLog(line + "\n");
         }
-        if (logFile) // what was typed belongs to the session's record
-            writeLog(line + "\n");
         more = ov::os::fromDisk(line) + _T("\n");
         return hosted::SourceRead::kText;
     };

@@ -16,8 +16,7 @@ namespace {
 bool quit = false;
 
 int newCommand() {
-    hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
-    return RTNORM;
+    return openNewDrawing() ? RTNORM : RTCAN;
 }
 
 std::vector<AcApDocument*> openDocuments() {
@@ -34,7 +33,7 @@ int closeCommand() {
         return RTCAN;
     hostap::closeDocument(document);
     if (!curDoc()) // the host always has a drawing to work in
-        hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr);
+        openNewDrawing();
     return RTNORM;
 }
 
@@ -55,9 +54,7 @@ void addDrawingCommands() {
     hosted::addHostCommand(_T("QUIT"), quitCommand);
 }
 
-bool openFirstDrawing(const tstring& fileName) {
-    if (!fileName.empty())
-        return openDrawingFile(fileName);
+bool openNewDrawing() {
     return hostap::openDocument(std::make_unique<AcDbDatabase>(), nullptr) != nullptr;
 }
 

@@ -1,8 +1,10 @@
 /* files.cpp - the console host's drawing-file commands: OPEN reads a drawing (this host's
  * binary format or DXF, told by its content) in place of the current one, SAVE / QSAVE write
- * the current drawing to its file, SAVEAS asks for a format and a name (the format's extension
- * added to a name without one); and the question whether to save a drawing's changes before it
- * goes (with FILEDIA 0, OPEN asks on the command line whether to discard them instead). */
+ * the current drawing to its file in the format the file holds, SAVEAS asks for a format and
+ * a name (the format's extension added to a name without one), and asks before it replaces a
+ * file; and the question whether to save a drawing's changes before it goes (with FILEDIA 0,
+ * OPEN asks on the command line whether to discard them instead). A name typed in double
+ * quotes is taken without them. */
 #include <memory>
 
 #include "ap_host.h"
@@ -13,6 +15,7 @@
 #include "ed_editor.h"
 #include "ed_host.h"
 #include "os_answer.h"
+#include "os_files.h"
 #include "os_msgbox.h"
 #include "ovhost.h"
 #include "rx_host.h"
@@ -24,6 +27,12 @@ bool endsWith(const tstring& text, const TCHAR* ending) {
     if (text.size() < tail.size())
         return false;
     return _tcsicmp(text.c_str() + text.size() - tail.size(), ending) == 0;
+}
+
+tstring unquoted(const tstring& typed) {
+    if (typed.size() >= 2 && typed.front() == _T('"') && typed.back() == _T('"'))
+        return typed.substr(1, typed.size() - 2);
+    return typed;
 }
 
 namespace {
@@ -80,16 +89,21 @@ void noticeProxies(AcDbDatabase* database) {
     ovrx_print(line);
 }
 
+/* Whether a drawing file is DXF: told by its content (this host's drawing file or DXF), else,
+ * for a file that holds neither or does not exist, by its extension. */
+bool isDxfFile(const tstring& fileName) {
+    const OvDbFileKind kind = ovdb_fileKind(fileName.c_str());
+    return kind == OvDbFileKind::kDxf ||
+           (kind == OvDbFileKind::kNone && endsWith(fileName, _T(".dxf")));
+}
+
 /* Reads a drawing file into a new database named by the file's full name, so that the
  * drawings it attaches are found from its folder; null (with the complaint printed) on
- * failure. The file's content tells its format (this host's drawing file or DXF), else its
- * extension. */
+ * failure. The file's format as isDxfFile tells it. */
 std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
     hosted::notifyBeginDwgOpen(fileName.c_str());
     auto database = std::make_unique<AcDbDatabase>(false, true);
-    const OvDbFileKind kind = ovdb_fileKind(fileName.c_str());
-    const bool dxf = kind == OvDbFileKind::kDxf ||
-                     (kind == OvDbFileKind::kNone && endsWith(fileName, _T(".dxf")));
+    const bool dxf = isDxfFile(fileName);
     Acad::ErrorStatus status =
         dxf ? database->dxfIn(fileName.c_str()) : database->readDwgFile(fileName.c_str());
     if (status != Acad::eOk) {
@@ -128,12 +142,21 @@ bool writeDrawing(const tstring& fileName, bool dxf) {
     return true;
 }
 
-int askText(const TCHAR* prompt, tstring& answer) {
+/* Asks for a file name (the whole line; the double quotes around it taken off). */
+int askFileName(const TCHAR* prompt, tstring& answer) {
     TCHAR text[1024];
     int status = acedGetString(1, prompt, text, 1024);
     if (status == RTNORM)
-        answer = text;
+        answer = unquoted(text);
     return status;
+}
+
+/* Asks a question on the command line that Yes or No answers, No for Enter; true for Yes. */
+bool yesOnCommandLine(const tstring& question) {
+    TCHAR answer[32] = {0};
+    acedInitGet(0, _T("Yes No"));
+    int status = acedGetKword((question + _T(" [Yes/No] <No>: ")).c_str(), answer);
+    return status == RTNORM && tstring(answer) == _T("Yes");
 }
 
 /* With file dialogs off (FILEDIA 0), OPEN asks on the command line whether the changes of
@@ -141,13 +164,9 @@ int askText(const TCHAR* prompt, tstring& answer) {
  * the command. True when the open may go on. */
 bool discardOnCommandLine(AcApDocument* document) {
     AcDbDatabase* database = document ? document->database() : nullptr;
-    TCHAR answer[32] = {0};
     if (!database || database->modificationCount() == 0)
         return true;
-    acedInitGet(0, _T("Yes No"));
-    int status =
-        acedGetKword(_T("Really want to discard all changes to drawing? [Yes/No] <No>: "), answer);
-    return status == RTNORM && tstring(answer) == _T("Yes");
+    return yesOnCommandLine(_T("Really want to discard all changes to drawing?"));
 }
 
 bool fileDialogsOff() {
@@ -156,11 +175,40 @@ bool fileDialogsOff() {
            value.resval.rint == 0;
 }
 
+/* Whether a drawing may be saved to a file: it is no file yet, or the user lets it be
+ * replaced: "<name> already exists. Do you want to replace it?" in a message box (Yes, No;
+ * No when nobody answers) put to the answerer, with file dialogs off (FILEDIA 0) on the
+ * command line, where a script's next line answers it. No says that nothing was saved. */
+bool mayReplace(const tstring& fileName) {
+    ov::os::FileStatus status;
+    if (!ov::os::fileStatus(fileName, &status) || status.folder) // a folder fails the save
+        return true;
+    const size_t slash = fileName.find_last_of(_T("/\\"));
+    const tstring question = fileName.substr(slash == tstring::npos ? 0 : slash + 1) +
+                             _T(" already exists.\nDo you want to replace it?");
+    const bool replace = fileDialogsOff()
+                             ? yesOnCommandLine(question)
+                             : MessageBox(nullptr, question.c_str(), kHostCaption,
+                                          MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    if (!replace)
+        ovrx_print(
+            (_T("\"") + fileName + _T("\" is not replaced: the drawing is not saved.\n")).c_str());
+    return replace;
+}
+
+/* Saves the current drawing under a name typed at a save's prompt, in the format asked for:
+ * the format's extension added to a name without one, and the user asked before a file is
+ * replaced. RTNORM, or RTCAN. */
+int saveUnder(const tstring& typed, bool dxf) {
+    const tstring fileName = savedName(typed, dxf);
+    return mayReplace(fileName) && writeDrawing(fileName, dxf) ? RTNORM : RTCAN;
+}
+
 int openCommand() {
     if (fileDialogsOff() ? !discardOnCommandLine(curDoc()) : !settleChanges(curDoc()))
         return RTCAN;
     tstring fileName;
-    if (askText(_T("Enter name of drawing to open: "), fileName) != RTNORM || fileName.empty())
+    if (askFileName(_T("Enter name of drawing to open: "), fileName) != RTNORM || fileName.empty())
         return RTCAN;
     // A name without an extension that holds no drawing stands for the drawing SAVEAS saved
     // under it (.dwg, else .dxf).
@@ -170,25 +218,20 @@ int openCommand() {
                 fileName = savedName(fileName, dxf);
                 break;
             }
-    AcApDocument* old = curDoc();
-    if (!openDrawingFile(fileName))
-        return RTCAN;
-    if (old)
-        hostap::closeDocument(old);
-    return RTNORM;
+    return openInPlace(fileName) ? RTNORM : RTCAN;
 }
 
 int saveCommand() {
     AcApDocument* document = curDoc();
     if (!document)
         return RTCAN;
-    tstring fileName = savedFile(document);
-    if (fileName.empty()) {
-        if (askText(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty())
-            return RTCAN;
-        fileName = savedName(fileName, false);
-    }
-    return writeDrawing(fileName, endsWith(fileName, _T(".dxf"))) ? RTNORM : RTCAN;
+    const tstring fileName = savedFile(document);
+    if (!fileName.empty()) // in the format the file holds, whatever its name
+        return writeDrawing(fileName, isDxfFile(fileName)) ? RTNORM : RTCAN;
+    tstring typed;
+    if (askFileName(_T("Save drawing as: "), typed) != RTNORM || typed.empty())
+        return RTCAN;
+    return saveUnder(typed, endsWith(typed, _T(".dxf")));
 }
 
 int saveAsCommand() {
@@ -199,9 +242,9 @@ int saveAsCommand() {
         return RTCAN;
     bool dxf = status == RTNORM && tstring(format) == _T("DXf");
     tstring fileName;
-    if (askText(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty())
+    if (askFileName(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty())
         return RTCAN;
-    return writeDrawing(savedName(fileName, dxf), dxf) ? RTNORM : RTCAN;
+    return saveUnder(fileName, dxf);
 }
 
 } // namespace
@@ -237,13 +280,16 @@ void addFileCommands() {
     hosted::addHostCommand(_T("SAVEAS"), saveAsCommand);
 }
 
-bool openDrawingFile(const tstring& fileName) {
+bool openInPlace(const tstring& fileName) {
+    AcApDocument* old = curDoc();
     std::unique_ptr<AcDbDatabase> database = readDrawing(fileName);
     if (!database)
         return false;
     AcDbDatabase* opened = database.get();
     hostap::openDocument(std::move(database), fileName.c_str());
     hosted::notifyDwgFileOpened(opened, hostap::drawingFileName(fileName.c_str()).c_str());
+    if (old)
+        hostap::closeDocument(old);
     return true;
 }
 

@@ -1,8 +1,9 @@
 /* lineedit.cpp - the terminal's line editor. Keys arrive as the bytes a terminal sends:
- * printable text, DEL or BS, ESC [ A/B/C/D/H/F and ESC [ 3 ~ sequences (ESC O A/B/C/D/H/F
- * as ESC [ ones), Escape alone, Ctrl-A, Ctrl-C, Ctrl-D and Ctrl-E. The cursor moves over
- * whole UTF-8 characters. A line wider than the terminal wraps onto more rows: the editor
- * keeps the screen position of its text (a column on the line's first row plus the
+ * printable text, DEL or BS, ESC [ A/B/C/D/H/F and ESC [ n ~ sequences (ESC O A/B/C/D/H/F
+ * as ESC [ ones; Home as ESC [ 1 ~ or 7 ~, End as ESC [ 4 ~ or 8 ~, Delete ESC [ 3 ~, Insert
+ * ESC [ 2 ~ read and passed over), Escape alone, Ctrl-A, Ctrl-C, Ctrl-D and Ctrl-E. The cursor
+ * moves over whole UTF-8 characters. A line wider than the terminal wraps onto more rows: the
+ * editor keeps the screen position of its text (a column on the line's first row plus the
  * characters before), so that a redraw goes up to that row, and places the cursor by row
  * and column. */
 #include "lineedit.h"
@@ -31,6 +32,20 @@ constexpr size_t kDefaultWidth = 80;
 // keys, Home and End, keypad 5, F1 to F4 and Shift-Tab; after ESC [ and parameters '~' ends
 // the keys numbered so (Delete, Page Up, F5...).
 constexpr const char* kKeyFinals = "ABCDEFGHPQRSZ";
+
+// The keys' sequences as readKey gives them (ESC O x as ESC [ x): Home and End as xterm, the
+// Linux console, tmux and screen (1~, 4~) and rxvt (7~, 8~) send them, with Ctrl-A and Ctrl-E;
+// Delete. Insert (ESC [ 2 ~) is read as a key and changes nothing: typing always inserts.
+constexpr const char* kHomeKeys[] = {"\x1b[H", "\x1b[1~", "\x1b[7~", "\x01"};
+constexpr const char* kEndKeys[] = {"\x1b[F", "\x1b[4~", "\x1b[8~", "\x05"};
+constexpr const char* kDelete = "\x1b[3~";
+
+template <size_t n> bool isOneOf(const std::string& bytes, const char* const (&keys)[n]) {
+    for (const char* key : keys)
+        if (bytes == key)
+            return true;
+    return false;
+}
 
 // Whether the bytes after an Escape (starting with '[' or 'O') are a key's sequence: ESC O
 // and one final, or ESC [, parameters (digits and ';') and a final.
@@ -187,7 +202,7 @@ LineEditor::Outcome LineEditor::key(const std::string& bytes) {
         size_t end = m_cursor;
         moveLeft();
         m_line.erase(m_cursor, end - m_cursor);
-    } else if (bytes == "\x1b[3~") {
+    } else if (bytes == kDelete) {
         size_t start = m_cursor;
         moveRight();
         m_line.erase(start, m_cursor - start);
@@ -196,9 +211,9 @@ LineEditor::Outcome LineEditor::key(const std::string& bytes) {
         moveLeft();
     } else if (bytes == "\x1b[C") {
         moveRight();
-    } else if (bytes == "\x1b[H" || bytes == "\x01") {
+    } else if (isOneOf(bytes, kHomeKeys)) {
         m_cursor = 0;
-    } else if (bytes == "\x1b[F" || bytes == "\x05") {
+    } else if (isOneOf(bytes, kEndKeys)) {
         m_cursor = m_line.size();
     } else if (bytes == "\x1b[A") {
         recall(-1);

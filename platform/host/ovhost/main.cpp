@@ -1,6 +1,7 @@
-/* main.cpp - ovhost, the console host: it opens a drawing, loads the modules named on its
- * command line and in its start-up list as the host loads applications, then runs commands
- * and Lisp from a script file or the terminal, the prompts answered from the same input.
+/* main.cpp - ovhost, the console host: it loads the modules named on its command line and in
+ * its start-up list as the host loads applications, opens the drawing named (else keeps a new
+ * one), then runs commands and Lisp from a script file or the terminal, the prompts answered
+ * from the same input.
  * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, HELP (or ?), PLOT, PROPERTIES and
  * QUIT; HELP lists every command (docs/COMMANDS.md describes them).
  *
@@ -42,7 +43,7 @@ const char kUsage[] = "usage: ovhost [--open drawing] [--load module]... [--star
 const char kOptions[] =
     "\nRuns commands and Lisp from the script file, or from the terminal without one.\n"
     "\n"
-    "  --open drawing          open this drawing (binary or .dxf) instead of a new one\n"
+    "  --open drawing          open this drawing (binary or DXF) once the modules are loaded\n"
     "  --load module           load a module at start-up (may be repeated)\n"
     "  --startup list          load the modules listed in this file, one a line\n"
     "  --answers file          answer message boxes, file dialogs and dialogs from this file\n"
@@ -59,16 +60,18 @@ const char kOptions[] =
     "OPTIONS opens the Options dialog. HELP (or ?) lists the commands.\n"
     "\n"
     "The answers file holds one answer a line (empty lines and lines starting with '#' are\n"
-    "passed over), taken in the order the questions come. A message box takes one of its\n"
-    "buttons: OK, Cancel, Yes, No, Abort, Retry or Ignore. A file dialog takes a file name, or\n"
-    "Cancel. A dialog (an alert box too) takes one action a line: OK, Cancel, click, check or\n"
+    "passed over), taken in the order the questions come. A message box (Lisp's alert too)\n"
+    "takes one of its buttons: OK, Cancel, Yes, No, Abort, Retry or Ignore; SAVEAS asks Yes or\n"
+    "No before it replaces a file. A file dialog takes a file name, or Cancel. A dialog (a\n"
+    "dialog-language alert too) takes one action a line: OK, Cancel, click, check or\n"
     "uncheck <control>, type <control> <text>, select <control> <item>, slide <control>\n"
     "<position>, page <tab>; a control is named by its id or its text (in a dialog-language\n"
     "dialog a tile is clicked or checked by its key or its label, typed into, selected or slid\n"
     "by its key, and a list item named by its position from 0). An answer that cannot be\n"
     "taken is reported on the command line and fails the run. At the terminal a box's button\n"
     "may be given by its first letters, Escape or Ctrl-C chooses Cancel, and ? lists a\n"
-    "dialog's actions.\n"
+    "dialog's actions. A Lisp expression not complete at a line's end asks for more with a\n"
+    "prompt of its open brackets, (_> (and \" inside a string); Escape drops it.\n"
     "\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
     "or a file that cannot be read or written.\n";
@@ -84,6 +87,19 @@ void catchInterrupts() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
+}
+
+// Runs the commands of the script, or of the terminal (or standard input) without one; true
+// when everything ran.
+bool runSession(const ovhost::Options& options, const tstring& script) {
+    if (options.script.empty()) {
+        if (isatty(0))
+            ov::os::setTerminal(stdin, stdout);
+        ovhost::useTerminal();
+    } else {
+        hosted::feedInput(script + _T("\n"));
+    }
+    return hosted::runCommands() == RTNORM;
 }
 
 int fail(const tstring& message) {
@@ -129,31 +145,25 @@ int main(int argc, char** argv) {
     ov::os::setScriptTimeLimit(options.scriptTime);
     catchInterrupts();
     ovrx_setPrinter(ovhost::print);
-    ov::os::setRefusalPrinter(ovhost::print);
-    ovgs_exportGetGsView(true); // a full CAD host: applications find the windows' views
+    ov::os::setRefusalPrinter(ovrx_print); // each refusal is a message of its own
+    ovgs_exportGetGsView(true);            // a full CAD host: applications find the windows' views
     ovhost::addDrawingCommands();
     ovhost::addFileCommands();
     ovhost::addHelpCommand();
     ovhost::addPlotCommand();
     ovhost::addPropertiesCommand();
     hostap::addOptionsCommand();
-    if (!ovhost::openFirstDrawing(options.open))
-        return fail(_T("cannot open the drawing ") + options.open);
-    bool ok = true;
+    // The modules load first, in a new drawing, so that the drawing --open names finds the
+    // classes of its objects; that drawing then takes the new one's place.
+    bool ok = ovhost::openNewDrawing();
     for (const tstring& module : modules)
         ok = acrxLoadModule(module.c_str(), true) && ok;
-
-    if (options.script.empty()) {
-        if (isatty(0))
-            ov::os::setTerminal(stdin, stdout);
-        ovhost::useTerminal();
-    } else {
-        hosted::feedInput(script + _T("\n"));
-    }
-    ok = hosted::runCommands() == RTNORM && ok;
-    if (options.script.empty() && !ovhost::quitting() && ovhost::unsavedChanges()) {
-        ovhost::print(_T("\nThe input ended before QUIT: the changes to the open drawings are ")
-                      _T("not saved.\n"));
+    const bool opened = options.open.empty() || ovhost::openInPlace(options.open);
+    if (opened)
+        ok = runSession(options, script) && ok;
+    if (opened && options.script.empty() && !ovhost::quitting() && ovhost::unsavedChanges()) {
+        ovrx_print(_T("The input ended before QUIT: the changes to the open drawings are not ")
+                   _T("saved.\n"));
         ok = false;
     }
     if (!options.answers.empty() && ov::os::unansweredQuestions() != 0) {
@@ -172,7 +182,7 @@ int main(int argc, char** argv) {
     ovrx_unloadAll();
     ovrx_setPrinter(nullptr);
     ov::os::setRefusalPrinter(nullptr);
-    int status = ok ? 0 : 1;
+    int status = !opened ? fail(_T("cannot open the drawing ") + options.open) : ok ? 0 : 1;
     // A log or transcript cut short (a full disk) is a file that could not be written.
     if (!options.transcript.empty() && !ov::os::setTranscriptFile(tstring()))
         status = fail(_T("cannot write the transcript ") + options.transcript);

@@ -47,9 +47,12 @@ void addDrawingCommands();
 void addFileCommands();
 /* True when text ends with ending, regardless of case (a file name's extension). */
 bool endsWith(const tstring& text, const TCHAR* ending);
-/* Opens a drawing file (binary or DXF, told by its content) as the current document; false
- * (with the reason printed) when it cannot be read. */
-bool openDrawingFile(const tstring& fileName);
+/* A file name as typed at a prompt, without the double quotes around it ("My Saves/Plan"). */
+tstring unquoted(const tstring& typed);
+/* Opens a drawing file (binary or DXF, told by its content) as the current document in place
+ * of the document current before, which is closed; false (with the reason printed, and the
+ * current document left) when it cannot be read. */
+bool openInPlace(const tstring& fileName);
 /* Before a drawing goes (QUIT, CLOSE, OPEN): when it has unsaved changes, asks "Save changes
  * to <name>?" (Yes, No, Cancel; Cancel when nobody answers) through the answerer, so a
  * script's answers, the terminal or the batch default answer it. Yes saves the drawing (to
@@ -67,8 +70,9 @@ void addPlotCommand();
 /* Installs the Properties palette (applications add dynamic properties to it) and adds
  * the PROPERTIES command. */
 void addPropertiesCommand();
-/* Opens the first drawing: a new one, or the file named (false when it cannot be read). */
-bool openFirstDrawing(const tstring& fileName);
+/* Opens a new drawing as a document of its own and makes it current; false when it cannot be
+ * made. */
+bool openNewDrawing();
 /* True once QUIT has run. */
 bool quitting();
 /* True when an open drawing has changes not saved. */

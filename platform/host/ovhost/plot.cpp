@@ -1,6 +1,7 @@
 /* plot.cpp - the console host's PLOT command: the model space of the current drawing drawn
- * into a PNG or SVG file (by the name's extension) along a view direction, as wireframe or
- * shaded (by default as the current viewport shows). */
+ * into a PNG or SVG file (by the name's extension; a name in double quotes taken without them)
+ * along a view direction, as wireframe or shaded (by default as the current viewport shows).
+ * A file that cannot be written ends the command before the view is asked for. */
 #include <cerrno>
 #include <cstring>
 
@@ -8,6 +9,8 @@
 #include "ed_api.h"
 #include "ed_host.h"
 #include "gs_view.h"
+#include "os_path.h"
+#include "os_wholefile.h"
 #include "ovhost.h"
 #include "render_plot.h"
 #include "rx_host.h"
@@ -23,7 +26,7 @@ int askPlotName(tstring& fileName) {
         TCHAR text[1024];
         if (acedGetString(1, _T("Enter plot file name (.png or .svg): "), text, 1024) != RTNORM)
             return RTCAN;
-        fileName = text;
+        fileName = unquoted(text);
         if (endsWith(fileName, _T(".png")) || endsWith(fileName, _T(".svg")))
             return RTNORM;
         ovrx_print(_T("A plot file is named .png or .svg.\n"));
@@ -63,10 +66,27 @@ bool currentViewShaded() {
     return view && view->mode() >= AcGsView::kFlatShaded && view->mode() != AcGsView::kNone;
 }
 
+// Prints why a plot file cannot be written: the reason an errno gives, or none for 0.
+void complainPlot(const tstring& fileName, int reason) {
+    tstring message = _T("Cannot plot to \"") + fileName + _T("\"");
+    if (reason != 0)
+        message += _T(": cannot be written (") + ov::os::fromDisk(std::strerror(reason)) + _T(")");
+    ovrx_print((message + _T(".\n")).c_str());
+}
+
+// Whether the plot file can be written, tried as the plot writes it (a file in its folder that
+// would replace it, taken away again); false with the reason printed.
+bool writable(const tstring& fileName) {
+    const ov::os::FileReplacement trial(ov::os::nativePath(fileName));
+    if (!trial.ready())
+        complainPlot(fileName, trial.error());
+    return trial.ready();
+}
+
 int plotCommand() {
     AcApDocument* document = curDoc();
     tstring fileName;
-    if (!document || askPlotName(fileName) != RTNORM)
+    if (!document || askPlotName(fileName) != RTNORM || !writable(fileName))
         return RTCAN;
     const bool svg = endsWith(fileName, _T(".svg"));
     ads_point direction;
@@ -93,12 +113,7 @@ int plotCommand() {
         plotted = svg ? ovrender::plotSvg(list, view, ovrender::PlotSize(), fileName.c_str())
                       : ovrender::plotPng(list, view, ovrender::PlotSize(), fileName.c_str());
     if (plotted != ovrender::PlotStatus::kOk) {
-        const int reason = errno;
-        tstring message = _T("Cannot plot to \"") + fileName + _T("\"");
-        if (plotted == ovrender::PlotStatus::kWriteFailed)
-            message +=
-                _T(": cannot be written (") + ov::os::fromDisk(std::strerror(reason)) + _T(")");
-        ovrx_print((message + _T(".\n")).c_str());
+        complainPlot(fileName, plotted == ovrender::PlotStatus::kWriteFailed ? errno : 0);
         return RTCAN;
     }
     ovrx_print((_T("Plotted to \"") + fileName + _T("\".\n")).c_str());

@@ -255,19 +255,39 @@ void ovrx_setAbortHandler(OvRxAbortHandler handler) {
     gAbortHandler = handler;
 }
 
+// Whether the last character written to the command line was a line end.
+static bool gLineEnded = true;
+
 void ovrx_setPrinter(OvRxPrinter printer) {
     gPrinter = printer;
+    gLineEnded = true;
 }
 
-void ovrx_print(const TCHAR* text) {
-    if (text == nullptr)
+void ovrx_printOn(const TCHAR* text) {
+    if (text == nullptr || *text == 0)
         return;
+    gLineEnded = text[_tcslen(text) - 1] == _T('\n');
     if (gPrinter != nullptr) {
         gPrinter(text);
         return;
     }
     fputs(ov::os::toDisk(text).c_str(), stdout);
     fflush(stdout);
+}
+
+void ovrx_endLine() {
+    if (!gLineEnded)
+        ovrx_printOn(_T("\n"));
+}
+
+void ovrx_print(const TCHAR* text) {
+    if (text != nullptr && *text != 0 && *text != _T('\n'))
+        ovrx_endLine();
+    ovrx_printOn(text);
+}
+
+void ovrx_lineEnded() {
+    gLineEnded = true;
 }
 
 void acrx_abort(const TCHAR* format, ...) {

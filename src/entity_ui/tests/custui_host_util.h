@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,29 @@ inline std::string plot(const std::string& file) {
     return "PLOT " + file + "\n\nWireframe\n";
 }
 
-/* Runs the host on the script written to name.scr, with the extra options first; the log
- * it wrote to name.log, and its exit status in *status. */
+/* Removes the drawings the script's lines "SAVEAS <format> <name>" save, the format's
+ * extension added to a name without one: the script writes them afresh, as SAVEAS replaces a
+ * file only when told to, and each test's drawings are its own. */
+inline void removeSavedDrawings(const std::string& script) {
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string command, format, name;
+        if (!(words >> command >> format >> name) || (command != "SAVEAS" && command != "_SAVEAS"))
+            continue;
+        if (name.find('.') == std::string::npos)
+            name += format == "Dwg" ? ".dwg" : ".dxf";
+        std::remove(name.c_str());
+    }
+}
+
+/* Runs the host on the script written to name.scr, with the extra options first, after the
+ * drawings it saves are removed; the log it wrote to name.log, and its exit status in
+ * *status. */
 inline std::string runScript(const std::string& name, const std::string& script, int* status,
                              std::vector<std::string> options = {}) {
     std::ofstream(name + ".scr") << script;
+    removeSavedDrawings(script);
     std::remove((name + ".log").c_str());
     options.insert(options.end(), {"--log", name + ".log", name + ".scr"});
     *status = cadtest::runHost(options);

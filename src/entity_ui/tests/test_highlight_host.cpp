@@ -19,14 +19,17 @@ using custuitest::occurrences;
 using custuitest::plot;
 using custuitest::runScript;
 
-/* The product's network directory written with backslashes: the folder above the modules,
- * whose "bin" holds the selection module. */
+/* The product's network directory written with backslashes, as a Lisp string's text (a
+ * backslash and a double quote escaped): the folder above the modules, whose "bin" holds the
+ * selection module. */
 std::string networkDirectory() {
     std::string folder = fromEnv("OV_BIN_DIR");
     folder = folder.substr(0, folder.rfind('/'));
     std::string written;
     for (char c : folder)
-        written += c == '/' ? std::string("\\\\") : std::string(1, c);
+        written += c == '/'   ? std::string("\\\\")
+                   : c == '"' ? std::string("\\\"")
+                              : std::string(1, c);
     return written;
 }
 

@@ -13,27 +13,6 @@
 using namespace ov::os;
 namespace fs = std::filesystem;
 
-TEST(OvRegCommandLine, TokensEndAtAnEmptyOneAndDropQuotes) {
-    const struct {
-        const TCHAR* line;
-        std::vector<tstring> tokens;
-    } cases[] = {
-        {_T("ovreg a.dll  b.dll"), {_T("a.dll"), _T("b.dll")}},
-        {_T("\"C:\\Program Files\\ovreg.exe\" \"/IC:\\Program Files\\OV\\\" lib.dll"),
-         {_T("/IC:\\Program Files\\OV\\"), _T("lib.dll")}},
-        {_T("ovreg\ta\r\nb \t"), {_T("a"), _T("b")}},
-        {_T("ovreg a\"b c\"d"), {_T("ab cd")}},
-        {_T("ovreg a \"\" b"), {_T("a")}},
-        {_T("ovreg /U lib \""), {_T("/U"), _T("lib")}},
-        {_T("ovreg \"open quote"), {_T("open quote")}},
-        {_T("ovreg Gr\u00f6\u00dfe.dll"), {_T("Gr\u00f6\u00dfe.dll")}},
-        {_T("ovreg"), {}},
-        {_T(""), {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ov_Reg_tokenize(c.line), c.tokens) << toDisk(c.line);
-}
-
 TEST(OvRegCommandLine, OptionsStandAnywhereAndUnknownOnesAreNamed) {
     const struct {
         std::vector<tstring> tokens;
@@ -171,9 +150,10 @@ TEST_F(OvReg, RegistersALibraryAndUnregisteringRemovesEveryKeyItAdded) {
     seedStore();
     const std::string before = ovtest::readFile(storeFile);
     /* Values that would end a quoted text, open a block or name a replacement if they were
-     * spliced into the script; they must arrive as they are. */
+     * spliced into the script, or split an argument at a double quote if the command line
+     * were read as one text; they must arrive as they are. */
     const std::string key = "Software\\Host\\R18 'x' } HKCU { Evil = s 'y";
-    const std::string dir = "D:\\0V Plant\\%MODULE%";
+    const std::string dir = "D:\\0V \"Plant\"\\%MODULE%";
     std::string output;
     ASSERT_EQ(ovreg({"/A" + key, "-I" + dir, "ov_regtest.so"}, &output), 0) << output;
     EXPECT_EQ(output, "");
@@ -254,8 +234,8 @@ TEST_F(OvReg, FailedLibrariesAreNamedAndTheExitCodeSaysSo) {
         {{"/U", "/T", path},
          1,
          "Error - Could not load library :" + path + "\nError - Library failed :" + path + "\n"},
-        /* An empty argument ends the command line: nothing after it is looked at. */
-        {{"/Q", "", "no_such_library.so"}, 0, "Unrecognized argument :/Q\n"},
+        /* An empty argument names nothing. */
+        {{"/Q", ""}, 0, "Unrecognized argument :/Q\n"},
     };
     for (const auto& c : cases) {
         std::string output;

@@ -7,10 +7,11 @@
 #pragma once
 
 #include "ap_export.h"
+#include "ed_host.h"
 #include "os_window.h"
 
 /* The text of the host's main window when it is made. */
-#define OV_HOST_MAIN_TITLE _T("ovhost")
+#define OV_HOST_MAIN_TITLE hosted::kHostName
 
 /* Called with each window message the host delivers (sent or posted, os_window.h). */
 typedef void (*AcedWatchWinMsgFn)(const MSG* message);

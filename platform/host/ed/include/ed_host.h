@@ -17,21 +17,35 @@ namespace hosted {
 
 typedef std::basic_string<TCHAR> tstring;
 
+/* The host's name: its main window's text and the caption of its alerts. */
+inline constexpr const TCHAR* kHostName = _T("ovhost");
+
+/* The alert (Lisp's alert, acedAlert): a message box with its OK button, put to the answerer,
+ * which takes OK from the answers file, the terminal or by default. Its text is printed on
+ * the command line too, on a line of its own, unless the terminal showed it in the box. */
+HOST_ED_API void alert(const tstring& text);
+
 /* Appends text to the input the prompts read (a script's text; "\n" ends a line). */
 HOST_ED_API void feedInput(const tstring& text);
 /* What a source of input answers when the prompts want more: text appended, the read at
  * hand cancelled by the user (Escape or Ctrl-C at the terminal; nothing appended), or the
  * end of the input. */
 enum class SourceRead { kText, kCancel, kEnd };
+/* The prompt of the command prompt. */
+inline constexpr const TCHAR* kCommandPrompt = _T("Command: ");
 /* Where prompts read more input once the fed text is used up (the terminal, a script file).
- * commandPrompt tells the source that a command is read at the command prompt, which the
- * source shows; any other prompt has printed its own text. A cancel makes the prompt at hand
- * answer RTCAN (a Lisp prompt function fails with "Function cancelled"); at the command
+ * prompt is what the source shows, on a line of its own, before it reads: kCommandPrompt when
+ * a command is read at the command prompt; inside a Lisp expression that is not complete yet
+ * (typed at any prompt), the pending prompt: a '(' for each bracket open, a '"' inside an
+ * unclosed string, then "_> " ("((_> ", "(\"_> "); empty at any other prompt, which has
+ * printed its own text. A cancel makes the prompt at hand answer RTCAN (a Lisp prompt
+ * function fails with "Function cancelled") and drops the expression pending; at the command
  * prompt "*Cancel*" is printed and the next command read. Null: the input ends with the fed
  * text. shown: the source already shows what is typed (a terminal), so the prompts do not
  * echo the answers read from it a second time. */
-HOST_ED_API void setInputSource(std::function<SourceRead(tstring& more, bool commandPrompt)> source,
-                                bool shown = false);
+HOST_ED_API void
+setInputSource(std::function<SourceRead(tstring& more, const tstring& prompt)> source,
+               bool shown = false);
 /* Drops the unread input and the next prompt's acedInitGet settings. */
 HOST_ED_API void clearInput();
 

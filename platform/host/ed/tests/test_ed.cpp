@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "ed_test_print.h"
 #include "ed_api.h"
@@ -283,7 +284,7 @@ TEST_F(Editor, PointsDistancesAnglesAndTexts) {
 
 TEST_F(Editor, InputSourceSuppliesMoreLines) {
     int lines = 0;
-    hosted::setInputSource([&lines](tstring& more, bool) {
+    hosted::setInputSource([&lines](tstring& more, const tstring&) {
         if (lines == 2)
             return hosted::SourceRead::kEnd;
         more = lines++ == 0 ? _T("7\n") : _T("8\n");
@@ -294,5 +295,68 @@ TEST_F(Editor, InputSourceSuppliesMoreLines) {
     EXPECT_EQ(acedGetInt(nullptr, &b), RTNORM);
     EXPECT_EQ(acedGetInt(nullptr, &c), RTCAN);
     EXPECT_EQ(a + b, 15);
+    hosted::setInputSource(nullptr);
+}
+
+// The host's prompts and messages start a line of their own after a program's output left one
+// open; what goes on after a prompt (an echoed answer, "*Cancel*") stays on its line, and text
+// that starts with a line end is written as it is.
+TEST_F(Editor, HostTextStartsItsOwnLineAfterAProgramsOutput) {
+    const struct {
+        std::vector<std::pair<bool, const TCHAR*>> texts; // host text (true) or going on
+        const char* printed;
+    } cases[] = {
+        {{{false, _T("abc")}, {true, _T("Invalid point.\n")}}, "abc\nInvalid point.\n"},
+        {{{true, _T("Point: ")}, {false, _T("1,2\n")}, {true, _T("Next: ")}}, "Point: 1,2\nNext: "},
+        {{{true, _T("Point: ")}, {false, _T("*Cancel*\n")}}, "Point: *Cancel*\n"},
+        {{{true, _T("Point: ")}, {true, _T("Invalid point.\n")}}, "Point: \nInvalid point.\n"},
+        {{{false, _T("abc")}, {true, _T("\nOwn break\n")}}, "abc\nOwn break\n"},
+        {{{false, _T("abc")}, {true, _T("")}, {false, _T("def")}}, "abcdef"},
+    };
+    for (const auto& c : cases) {
+        ovrx_setPrinter(capture); // a new printer starts at a line's start
+        printed.clear();
+        for (const auto& text : c.texts)
+            (text.first ? ovrx_print : ovrx_printOn)(text.second);
+        EXPECT_EQ(printed, c.printed);
+    }
+}
+
+// A Lisp expression not complete at the end of a line asks the source for more with the
+// pending prompt: its open brackets, a '"' inside a string; a cancel drops it. Comments, block
+// comments too, hide their brackets, as from the Lisp reader. An empty line here cancels.
+TEST_F(Editor, AnExpressionNotCompleteShowsThePendingPrompt) {
+    struct {
+        std::vector<const char*> lines;
+        const char* prompts; // each prompt the source was shown, then "|"
+        const char* printed;
+    } const cases[] = {
+        {{"(+ 1 2", "3)"}, "Command: |(_> |Command: |", "6\n"},
+        {{"(list (strcat \"a", "b\") ; (", "2)"},
+         "Command: |((\"_> |(_> |Command: |",
+         "(\"a\\nb\" 2)\n"},
+        {{"(+ 4 ;| ( ", "|; 5)"}, "Command: |(_> |Command: |", "9\n"},
+        {{"(+ 1", "", "(+ 7 1)"}, "Command: |(_> |Command: |Command: |", "*Cancel*\n8\n"},
+    };
+    for (const auto& c : cases) {
+        printed.clear();
+        std::string prompts;
+        size_t next = 0;
+        hosted::setInputSource([&](tstring& more, const tstring& prompt) {
+            if (next > c.lines.size()) // asked again after the end
+                return hosted::SourceRead::kEnd;
+            prompts += ov::os::toDisk(prompt) + "|";
+            if (next++ == c.lines.size())
+                return hosted::SourceRead::kEnd;
+            const std::string line = c.lines[next - 1];
+            if (line.empty())
+                return hosted::SourceRead::kCancel;
+            more = ov::os::fromDisk(line) + _T("\n");
+            return hosted::SourceRead::kText;
+        });
+        hosted::runCommands();
+        EXPECT_EQ(prompts, c.prompts) << c.lines[0];
+        EXPECT_EQ(printed, c.printed) << c.lines[0];
+    }
     hosted::setInputSource(nullptr);
 }

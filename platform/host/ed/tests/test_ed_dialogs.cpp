@@ -137,7 +137,9 @@ TEST_F(LispDialogs, StandardFunctionsOfTheEditorAndThePlatform) {
     std::vector<ov::os::TranscriptEntry> shown = ov::os::transcript();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(ov::os::toDisk(shown[0].question.kind + _T(": ") + shown[0].question.text),
-              "alert: Careful");
+              "message: Careful");
+    EXPECT_EQ(ov::os::toDisk(shown[0].question.caption), "ovhost");
+    EXPECT_NE(printed.find("Careful\n"), std::string::npos); // nobody answered at a terminal
     EXPECT_EQ(ov::os::toDisk(shown[1].question.kind + _T(": ") + shown[1].question.text),
               "menucmd: P1=*");
     // getfiled asks the user; nobody answering is a cancel.

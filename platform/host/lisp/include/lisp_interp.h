@@ -91,9 +91,14 @@ public:
     /* Defines a special form under the name. */
     void defineSpecial(const tstring& name, SpecialFn special);
 
-    /* Where printing goes; by default the host's command line (ovrx_print). */
-    void setOutput(std::function<void(const tstring&)> output) { output_ = std::move(output); }
+    /* Where printing goes, a program's and the interpreter's messages (its errors) alike; by
+     * default the host's command line: a program's printing where the line stands
+     * (ovrx_printOn), a message on a line of its own (ovrx_print). */
+    void setOutput(std::function<void(const tstring&)> output);
+    /* Prints a program's text. */
     void write(const tstring& text);
+    /* Prints a message of the interpreter. */
+    void writeMessage(const tstring& text);
 
 private:
     ValuePtr callUser(const Function& function, const std::vector<ValuePtr>& args);
@@ -101,7 +106,7 @@ private:
 
     std::unordered_map<tstring, ValuePtr> symbols_;
     ValuePtr t_;
-    std::function<void(const tstring&)> output_;
+    std::function<void(const tstring&, bool message)> output_;
 };
 
 /* The deepest nesting of evaluation, reading, printing and lists handed to applications. */

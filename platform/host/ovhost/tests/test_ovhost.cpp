@@ -424,6 +424,30 @@ TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
     EXPECT_EQ(editor.readLine(-1, stdout, "", 0, line), ovhost::LineEditor::kEnd); // no terminal
 }
 
+// Home, End, Delete and Insert in each form terminals send them (readKey gives ESC O x as
+// ESC [ x): text typed after Home goes first, after End last; Insert changes nothing.
+TEST(OvhostLineEditor, HomeEndDeleteAndInsertInEveryTerminalsForm) {
+    const struct {
+        const char* key;
+        const char* line; // "bc" typed, Left, the key, "a" typed
+    } cases[] = {
+        {"\x1b[H", "abc"},  {"\x1b[1~", "abc"}, {"\x1b[7~", "abc"}, {"\x01", "abc"},
+        {"\x1b[F", "bca"},  {"\x1b[4~", "bca"}, {"\x1b[8~", "bca"}, {"\x05", "bca"},
+        {"\x1b[2~", "bac"}, // Insert: typing goes on at the cursor
+    };
+    for (const auto& c : cases) {
+        ovhost::LineEditor editor;
+        for (const char* key : {"b", "c", "\x1b[D", c.key, "a"})
+            EXPECT_EQ(editor.key(key), ovhost::LineEditor::kEditing);
+        EXPECT_EQ(editor.line(), c.line) << c.key + 1;
+    }
+    // Delete takes the character at the cursor, after Home the first.
+    ovhost::LineEditor editor;
+    for (const char* key : {"a", "b", "\x1b[1~", "\x1b[3~"})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "b");
+}
+
 TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
     writeFile("options.scr", "OPTIONS\n(tabstate)\nOPTIONS\n(tabstate)\n");
     // The first opening applies the tab's settings with OK; the second changes everything

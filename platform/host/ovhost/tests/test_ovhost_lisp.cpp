@@ -364,3 +364,23 @@ TEST(OvhostMenucmd, TheExpressionLanguageEvaluates) {
     EXPECT_NE(log.find("#long=4101$(++)#\n"), std::string::npos) << log;
     EXPECT_NE(log.find("(MENU nil)"), std::string::npos) << log;
 }
+
+// Lisp's alert is a message box of the answerer: it takes its OK from the answers file, so
+// the answers after it reach the questions after it, and its text is printed on the command
+// line, on a line of its own.
+TEST(OvhostLispAlert, AnAlertPrintsItsTextAndTakesItsOKFromTheAnswers) {
+    writeFile("alert.scr", "(princ \"before\")\n(alert \"Pump room ready\")\nLINE 0,0 1,1\n\n"
+                           "QUIT\n");
+    writeFile("alert.answers", "OK\nNo\n");
+    EXPECT_EQ(runHost({"--answers", "alert.answers", "--transcript", "alert.txt", "--log",
+                       "alert.log", "alert.scr"}),
+              0)
+        << readFile("alert.log");
+    const std::string log = readFile("alert.log");
+    EXPECT_NE(log.find("before\"before\"\nPump room ready\nnil\n"), std::string::npos) << log;
+    const std::string transcript = readFile("alert.txt");
+    EXPECT_NE(transcript.find("message | ovhost | Pump room ready | OK (scripted)\n"),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("| No (scripted)\n"), std::string::npos) << transcript;
+}

@@ -134,7 +134,9 @@ protected:
         put("saves/large.scr", "SAVEAS Dwg saves/large.dwg\n");
         put("saves/small.scr",
             "LINE 0,0 1,1\n\nSAVEAS Dwg saves/plant.dwg\nSAVEAS DXf saves/plant.dxf\n");
-        put("saves/save.scr", "SAVEAS Dwg saves/plant.dwg\nSAVEAS DXf saves/plant.dxf\n");
+        // The saves replace the drawings there: with FILEDIA 0 the script says Yes to that.
+        put("saves/save.scr", "(setvar \"FILEDIA\" 0)\nSAVEAS Dwg saves/plant.dwg\nYes\n"
+                              "SAVEAS DXf saves/plant.dxf\nYes\n");
         ASSERT_EQ(runHost({{"--open", "saves/large.dxf", "saves/large.scr"}}), 0);
         ASSERT_EQ(runHost({{"saves/small.scr"}}), 0);
         previousDwg() = contentOf("saves/plant.dwg");
@@ -241,7 +243,8 @@ const char kFullDiskShell[] = "mount -t tmpfs -o size=1m tmpfs full || exit 97\n
  * there kept whole and nothing left beside it. Root may write anywhere: as root the host runs
  * as nobody. */
 TEST_F(DrawingSaves, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsPreviousDrawing) {
-    put("saves/locked.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg locked/plant.dwg\n");
+    put("saves/locked.scr",
+        "(setvar \"FILEDIA\" 0)\nLINE 0,0 1,1\n\nSAVEAS Dwg locked/plant.dwg\nYes\n");
     HostRun run{{"saves/locked.scr"}, "saves/locked.log"};
     if (geteuid() == 0) {
         run.runner = {kSetPriv, std::string("--reuid=") + kNobody,
@@ -283,7 +286,8 @@ TEST_F(DrawingSaves, SaveToAFullDiskFailsAndKeepsPreviousDrawing) {
     if (mounted != 0)
         GTEST_SKIP() << "no mount namespace of the test's own here, so no full disk";
     put("saves/full.sh", kFullDiskShell);
-    put("saves/full.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg full/plant.dwg\n");
+    put("saves/full.scr",
+        "(setvar \"FILEDIA\" 0)\nLINE 0,0 1,1\n\nSAVEAS Dwg full/plant.dwg\nYes\n");
     HostRun run{{"saves/full.scr"}, "saves/full.log"};
     run.runner = {kUnshare, "-rm", "/bin/sh", "saves/full.sh"};
     EXPECT_EQ(runHost(run), 1);
@@ -332,7 +336,7 @@ TEST(OvhostQuestions, UnsavedChangesAreSavedDroppedOnlyWhenSaidOrReported) {
         {"save to a network prefix", "SAVEAS Dwg //\n(princ \"goes on\")\n", "", 1, "goes on", ""},
         {"save to a server without share", "SAVEAS Dwg \\\\\\server\n(princ \"goes on\")\n", "", 1,
          "goes on", ""},
-        {"save over a read-only drawing", "SAVEAS Dwg ask/readonly.dwg\n", "", 1,
+        {"save over a read-only drawing", "SAVEAS Dwg ask/readonly.dwg\n", "Yes\n", 1,
          "Cannot save the drawing as \"ask/readonly.dwg\": cannot be written (Permission "
          "denied)\n",
          ""},

@@ -327,3 +327,77 @@ TEST(OvhostTerminal, EscapeThenKeysThatFormNoSequenceLosesNoKey) {
             << prompt << "\n"
             << screen;
 }
+
+// A Lisp expression not complete at the end of a line shows that it is pending: a prompt of
+// its open brackets (and a '"' inside a string) asks for the rest; Escape drops it and the
+// command prompt comes back; a line typed after it goes on with it.
+TEST(OvhostTerminal, AnExpressionNotCompleteShowsThePendingPrompt) {
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "(+ 1 2\r"},
+                              {"\r\n(_> ", "(strcat \"a\r"},
+                              {"\r\n((\"_> ", "\x1b"},
+                              {"*Cancel*\r\nCommand: ", "(+ 1 2\r"},
+                              {"\r\n(_> ", "3)\r"},
+                              {"6\r\nCommand: ", "QUIT\r"}},
+                             screen),
+              0)
+        << screen;
+    EXPECT_EQ(screen.find("error"), std::string::npos) << screen;
+}
+
+// Home and End in every form terminals send them (xterm, tmux, screen and the Linux console,
+// rxvt, application mode), Delete and Insert: each line below is typed as "1 <n>", Home,
+// "(+ ", End, ")" and Enter, and adds up only when Home and End moved the cursor.
+TEST(OvhostTerminal, HomeAndEndWorkInEveryFormTerminalsSendThem) {
+    const struct {
+        const char* home;
+        const char* end;
+    } keys[] = {
+        {"\x1b[H", "\x1b[F"}, {"\x1b[1~", "\x1b[4~"}, {"\x1b[7~", "\x1b[8~"}, {"\x1bOH", "\x1bOF"}};
+    std::vector<Step> steps;
+    std::string shown = "Command: ";
+    int n = 2;
+    for (const auto& key : keys) {
+        steps.push_back({shown, "1 " + std::to_string(n) + key.home + "(+ " + key.end + ")\r"});
+        shown = std::to_string(1 + n++) + "\r\nCommand: ";
+    }
+    // Delete takes the "x" Home goes back to; Insert types on where the cursor is.
+    steps.push_back({shown, "x(+ 1 7)\x1b[1~\x1b[3~\r"});
+    steps.push_back({"8\r\nCommand: ", "(+ 1 8\x1b[2~)\r"});
+    steps.push_back({"9\r\nCommand: ", "QUIT\r"});
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({}, steps, screen), 0) << screen;
+    EXPECT_EQ(screen.find("error"), std::string::npos) << screen;
+}
+
+// A prompt or message of the host starts a line of its own after output a program left open:
+// (princ "abc") answered at LINE's point prompt shows "abc", then "Invalid point." and the
+// prompt each on their own line.
+TEST(OvhostTerminal, PromptsAndMessagesStartTheirOwnLine) {
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "LINE\r"},
+                              {"Specify first point: ", "(princ \"abc\")\r"},
+                              {"Invalid point.\r\nSpecify first point: ", "\x1b"},
+                              {"Command: ", "QUIT\r"}},
+                             screen),
+              1) // the LINE cancelled counts as a failure
+        << screen;
+    EXPECT_NE(screen.find("(princ \"abc\")\r\nabc\r\nInvalid point.\r\nSpecify first point: "),
+              std::string::npos)
+        << screen;
+}
+
+// Lisp's alert shows its text at the terminal in a box whose OK Enter takes.
+TEST(OvhostTerminal, AnAlertShowsItsTextAndTakesItsOK) {
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "(alert \"Pump room ready\")\r"},
+                              {"Pump room ready\r\n[OK] (default OK)? ", "\r"},
+                              {"nil\r\nCommand: ", "QUIT\r"}},
+                             screen),
+              0)
+        << screen;
+    EXPECT_EQ(ovtest::countOf(screen, "\r\nPump room ready\r\n"), 1u) << screen; // shown once
+}

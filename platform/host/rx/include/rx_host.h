@@ -10,11 +10,22 @@ typedef void (*OvRxAbortHandler)(const TCHAR* message);
 OV_HOST_API void ovrx_setAbortHandler(OvRxAbortHandler handler);
 
 /* Where the host writes command-line text (default: standard output). Null restores the
- * default. */
+ * default; a new printer starts at the start of a line. */
 typedef void (*OvRxPrinter)(const TCHAR* text);
 OV_HOST_API void ovrx_setPrinter(OvRxPrinter printer);
-/* Writes text to the command line through the current printer. */
+/* Writes the host's own text to the command line through the current printer: a prompt or a
+ * message, which starts a line of its own. When the last character written to the command
+ * line was no line end (a program's output, as (princ "abc"), left the line open), a line end
+ * goes first, unless the text starts with one. */
 OV_HOST_API void ovrx_print(const TCHAR* text);
+/* Writes text that goes on where the command line stands: a program's output (Lisp's princ
+ * and prompt, acutPrintf, acedPrompt), an answer echoed after its prompt, "*Cancel*". */
+OV_HOST_API void ovrx_printOn(const TCHAR* text);
+/* Ends the line the text written last left open, if any (before the command prompt). */
+OV_HOST_API void ovrx_endLine();
+/* Notes that the command line stands at the start of a line after text shown past the
+ * printer (a line typed at the terminal, which its line editor ended). */
+OV_HOST_API void ovrx_lineEnded();
 
 /* Lists the host holds while a Lisp call that handed them out is in progress (the argument
  * list of an application's function): acutRelRb frees no held item (it stops at the first

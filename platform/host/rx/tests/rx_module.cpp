@@ -35,7 +35,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode
 acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
     TCHAR text[40];
     _sntprintf(text, 40, _T("[msg %d]"), (int)message);
-    ovrx_print(text);
+    ovrx_printOn(text); // the module's output, the messages one after another
     switch (message) {
     case AcRx::kInitAppMsg:
         if (getenv("OVTESTRX_FAIL") != nullptr)

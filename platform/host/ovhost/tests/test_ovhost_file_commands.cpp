@@ -1,0 +1,166 @@
+/* Tests of the console host's file commands run as a separate program: SAVE keeps the format
+ * of the drawing's file whatever its name, SAVEAS asks before it replaces a file, names typed
+ * in quotes, PLOT's check of its file, and the modules of the command line loaded before the
+ * drawing --open names. Saved drawings are judged by ezdxf. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ovhost_run.h"
+
+namespace {
+
+using ovtest::readFile;
+using ovtest::runHost;
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+/* How many lines ezdxf reads from a DXF file; -1 when it cannot read it as DXF. */
+int dxfLines(const std::string& path) {
+    int status = -1;
+    const std::string out =
+        ovtest::outputOf("/usr/bin/python3",
+                         {"-c",
+                          "import sys, ezdxf\n"
+                          "print(len(ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')))",
+                          path},
+                         &status);
+    return status == 0 ? std::stoi(out) : -1;
+}
+
+/* A drawing of one line saved as DXF under the name. */
+void makeDxf(const std::string& name) {
+    writeFile("make.scr", "LINE 0,0 1,1\n\nSAVEAS DXf made.dxf\n");
+    std::remove("made.dxf");
+    ASSERT_EQ(runHost({"make.scr"}), 0);
+    std::filesystem::rename("made.dxf", name);
+}
+
+} // namespace
+
+// A DXF drawing whose name says nothing of DXF, opened and saved, stays DXF.
+TEST(OvhostFileCommands, SaveWritesTheFormatTheDrawingWasOpenedIn) {
+    makeDxf("plan.txt");
+    for (const char* command : {"SAVE", "QSAVE"}) {
+        writeFile("save.scr", std::string("LINE 0,0 2,2\n\n") + command + "\n");
+        ASSERT_EQ(runHost({"--open", "plan.txt", "--log", "save.log", "save.scr"}), 0)
+            << readFile("save.log");
+    }
+    EXPECT_EQ(dxfLines("plan.txt"), 3);
+}
+
+// SAVEAS onto a file that exists asks whether to replace it, Yes or No, No by default: from
+// the answers file, by default in a batch run, and with FILEDIA 0 on the command line, where
+// the script answers. No writes nothing and says so.
+TEST(OvhostFileCommands, SaveAsAsksBeforeItReplacesAFile) {
+    const struct {
+        const char* name;
+        const char* answers; // nullptr: no answers file
+        const char* script;  // after the line drawn
+        bool replaced;
+    } cases[] = {
+        {"yes", "Yes\n", "SAVEAS DXf kept.dxf\n", true},
+        {"no", "No\n", "SAVEAS DXf kept.dxf\n", false},
+        {"batch", nullptr, "SAVEAS DXf kept.dxf\n", false},
+        {"typed_yes", nullptr, "(setvar \"FILEDIA\" 0)\nSAVEAS DXf kept.dxf\nYes\n", true},
+        {"typed_enter", nullptr, "(setvar \"FILEDIA\" 0)\nSAVEAS DXf kept.dxf\n\n", false},
+        {"new_drawing_save", "Yes\n", "SAVE kept.dxf\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDxf("kept.dxf");
+        writeFile("replace.scr", std::string("LINE 0,0 3,3\n\nLINE 0,0 4,4\n\n") + c.script);
+        std::vector<std::string> arguments = {"--log", "replace.log", "--transcript", "replace.txt",
+                                              "replace.scr"};
+        if (c.answers) {
+            writeFile("replace.answers", c.answers);
+            arguments.insert(arguments.begin(), {"--answers", "replace.answers"});
+        }
+        std::remove("replace.txt");
+        EXPECT_EQ(runHost(arguments), c.replaced ? 0 : 1) << readFile("replace.log");
+        EXPECT_EQ(dxfLines("kept.dxf"), c.replaced ? 2 : 1);
+        const std::string log = readFile("replace.log");
+        EXPECT_EQ(log.find("\"kept.dxf\" is not replaced: the drawing is not saved.") !=
+                      std::string::npos,
+                  !c.replaced)
+            << log;
+        const std::string question = "kept.dxf already exists.\\nDo you want to replace it?";
+        if (std::string(c.script).find("FILEDIA") == std::string::npos)
+            EXPECT_NE(readFile("replace.txt").find("message 0x0134 | ovhost | " + question),
+                      std::string::npos)
+                << readFile("replace.txt");
+        else
+            EXPECT_NE(log.find("kept.dxf already exists.\nDo you want to replace it? [Yes/No] "
+                               "<No>: "),
+                      std::string::npos)
+                << log;
+    }
+    // A file that does not exist is written without a question.
+    std::remove("fresh.dxf");
+    writeFile("fresh.scr", "LINE 0,0 1,0\n\nSAVEAS DXf fresh.dxf\n");
+    EXPECT_EQ(runHost({"--transcript", "fresh.txt", "fresh.scr"}), 0);
+    EXPECT_EQ(readFile("fresh.txt"), "");
+    EXPECT_EQ(dxfLines("fresh.dxf"), 1);
+}
+
+// A file name typed in double quotes at SAVEAS, OPEN and PLOT is the name inside them; PLOT
+// refuses a file it cannot write before it asks for the view.
+TEST(OvhostFileCommands, NamesInQuotesAndPlotFilesThatCannotBeWritten) {
+    namespace fs = std::filesystem;
+    fs::remove_all("My Saves");
+    fs::create_directory("My Saves");
+    writeFile("quoted.scr", "LINE 0,0 5,0\n\nSAVEAS DXf \"My Saves/Pump Room\"\n"
+                            "OPEN \"My Saves/Pump Room.dxf\"\n"
+                            "PLOT \"My Saves/Pump Room.png\"\n\n\n"
+                            "PLOT\nNo Folder/x.png\n(princ \"next line\")\n");
+    EXPECT_EQ(runHost({"--log", "quoted.log", "quoted.scr"}), 1) // the second PLOT failed
+        << readFile("quoted.log");
+    const std::string log = readFile("quoted.log");
+    EXPECT_EQ(dxfLines("My Saves/Pump Room.dxf"), 1) << log;
+    EXPECT_EQ(readFile("My Saves/Pump Room.png").substr(0, 4), "\x89PNG") << log;
+    EXPECT_NE(log.find("Cannot plot to \"No Folder/x.png\": cannot be written (No such file or "
+                       "directory).\nnext line"),
+              std::string::npos)
+        << log;
+    for (const auto& entry : fs::directory_iterator("My Saves"))
+        EXPECT_EQ(entry.path().filename().string().find('"'), std::string::npos) << entry.path();
+}
+
+// The modules named on the command line load before the drawing --open names: its objects of
+// a module's class are read as that class, not as proxies, and a DXF save keeps the class.
+TEST(OvhostFileCommands, ModulesLoadBeforeTheDrawingOpens) {
+    writeFile("post.scr",
+              "(entmake '((0 . \"OVTESTPOST\") (100 . \"AcDbEntity\") (8 . \"0\") "
+              "(100 . \"OvTestPost\") (10 1.0 2.0 0.0) (40 . 3.0) (70 . 4) (1 . \"post\")))\n"
+              "SAVEAS DXf post.dxf\n");
+    std::remove("post.dxf");
+    ASSERT_EQ(runHost({"--load", "ovtestdb.dbx", "--log", "post.log", "post.scr"}), 0)
+        << readFile("post.log");
+    writeFile("reopen.scr", "(princ (cdr (assoc 0 (entget (entlast)))))\nSAVE\n");
+    ASSERT_EQ(runHost({"--open", "post.dxf", "--load", "ovtestdb.dbx", "--log", "reopen.log",
+                       "reopen.scr"}),
+              0)
+        << readFile("reopen.log");
+    const std::string log = readFile("reopen.log");
+    EXPECT_EQ(log.find("Proxy information"), std::string::npos) << log;
+    EXPECT_NE(log.find("OVTESTPOST"), std::string::npos) << log;
+    int status = -1;
+    const std::string classes =
+        ovtest::outputOf("/usr/bin/python3",
+                         {"-c",
+                          "import sys, ezdxf\n"
+                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                          "print(sorted(c.dxf.name for c in doc.classes.classes.values()))\n"
+                          "print(len(doc.modelspace().query('OVTESTPOST')))",
+                          "post.dxf"},
+                         &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(classes.find("'OVTESTPOST'"), std::string::npos) << classes;
+    EXPECT_NE(classes.find("]\n1\n"), std::string::npos) << classes;
+}
