@@ -117,6 +117,10 @@ bool isKeptRecordCode(int code) {
     }
 }
 
+bool isKeptMarkerCode(int code) {
+    return isKeptRecordCode(code) && code != AcDb::kDxfSubclass && code != AcDb::kDxfControlString;
+}
+
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code) {
     for (const KeptDxfGroup& group : groups) {
         if (group.code == code)

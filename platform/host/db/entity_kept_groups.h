@@ -31,6 +31,9 @@ bool isKeptByEntities(int code);
  * them), other than its handle and owner (5, 105, 330) and its name (2). Extended data
  * follows them. */
 bool isKeptRecordCode(int code);
+/* True for the codes of the groups a block keeps of its BLOCK and ENDBLK records: those a
+ * table record keeps but subclass markers and application groups (100, 102). */
+bool isKeptMarkerCode(int code);
 
 /* True when one of the groups has the code. */
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code);

@@ -23,7 +23,12 @@ const Adesk::UInt32 kProxyGraphics = 5;
 /* The handles of a block's BLOCK and ENDBLK records. */
 const Adesk::UInt32 kBlockMarkerHandles = 6;
 
+/* The groups of a block's BLOCK and ENDBLK records the host does not model (their layer, a
+ * description ...), a dictionary's hard-owner and cloning flags, and the CLASSES entries of
+ * kept DXF records (in $CLASSES, with each class's was-a-proxy and is-an-entity flags). */
+const Adesk::UInt32 kKeptBlockGroupsAndClasses = 7;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kBlockMarkerHandles;
+const Adesk::UInt32 kLatest = kKeptBlockGroupsAndClasses;
 
 } // namespace ovdb::format
