@@ -24,9 +24,9 @@ std::string groups(std::initializer_list<std::pair<int, std::string>> pairs) {
 }
 
 /* A file of release 2000 of the sections given (their records between SECTION and ENDSEC). */
-std::string dxfFile(const std::string& classes, const std::string& tables,
-                    const std::string& blocks, const std::string& entities,
-                    const std::string& objects = "") {
+std::string tablesFile(const std::string& classes, const std::string& tables,
+                       const std::string& blocks, const std::string& entities,
+                       const std::string& objects = "") {
     const auto section = [](const char* name, const std::string& records) {
         return groups({{0, "SECTION"}, {2, name}}) + records + groups({{0, "ENDSEC"}});
     };
@@ -168,22 +168,22 @@ std::string flagsFile() {
                 {360, "E"}}) +
         groups({{0, "XRECORD"}, {5, "E"}, {330, "D"}, {100, "AcDbXrecord"}, {1, "hello"}}) +
         groups({{0, "DICTIONARY"}, {5, "F"}, {330, "C"}, {100, "AcDbDictionary"}, {281, "2"}});
-    return dxfFile("", tables, blocks, line("40", "P"), objects);
+    return tablesFile("", tables, blocks, line("40", "P"), objects);
 }
 
 /* LAYER A, A and A_2, with a line on each name. */
 std::string layersOfOneNameFile() {
-    return dxfFile("",
-                   table("LAYER", "2",
-                         layer("10", "0", "0", "7") + layer("50", "A", "0", "1") +
-                             layer("51", "A", "0", "2") + layer("52", "A_2", "0", "3")),
-                   kSpaces, line("60", "A") + line("61", "A_2"));
+    return tablesFile("",
+                      table("LAYER", "2",
+                            layer("10", "0", "0", "7") + layer("50", "A", "0", "1") +
+                                layer("51", "A", "0", "2") + layer("52", "A_2", "0", "3")),
+                      kSpaces, line("60", "A") + line("61", "A_2"));
 }
 
 /* Two block records named B, each with its BLOCK (naming it as owner) and entities, and a
  * reference to B. */
 std::string blocksOfOneNameFile() {
-    return dxfFile(
+    return tablesFile(
         "",
         table("BLOCK_RECORD", "1", kSpaceRecords + blockRecord("70", "B") + blockRecord("71", "B")),
         kSpaces + block("72", "70", "B", circle("73", "70", "0", "1"), "74") +
@@ -204,40 +204,40 @@ std::string blocksOfOneNameFile() {
 /* An entity of a class of the entity module, with its CLASSES entry (the module is not
  * loaded here). */
 std::string moduleEntityFile() {
-    return dxfFile(groups({{0, "CLASS"},
-                           {1, "OV_BOX"},
-                           {2, "OvDbBox"},
-                           {3, "OvCustDb"},
-                           {90, "1025"},
-                           {91, "1"},
-                           {280, "0"},
-                           {281, "1"}}),
-                   "", kSpaces,
-                   groups({{0, "OV_BOX"},
-                           {5, "80"},
-                           {330, "1F"},
-                           {100, "AcDbEntity"},
-                           {8, "0"},
-                           {100, "OvDbBox"},
-                           {10, "1"},
-                           {20, "2"},
-                           {30, "3"},
-                           {40, "5"}}));
+    return tablesFile(groups({{0, "CLASS"},
+                              {1, "OV_BOX"},
+                              {2, "OvDbBox"},
+                              {3, "OvCustDb"},
+                              {90, "1025"},
+                              {91, "1"},
+                              {280, "0"},
+                              {281, "1"}}),
+                      "", kSpaces,
+                      groups({{0, "OV_BOX"},
+                              {5, "80"},
+                              {330, "1F"},
+                              {100, "AcDbEntity"},
+                              {8, "0"},
+                              {100, "OvDbBox"},
+                              {10, "1"},
+                              {20, "2"},
+                              {30, "3"},
+                              {40, "5"}}));
 }
 
 /* Two layers of a name as long as a name may be, and a line on it. */
 std::string longNamesFile() {
     const std::string name(255, 'L');
-    return dxfFile("",
-                   table("LAYER", "2",
-                         layer("10", "0", "0", "7") + layer("50", name, "0", "1") +
-                             layer("51", name, "0", "2")),
-                   kSpaces, line("60", name.c_str()));
+    return tablesFile("",
+                      table("LAYER", "2",
+                            layer("10", "0", "0", "7") + layer("50", name, "0", "1") +
+                                layer("51", name, "0", "2")),
+                      kSpaces, line("60", name.c_str()));
 }
 
-std::string notesPrinted;
-void captureNotes(const TCHAR* text) {
-    notesPrinted += ov::os::toDisk(text);
+std::string tableNotes;
+void captureTableNotes(const TCHAR* text) {
+    tableNotes += ov::os::toDisk(text);
 }
 
 /* Each file opens, saves back (directly and through the drawing file) to DXF that ezdxf
@@ -261,12 +261,12 @@ TEST_F(DbTest, TableRecordsBlocksDictionariesAndClassesComeBackAsRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeText(c.name, c.file);
-        notesPrinted.clear();
-        ovrx_setPrinter(captureNotes);
+        tableNotes.clear();
+        ovrx_setPrinter(captureTableNotes);
         saved.push_back(openAndSave(c.name));
         ovrx_setPrinter(nullptr);
         if (!c.note.empty())
-            EXPECT_NE(notesPrinted.find(c.note), std::string::npos) << notesPrinted;
+            EXPECT_NE(tableNotes.find(c.note), std::string::npos) << tableNotes;
         saved.push_back(openAndSave(c.name, true));
         for (size_t i = saved.size() - 2; i < saved.size(); ++i) {
             ASSERT_EQ(saved[i].error, "");
