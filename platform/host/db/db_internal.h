@@ -160,6 +160,14 @@ struct ObjectAccess {
     static AcDbHandle& markerHandle(AcDbBlockTableRecord* block, bool begin) {
         return begin ? block->m_beginHandle : block->m_endHandle;
     }
+    /* The groups a block keeps of its BLOCK record (begin) or ENDBLK record. */
+    static std::vector<ovdb::KeptDxfGroup>& markerGroups(AcDbBlockTableRecord* block, bool begin) {
+        return begin ? block->m_beginGroups : block->m_endGroups;
+    }
+    static const std::vector<ovdb::KeptDxfGroup>& markerGroups(const AcDbBlockTableRecord* block,
+                                                               bool begin) {
+        return begin ? block->m_beginGroups : block->m_endGroups;
+    }
     /* The attribute records a block reference owns. */
     template <class Reference>
     static const std::vector<AcDbEntity*>& attributes(const Reference* reference) {

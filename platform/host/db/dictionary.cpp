@@ -4,8 +4,12 @@
 
 #include "db_dxffiler.h"
 #include "db_filer.h"
+#include "db_format_versions.h"
 #include "db_internal.h"
 #include "rx_define.h"
+
+/* The DXF groups of a dictionary's flags: hard-owned entries, and the cloning of duplicates. */
+static const int kDxfHardOwner = 280, kDxfCloning = 281;
 
 static AcRxObject* makeDictionary() {
     return new AcDbDictionary;
@@ -183,6 +187,10 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
         filer->writeString(entry.first.c_str());
         filer->writeHardOwnershipId(entry.second);
     }
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups) {
+        filer->writeInt16(m_hardOwner);
+        filer->writeInt16(m_cloning);
+    }
     return filer->filerStatus();
 }
 
@@ -209,6 +217,13 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
             return filer->filerStatus();
         }
     }
+    // Files before the flags were filed hold none.
+    Adesk::Int16 hardOwner = kNotGiven, cloning = kNotGiven;
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups &&
+        (filer->readInt16(&hardOwner) != Acad::eOk || filer->readInt16(&cloning) != Acad::eOk))
+        return filer->filerStatus();
+    m_hardOwner = hardOwner;
+    m_cloning = cloning;
     m_entries = entries;
     m_order.clear();
     m_added = 0;
@@ -223,6 +238,11 @@ Acad::ErrorStatus AcDbDictionary::dxfOutFields(AcDbDxfFiler* filer) const {
     if (status != Acad::eOk)
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDbDictionary"));
+    // The flags are written as a file gave them.
+    if (m_hardOwner != kNotGiven)
+        filer->writeItem(kDxfHardOwner, m_hardOwner);
+    if (m_cloning != kNotGiven)
+        filer->writeItem(kDxfCloning, m_cloning);
     for (const auto& entry : m_entries) {
         // Erased objects are not written, so neither are their entries.
         if (entry.second.isErased())
@@ -242,10 +262,13 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
         return Acad::eBadDxfSequence;
     }
     std::map<std::basic_string<TCHAR>, AcDbObjectId, KeyLess> entries;
+    Adesk::Int16 hardOwner = kNotGiven, cloning = kNotGiven;
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
-        if (item.restype == 280 || item.restype == 281)
-            continue; // cloning flags
+        if (item.restype == kDxfHardOwner || item.restype == kDxfCloning) {
+            (item.restype == kDxfHardOwner ? hardOwner : cloning) = item.resval.rint;
+            continue;
+        }
         if (item.restype != AcDb::kDxfXTextString) {
             filer->pushBackItem();
             break;
@@ -260,6 +283,8 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
     }
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
+    m_hardOwner = hardOwner;
+    m_cloning = cloning;
     m_entries = entries;
     m_order.clear();
     m_added = 0;

@@ -279,7 +279,7 @@ struct Reader {
     // The file's format version, which its objects' fields are read by.
     Adesk::UInt32 formatVersion = kFormatVersion;
     // The classes the file names ($CLASSES), for the proxies.
-    std::map<ovdb::tstring, ovdb::ClassEntry> classes;
+    std::vector<ovdb::ClassEntry> classes;
     ~Reader() {
         dropHeader();
         delete fresh;
@@ -427,12 +427,11 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
             const std::vector<unsigned char> fields(
                 filed.begin() + (std::ptrdiff_t)objectFiler.tell(), filed.end());
             OvDbProxyData known;
-            auto named = classes.find(classText);
-            if (named != classes.end())
-                ovdb::nameProxyClass(known, named->second);
             known.className = classText;
             known.dataFormat = formatVersion;
             object = ovdb::makeProxy(known, fields, (flags & kEntity) != 0, fresh);
+            if (object != nullptr)
+                ovdb::nameFileProxy(object, classes);
         }
         if (object == nullptr)
             return ovdb::fileError(Acad::eDwgCorrupt,

@@ -9,6 +9,7 @@
 #include "drawing_files.h"
 #include "dxf_reader.h"
 #include "dxf_record_order.h"
+#include "module_classes.h"
 
 namespace ovdb::dxfin {
 
@@ -60,7 +61,21 @@ std::string keptForm(std::string_view value, const ovdb::DxfTextDecoder& decoder
 
 AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
     std::string kept = keptGroups(entity, shared);
-    return ovdb::makeDxfProxy(entity, std::string(m_recordName), std::move(kept));
+    AcDbObject* proxy = ovdb::makeDxfProxy(entity, std::string(m_recordName), std::move(kept));
+    // The record keeps the CLASSES entry of its type (the last of that DXF name), to write it
+    // back with the record.
+    const ovdb::tstring type = textOf(m_recordName, m_decoder);
+    const auto named =
+        std::find_if(m_classList.rbegin(), m_classList.rend(),
+                     [&type](const ovdb::ClassEntry& entry) { return entry.dxfName == type; });
+    if (named != m_classList.rend()) {
+        if (auto* proxyEntity = AcDbProxyEntity::cast(proxy))
+            ovdb::nameKeptRecordClass(ObjectAccess::proxyData(proxyEntity), *named);
+        else
+            ovdb::nameKeptRecordClass(ObjectAccess::proxyData(AcDbProxyObject::cast(proxy)),
+                                      *named);
+    }
+    return proxy;
 }
 
 void DxfReader::dropHandlesNamingNothing() {

@@ -89,8 +89,9 @@ enum DxfClassKind : unsigned {
 /* The kinds the class (null: none) is of. */
 unsigned dxfClassKinds(const AcRxClass* objectClass);
 
-/* A message of the reader, cut at its size. */
-using MessageText = TCHAR[300];
+/* A message of the reader, cut at its size (room for two names of records as long as they
+ * may be). */
+using MessageText = TCHAR[1024];
 void formatMessage(MessageText& message, const TCHAR* format, va_list args);
 
 class DxfReader {
@@ -176,11 +177,30 @@ private:
      * (taken over) joins it under that name. A null id when the name is none a record may
      * have (the record is then deleted). */
     AcDbObjectId ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record);
-    /* Gives the record of the id (read at the line into the table of the name), whose name
-     * the table has already, a name of its own (the name with "_2", "_3" ...), with a note:
-     * entities name the first. False when it cannot be renamed. */
-    bool renameSecondRecord(size_t line, const std::string& tableName, const AcDbSymbolTable* table,
-                            AcDbObjectId id);
+    /* A record of a table read, with the line it was read at. */
+    struct ReadRecord {
+        AcDbObjectId id;
+        size_t line;
+    };
+    /* Gives each record of the table of the name (read whole, the records in the order read)
+     * whose name an earlier record has a name of its own, with a note: entities name the
+     * first. The name is the first of "<name>_2", "_3" ... that no record of the table has,
+     * its stem shortened when the name is too long to take the suffix. False when a record
+     * cannot be renamed. */
+    bool renameSecondRecords(const std::string& tableName, const std::vector<ReadRecord>& records);
+    /* The block record a BLOCK record of the name belongs to: the one its owner (330; null for
+     * none) names when that record was read under the name, else the first record read under
+     * the name that no BLOCK record took yet; without one, the record of the name (made when
+     * the drawing has none: files before release 13 have no block records). Null when the
+     * name is none a block may have. */
+    AcDbObjectId blockOfMarker(const ovdb::tstring& name, AcDbHandle owner);
+    /* The groups of the BLOCK (begin) or ENDBLK record at hand that its block keeps
+     * (ovdb::isKeptMarkerCode) and does not model, read into kept; a BLOCK's name, path,
+     * origin and overlay flag into the others. A group of another code than those of the
+     * record's structure (5, 330, 100, application groups in braces) is noted as left out. */
+    Acad::ErrorStatus markerGroups(bool begin, std::vector<ovdb::KeptDxfGroup>& kept,
+                                   ovdb::tstring& name, ovdb::tstring& path, AcGePoint3d& origin,
+                                   bool& overlaid);
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
     /* Where the group of the code is in the entity part of the record at hand (after the
@@ -249,9 +269,11 @@ private:
         va_start(args, format);
         formatMessage(message, format, args);
         va_end(args);
-        TCHAR text[400];
-        _sntprintf(text, 400, _T("%s, line %u: %s.\n"), m_fileName, (unsigned)line, message);
-        text[399] = 0;
+        const size_t kFileNameRoom = 300;
+        const size_t kRoom = sizeof(MessageText) / sizeof(TCHAR) + kFileNameRoom;
+        TCHAR text[kRoom];
+        _sntprintf(text, kRoom, _T("%s, line %u: %s.\n"), m_fileName, (unsigned)line, message);
+        text[kRoom - 1] = 0;
         m_notes.push_back(text);
     }
     /* The handle of the record at hand as it is written ("(no handle)" without one). */
@@ -382,8 +404,12 @@ private:
     // The group of each item of items (counted from its first group).
     std::vector<size_t> m_itemGroups;
     std::vector<ovdb::BlockLayout> m_blockLayouts; // the block records that name a layout
-    std::vector<ovdb::tstring> m_notes;            // records left out, polylines without SEQEND
-    AcDbObjectId m_noteOwner; // the polyline whose vertices' markers were last noted
+    // The block records in the order read, each with the name it was read under, and those a
+    // BLOCK record took.
+    std::vector<std::pair<AcDbObjectId, ovdb::tstring>> m_blockRecordNames;
+    std::set<AcDbObjectId> m_blocksTaken;
+    std::vector<ovdb::tstring> m_notes; // records left out, polylines without SEQEND
+    AcDbObjectId m_noteOwner;           // the polyline whose vertices' markers were last noted
     // The objects whose kept groups hold pointers, with the lines of their records.
     std::vector<std::pair<AcDbObjectId, size_t>> m_keptPointers;
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport

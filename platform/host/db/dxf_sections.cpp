@@ -1,6 +1,8 @@
 /* dxf_sections.cpp - the DXF reader's sections: header variables, classes, tables and their
  * records, blocks, and the tables and records a new drawing has that the file lacks. */
 #include <algorithm>
+#include <set>
+#include <type_traits>
 
 #include "db_dictionary.h"
 #include "db_dxffiler.h"
@@ -8,6 +10,7 @@
 #include "drawing_files.h"
 #include "dxf_reader.h"
 #include "dxf_record_order.h"
+#include "entity_kept_groups.h"
 
 namespace ovdb::dxfin {
 
@@ -65,6 +68,8 @@ Acad::ErrorStatus DxfReader::classes() {
                 entry.appName = textOf(trimmedGroup(group.value), m_decoder);
             else if (group.code == 90 && ovdb::dxfInteger(group.value, number))
                 entry.proxyFlags = (Adesk::Int32)number;
+            else if (group.code == 280 && ovdb::dxfInteger(group.value, number))
+                entry.wasProxy = number == 1;
             else if (group.code == 281 && ovdb::dxfInteger(group.value, number))
                 entry.entity = number == 1;
         }
@@ -115,6 +120,7 @@ Acad::ErrorStatus DxfReader::tables() {
             // A table this host does not have is kept as it is, its records with it.
             status = readOrKeep(nullptr, false, tableId);
         }
+        std::vector<ReadRecord> read;
         while (status == Acad::eOk && !m_record.empty() && !at("ENDTAB") && !at("ENDSEC") &&
                !at("EOF") && !at("TABLE")) {
             if (kind == nullptr) {
@@ -139,16 +145,20 @@ Acad::ErrorStatus DxfReader::tables() {
             if (!link.layout.isNull())
                 m_blockLayouts.push_back(link);
             auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(id));
-            auto* table = AcDbSymbolTable::cast(ovdb::peek(tableId));
-            if (table->has(ObjectAccess::name(record)) &&
-                !renameSecondRecord(line, name, table, id))
-                return error(line, Acad::eDuplicateRecordName, _T("second record named %s"),
-                             ObjectAccess::name(record));
             record->setOwnerId(tableId);
-            ObjectAccess::appendRecord(table, id);
+            // A name given twice is told apart once the whole table is read: the names to
+            // choose from are those no record of the table has.
+            ObjectAccess::appendRecord(AcDbSymbolTable::cast(ovdb::peek(tableId)), id);
+            read.push_back({id, line});
+            if (kind->slot == 0)
+                m_blockRecordNames.emplace_back(id, ObjectAccess::name(record));
         }
         if (status != Acad::eOk)
             return status;
+        if (!renameSecondRecords(name, read))
+            return error(line(), Acad::eDuplicateRecordName,
+                         _T("a second record of a name in table %s cannot be renamed"),
+                         textOf(name, m_decoder).c_str());
         if (!at("ENDTAB"))
             return error(line(), Acad::eBadDxfSequence, _T("table without its ENDTAB"));
         status = advance();
@@ -159,29 +169,93 @@ Acad::ErrorStatus DxfReader::tables() {
     return Acad::eOk;
 }
 
-bool DxfReader::renameSecondRecord(size_t line, const std::string& tableName,
-                                   const AcDbSymbolTable* table, AcDbObjectId id) {
-    AcDbSymbolTableRecord* record = nullptr;
-    if (acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk)
-        return false;
-    const ovdb::tstring name = ObjectAccess::name(record);
-    // Each number names at most one record of the table: one of these is free, unless the
-    // name is too long to take a number.
-    const unsigned last = 2 + (unsigned)table->recordIds().length();
-    TCHAR unique[300] = {0};
-    bool found = false;
-    for (unsigned number = 2; number <= last && !found; ++number) {
-        _sntprintf(unique, 300, _T("%s_%u"), name.c_str(), number);
-        unique[299] = 0;
-        found = !table->has(unique);
+namespace {
+
+/* The longest name a record may have, after a leading "*". */
+const size_t kLongestName = 255;
+
+/* The name with the suffix, its stem shortened (at the start of a character) so that the
+ * whole is no longer than a record's name may be. */
+ovdb::tstring withSuffix(const ovdb::tstring& name, const ovdb::tstring& suffix) {
+    const size_t star = !name.empty() && name[0] == '*' ? 1 : 0;
+    size_t stem = name.size();
+    if (star + kLongestName < stem + suffix.size()) {
+        stem = star + kLongestName - suffix.size();
+        // A character of several bytes is left whole.
+        const auto isContinuation = [](TCHAR c) {
+            const unsigned kTopBits = 0xC0, kContinuation = 0x80;
+            return sizeof(TCHAR) == 1 &&
+                   ((unsigned)(std::make_unsigned<TCHAR>::type)c & kTopBits) == kContinuation;
+        };
+        while (stem > star && isContinuation(name[stem]))
+            --stem;
     }
-    const bool renamed = found && record->setName(unique) == Acad::eOk;
-    if (renamed)
-        note(line, _T("%s %s is a second record named %s: it is kept as %s"),
-             textOf(tableName, m_decoder).c_str(), handleText(record->objectHandle()).c_str(),
-             name.c_str(), unique);
-    record->close();
-    return renamed;
+    return name.substr(0, stem) + suffix;
+}
+
+} // namespace
+
+bool DxfReader::renameSecondRecords(const std::string& tableName,
+                                    const std::vector<ReadRecord>& records) {
+    using Names = std::set<ovdb::tstring, AcDbDictionary::KeyLess>; // without regard to case
+    Names taken, kept;
+    for (const ReadRecord& record : records)
+        taken.insert(ObjectAccess::name(AcDbSymbolTableRecord::cast(ovdb::peek(record.id))));
+    for (const ReadRecord& read : records) {
+        AcDbSymbolTableRecord* record = nullptr;
+        if (acdbOpenObject(record, read.id, AcDb::kForWrite) != Acad::eOk)
+            return false;
+        const ovdb::tstring name = ObjectAccess::name(record);
+        if (kept.insert(name).second) {
+            record->close();
+            continue;
+        }
+        // Each number names at most one record of the table: one of these is free.
+        ovdb::tstring unique;
+        for (size_t number = 2; number <= records.size() + 1 && unique.empty(); ++number) {
+            TCHAR suffix[24];
+            _sntprintf(suffix, 24, _T("_%u"), (unsigned)number);
+            const ovdb::tstring candidate = withSuffix(name, suffix);
+            if (taken.count(candidate) == 0)
+                unique = candidate;
+        }
+        const bool renamed = !unique.empty() && record->setName(unique.c_str()) == Acad::eOk;
+        if (renamed) {
+            note(read.line, _T("%s %s is a second record named %s: it is kept as %s"),
+                 textOf(tableName, m_decoder).c_str(), handleText(record->objectHandle()).c_str(),
+                 name.c_str(), unique.c_str());
+            taken.insert(unique);
+            kept.insert(unique);
+        }
+        record->close();
+        if (!renamed)
+            return false;
+    }
+    return true;
+}
+
+AcDbObjectId DxfReader::blockOfMarker(const ovdb::tstring& name, AcDbHandle owner) {
+    AcDbObjectId ownerId;
+    if (!owner.isNull())
+        m_fresh->getAcDbObjectId(ownerId, false, owner);
+    const auto readAs = [&name](const std::pair<AcDbObjectId, ovdb::tstring>& record) {
+        return _tcsicmp(record.second.c_str(), name.c_str()) == 0;
+    };
+    AcDbObjectId found;
+    for (const auto& record : m_blockRecordNames) {
+        if (record.first == ownerId && readAs(record)) {
+            found = record.first;
+            break;
+        }
+    }
+    for (size_t i = 0; i < m_blockRecordNames.size() && found.isNull(); ++i) {
+        if (readAs(m_blockRecordNames[i]) && m_blocksTaken.count(m_blockRecordNames[i].first) == 0)
+            found = m_blockRecordNames[i].first;
+    }
+    if (found.isNull())
+        found = ensureRecord(0, name.c_str(), new AcDbBlockTableRecord);
+    m_blocksTaken.insert(found);
+    return found;
 }
 
 AcDbObjectId DxfReader::ensureRecord(int slot, const TCHAR* name, AcDbSymbolTableRecord* record) {
@@ -278,35 +352,87 @@ AcDbLayerTableRecord* DxfReader::newLayer() {
     return layer;
 }
 
+Acad::ErrorStatus DxfReader::markerGroups(bool begin, std::vector<ovdb::KeptDxfGroup>& kept,
+                                          ovdb::tstring& name, ovdb::tstring& path,
+                                          AcGePoint3d& origin, bool& overlaid) {
+    const resbuf* list = nullptr;
+    Acad::ErrorStatus status = items(m_record.data() + 1, m_record.data() + m_record.size(), &list);
+    if (status != Acad::eOk)
+        return status;
+    const int kDxfSecondName = 3, kDxfFlags = 70;
+    // The flag bits of a block of an external reference and of an overlay, which the block
+    // models.
+    const int kModelledFlags = 4 | 8, kOverlay = 8;
+    bool inBraces = false;
+    std::vector<int> leftOut;
+    for (const resbuf* item = list; item != nullptr; item = item->rbnext) {
+        const int code = item->restype;
+        if (code == AcDb::kDxfControlString) {
+            inBraces = item->resval.rstring[0] == '{';
+            leftOut.push_back(code);
+            continue;
+        }
+        if (inBraces) {
+            leftOut.push_back(code);
+        } else if (begin && code == AcDb::kDxfShapeName) {
+            name = item->resval.rstring;
+        } else if (begin && code == AcDb::kDxfText) {
+            path = item->resval.rstring;
+        } else if (begin && code == AcDb::kDxfXCoord) {
+            origin.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
+        } else if (begin && code == kDxfFlags) {
+            overlaid = (item->resval.rint & kOverlay) != 0;
+            ovdb::KeptDxfGroup other = ovdb::keptGroupOf(*item);
+            other.number = item->resval.rint & ~kModelledFlags;
+            kept.erase(
+                std::remove_if(kept.begin(), kept.end(),
+                               [](const ovdb::KeptDxfGroup& g) { return g.code == kDxfFlags; }),
+                kept.end());
+            if (other.number != 0)
+                kept.push_back(other);
+        } else if (ovdb::isKeptMarkerCode(code)) {
+            kept.push_back(ovdb::keptGroupOf(*item));
+        } else if (code != AcDb::kDxfHandle && code != AcDb::kDxfSoftPointerId &&
+                   code != AcDb::kDxfSubclass) {
+            leftOut.push_back(code);
+        }
+    }
+    // A second name is kept only when it is not the name, a layer only when it is not 0 (the
+    // writer gives both so).
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&name](const ovdb::KeptDxfGroup& g) {
+                                  return (g.code == kDxfSecondName && g.text == name) ||
+                                         (g.code == AcDb::kDxfLayerName && g.text == _T("0"));
+                              }),
+               kept.end());
+    if (!leftOut.empty())
+        note(line(), _T("%s record %s: %u groups (the first of code %d) are left out"),
+             begin ? _T("BLOCK") : _T("ENDBLK"), recordHandleText().c_str(),
+             (unsigned)leftOut.size(), leftOut.front());
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus DxfReader::blocks() {
     while (at("BLOCK")) {
         const size_t begin = line();
         ovdb::tstring name, path;
         AcGePoint3d origin;
         bool overlaid = false;
-        const resbuf* list = nullptr;
-        Acad::ErrorStatus status =
-            items(m_record.data() + 1, m_record.data() + m_record.size(), &list);
+        std::vector<ovdb::KeptDxfGroup> beginGroups, endGroups;
+        Acad::ErrorStatus status = markerGroups(true, beginGroups, name, path, origin, overlaid);
         if (status != Acad::eOk)
             return status;
-        for (const resbuf* item = list; item != nullptr; item = item->rbnext) {
-            if (item->restype == 2)
-                name = item->resval.rstring;
-            else if (item->restype == 1)
-                path = item->resval.rstring;
-            else if (item->restype == 70)
-                overlaid = (item->resval.rint & 8) != 0;
-            else if (item->restype == 10)
-                origin.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
-        }
+        AcDbHandle owner;
+        for (size_t i = 1; i < m_record.size() && owner.isNull(); ++i)
+            if (m_record[i].code == AcDb::kDxfSoftPointerId)
+                owner = handleOf(m_record[i].value);
         const AcDbHandle beginHandle = recordHandle(m_record);
         status = advance();
         if (status != Acad::eOk)
             return status;
         if (name.empty())
             return error(begin, Acad::eBadDxfSequence, _T("block without a name"));
-        // Files before release 13 have no block records: the block makes its own.
-        AcDbObjectId blockId = ensureRecord(0, name.c_str(), new AcDbBlockTableRecord);
+        AcDbObjectId blockId = blockOfMarker(name, owner);
         if (blockId.isNull())
             return error(begin, Acad::eBadDxfSequence, _T("block name %s not allowed"),
                          name.c_str());
@@ -316,6 +442,7 @@ Acad::ErrorStatus DxfReader::blocks() {
             block->setPathName(path.c_str());
             block->setOverlaid(overlaid);
             ObjectAccess::markerHandle(block, true) = beginHandle;
+            ObjectAccess::markerGroups(block, true) = std::move(beginGroups);
             block->close();
         }
         status = records(true, blockId);
@@ -324,8 +451,15 @@ Acad::ErrorStatus DxfReader::blocks() {
         if (!at("ENDBLK"))
             return error(line(), Acad::eBadDxfSequence, _T("block %s without its ENDBLK"),
                          name.c_str());
+        ovdb::tstring noName, noPath;
+        AcGePoint3d noOrigin;
+        bool noOverlay = false;
+        status = markerGroups(false, endGroups, noName, noPath, noOrigin, noOverlay);
+        if (status != Acad::eOk)
+            return status;
         if (acdbOpenObject(block, blockId, AcDb::kForWrite) == Acad::eOk) {
             ObjectAccess::markerHandle(block, false) = recordHandle(m_record);
+            ObjectAccess::markerGroups(block, false) = std::move(endGroups);
             block->close();
         }
         status = advance();

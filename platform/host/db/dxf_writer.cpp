@@ -28,7 +28,9 @@
 #include "record_handles.h"
 #include "save_identity.h"
 #include "dxf_old_records.h"
+#include "dxf_record_order.h"
 #include "dxf_text.h"
+#include "entity_kept_groups.h"
 #include "vertex_records.h"
 #include "os_text.h"
 #include "rx_define.h"
@@ -492,24 +494,53 @@ private:
         return Acad::eOk;
     }
 
-    /* The marker entities around a block's entities: BLOCK or ENDBLK. */
+    /* The marker entities around a block's entities: BLOCK or ENDBLK, each with the groups
+     * the block keeps of it (those of the entity part in it, the layer 0 unless one is kept;
+     * the others after the groups the host writes, a BLOCK's flag bits in its flags). */
     void blockMarker(bool begin, const AcDbBlockTableRecord* block, Adesk::UInt64 handle) {
+        const std::vector<ovdb::KeptDxfGroup>& kept = ObjectAccess::markerGroups(block, begin);
+        const auto inEntityPart = [](int code) {
+            const int kDxfPaperSpace = 67;
+            return code == kDxfPaperSpace || ovdb::isOwnEntityCode(code) ||
+                   ovdb::isKeptEntityCode(code);
+        };
         m_text.line(0, begin ? "BLOCK" : "ENDBLK");
         m_text.handle(5, handle);
         m_text.handle(330, block->objectHandle());
         m_text.line(100, "AcDbEntity");
-        m_text.line(8, "0");
+        if (!ovdb::hasKeptCode(kept, AcDb::kDxfLayerName))
+            m_text.line(AcDb::kDxfLayerName, "0");
+        writeKept(kept, inEntityPart);
         m_text.line(100, begin ? "AcDbBlockBegin" : "AcDbBlockEnd");
-        if (!begin)
-            return;
-        const TCHAR* name = ObjectAccess::name(block);
-        m_text.text(2, name);
-        // Flags 4 for a block of an external reference, 8 more for an overlay.
-        m_text.integer(70, (block->isFromExternalReference() ? 4 : 0) |
-                               (block->isFromOverlayReference() ? 8 : 0));
-        m_text.item(pointGroup(10, block->origin()));
-        m_text.text(3, name);
-        m_text.text(1, block->pathName());
+        const int kDxfFlags = 70, kDxfSecondName = 3;
+        if (begin) {
+            const TCHAR* name = ObjectAccess::name(block);
+            m_text.text(2, name);
+            // Flags 4 for a block of an external reference, 8 more for an overlay, and the
+            // bits kept.
+            long long flags = (block->isFromExternalReference() ? 4 : 0) |
+                              (block->isFromOverlayReference() ? 8 : 0);
+            for (const ovdb::KeptDxfGroup& group : kept)
+                flags |= group.code == kDxfFlags ? group.number : 0;
+            m_text.integer(kDxfFlags, flags);
+            m_text.item(pointGroup(10, block->origin()));
+            if (!ovdb::hasKeptCode(kept, kDxfSecondName))
+                m_text.text(kDxfSecondName, name);
+            m_text.text(1, block->pathName());
+        }
+        writeKept(kept,
+                  [&](int code) { return !inEntityPart(code) && (!begin || code != kDxfFlags); });
+    }
+
+    /* Writes the kept groups of the codes which takes. */
+    template <class Which>
+    void writeKept(const std::vector<ovdb::KeptDxfGroup>& kept, Which which) {
+        AcDbDxfFiler filer(AcDb::kFileFiler, m_database);
+        for (const ovdb::KeptDxfGroup& group : kept)
+            if (which(group.code))
+                ovdb::dxfOutKeptGroup(&filer, group);
+        for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext)
+            m_text.item(*item);
     }
 
     static resbuf pointGroup(int code, const AcGePoint3d& point) {

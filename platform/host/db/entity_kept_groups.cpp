@@ -191,6 +191,10 @@ Adesk::Int16 indexOfColor(const AcCmEntityColor& color, const std::vector<KeptDx
     return asRead ? (Adesk::Int16)index : color.colorIndex();
 }
 
+bool isKeptMarkerCode(int code) {
+    return isKeptRecordCode(code) && code != AcDb::kDxfSubclass && code != AcDb::kDxfControlString;
+}
+
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code) {
     for (const KeptDxfGroup& group : groups) {
         if (group.code == code)

@@ -54,6 +54,9 @@ std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const 
  * them), other than its handle and owner (5, 105, 330) and its name (2). Extended data
  * follows them. */
 bool isKeptRecordCode(int code);
+/* True for the codes of the groups a block keeps of its BLOCK and ENDBLK records: those a
+ * table record keeps but subclass markers and application groups (100, 102). */
+bool isKeptMarkerCode(int code);
 
 /* Keeps the palette index a record gave beside its true colour (index, 0 for none) in kept,
  * with the true colour it stood beside (as a 62 and a 420 group), when it is not the nearest

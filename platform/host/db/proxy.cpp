@@ -49,7 +49,8 @@ Acad::ErrorStatus readText(AcDbDwgFiler* filer, std::basic_string<TCHAR>& value)
     return filer->filerStatus();
 }
 
-/* The class and data after the shared part (Base is the proxy's kind), for copies. */
+/* The class and data after the shared part (Base is the proxy's kind), for copies (a kept
+ * record's CLASSES entry last). */
 template <class Base, class Proxy>
 Acad::ErrorStatus dwgOutProxy(const Proxy* proxy, const OvDbProxyData& data, AcDbDwgFiler* filer) {
     Acad::ErrorStatus status = proxy->Base::dwgOutFields(filer);
@@ -62,6 +63,9 @@ Acad::ErrorStatus dwgOutProxy(const Proxy* proxy, const OvDbProxyData& data, AcD
     filer->writeUInt32(data.dataFormat);
     filer->writeUInt32((Adesk::UInt32)data.classData.size());
     filer->writeBytes(data.classData.data(), (Adesk::UInt32)data.classData.size());
+    filer->writeString(data.recordClassName.c_str());
+    filer->writeBool(data.recordClassWasProxy);
+    filer->writeBool(data.recordClassIsEntity);
     return filer->filerStatus();
 }
 
@@ -80,7 +84,10 @@ Acad::ErrorStatus dwgInProxy(Proxy* proxy, OvDbProxyData& data, AcDbDwgFiler* fi
     if (filer->readUInt32(&size) != Acad::eOk || !filer->hasRoomFor(size, 1))
         return filer->filerStatus();
     read.classData.resize(size);
-    if (filer->readBytes(read.classData.data(), size) != Acad::eOk)
+    if (filer->readBytes(read.classData.data(), size) != Acad::eOk ||
+        readText(filer, read.recordClassName) != Acad::eOk ||
+        filer->readBool(&read.recordClassWasProxy) != Acad::eOk ||
+        filer->readBool(&read.recordClassIsEntity) != Acad::eOk)
         return filer->filerStatus();
     read.graphics = std::move(data.graphics); // read with the shared part
     data = std::move(read);

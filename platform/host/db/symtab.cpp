@@ -478,6 +478,10 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
         filer->writeHardOwnershipId(m_entities[i]);
     filer->writeUInt64(m_beginHandle.value());
     filer->writeUInt64(m_endHandle.value());
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups) {
+        ovdb::dwgOutKeptGroups(filer, m_beginGroups);
+        ovdb::dwgOutKeptGroups(filer, m_endGroups);
+    }
     return filer->filerStatus();
 }
 
@@ -509,6 +513,15 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->formatVersion() >= ovdb::format::kBlockMarkerHandles &&
         (filer->readUInt64(&begin) != Acad::eOk || filer->readUInt64(&end) != Acad::eOk))
         return filer->filerStatus();
+    // Files before the groups of the BLOCK and ENDBLK records were filed hold none.
+    std::vector<ovdb::KeptDxfGroup> beginGroups, endGroups;
+    AcDbHandle noHandle; // the records' handles are filed above
+    if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups &&
+        (ovdb::dwgInKeptGroups(filer, beginGroups, noHandle, ovdb::isKeptMarkerCode) != Acad::eOk ||
+         ovdb::dwgInKeptGroups(filer, endGroups, noHandle, ovdb::isKeptMarkerCode) != Acad::eOk))
+        return filer->filerStatus();
+    m_beginGroups = std::move(beginGroups);
+    m_endGroups = std::move(endGroups);
     m_beginHandle = AcDbHandle(begin);
     m_endHandle = AcDbHandle(end);
     m_origin = origin;

@@ -20,14 +20,33 @@ static AcGeVector3d vectorOf(const resbuf& item) {
 
 namespace {
 
+/* The DXF group of a record's flags. */
+const int kDxfRecordFlags = 70;
+/* For a class whose flags are no group of its own (kept as read among the others). */
+const int kFlagsNotOwn = -1;
+
 /* Reads a table record's own groups as take takes them (dxfInGroups); a group take refuses
  * that table records keep (isKeptRecordCode) is kept with the record in the order read,
  * written back after its own groups. The first other group (extended data) ends them. The
- * groups kept replace those the record had. */
+ * groups kept replace those the record had. modelled is kFlagsNotOwn for a class whose flags
+ * are no group of its own; for the others it gives the bits the class models (take takes the
+ * flags group), and the bits of the last flags group it does not model are kept as one flags
+ * group (none when they are 0), which flagsOf gives back. */
 template <class Take>
-Acad::ErrorStatus dxfInRecordGroups(AcDbDxfFiler* filer, AcDbSymbolTableRecord* record, Take take) {
+Acad::ErrorStatus dxfInRecordGroups(AcDbDxfFiler* filer, AcDbSymbolTableRecord* record,
+                                    int modelled, Take take) {
     std::vector<ovdb::KeptDxfGroup> kept;
     Acad::ErrorStatus status = ovdb::dxfInGroups(filer, [&](const resbuf& item) {
+        if (modelled != kFlagsNotOwn && item.restype == kDxfRecordFlags) {
+            kept.erase(std::remove_if(
+                           kept.begin(), kept.end(),
+                           [](const ovdb::KeptDxfGroup& g) { return g.code == kDxfRecordFlags; }),
+                       kept.end());
+            ovdb::KeptDxfGroup other = ovdb::keptGroupOf(item);
+            other.number = item.resval.rint & ~modelled;
+            if (other.number != 0)
+                kept.push_back(other);
+        }
         if (take(item))
             return true;
         if (!ovdb::isKeptRecordCode(item.restype))
@@ -50,8 +69,22 @@ Acad::ErrorStatus dxfOutRecordGroups(AcDbDxfFiler* filer, const AcDbSymbolTableR
     return filer->filerStatus();
 }
 
-bool isLinetypeName(int code) {
-    return code == AcDb::kDxfLinetypeName;
+/* The record's flags as written: the bits its class models, and those it keeps as read. */
+Adesk::Int16 flagsOf(const AcDbSymbolTableRecord* record, int modelled) {
+    for (const ovdb::KeptDxfGroup& group : ObjectAccess::keptDxfGroups(record))
+        if (group.code == kDxfRecordFlags)
+            return (Adesk::Int16)(modelled | group.number);
+    return (Adesk::Int16)modelled;
+}
+
+/* The codes of the groups a record of a class that owns its flags wrote itself: the flags,
+ * and with them a layer's linetype name or a linetype's dash pattern. */
+bool isFlags(int code) {
+    return code == kDxfRecordFlags;
+}
+
+bool isFlagsOrLinetypeName(int code) {
+    return code == kDxfRecordFlags || code == AcDb::kDxfLinetypeName;
 }
 
 /* Takes no group: the record's class reads none of its own. */
@@ -61,6 +94,10 @@ bool noOwnGroup(const resbuf&) {
 
 /* The DXF group of a layer's plot flag. */
 const int kDxfPlotFlag = 290;
+/* The bits of a layer's flags the layer models: frozen and locked. */
+const int kLayerFrozen = 1, kLayerLocked = 4;
+/* The flag bits a linetype, UCS or viewport models: none. */
+const int kNoModelledFlags = 0;
 
 } // namespace
 
@@ -106,7 +143,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
 
 Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
-    return status != Acad::eOk ? status : dxfInRecordGroups(filer, this, noOwnGroup);
+    return status != Acad::eOk ? status : dxfInRecordGroups(filer, this, kFlagsNotOwn, noOwnGroup);
 }
 
 Acad::ErrorStatus AcDbRegAppTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
@@ -116,14 +153,15 @@ Acad::ErrorStatus AcDbRegAppTableRecord::dxfOutFields(AcDbDxfFiler* filer) const
 
 Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
-    return status != Acad::eOk ? status : dxfInRecordGroups(filer, this, noOwnGroup);
+    return status != Acad::eOk ? status : dxfInRecordGroups(filer, this, kFlagsNotOwn, noOwnGroup);
 }
 
 Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)((m_frozen ? 1 : 0) | (m_locked ? 4 : 0)));
+    filer->writeItem(AcDb::kDxfInt16,
+                     flagsOf(this, (m_frozen ? kLayerFrozen : 0) | (m_locked ? kLayerLocked : 0)));
     Adesk::Int16 index = m_color.colorIndex();
     filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)(m_off ? -index : index));
     if (m_color.isByColor())
@@ -133,7 +171,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
         filer->writeItem(AcDb::kDxfLinetypeName, ObjectAccess::name(linetype));
     filer->writeItem(kDxfPlotFlag, m_plottable);
     // A linetype name the drawing had no linetype of is kept as read.
-    return dxfOutRecordGroups(filer, this, linetype != nullptr ? isLinetypeName : nullptr);
+    return dxfOutRecordGroups(filer, this, linetype != nullptr ? isFlagsOrLinetypeName : isFlags);
 }
 
 Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
@@ -143,10 +181,10 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     AcDbDatabase* home = filer->database() != nullptr ? filer->database() : database();
     m_linetype = AcDbObjectId(); // none unless a 6 group names one
     m_plottable = true;
-    return dxfInRecordGroups(filer, this, [&](const resbuf& item) {
+    return dxfInRecordGroups(filer, this, kLayerFrozen | kLayerLocked, [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfInt16) {
-            m_frozen = (item.resval.rint & 1) != 0;
-            m_locked = (item.resval.rint & 4) != 0;
+            m_frozen = (item.resval.rint & kLayerFrozen) != 0;
+            m_locked = (item.resval.rint & kLayerLocked) != 0;
         } else if (item.restype == AcDb::kDxfColor) {
             short index = item.resval.rint;
             m_off = index < 0;
@@ -188,6 +226,11 @@ static bool isDashCode(int code) {
                std::end(kComplexDashGroups);
 }
 
+/* True for the codes a linetype writes itself: its flags and its dash pattern. */
+static bool isFlagsOrDashCode(int code) {
+    return isFlags(code) || isDashCode(code);
+}
+
 /* True when the kept groups hold a dash pattern (a complex one, as read) of the dashes. */
 static bool isKeptPattern(const std::vector<ovdb::KeptDxfGroup>& kept,
                           const std::vector<double>& dashes) {
@@ -202,7 +245,7 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) con
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
+    filer->writeItem(AcDb::kDxfInt16, flagsOf(this, kNoModelledFlags));
     filer->writeItem(AcDb::kDxfXTextString, m_comments.c_str());
     filer->writeItem(kDxfAlignment, kAlignedPattern);
     filer->writeItem(kDxfDashCount, (Adesk::Int16)m_dashes.size());
@@ -220,7 +263,7 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) con
             filer->writeItem(kDxfDashKind, (Adesk::Int16)0);
         }
     }
-    return dxfOutRecordGroups(filer, this, isDashCode);
+    return dxfOutRecordGroups(filer, this, isFlagsOrDashCode);
 }
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
@@ -230,7 +273,7 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     m_dashes.clear();
     std::vector<ovdb::KeptDxfGroup> pattern; // the groups of the dashes, kept when complex
     bool complex = false;
-    status = dxfInRecordGroups(filer, this, [&](const resbuf& item) {
+    status = dxfInRecordGroups(filer, this, kNoModelledFlags, [&](const resbuf& item) {
         if (isDashCode(item.restype)) {
             pattern.push_back(ovdb::keptGroupOf(item));
             complex = complex || (item.restype == kDxfDashKind && item.resval.rint != 0);
@@ -264,18 +307,18 @@ Acad::ErrorStatus AcDbUCSTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
+    filer->writeItem(AcDb::kDxfInt16, flagsOf(this, kNoModelledFlags));
     filer->writeItem(AcDb::kDxfXCoord, m_origin);
     filer->writeItem(AcDb::kDxfXCoord + 1, m_xAxis);
     filer->writeItem(AcDb::kDxfXCoord + 2, m_yAxis);
-    return dxfOutRecordGroups(filer, this);
+    return dxfOutRecordGroups(filer, this, isFlags);
 }
 
 Acad::ErrorStatus AcDbUCSTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfInFields(filer);
     if (status != Acad::eOk)
         return status;
-    return dxfInRecordGroups(filer, this, [&](const resbuf& item) {
+    return dxfInRecordGroups(filer, this, kNoModelledFlags, [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfXCoord)
             m_origin = pointOf(item);
         else if (item.restype == AcDb::kDxfXCoord + 1)
@@ -292,13 +335,13 @@ Acad::ErrorStatus AcDbViewportTableRecord::dxfOutFields(AcDbDxfFiler* filer) con
     Acad::ErrorStatus status = AcDbSymbolTableRecord::dxfOutFields(filer);
     if (status != Acad::eOk)
         return status;
-    filer->writeItem(AcDb::kDxfInt16, (Adesk::Int16)0);
+    filer->writeItem(AcDb::kDxfInt16, flagsOf(this, kNoModelledFlags));
     filer->writeItem(AcDb::kDxfXCoord + 2, m_center);
     filer->writeItem(AcDb::kDxfXCoord + 6, m_direction);
     filer->writeItem(AcDb::kDxfXCoord + 7, m_target);
     filer->writeItem(AcDb::kDxfReal, m_height);
     filer->writeItem(AcDb::kDxfReal + 1, m_width / m_height);
-    return dxfOutRecordGroups(filer, this);
+    return dxfOutRecordGroups(filer, this, isFlags);
 }
 
 Acad::ErrorStatus AcDbViewportTableRecord::dxfInFields(AcDbDxfFiler* filer) {
@@ -306,7 +349,7 @@ Acad::ErrorStatus AcDbViewportTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     double aspect = m_width / m_height;
-    status = dxfInRecordGroups(filer, this, [&](const resbuf& item) {
+    status = dxfInRecordGroups(filer, this, kNoModelledFlags, [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfXCoord + 2)
             m_center = pointOf(item);
         else if (item.restype == AcDb::kDxfXCoord + 6)

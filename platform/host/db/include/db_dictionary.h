@@ -2,6 +2,7 @@
  * regard to case), extension records holding result-buffer chains, and groups. */
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -65,6 +66,11 @@ private:
     std::map<AcDbObjectId, Adesk::UInt32> m_order; // order of addition
     Adesk::UInt32 m_added = 0;
     Adesk::UInt32 m_anonymous = 0;
+    // The flags a DXF file gives, kept as read (kNotGiven when it gives none): the entries
+    // are hard-owned (280, 1), and how copies merge entries of one key (281).
+    static const Adesk::Int16 kNotGiven = INT16_MIN;
+    Adesk::Int16 m_hardOwner = kNotGiven;
+    Adesk::Int16 m_cloning = kNotGiven;
 };
 
 /* Walks a dictionary over the entries present when it was made; entries removed or erased

@@ -23,12 +23,15 @@ const Adesk::UInt32 kProxyGraphics = 5;
 /* The handles of a block's BLOCK and ENDBLK records. */
 const Adesk::UInt32 kBlockMarkerHandles = 6;
 
-/* What DXF gives that the classes file since: a hatch's pattern lines, solid-fill,
- * associativity and double flags, pixel size, seed points, gradient, its loops' polyline
- * form, elliptic and spline edges and source objects; a spline's flags as read, tangents,
- * normal and tolerances; a text's generation flags; a polyline's linetype-generation flag and
- * its vertices' tangents and identifiers; a polygon mesh's smooth-surface densities and fitted
- * flag; the groups of the SEQEND record after an entity's vertices or attributes. */
+/* What a DXF read keeps that the classes did not file before: a hatch's pattern lines,
+ * solid-fill, associativity and double flags, pixel size, seed points, gradient, its loops'
+ * polyline form, elliptic and spline edges and source objects; a spline's flags as read,
+ * tangents, normal and tolerances; a text's generation flags; a polyline's linetype-generation
+ * flag and its vertices' tangents and identifiers; a polygon mesh's smooth-surface densities
+ * and fitted flag; the groups of the SEQEND record after an entity's vertices or attributes;
+ * the groups of a block's BLOCK and ENDBLK records the host does not model (their layer, a
+ * description ...), a dictionary's hard-owner and cloning flags, and the CLASSES entries of
+ * kept DXF records (in $CLASSES, with each class's was-a-proxy and is-an-entity flags). */
 const Adesk::UInt32 kDxfRoundTripGroups = 7;
 
 /* The version a save writes; a file of a newer one is refused. */

@@ -33,6 +33,12 @@ struct OvDbProxyData {
     Adesk::Int32 dxfClassNumber = 0;
     // An entity's proxy graphics (gi_proxygraphics.h), as read; empty for none.
     std::vector<unsigned char> graphics;
+    // A kept DXF record's CLASSES entry, when the file gave its type one (dxfName is then
+    // the type, appName and proxyFlags the entry's): the class's name there, and the entry's
+    // was-a-proxy (280) and is-an-entity (281) flags.
+    std::basic_string<TCHAR> recordClassName;
+    bool recordClassWasProxy = false;
+    bool recordClassIsEntity = false;
 };
 
 class OV_HOST_API AcDbProxyEntity : public AcDbEntity {

@@ -190,6 +190,10 @@ private:
     // (no objects here), written back while no other record has them; null when none.
     AcDbHandle m_beginHandle;
     AcDbHandle m_endHandle;
+    // The groups of the BLOCK and ENDBLK records the host does not model (their layer, a
+    // description, flag bits ...), kept as a DXF file gave them and written back.
+    std::vector<ovdb::KeptDxfGroup> m_beginGroups;
+    std::vector<ovdb::KeptDxfGroup> m_endGroups;
 };
 
 class OV_HOST_API AcDbBlockTableRecordIterator : public OvDbIdWalk {

@@ -412,18 +412,22 @@ def header_variables(original, saved, before, after):
 
 def record_groups(path):
     """The groups (code, value) of each table record of the file, by its table's name in
-    ezdxf and its name (in capitals)."""
+    ezdxf and its name (in capitals; the first record of a name), and by its table's name and
+    handle (in capitals) when it has one."""
     with open(path, encoding="utf-8", errors="replace") as file:
         tags = list(ascii_tags_loader(file))
-    found, groups, named = {}, None, False
+    found, groups, named, kind = {}, None, False, None
     for tag in tags:
         if tag.code == 0:
             groups = [] if tag.value in TABLES else None
             kind, named = tag.value, False
         elif groups is not None:
+            handle_code = 105 if kind == "DIMSTYLE" else 5
             if tag.code == 2 and not named:
-                found[(TABLES[kind], tag.value.upper())] = groups
+                found.setdefault((TABLES[kind], tag.value.upper()), groups)
                 named = True
+            elif tag.code == handle_code:
+                found[(TABLES[kind], "#" + tag.value.upper())] = groups
             groups.append((tag.code, tag.value))
     return found
 
@@ -442,8 +446,11 @@ RECORD_NAMES = {"linetype"}
 def table_records(original, saved, before, after):
     """The groups of the table records of the original file that the save lacks or gives
     another value: each attribute ezdxf reads of a record from a group the file gave it, a
-    linetype's dash pattern, and the record's extended data. Pointers of a file of release 12 are not compared: ezdxf
-    makes the objects they name."""
+    linetype's dash pattern, and the record's extended data. Pointers of a file of release 12
+    are not compared: ezdxf makes the objects they name. Records of a file with handles are
+    matched by their handles: a file may give two records of a table one name (ezdxf keeps
+    the last in its table), and the save gives the later ones names of their own, with a note
+    (their names are not compared)."""
     read, written = record_groups(original), record_groups(saved)
     handles = before.dxfversion > ezdxf.const.DXF12
     problems = []
@@ -451,25 +458,42 @@ def table_records(original, saved, before, after):
         saved = {}
         for record in getattr(after, table):
             saved.setdefault(record.dxf.name.upper(), record)
-        for record in getattr(before, table):
+        if handles:
+            kinds = [kind for kind, name in TABLES.items() if name == table]
+            records = [entity for entity in before.entitydb.values()
+                       if entity.dxftype() in kinds]
+        else:
+            records = list(getattr(before, table))
+        names_seen = set()
+        for record in records:
             name = record.dxf.name
-            groups = read.get((table, name.upper()))
+            renamed = name.upper() in names_seen
+            names_seen.add(name.upper())
+            place = (table, "#" + record.dxf.handle.upper())
+            if not handles or place not in read:
+                place = (table, name.upper())  # a record without a handle: by its name
+            groups = read.get(place)
             if groups is None:
                 continue  # made by ezdxf
             given = {code for code, _ in groups}
-            match = saved.get(name.upper())
+            match = after.entitydb.get(record.dxf.handle) if handles else None
+            if match is None or match.dxftype() != record.dxftype():
+                match = None if renamed else saved.get(name.upper())
             if match is None:
                 problems.append(f"{table} {name} not saved")
                 continue
+            saved_place = (table, "#" + match.dxf.handle.upper()) if handles else place
             for key, value in record.dxf.all_existing_dxf_attribs().items():
                 attribute = record.DXFATTRIBS.get(key)
                 if key in SELF or attribute is None or attribute.code not in given:
                     continue
+                if renamed and key == "name":
+                    continue
                 if key in SET_BY_EZDXF:
                     # Compared as the files give them.
                     code = attribute.code
-                    values = [[value for at, value in found.get((table, name.upper()), [])
-                               if at == code] for found in (read, written)]
+                    values = [[value for at, value in found.get(where, []) if at == code]
+                              for found, where in ((read, place), (written, saved_place))]
                     if values[0] != values[1]:
                         problems.append(f"{table} {name} group {code}: {values[1]} saved, "
                                         f"{values[0]} read")

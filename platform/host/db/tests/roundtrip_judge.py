@@ -11,13 +11,19 @@ entity's structure at the values read: a polyline's vertices, a hatch's paths, p
 seeds and gradient, a spline's knots, weights, points and tangents, an ellipse's span, a
 viewport's frozen layers (those of groups 341 too, which ezdxf does not read), a reference's
 attributes, the SEQEND after a polyline's vertices or a reference's attributes, extended data.
-A BLOCK record keeps its attributes too; a DICTIONARY its flags."""
+A BLOCK record keeps its attributes too; a DICTIONARY its flags. The CLASSES entries the save
+writes hold the values read (the count of instances the number of records of the class), and
+the entry of each class whose records ezdxf does not know is saved. A file may give two table
+records one name: records are matched by their handles, an entity's layer and linetype must
+be the record of the first of that name, and blocks of one name are matched by the block
+records their BLOCK records name (ezdxf puts the entities of both into the last)."""
 import math
 import sys
 
 import dxf_judge
 import dxf_writers
 import ezdxf
+from ezdxf.entities.factory import ENTITY_CLASSES
 from ezdxf.lldxf.tagger import ascii_tags_loader
 
 # The attributes the save sets itself: the record's own handle and owner.
@@ -74,10 +80,34 @@ ELLIPSE_PARAMETERS = {"start_param", "end_param"}
 SEQEND_LAYER = {"layer"}
 
 
-def attributes(where, read, saved, passed=frozenset()):
+# The attributes naming a table record, by the record's type.
+RECORD_OF = {"layer": "LAYER", "linetype": "LTYPE"}
+
+
+def tags(path):
+    """The groups of a text DXF file."""
+    with open(path, encoding="utf-8", errors="replace") as file:
+        return list(ascii_tags_loader(file))
+
+
+def first_records(doc, path):
+    """The handle of the first record of each name (in capitals) of the LAYER and LTYPE
+    tables the file gives (not those ezdxf makes), in the file's order, by the record's type:
+    entities name the first."""
+    given = {tag.value.upper() for tag in tags(path) if tag.code == 5}
+    found = {kind: {} for kind in RECORD_OF.values()}
+    for entity in doc.entitydb.values():
+        if entity.dxftype() in found and entity.dxf.handle.upper() in given:
+            found[entity.dxftype()].setdefault(entity.dxf.name.upper(), entity.dxf.handle)
+    return found
+
+
+def attributes(where, read, saved, passed=frozenset(), records=None):
     """The attributes of the entity read that the save lacks or gives another value, and
     those the save adds that differ from the read entity's default; those passed are not
-    compared."""
+    compared. With records (the first records of the original and the saved file,
+    first_records), a layer or linetype must name the record of the handle the original's name
+    gives."""
     problems = []
     given = read.dxf.all_existing_dxf_attribs()
     written = saved.dxf.all_existing_dxf_attribs()
@@ -95,6 +125,11 @@ def attributes(where, read, saved, passed=frozenset()):
             before, after = (before or 0) & ~VERTEX_KIND_BITS, after & ~VERTEX_KIND_BITS
         if not same(before, after):
             problems.append(f"{where} {key}: {after!r} saved, {before!r} read")
+        elif records and key in RECORD_OF and isinstance(before, str):
+            first, second = (found[RECORD_OF[key]] for found in records)
+            if before in first and first[before] != second.get(after):
+                problems.append(f"{where} {key}: {after!r} saved names record "
+                                f"{second.get(after)}, record {first[before]} read")
     return problems
 
 
@@ -172,11 +207,11 @@ def subentities(entity):
     return []
 
 
-def compare_entity(where, read, saved):
+def compare_entity(where, read, saved, records=None):
     if read.dxftype() != saved.dxftype():
         return [f"{where}: {saved.dxftype()} saved, {read.dxftype()} read"]
     where = f"{where} {read.dxftype()}"
-    problems = attributes(where, read, saved)
+    problems = attributes(where, read, saved, records=records)
     before, after = structure(read), structure(saved)
     for key in sorted(set(before) | set(after)):
         if not same(before.get(key), after.get(key)):
@@ -186,7 +221,7 @@ def compare_entity(where, read, saved):
         problems.append(f"{where}: {len(inner_saved)} records follow it saved, "
                         f"{len(inner_read)} read")
     for at, (first, second) in enumerate(zip(inner_read, inner_saved)):
-        problems += compare_entity(f"{where} #{at}", first, second)
+        problems += compare_entity(f"{where} #{at}", first, second, records)
     end_read, end_saved = getattr(read, "seqend", None), getattr(saved, "seqend", None)
     if end_read is not None and end_saved is not None:
         problems += attributes(f"{where} SEQEND", end_read, end_saved, SEQEND_LAYER)
@@ -216,10 +251,8 @@ def frozen_in_341(path):
     with open(path, "rb") as file:
         if file.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
             return {}
-    with open(path, encoding="utf-8", errors="replace") as file:
-        tags = list(dxf_writers.ascii_tags_loader(file))
     records, record = [], None
-    for tag in tags:
+    for tag in tags(path):
         if tag.code == 0:
             record = {"type": tag.value, "groups": []}
             records.append(record)
@@ -243,10 +276,145 @@ def dictionaries_in(path):
     with open(path, "rb") as file:
         if file.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
             return None
-    with open(path, encoding="utf-8", errors="replace") as file:
-        tags = list(dxf_writers.ascii_tags_loader(file))
-    return {tags[at + 1].value.upper() for at in range(len(tags) - 1)
-            if tags[at] == (0, "DICTIONARY") and tags[at + 1].code == 5}
+    found = tags(path)
+    return {found[at + 1].value.upper() for at in range(len(found) - 1)
+            if found[at] == (0, "DICTIONARY") and found[at + 1].code == 5}
+
+
+# Records that belong to the entity before them, compared with it.
+FOLLOWING = {"VERTEX", "ATTRIB", "SEQEND"}
+
+
+def raw_blocks(path):
+    """The BLOCK records of the file in its order, each with its name in capitals, the handle
+    of the block record it names (owner), its handle, its ENDBLK's handle (end) and the
+    handles of the entities between them (but those that follow an entity)."""
+    found, block, kind = [], None, None
+    for tag in tags(path):
+        if tag.code == 0:
+            kind = tag.value
+            if kind == "ENDSEC" and block is not None:
+                break
+            if kind == "BLOCK":
+                block = {"name": None, "owner": None, "handle": None, "end": None,
+                         "entities": []}
+                found.append(block)
+            elif block is not None and kind != "ENDBLK" and kind not in FOLLOWING:
+                block["entities"].append(None)
+        elif block is None:
+            continue
+        elif kind == "BLOCK" and tag.code in (2, 5, 330):
+            key = {2: "name", 5: "handle", 330: "owner"}[tag.code]
+            if block[key] is None:
+                block[key] = tag.value.upper()
+        elif kind == "ENDBLK" and tag.code == 5:
+            block["end"] = tag.value.upper()
+        elif kind not in FOLLOWING and tag.code == 5 and block["entities"]:
+            block["entities"][-1] = block["entities"][-1] or tag.value.upper()
+    for block in found:
+        block["entities"] = [handle for handle in block["entities"] if handle is not None]
+    return found
+
+
+def named_twice(path):
+    """The names (in capitals) the file gives more than one block record."""
+    counts = {}
+    kind = None
+    for tag in tags(path):
+        if tag.code == 0:
+            kind = tag.value
+        elif tag.code == 2 and kind == "BLOCK_RECORD":
+            counts[tag.value.upper()] = counts.get(tag.value.upper(), 0) + 1
+            kind = None
+    return {name for name, count in counts.items() if count > 1}
+
+
+def blocks_named_twice(before, after, original, records):
+    """Blocks of a name the original gives more than one block record, each matched by the
+    block record its BLOCK names: the save keeps its entities and the handles of its BLOCK
+    and ENDBLK."""
+    problems = []
+    twice = named_twice(original)
+    for block in raw_blocks(original):
+        if block["name"] not in twice:
+            continue
+        where = f"block {block['name']} of record {block['owner']}"
+        record = after.entitydb.get(block["owner"]) if block["owner"] else None
+        if record is None or record.dxftype() != "BLOCK_RECORD":
+            problems.append(f"{where}: record not saved")
+            continue
+        if (record.block.dxf.handle, record.endblk.dxf.handle) != (block["handle"],
+                                                                   block["end"]):
+            problems.append(f"{where}: BLOCK and ENDBLK {record.block.dxf.handle} and "
+                            f"{record.endblk.dxf.handle} saved, {block['handle']} and "
+                            f"{block['end']} read")
+        first = [before.entitydb[handle] for handle in block["entities"]]
+        second = list(record.entity_space)
+        if len(first) != len(second):
+            problems.append(f"{where}: {len(second)} entities saved, {len(first)} read")
+        for at, (entity, twin) in enumerate(zip(first, second)):
+            problems += compare_entity(f"{where} #{at}", entity, twin, records)
+    return problems, twice
+
+
+def class_entries(path):
+    """The CLASS entries of the file by their DXF name, each as its groups by code."""
+    found, entry = {}, None
+    for tag in tags(path):
+        if tag.code == 0:
+            entry = {} if tag.value == "CLASS" else None
+            if tag.value == "ENDSEC" and found:
+                break
+        elif entry is not None:
+            entry[tag.code] = tag.value.strip()
+            if tag.code == 1:
+                found[tag.value.strip()] = entry
+    return found
+
+
+def record_counts(path):
+    """The number of records of each type of the file's sections after CLASSES."""
+    counts, section = {}, None
+    at_section = False
+    for tag in tags(path):
+        if tag.code == 0:
+            at_section = tag.value == "SECTION"
+            if not at_section and section not in (None, "HEADER", "CLASSES"):
+                counts[tag.value] = counts.get(tag.value, 0) + 1
+        elif tag.code == 2 and at_section:
+            section = tag.value
+    return counts
+
+
+# The groups of a CLASS entry: its class's name, application, proxy flags, was-a-proxy and
+# is-an-entity flags; the count of instances (91) is compared apart.
+CLASS_GROUPS = {2: "class name", 3: "application", 90: "proxy flags", 280: "was-a-proxy",
+                281: "is-an-entity"}
+
+
+def classes(original, saved):
+    """The CLASSES entries of the save that differ from those read, and those read that the
+    save lacks while it holds records of a type ezdxf does not know."""
+    problems = []
+    read, written = class_entries(original), class_entries(saved)
+    counts_read, counts_saved = record_counts(original), record_counts(saved)
+    for name, entry in read.items():
+        if name not in written:
+            if counts_saved.get(name) and name not in ENTITY_CLASSES:
+                problems.append(f"class {name} not saved")
+            continue
+        twin = written[name]
+        for code, what in CLASS_GROUPS.items():
+            if entry.get(code, "0" if code != 2 and code != 3 else "") != twin.get(code):
+                problems.append(f"class {name} {what}: {twin.get(code)!r} saved, "
+                                f"{entry.get(code)!r} read")
+        # The count read when it was the file's; else the save's own count.
+        count = entry.get(91)
+        if count != str(counts_read.get(name, 0)):
+            count = str(counts_saved.get(name, 0))
+        if twin.get(91) != count:
+            problems.append(f"class {name} instances: {twin.get(91)} saved, {count} expected")
+    return problems
 
 
 def compare(original, saved, _drawing):
@@ -256,20 +424,30 @@ def compare(original, saved, _drawing):
     problems += faults
     problems += dxf_writers.header_variables(original, saved, before, after)
     problems += dxf_writers.table_records(original, saved, before, after)
+    problems += classes(original, saved)
+    handles = before.dxfversion > ezdxf.const.DXF12
+    records = (first_records(before, original), first_records(after, saved)) if handles else None
+    twice = set()
+    if handles:
+        found, twice = blocks_named_twice(before, after, original, records)
+        problems += found
     read, written = spaces(before), spaces(after)
     frozen_read, frozen_saved = frozen_in_341(original), frozen_in_341(saved)
     for name, block in read.items():
+        if name in twice:
+            continue  # compared by their block records
         match = written.get(name)
         if match is None:
             problems.append(f"block {name} not saved")
             continue
         if not name.startswith("*"):
             problems += attributes(f"block {name}", block.block, match.block)
+            problems += attributes(f"block {name} end", block.endblk, match.endblk)
         first, second = list(block), list(match)
         if len(first) != len(second):
             problems.append(f"block {name}: {len(second)} entities saved, {len(first)} read")
         for at, (entity, twin) in enumerate(zip(first, second)):
-            problems += compare_entity(f"{name} #{at}", entity, twin)
+            problems += compare_entity(f"{name} #{at}", entity, twin, records)
             frozen = frozen_read.get(entity.dxf.handle.upper()) if entity.dxf.handle else None
             if frozen is not None and entity.dxftype() == "VIEWPORT":
                 kept = frozen_saved.get((twin.dxf.handle or "").upper())

@@ -816,3 +816,35 @@ TEST_F(DrawingFiles, ObjectsOfUnregisteredClassesBecomeProxiesAndComeBackWithThe
     back.getAcDbObjectId(again, false, postHandle);
     EXPECT_STREQ(again.objectClass()->name(), _T("OvTestPost"));
 }
+
+/* A drawing saved in format version 6, before blocks kept their BLOCK and ENDBLK groups,
+ * dictionaries their flags and kept records their CLASSES entry: it opens with its block, its
+ * dictionaries and its kept record, and saves as DXF that ezdxf reads strictly. */
+TEST_F(DrawingFiles, ADrawingOfTheSixthFormatVersionOpensWithItsBlocksAndDictionaries) {
+    AcDbDatabase reopened(false);
+    ASSERT_NO_FATAL_FAILURE(openStoredDrawing("tables_v6.dwg", 6, reopened));
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(reopened.getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* valve = nullptr;
+    ASSERT_EQ(blocks->getAt(_T("VALVE"), valve, AcDb::kForRead), Acad::eOk);
+    blocks->close();
+    EXPECT_EQ(valve->entityIds().length(), 1);
+    valve->close();
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(acdbOpenObject(named, reopened.namedObjectsDictionaryId(), AcDb::kForRead),
+              Acad::eOk);
+    AcDbObject* data = nullptr;
+    ASSERT_EQ(named->getAt(_T("OV_DATA"), data, AcDb::kForRead), Acad::eOk);
+    named->close();
+    ASSERT_NE(AcDbDictionary::cast(data), nullptr);
+    EXPECT_TRUE(AcDbDictionary::cast(data)->has(_T("ENTRY")));
+    data->close();
+    AcDbObjectId kept;
+    ASSERT_EQ(reopened.getAcDbObjectId(kept, false, AcDbHandle(_T("80"))), Acad::eOk);
+    EXPECT_EQ(kept.objectClass(), AcDbProxyEntity::desc());
+    ASSERT_EQ(reopened.dxfOut(_T("tables_v6.dxf")), Acad::eOk);
+    EXPECT_NE(fileText("tables_v6.dxf").find("OV_BOX\n  5\n80\n"), std::string::npos);
+    int exitCode = -1;
+    runTestScript("ezdxf_entities.py", {"--audit", "tables_v6.dxf"}, exitCode);
+    EXPECT_EQ(exitCode, 0);
+}

@@ -1,0 +1,286 @@
+/* test_db_dxf_tables.cpp - what a DXF file gives of its table records, blocks, dictionaries
+ * and classes comes back as read: flags the host does not model, a block's BLOCK and ENDBLK
+ * groups, a dictionary's flags, records of one name (each entity and block on the record it
+ * named), and the CLASSES entry of records of a class whose module is not loaded; saved
+ * directly and through the drawing file, judged group by group by ezdxf, and the same file
+ * when a save is opened and saved again. */
+#include <string>
+#include <vector>
+
+#include "rx_host.h"
+
+#include "db_files.h"
+#include "db_test_util.h"
+#include "dxf_test_util.h"
+
+namespace {
+
+/* The groups as DXF text, a code and its value a pair. */
+std::string groups(std::initializer_list<std::pair<int, std::string>> pairs) {
+    std::string text;
+    for (const auto& pair : pairs)
+        text += std::to_string(pair.first) + "\n" + pair.second + "\n";
+    return text;
+}
+
+/* A file of release 2000 of the sections given (their records between SECTION and ENDSEC). */
+std::string tablesFile(const std::string& classes, const std::string& tables,
+                       const std::string& blocks, const std::string& entities,
+                       const std::string& objects = "") {
+    const auto section = [](const char* name, const std::string& records) {
+        return groups({{0, "SECTION"}, {2, name}}) + records + groups({{0, "ENDSEC"}});
+    };
+    return section("HEADER",
+                   groups({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$HANDSEED"}, {5, "900"}})) +
+           section("CLASSES", classes) + section("TABLES", tables) + section("BLOCKS", blocks) +
+           section("ENTITIES", entities) + (objects.empty() ? "" : section("OBJECTS", objects)) +
+           groups({{0, "EOF"}});
+}
+
+/* A table of the records. */
+std::string table(const char* name, const char* handle, const std::string& records) {
+    return groups({{0, "TABLE"}, {2, name}, {5, handle}, {330, "0"}, {100, "AcDbSymbolTable"}}) +
+           records + groups({{0, "ENDTAB"}});
+}
+
+/* The start of a table record: its type, handle, markers and name. */
+std::string record(const char* type, const char* marker, const char* handle,
+                   const std::string& name) {
+    return groups(
+        {{0, type}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, marker}, {2, name}});
+}
+
+std::string layer(const char* handle, const std::string& name, const char* flags,
+                  const char* color) {
+    return record("LAYER", "AcDbLayerTableRecord", handle, name) +
+           groups({{70, flags}, {62, color}, {6, "Continuous"}});
+}
+
+std::string blockRecord(const char* handle, const char* name) {
+    return record("BLOCK_RECORD", "AcDbBlockTableRecord", handle, name);
+}
+
+/* A BLOCK record of the block record (owner), its entities and its ENDBLK, on layer 0 unless
+ * the groups of the BLOCK's entity part say otherwise. */
+std::string block(const char* handle, const char* owner, const char* name,
+                  const std::string& entities, const char* endHandle,
+                  const std::string& entityPart = "8\n0\n", const std::string& more = "") {
+    return groups({{0, "BLOCK"}, {5, handle}, {330, owner}, {100, "AcDbEntity"}}) + entityPart +
+           groups({{100, "AcDbBlockBegin"},
+                   {2, name},
+                   {70, "0"},
+                   {10, "0"},
+                   {20, "0"},
+                   {30, "0"},
+                   {3, name},
+                   {1, ""}}) +
+           more + entities +
+           groups({{0, "ENDBLK"}, {5, endHandle}, {330, owner}, {100, "AcDbEntity"}}) + entityPart +
+           groups({{100, "AcDbBlockEnd"}});
+}
+
+/* The blocks of model and paper space, of the block records 1F and 1E. */
+const std::string kSpaces =
+    block("20", "1F", "*Model_Space", "", "21") + block("22", "1E", "*Paper_Space", "", "23");
+const std::string kSpaceRecords =
+    blockRecord("1F", "*Model_Space") + blockRecord("1E", "*Paper_Space");
+
+std::string circle(const char* handle, const char* owner, const char* layer, const char* radius) {
+    return groups({{0, "CIRCLE"},
+                   {5, handle},
+                   {330, owner},
+                   {100, "AcDbEntity"},
+                   {8, layer},
+                   {100, "AcDbCircle"},
+                   {10, "0"},
+                   {20, "0"},
+                   {30, "0"},
+                   {40, radius}});
+}
+
+std::string line(const char* handle, const char* layer) {
+    return groups({{0, "LINE"},
+                   {5, handle},
+                   {330, "1F"},
+                   {100, "AcDbEntity"},
+                   {8, layer},
+                   {100, "AcDbLine"},
+                   {10, "0"},
+                   {20, "0"},
+                   {30, "0"},
+                   {11, "1"},
+                   {21, "1"},
+                   {31, "0"}});
+}
+
+/* Records with flag bits the host does not model (a layer frozen in new viewports, a
+ * linetype, UCS and viewport flagged as referenced), a block with a description on a layer,
+ * and dictionaries of hard-owned entries and of another cloning. */
+std::string flagsFile() {
+    const std::string tables =
+        table("VPORT", "8",
+              record("VPORT", "AcDbViewportTableRecord", "30", "*Active") + groups({{70, "64"},
+                                                                                    {12, "5"},
+                                                                                    {22, "5"},
+                                                                                    {16, "0"},
+                                                                                    {26, "0"},
+                                                                                    {36, "1"},
+                                                                                    {17, "0"},
+                                                                                    {27, "0"},
+                                                                                    {37, "0"},
+                                                                                    {40, "10"},
+                                                                                    {41, "1.5"}})) +
+        table("LTYPE", "5",
+              record("LTYPE", "AcDbLinetypeTableRecord", "31", "DOTS") +
+                  groups({{70, "64"}, {3, "Dots"}, {72, "65"}, {73, "0"}, {40, "0"}})) +
+        table("LAYER", "2", layer("10", "0", "0", "7") + layer("32", "P", "6", "1")) +
+        table("UCS", "7",
+              record("UCS", "AcDbUCSTableRecord", "33", "U1") + groups({{70, "64"},
+                                                                        {10, "1"},
+                                                                        {20, "2"},
+                                                                        {30, "0"},
+                                                                        {11, "1"},
+                                                                        {21, "0"},
+                                                                        {31, "0"},
+                                                                        {12, "0"},
+                                                                        {22, "1"},
+                                                                        {32, "0"}})) +
+        table("BLOCK_RECORD", "1", kSpaceRecords + blockRecord("34", "VALVE"));
+    const std::string blocks = kSpaces + block("35", "34", "VALVE", circle("36", "34", "P", "1"),
+                                               "37", "8\nP\n", groups({{4, "Valve body"}}));
+    const std::string objects =
+        groups({{0, "DICTIONARY"},
+                {5, "C"},
+                {330, "0"},
+                {100, "AcDbDictionary"},
+                {281, "1"},
+                {3, "OV_DATA"},
+                {350, "D"},
+                {3, "OV_MORE"},
+                {350, "F"}}) +
+        groups({{0, "DICTIONARY"},
+                {5, "D"},
+                {330, "C"},
+                {100, "AcDbDictionary"},
+                {280, "1"},
+                {281, "1"},
+                {3, "ENTRY"},
+                {360, "E"}}) +
+        groups({{0, "XRECORD"}, {5, "E"}, {330, "D"}, {100, "AcDbXrecord"}, {1, "hello"}}) +
+        groups({{0, "DICTIONARY"}, {5, "F"}, {330, "C"}, {100, "AcDbDictionary"}, {281, "2"}});
+    return tablesFile("", tables, blocks, line("40", "P"), objects);
+}
+
+/* LAYER A, A and A_2, with a line on each name. */
+std::string layersOfOneNameFile() {
+    return tablesFile("",
+                      table("LAYER", "2",
+                            layer("10", "0", "0", "7") + layer("50", "A", "0", "1") +
+                                layer("51", "A", "0", "2") + layer("52", "A_2", "0", "3")),
+                      kSpaces, line("60", "A") + line("61", "A_2"));
+}
+
+/* Two block records named B, each with its BLOCK (naming it as owner) and entities, and a
+ * reference to B. */
+std::string blocksOfOneNameFile() {
+    return tablesFile(
+        "",
+        table("BLOCK_RECORD", "1", kSpaceRecords + blockRecord("70", "B") + blockRecord("71", "B")),
+        kSpaces + block("72", "70", "B", circle("73", "70", "0", "1"), "74") +
+            block("75", "71", "B", circle("76", "71", "0", "2") + circle("77", "71", "0", "3"),
+                  "78"),
+        groups({{0, "INSERT"},
+                {5, "79"},
+                {330, "1F"},
+                {100, "AcDbEntity"},
+                {8, "0"},
+                {100, "AcDbBlockReference"},
+                {2, "B"},
+                {10, "0"},
+                {20, "0"},
+                {30, "0"}}));
+}
+
+/* An entity of a class of the entity module, with its CLASSES entry (the module is not
+ * loaded here). */
+std::string moduleEntityFile() {
+    return tablesFile(groups({{0, "CLASS"},
+                              {1, "OV_BOX"},
+                              {2, "OvDbBox"},
+                              {3, "OvCustDb"},
+                              {90, "1025"},
+                              {91, "1"},
+                              {280, "0"},
+                              {281, "1"}}),
+                      "", kSpaces,
+                      groups({{0, "OV_BOX"},
+                              {5, "80"},
+                              {330, "1F"},
+                              {100, "AcDbEntity"},
+                              {8, "0"},
+                              {100, "OvDbBox"},
+                              {10, "1"},
+                              {20, "2"},
+                              {30, "3"},
+                              {40, "5"}}));
+}
+
+/* Two layers of a name as long as a name may be, and a line on it. */
+std::string longNamesFile() {
+    const std::string name(255, 'L');
+    return tablesFile("",
+                      table("LAYER", "2",
+                            layer("10", "0", "0", "7") + layer("50", name, "0", "1") +
+                                layer("51", name, "0", "2")),
+                      kSpaces, line("60", name.c_str()));
+}
+
+std::string tableNotes;
+void captureTableNotes(const TCHAR* text) {
+    tableNotes += ov::os::toDisk(text);
+}
+
+/* Each file opens, saves back (directly and through the drawing file) to DXF that ezdxf
+ * reads strictly with each group, record, block, dictionary flag and class entry as read, a
+ * save opened and saved again is the same file, and a renamed record is noted. */
+TEST_F(DbTest, TableRecordsBlocksDictionariesAndClassesComeBackAsRead) {
+    const struct {
+        const char* name;
+        std::string file;
+        std::string note; // a note the open prints; empty for none
+    } cases[] = {
+        {"flags.dxf", flagsFile(), ""},
+        {"layers-of-one-name.dxf", layersOfOneNameFile(),
+         "LAYER 51 is a second record named A: it is kept as A_3"},
+        {"blocks-of-one-name.dxf", blocksOfOneNameFile(),
+         "BLOCK_RECORD 71 is a second record named B: it is kept as B_2"},
+        {"module-entity.dxf", moduleEntityFile(), ""},
+        {"long-names.dxf", longNamesFile(), "is kept as " + std::string(253, 'L') + "_2"},
+    };
+    std::vector<SavedBack> saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(c.name, c.file);
+        tableNotes.clear();
+        ovrx_setPrinter(captureTableNotes);
+        saved.push_back(openAndSave(c.name));
+        ovrx_setPrinter(nullptr);
+        if (!c.note.empty())
+            EXPECT_NE(tableNotes.find(c.note), std::string::npos) << tableNotes;
+        saved.push_back(openAndSave(c.name, true));
+        for (size_t i = saved.size() - 2; i < saved.size(); ++i) {
+            ASSERT_EQ(saved[i].error, "");
+            AcDbDatabase again(false);
+            ASSERT_EQ(again.dxfIn(ov::os::fromDisk(saved[i].saved).c_str()), Acad::eOk);
+            const std::string twice = "again-" + saved[i].saved;
+            ASSERT_EQ(again.dxfOut(ov::os::fromDisk(twice).c_str()), Acad::eOk);
+            EXPECT_TRUE(fileText(twice) == fileText(saved[i].saved)) << twice;
+        }
+    }
+    const std::vector<std::string> differences = judgeSavedBack("roundtrip_judge.py", saved);
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(differences[i], "")
+            << saved[i].original << (saved[i].throughDrawing ? " through the drawing" : "");
+}
+
+} // namespace
