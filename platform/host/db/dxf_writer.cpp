@@ -499,12 +499,11 @@ private:
      * the others after the groups the host writes, a BLOCK's flag bits in its flags). */
     void blockMarker(bool begin, const AcDbBlockTableRecord* block, Adesk::UInt64 handle) {
         const std::vector<ovdb::KeptDxfGroup>& kept = ObjectAccess::markerGroups(block, begin);
-        const auto inEntityPart = [](int code) {
-            const int kDxfPaperSpace = 67;
-            return code == kDxfPaperSpace || ovdb::isOwnEntityCode(code) ||
-                   ovdb::isKeptEntityCode(code);
+        const char* const type = begin ? "BLOCK" : "ENDBLK";
+        const auto inEntityPart = [type](int code) {
+            return ovdb::isOwnEntityCode(type, code) || ovdb::isKeptEntityCode(code);
         };
-        m_text.line(0, begin ? "BLOCK" : "ENDBLK");
+        m_text.line(0, type);
         m_text.handle(5, handle);
         m_text.handle(330, block->objectHandle());
         m_text.line(100, "AcDbEntity");

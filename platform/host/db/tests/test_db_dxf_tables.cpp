@@ -274,7 +274,7 @@ TEST_F(DbTest, TableRecordsBlocksDictionariesAndClassesComeBackAsRead) {
             ASSERT_EQ(again.dxfIn(ov::os::fromDisk(saved[i].saved).c_str()), Acad::eOk);
             const std::string twice = "again-" + saved[i].saved;
             ASSERT_EQ(again.dxfOut(ov::os::fromDisk(twice).c_str()), Acad::eOk);
-            EXPECT_TRUE(fileText(twice) == fileText(saved[i].saved)) << twice;
+            EXPECT_TRUE(savedText(twice) == savedText(saved[i].saved)) << twice;
         }
     }
     const std::vector<std::string> differences = judgeSavedBack("roundtrip_judge.py", saved);
