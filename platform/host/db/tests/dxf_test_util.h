@@ -12,6 +12,7 @@
 
 #include "db_dxffiler.h"
 #include "db_files.h"
+#include "db_symtab.h"
 #include "db_vertex.h"
 #include "os_text.h"
 #include "ovhost_run.h"
@@ -88,6 +89,26 @@ inline void writeSequenceEnd(std::ofstream& file, AcDbDatabase* db) {
     AcDbSequenceEnd end;
     end.setLayer(_T("0"));
     writeRecord(file, &end, db);
+}
+
+/* The entities of the database's model space, each described by describe(AcDbEntity*) on a
+ * line of its own ("no model space", or "not opened" ending the lines, where one cannot be
+ * opened). */
+template <class Describe> std::string modelSpaceLines(AcDbDatabase& db, Describe describe) {
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return "no model space";
+    const AcDbObjectIdArray ids = space->entityIds();
+    space->close();
+    std::string text;
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
+            return text + "not opened\n";
+        text += describe(entity) + "\n";
+        entity->close();
+    }
+    return text;
 }
 
 /* Runs /usr/bin/python3 with a script of this folder and the arguments; answers its output

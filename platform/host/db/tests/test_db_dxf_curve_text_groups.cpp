@@ -100,20 +100,8 @@ const std::string kPolylines =
 
 /* The classes of the model space's entities, one a line. */
 std::string modelSpaceClasses(AcDbDatabase& db) {
-    AcDbBlockTableRecord* space = nullptr;
-    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return "no model space";
-    const AcDbObjectIdArray ids = space->entityIds();
-    space->close();
-    std::string text;
-    for (int i = 0; i < ids.length(); ++i) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
-            return text + "not opened\n";
-        text += ov::os::toDisk(entity->isA()->name()) + "\n";
-        entity->close();
-    }
-    return text;
+    return modelSpaceLines(
+        db, [](AcDbEntity* entity) { return ov::os::toDisk(entity->isA()->name()); });
 }
 
 } // namespace

@@ -76,20 +76,7 @@ std::string entityText(AcDbEntity* entity) {
 
 /* The entities of model space, one a line. */
 std::string modelSpace(AcDbDatabase& db) {
-    AcDbBlockTableRecord* space = nullptr;
-    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return "no model space";
-    const AcDbObjectIdArray ids = space->entityIds();
-    space->close();
-    std::string text;
-    for (int i = 0; i < ids.length(); ++i) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk)
-            return text + "not opened\n";
-        text += entityText(entity) + "\n";
-        entity->close();
-    }
-    return text;
+    return modelSpaceLines(db, entityText);
 }
 
 /* A file of release 12 (no subclass markers, no handles) with a block B of one circle. */
