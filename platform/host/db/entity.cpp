@@ -445,8 +445,10 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     if (written != nullptr && (written != linetypeName || _tcsicmp(written, kByLayer) != 0))
         filer->writeItem(AcDb::kDxfLinetypeName, written);
     free(linetypeName);
-    if (!m_color.isByLayer())
-        filer->writeItem(AcDb::kDxfColor, ovdb::indexOfColor(m_color, keptGroups));
+    const Adesk::Int16 index = ovdb::indexOfColor(m_color, keptGroups);
+    // A true colour read without an index is written without one, as it was read.
+    if (!m_color.isByLayer() && (!m_color.isByColor() || index != ovdb::kByLayerColorIndex))
+        filer->writeItem(AcDb::kDxfColor, index);
     if (m_color.isByColor())
         filer->writeItem(AcDb::kDxfColorRGB, (Adesk::Int32)(m_color.color() & 0xFFFFFF));
     if (m_linetypeScale != 1.0)
@@ -458,8 +460,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     const size_t classPart = ovdb::classPartStart(keptGroups);
     for (size_t i = 0; i < classPart; ++i) {
         const int code = keptGroups[i].code;
-        if (code != AcDb::kDxfLinetypeName && code != AcDb::kDxfColor &&
-            code != AcDb::kDxfColorRGB)
+        if (code != AcDb::kDxfLinetypeName && code != AcDb::kDxfColor && code != AcDb::kDxfColorRGB)
             ovdb::dxfOutKeptGroup(filer, keptGroups[i]);
     }
     return filer->filerStatus();

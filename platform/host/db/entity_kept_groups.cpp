@@ -37,7 +37,6 @@ bool readRecordHandle(AcDbDwgFiler* filer, AcDbHandle& handle) {
 
 const int kDimensionStyleHandle = 105;
 // Palette indices run below by layer's; a true colour is the word's low 24 bits.
-const Adesk::Int64 kByLayerIndex = 256;
 const Adesk::UInt32 kRgbMask = 0xFFFFFF;
 
 /* Whether a group of the code keeps as a value of its type: texts, object pointers, reals and
@@ -169,9 +168,11 @@ void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor
                                          group.code == AcDb::kDxfColorRGB;
                               }),
                kept.end());
-    if (!color.isByColor() || index <= 0 || index >= kByLayerIndex || index == color.colorIndex())
+    const Adesk::Int16 given = index == 0 ? kByLayerColorIndex : index;
+    if (!color.isByColor() || given < 0 || given > kByLayerColorIndex ||
+        given == color.colorIndex())
         return;
-    kept.push_back(KeptDxfGroup{AcDb::kDxfColor, index, AcDbObjectId(), {}});
+    kept.push_back(KeptDxfGroup{AcDb::kDxfColor, given, AcDbObjectId(), {}});
     kept.push_back(KeptDxfGroup{
         AcDb::kDxfColorRGB, (Adesk::Int64)(color.color() & kRgbMask), AcDbObjectId(), {}});
 }
@@ -187,7 +188,7 @@ Adesk::Int16 indexOfColor(const AcCmEntityColor& color, const std::vector<KeptDx
             rgb = group.number;
     }
     const bool asRead =
-        rgb == (Adesk::Int64)(color.color() & kRgbMask) && index > 0 && index < kByLayerIndex;
+        rgb == (Adesk::Int64)(color.color() & kRgbMask) && index > 0 && index <= kByLayerColorIndex;
     return asRead ? (Adesk::Int16)index : color.colorIndex();
 }
 

@@ -58,14 +58,19 @@ bool isKeptRecordCode(int code);
  * table record keeps but subclass markers and application groups (100, 102). */
 bool isKeptMarkerCode(int code);
 
-/* Keeps the palette index a record gave beside its true colour (index, 0 for none) in kept,
- * with the true colour it stood beside (as a 62 and a 420 group), when it is not the nearest
- * index the palette gives: readers that show no true colours draw the index, and the file's
- * choice stays. Kept groups of those codes are replaced. */
+/* The palette index a reader takes for a record that gives none: by layer. */
+const Adesk::Int16 kByLayerColorIndex = 256;
+
+/* Keeps the palette index a record gave beside its true colour (index, 0 for none, kept as
+ * kByLayerColorIndex) in kept, with the true colour it stood beside (as a 62 and a 420
+ * group), when it is not the nearest index the palette gives: readers that show no true
+ * colours draw the index, and the file's choice stays. Kept groups of those codes are
+ * replaced. */
 void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor& color,
                           Adesk::Int16 index);
 /* The palette index written for the colour: the one kept beside it while the colour is still
- * the true colour it was read with, else colour.colorIndex(). */
+ * the true colour it was read with (kByLayerColorIndex where the record gave none: then none
+ * is written), else colour.colorIndex(). */
 Adesk::Int16 indexOfColor(const AcCmEntityColor& color, const std::vector<KeptDxfGroup>& kept);
 
 /* True when one of the groups has the code. */

@@ -34,6 +34,8 @@ VERTEX_KIND_BITS = 32 | 64 | 128
 # The values DXF gives a group a record leaves out where ezdxf has no default of its own (an
 # ellipse's extrusion, a polyline's smooth surface type, a block's external reference path).
 DXF_DEFAULTS = {"extrusion": (0.0, 0.0, 1.0), "smooth_type": 0, "xref_path": ""}
+# The records of texts with an insertion and an alignment point.
+TEXTS = {"TEXT", "ATTRIB", "ATTDEF"}
 # Attributes naming table records, found without case.
 NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
 TOLERANCE = 1e-9
@@ -67,7 +69,11 @@ def same(a, b):
 
 
 def missing(entity, key):
-    """The value a reader takes for the attribute when the record leaves it out."""
+    """The value a reader takes for the attribute when the record leaves it out: a text's
+    alignment point is its insertion point (which is all a text aligned at the left of its
+    base line uses)."""
+    if key == "align_point" and entity.dxftype() in TEXTS:
+        return entity.dxf.get("insert")
     value = entity.dxf.get_default(key)
     return DXF_DEFAULTS.get(key) if value is None else value
 
@@ -213,6 +219,12 @@ def compare_entity(where, read, saved, records=None):
     where = f"{where} {read.dxftype()}"
     problems = attributes(where, read, saved, records=records)
     before, after = structure(read), structure(saved)
+    if read.dxftype() == "SPLINE" and not before["controls"]:
+        # A spline given by its fit points alone is saved with the control points and knots
+        # the host fits through them: the same curve, which readers of control points draw.
+        for key in ("controls", "knots", "weights"):
+            before.pop(key)
+            after.pop(key)
     for key in sorted(set(before) | set(after)):
         if not same(before.get(key), after.get(key)):
             problems.append(f"{where} {key}: {after.get(key)!r} saved, {before.get(key)!r} read")

@@ -149,7 +149,8 @@ TEST_F(DxfCorpus, AKeptRecordWhoseHandleIsNoNumberGetsAFreshOne) {
 }
 
 /* Each DXF test file, saved as DXF straight away and again after a trip through this host's
- * drawing file, gives the same records with the same groups both times (every group the read
+ * drawing file, keeps every group ezdxf reads of what it read (roundtrip_judge.py), and gives
+ * the same records with the same groups both times (every group the read
  * kept survives the drawing file), each entity record with a handle (the file's own where it
  * gave one, BLOCK and ENDBLK too), and ezdxf reads both strictly with a clean audit. The save
  * opened and saved unchanged is the same file: no handle and no $HANDSEED moves. */
@@ -164,9 +165,14 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
         names.push_back(file);
     }
     std::vector<std::string> pairs;
+    std::vector<SavedBack> saves;
     for (const std::string& name : names) {
         const SavedBack straight = openAndSave(name);
         const SavedBack throughDrawing = openAndSave(name, true);
+        // The judge reads the groups of the file read as text: the binary file is the text
+        // one's drawing.
+        if (name != "R2018-binary.dxf")
+            saves.insert(saves.end(), {straight, throughDrawing});
         ASSERT_EQ(straight.error, "") << name;
         ASSERT_EQ(throughDrawing.error, "") << name;
         const SavedBack again = openAndSave(straight.saved);
@@ -178,6 +184,11 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
     int exitCode = -1;
     const std::string differences = runTestScript("compare_saves.py", pairs, exitCode);
     EXPECT_EQ(exitCode, 0) << differences;
+    // Each save holds every group of every entity, table record, block and class read.
+    const std::vector<std::string> lost = judgeSavedBack("roundtrip_judge.py", saves);
+    for (size_t i = 0; i < saves.size(); ++i)
+        EXPECT_EQ(lost[i], "") << saves[i].original
+                               << (saves[i].throughDrawing ? " through the drawing file" : "");
 }
 
 /* Replaces every occurrence of from by to. */
