@@ -10,6 +10,7 @@
 #include "dxf_reader.h"
 #include "dxf_record_order.h"
 #include "module_classes.h"
+#include "proxy_dxf.h"
 
 namespace ovdb::dxfin {
 
@@ -61,19 +62,26 @@ std::string keptForm(std::string_view value, const ovdb::DxfTextDecoder& decoder
 
 AcDbObject* DxfReader::proxyOfRecord(bool entity, std::vector<DxfGroup>& shared) {
     std::string kept = keptGroups(entity, shared);
-    AcDbObject* proxy = ovdb::makeDxfProxy(entity, std::string(m_recordName), std::move(kept));
     // The record keeps the CLASSES entry of its type (the last of that DXF name), to write it
-    // back with the record.
-    const ovdb::tstring type = textOf(m_recordName, m_decoder);
-    const auto named =
-        std::find_if(m_classList.rbegin(), m_classList.rend(),
-                     [&type](const ovdb::ClassEntry& entry) { return entry.dxfName == type; });
-    if (named != m_classList.rend()) {
+    // back with the record; a proxy record the entry its class number names, as the save
+    // numbers that entry anew.
+    const ovdb::ClassEntry* entry = nullptr;
+    if (ovdb::dxfProxyClass(m_recordName) != nullptr) {
+        entry = ovdb::keptProxyClass(kept, m_classList);
+    } else {
+        const ovdb::tstring type = textOf(m_recordName, m_decoder);
+        const auto named = std::find_if(
+            m_classList.rbegin(), m_classList.rend(),
+            [&type](const ovdb::ClassEntry& candidate) { return candidate.dxfName == type; });
+        entry = named != m_classList.rend() ? &*named : nullptr;
+    }
+    AcDbObject* proxy = ovdb::makeDxfProxy(entity, std::string(m_recordName), std::move(kept));
+    if (entry != nullptr) {
         if (auto* proxyEntity = AcDbProxyEntity::cast(proxy))
-            ovdb::nameKeptRecordClass(ObjectAccess::proxyData(proxyEntity), *named);
+            ovdb::nameKeptRecordClass(ObjectAccess::proxyData(proxyEntity), *entry);
         else
             ovdb::nameKeptRecordClass(ObjectAccess::proxyData(AcDbProxyObject::cast(proxy)),
-                                      *named);
+                                      *entry);
     }
     return proxy;
 }

@@ -24,6 +24,7 @@
 #include "drawing_files.h"
 #include "entity_kept_groups.h"
 #include "module_classes.h"
+#include "proxy_dxf.h"
 #include "proxy_graphics.h"
 #include "record_handles.h"
 #include "save_identity.h"
@@ -365,8 +366,21 @@ private:
         if (!flagged)
             m_text.integer(kAttributesFollow, 1);
         if (keptRecord)
-            m_text.groups(kept);
+            m_text.groups(keptGroups(keptName, kept, object));
         return Acad::eOk;
+    }
+
+    /* The kept groups of a record as written: as read, but that a kept proxy record names its
+     * class by the number of the class's entry here, and a number that named no class in the
+     * file read is written as 0 where it would name one here. */
+    std::string keptGroups(const std::string& keptName, std::string_view kept,
+                           const AcDbObject* object) const {
+        if (ovdb::dxfProxyClass(keptName) == nullptr)
+            return std::string(kept);
+        const int number = m_classes.numberOf(object);
+        return number != 0 || ovdb::namesClassEntry(kept, m_classes.entries().size())
+                   ? ovdb::withClassNumber(kept, number)
+                   : std::string(kept);
     }
 
     /* Proxy graphics as an entity part's groups: their size, then their chunks. */

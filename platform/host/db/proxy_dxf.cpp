@@ -7,6 +7,7 @@
 #include "db_filer.h"
 #include "drawing_files.h"
 #include "dxf_chunks.h"
+#include "dxf_old_records.h"
 #include "proxy_graphics.h"
 
 namespace ovdb {
@@ -215,6 +216,49 @@ bool takeDxfProxy(AcDbObject*& object, const std::vector<ClassEntry>& classes) {
     replaceObject(object, restored);
     object = restored;
     return true;
+}
+
+/* The index among count CLASSES entries of the entry a class number group's value names; false
+ * when it names none. */
+static bool entryIndex(std::string_view value, size_t count, size_t& index) {
+    long long number = 0;
+    if (!dxfInteger(value, number) || number < kFirstClassNumber ||
+        number - kFirstClassNumber >= (long long)count)
+        return false;
+    index = (size_t)(number - kFirstClassNumber);
+    return true;
+}
+
+const ClassEntry* keptProxyClass(std::string_view groups, const std::vector<ClassEntry>& classes) {
+    DxfGroups reader(groups);
+    DxfGroup group;
+    while (reader.next(group) == DxfGroups::kGroup) {
+        size_t index = 0;
+        if (group.code == kDxfClassNumber)
+            return entryIndex(group.value, classes.size(), index) ? &classes[index] : nullptr;
+    }
+    return nullptr;
+}
+
+bool namesClassEntry(std::string_view groups, size_t count) {
+    DxfGroups reader(groups);
+    DxfGroup group;
+    size_t index = 0;
+    while (reader.next(group) == DxfGroups::kGroup) {
+        if (group.code == kDxfClassNumber && entryIndex(group.value, count, index))
+            return true;
+    }
+    return false;
+}
+
+std::string withClassNumber(std::string_view groups, int number) {
+    const std::string numberText = std::to_string(number);
+    std::string text;
+    DxfGroups reader(groups);
+    DxfGroup group;
+    while (reader.next(group) == DxfGroups::kGroup)
+        appendDxfGroup(text, group.code, group.code == kDxfClassNumber ? numberText : group.value);
+    return text;
 }
 
 } // namespace ovdb

@@ -3,6 +3,7 @@
  * when the class is registered, as a binary drawing file's open does. */
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,5 +35,19 @@ AcRxClass* dxfProxyClass(std::string_view recordName);
  * refuses the data leaves the proxy). False when a proxy's number names no entry of its
  * kind; true, nothing done, for other objects. */
 bool takeDxfProxy(AcDbObject*& object, const std::vector<ClassEntry>& classes);
+
+/* The CLASSES entry (of classes, in the file's order) that the first class number (91) of the
+ * kept groups of a proxy record names; null when it names none or there is none. A record the
+ * reader refused keeps its number, which is that of its class only in the file it came from. */
+const ClassEntry* keptProxyClass(std::string_view groups, const std::vector<ClassEntry>& classes);
+
+/* True when a class number (91) of the kept groups of a proxy record names one of count
+ * CLASSES entries. */
+bool namesClassEntry(std::string_view groups, size_t count);
+
+/* The kept groups of a proxy record with every class number (91) given as number: the number
+ * of its class's entry in the CLASSES section written, or 0 for none, so that the record names
+ * in the save the class it named in the file read (and none when it named none). */
+std::string withClassNumber(std::string_view groups, int number);
 
 } // namespace ovdb

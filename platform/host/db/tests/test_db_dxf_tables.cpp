@@ -4,6 +4,7 @@
  * named), and the CLASSES entry of records of a class whose module is not loaded; saved
  * directly and through the drawing file, judged group by group by ezdxf, and the same file
  * when a save is opened and saved again. */
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,70 @@ std::string moduleEntityFile() {
                               {40, "5"}}));
 }
 
+/* A proxy entity whose class number names the CLASSES entry of a class of objects, so that it
+ * is kept as read, before an entity of a class of the entity module (not loaded here). */
+std::string keptProxyFile() {
+    const std::string classes = groups({{0, "CLASS"},
+                                        {1, "OV_THING"},
+                                        {2, "OvDbThing"},
+                                        {3, "OvCustDb"},
+                                        {90, "0"},
+                                        {91, "0"},
+                                        {280, "0"},
+                                        {281, "0"}}) +
+                                groups({{0, "CLASS"},
+                                        {1, "OV_BOX"},
+                                        {2, "OvDbBox"},
+                                        {3, "OvCustDb"},
+                                        {90, "1025"},
+                                        {91, "1"},
+                                        {280, "0"},
+                                        {281, "1"}});
+    const std::string proxy = groups({{0, "ACAD_PROXY_ENTITY"},
+                                      {5, "70"},
+                                      {330, "1F"},
+                                      {100, "AcDbEntity"},
+                                      {8, "0"},
+                                      {100, "AcDbProxyEntity"},
+                                      {90, "498"},
+                                      {91, "500"},
+                                      {161, "0"},
+                                      {94, "0"},
+                                      {95, "1"},
+                                      {70, "0"}});
+    const std::string box = groups({{0, "OV_BOX"},
+                                    {5, "80"},
+                                    {330, "1F"},
+                                    {100, "AcDbEntity"},
+                                    {8, "0"},
+                                    {100, "OvDbBox"},
+                                    {40, "5"}});
+    return tablesFile(classes, "", kSpaces, proxy + box);
+}
+
+/* The class number of a file's first CLASSES entry; each entry takes the next. */
+const long long kFirstClassEntryNumber = 500;
+
+/* The DXF name of the CLASSES entry that the first proxy record of a DXF text names by its
+ * class number (91); empty when it names none. */
+std::string proxyClassName(const std::string& text) {
+    std::istringstream lines(text);
+    std::string code, value, record;
+    std::vector<std::string> classNames;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        const int number = std::stoi(code);
+        if (number == 0)
+            record = value;
+        else if (record == "CLASS" && number == 1)
+            classNames.push_back(value);
+        else if (record == "ACAD_PROXY_ENTITY" && number == 91) {
+            const size_t index = (size_t)(std::stoll(value) - kFirstClassEntryNumber);
+            return index < classNames.size() ? classNames[index] : std::string();
+        }
+    }
+    return std::string();
+}
+
 /* Two layers of a name as long as a name may be, and a line on it. */
 std::string longNamesFile() {
     const std::string name(255, 'L');
@@ -281,6 +346,30 @@ TEST_F(DbTest, TableRecordsBlocksDictionariesAndClassesComeBackAsRead) {
     for (size_t i = 0; i < saved.size(); ++i)
         EXPECT_EQ(differences[i], "")
             << saved[i].original << (saved[i].throughDrawing ? " through the drawing" : "");
+}
+
+/* A proxy record kept as read names by its class number, in a save and in that save opened and
+ * saved again, the class it named in the file read, never one the save numbers in its place;
+ * the second save is the first. Through the drawing file, which keeps the record but not the
+ * entry its number named, it names none. */
+TEST_F(DbTest, KeptProxyRecordNamesItsClassThroughTwoSaves) {
+    writeText("kept-proxy.dxf", keptProxyFile());
+    const struct {
+        bool throughDrawing;
+        const char* named; // the DXF name of the class the saves' proxy names
+    } cases[] = {{false, "OV_THING"}, {true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.throughDrawing ? "through the drawing" : "direct");
+        const SavedBack saved = openAndSave("kept-proxy.dxf", c.throughDrawing);
+        ASSERT_EQ(saved.error, "");
+        EXPECT_EQ(proxyClassName(fileText(saved.saved)), c.named);
+        AcDbDatabase again(false);
+        ASSERT_EQ(again.dxfIn(ov::os::fromDisk(saved.saved).c_str()), Acad::eOk);
+        const std::string twice = "again-" + saved.saved;
+        ASSERT_EQ(again.dxfOut(ov::os::fromDisk(twice).c_str()), Acad::eOk);
+        EXPECT_EQ(proxyClassName(fileText(twice)), c.named);
+        EXPECT_TRUE(savedText(twice) == savedText(saved.saved)) << twice;
+    }
 }
 
 } // namespace
