@@ -330,8 +330,9 @@ TEST_F(DbTest, TableRecordsBlocksDictionariesAndClassesComeBackAsRead) {
         ovrx_setPrinter(captureTableNotes);
         saved.push_back(openAndSave(c.name));
         ovrx_setPrinter(nullptr);
-        if (!c.note.empty())
+        if (!c.note.empty()) {
             EXPECT_NE(tableNotes.find(c.note), std::string::npos) << tableNotes;
+        }
         saved.push_back(openAndSave(c.name, true));
         for (size_t i = saved.size() - 2; i < saved.size(); ++i) {
             ASSERT_EQ(saved[i].error, "");
