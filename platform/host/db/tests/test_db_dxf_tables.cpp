@@ -4,6 +4,7 @@
  * named), and the CLASSES entry of records of a class whose module is not loaded; saved
  * directly and through the drawing file, judged group by group by ezdxf, and the same file
  * when a save is opened and saved again. */
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,28 +203,33 @@ std::string blocksOfOneNameFile() {
                 {30, "0"}}));
 }
 
+/* The CLASSES entry of the entity module's box class. */
+const std::string kBoxClass = groups({{0, "CLASS"},
+                                      {1, "OV_BOX"},
+                                      {2, "OvDbBox"},
+                                      {3, "OvCustDb"},
+                                      {90, "1025"},
+                                      {91, "1"},
+                                      {280, "0"},
+                                      {281, "1"}});
+
+/* A box of the entity module (handle 80) in model space, with the groups given after its
+ * class's marker. */
+std::string boxRecord(std::initializer_list<std::pair<int, std::string>> own) {
+    return groups({{0, "OV_BOX"},
+                   {5, "80"},
+                   {330, "1F"},
+                   {100, "AcDbEntity"},
+                   {8, "0"},
+                   {100, "OvDbBox"}}) +
+           groups(own);
+}
+
 /* An entity of a class of the entity module, with its CLASSES entry (the module is not
  * loaded here). */
 std::string moduleEntityFile() {
-    return tablesFile(groups({{0, "CLASS"},
-                              {1, "OV_BOX"},
-                              {2, "OvDbBox"},
-                              {3, "OvCustDb"},
-                              {90, "1025"},
-                              {91, "1"},
-                              {280, "0"},
-                              {281, "1"}}),
-                      "", kSpaces,
-                      groups({{0, "OV_BOX"},
-                              {5, "80"},
-                              {330, "1F"},
-                              {100, "AcDbEntity"},
-                              {8, "0"},
-                              {100, "OvDbBox"},
-                              {10, "1"},
-                              {20, "2"},
-                              {30, "3"},
-                              {40, "5"}}));
+    return tablesFile(kBoxClass, "", kSpaces,
+                      boxRecord({{10, "1"}, {20, "2"}, {30, "3"}, {40, "5"}}));
 }
 
 /* A proxy entity whose class number names the CLASSES entry of a class of objects, so that it
@@ -237,14 +243,7 @@ std::string keptProxyFile() {
                                         {91, "0"},
                                         {280, "0"},
                                         {281, "0"}}) +
-                                groups({{0, "CLASS"},
-                                        {1, "OV_BOX"},
-                                        {2, "OvDbBox"},
-                                        {3, "OvCustDb"},
-                                        {90, "1025"},
-                                        {91, "1"},
-                                        {280, "0"},
-                                        {281, "1"}});
+                                kBoxClass;
     const std::string proxy = groups({{0, "ACAD_PROXY_ENTITY"},
                                       {5, "70"},
                                       {330, "1F"},
@@ -257,14 +256,7 @@ std::string keptProxyFile() {
                                       {94, "0"},
                                       {95, "1"},
                                       {70, "0"}});
-    const std::string box = groups({{0, "OV_BOX"},
-                                    {5, "80"},
-                                    {330, "1F"},
-                                    {100, "AcDbEntity"},
-                                    {8, "0"},
-                                    {100, "OvDbBox"},
-                                    {40, "5"}});
-    return tablesFile(classes, "", kSpaces, proxy + box);
+    return tablesFile(classes, "", kSpaces, proxy + boxRecord({{40, "5"}}));
 }
 
 /* The class number of a file's first CLASSES entry; each entry takes the next. */
