@@ -1,9 +1,9 @@
-/* main.cpp - ovhost, the console host: it loads the modules named on its command line and in
- * its start-up list as the host loads applications, opens the drawing named (else keeps a new
- * one), then runs commands and Lisp from a script file or the terminal, the prompts answered
- * from the same input.
- * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, HELP (or ?), PLOT, PROPERTIES and
- * QUIT; HELP lists every command (docs/COMMANDS.md describes them).
+/* main.cpp - ovhost, the console host: it makes a new drawing, loads into it the modules named
+ * on its command line and in its start-up list as the host loads applications, opens the
+ * drawing named in its place (else keeps the new one), then runs commands and Lisp from a
+ * script file or the terminal, the prompts answered from the same input.
+ * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, HELP (or ?), PLOT, PROPERTIES,
+ * OPTIONS and QUIT; HELP lists every command (docs/COMMANDS.md describes them).
  *
  *   ovhost [--open drawing] [--load module]... [--startup list] [--answers file]
  *          [--transcript file] [--log file] [--script-time seconds] [script]
@@ -16,8 +16,9 @@
  * Exit status: 0 when everything ran, 1 when a command, a Lisp expression or a module
  * failed, a question found nobody to answer it (the answers file ran out, or whether to
  * save a drawing's changes), an answer of the answers file could not be taken or the
- * terminal's input ended with unsaved changes, 2 for a bad command line or a file that cannot
- * be read or written. */
+ * terminal's input ended with unsaved changes, 2 for a bad command line, a file that cannot
+ * be read or written (start-up list, script, answers, log, transcript) or an --open drawing
+ * that fails to open. */
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -73,8 +74,8 @@ const char kOptions[] =
     "dialog's actions. A Lisp expression not complete at a line's end asks for more with a\n"
     "prompt of its open brackets, (_> (and \" inside a string); Escape drops it.\n"
     "\n"
-    "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
-    "or a file that cannot be read or written.\n";
+    "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line,\n"
+    "a file that cannot be read or written or an --open drawing that fails to open.\n";
 
 void interrupt(int) {
     ov::os::interruptScript();
