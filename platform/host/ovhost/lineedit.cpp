@@ -95,7 +95,10 @@ bool LineEditor::pending(int input) {
 bool LineEditor::readByte(int input, int waitMs, char& c) {
     if (m_unreadAt >= m_unread.size()) {
         pollfd ready = {input, POLLIN, 0};
-        if (waitMs >= 0 && poll(&ready, 1, waitMs) <= 0)
+        int n = 1;
+        while (waitMs >= 0 && (n = poll(&ready, 1, waitMs)) < 0 && errno == EINTR)
+            ; // a resize while a sequence comes: its bytes are still awaited
+        if (n <= 0)
             return false;
         if (!fill(input))
             return false;
