@@ -11,7 +11,7 @@ namespace ovhost {
 
 namespace {
 
-constexpr char32_t kFirstPrintable = 0x20, kDelete = 0x7f, kFirstC1 = 0x80, kLastC1 = 0x9f;
+constexpr char32_t kFirstPrintable = 0x20, kDeleteCode = 0x7f, kFirstC1 = 0x80, kLastC1 = 0x9f;
 
 // The UTF-8 locale of the C library, made once; null where it is missing (widths are then
 // the program's locale's).
@@ -38,7 +38,7 @@ char32_t codePoint(const std::string& text, size_t at, size_t length) {
 // The columns of one character other than a tab: the C library's width, none for control
 // characters, one for characters it knows no width of.
 size_t columnsOf(char32_t point) {
-    if (point < kFirstPrintable || point == kDelete || (point >= kFirstC1 && point <= kLastC1))
+    if (point < kFirstPrintable || point == kDeleteCode || (point >= kFirstC1 && point <= kLastC1))
         return 0;
     const locale_t utf8 = utf8Locale();
     const locale_t previous = utf8 ? uselocale(utf8) : locale_t(nullptr);
