@@ -200,19 +200,24 @@ void LineEditor::changedFrom(size_t byte) {
         m_changed = byte;
 }
 
+// The cursor moves over a character with the combining marks after it, as they show.
 void LineEditor::moveLeft() {
-    while (m_cursor > 0) {
-        --m_cursor;
-        if (!continuation(m_line[m_cursor]))
-            break;
-    }
+    do {
+        while (m_cursor > 0) {
+            --m_cursor;
+            if (!continuation(m_line[m_cursor]))
+                break;
+        }
+    } while (m_cursor > 0 && takesNoColumn(m_line, m_cursor));
 }
 
 void LineEditor::moveRight() {
-    if (m_cursor < m_line.size())
-        ++m_cursor;
-    while (m_cursor < m_line.size() && continuation(m_line[m_cursor]))
-        ++m_cursor;
+    do {
+        if (m_cursor < m_line.size())
+            ++m_cursor;
+        while (m_cursor < m_line.size() && continuation(m_line[m_cursor]))
+            ++m_cursor;
+    } while (m_cursor < m_line.size() && takesNoColumn(m_line, m_cursor));
 }
 
 void LineEditor::recall(int step) {

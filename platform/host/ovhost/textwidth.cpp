@@ -64,6 +64,11 @@ size_t characterLength(const std::string& text, size_t at) {
     return length;
 }
 
+bool takesNoColumn(const std::string& text, size_t at) {
+    const size_t length = characterLength(text, at);
+    return length > 1 && columnsOf(codePoint(text, at, length)) == 0;
+}
+
 Placement place(size_t position, const std::string& text, size_t at, size_t width, Tabs tabs) {
     const size_t column = position % width;
     if (text[at] == '\t') {

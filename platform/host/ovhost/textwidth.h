@@ -16,6 +16,10 @@ constexpr size_t kTabStop = 8;
  * replacement character. at is below text.size(). */
 size_t characterLength(const std::string& text, size_t at);
 
+/* Whether the character at text[at] takes no column: a combining mark, which a terminal puts
+ * on the character before it. */
+bool takesNoColumn(const std::string& text, size_t at);
+
 /* How a tab is placed: as the terminal places a tab printed to it (to the next stop, at most
  * to the row's last column), or as spaces up to the next stop that may fill the row. */
 enum class Tabs { kPrinted, kSpaces };

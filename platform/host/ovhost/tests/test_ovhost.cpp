@@ -488,6 +488,23 @@ TEST(OvhostLineEditor, UnknownKeysChangeNothingAndATabIsKept) {
     EXPECT_EQ(editor.line(), "a\tb");
 }
 
+// The cursor moves over a character with its combining marks, and Backspace and Delete take
+// them together.
+TEST(OvhostLineEditor, ACharacterGoesWithItsCombiningMarks) {
+    const std::string accented = "e\xcc\x81\xcc\xa7"; // e, acute accent, cedilla
+    ovhost::LineEditor editor;
+    for (const std::string& key : {std::string("a"), accented, std::string("\x1b[D"),
+                                   std::string("x"), std::string("\x1b[C"), std::string("y")})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "ax" + accented + "y");
+    for (const std::string& key : {std::string("\x7f"), std::string("\x7f")})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "ax");
+    for (const std::string& key : {accented, std::string("\x1b[D"), std::string("\x1b[3~")})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "ax");
+}
+
 TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
     writeFile("options.scr", "OPTIONS\n(tabstate)\nOPTIONS\n(tabstate)\n");
     // The first opening applies the tab's settings with OK; the second changes everything
