@@ -13,6 +13,7 @@
 
 #include "os_process.h"
 #include "lineedit.h"
+#include "textwidth.h"
 #include "ovhost.h"
 #include "ovhost_run.h"
 
@@ -416,12 +417,12 @@ TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
     EXPECT_EQ(editor.line(), "x\xc3\xa4IE!");
     type({"\x1b[B", "\x1b[B"});
     EXPECT_EQ(editor.line(), "");
-    EXPECT_EQ(type({"\x04"}), ovhost::LineEditor::kEnd);
-    EXPECT_EQ(type({"a", "\x04"}), ovhost::LineEditor::kEditing); // Ctrl-D ends only when empty
+    EXPECT_EQ(type({"\x04"}), ovhost::LineEditor::kQuit);
+    EXPECT_EQ(type({"a", "\x04"}), ovhost::LineEditor::kEditing); // Ctrl-D quits only when empty
     EXPECT_EQ(type({"\x1b"}), ovhost::LineEditor::kCancel);       // Escape alone
     EXPECT_EQ(type({"\x03"}), ovhost::LineEditor::kCancel);       // Ctrl-C
     std::string line;
-    EXPECT_EQ(editor.readLine(-1, stdout, "", 0, line), ovhost::LineEditor::kEnd); // no terminal
+    EXPECT_EQ(editor.readLine(-1, stdout, "", "", line), ovhost::LineEditor::kEnd); // no terminal
 }
 
 // Home, End, Delete and Insert in each form terminals send them (readKey gives ESC O x as
@@ -446,6 +447,62 @@ TEST(OvhostLineEditor, HomeEndDeleteAndInsertInEveryTerminalsForm) {
     for (const char* key : {"a", "b", "\x1b[1~", "\x1b[3~"})
         editor.key(key);
     EXPECT_EQ(editor.line(), "b");
+}
+
+// Where text goes on a terminal 10 columns wide, from a position: a position is a row times
+// the width plus a column.
+TEST(OvhostLineEditor, TextIsPlacedByDisplayWidthTabStopsAndRows) {
+    constexpr size_t kWidth = 10;
+    const struct {
+        size_t from;
+        const char* text;
+        ovhost::Tabs tabs;
+        size_t after;
+    } cases[] = {
+        {0, "abc", ovhost::Tabs::kSpaces, 3},
+        {0, "\xe4\xb8\xad\xe6\x96\x87", ovhost::Tabs::kSpaces, 4}, // two wide characters
+        {8, "\xe4\xb8\xad\xe6\x96\x87", ovhost::Tabs::kSpaces, 12},
+        {9, "\xe4\xb8\xad", ovhost::Tabs::kSpaces, 12}, // leaves the row's last column
+        {0, "e\xcc\x81", ovhost::Tabs::kSpaces, 1},     // a combining accent takes none
+        {0, "a\tb", ovhost::Tabs::kSpaces, 9},          // to the tab stop
+        {2, "\t", ovhost::Tabs::kSpaces, 8},
+        {8, "\t", ovhost::Tabs::kSpaces, 10},          // spaces fill the row
+        {8, "\t", ovhost::Tabs::kPrinted, 9},          // a tab stops at its last column
+        {12, "\t", ovhost::Tabs::kPrinted, 18},        // the stops of each row
+        {0, "\xff\xe4\xb8", ovhost::Tabs::kSpaces, 3}, // bytes that form no character
+        {0, "\x1b", ovhost::Tabs::kSpaces, 0},         // a control character
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ovhost::positionAfter(c.from, c.text, kWidth, c.tabs), c.after)
+            << c.from << " " << c.text;
+}
+
+// Keys the editor does not know change nothing; a tab is kept.
+TEST(OvhostLineEditor, UnknownKeysChangeNothingAndATabIsKept) {
+    ovhost::LineEditor editor;
+    for (const char* key : {"a", "\x1b[[A", "\x1b[15~", "\x1b[1;5C", "\x1b[P", "\x1b[Z",
+                            "\x1b"
+                            "b",
+                            "\x1b\x7f", "\x02", "\t", "b"})
+        EXPECT_EQ(editor.key(key), ovhost::LineEditor::kEditing) << key + 1;
+    EXPECT_EQ(editor.line(), "a\tb");
+}
+
+// The cursor moves over a character with its combining marks, and Backspace and Delete take
+// them together.
+TEST(OvhostLineEditor, ACharacterGoesWithItsCombiningMarks) {
+    const std::string accented = "e\xcc\x81\xcc\xa7"; // e, acute accent, cedilla
+    ovhost::LineEditor editor;
+    for (const std::string& key : {std::string("a"), accented, std::string("\x1b[D"),
+                                   std::string("x"), std::string("\x1b[C"), std::string("y")})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "ax" + accented + "y");
+    for (const std::string& key : {std::string("\x7f"), std::string("\x7f")})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "ax");
+    for (const std::string& key : {accented, std::string("\x1b[D"), std::string("\x1b[3~")})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "ax");
 }
 
 TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
