@@ -1,7 +1,8 @@
 /* Tests of the console host where scripts meet the drawing as the host keeps it: the name
  * and state after a save, the viewports CVPORT accepts, groups in saved files, undo of header
- * variables, object snaps, and DXF files of other writers opened and saved back. Each runs
- * the host on a script and reads its log; outside readers (ezdxf) judge the files. */
+ * variables, object snaps, DXF files of other writers opened and saved back, and a drawing
+ * on locked layers opened, inserted, attached and undone across. Each runs the host on a
+ * script and reads its log; outside readers (ezdxf) judge the files. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,10 +202,11 @@ TEST(OvhostDrawing, UndoSetsBackTheCurrentLayer) {
 /* A drawing whose every entity lies on a locked layer (dxf_corpus.py writes it: each kind the
  * host reads or keeps, in blocks and both spaces) is stored data, which the lock does not
  * stop: it opens from DXF, saves as DXF and as a drawing file that open again, is inserted
- * into a drawing and attached to one, and undo and redo go over entities on locked layers.
- * A user's edits stay refused there: ERASE and entdel leave every entity. The saves keep every
- * group read (roundtrip_judge.py); the inserted block holds every entity of the drawing's
- * model space, of the same kind on the same layer, after an undo and a redo of the insert. */
+ * into a drawing and attached to one, and undo and redo (and LINE's Undo) go over entities on
+ * locked layers. A user's edits stay refused there: ERASE and entdel leave every entity. The
+ * saves keep every group read (roundtrip_judge.py); the inserted block holds every entity of
+ * the drawing's model space, of the same kind on the same layer, after an undo and a redo of
+ * the insert. */
 TEST(OvhostDrawing, ADrawingOnLockedLayersOpensInsertsAttachesAndUndoes) {
     const std::string folder = freshFolder("locked");
     int status = -1;
@@ -221,9 +223,11 @@ TEST(OvhostDrawing, ADrawingOnLockedLayersOpensInsertsAttachesAndUndoes) {
         "SAVEAS DXf " + base + "-saved.dxf\nSAVEAS Dwg " + base + ".dwg\nOPEN " + base +
         "-saved.dxf\n" + show("saved", count) + "OPEN " + base + ".dwg\n" +
         show("drawing file", count) + "SAVEAS DXf " + base + "-drawing-saved.dxf\n" +
-        // A line drawn on the locked current layer, undone and redone.
-        "NEW\nLAYER LOck 0\n\nLINE 0,0 1,1\n\n(setq line (entlast))\n" + show("drawn", lineState) +
-        "U\n" + show("undone", lineState) + "REDO\n" + show("redone", lineState) +
+        // A line drawn on the locked current layer (its second segment taken back at once),
+        // undone and redone.
+        "NEW\nLAYER LOck 0\n\nLINE 0,0 1,1 2,2 Undo\n\n(setq line (entlast))\n" +
+        show("drawn", lineState) + "U\n" + show("undone", lineState) + "REDO\n" +
+        show("redone", lineState) +
         // The drawing file inserted as a block, the insert undone and redone.
         "INSERT " + base + "\n0,0\n1\n0\nU\n" +
         show("insert undone", "(if (tblsearch \"BLOCK\" \"locked\") \"block\" \"none\")") +
