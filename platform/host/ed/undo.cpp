@@ -151,10 +151,11 @@ bool takeSnapshot(AcDbDatabase* database, AcDbObjectId id, Snapshot& snapshot) {
     return read;
 }
 
-// Files a state back into its object, its erased flag included.
+// Files a state back into its object, its erased flag included (on a locked layer too: the
+// lock refuses a user's edits, not the state an operation found).
 void fileBack(const Snapshot& snapshot) {
     AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, snapshot.id, AcDb::kForWrite, true) != Acad::eOk)
+    if (ovdb_openToBuild(object, snapshot.id, true) != Acad::eOk)
         return;
     snapshot.state->seek(0);
     object->dwgInFields(snapshot.state.get());
@@ -208,7 +209,7 @@ Undone undoEntry(AcDbDatabase* database, Entry entry) {
         if (takeSnapshot(database, id, now))
             undone.after.push_back(std::move(now));
         AcDbObject* object = nullptr;
-        if (acdbOpenAcDbObject(object, id, AcDb::kForWrite) == Acad::eOk) {
+        if (ovdb_openToBuild(object, id, false) == Acad::eOk) {
             object->erase();
             object->close();
         }
