@@ -115,6 +115,11 @@ public:
             break;
         }
     }
+    /* A point item of a plane: its x and y groups alone. */
+    void planarPoint(const resbuf& item) {
+        real(item.restype, item.resval.rpoint[0]);
+        real(item.restype + 10, item.resval.rpoint[1]);
+    }
     const std::string& out() const { return m_out; }
 
 private:
@@ -204,12 +209,10 @@ private:
         for (const ovdb::KeptHeaderVariable& kept : ovdb::keptHeaderVariables(m_database)) {
             m_text.text(9, kept.name.c_str());
             for (const resbuf* item = kept.value.get(); item != nullptr; item = item->rbnext) {
-                if (kept.planar && acutGroupCodeType(item->restype) == RT3DPOINT) {
-                    m_text.real(item->restype, item->resval.rpoint[0]);
-                    m_text.real(item->restype + 10, item->resval.rpoint[1]);
-                } else {
+                if (kept.planar && acutGroupCodeType(item->restype) == RT3DPOINT)
+                    m_text.planarPoint(*item);
+                else
                     m_text.item(*item);
-                }
             }
         }
         endSection();
@@ -359,6 +362,8 @@ private:
             } else if (ownerToName && !inBraces && item->restype == AcDb::kDxfSoftPointerId) {
                 m_text.handle(AcDb::kDxfSoftPointerId, vertexOwner->second);
                 ownerToName = false;
+            } else if (filer.isPlanar(item)) {
+                m_text.planarPoint(*item);
             } else {
                 m_text.item(*item);
             }

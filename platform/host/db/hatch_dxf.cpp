@@ -11,21 +11,21 @@
  * source count and 330 sources. Then 75 style, 76 pattern type, 52 angle, 41 scale, 77 double,
  * 78 pattern-line count and per line 53 angle, 43 and 44 base, 45 and 46 offset, 79 dash count
  * and 49 dashes (a solid fill at the default angle and scale without lines leaves these
- * out), 47 pixel size (when read), 98 seed count and 10 seeds, and the gradient's groups as
- * read. Angles are radians in the filer (the file holds degrees).
+ * out), 47 pixel size (when read), 98 seed count and each seed's 10 and 20 (no 30: a seed is
+ * a point of the plane), and the gradient's groups as read. Angles are radians in the filer
+ * (the file holds degrees).
  *
  * Read: the same groups, those other writers leave out taken at their defaults (no elevation
  * point, +z, "SOLID", solid fill, not associative; an arc's angles 0 and counter-clockwise;
  * a spline's degree 3, neither rational nor periodic; no sources, style 0, predefined, angle
- * 0, scale 1, no seeds). The counts of loops, edges and vertices say how many follow; knots,
- * control and fit points, sources, pattern lines, dashes and seeds are those given. A spline's
- * 97 is its fit-point count when fit points, tangents, another 97 or the next edge follow it,
- * else its loop's source count. A group the hatch does not read ends the reading there (the
- * entity keeps it, or the record is kept as read). Refused (eBadDxfSequence, nothing changed):
- * a missing group that has no default, an unknown edge type, a count beyond reason, an edge or
- * loop isSoundEdge or isSoundLoop refuses, a scale of 0 or below, values that are no finite
- * numbers. The hatch lines are computed after reading. */
-#include <cmath>
+ * 0, scale 1, no seeds; a seed's 30, which some writers give, is read over). The counts of loops,
+ * edges and vertices say how many follow; knots, control and fit points, sources, pattern lines,
+ * dashes and seeds are those given. A spline's 97 is its fit-point count when fit points, tangents,
+ * another 97 or the next edge follow it, else its loop's source count. A group the hatch does not
+ * read ends the reading there (the entity keeps it, or the record is kept as read). Refused
+ * (eBadDxfSequence, nothing changed): a missing group that has no default, an unknown edge type, a
+ * count beyond reason, an edge or loop isSoundEdge or isSoundLoop refuses, a scale of 0 or below,
+ * values that are no finite numbers. The hatch lines are computed after reading. */
 #include <set>
 
 #include "db_dxffiler.h"
@@ -373,7 +373,7 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(kPixelSizeCode, m_pixelSize);
     filer->writeItem(kSeedCountCode, (Adesk::Int32)m_seeds.size());
     for (const AcGePoint2d& seed : m_seeds)
-        filer->writeItem(kSeedCode, point3d(seed));
+        filer->writePoint2d(kSeedCode, seed);
     for (const ovdb::KeptDxfGroup& group : m_gradient)
         ovdb::dxfOutKeptGroup(filer, group);
     return filer->filerStatus();

@@ -83,14 +83,15 @@ const struct HatchForm {
      {30.0, 120.0},
      0.5,
      {0, 4.8, 0, 3}},
-    // Associative, its loop made from the circle before it; solid, with a gradient.
+    // Associative, its loop made from the circle before it; solid, with a gradient; its seed
+    // given with a z group, as some writers give it.
     {"gradient, seeds and source objects",
      hatchDxfFile(
          "0\nCIRCLE\n5\n31\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n10\n20\n10\n30\n0\n"
          "40\n2\n" +
          hatchStart("32") + kPlane + "2\nSOLID\n70\n1\n71\n1\n91\n1\n" +
          "92\n5\n93\n1\n72\n2\n10\n10\n20\n10\n40\n2\n50\n0\n51\n360\n73\n1\n97\n1\n330\n31\n"
-         "75\n1\n76\n1\n47\n0.0125\n98\n1\n10\n10\n20\n10\n"
+         "75\n1\n76\n1\n47\n0.0125\n98\n1\n10\n10\n20\n10\n30\n0\n"
          "450\n1\n451\n0\n452\n0\n453\n2\n460\n0.5\n461\n0\n462\n0\n463\n0\n63\n5\n421\n255\n"
          "463\n1\n63\n2\n421\n16776960\n470\nCYLINDER\n"),
      {},
