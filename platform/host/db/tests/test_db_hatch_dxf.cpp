@@ -13,6 +13,7 @@
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 #include "gi_displaylist.h"
+#include "hatch_test_lines.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ std::string formFileName(const HatchForm& form) {
 }
 
 /* The lines the hatches of the drawing's model space draw. */
-std::vector<std::pair<AcGePoint3d, AcGePoint3d>> drawnLines(AcDbDatabase& db) {
-    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
+HatchLines drawnLines(AcDbDatabase& db) {
+    HatchLines lines;
     AcDbBlockTableRecord* space = nullptr;
     EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
     if (space == nullptr)
@@ -141,40 +142,6 @@ std::vector<std::pair<AcGePoint3d, AcGePoint3d>> drawnLines(AcDbDatabase& db) {
         }
     }
     return lines;
-}
-
-/* The lines a hatch explodes to, their ends in world coordinates. */
-std::vector<std::pair<AcGePoint3d, AcGePoint3d>> explodedLines(const AcDbHatch& hatch) {
-    AcDbVoidPtrArray parts;
-    EXPECT_EQ(hatch.explode(parts), Acad::eOk);
-    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
-    for (int i = 0; i < parts.length(); ++i) {
-        auto* line = static_cast<AcDbLine*>(parts[i]);
-        lines.emplace_back(line->startPoint(), line->endPoint());
-        delete line;
-    }
-    return lines;
-}
-
-/* True when both sets hold the same lines (to 1e-7), either way round. */
-bool matchesLines(const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& a,
-                  const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& b) {
-    if (a.size() != b.size())
-        return false;
-    AcGeTol tolerance;
-    tolerance.setEqualPoint(1e-7);
-    for (const auto& line : a) {
-        bool found = false;
-        for (size_t i = 0; i < b.size() && !found; ++i) {
-            found = (line.first.isEqualTo(b[i].first, tolerance) &&
-                     line.second.isEqualTo(b[i].second, tolerance)) ||
-                    (line.first.isEqualTo(b[i].second, tolerance) &&
-                     line.second.isEqualTo(b[i].first, tolerance));
-        }
-        if (!found)
-            return false;
-    }
-    return true;
 }
 
 /* The direction of a line in degrees from 0 to 180, to a millionth. */
@@ -275,7 +242,7 @@ TEST_F(DbTest, TransformedHatchesOfEveryEdgeKindDrawTheTransformedLines) {
                 line.second.transformBy(transform);
             }
             EXPECT_EQ(hatch->transformBy(transform), Acad::eOk);
-            EXPECT_TRUE(matchesLines(explodedLines(*hatch), expected));
+            EXPECT_TRUE(sameLines(explodedLines(*hatch), expected));
             hatch->close();
         }
     }
