@@ -39,10 +39,14 @@ namespace {
 // Codes of the hatch's groups.
 const int kElevationCode = 10, kNormalCode = 210, kNameCode = 2, kSolidFillCode = 70,
           kAssociativeCode = 71, kLoopCountCode = 91, kLoopTypeCode = 92, kEdgeCountCode = 93,
-          kEdgeTypeCode = 72, kSourceCountCode = 97, kSourceCode = 330, kStyleCode = 75,
-          kPatternTypeCode = 76, kAngleCode = 52, kScaleCode = 41, kDoubleCode = 77,
-          kLineCountCode = 78, kLineAngleCode = 53, kPixelSizeCode = 47, kSeedCountCode = 98,
-          kSeedCode = 10, kGradientCode = 450;
+          kEdgeTypeCode = 72, kSourceCode = 330, kStyleCode = 75, kPatternTypeCode = 76,
+          kAngleCode = 52, kScaleCode = 41, kDoubleCode = 77, kLineCountCode = 78,
+          kLineAngleCode = 53, kPixelSizeCode = 47, kSeedCountCode = 98, kSeedCode = 10,
+          kGradientCode = 450;
+// Group 97 has two meanings: a spline edge's fit-point count, and (after a loop's edges or
+// vertices) the loop's count of source objects. A spline's last edge group may be either.
+const int kFitCountCode = 97;
+const int kSourceCountCode = 97;
 const TCHAR* const kSolidPattern = _T("SOLID");
 
 bool isCountSane(Adesk::Int64 count) {
@@ -133,7 +137,9 @@ bool readSpline(HatchDxfReader& in, AcDbHatch::Edge& edge, Adesk::Int32& pending
         if (in.optional(42, item))
             edge.weights.push_back(item.resval.rreal);
     }
-    if (in.optional(kSourceCountCode, item)) {
+    // Fit points, tangents, the loop's source count or the next edge after it make this 97
+    // the fit-point count; else it is the loop's source count.
+    if (in.optional(kFitCountCode, item)) {
         const int after = in.peek();
         if (after == 11) {
             while (in.optional(11, item))
@@ -297,7 +303,7 @@ void writeDxfEdge(AcDbDxfFiler* filer, const AcDbHatch::Edge& edge) {
         if (weighted)
             filer->writeItem(42, edge.weights[i]);
     }
-    filer->writeItem(kSourceCountCode, (Adesk::Int32)edge.fitPoints.size());
+    filer->writeItem(kFitCountCode, (Adesk::Int32)edge.fitPoints.size());
     for (const AcGePoint2d& point : edge.fitPoints)
         filer->writeItem(11, point3d(point));
     if (edge.hasStartTangent)
