@@ -395,29 +395,23 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
     }
     HatchDxfReader in(filer);
     resbuf item;
-    const double elevation = in.optional(kElevationCode, item) ? item.resval.rpoint[2] : 0.0;
-    const AcGeVector3d normal =
-        in.optional(kNormalCode, item) ? ovdb::vectorOf(item) : AcGeVector3d::kZAxis;
-    const std::basic_string<TCHAR> name =
-        in.optional(kNameCode, item) ? item.resval.rstring : kSolidPattern;
-    const bool solidFill = in.shortInt(kSolidFillCode, 1) != 0;
-    const bool associative = in.shortInt(kAssociativeCode, 0) != 0;
-    std::vector<Loop> loops;
+    ovdb::HatchValues values;
+    if (in.optional(kElevationCode, item))
+        values.elevation = item.resval.rpoint[2];
+    if (in.optional(kNormalCode, item))
+        values.normal = ovdb::vectorOf(item);
+    values.patternName = in.optional(kNameCode, item) ? item.resval.rstring : kSolidPattern;
+    values.solidFill = in.shortInt(kSolidFillCode, 1) != 0;
+    values.associative = in.shortInt(kAssociativeCode, 0) != 0;
     if (in.next(kLoopCountCode, item) && !isCountSane(item.resval.rlong))
         in.fail(_T("bad loop count"));
     const Adesk::Int32 loopCount = in.ok() ? item.resval.rlong : 0;
     for (Adesk::Int32 i = 0; i < loopCount && in.ok(); ++i) {
         Loop loop;
         if (readDxfLoop(in, loop))
-            loops.push_back(std::move(loop));
+            values.loops.push_back(std::move(loop));
     }
     // The groups after the loops, each once, in any order; the first other group ends them.
-    Adesk::Int16 style = kNormal, patternType = kPreDefined;
-    double angle = 0.0, scale = 1.0, pixelSize = 0.0;
-    bool isDouble = false;
-    std::vector<PatternLine> lines;
-    std::vector<AcGePoint2d> seeds;
-    std::vector<ovdb::KeptDxfGroup> gradient;
     std::set<int> seen;
     while (in.any(item)) {
         const int code = item.restype;
@@ -426,26 +420,26 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
             break;
         }
         if (code == kStyleCode)
-            style = item.resval.rint;
+            values.style = item.resval.rint;
         else if (code == kPatternTypeCode)
-            patternType = item.resval.rint;
+            values.patternType = item.resval.rint;
         else if (code == kAngleCode)
-            angle = item.resval.rreal;
+            values.patternAngle = item.resval.rreal;
         else if (code == kScaleCode)
-            scale = item.resval.rreal;
+            values.patternScale = item.resval.rreal;
         else if (code == kDoubleCode)
-            isDouble = item.resval.rint != 0;
+            values.isDouble = item.resval.rint != 0;
         else if (code == kPixelSizeCode)
-            pixelSize = item.resval.rreal;
+            values.pixelSize = item.resval.rreal;
         else if (code == kLineCountCode)
-            readPatternLines(in, lines);
+            readPatternLines(in, values.patternLines);
         else if (code == kSeedCountCode) {
             while (in.optional(kSeedCode, item))
-                seeds.push_back(point2d(item));
+                values.seeds.push_back(point2d(item));
         } else if (code == kGradientCode) {
-            gradient.push_back(ovdb::keptGroupOf(item));
+            values.gradient.push_back(ovdb::keptGroupOf(item));
             while (in.any(item) && ovdb::isGradientCode(item.restype))
-                gradient.push_back(ovdb::keptGroupOf(item));
+                values.gradient.push_back(ovdb::keptGroupOf(item));
             if (in.ok() && !ovdb::isGradientCode(item.restype))
                 in.giveBack();
         } else {
@@ -455,33 +449,13 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
     }
     if (!in.ok())
         return filer->filerStatus();
-    bool seedsSound = true;
-    for (const AcGePoint2d& seed : seeds)
-        seedsSound = seedsSound && std::isfinite(seed.x) && std::isfinite(seed.y);
-    if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle) ||
-        !std::isfinite(elevation) || !std::isfinite(pixelSize) || !seedsSound ||
-        normal.isZeroLength() || style < kNormal || style > kIgnore || patternType < kUserDefined ||
-        patternType > kCustomDefined) {
+    if (!ovdb::isSoundValues(values)) {
         filer->setError(Acad::eBadDxfSequence, _T("hatch: bad scale, angle, normal or style"));
         return Acad::eBadDxfSequence;
     }
-    m_patternType = (HatchPatternType)patternType;
-    m_patternName = name;
-    m_patternScale = scale;
-    m_patternAngle = angle;
-    m_origin = lines.empty() ? AcGePoint2d() : lines.front().base;
-    m_style = (HatchStyle)style;
-    m_elevation = elevation;
-    m_normal = normal.normal();
-    m_solidFill = solidFill;
-    m_associative = associative;
-    m_double = isDouble;
-    m_hasPixelSize = seen.count(kPixelSizeCode) != 0;
-    m_pixelSize = pixelSize;
-    m_patternLines.swap(lines);
-    m_seeds.swap(seeds);
-    m_gradient.swap(gradient);
-    m_loops.swap(loops);
-    evaluateHatch();
+    if (!values.patternLines.empty())
+        values.origin = values.patternLines.front().base;
+    values.hasPixelSize = seen.count(kPixelSizeCode) != 0;
+    takeValues(values);
     return Acad::eOk;
 }
