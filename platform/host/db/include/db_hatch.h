@@ -76,6 +76,7 @@ public:
     HatchStyle hatchStyle() const;
     Acad::ErrorStatus setHatchStyle(HatchStyle style);
     double elevation() const;
+    /* A finite number (eInvalidInput otherwise). */
     Acad::ErrorStatus setElevation(double elevation);
 
     /* Appends a loop of edges given in the hatch's plane coordinates (x and y; z is not

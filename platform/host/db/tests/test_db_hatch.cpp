@@ -1,7 +1,9 @@
 /* test_db_hatch.cpp - the host's hatch: the "LINE" pattern's lines over arcs and lines with
  * holes, the filled circle the plant entities draw (exploded to lines), transforms, filing and
  * malformed records. */
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "db_dxffiler.h"
 #include "db_filer.h"
@@ -193,7 +195,7 @@ TEST_F(DbTest, HatchFilesThroughBothFilersAndRefusesMalformedLoops) {
     AcDbHatch* hatch = circleHatch(2.0, 1.0);
     appendPolygon(hatch, {AcGePoint3d(-1, -1, 0), AcGePoint3d(1, -1, 0), AcGePoint3d(0, 1, 0)});
     hatch->setNormal(AcGeVector3d(0, 1, 0));
-    hatch->setElevation(3.0);
+    ASSERT_EQ(hatch->setElevation(3.0), Acad::eOk);
     hatch->setPatternAngle(kPi / 4);
     hatch->setOriginPoint(AcGePoint2d(0.05, 0));
     hatch->evaluateHatch();
@@ -213,6 +215,21 @@ TEST_F(DbTest, HatchFilesThroughBothFilersAndRefusesMalformedLoops) {
         EXPECT_DOUBLE_EQ(copy->elevation(), 3.0);
         EXPECT_TRUE(sameLines(explodedLines(*copy), expected));
     }
+
+    // An elevation that is no finite number is refused when set, and when a damaged drawing
+    // file holds one (nothing read).
+    EXPECT_EQ(hatch->setElevation(std::nan("")), Acad::eInvalidInput);
+    EXPECT_DOUBLE_EQ(hatch->elevation(), 3.0);
+    std::vector<unsigned char> bytes = dwg.bytes();
+    const double elevation = 3.0, infinite = HUGE_VAL;
+    const auto at = std::search(bytes.begin(), bytes.end(), (const unsigned char*)&elevation,
+                                (const unsigned char*)&elevation + sizeof elevation);
+    ASSERT_NE(at, bytes.end());
+    std::memcpy(&*at, &infinite, sizeof infinite);
+    AcDbDwgFiler damaged(std::move(bytes), AcDb::kCopyFiler, db);
+    AcDbHatch fromDamaged;
+    EXPECT_EQ(fromDamaged.dwgInFields(&damaged), Acad::eDwgCorrupt);
+    EXPECT_EQ(fromDamaged.numLoops(), 0);
 
     struct Case {
         const char* name;
