@@ -412,7 +412,7 @@ Acad::ErrorStatus DxfReader::blockBegin(BlockBegin& begin) {
             other.number = item.resval.rint & ~kModelledFlags;
             kept.erase(
                 std::remove_if(kept.begin(), kept.end(),
-                               [](const ovdb::KeptDxfGroup& g) { return g.code == kDxfFlags; }),
+                               [&](const ovdb::KeptDxfGroup& g) { return g.code == kDxfFlags; }),
                 kept.end());
             if (other.number != 0)
                 kept.push_back(other);
