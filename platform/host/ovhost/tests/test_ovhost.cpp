@@ -577,6 +577,60 @@ TEST(OvhostSession, UndoAndRedoNameWhatTheyTook) {
     }
 }
 
+// A system variable's name typed as a command asks for its new value, as SETVAR does: Enter
+// keeps the value, one out of range or refused is told and asked again, a read-only one is
+// shown; scripts begin so ("FILEDIA 0").
+TEST(OvhostSession, AVariablesNameOrSetvarSetsTheVariable) {
+    const struct {
+        const char* script;
+        const char* shown;
+        const char* value; // (getvar name) printed after the script
+        const char* name;
+    } cases[] = {
+        {"FILEDIA 0\n", "Enter new value for FILEDIA <1>: 0\n", "0", "FILEDIA"},
+        {"cmdecho 0\n", "Enter new value for CMDECHO <1>: 0\n", "0", "CMDECHO"},
+        {"SETVAR OSMODE 7\n",
+         "Enter variable name or [?]: OSMODE\nEnter new value for OSMODE <0>: 7\n", "7", "OSMODE"},
+        {"SETVAR\nltscale\n2.5\n", "Enter new value for LTSCALE <1.0000>: 2.5\n", "2.5", "LTSCALE"},
+        {"FILEDIA 5\n0\n",
+         "FILEDIA <1>: 5\nRequires an integer between 0 and 1.\nEnter new value for FILEDIA <1>: "
+         "0\n",
+         "0", "FILEDIA"},
+        {"LTSCALE 0\n3\n", "LTSCALE <1.0000>: 0\nValue must be positive and nonzero.\n", "3.0",
+         "LTSCALE"},
+        {"OSMODE\n\n", "Enter new value for OSMODE <0>: \n", "0", "OSMODE"},
+        {"CLAYER nosuch\n0\n",
+         "CLAYER <\"0\">: nosuch\nCannot set CLAYER to that value.\n"
+         "Enter new value for CLAYER <\"0\">: 0\n",
+         "\"0\"", "CLAYER"},
+        {"LASTPOINT 1,2,3\n", "Enter new value for LASTPOINT <0.0000,0.0000,0.0000>: 1,2,3\n",
+         "(1.0 2.0 3.0)", "LASTPOINT"},
+        {"DWGNAME\n", "DWGNAME = \"Drawing1.dwg\" (read only)\n", "\"Drawing1.dwg\"", "DWGNAME"},
+        {"SETVAR ?\nFILE*\n", "Enter variable(s) to list <*>: FILE*\nFILEDIA         1\n", "1",
+         "FILEDIA"},
+        {"(command \"_.OSMODE\" 4)\n", "Enter new value for OSMODE <0>: 4\n", "4", "OSMODE"},
+    };
+    for (const auto& c : cases) {
+        writeFile("setvar.scr",
+                  (c.script + std::string("(princ (list 'value (getvar \"") + c.name + "\")))\n")
+                      .c_str());
+        EXPECT_EQ(runHost({_T("--log"), _T("setvar.log"), _T("setvar.scr")}), 0) << c.script;
+        const std::string log = readFile("setvar.log");
+        EXPECT_NE(log.find(c.shown), std::string::npos) << c.script << "\n" << log;
+        EXPECT_NE(log.find("(VALUE " + std::string(c.value) + ")"), std::string::npos)
+            << c.script << "\n"
+            << log;
+        EXPECT_EQ(log.find("Unknown command"), std::string::npos) << c.script << "\n" << log;
+    }
+    writeFile("setvar.scr", "SETVAR NOSUCH\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("setvar.log"), _T("setvar.scr")}), 1);
+    EXPECT_NE(readFile("setvar.log")
+                  .find("Unknown variable name.  Type SETVAR ? for a list of "
+                        "variables.\n"),
+              std::string::npos)
+        << readFile("setvar.log");
+}
+
 // HELP and ? list the commands a line each: the host's own and those a module registered.
 TEST(OvhostSession, HelpListsTheCommands) {
     writeFile("help.scr", "HELP\n?\n");
