@@ -631,6 +631,48 @@ TEST(OvhostSession, AVariablesNameOrSetvarSetsTheVariable) {
         << readFile("setvar.log");
 }
 
+// LAYER tells a layer name it cannot find at once, before its next prompt, and leaves it
+// out; a layer an earlier option of the same command makes is found.
+TEST(OvhostSession, LayerTellsANameItCannotFindAtOnce) {
+    const std::string next = "Enter an option [";
+    const struct {
+        const char* script;
+        const char* shown; // empty: nothing is reported
+        const char* walls; // the colour of layer walls after the command
+    } cases[] = {
+        {"LAYER\nC\nred\n3\n\n",
+         "Enter name list of layer(s) for color red <current>: 3\nCannot find layer \"3\".\n",
+         "nil"},
+        {"LAYER S nosuch\n\n",
+         "Enter layer name to make current: nosuch\nCannot find layer "
+         "\"nosuch\".\n",
+         "nil"},
+        {"LAYER N walls C red WALLS,3\n\n",
+         "for color red <current>: WALLS,3\nCannot find layer "
+         "\"3\".\n",
+         "1"},
+        {"LAYER M walls C blue walls S walls\n\n", "", "5"},
+    };
+    for (const auto& c : cases) {
+        writeFile("layer_names.scr",
+                  (c.script + std::string("(princ (list 'walls (cdr (assoc 62 (tblsearch \"LAYER\" "
+                                          "\"walls\")))))\n"))
+                      .c_str());
+        runHost({_T("--log"), _T("layer_names.log"), _T("layer_names.scr")});
+        const std::string log = readFile("layer_names.log");
+        const size_t told = log.find("Cannot find layer");
+        if (*c.shown) {
+            EXPECT_NE(log.find(c.shown + next), std::string::npos) << c.script << "\n" << log;
+            EXPECT_EQ(ovtest::countOf(log, "Cannot find layer"), 1u) << c.script << "\n" << log;
+        } else {
+            EXPECT_EQ(told, std::string::npos) << c.script << "\n" << log;
+        }
+        EXPECT_NE(log.find("(WALLS " + std::string(c.walls) + ")"), std::string::npos)
+            << c.script << "\n"
+            << log;
+    }
+}
+
 // HELP and ? list the commands a line each: the host's own and those a module registered.
 TEST(OvhostSession, HelpListsTheCommands) {
     writeFile("help.scr", "HELP\n?\n");
