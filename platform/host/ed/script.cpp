@@ -100,6 +100,8 @@ int scriptCommand() {
     // that starts itself again loops instead of nesting ever deeper.
     if (hosted::replaceScript(text))
         return RTNORM;
+    // Each command of the script is a step of undo of its own, as when the host runs it.
+    hosted::OwnOperations steps;
     return hosted::runTyped(text);
 }
 

@@ -577,6 +577,36 @@ TEST(OvhostSession, UndoAndRedoNameWhatTheyTook) {
     }
 }
 
+// Each command of a script is one step of undo, whether the host runs the script or the
+// SCRIPT command does: U inside the script, or after SCRIPT, takes back its last LINE only.
+// A script's empty lines repeat nothing.
+TEST(OvhostSession, EachCommandOfAScriptIsOneStepOfUndo) {
+    const std::string lines = "LINE 0,0 10,0\n\nLINE 0,0 0,5\n\n\n\n";
+    const std::string count =
+        "(princ (strcat \"lines=\" (itoa (if (setq all (ssget \"X\")) (sslength all) 0))))\n";
+    writeFile("two_lines.scr", lines.c_str());
+    writeFile("two_lines_undone.scr", (lines + "U\n").c_str());
+    const struct {
+        const char* name;
+        std::string script;
+        const char* shown; // U names what it took back, and what is left
+    } cases[] = {
+        {"run by the host", lines + "U\n" + count, "\nLINE\nlines=1"},
+        {"run by SCRIPT", "SCRIPT two_lines_undone\n" + count, "\nLINE\nlines=1"},
+        {"U after SCRIPT", "SCRIPT two_lines\nU\n" + count, "\nLINE\nlines=1"},
+        {"UNDO 2 after SCRIPT", "SCRIPT two_lines\nUNDO 2\n" + count, "\nLINE LINE\nlines=0"},
+        {"empty lines", lines + count, "lines=2"},
+    };
+    for (const auto& c : cases) {
+        writeFile("undo_steps.scr", c.script.c_str());
+        EXPECT_EQ(runHost({_T("--log"), _T("undo_steps.log"), _T("undo_steps.scr")}), 0) << c.name;
+        const std::string log = readFile("undo_steps.log");
+        EXPECT_NE(log.find(c.shown), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find("\nSCRIPT\n"), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(ovtest::countOf(log, "Specify first point: "), 2u) << c.name << "\n" << log;
+    }
+}
+
 // A system variable's name typed as a command asks for its new value, as SETVAR does: Enter
 // keeps the value, one out of range or refused is told and asked again, a read-only one is
 // shown; scripts begin so ("FILEDIA 0").
