@@ -41,7 +41,8 @@ int runCommandItems(const resbuf* items, bool userAfter);
 /* True when the next answer comes from a program's answer list (acedCommand and friends),
  * not from the user at a pause or after the list. */
 bool readingAnswerList();
-/* True when the next answer comes from the bottom input's source that shows what is typed. */
+/* True when the next answer comes from the bottom input's source that shows what is typed,
+ * read from it at the prompt (not left over from a line read before). */
 bool readingShownInput();
 /* True while the innermost input is a program's answer list with answers left. */
 bool answersLeft();

@@ -252,7 +252,11 @@ bool readingAnswerList() {
 }
 
 bool readingShownInput() {
-    return &answeringFrame() == &inputState().base && inputState().sourceShown;
+    // Only a line read at the prompt shows there as typed: the rest of a line typed with its
+    // command ("LINE 0,0 10,0") was read before the prompt showed, so the prompt echoes it.
+    const InputFrame& frame = answeringFrame();
+    return &frame == &inputState().base && inputState().sourceShown &&
+           frame.pos >= frame.text.size();
 }
 
 bool answersLeft() {

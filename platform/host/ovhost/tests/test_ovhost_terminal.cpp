@@ -147,6 +147,29 @@ TEST(OvhostTerminal, AnAnswerTypedAtTheTerminalShowsOnce) {
     EXPECT_TRUE(std::ifstream("typed.dxf").good());
 }
 
+// Answers typed on one line with their command are shown after the prompts that take them,
+// as a script line's are; the answer typed at a prompt shows once.
+TEST(OvhostTerminal, AnswersTypedWithTheirCommandShowAfterTheirPrompts) {
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "LINE 0,0 10,0\r"},
+                              {"10,0\r\nSpecify next point or [Undo]: ", "10,5\r"},
+                              {"[Undo]: ", "\r"},
+                              {"Command: ", "FILEDIA 0\r"},
+                              {"Command: ", "(getvar \"FILEDIA\")\r"},
+                              {"0\r\nCommand: ", "QUIT\r"},
+                              {"[Yes/No/Cancel]", "N\r"}},
+                             screen),
+              0)
+        << screen;
+    const std::vector<std::string> rows = rowsShown(screen);
+    for (const char* row :
+         {"Command: LINE 0,0 10,0", "Specify first point: 0,0",
+          "Specify next point or [Undo]: 10,0", "Specify next point or [Undo]: 10,5",
+          "Command: FILEDIA 0", "Enter new value for FILEDIA <1>: 0"})
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), row), 1) << row << "\n" << screen;
+}
+
 // Escape alone and Ctrl-C cancel the line or prompt at hand, and no key typed after Escape
 // is lost; a Lisp prompt shows alone, and a cancel fails that Lisp call at once.
 TEST(OvhostTerminal, EscapeAndCtrlCCancelThePromptAtHand) {
