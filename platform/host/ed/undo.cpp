@@ -482,6 +482,23 @@ void endOperation() {
     }
 }
 
+OwnOperations::OwnOperations() {
+    if (undoState().depth != 1)
+        return;
+    leaveOperation(); // the command's own operation, empty so far, leaves the log
+    undoState().depth = 0;
+    m_setAside = true;
+}
+
+OwnOperations::~OwnOperations() {
+    if (!m_setAside)
+        return;
+    // The command's operation is running again, with nothing of its own to record: its end
+    // finds no entry current and leaves the log as the commands run meanwhile left it.
+    leaveOperation();
+    undoState().depth = 1;
+}
+
 void forgetUndo(const AcDbDatabase* database) {
     undoState().logs.erase(database);
 }

@@ -181,6 +181,59 @@ TEST(OvhostTerminal, AnAnswerTypedAtTheTerminalShowsOnce) {
     EXPECT_TRUE(std::ifstream("typed.dxf").good());
 }
 
+// Enter alone at the command prompt repeats the last command, which shows on a line of its
+// own; before any command it does nothing, and a Lisp expression typed between is no command.
+TEST(OvhostTerminal, EnterAloneRepeatsTheLastCommand) {
+    const std::string again = "\r\nLINE\r\nSpecify first point: ", repeated = "Command: " + again;
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "\r"},
+                              {"\r\nCommand: ", "LINE\r"},
+                              {"Specify first point: ", "0,0\r"},
+                              {"[Undo]: ", "10,0\r"},
+                              {"[Undo]: ", "\r"},
+                              {"Command: ", "\r"},
+                              {again, "0,0\r"},
+                              {"[Undo]: ", "0,5\r"},
+                              {"[Undo]: ", "\r"},
+                              {"Command: ", "(+ 1 2)\r"},
+                              {"3\r\nCommand: ", "\r"},
+                              {again, "5,5\r"},
+                              {"[Undo]: ", "6,6\r"},
+                              {"[Undo]: ", "\r"},
+                              {"Command: ", "(sslength (ssget \"X\"))\r"},
+                              {"3\r\nCommand: ", "QUIT\r"},
+                              {"[Yes/No/Cancel]", "N\r"}},
+                             screen),
+              0)
+        << screen;
+    EXPECT_EQ(ovtest::countOf(screen, repeated), 2u) << screen;
+    EXPECT_EQ(screen.find("Unknown command"), std::string::npos) << screen;
+}
+
+// Answers typed on one line with their command are shown after the prompts that take them,
+// as a script line's are; the answer typed at a prompt shows once.
+TEST(OvhostTerminal, AnswersTypedWithTheirCommandShowAfterTheirPrompts) {
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "LINE 0,0 10,0\r"},
+                              {"10,0\r\nSpecify next point or [Undo]: ", "10,5\r"},
+                              {"[Undo]: ", "\r"},
+                              {"Command: ", "FILEDIA 0\r"},
+                              {"Command: ", "(getvar \"FILEDIA\")\r"},
+                              {"0\r\nCommand: ", "QUIT\r"},
+                              {"[Yes/No/Cancel]", "N\r"}},
+                             screen),
+              0)
+        << screen;
+    const std::vector<std::string> rows = rowsShown(screen);
+    for (const char* row :
+         {"Command: LINE 0,0 10,0", "Specify first point: 0,0",
+          "Specify next point or [Undo]: 10,0", "Specify next point or [Undo]: 10,5",
+          "Command: FILEDIA 0", "Enter new value for FILEDIA <1>: 0"})
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), row), 1) << row << "\n" << screen;
+}
+
 // Escape alone and Ctrl-C cancel the line or prompt at hand; a Lisp prompt shows alone, and a
 // cancel fails that Lisp call at once.
 TEST(OvhostTerminal, EscapeAndCtrlCCancelThePromptAtHand) {
