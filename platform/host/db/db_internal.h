@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db_database.h"
+#include "db_host.h"
 #include "db_proxy.h"
 
 namespace ovdb {
@@ -23,6 +24,27 @@ struct ObjectSlot {
     static void* operator new(size_t bytes);
     static void operator delete(void* memory, size_t bytes);
 };
+
+/* Who opens an object for write: a user's edit, which the class may refuse (an entity on a
+ * locked layer), or the building of what stored data holds (a drawing read, a drawing file
+ * inserted or attached, the states undo and redo give back), which no refusal stops. */
+enum class WriteAccess { edit, build };
+
+/* As ovdb_openToBuild (db_host.h), of the class asked for: eNotThatKindOfClass (and not
+ * opened) for an object of another class. */
+template <class T> Acad::ErrorStatus openToBuild(T*& object, AcDbObjectId id) {
+    object = nullptr;
+    AcDbObject* opened = nullptr;
+    Acad::ErrorStatus status = ovdb_openToBuild(opened, id, false);
+    if (status != Acad::eOk)
+        return status;
+    object = T::cast(opened);
+    if (object == nullptr) {
+        opened->close();
+        return Acad::eNotThatKindOfClass;
+    }
+    return Acad::eOk;
+}
 
 /* The live slot of an id, or null. */
 ObjectSlot* slotOf(AcDbObjectId id);
@@ -124,8 +146,10 @@ struct ObjectAccess {
             reactor->goodbye(object);
     }
     static void swapIdentity(AcDbObject* a, AcDbObject* b, bool swapXdata, bool swapExtDict);
-    /* The open step of acdbOpenAcDbObject (the object exists and may be opened erased). */
-    static Acad::ErrorStatus open(AcDbObject* object, AcDb::OpenMode mode) {
+    /* The open step of acdbOpenAcDbObject and ovdb_openToBuild (the object exists and may be
+     * opened erased); the class's refusal of write access applies to a user's edit alone. */
+    static Acad::ErrorStatus open(AcDbObject* object, AcDb::OpenMode mode,
+                                  ovdb::WriteAccess access) {
         if (mode == AcDb::kForNotify) {
             ++object->m_notifiers;
             return Acad::eOk;
@@ -138,7 +162,8 @@ struct ObjectAccess {
         }
         if (object->m_readers > 0)
             return Acad::eWasOpenedForRead;
-        Acad::ErrorStatus refusal = object->writeAccessRefusal();
+        Acad::ErrorStatus refusal =
+            access == ovdb::WriteAccess::edit ? object->writeAccessRefusal() : Acad::eOk;
         if (refusal != Acad::eOk)
             return refusal;
         object->m_writer = true;

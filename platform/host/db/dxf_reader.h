@@ -42,6 +42,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -195,13 +196,23 @@ private:
      * the drawing has none: files before release 13 have no block records). Null when the
      * name is none a block may have. */
     AcDbObjectId blockOfMarker(const ovdb::tstring& name, AcDbHandle owner);
-    /* The groups of the BLOCK (begin) or ENDBLK record at hand that its block keeps
-     * (ovdb::isKeptMarkerCode) and does not model, read into kept; a BLOCK's name, path,
-     * origin and overlay flag into the others. A group of another code than those of the
-     * record's structure (5, 330, 100, application groups in braces) is noted as left out. */
-    Acad::ErrorStatus markerGroups(bool begin, std::vector<ovdb::KeptDxfGroup>& kept,
-                                   ovdb::tstring& name, ovdb::tstring& path, AcGePoint3d& origin,
-                                   bool& overlaid);
+    /* The groups of the BLOCK or ENDBLK record at hand (type names it) that its block keeps
+     * (ovdb::isKeptMarkerCode), read into kept but those own takes: own is given each group
+     * outside application groups and answers true for one it takes. A layer of 0 (the writer
+     * gives it so) is not kept. A group of another code than those of the record's structure
+     * (5, 330, 100, application groups in braces) is noted as left out. */
+    Acad::ErrorStatus markerGroups(const TCHAR* type, std::vector<ovdb::KeptDxfGroup>& kept,
+                                   const std::function<bool(const resbuf&)>& own);
+    /* What the BLOCK record at hand gives its block: name, external reference path, origin,
+     * overlay flag, and the groups the block keeps of it (markerGroups; a second name is
+     * kept only when it is not the name). */
+    struct BlockBegin {
+        ovdb::tstring name, path;
+        AcGePoint3d origin;
+        bool overlaid = false;
+        std::vector<ovdb::KeptDxfGroup> kept;
+    };
+    Acad::ErrorStatus blockBegin(BlockBegin& begin);
     Acad::ErrorStatus blocks();
     Acad::ErrorStatus records(bool entities, AcDbObjectId block);
     /* Where the group of the code is in the entity part of the record at hand (after the

@@ -352,17 +352,12 @@ AcDbLayerTableRecord* DxfReader::newLayer() {
     return layer;
 }
 
-Acad::ErrorStatus DxfReader::markerGroups(bool begin, std::vector<ovdb::KeptDxfGroup>& kept,
-                                          ovdb::tstring& name, ovdb::tstring& path,
-                                          AcGePoint3d& origin, bool& overlaid) {
+Acad::ErrorStatus DxfReader::markerGroups(const TCHAR* type, std::vector<ovdb::KeptDxfGroup>& kept,
+                                          const std::function<bool(const resbuf&)>& own) {
     const resbuf* list = nullptr;
     Acad::ErrorStatus status = items(m_record.data() + 1, m_record.data() + m_record.size(), &list);
     if (status != Acad::eOk)
         return status;
-    const int kDxfSecondName = 3, kDxfFlags = 70;
-    // The flag bits of a block of an external reference and of an overlay, which the block
-    // models.
-    const int kModelledFlags = 4 | 8, kOverlay = 8;
     bool inBraces = false;
     std::vector<int> leftOut;
     for (const resbuf* item = list; item != nullptr; item = item->rbnext) {
@@ -372,56 +367,79 @@ Acad::ErrorStatus DxfReader::markerGroups(bool begin, std::vector<ovdb::KeptDxfG
             leftOut.push_back(code);
             continue;
         }
-        if (inBraces) {
+        if (inBraces)
             leftOut.push_back(code);
-        } else if (begin && code == AcDb::kDxfShapeName) {
-            name = item->resval.rstring;
-        } else if (begin && code == AcDb::kDxfText) {
-            path = item->resval.rstring;
-        } else if (begin && code == AcDb::kDxfXCoord) {
-            origin.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
-        } else if (begin && code == kDxfFlags) {
-            overlaid = (item->resval.rint & kOverlay) != 0;
-            ovdb::KeptDxfGroup other = ovdb::keptGroupOf(*item);
-            other.number = item->resval.rint & ~kModelledFlags;
-            kept.erase(
-                std::remove_if(kept.begin(), kept.end(),
-                               [](const ovdb::KeptDxfGroup& g) { return g.code == kDxfFlags; }),
-                kept.end());
-            if (other.number != 0)
-                kept.push_back(other);
-        } else if (ovdb::isKeptMarkerCode(code)) {
+        else if (own && own(*item))
+            continue;
+        else if (ovdb::isKeptMarkerCode(code))
             kept.push_back(ovdb::keptGroupOf(*item));
-        } else if (code != AcDb::kDxfHandle && code != AcDb::kDxfSoftPointerId &&
-                   code != AcDb::kDxfSubclass) {
+        else if (code != AcDb::kDxfHandle && code != AcDb::kDxfSoftPointerId &&
+                 code != AcDb::kDxfSubclass)
             leftOut.push_back(code);
-        }
     }
-    // A second name is kept only when it is not the name, a layer only when it is not 0 (the
-    // writer gives both so).
     kept.erase(std::remove_if(kept.begin(), kept.end(),
-                              [&name](const ovdb::KeptDxfGroup& g) {
-                                  return (g.code == kDxfSecondName && g.text == name) ||
-                                         (g.code == AcDb::kDxfLayerName && g.text == _T("0"));
+                              [](const ovdb::KeptDxfGroup& g) {
+                                  return g.code == AcDb::kDxfLayerName && g.text == _T("0");
                               }),
                kept.end());
     if (!leftOut.empty())
-        note(line(), _T("%s record %s: %u groups (the first of code %d) are left out"),
-             begin ? _T("BLOCK") : _T("ENDBLK"), recordHandleText().c_str(),
-             (unsigned)leftOut.size(), leftOut.front());
+        note(line(), _T("%s record %s: %u groups (the first of code %d) are left out"), type,
+             recordHandleText().c_str(), (unsigned)leftOut.size(), leftOut.front());
     return Acad::eOk;
+}
+
+Acad::ErrorStatus DxfReader::blockBegin(BlockBegin& begin) {
+    const int kDxfSecondName = 3, kDxfFlags = 70;
+    // The flag bits of a block of an external reference and of an overlay, which the block
+    // models.
+    const int kModelledFlags = 4 | 8, kOverlay = 8;
+    std::vector<ovdb::KeptDxfGroup>& kept = begin.kept;
+    const auto own = [&](const resbuf& item) {
+        switch (item.restype) {
+        case AcDb::kDxfShapeName:
+            begin.name = item.resval.rstring;
+            return true;
+        case AcDb::kDxfText:
+            begin.path = item.resval.rstring;
+            return true;
+        case AcDb::kDxfXCoord:
+            begin.origin.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+            return true;
+        case kDxfFlags: {
+            // The last flags count; those the block does not model are kept.
+            begin.overlaid = (item.resval.rint & kOverlay) != 0;
+            ovdb::KeptDxfGroup other = ovdb::keptGroupOf(item);
+            other.number = item.resval.rint & ~kModelledFlags;
+            kept.erase(
+                std::remove_if(kept.begin(), kept.end(),
+                               [&](const ovdb::KeptDxfGroup& g) { return g.code == kDxfFlags; }),
+                kept.end());
+            if (other.number != 0)
+                kept.push_back(other);
+            return true;
+        }
+        default:
+            return false;
+        }
+    };
+    const Acad::ErrorStatus status = markerGroups(_T("BLOCK"), kept, own);
+    // A second name is kept only when it is not the name (the writer gives it so).
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&begin](const ovdb::KeptDxfGroup& g) {
+                                  return g.code == kDxfSecondName && g.text == begin.name;
+                              }),
+               kept.end());
+    return status;
 }
 
 Acad::ErrorStatus DxfReader::blocks() {
     while (at("BLOCK")) {
         const size_t begin = line();
-        ovdb::tstring name, path;
-        AcGePoint3d origin;
-        bool overlaid = false;
-        std::vector<ovdb::KeptDxfGroup> beginGroups, endGroups;
-        Acad::ErrorStatus status = markerGroups(true, beginGroups, name, path, origin, overlaid);
+        BlockBegin marker;
+        Acad::ErrorStatus status = blockBegin(marker);
         if (status != Acad::eOk)
             return status;
+        const ovdb::tstring& name = marker.name;
         AcDbHandle owner;
         for (size_t i = 1; i < m_record.size() && owner.isNull(); ++i)
             if (m_record[i].code == AcDb::kDxfSoftPointerId)
@@ -438,11 +456,11 @@ Acad::ErrorStatus DxfReader::blocks() {
                          name.c_str());
         AcDbBlockTableRecord* block = nullptr;
         if (acdbOpenObject(block, blockId, AcDb::kForWrite) == Acad::eOk) {
-            block->setOrigin(origin);
-            block->setPathName(path.c_str());
-            block->setOverlaid(overlaid);
+            block->setOrigin(marker.origin);
+            block->setPathName(marker.path.c_str());
+            block->setOverlaid(marker.overlaid);
             ObjectAccess::markerHandle(block, true) = beginHandle;
-            ObjectAccess::markerGroups(block, true) = std::move(beginGroups);
+            ObjectAccess::markerGroups(block, true) = std::move(marker.kept);
             block->close();
         }
         status = records(true, blockId);
@@ -451,10 +469,8 @@ Acad::ErrorStatus DxfReader::blocks() {
         if (!at("ENDBLK"))
             return error(line(), Acad::eBadDxfSequence, _T("block %s without its ENDBLK"),
                          name.c_str());
-        ovdb::tstring noName, noPath;
-        AcGePoint3d noOrigin;
-        bool noOverlay = false;
-        status = markerGroups(false, endGroups, noName, noPath, noOrigin, noOverlay);
+        std::vector<ovdb::KeptDxfGroup> endGroups;
+        status = markerGroups(_T("ENDBLK"), endGroups, nullptr);
         if (status != Acad::eOk)
             return status;
         if (acdbOpenObject(block, blockId, AcDb::kForWrite) == Acad::eOk) {

@@ -139,7 +139,7 @@ Acad::ErrorStatus DxfReader::vertexRecord(AcDbObjectId ownerId) {
     ovdb::keepRecordHandle(vertex, recordHandle(m_record));
     AcDbEntity* owner = nullptr;
     if (status == Acad::eOk) {
-        Acad::ErrorStatus opened = acdbOpenObject(owner, ownerId, AcDb::kForWrite);
+        Acad::ErrorStatus opened = ovdb::openToBuild(owner, ownerId);
         if (opened != Acad::eOk)
             status =
                 error(line, opened, _T("the entity before a vertex or attribute cannot be opened"));

@@ -115,6 +115,11 @@ public:
             break;
         }
     }
+    /* A point item of a plane: its x and y groups alone. */
+    void planarPoint(const resbuf& item) {
+        real(item.restype, item.resval.rpoint[0]);
+        real(item.restype + 10, item.resval.rpoint[1]);
+    }
     const std::string& out() const { return m_out; }
 
 private:
@@ -204,12 +209,10 @@ private:
         for (const ovdb::KeptHeaderVariable& kept : ovdb::keptHeaderVariables(m_database)) {
             m_text.text(9, kept.name.c_str());
             for (const resbuf* item = kept.value.get(); item != nullptr; item = item->rbnext) {
-                if (kept.planar && acutGroupCodeType(item->restype) == RT3DPOINT) {
-                    m_text.real(item->restype, item->resval.rpoint[0]);
-                    m_text.real(item->restype + 10, item->resval.rpoint[1]);
-                } else {
+                if (kept.planar && acutGroupCodeType(item->restype) == RT3DPOINT)
+                    m_text.planarPoint(*item);
+                else
                     m_text.item(*item);
-                }
             }
         }
         endSection();
@@ -326,24 +329,28 @@ private:
         // The extension dictionary of a vertex record names the handle given to the record.
         auto vertexOwner = m_dictionaryOwners.find(object->objectId());
         bool ownerToName = vertexOwner != m_dictionaryOwners.end(), inBraces = false;
-        // A proxy's record gives its class by the number of its CLASSES entry (its first 91).
-        int classNumber = ovdb::classProxyData(object) != nullptr ? m_classes.numberOf(object) : 0;
+        // A proxy's record gives its class by the number of its CLASSES entry, in the 91 of
+        // its proxy part (ovdb::classNumberPlace).
+        const int classNumber =
+            ovdb::classProxyData(object) != nullptr ? m_classes.numberOf(object) : 0;
+        const size_t classNumberAt =
+            classNumber != 0 ? ovdb::classNumberPlace(items) : ovdb::kNoClassNumber;
         // The proxy graphics of an entity of a module's class end its entity part (a proxy
         // writes its own in its proxy part).
         const AcDbEntity* entity = AcDbEntity::cast(object);
         const std::vector<unsigned char> graphics =
             entity != nullptr ? ovdb::recordModuleGraphics(entity) : std::vector<unsigned char>();
         bool inEntityPart = false;
-        for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
+        size_t at = 0;
+        for (const resbuf* item = items; item != nullptr; item = item->rbnext, ++at) {
             if (item->restype == AcDb::kDxfSubclass && !graphics.empty()) {
                 if (inEntityPart)
                     writeGraphics(graphics);
                 inEntityPart = item->resval.rstring != nullptr &&
                                _tcscmp(item->resval.rstring, _T("AcDbEntity")) == 0;
             }
-            if (classNumber != 0 && item->restype == kDxfProxyClassNumber) {
+            if (at == classNumberAt) {
                 m_text.integer(kDxfProxyClassNumber, classNumber);
-                classNumber = 0;
                 continue;
             }
             if (!flagged && item->restype == AcDb::kDxfRegAppName) {
@@ -359,6 +366,8 @@ private:
             } else if (ownerToName && !inBraces && item->restype == AcDb::kDxfSoftPointerId) {
                 m_text.handle(AcDb::kDxfSoftPointerId, vertexOwner->second);
                 ownerToName = false;
+            } else if (filer.isPlanar(item)) {
+                m_text.planarPoint(*item);
             } else {
                 m_text.item(*item);
             }

@@ -50,6 +50,7 @@ Acad::ErrorStatus AcDbDxfFiler::setItems(const resbuf* list) {
 
 void AcDbDxfFiler::adoptItems(resbuf* list) {
     acutRelRb(m_head);
+    m_planar.clear();
     m_head = m_tail = list;
     while (m_tail != nullptr && m_tail->rbnext != nullptr)
         m_tail = m_tail->rbnext;
@@ -190,6 +191,12 @@ Acad::ErrorStatus AcDbDxfFiler::writeItem(int code, const AcGeVector3d& value, i
 
 Acad::ErrorStatus AcDbDxfFiler::writeItem(int code, const AcGeScale3d& value, int) {
     return writeTriple(this, code, value.sx, value.sy, value.sz);
+}
+
+Acad::ErrorStatus AcDbDxfFiler::writePoint2d(int code, const AcGePoint2d& value) {
+    if (writeTriple(this, code, value.x, value.y, 0.0) == Acad::eOk)
+        m_planar.insert(m_tail);
+    return m_status;
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeNumber(int code, double real, Adesk::Int64 integer,

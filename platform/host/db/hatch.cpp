@@ -151,6 +151,8 @@ double AcDbHatch::elevation() const {
 }
 
 Acad::ErrorStatus AcDbHatch::setElevation(double elevation) {
+    if (!std::isfinite(elevation))
+        return Acad::eInvalidInput;
     assertWriteEnabled();
     m_elevation = elevation;
     return Acad::eOk;

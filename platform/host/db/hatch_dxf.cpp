@@ -11,21 +11,21 @@
  * source count and 330 sources. Then 75 style, 76 pattern type, 52 angle, 41 scale, 77 double,
  * 78 pattern-line count and per line 53 angle, 43 and 44 base, 45 and 46 offset, 79 dash count
  * and 49 dashes (a solid fill at the default angle and scale without lines leaves these
- * out), 47 pixel size (when read), 98 seed count and 10 seeds, and the gradient's groups as
- * read. Angles are radians in the filer (the file holds degrees).
+ * out), 47 pixel size (when read), 98 seed count and each seed's 10 and 20 (no 30: a seed is
+ * a point of the plane), and the gradient's groups as read. Angles are radians in the filer
+ * (the file holds degrees).
  *
  * Read: the same groups, those other writers leave out taken at their defaults (no elevation
  * point, +z, "SOLID", solid fill, not associative; an arc's angles 0 and counter-clockwise;
  * a spline's degree 3, neither rational nor periodic; no sources, style 0, predefined, angle
- * 0, scale 1, no seeds). The counts of loops, edges and vertices say how many follow; knots,
- * control and fit points, sources, pattern lines, dashes and seeds are those given. A spline's
- * 97 is its fit-point count when fit points, tangents, another 97 or the next edge follow it,
- * else its loop's source count. A group the hatch does not read ends the reading there (the
- * entity keeps it, or the record is kept as read). Refused (eBadDxfSequence, nothing changed):
- * a missing group that has no default, an unknown edge type, a count beyond reason, an edge or
- * loop isSoundEdge or isSoundLoop refuses, a scale of 0 or below, values that are no finite
- * numbers. The hatch lines are computed after reading. */
-#include <cmath>
+ * 0, scale 1, no seeds; a seed's 30, which some writers give, is read over). The counts of loops,
+ * edges and vertices say how many follow; knots, control and fit points, sources, pattern lines,
+ * dashes and seeds are those given. A spline's 97 is its fit-point count when fit points, tangents,
+ * another 97 or the next edge follow it, else its loop's source count. A group the hatch does not
+ * read ends the reading there (the entity keeps it, or the record is kept as read). Refused
+ * (eBadDxfSequence, nothing changed): a missing group that has no default, an unknown edge type, a
+ * count beyond reason, an edge or loop isSoundEdge or isSoundLoop refuses, a scale of 0 or below,
+ * values that are no finite numbers. The hatch lines are computed after reading. */
 #include <set>
 
 #include "db_dxffiler.h"
@@ -39,10 +39,14 @@ namespace {
 // Codes of the hatch's groups.
 const int kElevationCode = 10, kNormalCode = 210, kNameCode = 2, kSolidFillCode = 70,
           kAssociativeCode = 71, kLoopCountCode = 91, kLoopTypeCode = 92, kEdgeCountCode = 93,
-          kEdgeTypeCode = 72, kSourceCountCode = 97, kSourceCode = 330, kStyleCode = 75,
-          kPatternTypeCode = 76, kAngleCode = 52, kScaleCode = 41, kDoubleCode = 77,
-          kLineCountCode = 78, kLineAngleCode = 53, kPixelSizeCode = 47, kSeedCountCode = 98,
-          kSeedCode = 10, kGradientCode = 450;
+          kEdgeTypeCode = 72, kSourceCode = 330, kStyleCode = 75, kPatternTypeCode = 76,
+          kAngleCode = 52, kScaleCode = 41, kDoubleCode = 77, kLineCountCode = 78,
+          kLineAngleCode = 53, kPixelSizeCode = 47, kSeedCountCode = 98, kSeedCode = 10,
+          kGradientCode = 450;
+// Group 97 has two meanings: a spline edge's fit-point count, and (after a loop's edges or
+// vertices) the loop's count of source objects. A spline's last edge group may be either.
+const int kFitCountCode = 97;
+const int kSourceCountCode = 97;
 const TCHAR* const kSolidPattern = _T("SOLID");
 
 bool isCountSane(Adesk::Int64 count) {
@@ -133,7 +137,9 @@ bool readSpline(HatchDxfReader& in, AcDbHatch::Edge& edge, Adesk::Int32& pending
         if (in.optional(42, item))
             edge.weights.push_back(item.resval.rreal);
     }
-    if (in.optional(kSourceCountCode, item)) {
+    // Fit points, tangents, the loop's source count or the next edge after it make this 97
+    // the fit-point count; else it is the loop's source count.
+    if (in.optional(kFitCountCode, item)) {
         const int after = in.peek();
         if (after == 11) {
             while (in.optional(11, item))
@@ -297,7 +303,7 @@ void writeDxfEdge(AcDbDxfFiler* filer, const AcDbHatch::Edge& edge) {
         if (weighted)
             filer->writeItem(42, edge.weights[i]);
     }
-    filer->writeItem(kSourceCountCode, (Adesk::Int32)edge.fitPoints.size());
+    filer->writeItem(kFitCountCode, (Adesk::Int32)edge.fitPoints.size());
     for (const AcGePoint2d& point : edge.fitPoints)
         filer->writeItem(11, point3d(point));
     if (edge.hasStartTangent)
@@ -373,7 +379,7 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(kPixelSizeCode, m_pixelSize);
     filer->writeItem(kSeedCountCode, (Adesk::Int32)m_seeds.size());
     for (const AcGePoint2d& seed : m_seeds)
-        filer->writeItem(kSeedCode, point3d(seed));
+        filer->writePoint2d(kSeedCode, seed);
     for (const ovdb::KeptDxfGroup& group : m_gradient)
         ovdb::dxfOutKeptGroup(filer, group);
     return filer->filerStatus();
@@ -389,29 +395,23 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
     }
     HatchDxfReader in(filer);
     resbuf item;
-    const double elevation = in.optional(kElevationCode, item) ? item.resval.rpoint[2] : 0.0;
-    const AcGeVector3d normal =
-        in.optional(kNormalCode, item) ? ovdb::vectorOf(item) : AcGeVector3d::kZAxis;
-    const std::basic_string<TCHAR> name =
-        in.optional(kNameCode, item) ? item.resval.rstring : kSolidPattern;
-    const bool solidFill = in.shortInt(kSolidFillCode, 1) != 0;
-    const bool associative = in.shortInt(kAssociativeCode, 0) != 0;
-    std::vector<Loop> loops;
+    ovdb::HatchValues values;
+    if (in.optional(kElevationCode, item))
+        values.elevation = item.resval.rpoint[2];
+    if (in.optional(kNormalCode, item))
+        values.normal = ovdb::vectorOf(item);
+    values.patternName = in.optional(kNameCode, item) ? item.resval.rstring : kSolidPattern;
+    values.solidFill = in.shortInt(kSolidFillCode, 1) != 0;
+    values.associative = in.shortInt(kAssociativeCode, 0) != 0;
     if (in.next(kLoopCountCode, item) && !isCountSane(item.resval.rlong))
         in.fail(_T("bad loop count"));
     const Adesk::Int32 loopCount = in.ok() ? item.resval.rlong : 0;
     for (Adesk::Int32 i = 0; i < loopCount && in.ok(); ++i) {
         Loop loop;
         if (readDxfLoop(in, loop))
-            loops.push_back(std::move(loop));
+            values.loops.push_back(std::move(loop));
     }
     // The groups after the loops, each once, in any order; the first other group ends them.
-    Adesk::Int16 style = kNormal, patternType = kPreDefined;
-    double angle = 0.0, scale = 1.0, pixelSize = 0.0;
-    bool isDouble = false;
-    std::vector<PatternLine> lines;
-    std::vector<AcGePoint2d> seeds;
-    std::vector<ovdb::KeptDxfGroup> gradient;
     std::set<int> seen;
     while (in.any(item)) {
         const int code = item.restype;
@@ -420,26 +420,26 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
             break;
         }
         if (code == kStyleCode)
-            style = item.resval.rint;
+            values.style = item.resval.rint;
         else if (code == kPatternTypeCode)
-            patternType = item.resval.rint;
+            values.patternType = item.resval.rint;
         else if (code == kAngleCode)
-            angle = item.resval.rreal;
+            values.patternAngle = item.resval.rreal;
         else if (code == kScaleCode)
-            scale = item.resval.rreal;
+            values.patternScale = item.resval.rreal;
         else if (code == kDoubleCode)
-            isDouble = item.resval.rint != 0;
+            values.isDouble = item.resval.rint != 0;
         else if (code == kPixelSizeCode)
-            pixelSize = item.resval.rreal;
+            values.pixelSize = item.resval.rreal;
         else if (code == kLineCountCode)
-            readPatternLines(in, lines);
+            readPatternLines(in, values.patternLines);
         else if (code == kSeedCountCode) {
             while (in.optional(kSeedCode, item))
-                seeds.push_back(point2d(item));
+                values.seeds.push_back(point2d(item));
         } else if (code == kGradientCode) {
-            gradient.push_back(ovdb::keptGroupOf(item));
+            values.gradient.push_back(ovdb::keptGroupOf(item));
             while (in.any(item) && ovdb::isGradientCode(item.restype))
-                gradient.push_back(ovdb::keptGroupOf(item));
+                values.gradient.push_back(ovdb::keptGroupOf(item));
             if (in.ok() && !ovdb::isGradientCode(item.restype))
                 in.giveBack();
         } else {
@@ -449,33 +449,13 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
     }
     if (!in.ok())
         return filer->filerStatus();
-    bool seedsSound = true;
-    for (const AcGePoint2d& seed : seeds)
-        seedsSound = seedsSound && std::isfinite(seed.x) && std::isfinite(seed.y);
-    if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle) ||
-        !std::isfinite(elevation) || !std::isfinite(pixelSize) || !seedsSound ||
-        normal.isZeroLength() || style < kNormal || style > kIgnore || patternType < kUserDefined ||
-        patternType > kCustomDefined) {
+    if (!ovdb::isSoundValues(values)) {
         filer->setError(Acad::eBadDxfSequence, _T("hatch: bad scale, angle, normal or style"));
         return Acad::eBadDxfSequence;
     }
-    m_patternType = (HatchPatternType)patternType;
-    m_patternName = name;
-    m_patternScale = scale;
-    m_patternAngle = angle;
-    m_origin = lines.empty() ? AcGePoint2d() : lines.front().base;
-    m_style = (HatchStyle)style;
-    m_elevation = elevation;
-    m_normal = normal.normal();
-    m_solidFill = solidFill;
-    m_associative = associative;
-    m_double = isDouble;
-    m_hasPixelSize = seen.count(kPixelSizeCode) != 0;
-    m_pixelSize = pixelSize;
-    m_patternLines.swap(lines);
-    m_seeds.swap(seeds);
-    m_gradient.swap(gradient);
-    m_loops.swap(loops);
-    evaluateHatch();
+    if (!values.patternLines.empty())
+        values.origin = values.patternLines.front().base;
+    values.hasPixelSize = seen.count(kPixelSizeCode) != 0;
+    takeValues(values);
     return Acad::eOk;
 }

@@ -3,7 +3,6 @@
  * format version 7 hold the pattern's name, scale, angle and origin point and loops of lines
  * and arcs only: their "LINE" pattern gets its one pattern line, their SOLID pattern its
  * solid fill. */
-#include <cmath>
 #include <cstdlib>
 
 #include "db_filer.h"
@@ -255,44 +254,42 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* filer) {
     if (status != Acad::eOk)
         return status;
     const bool latest = filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups;
+    ovdb::HatchValues values;
     Adesk::UInt8 patternType = 0, style = 0;
     TCHAR* name = nullptr;
-    double scale = 1.0, angle = 0.0, elevation = 0.0;
-    AcGeVector3d normal;
     filer->readUInt8(&patternType);
     if (filer->readString(&name) != Acad::eOk)
         return filer->filerStatus();
-    const std::basic_string<TCHAR> patternName = name;
+    values.patternType = patternType;
+    values.patternName = name;
     free(name);
-    filer->readDouble(&scale);
-    filer->readDouble(&angle);
+    filer->readDouble(&values.patternScale);
+    filer->readDouble(&values.patternAngle);
     AcGePoint3d origin;
     filer->readPoint3d(&origin);
+    values.origin = AcGePoint2d(origin.x, origin.y);
     filer->readUInt8(&style);
-    filer->readDouble(&elevation);
-    filer->readVector3d(&normal);
+    values.style = style;
+    filer->readDouble(&values.elevation);
+    filer->readVector3d(&values.normal);
     // What files before version 7 did not hold: a "LINE" pattern's line, a SOLID fill.
-    bool solidFill = _tcsicmp(patternName.c_str(), _T("SOLID")) == 0;
-    bool associative = false, isDouble = false, hasPixelSize = false;
-    double pixelSize = 0.0;
-    std::vector<PatternLine> lines;
-    if (_tcsicmp(patternName.c_str(), ovdb::kLinePattern) == 0)
-        lines.push_back(ovdb::linePatternLine(scale, angle, AcGePoint2d(origin.x, origin.y)));
-    std::vector<AcGePoint2d> seeds;
-    std::vector<ovdb::KeptDxfGroup> gradient;
+    values.solidFill = _tcsicmp(values.patternName.c_str(), _T("SOLID")) == 0;
+    if (_tcsicmp(values.patternName.c_str(), ovdb::kLinePattern) == 0)
+        values.patternLines.push_back(
+            ovdb::linePatternLine(values.patternScale, values.patternAngle, values.origin));
     bool sound = true;
     if (latest) {
-        filer->readBool(&solidFill);
-        filer->readBool(&associative);
-        filer->readBool(&isDouble);
-        filer->readBool(&hasPixelSize);
-        filer->readDouble(&pixelSize);
+        filer->readBool(&values.solidFill);
+        filer->readBool(&values.associative);
+        filer->readBool(&values.isDouble);
+        filer->readBool(&values.hasPixelSize);
+        filer->readDouble(&values.pixelSize);
         Adesk::UInt32 lineCount = 0;
         if (filer->readUInt32(&lineCount) != Acad::eOk ||
             !filer->hasRoomFor(lineCount, 5 * kFiledDoubleBytes + kCountBytes))
             return filer->filerStatus();
-        lines.assign(lineCount, PatternLine());
-        for (PatternLine& line : lines) {
+        values.patternLines.assign(lineCount, PatternLine());
+        for (PatternLine& line : values.patternLines) {
             filer->readDouble(&line.angle);
             readPoint(filer, line.base);
             readVector(filer, line.offset);
@@ -301,20 +298,16 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* filer) {
             sound = sound && ovdb::isSoundPatternLine(line);
         }
         AcDbHandle none;
-        if (!readHatchPoints(filer, seeds) ||
-            ovdb::dwgInKeptGroups(filer, gradient, none, ovdb::isGradientCode) != Acad::eOk)
+        if (!readHatchPoints(filer, values.seeds) ||
+            ovdb::dwgInKeptGroups(filer, values.gradient, none, ovdb::isGradientCode) != Acad::eOk)
             return filer->filerStatus();
-        for (const AcGePoint2d& seed : seeds)
-            sound = sound && std::isfinite(seed.x) && std::isfinite(seed.y);
     }
     Adesk::UInt32 loopCount = 0;
     if (filer->readUInt32(&loopCount) != Acad::eOk || !filer->hasRoomFor(loopCount, 10))
         return filer->filerStatus();
-    std::vector<Loop> loops(loopCount);
-    sound = sound && patternType <= kCustomDefined && style <= kIgnore && scale > 0.0 &&
-            std::isfinite(scale) && std::isfinite(angle) && !normal.isZeroLength() &&
-            std::isfinite(pixelSize);
-    for (Loop& loop : loops) {
+    values.loops.resize(loopCount);
+    sound = sound && ovdb::isSoundValues(values);
+    for (Loop& loop : values.loops) {
         if (!readLoop(filer, loop)) {
             sound = false;
             break;
@@ -324,23 +317,6 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* filer) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return Acad::eDwgCorrupt;
     }
-    m_patternType = (HatchPatternType)patternType;
-    m_patternName = patternName;
-    m_patternScale = scale;
-    m_patternAngle = angle;
-    m_origin = AcGePoint2d(origin.x, origin.y);
-    m_style = (HatchStyle)style;
-    m_elevation = elevation;
-    m_normal = normal.normal();
-    m_solidFill = solidFill;
-    m_associative = associative;
-    m_double = isDouble;
-    m_hasPixelSize = hasPixelSize;
-    m_pixelSize = pixelSize;
-    m_patternLines.swap(lines);
-    m_seeds.swap(seeds);
-    m_gradient.swap(gradient);
-    m_loops.swap(loops);
-    evaluateHatch();
+    takeValues(values);
     return Acad::eOk;
 }

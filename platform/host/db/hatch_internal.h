@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "db_hatch.h"
@@ -42,6 +43,31 @@ void flattenLoop(const AcDbHatch::Loop& loop,
 /* The edge from a to b of a polyline with the bulge: a line, or an arc taken
  * counter-clockwise. */
 AcDbHatch::Edge bulgeEdge(const AcGePoint2d& a, const AcGePoint2d& b, double bulge);
+
+/* The values of a hatch as a reader stages them from a file, checked before the hatch takes
+ * them all (AcDbHatch::takeValues), so that a refused record changes nothing. Pattern type
+ * and style are ints until checked to be of their enums. */
+struct HatchValues {
+    int patternType = AcDbHatch::kPreDefined;
+    std::basic_string<TCHAR> patternName;
+    double patternScale = 1.0;
+    double patternAngle = 0.0;
+    AcGePoint2d origin;
+    int style = AcDbHatch::kNormal;
+    double elevation = 0.0;
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    bool solidFill = false, associative = false, isDouble = false;
+    bool hasPixelSize = false;
+    double pixelSize = 0.0;
+    std::vector<AcDbHatch::PatternLine> patternLines;
+    std::vector<AcGePoint2d> seeds;
+    std::vector<KeptDxfGroup> gradient;
+    std::vector<AcDbHatch::Loop> loops;
+};
+/* True when the staged values are a hatch's: a pattern type and a style of their enums, a
+ * scale above 0, a normal of length above 0, finite scale, angle, elevation, pixel size and
+ * seeds (the readers check pattern lines and loops as they read them). */
+bool isSoundValues(const HatchValues& values);
 
 /* True for the codes of a gradient's groups: 450 to 470, 421 (a colour) and 63 (its index). */
 bool isGradientCode(int code);

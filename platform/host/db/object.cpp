@@ -463,8 +463,10 @@ void ovdb::replaceObject(AcDbObject* object, AcDbObject* replacement) {
     attach(slot, replacement);
 }
 
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
-                                     bool openErased) {
+namespace {
+
+Acad::ErrorStatus openObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                             bool openErased, ovdb::WriteAccess access) {
     object = nullptr;
     if (id.isNull())
         return Acad::eNullObjectId;
@@ -473,8 +475,19 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
         return Acad::eInvalidObjectId;
     if (target->isErased() && !openErased)
         return Acad::eWasErased;
-    Acad::ErrorStatus status = ObjectAccess::open(target, mode);
+    Acad::ErrorStatus status = ObjectAccess::open(target, mode, access);
     if (status == Acad::eOk)
         object = target;
     return status;
+}
+
+} // namespace
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased) {
+    return openObject(object, id, mode, openErased, ovdb::WriteAccess::edit);
+}
+
+Acad::ErrorStatus ovdb_openToBuild(AcDbObject*& object, AcDbObjectId id, bool openErased) {
+    return openObject(object, id, AcDb::kForWrite, openErased, ovdb::WriteAccess::build);
 }

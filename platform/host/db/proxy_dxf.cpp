@@ -8,6 +8,7 @@
 #include "drawing_files.h"
 #include "dxf_chunks.h"
 #include "dxf_old_records.h"
+#include "os_text.h"
 #include "proxy_graphics.h"
 
 namespace ovdb {
@@ -218,9 +219,11 @@ bool takeDxfProxy(AcDbObject*& object, const std::vector<ClassEntry>& classes) {
     return true;
 }
 
+namespace {
+
 /* The index among count CLASSES entries of the entry a class number group's value names; false
  * when it names none. */
-static bool entryIndex(std::string_view value, size_t count, size_t& index) {
+bool entryIndex(std::string_view value, size_t count, size_t& index) {
     long long number = 0;
     if (!dxfInteger(value, number) || number < kFirstClassNumber ||
         number - kFirstClassNumber >= (long long)count)
@@ -229,35 +232,93 @@ static bool entryIndex(std::string_view value, size_t count, size_t& index) {
     return true;
 }
 
-const ClassEntry* keptProxyClass(std::string_view groups, const std::vector<ClassEntry>& classes) {
+/* Follows a proxy record's groups, taken one at a time in their order, to the place of its
+ * class number (classNumberPlace). */
+class ClassNumberFinder {
+public:
+    /* The next group: its code, and the text of a marker or an application group's brace. */
+    void take(int code, std::string_view text) {
+        const size_t at = m_at++;
+        m_extended = m_extended || code == AcDb::kDxfRegAppName;
+        if (m_extended)
+            return;
+        if (code == AcDb::kDxfControlString) {
+            m_inBraces = trimmedGroup(text) != "}";
+        } else if (!m_inBraces && code == AcDb::kDxfSubclass) {
+            const std::string_view name = trimmedGroup(text);
+            m_inProxyPart = name == "AcDbProxyEntity" || name == "AcDbProxyObject";
+            m_proxyMarked = m_proxyMarked || m_inProxyPart;
+            m_marked = true;
+        } else if (!m_inBraces && code == kDxfClassNumber) {
+            if (m_inProxyPart && m_inPart == kNoClassNumber)
+                m_inPart = at;
+            else if (!m_marked && m_unmarked == kNoClassNumber)
+                m_unmarked = at;
+        }
+    }
+    size_t place() const { return m_proxyMarked ? m_inPart : m_unmarked; }
+
+private:
+    size_t m_at = 0;
+    size_t m_inPart = kNoClassNumber;   // the first 91 of the proxy's part
+    size_t m_unmarked = kNoClassNumber; // the first 91 before any marker
+    bool m_extended = false, m_inBraces = false, m_inProxyPart = false;
+    bool m_proxyMarked = false, m_marked = false;
+};
+
+/* The value of the class number group of a proxy record's kept groups; empty for none. */
+std::string classNumberText(std::string_view groups) {
+    const size_t place = classNumberPlace(groups);
     DxfGroups reader(groups);
     DxfGroup group;
-    while (reader.next(group) == DxfGroups::kGroup) {
-        size_t index = 0;
-        if (group.code == kDxfClassNumber)
-            return entryIndex(group.value, classes.size(), index) ? &classes[index] : nullptr;
+    for (size_t at = 0; at <= place && reader.next(group) == DxfGroups::kGroup; ++at) {
+        if (at == place)
+            return std::string(group.value);
     }
-    return nullptr;
+    return std::string();
+}
+
+} // namespace
+
+size_t classNumberPlace(std::string_view groups) {
+    ClassNumberFinder finder;
+    DxfGroups reader(groups);
+    DxfGroup group;
+    while (reader.next(group) == DxfGroups::kGroup)
+        finder.take(group.code, group.value);
+    return finder.place();
+}
+
+size_t classNumberPlace(const resbuf* items) {
+    ClassNumberFinder finder;
+    for (const resbuf* item = items; item != nullptr; item = item->rbnext) {
+        const bool named =
+            item->restype == AcDb::kDxfSubclass || item->restype == AcDb::kDxfControlString;
+        finder.take(item->restype, named && item->resval.rstring != nullptr
+                                       ? ov::os::toDisk(item->resval.rstring)
+                                       : std::string());
+    }
+    return finder.place();
+}
+
+const ClassEntry* keptProxyClass(std::string_view groups, const std::vector<ClassEntry>& classes) {
+    size_t index = 0;
+    return entryIndex(classNumberText(groups), classes.size(), index) ? &classes[index] : nullptr;
 }
 
 bool namesClassEntry(std::string_view groups, size_t count) {
-    DxfGroups reader(groups);
-    DxfGroup group;
     size_t index = 0;
-    while (reader.next(group) == DxfGroups::kGroup) {
-        if (group.code == kDxfClassNumber && entryIndex(group.value, count, index))
-            return true;
-    }
-    return false;
+    return entryIndex(classNumberText(groups), count, index);
 }
 
 std::string withClassNumber(std::string_view groups, int number) {
+    const size_t place = classNumberPlace(groups);
     const std::string numberText = std::to_string(number);
     std::string text;
     DxfGroups reader(groups);
     DxfGroup group;
-    while (reader.next(group) == DxfGroups::kGroup)
-        appendDxfGroup(text, group.code, group.code == kDxfClassNumber ? numberText : group.value);
+    for (size_t at = 0; reader.next(group) == DxfGroups::kGroup; ++at)
+        appendDxfGroup(text, group.code, at == place ? numberText : group.value);
     return text;
 }
 

@@ -3,6 +3,7 @@
  * when the class is registered, as a binary drawing file's open does. */
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,18 +37,29 @@ AcRxClass* dxfProxyClass(std::string_view recordName);
  * kind; true, nothing done, for other objects. */
 bool takeDxfProxy(AcDbObject*& object, const std::vector<ClassEntry>& classes);
 
-/* The CLASSES entry (of classes, in the file's order) that the first class number (91) of the
- * kept groups of a proxy record names; null when it names none or there is none. A record the
- * reader refused keeps its number, which is that of its class only in the file it came from. */
+/* Where a proxy record's class number (91) stands among its groups, counted from 0: the first
+ * 91 of the proxy's own part (from its subclass marker, AcDbProxyEntity or AcDbProxyObject, to
+ * the next marker), outside application groups in braces and before extended data; in a
+ * record without that marker, the first such 91 before any marker. A 91 elsewhere (the
+ * record's shared part, another class's part) is none. kNoClassNumber when there is none.
+ * Of the kept groups of a proxy record, and of the items a proxy filed. */
+const size_t kNoClassNumber = SIZE_MAX;
+size_t classNumberPlace(std::string_view groups);
+size_t classNumberPlace(const resbuf* items);
+
+/* The CLASSES entry (of classes, in the file's order) that the class number (classNumberPlace)
+ * of the kept groups of a proxy record names; null when it names none or there is none. A
+ * record the reader refused keeps its number, which is that of its class only in the file it
+ * came from. */
 const ClassEntry* keptProxyClass(std::string_view groups, const std::vector<ClassEntry>& classes);
 
-/* True when a class number (91) of the kept groups of a proxy record names one of count
- * CLASSES entries. */
+/* True when the class number of the kept groups of a proxy record names one of count CLASSES
+ * entries. */
 bool namesClassEntry(std::string_view groups, size_t count);
 
-/* The kept groups of a proxy record with every class number (91) given as number: the number
- * of its class's entry in the CLASSES section written, or 0 for none, so that the record names
- * in the save the class it named in the file read (and none when it named none). */
+/* The kept groups of a proxy record with its class number (and no other 91) given as number:
+ * the number of its class's entry in the CLASSES section written, or 0 for none, so that the
+ * record names in the save the class it named in the file read (and none when it named none). */
 std::string withClassNumber(std::string_view groups, int number);
 
 } // namespace ovdb

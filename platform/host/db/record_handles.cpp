@@ -14,7 +14,7 @@ void keepRecordHandle(AcDbEntity* record, AcDbHandle handle) {
 
 void keepSequenceEndHandle(AcDbObjectId owner, AcDbHandle handle) {
     AcDbEntity* entity = nullptr;
-    if (handle.isNull() || acdbOpenObject(entity, owner, AcDb::kForWrite) != Acad::eOk)
+    if (handle.isNull() || openToBuild(entity, owner) != Acad::eOk)
         return;
     keepRecordHandle(entity, handle);
     entity->close();
@@ -22,7 +22,7 @@ void keepSequenceEndHandle(AcDbObjectId owner, AcDbHandle handle) {
 
 void keepSequenceEndGroups(AcDbObjectId owner, std::vector<KeptDxfGroup> groups) {
     AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, owner, AcDb::kForWrite) != Acad::eOk)
+    if (openToBuild(entity, owner) != Acad::eOk)
         return;
     ObjectAccess::keepSequenceEndGroups(entity, std::move(groups));
     entity->close();

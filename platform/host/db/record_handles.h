@@ -16,11 +16,12 @@ namespace ovdb {
 /* Keeps the handle (nothing for the null handle) with the record, replacing one it kept. */
 void keepRecordHandle(AcDbEntity* record, AcDbHandle handle);
 /* The same with the owner of vertex or attribute records, for their SEQEND: the owner is
- * opened for write, and left as it was when it cannot be. */
+ * opened for write as a read builds it (a locked layer does not refuse it), and left as it
+ * was when it cannot be. */
 void keepSequenceEndHandle(AcDbObjectId owner, AcDbHandle handle);
 /* Keeps the groups of the SEQEND record (those isSequenceEndCode takes) with the owner of the
- * records it ends, replacing those it kept; the owner is opened for write, and left as it was
- * when it cannot be. */
+ * records it ends, replacing those it kept; the owner is opened for write as for the handle,
+ * and left as it was when it cannot be. */
 void keepSequenceEndGroups(AcDbObjectId owner, std::vector<KeptDxfGroup> groups);
 /* The SEQEND groups the owner keeps. */
 const std::vector<KeptDxfGroup>& sequenceEndGroups(const AcDbEntity* owner);

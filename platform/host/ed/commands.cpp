@@ -14,6 +14,7 @@
 #include "ed_input.h"
 #include "ed_notify.h"
 #include "ed_sets.h"
+#include "ed_setvar.h"
 #include "ed_undo.h"
 #include "lisp_interp.h"
 #include "os_answer.h"
@@ -391,6 +392,12 @@ int runCommand(const tstring& typed) {
         }
     }
     auto own = hostCommands().find(upperName(name.c_str()));
+    tstring variable;
+    VariableTraits traits;
+    if (own == hostCommands().end() && variableTraits(name, variable, traits)) {
+        // A system variable's name asks for its new value, as SETVAR does.
+        return runTold(variable, [variable] { return askVariable(variable); });
+    }
     if (own == hostCommands().end()) {
         notifyCommand(CommandEvent::kUnknown, upperName(typed.c_str()).c_str());
         ovrx_print((_T("Unknown command \"") + upperName(typed.c_str()) + _T("\".\n")).c_str());

@@ -7,6 +7,7 @@
 
 #include "db_blockreference.h"
 #include "db_database.h"
+#include "db_host.h"
 #include "db_line.h"
 #include "db_point.h"
 #include "db_proc.h"
@@ -49,8 +50,9 @@ int lineCommand() {
         if (status == RTKWORD) {
             if (drawn.empty())
                 continue;
-            AcDbEntity* last = nullptr;
-            if (acdbOpenObject(last, drawn.back(), AcDb::kForWrite) == Acad::eOk) {
+            // Taking a segment back undoes it, on a locked layer too.
+            AcDbObject* last = nullptr;
+            if (ovdb_openToBuild(last, drawn.back(), false) == Acad::eOk) {
                 last->erase();
                 last->close();
             }

@@ -41,15 +41,21 @@ int runCommandItems(const resbuf* items, bool userAfter);
 /* True when the next answer comes from a program's answer list (acedCommand and friends),
  * not from the user at a pause or after the list. */
 bool readingAnswerList();
-/* True when the next answer comes from the bottom input's source that shows what is typed. */
+/* True when the next answer comes from the bottom input's source that shows what is typed,
+ * read from it at the prompt (not left over from a line read before). */
 bool readingShownInput();
 /* True while the innermost input is a program's answer list with answers left. */
 bool answersLeft();
+/* What readCommand read: a command's name (or "!symbol"), a Lisp expression, or Enter alone
+ * on a line typed at the command prompt of a source that shows what is typed (a terminal),
+ * which repeats the last command. */
+enum class CommandText { kWord, kLisp, kEnter };
 /* The next command of the input: a whole Lisp expression when the input continues with an
- * opening bracket (lisp true), else the next answer. Blanks and line ends before it are
- * passed over; the blank or line end after an expression ends it, so the prompts it makes
- * read the input that follows. False at the end of the input. */
-bool readCommand(tstring& command, bool& lisp);
+ * opening bracket, else the next answer. Blanks and line ends before it are passed over (an
+ * empty line of a script too), but for Enter alone at a terminal's command prompt; the blank
+ * or line end after an expression ends it, so the prompts it makes read the input that
+ * follows. False at the end of the input. */
+bool readCommand(tstring& command, CommandText& kind);
 /* How many prompts have been cancelled so far: a command that cancelled a prompt counts as
  * cancelled itself. */
 int cancelledPrompts();

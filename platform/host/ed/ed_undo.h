@@ -14,4 +14,20 @@ inline constexpr const TCHAR* kGroupOperation = _T("GROUP");
 void beginOperation(const tstring& name);
 void endOperation();
 
+/* While it lives, each command runs as an operation of its own, though a command runs it:
+ * a script the SCRIPT command runs is undone a command at a time, as the same script run by
+ * the host. It sets aside the operation of the command that made it when that is the
+ * outermost one; inside a Lisp expression or another command's operation it changes
+ * nothing, and what runs belongs to that operation as before. */
+class OwnOperations {
+public:
+    OwnOperations();
+    ~OwnOperations();
+    OwnOperations(const OwnOperations&) = delete;
+    OwnOperations& operator=(const OwnOperations&) = delete;
+
+private:
+    bool m_setAside = false;
+};
+
 } // namespace hosted

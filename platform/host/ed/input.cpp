@@ -252,7 +252,11 @@ bool readingAnswerList() {
 }
 
 bool readingShownInput() {
-    return &answeringFrame() == &inputState().base && inputState().sourceShown;
+    // Only a line read at the prompt shows there as typed: the rest of a line typed with its
+    // command ("LINE 0,0 10,0") was read before the prompt showed, so the prompt echoes it.
+    const InputFrame& frame = answeringFrame();
+    return &frame == &inputState().base && inputState().sourceShown &&
+           frame.pos >= frame.text.size();
 }
 
 bool answersLeft() {
@@ -307,43 +311,62 @@ private:
     bool m_outer;
 };
 
+// True (the line taken) when the next line of the frame is read now from the bottom input's
+// source that shows what is typed, and is empty: Enter alone at the terminal's command prompt.
+// A line end left over from a line read before is no such line.
+bool enterAlone(InputFrame& frame) {
+    const InputState& state = inputState();
+    TCHAR c;
+    if (&frame != &state.base || !state.sourceShown || frame.pos < frame.text.size() ||
+        !peekChar(frame, c) || frame.text.compare(frame.pos, tstring::npos, _T("\n")) != 0)
+        return false;
+    ++frame.pos;
+    compact(frame);
+    return true;
+}
+
 // readCommand's read of one command; false at the end of the input or after a cancel.
-bool readOneCommand(InputFrame& frame, tstring& command, bool& lisp) {
+bool readOneCommand(InputFrame& frame, tstring& command, CommandText& kind) {
     TCHAR c;
     for (;;) {
-        while (peekChar(frame, c) && isBlank(c))
+        if (enterAlone(frame)) {
+            kind = CommandText::kEnter;
+            return true;
+        }
+        if (!peekChar(frame, c)) {
+            compact(frame);
+            return false;
+        }
+        if (isBlank(c)) {
             ++frame.pos;
-        if (!peekChar(frame, c) || c != _T(';'))
+        } else if (c == _T(';')) {
+            while (peekChar(frame, c) && c != _T('\n'))
+                ++frame.pos; // a comment line of a script
+        } else {
             break;
-        while (peekChar(frame, c) && c != _T('\n'))
-            ++frame.pos; // a comment line of a script
-    }
-    if (!peekChar(frame, c)) {
-        compact(frame);
-        return false;
+        }
     }
     if (c != _T('('))
         return readAnswer(false, command);
-    lisp = true;
+    kind = CommandText::kLisp;
     readExpressionAnswer(frame, command);
     return !inputState().cancelled;
 }
 
 } // namespace
 
-bool readCommand(tstring& command, bool& lisp) {
+bool readCommand(tstring& command, CommandText& kind) {
     InputFrame& frame = current();
-    if (frame.isList) {
-        command.clear();
-        lisp = false;
+    command.clear();
+    kind = CommandText::kWord;
+    if (frame.isList)
         return readAnswer(false, command);
-    }
     CommandPromptScope scope;
     for (;;) {
         command.clear();
-        lisp = false;
+        kind = CommandText::kWord;
         inputState().cancelled = false;
-        if (readOneCommand(frame, command, lisp))
+        if (readOneCommand(frame, command, kind))
             return true;
         if (!inputState().cancelled)
             return false;

@@ -1,6 +1,7 @@
 /* layercmds.cpp - the host's own LAYER and LINETYPE commands at the command line. Both ask
  * for options until Enter and make their changes only then, so a command cancelled at any
- * prompt leaves the drawing as it was. LINETYPE asked for its dialog (acedInitDialog) shows
+ * prompt leaves the drawing as it was; a layer name LAYER cannot find is told at once, at
+ * the prompt that took it, and left out. LINETYPE asked for its dialog (acedInitDialog) shows
  * the linetype dialog the documents layer provides instead; -LINETYPE, the form scripts call,
  * always asks on the command line. Linetypes are loaded from a linetype
  * file (outside input, read by linfile.cpp); the dialog loads the library's (acad.lin). */
@@ -153,18 +154,44 @@ AcDbObjectId linetypeId(const tstring& name) {
     return id;
 }
 
-// Asks for the layers an option acts on (Enter, an empty list: the current layer).
-int askLayers(const tstring& prompt, std::vector<tstring>& names) {
+// The layers LAYER makes with its changes (Make, New), by name, as it asks for them.
+typedef std::vector<tstring> MadeLayers;
+
+// True when the working drawing has a layer of the name, or LAYER makes one of it with a
+// change asked for before (case does not matter); else the host's complaint is told at once,
+// before the next prompt, though the changes are made only when the command ends.
+bool layerFound(const tstring& name, const MadeLayers& made) {
+    AcDbLayerTable* table = nullptr;
+    bool found = std::any_of(made.begin(), made.end(), [&name](const tstring& other) {
+        return _tcsicmp(other.c_str(), name.c_str()) == 0;
+    });
+    if (!found && hosted::workingDatabase() &&
+        hosted::workingDatabase()->getLayerTable(table, AcDb::kForRead) == Acad::eOk) {
+        found = table->has(name.c_str());
+        table->close();
+    }
+    if (!found)
+        say(_T("Cannot find layer ") + quoted(name) + _T("."));
+    return found;
+}
+
+// Asks for the layers an option acts on (Enter, an empty list: the current layer); the names
+// of no layer are told at once and left out.
+int askLayers(const tstring& prompt, const MadeLayers& made, std::vector<tstring>& names) {
     tstring answer;
     int status = askText(prompt.c_str(), answer);
     if (status != RTNORM && status != RTNONE)
         return RTCAN;
-    names = hosted::trimmedItems(answer, _T(','));
+    names.clear();
+    for (const tstring& name : hosted::trimmedItems(answer, _T(',')))
+        if (layerFound(name, made))
+            names.push_back(name);
     return RTNORM;
 }
 
-// One option of LAYER: its change joins the list; RTCAN when a prompt was cancelled.
-int layerOption(const tstring& option, Changes& changes) {
+// One option of LAYER: its change joins the list, the layers it makes join made; RTCAN when a
+// prompt was cancelled.
+int layerOption(const tstring& option, Changes& changes, MadeLayers& made) {
     std::vector<tstring> names;
     tstring answer;
     if (option == _T("Make") || option == _T("Set")) {
@@ -173,8 +200,10 @@ int layerOption(const tstring& option, Changes& changes) {
                          : _T("Enter layer name to make current: "),
                     answer) != RTNORM)
             return RTCAN;
-        if (answer.empty())
+        if (answer.empty() || (!make && !layerFound(answer, made)))
             return RTNORM;
+        if (make)
+            made.push_back(answer);
         changes.push_back([make, answer] {
             if (!make || makeLayer(answer))
                 setCurrentLayer(answer);
@@ -182,8 +211,10 @@ int layerOption(const tstring& option, Changes& changes) {
     } else if (option == _T("New")) {
         if (askText(_T("Enter name list for new layer(s): "), answer) != RTNORM)
             return RTCAN;
-        for (const tstring& name : hosted::trimmedItems(answer, _T(',')))
+        for (const tstring& name : hosted::trimmedItems(answer, _T(','))) {
+            made.push_back(name);
             changes.push_back([name] { makeLayer(name); });
+        }
     } else if (option == _T("Color")) {
         Adesk::Int16 index = 7;
         for (;;) {
@@ -194,7 +225,7 @@ int layerOption(const tstring& option, Changes& changes) {
             say(_T("Invalid color."));
         }
         if (askLayers(_T("Enter name list of layer(s) for color ") + answer + _T(" <current>: "),
-                      names) != RTNORM)
+                      made, names) != RTNORM)
             return RTCAN;
         changes.push_back([names, index] {
             forEachLayer(names, [index](AcDbLayerTableRecord* l, const tstring&) {
@@ -206,7 +237,7 @@ int layerOption(const tstring& option, Changes& changes) {
             return RTCAN;
         if (askLayers(_T("Enter name list of layer(s) for linetype ") + quoted(answer) +
                           _T(" <current>: "),
-                      names) != RTNORM)
+                      made, names) != RTNORM)
             return RTCAN;
         changes.push_back([names, answer] {
             AcDbObjectId id = linetypeId(answer);
@@ -226,7 +257,8 @@ int layerOption(const tstring& option, Changes& changes) {
         for (const auto& pair : verbs)
             if (pair[0] == option)
                 verb = pair[1];
-        if (askLayers(_T("Enter name list of layer(s) to ") + verb + _T(": "), names) != RTNORM)
+        if (askLayers(_T("Enter name list of layer(s) to ") + verb + _T(": "), made, names) !=
+            RTNORM)
             return RTCAN;
         changes.push_back([names, option] {
             forEachLayer(names, [option](AcDbLayerTableRecord* l, const tstring& name) {
@@ -287,12 +319,13 @@ int optionLoop(const TCHAR* keywords, const TCHAR* prompt,
 }
 
 int layerCommand() {
+    MadeLayers made;
     return optionLoop(_T("? Make Set New ON OFF Color Ltype Freeze Thaw LOck Unlock"),
                       _T("Enter an option [?/Make/Set/New/ON/OFF/Color/Ltype/Freeze/Thaw/LOck/")
                       _T("Unlock]: "),
-                      [](const tstring& option, Changes& changes) {
+                      [&made](const tstring& option, Changes& changes) {
                           if (option != _T("?"))
-                              return layerOption(option, changes);
+                              return layerOption(option, changes, made);
                           listLayers();
                           return RTNORM;
                       });

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "ed_api.h"
+#include "ed_cmdutil.h"
 #include "ed_host.h"
 #include "ed_input.h"
 #include "ed_notify.h"
@@ -100,6 +101,8 @@ int scriptCommand() {
     // that starts itself again loops instead of nesting ever deeper.
     if (hosted::replaceScript(text))
         return RTNORM;
+    // Each command of the script is a step of undo of its own, as when the host runs it.
+    hosted::OwnOperations steps;
     return hosted::runTyped(text);
 }
 
@@ -134,19 +137,25 @@ void atCommandPrompt(std::function<void()> task) {
 int runCommands() {
     LoopScope scope;
     int outcome = RTNORM;
+    tstring lastCommand; // the last command this loop ran by its name, which Enter repeats
     for (;;) {
         runQueued();
         tstring command;
-        bool lisp = false;
-        if (!readCommand(command, lisp))
+        CommandText kind = CommandText::kWord;
+        if (!readCommand(command, kind))
             break;
+        if (kind == CommandText::kEnter && !lastCommand.empty()) {
+            // The line typed was empty: the command it repeats shows on a line of its own.
+            command = lastCommand;
+            ovrx_print((upperAscii(command) + _T("\n")).c_str());
+        }
         int status = RTNORM;
-        if (lisp)
+        if (kind == CommandText::kLisp)
             status = evaluateTyped(command);
         else if (command.size() > 1 && command[0] == _T('!'))
             status = evaluateTyped(command.substr(1));
-        else if (!command.empty())
-            status = runCommand(command);
+        else if (!command.empty() && (status = runCommand(command)) != RTERROR)
+            lastCommand = command; // an unknown command is not repeated
         if (outcome == RTNORM)
             outcome = status; // the loop goes on, as the host's does, but tells the first failure
     }

@@ -13,6 +13,7 @@
 #include "ed_dbvars.h"
 #include "ed_frames.h"
 #include "ed_host.h"
+#include "ed_setvar.h"
 #include "ed_space.h"
 #include "lisp_interp.h"
 #include "os_text.h"
@@ -301,6 +302,26 @@ int setSystemVariable(const TCHAR* name, const resbuf* value) {
     if (!variable || !value)
         return RTERROR;
     return store(key, *variable, value);
+}
+
+bool variableTraits(const tstring& name, tstring& key, VariableTraits& traits) {
+    tstring found;
+    const Variable* variable = find(name.c_str(), found);
+    if (!variable)
+        return false;
+    key = found;
+    traits.type = variable->type;
+    traits.readOnly = variable->readOnly;
+    traits.min = variable->min;
+    traits.max = variable->max;
+    return true;
+}
+
+std::vector<tstring> variableNames() {
+    std::vector<tstring> names;
+    for (const auto& variable : table())
+        names.push_back(variable.first);
+    return names;
 }
 
 void resetSystemVariables() {

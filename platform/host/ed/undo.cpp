@@ -151,10 +151,11 @@ bool takeSnapshot(AcDbDatabase* database, AcDbObjectId id, Snapshot& snapshot) {
     return read;
 }
 
-// Files a state back into its object, its erased flag included.
+// Files a state back into its object, its erased flag included (on a locked layer too: the
+// lock refuses a user's edits, not the state an operation found).
 void fileBack(const Snapshot& snapshot) {
     AcDbObject* object = nullptr;
-    if (acdbOpenAcDbObject(object, snapshot.id, AcDb::kForWrite, true) != Acad::eOk)
+    if (ovdb_openToBuild(object, snapshot.id, true) != Acad::eOk)
         return;
     snapshot.state->seek(0);
     object->dwgInFields(snapshot.state.get());
@@ -208,7 +209,7 @@ Undone undoEntry(AcDbDatabase* database, Entry entry) {
         if (takeSnapshot(database, id, now))
             undone.after.push_back(std::move(now));
         AcDbObject* object = nullptr;
-        if (acdbOpenAcDbObject(object, id, AcDb::kForWrite) == Acad::eOk) {
+        if (ovdb_openToBuild(object, id, false) == Acad::eOk) {
             object->erase();
             object->close();
         }
@@ -479,6 +480,23 @@ void endOperation() {
         while (log.entries.size() > 1)
             log.entries.erase(log.entries.begin());
     }
+}
+
+OwnOperations::OwnOperations() {
+    if (undoState().depth != 1)
+        return;
+    leaveOperation(); // the command's own operation, empty so far, leaves the log
+    undoState().depth = 0;
+    m_setAside = true;
+}
+
+OwnOperations::~OwnOperations() {
+    if (!m_setAside)
+        return;
+    // The command's operation is running again, with nothing of its own to record: its end
+    // finds no entry current and leaves the log as the commands run meanwhile left it.
+    leaveOperation();
+    undoState().depth = 1;
 }
 
 void forgetUndo(const AcDbDatabase* database) {

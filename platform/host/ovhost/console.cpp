@@ -1,6 +1,9 @@
 /* console.cpp - the console host's command line: its text goes to standard output and to
  * the log file; commands and answers are read a line at a time from standard input, with
- * line editing when it is a terminal (the answerer's questions too). */
+ * line editing when it is a terminal (the answerer's questions too). At a terminal, keys typed
+ * while a command runs are not echoed: the line editor shows them at the prompt that takes
+ * them. Ctrl-D on an empty line quits at the command prompt, as QUIT does, and cancels any
+ * other prompt, as Escape does. */
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -10,15 +13,19 @@
 #include "os_answer.h"
 #include "ovhost.h"
 #include "rx_host.h"
+#include "terminal.h"
 
 namespace ovhost {
 
 namespace {
 FILE* logFile = nullptr;
 bool logFailed = false; // a write to the log did not go through
-// Where standard output stands on its row: the characters printed since the last line break,
-// where the line editor's text starts.
-size_t outputColumn = 0;
+// The text standard output printed on its row since the last line break, which the line
+// editor's prompt and text follow.
+std::string rowText;
+
+// What Ctrl-D on an empty line at the command prompt runs.
+constexpr const char* kQuitCommand = "QUIT";
 
 // The terminal's line editor: the commands, the prompts and the answerer's questions share
 // its history and the keys typed ahead.
@@ -27,23 +34,22 @@ LineEditor& editor() {
     return lineEditor;
 }
 
-// Notes where the output stands after bytes printed.
-void advanceColumn(const std::string& bytes) {
+// Notes the text on the output's row after bytes printed.
+void advanceRow(const std::string& bytes) {
     const size_t lastBreak = bytes.find_last_of("\r\n");
-    if (lastBreak != std::string::npos)
-        outputColumn = 0;
-    for (size_t i = lastBreak == std::string::npos ? 0 : lastBreak + 1; i < bytes.size(); ++i)
-        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) // a character's first byte
-            ++outputColumn;
+    if (lastBreak == std::string::npos)
+        rowText += bytes;
+    else
+        rowText.assign(bytes, lastBreak + 1, std::string::npos);
 }
 
 // Reads a line at the terminal through the line editor; the output then stands at the start
 // of a row (after a cancel, what is printed next ends it, and the host's command line is where
 // it was before).
 LineEditor::Outcome editLine(const std::string& prompt, std::string& line) {
-    const LineEditor::Outcome outcome = editor().readLine(0, stdout, prompt, outputColumn, line);
-    outputColumn = 0;
-    if (outcome != LineEditor::kCancel)
+    const LineEditor::Outcome outcome = editor().readLine(0, stdout, rowText, prompt, line);
+    rowText.clear();
+    if (outcome != LineEditor::kCancel && outcome != LineEditor::kQuit)
         ovrx_lineEnded();
     return outcome;
 }
@@ -56,6 +62,7 @@ ov::os::TerminalRead readAnswer(const tstring& prompt, tstring* answer) {
         *answer = ov::os::fromDisk(line);
         return ov::os::TerminalRead::line;
     case LineEditor::kCancel:
+    case LineEditor::kQuit:
         return ov::os::TerminalRead::cancel;
     default:
         return ov::os::TerminalRead::end;
@@ -89,7 +96,7 @@ void print(const TCHAR* text) {
     std::string bytes = ov::os::toDisk(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
-    advanceColumn(bytes);
+    advanceRow(bytes);
     if (logFile)
         writeLog(bytes);
 }
@@ -105,12 +112,16 @@ void useTerminal() {
         std::string line;
         if (isatty(0)) {
             LineEditor::Outcome outcome = editLine(ov::os::toDisk(prompt), line);
-            if (outcome == LineEditor::kCancel)
+            if (outcome == LineEditor::kQuit && prompt == hosted::kCommandPrompt) {
+                line = kQuitCommand;
+                ovrx_printOn(ov::os::fromDisk(line + "\n").c_str()); // shown as if typed
+            } else if (outcome == LineEditor::kCancel || outcome == LineEditor::kQuit) {
                 return hosted::SourceRead::kCancel;
-            if (outcome != LineEditor::kLine)
+            } else if (outcome != LineEditor::kLine) {
                 return hosted::SourceRead::kEnd;
-            if (logFile) // what was typed belongs to the session's record
+            } else if (logFile) { // what was typed belongs to the session's record
                 writeLog(line + "\n");
+            }
         } else {
             ovrx_print(prompt.c_str());
             int c;
@@ -130,8 +141,10 @@ void useTerminal() {
     };
     // At a terminal the line editor shows what is typed, so the prompts do not echo it.
     hosted::setInputSource(readLine, isatty(0) != 0);
-    if (isatty(0))
+    if (isatty(0)) {
         ov::os::setTerminalLineReader(readAnswer);
+        static const TerminalMode quiet(0, TerminalMode::kQuiet); // until the program ends
+    }
 }
 
 } // namespace ovhost

@@ -1,19 +1,25 @@
 /* lineedit.cpp - the terminal's line editor. Keys arrive as the bytes a terminal sends:
- * printable text, DEL or BS, ESC [ A/B/C/D/H/F and ESC [ n ~ sequences (ESC O A/B/C/D/H/F
- * as ESC [ ones; Home as ESC [ 1 ~ or 7 ~, End as ESC [ 4 ~ or 8 ~, Delete ESC [ 3 ~, Insert
- * ESC [ 2 ~ read and passed over), Escape alone, Ctrl-A, Ctrl-C, Ctrl-D and Ctrl-E. The cursor
- * moves over whole UTF-8 characters. A line wider than the terminal wraps onto more rows: the
- * editor keeps the screen position of its text (a column on the line's first row plus the
- * characters before), so that a redraw goes up to that row, and places the cursor by row
- * and column. */
+ * printable text and tabs, DEL or BS, ESC [ A/B/C/D/H/F and ESC [ n ~ sequences (ESC O A/B/C/
+ * D/H/F as ESC [ ones; Home as ESC [ 1 ~ or 7 ~, End as ESC [ 4 ~ or 8 ~, Delete ESC [ 3 ~),
+ * Escape alone, Ctrl-A, Ctrl-C, Ctrl-D and Ctrl-E; any other sequence (Insert, function keys,
+ * Alt and a key) is read whole and passed over. The cursor moves over whole UTF-8 characters.
+ *
+ * The screen: a line wider than the terminal wraps onto more rows. The editor keeps the
+ * position of each character of the line (a row times the width plus a column, characters
+ * two columns wide and tabs taken into account) and draws only what changed: after the keys
+ * read at once (a paste comes as one read), the line from its first character changed to its
+ * end, so that typing at the line's end writes just what is typed, however long the line. A
+ * resize draws the text before the line, the prompt and the line anew at the new width, from
+ * the row they start on: the terminal keeps its rows as they were drawn. */
 #include "lineedit.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
+
+#include "terminal.h"
+#include "textwidth.h"
 
 namespace ovhost {
 
@@ -21,21 +27,22 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 constexpr char kCtrlC = '\x03';
+constexpr char kCtrlD = '\x04';
+constexpr size_t kNone = std::string::npos;
 // How long the bytes of an escape sequence may take to follow its Escape: a terminal sends
 // them at once, a person typing a key after Escape takes far longer.
 constexpr int kSequenceWaitMs = 50;
-// The longest escape sequence read; the bytes of a longer one are taken as keys.
-constexpr size_t kLongestSequence = 16;
-// The width of a terminal that does not tell its own.
-constexpr size_t kDefaultWidth = 80;
-// The last bytes of the keys' sequences that terminals send after ESC [ or ESC O: the cursor
-// keys, Home and End, keypad 5, F1 to F4 and Shift-Tab; after ESC [ and parameters '~' ends
-// the keys numbered so (Delete, Page Up, F5...).
-constexpr const char* kKeyFinals = "ABCDEFGHPQRSZ";
+// The longest control sequence read; the bytes of a longer one are taken as keys.
+constexpr size_t kLongestSequence = 32;
+// How much is read from the terminal at once.
+constexpr size_t kReadSize = 4096;
+// The bytes of a control sequence after ESC [: parameters and intermediates, then a final
+// byte, which comes after them up to kLastFinal.
+constexpr char kFirstParameter = 0x20, kLastParameter = 0x3f, kLastFinal = 0x7e;
 
 // The keys' sequences as readKey gives them (ESC O x as ESC [ x): Home and End as xterm, the
 // Linux console, tmux and screen (1~, 4~) and rxvt (7~, 8~) send them, with Ctrl-A and Ctrl-E;
-// Delete. Insert (ESC [ 2 ~) is read as a key and changes nothing: typing always inserts.
+// Delete.
 constexpr const char* kHomeKeys[] = {"\x1b[H", "\x1b[1~", "\x1b[7~", "\x01"};
 constexpr const char* kEndKeys[] = {"\x1b[F", "\x1b[4~", "\x1b[8~", "\x05"};
 constexpr const char* kDelete = "\x1b[3~";
@@ -47,110 +54,137 @@ template <size_t n> bool isOneOf(const std::string& bytes, const char* const (&k
     return false;
 }
 
-// Whether the bytes after an Escape (starting with '[' or 'O') are a key's sequence: ESC O
-// and one final, or ESC [, parameters (digits and ';') and a final.
-bool keySequence(const std::string& bytes) {
-    if (bytes.size() < 2 || bytes.back() == '\0') // strchr would find the string's end
-        return false;
-    const char final = bytes.back();
-    if (bytes[0] == 'O')
-        return bytes.size() == 2 && std::strchr(kKeyFinals, final) != nullptr;
-    const std::string parameters = bytes.substr(1, bytes.size() - 2);
-    if (parameters.find_first_not_of("0123456789;") != std::string::npos)
-        return false;
-    return std::strchr(kKeyFinals, final) != nullptr || (final == '~' && !parameters.empty());
-}
-
-// The terminal's width in columns.
-size_t widthOf(FILE* output) {
-    winsize size{};
-    if (ioctl(fileno(output), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return kDefaultWidth;
-}
-
 bool continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The characters of a stretch of UTF-8 text.
-size_t characters(const std::string& text, size_t from, size_t to) {
-    size_t count = 0;
-    for (size_t i = from; i < to; ++i)
-        count += continuation(text[i]) ? 0 : 1;
-    return count;
+// The bytes of the UTF-8 character a lead byte starts (1 for any other byte).
+size_t expectedLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 1;
 }
 
-// Puts the terminal in raw mode for a scope and restores it.
-class RawMode {
-public:
-    explicit RawMode(int fd) : m_fd(fd) {
-        m_ok = tcgetattr(fd, &m_saved) == 0;
-        if (!m_ok)
-            return;
-        termios raw = m_saved;
-        // Ctrl-C comes as a key, cancelling the line, instead of as an interrupt.
-        raw.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        m_ok = tcsetattr(fd, TCSANOW, &raw) == 0;
-    }
-    ~RawMode() {
-        if (m_ok)
-            tcsetattr(m_fd, TCSANOW, &m_saved);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    int m_fd;
-    termios m_saved{};
-    bool m_ok = false;
-};
+// Whether a key is text to insert: a tab, or a character that is no control.
+bool isText(const std::string& bytes) {
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    return bytes == "\t" || (first >= 0x20 && first != 0x7f);
+}
 
 } // namespace
 
-bool LineEditor::readByte(int input, int waitMs, char& c) {
-    if (!m_unread.empty()) {
-        c = m_unread[0];
-        m_unread.erase(0, 1);
-        return true;
-    }
-    pollfd ready = {input, POLLIN, 0};
-    if (waitMs >= 0 && poll(&ready, 1, waitMs) <= 0)
+bool LineEditor::fill(int input) {
+    m_unread.erase(0, m_unreadAt);
+    m_unreadAt = 0;
+    char buffer[kReadSize];
+    ssize_t n;
+    while ((n = read(input, buffer, sizeof buffer)) < 0 && errno == EINTR)
+        ;
+    if (n <= 0)
         return false;
-    return read(input, &c, 1) == 1;
+    m_unread.append(buffer, size_t(n));
+    return true;
 }
 
-// The bytes of one key: a byte, Escape alone, or an escape sequence (ESC [ parameters and a
-// final byte, or ESC O and one byte, both given as ESC [ ones). Bytes after an Escape that
-// form no key's sequence are Escape alone and the keys typed after it, kept for the next
-// keys.
+bool LineEditor::pending(int input) {
+    if (m_unreadAt < m_unread.size())
+        return true;
+    pollfd ready = {input, POLLIN, 0};
+    return poll(&ready, 1, 0) > 0;
+}
+
+bool LineEditor::readByte(int input, int waitMs, char& c) {
+    if (m_unreadAt >= m_unread.size()) {
+        pollfd ready = {input, POLLIN, 0};
+        int n = 1;
+        while (waitMs >= 0 && (n = poll(&ready, 1, waitMs)) < 0 && errno == EINTR)
+            ; // a resize while a sequence comes: its bytes are still awaited
+        if (n <= 0)
+            return false;
+        if (!fill(input))
+            return false;
+    }
+    c = m_unread[m_unreadAt++];
+    return true;
+}
+
+bool LineEditor::waitForInput(int input, const ResizeWatch& resizes) {
+    while (m_unreadAt >= m_unread.size()) {
+        pollfd ready[] = {{input, POLLIN, 0}, {resizes.fd(), POLLIN, 0}};
+        const int n = poll(ready, 2, -1);
+        if (n < 0 && errno != EINTR)
+            return false;
+        if (n <= 0)
+            continue;
+        if (ready[1].revents != 0) // drawn anew before the keys that came with it are read
+            return true;
+        if (ready[0].revents != 0)
+            return fill(input);
+    }
+    return true;
+}
+
+// The rest of a key after its Escape: nothing more within the wait (Escape alone; a second
+// Escape is a key of its own), ESC [ [ and a byte (the Linux console's function keys), ESC [,
+// parameters and a final byte, ESC O and a byte, or Escape and one character (Alt and a key).
+// A byte that cannot go on a control sequence ends it and is the next key.
+void LineEditor::readSequence(int input, std::string& key) {
+    char c;
+    if (!readByte(input, kSequenceWaitMs, c))
+        return;
+    if (c == kEscape) {
+        --m_unreadAt;
+        return;
+    }
+    key += c;
+    if (c == 'O' && readByte(input, kSequenceWaitMs, c)) {
+        if (c >= kFirstParameter && c != '\x7f')
+            key += c;
+        else // a control character is a key of its own
+            --m_unreadAt;
+    } else if (c == '[' && readByte(input, kSequenceWaitMs, c)) {
+        key += c;
+        if (c == '[') {
+            if (readByte(input, kSequenceWaitMs, c))
+                key += c;
+            return;
+        }
+        while (c >= kFirstParameter && c <= kLastParameter && key.size() < kLongestSequence &&
+               readByte(input, kSequenceWaitMs, c))
+            key += c;
+        if (c < kFirstParameter || c > kLastFinal) {
+            key.pop_back();
+            --m_unreadAt;
+        }
+    } else {
+        for (size_t rest = expectedLength(c) - 1; rest > 0; --rest)
+            if (readByte(input, kSequenceWaitMs, c))
+                key += c;
+    }
+}
+
+// The bytes of one key: a character (all its UTF-8 bytes), a control character, Escape alone
+// or an escape sequence (ESC O x given as ESC [ x).
 bool LineEditor::readKey(int input, std::string& key) {
     key.clear();
     char c;
     if (!readByte(input, -1, c))
         return false;
     key += c;
-    if (c != kEscape || !readByte(input, kSequenceWaitMs, c))
-        return true;
-    std::string sequence(1, c);
-    if (c == 'O') {
-        if (readByte(input, kSequenceWaitMs, c))
-            sequence += c;
-    } else if (c == '[') {
-        // Parameter and intermediate bytes run up to a final byte from '@' to '~'.
-        while (sequence.size() < kLongestSequence && readByte(input, kSequenceWaitMs, c)) {
-            sequence += c;
-            if (c >= '@' && c <= '~')
+    if (c != kEscape) {
+        for (size_t rest = expectedLength(c) - 1; rest > 0; --rest) {
+            if (!readByte(input, kSequenceWaitMs, c))
                 break;
+            if (!continuation(c)) { // a cut character: the byte after it is a key of its own
+                --m_unreadAt;
+                break;
+            }
+            key += c;
         }
-    }
-    if (!keySequence(sequence)) {
-        m_unread.insert(0, sequence);
         return true;
     }
-    key += '[';
-    key += sequence.substr(1);
+    readSequence(input, key);
+    if (key.size() == 3 && key[1] == 'O')
+        key[1] = '[';
     return true;
 }
 
@@ -158,21 +192,32 @@ void LineEditor::clear() {
     m_line.clear();
     m_cursor = 0;
     m_recalled = m_history.size();
+    m_changed = 0;
 }
 
+void LineEditor::changedFrom(size_t byte) {
+    if (m_changed == kNone || byte < m_changed)
+        m_changed = byte;
+}
+
+// The cursor moves over a character with the combining marks after it, as they show.
 void LineEditor::moveLeft() {
-    while (m_cursor > 0) {
-        --m_cursor;
-        if (!continuation(m_line[m_cursor]))
-            break;
-    }
+    do {
+        while (m_cursor > 0) {
+            --m_cursor;
+            if (!continuation(m_line[m_cursor]))
+                break;
+        }
+    } while (m_cursor > 0 && takesNoColumn(m_line, m_cursor));
 }
 
 void LineEditor::moveRight() {
-    if (m_cursor < m_line.size())
-        ++m_cursor;
-    while (m_cursor < m_line.size() && continuation(m_line[m_cursor]))
-        ++m_cursor;
+    do {
+        if (m_cursor < m_line.size())
+            ++m_cursor;
+        while (m_cursor < m_line.size() && continuation(m_line[m_cursor]))
+            ++m_cursor;
+    } while (m_cursor < m_line.size() && takesNoColumn(m_line, m_cursor));
 }
 
 void LineEditor::recall(int step) {
@@ -183,6 +228,7 @@ void LineEditor::recall(int step) {
     m_recalled = size_t(int(m_recalled) + step);
     m_line = m_recalled < m_history.size() ? m_history[m_recalled] : std::string();
     m_cursor = m_line.size();
+    changedFrom(0);
 }
 
 LineEditor::Outcome LineEditor::key(const std::string& bytes) {
@@ -194,19 +240,21 @@ LineEditor::Outcome LineEditor::key(const std::string& bytes) {
         m_recalled = m_history.size();
         return kLine;
     }
-    if (bytes == "\x04")
-        return m_line.empty() ? kEnd : kEditing;
+    if (bytes == std::string(1, kCtrlD))
+        return m_line.empty() ? kQuit : kEditing;
     if (bytes == std::string(1, kEscape) || bytes == std::string(1, kCtrlC))
         return kCancel;
     if (bytes == "\x7f" || bytes == "\b") {
         size_t end = m_cursor;
         moveLeft();
         m_line.erase(m_cursor, end - m_cursor);
+        changedFrom(m_cursor);
     } else if (bytes == kDelete) {
         size_t start = m_cursor;
         moveRight();
         m_line.erase(start, m_cursor - start);
         m_cursor = start;
+        changedFrom(m_cursor);
     } else if (bytes == "\x1b[D") {
         moveLeft();
     } else if (bytes == "\x1b[C") {
@@ -219,16 +267,25 @@ LineEditor::Outcome LineEditor::key(const std::string& bytes) {
         recall(-1);
     } else if (bytes == "\x1b[B") {
         recall(1);
-    } else if (static_cast<unsigned char>(bytes[0]) >= 0x20 && bytes[0] != '\x7f' &&
-               bytes[0] != kEscape) {
+    } else if (isText(bytes)) {
         m_line.insert(m_cursor, bytes);
+        changedFrom(m_cursor);
         m_cursor += bytes.size();
     }
     return kEditing;
 }
 
-size_t LineEditor::position(size_t byte) const {
-    return m_origin + characters(m_line, 0, byte);
+void LineEditor::layOut(size_t from) {
+    m_cells.resize(m_line.size() + 1);
+    size_t position = from == 0 ? m_origin : m_cells[from];
+    for (size_t at = from; at < m_line.size();) {
+        const size_t next = at + characterLength(m_line, at);
+        for (size_t byte = at; byte < next; ++byte)
+            m_cells[byte] = position;
+        position = place(position, m_line, at, m_width, Tabs::kSpaces).end;
+        at = next;
+    }
+    m_cells[m_line.size()] = position;
 }
 
 void LineEditor::moveTo(FILE* output, size_t to) {
@@ -245,52 +302,90 @@ void LineEditor::moveTo(FILE* output, size_t to) {
     m_shown = to;
 }
 
-void LineEditor::redraw(FILE* output) {
-    // From where the text starts, whatever was printed before it on that row stays.
-    moveTo(output, m_origin);
-    std::fprintf(output, "\x1b[J%s", m_line.c_str());
-    m_shown = position(m_line.size());
-    // Text that fills its last row leaves the cursor at that row's end until the next
-    // character: start the next row, where the cursor is taken to be.
-    if (m_shown > m_origin && m_shown % m_width == 0)
-        std::fputs("\r\n", output);
-    moveTo(output, position(m_cursor));
+void LineEditor::draw(FILE* output) {
+    if (m_changed != kNone) {
+        layOut(m_changed);
+        const size_t from = m_cells[m_changed];
+        moveTo(output, from);
+        // The characters as they go on the screen: a tab as spaces to its stop, a column a
+        // wide character leaves empty at a row's end as a space.
+        std::string drawn;
+        size_t position = from;
+        for (size_t at = m_changed; at < m_line.size(); at += characterLength(m_line, at)) {
+            const Placement placed = place(position, m_line, at, m_width, Tabs::kSpaces);
+            if (m_line[at] == '\t') {
+                drawn.append(placed.end - position, ' ');
+            } else {
+                drawn.append(placed.start - position, ' ');
+                drawn.append(m_line, at, characterLength(m_line, at));
+            }
+            position = placed.end;
+        }
+        std::fwrite(drawn.data(), 1, drawn.size(), output);
+        m_shown = position;
+        // Text that fills its last row leaves the cursor at that row's end until the next
+        // character: start the next row, where the cursor is taken to be.
+        if (position > from && position % m_width == 0)
+            std::fputs("\r\n", output);
+        if (position < m_drawnEnd) // the line got shorter: clear what it covered
+            std::fputs("\x1b[J", output);
+        m_drawnEnd = position;
+        m_changed = kNone;
+    }
+    moveTo(output, m_cells[m_cursor]);
     std::fflush(output);
 }
 
-void LineEditor::moveToEnd(FILE* output) {
-    moveTo(output, position(m_line.size()));
-}
-
-LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::string& prompt,
-                                         size_t column, std::string& line) {
-    RawMode raw(input);
-    if (!raw.ok())
-        return kEnd;
-    clear();
-    std::fputs(prompt.c_str(), output);
-    m_width = widthOf(output);
-    const size_t lastBreak = prompt.rfind('\n');
-    m_origin = (lastBreak == std::string::npos ? column + characters(prompt, 0, prompt.size())
-                                               : characters(prompt, lastBreak + 1, prompt.size()));
+void LineEditor::startLine(FILE* output, const std::string& printed) {
+    std::fputs(printed.c_str(), output);
+    m_width = terminalWidth(fileno(output));
+    m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
     if (m_origin > 0 && m_origin % m_width == 0) // the prompt fills its row: text starts below
         std::fputs("\r\n", output);
-    m_origin %= m_width;
-    m_shown = m_origin;
-    std::fflush(output);
+    m_shown = m_drawnEnd = m_origin;
+    m_cells.assign(1, m_origin);
+    changedFrom(0);
+}
+
+void LineEditor::redrawResized(FILE* output) {
+    moveTo(output, 0);
+    std::fputs("\x1b[J", output);
+    startLine(output, m_before);
+    draw(output);
+}
+
+LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::string& before,
+                                         const std::string& prompt, std::string& line) {
+    TerminalMode raw(input, TerminalMode::kRaw);
+    if (!raw.ok())
+        return kEnd;
+    ResizeWatch resizes;
+    clear();
+    m_before = before + prompt;
+    startLine(output, prompt);
+    draw(output);
     std::string bytes;
-    Outcome outcome = kEnd;
-    while (readKey(input, bytes)) {
-        outcome = key(bytes);
-        if (outcome != kEditing)
+    Outcome outcome = kEditing;
+    while (outcome == kEditing) {
+        if (!waitForInput(input, resizes)) {
+            outcome = kEnd;
             break;
-        redraw(output);
+        }
+        if (resizes.resized()) {
+            redrawResized(output);
+            continue;
+        }
+        // The keys read at once are drawn together.
+        do
+            outcome = readKey(input, bytes) ? key(bytes) : kEnd;
+        while (outcome == kEditing && pending(input));
+        draw(output);
     }
-    moveToEnd(output);
-    if (outcome == kCancel) {
+    moveTo(output, m_cells[m_line.size()]);
+    if (outcome == kCancel || outcome == kQuit) {
         // What follows (the host's "*Cancel*") goes after the text typed.
         std::fflush(output);
-        return kCancel;
+        return outcome;
     }
     // Text that ended its row has started the next one already.
     if (m_line.empty() || m_shown % m_width != 0)

@@ -1,7 +1,7 @@
 /* lineedit.h - line editing at the terminal: the line being typed with its cursor, the keys
- * that change it (characters, backspace, delete, left and right, home and end, up and down
- * through the lines typed before, Escape and Ctrl-C cancelling it) and reading a line in the
- * terminal's raw mode. */
+ * that change it (characters and tabs, backspace, delete, left and right, home and end, up and
+ * down through the lines typed before, Escape and Ctrl-C cancelling it, Ctrl-D) and reading a
+ * line in the terminal's raw mode, drawn as it changes. */
 #pragma once
 
 #include <cstdio>
@@ -10,56 +10,85 @@
 
 namespace ovhost {
 
+class ResizeWatch;
+
 class LineEditor {
 public:
-    enum Outcome { kEditing, kLine, kCancel, kEnd };
+    enum Outcome { kEditing, kLine, kCancel, kQuit, kEnd };
 
     /* Applies one key (the bytes the terminal sends for it, UTF-8 text as it comes):
      * kLine when Enter ends the line (line() holds it, and it joins the history), kCancel
-     * for Escape alone or Ctrl-C, kEnd for Ctrl-D on an empty line, kEditing otherwise. */
+     * for Escape alone or Ctrl-C, kQuit for Ctrl-D on an empty line, kEditing otherwise.
+     * Other control characters and escape sequences the editor does not know change nothing;
+     * a tab is kept in the line. */
     Outcome key(const std::string& bytes);
     const std::string& line() const { return m_line; }
     size_t cursor() const { return m_cursor; }
     /* Starts a new line. */
     void clear();
 
-    /* Prints the prompt and reads one line from the terminal (input in raw mode, echo and
-     * redraw on output; text printed before the prompt stays): kLine with the line, kCancel
-     * when Escape or Ctrl-C cancelled it (the cursor left after the text typed), kEnd at the
-     * end of input or when the input is no terminal. column is where the output stands on
-     * its row before the prompt (the characters printed since the last line break): a line
-     * longer than the terminal is wide wraps onto more rows, and the redraw goes back to
-     * its first row. An Escape followed by no more bytes within a short wait, or by bytes
-     * that form no key's sequence, is Escape alone; the keys typed after it are kept for
-     * the next line. */
-    Outcome readLine(int input, FILE* output, const std::string& prompt, size_t column,
+    /* Prints the prompt and reads one line from the terminal (input in raw mode, the line
+     * drawn on output as it changes; text printed before the prompt stays): kLine with the
+     * line, kCancel when Escape or Ctrl-C cancelled it and kQuit for Ctrl-D on an empty line
+     * (both leave the cursor after the text typed), kEnd at the end of input or when the input
+     * is no terminal. before is the text printed on the row before the prompt (since the last
+     * line break): with the prompt it gives the column where the line starts, and a resize of
+     * the terminal draws it again with the prompt and the line at the new width. A line longer
+     * than the terminal is wide wraps onto more rows; characters take their display width
+     * and a tab goes to the next tab stop. An Escape followed by no more bytes within a short
+     * wait is Escape alone; bytes that follow at once form one key: a control sequence
+     * (ESC [ parameters and a final byte, the Linux console's ESC [ [ x), ESC O x, or Alt and
+     * a key (ESC x); those the editor does not know are read whole and change nothing. Keys
+     * read after the line ends are kept for the next line. */
+    Outcome readLine(int input, FILE* output, const std::string& before, const std::string& prompt,
                      std::string& line);
 
 private:
     void moveLeft();
     void moveRight();
     void recall(int step);
-    bool readKey(int input, std::string& key);
+    // Notes that the line changed from a byte on, for the next draw.
+    void changedFrom(size_t byte);
+
+    // Reading: bytes come through a buffer; what is read past the line's end is kept.
+    bool fill(int input);
+    bool pending(int input);
     bool readByte(int input, int waitMs, char& c);
-    // The screen position of the line's text: m_origin plus the characters before it.
-    size_t position(size_t byte) const;
+    bool readKey(int input, std::string& key);
+    void readSequence(int input, std::string& key);
+    // Waits for input or a resize; false at the end of the input.
+    bool waitForInput(int input, const ResizeWatch& resizes);
+
+    // Drawing. A position is a row times the terminal's width plus a column, the rows counted
+    // from the one the text before the prompt starts on.
+    // Prints text after the prompt's start and takes the line's start from before and prompt.
+    void startLine(FILE* output, const std::string& printed);
+    // Places the line's characters from a byte on (m_cells).
+    void layOut(size_t from);
     // Moves the terminal's cursor from where it is (m_shown) to a position.
     void moveTo(FILE* output, size_t to);
-    // Rewrites the line from its first row and puts the cursor where it is in the text.
-    void redraw(FILE* output);
-    // Leaves the cursor after the text, on the row where the line ends.
-    void moveToEnd(FILE* output);
+    // Draws what changed since the last draw, and puts the cursor where it is in the text.
+    void draw(FILE* output);
+    // Draws the prompt and the line again at the terminal's new width.
+    void redrawResized(FILE* output);
 
     std::string m_line;
     size_t m_cursor = 0;
     std::vector<std::string> m_history;
     size_t m_recalled = 0; // index into the history while walking it; size() is the new line
-    std::string m_unread;  // bytes read after an Escape alone, which belong to the next keys
-    // While a line is read: the terminal's width, the column of its first row where the text
-    // starts, and the position (that column plus characters) where the cursor stands.
+    std::string m_unread;  // bytes read and not taken yet
+    size_t m_unreadAt = 0; // the next of them
+    size_t m_changed = 0;  // the first byte drawn differently since the last draw; npos: none
+
+    // While a line is read: the text before the line (before and the prompt), the terminal's
+    // width, the position of the line's text, of each byte's character (m_cells[size()] the
+    // end's) and of the cursor, and the end of what is drawn.
+    std::string m_before;
     size_t m_width = 0;
     size_t m_origin = 0;
+    std::vector<size_t> m_cells;
     size_t m_shown = 0;
+    size_t m_drawnEnd = 0;
 };
 
 } // namespace ovhost

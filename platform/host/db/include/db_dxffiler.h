@@ -8,7 +8,10 @@
  * filer's status: the end of an object's groups is not an error. */
 #pragma once
 
+#include <unordered_set>
+
 #include "AcGeScale3d.h"
+#include "AcGeVector2d.h"
 #include "db_ids.h"
 #include "db_filer.h"
 #include "rx_resbuf.h"
@@ -149,6 +152,11 @@ public:
     Acad::ErrorStatus writeItem(int code, const AcGePoint3d& value, int precision = kDfltPrec);
     Acad::ErrorStatus writeItem(int code, const AcGeVector3d& value, int precision = kDfltPrec);
     Acad::ErrorStatus writeItem(int code, const AcGeScale3d& value, int precision = kDfltPrec);
+    /* A point of a plane: DXF gives it by its x and y groups alone (no z group is written;
+     * the item holds z 0, which a reader takes when the z group is missing). */
+    Acad::ErrorStatus writePoint2d(int code, const AcGePoint2d& value);
+    /* True for an item of the filer's that writePoint2d wrote. */
+    bool isPlanar(const resbuf* item) const { return m_planar.count(item) != 0; }
     Acad::ErrorStatus writeItem(int code, double value, int precision = kDfltPrec);
     Acad::ErrorStatus writeItem(int code, Adesk::Int8 value);
     Acad::ErrorStatus writeItem(int code, Adesk::UInt8 value);
@@ -200,4 +208,6 @@ private:
     int m_precision = kDfltPrec;
     bool m_markersOptional = false;
     TCHAR m_message[256]; // its first character set by the constructor
+    // The owned items writePoint2d wrote.
+    std::unordered_set<const resbuf*> m_planar;
 };

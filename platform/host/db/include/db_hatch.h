@@ -21,6 +21,10 @@
 
 typedef AcArray<void*> AcGeVoidPointerArray;
 
+namespace ovdb {
+struct HatchValues;
+}
+
 class OV_HOST_API AcDbHatch : public AcDbEntity, public ovdb::Oriented<AcDbHatch> {
 public:
     OV_RX_DECLARE_MEMBERS(AcDbHatch);
@@ -72,6 +76,7 @@ public:
     HatchStyle hatchStyle() const;
     Acad::ErrorStatus setHatchStyle(HatchStyle style);
     double elevation() const;
+    /* A finite number (eInvalidInput otherwise). */
     Acad::ErrorStatus setElevation(double elevation);
 
     /* Appends a loop of edges given in the hatch's plane coordinates (x and y; z is not
@@ -159,6 +164,10 @@ public:
     };
 
 private:
+    /* Takes the values a reader staged and checked (moved from them) and computes the hatch
+     * lines: the one place where reading changes the hatch. */
+    void takeValues(ovdb::HatchValues& values);
+
     HatchPatternType m_patternType = kPreDefined;
     std::basic_string<TCHAR> m_patternName;
     double m_patternScale = 1.0;

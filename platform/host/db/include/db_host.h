@@ -13,6 +13,13 @@ class AcDbEntity;
 typedef void (*OvDbWriteHook)(AcDbObject* object);
 OV_HOST_API void ovdb_setWriteHook(OvDbWriteHook hook);
 
+/* Opens a database object for write to build what stored data holds (a drawing read, the
+ * state undo or redo files back, an object undo erases): as acdbOpenAcDbObject for write,
+ * with the same results, but the class's refusal of write access (eOnLockedLayer for an
+ * entity on a locked layer) does not apply: it guards a user's edits alone. */
+OV_HOST_API Acad::ErrorStatus ovdb_openToBuild(AcDbObject*& object, AcDbObjectId id,
+                                               bool openErased);
+
 /* The header variables of a database kept aside, for undo (not the seed of new handles,
  * which only grows, nor the extents). ovdb_saveHeaderState answers them (null for a null database);
  * free the state with ovdb_freeHeaderState. ovdb_restoreHeaderState counts the variables whose

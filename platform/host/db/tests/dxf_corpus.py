@@ -2,7 +2,9 @@
 made of them.
 
 dxf_corpus.py --write <folder>: writes one drawing with ezdxf in every DXF version ezdxf
-writes (R12 to R2018) and as binary DXF, each named after its version; prints the names.
+writes (R12 to R2018) and as binary DXF, each named after its version, and locked.dxf: the
+drawing of release 2018 with a polygon mesh added and every layer locked, so that every
+entity, in a block or a layout, lies on a locked layer; prints the names.
 dxf_corpus.py --compare <original> <saved> ...: reads each pair with ezdxf and prints the
 differences (entity types per layout and block, faults ezdxf's reader reports loading the
 saved file, audit errors of it), as
@@ -82,6 +84,22 @@ def write(folder):
     fill(doc)
     path = os.path.join(folder, "R2018-binary.dxf")
     doc.saveas(path, fmt="bin")
+    print(path)
+    write_locked(os.path.join(folder, "locked.dxf"))
+
+
+def write_locked(path):
+    """The release-2018 drawing with a polygon mesh, every layer locked."""
+    doc = ezdxf.new("R2018")
+    fill(doc)
+    mesh = doc.modelspace().add_polymesh((2, 3))
+    for m in range(2):
+        for n in range(3):
+            mesh.set_mesh_vertex((m, n), (m, n, m * n))
+    doc.layers.add("VIEWPORTS")  # ezdxf puts a viewport there without a layer record
+    for layer in doc.layers:
+        layer.lock()
+    doc.saveas(path)
     print(path)
 
 

@@ -8,9 +8,10 @@ judges them); and each entity read (in every block and layout, matched by its pl
 block) must be saved as the same type with every attribute ezdxf reads of it at the value
 read (an attribute the save leaves out at its default), and with what ezdxf reads as the
 entity's structure at the values read: a polyline's vertices, a hatch's paths, pattern,
-seeds and gradient, a spline's knots, weights, points and tangents, an ellipse's span, a
-viewport's frozen layers (those of groups 341 too, which ezdxf does not read), a reference's
-attributes, the SEQEND after a polyline's vertices or a reference's attributes, extended data.
+seeds (saved by x and y alone, as the DXF reference gives them) and gradient, a spline's
+knots, weights, points and tangents, an ellipse's span, a viewport's frozen layers (those of
+groups 341 too, which ezdxf does not read), a reference's attributes, the SEQEND after a
+polyline's vertices or a reference's attributes, extended data.
 A BLOCK record keeps its attributes too; a DICTIONARY its flags. The CLASSES entries the save
 writes hold the values read (the count of instances the number of records of the class), and
 the entry of each class whose records ezdxf does not know is saved. A file may give two table
@@ -282,6 +283,30 @@ def frozen_in_341(path):
             for handle, values in frozen.items()}
 
 
+def seeds_with_z(path):
+    """The handles of the HATCH records of a text DXF file that give a seed point a z group
+    (30): the DXF reference gives a seed by its x and y groups (10, 20) alone."""
+    with open(path, "rb") as file:
+        if file.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
+            return []
+    found, record, handle, in_seeds = [], None, None, False
+    for tag in tags(path):
+        if tag.code == 0:
+            record, handle, in_seeds = tag.value, None, False
+        elif record != "HATCH":
+            continue
+        elif tag.code == 5 and handle is None:
+            handle = tag.value.upper()
+        elif tag.code == 98:
+            in_seeds = True
+        elif in_seeds and tag.code == 30:
+            found.append(handle)
+            in_seeds = False
+        elif tag.code not in (10, 20):
+            in_seeds = False
+    return found
+
+
 def dictionaries_in(path):
     """The handles of the DICTIONARY records of a text DXF file, in capitals (None for a binary
     one: every dictionary is taken to be the file's)."""
@@ -437,6 +462,8 @@ def compare(original, saved, _drawing):
     problems += dxf_writers.header_variables(original, saved, before, after)
     problems += dxf_writers.table_records(original, saved, before, after)
     problems += classes(original, saved)
+    problems += [f"HATCH {handle}: a seed point saved with a z group (30)"
+                 for handle in seeds_with_z(saved)]
     handles = before.dxfversion > ezdxf.const.DXF12
     records = (first_records(before, original), first_records(after, saved)) if handles else None
     twice = set()

@@ -148,17 +148,19 @@ TEST_F(DxfCorpus, AKeptRecordWhoseHandleIsNoNumberGetsAFreshOne) {
     EXPECT_EQ(entitiesOf(saved), entitiesOf(fileText(second.saved)));
 }
 
-/* Each DXF test file, saved as DXF straight away and again after a trip through this host's
- * drawing file, keeps every group ezdxf reads of what it read (roundtrip_judge.py), and gives
- * the same records with the same groups both times (every group the read
- * kept survives the drawing file), each entity record with a handle (the file's own where it
- * gave one, BLOCK and ENDBLK too), and ezdxf reads both strictly with a clean audit. The save
- * opened and saved unchanged is the same file: no handle and no $HANDSEED moves. */
+/* Each DXF test file (a drawing whose every entity lies on a locked layer among them), saved
+ * as DXF straight away and again after a trip through this host's drawing file, keeps every
+ * group ezdxf reads of what it read (roundtrip_judge.py), and gives the same records with the
+ * same groups both times (every group the read kept survives the drawing file), each entity
+ * record with a handle (the file's own where it gave one, BLOCK and ENDBLK too), and ezdxf
+ * reads both strictly with a clean audit. The save opened and saved unchanged is the same
+ * file: no handle and no $HANDSEED moves. */
 TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
     const char* source = std::getenv("OV_TEST_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::string folder = std::string(source) + "/platform/host/db/tests/files/";
-    std::vector<std::string> names = {"R12.dxf", "R2000.dxf", "R2018.dxf", "R2018-binary.dxf"};
+    std::vector<std::string> names = {"R12.dxf", "R2000.dxf", "R2018.dxf", "R2018-binary.dxf",
+                                      "locked.dxf"};
     for (const char* file :
          {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf", "uncommon.dxf"}) {
         writeText(file, fileText(folder + file));

@@ -232,8 +232,26 @@ std::string moduleEntityFile() {
                       boxRecord({{10, "1"}, {20, "2"}, {30, "3"}, {40, "5"}}));
 }
 
+/* A proxy record of the entity part's groups given, its proxy part with the class number and
+ * the groups after it. */
+std::string proxyRecord(const char* handle, const std::string& entityPart, const char* classNumber,
+                        const std::string& after) {
+    return groups({{0, "ACAD_PROXY_ENTITY"}, {5, handle}, {330, "1F"}, {100, "AcDbEntity"}}) +
+           entityPart +
+           groups({{100, "AcDbProxyEntity"},
+                   {90, "498"},
+                   {91, classNumber},
+                   {161, "0"},
+                   {94, "0"},
+                   {95, "1"},
+                   {70, "0"}}) +
+           after;
+}
+
 /* A proxy entity whose class number names the CLASSES entry of a class of objects, so that it
- * is kept as read, before an entity of a class of the entity module (not loaded here). */
+ * is kept as read, and one whose number names the box's entry (an entity, its module not
+ * loaded here), before a box. Each also gives a 91 that is no class number: the kept one in
+ * its entity part and in a part after its proxy part, the other in its entity part. */
 std::string keptProxyFile() {
     const std::string classes = groups({{0, "CLASS"},
                                         {1, "OV_THING"},
@@ -244,42 +262,38 @@ std::string keptProxyFile() {
                                         {280, "0"},
                                         {281, "0"}}) +
                                 kBoxClass;
-    const std::string proxy = groups({{0, "ACAD_PROXY_ENTITY"},
-                                      {5, "70"},
-                                      {330, "1F"},
-                                      {100, "AcDbEntity"},
-                                      {8, "0"},
-                                      {100, "AcDbProxyEntity"},
-                                      {90, "498"},
-                                      {91, "500"},
-                                      {161, "0"},
-                                      {94, "0"},
-                                      {95, "1"},
-                                      {70, "0"}});
-    return tablesFile(classes, "", kSpaces, proxy + boxRecord({{40, "5"}}));
+    const std::string kept = proxyRecord("70", groups({{8, "0"}, {91, "501"}}), "500",
+                                         groups({{100, "OvDbThingPart"}, {91, "501"}}));
+    const std::string live = proxyRecord("71", groups({{8, "0"}, {91, "7"}}), "501", "");
+    return tablesFile(classes, "", kSpaces, kept + live + boxRecord({{40, "5"}}));
 }
 
 /* The class number of a file's first CLASSES entry; each entry takes the next. */
 const long long kFirstClassEntryNumber = 500;
 
-/* The DXF name of the CLASSES entry that the first proxy record of a DXF text names by its
- * class number (91); empty when it names none. */
-std::string proxyClassName(const std::string& text) {
+/* The 91 groups of the proxy records of a DXF text, in its order, each as "part=value": the
+ * marker of the part it stands in, and in the proxy's part the DXF name of the CLASSES entry
+ * its number names (empty when it names none), elsewhere its number. */
+std::vector<std::string> proxyNumbers(const std::string& text) {
     std::istringstream lines(text);
-    std::string code, value, record;
-    std::vector<std::string> classNames;
+    std::string code, value, record, part;
+    std::vector<std::string> classNames, found;
     while (std::getline(lines, code) && std::getline(lines, value)) {
         const int number = std::stoi(code);
         if (number == 0)
             record = value;
         else if (record == "CLASS" && number == 1)
             classNames.push_back(value);
-        else if (record == "ACAD_PROXY_ENTITY" && number == 91) {
+        else if (record == "ACAD_PROXY_ENTITY" && number == 100)
+            part = value;
+        else if (record == "ACAD_PROXY_ENTITY" && number == 91 && part == "AcDbProxyEntity") {
             const size_t index = (size_t)(std::stoll(value) - kFirstClassEntryNumber);
-            return index < classNames.size() ? classNames[index] : std::string();
+            found.push_back(part + "=" + (index < classNames.size() ? classNames[index] : ""));
+        } else if (record == "ACAD_PROXY_ENTITY" && number == 91) {
+            found.push_back(part + "=" + value);
         }
     }
-    return std::string();
+    return found;
 }
 
 /* Two layers of a name as long as a name may be, and a line on it. */
@@ -344,23 +358,28 @@ TEST_F(DbTest, TableRecordsBlocksDictionariesAndClassesComeBackAsRead) {
 /* A proxy record kept as read names by its class number, in a save and in that save opened and
  * saved again, the class it named in the file read, never one the save numbers in its place;
  * the second save is the first. Through the drawing file, which keeps the record but not the
- * entry its number named, it names none. */
+ * entry its number named, it names none. A proxy read names its class likewise. The class
+ * number is the 91 of the proxy's part: a 91 in another part is neither taken for it nor
+ * rewritten. */
 TEST_F(DbTest, KeptProxyRecordNamesItsClassThroughTwoSaves) {
     writeText("kept-proxy.dxf", keptProxyFile());
     const struct {
         bool throughDrawing;
-        const char* named; // the DXF name of the class the saves' proxy names
+        const char* keptNamed; // the DXF name of the class the kept proxy names in the saves
     } cases[] = {{false, "OV_THING"}, {true, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.throughDrawing ? "through the drawing" : "direct");
+        const std::vector<std::string> expected = {
+            "AcDbEntity=501", std::string("AcDbProxyEntity=") + c.keptNamed, "OvDbThingPart=501",
+            "AcDbEntity=7", "AcDbProxyEntity=OV_BOX"};
         const SavedBack saved = openAndSave("kept-proxy.dxf", c.throughDrawing);
         ASSERT_EQ(saved.error, "");
-        EXPECT_EQ(proxyClassName(fileText(saved.saved)), c.named);
+        EXPECT_EQ(proxyNumbers(fileText(saved.saved)), expected);
         AcDbDatabase again(false);
         ASSERT_EQ(again.dxfIn(ov::os::fromDisk(saved.saved).c_str()), Acad::eOk);
         const std::string twice = "again-" + saved.saved;
         ASSERT_EQ(again.dxfOut(ov::os::fromDisk(twice).c_str()), Acad::eOk);
-        EXPECT_EQ(proxyClassName(fileText(twice)), c.named);
+        EXPECT_EQ(proxyNumbers(fileText(twice)), expected);
         EXPECT_TRUE(savedText(twice) == savedText(saved.saved)) << twice;
     }
 }

@@ -1,7 +1,9 @@
 /* test_db_hatch.cpp - the host's hatch: the "LINE" pattern's lines over arcs and lines with
  * holes, the filled circle the plant entities draw (exploded to lines), transforms, filing and
  * malformed records. */
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "db_dxffiler.h"
 #include "db_filer.h"
@@ -10,6 +12,7 @@
 #include "db_test_angles.h"
 #include "db_test_util.h"
 #include "gi_displaylist.h"
+#include "hatch_test_lines.h"
 
 namespace {
 
@@ -45,42 +48,6 @@ void appendPolygon(AcDbHatch* hatch, std::initializer_list<AcGePoint3d> corners)
         types.append(AcDbHatch::kLine);
     }
     EXPECT_EQ(hatch->appendLoop(AcDbHatch::kDefault, edges, types), Acad::eOk);
-}
-
-/* The hatch lines in world coordinates, through explode. */
-std::vector<std::pair<AcGePoint3d, AcGePoint3d>> worldLines(const AcDbHatch& hatch) {
-    AcDbVoidPtrArray parts;
-    EXPECT_EQ(hatch.explode(parts), Acad::eOk);
-    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
-    for (int i = 0; i < parts.length(); ++i) {
-        auto* line = AcDbLine::cast(static_cast<AcDbEntity*>(parts[i]));
-        EXPECT_NE(line, nullptr);
-        lines.emplace_back(line->startPoint(), line->endPoint());
-        delete line;
-    }
-    return lines;
-}
-
-/* True when every line of one set is in the other, either way round. */
-bool sameLines(const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& a,
-               const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& b) {
-    if (a.size() != b.size())
-        return false;
-    AcGeTol tolerance;
-    tolerance.setEqualPoint(1e-7);
-    for (const auto& line : a) {
-        bool found = false;
-        for (const auto& other : b) {
-            found = found ||
-                    (line.first.isEqualTo(other.first, tolerance) &&
-                     line.second.isEqualTo(other.second, tolerance)) ||
-                    (line.first.isEqualTo(other.second, tolerance) &&
-                     line.second.isEqualTo(other.first, tolerance));
-        }
-        if (!found)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -207,14 +174,14 @@ TEST_F(DbTest, TransformedHatchLinesAreTheTransformedLines) {
         ASSERT_EQ(hatch->appendLoop(AcDbHatch::kExternal, edges, types), Acad::eOk);
         hatch->setPatternAngle(0.3);
         hatch->evaluateHatch();
-        std::vector<std::pair<AcGePoint3d, AcGePoint3d>> expected = worldLines(*hatch);
+        HatchLines expected = explodedLines(*hatch);
         ASSERT_GT(expected.size(), 10u);
         for (auto& line : expected) {
             line.first.transformBy(c.transform);
             line.second.transformBy(c.transform);
         }
         ASSERT_EQ(hatch->transformBy(c.transform), Acad::eOk);
-        EXPECT_TRUE(sameLines(worldLines(*hatch), expected));
+        EXPECT_TRUE(sameLines(explodedLines(*hatch), expected));
         delete hatch;
     }
     AcDbHatch* hatch = circleHatch(1.0, 1.0);
@@ -228,7 +195,7 @@ TEST_F(DbTest, HatchFilesThroughBothFilersAndRefusesMalformedLoops) {
     AcDbHatch* hatch = circleHatch(2.0, 1.0);
     appendPolygon(hatch, {AcGePoint3d(-1, -1, 0), AcGePoint3d(1, -1, 0), AcGePoint3d(0, 1, 0)});
     hatch->setNormal(AcGeVector3d(0, 1, 0));
-    hatch->setElevation(3.0);
+    ASSERT_EQ(hatch->setElevation(3.0), Acad::eOk);
     hatch->setPatternAngle(kPi / 4);
     hatch->setOriginPoint(AcGePoint2d(0.05, 0));
     hatch->evaluateHatch();
@@ -241,13 +208,28 @@ TEST_F(DbTest, HatchFilesThroughBothFilersAndRefusesMalformedLoops) {
     ASSERT_EQ(hatch->dxfOutFields(&dxf), Acad::eOk);
     AcDbHatch fromDxf;
     ASSERT_EQ(fromDxf.dxfInFields(&dxf), Acad::eOk);
-    const auto expected = worldLines(*hatch);
+    const auto expected = explodedLines(*hatch);
     ASSERT_GT(expected.size(), 20u);
     for (const AcDbHatch* copy : {&fromDwg, &fromDxf}) {
         EXPECT_EQ(copy->numLoops(), 2);
         EXPECT_DOUBLE_EQ(copy->elevation(), 3.0);
-        EXPECT_TRUE(sameLines(worldLines(*copy), expected));
+        EXPECT_TRUE(sameLines(explodedLines(*copy), expected));
     }
+
+    // An elevation that is no finite number is refused when set, and when a damaged drawing
+    // file holds one (nothing read).
+    EXPECT_EQ(hatch->setElevation(std::nan("")), Acad::eInvalidInput);
+    EXPECT_DOUBLE_EQ(hatch->elevation(), 3.0);
+    std::vector<unsigned char> bytes = dwg.bytes();
+    const double elevation = 3.0, infinite = HUGE_VAL;
+    const auto at = std::search(bytes.begin(), bytes.end(), (const unsigned char*)&elevation,
+                                (const unsigned char*)&elevation + sizeof elevation);
+    ASSERT_NE(at, bytes.end());
+    std::memcpy(&*at, &infinite, sizeof infinite);
+    AcDbDwgFiler damaged(std::move(bytes), AcDb::kCopyFiler, db);
+    AcDbHatch fromDamaged;
+    EXPECT_EQ(fromDamaged.dwgInFields(&damaged), Acad::eDwgCorrupt);
+    EXPECT_EQ(fromDamaged.numLoops(), 0);
 
     struct Case {
         const char* name;

@@ -13,6 +13,7 @@
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 #include "gi_displaylist.h"
+#include "hatch_test_lines.h"
 
 namespace {
 
@@ -83,14 +84,15 @@ const struct HatchForm {
      {30.0, 120.0},
      0.5,
      {0, 4.8, 0, 3}},
-    // Associative, its loop made from the circle before it; solid, with a gradient.
+    // Associative, its loop made from the circle before it; solid, with a gradient; its seed
+    // given with a z group, as some writers give it.
     {"gradient, seeds and source objects",
      hatchDxfFile(
          "0\nCIRCLE\n5\n31\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n10\n20\n10\n30\n0\n"
          "40\n2\n" +
          hatchStart("32") + kPlane + "2\nSOLID\n70\n1\n71\n1\n91\n1\n" +
          "92\n5\n93\n1\n72\n2\n10\n10\n20\n10\n40\n2\n50\n0\n51\n360\n73\n1\n97\n1\n330\n31\n"
-         "75\n1\n76\n1\n47\n0.0125\n98\n1\n10\n10\n20\n10\n"
+         "75\n1\n76\n1\n47\n0.0125\n98\n1\n10\n10\n20\n10\n30\n0\n"
          "450\n1\n451\n0\n452\n0\n453\n2\n460\n0.5\n461\n0\n462\n0\n463\n0\n63\n5\n421\n255\n"
          "463\n1\n63\n2\n421\n16776960\n470\nCYLINDER\n"),
      {},
@@ -117,8 +119,8 @@ std::string formFileName(const HatchForm& form) {
 }
 
 /* The lines the hatches of the drawing's model space draw. */
-std::vector<std::pair<AcGePoint3d, AcGePoint3d>> drawnLines(AcDbDatabase& db) {
-    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
+HatchLines drawnLines(AcDbDatabase& db) {
+    HatchLines lines;
     AcDbBlockTableRecord* space = nullptr;
     EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
     if (space == nullptr)
@@ -140,40 +142,6 @@ std::vector<std::pair<AcGePoint3d, AcGePoint3d>> drawnLines(AcDbDatabase& db) {
         }
     }
     return lines;
-}
-
-/* The lines a hatch explodes to, their ends in world coordinates. */
-std::vector<std::pair<AcGePoint3d, AcGePoint3d>> explodedLines(const AcDbHatch& hatch) {
-    AcDbVoidPtrArray parts;
-    EXPECT_EQ(hatch.explode(parts), Acad::eOk);
-    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
-    for (int i = 0; i < parts.length(); ++i) {
-        auto* line = static_cast<AcDbLine*>(parts[i]);
-        lines.emplace_back(line->startPoint(), line->endPoint());
-        delete line;
-    }
-    return lines;
-}
-
-/* True when both sets hold the same lines (to 1e-7), either way round. */
-bool matchesLines(const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& a,
-                  const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& b) {
-    if (a.size() != b.size())
-        return false;
-    AcGeTol tolerance;
-    tolerance.setEqualPoint(1e-7);
-    for (const auto& line : a) {
-        bool found = false;
-        for (size_t i = 0; i < b.size() && !found; ++i) {
-            found = (line.first.isEqualTo(b[i].first, tolerance) &&
-                     line.second.isEqualTo(b[i].second, tolerance)) ||
-                    (line.first.isEqualTo(b[i].second, tolerance) &&
-                     line.second.isEqualTo(b[i].first, tolerance));
-        }
-        if (!found)
-            return false;
-    }
-    return true;
 }
 
 /* The direction of a line in degrees from 0 to 180, to a millionth. */
@@ -274,7 +242,7 @@ TEST_F(DbTest, TransformedHatchesOfEveryEdgeKindDrawTheTransformedLines) {
                 line.second.transformBy(transform);
             }
             EXPECT_EQ(hatch->transformBy(transform), Acad::eOk);
-            EXPECT_TRUE(matchesLines(explodedLines(*hatch), expected));
+            EXPECT_TRUE(sameLines(explodedLines(*hatch), expected));
             hatch->close();
         }
     }

@@ -128,7 +128,20 @@ TEST_F(DbTest, LockedLayerRefusesWriteAccess) {
     EXPECT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOnLockedLayer);
     ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(entity->upgradeOpen(), Acad::eOnLockedLayer);
+    // Building what stored data holds (a read, undo) is no user's edit: the lock does not
+    // refuse it, the open protocol still holds, and the user's edit is refused after it.
+    AcDbObject* built = nullptr;
+    EXPECT_EQ(ovdb_openToBuild(built, id, false), Acad::eWasOpenedForRead);
     entity->close();
+    ASSERT_EQ(ovdb_openToBuild(built, id, false), Acad::eOk);
+    EXPECT_TRUE(built->isWriteEnabled());
+    EXPECT_EQ(built->erase(), Acad::eOk);
+    built->close();
+    EXPECT_EQ(ovdb_openToBuild(built, id, false), Acad::eWasErased);
+    ASSERT_EQ(ovdb_openToBuild(built, id, true), Acad::eOk);
+    EXPECT_EQ(built->erase(false), Acad::eOk);
+    built->close();
+    EXPECT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOnLockedLayer);
 }
 
 TEST_F(DbTest, ReactorsEraseAndUnerase) {

@@ -13,6 +13,7 @@
 
 #include "os_process.h"
 #include "lineedit.h"
+#include "textwidth.h"
 #include "ovhost.h"
 #include "ovhost_run.h"
 
@@ -416,12 +417,12 @@ TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
     EXPECT_EQ(editor.line(), "x\xc3\xa4IE!");
     type({"\x1b[B", "\x1b[B"});
     EXPECT_EQ(editor.line(), "");
-    EXPECT_EQ(type({"\x04"}), ovhost::LineEditor::kEnd);
-    EXPECT_EQ(type({"a", "\x04"}), ovhost::LineEditor::kEditing); // Ctrl-D ends only when empty
+    EXPECT_EQ(type({"\x04"}), ovhost::LineEditor::kQuit);
+    EXPECT_EQ(type({"a", "\x04"}), ovhost::LineEditor::kEditing); // Ctrl-D quits only when empty
     EXPECT_EQ(type({"\x1b"}), ovhost::LineEditor::kCancel);       // Escape alone
     EXPECT_EQ(type({"\x03"}), ovhost::LineEditor::kCancel);       // Ctrl-C
     std::string line;
-    EXPECT_EQ(editor.readLine(-1, stdout, "", 0, line), ovhost::LineEditor::kEnd); // no terminal
+    EXPECT_EQ(editor.readLine(-1, stdout, "", "", line), ovhost::LineEditor::kEnd); // no terminal
 }
 
 // Home, End, Delete and Insert in each form terminals send them (readKey gives ESC O x as
@@ -446,6 +447,62 @@ TEST(OvhostLineEditor, HomeEndDeleteAndInsertInEveryTerminalsForm) {
     for (const char* key : {"a", "b", "\x1b[1~", "\x1b[3~"})
         editor.key(key);
     EXPECT_EQ(editor.line(), "b");
+}
+
+// Where text goes on a terminal 10 columns wide, from a position: a position is a row times
+// the width plus a column.
+TEST(OvhostLineEditor, TextIsPlacedByDisplayWidthTabStopsAndRows) {
+    constexpr size_t kWidth = 10;
+    const struct {
+        size_t from;
+        const char* text;
+        ovhost::Tabs tabs;
+        size_t after;
+    } cases[] = {
+        {0, "abc", ovhost::Tabs::kSpaces, 3},
+        {0, "\xe4\xb8\xad\xe6\x96\x87", ovhost::Tabs::kSpaces, 4}, // two wide characters
+        {8, "\xe4\xb8\xad\xe6\x96\x87", ovhost::Tabs::kSpaces, 12},
+        {9, "\xe4\xb8\xad", ovhost::Tabs::kSpaces, 12}, // leaves the row's last column
+        {0, "e\xcc\x81", ovhost::Tabs::kSpaces, 1},     // a combining accent takes none
+        {0, "a\tb", ovhost::Tabs::kSpaces, 9},          // to the tab stop
+        {2, "\t", ovhost::Tabs::kSpaces, 8},
+        {8, "\t", ovhost::Tabs::kSpaces, 10},          // spaces fill the row
+        {8, "\t", ovhost::Tabs::kPrinted, 9},          // a tab stops at its last column
+        {12, "\t", ovhost::Tabs::kPrinted, 18},        // the stops of each row
+        {0, "\xff\xe4\xb8", ovhost::Tabs::kSpaces, 3}, // bytes that form no character
+        {0, "\x1b", ovhost::Tabs::kSpaces, 0},         // a control character
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ovhost::positionAfter(c.from, c.text, kWidth, c.tabs), c.after)
+            << c.from << " " << c.text;
+}
+
+// Keys the editor does not know change nothing; a tab is kept.
+TEST(OvhostLineEditor, UnknownKeysChangeNothingAndATabIsKept) {
+    ovhost::LineEditor editor;
+    for (const char* key : {"a", "\x1b[[A", "\x1b[15~", "\x1b[1;5C", "\x1b[P", "\x1b[Z",
+                            "\x1b"
+                            "b",
+                            "\x1b\x7f", "\x02", "\t", "b"})
+        EXPECT_EQ(editor.key(key), ovhost::LineEditor::kEditing) << key + 1;
+    EXPECT_EQ(editor.line(), "a\tb");
+}
+
+// The cursor moves over a character with its combining marks, and Backspace and Delete take
+// them together.
+TEST(OvhostLineEditor, ACharacterGoesWithItsCombiningMarks) {
+    const std::string accented = "e\xcc\x81\xcc\xa7"; // e, acute accent, cedilla
+    ovhost::LineEditor editor;
+    for (const std::string& key : {std::string("a"), accented, std::string("\x1b[D"),
+                                   std::string("x"), std::string("\x1b[C"), std::string("y")})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "ax" + accented + "y");
+    for (const std::string& key : {std::string("\x7f"), std::string("\x7f")})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "ax");
+    for (const std::string& key : {accented, std::string("\x1b[D"), std::string("\x1b[3~")})
+        editor.key(key);
+    EXPECT_EQ(editor.line(), "ax");
 }
 
 TEST(OvhostSession, OptionsDialogWithAnApplicationTabIsDrivenByAnswers) {
@@ -574,6 +631,132 @@ TEST(OvhostSession, UndoAndRedoNameWhatTheyTook) {
         at = log.find(shown, at);
         ASSERT_NE(at, std::string::npos) << shown << "\n" << log;
         ++at;
+    }
+}
+
+// Each command of a script is one step of undo, whether the host runs the script or the
+// SCRIPT command does: U inside the script, or after SCRIPT, takes back its last LINE only.
+// A script's empty lines repeat nothing.
+TEST(OvhostSession, EachCommandOfAScriptIsOneStepOfUndo) {
+    const std::string lines = "LINE 0,0 10,0\n\nLINE 0,0 0,5\n\n\n\n";
+    const std::string count =
+        "(princ (strcat \"lines=\" (itoa (if (setq all (ssget \"X\")) (sslength all) 0))))\n";
+    writeFile("two_lines.scr", lines.c_str());
+    writeFile("two_lines_undone.scr", (lines + "U\n").c_str());
+    const struct {
+        const char* name;
+        std::string script;
+        const char* shown; // U names what it took back, and what is left
+    } cases[] = {
+        {"run by the host", lines + "U\n" + count, "\nLINE\nlines=1"},
+        {"run by SCRIPT", "SCRIPT two_lines_undone\n" + count, "\nLINE\nlines=1"},
+        {"U after SCRIPT", "SCRIPT two_lines\nU\n" + count, "\nLINE\nlines=1"},
+        {"UNDO 2 after SCRIPT", "SCRIPT two_lines\nUNDO 2\n" + count, "\nLINE LINE\nlines=0"},
+        {"empty lines", lines + count, "lines=2"},
+    };
+    for (const auto& c : cases) {
+        writeFile("undo_steps.scr", c.script.c_str());
+        EXPECT_EQ(runHost({_T("--log"), _T("undo_steps.log"), _T("undo_steps.scr")}), 0) << c.name;
+        const std::string log = readFile("undo_steps.log");
+        EXPECT_NE(log.find(c.shown), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find("\nSCRIPT\n"), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(ovtest::countOf(log, "Specify first point: "), 2u) << c.name << "\n" << log;
+    }
+}
+
+// A system variable's name typed as a command asks for its new value, as SETVAR does: Enter
+// keeps the value, one out of range or refused is told and asked again, a read-only one is
+// shown; scripts begin so ("FILEDIA 0").
+TEST(OvhostSession, AVariablesNameOrSetvarSetsTheVariable) {
+    const struct {
+        const char* script;
+        const char* shown;
+        const char* value; // (getvar name) printed after the script
+        const char* name;
+    } cases[] = {
+        {"FILEDIA 0\n", "Enter new value for FILEDIA <1>: 0\n", "0", "FILEDIA"},
+        {"cmdecho 0\n", "Enter new value for CMDECHO <1>: 0\n", "0", "CMDECHO"},
+        {"SETVAR OSMODE 7\n",
+         "Enter variable name or [?]: OSMODE\nEnter new value for OSMODE <0>: 7\n", "7", "OSMODE"},
+        {"SETVAR\nltscale\n2.5\n", "Enter new value for LTSCALE <1.0000>: 2.5\n", "2.5", "LTSCALE"},
+        {"FILEDIA 5\n0\n",
+         "FILEDIA <1>: 5\nRequires an integer between 0 and 1.\nEnter new value for FILEDIA <1>: "
+         "0\n",
+         "0", "FILEDIA"},
+        {"LTSCALE 0\n3\n", "LTSCALE <1.0000>: 0\nValue must be positive and nonzero.\n", "3.0",
+         "LTSCALE"},
+        {"OSMODE\n\n", "Enter new value for OSMODE <0>: \n", "0", "OSMODE"},
+        {"CLAYER nosuch\n0\n",
+         "CLAYER <\"0\">: nosuch\nCannot set CLAYER to that value.\n"
+         "Enter new value for CLAYER <\"0\">: 0\n",
+         "\"0\"", "CLAYER"},
+        {"LASTPOINT 1,2,3\n", "Enter new value for LASTPOINT <0.0000,0.0000,0.0000>: 1,2,3\n",
+         "(1.0 2.0 3.0)", "LASTPOINT"},
+        {"DWGNAME\n", "DWGNAME = \"Drawing1.dwg\" (read only)\n", "\"Drawing1.dwg\"", "DWGNAME"},
+        {"SETVAR ?\nFILE*\n", "Enter variable(s) to list <*>: FILE*\nFILEDIA         1\n", "1",
+         "FILEDIA"},
+        {"(command \"_.OSMODE\" 4)\n", "Enter new value for OSMODE <0>: 4\n", "4", "OSMODE"},
+    };
+    for (const auto& c : cases) {
+        writeFile("setvar.scr",
+                  (c.script + std::string("(princ (list 'value (getvar \"") + c.name + "\")))\n")
+                      .c_str());
+        EXPECT_EQ(runHost({_T("--log"), _T("setvar.log"), _T("setvar.scr")}), 0) << c.script;
+        const std::string log = readFile("setvar.log");
+        EXPECT_NE(log.find(c.shown), std::string::npos) << c.script << "\n" << log;
+        EXPECT_NE(log.find("(VALUE " + std::string(c.value) + ")"), std::string::npos)
+            << c.script << "\n"
+            << log;
+        EXPECT_EQ(log.find("Unknown command"), std::string::npos) << c.script << "\n" << log;
+    }
+    writeFile("setvar.scr", "SETVAR NOSUCH\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("setvar.log"), _T("setvar.scr")}), 1);
+    EXPECT_NE(readFile("setvar.log")
+                  .find("Unknown variable name.  Type SETVAR ? for a list of "
+                        "variables.\n"),
+              std::string::npos)
+        << readFile("setvar.log");
+}
+
+// LAYER tells a layer name it cannot find at once, before its next prompt, and leaves it
+// out; a layer an earlier option of the same command makes is found.
+TEST(OvhostSession, LayerTellsANameItCannotFindAtOnce) {
+    const std::string next = "Enter an option [";
+    const struct {
+        const char* script;
+        const char* shown; // empty: nothing is reported
+        const char* walls; // the colour of layer walls after the command
+    } cases[] = {
+        {"LAYER\nC\nred\n3\n\n",
+         "Enter name list of layer(s) for color red <current>: 3\nCannot find layer \"3\".\n",
+         "nil"},
+        {"LAYER S nosuch\n\n",
+         "Enter layer name to make current: nosuch\nCannot find layer "
+         "\"nosuch\".\n",
+         "nil"},
+        {"LAYER N walls C red WALLS,3\n\n",
+         "for color red <current>: WALLS,3\nCannot find layer "
+         "\"3\".\n",
+         "1"},
+        {"LAYER M walls C blue walls S walls\n\n", "", "5"},
+    };
+    for (const auto& c : cases) {
+        writeFile("layer_names.scr",
+                  (c.script + std::string("(princ (list 'walls (cdr (assoc 62 (tblsearch \"LAYER\" "
+                                          "\"walls\")))))\n"))
+                      .c_str());
+        runHost({_T("--log"), _T("layer_names.log"), _T("layer_names.scr")});
+        const std::string log = readFile("layer_names.log");
+        const size_t told = log.find("Cannot find layer");
+        if (*c.shown) {
+            EXPECT_NE(log.find(c.shown + next), std::string::npos) << c.script << "\n" << log;
+            EXPECT_EQ(ovtest::countOf(log, "Cannot find layer"), 1u) << c.script << "\n" << log;
+        } else {
+            EXPECT_EQ(told, std::string::npos) << c.script << "\n" << log;
+        }
+        EXPECT_NE(log.find("(WALLS " + std::string(c.walls) + ")"), std::string::npos)
+            << c.script << "\n"
+            << log;
     }
 }
 

@@ -1,7 +1,8 @@
 /* Tests of the console host where scripts meet the drawing as the host keeps it: the name
  * and state after a save, the viewports CVPORT accepts, groups in saved files, undo of header
- * variables, object snaps, and DXF files of other writers opened and saved back. Each runs
- * the host on a script and reads its log; outside readers (ezdxf) judge the files. */
+ * variables, object snaps, DXF files of other writers opened and saved back, and a drawing
+ * on locked layers opened, inserted, attached and undone across. Each runs the host on a
+ * script and reads its log; outside readers (ezdxf) judge the files. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,6 +197,72 @@ TEST(OvhostDrawing, UndoSetsBackTheCurrentLayer) {
     EXPECT_NE(log.find("set=0 PIPES\n"), std::string::npos) << log;
     EXPECT_NE(log.find("undone once=PIPES PIPES\n"), std::string::npos) << log;
     EXPECT_NE(log.find("undone twice=0\n"), std::string::npos) << log;
+}
+
+/* A drawing whose every entity lies on a locked layer (dxf_corpus.py writes it: each kind the
+ * host reads or keeps, in blocks and both spaces) is stored data, which the lock does not
+ * stop: it opens from DXF, saves as DXF and as a drawing file that open again, is inserted
+ * into a drawing and attached to one, and undo and redo (and LINE's Undo) go over entities on
+ * locked layers. A user's edits stay refused there: ERASE and entdel leave every entity. The
+ * saves keep every group read (roundtrip_judge.py); the inserted block holds every entity of
+ * the drawing's model space, of the same kind on the same layer, after an undo and a redo of
+ * the insert. */
+TEST(OvhostDrawing, ADrawingOnLockedLayersOpensInsertsAttachesAndUndoes) {
+    const std::string folder = freshFolder("locked");
+    int status = -1;
+    ovtest::scriptOutput("platform/host/db/tests/dxf_corpus.py", {"--write", folder}, &status);
+    ASSERT_EQ(status, 0);
+    const std::string base = folder + "/locked";
+    const std::string count = "(itoa (if (ssget \"X\") (sslength (ssget \"X\")) 0))";
+    // How many entities the space shows, and whether the line drawn is erased (undo erases
+    // it: not only taken out of the space).
+    const std::string lineState = count + " (if (entget line) \" live\" \" erased\")";
+    const std::string script =
+        "OPEN " + base + ".dxf\n" + show("opened", count) + "ERASE ALL\n\n" +
+        show("erased", count) + show("entdel", "(if (entdel (entnext)) \"done\" \"refused\")") +
+        "SAVEAS DXf " + base + "-saved.dxf\nSAVEAS Dwg " + base + ".dwg\nOPEN " + base +
+        "-saved.dxf\n" + show("saved", count) + "OPEN " + base + ".dwg\n" +
+        show("drawing file", count) + "SAVEAS DXf " + base + "-drawing-saved.dxf\n" +
+        // A line drawn on the locked current layer (its second segment taken back at once),
+        // undone and redone.
+        "NEW\nLAYER LOck 0\n\nLINE 0,0 1,1 2,2 Undo\n\n(setq line (entlast))\n" +
+        show("drawn", lineState) + "U\n" + show("undone", lineState) + "REDO\n" +
+        show("redone", lineState) +
+        // The drawing file inserted as a block, the insert undone and redone.
+        "INSERT " + base + "\n0,0\n1\n0\nU\n" +
+        show("insert undone", "(if (tblsearch \"BLOCK\" \"locked\") \"block\" \"none\")") +
+        "REDO\nSAVEAS DXf " + folder + "/inserted.dxf\n" +
+        // Attached: the line from (0,0) to (10,5) on the locked layer Pipes is drawn through (8,4).
+        "NEW\nXREF Attach locked=" + base + ".dwg\n0,0 1 1 0\n" +
+        show("attached", "(cdr (assoc 8 (entget (car (nentselp \"\" '(8 4 0))))))") + "U\n" +
+        show("attach undone", count) + "REDO\n" +
+        show("attach redone", "(cdr (assoc 8 (entget (car (nentselp \"\" '(8 4 0))))))");
+    const std::string log = runScript(folder, "locked", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (const char* shown :
+         {"opened=26", "erased=26", "entdel=refused", "saved=26", "drawing file=26", "drawn=1 live",
+          "undone=0 erased", "redone=1 live", "insert undone=none", "attached=Pipes",
+          "attach undone=0", "attach redone=Pipes"})
+        EXPECT_NE(log.find(std::string("\n") + shown + "\n"), std::string::npos) << shown << "\n"
+                                                                                 << log;
+    const std::string judged =
+        ovtest::scriptOutput("platform/host/db/tests/roundtrip_judge.py",
+                             {"--compare", base + ".dxf", base + "-saved.dxf", "--compare-drawing",
+                              base + ".dxf", base + "-drawing-saved.dxf"},
+                             &status, ovtest::Streams::withErrors);
+    EXPECT_EQ(status, 0) << judged;
+    const std::string inserted = ovtest::outputOf(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys, ezdxf\n"
+         "read, saved = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])\n"
+         "def kinds(entities): return sorted((e.dxftype(), e.dxf.layer) for e in entities)\n"
+         "block = saved.blocks.get('locked')\n"
+         "print(kinds(read.modelspace()) == kinds(block),\n"
+         "      all(saved.layers.get(e.dxf.layer).is_locked() for e in block))\n",
+         base + ".dxf", folder + "/inserted.dxf"},
+        &status, ovtest::Streams::withErrors);
+    EXPECT_EQ(inserted, "True True\n");
 }
 
 /* Object snaps on the host's entities: the entity under the aperture gives the snap of the

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <pty.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -39,31 +40,41 @@ bool readUntil(int master, std::string& screen, size_t from, const std::string& 
     return true;
 }
 
-// Waits until the program reads the terminal in raw mode (its line editor): keys typed
-// before that would be echoed by the terminal itself.
+// Waits until the program reads the terminal in raw mode (its line editor): before that a
+// Ctrl-C typed interrupts instead of coming as a key.
 void awaitLineEditor(int master) {
     termios mode{};
-    for (int tick = 0;
-         tick < kScreenWaitMs / 10 && tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO);
+    for (int tick = 0; tick < kScreenWaitMs / 10 && tcgetattr(master, &mode) == 0 &&
+                       (mode.c_lflag & (ECHO | ISIG));
          ++tick)
         usleep(10000);
 }
 
 // One step of a session: once the screen shows the text (after what the step before typed)
-// and the line editor reads, the keys are typed.
+// and the line editor reads, the keys are typed; with columns, the terminal is first resized
+// to that width; ahead, the keys are typed at once, while a command may still run.
 struct Step {
     std::string shown;
     std::string typed;
+    unsigned short columns = 0;
+    bool ahead = false;
 };
 
-// The size of the sessions' terminal.
+// Where the output stands when the terminal took a width.
+struct Resize {
+    size_t at;
+    unsigned short columns;
+};
+
+// The size of the sessions' terminal, and its tab stops.
 constexpr unsigned short kColumns = 80, kRows = 24;
+constexpr size_t kTabStop = 8;
 
 // Runs the console host with the arguments on a new pseudo-terminal and types the steps;
-// answers its exit status (-1 when it did not end by itself), and the screen in screen. A
-// step whose text never shows fails the test and ends the session.
+// answers its exit status (-1 when it did not end by itself), the screen in screen and the
+// resizes in resizes. A step whose text never shows fails the test and ends the session.
 int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<Step>& steps,
-                   std::string& screen) {
+                   std::string& screen, std::vector<Resize>& resizes) {
     const std::string program = ovtest::fromEnv("OV_BIN_DIR") + "/ovhost";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
@@ -91,8 +102,14 @@ int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<
             kill(pid, SIGKILL);
             break;
         }
-        awaitLineEditor(master);
+        if (!step.ahead)
+            awaitLineEditor(master);
         from = screen.size();
+        if (step.columns != 0) {
+            size.ws_col = step.columns;
+            ioctl(master, TIOCSWINSZ, &size);
+            resizes.push_back({from, step.columns});
+        }
         if (write(master, step.typed.data(), step.typed.size()) != ssize_t(step.typed.size()))
             ADD_FAILURE() << "cannot type " << step.typed;
     }
@@ -104,19 +121,36 @@ int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<Step>& steps,
+                   std::string& screen) {
+    std::vector<Resize> resizes;
+    return typeAtTerminal(arguments, steps, screen, resizes);
+}
+
 // The rows a terminal of the sessions' size shows after the output (a terminal emulator
-// plays the terminal), blanks at their ends removed.
-std::vector<std::string> rowsShown(const std::string& output) {
+// plays the terminal, resized where the session resized it), blanks at their ends removed.
+std::vector<std::string> rowsShown(const std::string& output,
+                                   const std::vector<Resize>& resizes = {}) {
     std::ofstream("terminal_output.bin", std::ios::binary) << output;
     std::ofstream("terminal_rows.py") << R"(import sys
 import pyte
 screen = pyte.Screen(int(sys.argv[1]), int(sys.argv[2]))
-pyte.ByteStream(screen).feed(open(sys.argv[3], "rb").read())
+stream = pyte.ByteStream(screen)
+output = open(sys.argv[3], "rb").read()
+done = 0
+for resize in sys.argv[4:]:
+    at, columns = map(int, resize.split(":"))
+    stream.feed(output[done:at])
+    screen.resize(screen.lines, columns)
+    done = at
+stream.feed(output[done:])
 print("\n".join(row.rstrip() for row in screen.display))
 )";
-    std::istringstream shown(
-        ovtest::outputOf("/usr/bin/python3", {"terminal_rows.py", std::to_string(kColumns),
-                                              std::to_string(kRows), "terminal_output.bin"}));
+    std::vector<std::string> arguments{"terminal_rows.py", std::to_string(kColumns),
+                                       std::to_string(kRows), "terminal_output.bin"};
+    for (const Resize& resize : resizes)
+        arguments.push_back(std::to_string(resize.at) + ":" + std::to_string(resize.columns));
+    std::istringstream shown(ovtest::outputOf("/usr/bin/python3", arguments));
     std::vector<std::string> rows;
     for (std::string row; std::getline(shown, row);)
         rows.push_back(row);
@@ -147,8 +181,61 @@ TEST(OvhostTerminal, AnAnswerTypedAtTheTerminalShowsOnce) {
     EXPECT_TRUE(std::ifstream("typed.dxf").good());
 }
 
-// Escape alone and Ctrl-C cancel the line or prompt at hand, and no key typed after Escape
-// is lost; a Lisp prompt shows alone, and a cancel fails that Lisp call at once.
+// Enter alone at the command prompt repeats the last command, which shows on a line of its
+// own; before any command it does nothing, and a Lisp expression typed between is no command.
+TEST(OvhostTerminal, EnterAloneRepeatsTheLastCommand) {
+    const std::string again = "\r\nLINE\r\nSpecify first point: ", repeated = "Command: " + again;
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "\r"},
+                              {"\r\nCommand: ", "LINE\r"},
+                              {"Specify first point: ", "0,0\r"},
+                              {"[Undo]: ", "10,0\r"},
+                              {"[Undo]: ", "\r"},
+                              {"Command: ", "\r"},
+                              {again, "0,0\r"},
+                              {"[Undo]: ", "0,5\r"},
+                              {"[Undo]: ", "\r"},
+                              {"Command: ", "(+ 1 2)\r"},
+                              {"3\r\nCommand: ", "\r"},
+                              {again, "5,5\r"},
+                              {"[Undo]: ", "6,6\r"},
+                              {"[Undo]: ", "\r"},
+                              {"Command: ", "(sslength (ssget \"X\"))\r"},
+                              {"3\r\nCommand: ", "QUIT\r"},
+                              {"[Yes/No/Cancel]", "N\r"}},
+                             screen),
+              0)
+        << screen;
+    EXPECT_EQ(ovtest::countOf(screen, repeated), 2u) << screen;
+    EXPECT_EQ(screen.find("Unknown command"), std::string::npos) << screen;
+}
+
+// Answers typed on one line with their command are shown after the prompts that take them,
+// as a script line's are; the answer typed at a prompt shows once.
+TEST(OvhostTerminal, AnswersTypedWithTheirCommandShowAfterTheirPrompts) {
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "LINE 0,0 10,0\r"},
+                              {"10,0\r\nSpecify next point or [Undo]: ", "10,5\r"},
+                              {"[Undo]: ", "\r"},
+                              {"Command: ", "FILEDIA 0\r"},
+                              {"Command: ", "(getvar \"FILEDIA\")\r"},
+                              {"0\r\nCommand: ", "QUIT\r"},
+                              {"[Yes/No/Cancel]", "N\r"}},
+                             screen),
+              0)
+        << screen;
+    const std::vector<std::string> rows = rowsShown(screen);
+    for (const char* row :
+         {"Command: LINE 0,0 10,0", "Specify first point: 0,0",
+          "Specify next point or [Undo]: 10,0", "Specify next point or [Undo]: 10,5",
+          "Command: FILEDIA 0", "Enter new value for FILEDIA <1>: 0"})
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), row), 1) << row << "\n" << screen;
+}
+
+// Escape alone and Ctrl-C cancel the line or prompt at hand; a Lisp prompt shows alone, and a
+// cancel fails that Lisp call at once.
 TEST(OvhostTerminal, EscapeAndCtrlCCancelThePromptAtHand) {
     std::remove("cancel.log");
     const std::string cancelled = "*Cancel*\r\nCommand: ";
@@ -157,7 +244,8 @@ TEST(OvhostTerminal, EscapeAndCtrlCCancelThePromptAtHand) {
                   {"--log", "cancel.log"},
                   {{"Command: ", "\x1b"},                   // Escape alone at the command prompt
                    {cancelled, "LINE\r"},                   // then a command, typed later
-                   {"Specify first point: ", "\x1bLINE\r"}, // Escape and a command typed at once
+                   {"Specify first point: ", "\x1b"},       // Escape at a command's prompt
+                   {cancelled, "LINE\r"},                   //
                    {"Specify first point: ", "\x03"},       // Ctrl-C at a command's prompt
                    {cancelled, "LAYER\r"},                  //
                    {"Enter an option [", "\x03"},           // and at its keyword prompt
@@ -308,24 +396,186 @@ TEST(OvhostTerminal, ALineWiderThanTheTerminalShowsOnce) {
     }
 }
 
-// Escape followed at once by keys that begin a key's sequence but form none (Escape, then
-// OOPS typed fast) is Escape and those keys, at the command prompt and at a command's.
-TEST(OvhostTerminal, EscapeThenKeysThatFormNoSequenceLosesNoKey) {
+// The keys the line editor does not know are read whole and change nothing, and no key after
+// them is lost: each is typed inside a string whose length shows what the line held. A tab is
+// kept, and drawn to the next tab stop.
+TEST(OvhostTerminal, UnknownKeysAreReadWholeAndATabIsKept) {
+    const struct {
+        const char* key;
+        const char* name;
+        size_t length; // of "a<key>b"
+    } keys[] = {
+        {"\x1b"
+         "b",
+         "Alt-b", 2},
+        {"\x1b[[A", "F1 of the Linux console", 2},
+        {"\x1bOP", "F1 of xterm", 2},
+        {"\x1b[15~", "F5", 2},
+        {"\x1b[1;5C", "Ctrl-Right", 2},
+        {"\x1b[Z", "Shift-Tab", 2},
+        {"\x1b\x7f", "Alt-Backspace", 2},
+        {"\x1bOO", "Escape and O typed at once", 2},
+        {"\x1b\xc3\xa4", "Alt-\xc3\xa4", 2},
+        {"\t", "tab", 3},
+    };
+    std::vector<Step> steps;
+    std::string shown = "Command: ";
+    for (const auto& key : keys) {
+        steps.push_back({shown, std::string("(strlen \"a") + key.key + "b\")\r"});
+        shown = std::to_string(key.length) + "\r\nCommand: ";
+    }
+    steps.push_back({shown, "QUIT\r"});
     std::string screen;
-    EXPECT_EQ(
-        typeAtTerminal({},
-                       {{"Command: ", "(defun c:oops () (princ (strcase \"ran\")) (princ))\r"},
-                        {"C:OOPS\r\nCommand: ", "\x1bOOPS\r"},
-                        {"RAN", "LINE\r"},
-                        {"Specify first point: ", "\x1bOOPS\r"},
-                        {"RAN", "QUIT\r"}},
-                       screen),
-        1) // the LINE cancelled counts as a failure
+    EXPECT_EQ(typeAtTerminal({}, steps, screen), 0) << screen;
+    for (const auto& key : keys) {
+        const std::string answer = "\")\r\n" + std::to_string(key.length) + "\r\n";
+        EXPECT_NE(screen.find(answer), std::string::npos) << key.name << "\n" << screen;
+    }
+    for (const char* wrong : {"Unknown command", "*Cancel*", "error"})
+        EXPECT_EQ(screen.find(wrong), std::string::npos) << wrong << "\n" << screen;
+    const std::string typed = "Command: (strlen \"a";
+    const std::string tab(kTabStop - typed.size() % kTabStop, ' ');
+    const std::vector<std::string> rows = rowsShown(screen);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), typed + tab + "b\")"), rows.end()) << screen;
+}
+
+// A prompt holding a tab stays as the terminal showed it while the answer is typed, and the
+// answer's tab is kept and drawn to the next tab stop.
+TEST(OvhostTerminal, APromptHoldingATabStaysWhileTheAnswerIsTyped) {
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "(getstring T \"\\tName: \")\r"},
+                              {"Name: ", "Al\tBo\x1b[D\x1b[Dx\r"},
+                              {"Command: ", "QUIT\r"}},
+                             screen),
+              0)
         << screen;
-    for (const char* prompt : {"Command: ", "Specify first point: "})
-        EXPECT_NE(screen.find(prompt + std::string("*Cancel*\r\nCommand: ")), std::string::npos)
-            << prompt << "\n"
+    const std::vector<std::string> rows = rowsShown(screen);
+    const std::string prompt = std::string(kTabStop, ' ') + "Name: Al"; // 16 columns
+    EXPECT_NE(std::find(rows.begin(), rows.end(), prompt + std::string(kTabStop, ' ') + "xBo"),
+              rows.end())
+        << screen;
+    EXPECT_NE(screen.find("\"Al\\txBo\""), std::string::npos) << screen;
+}
+
+// Keys typed while a command runs are not echoed among its output: the prompt that takes them
+// shows them, once.
+TEST(OvhostTerminal, KeysTypedAheadShowOnceAtThePromptThatTakesThem) {
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "(repeat 300000 (setq i 1))\r"},
+                              {"(setq i 1))\r\n", "(+ 1 2)\r", 0, true},
+                              {"3\r\nCommand: ", "QUIT\r"}},
+                             screen),
+              0)
+        << screen;
+    const std::vector<std::string> rows = rowsShown(screen);
+    EXPECT_EQ(std::count_if(
+                  rows.begin(), rows.end(),
+                  [](const std::string& row) { return row.find("(+ 1 2)") != std::string::npos; }),
+              1)
+        << screen;
+    const auto typed = std::find(rows.begin(), rows.end(), "Command: (+ 1 2)");
+    ASSERT_NE(typed, rows.end()) << screen;
+    ASSERT_NE(typed + 1, rows.end());
+    EXPECT_EQ(typed[1], "3") << screen;
+}
+
+// Ctrl-D on an empty line quits at the command prompt as QUIT does, asking about the changes
+// not saved, and cancels any other prompt as Escape does: a point prompt and the question.
+TEST(OvhostTerminal, CtrlDQuitsAtTheCommandPromptAndCancelsAnyOther) {
+    std::remove("ctrl-d.log");
+    const std::string cancelled = "*Cancel*\r\nCommand: ";
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({"--log", "ctrl-d.log"},
+                             {{"Command: ", "LINE 0,0 10,0\r"},
+                              {"Specify next point", "\r"},
+                              {"Command: ", "LINE\r"},
+                              {"Specify first point: ", "\x04"}, // cancels the point prompt
+                              {cancelled, "ab\x04"},             // on a line typed: nothing
+                              {"ab", "\x7f\x7f\x04"},            // on the line emptied: quits
+                              {"(default Cancel)? ", "\x04"},    // cancels the question
+                              {"Command: ", "\x04"},             //
+                              {"(default Cancel)? ", "N\r"}},
+                             screen),
+              1) // the LINE and the QUIT cancelled count as failures
+        << screen;
+    EXPECT_NE(screen.find("Specify first point: " + cancelled), std::string::npos) << screen;
+    const std::vector<std::string> rows = rowsShown(screen);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Command: QUIT"), 2) << screen;
+    EXPECT_NE(screen.find("(default Cancel)? Cancel\r\nCommand: "), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("not saved"), std::string::npos) << screen;
+    const std::string log = ovtest::readFile("ctrl-d.log");
+    EXPECT_EQ(ovtest::countOf(log, "\nQUIT\n"), 2u) << log;
+}
+
+// A line drawn at one width is drawn again at the terminal's new width when it is resized,
+// and edited there: it shows once, wrapped at the new width.
+TEST(OvhostTerminal, AResizedTerminalShowsTheLineOnceAtItsNewWidth) {
+    const std::string before = "Command: (strlen \"", text(80, 'x'); // 98 columns in all
+    const std::string line = "Command: (+ 1 (strlen \"" + text + "\"))";
+    for (unsigned short columns : {60, 30, 100}) {
+        std::string screen;
+        std::vector<Resize> resizes;
+        EXPECT_EQ(typeAtTerminal({},
+                                 {{"Command: ", "(strlen \"" + text},
+                                  {"xxxx", "\"\x1b[H(+ 1 \x1b[F))\r", columns},
+                                  {"\r\nCommand: ", "QUIT\r"}},
+                                 screen, resizes),
+                  0)
             << screen;
+        std::vector<std::string> rows = rowsShown(screen, resizes);
+        const size_t rowsOfLine = (line.size() + columns - 1) / columns;
+        const auto first = std::find(rows.begin(), rows.end(), line.substr(0, columns));
+        ASSERT_NE(first, rows.end()) << columns << "\n" << screen;
+        ASSERT_LT(size_t(first - rows.begin()) + rowsOfLine, rows.size());
+        std::string shown;
+        for (auto row = first; row != first + long(rowsOfLine); ++row)
+            shown += *row;
+        EXPECT_EQ(shown, line) << columns << "\n" << screen;
+        EXPECT_EQ(first[long(rowsOfLine)], std::to_string(text.size() + 1)) << screen;
+        EXPECT_EQ(std::count_if(
+                      rows.begin(), rows.end(),
+                      [](const std::string& row) { return row.find('x') != std::string::npos; }),
+                  long(rowsOfLine))
+            << columns << "\n"
+            << screen;
+    }
+}
+
+// Characters two columns wide take two columns: the cursor stands where the keys go, and one
+// that does not fit at a row's end starts the next row, as the terminal puts it.
+TEST(OvhostTerminal, WideCharactersTakeTwoColumns) {
+    const std::string wide = "\xe4\xb8\xad\xe6\x96\x87"; // two characters, four columns
+    const std::string fill(kColumns - 1 - std::string("Command: (strcat \"").size(), 'x');
+    const struct {
+        std::string typed;
+        std::vector<std::string> rows; // the line as it shows
+        std::string value;             // the string strcat answers
+    } cases[] = {
+        // Left over ")", "\"" and both wide characters; then typed before them.
+        {"(strcat \"" + wide + "\")\x1b[D\x1b[D\x1b[D\x1b[Dab\r",
+         {"Command: (strcat \"ab" + wide + "\")"},
+         "ab" + wide},
+        // The first wide character would take the row's last column and the next row's first;
+        // the whole line is drawn again after Home.
+        {"(strcat \"" + fill + wide + "\")\x1b[H\x1b[3~(\x1b[F\r",
+         {"Command: (strcat \"" + fill, wide + "\")"},
+         fill + wide},
+    };
+    for (const auto& c : cases) {
+        std::string screen;
+        EXPECT_EQ(typeAtTerminal({}, {{"Command: ", c.typed}, {"\r\nCommand: ", "QUIT\r"}}, screen),
+                  0)
+            << screen;
+        const std::vector<std::string> rows = rowsShown(screen);
+        const auto first = std::find(rows.begin(), rows.end(), c.rows[0]);
+        ASSERT_NE(first, rows.end()) << screen;
+        ASSERT_LT(size_t(first - rows.begin()) + c.rows.size(), rows.size());
+        for (size_t i = 1; i < c.rows.size(); ++i)
+            EXPECT_EQ(first[long(i)], c.rows[i]) << screen;
+        EXPECT_EQ(first[long(c.rows.size())], "\"" + c.value + "\"") << screen;
+    }
 }
 
 // A Lisp expression not complete at the end of a line shows that it is pending: a prompt of

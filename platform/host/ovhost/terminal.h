@@ -1,0 +1,50 @@
+/* terminal.h - what the line editor asks of the terminal: its modes (no echo while commands
+ * run, raw while a line is read), its width, and word of its resizes. */
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <termios.h>
+
+namespace ovhost {
+
+/* Sets a terminal's mode for a scope and restores the mode before at its end. Quiet: keys are
+ * passed on as they come and not echoed (the line editor shows them when it reads them),
+ * Ctrl-C still interrupts. Raw: quiet, and Ctrl-C comes as a key too. ok() is false when the
+ * file is no terminal (nothing changed then). */
+class TerminalMode {
+public:
+    enum Kind { kQuiet, kRaw };
+    TerminalMode(int fd, Kind kind);
+    ~TerminalMode();
+    TerminalMode(const TerminalMode&) = delete;
+    TerminalMode& operator=(const TerminalMode&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    int m_fd;
+    termios m_saved{};
+    bool m_ok = false;
+};
+
+/* The terminal's width in columns; 80 when the file is no terminal or it does not tell. */
+size_t terminalWidth(int fd);
+
+/* Notes the terminal's resizes (SIGWINCH) for a scope: fd() turns readable when one came, so
+ * that a wait for keys wakes for it too, and resized() answers whether one came since it was
+ * asked last. One watch at a time; the signal's handling before it is restored at its end. */
+class ResizeWatch {
+public:
+    ResizeWatch();
+    ~ResizeWatch();
+    ResizeWatch(const ResizeWatch&) = delete;
+    ResizeWatch& operator=(const ResizeWatch&) = delete;
+    int fd() const { return m_pipe[0]; }
+    bool resized();
+
+private:
+    int m_pipe[2] = {-1, -1};
+    struct sigaction m_before {};
+};
+
+} // namespace ovhost
