@@ -78,6 +78,8 @@ int ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings, cons
  * taken as typed. RTNORM with the text (cut to length - 1 characters; Enter gives the empty
  * text), RTCAN, or RTERROR for no buffer. */
 int askText(bool allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length, bool lispAnswers);
+/* A file name as typed: without the double quotes around it, when it has them. */
+tstring unquotedFileName(const tstring& typed);
 /* A point answer in the UCS: "x,y[,z]", "@dx,dy[,dz]", "@d<angle", "d<angle" (degrees); z
  * from ELEVATION when left out (relative answers from the last point). */
 bool parsePoint(const tstring& answer, ads_point out);

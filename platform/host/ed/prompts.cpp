@@ -401,9 +401,13 @@ int hosted::askFileName(const TCHAR* prompt, tstring& name, bool wholeLine) {
     });
     if (status == RTCAN)
         return RTCAN;
-    const bool quoted = typed.size() >= 2 && typed.front() == _T('"') && typed.back() == _T('"');
-    name = quoted ? typed.substr(1, typed.size() - 2) : typed;
+    name = hosted::unquotedFileName(typed);
     return RTNORM; // Enter answers the empty name
+}
+
+hosted::tstring hosted::unquotedFileName(const tstring& typed) {
+    const bool quoted = typed.size() >= 2 && typed.front() == _T('"') && typed.back() == _T('"');
+    return quoted ? typed.substr(1, typed.size() - 2) : typed;
 }
 
 int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length) {
