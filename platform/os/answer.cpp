@@ -116,7 +116,7 @@ bool askTerminal(AnswerState& s, const Question& q, tstring* answer) {
         again = "[" + toDisk(choiceList(q)) + "]";
     else if (!q.hint.empty())
         again = "[" + toDisk(q.hint) + "]";
-    tstring byDefault = defaultOf(q);
+    tstring byDefault = q.enterAnswer.empty() ? defaultOf(q) : q.enterAnswer;
     again += byDefault.empty() ? "? " : " (default " + toDisk(byDefault) + ")? ";
     std::string prompt = "\n" + toDisk(q.caption) + "\n" + toDisk(q.text) + "\n" + again;
     auto note = [&s, &prompt, &again](const tstring& text) {

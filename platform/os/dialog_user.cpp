@@ -200,19 +200,43 @@ bool select(HWND control, const tstring& name, const tstring& item, bool open, t
     }
 }
 
+/* The id of the dialog's default button. */
+int defaultButtonId(HWND dialog) {
+    return LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
+}
+
+/* The text of the tab a page action names: the rest of its line, blanks and all, without the
+ * double quotes around it; a number counts the tabs from 1 ("#<index>" from 0, as items are
+ * named) unless a tab is named so. */
+tstring tabNamed(HWND tabs, const tstring& typed) {
+    size_t first = typed.find_first_not_of(_T(" \t")), last = typed.find_last_not_of(_T(" \t"));
+    tstring name = first == tstring::npos ? tstring() : typed.substr(first, last - first + 1);
+    if (name.size() >= 2 && name.front() == _T('"') && name.back() == _T('"'))
+        name = name.substr(1, name.size() - 2);
+    int number = 0;
+    if (itemIndex(tabs, name) < 0 && isNumber(name, &number) && number >= 1) {
+        TCHAR index[16];
+        _sntprintf(index, 16, _T("#%d"), number - 1);
+        return index;
+    }
+    return name;
+}
+
+/* Shows the page of the tabs that the rest of the action names (tabNamed). */
+bool showPage(HWND dialog, const tstring& typed, tstring* error) {
+    std::vector<HWND> shown;
+    shownControls(dialog, &shown);
+    for (HWND c : shown) {
+        ControlKind kind;
+        if (controlKind(c, &kind) && kind == ControlKind::tabs)
+            return select(c, _T("of the tabs"), tabNamed(c, typed), false, error);
+    }
+    return fail(error, _T("the dialog has no pages"));
+}
+
 bool act(HWND dialog, const tstring& verb, const tstring& name, const tstring& value,
          tstring* error) {
     HWND control = NULL;
-    if (verb == _T("page")) {
-        std::vector<HWND> shown;
-        shownControls(dialog, &shown);
-        for (HWND c : shown) {
-            ControlKind kind;
-            if (controlKind(c, &kind) && kind == ControlKind::tabs)
-                return select(c, _T("of the tabs"), name, false, error);
-        }
-        return fail(error, _T("the dialog has no pages"));
-    }
     if (!findControl(dialog, name, &control, error))
         return false;
     ControlKind kind;
@@ -281,10 +305,12 @@ bool actOnDialog(HWND dialog, const tstring& action, tstring* error) {
     if (verb == _T("enter")) {
         // Enter presses the default button where it is, without moving the focus.
         TCHAR id[16];
-        _sntprintf(id, 16, _T("%d"), LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0)));
+        _sntprintf(id, 16, _T("%d"), defaultButtonId(dialog));
         HWND button = NULL;
         return findControl(dialog, id, &button, error) && click(button, id, error);
     }
+    if (verb == _T("page"))
+        return showPage(dialog, action.substr(at), error);
     tstring name = nextWord(action, &at);
     if (name.empty())
         return fail(error, _T("the action names no control"));
@@ -322,7 +348,8 @@ const TCHAR* const kActions =
     _T("open <control> <item>      double-click an item of a list\n")
     _T("slide <control> <position> move a trackbar\n")
     _T("sort <control> <column>    sort a report list by a column\n")
-    _T("page <tab>                 show a page of the tabs\n")
+    _T("page <tab>                 show a page of the tabs: its name (blanks and all, no\n")
+    _T("                           quotes needed) or its number from 1\n")
     _T("(a control is named by its id or its text)");
 
 } // namespace
@@ -333,7 +360,11 @@ int runDialogUser(HWND dialog, bool* ended, int* result) {
         q.kind = _T("dialog");
         q.caption = windowText(dialog);
         q.text = renderDialog(dialog);
-        q.defaultAnswer = _T("Cancel");
+        q.defaultAnswer = _T("Cancel"); // nobody there to answer
+        const int byDefault = defaultButtonId(dialog);
+        HWND button = GetDlgItem(dialog, byDefault);
+        if (button && IsWindowVisible(button))
+            q.enterAnswer = byDefault == IDOK ? _T("OK") : _T("enter");
         q.hint = kActionsHint;
         q.help = kActions;
         size_t unanswered = unansweredQuestions();

@@ -32,8 +32,8 @@ bool isPath(const tstring& token) {
 void ov_Reg_readTokens(const std::vector<tstring>& tokens, OvRegOptions* options,
                        tstring* messages) {
     for (const tstring& token : tokens) {
-        if (token.empty()) // an empty argument names nothing
-            continue;
+        if (token.empty()) // an empty argument ends the command line
+            return;
         if ((token[0] != _T('/') && token[0] != _T('-')) || isPath(token)) {
             options->libraries.push_back(token);
             continue;

@@ -17,10 +17,11 @@ struct OvRegOptions {
 };
 
 /* Reads the arguments (tokens) into *options (options anywhere among the libraries, letters in
- * either case, "/" or "-" alone and empty arguments ignored). A token that begins with "/" but
- * names an existing file, or is a path whose first folder's name is longer than one letter
- * ("/opt/x/lib.so"), is a library name. Each token of an unknown option letter adds the line
- * "Unrecognized argument :<token>" to *messages; the other tokens still take effect. */
+ * either case, "/" or "-" alone ignored). An empty argument ends the command line: the tokens
+ * after it are not looked at. A token that begins with "/" but names an existing file, or is
+ * a path whose first folder's name is longer than one letter ("/opt/x/lib.so"), is a library
+ * name. Each token of an unknown option letter adds the line "Unrecognized argument :<token>"
+ * to *messages; the other tokens still take effect. */
 void ov_Reg_readTokens(const std::vector<ov::os::tstring>& tokens, OvRegOptions* options,
                        ov::os::tstring* messages);
 

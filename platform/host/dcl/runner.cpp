@@ -230,7 +230,7 @@ tstring perform(Dialog* d, const tstring& line) {
 /* What a person at the terminal may type in a dialog. */
 const TCHAR* const kActionsHint = _T("OK, cancel or an action on a tile; ? lists them");
 const TCHAR* const kActions =
-    _T("OK (or accept)             press the default button\n")
+    _T("OK (or accept, or Enter)   press the default button\n")
     _T("cancel                     press the cancel button (Escape too)\n")
     _T("click <key or label>       click a button, toggle, radio button or image button\n")
     _T("press <key> [<x> <y>]      the same, at a point of an image button\n")
@@ -249,7 +249,9 @@ void runDialog(Dialog* d) {
         q.kind = _T("dialog");
         q.caption = d->label();
         q.text = render(*d);
-        q.defaultAnswer = _T("cancel");
+        q.defaultAnswer = _T("cancel"); // nobody there to answer
+        if (tileByRole(*d, _T("is_default"), _T("accept")))
+            q.enterAnswer = _T("OK");
         q.hint = kActionsHint;
         q.help = kActions;
         tstring problem = perform(d, ov::os::ask(q));

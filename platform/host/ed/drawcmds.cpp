@@ -222,17 +222,17 @@ AcDbObjectId blockFromFile(AcDbDatabase* database, hosted::tstring file) {
     return blockId;
 }
 
-// INSERT: a reference of a block, or of a drawing file inserted as a block, at a point, with
-// a scale and a rotation.
+// INSERT: a reference of a block, or of a drawing file inserted as a block (its name in
+// double quotes when it holds a blank), at a point, with a scale and a rotation.
 int insertCommand() {
-    TCHAR name[133];
-    if (acedGetString(0, _T("Enter block name: "), name) != RTNORM)
+    hosted::tstring name;
+    if (hosted::askFileName(_T("Enter block name: "), name, false) != RTNORM)
         return RTCAN;
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     if (!database)
         return RTCAN;
     AcDbObjectId blockId = blockNamed(database, name);
-    if (blockId.isNull() && *name)
+    if (blockId.isNull() && !name.empty())
         blockId = blockFromFile(database, name);
     if (blockId.isNull()) {
         ovrx_print(_T("Block not found.\n"));

@@ -12,6 +12,7 @@ namespace hosted {
 struct PromptSettings {
     int bits = 0;
     std::vector<std::pair<tstring, tstring>> keywords; // local form, global form
+    bool quotedBlanks = false; // a blank between double quotes does not end the answer
 };
 
 /* The answer of a program's list that hands its prompt to the user (Lisp's pause). */
@@ -31,9 +32,11 @@ void popInput();
 bool replaceScript(const tstring& text);
 /* The next answer: the next item of the innermost answer list (the user's at a pause or
  * after a list the user goes on after), or else the script input up to a line end (or also a
- * blank unless lineOnly); with expressions, a whole Lisp expression when the script input
- * continues with an opening bracket. False when the input has run out. */
-bool readAnswer(bool lineOnly, tstring& answer, bool expressions = false);
+ * blank unless lineOnly, and with quotedBlanks a blank outside double quotes only); with
+ * expressions, a whole Lisp expression when the script input continues with an opening
+ * bracket. False when the input has run out. */
+bool readAnswer(bool lineOnly, tstring& answer, bool expressions = false,
+                bool quotedBlanks = false);
 /* Runs commands from a list of items as acedCmd does (ed_commands.h); with userAfter, a
  * command the items leave active goes on at its prompt with the user's input (Lisp's
  * command). */
@@ -81,6 +84,8 @@ int ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settings, cons
  * taken as typed. RTNORM with the text (cut to length - 1 characters; Enter gives the empty
  * text), RTCAN, or RTERROR for no buffer. */
 int askText(bool allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length, bool lispAnswers);
+/* A file name as typed: without the double quotes around it, when it has them. */
+tstring unquotedFileName(const tstring& typed);
 /* A point answer in the UCS: "x,y[,z]", "@dx,dy[,dz]", "@d<angle", "d<angle" (degrees); z
  * from ELEVATION when left out (relative answers from the last point). */
 bool parsePoint(const tstring& answer, ads_point out);

@@ -21,6 +21,10 @@ int32_t integerArgument(const hostlisp::ValuePtr& value);
 /* A point of two or three numbers (z 0 when missing); false for any other value. */
 bool point(const hostlisp::ValuePtr& value, ads_point out);
 
+/* The entity name (predicate "lentityp") or selection-set name ("lselsetp") an argument
+ * holds; fails (a Lisp error) for any other value. */
+void nameArgument(const hostlisp::ValuePtr& value, hostlisp::Kind kind, ads_name name);
+
 /* The text of a string argument; fails (a Lisp error) for any other value. */
 const hostlisp::tstring& textArgument(const hostlisp::ValuePtr& value);
 

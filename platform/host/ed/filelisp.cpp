@@ -1,8 +1,10 @@
 /* filelisp.cpp - the file Lisp functions, added to every Lisp namespace: findfile looks a
- * file up on the host's search path and load evaluates a Lisp file found there. */
+ * file up on the host's search path, load evaluates a Lisp file found there and startapp
+ * starts a program on a file. */
 #include "ed_api.h"
 #include "ed_input.h"
 #include "ed_lisp.h"
+#include "os_process.h"
 
 using namespace hostlisp;
 using hosted::checkCount;
@@ -54,9 +56,23 @@ ValuePtr load(Interpreter& in, const std::vector<ValuePtr>& args) {
     return value;
 }
 
+// (startapp program [file]): starts the program on the file and goes on without waiting for
+// it: the two texts joined by a blank make a command line read by the Windows rules (a file
+// name with blanks in double quotes), and the program is run with its arguments, never
+// through a shell, so no text is ever run as a command. 1 when it started, else nil.
+ValuePtr startapp(Interpreter&, const std::vector<ValuePtr>& args) {
+    checkCount(args, 1, 2);
+    tstring line = textArgument(args[0]);
+    if (args.size() > 1)
+        line += _T(" ") + textArgument(args[1]);
+    int exitCode = 0, error = 0;
+    return ov::os::startCommandLine(line, false, &exitCode, &error) ? makeInt(1) : nullptr;
+}
+
 const LispExtension fileFunctionsAdded([](Interpreter& in) {
     in.defineNative(_T("FINDFILE"), findfile);
     in.defineNative(_T("LOAD"), load);
+    in.defineNative(_T("STARTAPP"), startapp);
 });
 
 } // namespace

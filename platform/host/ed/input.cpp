@@ -263,7 +263,7 @@ bool answersLeft() {
     return current().isList && !current().answers.empty();
 }
 
-bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
+bool readAnswer(bool lineOnly, tstring& answer, bool expressions, bool quotedBlanks) {
     InputFrame& frame = answeringFrame();
     if (&frame != &current() && !current().answers.empty())
         current().answers.pop_front(); // the pause the user answers
@@ -283,12 +283,14 @@ bool readAnswer(bool lineOnly, tstring& answer, bool expressions) {
         frame.answers.pop_front();
         return true;
     }
-    bool begun = false;
+    bool begun = false, quoted = false;
     while (peekChar(frame, c)) {
         ++frame.pos;
         begun = true;
-        if (c == _T('\n') || (!lineOnly && c == _T(' ')))
+        if (c == _T('\n') || (!lineOnly && !quoted && c == _T(' ')))
             break;
+        if (quotedBlanks && c == _T('"'))
+            quoted = !quoted;
         if (c != _T('\r'))
             answer += c;
     }

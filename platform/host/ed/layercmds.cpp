@@ -33,10 +33,10 @@ void say(const tstring& text) {
     ovrx_print((text + _T("\n")).c_str());
 }
 
-// A text answer: up to a blank (names), or with blanks up to the line end (file names).
-int askText(const TCHAR* prompt, tstring& answer, int blanks = 0) {
+// A text answer up to a blank (names).
+int askText(const TCHAR* prompt, tstring& answer) {
     TCHAR text[512];
-    int status = acedGetString(blanks, prompt, text, 512);
+    int status = acedGetString(0, prompt, text, 512);
     if (status == RTNORM)
         answer = text;
     return status;
@@ -401,7 +401,7 @@ const TCHAR* const kLinetypeLibrary = _T("acad.lin");
 int loadOption(Changes& changes) {
     tstring names, file;
     if (askText(_T("Enter linetype(s) to load: "), names) != RTNORM ||
-        askText(_T("Enter name of linetype file: "), file, 1) != RTNORM)
+        hosted::askFileName(_T("Enter name of linetype file: "), file) != RTNORM)
         return RTCAN;
     std::vector<hosted::LinetypeDefinition> definitions;
     if (names.empty() || !readDefinitions(file, definitions))

@@ -39,6 +39,13 @@ int32_t integerArgument(const ValuePtr& value) {
     return value->integer;
 }
 
+void nameArgument(const ValuePtr& value, Kind kind, ads_name name) {
+    if (!value || value->kind != kind)
+        badArgumentType(kind == Kind::Ename ? "lentityp" : "lselsetp", value);
+    name[0] = value->name[0];
+    name[1] = value->name[1];
+}
+
 const tstring& textArgument(const ValuePtr& value) {
     if (!value || value->kind != Kind::Str)
         badArgumentType("stringp", value);

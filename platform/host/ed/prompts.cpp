@@ -174,7 +174,7 @@ int hosted::ask(const TCHAR* prompt, bool lineOnly, const PromptSettings& settin
         if (prompt && echo)
             ovrx_print(prompt);
         tstring answer;
-        if (!hosted::readAnswer(lineOnly, answer, lispAnswers)) {
+        if (!hosted::readAnswer(lineOnly, answer, lispAnswers, settings.quotedBlanks)) {
             ovrx_printOn(_T("*Cancel*\n"));
             hosted::countCancelledPrompt();
             return RTCAN;
@@ -388,6 +388,26 @@ int hosted::askText(bool allowBlanks, const TCHAR* prompt, TCHAR* result, size_t
     if (status == RTNORM)
         copyOut(value, result, length);
     return status;
+}
+
+int hosted::askFileName(const TCHAR* prompt, tstring& name, bool wholeLine) {
+    hosted::PromptSettings settings = hosted::takeSettings();
+    settings.keywords.clear(); // every text is a name
+    settings.quotedBlanks = true;
+    tstring typed;
+    int status = ask(prompt, wholeLine, settings, [&](const tstring& answer, tstring&) {
+        typed = answer;
+        return true;
+    });
+    if (status == RTCAN)
+        return RTCAN;
+    name = hosted::unquotedFileName(typed);
+    return RTNORM; // Enter answers the empty name
+}
+
+hosted::tstring hosted::unquotedFileName(const tstring& typed) {
+    const bool quoted = typed.size() >= 2 && typed.front() == _T('"') && typed.back() == _T('"');
+    return quoted ? typed.substr(1, typed.size() - 2) : typed;
 }
 
 int acedGetString(int allowBlanks, const TCHAR* prompt, TCHAR* result, size_t length) {

@@ -82,11 +82,9 @@ public:
 
 // SCRIPT: asks for a file (".scr" added when the name has no extension), then runs it.
 int scriptCommand() {
-    TCHAR name[1024];
-    int status = acedGetString(1, _T("Enter script file name: "), name, 1024);
-    if (status != RTNORM)
+    tstring file;
+    if (hosted::askFileName(_T("Enter script file name: "), file) != RTNORM)
         return RTCAN;
-    tstring file = name;
     size_t slash = file.find_last_of(_T("/\\"));
     if (file.find(_T('.'), slash == tstring::npos ? 0 : slash) == tstring::npos)
         file += _T(".scr");

@@ -6,6 +6,7 @@
 
 #include "ed_api.h"
 #include "ed_diesel.h"
+#include "ed_input.h"
 #include "ed_lisp.h"
 #include "ed_units.h"
 #include "os_answer.h"
@@ -106,8 +107,9 @@ ValuePtr menucmd(Interpreter&, const std::vector<ValuePtr>& args) {
     return nullptr;
 }
 
-// (getfiled title default extension flags): the file the user names, or nil when the user
-// cancels (answers nothing). Bit 1 of flags asks for a new file to write.
+// (getfiled title default extension flags): the file the user names (without the double
+// quotes around it, as at a prompt for a file name), or nil when the user cancels (answers
+// nothing). Bit 1 of flags asks for a new file to write.
 ValuePtr getfiled(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 4, 4);
     ov::os::Question question;
@@ -118,7 +120,7 @@ ValuePtr getfiled(Interpreter&, const std::vector<ValuePtr>& args) {
     int flags = integerArgument(args[3]);
     question.text = tstring((flags & 1) ? _T("Save as") : _T("Open")) + _T(" (*.") +
                     (extension.empty() ? tstring(_T("*")) : extension) + _T("): ") + suggested;
-    tstring answer = ov::os::ask(question);
+    const tstring answer = hosted::unquotedFileName(ov::os::ask(question));
     return answer.empty() ? nullptr : makeStr(answer);
 }
 

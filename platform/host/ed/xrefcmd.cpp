@@ -196,14 +196,12 @@ bool realOr(const TCHAR* prompt, double fallback, double& value) {
 /* Attaches (or overlays) a drawing and places one reference of it. The file answer is
  * "name=path" or a path (the block is then named after the file). */
 int attachXref(bool overlay) {
-    TCHAR answer[kAnswerLength];
-    if (acedGetString(1,
-                      overlay ? _T("Enter name of file to overlay: ")
-                              : _T("Enter name of file to attach: "),
-                      answer, kAnswerLength) != RTNORM ||
-        answer[0] == 0)
+    tstring path, name;
+    if (hosted::askFileName(overlay ? _T("Enter name of file to overlay: ")
+                                    : _T("Enter name of file to attach: "),
+                            path) != RTNORM ||
+        path.empty())
         return RTCAN;
-    tstring path = answer, name;
     const size_t equals = path.find(_T('='));
     if (equals != tstring::npos) {
         name = path.substr(0, equals);

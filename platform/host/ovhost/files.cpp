@@ -4,7 +4,7 @@
  * a name (the format's extension added to a name without one), and asks before it replaces a
  * file; and the question whether to save a drawing's changes before it goes (with FILEDIA 0,
  * OPEN asks on the command line whether to discard them instead). A name typed in double
- * quotes is taken without them. */
+ * quotes is taken without them (hosted::askFileName). */
 #include <memory>
 
 #include "ap_host.h"
@@ -27,12 +27,6 @@ bool endsWith(const tstring& text, const TCHAR* ending) {
     if (text.size() < tail.size())
         return false;
     return _tcsicmp(text.c_str() + text.size() - tail.size(), ending) == 0;
-}
-
-tstring unquoted(const tstring& typed) {
-    if (typed.size() >= 2 && typed.front() == _T('"') && typed.back() == _T('"'))
-        return typed.substr(1, typed.size() - 2);
-    return typed;
 }
 
 namespace {
@@ -142,15 +136,6 @@ bool writeDrawing(const tstring& fileName, bool dxf) {
     return true;
 }
 
-/* Asks for a file name (the whole line; the double quotes around it taken off). */
-int askFileName(const TCHAR* prompt, tstring& answer) {
-    TCHAR text[1024];
-    int status = acedGetString(1, prompt, text, 1024);
-    if (status == RTNORM)
-        answer = unquoted(text);
-    return status;
-}
-
 /* Asks a question on the command line that Yes or No answers, No for Enter; true for Yes. */
 bool yesOnCommandLine(const tstring& question) {
     TCHAR answer[32] = {0};
@@ -208,7 +193,8 @@ int openCommand() {
     if (fileDialogsOff() ? !discardOnCommandLine(curDoc()) : !settleChanges(curDoc()))
         return RTCAN;
     tstring fileName;
-    if (askFileName(_T("Enter name of drawing to open: "), fileName) != RTNORM || fileName.empty())
+    if (hosted::askFileName(_T("Enter name of drawing to open: "), fileName) != RTNORM ||
+        fileName.empty())
         return RTCAN;
     // A name without an extension that holds no drawing stands for the drawing SAVEAS saved
     // under it (.dwg, else .dxf).
@@ -229,7 +215,7 @@ int saveCommand() {
     if (!fileName.empty()) // in the format the file holds, whatever its name
         return writeDrawing(fileName, isDxfFile(fileName)) ? RTNORM : RTCAN;
     tstring typed;
-    if (askFileName(_T("Save drawing as: "), typed) != RTNORM || typed.empty())
+    if (hosted::askFileName(_T("Save drawing as: "), typed) != RTNORM || typed.empty())
         return RTCAN;
     return saveUnder(typed, endsWith(typed, _T(".dxf")));
 }
@@ -242,7 +228,7 @@ int saveAsCommand() {
         return RTCAN;
     bool dxf = status == RTNORM && tstring(format) == _T("DXf");
     tstring fileName;
-    if (askFileName(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty())
+    if (hosted::askFileName(_T("Save drawing as: "), fileName) != RTNORM || fileName.empty())
         return RTCAN;
     return saveUnder(fileName, dxf);
 }

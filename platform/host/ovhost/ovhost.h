@@ -47,8 +47,6 @@ void addDrawingCommands();
 void addFileCommands();
 /* True when text ends with ending, regardless of case (a file name's extension). */
 bool endsWith(const tstring& text, const TCHAR* ending);
-/* A file name as typed at a prompt, without the double quotes around it ("My Saves/Plan"). */
-tstring unquoted(const tstring& typed);
 /* Opens a drawing file (binary or DXF, told by its content) as the current document in place
  * of the document current before, which is closed; false (with the reason printed, and the
  * current document left) when it cannot be read. */

@@ -23,10 +23,8 @@ namespace {
 // again. RTNORM, or RTCAN.
 int askPlotName(tstring& fileName) {
     for (;;) {
-        TCHAR text[1024];
-        if (acedGetString(1, _T("Enter plot file name (.png or .svg): "), text, 1024) != RTNORM)
+        if (hosted::askFileName(_T("Enter plot file name (.png or .svg): "), fileName) != RTNORM)
             return RTCAN;
-        fileName = unquoted(text);
         if (endsWith(fileName, _T(".png")) || endsWith(fileName, _T(".svg")))
             return RTNORM;
         ovrx_print(_T("A plot file is named .png or .svg.\n"));

@@ -30,6 +30,8 @@ struct Question {
     std::vector<tstring> choices; /* allowed answers, compared without regard to case;
                                      empty: any text */
     tstring defaultAnswer;        /* given when nobody answers */
+    tstring enterAnswer;          /* at the terminal, what an empty line answers (a dialog's
+                                     default button); empty: the default */
     UINT style = 0;               /* Windows style word of a message box, else 0 */
     tstring hint;                 /* at the terminal, a short note in the prompt of what may
                                      be typed; empty: none */

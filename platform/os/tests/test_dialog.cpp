@@ -200,7 +200,7 @@ public:
 
 class DisplayPage : public CPropertyPage {
 public:
-    DisplayPage() : CPropertyPage(142, _T("Display")) {}
+    explicit DisplayPage(const TCHAR* title = _T("Display")) : CPropertyPage(142, title) {}
     int grid = 0, size = 10, applied = 0;
     void DoDataExchange(CDataExchange* dx) override {
         DDX_Check(dx, 1201, grid);
@@ -256,6 +256,40 @@ TEST_F(Dialogs, TwoPageSheetSwitchesAppliesAndEndsWithOk) {
     EXPECT_NE(shown[6].question.text.find(_T("(disabled)")), tstring::npos) << "applied";
     ASSERT_EQ(entries(_T("dialog error")).size(), 1u);
     EXPECT_EQ(entries(_T("dialog error"))[0].question.text, _T("control Apply is disabled"));
+}
+
+// A page is named by the rest of the action, blanks and all, with or without quotes, or by
+// its number from 1 (#index from 0).
+TEST_F(Dialogs, APageIsNamedByItsWholeNameOrItsNumber) {
+    const struct {
+        const TCHAR* action;
+        const TCHAR* shown;
+    } cases[] = {
+        {_T("page Plant Tools"), _T("Plant Tools")},
+        {_T("page  \"plant tools\" "), _T("Plant Tools")},
+        {_T("page 2"), _T("Plant Tools")},
+        {_T("page 1"), _T("General")},
+        {_T("page #1"), _T("Plant Tools")},
+    };
+    for (const auto& c : cases) {
+        resetAnswerer();
+        // The other page first, so that the action is seen to change the page.
+        const bool first = _tcscmp(c.shown, _T("General")) == 0;
+        answer({first ? _T("page #1") : _T("page #0"), c.action, _T("Cancel")});
+        GeneralPage general;
+        DisplayPage named(_T("Plant Tools"));
+        CPropertySheet sheet(_T("Plant options"));
+        sheet.AddPage(&general);
+        sheet.AddPage(&named);
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        std::vector<TranscriptEntry> shown = entries(_T("dialog"));
+        ASSERT_EQ(shown.size(), 3u) << toDisk(c.action);
+        EXPECT_NE(shown[2].question.text.find(_T("tabs \"") + tstring(c.shown) + _T("\"")),
+                  tstring::npos)
+            << toDisk(c.action) << "\n"
+            << toDisk(shown[2].question.text);
+        EXPECT_TRUE(entries(_T("dialog error")).empty()) << toDisk(c.action);
+    }
 }
 
 TEST_F(Dialogs, SheetCancelResetsOnlyThePagesMade) {

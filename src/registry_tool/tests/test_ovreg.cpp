@@ -55,6 +55,15 @@ TEST(OvRegCommandLine, OptionsStandAnywhereAndUnknownOnesAreNamed) {
          false,
          {_T("/opt/plant/lib.so"), _T("/usr/lib/x.so")},
          _T("")},
+        /* An empty argument ends the command line. */
+        {{_T("/Aone"), _T("lib1"), _T(""), _T("lib2"), _T("/U"), _T("/Q")},
+         _T("one"),
+         _T(""),
+         _T(""),
+         false,
+         false,
+         {_T("lib1")},
+         _T("")},
     };
     for (const auto& c : cases) {
         OvRegOptions options;
@@ -202,6 +211,15 @@ TEST_F(OvReg, RegistersAndUnregistersATypeLibrary) {
     EXPECT_EQ(ovtest::readFile(storeFile), before);
 }
 
+TEST_F(OvReg, AnEmptyArgumentEndsTheCommandLine) {
+    seedStore();
+    const std::string before = ovtest::readFile(storeFile);
+    std::string output;
+    EXPECT_EQ(ovreg({"/Q", "", "ov_regtest.so", "/Z"}, &output), 0);
+    EXPECT_EQ(output, "Unrecognized argument :/Q\n");
+    EXPECT_EQ(ovtest::readFile(storeFile), before);
+}
+
 TEST_F(OvReg, FailedLibrariesAreNamedAndTheExitCodeSaysSo) {
     std::ofstream(scratch + "/notes.txt") << "not a library\n";
     const std::string notes = toDisk(windowsPath(scratch + "/notes.txt"));
@@ -234,8 +252,6 @@ TEST_F(OvReg, FailedLibrariesAreNamedAndTheExitCodeSaysSo) {
         {{"/U", "/T", path},
          1,
          "Error - Could not load library :" + path + "\nError - Library failed :" + path + "\n"},
-        /* An empty argument names nothing. */
-        {{"/Q", ""}, 0, "Unrecognized argument :/Q\n"},
     };
     for (const auto& c : cases) {
         std::string output;

@@ -351,10 +351,10 @@ TEST_F(Session, APersonAtTheTerminalReadsTheDialogAndAnswers) {
     FILE* in = tmpfile();
     FILE* out = tmpfile();
     ASSERT_TRUE(in && out);
-    fputs("press flag\n\n", in); /* an empty line is the default: cancel */
+    fputs("press flag\n\n", in); /* an empty line presses the default button, OK */
     rewind(in);
     ov::os::setTerminal(in, out);
-    EXPECT_EQ(run(openSession()), DLGCANCEL);
+    EXPECT_EQ(run(openSession()), DLGOK);
     ov::os::setTerminal(nullptr, nullptr);
     rewind(out);
     std::string shown;
@@ -367,6 +367,7 @@ TEST_F(Session, APersonAtTheTerminalReadsTheDialogAndAnswers) {
               std::string::npos)
         << shown;
     EXPECT_NE(shown.find("<flag> toggle \"Flag\" = \"1\""), std::string::npos);
+    EXPECT_NE(shown.find("(default OK)? "), std::string::npos) << shown;
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].key, _T("cancel"));
+    EXPECT_EQ(seen[1].key, _T("accept"));
 }

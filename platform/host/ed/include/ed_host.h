@@ -49,6 +49,13 @@ setInputSource(std::function<SourceRead(tstring& more, const tstring& prompt)> s
 /* Drops the unread input and the next prompt's acedInitGet settings. */
 HOST_ED_API void clearInput();
 
+/* The prompt of every command that asks for a file name. A name in double quotes is taken
+ * without them, blanks and all ("sub dir/plan one.dwg"); one without them runs to the end of
+ * the line (wholeLine), or to its first blank at a prompt that takes a name or a file (INSERT's
+ * block name). An answer "(expression)" or "!symbol" gives its value, as at any command's
+ * prompt. RTNORM with the name (empty for Enter), or RTCAN. */
+HOST_ED_API int askFileName(const TCHAR* prompt, tstring& name, bool wholeLine = true);
+
 /* Runs one command by name (prefixes "_" and "." allowed): an application's command from
  * the command stack, else a Lisp function "C:name" of the current document, else the host's
  * own ("." goes to the host's own at once). Its prompts read the current input. CMDNAMES

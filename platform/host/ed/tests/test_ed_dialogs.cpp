@@ -142,9 +142,10 @@ TEST_F(LispDialogs, StandardFunctionsOfTheEditorAndThePlatform) {
     EXPECT_NE(printed.find("Careful\n"), std::string::npos); // nobody answered at a terminal
     EXPECT_EQ(ov::os::toDisk(shown[1].question.kind + _T(": ") + shown[1].question.text),
               "menucmd: P1=*");
-    // getfiled asks the user; nobody answering is a cancel.
-    answers({"plant/pipes.csv"});
-    EXPECT_EQ(lisp("(list (getfiled \"Export\" \"pipes\" \"csv\" 1) (getfiled \"Export\" \"\" "
-                   "\"\" 0))"),
-              "(\"plant/pipes.csv\" nil)");
+    // getfiled asks the user, a name in double quotes taken without them; nobody answering
+    // is a cancel.
+    answers({"plant/pipes.csv", "\"pump room/pipes.csv\""});
+    EXPECT_EQ(lisp("(list (getfiled \"Export\" \"pipes\" \"csv\" 1) (getfiled \"Open\" \"\" "
+                   "\"csv\" 0) (getfiled \"Export\" \"\" \"\" 0))"),
+              "(\"plant/pipes.csv\" \"pump room/pipes.csv\" nil)");
 }

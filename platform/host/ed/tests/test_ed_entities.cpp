@@ -1,11 +1,13 @@
 /* Tests of the entity, table and file Lisp functions (entmake and entmod as users write
  * them, entdel, the table functions, nested picks, findfile and load), the input point
- * monitors, acedRedraw and the screen switches. */
+ * monitors, acedRedraw and the screen switches, the screen and drawing-data Lisp functions
+ * and startapp. */
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ed_test_print.h"
 #include "db_line.h"
@@ -235,4 +237,97 @@ TEST_F(Entities, RedrawHidesHighlightsAndShowsAgain) {
     EXPECT_EQ(acedGraphScr(), RTNORM);
     EXPECT_EQ(text("(getvar \"SCREENMODE\")"), "1");
     EXPECT_EQ(text("(getvar \"LONGFNAME\")"), "1");
+}
+
+// The screen functions show nothing in a console and answer nil, as the host's do; redraw
+// hides and shows as acedRedraw does, textscr and graphscr switch SCREENMODE, and bad
+// arguments fail as they do in the host.
+TEST_F(Entities, ScreenFunctionsAnswerNilAndCheckTheirArguments) {
+    ads_name name;
+    AcDbObjectId id;
+    ASSERT_EQ(acdbEntLast(name), RTNORM);
+    acdbGetObjectId(id, name);
+    const struct {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"(redraw line 2)", "nil"},
+        {"(textscr)", "nil"},
+        {"(grdraw '(0 0) '(10 10 0) 1)", "nil"},
+        {"(grdraw '(0 0) '(10 10) 1 1)", "nil"},
+        {"(grvecs '(1 (0 0) (1 1) 2 (1 1) (2 0)))", "nil"},
+        {"(grvecs '((0 0) (1 1)) '((1 0 0 0) (0 1 0 0) (0 0 1 0) (0 0 0 1)))", "nil"},
+        {"(grdraw '(0 0) \"up\" 1)", "error: bad argument type: 2D/3D point: \"up\""},
+        {"(grdraw '(0 0) '(1 1) 1.5)", "error: bad argument type: fixnump: 1.5"},
+        {"(grvecs '(1 (0 0)))", "error: bad argument value: the vectors' points do not pair up"},
+        {"(grvecs '((0 0) (1 1)) '((1 0 0 0)))", "error: bad argument type: listp: ((1 0 0 0))"},
+        {"(redraw \"line\")", "error: bad argument type: lentityp: \"line\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text(c.expression), c.value) << c.expression;
+    EXPECT_TRUE(hosted::isHidden(id));
+    EXPECT_EQ(text("(getvar \"SCREENMODE\")"), "0");
+    EXPECT_EQ(text("(list (redraw) (graphscr))"), "(nil nil)");
+    EXPECT_FALSE(hosted::isHidden(id));
+    EXPECT_EQ(text("(getvar \"SCREENMODE\")"), "1");
+}
+
+// entupd, ssnamex, namedobjdict, dictsearch, snvalid, xdsize and xdroom answer from the
+// drawing.
+TEST_F(Entities, DrawingDataFunctionsAnswerFromTheDrawing) {
+    const std::string line = text("line");
+    text("(regapp \"OV_PIPE\")");
+    const struct {
+        const char* expression;
+        std::string value;
+    } cases[] = {
+        {"(entupd line)", line},
+        {"(ssnamex (ssadd line))", "((0 " + line + " 0))"},
+        {"(ssnamex (ssget '(5 0)) 0)", "((1 " + line + " 0 (0 (5.0 0.0 0.0))))"},
+        {"(ssnamex (ssadd line) 1)", "nil"},
+        {"(cdr (assoc 0 (dictsearch (namedobjdict) \"acad_group\")))", "\"DICTIONARY\""},
+        {"(dictsearch (namedobjdict) \"NO_SUCH_ENTRY\")", "nil"},
+        {"(dictsearch line \"ACAD_GROUP\")", "nil"}, // a line is no dictionary
+        // A vertical bar only with flag 1, and not at either end.
+        {"(mapcar 'snvalid '(\"PIPE-1\" \"with blank\" \"a<b\" \"\" \"A|B\"))",
+         "(T T nil nil nil)"},
+        {"(mapcar '(lambda (n) (snvalid n 1)) '(\"A|B\" \"|AB\" \"AB|\" \"a*b\"))",
+         "(T nil nil nil)"},
+        // An application 10 bytes, a text 4 and its bytes, a brace 2, a point 25, a real 9,
+        // integers 3 and 5, a handle 9; with the -3 marker or without.
+        {"(xdsize '((\"OV_PIPE\" (1000 . \"abc\") (1070 . 5))))", "20"},
+        {"(xdsize '(-3 (\"OV_PIPE\" (1000 . \"abc\") (1070 . 5))))", "20"},
+        {"(xdsize '((\"OV_PIPE\" (1002 . \"{\") (1010 1.0 2.0 3.0) (1040 . 2.5) (1071 . 70000) "
+         "(1005 . \"1F\") (1002 . \"}\"))))",
+         "62"},
+        {"(xdsize '((\"NOT_REGISTERED\" (1000 . \"x\"))))", "nil"},
+        {"(xdsize '((\"OV_PIPE\" (1002 . \"{\"))))",
+         "error: bad argument value: the braces (1002) do not pair up"},
+        {"(xdroom line)", "16383"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text(c.expression), c.value) << c.expression;
+    // The room left is the room less what the entity's extended data takes.
+    ASSERT_NE(text("(entmod (append (entget line) '((-3 (\"OV_PIPE\" (1000 . \"abc\") "
+                   "(1070 . 5))))))"),
+              "nil");
+    EXPECT_EQ(text("(xdroom line)"), "16363");
+    EXPECT_EQ(text("(+ (xdroom line) (xdsize (assoc -3 (entget line '(\"*\")))))"), "16383");
+    EXPECT_EQ(text("(entdel line)"), line);
+    EXPECT_EQ(text("(list (entupd line) (xdroom line))"), "(nil nil)");
+}
+
+// startapp starts a program on a file without a shell: a name in double quotes is one
+// argument, blanks and all, and nothing of it runs as a command.
+TEST_F(Entities, StartappRunsAProgramWithItsArgumentsAndNoShell) {
+    const char* const started = "started $(touch shelled).txt";
+    std::remove(started);
+    std::remove("shelled");
+    EXPECT_EQ(text("(startapp \"touch\" \"\\\"started $(touch shelled).txt\\\"\")"), "1");
+    for (int tick = 0; tick < 600 && !std::ifstream(started).good(); ++tick)
+        usleep(10000);
+    EXPECT_TRUE(std::ifstream(started).good());
+    EXPECT_FALSE(std::ifstream("shelled").good());
+    EXPECT_EQ(text("(startapp \"no_such_program_here\" \"x\")"), "nil");
+    EXPECT_EQ(text("(startapp 7)"), "error: bad argument type: stringp: 7");
 }

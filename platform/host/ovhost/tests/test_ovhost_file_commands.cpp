@@ -132,6 +132,37 @@ TEST(OvhostFileCommands, NamesInQuotesAndPlotFilesThatCannotBeWritten) {
         EXPECT_EQ(entry.path().filename().string().find('"'), std::string::npos) << entry.path();
 }
 
+// Every prompt for a file name takes it in double quotes, blanks and all: SCRIPT's, XREF
+// Attach's, INSERT's (whose name otherwise ends at a blank) and LINETYPE Load's.
+TEST(OvhostFileCommands, EveryFilePromptTakesANameInQuotes) {
+    namespace fs = std::filesystem;
+    fs::remove_all("sub dir");
+    fs::create_directory("sub dir");
+    writeFile("sub dir/inner one.scr", "(princ \"inner ran\")\n");
+    writeFile("sub dir/my lines.lin", "*DOTTY,Dots\nA,0,-.25\n");
+    writeFile("part.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg \"sub dir/part one\"\n");
+    ASSERT_EQ(runHost({"part.scr"}), 0);
+    const struct {
+        const char* script;
+        const char* shown; // what the log shows when the file was found and used
+    } cases[] = {
+        {"SCRIPT \"sub dir/inner one.scr\"\n", "inner ran"},
+        {"XREF Attach \"sub dir/part one.dwg\"\n0,0\n\n\n\n"
+         "(princ (strcat \"[\" (cdr (assoc 1 (tblsearch \"BLOCK\" \"part one\"))) \"]\"))\n",
+         "part one.dwg]"},
+        {"INSERT \"sub dir/part one.dwg\" 5,5 2 0\n"
+         "(princ (strcat \"[\" (cdr (assoc 2 (entget (entlast)))) \"]\"))\n",
+         "[part one]"},
+        {"-LINETYPE Load DOTTY \"sub dir/my lines.lin\"\n\n", "Linetype \"DOTTY\" loaded."},
+    };
+    for (const auto& c : cases) {
+        writeFile("file_prompt.scr", c.script);
+        EXPECT_EQ(runHost({"--log", "file_prompt.log", "file_prompt.scr"}), 0) << c.script;
+        const std::string log = readFile("file_prompt.log");
+        EXPECT_NE(log.find(c.shown), std::string::npos) << c.script << log;
+    }
+}
+
 // The modules named on the command line load before the drawing --open names: its objects of
 // a module's class are read as that class, not as proxies, and a DXF save keeps the class.
 TEST(OvhostFileCommands, ModulesLoadBeforeTheDrawingOpens) {

@@ -1,7 +1,8 @@
 /* Tests of the console host run as a separate program on scripts of the kind users write: Lisp
  * expressions and !names typed at the prompts of commands, selections by a point, printing to
  * files, entity data lists with extended data and paper space, the entity walk through
- * vertices and attributes, and the menus' expression language of menucmd. */
+ * vertices and attributes, the menus' expression language of menucmd, and the screen and
+ * drawing-data functions. */
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -383,4 +384,26 @@ TEST(OvhostLispAlert, AnAlertPrintsItsTextAndTakesItsOKFromTheAnswers) {
               std::string::npos)
         << transcript;
     EXPECT_NE(transcript.find("| No (scripted)\n"), std::string::npos) << transcript;
+}
+
+// The functions users' Lisp calls for the screen and the drawing's data are there in the
+// console host: a script of them runs to its end without an error.
+TEST(OvhostLispFunctions, ScreenAndDrawingDataFunctionsAreDefined) {
+    std::string log;
+    EXPECT_EQ(runScript("data_functions",
+                        "LINE 0,0 10,0\n\n(setq e (entlast) s (ssget \"X\"))\n"
+                        "(list (redraw) (redraw e 3) (textscr) (graphscr) "
+                        "(grdraw '(0 0) '(1 1) 1) (grvecs '(1 (0 0) (1 1))))\n"
+                        "(equal (entupd e) e)\n"
+                        "(caar (ssnamex s))\n"
+                        "(cdr (assoc 0 (dictsearch (namedobjdict) \"ACAD_GROUP\")))\n"
+                        "(list (snvalid \"PIPE 1\") (snvalid \"A|B\"))\n"
+                        "(list (xdroom e) (xdsize '((\"ACAD\" (1000 . \"a\")))))\n",
+                        log),
+              0)
+        << log;
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
+    for (const char* shown :
+         {"(nil nil nil nil nil nil)\n", "\nT\n0\n\"DICTIONARY\"\n(T nil)\n", "(16383 15)\n"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
 }

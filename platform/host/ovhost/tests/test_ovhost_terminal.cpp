@@ -340,9 +340,9 @@ TEST(OvhostTerminal, ADialogSaysWhatMayBeTypedAndEscapeCancelsIt) {
         const char* cancelled;
     } dialogs[] = {
         {"(progn (new_dialog \"terminal\" (load_dialog \"terminal.dcl\")) (start_dialog))\r",
-         "[OK, cancel or an action on a tile; ? lists them] (default cancel)? ",
+         "[OK, cancel or an action on a tile; ? lists them] (default OK)? ",
          "double <key> <position>    double-click a list item", "cancel\r\n0\r\nCommand: "},
-        {"OPTIONS\r", "[OK, Cancel or an action on a control; ? lists them] (default Cancel)? ",
+        {"OPTIONS\r", "[OK, Cancel or an action on a control; ? lists them] (default OK)? ",
          "page <tab>                 show a page of the tabs", "Cancel\r\nCommand: "},
     };
     for (const auto& dialog : dialogs) {
@@ -358,6 +358,37 @@ TEST(OvhostTerminal, ADialogSaysWhatMayBeTypedAndEscapeCancelsIt) {
             << screen;
         EXPECT_EQ(screen.find("error"), std::string::npos) << screen;
     }
+}
+
+// Enter in a dialog presses its default button: the note typed in a dialog-language dialog
+// is kept, and OPTIONS ends with OK on the page chosen by its number.
+TEST(OvhostTerminal, EnterInADialogPressesItsDefaultButton) {
+    const std::string examples = ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/examples/host/";
+    for (const char* file : {"pick_item.lsp", "pick_item.dcl"})
+        std::ofstream(file, std::ios::binary) << ovtest::readFile(examples + file);
+    std::remove("enter.tr");
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({"--load", "ovtesttab.arx", "--transcript", "enter.tr"},
+                             {{"Command: ", "(load \"pick_item\")\r"},
+                              {"Command: ", "PICKITEM\r"},
+                              {"(default OK)? ", "type note pump seal\r"},
+                              {"(default OK)? ", "\r"},
+                              {"Command: ", "OPTIONS\r"},
+                              {"(default OK)? ", "page 2\r"},
+                              {"(default OK)? ", "\r"},
+                              {"Command: ", "QUIT\r"}},
+                             screen),
+              0)
+        << screen;
+    EXPECT_NE(screen.find("Chosen: DN50, note: pump seal"), std::string::npos) << screen;
+    const std::string transcript = ovtest::readFile("enter.tr");
+    // The page chosen shows, and Enter answered it with OK.
+    const size_t page = transcript.find("tabs \"Test\" of {System|Test}");
+    ASSERT_NE(page, std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("| OK (terminal)\n", page) + std::string("| OK (terminal)").size(),
+              transcript.find('\n', page))
+        << transcript;
+    EXPECT_EQ(transcript.find("error"), std::string::npos) << transcript;
 }
 
 // A line wider than the terminal wraps onto the rows below; typed, and edited across its
