@@ -60,6 +60,11 @@ bool isKeptType(int code, bool pointsAndChunks) {
     }
 }
 
+/* True for a kept colour group: a palette index or a true colour. */
+bool isKeptColorGroup(const ovdb::KeptDxfGroup& group) {
+    return group.code == AcDb::kDxfColor || group.code == AcDb::kDxfColorRGB;
+}
+
 } // namespace
 
 namespace ovdb {
@@ -162,17 +167,12 @@ bool isKeptRecordCode(int code) {
 
 void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor& color,
                           Adesk::Int16 index) {
-    kept.erase(std::remove_if(kept.begin(), kept.end(),
-                              [](const KeptDxfGroup& group) {
-                                  return group.code == AcDb::kDxfColor ||
-                                         group.code == AcDb::kDxfColorRGB;
-                              }),
-               kept.end());
-    const Adesk::Int16 given = index == 0 ? kByLayerColorIndex : index;
-    if (!color.isByColor() || given < 0 || given > kByLayerColorIndex ||
-        given == color.colorIndex())
+    kept.erase(std::remove_if(kept.begin(), kept.end(), isKeptColorGroup), kept.end());
+    if (!color.isByColor() || index < kNoColorIndex || index > kByLayerColorIndex ||
+        index == color.colorIndex())
         return;
-    kept.push_back(KeptDxfGroup{AcDb::kDxfColor, given, AcDbObjectId(), {}});
+    if (index != kNoColorIndex)
+        kept.push_back(KeptDxfGroup{AcDb::kDxfColor, index, AcDbObjectId(), {}});
     kept.push_back(KeptDxfGroup{
         AcDb::kDxfColorRGB, (Adesk::Int64)(color.color() & kRgbMask), AcDbObjectId(), {}});
 }
@@ -180,16 +180,27 @@ void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor
 Adesk::Int16 indexOfColor(const AcCmEntityColor& color, const std::vector<KeptDxfGroup>& kept) {
     if (!color.isByColor())
         return color.colorIndex();
-    Adesk::Int64 index = 0, rgb = -1;
+    Adesk::Int64 index = kNoColorIndex, rgb = -1;
     for (const KeptDxfGroup& group : kept) {
         if (group.code == AcDb::kDxfColor)
             index = group.number;
         else if (group.code == AcDb::kDxfColorRGB)
             rgb = group.number;
     }
-    const bool asRead =
-        rgb == (Adesk::Int64)(color.color() & kRgbMask) && index > 0 && index <= kByLayerColorIndex;
+    const bool asRead = rgb == (Adesk::Int64)(color.color() & kRgbMask) && index >= kNoColorIndex &&
+                        index <= kByLayerColorIndex;
     return asRead ? (Adesk::Int16)index : color.colorIndex();
+}
+
+void takeEarlierIndexOfTrueColor(std::vector<KeptDxfGroup>& kept) {
+    if (!hasKeptCode(kept, AcDb::kDxfColorRGB))
+        return;
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](const KeptDxfGroup& group) {
+                                  return group.code == AcDb::kDxfColor &&
+                                         group.number == kByLayerColorIndex;
+                              }),
+               kept.end());
 }
 
 bool isKeptMarkerCode(int code) {

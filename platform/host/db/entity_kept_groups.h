@@ -60,18 +60,23 @@ bool isKeptMarkerCode(int code);
 
 /* The palette index a reader takes for a record that gives none: by layer. */
 const Adesk::Int16 kByLayerColorIndex = 256;
+/* No palette index: the record gave none beside its true colour. */
+const Adesk::Int16 kNoColorIndex = -1;
 
-/* Keeps the palette index a record gave beside its true colour (index, 0 for none, kept as
- * kByLayerColorIndex) in kept, with the true colour it stood beside (as a 62 and a 420
- * group), when it is not the nearest index the palette gives: readers that show no true
- * colours draw the index, and the file's choice stays. Kept groups of those codes are
- * replaced. */
+/* Keeps the palette index a record gave beside its true colour (0 by block to
+ * kByLayerColorIndex; kNoColorIndex where it gave none) in kept, with the true colour it stood
+ * beside (as a 62 group, none for kNoColorIndex, and a 420 group), when it is not the nearest
+ * index the palette gives: readers that show no true colours draw the index, and the file's
+ * choice stays. Kept groups of those codes are replaced. */
 void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor& color,
                           Adesk::Int16 index);
 /* The palette index written for the colour: the one kept beside it while the colour is still
- * the true colour it was read with (kByLayerColorIndex where the record gave none: then none
- * is written), else colour.colorIndex(). */
+ * the true colour it was read with (kNoColorIndex where the record gave none: then none is
+ * written), else colour.colorIndex(). */
 Adesk::Int16 indexOfColor(const AcCmEntityColor& color, const std::vector<KeptDxfGroup>& kept);
+/* Drawing files before ovdb::format::kColorIndexAsRead kept by layer's index beside a true
+ * colour for a record that gave none (and for by block): read so, it is none. */
+void takeEarlierIndexOfTrueColor(std::vector<KeptDxfGroup>& kept);
 
 /* True when one of the groups has the code. */
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code);

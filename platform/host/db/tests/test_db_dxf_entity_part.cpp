@@ -3,7 +3,6 @@
  * and ones the host's classes read, and paper-space viewports with the groups of their part the
  * host does not model, save back group by group as ezdxf reads them, directly and through the
  * drawing file; a save opened and saved again is the same file. */
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,26 +10,6 @@
 #include "dxf_test_util.h"
 
 namespace {
-
-/* DXF text of groups given as "code value code value ..." (values without blanks). */
-std::string groupText(const std::string& groups) {
-    std::istringstream words(groups);
-    std::string text, word;
-    while (words >> word)
-        text += word + "\n";
-    return text;
-}
-
-/* A file of release 2000 with the tables, entities and objects given (as groupText takes
- * them). */
-std::string release2000File(const std::string& tables, const std::string& entities,
-                            const std::string& objects = "") {
-    return groupText("0 SECTION 2 HEADER 9 $ACADVER 1 AC1015 9 $HANDSEED 5 100 0 ENDSEC") +
-           (tables.empty() ? "" : groupText("0 SECTION 2 TABLES " + tables + " 0 ENDSEC")) +
-           groupText("0 SECTION 2 ENTITIES " + entities + " 0 ENDSEC") +
-           (objects.empty() ? "" : groupText("0 SECTION 2 OBJECTS " + objects + " 0 ENDSEC")) +
-           groupText("0 EOF");
-}
 
 /* The named objects with a visual style a viewport names. */
 const std::string kVisualStyle =
@@ -63,10 +42,7 @@ const std::string kViewportRecord =
 /* Each form opens, saves back (directly and through the drawing file) with every group ezdxf
  * reads at the value read, and the save opened and saved again is the same file. */
 TEST_F(DbTest, EntityPartAfterItsClassAndViewportGroupsSaveBackGroupByGroup) {
-    const struct {
-        const char* name;
-        std::string file;
-    } cases[] = {
+    const NamedFile cases[] = {
         // A writer of release 14: the layer after the class marker of a record kept as it is.
         {"kept_layer_after_marker",
          release2000File("", "0 LWPOLYLINE 5 30 100 AcDbEntity 100 AcDbPolyline 8 WALLS 90 2 70 0 "
@@ -91,23 +67,7 @@ TEST_F(DbTest, EntityPartAfterItsClassAndViewportGroupsSaveBackGroupByGroup) {
         {"viewport_with_every_group",
          release2000File(kViewportTables, kViewportRecord, kVisualStyle)},
     };
-    std::vector<SavedBack> saved;
-    for (const auto& c : cases) {
-        const std::string name = std::string(c.name) + ".dxf";
-        writeText(name, c.file);
-        for (bool throughDrawing : {false, true}) {
-            saved.push_back(openAndSave(name, throughDrawing));
-            ASSERT_EQ(saved.back().error, "") << name;
-            // The save opened and saved unchanged is the same file.
-            const SavedBack again = openAndSave(saved.back().saved);
-            ASSERT_EQ(again.error, "") << name;
-            EXPECT_TRUE(savedText(again.saved) == savedText(saved.back().saved))
-                << saved.back().saved;
-        }
-    }
-    const std::vector<std::string> differences = judgeSavedBack("roundtrip_judge.py", saved);
-    for (size_t i = 0; i < saved.size(); ++i)
-        EXPECT_EQ(differences[i], "") << saved[i].saved;
+    expectSavedBackAsRead(cases);
 }
 
 std::string viewportNotes;
