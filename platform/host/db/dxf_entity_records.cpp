@@ -79,7 +79,8 @@ AcRxClass* DxfReader::findClass(const std::string& recordName) {
                                                                                        : nullptr;
 }
 
-Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id) {
+Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id,
+                                        bool tableRecord) {
     // Read or kept, the record is without the handles that name nothing, as its save is read.
     dropHandlesNamingNothing();
     const AcDbHandle handle = recordHandle(m_record);
@@ -159,7 +160,8 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
     filedIn(object, shared.data(), shared.data() + shared.size(), status);
     ovdb::clearFileError();
     object->close();
-    m_proxyTypes.emplace(m_recordName);
+    if (!tableRecord)
+        (entity ? m_proxyTypes : m_keptObjectTypes).emplace(m_recordName);
     return advance();
 }
 

@@ -116,7 +116,8 @@ public:
     }
     /* The ids of the groups read. */
     std::vector<AcDbObjectId> groups() const { return m_groupIds; }
-    /* Prints the types of records kept as proxies, once each, and the notes of the read. */
+    /* Prints the types of records kept as proxies and the tables kept, once each, and the
+     * notes of the read. */
     void reportProxies() const;
 
 private:
@@ -233,8 +234,11 @@ private:
     /* Reads the record at hand into a new object of the class (a table or its record). */
     Acad::ErrorStatus readRecord(AcRxClass* objectClass, AcDbObjectId& id);
     /* Reads the entity or object record at hand into an object of the class, or keeps it
-     * as a proxy when the class is null or refuses the record. */
-    Acad::ErrorStatus readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id);
+     * as a proxy when the class is null or refuses the record; the type of a record kept is
+     * reported once (tableRecord: a table of a kind this host does not read, or one of its
+     * records: the table is reported by the caller). */
+    Acad::ErrorStatus readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id,
+                                 bool tableRecord = false);
     /* A new proxy keeping the record at hand; shared receives the groups of its shared
      * part, which the caller reads into it. */
     AcDbObject* proxyOfRecord(bool entity, std::vector<DxfGroup>& shared);
@@ -390,7 +394,11 @@ private:
     std::map<std::string, Marker, std::less<>> m_markers;        // subclass markers looked up
     std::unordered_map<const AcRxClass*, unsigned> m_classKinds; // kindsOf
     std::vector<ovdb::KeptHeaderVariable> m_header;
+    // The types of the entity and object records kept as they are, and the tables of kinds
+    // this host does not read (kept with their records).
     std::set<std::string> m_proxyTypes;
+    std::set<std::string> m_keptObjectTypes;
+    std::set<std::string> m_keptTables;
     // The group codes read over and not kept, with the types of the records they were in.
     std::set<std::pair<std::string, int>> m_readOver;
     // The groups a record may have read over; a record with more is kept as it is.
