@@ -94,7 +94,7 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
         std::vector<DxfGroup> whole; // the record as read, once markers are taken out or a
                                      // group is read over
         std::vector<int> readOver;   // the codes of the groups read over and not kept
-        std::vector<ovdb::KeptDxfGroup> keptOver; // the entity's groups read over
+        ReadOver keptOver;           // the entity's groups read over
         for (;;) {
             if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status) &&
                 ovdb::takeDxfProxy(object, m_classList)) {
@@ -135,10 +135,12 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
                 whole = m_record;
             const int code = m_record[unplaced].code;
             if (entity && ovdb::isKeptUnreadCode(code))
-                keptOver.push_back(ovdb::keptGroupOf(*m_unplacedItem));
+                keptOver.emplace_back(partOf(unplaced), ovdb::keptGroupOf(*m_unplacedItem));
             else
                 readOver.push_back(code);
             m_record.erase(m_record.begin() + (std::ptrdiff_t)unplaced);
+            if (!m_groupParts.empty())
+                m_groupParts.erase(m_groupParts.begin() + (std::ptrdiff_t)unplaced);
             AcDbObject* fresh = AcDbObject::cast(objectClass->create());
             ovdb::replaceObject(object, fresh);
             object = fresh;
@@ -179,19 +181,53 @@ bool DxfReader::takeOutMarkers() {
         classMarked = classMarked || marker != "AcDbEntity";
     }
     if (classMarked) {
-        const auto isMarker = [](const DxfGroup& group) {
-            return group.code == AcDb::kDxfSubclass;
-        };
-        m_record.erase(std::remove_if(m_record.begin() + 1, m_record.end(), isMarker),
-                       m_record.end());
+        // Each group keeps the part it stood in (partOf) for the groups read over.
+        if (m_groupParts.empty()) {
+            std::vector<ovdb::tstring> parts;
+            for (size_t i = 0; i < m_record.size(); ++i)
+                parts.push_back(partOf(i));
+            m_groupParts = std::move(parts);
+        }
+        size_t to = 1;
+        for (size_t i = 1; i < m_record.size(); ++i) {
+            if (m_record[i].code == AcDb::kDxfSubclass)
+                continue;
+            if (to != i) {
+                m_record[to] = m_record[i];
+                m_groupParts[to] = std::move(m_groupParts[i]);
+            }
+            ++to;
+        }
+        m_record.resize(to);
+        m_groupParts.resize(to);
     }
     return classMarked;
 }
 
-void DxfReader::keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups) {
-    if (groups.empty())
+ovdb::tstring DxfReader::partOf(size_t at) const {
+    if (!m_groupParts.empty())
+        return m_groupParts[at];
+    for (size_t i = at; i-- > 1;) {
+        if (m_record[i].code != AcDb::kDxfSubclass)
+            continue;
+        const std::string_view marker = trimmedGroup(m_record[i].value);
+        return marker == "AcDbEntity" ? ovdb::tstring() : textOf(marker, m_decoder);
+    }
+    return ovdb::tstring();
+}
+
+void DxfReader::keepReadOver(AcDbObject* object, ReadOver readOver) {
+    if (readOver.empty())
         return;
     std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(object);
+    // Those read in a part of the entity's classes are kept in that part.
+    std::vector<ovdb::KeptDxfGroup> groups;
+    for (auto& [part, group] : readOver) {
+        if (part.empty())
+            groups.push_back(std::move(group));
+        else
+            ovdb::addToClassPart(kept, part.c_str(), std::move(group));
+    }
     // They are the shared part's, before the groups the class keeps of its own part.
     const auto classPart = kept.begin() + (std::ptrdiff_t)ovdb::classPartStart(kept);
     const auto sharedEnd = kept.insert(classPart, std::make_move_iterator(groups.begin()),
@@ -287,6 +323,7 @@ void DxfReader::makeLayer() {
         // A name no layer may have leaves the entity on layer 0, as before.
         if (ensureRecord(1, name.c_str(), newLayer()).isNull())
             return;
+        noteAddedRecord(_T("LAYER"), name);
     }
     m_knownLayer = m_record[at].value;
 }
@@ -394,6 +431,7 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
             return status;
         if (entities) {
             makeLayer();
+            makeTextStyle();
             if (name == "INSERT"sv)
                 makeBlock();
             if (!hasMarkers())

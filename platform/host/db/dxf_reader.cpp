@@ -75,6 +75,7 @@ void formatMessage(MessageText& message, const TCHAR* format, va_list args) {
 
 Acad::ErrorStatus DxfReader::advance() {
     m_record.clear();
+    m_groupParts.clear();
     m_recordName = std::string_view();
     m_marked = false;
     if (!m_hasNext)

@@ -125,6 +125,8 @@ Acad::ErrorStatus DxfReader::tables() {
         while (status == Acad::eOk && !m_record.empty() && !at("ENDTAB") && !at("ENDSEC") &&
                !at("EOF") && !at("TABLE")) {
             if (kind == nullptr) {
+                if (name == "STYLE" && at("STYLE"))
+                    keepStyleName(tableId);
                 AcDbObjectId id;
                 status = readOrKeep(nullptr, false, id, true);
                 if (status == Acad::eOk)

@@ -488,6 +488,14 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     // wherever the index stands.
     Adesk::Int16 indexRead = ovdb::kNoColorIndex;
     bool trueColorRead = false;
+    // What the entity part keeps; the groups kept of the classes' parts stay (their readers
+    // read them no more than before; a viewport replaces its own).
+    const auto keepEntityPart = [&]() {
+        graphics.keep(this, kept);
+        ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
+        kept.insert(kept.end(), had.begin() + (std::ptrdiff_t)ovdb::classPartStart(had), had.end());
+        keepDxfGroups(std::move(kept));
+    };
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
         if (!filer->markersOptional() && graphics.take(item, kept))
@@ -552,15 +560,11 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
                 break;
             }
             filer->pushBackItem();
-            graphics.keep(this, kept);
-            ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
-            keepDxfGroups(std::move(kept));
+            keepEntityPart();
             return filer->filerStatus();
         }
         assertWriteEnabled();
     }
-    graphics.keep(this, kept);
-    ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
-    keepDxfGroups(std::move(kept));
+    keepEntityPart();
     return filer->filerStatus();
 }

@@ -142,15 +142,92 @@ size_t classPartStart(const std::vector<KeptDxfGroup>& groups) {
     return at;
 }
 
+namespace {
+
+/* The end of the part whose marker group is at start: the next marker, or the groups' end. */
+size_t classPartEnd(const std::vector<KeptDxfGroup>& groups, size_t start) {
+    size_t end = start + 1;
+    while (end < groups.size() && groups[end].code != AcDb::kDxfSubclass)
+        ++end;
+    return end;
+}
+
+/* The place of the marker group of the part of the subclass, or the groups' size. */
+size_t classPartOf(const std::vector<KeptDxfGroup>& groups, const TCHAR* subclass) {
+    for (size_t at = classPartStart(groups); at < groups.size(); at = classPartEnd(groups, at)) {
+        if (groups[at].text == subclass)
+            return at;
+    }
+    return groups.size();
+}
+
+} // namespace
+
 std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const TCHAR* subclass,
                                         std::vector<KeptDxfGroup> own) {
-    groups.erase(groups.begin() + (std::ptrdiff_t)classPartStart(groups), groups.end());
+    const size_t at = classPartOf(groups, subclass);
+    if (at != groups.size())
+        groups.erase(groups.begin() + (std::ptrdiff_t)at,
+                     groups.begin() + (std::ptrdiff_t)classPartEnd(groups, at));
     if (own.empty())
         return groups;
     groups.push_back(KeptDxfGroup{AcDb::kDxfSubclass, 0, AcDbObjectId(), subclass});
     groups.insert(groups.end(), std::make_move_iterator(own.begin()),
                   std::make_move_iterator(own.end()));
     return groups;
+}
+
+void addToClassPart(std::vector<KeptDxfGroup>& groups, const TCHAR* subclass, KeptDxfGroup group) {
+    const size_t at = classPartOf(groups, subclass);
+    if (at == groups.size())
+        groups.push_back(KeptDxfGroup{AcDb::kDxfSubclass, 0, AcDbObjectId(), subclass});
+    groups.insert(groups.begin() + (std::ptrdiff_t)classPartEnd(groups, at), std::move(group));
+}
+
+Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFiler* filer) {
+    const std::vector<KeptDxfGroup>& kept = ObjectAccess::keptDxfGroups(object);
+    if (!object->isKindOf(AcDbEntity::desc()) || classPartStart(kept) == kept.size())
+        return object->dxfOutFields(filer);
+    AcDbDxfFiler fields(filer->filerType(), filer->database());
+    const Acad::ErrorStatus status = object->dxfOutFields(&fields);
+    if (status != Acad::eOk) {
+        filer->setError(status, _T("%s"), fields.errorMessage());
+        return status;
+    }
+    std::vector<bool> placed(kept.size(), false); // the parts' groups placed
+    std::vector<int> partCodes;                   // the codes the class wrote in the part
+    // Writes the groups kept of the part of the marker (none: those of the parts not placed
+    // yet) but those of the codes the class wrote in it.
+    const auto endPart = [&](const TCHAR* marker) {
+        for (size_t at = classPartStart(kept); at < kept.size(); at = classPartEnd(kept, at)) {
+            if (marker != nullptr && kept[at].text != marker)
+                continue;
+            for (size_t i = at + 1; i < classPartEnd(kept, at); ++i) {
+                if (placed[i])
+                    continue;
+                placed[i] = true;
+                if (std::find(partCodes.begin(), partCodes.end(), kept[i].code) == partCodes.end())
+                    dxfOutKeptGroup(filer, kept[i]);
+            }
+        }
+    };
+    const TCHAR* marker = nullptr;
+    for (const resbuf* item = fields.items(); item != nullptr; item = item->rbnext) {
+        if (item->restype == AcDb::kDxfSubclass) {
+            if (marker != nullptr)
+                endPart(marker);
+            marker = item->resval.rstring;
+            partCodes.clear();
+        } else {
+            partCodes.push_back(item->restype);
+        }
+        filer->writeItem(*item);
+    }
+    if (marker != nullptr)
+        endPart(marker);
+    partCodes.clear();
+    endPart(nullptr);
+    return filer->filerStatus();
 }
 
 bool isKeptRecordCode(int code) {

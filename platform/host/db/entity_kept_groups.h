@@ -40,14 +40,24 @@ bool isSequenceEndCode(int code);
  * among them (classPartStart). */
 bool isKeptByEntities(int code);
 
-/* An entity's kept groups are those of its shared part, then, after a subclass marker group
- * (100, the marker of the class that keeps them), those its class keeps of its own part.
- * Answers the place of that marker, or the groups' size when there is none. */
+/* An entity's kept groups are those of its shared part, then those of its classes' parts: each
+ * opened by a subclass marker group (100, the marker of the part the groups were read in, or of
+ * the class that keeps them), its groups written at the end of that part. Answers the place of
+ * the first marker, or the groups' size when there is none. */
 size_t classPartStart(const std::vector<KeptDxfGroup>& groups);
-/* The groups of the shared part (up to classPartStart) with the class's own (none when own is
- * empty) after a marker group of the subclass. */
+/* The groups with the part of the subclass replaced by own (the part left out when own is
+ * empty; added after the others when there was none). */
 std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const TCHAR* subclass,
                                         std::vector<KeptDxfGroup> own);
+/* Adds the group at the end of the part of the subclass (a part added after the others when
+ * there is none). */
+void addToClassPart(std::vector<KeptDxfGroup>& groups, const TCHAR* subclass, KeptDxfGroup group);
+/* Writes the object's fields (its dxfOutFields) into the filer; an entity's kept groups of its
+ * classes' parts go at the end of the part of their marker, but those of a code the class wrote
+ * in that part itself (a viewport writes the groups it keeps of its part), and those of a part
+ * the record has no marker of at the end of its fields. Answers the filer's status (the error
+ * of dxfOutFields with its message). */
+Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFiler* filer);
 /* True for the codes of the groups a table record keeps when its class does not read them:
  * every code below the comment (999) whose value is a text, an integer, a real, a point, a
  * binary chunk or an object (a later subclass marker and application groups in braces among
