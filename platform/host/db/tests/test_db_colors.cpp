@@ -109,4 +109,34 @@ TEST_F(DbTest, AnyIndexOrNoneBesideATrueColourIsWrittenAsRead) {
     expectSavedBackAsRead(cases);
 }
 
+/* Drawing files of version 7 kept by layer's index beside a true colour for a record that
+ * gave none (and for by block), and their saves wrote none: a file of that version read now
+ * still writes none. (The file is a save of today with the version of its header set back:
+ * the kept groups of both versions are filed alike.) */
+TEST_F(DbTest, ADrawingFileOfVersion7WritesNoIndexWhereItKeptByLayers) {
+    const int kVersionAt = 8; // after the 8-byte magic
+    const char kVersion7 = 7;
+    writeText("by_layer_index.dxf", release2000File("", colouredLine("0", "62 256 420 1056816")));
+    AcDbDatabase read(false);
+    ASSERT_EQ(read.dxfIn(_T("by_layer_index.dxf")), Acad::eOk);
+    ASSERT_EQ(read.saveAs(_T("by_layer_index.dwg")), Acad::eOk);
+    std::string drawing = fileText("by_layer_index.dwg");
+    ASSERT_GT(drawing.size(), (size_t)kVersionAt);
+    drawing[kVersionAt] = kVersion7;
+    writeText("by_layer_index_v7.dwg", drawing);
+    AcDbDatabase earlier(false);
+    ASSERT_EQ(earlier.readDwgFile(_T("by_layer_index_v7.dwg")), Acad::eOk);
+    ASSERT_EQ(earlier.dxfOut(_T("by_layer_index_v7.dxf")), Acad::eOk);
+    ASSERT_EQ(read.dxfOut(_T("by_layer_index_now.dxf")), Acad::eOk);
+    for (const auto& [saved, groups] :
+         {std::pair<const char*, const char*>{"by_layer_index_v7.dxf", "LINE | 420=1056816\n"},
+          {"by_layer_index_now.dxf", "LINE | 62=256 420=1056816\n"}}) {
+        int exitCode = -1;
+        EXPECT_EQ(runTestScript("ezdxf_entities.py", {"--audit", saved, "62,420"}, exitCode),
+                  groups)
+            << saved;
+        EXPECT_EQ(exitCode, 0);
+    }
+}
+
 } // namespace
