@@ -183,7 +183,7 @@ bool DxfReader::takeOutMarkers() {
     if (classMarked) {
         // Each group keeps the part it stood in (partOf) for the groups read over.
         if (m_groupParts.empty()) {
-            std::vector<ovdb::tstring> parts;
+            std::vector<ovdb::ClassPart> parts;
             for (size_t i = 0; i < m_record.size(); ++i)
                 parts.push_back(partOf(i));
             m_groupParts = std::move(parts);
@@ -204,16 +204,24 @@ bool DxfReader::takeOutMarkers() {
     return classMarked;
 }
 
-ovdb::tstring DxfReader::partOf(size_t at) const {
+ovdb::ClassPart DxfReader::partOf(size_t at) const {
     if (!m_groupParts.empty())
         return m_groupParts[at];
-    for (size_t i = at; i-- > 1;) {
-        if (m_record[i].code != AcDb::kDxfSubclass)
-            continue;
-        const std::string_view marker = trimmedGroup(m_record[i].value);
-        return marker == "AcDbEntity" ? ovdb::tstring() : textOf(marker, m_decoder);
-    }
-    return ovdb::tstring();
+    // The last marker before the group (the record's type, group 0, is none).
+    size_t marker = at;
+    while (marker > 1 && m_record[marker - 1].code != AcDb::kDxfSubclass)
+        --marker;
+    if (marker <= 1)
+        return ovdb::ClassPart();
+    --marker;
+    const std::string_view name = trimmedGroup(m_record[marker].value);
+    if (name == "AcDbEntity")
+        return ovdb::ClassPart();
+    ovdb::ClassPart part{textOf(name, m_decoder), 0};
+    for (size_t i = 1; i < marker; ++i)
+        part.occurrence +=
+            m_record[i].code == AcDb::kDxfSubclass && trimmedGroup(m_record[i].value) == name;
+    return part;
 }
 
 void DxfReader::keepReadOver(AcDbObject* object, ReadOver readOver) {
@@ -223,10 +231,10 @@ void DxfReader::keepReadOver(AcDbObject* object, ReadOver readOver) {
     // Those read in a part of the entity's classes are kept in that part.
     std::vector<ovdb::KeptDxfGroup> groups;
     for (auto& [part, group] : readOver) {
-        if (part.empty())
+        if (part.marker.empty())
             groups.push_back(std::move(group));
         else
-            ovdb::addToClassPart(kept, part.c_str(), std::move(group));
+            ovdb::addToClassPart(kept, part, std::move(group));
     }
     // They are the shared part's, before the groups the class keeps of its own part.
     const auto classPart = kept.begin() + (std::ptrdiff_t)ovdb::classPartStart(kept);

@@ -59,6 +59,7 @@
 #include "dxf_groups.h"
 #include "dxf_layouts.h"
 #include "dxf_text.h"
+#include "entity_kept_groups.h"
 
 namespace ovdb::dxfin {
 
@@ -327,13 +328,12 @@ private:
     /* Takes the kept pointer groups that name an object no record of the file had out of the
      * objects notePointers noted, with a note each: written back, they would name nothing. */
     void dropPointersToNothing();
-    /* Groups read over, each with the marker of the part of its class it was read in (empty
-     * for the entity's common part). */
-    using ReadOver = std::vector<std::pair<ovdb::tstring, ovdb::KeptDxfGroup>>;
-    /* The marker of the part the group at of the record at hand stands in: that of the last
-     * marker before it, empty in the entity's common part and in a record without markers
-     * (once takeOutMarkers took them out, the part the group stood in). */
-    ovdb::tstring partOf(size_t at) const;
+    /* Groups read over, each with the part of the record it was read in. */
+    using ReadOver = std::vector<std::pair<ovdb::ClassPart, ovdb::KeptDxfGroup>>;
+    /* The part the group at of the record at hand stands in: that of the last marker before
+     * it, the entity's common part (an empty marker) after the entity's marker and in a record
+     * without markers (once takeOutMarkers took them out, the part the group stood in). */
+    ovdb::ClassPart partOf(size_t at) const;
     /* Adds the groups read over to the entity's kept groups, each in the part it was read
      * in. */
     static void keepReadOver(AcDbObject* object, ReadOver readOver);
@@ -435,7 +435,7 @@ private:
     static const size_t kNoGroup = SIZE_MAX;
     // The part each group of the record at hand stood in (partOf), once takeOutMarkers took
     // its markers out; else empty (emptied for each record).
-    std::vector<ovdb::tstring> m_groupParts;
+    std::vector<ovdb::ClassPart> m_groupParts;
     // The item of that group (valid until the next items), or null.
     const resbuf* m_unplacedItem = nullptr;
     // The group of each item of items (counted from its first group).

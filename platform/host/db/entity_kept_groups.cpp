@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "db_dxffiler.h"
 #include "db_internal.h"
@@ -152,10 +153,12 @@ size_t classPartEnd(const std::vector<KeptDxfGroup>& groups, size_t start) {
     return end;
 }
 
-/* The place of the marker group of the part of the subclass, or the groups' size. */
-size_t classPartOf(const std::vector<KeptDxfGroup>& groups, const TCHAR* subclass) {
+/* The place of the marker group of the kept part of the subclass and occurrence (the first
+ * of that marker 0), or the groups' size. */
+size_t classPartOf(const std::vector<KeptDxfGroup>& groups, const TCHAR* subclass,
+                   size_t occurrence = 0) {
     for (size_t at = classPartStart(groups); at < groups.size(); at = classPartEnd(groups, at)) {
-        if (groups[at].text == subclass)
+        if (groups[at].text == subclass && occurrence-- == 0)
             return at;
     }
     return groups.size();
@@ -177,10 +180,13 @@ std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const 
     return groups;
 }
 
-void addToClassPart(std::vector<KeptDxfGroup>& groups, const TCHAR* subclass, KeptDxfGroup group) {
-    const size_t at = classPartOf(groups, subclass);
-    if (at == groups.size())
+void addToClassPart(std::vector<KeptDxfGroup>& groups, const ClassPart& part, KeptDxfGroup group) {
+    const TCHAR* subclass = part.marker.c_str();
+    size_t at = classPartOf(groups, subclass, part.occurrence);
+    while (at == groups.size()) {
         groups.push_back(KeptDxfGroup{AcDb::kDxfSubclass, 0, AcDbObjectId(), subclass});
+        at = classPartOf(groups, subclass, part.occurrence);
+    }
     groups.insert(groups.begin() + (std::ptrdiff_t)classPartEnd(groups, at), std::move(group));
 }
 
@@ -194,13 +200,16 @@ Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFi
         filer->setError(status, _T("%s"), fields.errorMessage());
         return status;
     }
-    std::vector<bool> placed(kept.size(), false); // the parts' groups placed
-    std::vector<int> partCodes;                   // the codes the class wrote in the part
-    // Writes the groups kept of the part of the marker (none: those of the parts not placed
-    // yet) but those of the codes the class wrote in it.
+    std::vector<bool> placed(kept.size(), false);       // the parts' groups placed
+    std::vector<int> partCodes;                         // the codes the class wrote in the part
+    std::map<std::basic_string<TCHAR>, size_t> written; // the parts of each marker written
+    // Writes the groups kept of the part of the marker, the one of its parts written last
+    // (none: those of the parts not placed yet), but those of the codes the class wrote in it.
     const auto endPart = [&](const TCHAR* marker) {
+        const size_t only =
+            marker == nullptr ? kept.size() : classPartOf(kept, marker, written[marker]++);
         for (size_t at = classPartStart(kept); at < kept.size(); at = classPartEnd(kept, at)) {
-            if (marker != nullptr && kept[at].text != marker)
+            if (marker != nullptr && at != only)
                 continue;
             for (size_t i = at + 1; i < classPartEnd(kept, at); ++i) {
                 if (placed[i])

@@ -42,18 +42,27 @@ bool isKeptByEntities(int code);
 
 /* An entity's kept groups are those of its shared part, then those of its classes' parts: each
  * opened by a subclass marker group (100, the marker of the part the groups were read in, or of
- * the class that keeps them), its groups written at the end of that part. Answers the place of
+ * the class that keeps them; the parts of one marker in the order of the record's), its groups
+ * written at the end of that part. Answers the place of
  * the first marker, or the groups' size when there is none. */
 size_t classPartStart(const std::vector<KeptDxfGroup>& groups);
 /* The groups with the part of the subclass replaced by own (the part left out when own is
  * empty; added after the others when there was none). */
 std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const TCHAR* subclass,
                                         std::vector<KeptDxfGroup> own);
-/* Adds the group at the end of the part of the subclass (a part added after the others when
- * there is none). */
-void addToClassPart(std::vector<KeptDxfGroup>& groups, const TCHAR* subclass, KeptDxfGroup group);
+/* A part of an entity's record: its subclass marker and which of the record's parts of that
+ * marker it is (0 the first: a text has two parts of one marker). An empty marker is the
+ * entity's common part. */
+struct ClassPart {
+    std::basic_string<TCHAR> marker;
+    size_t occurrence = 0;
+};
+/* Adds the group at the end of the kept part (parts of its marker, empty but for their marker
+ * group, added after the others up to it when there are fewer). */
+void addToClassPart(std::vector<KeptDxfGroup>& groups, const ClassPart& part, KeptDxfGroup group);
 /* Writes the object's fields (its dxfOutFields) into the filer; an entity's kept groups of its
- * classes' parts go at the end of the part of their marker, but those of a code the class wrote
+ * classes' parts go at the end of the part of their marker (the first part of that marker the
+ * first kept part of it, and so on), but those of a code the class wrote
  * in that part itself (a viewport writes the groups it keeps of its part), and those of a part
  * the record has no marker of at the end of its fields. Answers the filer's status (the error
  * of dxfOutFields with its message). */

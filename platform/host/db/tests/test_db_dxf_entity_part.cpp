@@ -193,12 +193,12 @@ TEST_F(DbTest, GroupsNoClassReadsStayInThePartTheyWereReadIn) {
                              "11 1 21 1 31 0 1 note")},
         {"text_groups_in_its_part",
          release2000File("", "0 TEXT 5 2F 100 AcDbEntity 8 0 100 AcDbText 10 0 20 0 30 0 40 1 "
-                             "1 abc 90 3 100 AcDbText")},
+                             "1 abc 90 3 100 AcDbText 91 4")},
     };
     const std::string expected[] = {
         "100 AcDbEntity 8 0 100 AcDbCircle 10 0 20 0 30 0 40 1 90 7 90 5 1 hello",
         "100 AcDbEntity 8 0 90 3 100 AcDbLine 10 0 20 0 30 0 11 1 21 1 31 0 1 note",
-        "100 AcDbEntity 8 0 100 AcDbText 10 0 20 0 30 0 40 1 1 abc 90 3 100 AcDbText",
+        "100 AcDbEntity 8 0 100 AcDbText 10 0 20 0 30 0 40 1 1 abc 90 3 100 AcDbText 91 4",
     };
     expectRecordsSaved(cases, "2F", expected);
 }
