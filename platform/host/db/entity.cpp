@@ -489,11 +489,14 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     Adesk::Int16 indexRead = ovdb::kNoColorIndex;
     bool trueColorRead = false;
     // What the entity part keeps; the groups kept of the classes' parts stay (their readers
-    // read them no more than before; a viewport replaces its own).
+    // read them no more than before; a viewport replaces its own), those given again in the
+    // entity part (as entget shows them) in their place.
+    std::vector<ovdb::KeptDxfGroup> regiven; // groups of the classes' parts given again
     const auto keepEntityPart = [&]() {
         graphics.keep(this, kept);
         ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
         kept.insert(kept.end(), had.begin() + (std::ptrdiff_t)ovdb::classPartStart(had), had.end());
+        ovdb::returnToClassParts(kept, std::move(regiven));
         keepDxfGroups(std::move(kept));
     };
     resbuf item;
@@ -556,7 +559,14 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             // replaces the kept one. A group of a code it does not keep is no group of its.
             if (!filer->markersOptional() && ovdb::isKeptUnreadCode(item.restype) &&
                 ovdb::hasKeptCode(had, item.restype)) {
-                kept.push_back(ovdb::keptGroupOf(item));
+                // A group kept of a class's part (shown in the entity part) goes back there.
+                (std::any_of(had.begin(), had.begin() + (std::ptrdiff_t)ovdb::classPartStart(had),
+                             [&item](const ovdb::KeptDxfGroup& group) {
+                                 return group.code == item.restype;
+                             })
+                     ? kept
+                     : regiven)
+                    .push_back(ovdb::keptGroupOf(item));
                 break;
             }
             filer->pushBackItem();

@@ -190,7 +190,8 @@ void addToClassPart(std::vector<KeptDxfGroup>& groups, const ClassPart& part, Ke
     groups.insert(groups.begin() + (std::ptrdiff_t)classPartEnd(groups, at), std::move(group));
 }
 
-Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFiler* filer) {
+Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFiler* filer,
+                                             KeptPartsAt where) {
     const std::vector<KeptDxfGroup>& kept = ObjectAccess::keptDxfGroups(object);
     if (!object->isKindOf(AcDbEntity::desc()) || classPartStart(kept) == kept.size())
         return object->dxfOutFields(filer);
@@ -200,43 +201,90 @@ Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFi
         filer->setError(status, _T("%s"), fields.errorMessage());
         return status;
     }
-    std::vector<bool> placed(kept.size(), false);       // the parts' groups placed
-    std::vector<int> partCodes;                         // the codes the class wrote in the part
-    std::map<std::basic_string<TCHAR>, size_t> written; // the parts of each marker written
-    // Writes the groups kept of the part of the marker, the one of its parts written last
-    // (none: those of the parts not placed yet), but those of the codes the class wrote in it.
-    const auto endPart = [&](const TCHAR* marker) {
-        const size_t only =
-            marker == nullptr ? kept.size() : classPartOf(kept, marker, written[marker]++);
-        for (size_t at = classPartStart(kept); at < kept.size(); at = classPartEnd(kept, at)) {
-            if (marker != nullptr && at != only)
-                continue;
-            for (size_t i = at + 1; i < classPartEnd(kept, at); ++i) {
-                if (placed[i])
-                    continue;
-                placed[i] = true;
-                if (std::find(partCodes.begin(), partCodes.end(), kept[i].code) == partCodes.end())
-                    dxfOutKeptGroup(filer, kept[i]);
-            }
-        }
-    };
-    const TCHAR* marker = nullptr;
+    // Each part the class wrote, by its marker and occurrence, with the codes written in it.
+    using Part = std::pair<std::basic_string<TCHAR>, size_t>;
+    std::map<Part, std::vector<int>> partCodes;
+    std::map<std::basic_string<TCHAR>, size_t> occurrences;
+    std::vector<Part> parts; // the part of each item (an empty marker before the first)
+    Part part;
     for (const resbuf* item = fields.items(); item != nullptr; item = item->rbnext) {
-        if (item->restype == AcDb::kDxfSubclass) {
-            if (marker != nullptr)
-                endPart(marker);
-            marker = item->resval.rstring;
-            partCodes.clear();
-        } else {
-            partCodes.push_back(item->restype);
+        if (item->restype == AcDb::kDxfSubclass)
+            part = Part(item->resval.rstring, occurrences[item->resval.rstring]++);
+        else
+            partCodes[part].push_back(item->restype);
+        parts.push_back(part);
+    }
+    // The groups kept of each part, but those of a code the class wrote in that part.
+    std::map<Part, std::vector<size_t>> keptOf;
+    std::vector<size_t> unplaced; // those of parts the class did not write
+    occurrences.clear();
+    for (size_t at = classPartStart(kept); at < kept.size(); at = classPartEnd(kept, at)) {
+        const Part keptPart(kept[at].text, occurrences[kept[at].text]++);
+        const auto written = partCodes.find(keptPart);
+        for (size_t i = at + 1; i < classPartEnd(kept, at); ++i) {
+            if (written == partCodes.end())
+                unplaced.push_back(i);
+            else if (std::find(written->second.begin(), written->second.end(), kept[i].code) ==
+                     written->second.end())
+                keptOf[keptPart].push_back(i);
+        }
+    }
+    const auto writeKept = [&](const std::vector<size_t>& groups) {
+        for (size_t i : groups)
+            dxfOutKeptGroup(filer, kept[i]);
+    };
+    // In their parts: each part's at its end; in the common part: all at the end of the
+    // entity's part (at the first class marker after it).
+    size_t at = 0;
+    bool common = true;
+    for (const resbuf* item = fields.items(); item != nullptr; item = item->rbnext, ++at) {
+        const bool partEnds = item->restype == AcDb::kDxfSubclass && at > 0;
+        if (partEnds && where == KeptPartsAt::kTheirParts) {
+            writeKept(keptOf[parts[at - 1]]);
+        } else if (partEnds && common && parts[at - 1].first == _T("AcDbEntity")) {
+            for (const auto& [keptPart, groups] : keptOf)
+                writeKept(groups);
+            writeKept(unplaced);
+            common = false;
         }
         filer->writeItem(*item);
     }
-    if (marker != nullptr)
-        endPart(marker);
-    partCodes.clear();
-    endPart(nullptr);
+    if (where == KeptPartsAt::kTheirParts) {
+        if (at > 0)
+            writeKept(keptOf[parts[at - 1]]);
+        writeKept(unplaced);
+    } else if (common) {
+        for (const auto& [keptPart, groups] : keptOf)
+            writeKept(groups);
+        writeKept(unplaced);
+    }
     return filer->filerStatus();
+}
+
+void returnToClassParts(std::vector<KeptDxfGroup>& kept, std::vector<KeptDxfGroup> regiven) {
+    for (size_t g = 0; g < regiven.size(); ++g) {
+        const short code = regiven[g].code;
+        const auto sameCode = [code](const KeptDxfGroup& group) { return group.code == code; };
+        if (std::any_of(regiven.begin(), regiven.begin() + (std::ptrdiff_t)g, sameCode))
+            continue; // given with the first of its code
+        const size_t start = classPartStart(kept);
+        const auto first = std::find_if(kept.begin() + (std::ptrdiff_t)start, kept.end(), sameCode);
+        if (first == kept.end())
+            continue;
+        // The part it stood in: its marker, and which of the parts of that marker.
+        size_t marker = (size_t)(first - kept.begin());
+        while (kept[marker].code != AcDb::kDxfSubclass)
+            --marker;
+        ClassPart part{kept[marker].text, 0};
+        for (size_t at = start; at < marker; at = classPartEnd(kept, at))
+            part.occurrence += kept[at].text == part.marker;
+        kept.erase(std::remove_if(kept.begin() + (std::ptrdiff_t)start, kept.end(), sameCode),
+                   kept.end());
+        for (size_t i = g; i < regiven.size(); ++i) {
+            if (regiven[i].code == code)
+                addToClassPart(kept, part, regiven[i]);
+        }
+    }
 }
 
 bool isKeptRecordCode(int code) {

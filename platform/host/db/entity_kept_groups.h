@@ -60,13 +60,22 @@ struct ClassPart {
 /* Adds the group at the end of the kept part (parts of its marker, empty but for their marker
  * group, added after the others up to it when there are fewer). */
 void addToClassPart(std::vector<KeptDxfGroup>& groups, const ClassPart& part, KeptDxfGroup group);
+/* Where an entity's record has the groups kept of its classes' parts: in those parts (a file's
+ * record), or at the end of the entity's common part (the record users read and give back, as
+ * entget and entmod have it: there the common part reads them again, into their parts). */
+enum class KeptPartsAt { kTheirParts, kCommonPart };
 /* Writes the object's fields (its dxfOutFields) into the filer; an entity's kept groups of its
- * classes' parts go at the end of the part of their marker (the first part of that marker the
- * first kept part of it, and so on), but those of a code the class wrote
- * in that part itself (a viewport writes the groups it keeps of its part), and those of a part
- * the record has no marker of at the end of its fields. Answers the filer's status (the error
- * of dxfOutFields with its message). */
-Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFiler* filer);
+ * classes' parts go where says: at the end of the part of their marker (the first part of that
+ * marker the first kept part of it, and so on; those of a part the record has no marker of at
+ * the end of its fields), or at the end of the common part; but those of a code the class
+ * wrote in their part itself (a viewport writes the groups it keeps of its part). Answers the
+ * filer's status (the error of dxfOutFields with its message). */
+Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFiler* filer,
+                                             KeptPartsAt where = KeptPartsAt::kTheirParts);
+/* The kept groups with the groups given again in the common part (regiven, as entmod gives
+ * back what entget showed: codes of groups kept in the classes' parts) in the parts those codes
+ * stood in, in place of the groups of those codes. */
+void returnToClassParts(std::vector<KeptDxfGroup>& kept, std::vector<KeptDxfGroup> regiven);
 /* True for the codes of the groups a table record keeps when its class does not read them:
  * every code below the comment (999) whose value is a text, an integer, a real, a point, a
  * binary chunk or an object (a later subclass marker and application groups in braces among

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db_proc.h"
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 
@@ -201,6 +202,21 @@ TEST_F(DbTest, GroupsNoClassReadsStayInThePartTheyWereReadIn) {
         "100 AcDbEntity 8 0 100 AcDbText 10 0 20 0 30 0 40 1 1 abc 90 3 100 AcDbText 91 4",
     };
     expectRecordsSaved(cases, "2F", expected);
+
+    // Shown by entget in the entity's part and given back there by entmod, they return to
+    // their part.
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(_T("circle_groups_after_its_marker.dxf")), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(0x2F)), Acad::eOk);
+    ads_name name;
+    ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+    resbuf* list = acdbEntGet(name);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(acdbEntMod(list), RTNORM);
+    acutRelRb(list);
+    ASSERT_EQ(db.dxfOut(_T("circle_after_entmod.dxf")), Acad::eOk);
+    EXPECT_EQ(savedRecordGroups(fileText("circle_after_entmod.dxf"), "2F"), expected[0]);
 }
 
 } // namespace
