@@ -79,7 +79,8 @@ AcRxClass* DxfReader::findClass(const std::string& recordName) {
                                                                                        : nullptr;
 }
 
-Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id) {
+Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id,
+                                        bool tableRecord) {
     // Read or kept, the record is without the handles that name nothing, as its save is read.
     dropHandlesNamingNothing();
     const AcDbHandle handle = recordHandle(m_record);
@@ -93,7 +94,7 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
         std::vector<DxfGroup> whole; // the record as read, once markers are taken out or a
                                      // group is read over
         std::vector<int> readOver;   // the codes of the groups read over and not kept
-        std::vector<ovdb::KeptDxfGroup> keptOver; // the entity's groups read over
+        ReadOver keptOver;           // the entity's groups read over
         for (;;) {
             if (filedIn(object, m_record.data() + 1, m_record.data() + m_record.size(), status) &&
                 ovdb::takeDxfProxy(object, m_classList)) {
@@ -134,10 +135,12 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
                 whole = m_record;
             const int code = m_record[unplaced].code;
             if (entity && ovdb::isKeptUnreadCode(code))
-                keptOver.push_back(ovdb::keptGroupOf(*m_unplacedItem));
+                keptOver.emplace_back(partOf(unplaced), ovdb::keptGroupOf(*m_unplacedItem));
             else
                 readOver.push_back(code);
             m_record.erase(m_record.begin() + (std::ptrdiff_t)unplaced);
+            if (!m_groupParts.empty())
+                m_groupParts.erase(m_groupParts.begin() + (std::ptrdiff_t)unplaced);
             AcDbObject* fresh = AcDbObject::cast(objectClass->create());
             ovdb::replaceObject(object, fresh);
             object = fresh;
@@ -159,7 +162,8 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
     filedIn(object, shared.data(), shared.data() + shared.size(), status);
     ovdb::clearFileError();
     object->close();
-    m_proxyTypes.emplace(m_recordName);
+    if (!tableRecord)
+        (entity ? m_proxyTypes : m_keptObjectTypes).emplace(m_recordName);
     return advance();
 }
 
@@ -177,19 +181,61 @@ bool DxfReader::takeOutMarkers() {
         classMarked = classMarked || marker != "AcDbEntity";
     }
     if (classMarked) {
-        const auto isMarker = [](const DxfGroup& group) {
-            return group.code == AcDb::kDxfSubclass;
-        };
-        m_record.erase(std::remove_if(m_record.begin() + 1, m_record.end(), isMarker),
-                       m_record.end());
+        // Each group keeps the part it stood in (partOf) for the groups read over.
+        if (m_groupParts.empty()) {
+            std::vector<ovdb::ClassPart> parts;
+            for (size_t i = 0; i < m_record.size(); ++i)
+                parts.push_back(partOf(i));
+            m_groupParts = std::move(parts);
+        }
+        size_t to = 1;
+        for (size_t i = 1; i < m_record.size(); ++i) {
+            if (m_record[i].code == AcDb::kDxfSubclass)
+                continue;
+            if (to != i) {
+                m_record[to] = m_record[i];
+                m_groupParts[to] = std::move(m_groupParts[i]);
+            }
+            ++to;
+        }
+        m_record.resize(to);
+        m_groupParts.resize(to);
     }
     return classMarked;
 }
 
-void DxfReader::keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups) {
-    if (groups.empty())
+ovdb::ClassPart DxfReader::partOf(size_t at) const {
+    if (!m_groupParts.empty())
+        return m_groupParts[at];
+    // The last marker before the group (the record's type, group 0, is none).
+    size_t marker = at;
+    while (marker > 1 && m_record[marker - 1].code != AcDb::kDxfSubclass)
+        --marker;
+    if (marker <= 1)
+        return ovdb::ClassPart();
+    --marker;
+    const std::string_view name = trimmedGroup(m_record[marker].value);
+    if (name == "AcDbEntity")
+        return ovdb::ClassPart();
+    ovdb::ClassPart part{textOf(name, m_decoder), 0};
+    for (size_t i = 1; i < marker; ++i)
+        part.occurrence +=
+            m_record[i].code == AcDb::kDxfSubclass && trimmedGroup(m_record[i].value) == name;
+    return part;
+}
+
+void DxfReader::keepReadOver(AcDbObject* object, ReadOver readOver) {
+    if (readOver.empty())
         return;
     std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(object);
+    // Those read in a part of the entity's classes are kept in that part.
+    std::vector<ovdb::KeptDxfGroup> groups;
+    for (auto& [part, group] : readOver) {
+        if (part.marker.empty())
+            groups.push_back(std::move(group));
+        else
+            ovdb::addToClassPart(kept, part, std::move(group));
+    }
     // They are the shared part's, before the groups the class keeps of its own part.
     const auto classPart = kept.begin() + (std::ptrdiff_t)ovdb::classPartStart(kept);
     const auto sharedEnd = kept.insert(classPart, std::make_move_iterator(groups.begin()),
@@ -285,6 +331,7 @@ void DxfReader::makeLayer() {
         // A name no layer may have leaves the entity on layer 0, as before.
         if (ensureRecord(1, name.c_str(), newLayer()).isNull())
             return;
+        noteAddedRecord(_T("LAYER"), name);
     }
     m_knownLayer = m_record[at].value;
 }
@@ -392,6 +439,7 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
             return status;
         if (entities) {
             makeLayer();
+            makeTextStyle();
             if (name == "INSERT"sv)
                 makeBlock();
             if (!hasMarkers())

@@ -2,6 +2,7 @@
  * class refuses, kept whole as a proxy that gives it back when the drawing is written. */
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "db_entity.h"
 #include "db_proxy.h"
@@ -177,6 +178,73 @@ void DxfReader::appendKeptRecord(std::string& text) {
             ovdb::appendDxfGroup(text, group.code, group.value);
     }
     text += rest;
+}
+
+namespace {
+
+/* The groups of a STYLE record made for a name the file has no record of, after its name, as a
+ * new drawing's Standard has them: flags, no fixed height, width factor 1, no oblique angle or
+ * generation flags, last height 2.5, the font txt, no big font. */
+const std::pair<int, const char*> kNewTextStyleGroups[] = {
+    {70, "0"}, {40, "0"}, {41, "1"}, {50, "0"}, {71, "0"}, {42, "2.5"}, {3, "txt"}, {4, ""}};
+
+/* The value of the first group of the code among the record's own groups (outside
+ * application groups in braces, before extended data), or null. */
+const DxfGroup* ownGroup(const std::vector<DxfGroup>& record, int code) {
+    bool inBraces = false;
+    for (size_t i = 1; i < record.size(); ++i) {
+        const DxfGroup& group = record[i];
+        if (group.code == AcDb::kDxfRegAppName)
+            break;
+        if (group.code == AcDb::kDxfControlString)
+            inBraces = ovdb::trimmedGroup(group.value) != "}";
+        else if (group.code == code && !inBraces)
+            return &group;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void DxfReader::keepStyleName(AcDbObjectId table) {
+    m_styleTable = table;
+    if (const DxfGroup* name = ownGroup(m_record, AcDb::kDxfShapeName))
+        m_styleNames.insert(textOf(trimmedGroup(name->value), m_decoder));
+}
+
+void DxfReader::makeTextStyle() {
+    const DxfGroup* style = ownGroup(m_record, AcDb::kDxfTextStyleName);
+    if (style == nullptr)
+        return;
+    const std::string_view value = trimmedGroup(style->value);
+    const ovdb::tstring name = textOf(value, m_decoder);
+    if (name.empty() || m_styleNames.count(name) != 0)
+        return;
+    if (m_styleTable.isNull()) {
+        std::string table;
+        ovdb::appendDxfGroup(table, AcDb::kDxfShapeName, "STYLE");
+        ovdb::appendDxfGroup(table, AcDb::kDxfSubclass, "AcDbSymbolTable");
+        ovdb::appendDxfGroup(table, AcDb::kDxfInt16, "0");
+        if (add(ovdb::makeDxfProxy(false, "TABLE", std::move(table)), AcDbHandle(), m_styleTable) !=
+            Acad::eOk)
+            return;
+        ovdb::peek(m_styleTable)->close();
+    }
+    std::string record;
+    ovdb::appendDxfGroup(record, AcDb::kDxfSubclass, "AcDbSymbolTableRecord");
+    ovdb::appendDxfGroup(record, AcDb::kDxfSubclass, "AcDbTextStyleTableRecord");
+    ovdb::appendDxfGroup(record, AcDb::kDxfShapeName,
+                         hasOtherKeptForm(value) ? keptForm(value, m_decoder) : std::string(value));
+    for (const auto& [code, text] : kNewTextStyleGroups)
+        ovdb::appendDxfGroup(record, code, text);
+    AcDbObjectId id;
+    if (add(ovdb::makeDxfProxy(false, "STYLE", std::move(record)), AcDbHandle(), id) != Acad::eOk)
+        return;
+    AcDbObject* made = ovdb::peek(id);
+    made->setOwnerId(m_styleTable);
+    made->close();
+    m_styleNames.insert(name);
+    noteAddedRecord(_T("STYLE"), name);
 }
 
 } // namespace ovdb::dxfin

@@ -75,6 +75,7 @@ void formatMessage(MessageText& message, const TCHAR* format, va_list args) {
 
 Acad::ErrorStatus DxfReader::advance() {
     m_record.clear();
+    m_groupParts.clear();
     m_recordName = std::string_view();
     m_marked = false;
     if (!m_hasNext)
@@ -377,13 +378,22 @@ void DxfReader::reportProxies() const {
         line[299] = 0;
         ovrx_print(line);
     }
-    for (const std::string& name : m_proxyTypes) {
-        TCHAR line[300];
-        _sntprintf(line, 300,
-                   _T("%s: records of type %s are kept as they are (drawn as nothing).\n"),
-                   m_fileName, textOf(name, m_decoder).c_str());
-        line[299] = 0;
-        ovrx_print(line);
+    const struct {
+        const std::set<std::string>& names;
+        const TCHAR* format;
+    } kept[] = {
+        {m_proxyTypes, _T("%s: records of type %s are kept as they are (drawn as nothing).\n")},
+        {m_keptObjectTypes, _T("%s: records of type %s are kept as they are.\n")},
+        {m_keptTables,
+         _T("%s: table %s is kept as it is, with its records (this host reads no such table).\n")},
+    };
+    for (const auto& kind : kept) {
+        for (const std::string& name : kind.names) {
+            TCHAR line[300];
+            _sntprintf(line, 300, kind.format, m_fileName, textOf(name, m_decoder).c_str());
+            line[299] = 0;
+            ovrx_print(line);
+        }
     }
 }
 

@@ -34,11 +34,12 @@
  * get the tables, records and dictionaries a new drawing has. Only a file that is not DXF or whose
  * structure is broken is refused, with the line and the reason. Anything after EOF is ignored.
  * Texts are read in the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer
- * an entity names that the file does not define is made, and so is the block an INSERT names (files
- * before release 13 may define it after the reference); an elevation (38) of a record before
- * release 13 gives its points their z. An entity's paper-space flag (67) is read here, not kept
- * with the entity: the block an entity is in gives its space, and an entity of the ENTITIES section
- * without an owner block (files before release 13) goes to paper space when flagged. */
+ * or a text style an entity names that the file does not define is made, with a note, and so is
+ * the block an INSERT names (files before release 13 may define it after the reference); an
+ * elevation (38) of a record before release 13 gives its points their z. An entity's paper-space
+ * flag (67) is read here, not kept with the entity: the block an entity is in gives its space, and
+ * an entity of the ENTITIES section without an owner block (files before release 13) goes to paper
+ * space when flagged. */
 #pragma once
 
 #include <cstdarg>
@@ -51,6 +52,7 @@
 #include <utility>
 #include <vector>
 
+#include "db_dictionary.h"
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
@@ -59,6 +61,7 @@
 #include "dxf_groups.h"
 #include "dxf_layouts.h"
 #include "dxf_text.h"
+#include "entity_kept_groups.h"
 
 namespace ovdb::dxfin {
 
@@ -118,7 +121,8 @@ public:
     }
     /* The ids of the groups read. */
     std::vector<AcDbObjectId> groups() const { return m_groupIds; }
-    /* Prints the types of records kept as proxies, once each, and the notes of the read. */
+    /* Prints the types of records kept as proxies and the tables kept, once each, and the
+     * notes of the read. */
     void reportProxies() const;
 
 private:
@@ -220,8 +224,24 @@ private:
      * record without markers), or the record's size when it has none there. */
     size_t entityGroupAt(int code) const;
     /* Makes the layer the entity record at hand names when the drawing has none of that
-     * name, as entities keep their layer. */
+     * name, as entities keep their layer, with a note (noteAddedRecord). */
     void makeLayer();
+    /* Makes the STYLE record of the text style the entity record at hand names (its group 7)
+     * when the file has none of that name, with a note (noteAddedRecord): the record names it
+     * as read, and readers find it. The STYLE table is a kept one (made when the file has
+     * none); the record made has the font txt and no fixed height, as a new drawing's
+     * Standard. */
+    void makeTextStyle();
+    /* Records the name of the kept STYLE record at hand (of the kept table of the id), which
+     * entities find their text styles among. */
+    void keepStyleName(AcDbObjectId table);
+    /* Notes that a record of the table (its record type) the file has none of was added under
+     * the name an entity gave. */
+    void noteAddedRecord(const TCHAR* type, const ovdb::tstring& name) {
+        note(line(), _T("%s %s names %s %s, which the file has no record of: it is added"),
+             textOf(m_recordName, m_decoder).c_str(), recordHandleText().c_str(), type,
+             name.c_str());
+    }
     /* Makes the block record the INSERT record at hand names when the drawing has none of
      * that name: files without block records (before release 13) may define a block after a
      * reference to it. */
@@ -245,8 +265,11 @@ private:
     /* Reads the record at hand into a new object of the class (a table or its record). */
     Acad::ErrorStatus readRecord(AcRxClass* objectClass, AcDbObjectId& id);
     /* Reads the entity or object record at hand into an object of the class, or keeps it
-     * as a proxy when the class is null or refuses the record. */
-    Acad::ErrorStatus readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id);
+     * as a proxy when the class is null or refuses the record; the type of a record kept is
+     * reported once (tableRecord: a table of a kind this host does not read, or one of its
+     * records: the table is reported by the caller). */
+    Acad::ErrorStatus readOrKeep(AcRxClass* objectClass, bool entity, AcDbObjectId& id,
+                                 bool tableRecord = false);
     /* A new proxy keeping the record at hand; shared receives the groups of its shared
      * part, which the caller reads into it. */
     AcDbObject* proxyOfRecord(bool entity, std::vector<DxfGroup>& shared);
@@ -317,8 +340,15 @@ private:
     /* Takes the kept pointer groups that name an object no record of the file had out of the
      * objects notePointers noted, with a note each: written back, they would name nothing. */
     void dropPointersToNothing();
-    /* Adds the groups read over to the entity's kept groups. */
-    static void keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups);
+    /* Groups read over, each with the part of the record it was read in. */
+    using ReadOver = std::vector<std::pair<ovdb::ClassPart, ovdb::KeptDxfGroup>>;
+    /* The part the group at of the record at hand stands in: that of the last marker before
+     * it, the entity's common part (an empty marker) after the entity's marker and in a record
+     * without markers (once takeOutMarkers took them out, the part the group stood in). */
+    ovdb::ClassPart partOf(size_t at) const;
+    /* Adds the groups read over to the entity's kept groups, each in the part it was read
+     * in. */
+    static void keepReadOver(AcDbObject* object, ReadOver readOver);
     /* The class of a record name for an entity or an object record, or null when this host
      * has none (classes found once per name). */
     AcRxClass* classOf(const std::string& recordName, bool entity);
@@ -402,7 +432,11 @@ private:
     std::map<std::string, Marker, std::less<>> m_markers;        // subclass markers looked up
     std::unordered_map<const AcRxClass*, unsigned> m_classKinds; // kindsOf
     std::vector<ovdb::KeptHeaderVariable> m_header;
+    // The types of the entity and object records kept as they are, and the tables of kinds
+    // this host does not read (kept with their records).
     std::set<std::string> m_proxyTypes;
+    std::set<std::string> m_keptObjectTypes;
+    std::set<std::string> m_keptTables;
     // The group codes read over and not kept, with the types of the records they were in.
     std::set<std::pair<std::string, int>> m_readOver;
     // The groups a record may have read over; a record with more is kept as it is.
@@ -411,6 +445,9 @@ private:
     // or kNoGroup.
     size_t m_unplacedGroup = kNoGroup;
     static const size_t kNoGroup = SIZE_MAX;
+    // The part each group of the record at hand stood in (partOf), once takeOutMarkers took
+    // its markers out; else empty (emptied for each record).
+    std::vector<ovdb::ClassPart> m_groupParts;
     // The item of that group (valid until the next items), or null.
     const resbuf* m_unplacedItem = nullptr;
     // The group of each item of items (counted from its first group).
@@ -425,6 +462,9 @@ private:
     // The objects whose kept groups hold pointers, with the lines of their records.
     std::vector<std::pair<AcDbObjectId, size_t>> m_keptPointers;
     AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
+    // The kept STYLE table (null without one) and the names of its records.
+    AcDbObjectId m_styleTable;
+    std::set<ovdb::tstring, AcDbDictionary::KeyLess> m_styleNames;
     AcDbObjectId m_namedObjects;
 };
 

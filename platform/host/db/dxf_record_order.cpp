@@ -100,6 +100,43 @@ size_t afterBraces(const std::vector<DxfGroup>& record, size_t first, size_t end
     return i < end ? i + 1 : end;
 }
 
+/* True when the record's own groups (start to end) have a subclass marker. */
+bool hasMarker(const std::vector<DxfGroup>& record, size_t start, size_t end) {
+    return std::any_of(record.begin() + (std::ptrdiff_t)start, record.begin() + (std::ptrdiff_t)end,
+                       [](const DxfGroup& group) { return group.code == AcDb::kDxfSubclass; });
+}
+
+/* The first handle (5) or owner (330) group from at on among the groups of the entity's common
+ * part, or end: that part runs to the first marker other than the entity's; application groups
+ * in braces are passed over. In a record without markers (marked false) every group is the
+ * common part's and a 330 group may be a class's pointer: handles only. */
+size_t strayObjectStart(const std::vector<DxfGroup>& record, size_t at, size_t end, bool marked) {
+    for (size_t i = at; i < end; ++i) {
+        const DxfGroup& group = record[i];
+        if (group.code == AcDb::kDxfSubclass && ovdb::trimmedGroup(group.value) != "AcDbEntity")
+            return end;
+        const size_t after = afterBraces(record, i, end);
+        if (after != i)
+            i = after - 1;
+        else if (group.code == AcDb::kDxfHandle ||
+                 (marked && group.code == AcDb::kDxfSoftPointerId))
+            return i;
+    }
+    return end;
+}
+
+/* Moves the handle and owner groups of the entity's common part (strayObjectStart) that stand
+ * among its other groups (a writer gives the handle after the linetype) to the groups every
+ * object starts with, so that the handle is the record's wherever it stands; answers where the
+ * record's own groups start then. */
+size_t gatherStrayObjectStart(std::vector<DxfGroup>& record, size_t start, size_t end) {
+    const bool marked = hasMarker(record, start, end);
+    for (size_t i = strayObjectStart(record, start, end, marked); i < end;
+         i = strayObjectStart(record, i + 1, end, marked))
+        moveGroup(record, i, start++);
+    return start;
+}
+
 /* The end of the run of entity groups (and application groups in braces) that opens the
  * entity part of a record whose marker is placed: after the marker, or at the front of the
  * record's own groups without markers. */
@@ -241,16 +278,11 @@ bool ovdb::isSharedBraceGroup(const std::vector<DxfGroup>& record, size_t first)
 void ovdb::placeEntityMarker(std::vector<DxfGroup>& record) {
     size_t start = ownGroupsStart(record);
     const size_t end = ownGroupsEnd(record, start);
+    start = gatherStrayObjectStart(record, start, end);
     start = gatherObjectStart(record, start, end);
     if (start < end && record[start].code == AcDb::kDxfSubclass &&
-        trimmedGroup(record[start].value) == "AcDbEntity") {
-        // Handle and owner groups right after the marker go before it, as a kept record is
-        // written back.
-        for (size_t at = start;
-             at + 1 < record.size() && ovdb::isObjectStartCode(record[at + 1].code); ++at)
-            moveGroup(record, at + 1, at);
+        trimmedGroup(record[start].value) == "AcDbEntity")
         return;
-    }
     size_t marker = end;
     bool marked = false;
     for (size_t i = start; i < end; ++i) {
@@ -279,8 +311,8 @@ bool ovdb::isInEntityOrder(const std::vector<DxfGroup>& record) {
     const size_t start = ownGroupsStart(record);
     const size_t end = ownGroupsEnd(record, start);
     const bool marked = start < end && record[start].code == AcDb::kDxfSubclass;
-    if (marked && (trimmedGroup(record[start].value) != "AcDbEntity" ||
-                   (start + 1 < end && ovdb::isObjectStartCode(record[start + 1].code))))
+    if ((marked && trimmedGroup(record[start].value) != "AcDbEntity") ||
+        strayObjectStart(record, start, end, hasMarker(record, start, end)) != end)
         return false;
     const std::string_view name = recordType(record);
     for (size_t i = entityPartEnd(record, name, start, end); i < end; ++i) {

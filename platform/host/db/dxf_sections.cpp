@@ -118,14 +118,17 @@ Acad::ErrorStatus DxfReader::tables() {
             recordTables();
         } else {
             // A table this host does not have is kept as it is, its records with it.
-            status = readOrKeep(nullptr, false, tableId);
+            status = readOrKeep(nullptr, false, tableId, true);
+            m_keptTables.insert(name);
         }
         std::vector<ReadRecord> read;
         while (status == Acad::eOk && !m_record.empty() && !at("ENDTAB") && !at("ENDSEC") &&
                !at("EOF") && !at("TABLE")) {
             if (kind == nullptr) {
+                if (name == "STYLE" && at("STYLE"))
+                    keepStyleName(tableId);
                 AcDbObjectId id;
-                status = readOrKeep(nullptr, false, id);
+                status = readOrKeep(nullptr, false, id, true);
                 if (status == Acad::eOk)
                     ovdb::peek(id)->setOwnerId(tableId); // files before release 13 name none
                 continue;

@@ -35,6 +35,7 @@ Acad::ErrorStatus DxfReader::keepSequence(AcDbObject* owner, bool polyline, bool
         // Its layer is found in its entity part, as the record written back has it.
         ovdb::placeEntityMarker(m_record);
         makeLayer();
+        makeTextStyle();
         appendKeptRecord(kept);
         const Acad::ErrorStatus status = advance();
         if (status != Acad::eOk)

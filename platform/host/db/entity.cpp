@@ -385,8 +385,10 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     filer->readUInt8(&visibility);
     std::vector<ovdb::KeptDxfGroup> kept;
     AcDbHandle recordHandle;
-    if ((visibility & kKeptGroupsFollow) != 0)
-        ovdb::dwgInKeptGroups(filer, kept, recordHandle);
+    if ((visibility & kKeptGroupsFollow) != 0 &&
+        ovdb::dwgInKeptGroups(filer, kept, recordHandle) == Acad::eOk &&
+        filer->formatVersion() < ovdb::format::kColorIndexAsRead)
+        ovdb::takeEarlierIndexOfTrueColor(kept);
     // Files of earlier versions keep no SEQEND groups: the flag is then no flag of theirs.
     std::vector<ovdb::KeptDxfGroup> sequenceEnd;
     if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups &&
@@ -447,7 +449,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     free(linetypeName);
     const Adesk::Int16 index = ovdb::indexOfColor(m_color, keptGroups);
     // A true colour read without an index is written without one, as it was read.
-    if (!m_color.isByLayer() && (!m_color.isByColor() || index != ovdb::kByLayerColorIndex))
+    if (m_color.isByColor() ? index != ovdb::kNoColorIndex : !m_color.isByLayer())
         filer->writeItem(AcDb::kDxfColor, index);
     if (m_color.isByColor())
         filer->writeItem(AcDb::kDxfColorRGB, (Adesk::Int32)(m_color.color() & 0xFFFFFF));
@@ -482,7 +484,21 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     const std::vector<ovdb::KeptDxfGroup>& had = keptDxfGroups();
     std::vector<ovdb::KeptDxfGroup> kept;
     ReadGraphics graphics;
-    Adesk::Int16 indexRead = 0; // the palette index the record gave, kept beside a true colour
+    // The palette index the record gave, kept beside a true colour; the true colour holds
+    // wherever the index stands.
+    Adesk::Int16 indexRead = ovdb::kNoColorIndex;
+    bool trueColorRead = false;
+    // What the entity part keeps; the groups kept of the classes' parts stay (their readers
+    // read them no more than before; a viewport replaces its own), those given again in the
+    // entity part (as entget shows them) in their place.
+    std::vector<ovdb::KeptDxfGroup> regiven; // groups of the classes' parts given again
+    const auto keepEntityPart = [&]() {
+        graphics.keep(this, kept);
+        ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
+        kept.insert(kept.end(), had.begin() + (std::ptrdiff_t)ovdb::classPartStart(had), had.end());
+        ovdb::returnToClassParts(kept, std::move(regiven));
+        keepDxfGroups(std::move(kept));
+    };
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
         if (!filer->markersOptional() && graphics.take(item, kept))
@@ -506,14 +522,19 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
                 free(name);
             }
             break;
-        case AcDb::kDxfColor:
+        case AcDb::kDxfColor: {
             indexRead = item.resval.rint < 0 ? (Adesk::Int16)-item.resval.rint : item.resval.rint;
-            if (m_color.setColorIndex(indexRead) != Acad::eOk)
+            AcCmEntityColor indexed;
+            if (indexed.setColorIndex(indexRead) != Acad::eOk)
                 filer->setError(Acad::eBadDxfSequence, _T("bad colour %d"), (int)item.resval.rint);
+            else if (!trueColorRead)
+                m_color = indexed;
             break;
+        }
         case AcDb::kDxfColorRGB:
             m_color.setRGB(item.resval.rlong >> 16 & 0xFF, item.resval.rlong >> 8 & 0xFF,
                            item.resval.rlong & 0xFF);
+            trueColorRead = true;
             break;
         case AcDb::kDxfLinetypeScale:
             if (item.resval.rreal > 0.0)
@@ -538,19 +559,22 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             // replaces the kept one. A group of a code it does not keep is no group of its.
             if (!filer->markersOptional() && ovdb::isKeptUnreadCode(item.restype) &&
                 ovdb::hasKeptCode(had, item.restype)) {
-                kept.push_back(ovdb::keptGroupOf(item));
+                // A group kept of a class's part (shown in the entity part) goes back there.
+                (std::any_of(had.begin(), had.begin() + (std::ptrdiff_t)ovdb::classPartStart(had),
+                             [&item](const ovdb::KeptDxfGroup& group) {
+                                 return group.code == item.restype;
+                             })
+                     ? kept
+                     : regiven)
+                    .push_back(ovdb::keptGroupOf(item));
                 break;
             }
             filer->pushBackItem();
-            graphics.keep(this, kept);
-            ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
-            keepDxfGroups(std::move(kept));
+            keepEntityPart();
             return filer->filerStatus();
         }
         assertWriteEnabled();
     }
-    graphics.keep(this, kept);
-    ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
-    keepDxfGroups(std::move(kept));
+    keepEntityPart();
     return filer->filerStatus();
 }

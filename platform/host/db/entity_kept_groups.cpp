@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "db_dxffiler.h"
 #include "db_internal.h"
@@ -58,6 +59,11 @@ bool isKeptType(int code, bool pointsAndChunks) {
     default:
         return false;
     }
+}
+
+/* True for a kept colour group: a palette index or a true colour. */
+bool isKeptColorGroup(const ovdb::KeptDxfGroup& group) {
+    return group.code == AcDb::kDxfColor || group.code == AcDb::kDxfColorRGB;
 }
 
 } // namespace
@@ -137,15 +143,148 @@ size_t classPartStart(const std::vector<KeptDxfGroup>& groups) {
     return at;
 }
 
+namespace {
+
+/* The end of the part whose marker group is at start: the next marker, or the groups' end. */
+size_t classPartEnd(const std::vector<KeptDxfGroup>& groups, size_t start) {
+    size_t end = start + 1;
+    while (end < groups.size() && groups[end].code != AcDb::kDxfSubclass)
+        ++end;
+    return end;
+}
+
+/* The place of the marker group of the kept part of the subclass and occurrence (the first
+ * of that marker 0), or the groups' size. */
+size_t classPartOf(const std::vector<KeptDxfGroup>& groups, const TCHAR* subclass,
+                   size_t occurrence = 0) {
+    for (size_t at = classPartStart(groups); at < groups.size(); at = classPartEnd(groups, at)) {
+        if (groups[at].text == subclass && occurrence-- == 0)
+            return at;
+    }
+    return groups.size();
+}
+
+} // namespace
+
 std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const TCHAR* subclass,
                                         std::vector<KeptDxfGroup> own) {
-    groups.erase(groups.begin() + (std::ptrdiff_t)classPartStart(groups), groups.end());
+    const size_t at = classPartOf(groups, subclass);
+    if (at != groups.size())
+        groups.erase(groups.begin() + (std::ptrdiff_t)at,
+                     groups.begin() + (std::ptrdiff_t)classPartEnd(groups, at));
     if (own.empty())
         return groups;
     groups.push_back(KeptDxfGroup{AcDb::kDxfSubclass, 0, AcDbObjectId(), subclass});
     groups.insert(groups.end(), std::make_move_iterator(own.begin()),
                   std::make_move_iterator(own.end()));
     return groups;
+}
+
+void addToClassPart(std::vector<KeptDxfGroup>& groups, const ClassPart& part, KeptDxfGroup group) {
+    const TCHAR* subclass = part.marker.c_str();
+    size_t at = classPartOf(groups, subclass, part.occurrence);
+    while (at == groups.size()) {
+        groups.push_back(KeptDxfGroup{AcDb::kDxfSubclass, 0, AcDbObjectId(), subclass});
+        at = classPartOf(groups, subclass, part.occurrence);
+    }
+    groups.insert(groups.begin() + (std::ptrdiff_t)classPartEnd(groups, at), std::move(group));
+}
+
+Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFiler* filer,
+                                             KeptPartsAt where) {
+    const std::vector<KeptDxfGroup>& kept = ObjectAccess::keptDxfGroups(object);
+    if (!object->isKindOf(AcDbEntity::desc()) || classPartStart(kept) == kept.size())
+        return object->dxfOutFields(filer);
+    AcDbDxfFiler fields(filer->filerType(), filer->database());
+    const Acad::ErrorStatus status = object->dxfOutFields(&fields);
+    if (status != Acad::eOk) {
+        filer->setError(status, _T("%s"), fields.errorMessage());
+        return status;
+    }
+    // Each part the class wrote, by its marker and occurrence, with the codes written in it.
+    using Part = std::pair<std::basic_string<TCHAR>, size_t>;
+    std::map<Part, std::vector<int>> partCodes;
+    std::map<std::basic_string<TCHAR>, size_t> occurrences;
+    std::vector<Part> parts; // the part of each item (an empty marker before the first)
+    Part part;
+    for (const resbuf* item = fields.items(); item != nullptr; item = item->rbnext) {
+        if (item->restype == AcDb::kDxfSubclass)
+            part = Part(item->resval.rstring, occurrences[item->resval.rstring]++);
+        else
+            partCodes[part].push_back(item->restype);
+        parts.push_back(part);
+    }
+    // The groups kept of each part, but those of a code the class wrote in that part.
+    std::map<Part, std::vector<size_t>> keptOf;
+    std::vector<size_t> unplaced; // those of parts the class did not write
+    occurrences.clear();
+    for (size_t at = classPartStart(kept); at < kept.size(); at = classPartEnd(kept, at)) {
+        const Part keptPart(kept[at].text, occurrences[kept[at].text]++);
+        const auto written = partCodes.find(keptPart);
+        for (size_t i = at + 1; i < classPartEnd(kept, at); ++i) {
+            if (written == partCodes.end())
+                unplaced.push_back(i);
+            else if (std::find(written->second.begin(), written->second.end(), kept[i].code) ==
+                     written->second.end())
+                keptOf[keptPart].push_back(i);
+        }
+    }
+    const auto writeKept = [&](const std::vector<size_t>& groups) {
+        for (size_t i : groups)
+            dxfOutKeptGroup(filer, kept[i]);
+    };
+    // In their parts: each part's at its end; in the common part: all at the end of the
+    // entity's part (at the first class marker after it).
+    size_t at = 0;
+    bool common = true;
+    for (const resbuf* item = fields.items(); item != nullptr; item = item->rbnext, ++at) {
+        const bool partEnds = item->restype == AcDb::kDxfSubclass && at > 0;
+        if (partEnds && where == KeptPartsAt::kTheirParts) {
+            writeKept(keptOf[parts[at - 1]]);
+        } else if (partEnds && common && parts[at - 1].first == _T("AcDbEntity")) {
+            for (const auto& [keptPart, groups] : keptOf)
+                writeKept(groups);
+            writeKept(unplaced);
+            common = false;
+        }
+        filer->writeItem(*item);
+    }
+    if (where == KeptPartsAt::kTheirParts) {
+        if (at > 0)
+            writeKept(keptOf[parts[at - 1]]);
+        writeKept(unplaced);
+    } else if (common) {
+        for (const auto& [keptPart, groups] : keptOf)
+            writeKept(groups);
+        writeKept(unplaced);
+    }
+    return filer->filerStatus();
+}
+
+void returnToClassParts(std::vector<KeptDxfGroup>& kept, std::vector<KeptDxfGroup> regiven) {
+    for (size_t g = 0; g < regiven.size(); ++g) {
+        const short code = regiven[g].code;
+        const auto sameCode = [code](const KeptDxfGroup& group) { return group.code == code; };
+        if (std::any_of(regiven.begin(), regiven.begin() + (std::ptrdiff_t)g, sameCode))
+            continue; // given with the first of its code
+        const size_t start = classPartStart(kept);
+        const auto first = std::find_if(kept.begin() + (std::ptrdiff_t)start, kept.end(), sameCode);
+        if (first == kept.end())
+            continue;
+        // The part it stood in: its marker, and which of the parts of that marker.
+        size_t marker = (size_t)(first - kept.begin());
+        while (kept[marker].code != AcDb::kDxfSubclass)
+            --marker;
+        ClassPart part{kept[marker].text, 0};
+        for (size_t at = start; at < marker; at = classPartEnd(kept, at))
+            part.occurrence += kept[at].text == part.marker;
+        kept.erase(std::remove_if(kept.begin() + (std::ptrdiff_t)start, kept.end(), sameCode),
+                   kept.end());
+        for (size_t i = g; i < regiven.size(); ++i) {
+            if (regiven[i].code == code)
+                addToClassPart(kept, part, regiven[i]);
+        }
+    }
 }
 
 bool isKeptRecordCode(int code) {
@@ -162,17 +301,12 @@ bool isKeptRecordCode(int code) {
 
 void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor& color,
                           Adesk::Int16 index) {
-    kept.erase(std::remove_if(kept.begin(), kept.end(),
-                              [](const KeptDxfGroup& group) {
-                                  return group.code == AcDb::kDxfColor ||
-                                         group.code == AcDb::kDxfColorRGB;
-                              }),
-               kept.end());
-    const Adesk::Int16 given = index == 0 ? kByLayerColorIndex : index;
-    if (!color.isByColor() || given < 0 || given > kByLayerColorIndex ||
-        given == color.colorIndex())
+    kept.erase(std::remove_if(kept.begin(), kept.end(), isKeptColorGroup), kept.end());
+    if (!color.isByColor() || index < kNoColorIndex || index > kByLayerColorIndex ||
+        index == color.colorIndex())
         return;
-    kept.push_back(KeptDxfGroup{AcDb::kDxfColor, given, AcDbObjectId(), {}});
+    if (index != kNoColorIndex)
+        kept.push_back(KeptDxfGroup{AcDb::kDxfColor, index, AcDbObjectId(), {}});
     kept.push_back(KeptDxfGroup{
         AcDb::kDxfColorRGB, (Adesk::Int64)(color.color() & kRgbMask), AcDbObjectId(), {}});
 }
@@ -180,16 +314,27 @@ void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor
 Adesk::Int16 indexOfColor(const AcCmEntityColor& color, const std::vector<KeptDxfGroup>& kept) {
     if (!color.isByColor())
         return color.colorIndex();
-    Adesk::Int64 index = 0, rgb = -1;
+    Adesk::Int64 index = kNoColorIndex, rgb = -1;
     for (const KeptDxfGroup& group : kept) {
         if (group.code == AcDb::kDxfColor)
             index = group.number;
         else if (group.code == AcDb::kDxfColorRGB)
             rgb = group.number;
     }
-    const bool asRead =
-        rgb == (Adesk::Int64)(color.color() & kRgbMask) && index > 0 && index <= kByLayerColorIndex;
+    const bool asRead = rgb == (Adesk::Int64)(color.color() & kRgbMask) && index >= kNoColorIndex &&
+                        index <= kByLayerColorIndex;
     return asRead ? (Adesk::Int16)index : color.colorIndex();
+}
+
+void takeEarlierIndexOfTrueColor(std::vector<KeptDxfGroup>& kept) {
+    if (!hasKeptCode(kept, AcDb::kDxfColorRGB))
+        return;
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](const KeptDxfGroup& group) {
+                                  return group.code == AcDb::kDxfColor &&
+                                         group.number == kByLayerColorIndex;
+                              }),
+               kept.end());
 }
 
 bool isKeptMarkerCode(int code) {

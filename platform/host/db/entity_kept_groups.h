@@ -40,14 +40,42 @@ bool isSequenceEndCode(int code);
  * among them (classPartStart). */
 bool isKeptByEntities(int code);
 
-/* An entity's kept groups are those of its shared part, then, after a subclass marker group
- * (100, the marker of the class that keeps them), those its class keeps of its own part.
- * Answers the place of that marker, or the groups' size when there is none. */
+/* An entity's kept groups are those of its shared part, then those of its classes' parts: each
+ * opened by a subclass marker group (100, the marker of the part the groups were read in, or of
+ * the class that keeps them; the parts of one marker in the order of the record's), its groups
+ * written at the end of that part. Answers the place of
+ * the first marker, or the groups' size when there is none. */
 size_t classPartStart(const std::vector<KeptDxfGroup>& groups);
-/* The groups of the shared part (up to classPartStart) with the class's own (none when own is
- * empty) after a marker group of the subclass. */
+/* The groups with the part of the subclass replaced by own (the part left out when own is
+ * empty; added after the others when there was none). */
 std::vector<KeptDxfGroup> withClassPart(std::vector<KeptDxfGroup> groups, const TCHAR* subclass,
                                         std::vector<KeptDxfGroup> own);
+/* A part of an entity's record: its subclass marker and which of the record's parts of that
+ * marker it is (0 the first: a text has two parts of one marker). An empty marker is the
+ * entity's common part. */
+struct ClassPart {
+    std::basic_string<TCHAR> marker;
+    size_t occurrence = 0;
+};
+/* Adds the group at the end of the kept part (parts of its marker, empty but for their marker
+ * group, added after the others up to it when there are fewer). */
+void addToClassPart(std::vector<KeptDxfGroup>& groups, const ClassPart& part, KeptDxfGroup group);
+/* Where an entity's record has the groups kept of its classes' parts: in those parts (a file's
+ * record), or at the end of the entity's common part (the record users read and give back, as
+ * entget and entmod have it: there the common part reads them again, into their parts). */
+enum class KeptPartsAt { kTheirParts, kCommonPart };
+/* Writes the object's fields (its dxfOutFields) into the filer; an entity's kept groups of its
+ * classes' parts go where says: at the end of the part of their marker (the first part of that
+ * marker the first kept part of it, and so on; those of a part the record has no marker of at
+ * the end of its fields), or at the end of the common part; but those of a code the class
+ * wrote in their part itself (a viewport writes the groups it keeps of its part). Answers the
+ * filer's status (the error of dxfOutFields with its message). */
+Acad::ErrorStatus dxfOutFieldsWithClassParts(const AcDbObject* object, AcDbDxfFiler* filer,
+                                             KeptPartsAt where = KeptPartsAt::kTheirParts);
+/* The kept groups with the groups given again in the common part (regiven, as entmod gives
+ * back what entget showed: codes of groups kept in the classes' parts) in the parts those codes
+ * stood in, in place of the groups of those codes. */
+void returnToClassParts(std::vector<KeptDxfGroup>& kept, std::vector<KeptDxfGroup> regiven);
 /* True for the codes of the groups a table record keeps when its class does not read them:
  * every code below the comment (999) whose value is a text, an integer, a real, a point, a
  * binary chunk or an object (a later subclass marker and application groups in braces among
@@ -60,18 +88,23 @@ bool isKeptMarkerCode(int code);
 
 /* The palette index a reader takes for a record that gives none: by layer. */
 const Adesk::Int16 kByLayerColorIndex = 256;
+/* No palette index: the record gave none beside its true colour. */
+const Adesk::Int16 kNoColorIndex = -1;
 
-/* Keeps the palette index a record gave beside its true colour (index, 0 for none, kept as
- * kByLayerColorIndex) in kept, with the true colour it stood beside (as a 62 and a 420
- * group), when it is not the nearest index the palette gives: readers that show no true
- * colours draw the index, and the file's choice stays. Kept groups of those codes are
- * replaced. */
+/* Keeps the palette index a record gave beside its true colour (0 by block to
+ * kByLayerColorIndex; kNoColorIndex where it gave none) in kept, with the true colour it stood
+ * beside (as a 62 group, none for kNoColorIndex, and a 420 group), when it is not the nearest
+ * index the palette gives: readers that show no true colours draw the index, and the file's
+ * choice stays. Kept groups of those codes are replaced. */
 void keepIndexOfTrueColor(std::vector<KeptDxfGroup>& kept, const AcCmEntityColor& color,
                           Adesk::Int16 index);
 /* The palette index written for the colour: the one kept beside it while the colour is still
- * the true colour it was read with (kByLayerColorIndex where the record gave none: then none
- * is written), else colour.colorIndex(). */
+ * the true colour it was read with (kNoColorIndex where the record gave none: then none is
+ * written), else colour.colorIndex(). */
 Adesk::Int16 indexOfColor(const AcCmEntityColor& color, const std::vector<KeptDxfGroup>& kept);
+/* Drawing files before ovdb::format::kColorIndexAsRead kept by layer's index beside a true
+ * colour for a record that gave none (and for by block): read so, it is none. */
+void takeEarlierIndexOfTrueColor(std::vector<KeptDxfGroup>& kept);
 
 /* True when one of the groups has the code. */
 bool hasKeptCode(const std::vector<KeptDxfGroup>& groups, int code);

@@ -10,6 +10,7 @@
 #include "db_host.h"
 #include "db_proc.h"
 #include "db_symtab.h"
+#include "entity_kept_groups.h"
 #include "rx_define.h"
 
 namespace {
@@ -171,7 +172,7 @@ bool readsInto(const AcDbObject* object, const std::vector<const resbuf*>& group
  * answer keeps are those of the filer own, which must outlive the answer. */
 bool ordered(const AcDbObject* object, const std::vector<const resbuf*>& fields, bool complete,
              AcDbDxfFiler& own, std::vector<const resbuf*>& out) {
-    if (object->dxfOutFields(&own) != Acad::eOk)
+    if (ovdb::dxfOutFieldsWithClassParts(object, &own, ovdb::KeptPartsAt::kCommonPart) != Acad::eOk)
         return false;
     const std::vector<Section> sections = sectionsOf(own.items());
     std::map<int, bool> known, given;

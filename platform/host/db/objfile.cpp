@@ -3,6 +3,7 @@
 #include "db_dxffiler.h"
 #include "db_filer.h"
 #include "db_internal.h"
+#include "entity_kept_groups.h"
 
 Acad::ErrorStatus ovdb::dwgOutChain(AcDbDwgFiler* filer, const resbuf* chain) {
     Adesk::UInt32 count = 0;
@@ -222,7 +223,7 @@ Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* filer) {
 }
 
 Acad::ErrorStatus AcDbObject::dxfOut(AcDbDxfFiler* filer) const {
-    Acad::ErrorStatus status = dxfOutFields(filer);
+    Acad::ErrorStatus status = ovdb::dxfOutFieldsWithClassParts(this, filer);
     if (status != Acad::eOk)
         return status;
     for (const resbuf* item = xdataChain(); item != nullptr; item = item->rbnext)

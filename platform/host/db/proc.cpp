@@ -13,6 +13,7 @@
 #include "db_proc.h"
 #include "db_vertex.h"
 #include "drawing_files.h"
+#include "entity_kept_groups.h"
 #include "subentities.h"
 #include "vertex_records.h"
 
@@ -152,7 +153,8 @@ void appendExtendedData(resbuf**& tail, const resbuf* xdata, const resbuf* appli
 resbuf* dataOf(const AcDbObject* object, const ads_name name, AcDbDatabase* database,
                const resbuf* applications, const ads_name ownerName = nullptr) {
     AcDbDxfFiler filer(AcDb::kFileFiler, database);
-    if (object->dxfOutFields(&filer) != Acad::eOk)
+    if (ovdb::dxfOutFieldsWithClassParts(object, &filer, ovdb::KeptPartsAt::kCommonPart) !=
+        Acad::eOk)
         return nullptr;
     // A record kept from a DXF file is of the type the file named.
     std::string keptName;

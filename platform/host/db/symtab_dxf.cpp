@@ -78,13 +78,17 @@ Adesk::Int16 flagsOf(const AcDbSymbolTableRecord* record, int modelled) {
 }
 
 /* The codes of the groups a record of a class that owns its flags wrote itself: the flags,
- * and with them a layer's linetype name or a linetype's dash pattern. */
+ * and with them a layer's colour and linetype name or a linetype's dash pattern. */
 bool isFlags(int code) {
     return code == kDxfRecordFlags;
 }
 
-bool isFlagsOrLinetypeName(int code) {
-    return code == kDxfRecordFlags || code == AcDb::kDxfLinetypeName;
+bool isFlagsOrColor(int code) {
+    return isFlags(code) || code == AcDb::kDxfColor || code == AcDb::kDxfColorRGB;
+}
+
+bool isFlagsColorOrLinetypeName(int code) {
+    return isFlagsOrColor(code) || code == AcDb::kDxfLinetypeName;
 }
 
 /* Takes no group: the record's class reads none of its own. */
@@ -162,8 +166,12 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
         return status;
     filer->writeItem(AcDb::kDxfInt16,
                      flagsOf(this, (m_frozen ? kLayerFrozen : 0) | (m_locked ? kLayerLocked : 0)));
-    Adesk::Int16 index = m_color.colorIndex();
-    filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)(m_off ? -index : index));
+    // The index read beside a true colour is written while the colour stays; a layer read
+    // without one is written without one while it is on (the sign of the index tells off).
+    const Adesk::Int16 read = ovdb::indexOfColor(m_color, ObjectAccess::keptDxfGroups(this));
+    const Adesk::Int16 index = read != ovdb::kNoColorIndex ? read : m_color.colorIndex();
+    if (read != ovdb::kNoColorIndex || m_off)
+        filer->writeItem(AcDb::kDxfColor, (Adesk::Int16)(m_off ? -index : index));
     if (m_color.isByColor())
         filer->writeItem(AcDb::kDxfColorRGB, (Adesk::Int32)(m_color.color() & 0xFFFFFF));
     auto* linetype = AcDbSymbolTableRecord::cast(ovdb::peek(m_linetype));
@@ -171,7 +179,8 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
         filer->writeItem(AcDb::kDxfLinetypeName, ObjectAccess::name(linetype));
     filer->writeItem(kDxfPlotFlag, m_plottable);
     // A linetype name the drawing had no linetype of is kept as read.
-    return dxfOutRecordGroups(filer, this, linetype != nullptr ? isFlagsOrLinetypeName : isFlags);
+    return dxfOutRecordGroups(filer, this,
+                              linetype != nullptr ? isFlagsColorOrLinetypeName : isFlagsOrColor);
 }
 
 Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
@@ -181,18 +190,27 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
     AcDbDatabase* home = filer->database() != nullptr ? filer->database() : database();
     m_linetype = AcDbObjectId(); // none unless a 6 group names one
     m_plottable = true;
-    return dxfInRecordGroups(filer, this, kLayerFrozen | kLayerLocked, [&](const resbuf& item) {
+    // The index the record gave, kept beside a true colour; the true colour holds wherever
+    // the index stands.
+    Adesk::Int16 indexRead = ovdb::kNoColorIndex;
+    bool trueColorRead = false;
+    status = dxfInRecordGroups(filer, this, kLayerFrozen | kLayerLocked, [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfInt16) {
             m_frozen = (item.resval.rint & kLayerFrozen) != 0;
             m_locked = (item.resval.rint & kLayerLocked) != 0;
         } else if (item.restype == AcDb::kDxfColor) {
             short index = item.resval.rint;
             m_off = index < 0;
-            if (m_color.setColorIndex(index < 0 ? (short)-index : index) != Acad::eOk)
+            indexRead = index < 0 ? (short)-index : index;
+            AcCmEntityColor indexed;
+            if (indexed.setColorIndex(indexRead) != Acad::eOk)
                 filer->setError(Acad::eBadDxfSequence, _T("bad layer colour %d"), (int)index);
+            else if (!trueColorRead)
+                m_color = indexed;
         } else if (item.restype == AcDb::kDxfColorRGB) {
             m_color.setRGB(item.resval.rlong >> 16 & 0xFF, item.resval.rlong >> 8 & 0xFF,
                            item.resval.rlong & 0xFF);
+            trueColorRead = true;
         } else if (item.restype == AcDb::kDxfLinetypeName) {
             auto* table = home != nullptr
                               ? AcDbSymbolTable::cast(ovdb::peek(home->linetypeTableId()))
@@ -208,6 +226,12 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
         }
         return true;
     });
+    if (status != Acad::eOk)
+        return status;
+    std::vector<ovdb::KeptDxfGroup> kept = ObjectAccess::keptDxfGroups(this);
+    ovdb::keepIndexOfTrueColor(kept, m_color, indexRead);
+    ObjectAccess::keepDxfGroups(this, std::move(kept));
+    return Acad::eOk;
 }
 
 /* The DXF groups of a linetype's dash pattern: each dash's length and kind, and the groups

@@ -34,7 +34,11 @@ const Adesk::UInt32 kBlockMarkerHandles = 6;
  * kept DXF records (in $CLASSES, with each class's was-a-proxy and is-an-entity flags). */
 const Adesk::UInt32 kDxfRoundTripGroups = 7;
 
+/* The palette index kept beside a true colour as the record gave it: by block (0) and by
+ * layer (256) kept as given, none given kept as no index. */
+const Adesk::UInt32 kColorIndexAsRead = 8;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kDxfRoundTripGroups;
+const Adesk::UInt32 kLatest = kColorIndexAsRead;
 
 } // namespace ovdb::format

@@ -38,6 +38,26 @@ inline void writeText(const std::string& path, const std::string& text) {
     out << text;
 }
 
+/* DXF text of groups given as "code value code value ..." (values without blanks). */
+inline std::string groupText(const std::string& groups) {
+    std::istringstream words(groups);
+    std::string text, word;
+    while (words >> word)
+        text += word + "\n";
+    return text;
+}
+
+/* A file of release 2000 with the tables, entities and objects given (as groupText takes
+ * them). */
+inline std::string release2000File(const std::string& tables, const std::string& entities,
+                                   const std::string& objects = "") {
+    return groupText("0 SECTION 2 HEADER 9 $ACADVER 1 AC1015 9 $HANDSEED 5 100 0 ENDSEC") +
+           (tables.empty() ? "" : groupText("0 SECTION 2 TABLES " + tables + " 0 ENDSEC")) +
+           groupText("0 SECTION 2 ENTITIES " + entities + " 0 ENDSEC") +
+           (objects.empty() ? "" : groupText("0 SECTION 2 OBJECTS " + objects + " 0 ENDSEC")) +
+           groupText("0 EOF");
+}
+
 /* Writes the DXF groups of a record as a DXF file writes them (angles in degrees), leaving
  * out handles and pointers. */
 inline void writeGroups(std::ofstream& file, const TCHAR* type, const resbuf* items) {
@@ -198,4 +218,32 @@ inline std::vector<std::string> judgeSavedBack(const char* script,
         found.push_back(differences);
     }
     return found;
+}
+
+/* A DXF file's name (without .dxf) and its text. */
+struct NamedFile {
+    const char* name;
+    std::string text;
+};
+
+/* Writes each file, opens it and saves it back (directly and through the drawing file): each
+ * save holds every group ezdxf reads at the value read (roundtrip_judge.py), and the save
+ * opened and saved again is the same file. */
+template <size_t count> void expectSavedBackAsRead(const NamedFile (&files)[count]) {
+    std::vector<SavedBack> saved;
+    for (const NamedFile& file : files) {
+        const std::string name = std::string(file.name) + ".dxf";
+        writeText(name, file.text);
+        for (bool throughDrawing : {false, true}) {
+            saved.push_back(openAndSave(name, throughDrawing));
+            ASSERT_EQ(saved.back().error, "") << name;
+            const SavedBack again = openAndSave(saved.back().saved);
+            ASSERT_EQ(again.error, "") << name;
+            EXPECT_TRUE(savedText(again.saved) == savedText(saved.back().saved))
+                << saved.back().saved;
+        }
+    }
+    const std::vector<std::string> differences = judgeSavedBack("roundtrip_judge.py", saved);
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(differences[i], "") << saved[i].saved;
 }

@@ -10,8 +10,9 @@ read (an attribute the save leaves out at its default), and with what ezdxf read
 entity's structure at the values read: a polyline's vertices, a hatch's paths, pattern,
 seeds (saved by x and y alone, as the DXF reference gives them) and gradient, a spline's
 knots, weights, points and tangents, an ellipse's span, a viewport's frozen layers (those of
-groups 341 too, which ezdxf does not read), a reference's attributes, the SEQEND after a
-polyline's vertices or a reference's attributes, extended data.
+groups 341 too, which ezdxf does not read), the groups no attribute of ezdxf reads in the
+part (subclass) of a plain entity they were read in, a reference's attributes, the SEQEND
+after a polyline's vertices or a reference's attributes, extended data.
 A BLOCK record keeps its attributes too; a DICTIONARY its flags. The CLASSES entries the save
 writes hold the values read (the count of instances the number of records of the class), and
 the entry of each class whose records ezdxf does not know is saved. A file may give two table
@@ -318,6 +319,74 @@ def dictionaries_in(path):
             if found[at] == (0, "DICTIONARY") and found[at + 1].code == 5}
 
 
+# The types whose every group ezdxf reads as one of its attributes: a group of another code is
+# one no reader takes, which a save keeps in the part (subclass) it was read in.
+PLAIN_TYPES = {"LINE", "CIRCLE", "ARC", "POINT", "TEXT", "ATTRIB", "ATTDEF", "INSERT",
+               "ELLIPSE", "SOLID", "TRACE", "3DFACE", "XLINE", "RAY"}
+# The codes of a record's structure: markers, application groups, handle and owner.
+STRUCTURE_CODES = {0, 5, 100, 102, 330}
+FIRST_EXTENDED_DATA_CODE = 1000
+
+
+def attribute_codes(kind):
+    """The codes of the groups ezdxf reads as attributes of an entity type (a point's y and z
+    with its x)."""
+    codes = set()
+    for attribute in ENTITY_CLASSES[kind].DXFATTRIBS._attribs.values():
+        codes.add(attribute.code)
+        if 10 <= attribute.code % 100 < 20:
+            codes.update({attribute.code + 10, attribute.code + 20})
+    return codes
+
+
+def group_value(value):
+    """A group's value as compared: a number as the number it reads as."""
+    try:
+        return float(value)
+    except ValueError:
+        return value.strip()
+
+
+def unread_in_parts(path):
+    """The groups no attribute of ezdxf reads that each record of a PLAIN_TYPES type of a text
+    DXF file gives in the parts of its class (after a marker other than AcDbEntity), by the
+    record's handle (in capitals) and the marker: (code, value) in the file's order."""
+    with open(path, "rb") as file:
+        if file.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
+            return {}
+    found, groups, handle, marker, known = {}, None, None, None, set()
+    for tag in tags(path):
+        if tag.code == 0:
+            groups = {} if tag.value in PLAIN_TYPES else None
+            known = attribute_codes(tag.value) if groups is not None else set()
+            handle, marker = None, None
+        elif groups is None or tag.code >= FIRST_EXTENDED_DATA_CODE:
+            continue
+        elif tag.code == 5 and handle is None:
+            handle = tag.value.upper()
+            found[handle] = groups
+        elif tag.code == 100:
+            marker = None if tag.value.strip() == "AcDbEntity" else tag.value.strip()
+        elif marker is not None and tag.code not in known | STRUCTURE_CODES:
+            groups.setdefault(marker, []).append((tag.code, group_value(tag.value)))
+    return found
+
+
+def parts_kept(where, read, saved):
+    """The groups of read (those of one record by marker, unread_in_parts) that saved lacks in
+    the part of that marker."""
+    problems = []
+    for marker, groups in read.items():
+        left = list(saved.get(marker, []))
+        for group in groups:
+            if group in left:
+                left.remove(group)
+            else:
+                problems.append(f"{where} group {group[0]} {group[1]!r} not saved in part "
+                                f"{marker}")
+    return problems
+
+
 # Records that belong to the entity before them, compared with it.
 FOLLOWING = {"VERTEX", "ATTRIB", "SEQEND"}
 
@@ -472,6 +541,7 @@ def compare(original, saved, _drawing):
         problems += found
     read, written = spaces(before), spaces(after)
     frozen_read, frozen_saved = frozen_in_341(original), frozen_in_341(saved)
+    unread_read, unread_saved = unread_in_parts(original), unread_in_parts(saved)
     for name, block in read.items():
         if name in twice:
             continue  # compared by their block records
@@ -487,6 +557,10 @@ def compare(original, saved, _drawing):
             problems.append(f"block {name}: {len(second)} entities saved, {len(first)} read")
         for at, (entity, twin) in enumerate(zip(first, second)):
             problems += compare_entity(f"{name} #{at}", entity, twin, records)
+            unread = unread_read.get(entity.dxf.handle.upper()) if entity.dxf.handle else None
+            if unread and twin.dxf.handle:
+                problems += parts_kept(f"{name} #{at} {entity.dxftype()}", unread,
+                                       unread_saved.get(twin.dxf.handle.upper(), {}))
             frozen = frozen_read.get(entity.dxf.handle.upper()) if entity.dxf.handle else None
             if frozen is not None and entity.dxftype() == "VIEWPORT":
                 kept = frozen_saved.get((twin.dxf.handle or "").upper())

@@ -108,12 +108,20 @@ TEST_F(DxfCorpus, EachTypeKeptAsItIsIsReportedOnce) {
     const Acad::ErrorStatus status = db.dxfIn(_T("R2018.dxf"));
     ovrx_setPrinter(nullptr);
     ASSERT_EQ(status, Acad::eOk);
-    for (const char* type : {"LWPOLYLINE", "MTEXT", "3DFACE", "DIMENSION", "XLINE"}) {
-        const std::string line = "records of type " + std::string(type) + " are kept";
+    const auto once = [](const std::string& line) {
         const size_t first = printed.find(line);
-        EXPECT_NE(first, std::string::npos) << type;
-        EXPECT_EQ(printed.find(line, first + 1), std::string::npos) << type;
+        EXPECT_NE(first, std::string::npos) << line;
+        EXPECT_EQ(printed.find(line, first + 1), std::string::npos) << line;
+    };
+    for (const char* type : {"LWPOLYLINE", "MTEXT", "3DFACE", "DIMENSION", "XLINE"})
+        once("records of type " + std::string(type) + " are kept as they are (drawn as nothing)");
+    // Objects and tables are not drawn: their notes say what is kept of them.
+    once("records of type DICTIONARYVAR are kept as they are.\n");
+    for (const char* table : {"STYLE", "VIEW", "DIMSTYLE"}) {
+        once("table " + std::string(table) + " is kept as it is, with its records");
+        EXPECT_EQ(printed.find("records of type " + std::string(table)), std::string::npos);
     }
+    EXPECT_EQ(printed.find("records of type TABLE"), std::string::npos) << printed;
 }
 
 /* The ENTITIES section of a DXF text. */

@@ -7,30 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "db_proc.h"
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 
 namespace {
-
-/* DXF text of groups given as "code value code value ..." (values without blanks). */
-std::string groupText(const std::string& groups) {
-    std::istringstream words(groups);
-    std::string text, word;
-    while (words >> word)
-        text += word + "\n";
-    return text;
-}
-
-/* A file of release 2000 with the tables, entities and objects given (as groupText takes
- * them). */
-std::string release2000File(const std::string& tables, const std::string& entities,
-                            const std::string& objects = "") {
-    return groupText("0 SECTION 2 HEADER 9 $ACADVER 1 AC1015 9 $HANDSEED 5 100 0 ENDSEC") +
-           (tables.empty() ? "" : groupText("0 SECTION 2 TABLES " + tables + " 0 ENDSEC")) +
-           groupText("0 SECTION 2 ENTITIES " + entities + " 0 ENDSEC") +
-           (objects.empty() ? "" : groupText("0 SECTION 2 OBJECTS " + objects + " 0 ENDSEC")) +
-           groupText("0 EOF");
-}
 
 /* The named objects with a visual style a viewport names. */
 const std::string kVisualStyle =
@@ -63,10 +44,7 @@ const std::string kViewportRecord =
 /* Each form opens, saves back (directly and through the drawing file) with every group ezdxf
  * reads at the value read, and the save opened and saved again is the same file. */
 TEST_F(DbTest, EntityPartAfterItsClassAndViewportGroupsSaveBackGroupByGroup) {
-    const struct {
-        const char* name;
-        std::string file;
-    } cases[] = {
+    const NamedFile cases[] = {
         // A writer of release 14: the layer after the class marker of a record kept as it is.
         {"kept_layer_after_marker",
          release2000File("", "0 LWPOLYLINE 5 30 100 AcDbEntity 100 AcDbPolyline 8 WALLS 90 2 70 0 "
@@ -91,23 +69,7 @@ TEST_F(DbTest, EntityPartAfterItsClassAndViewportGroupsSaveBackGroupByGroup) {
         {"viewport_with_every_group",
          release2000File(kViewportTables, kViewportRecord, kVisualStyle)},
     };
-    std::vector<SavedBack> saved;
-    for (const auto& c : cases) {
-        const std::string name = std::string(c.name) + ".dxf";
-        writeText(name, c.file);
-        for (bool throughDrawing : {false, true}) {
-            saved.push_back(openAndSave(name, throughDrawing));
-            ASSERT_EQ(saved.back().error, "") << name;
-            // The save opened and saved unchanged is the same file.
-            const SavedBack again = openAndSave(saved.back().saved);
-            ASSERT_EQ(again.error, "") << name;
-            EXPECT_TRUE(savedText(again.saved) == savedText(saved.back().saved))
-                << saved.back().saved;
-        }
-    }
-    const std::vector<std::string> differences = judgeSavedBack("roundtrip_judge.py", saved);
-    for (size_t i = 0; i < saved.size(); ++i)
-        EXPECT_EQ(differences[i], "") << saved[i].saved;
+    expectSavedBackAsRead(cases);
 }
 
 std::string viewportNotes;
@@ -134,6 +96,127 @@ TEST_F(DbTest, ViewportPointerToNothingIsLeftOutWithANote) {
     const std::string text = fileText(saved.saved);
     EXPECT_EQ(text.find("361\n99\n"), std::string::npos);
     EXPECT_NE(text.find("341\n11\n"), std::string::npos);
+}
+
+/* The groups of the record of the handle in a saved DXF text, as "code value ..." from its
+ * first subclass marker on (empty when the text has no record of the handle). */
+std::string savedRecordGroups(const std::string& text, const std::string& handle) {
+    std::istringstream in(text);
+    std::string code, value, found;
+    bool inRecord = false, marked = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int number = std::stoi(code);
+        if (number == 0) {
+            if (inRecord)
+                return found;
+            marked = false;
+        } else if (number == 5 && value == handle) {
+            inRecord = true;
+        }
+        marked = marked || (inRecord && number == 100);
+        if (marked)
+            found += (found.empty() ? "" : " ") + std::to_string(number) + " " + value;
+    }
+    return found;
+}
+
+std::string readNotes;
+void captureReadNotes(const TCHAR* text) {
+    readNotes += ov::os::toDisk(text);
+}
+
+/* The record of the handle in each file, saved directly and through the drawing file, holds the
+ * groups given from its first marker on; the save is judged group by group, and the read reads
+ * over no group. */
+template <size_t count>
+void expectRecordsSaved(const NamedFile (&files)[count], const char* handle,
+                        const std::string (&expected)[count]) {
+    readNotes.clear();
+    ovrx_setPrinter(captureReadNotes);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = std::string(files[i].name) + ".dxf";
+        writeText(name, files[i].text);
+        for (bool throughDrawing : {false, true}) {
+            const SavedBack saved = openAndSave(name, throughDrawing);
+            ASSERT_EQ(saved.error, "") << name;
+            EXPECT_EQ(savedRecordGroups(fileText(saved.saved), handle), expected[i]) << saved.saved;
+        }
+    }
+    ovrx_setPrinter(nullptr);
+    EXPECT_EQ(readNotes.find("read over"), std::string::npos) << readNotes;
+    expectSavedBackAsRead(files);
+}
+
+/* A file of release 12 (handles on) with the entities given (as groupText takes them). */
+std::string release12File(const std::string& entities) {
+    return groupText("0 SECTION 2 HEADER 9 $ACADVER 1 AC1009 9 $HANDLING 70 1 9 $HANDSEED 5 100 "
+                     "0 ENDSEC 0 SECTION 2 ENTITIES " +
+                     entities + " 0 ENDSEC 0 EOF");
+}
+
+/* A handle given after other groups of the entity's common part (a laser distance meter's
+ * export gives it after the linetype) is the record's: kept, not read over nor written twice. */
+TEST_F(DbTest, AHandleAnywhereInTheCommonPartIsTheRecords) {
+    const NamedFile cases[] = {
+        {"handle_after_linetype_release_12",
+         release12File("0 LINE 8 0 6 CONTINUOUS 5 2F 10 0 20 0 30 0 11 1 21 1 31 0")},
+        {"handle_after_colour_with_markers",
+         release2000File("", "0 LINE 100 AcDbEntity 8 0 6 CONTINUOUS 62 1 5 2F 330 1F "
+                             "100 AcDbLine 10 0 20 0 30 0 11 1 21 1 31 0")},
+        {"kept_face_handle_after_linetype",
+         release12File("0 3DFACE 8 0 6 CONTINUOUS 5 2F 10 0 20 0 30 0 11 1 21 0 31 0 12 1 22 1 "
+                       "32 0 13 1 23 1 33 0")},
+        {"polyline_and_vertices_handles_after_linetype",
+         release12File("0 POLYLINE 8 0 6 CONTINUOUS 5 2D 66 1 10 0 20 0 30 0 "
+                       "0 VERTEX 8 0 6 CONTINUOUS 5 2E 10 0 20 0 30 0 "
+                       "0 VERTEX 8 0 6 CONTINUOUS 5 2F 10 1 20 2 30 0 0 SEQEND 8 0 5 30")},
+    };
+    const std::string expected[] = {
+        "100 AcDbEntity 8 0 6 CONTINUOUS 100 AcDbLine 10 0 20 0 30 0 11 1 21 1 31 0",
+        "100 AcDbEntity 8 0 6 CONTINUOUS 62 1 100 AcDbLine 10 0 20 0 30 0 11 1 21 1 31 0",
+        "100 AcDbEntity 8 0 6 CONTINUOUS 100 AcDbFace 10 0 20 0 30 0 11 1 21 0 31 0 12 1 22 1 "
+        "32 0 13 1 23 1 33 0",
+        "100 AcDbEntity 8 0 6 CONTINUOUS 100 AcDbVertex 100 AcDb2dVertex 10 1 20 2 30 0 70 0",
+    };
+    expectRecordsSaved(cases, "2F", expected);
+}
+
+/* Groups no reader of the class takes come back in the part they were read in: after the
+ * class's groups when they stood in its part, in the entity's common part when they stood
+ * there. */
+TEST_F(DbTest, GroupsNoClassReadsStayInThePartTheyWereReadIn) {
+    const NamedFile cases[] = {
+        {"circle_groups_after_its_marker",
+         release2000File("", "0 CIRCLE 5 2F 100 AcDbEntity 8 0 100 AcDbCircle 10 0 20 0 30 0 "
+                             "90 7 40 1 90 5 1 hello")},
+        {"line_groups_in_both_parts",
+         release2000File("", "0 LINE 5 2F 100 AcDbEntity 8 0 90 3 100 AcDbLine 10 0 20 0 30 0 "
+                             "11 1 21 1 31 0 1 note")},
+        {"text_groups_in_its_part",
+         release2000File("", "0 TEXT 5 2F 100 AcDbEntity 8 0 100 AcDbText 10 0 20 0 30 0 40 1 "
+                             "1 abc 90 3 100 AcDbText 91 4")},
+    };
+    const std::string expected[] = {
+        "100 AcDbEntity 8 0 100 AcDbCircle 10 0 20 0 30 0 40 1 90 7 90 5 1 hello",
+        "100 AcDbEntity 8 0 90 3 100 AcDbLine 10 0 20 0 30 0 11 1 21 1 31 0 1 note",
+        "100 AcDbEntity 8 0 100 AcDbText 10 0 20 0 30 0 40 1 1 abc 90 3 100 AcDbText 91 4",
+    };
+    expectRecordsSaved(cases, "2F", expected);
+
+    // Shown by entget in the entity's part and given back there by entmod, they return to
+    // their part.
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.dxfIn(_T("circle_groups_after_its_marker.dxf")), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(0x2F)), Acad::eOk);
+    ads_name name;
+    ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+    resbuf* list = acdbEntGet(name);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(acdbEntMod(list), RTNORM);
+    acutRelRb(list);
+    ASSERT_EQ(db.dxfOut(_T("circle_after_entmod.dxf")), Acad::eOk);
+    EXPECT_EQ(savedRecordGroups(fileText("circle_after_entmod.dxf"), "2F"), expected[0]);
 }
 
 } // namespace

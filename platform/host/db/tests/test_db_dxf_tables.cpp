@@ -5,6 +5,7 @@
  * directly and through the drawing file, judged group by group by ezdxf, and the same file
  * when a save is opened and saved again. */
 #include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -382,6 +383,48 @@ TEST_F(DbTest, KeptProxyRecordNamesItsClassThroughTwoSaves) {
         EXPECT_EQ(proxyNumbers(fileText(twice)), expected);
         EXPECT_TRUE(savedText(twice) == savedText(saved.saved)) << twice;
     }
+}
+
+/* A STYLE table of the style Standard alone. */
+const std::string kStandardStyleTable =
+    "0 TABLE 2 STYLE 5 3 100 AcDbSymbolTable 70 1 "
+    "0 STYLE 5 11 330 3 100 AcDbSymbolTableRecord 100 AcDbTextStyleTableRecord 2 Standard 70 0 "
+    "40 0 41 1 50 0 71 0 42 2.5 3 txt 0 ENDTAB";
+
+/* A text style or a layer an entity names that the file has no record of is added, with a
+ * note, and the entity keeps the name: a kept MTEXT and a TEXT (in a file without a STYLE
+ * table), and a line on a layer no LAYER record defines. ezdxf finds each record the save
+ * names (its audit is clean). */
+TEST_F(DbTest, ARecordAnEntityNamesThatTheFileLacksIsAddedWithANote) {
+    const NamedFile cases[] = {
+        {"kept_mtext_style_missing",
+         release2000File(kStandardStyleTable,
+                         "0 MTEXT 5 30 100 AcDbEntity 8 0 100 AcDbMText 10 0 20 0 30 0 40 2.5 "
+                         "41 10 71 1 1 Hello 7 Notes")},
+        {"text_style_missing_without_style_table",
+         release2000File("", "0 TEXT 5 30 100 AcDbEntity 8 0 100 AcDbText 10 0 20 0 30 0 40 1 "
+                             "1 abc 7 Labels 100 AcDbText")},
+        {"line_layer_missing",
+         release2000File(kStandardStyleTable, "0 LINE 5 30 100 AcDbEntity 8 WALLS 100 AcDbLine "
+                                              "10 0 20 0 30 0 11 1 21 1 31 0")},
+    };
+    const char* notes[] = {"MTEXT 30 names STYLE Notes, which the file has no record of: "
+                           "it is added",
+                           "TEXT 30 names STYLE Labels, which the file has no record of: "
+                           "it is added",
+                           "LINE 30 names LAYER WALLS, which the file has no record of: "
+                           "it is added"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = std::string(cases[i].name) + ".dxf";
+        writeText(name, cases[i].text);
+        tableNotes.clear();
+        ovrx_setPrinter(captureTableNotes);
+        AcDbDatabase db(false);
+        EXPECT_EQ(db.dxfIn(ov::os::fromDisk(name).c_str()), Acad::eOk) << name;
+        ovrx_setPrinter(nullptr);
+        EXPECT_NE(tableNotes.find(notes[i]), std::string::npos) << tableNotes;
+    }
+    expectSavedBackAsRead(cases);
 }
 
 } // namespace

@@ -43,10 +43,11 @@ AcDbBlockTableRecord* peekBlock(AcDbObjectId id) {
     return block;
 }
 
-/* The value of the group of the code in the entity's DXF record (-1 when it has none). */
+/* The value of the group of the code in the entity's DXF record as a DXF file is written
+ * (-1 when it has none). */
 long long dxfGroupValue(const AcDbEntity* entity, int code) {
     AcDbDxfFiler filer(AcDb::kFileFiler, entity->database());
-    if (entity->dxfOutFields(&filer) != Acad::eOk)
+    if (entity->dxfOut(&filer) != Acad::eOk)
         return -1;
     for (const resbuf* item = filer.items(); item != nullptr; item = item->rbnext) {
         if (item->restype == code)
