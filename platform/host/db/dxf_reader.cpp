@@ -67,6 +67,14 @@ AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
     return AcDbHandle();
 }
 
+bool isReadSection(std::string_view name) {
+    for (std::string_view read :
+         {"HEADER"sv, "CLASSES"sv, "TABLES"sv, "BLOCKS"sv, "ENTITIES"sv, "OBJECTS"sv})
+        if (name == read)
+            return true;
+    return false;
+}
+
 /* A message of the reader, cut at its size. */
 void formatMessage(MessageText& message, const TCHAR* format, va_list args) {
     _vsntprintf(message, sizeof message / sizeof message[0], format, args);
@@ -426,6 +434,8 @@ Acad::ErrorStatus DxfReader::read() {
         const size_t start = line();
         if (name == "HEADER") {
             status = header();
+        } else if (!isReadSection(name)) {
+            status = keepSection(name);
         } else {
             status = advance();
             if (status != Acad::eOk)
@@ -443,7 +453,7 @@ Acad::ErrorStatus DxfReader::read() {
         }
         while (status == Acad::eOk && !m_record.empty() && !at("ENDSEC") && !at("EOF") &&
                !at("SECTION"))
-            status = advance(); // a section this host does not read
+            status = advance(); // records a section read leaves
         if (status != Acad::eOk)
             return status;
         if (!at("ENDSEC"))
@@ -463,6 +473,7 @@ Acad::ErrorStatus DxfReader::read() {
         return status;
     registerRecordApplications();
     dropPointersToNothing();
+    keepSections();
     ovdb::pointLayoutsAtBlocks(m_fresh, m_blockLayouts);
     for (const ovdb::KeptHeaderVariable& variable : m_header) {
         const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());

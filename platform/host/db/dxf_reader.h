@@ -73,6 +73,9 @@ AcDbHandle handleOf(std::string_view value);
 /* The handle of the record (its 5 or 105 group), or a null handle. */
 AcDbHandle recordHandle(const std::vector<DxfGroup>& record);
 
+/* True for the sections this host reads; the others are kept as they are. */
+bool isReadSection(std::string_view name);
+
 /* The kinds of class the reader asks a class about, as bits. */
 enum DxfClassKind : unsigned {
     kDxfObjectKind = 1,
@@ -158,6 +161,10 @@ private:
      * (before the next x of its code) rather than after its y: other groups stand between. */
     bool zApart(const DxfGroup* x, const DxfGroup* end) const;
     Acad::ErrorStatus header();
+    /* Reads the header variables of the record at hand, from its group first on (each a 9
+     * group with its name, then its value's groups); the code page of its texts is the one the
+     * variables read so far give. */
+    Acad::ErrorStatus headerVariables(size_t first);
     Acad::ErrorStatus classes();
     Acad::ErrorStatus tables();
     /* Gives the fresh database the tables read so far: records find others by name (a
@@ -247,6 +254,11 @@ private:
     void dropHandlesNamingNothing();
     /* Appends the record at hand, whole, as DXF text (texts in UTF-8). */
     void appendKeptRecord(std::string& text);
+    /* Keeps the section of the name that the SECTION record at hand starts, which this host
+     * does not read, with a note: its SECTION record's groups after the name and its records
+     * up to the record that ends it (ENDSEC, or another that read() refuses there), each group
+     * as read (texts in UTF-8). */
+    Acad::ErrorStatus keepSection(const std::string& name);
     /* Keeps the sequence after a polyline (polyline true) or block reference kept as it is
      * (the owner): its
      * VERTEX or ATTRIB records, and its SEQEND, are written back after it. Without SEQEND the
@@ -305,6 +317,11 @@ private:
     /* Takes the kept pointer groups that name an object no record of the file had out of the
      * objects notePointers noted, with a note each: written back, they would name nothing. */
     void dropPointersToNothing();
+    /* Takes the records of the kept sections that name by handle an object no record of the
+     * file had out of them, with a note each (a 3D solid's body data whose solid was erased
+     * before the file was written): written back, they would name nothing; then gives the
+     * fresh database the sections. */
+    void keepSections();
     /* Adds the groups read over to the entity's kept groups. */
     static void keepReadOver(AcDbObject* object, std::vector<ovdb::KeptDxfGroup> groups);
     /* The class of a record name for an entity or an object record, or null when this host
@@ -364,6 +381,7 @@ private:
     std::string m_markedName;
     ovdb::tstring m_markedText;
     ovdb::DxfTextDecoder m_decoder; // the values' code page, from the header
+    std::string m_version;          // the format version the header gave ($ACADVER)
     const std::string* m_text;      // the text read, or null for the file
     std::vector<DxfGroup> m_record;
     // Whether it has subclass markers: putting its groups in order adds a marker only to a
@@ -390,6 +408,8 @@ private:
     std::map<std::string, Marker, std::less<>> m_markers;        // subclass markers looked up
     std::unordered_map<const AcRxClass*, unsigned> m_classKinds; // kindsOf
     std::vector<ovdb::KeptHeaderVariable> m_header;
+    // The sections kept as they are, each with the line of its SECTION record.
+    std::vector<std::pair<ovdb::KeptDxfSection, size_t>> m_sections;
     std::set<std::string> m_proxyTypes;
     // The group codes read over and not kept, with the types of the records they were in.
     std::set<std::pair<std::string, int>> m_readOver;

@@ -23,6 +23,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "entity_kept_groups.h"
+#include "kept_sections.h"
 #include "module_classes.h"
 #include "proxy_dxf.h"
 #include "proxy_graphics.h"
@@ -161,6 +162,8 @@ public:
             status = writeEntities();
         if (status == Acad::eOk)
             status = writeObjects();
+        if (status == Acad::eOk)
+            writeKeptSections();
         if (status != Acad::eOk)
             return status;
         m_text.line(0, "EOF");
@@ -615,6 +618,24 @@ private:
         }
         endSection();
         return Acad::eOk;
+    }
+
+    /* The sections a file gave that the host does not read, after OBJECTS as read. A record
+     * of them that names (by a handle group) an object of the drawing that is erased is left
+     * out: the object is not written, and the record (a 3D solid's body) would name nothing
+     * or, once the handle is given again, another object. Every other handle names the
+     * record it named: objects keep their handles, and so do the BLOCK, ENDBLK, vertex and
+     * SEQEND records while no object has taken theirs (handleRecords). */
+    void writeKeptSections() {
+        for (const ovdb::KeptDxfSection& kept : ovdb::keptDxfSections(m_database)) {
+            section(kept.name.c_str());
+            m_text.groups(ovdb::keptSectionWithout(kept.groups, [this](AcDbHandle handle) {
+                AcDbObjectId id;
+                return m_database->getAcDbObjectId(id, false, handle) == Acad::eOk &&
+                       ovdb::peek(id) != nullptr && !isLive(id);
+            }));
+            endSection();
+        }
     }
 
     AcDbDatabase* m_database;

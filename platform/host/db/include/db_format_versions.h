@@ -34,7 +34,11 @@ const Adesk::UInt32 kBlockMarkerHandles = 6;
  * kept DXF records (in $CLASSES, with each class's was-a-proxy and is-an-entity flags). */
 const Adesk::UInt32 kDxfRoundTripGroups = 7;
 
+/* The sections of a DXF file the host does not read (a 3D solid's body data in ACDSDATA), in
+ * the header variable $DXFSECTIONS. */
+const Adesk::UInt32 kKeptDxfSections = 8;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kDxfRoundTripGroups;
+const Adesk::UInt32 kLatest = kKeptDxfSections;
 
 } // namespace ovdb::format

@@ -159,8 +159,8 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
     ASSERT_NE(source, nullptr);
     const std::string folder = std::string(source) + "/platform/host/db/tests/files/";
     std::vector<std::string> names = {"R12.dxf", "R2000.dxf", "R2018.dxf", "R2018-binary.dxf"};
-    for (const char* file :
-         {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf", "uncommon.dxf"}) {
+    for (const char* file : {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf",
+                             "uncommon.dxf", "solid_acdsdata.dxf", "dxflib2_header.dxf"}) {
         writeText(file, fileText(folder + file));
         names.push_back(file);
     }
