@@ -11,6 +11,7 @@
 #include "drawing_files.h"
 #include "dxf_chunks.h"
 #include "dxf_reader.h"
+#include "kept_sections.h"
 #include "object_arena.h"
 #include "os_path.h"
 #include "os_text.h"
@@ -298,14 +299,19 @@ void DxfReader::seedAboveFile() {
                 again != nullptr ? ovdb::DxfGroups(again) : ovdb::DxfGroups(*m_text);
             DxfGroup group;
             // The header's handle ($HANDSEED, a group 5) names no record: the seed is not
-            // raised above it.
-            bool inHeader = false, atSection = false;
+            // raised above it. The handles a kept section names are kept from new objects
+            // too: a record there naming none of the file's is left out, not given another.
+            bool inHeader = false, atSection = false, inKept = false;
             while (all.next(group) == ovdb::DxfGroups::kGroup &&
                    !(group.code == 0 && trimmedGroup(group.value) == "EOF")) {
-                inHeader = group.code != 0 && (inHeader || (atSection && group.code == 2 &&
-                                                            trimmedGroup(group.value) == "HEADER"));
+                const bool named = atSection && group.code == 2;
+                inHeader = group.code != 0 &&
+                           (inHeader || (named && trimmedGroup(group.value) == "HEADER"));
+                inKept = (inKept && !(group.code == 0 && trimmedGroup(group.value) == "ENDSEC")) ||
+                         (named && !isReadSection(trimmedGroup(group.value)));
                 atSection = group.code == 0 && trimmedGroup(group.value) == "SECTION";
-                if ((group.code == AcDb::kDxfHandle || group.code == 105) && !inHeader)
+                if (((group.code == AcDb::kDxfHandle || group.code == 105) && !inHeader) ||
+                    (inKept && ovdb::isHandleGroupCode(group.code)))
                     highest = std::max(highest, handleOf(group.value).value());
             }
         }
