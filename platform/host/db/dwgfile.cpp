@@ -118,7 +118,7 @@ bool keepSections(AcDbDatabase* database, const resbuf* chain) {
         if (chain->restype == kDxfName)
             sections.push_back({ov::os::toDisk(chain->resval.rstring), std::string()});
         else if (chain->restype == kDxfChunk && !sections.empty() &&
-                 chain->resval.rbinary.clen >= 0)
+                 chain->resval.rbinary.clen > 0 && chain->resval.rbinary.buf != nullptr)
             sections.back().groups.append(chain->resval.rbinary.buf,
                                           (size_t)chain->resval.rbinary.clen);
         else

@@ -2,10 +2,10 @@
  * database, taken over only when the whole file was read. Its jobs are in their own files:
  * dxf_reader.cpp (groups into items, objects into the database, the whole file),
  * dxf_sections.cpp (header, classes, tables, blocks), dxf_entity_records.cpp (entity and
- * object records and the classes that read them), dxf_kept_records.cpp (records kept as they
- * are), dxf_sequences.cpp (the VERTEX, ATTRIB and SEQEND records after their owner),
- * dxf_groups.cpp (the file's text as group pairs, binary DXF too), dxf_text.cpp (code pages
- * and escapes), dxf_record_order.cpp (groups put where the classes read them),
+ * object records and the classes that read them), dxf_kept_records.cpp (records and sections
+ * kept as they are, kept_sections.h), dxf_sequences.cpp (the VERTEX, ATTRIB and SEQEND records
+ * after their owner), dxf_groups.cpp (the file's text as group pairs, binary DXF too), dxf_text.cpp
+ * (code pages and escapes), dxf_record_order.cpp (groups put where the classes read them),
  * dxf_old_records.cpp (the markers records before release 13 lack), dxf_layouts.cpp (LAYOUT
  * records), entity_kept_groups.cpp (the groups an entity keeps that its class does not read)
  * and symtab_dxf.cpp (table records and the groups they keep); the writer is
@@ -28,8 +28,12 @@
  * the read. A table's second record of a name is kept under a name of its own, with a note.
  * The handles of BLOCK and ENDBLK records are kept with their block. A table this host does
  * not have is kept as it is with its records, a table record keeps the groups its class does
- * not read, and the drawing the header variables the host does not model; all are written
- * back. Files of release 12 and before (no subclass markers, no CLASSES or OBJECTS, tables missing)
+ * not read, and the drawing the header variables the host does not model and, with a note,
+ * the sections it does not read (ACDSDATA, a 3D solid's body data), less their records that
+ * name no record of the file by handle (a note each); all are written back. Header variables
+ * after an ENDSEC that a second ENDSEC follows (dxflib 2.0 ends the header early) are header
+ * variables, with a note. Files of release 12 and before (no subclass markers, no CLASSES or
+ * OBJECTS, tables missing)
  * get the tables, records and dictionaries a new drawing has. Only a file that is not DXF or whose
  * structure is broken is refused, with the line and the reason. Anything after EOF is ignored.
  * Texts are read in the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer

@@ -3,15 +3,15 @@
  * Every object files its own record through the DXF filer; this file turns those items
  * into group lines (object ids become handles, points three groups) and lays out the
  * sections: HEADER, CLASSES for the classes of modules, TABLES, BLOCKS (every block but
- * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
- * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
- * here, take the handles a file gave them or handles above the drawing's seed, and so do the
- * vertex and attribute records and the SEQEND records that end them (no objects of the
- * drawing either): every entity of the file has a handle, and an extension dictionary of a
- * vertex names its record's as its owner; $HANDSEED is written above them all. The save's own
- * variables (save_identity.h) follow the format version and code page. The header
- * variables a file gave that the host does not model follow those it does, as they were read.
- * DIMSTYLE records carry their handle in group 105, as DXF has it. */
+ * model space, with its entities), ENTITIES (model space), OBJECTS (the named-objects
+ * dictionary first), then the sections a file gave that the host does not read, as read. Erased
+ * objects are left out. BLOCK and ENDBLK, which are not objects here, take the handles a file gave
+ * them or handles above the drawing's seed, and so do the vertex and attribute records and the
+ * SEQEND records that end them (no objects of the drawing either): every entity of the file has a
+ * handle, and an extension dictionary of a vertex names its record's as its owner; $HANDSEED is
+ * written above them all. The save's own variables (save_identity.h) follow the format version and
+ * code page. The header variables a file gave that the host does not model follow those it does, as
+ * they were read. DIMSTYLE records carry their handle in group 105, as DXF has it. */
 #include <charconv>
 #include <cstdio>
 #include <map>
