@@ -13,9 +13,9 @@ namespace {
 
 class DxfSections : public DbTest {};
 
-std::string printed;
-void capture(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
+std::string readNotes;
+void keepNotes(const TCHAR* text) {
+    readNotes += ov::os::toDisk(text);
 }
 
 /* The groups of the section of the name in a DXF text, from its name to its ENDSEC (empty when
@@ -56,8 +56,8 @@ std::string solidDrawing() {
 TEST_F(DxfSections, ASectionTheHostDoesNotReadIsWrittenBackWithoutRecordsNamingNothing) {
     writeText("solid.dxf", solidDrawing());
     const std::string withBody = kSchema + bodyRecord("30", "414356426F647921");
-    printed.clear();
-    ovrx_setPrinter(capture);
+    readNotes.clear();
+    ovrx_setPrinter(keepNotes);
     const SavedBack straight = openAndSave("solid.dxf");
     ovrx_setPrinter(nullptr);
     const SavedBack throughDrawing = openAndSave("solid.dxf", true);
@@ -76,7 +76,7 @@ TEST_F(DxfSections, ASectionTheHostDoesNotReadIsWrittenBackWithoutRecordsNamingN
           "is.",
           "solid.dxf, line 34: a record of the section ACDSDATA names 3F, which no record of the "
           "file has: it is left out."})
-        EXPECT_NE(printed.find(note), std::string::npos) << printed;
+        EXPECT_NE(readNotes.find(note), std::string::npos) << readNotes;
 }
 
 TEST_F(DxfSections, TheBodyOfAnErasedSolidIsLeftOut) {
@@ -117,15 +117,15 @@ TEST_F(DxfSections, HeaderVariablesAfterAnEarlyEndsecAreReadAsHeaderVariables) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeText("dxflib.dxf", c.text);
-        printed.clear();
-        ovrx_setPrinter(capture);
+        readNotes.clear();
+        ovrx_setPrinter(keepNotes);
         AcDbDatabase db(false);
         const Acad::ErrorStatus status = db.dxfIn(_T("dxflib.dxf"));
         ovrx_setPrinter(nullptr);
         ASSERT_EQ(status, Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
         EXPECT_EQ(db.ltscale(), c.ltscale);
-        EXPECT_EQ(c.note != nullptr && printed.find(c.note) != std::string::npos, c.note != nullptr)
-            << printed;
+        EXPECT_EQ(c.note != nullptr && readNotes.find(c.note) != std::string::npos, c.note != nullptr)
+            << readNotes;
     }
     // The variables the host models are set, those it does not are kept.
     writeText("dxflib.dxf", dxflib);
