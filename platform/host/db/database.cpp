@@ -31,6 +31,7 @@ struct AcDbDatabase::Impl {
     AcDbObjectId xrefBlock;
     Adesk::UInt32 modifications = 0;
     std::vector<ovdb::KeptHeaderVariable> keptHeader; // as a file gave them
+    std::vector<ovdb::KeptDxfSection> keptSections;   // DXF sections the host does not read
 
     /* Adds an object and closes it (for the tables the database makes itself). */
     AcDbObjectId addClosed(AcDbDatabase* database, AcDbObject* object, AcDbObjectId owner) {
@@ -511,6 +512,14 @@ ovdb::keptHeaderVariables(const AcDbDatabase* database) {
 
 void ovdb::keepHeaderVariables(AcDbDatabase* database, std::vector<KeptHeaderVariable> variables) {
     database->impl()->keptHeader = std::move(variables);
+}
+
+const std::vector<ovdb::KeptDxfSection>& ovdb::keptDxfSections(const AcDbDatabase* database) {
+    return database->impl()->keptSections;
+}
+
+void ovdb::keepDxfSections(AcDbDatabase* database, std::vector<KeptDxfSection> sections) {
+    database->impl()->keptSections = std::move(sections);
 }
 
 Adesk::UInt64 ovdb::databaseKey(const AcDbDatabase* database) {

@@ -48,6 +48,19 @@ struct KeptHeaderVariable {
 /* The kept header variables of the database, and replacing them. */
 const std::vector<KeptHeaderVariable>& keptHeaderVariables(const AcDbDatabase* database);
 void keepHeaderVariables(AcDbDatabase* database, std::vector<KeptHeaderVariable> variables);
+/* A section of a DXF file the host does not read (ACDSDATA, which holds the bodies of 3D
+ * solids from release 2013 on, and any other), kept with the drawing and written back after
+ * the OBJECTS section by the DXF writer; drawing files keep it too. Its name, and its groups
+ * as DXF text ("code\nvalue\n" each): those of its SECTION record after the name, then its
+ * records up to its ENDSEC (texts in UTF-8, as the writer writes them). The handles it names
+ * are those of the drawing's objects, which keep their handles. */
+struct KeptDxfSection {
+    std::string name;
+    std::string groups;
+};
+/* The kept sections of the database in the order read, and replacing them. */
+const std::vector<KeptDxfSection>& keptDxfSections(const AcDbDatabase* database);
+void keepDxfSections(AcDbDatabase* database, std::vector<KeptDxfSection> sections);
 /* True for the header variables a save writes itself whatever a file gave: the format
  * version, its code page and maintenance version, the handle seed, the save's dates and
  * identity and who saved. A file's values of these are not kept. */

@@ -5,7 +5,8 @@
  * the compact encoding of dwg_compact.h, each object's bytes a nested block; version 3 adds the
  * classes' fields that files of version 2 did not keep, which its readers read by the filer's
  * format version, and the header variable $CLASSES; version 5 adds the entities' proxy
- * graphics to their shared part, proxy_graphics.h): the number of header
+ * graphics to their shared part, proxy_graphics.h; version 8 the DXF sections a read kept, in
+ * the variable $DXFSECTIONS): the number of header
  * variables and each one's name and groups, the ids of the six tables and of the named-objects
  * dictionary, the number of objects and for each its handle, its flags (1 erased, 2 an entity) and
  * its filed bytes (class name and fields, as ovdb_dwgOutObject writes them) as one counted block.
@@ -15,6 +16,7 @@
  * Linetype dash patterns ride in the header as the variable "$LTYPEDASHES" (each linetype with
  * dashes: 2 its name, then 49 each dash), not in the linetype records: records and header read
  * as before, and a reader that does not know the variable passes over it. */
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,7 @@
 #include "module_classes.h"
 #include "object_arena.h"
 #include "os_path.h"
+#include "os_text.h"
 
 namespace {
 
@@ -60,9 +63,69 @@ const int kDxfName = 2, kDxfDash = 49;
 /* The names (2 each) of the kept header variables whose points are planar. */
 const TCHAR* const kPlanarVariable = _T("$PLANARPOINTS");
 
+/* The kept DXF sections (drawing_files.h): each its name (2), then its groups' text in chunks
+ * (310). */
+const TCHAR* const kSectionsVariable = _T("$DXFSECTIONS");
+const int kDxfChunk = 310;
+const size_t kSectionChunkBytes = 16 * 1024;
+
 /* True for the variables the drawing file holds of its own, besides the header variables. */
 bool isFileVariable(const ovdb::tstring& name) {
-    return name == kDashesVariable || name == kClassesVariable || name == kPlanarVariable;
+    return name == kDashesVariable || name == kClassesVariable || name == kPlanarVariable ||
+           name == kSectionsVariable;
+}
+
+/* The kept DXF sections of the database as the header variable's chain (null for none);
+ * *failed when memory ran out. */
+resbuf* keptSectionsChain(const AcDbDatabase* database, bool* failed) {
+    ovdb::Chain chain;
+    resbuf* tail = nullptr;
+    const auto append = [&chain, &tail, failed](resbuf* item) {
+        *failed = *failed || item == nullptr;
+        if (item == nullptr)
+            return;
+        if (tail == nullptr)
+            chain.reset(item);
+        else
+            tail->rbnext = item;
+        tail = item;
+    };
+    for (const ovdb::KeptDxfSection& section : ovdb::keptDxfSections(database)) {
+        append(acutBuildList(kDxfName, ov::os::fromDisk(section.name).c_str(), 0));
+        for (size_t at = 0; at < section.groups.size() && !*failed; at += kSectionChunkBytes) {
+            const size_t size = std::min(kSectionChunkBytes, section.groups.size() - at);
+            resbuf* item = acutNewRb(kDxfChunk);
+            char* bytes = item != nullptr ? static_cast<char*>(std::malloc(size)) : nullptr;
+            if (item != nullptr && bytes == nullptr) {
+                acutRelRb(item);
+                item = nullptr;
+            }
+            if (item != nullptr) {
+                std::memcpy(bytes, section.groups.data() + at, size);
+                item->resval.rbinary.buf = bytes;
+                item->resval.rbinary.clen = (short)size;
+            }
+            append(item);
+        }
+    }
+    return *failed ? nullptr : chain.release();
+}
+
+/* The kept DXF sections of the header variable's chain; false for a chain of another form. */
+bool keepSections(AcDbDatabase* database, const resbuf* chain) {
+    std::vector<ovdb::KeptDxfSection> sections;
+    for (; chain != nullptr; chain = chain->rbnext) {
+        if (chain->restype == kDxfName)
+            sections.push_back({ov::os::toDisk(chain->resval.rstring), std::string()});
+        else if (chain->restype == kDxfChunk && !sections.empty() &&
+                 chain->resval.rbinary.clen > 0 && chain->resval.rbinary.buf != nullptr)
+            sections.back().groups.append(chain->resval.rbinary.buf,
+                                          (size_t)chain->resval.rbinary.clen);
+        else
+            return false;
+    }
+    ovdb::keepDxfSections(database, std::move(sections));
+    return true;
 }
 
 /* The dash patterns of the database's linetypes as the header variable's chain (null when no
@@ -124,6 +187,7 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database, const ovdb::Module
     bool failed = false;
     resbuf* dashes = linetypeDashes(database, &failed);
     resbuf* classes = modules.chain(&failed);
+    resbuf* sections = keptSectionsChain(database, &failed);
     // The file's own variables are not kept from another file.
     std::vector<const ovdb::KeptHeaderVariable*> kept;
     ovdb::Chain planar; // the names of the kept variables whose points are planar
@@ -143,8 +207,8 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database, const ovdb::Module
     if (failed)
         filer.setFilerStatus(Acad::eOutOfMemory);
     filer.writeUInt32((Adesk::UInt32)(count + (dashes != nullptr ? 1 : 0) +
-                                      (classes != nullptr ? 1 : 0) + kept.size() +
-                                      (planar ? 1 : 0)));
+                                      (classes != nullptr ? 1 : 0) + (sections != nullptr ? 1 : 0) +
+                                      kept.size() + (planar ? 1 : 0)));
     for (size_t i = 0; i < count; ++i) {
         resbuf* value = variables[i].get(database);
         if (value == nullptr)
@@ -162,6 +226,11 @@ void writeHeader(AcDbDwgFiler& filer, AcDbDatabase* database, const ovdb::Module
         filer.writeString(kClassesVariable);
         ovdb::dwgOutChain(&filer, classes);
         acutRelRb(classes);
+    }
+    if (sections != nullptr) {
+        filer.writeString(kSectionsVariable);
+        ovdb::dwgOutChain(&filer, sections);
+        acutRelRb(sections);
     }
     for (const ovdb::KeptHeaderVariable* variable : kept) {
         filer.writeString(variable->name.c_str());
@@ -462,6 +531,12 @@ Acad::ErrorStatus Reader::applyHeader() {
             continue; // read with the header
         if (variable.name == kPlanarVariable) {
             planar = variable.value;
+            continue;
+        }
+        if (variable.name == kSectionsVariable && formatVersion >= ovdb::format::kKeptDxfSections) {
+            if (!keepSections(fresh, variable.value))
+                return ovdb::fileError(Acad::eDwgCorrupt,
+                                       _T("drawing file damaged: bad list of DXF sections"));
             continue;
         }
         if (variable.name == kDashesVariable) {

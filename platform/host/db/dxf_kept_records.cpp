@@ -10,6 +10,7 @@
 #include "drawing_files.h"
 #include "dxf_reader.h"
 #include "dxf_record_order.h"
+#include "kept_sections.h"
 #include "module_classes.h"
 #include "proxy_dxf.h"
 
@@ -245,6 +246,57 @@ void DxfReader::makeTextStyle() {
     made->close();
     m_styleNames.insert(name);
     noteAddedRecord(_T("STYLE"), name);
+}
+
+Acad::ErrorStatus DxfReader::keepSection(const std::string& name) {
+    ovdb::KeptDxfSection section;
+    section.name = name;
+    const size_t start = line();
+    const auto appendGroups = [this, &section](size_t first) {
+        for (size_t i = first; i < m_record.size(); ++i) {
+            const DxfGroup& group = m_record[i];
+            if (acutGroupCodeType(group.code) == RTSTR && hasOtherKeptForm(group.value))
+                ovdb::appendDxfGroup(section.groups, group.code, keptForm(group.value, m_decoder));
+            else
+                ovdb::appendDxfGroup(section.groups, group.code, group.value);
+        }
+    };
+    const size_t kAfterName = 2; // 0 SECTION, 2 and the name
+    appendGroups(kAfterName);
+    Acad::ErrorStatus status = advance();
+    while (status == Acad::eOk && !m_record.empty() && !at("ENDSEC") && !at("EOF") &&
+           !at("SECTION")) {
+        appendGroups(0);
+        status = advance();
+    }
+    if (status != Acad::eOk || !at("ENDSEC"))
+        return status; // read() refuses a section without its ENDSEC
+    note(start, _T("the section %s is not one this host reads: it is kept as it is"),
+         textOf(name, m_decoder).c_str());
+    m_sections.emplace_back(std::move(section), start);
+    return Acad::eOk;
+}
+
+void DxfReader::keepSections() {
+    std::vector<ovdb::KeptDxfSection> sections;
+    for (auto& read : m_sections) {
+        ovdb::KeptDxfSection& section = read.first;
+        const size_t start = read.second;
+        const ovdb::tstring name = textOf(section.name, m_decoder);
+        section.groups = ovdb::keptSectionWithout(section.groups, [&](AcDbHandle handle) {
+            AcDbObjectId id;
+            const bool nothing = m_fresh->getAcDbObjectId(id, false, handle) != Acad::eOk ||
+                                 ovdb::peek(id) == nullptr;
+            if (nothing)
+                note(start,
+                     _T("a record of the section %s names %s, which no record of the file has: ")
+                     _T("it is left out"),
+                     name.c_str(), handleText(handle).c_str());
+            return nothing;
+        });
+        sections.push_back(std::move(section));
+    }
+    ovdb::keepDxfSections(m_fresh, std::move(sections));
 }
 
 } // namespace ovdb::dxfin

@@ -11,6 +11,7 @@
 #include "drawing_files.h"
 #include "dxf_chunks.h"
 #include "dxf_reader.h"
+#include "kept_sections.h"
 #include "object_arena.h"
 #include "os_path.h"
 #include "os_text.h"
@@ -65,6 +66,14 @@ AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {
             return handleOf(group.value);
     }
     return AcDbHandle();
+}
+
+bool isReadSection(std::string_view name) {
+    for (std::string_view read :
+         {"HEADER"sv, "CLASSES"sv, "TABLES"sv, "BLOCKS"sv, "ENTITIES"sv, "OBJECTS"sv})
+        if (name == read)
+            return true;
+    return false;
 }
 
 /* A message of the reader, cut at its size. */
@@ -291,14 +300,19 @@ void DxfReader::seedAboveFile() {
                 again != nullptr ? ovdb::DxfGroups(again) : ovdb::DxfGroups(*m_text);
             DxfGroup group;
             // The header's handle ($HANDSEED, a group 5) names no record: the seed is not
-            // raised above it.
-            bool inHeader = false, atSection = false;
+            // raised above it. The handles a kept section names are kept from new objects
+            // too: a record there naming none of the file's is left out, not given another.
+            bool inHeader = false, atSection = false, inKept = false;
             while (all.next(group) == ovdb::DxfGroups::kGroup &&
                    !(group.code == 0 && trimmedGroup(group.value) == "EOF")) {
-                inHeader = group.code != 0 && (inHeader || (atSection && group.code == 2 &&
-                                                            trimmedGroup(group.value) == "HEADER"));
+                const bool named = atSection && group.code == 2;
+                inHeader = group.code != 0 &&
+                           (inHeader || (named && trimmedGroup(group.value) == "HEADER"));
+                inKept = (inKept && !(group.code == 0 && trimmedGroup(group.value) == "ENDSEC")) ||
+                         (named && !isReadSection(trimmedGroup(group.value)));
                 atSection = group.code == 0 && trimmedGroup(group.value) == "SECTION";
-                if ((group.code == AcDb::kDxfHandle || group.code == 105) && !inHeader)
+                if (((group.code == AcDb::kDxfHandle || group.code == 105) && !inHeader) ||
+                    (inKept && ovdb::isHandleGroupCode(group.code)))
                     highest = std::max(highest, handleOf(group.value).value());
             }
         }
@@ -436,6 +450,8 @@ Acad::ErrorStatus DxfReader::read() {
         const size_t start = line();
         if (name == "HEADER") {
             status = header();
+        } else if (!isReadSection(name)) {
+            status = keepSection(name);
         } else {
             status = advance();
             if (status != Acad::eOk)
@@ -453,7 +469,7 @@ Acad::ErrorStatus DxfReader::read() {
         }
         while (status == Acad::eOk && !m_record.empty() && !at("ENDSEC") && !at("EOF") &&
                !at("SECTION"))
-            status = advance(); // a section this host does not read
+            status = advance(); // records a section read leaves
         if (status != Acad::eOk)
             return status;
         if (!at("ENDSEC"))
@@ -473,6 +489,7 @@ Acad::ErrorStatus DxfReader::read() {
         return status;
     registerRecordApplications();
     dropPointersToNothing();
+    keepSections();
     ovdb::pointLayoutsAtBlocks(m_fresh, m_blockLayouts);
     for (const ovdb::KeptHeaderVariable& variable : m_header) {
         const ovdb::HeaderVariable* known = ovdb::findHeaderVariable(variable.name.c_str());

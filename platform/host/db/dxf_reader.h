@@ -2,11 +2,12 @@
  * database, taken over only when the whole file was read. Its jobs are in their own files:
  * dxf_reader.cpp (groups into items, objects into the database, the whole file),
  * dxf_sections.cpp (header, classes, tables, blocks), dxf_entity_records.cpp (entity and
- * object records and the classes that read them), dxf_kept_records.cpp (records kept as they
- * are), dxf_sequences.cpp (the VERTEX, ATTRIB and SEQEND records after their owner),
- * dxf_groups.cpp (the file's text as group pairs, binary DXF too), dxf_chunks.cpp (binary
- * chunks' hexadecimal text and blocks of bytes given by a size group), dxf_text.cpp (code pages
- * and escapes), dxf_record_order.cpp (groups put where the classes read them),
+ * object records and the classes that read them), dxf_kept_records.cpp (records and sections
+ * kept as they are, kept_sections.h), dxf_sequences.cpp (the VERTEX, ATTRIB and SEQEND records
+ * after their owner), dxf_groups.cpp (the file's text as group pairs, binary DXF too),
+ * dxf_chunks.cpp (binary chunks' hexadecimal text and blocks of bytes given by a size group),
+ * dxf_text.cpp (code pages and escapes), dxf_record_order.cpp (groups put where the classes
+ * read them),
  * dxf_old_records.cpp (the markers records before release 13 lack), dxf_layouts.cpp (LAYOUT
  * records), entity_kept_groups.cpp (the groups an entity keeps that its class does not read)
  * and symtab_dxf.cpp (table records and the groups they keep); the writer is
@@ -29,8 +30,12 @@
  * the read. A table's second record of a name is kept under a name of its own, with a note.
  * The handles of BLOCK and ENDBLK records are kept with their block. A table this host does
  * not have is kept as it is with its records, a table record keeps the groups its class does
- * not read, and the drawing the header variables the host does not model; all are written
- * back. Files of release 12 and before (no subclass markers, no CLASSES or OBJECTS, tables missing)
+ * not read, and the drawing the header variables the host does not model and, with a note,
+ * the sections it does not read (ACDSDATA, a 3D solid's body data), less their records that
+ * name no record of the file by handle (a note each); all are written back. Header variables
+ * after an ENDSEC that a second ENDSEC follows (dxflib 2.0 ends the header early) are header
+ * variables, with a note. Files of release 12 and before (no subclass markers, no CLASSES or
+ * OBJECTS, tables missing)
  * get the tables, records and dictionaries a new drawing has. Only a file that is not DXF or whose
  * structure is broken is refused, with the line and the reason. Anything after EOF is ignored.
  * Texts are read in the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer
@@ -77,6 +82,9 @@ AcDbHandle handleOf(std::string_view value);
 
 /* The handle of the record (its 5 or 105 group), or a null handle. */
 AcDbHandle recordHandle(const std::vector<DxfGroup>& record);
+
+/* True for the sections this host reads; the others are kept as they are. */
+bool isReadSection(std::string_view name);
 
 /* The kinds of class the reader asks a class about, as bits. */
 enum DxfClassKind : unsigned {
@@ -164,6 +172,10 @@ private:
      * (before the next x of its code) rather than after its y: other groups stand between. */
     bool zApart(const DxfGroup* x, const DxfGroup* end) const;
     Acad::ErrorStatus header();
+    /* Reads the header variables of the record at hand, from its group first on (each a 9
+     * group with its name, then its value's groups); the code page of its texts is the one the
+     * variables read so far give. */
+    Acad::ErrorStatus headerVariables(size_t first);
     Acad::ErrorStatus classes();
     Acad::ErrorStatus tables();
     /* Gives the fresh database the tables read so far: records find others by name (a
@@ -282,6 +294,11 @@ private:
     void dropHandlesNamingNothing();
     /* Appends the record at hand, whole, as DXF text (texts in UTF-8). */
     void appendKeptRecord(std::string& text);
+    /* Keeps the section of the name that the SECTION record at hand starts, which this host
+     * does not read, with a note: its SECTION record's groups after the name and its records
+     * up to the record that ends it (ENDSEC, or another that read() refuses there), each group
+     * as read (texts in UTF-8). */
+    Acad::ErrorStatus keepSection(const std::string& name);
     /* Keeps the sequence after a polyline (polyline true) or block reference kept as it is
      * (the owner): its
      * VERTEX or ATTRIB records, and its SEQEND, are written back after it. Without SEQEND the
@@ -340,6 +357,11 @@ private:
     /* Takes the kept pointer groups that name an object no record of the file had out of the
      * objects notePointers noted, with a note each: written back, they would name nothing. */
     void dropPointersToNothing();
+    /* Takes the records of the kept sections that name by handle an object no record of the
+     * file had out of them, with a note each (a 3D solid's body data whose solid was erased
+     * before the file was written): written back, they would name nothing; then gives the
+     * fresh database the sections. */
+    void keepSections();
     /* Groups read over, each with the part of the record it was read in. */
     using ReadOver = std::vector<std::pair<ovdb::ClassPart, ovdb::KeptDxfGroup>>;
     /* The part the group at of the record at hand stands in: that of the last marker before
@@ -406,6 +428,7 @@ private:
     std::string m_markedName;
     ovdb::tstring m_markedText;
     ovdb::DxfTextDecoder m_decoder; // the values' code page, from the header
+    std::string m_version;          // the format version the header gave ($ACADVER)
     const std::string* m_text;      // the text read, or null for the file
     std::vector<DxfGroup> m_record;
     // Whether it has subclass markers: putting its groups in order adds a marker only to a
@@ -432,6 +455,8 @@ private:
     std::map<std::string, Marker, std::less<>> m_markers;        // subclass markers looked up
     std::unordered_map<const AcRxClass*, unsigned> m_classKinds; // kindsOf
     std::vector<ovdb::KeptHeaderVariable> m_header;
+    // The sections kept as they are, each with the line of its SECTION record.
+    std::vector<std::pair<ovdb::KeptDxfSection, size_t>> m_sections;
     // The types of the entity and object records kept as they are, and the tables of kinds
     // this host does not read (kept with their records).
     std::set<std::string> m_proxyTypes;

@@ -15,19 +15,39 @@
 namespace ovdb::dxfin {
 
 Acad::ErrorStatus DxfReader::header() {
+    const size_t kAfterName = 2; // 0 SECTION, 2 HEADER
+    Acad::ErrorStatus status = headerVariables(kAfterName);
+    if (status == Acad::eOk)
+        status = advance();
+    // dxflib 2.0 ends the header after $HANDSEED with an ENDSEC of its own; the program
+    // writing through it gives the other variables after that, then ENDSEC again. Variables
+    // after an ENDSEC that another ENDSEC follows are header variables.
+    while (status == Acad::eOk && at("ENDSEC") && m_record.size() > 1 && m_record[1].code == 9 &&
+           m_hasNext && trimmedGroup(m_nextStartText) == "ENDSEC") {
+        note(line(), _T("header variables follow an ENDSEC before the header's own (as dxflib "
+                        "2.0 writes them): they are read as header variables"));
+        const size_t kAfterEnd = 1; // 0 ENDSEC
+        status = headerVariables(kAfterEnd);
+        if (status == Acad::eOk)
+            status = advance();
+    }
+    return status;
+}
+
+Acad::ErrorStatus DxfReader::headerVariables(size_t first) {
     const DxfGroup* end = m_record.data() + m_record.size();
-    const DxfGroup* next = m_record.data() + 2; // after 0 SECTION, 2 HEADER
+    const DxfGroup* next = m_record.data() + std::min(first, m_record.size());
     // Texts of files before AC1021 are in the file's code page; later files are UTF-8.
-    std::string_view version, codePage;
+    std::string_view codePage;
     for (const DxfGroup* group = next; group + 1 < end; ++group) {
         const std::string_view name = trimmedGroup(group->value);
         if (group->code == 9 && name == "$ACADVER")
-            version = trimmedGroup(group[1].value);
+            m_version = trimmedGroup(group[1].value);
         else if (group->code == 9 && name == "$DWGCODEPAGE")
             codePage = trimmedGroup(group[1].value);
     }
     const std::string_view kFirstUnicodeVersion = "AC1021";
-    if (!codePage.empty() && (version.empty() || version < kFirstUnicodeVersion))
+    if (!codePage.empty() && (m_version.empty() || m_version < kFirstUnicodeVersion))
         m_decoder.setCodePage(codePage);
     while (next < end) {
         if (next->code != 9)
@@ -51,7 +71,7 @@ Acad::ErrorStatus DxfReader::header() {
         }
         m_header.push_back({name, std::move(value), point && !z});
     }
-    return advance();
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus DxfReader::classes() {

@@ -3,15 +3,15 @@
  * Every object files its own record through the DXF filer; this file turns those items
  * into group lines (object ids become handles, points three groups) and lays out the
  * sections: HEADER, CLASSES for the classes of modules, TABLES, BLOCKS (every block but
- * model space, with its entities), ENTITIES (model space) and OBJECTS (the named-objects
- * dictionary first). Erased objects are left out. BLOCK and ENDBLK, which are not objects
- * here, take the handles a file gave them or handles above the drawing's seed, and so do the
- * vertex and attribute records and the SEQEND records that end them (no objects of the
- * drawing either): every entity of the file has a handle, and an extension dictionary of a
- * vertex names its record's as its owner; $HANDSEED is written above them all. The save's own
- * variables (save_identity.h) follow the format version and code page. The header
- * variables a file gave that the host does not model follow those it does, as they were read.
- * DIMSTYLE records carry their handle in group 105, as DXF has it. */
+ * model space, with its entities), ENTITIES (model space), OBJECTS (the named-objects
+ * dictionary first), then the sections a file gave that the host does not read, as read. Erased
+ * objects are left out. BLOCK and ENDBLK, which are not objects here, take the handles a file gave
+ * them or handles above the drawing's seed, and so do the vertex and attribute records and the
+ * SEQEND records that end them (no objects of the drawing either): every entity of the file has a
+ * handle, and an extension dictionary of a vertex names its record's as its owner; $HANDSEED is
+ * written above them all. The save's own variables (save_identity.h) follow the format version and
+ * code page. The header variables a file gave that the host does not model follow those it does, as
+ * they were read. DIMSTYLE records carry their handle in group 105, as DXF has it. */
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -23,6 +23,7 @@
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "entity_kept_groups.h"
+#include "kept_sections.h"
 #include "module_classes.h"
 #include "proxy_dxf.h"
 #include "proxy_graphics.h"
@@ -166,6 +167,8 @@ public:
             status = writeEntities();
         if (status == Acad::eOk)
             status = writeObjects();
+        if (status == Acad::eOk)
+            writeKeptSections();
         if (status != Acad::eOk)
             return status;
         m_text.line(0, "EOF");
@@ -624,6 +627,24 @@ private:
         }
         endSection();
         return Acad::eOk;
+    }
+
+    /* The sections a file gave that the host does not read, after OBJECTS as read. A record
+     * of them that names (by a handle group) an object of the drawing that is erased is left
+     * out: the object is not written, and the record (a 3D solid's body) would name nothing
+     * or, once the handle is given again, another object. Every other handle names the
+     * record it named: objects keep their handles, and so do the BLOCK, ENDBLK, vertex and
+     * SEQEND records while no object has taken theirs (handleRecords). */
+    void writeKeptSections() {
+        for (const ovdb::KeptDxfSection& kept : ovdb::keptDxfSections(m_database)) {
+            section(kept.name.c_str());
+            m_text.groups(ovdb::keptSectionWithout(kept.groups, [this](AcDbHandle handle) {
+                AcDbObjectId id;
+                return m_database->getAcDbObjectId(id, false, handle) == Acad::eOk &&
+                       ovdb::peek(id) != nullptr && !isLive(id);
+            }));
+            endSection();
+        }
     }
 
     AcDbDatabase* m_database;

@@ -10,6 +10,7 @@
 #include "db_filer.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "kept_record_extents.h"
 #include "module_classes.h"
 #include "os_text.h"
 #include "proxy_dxf.h"
@@ -177,8 +178,15 @@ bool AcDbProxyEntity::worldDraw(AcGiWorldDraw* mode) {
 Acad::ErrorStatus AcDbProxyEntity::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     ovgi::PrimitiveList list;
-    if (!graphicsPrimitives(this, ovgi::Traits(), list))
-        return Acad::eInvalidExtents;
+    if (!graphicsPrimitives(this, ovgi::Traits(), list)) {
+        // A kept DXF record without graphics: the points of its groups.
+        std::string recordName;
+        std::string_view groups;
+        return ovdb::dxfRecordOf(this, recordName, groups) &&
+                       ovdb::keptRecordExtents(recordName, groups, extents)
+                   ? Acad::eOk
+                   : Acad::eInvalidExtents;
+    }
     AcDbExtents box;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const ovgi::PrimitiveView p = list.view(i);

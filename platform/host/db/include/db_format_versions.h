@@ -38,7 +38,11 @@ const Adesk::UInt32 kDxfRoundTripGroups = 7;
  * layer (256) kept as given, none given kept as no index. */
 const Adesk::UInt32 kColorIndexAsRead = 8;
 
+/* The sections of a DXF file the host does not read (a 3D solid's body data in ACDSDATA), in
+ * the header variable $DXFSECTIONS. */
+const Adesk::UInt32 kKeptDxfSections = 9;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kColorIndexAsRead;
+const Adesk::UInt32 kLatest = kKeptDxfSections;
 
 } // namespace ovdb::format

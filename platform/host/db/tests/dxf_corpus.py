@@ -7,14 +7,17 @@ drawing of release 2018 with a polygon mesh added and every layer locked, so tha
 entity, in a block or a layout, lies on a locked layer; prints the names.
 dxf_corpus.py --compare <original> <saved> ...: reads each pair with ezdxf and prints the
 differences (entity types per layout and block, faults ezdxf's reader reports loading the
-saved file, audit errors of it), as
+saved file, audit errors of it, a 3D solid's body data), as
 dxf_judge.py tells."""
 import os
 import sys
 
 import dxf_judge
 import ezdxf
+import roundtrip_judge
+from ezdxf.acis import api as acis
 from ezdxf.math import Vec3
+from ezdxf.render import forms
 
 VERSIONS = ["R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
 
@@ -62,6 +65,9 @@ def fill(doc):
                            view_height=10)
     if r12:
         return
+    if doc.dxfversion >= "AC1027":
+        # A cube whose body data stands in the ACDSDATA section, under the solid's handle.
+        acis.export_dxf(msp.add_3dsolid(), [acis.body_from_mesh(forms.cube())])
     msp.add_lwpolyline([(0, 0, 0, 0, 1), (4, 0, 0, 0, 0), (4, 4)], format="xyseb")
     msp.add_mtext("two\\Plines")
     msp.add_xline((0, 0), (1, 1))
@@ -130,6 +136,7 @@ def compare(original, saved, _drawing):
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):
             problems.append(f"{key}: {found.get(key, 0)} saved, {wanted.get(key, 0)} read")
+    problems += roundtrip_judge.bodies(before, after)
     for text in after.modelspace().query("TEXT"):
         if text.dxf.style != "Narrow":
             problems.append(f"text style {text.dxf.style}")

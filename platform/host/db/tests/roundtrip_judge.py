@@ -12,7 +12,8 @@ seeds (saved by x and y alone, as the DXF reference gives them) and gradient, a 
 knots, weights, points and tangents, an ellipse's span, a viewport's frozen layers (those of
 groups 341 too, which ezdxf does not read), the groups no attribute of ezdxf reads in the
 part (subclass) of a plain entity they were read in, a reference's attributes, the SEQEND
-after a polyline's vertices or a reference's attributes, extended data.
+after a polyline's vertices or a reference's attributes, extended data, the body data of
+a 3D solid (in the ACDSDATA section from release 2013 on), byte for byte.
 A BLOCK record keeps its attributes too; a DICTIONARY its flags. The CLASSES entries the save
 writes hold the values read (the count of instances the number of records of the class), and
 the entry of each class whose records ezdxf does not know is saved. A file may give two table
@@ -40,6 +41,9 @@ DXF_DEFAULTS = {"extrusion": (0.0, 0.0, 1.0), "smooth_type": 0, "xref_path": ""}
 TEXTS = {"TEXT", "ATTRIB", "ATTDEF"}
 # Attributes naming table records, found without case.
 NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
+# The entities whose bodies files of release 2013 on hold in the ACDSDATA section.
+ACIS_TYPES = {"3DSOLID", "REGION", "BODY", "SURFACE", "EXTRUDEDSURFACE", "LOFTEDSURFACE",
+              "REVOLVEDSURFACE", "SWEPTSURFACE", "PLANESURFACE"}
 TOLERANCE = 1e-9
 BINARY_SENTINEL = b"AutoCAD Binary DXF"
 
@@ -523,6 +527,30 @@ def classes(original, saved):
     return problems
 
 
+def bodies(before, after):
+    """The body data of each 3D solid, region, body and surface read (release 2013 on: in the
+    ACDSDATA section, under its handle): the save holds the same bytes for the entity of that
+    handle, which is of the same type."""
+    if not hasattr(before, "acdsdata") or before.dxfversion < ezdxf.const.DXF2013:
+        return []
+    problems = []
+    for entity in before.entitydb.values():
+        if entity.dxftype() not in ACIS_TYPES:
+            continue
+        handle = entity.dxf.handle
+        data = before.acdsdata.get_acis_data(handle)
+        if not data:
+            continue
+        twin = after.entitydb.get(handle)
+        if twin is None or twin.dxftype() != entity.dxftype():
+            problems.append(f"{entity.dxftype()} {handle} with its body not saved")
+        elif after.acdsdata.get_acis_data(handle) != data:
+            problems.append(f"{entity.dxftype()} {handle}: "
+                            f"{len(after.acdsdata.get_acis_data(handle))} bytes of body saved, "
+                            f"{len(data)} read")
+    return problems
+
+
 def compare(original, saved, _drawing):
     problems = dxf_writers.dangling(saved)
     before = dxf_writers.read_original(original)
@@ -533,6 +561,7 @@ def compare(original, saved, _drawing):
     problems += classes(original, saved)
     problems += [f"HATCH {handle}: a seed point saved with a z group (30)"
                  for handle in seeds_with_z(saved)]
+    problems += bodies(before, after)
     handles = before.dxfversion > ezdxf.const.DXF12
     records = (first_records(before, original), first_records(after, saved)) if handles else None
     twice = set()

@@ -169,8 +169,8 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
     const std::string folder = std::string(source) + "/platform/host/db/tests/files/";
     std::vector<std::string> names = {"R12.dxf", "R2000.dxf", "R2018.dxf", "R2018-binary.dxf",
                                       "locked.dxf"};
-    for (const char* file :
-         {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf", "uncommon.dxf"}) {
+    for (const char* file : {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf",
+                             "uncommon.dxf", "solid_acdsdata.dxf", "dxflib2_header.dxf"}) {
         writeText(file, fileText(folder + file));
         names.push_back(file);
     }
