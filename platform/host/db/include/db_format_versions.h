@@ -34,7 +34,11 @@ const Adesk::UInt32 kBlockMarkerHandles = 6;
  * kept DXF records (in $CLASSES, with each class's was-a-proxy and is-an-entity flags). */
 const Adesk::UInt32 kDxfRoundTripGroups = 7;
 
+/* A polyline's curve type as a DXF read gives it where no type of the polyline models it
+ * (cubic, Bezier ...), beside its kept curve-fit and spline-fit flags. */
+const Adesk::UInt32 kPolylineFitKept = 8;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kDxfRoundTripGroups;
+const Adesk::UInt32 kLatest = kPolylineFitKept;
 
 } // namespace ovdb::format
