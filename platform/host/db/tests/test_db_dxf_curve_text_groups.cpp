@@ -1,10 +1,11 @@
 /* test_db_dxf_curve_text_groups.cpp - what other writers give of ellipses, splines, texts,
  * attributes, polylines, meshes and their SEQEND records opens to the host's classes and saves
  * back, directly and through the host's drawing file, group by group as ezdxf reads it: full
- * ellipses whatever their start or rounding of a turn, a spline's weights without its rational
- * flag, its tangents, normal, flags and tolerances, text generation flags, a polyline's
- * linetype generation, its vertices' tangents and identifiers, a mesh's smoothing and a
- * SEQEND's own groups. */
+ * ellipses whatever their start or rounding of a turn, arcs across the parameter's start, a
+ * spline's weights without its rational flag, its tangents, normal (zero too), flags and
+ * tolerances, a fit through end tangents as ezdxf fits it, text generation flags, a polyline's
+ * linetype generation, curve-fit and spline-fit flags and curve type, its vertices' tangents
+ * and identifiers, a mesh's smoothing and a SEQEND's own groups. */
 #include <sstream>
 #include <string>
 
