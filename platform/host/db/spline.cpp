@@ -142,6 +142,9 @@ bool AcDbSpline::fit(const std::vector<AcGePoint3d>& fitPoints, const AcGeVector
         piece.d = (second[j + 1] - second[j]) / (6.0 * h);
         controls.push_back(
             piece.blossom(knots[i + 1] - t[j], knots[i + 2] - t[j], knots[i + 3] - t[j]));
+        // Points too far apart overflow the arithmetic: no curve is fitted through them.
+        if (!std::isfinite(t[m - 1]) || !isFiniteVector(controls.back().asVector()))
+            return false;
     }
     m_degree = 3;
     m_knots = knots;

@@ -61,7 +61,8 @@ public:
      * non-finite knots, weights that are not finite and positive, tangents and tolerances that
      * are not finite (eBadDxfSequence; DWG eDwgCorrupt or eInvalidCount); a DXF spline
      * flagged rational without weights has weights 1; a DXF spline given by fit points alone
-     * is fitted, through its end tangents where given. Drawing files before the format's
+     * is fitted, through its end tangents where given (refused where the fit overflows).
+     * Drawing files before the format's
      * kDxfRoundTripGroups kept the flags closed, periodic, planar and linear (rational: with
      * weights), no tangents, normal or tolerances. */
     OVDB_FILING_OVERRIDES
