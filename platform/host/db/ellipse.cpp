@@ -1,5 +1,6 @@
 /* ellipse.cpp - the host's ellipse entity: geometry, drawing, listing, editing, snaps, the
  * curve protocol and filing. */
+#include <charconv>
 #include <cmath>
 
 #include "curve_geometry.h"
@@ -29,6 +30,35 @@ double reducedParameter(double angle) {
 /* How far a span may miss a whole turn (or none) and still be a full ellipse: writers give
  * 2 pi rounded (6.28318530718 misses it by 4e-13). */
 const double kFullTurnTolerance = 1e-9;
+
+/* The start parameter kept for one given: reduced into [0, 2 pi), where a start within
+ * kFullTurnTolerance of a whole turn other than none (2 pi as writers round it) is 0, and so
+ * is -0 (DXF gives the start within 0 to 2 pi). */
+double startParameter(double given) {
+    const double turns = std::nearbyint(given / kTwoPi);
+    if (turns != 0.0 && std::fabs(given - turns * kTwoPi) <= kFullTurnTolerance)
+        return 0.0;
+    const double reduced = reducedParameter(given);
+    return reduced >= kTwoPi - kFullTurnTolerance ? 0.0 : reduced + 0.0;
+}
+
+/* The end DXF gives for an end kept a turn above it (an arc across the parameter's start): of
+ * the numbers a turn below it that come back to it a turn on, the one of fewest digits, which
+ * is the one a file gave rather than a neighbour the turn's rounding left. */
+double endBelowTurn(double end) {
+    const double exact = end - kTwoPi; // within a factor two of each other: exact
+    const int kMostDigits = 17;
+    for (int digits = 1; digits < kMostDigits; ++digits) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, exact,
+                                           std::chars_format::scientific, digits - 1);
+        double candidate = 0.0;
+        std::from_chars(text, written.ptr, candidate);
+        if (candidate >= 0.0 && candidate + kTwoPi == end)
+            return candidate;
+    }
+    return exact;
+}
 
 bool isRatio(double ratio) {
     return std::isfinite(ratio) && ratio > 0.0 && ratio <= 1.0;
@@ -70,7 +100,7 @@ bool AcDbEllipse::take(const AcGePoint3d& center, const AcGeVector3d& normal,
     // The major axis is kept exactly in the plane.
     m_majorAxis = majorAxis - m_normal * m_normal.dotProduct(majorAxis);
     m_ratio = ratio;
-    m_startParam = reducedParameter(startParam);
+    m_startParam = startParameter(startParam);
     double span = reducedParameter(endParam) - m_startParam;
     if (span < 0.0)
         span += kTwoPi;
@@ -81,6 +111,8 @@ bool AcDbEllipse::take(const AcGePoint3d& center, const AcGeVector3d& normal,
         m_endParam = m_startParam + kTwoPi;
     else if (endParam > m_startParam && endParam < m_startParam + kTwoPi)
         m_endParam = endParam;
+    else if (endParam >= 0.0 && endParam < m_startParam)
+        m_endParam = endParam + kTwoPi; // an arc across the parameter's start, as DXF gives it
     else
         m_endParam = m_startParam + span;
     return true;
@@ -361,7 +393,10 @@ Acad::ErrorStatus AcDbEllipse::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(AcDb::kDxfNormalX, m_normal);
     filer->writeItem(AcDb::kDxfReal, m_ratio);
     filer->writeItem(AcDb::kDxfReal + 1, m_startParam);
-    filer->writeItem(AcDb::kDxfReal + 2, m_endParam);
+    // DXF gives a partial arc's parameters within 0 to 2 pi: the end of one across the
+    // parameter's start lies below its start. A full ellipse keeps its start and a turn on.
+    const bool across = !isClosed() && m_endParam > kTwoPi;
+    filer->writeItem(AcDb::kDxfReal + 2, across ? endBelowTurn(m_endParam) : m_endParam);
     return filer->filerStatus();
 }
 

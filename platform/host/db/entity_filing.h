@@ -60,15 +60,18 @@ Acad::ErrorStatus dxfInSubclass(AcDbDxfFiler* filer, const TCHAR* subclass, Take
     return dxfInGroups(filer, take);
 }
 
-/* The DXF flags (group 70) of the 2D and 3D polylines: closed, spline fitted; and the curve
- * type (group 75) of a quadratic fit. */
+/* The DXF flags (group 70) of the 2D and 3D polylines: closed, curve fitted (curve-fit
+ * vertices added), spline fitted; and the curve type (group 75) of a quadratic fit. */
 const Adesk::Int16 kPolylineClosed = 1;
+const Adesk::Int16 kPolylineCurveFit = 2;
 const Adesk::Int16 kPolylineSplineFit = 4;
 const Adesk::Int16 kQuadraticCurve = 5;
 /* The linetype pattern runs on through the vertices. */
 const Adesk::Int16 kPolylineLinetypeGeneration = 128;
-/* The DXF flags of polylines kept as read that no other field of theirs models. */
-const Adesk::Int16 kPolylineKeptFlags = kPolylineLinetypeGeneration;
+/* The DXF flags of polylines kept as read where no other field of theirs models them (the
+ * spline-fit flag of a quadratic fit is its type). */
+const Adesk::Int16 kPolylineKeptFlags =
+    kPolylineLinetypeGeneration | kPolylineCurveFit | kPolylineSplineFit;
 
 /* The flags of a polyline: others (the 3D polyline's own flag) with the closed and spline fit
  * flags. */

@@ -64,10 +64,11 @@ void addRaised(AcDbExtents& box, const AcGeVector3d& normal, double thickness) {
     box.addExt(raised);
 }
 
-Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal) {
-    AcGeVector3d read;
-    if (filer->readVector3d(&read) != Acad::eOk)
-        return filer->filerStatus();
+namespace {
+
+/* The unit normal of a vector read from a drawing file, as readDwgNormal tells. */
+Acad::ErrorStatus takeDwgNormal(AcDbDwgFiler* filer, const AcGeVector3d& read,
+                                AcGeVector3d& normal) {
     // Most normals are +z (either zero signed), its own unit vector: no length is taken for
     // them unless the tolerance counts a unit length as zero.
     if (read.x == 0.0 && read.y == 0.0 && read.z == 1.0 && AcGeContext::gTol.equalVector() < 1.0) {
@@ -80,6 +81,26 @@ Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal) {
     }
     normal = read.normal();
     return Acad::eOk;
+}
+
+} // namespace
+
+Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal) {
+    AcGeVector3d read;
+    if (filer->readVector3d(&read) != Acad::eOk)
+        return filer->filerStatus();
+    return takeDwgNormal(filer, read, normal);
+}
+
+Acad::ErrorStatus readDwgNormalOrNone(AcDbDwgFiler* filer, AcGeVector3d& normal) {
+    AcGeVector3d read;
+    if (filer->readVector3d(&read) != Acad::eOk)
+        return filer->filerStatus();
+    if (read.x == 0.0 && read.y == 0.0 && read.z == 0.0) {
+        normal = AcGeVector3d();
+        return Acad::eOk;
+    }
+    return takeDwgNormal(filer, read, normal);
 }
 
 void listPoint(const TCHAR* label, const AcGePoint3d& point) {

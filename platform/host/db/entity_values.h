@@ -32,6 +32,9 @@ AcGePoint3d dxfWorldPoint(const AcGeVector3d& normal, const AcGePoint3d& plane);
 /* Reads a vector that must not be zero, as its unit vector; a zero one sets eDwgCorrupt on
  * the filer. Answers the filer's status (normal unchanged on failure). */
 Acad::ErrorStatus readDwgNormal(AcDbDwgFiler* filer, AcGeVector3d& normal);
+/* Reads a normal as readDwgNormal does, or a zero vector (a normal none gave, kept to be
+ * written back as it was read) as zero. */
+Acad::ErrorStatus readDwgNormalOrNone(AcDbDwgFiler* filer, AcGeVector3d& normal);
 
 /* Adds to the box its copy moved by the thickness along the normal (nothing for no
  * thickness): the extents of an entity raised by its thickness. */

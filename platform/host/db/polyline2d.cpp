@@ -93,8 +93,11 @@ AcDb::Poly2dType AcDb2dPolyline::polyType() const {
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) {
-    return ovdb::setField(this, m_type, type,
-                          type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly);
+    const Acad::ErrorStatus status = ovdb::setField(
+        this, m_type, type, type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly);
+    if (status == Acad::eOk)
+        forgetKeptFit();
+    return status;
 }
 
 double AcDb2dPolyline::elevation() const {
@@ -263,6 +266,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeDouble(m_startWidth);
     filer->writeDouble(m_endWidth);
     filer->writeInt16(m_keptFlags);
+    filer->writeInt16(m_keptCurveType);
     return ovdb::dwgOutVertices(this, filer, m_vertices);
 }
 
@@ -285,6 +289,9 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
     Adesk::Int16 keptFlags = 0;
     if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups)
         filer->readInt16(&keptFlags);
+    Adesk::Int16 keptCurveType = 0;
+    if (filer->formatVersion() >= ovdb::format::kPolylineFitKept)
+        filer->readInt16(&keptCurveType);
     const bool knownType = type == AcDb::k2dSimplePoly || type == AcDb::k2dQuadSplinePoly;
     if (ovdb::dwgInPolylineVertices(filer, knownType, m_vertices) != Acad::eOk)
         return filer->filerStatus();
@@ -296,6 +303,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
     m_startWidth = values[1];
     m_endWidth = values[2];
     m_keptFlags = Adesk::Int16(keptFlags & ovdb::kPolylineKeptFlags);
+    m_keptCurveType = keptCurveType;
     return Acad::eOk;
 }
 
@@ -315,6 +323,8 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfReal + 1, m_endWidth);
     if (m_type == AcDb::k2dQuadSplinePoly)
         filer->writeItem(AcDb::kDxfInt16 + 5, ovdb::kQuadraticCurve);
+    else if (m_keptCurveType != 0)
+        filer->writeItem(AcDb::kDxfInt16 + 5, m_keptCurveType);
     if (m_normal != AcGeVector3d::kZAxis)
         filer->writeItem(AcDb::kDxfNormalX, m_normal);
     return filer->filerStatus();
@@ -362,9 +372,7 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     m_elevation = elevation;
     m_thickness = thickness;
     m_closed = (flags & ovdb::kPolylineClosed) != 0;
-    m_keptFlags = Adesk::Int16(flags & ovdb::kPolylineKeptFlags);
-    m_type =
-        ovdb::isQuadraticPolyline(flags, curve) ? AcDb::k2dQuadSplinePoly : AcDb::k2dSimplePoly;
+    m_type = keepDxfFit(flags, curve) ? AcDb::k2dQuadSplinePoly : AcDb::k2dSimplePoly;
     m_startWidth = widths[0];
     m_endWidth = widths[1];
     m_normal = normal;

@@ -67,6 +67,7 @@ Acad::ErrorStatus AcDb3dPolyline::setPolyType(AcDb::Poly3dType type) {
         return Acad::eInvalidInput;
     assertWriteEnabled();
     m_type = type;
+    forgetKeptFit();
     for (AcDb3dPolylineVertex* vertex : m_vertices)
         vertex->setVertexType(type == AcDb::k3dSimplePoly ? AcDb::k3dSimpleVertex
                                                           : AcDb::k3dControlVertex);
@@ -156,6 +157,7 @@ Acad::ErrorStatus AcDb3dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeInt16((Adesk::Int16)m_type);
     filer->writeBool(m_closed);
     filer->writeInt16(m_keptFlags);
+    filer->writeInt16(m_keptCurveType);
     return ovdb::dwgOutVertices(this, filer, m_vertices);
 }
 
@@ -170,12 +172,16 @@ Acad::ErrorStatus AcDb3dPolyline::dwgInFields(AcDbDwgFiler* filer) {
     Adesk::Int16 keptFlags = 0;
     if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups)
         filer->readInt16(&keptFlags);
+    Adesk::Int16 keptCurveType = 0;
+    if (filer->formatVersion() >= ovdb::format::kPolylineFitKept)
+        filer->readInt16(&keptCurveType);
     const bool knownType = type == AcDb::k3dSimplePoly || type == AcDb::k3dQuadSplinePoly;
     if (ovdb::dwgInPolylineVertices(filer, knownType, m_vertices) != Acad::eOk)
         return filer->filerStatus();
     m_type = (AcDb::Poly3dType)type;
     m_closed = closed;
     m_keptFlags = Adesk::Int16(keptFlags & ovdb::kPolylineKeptFlags);
+    m_keptCurveType = keptCurveType;
     return Acad::eOk;
 }
 
@@ -189,7 +195,7 @@ Acad::ErrorStatus AcDb3dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
                      ovdb::polylineFlags(Adesk::Int16(k3dFlag | m_keptFlags), m_closed,
                                          m_type == AcDb::k3dQuadSplinePoly));
     filer->writeItem(AcDb::kDxfInt16 + 5,
-                     (Adesk::Int16)(m_type == AcDb::k3dQuadSplinePoly ? ovdb::kQuadraticCurve : 0));
+                     m_type == AcDb::k3dQuadSplinePoly ? ovdb::kQuadraticCurve : m_keptCurveType);
     return filer->filerStatus();
 }
 
@@ -218,8 +224,6 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     m_closed = (flags & ovdb::kPolylineClosed) != 0;
-    m_keptFlags = Adesk::Int16(flags & ovdb::kPolylineKeptFlags);
-    m_type =
-        ovdb::isQuadraticPolyline(flags, curve) ? AcDb::k3dQuadSplinePoly : AcDb::k3dSimplePoly;
+    m_type = keepDxfFit(flags, curve) ? AcDb::k3dQuadSplinePoly : AcDb::k3dSimplePoly;
     return Acad::eOk;
 }

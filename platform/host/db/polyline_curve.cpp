@@ -3,11 +3,26 @@
 #include "curve_geometry.h"
 #include "db_entity_parts.h"
 #include "db_polylinecurve.h"
+#include "entity_filing.h"
 #include "polyline_segments.h"
 
 OvDbPolylineCurve::OvDbPolylineCurve(bool closed) : m_closed(closed) {}
 
 OvDbPolylineCurve::~OvDbPolylineCurve() = default;
+
+bool OvDbPolylineCurve::keepDxfFit(Adesk::Int16 flags, Adesk::Int16 curve) {
+    const bool quadratic = ovdb::isQuadraticPolyline(flags, curve);
+    m_keptFlags = Adesk::Int16(flags & ovdb::kPolylineKeptFlags);
+    m_keptCurveType = quadratic ? Adesk::Int16(0) : curve;
+    if (quadratic)
+        m_keptFlags = Adesk::Int16(m_keptFlags & ~ovdb::kPolylineSplineFit);
+    return quadratic;
+}
+
+void OvDbPolylineCurve::forgetKeptFit() {
+    m_keptFlags = Adesk::Int16(m_keptFlags & ~(ovdb::kPolylineCurveFit | ovdb::kPolylineSplineFit));
+    m_keptCurveType = 0;
+}
 
 bool OvDbPolylineCurve::isClosed() const {
     return ovdb::fieldOf(this, m_closed);

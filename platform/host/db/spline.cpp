@@ -50,6 +50,50 @@ struct Cubic {
     }
 };
 
+/* The second derivatives at the fit points q (at the running chord lengths t) of the C2
+ * cubic through them. An end with a tangent given (not zero) is clamped: the curve leaves
+ * it along the tangent at unit speed, the speed of a parameter that runs with the chord
+ * length (as other readers fit through end tangents). An end without one is natural: no
+ * curvature there. The rows of the tridiagonal system are solved by the Thomas elimination;
+ * every row is diagonally dominant. */
+std::vector<AcGeVector3d> secondDerivatives(const std::vector<AcGePoint3d>& q,
+                                            const std::vector<double>& t,
+                                            const AcGeVector3d& startTangent,
+                                            const AcGeVector3d& endTangent) {
+    const int m = (int)q.size();
+    std::vector<double> below(m, 0.0), diagonal(m, 1.0), above(m, 0.0);
+    std::vector<AcGeVector3d> rhs(m, AcGeVector3d());
+    const auto slope = [&](int i) { return (q[i + 1] - q[i]) / (t[i + 1] - t[i]); };
+    if (!startTangent.isZeroLength()) {
+        const double h = t[1] - t[0];
+        diagonal[0] = 2.0 * h;
+        above[0] = h;
+        rhs[0] = (slope(0) - startTangent.normal()) * 6.0;
+    }
+    for (int i = 1; i < m - 1; ++i) {
+        below[i] = t[i] - t[i - 1];
+        above[i] = t[i + 1] - t[i];
+        diagonal[i] = 2.0 * (below[i] + above[i]);
+        rhs[i] = (slope(i) - slope(i - 1)) * 6.0;
+    }
+    if (!endTangent.isZeroLength()) {
+        const double h = t[m - 1] - t[m - 2];
+        below[m - 1] = h;
+        diagonal[m - 1] = 2.0 * h;
+        rhs[m - 1] = (endTangent.normal() - slope(m - 2)) * 6.0;
+    }
+    for (int i = 1; i < m; ++i) {
+        const double factor = below[i] / diagonal[i - 1];
+        diagonal[i] -= factor * above[i - 1];
+        rhs[i] -= rhs[i - 1] * factor;
+    }
+    std::vector<AcGeVector3d> second(m, AcGeVector3d());
+    second[m - 1] = rhs[m - 1] / diagonal[m - 1];
+    for (int i = m - 2; i >= 0; --i)
+        second[i] = (rhs[i] - second[i + 1] * above[i]) / diagonal[i];
+    return second;
+}
+
 } // namespace
 
 OV_RX_DEFINE_MEMBERS(AcDbSpline, AcDbCurve, _T("SPLINE"), makeSpline)
@@ -63,12 +107,13 @@ AcDbSpline::AcDbSpline(const AcGePoint3dArray& fitPoints, int order, double fitT
     std::vector<AcGePoint3d> points;
     for (int i = 0; i < fitPoints.length(); ++i)
         points.push_back(fitPoints[i]);
-    fit(points);
+    fit(points, AcGeVector3d(), AcGeVector3d());
 }
 
 AcDbSpline::~AcDbSpline() = default;
 
-bool AcDbSpline::fit(const std::vector<AcGePoint3d>& fitPoints) {
+bool AcDbSpline::fit(const std::vector<AcGePoint3d>& fitPoints, const AcGeVector3d& startTangent,
+                     const AcGeVector3d& endTangent) {
     std::vector<AcGePoint3d> q;
     for (const AcGePoint3d& point : fitPoints) {
         if (q.empty() || !q.back().isEqualTo(point))
@@ -80,28 +125,7 @@ bool AcDbSpline::fit(const std::vector<AcGePoint3d>& fitPoints) {
     std::vector<double> t(m, 0.0);
     for (int i = 1; i < m; ++i)
         t[i] = t[i - 1] + q[i].distanceTo(q[i - 1]);
-    // Second derivatives of the natural cubic through the points (zero at both ends), by
-    // the tridiagonal (Thomas) elimination.
-    std::vector<AcGeVector3d> second(m, AcGeVector3d());
-    if (m > 2) {
-        std::vector<double> diagonal(m, 0.0);
-        std::vector<AcGeVector3d> rhs(m, AcGeVector3d());
-        for (int i = 1; i < m - 1; ++i) {
-            const double h0 = t[i] - t[i - 1];
-            const double h1 = t[i + 1] - t[i];
-            diagonal[i] = 2.0 * (h0 + h1);
-            rhs[i] = ((q[i + 1] - q[i]) / h1 - (q[i] - q[i - 1]) / h0) * 6.0;
-            if (i > 1) {
-                const double factor = h0 / diagonal[i - 1];
-                diagonal[i] -= factor * h0;
-                rhs[i] -= rhs[i - 1] * factor;
-            }
-        }
-        for (int i = m - 2; i >= 1; --i) {
-            const double h1 = t[i + 1] - t[i];
-            second[i] = (rhs[i] - second[i + 1] * h1) / diagonal[i];
-        }
-    }
+    const std::vector<AcGeVector3d> second = secondDerivatives(q, t, startTangent, endTangent);
     std::vector<double> knots(4, t[0]);
     for (int i = 1; i < m - 1; ++i)
         knots.push_back(t[i]);
@@ -118,6 +142,9 @@ bool AcDbSpline::fit(const std::vector<AcGePoint3d>& fitPoints) {
         piece.d = (second[j + 1] - second[j]) / (6.0 * h);
         controls.push_back(
             piece.blossom(knots[i + 1] - t[j], knots[i + 2] - t[j], knots[i + 3] - t[j]));
+        // Points too far apart overflow the arithmetic: no curve is fitted through them.
+        if (!std::isfinite(t[m - 1]) || !isFiniteVector(controls.back().asVector()))
+            return false;
     }
     m_degree = 3;
     m_knots = knots;
@@ -218,7 +245,7 @@ Acad::ErrorStatus AcDbSpline::setFitPointAt(int index, const AcGePoint3d& point)
     std::vector<AcGePoint3d> fits = m_fits;
     fits[index] = point;
     AcDbSpline refit;
-    if (!refit.fit(fits))
+    if (!refit.fit(fits, m_startTangent, m_endTangent))
         return Acad::eInvalidInput;
     assertWriteEnabled();
     take(refit.m_degree, refit.m_knots, refit.m_controls, fits);
@@ -311,7 +338,7 @@ Acad::ErrorStatus AcDbSpline::moveGripPointsAt(const AcDbIntArray& indices,
     if (m_fits.empty())
         m_controls = moved;
     else
-        fit(moved);
+        fit(moved, m_startTangent, m_endTangent);
     return Acad::eOk;
 }
 
@@ -515,7 +542,7 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
     if (!older) {
         for (AcGeVector3d& tangent : tangents)
             filer->readVector3d(&tangent);
-        if (ovdb::readDwgNormal(filer, normal) != Acad::eOk)
+        if (ovdb::readDwgNormalOrNone(filer, normal) != Acad::eOk)
             return filer->filerStatus();
         for (double& value : tolerances)
             filer->readDouble(&value);
@@ -627,7 +654,12 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
             tangents[item.restype - kDxfStartTangent] = ovdb::vectorOf(item);
             return true;
         case AcDb::kDxfNormalX:
-            ovdb::takeDxfNormal(filer, item, normal, _T("a spline"));
+            // A zero normal (some writers give every spline one) is none given: kept as
+            // zero, to be written back as read.
+            if (ovdb::vectorOf(item).isZeroLength())
+                normal = AcGeVector3d();
+            else
+                ovdb::takeDxfNormal(filer, item, normal, _T("a spline"));
             return true;
         default:
             return false;
@@ -654,7 +686,7 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
         if (!controls.empty())
             taken = take(degree, knots, controls, fits, weights);
         else
-            taken = !rational && degree == 3 && fit(fits);
+            taken = !rational && degree == 3 && fit(fits, tangents[0], tangents[1]);
     }
     if (!taken) {
         filer->setError(Acad::eBadDxfSequence, _T("bad data of a spline"));

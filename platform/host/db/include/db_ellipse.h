@@ -66,14 +66,17 @@ public:
     /* Filing after the curve part: DWG centre, normal, major axis, ratio, start and end parameter;
      * DXF 100 "AcDbEllipse", 10 centre, 11 major axis, 210 normal, 40 ratio, 41 start and 42 end
      * parameter, read in any order. Values that set refuses are refused (eBadDxfSequence; DWG
-     * eDwgCorrupt). */
+     * eDwgCorrupt). DXF writes a partial arc's parameters within 0 to 2 pi (the end of an arc
+     * across the parameter's start below its start), a full ellipse's as its start and a turn
+     * on. */
     OVDB_FILING_OVERRIDES
 
 private:
     /* Takes the geometry when it is valid (parameters, not angles); false otherwise. The
-     * start is kept in [0, 2 pi), the end in (start, start + 2 pi]: the span from the start
-     * to the end is kept, a full turn where the end comes back to the start (to within
-     * kFullTurnTolerance, as writers round 2 pi). */
+     * start is kept in [0, 2 pi) (0 for -0 and for a start within kFullTurnTolerance of a
+     * whole turn), the end in (start, start + 2 pi]: the span from the start to the end is
+     * kept, a full turn where the end comes back to the start (to within kFullTurnTolerance,
+     * as writers round 2 pi); an end given below the start within the turn lies a turn on. */
     bool take(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& majorAxis,
               double ratio, double startParam, double endParam);
 

@@ -42,7 +42,11 @@ const Adesk::UInt32 kColorIndexAsRead = 8;
  * the header variable $DXFSECTIONS. */
 const Adesk::UInt32 kKeptDxfSections = 9;
 
+/* A polyline's curve type as a DXF read gives it where no type of the polyline models it
+ * (cubic, Bezier ...), beside its kept curve-fit and spline-fit flags. */
+const Adesk::UInt32 kPolylineFitKept = 10;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kKeptDxfSections;
+const Adesk::UInt32 kLatest = kPolylineFitKept;
 
 } // namespace ovdb::format

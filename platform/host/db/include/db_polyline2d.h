@@ -52,7 +52,8 @@ public:
     AcGePoint3d vertexPosition(const AcDb2dVertex& vertex) const;
 
     AcDb::Poly2dType polyType() const;
-    /* eInvalidInput for a type that is neither simple nor quadratic. */
+    /* eInvalidInput for a type that is neither simple nor quadratic. The type set replaces the
+     * curve-fit and spline-fit flags and curve type a DXF file gave. */
     Acad::ErrorStatus setPolyType(AcDb::Poly2dType type);
     double elevation() const;
     Acad::ErrorStatus setElevation(double elevation);
@@ -73,11 +74,12 @@ public:
                                         AcDbCurve*& projected) const override;
 
     /* Filing after the curve part: DWG type, closed flag, elevation, normal, thickness, widths,
-     * kept flags (drawing files before the format's kDxfRoundTripGroups have none),
-     * vertex count and vertices; DXF 100 "AcDb2dPolyline", 10 (0,0,elevation), 39 thickness, 70
-     * flags (1 closed, 4 spline fitted, 128 linetype generation as read), 40 and 41 default widths,
-     * 75 curve type (5 quadratic), 210 normal. The DXF record holds no vertices (VERTEX records
-     * follow it in the file); a 66 group of older files is read over. */
+     * kept flags (drawing files before the format's kDxfRoundTripGroups have none), kept curve
+     * type (none before kPolylineFitKept), vertex count and vertices; DXF 100 "AcDb2dPolyline",
+     * 10 (0,0,elevation), 39 thickness, 70 flags (1 closed, 4 spline fitted; 2 curve fitted, 4
+     * spline fitted and 128 linetype generation as read), 40 and 41 default widths, 75 curve
+     * type (5 quadratic, else as read when not 0), 210 normal. The DXF record holds no vertices
+     * (VERTEX records follow it in the file); a 66 group of older files is read over. */
     OVDB_FILING_OVERRIDES
 
 protected:

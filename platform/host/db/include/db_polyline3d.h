@@ -37,7 +37,8 @@ public:
 
     AcDb::Poly3dType polyType() const;
     /* eInvalidInput for a type that is neither simple nor quadratic. The vertices of a
-     * quadratic polyline are its control vertices. */
+     * quadratic polyline are its control vertices. The type set replaces the curve-fit and
+     * spline-fit flags and curve type a DXF file gave. */
     Acad::ErrorStatus setPolyType(AcDb::Poly3dType type);
 
     /* worldDraw: draws the path as one polyline. Grips and stretch points: the vertices; moving one
@@ -48,11 +49,12 @@ public:
                                         AcDbCurve*& projected) const override;
 
     /* Filing after the curve part: DWG type, closed flag, kept flags (drawing files before the
-     * format's kDxfRoundTripGroups have none), vertex count and the vertices; DXF 100
-     * "AcDb3dPolyline", 10 (0,0,0), 70 flags (8 a 3D polyline, 1 closed, 4 spline fitted, 128
-     * linetype generation as read), 75 curve
-     * type (5 quadratic, else 0). The DXF record holds no vertices: the file's VERTEX records
-     * follow it and are appended by the reader; a 66 group of older files is read over. */
+     * format's kDxfRoundTripGroups have none), kept curve type (none before kPolylineFitKept),
+     * vertex count and the vertices; DXF 100 "AcDb3dPolyline", 10 (0,0,0), 70 flags (8 a 3D
+     * polyline, 1 closed, 4 spline fitted; 2 curve fitted, 4 spline fitted and 128 linetype
+     * generation as read), 75 curve type (5 quadratic, else as read: 0 when none). The DXF record
+     * holds no vertices: the file's VERTEX records follow it and are appended by the reader; a 66
+     * group of older files is read over. */
     OVDB_FILING_OVERRIDES
 
 protected:

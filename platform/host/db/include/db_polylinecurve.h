@@ -39,7 +39,18 @@ protected:
     /* The path, its segments in order. */
     virtual ovdb::Segments pathSegments() const = 0;
 
+    /* Keeps the DXF flags (70) and curve type (75) read that no other field models: the
+     * linetype generation, curve-fit and spline-fit flags and the curve type (cubic, Bezier
+     * ...), but not those of a quadratic fit, which is a type of the polyline. Answers whether
+     * they make a quadratic fit. */
+    bool keepDxfFit(Adesk::Int16 flags, Adesk::Int16 curve);
+    /* Forgets the curve-fit and spline-fit flags and curve type kept: the type set replaces
+     * the fit a file gave. */
+    void forgetKeptFit();
+
     bool m_closed = false;
     // The DXF flags read that no other field models (ovdb::kPolylineKeptFlags), written back.
     Adesk::Int16 m_keptFlags = 0;
+    // The DXF curve type (75) read that no other field models, written back; 0: none.
+    Adesk::Int16 m_keptCurveType = 0;
 };

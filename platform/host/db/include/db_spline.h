@@ -1,8 +1,10 @@
 /* db_spline.h - the host's spline entity: a B-spline (degree, knots, control points), rational
  * when it has a weight for each control point (evaluated in homogeneous coordinates). A spline made
  * from fit points is the cubic (order 4) through them whose knots are the running chord lengths
- * between the fit points (so its parameter runs from 0 to the length of the fit-point polygon) with
- * zero curvature at both ends; it keeps its fit points, which its grips move. */
+ * between the fit points (so its parameter runs from 0 to the length of the fit-point polygon),
+ * leaving an end along the end tangent given there at unit speed (as other readers fit through end
+ * tangents), with zero curvature at an end without one; it keeps its fit points, which its grips
+ * move (a refit keeps the end tangents). */
 #pragma once
 
 #include <vector>
@@ -49,23 +51,27 @@ public:
     /* Filing after the curve part: DWG degree, fit tolerance, knots, control points, fit points,
      * weights (each a count and its values; no weights: non-rational), flags, then start and
      * end tangents, normal, knot and control point tolerances; DXF 100 "AcDbSpline", 210
-     * normal (when not +z), 70 flags as read (4 for rational: a spline with weights need not
+     * normal (when not +z; a zero normal, which some writers give, is none given: kept and
+     * written back as read), 70 flags as read (4 for rational: a spline with weights need not
      * say so), 71 degree, 72 knot count, 73 control point count, 74 fit point count, 42 knot
      * and 43 control point tolerance, 44 fit tolerance, 12 start and 13 end tangent (when
      * given: not zero), 40 each knot, 41 each weight, 10 each control point, 11 each fit
      * point. Readers refuse counts that do not match (knots = control points + degree + 1;
      * weights none or one per control point), a degree outside 1 to 11, decreasing or
      * non-finite knots, weights that are not finite and positive, tangents and tolerances that
-     * are not finite and a zero normal (eBadDxfSequence; DWG eDwgCorrupt or eInvalidCount); a
-     * DXF spline flagged rational without weights has weights 1; a DXF spline given by fit
-     * points alone is fitted. Drawing files before the format's kDxfRoundTripGroups
-     * kept the flags closed, periodic, planar and linear (rational: with weights), no
-     * tangents, normal or tolerances. */
+     * are not finite (eBadDxfSequence; DWG eDwgCorrupt or eInvalidCount); a DXF spline
+     * flagged rational without weights has weights 1; a DXF spline given by fit points alone
+     * is fitted, through its end tangents where given (refused where the fit overflows).
+     * Drawing files before the format's
+     * kDxfRoundTripGroups kept the flags closed, periodic, planar and linear (rational: with
+     * weights), no tangents, normal or tolerances. */
     OVDB_FILING_OVERRIDES
 
 private:
-    /* Sets the cubic through the fit points (see the constructor); false leaves it empty. */
-    bool fit(const std::vector<AcGePoint3d>& fitPoints);
+    /* Sets the cubic through the fit points (see the constructor), leaving each end along its
+     * tangent where one is given (not zero); false leaves it empty. */
+    bool fit(const std::vector<AcGePoint3d>& fitPoints, const AcGeVector3d& startTangent,
+             const AcGeVector3d& endTangent);
     /* Takes a B-spline when it is valid (see the filing rules); weights empty: non-rational. */
     bool take(int degree, const std::vector<double>& knots,
               const std::vector<AcGePoint3d>& controls, const std::vector<AcGePoint3d>& fits,

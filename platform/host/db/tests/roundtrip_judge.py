@@ -133,6 +133,9 @@ def attributes(where, read, saved, passed=frozenset(), records=None):
         after = written[key] if key in written else missing(saved, key)
         if key in NAMES and isinstance(before, str) and isinstance(after, str):
             before, after = before.upper(), after.upper()
+        if key == "extrusion" and before is not None and ezdxf.math.Vec3(before).is_null:
+            # A zero extrusion is none given: ezdxf's audit of the save discards it.
+            before = DXF_DEFAULTS[key]
         if read.dxftype() == "VERTEX" and key == "flags" and is_number(after):
             before, after = (before or 0) & ~VERTEX_KIND_BITS, after & ~VERTEX_KIND_BITS
         if not same(before, after):
@@ -219,6 +222,24 @@ def subentities(entity):
     return []
 
 
+def fitted_through_tangents(where, read, saved):
+    """What differs between the curve saved of a spline read by its fit points and both end
+    tangents and the one ezdxf fits through them: the control points, and the knots to the
+    scale of ezdxf's (which run from 0 to 1)."""
+    if not (read.dxf.hasattr("start_tangent") and read.dxf.hasattr("end_tangent")):
+        return []
+    fitted = read.construction_tool()
+    knots = list(saved.knots)
+    if not knots or knots[-1] <= knots[0]:
+        return [f"{where}: no knots saved for the fit through its tangents"]
+    found = {"controls": [tuple(p) for p in saved.control_points],
+             "knots": [(k - knots[0]) / (knots[-1] - knots[0]) for k in knots]}
+    wanted = {"controls": [tuple(p) for p in fitted.control_points],
+              "knots": list(fitted.knots())}
+    return [f"{where} fitted {key}: {found[key]!r} saved, {wanted[key]!r} fitted by ezdxf"
+            for key in found if not same(found[key], wanted[key])]
+
+
 def compare_entity(where, read, saved, records=None):
     if read.dxftype() != saved.dxftype():
         return [f"{where}: {saved.dxftype()} saved, {read.dxftype()} read"]
@@ -227,10 +248,12 @@ def compare_entity(where, read, saved, records=None):
     before, after = structure(read), structure(saved)
     if read.dxftype() == "SPLINE" and not before["controls"]:
         # A spline given by its fit points alone is saved with the control points and knots
-        # the host fits through them: the same curve, which readers of control points draw.
+        # the host fits through them: the same curve, which readers of control points draw;
+        # given its end tangents too, the curve ezdxf fits through them.
         for key in ("controls", "knots", "weights"):
             before.pop(key)
             after.pop(key)
+        problems += fitted_through_tangents(where, read, saved)
     for key in sorted(set(before) | set(after)):
         if not same(before.get(key), after.get(key)):
             problems.append(f"{where} {key}: {after.get(key)!r} saved, {before.get(key)!r} read")

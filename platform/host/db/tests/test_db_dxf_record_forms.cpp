@@ -224,7 +224,7 @@ TEST_F(DbTest, RecordFormsOfOtherWritersOpenToTheirClassesAndSaveBackStrictlyVal
                  "30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n4.71238898038\n42\n0\n"),
          "AcDbEllipse params=6.28310450355..7.84631824356\n"
          "AcDbEllipse params=4.71238898038..6.28318530718\n",
-         "ELLIPSE (0,0,0) major=(2,0,0) ratio=0.5 6.2831..7.84632 drawn=2.407\n"
+         "ELLIPSE (0,0,0) major=(2,0,0) ratio=0.5 6.2831..1.56313 drawn=2.407\n"
          "ELLIPSE (0,0,0) major=(2,0,0) ratio=0.5 4.71239..6.28318 drawn=2.422\n"},
         {"hatch without its extrusion direction", dxfFile(hatchOfTriangle("10\n0\n20\n0\n30\n2\n")),
          "AcDbHatch LINE loops=1 elevation=2\n",

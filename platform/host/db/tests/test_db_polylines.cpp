@@ -214,6 +214,9 @@ TEST_F(DbTest, SplinePassesThroughItsFitPointsAtChordLengths) {
 
     AcDbSpline cubicOnly(fits, 3, 0.0);
     EXPECT_EQ(cubicOnly.getStartParam(start), Acad::eInvalidInput);
+    // Points so far apart that their chord lengths overflow give no curve.
+    AcDbSpline overflowing(pointsOf({{-1e308, 0, 0}, {0, 0, 0}, {1e308, 0, 0}}), 4, 0.0);
+    EXPECT_EQ(overflowing.numControlPoints(), 0);
 }
 
 TEST_F(DbTest, CurvesOfEveryKindMeetWhereTheyTouchOrCross) {
