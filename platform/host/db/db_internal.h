@@ -33,17 +33,9 @@ enum class WriteAccess { edit, build };
 /* As ovdb_openToBuild (db_host.h), of the class asked for: eNotThatKindOfClass (and not
  * opened) for an object of another class. */
 template <class T> Acad::ErrorStatus openToBuild(T*& object, AcDbObjectId id) {
-    object = nullptr;
     AcDbObject* opened = nullptr;
-    Acad::ErrorStatus status = ovdb_openToBuild(opened, id, false);
-    if (status != Acad::eOk)
-        return status;
-    object = T::cast(opened);
-    if (object == nullptr) {
-        opened->close();
-        return Acad::eNotThatKindOfClass;
-    }
-    return Acad::eOk;
+    const Acad::ErrorStatus status = ovdb_openToBuild(opened, id, false);
+    return ovdb_openedAs(opened, status, object);
 }
 
 /* The live slot of an id, or null. */

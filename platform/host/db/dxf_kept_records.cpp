@@ -12,6 +12,7 @@
 #include "dxf_record_order.h"
 #include "kept_sections.h"
 #include "module_classes.h"
+#include "os_text.h"
 #include "proxy_dxf.h"
 
 namespace ovdb::dxfin {
@@ -217,8 +218,12 @@ void DxfReader::makeTextStyle() {
     const DxfGroup* style = ownGroup(m_record, AcDb::kDxfTextStyleName);
     if (style == nullptr)
         return;
-    const std::string_view value = trimmedGroup(style->value);
-    const ovdb::tstring name = textOf(value, m_decoder);
+    // The name as the entity's group reads back once saved: the text in its kept form (a tab
+    // in it written ^I stays part of it), blanks at its ends left out.
+    const std::string kept = hasOtherKeptForm(style->value) ? keptForm(style->value, m_decoder)
+                                                            : std::string(style->value);
+    const std::string_view value = trimmedGroup(kept);
+    const ovdb::tstring name = ov::os::fromDisk(ovdb::caretDecoded(value));
     if (name.empty() || m_styleNames.count(name) != 0)
         return;
     if (m_styleTable.isNull()) {
@@ -234,8 +239,7 @@ void DxfReader::makeTextStyle() {
     std::string record;
     ovdb::appendDxfGroup(record, AcDb::kDxfSubclass, "AcDbSymbolTableRecord");
     ovdb::appendDxfGroup(record, AcDb::kDxfSubclass, "AcDbTextStyleTableRecord");
-    ovdb::appendDxfGroup(record, AcDb::kDxfShapeName,
-                         hasOtherKeptForm(value) ? keptForm(value, m_decoder) : std::string(value));
+    ovdb::appendDxfGroup(record, AcDb::kDxfShapeName, value);
     for (const auto& [code, text] : kNewTextStyleGroups)
         ovdb::appendDxfGroup(record, code, text);
     AcDbObjectId id;

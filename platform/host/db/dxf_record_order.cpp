@@ -106,6 +106,19 @@ bool hasMarker(const std::vector<DxfGroup>& record, size_t start, size_t end) {
                        [](const DxfGroup& group) { return group.code == AcDb::kDxfSubclass; });
 }
 
+/* True when the groups every object starts with (before start, application groups in braces
+ * passed over) hold a group of the code. */
+bool startHolds(const std::vector<DxfGroup>& record, size_t start, int code) {
+    for (size_t i = 1; i < start; ++i) {
+        const size_t after = afterBraces(record, i, start);
+        if (after != i)
+            i = after - 1;
+        else if (record[i].code == code)
+            return true;
+    }
+    return false;
+}
+
 /* The first handle (5) or owner (330) group from at on among the groups of the entity's common
  * part, or end: that part runs to the first marker other than the entity's; application groups
  * in braces are passed over. In a record without markers (marked false) every group is the
@@ -132,8 +145,12 @@ size_t strayObjectStart(const std::vector<DxfGroup>& record, size_t at, size_t e
 size_t gatherStrayObjectStart(std::vector<DxfGroup>& record, size_t start, size_t end) {
     const bool marked = hasMarker(record, start, end);
     for (size_t i = strayObjectStart(record, start, end, marked); i < end;
-         i = strayObjectStart(record, i + 1, end, marked))
-        moveGroup(record, i, start++);
+         i = strayObjectStart(record, i + 1, end, marked)) {
+        // A record has one handle and one owner: a second stays where it stands, a group of
+        // the record's own (a save writes a kept record's stray 330 after its owner).
+        if (!startHolds(record, start, record[i].code))
+            moveGroup(record, i, start++);
+    }
     return start;
 }
 

@@ -92,16 +92,23 @@ long extendedDataBytes(const resbuf* data) {
     return bytes;
 }
 
+// Opens for read, as T, the object the entity-name argument names; false (object null) for
+// a name of no live object of that class.
+template <class T> bool openNamed(const ValuePtr& argument, T*& object) {
+    ads_name name;
+    nameArgument(argument, Kind::Ename, name);
+    AcDbObjectId id;
+    object = nullptr;
+    return acdbGetObjectId(id, name) == Acad::eOk &&
+           acdbOpenObject(object, id, AcDb::kForRead) == Acad::eOk;
+}
+
 // (entupd entity): the entity, its display brought up to date (nothing to draw in this
 // host); nil for a name of no live entity.
 ValuePtr entupd(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 1, 1);
-    ads_name name;
-    nameArgument(args[0], Kind::Ename, name);
-    AcDbObjectId id;
     AcDbEntity* entity = nullptr;
-    if (acdbGetObjectId(id, name) != Acad::eOk ||
-        acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+    if (!openNamed(args[0], entity))
         return nullptr;
     entity->close();
     return args[0];
@@ -177,12 +184,8 @@ ValuePtr snvalid(Interpreter& in, const std::vector<ValuePtr>& args) {
 // live object.
 ValuePtr xdroom(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 1, 1);
-    ads_name name;
-    nameArgument(args[0], Kind::Ename, name);
-    AcDbObjectId id;
     AcDbObject* object = nullptr;
-    if (acdbGetObjectId(id, name) != Acad::eOk ||
-        acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+    if (!openNamed(args[0], object))
         return nullptr;
     resbuf* data = object->xData();
     object->close();

@@ -266,12 +266,11 @@ private:
 OV_HOST_API Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id,
                                                  AcDb::OpenMode mode, bool openErased = false);
 
+/* The object an open gave (status its status) as T: eNotThatKindOfClass, the object closed
+ * again, when it is of another class; object is null unless eOk. */
 template <class T>
-inline Acad::ErrorStatus acdbOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mode,
-                                        bool openErased = false) {
+inline Acad::ErrorStatus ovdb_openedAs(AcDbObject* opened, Acad::ErrorStatus status, T*& object) {
     object = nullptr;
-    AcDbObject* opened = nullptr;
-    Acad::ErrorStatus status = acdbOpenAcDbObject(opened, id, mode, openErased);
     if (status != Acad::eOk)
         return status;
     object = T::cast(opened);
@@ -280,4 +279,12 @@ inline Acad::ErrorStatus acdbOpenObject(T*& object, AcDbObjectId id, AcDb::OpenM
         return Acad::eNotThatKindOfClass;
     }
     return Acad::eOk;
+}
+
+template <class T>
+inline Acad::ErrorStatus acdbOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                                        bool openErased = false) {
+    AcDbObject* opened = nullptr;
+    const Acad::ErrorStatus status = acdbOpenAcDbObject(opened, id, mode, openErased);
+    return ovdb_openedAs(opened, status, object);
 }

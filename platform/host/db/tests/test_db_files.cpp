@@ -543,6 +543,38 @@ TEST_F(DrawingFiles, CurvesAndPolylinesOfTheSixthFormatVersionOpen) {
         EXPECT_NE(output.find(line), std::string::npos) << line << " in\n" << output;
 }
 
+/* Fitted polylines and true colours read from DXF (ezdxf, release 2004) and saved in format
+ * version 7, before polylines kept their fit flags and curve type, the palette index beside a
+ * true colour was kept as given and the drawing kept the sections it does not read: the file
+ * opens with what that version kept, which ezdxf reads from its DXF save: the polylines' points
+ * without their fit flags, the line's true colour without an index (version 7 kept none for
+ * its by block), the layer's true colour with its nearest index. */
+TEST_F(DrawingFiles, PolylinesAndColoursOfTheSeventhFormatVersionOpen) {
+    AcDbDatabase reopened(false);
+    ASSERT_NO_FATAL_FAILURE(openStoredDrawing("fit_colors_v7.dwg", 7, reopened));
+    ASSERT_EQ(reopened.dxfOut(_T("fit_colors_v7.dxf")), Acad::eOk);
+    int exitCode = -1;
+    const std::string output = runTestScript(
+        "ezdxf_entities.py", {"--audit", "fit_colors_v7.dxf", "70,75,62,420"}, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output,
+              "POLYLINE AcDb2dPolyline closed=False elevation=0 (0,0,0) (1,1,0) (2,0,0) "
+              "bulges=0,0,0 | 70=0\n"
+              "POLYLINE AcDb2dPolyline closed=False elevation=0 (0,0,0) (1,1,0) (2,0,0) (3,1,0) "
+              "bulges=0,0,0,0 | 70=0\n"
+              "POLYLINE AcDb3dPolyline closed=False elevation=0 (0,0,0) (1,1,1) (2,0,2) (3,1,3) "
+              "bulges=0,0,0,0 | 70=8 75=0\n"
+              "LINE | 420=4214880\n");
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(reopened.getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(layers->getAt(_T("TRUE"), layer, AcDb::kForRead), Acad::eOk);
+    layers->close();
+    EXPECT_TRUE(layer->color().isByColor());
+    EXPECT_EQ(layer->color().color() & 0xFFFFFFu, 0x102030u);
+    layer->close();
+}
+
 /* A group member that a binary file names but does not hold (a handle no object of the file
  * has) is left out on reading, as in DXF. */
 TEST_F(DrawingFiles, AGroupMemberTheBinaryFileDoesNotHoldIsLeftOut) {

@@ -240,7 +240,7 @@ TEST(OvhostDrawing, ADrawingOnLockedLayersOpensInsertsAttachesAndUndoes) {
     const std::string log = runScript(folder, "locked", script, &status);
     ASSERT_EQ(status, 0) << log;
     for (const char* shown :
-         {"opened=26", "erased=26", "entdel=refused", "saved=26", "drawing file=26", "drawn=1 live",
+         {"opened=27", "erased=27", "entdel=refused", "saved=27", "drawing file=27", "drawn=1 live",
           "undone=0 erased", "redone=1 live", "insert undone=none", "attached=Pipes",
           "attach undone=0", "attach redone=Pipes"})
         EXPECT_NE(log.find(std::string("\n") + shown + "\n"), std::string::npos) << shown << "\n"
