@@ -4,8 +4,10 @@
  * dxf_sections.cpp (header, classes, tables, blocks), dxf_entity_records.cpp (entity and
  * object records and the classes that read them), dxf_kept_records.cpp (records and sections
  * kept as they are, kept_sections.h), dxf_sequences.cpp (the VERTEX, ATTRIB and SEQEND records
- * after their owner), dxf_groups.cpp (the file's text as group pairs, binary DXF too), dxf_text.cpp
- * (code pages and escapes), dxf_record_order.cpp (groups put where the classes read them),
+ * after their owner), dxf_groups.cpp (the file's text as group pairs, binary DXF too),
+ * dxf_chunks.cpp (binary chunks' hexadecimal text and blocks of bytes given by a size group),
+ * dxf_text.cpp (code pages and escapes), dxf_record_order.cpp (groups put where the classes
+ * read them),
  * dxf_old_records.cpp (the markers records before release 13 lack), dxf_layouts.cpp (LAYOUT
  * records), entity_kept_groups.cpp (the groups an entity keeps that its class does not read)
  * and symtab_dxf.cpp (table records and the groups they keep); the writer is

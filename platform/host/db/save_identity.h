@@ -1,7 +1,7 @@
 /* save_identity.h - the header variables a save sets itself to say which save a file is: the
  * maintenance version of the format written, who saved it, when (local and universal time) and
- * an identifier of its own. Both savers write them; a file's values are not kept when it is
- * read (isSetBySave): each save gives its own. */
+ * an identifier of its own. The DXF writer writes them; the drawing file does not keep them,
+ * and a file's values are not kept when it is read (isSetBySave): each DXF save gives its own. */
 #pragma once
 
 #include <vector>

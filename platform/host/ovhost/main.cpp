@@ -1,9 +1,9 @@
-/* main.cpp - ovhost, the console host: it loads the modules named on its command line and in
- * its start-up list as the host loads applications, opens the drawing named (else keeps a new
- * one), then runs commands and Lisp from a script file or the terminal, the prompts answered
- * from the same input.
- * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, HELP (or ?), PLOT, PROPERTIES and
- * QUIT; HELP lists every command (docs/COMMANDS.md describes them).
+/* main.cpp - ovhost, the console host: it makes a new drawing, loads into it the modules named
+ * on its command line and in its start-up list as the host loads applications, opens the
+ * drawing named in its place (else keeps the new one), then runs commands and Lisp from a
+ * script file or the terminal, the prompts answered from the same input.
+ * Its own commands: NEW, OPEN, SAVE, QSAVE, SAVEAS, CLOSE, HELP (or ?), PLOT, PROPERTIES,
+ * OPTIONS and QUIT; HELP lists every command (docs/COMMANDS.md describes them).
  *
  *   ovhost [--open drawing] [--load module]... [--startup list] [--answers file]
  *          [--transcript file] [--log file] [--script-time seconds] [script]
@@ -16,8 +16,9 @@
  * Exit status: 0 when everything ran, 1 when a command, a Lisp expression or a module
  * failed, a question found nobody to answer it (the answers file ran out, or whether to
  * save a drawing's changes), an answer of the answers file could not be taken or the
- * terminal's input ended with unsaved changes, 2 for a bad command line or a file that cannot
- * be read or written. */
+ * terminal's input ended with unsaved changes, 2 for a bad command line, a file that cannot
+ * be read or written (start-up list, script, answers, log, transcript) or an --open drawing
+ * that fails to open. */
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -65,16 +66,19 @@ const char kOptions[] =
     "No before it replaces a file. A file dialog takes a file name, or Cancel. A dialog (a\n"
     "dialog-language alert too) takes one action a line: OK, Cancel, click, check or\n"
     "uncheck <control>, type <control> <text>, select <control> <item>, slide <control>\n"
-    "<position>, page <tab>; a control is named by its id or its text (in a dialog-language\n"
-    "dialog a tile is clicked or checked by its key or its label, typed into, selected or slid\n"
-    "by its key, and a list item named by its position from 0). An answer that cannot be\n"
-    "taken is reported on the command line and fails the run. At the terminal a box's button\n"
-    "may be given by its first letters, Escape or Ctrl-C chooses Cancel, and ? lists a\n"
-    "dialog's actions. A Lisp expression not complete at a line's end asks for more with a\n"
-    "prompt of its open brackets, (_> (and \" inside a string); Escape drops it.\n"
+    "<position>, page <tab> (its name, blanks and all, or its number from 1); a control is\n"
+    "named by its id or its text (in a dialog-language dialog a tile is clicked or checked by\n"
+    "its key or its label, typed into, selected or slid by its key, and a list item named by\n"
+    "its position from 0). An answer that cannot be taken is reported on the command line\n"
+    "and fails the run. At the terminal a box's button may be given by its first letters,\n"
+    "Enter alone presses a dialog's default button, Escape, Ctrl-C or Ctrl-D on an empty line\n"
+    "chooses Cancel, and ? lists a dialog's actions; Enter alone at Command: repeats the last\n"
+    "command and Ctrl-D there quits as QUIT does. A Lisp expression not complete at a line's\n"
+    "end asks for more with a prompt of its open brackets, (_> (and \" inside a string);\n"
+    "Escape drops it.\n"
     "\n"
-    "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line\n"
-    "or a file that cannot be read or written.\n";
+    "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line,\n"
+    "a file that cannot be read or written or an --open drawing that fails to open.\n";
 
 void interrupt(int) {
     ov::os::interruptScript();

@@ -160,9 +160,9 @@ public:
      * code-page flag and password of readDwgFile are accepted as the host takes them; files
      * of this host are read whole and never encrypted. Statuses: eOk, eInvalidInput (null
      * or empty name), eFileNotFound, eFileAccessErr, eBadDwgHeader (not a drawing of this
-     * format or version), eDwgCorrupt or the filer's error for bad content, eUnknownClass
-     * for an object of a class that is not registered; dxfIn eBadDxfSequence or
-     * eInvalidDxfCode for bad DXF. */
+     * format or version), eDwgCorrupt or the filer's error for bad content; an object of a
+     * class that is not registered is read as a proxy of its class, not refused; dxfIn
+     * eBadDxfSequence or eInvalidDxfCode for bad DXF. */
     Acad::ErrorStatus readDwgFile(const TCHAR* fileName, int shareMode = 0x20,
                                   bool allowCodePageConversion = false,
                                   const wchar_t* password = nullptr);

@@ -325,7 +325,8 @@ public:
      * tiled viewport, number 2; other records show in none (-1). */
     Adesk::Int16 number() const;
     /* The visual style the viewport shows (null for the host's default). It is kept while
-     * the drawing is open; drawing files do not keep it. */
+     * the drawing is open; the savers do not write it (a 348 group read from DXF is kept with
+     * the record's kept groups and written back as read, without setting it). */
     AcDbObjectId visualStyle() const;
     Acad::ErrorStatus setVisualStyle(AcDbObjectId visualStyleId);
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
