@@ -309,7 +309,7 @@ size_t DxfReader::entityGroupAt(int code) const {
                 break;
             inEntityPart = trimmedGroup(group.value) == "AcDbEntity";
         } else if (group.code == AcDb::kDxfControlString) {
-            inBraces = trimmedGroup(group.value) != "}";
+            inBraces = opensBraces(group.value);
         } else if (group.code == code && inEntityPart && !inBraces) {
             return i;
         }

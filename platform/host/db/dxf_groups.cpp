@@ -61,6 +61,11 @@ bool isGroupBlank(char c) {
 
 } // namespace
 
+bool ovdb::opensBraces(std::string_view value) {
+    const std::string_view name = trimmedGroup(value);
+    return !name.empty() && name.front() == '{';
+}
+
 std::string_view ovdb::trimmedGroup(std::string_view value) {
     // A loop of its own: the values are short, and a search for either blank calls memchr
     // once per character.

@@ -21,6 +21,10 @@ struct DxfGroup {
 /* The value without the blanks around it. */
 std::string_view trimmedGroup(std::string_view value);
 
+/* True when the value of a 102 group opens an application group in braces ("{NAME"): a 102
+ * of any other value (its closing "}" too) opens none and is a group of its own. */
+bool opensBraces(std::string_view value);
+
 /* Numbers of DXF values (blanks around them allowed); false for anything else. */
 bool dxfInteger(std::string_view text, long long& value);
 bool dxfReal(std::string_view text, double& value);

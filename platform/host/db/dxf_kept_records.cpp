@@ -139,7 +139,7 @@ std::string DxfReader::keptGroups(bool entity, std::vector<DxfGroup>& shared) {
         else if (!entityMarker)
             rest.push_back(group);
         if (brace)
-            inBraces = trimmedGroup(group.value) != "}";
+            inBraces = opensBraces(group.value);
     }
     if (entity) {
         DxfGroup marker;
@@ -199,7 +199,7 @@ const DxfGroup* ownGroup(const std::vector<DxfGroup>& record, int code) {
         if (group.code == AcDb::kDxfRegAppName)
             break;
         if (group.code == AcDb::kDxfControlString)
-            inBraces = ovdb::trimmedGroup(group.value) != "}";
+            inBraces = ovdb::opensBraces(group.value);
         else if (group.code == code && !inBraces)
             return &group;
     }

@@ -55,6 +55,8 @@ ovdb::tstring textOf(std::string_view bytes, const ovdb::DxfTextDecoder& decoder
 }
 
 AcDbHandle handleOf(std::string_view value) {
+    // A value ends at a zero byte, as a record kept as it is writes it back.
+    value = value.substr(0, value.find('\0'));
     const size_t kMaxDigits = 16;
     Adesk::UInt64 handle = 0;
     return hexNumber(trimmedGroup(value), kMaxDigits, handle) ? AcDbHandle(handle) : AcDbHandle();

@@ -90,8 +90,7 @@ size_t gatherObjectStart(std::vector<DxfGroup>& record, size_t start, size_t end
 /* Where the application group in braces that opens at first ends (after its "}"; the end
  * of the record's own groups for one never closed); first itself for any other group. */
 size_t afterBraces(const std::vector<DxfGroup>& record, size_t first, size_t end) {
-    if (record[first].code != AcDb::kDxfControlString ||
-        ovdb::trimmedGroup(record[first].value) == "}")
+    if (record[first].code != AcDb::kDxfControlString || !ovdb::opensBraces(record[first].value))
         return first;
     size_t i = first + 1;
     while (i < end && (record[i].code != AcDb::kDxfControlString ||

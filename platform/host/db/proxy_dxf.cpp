@@ -243,7 +243,7 @@ public:
         if (m_extended)
             return;
         if (code == AcDb::kDxfControlString) {
-            m_inBraces = trimmedGroup(text) != "}";
+            m_inBraces = opensBraces(text);
         } else if (!m_inBraces && code == AcDb::kDxfSubclass) {
             const std::string_view name = trimmedGroup(text);
             m_inProxyPart = name == "AcDbProxyEntity" || name == "AcDbProxyObject";
