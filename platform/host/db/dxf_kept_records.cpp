@@ -206,6 +206,12 @@ const DxfGroup* ownGroup(const std::vector<DxfGroup>& record, int code) {
     return nullptr;
 }
 
+/* True for the record types whose group 7 names a text style (in other types the code may
+ * mean anything). */
+bool namesTextStyle(std::string_view type) {
+    return type == "TEXT" || type == "MTEXT" || type == "ATTRIB" || type == "ATTDEF";
+}
+
 } // namespace
 
 void DxfReader::keepStyleName(AcDbObjectId table) {
@@ -215,8 +221,11 @@ void DxfReader::keepStyleName(AcDbObjectId table) {
 }
 
 void DxfReader::makeTextStyle() {
+    if (!namesTextStyle(m_recordName))
+        return;
     const DxfGroup* style = ownGroup(m_record, AcDb::kDxfTextStyleName);
-    if (style == nullptr)
+    // Runs of texts in one style, the most of a file, look it up once.
+    if (style == nullptr || style->value == m_knownStyle)
         return;
     // The name as the entity's group reads back once saved: the text in its kept form (a tab
     // in it written ^I stays part of it), blanks at its ends left out.
@@ -224,8 +233,12 @@ void DxfReader::makeTextStyle() {
                                                             : std::string(style->value);
     const std::string_view value = trimmedGroup(kept);
     const ovdb::tstring name = ov::os::fromDisk(ovdb::caretDecoded(value));
-    if (name.empty() || m_styleNames.count(name) != 0)
+    if (name.empty())
         return;
+    if (m_styleNames.count(name) != 0) {
+        m_knownStyle = style->value;
+        return;
+    }
     if (m_styleTable.isNull()) {
         std::string table;
         ovdb::appendDxfGroup(table, AcDb::kDxfShapeName, "STYLE");
@@ -249,6 +262,7 @@ void DxfReader::makeTextStyle() {
     made->setOwnerId(m_styleTable);
     made->close();
     m_styleNames.insert(name);
+    m_knownStyle = style->value;
     noteAddedRecord(_T("STYLE"), name);
 }
 

@@ -55,11 +55,16 @@ ovdb::tstring textOf(std::string_view bytes, const ovdb::DxfTextDecoder& decoder
 }
 
 AcDbHandle handleOf(std::string_view value) {
-    // A value ends at a zero byte, as a record kept as it is writes it back.
-    value = value.substr(0, value.find('\0'));
     const size_t kMaxDigits = 16;
     Adesk::UInt64 handle = 0;
-    return hexNumber(trimmedGroup(value), kMaxDigits, handle) ? AcDbHandle(handle) : AcDbHandle();
+    if (hexNumber(trimmedGroup(value), kMaxDigits, handle))
+        return AcDbHandle(handle);
+    // A value ends at a zero byte, as a record kept as it is writes it back.
+    const size_t zero = value.find('\0');
+    return zero != std::string_view::npos &&
+                   hexNumber(trimmedGroup(value.substr(0, zero)), kMaxDigits, handle)
+               ? AcDbHandle(handle)
+               : AcDbHandle();
 }
 
 AcDbHandle recordHandle(const std::vector<DxfGroup>& record) {

@@ -238,11 +238,11 @@ private:
     /* Makes the layer the entity record at hand names when the drawing has none of that
      * name, as entities keep their layer, with a note (noteAddedRecord). */
     void makeLayer();
-    /* Makes the STYLE record of the text style the entity record at hand names (its group 7)
-     * when the file has none of that name, with a note (noteAddedRecord): the record names it
-     * as read, and readers find it. The STYLE table is a kept one (made when the file has
-     * none); the record made has the font txt and no fixed height, as a new drawing's
-     * Standard. */
+    /* Makes the STYLE record of the text style the entity record at hand names (its group 7,
+     * in a TEXT, MTEXT, ATTRIB or ATTDEF record) when the file has none of that name, with a note
+     * (noteAddedRecord): the record names it as read, and readers find it. The STYLE table is a
+     * kept one (made when the file has none); the record made has the font txt and no fixed height,
+     * as a new drawing's Standard. */
     void makeTextStyle();
     /* Records the name of the kept STYLE record at hand (of the kept table of the id), which
      * entities find their text styles among. */
@@ -424,6 +424,7 @@ private:
     std::vector<char> m_pointTaken;
     bool m_pointsApart = false;
     std::string m_knownLayer; // the layer the last entity named, which the drawing has
+    std::string m_knownStyle; // the text style the last entity named, which the drawing has
     // The record name markedClass last looked at, and its text.
     std::string m_markedName;
     ovdb::tstring m_markedText;
