@@ -5,6 +5,7 @@
 #include <charconv>
 #include <initializer_list>
 
+#include "db_dxffiler.h"
 #include "dxf_record_order.h"
 #include "rx_resbuf.h"
 
@@ -149,18 +150,35 @@ void ovdb::appendMarkedGroups(std::string_view recordName, const std::vector<Dxf
     // An entity's own groups first (ones its part did not take), before every marker, where
     // the record read again has them (a table record has no such part: its codes are its
     // own); each other group to the first subclass that names its code, or else to the last.
+    // The groups of an application group in braces (its 102 groups too) stay together, with
+    // the subclass its opening 102 goes to, whatever their codes (one never closed runs to the
+    // end).
     const bool entity = std::string_view(subclasses[0].marker) != "AcDbSymbolTableRecord";
-    auto ownEntityGroup = [entity, recordName](int code) {
-        return entity && isOwnEntityCode(recordName, code);
+    std::vector<bool> braced(triples.size());
+    bool open = false;
+    for (size_t i = 0; i < triples.size(); ++i) {
+        const bool brace = triples[i].code == AcDb::kDxfControlString;
+        braced[i] = brace || open;
+        if (brace)
+            open = opensBraces(triples[i].value);
+    }
+    auto ownEntityGroup = [&](size_t i) {
+        return entity && !braced[i] && isOwnEntityCode(recordName, triples[i].code);
     };
-    for (const DxfGroup& group : triples) {
-        if (ownEntityGroup(group.code))
-            appendDxfGroup(text, group.code, group.value);
+    for (size_t i = 0; i < triples.size(); ++i) {
+        if (ownEntityGroup(i))
+            appendDxfGroup(text, triples[i].code, triples[i].value);
     }
     std::vector<size_t> owner(triples.size());
-    for (size_t i = 0; i < triples.size(); ++i)
-        owner[i] = ownEntityGroup(triples[i].code) ? subclasses.size()
-                                                   : subclassOfCode(subclasses, triples[i].code);
+    for (size_t i = 0; i < triples.size(); ++i) {
+        if (ownEntityGroup(i))
+            owner[i] = subclasses.size();
+        else if (braced[i] && i > 0 && braced[i - 1] &&
+                 !(triples[i].code == AcDb::kDxfControlString && opensBraces(triples[i].value)))
+            owner[i] = owner[i - 1];
+        else
+            owner[i] = subclassOfCode(subclasses, triples[i].code);
+    }
     for (size_t k = 0; k < subclasses.size(); ++k) {
         if (subclasses[k].marker[0] != 0)
             appendDxfGroup(text, 100, subclasses[k].marker);
