@@ -232,37 +232,43 @@ const KeptFollower::Renames* KeptFollower::renamesOf(const std::string& type, in
 }
 
 void KeptFollower::follow(AcDbEntity* clone) {
-    const auto followStyle = [this](AcDbEntity* entity) {
-        auto* text = AcDbText::cast(entity);
-        if (text == nullptr)
-            return;
+    followOne(clone);
+    if (auto* reference = AcDbBlockReference::cast(clone))
+        for (AcDbEntity* attribute : ObjectAccess::attributes(reference))
+            followOne(attribute);
+}
+
+void KeptFollower::followOne(AcDbEntity* entity) {
+    if (auto* text = AcDbText::cast(entity)) {
         tstring& style = ObjectAccess::textStyleName(text);
         const auto renamed = m_styles.find(style);
         if (renamed != m_styles.end())
             style = renamed->second;
-    };
-    followStyle(clone);
-    if (auto* reference = AcDbBlockReference::cast(clone))
-        for (AcDbEntity* attribute : ObjectAccess::attributes(reference))
-            followStyle(attribute);
-    auto* proxy = AcDbProxyEntity::cast(clone);
+        return;
+    }
+    auto* proxy = AcDbProxyEntity::cast(entity);
     std::string type;
     std::string_view groups;
     if (proxy == nullptr || !dxfRecordOf(proxy, type, groups))
         return;
-    setDataOf(proxy, keptGroupsChanged(groups, [&](const DxfGroup& group, bool inBraces,
-                                                   std::string& value) {
-                  AcDbHandle handle;
-                  if (isHandleGroupCode(group.code))
-                      return keptHandle(group.value, handle) && (value = cloneHandle(handle), true);
-                  const Renames* renames = inBraces ? nullptr : renamesOf(type, group.code);
-                  const auto renamed = renames != nullptr ? renames->find(nameOfGroup(group.value))
-                                                          : Renames::const_iterator();
-                  if (renames == nullptr || renamed == renames->end())
-                      return false;
-                  value = groupOfName(renamed->second);
-                  return true;
-              }));
+    const auto change = [&](const DxfGroup& group, bool inBraces, std::string& value) {
+        AcDbHandle handle;
+        if (isHandleGroupCode(group.code)) {
+            if (!keptHandle(group.value, handle))
+                return false;
+            value = cloneHandle(handle);
+            return true;
+        }
+        const Renames* renames = inBraces ? nullptr : renamesOf(type, group.code);
+        if (renames == nullptr)
+            return false;
+        const auto renamed = renames->find(nameOfGroup(group.value));
+        if (renamed == renames->end())
+            return false;
+        value = groupOfName(renamed->second);
+        return true;
+    };
+    setDataOf(proxy, keptGroupsChanged(groups, change));
 }
 
 void KeptFollower::sections() {

@@ -46,6 +46,8 @@ public:
 private:
     typedef std::map<std::basic_string<TCHAR>, std::basic_string<TCHAR>, AcDbDictionary::KeyLess>
         Renames;
+    /* follow for one entity (not its attributes). */
+    void followOne(AcDbEntity* entity);
     /* The handle text of the clone of the drawing's object of a handle; "0" when it did not
      * come. */
     std::string cloneHandle(AcDbHandle handle) const;
