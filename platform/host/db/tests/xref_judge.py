@@ -175,6 +175,10 @@ def same_block(want_name, got_name, original, saved, bound, problems):
         problems.append(f"block {want_name} came as {got_name}")
     if picture(want) != picture(got):
         problems.append(f"block {got_name} shows {picture(got)}, not {picture(want)}")
+        return
+    # The blocks it references in turn (a block does not reference itself).
+    for want_entity, got_entity in zip(want.query("INSERT"), got.query("INSERT")):
+        same_block(want_entity.dxf.name, got_entity.dxf.name, original, saved, bound, problems)
 
 
 def compare(original_path, saved_path, _drawing):
