@@ -8,6 +8,7 @@
 #include "db_database.h"
 #include "db_host.h"
 #include "db_proxy.h"
+#include "db_text.h"
 
 namespace ovdb {
 
@@ -227,6 +228,8 @@ struct ObjectAccess {
      * and its state. */
     static void holdXref(AcDbBlockTableRecord* block, std::unique_ptr<AcDbDatabase> database,
                          AcDb::XrefStatus status);
+    /* The text style name a text keeps from DXF (empty for the standard style). */
+    static std::basic_string<TCHAR>& textStyleName(AcDbText* text) { return text->m_styleName; }
     /* A record's name without opening it (the host's own lookups). */
     static const TCHAR* name(const AcDbSymbolTableRecord* record) { return record->m_name.c_str(); }
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "dxf_groups.h"
+#include "db_dxffiler.h"
 #include "dxf_old_records.h"
 
 namespace ovdb {
@@ -12,6 +13,36 @@ bool isHandleGroupCode(int code) {
     const auto within = [code](int first, int last) { return code >= first && code <= last; };
     const int kXdataHandle = 1005;
     return within(320, 369) || within(390, 399) || within(480, 481) || code == kXdataHandle;
+}
+
+bool keptHandle(std::string_view value, AcDbHandle& handle) {
+    const std::string_view digits = trimmedGroup(value);
+    const size_t kMaxDigits = 16;
+    Adesk::UInt64 read = 0;
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), read, 16);
+    if (digits.size() > kMaxDigits || parsed.ec != std::errc() ||
+        parsed.ptr != digits.data() + digits.size() || read == 0)
+        return false;
+    handle = AcDbHandle(read);
+    return true;
+}
+
+std::string keptGroupsChanged(
+    std::string_view groups,
+    const std::function<bool(const DxfGroup& group, bool inBraces, std::string& value)>& change) {
+    std::string changed, value;
+    bool inBraces = false;
+    DxfGroups reader(groups);
+    DxfGroup group;
+    while (reader.next(group) == DxfGroups::kGroup) {
+        if (group.code == AcDb::kDxfControlString)
+            inBraces = opensBraces(group.value);
+        if (change(group, inBraces, value))
+            appendDxfGroup(changed, group.code, value);
+        else
+            appendDxfGroup(changed, group.code, group.value);
+    }
+    return changed;
 }
 
 std::string keptSectionWithout(std::string_view groups,
@@ -27,16 +58,9 @@ std::string keptSectionWithout(std::string_view groups,
             record.clear();
             out = false;
         }
-        if (isHandleGroupCode(group.code) && !out) {
-            const std::string_view digits = trimmedGroup(group.value);
-            const size_t kMaxDigits = 16;
-            Adesk::UInt64 handle = 0;
-            const auto read =
-                std::from_chars(digits.data(), digits.data() + digits.size(), handle, 16);
-            out = digits.size() <= kMaxDigits && read.ec == std::errc() &&
-                  read.ptr == digits.data() + digits.size() && handle != 0 &&
-                  leftOut(AcDbHandle(handle));
-        }
+        AcDbHandle handle;
+        if (isHandleGroupCode(group.code) && !out)
+            out = keptHandle(group.value, handle) && leftOut(handle);
         appendDxfGroup(record, group.code, group.value);
     }
     if (!out)

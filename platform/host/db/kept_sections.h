@@ -7,11 +7,23 @@
 #include <string_view>
 
 #include "db_database.h"
+#include "dxf_groups.h"
 
 namespace ovdb {
 
 /* True for the codes of groups whose value is a handle naming another record. */
 bool isHandleGroupCode(int code);
+
+/* The handle a handle group's value gives (blanks around it allowed); false for the null handle
+ * and for a value that is no handle. */
+bool keptHandle(std::string_view value, AcDbHandle& handle);
+
+/* The groups (DXF text) with the values change gives: change is given each group and whether
+ * it lies inside an application group in braces, and answers true with the group's new value
+ * in value (false keeps it). */
+std::string keptGroupsChanged(
+    std::string_view groups,
+    const std::function<bool(const DxfGroup& group, bool inBraces, std::string& value)>& change);
 
 /* The groups of a kept section (DXF text) without each record (from a group 0 to the next)
  * that has a handle group whose handle (not null) leftOut answers true for; the groups

@@ -1,7 +1,9 @@
 /* xref_bind.cpp - binding external references, and inserting drawing files, through one
- * deep clone: the drawing's model space, the blocks and symbols it uses and the references
- * it attaches are cloned into the host, and the reference's block becomes an ordinary
- * block; the clone hook hears the start and the end with the context and the id mapping. */
+ * deep clone: the drawing's model space (not its layouts), the blocks and symbols it uses,
+ * the kept records it names (xref_kept.h) and the references it attaches are cloned into the
+ * host, and the reference's block becomes an ordinary block; the clone hook hears the start
+ * and the end with the context and the id mapping. */
+#include <map>
 #include <vector>
 
 #include "db_blockreference.h"
@@ -10,6 +12,7 @@
 #include "drawing_files.h"
 #include "db_xref.h"
 #include "xref_internal.h"
+#include "xref_kept.h"
 
 namespace {
 
@@ -19,6 +22,9 @@ void tellHook(bool begin, AcDbDatabase* to, AcDbIdMapping& mapping) {
     if (cloneHook != nullptr)
         cloneHook(begin, to, mapping);
 }
+
+/* The text and dimension style every drawing has: bound into the host's own. */
+const TCHAR kStandardStyle[] = _T("Standard");
 
 /* Symbols every drawing has: bound into the host's own, never renamed. */
 bool isStandardSymbol(const ovdb::tstring& name) {
@@ -30,9 +36,27 @@ bool isStandardSymbol(const ovdb::tstring& name) {
     return false;
 }
 
-/* Files the source out and into its clone with the ids translated by the mapping. */
-Acad::ErrorStatus fillClone(AcDbObjectId sourceId, AcDbObject* clone,
-                            const AcDbIdMapping& mapping) {
+/* True for the blocks of layouts: model space and the paper spaces (*Paper_Space, and
+ * *Paper_Space0, 1 ... of further layouts). */
+bool isLayoutBlock(const ovdb::tstring& name) {
+    static const TCHAR kPaperSpaces[] = _T("*Paper_Space");
+    const size_t kPrefix = sizeof kPaperSpaces / sizeof kPaperSpaces[0] - 1;
+    return _tcsicmp(name.c_str(), ACDB_MODEL_SPACE) == 0 ||
+           _tcsnicmp(name.c_str(), kPaperSpaces, kPrefix) == 0;
+}
+
+/* The kind of an anonymous block's name ("*D" of "*D12"): what precedes its number. */
+ovdb::tstring anonymousKind(const ovdb::tstring& name) {
+    size_t end = name.size();
+    while (end > 1 && name[end - 1] >= _T('0') && name[end - 1] <= _T('9'))
+        --end;
+    return name.substr(0, end);
+}
+
+} // namespace
+
+Acad::ErrorStatus ovdb::fillClone(AcDbObjectId sourceId, AcDbObject* clone,
+                                  const AcDbIdMapping& mapping) {
     ovdb::OpenForFiling source(sourceId);
     if (source.status() != Acad::eOk)
         return source.status();
@@ -45,12 +69,17 @@ Acad::ErrorStatus fillClone(AcDbObjectId sourceId, AcDbObject* clone,
     return clone->dwgInFields(&filer);
 }
 
+namespace {
+
 class Binder {
 public:
     /* Symbols are renamed only for a bind (kDcXrefBind); an insert merges them by name. */
     Binder(AcDbDatabase* host, AcDbBlockTableRecord* block, AcDb::DeepCloneType context)
         : m_host(host), m_block(block), m_side(block->xrefDatabase()),
-          m_insert(context != AcDb::kDcXrefBind), m_mapping(context, m_side, host) {
+          m_insert(context != AcDb::kDcXrefBind), m_mapping(context, m_side, host),
+          m_kept(m_side, host, m_mapping, [this](const ovdb::tstring& name) {
+              return _tcsicmp(name.c_str(), kStandardStyle) == 0 ? name : boundName(name, true);
+          }) {
         m_prefix = ovdb::tstring(ObjectAccess::name(block)) + _T("$0$");
     }
 
@@ -65,10 +94,14 @@ public:
             if (status == Acad::eOk)
                 status = symbols(table);
         if (status == Acad::eOk)
+            status = m_kept.tables();
+        if (status == Acad::eOk)
             status = blocks();
         for (const Content& content : m_contents)
             if (status == Acad::eOk)
                 status = entities(content.source, content.target);
+        if (status == Acad::eOk)
+            m_kept.sections();
         AcDbBlockTableRecord* block = nullptr;
         if (status == Acad::eOk)
             status = acdbOpenObject(block, m_block->objectId(), AcDb::kForWrite);
@@ -142,7 +175,7 @@ private:
             auto* clone = AcDbSymbolTableRecord::cast(record->isA()->create());
             if (clone == nullptr)
                 continue;
-            status = fillClone(ids[i], clone, m_mapping);
+            status = ovdb::fillClone(ids[i], clone, m_mapping);
             if (status != Acad::eOk) {
                 delete clone;
                 break;
@@ -155,9 +188,26 @@ private:
         return status;
     }
 
+    /* The name of a block of the drawing in the host: its bound name, or for an anonymous
+     * block the first name of its kind the host has no block of. */
+    ovdb::tstring hostBlockName(const ovdb::tstring& name, AcDbBlockTable* target) {
+        if (name.empty() || name[0] != _T('*'))
+            return boundName(name, true);
+        const ovdb::tstring kind = anonymousKind(name);
+        int& number = m_anonymous[kind];
+        const size_t kNumberSize = 16;
+        TCHAR free[kNumberSize];
+        ovdb::tstring candidate;
+        do {
+            _sntprintf(free, kNumberSize, _T("%d"), ++number);
+            candidate = kind + free;
+        } while (target->has(candidate.c_str()));
+        return candidate;
+    }
+
     /* The blocks of the drawing other than its layouts: each becomes a block of the host
-     * (merged with a block of its bound name), and the references among them are attached
-     * to the host in their turn. */
+     * (merged with a block of its bound name; an anonymous one under a name of its own), and
+     * the references among them are attached to the host in their turn. */
     Acad::ErrorStatus blocks() {
         m_contents.push_back(Content{m_side->modelSpaceId(), m_block->objectId()});
         auto* source = AcDbSymbolTable::cast(ovdb::peek(m_side->blockTableId()));
@@ -168,9 +218,13 @@ private:
         const AcDbObjectIdArray ids = source->recordIds();
         for (int i = 0; i < ids.length() && status == Acad::eOk; ++i) {
             auto* record = AcDbBlockTableRecord::cast(ovdb::peek(ids[i]));
-            if (record == nullptr || record->isErased() || record->isLayout())
+            const ovdb::tstring sourceName =
+                record != nullptr ? ObjectAccess::name(record) : ovdb::tstring();
+            if (record == nullptr || record->isErased() || isLayoutBlock(sourceName))
                 continue;
-            const ovdb::tstring name = boundName(ObjectAccess::name(record), true);
+            const ovdb::tstring name = hostBlockName(sourceName, target);
+            if (name != sourceName)
+                m_kept.blockRenamed(sourceName, name);
             AcDbObjectId existing;
             if (target->getAt(name.c_str(), existing) == Acad::eOk) {
                 map(ids[i], existing);
@@ -226,7 +280,9 @@ private:
         }
         for (auto& pair : made) {
             if (status == Acad::eOk)
-                status = fillClone(pair.first, pair.second, m_mapping);
+                status = ovdb::fillClone(pair.first, pair.second, m_mapping);
+            if (status == Acad::eOk)
+                m_kept.follow(pair.second);
             pair.second->close();
         }
         target->close();
@@ -238,8 +294,10 @@ private:
     AcDbDatabase* m_side;
     bool m_insert;
     AcDbIdMapping m_mapping;
+    ovdb::KeptFollower m_kept;
     ovdb::tstring m_prefix;
     std::vector<Content> m_contents;
+    std::map<ovdb::tstring, int> m_anonymous; // the last number given of each kind
 };
 
 /* Binds one reference block of the host with the clone context given; as acdbBindXrefs. */

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "db_idmapping.h"
 #include "db_symtab.h"
 
 namespace ovdb {
@@ -13,5 +14,9 @@ std::vector<AcDbBlockTableRecord*> xrefBlocksOf(const AcDbDatabase* database);
 /* Reads a reference block's drawing (again) as seen from the drawing that holds the block,
  * and gives it to the block; a file that cannot be read leaves it unresolved. */
 void loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home);
+
+/* Files the source out and into its clone (not in a database yet) with the ids translated by
+ * the mapping. */
+Acad::ErrorStatus fillClone(AcDbObjectId sourceId, AcDbObject* clone, const AcDbIdMapping& mapping);
 
 } // namespace ovdb

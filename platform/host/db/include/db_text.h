@@ -87,6 +87,7 @@ public:
     OVDB_FILING_OVERRIDES
 
 private:
+    friend struct ObjectAccess;
     /* The filed fields, in DXF order (entity_fields.h). */
     std::vector<ovdb::EntityField> filedFields() const;
     /* The unit direction along the baseline and up the characters. */

@@ -11,6 +11,7 @@
 
 #include "db_files.h"
 #include "db_line.h"
+#include "db_xref.h"
 #include "db_test_util.h"
 #include "dxf_test_util.h"
 
@@ -156,16 +157,12 @@ TEST_F(DxfCorpus, AKeptRecordWhoseHandleIsNoNumberGetsAFreshOne) {
     EXPECT_EQ(entitiesOf(saved), entitiesOf(fileText(second.saved)));
 }
 
-/* Each DXF test file (a drawing whose every entity lies on a locked layer among them), saved
- * as DXF straight away and again after a trip through this host's drawing file, keeps every
- * group ezdxf reads of what it read (roundtrip_judge.py), and gives the same records with the
- * same groups both times (every group the read kept survives the drawing file), each entity
- * record with a handle (the file's own where it gave one, BLOCK and ENDBLK too), and ezdxf
- * reads both strictly with a clean audit. The save opened and saved unchanged is the same
- * file: no handle and no $HANDSEED moves. */
-TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
+/* The DXF test files the judges read: those the fixture writes and those of the test files
+ * folder, copied beside them; none when the folder is unknown. */
+std::vector<std::string> judgedFiles() {
     const char* source = std::getenv("OV_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    if (source == nullptr)
+        return {};
     const std::string folder = std::string(source) + "/platform/host/db/tests/files/";
     std::vector<std::string> names = {"R12.dxf", "R2000.dxf", "R2018.dxf", "R2018-binary.dxf",
                                       "locked.dxf"};
@@ -174,6 +171,19 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
         writeText(file, fileText(folder + file));
         names.push_back(file);
     }
+    return names;
+}
+
+/* Each DXF test file (a drawing whose every entity lies on a locked layer among them), saved
+ * as DXF straight away and again after a trip through this host's drawing file, keeps every
+ * group ezdxf reads of what it read (roundtrip_judge.py), and gives the same records with the
+ * same groups both times (every group the read kept survives the drawing file), each entity
+ * record with a handle (the file's own where it gave one, BLOCK and ENDBLK too), and ezdxf
+ * reads both strictly with a clean audit. The save opened and saved unchanged is the same
+ * file: no handle and no $HANDSEED moves. */
+TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
+    const std::vector<std::string> names = judgedFiles();
+    ASSERT_FALSE(names.empty());
     std::vector<std::string> pairs;
     std::vector<SavedBack> saves;
     for (const std::string& name : names) {
@@ -199,6 +209,50 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
     for (size_t i = 0; i < saves.size(); ++i)
         EXPECT_EQ(lost[i], "") << saves[i].original
                                << (saves[i].throughDrawing ? " through the drawing file" : "");
+}
+
+/* A drawing inserted as a block, or attached and bound, into a host, saved as DXF. */
+SavedBack broughtIn(const std::string& name, bool bind) {
+    SavedBack back;
+    back.original = name;
+    back.saved = (bind ? "bound-" : "inserted-") + name;
+    AcDbDatabase host(false);
+    AcDbObjectId block;
+    AcDbObjectIdArray blocks;
+    if (host.dxfIn(_T("xref_host.dxf")) != Acad::eOk ||
+        acdbAttachXref(&host, ov::os::fromDisk(name).c_str(), _T("part"), block) != Acad::eOk) {
+        back.error = "not attached: " + ov::os::toDisk(ovdb_lastFileError());
+        return back;
+    }
+    blocks.append(block);
+    const Acad::ErrorStatus status =
+        bind ? acdbBindXrefs(&host, blocks, false) : ovdb_insertXrefBlock(&host, block);
+    if (status != Acad::eOk)
+        back.error = bind ? "not bound" : "not inserted";
+    else if (host.dxfOut(ov::os::fromDisk(back.saved).c_str()) != Acad::eOk)
+        back.error = "not saved: " + ov::os::toDisk(ovdb_lastFileError());
+    return back;
+}
+
+/* Each DXF test file, and a drawing of text and dimension styles, anonymous blocks, a 3D
+ * solid and a second layout, inserted as a block into a drawing holding a dimension (whose
+ * picture has the same anonymous name) and attached and bound there: the block holds every
+ * entity of the drawing's model space with the styles, the bodies and the dimension pictures
+ * it names (renamed as a bind renames layers; anonymous blocks under free anonymous names),
+ * the host's dimension keeps its own picture, no layout's block comes (xref_judge.py). */
+TEST_F(DxfCorpus, InsertedAndBoundDrawingsBringEveryEntityWithWhatItNames) {
+    int exitCode = -1;
+    runTestScript("xref_judge.py", {"--write", "."}, exitCode);
+    ASSERT_EQ(exitCode, 0);
+    std::vector<std::string> names = judgedFiles();
+    names.push_back("xref_part.dxf");
+    std::vector<SavedBack> saves;
+    for (const std::string& name : names)
+        for (bool bind : {false, true})
+            saves.push_back(broughtIn(name, bind));
+    const std::vector<std::string> differences = judgeSavedBack("xref_judge.py", saves);
+    for (size_t i = 0; i < saves.size(); ++i)
+        EXPECT_EQ(differences[i], "") << saves[i].saved;
 }
 
 /* Replaces every occurrence of from by to. */

@@ -196,4 +196,38 @@ TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
     EXPECT_NE(reopened.find("Total Xref(s): 3"), std::string::npos) << reopened;
 }
 
+/* A drawing of text and dimension styles, a dimension whose picture's anonymous name the
+ * host's dimension has too, an anonymous block, a 3D solid and a second layout, inserted by
+ * INSERT and attached and bound by XREF into a drawing holding a dimension: the saves hold the
+ * drawing's entities with what they name, and the host's dimension its own picture (the
+ * outside judge, xref_judge.py, compares them entity by entity). */
+TEST(OvhostXref, InsertAndBindBringWhatTheDrawingNames) {
+    std::filesystem::remove_all("xins");
+    std::filesystem::create_directory("xins");
+    const char* const judge = "platform/host/db/tests/xref_judge.py";
+    int status = -1;
+    ovtest::scriptOutput(judge, {"--write", "xins"}, &status);
+    ASSERT_EQ(status, 0);
+    std::filesystem::rename("xins/xref_part.dxf", "xins/part.dxf");
+    std::ofstream("xins/session.scr") << "INSERT xins/part.dxf 0,0 1 0\n"
+                                         "SAVEAS DXf xins/inserted-part.dxf\n"
+                                         "CLOSE\n"
+                                         "OPEN xins/xref_host.dxf\n"
+                                         "XREF Attach part=xins/part.dxf\n0,0 1 1 0\n"
+                                         "XREF Bind part\n"
+                                         "SAVEAS DXf xins/bound-part.dxf\n";
+    ASSERT_EQ(runHostWith({_T("--open"), _T("xins/xref_host.dxf"), _T("--log"),
+                           _T("xins/session.log"), _T("xins/session.scr")}),
+              0)
+        << readText("xins/session.log");
+    const std::string log = readText("xins/session.log");
+    EXPECT_NE(log.find("Xref \"part\" bound."), std::string::npos) << log;
+    const std::string differences =
+        ovtest::scriptOutput(judge,
+                             {"--compare", "xins/part.dxf", "xins/inserted-part.dxf", "--compare",
+                              "xins/part.dxf", "xins/bound-part.dxf"},
+                             &status, ovtest::Streams::withErrors);
+    EXPECT_EQ(status, 0) << differences;
+}
+
 } // namespace
