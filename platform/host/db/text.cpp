@@ -166,11 +166,11 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& transform) {
     if (transform.isSingular() || normal.isZeroLength())
         return Acad::eNotApplicable;
     assertWriteEnabled();
-    if (mirrored)
+    if (mirrored) {
         placeMirrored(transform, overBaseline,
                       overBaseline ? imageUp * m_height
                                    : image * (m_height * m_widthFactor * (double)m_text.size()));
-    else {
+    } else {
         m_position.transformBy(transform);
         m_alignment.transformBy(transform);
     }
