@@ -153,25 +153,59 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
 }
 
 Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& transform) {
-    AcGeVector3d along = transform * direction();
-    const AcGeVector3d up = transform * upDirection();
-    AcGeVector3d normal = along.crossProduct(up);
-    if (transform.det() < 0.0) {
-        // A mirror would show the text reversed: it keeps its up direction and runs back.
-        along = -along;
-        normal = -normal;
-    }
+    const AcGeVector3d image = transform * direction();
+    const AcGeVector3d imageUp = transform * upDirection();
+    // A mirror would show the text reversed. It stays readable, turned over within the mirror
+    // image of its box: about its up axis, reading forward again, or, when the image still
+    // runs the way the text ran (a mirror along its baseline), about its baseline.
+    const bool mirrored = transform.det() < 0.0;
+    const bool overBaseline = mirrored && image.dotProduct(direction()) > 0.0;
+    const AcGeVector3d along = mirrored && !overBaseline ? -image : image;
+    const AcGeVector3d up = overBaseline ? -imageUp : imageUp;
+    const AcGeVector3d normal = along.crossProduct(up);
     if (transform.isSingular() || normal.isZeroLength())
         return Acad::eNotApplicable;
     assertWriteEnabled();
-    m_position.transformBy(transform);
-    m_alignment.transformBy(transform);
+    if (mirrored) {
+        placeMirrored(transform, overBaseline,
+                      overBaseline ? imageUp * m_height
+                                   : image * (m_height * m_widthFactor * (double)m_text.size()));
+    } else {
+        m_position.transformBy(transform);
+        m_alignment.transformBy(transform);
+    }
     m_thickness *= (transform * m_normal).length();
     m_height *= up.length();
     m_widthFactor *= along.length() / up.length();
     m_normal = normal.normal();
     m_rotation = m_normal.perpVector().angleTo(along, m_normal);
     return xDataTransformBy(transform);
+}
+
+void AcDbText::placeMirrored(const AcGeMatrix3d& mirror, bool overBaseline,
+                             const AcGeVector3d& across) {
+    const AcGePoint3d start = mirror * m_position, end = mirror * m_alignment;
+    if (m_horizontal == AcDb::kTextAlign || m_horizontal == AcDb::kTextFit) {
+        // The baseline's two points: turned over about the up axis they change places.
+        m_position = overBaseline ? start + across : end;
+        m_alignment = overBaseline ? end + across : start;
+        return;
+    }
+    // The point the text is justified at, mirrored, is the same point of the turned text's
+    // box under the justification swapped along the axis turned over.
+    const bool leftBase = m_horizontal == AcDb::kTextLeft && m_vertical == AcDb::kTextBase;
+    m_alignment = leftBase ? start : end;
+    if (!overBaseline)
+        m_horizontal = m_horizontal == AcDb::kTextLeft    ? AcDb::kTextRight
+                       : m_horizontal == AcDb::kTextRight ? AcDb::kTextLeft
+                                                          : m_horizontal;
+    else if (m_horizontal != AcDb::kTextMid)
+        m_vertical = m_vertical == AcDb::kTextTop       ? AcDb::kTextBase
+                     : m_vertical == AcDb::kTextVertMid ? AcDb::kTextVertMid
+                                                        : AcDb::kTextTop;
+    // The start of the baseline: the far corner of the mirrored box along the axis turned.
+    m_position = m_horizontal == AcDb::kTextLeft && m_vertical == AcDb::kTextBase ? m_alignment
+                                                                                  : start + across;
 }
 
 Acad::ErrorStatus AcDbText::getGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,

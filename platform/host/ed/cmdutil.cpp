@@ -1,8 +1,11 @@
-/* cmdutil.cpp - what the host's own commands share: lists typed as text, UCS answers in the world
- * and the selection a command asks for. */
+/* cmdutil.cpp - what the host's own commands share: lists typed as text, UCS answers in the world,
+ * the selection a command asks for and what an editing command tells it left alone. */
 #include "ed_cmdutil.h"
 
+#include "db_entity.h"
+#include "db_symtab.h"
 #include "ed_api.h"
+#include "rx_host.h"
 
 namespace hosted {
 
@@ -53,6 +56,21 @@ Selection takenSet(ads_name set) {
     return out;
 }
 
+// True when the entity lies on a locked layer.
+bool onLockedLayer(AcDbObjectId id) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const AcDbObjectId layerId = entity->layerId();
+    entity->close();
+    AcDbLayerTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, layerId, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const bool locked = layer->isLocked();
+    layer->close();
+    return locked;
+}
+
 } // namespace
 
 Selection askedSelection(int& status) {
@@ -78,6 +96,40 @@ std::vector<AcDbObjectId> selectedEntities(int& status) {
     for (const Member& member : selectedMembers(status))
         ids.push_back(member.id);
     return ids;
+}
+
+Members editableMembers(const Members& members) {
+    Members editable;
+    for (const Member& member : members)
+        if (!onLockedLayer(member.id))
+            editable.push_back(member);
+    const size_t locked = members.size() - editable.size();
+    if (locked) {
+        TCHAR text[80];
+        _sntprintf(text, 80,
+                   locked == 1 ? _T("%d was on a locked layer.\n")
+                               : _T("%d were on a locked layer.\n"),
+                   int(locked));
+        ovrx_print(text);
+    }
+    return editable;
+}
+
+std::vector<AcDbObjectId> editableEntities(int& status) {
+    std::vector<AcDbObjectId> ids;
+    for (const Member& member : editableMembers(selectedMembers(status)))
+        ids.push_back(member.id);
+    return ids;
+}
+
+int finishEdit(int refused) {
+    if (refused) {
+        TCHAR text[96];
+        _sntprintf(text, 96, _T("%d object(s) could not be changed: kept as record(s).\n"),
+                   refused);
+        ovrx_print(text);
+    }
+    return RTNORM;
 }
 
 } // namespace hosted

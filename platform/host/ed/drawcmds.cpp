@@ -1,7 +1,7 @@
 /* drawcmds.cpp - the host's own drawing commands: LINE draws lines and POINT a point in the
  * current space with the current layer and colour, ERASE erases a selection, BLOCK makes a
- * block of selected entities and INSERT places a reference of a block, or of a drawing file
- * it reads into a block. */
+ * block of selected entities (both leave those on locked layers) and INSERT places a reference of a
+ * block, or of a drawing file it reads into a block. */
 #include <array>
 #include <vector>
 
@@ -76,10 +76,10 @@ int lineCommand() {
     }
 }
 
-// ERASE: erases what is selected.
+// ERASE: erases what is selected, but for objects on locked layers.
 int eraseCommand() {
     int status = RTNORM;
-    for (const AcDbObjectId& id : hosted::selectedEntities(status)) {
+    for (const AcDbObjectId& id : hosted::editableEntities(status)) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForWrite) == Acad::eOk) {
             entity->erase();
@@ -115,14 +115,18 @@ bool validBlockName(const TCHAR* name) {
     return true;
 }
 
-// Moves entities into a block: copies go into the block, the originals are erased. False
-// when one cannot be copied (the block then holds those copied so far).
-bool moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* block,
-                   const AcGeMatrix3d& toBlock) {
+// Moves entities into a block: copies go into the block, the originals are erased. An entity
+// that cannot be copied there (a kind kept as a record takes no transform) stays where it is;
+// answers how many did.
+int moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* block,
+                  const AcGeMatrix3d& toBlock) {
+    int refused = 0;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk)
+        if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) {
+            ++refused;
             continue;
+        }
         auto* copy = AcDbEntity::cast(entity->clone());
         bool ok = copy && copy->transformBy(toBlock) == Acad::eOk &&
                   block->appendAcDbEntity(copy) == Acad::eOk;
@@ -131,12 +135,11 @@ bool moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* b
             entity->erase();
         } else {
             delete copy;
+            ++refused;
         }
         entity->close();
-        if (!ok)
-            return false;
     }
-    return true;
+    return refused;
 }
 
 // BLOCK: a new block of the selected entities, its origin at the base point; the entities
@@ -159,7 +162,7 @@ int blockCommand() {
     ads_point base;
     if (acedGetPoint(nullptr, _T("Specify insertion base point: "), base) != RTNORM)
         return RTCAN;
-    std::vector<AcDbObjectId> ids = hosted::selectedEntities(status);
+    std::vector<AcDbObjectId> ids = hosted::editableEntities(status);
     if (status == RTCAN)
         return RTCAN;
     auto* block = new AcDbBlockTableRecord;
@@ -177,9 +180,9 @@ int blockCommand() {
     AcGePoint3d origin = hosted::worldPoint(base);
     AcGeMatrix3d toBlock;
     toBlock.setToTranslation(AcGePoint3d::kOrigin - origin);
-    bool moved = moveIntoBlock(ids, block, toBlock);
+    const int refused = moveIntoBlock(ids, block, toBlock);
     block->close();
-    return moved ? RTNORM : RTCAN;
+    return hosted::finishEdit(refused);
 }
 
 // The block of a name in the drawing; null when there is none.

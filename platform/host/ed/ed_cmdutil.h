@@ -1,5 +1,5 @@
-/* ed_cmdutil.h - private: what the host's own commands share: UCS answers taken to the world
- * and the selection a command asks the user for. */
+/* ed_cmdutil.h - private: what the host's own commands share: UCS answers taken to the world,
+ * the selection a command asks the user for and what an editing command left alone. */
 #pragma once
 
 #include <vector>
@@ -38,5 +38,14 @@ bool preselectedSelection(Selection& selection);
 Members selectedMembers(int& status);
 /* The entities of such a selection. */
 std::vector<AcDbObjectId> selectedEntities(int& status);
+
+/* The members an editing command changes: those on locked layers are left out, and the
+ * command line tells how many ("1 was on a locked layer."). */
+Members editableMembers(const Members& members);
+/* The entities of an asked selection an editing command changes (editableMembers). */
+std::vector<AcDbObjectId> editableEntities(int& status);
+/* Ends an editing command that changed what it could: tells how many objects refused the
+ * change (kinds the drawing keeps as records, which take no transform). RTNORM. */
+int finishEdit(int refused);
 
 } // namespace hosted

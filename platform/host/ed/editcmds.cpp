@@ -1,8 +1,9 @@
 /* editcmds.cpp - the host's own editing commands: MOVE, COPY, ROTATE, MIRROR, SCALE and
  * STRETCH. Each selects through acedSSGet (so the document's selection filters and
  * input-context reactors see the batches; STRETCH takes objects selected before it the same
- * way), asks for everything it needs and only then changes the drawing, so a command
- * cancelled at any prompt leaves the drawing as it was. */
+ * way), leaves objects on locked layers out with a word, asks for everything it needs and only
+ * then changes the drawing, so a command cancelled at any prompt leaves the drawing as it
+ * was. */
 #include <vector>
 
 #include "AcGePlane.h"
@@ -20,16 +21,6 @@ using hosted::Method;
 using hosted::tstring;
 
 namespace {
-
-// Ends a command that changed what it could: tells how many objects refused the change.
-int finish(int refused) {
-    if (refused) {
-        TCHAR text[80];
-        _sntprintf(text, 80, _T("%d object(s) could not be changed.\n"), refused);
-        ovrx_print(text);
-    }
-    return RTNORM;
-}
 
 // Transforms each entity, or a copy of it appended to the entity's own block. Entities
 // that refuse the transform are left as they are and counted.
@@ -61,7 +52,7 @@ int transformAll(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& trans
         entity->close();
         refused += done ? 0 : 1;
     }
-    return finish(refused);
+    return hosted::finishEdit(refused);
 }
 
 // The displacement of MOVE, COPY and STRETCH: from a base point to a second point, or the
@@ -84,9 +75,10 @@ int askDisplacement(AcGeVector3d& displacement) {
     return RTNORM;
 }
 
-// The entities of a selection; false when nothing was selected or it was cancelled.
+// The entities of a selection the command changes (those on locked layers left out, with a
+// word); false when nothing was selected or it was cancelled.
 bool askSelection(std::vector<AcDbObjectId>& ids, int& status) {
-    ids = hosted::selectedEntities(status);
+    ids = hosted::editableEntities(status);
     return status == RTNORM && !ids.empty();
 }
 
@@ -231,6 +223,7 @@ int stretchCommand() {
         ovrx_print(_T("Select objects to stretch by crossing-window or crossing-polygon...\n"));
         selection = hosted::askedSelection(status);
     }
+    selection.members = hosted::editableMembers(selection.members);
     if (selection.members.empty())
         return status == RTCAN ? RTCAN : RTNORM;
     AcGeVector3d displacement;
@@ -239,7 +232,7 @@ int stretchCommand() {
     int refused = 0;
     for (const Member& member : selection.members)
         refused += stretchMember(member, selection.regions, displacement) ? 0 : 1;
-    return finish(refused);
+    return hosted::finishEdit(refused);
 }
 
 const bool editCommandsAdded = [] {

@@ -325,7 +325,9 @@ int selectInteractively(const hosted::SelectionFilter& filter, Selection& select
                             ? selectByShape(Shape::kFence, region.outline, filter)
                             : selectByRegion(std::move(region), filter, selection);
             } else if (option == _T("ALL")) {
-                batch = byProgram(hosted::layoutEntities(), filter);
+                // The objects of the current space, as the user sees them; mode "X" takes
+                // those of every layout.
+                batch = byProgram(hosted::spaceEntities(), filter);
             } else if (option == _T("Last")) {
                 batch = byProgram(lastEntity(), filter);
             } else if (option == _T("Previous")) {

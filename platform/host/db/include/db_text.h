@@ -67,8 +67,10 @@ public:
 
     /* worldDraw: draws the text primitive at the position. getGeomExtents: the box of the text's
      * cells (see the file header). transformBy: moves the points; the direction and height follow
-     * the transform. A mirror keeps the text readable: the image of its up direction stays up and
-     * the text runs against the image of its direction. eNotApplicable for a singular transform.
+     * the transform. A mirror keeps the text readable within the mirror image of its box: turned
+     * over about its up axis (left and right justification swapped, the two points of an aligned
+     * or fitted text exchanged), or about its baseline when the image of its direction still runs
+     * its way (top and baseline or bottom swapped). eNotApplicable for a singular transform.
      * Grips: the position (insertion snap). */
     OVDB_ENTITY_OVERRIDES
     /* Insertion snap at the position. */
@@ -93,6 +95,10 @@ private:
     /* The unit direction along the baseline and up the characters. */
     AcGeVector3d direction() const;
     AcGeVector3d upDirection() const;
+    /* Places the text's points and justification in the image of a mirror: turned over about
+     * its baseline or its up axis; across is the image of the box's side along that axis
+     * (the height up, or the width along). */
+    void placeMirrored(const AcGeMatrix3d& mirror, bool overBaseline, const AcGeVector3d& across);
 
     AcGePoint3d m_alignment;
     std::basic_string<TCHAR> m_text;

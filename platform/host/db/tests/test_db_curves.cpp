@@ -327,13 +327,16 @@ TEST_F(DbTest, TextAndPointFollowTransforms) {
     EXPECT_NEAR(text.height(), 2.0, 1e-12);
     EXPECT_NEAR(text.rotation(), kPi / 2, 1e-12);
     EXPECT_NEAR(text.widthFactor(), 0.8, 1e-12);
-    // A mirror keeps the text readable: it keeps its up direction and normal.
+    // A mirror keeps the text readable: it keeps its up direction and normal, and reads up to
+    // the mirrored start point, right-justified there (its box 2 * 0.8 long).
     ASSERT_EQ(text.transformBy(
                   AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis))),
               Acad::eOk);
     EXPECT_EQ(text.normal(), AcGeVector3d::kZAxis);
     EXPECT_NEAR(text.rotation(), kPi / 2, 1e-12);
-    expectNear(text.position(), AcGePoint3d(0, -2, 0));
+    EXPECT_EQ(text.horizontalMode(), AcDb::kTextRight);
+    expectNear(text.alignmentPoint(), AcGePoint3d(0, -2, 0));
+    expectNear(text.position(), AcGePoint3d(0, -3.6, 0));
 
     AcDbPoint point(AcGePoint3d(1, 2, 3));
     point.setThickness(1.0);

@@ -647,3 +647,75 @@ TEST(OvhostDrawing, EntmodTakesBack64BitAndBinaryGroupsExactly) {
     EXPECT_EQ(judged, "False (1.0, 1.0, 0.0) (2.0, 2.0, 0.0) ['0A1B00FF']\n"
                       "[(160, '5'), (161, '9007199254740993'), (162, '-9223372036854775808')]\n");
 }
+
+/* The editing commands on a drawing of lines, texts, a block reference with an attribute, a
+ * record (an attribute definition) and a line on a locked layer, with a line and a viewport in
+ * a paper-space layout (edit_judge.py writes it and judges each save against the same
+ * transform applied by ezdxf). ALL takes model space alone: "7 found"; each command leaves the
+ * locked line out and says so, and counts the record it cannot change apart; every layout
+ * stays as it was; a mirrored text reads forward within the mirror image of its box. U gives
+ * back the plain save entity for entity, and REDO the edit. */
+TEST(OvhostDrawing, EditingCommandsTakeTheSpaceLeaveLockedLayersAndMirrorTextsIntoPlace) {
+    const std::string folder = freshFolder("edits");
+    int status = -1;
+    ovtest::scriptOutput("platform/host/ovhost/tests/edit_judge.py", {"--write", folder}, &status);
+    ASSERT_EQ(status, 0);
+    struct Case {
+        const char* name;
+        const char* edit;
+        const char* kind;      // how the judge takes the edit (see edit_judge.py)
+        const char* transform; // the transform it expects, as edit_judge.py reads it
+        bool all;              // selected with ALL: the 7 entities of model space, not Layout1's
+        bool record;           // the record is refused, with its count
+    };
+    const Case cases[] = {
+        {"move", "MOVE ALL\n\n0,0 5,5\n", "inplace", "t 5 5", true, true},
+        {"copy", "COPY ALL\n\n0,0 5,5\n", "copy", "t 5 5", true, true},
+        {"rotate", "ROTATE ALL\n\n0,0 90\n", "inplace", "r 90", true, true},
+        {"scale", "SCALE ALL\n\n0,0 2\n", "inplace", "s 2", true, true},
+        {"mirror", "MIRROR ALL\n\n0,0 0,1 N\n", "copy", "m 0 0 0 1", true, true},
+        {"mirror across", "MIRROR ALL\n\n0,-1 10,-1 Y\n", "inplace", "m 0 -1 10 -1", true, true},
+        {"mirror aslant", "MIRROR ALL\n\n0,0 1,3 Y\n", "inplace", "m 0 0 1 3", true, true},
+        {"stretch", "STRETCH C -100,-100 100,100\n\n0,0 5,5\n", "inplace", "t 5 5", false, false},
+        {"erase", "ERASE ALL\n\n", "erase", "", true, false},
+        {"block", "BLOCK BK 5,5 ALL\n\n", "block:BK", "t -5 -5", true, true},
+    };
+    const std::string source = folder + "/edits.dxf";
+    std::string script = "OPEN " + source + "\nSAVEAS DXf " + folder + "/plain.dxf\n";
+    for (const Case& c : cases) {
+        const std::string saved = folder + "/" + c.name;
+        script += "OPEN " + source + "\n" + show("case", std::string("\"") + c.name + "\"") +
+                  c.edit + "SAVEAS DXf " + saved + ".dxf\nU\nSAVEAS DXf " + saved +
+                  "-undone.dxf\nREDO\nSAVEAS DXf " + saved + "-redone.dxf\n";
+    }
+    const std::string log = runScript(folder, "edits", script + show("case", "\"end\""), &status);
+    ASSERT_EQ(status, 0) << log;
+    const auto judge = [&](std::vector<std::string> arguments) {
+        int judged = -1;
+        const std::string found =
+            ovtest::scriptOutput("platform/host/ovhost/tests/edit_judge.py", arguments, &judged,
+                                 ovtest::Streams::withErrors);
+        EXPECT_EQ(judged, 0) << found;
+        return found;
+    };
+    const std::string plain = judge({"--dump", folder + "/plain.dxf"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = folder + "/" + c.name;
+        const size_t from = log.find(std::string("\ncase=") + c.name + "\n");
+        ASSERT_NE(from, std::string::npos) << log;
+        const std::string said = log.substr(from, log.find("\ncase=", from + 1) - from);
+        EXPECT_NE(said.find("1 was on a locked layer.\n"), std::string::npos) << said;
+        if (c.all) {
+            EXPECT_NE(said.find("7 found\n"), std::string::npos) << said;
+        }
+        EXPECT_EQ(said.find("1 object(s) could not be changed: kept as record(s).\n") !=
+                      std::string::npos,
+                  c.record)
+            << said;
+        EXPECT_EQ(judge({"--judge", folder + "/plain.dxf", saved + ".dxf", c.kind, c.transform}),
+                  "");
+        EXPECT_EQ(judge({"--dump", saved + "-undone.dxf"}), plain);
+        EXPECT_EQ(judge({"--dump", saved + "-redone.dxf"}), judge({"--dump", saved + ".dxf"}));
+    }
+}
