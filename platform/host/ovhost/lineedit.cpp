@@ -361,8 +361,12 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
         return kEnd;
     ResizeWatch resizes;
     clear();
-    m_before = before + prompt;
-    startLine(output, prompt);
+    // The lines of the prompt before its last are output, printed once; its last line shares
+    // the row with the line typed.
+    const size_t lastRow = lastRowStart(prompt);
+    std::fwrite(prompt.data(), 1, lastRow, output);
+    m_before = (lastRow == 0 ? before : std::string()) + prompt.substr(lastRow);
+    startLine(output, prompt.substr(lastRow));
     draw(output);
     std::string bytes;
     Outcome outcome = kEditing;

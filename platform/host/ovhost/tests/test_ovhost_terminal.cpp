@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sstream>
 #include <pty.h>
@@ -681,4 +683,62 @@ TEST(OvhostTerminal, AnAlertShowsItsTextAndTakesItsOK) {
               0)
         << screen;
     EXPECT_EQ(ovtest::countOf(screen, "\r\nPump room ready\r\n"), 1u) << screen; // shown once
+}
+
+// A question whose prompt holds line breaks (a message box, a dialog at the terminal, an
+// alert) is edited on the prompt's last line: the answer is typed with a key in the middle of
+// it deleted by Delete, its first letter put before it after Home, a letter typed at End and
+// taken back by Backspace, the cursor moved left, and the terminal resized before Enter. The
+// screen shows the prompt's last line with the answer taken, and the lines before it once.
+TEST(OvhostTerminal, AQuestionOfSeveralLinesShowsTheAnswerTaken) {
+    const struct {
+        const char* command;
+        const char* before;   // a line of the prompt before its last
+        const char* lastLine; // the prompt's last line
+        std::string answer;
+        unsigned short columns; // the terminal's width when Enter is typed
+    } questions[] = {
+        {"QUIT\r", "Save changes to Drawing1.dwg?", "[Yes/No/Cancel] (default Cancel)? ", "Cancel",
+         60},
+        {"OPTIONS\r", "Dialog \"Options\"",
+         "[OK, Cancel or an action on a control; ? lists them] (default OK)? ", "Cancel", 50},
+        {"(alert \"Pump room ready\")\r", "Pump room ready", "[OK] (default OK)? ", "OK", 100},
+    };
+    const std::string home = "\x1b[H", end = "\x1b[F", left = "\x1b[D", right = "\x1b[C",
+                      del = "\x1b[3~", backspace = "\x7f";
+    for (const auto& q : questions) {
+        std::remove("question.tr");
+        const std::string& answer = q.answer;
+        // The answer without its first letter and with an X after its second, then mended.
+        const std::string typed = answer.substr(1, 1) + "X" + answer.substr(2) + home + right +
+                                  del + home + answer[0] + end + "x";
+        std::string screen;
+        std::vector<Resize> resizes;
+        typeAtTerminal({"--transcript", "question.tr"},
+                       {{"Command: ", "LINE 0,0 10,0\r"},
+                        {"Specify next point", "\r"},
+                        {"Command: ", q.command},
+                        {q.lastLine, typed},
+                        {"x", backspace + left},
+                        {"", "\r", q.columns},
+                        {"Command: ", "QUIT\r"},
+                        {"(default Cancel)? ", "N\r"}},
+                       screen, resizes);
+        const std::vector<std::string> rows = rowsShown(screen, resizes);
+        const std::string shown = q.lastLine + answer;
+        const auto first = std::find(rows.begin(), rows.end(), shown.substr(0, q.columns));
+        ASSERT_NE(first, rows.end()) << q.command << "\n" << screen;
+        std::string joined;
+        for (auto row = first; row != rows.end() && joined.size() < shown.size(); ++row)
+            joined += *row;
+        EXPECT_EQ(joined, shown) << q.command << "\n" << screen;
+        const std::string command = "Command: " + std::string(q.command, strlen(q.command) - 1);
+        const auto asked = std::find(std::make_reverse_iterator(first), rows.rend(), command);
+        ASSERT_NE(asked, rows.rend()) << q.command << "\n" << screen;
+        EXPECT_EQ(std::count(asked.base(), first, q.before), 1) << q.command << "\n" << screen;
+        const std::string transcript = ovtest::readFile("question.tr");
+        EXPECT_NE(transcript.find("| " + answer + " (terminal)\n"), std::string::npos)
+            << q.command << "\n"
+            << transcript;
+    }
 }
