@@ -9,8 +9,15 @@
  * two columns wide and tabs taken into account) and draws only what changed: after the keys
  * read at once (a paste comes as one read), the line from its first character changed to its
  * end, so that typing at the line's end writes just what is typed, however long the line. A
- * resize draws the text before the line, the prompt and the line anew at the new width, from
- * the row they start on: the terminal keeps its rows as they were drawn. */
+ * resize draws the line anew at the new width. Terminals differ there: some keep their rows as
+ * they were drawn (xterm, the Linux console), others rewrap them (tmux, VTE) and put the
+ * cursor where its character went. Each row the line fills ends in a line break, so that a
+ * wider terminal of either kind keeps the rows as drawn: the text before the line, the prompt
+ * and the line are drawn again from the row they start on. At a narrower width the editor
+ * cannot tell the kinds apart, so the line is drawn again from its second row on, below its
+ * first row, whose start both kinds show as drawn: a terminal that keeps its rows then shows
+ * the line exactly, one that rewraps them the line with one stale piece of it, and neither
+ * loses the output above. */
 #include "lineedit.h"
 
 #include <poll.h>
@@ -309,14 +316,28 @@ void LineEditor::draw(FILE* output) {
         moveTo(output, from);
         // The characters as they go on the screen: a tab as spaces to its stop, a column a
         // wide character leaves empty at a row's end as a space.
+        // A row the text fills ends in a line break of its own, so that a terminal that
+        // rewraps its rows on a resize keeps each row as drawn when it widens.
         std::string drawn;
-        size_t position = from;
+        size_t position = from, row = from / m_width;
+        // Starts the row of what is drawn at a position on the row after the one drawn.
+        auto breakFilledRow = [&](size_t at) {
+            if (at / m_width > row) {
+                drawn += "\r\n";
+                row = at / m_width;
+            }
+        };
         for (size_t at = m_changed; at < m_line.size(); at += characterLength(m_line, at)) {
             const Placement placed = place(position, m_line, at, m_width, Tabs::kSpaces);
             if (m_line[at] == '\t') {
+                breakFilledRow(position);
                 drawn.append(placed.end - position, ' ');
-            } else {
+            } else if (placed.end > placed.start) {
+                breakFilledRow(position);
                 drawn.append(placed.start - position, ' ');
+                breakFilledRow(placed.start);
+                drawn.append(m_line, at, characterLength(m_line, at));
+            } else { // a combining mark goes on the character before it
                 drawn.append(m_line, at, characterLength(m_line, at));
             }
             position = placed.end;
@@ -347,10 +368,43 @@ void LineEditor::startLine(FILE* output, const std::string& printed) {
     changedFrom(0);
 }
 
+size_t LineEditor::bytesOnKeptRow(const std::vector<size_t>& drawnCells, size_t drawnOrigin) const {
+    if (m_origin != drawnOrigin || m_origin >= m_width)
+        return 0;
+    size_t byte = 0;
+    while (byte < m_line.size() && m_cells[byte] < m_width && m_cells[byte] == drawnCells[byte])
+        ++byte;
+    const bool rowEndsAlike =
+        byte < m_line.size() && m_cells[byte] == m_width && drawnCells[byte] == m_width;
+    return rowEndsAlike ? byte : 0;
+}
+
 void LineEditor::redrawResized(FILE* output) {
-    moveTo(output, 0);
-    std::fputs("\x1b[J", output);
-    startLine(output, m_before);
+    const std::vector<size_t> drawnCells = m_cells;
+    const size_t drawnWidth = m_width, drawnOrigin = m_origin, shownRow = m_shown / m_width;
+    m_width = terminalWidth(fileno(output));
+    m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
+    layOut(0);
+    const size_t kept = m_width < drawnWidth ? bytesOnKeptRow(drawnCells, drawnOrigin) : 0;
+    if (kept > 0) {
+        // Narrower: the line's second row goes on the row after its first as the cursor's row
+        // counts where rows are kept; where they are rewrapped the cursor is that many rows
+        // or more below the first row, and the rows above it stay.
+        if (shownRow == 0)
+            std::fputs("\r\n", output);
+        else if (shownRow > 1)
+            std::fprintf(output, "\x1b[%zuA\r", shownRow - 1);
+        else
+            std::fputs("\r", output);
+        std::fputs("\x1b[J", output);
+        m_shown = m_drawnEnd = m_width;
+        m_changed = kept;
+    } else {
+        m_width = drawnWidth;
+        moveTo(output, 0);
+        std::fputs("\x1b[J", output);
+        startLine(output, m_before);
+    }
     draw(output);
 }
 

@@ -73,6 +73,10 @@ private:
     void draw(FILE* output);
     // Draws the prompt and the line again at the terminal's new width.
     void redrawResized(FILE* output);
+    // After a narrowing laid the line out anew (m_cells, m_origin at m_width): the bytes of the
+    // line on its first row when that row shows them as it did at the width before (drawn
+    // cells, drawn origin) and the line goes on below it; 0 otherwise.
+    size_t bytesOnKeptRow(const std::vector<size_t>& drawnCells, size_t drawnOrigin) const;
 
     std::string m_line;
     size_t m_cursor = 0;

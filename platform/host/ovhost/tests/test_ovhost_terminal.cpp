@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -157,6 +158,99 @@ print("\n".join(row.rstrip() for row in screen.display))
     for (std::string row; std::getline(shown, row);)
         rows.push_back(row);
     return rows;
+}
+
+// A terminal that rewraps its rows when it is resized, as tmux and VTE do: a tmux server of
+// the test's own runs the console host in a window resized at will, and reads its pane's rows.
+class RewrappingTerminal {
+public:
+    explicit RewrappingTerminal(unsigned short columns)
+        : m_socket("/tmp/ovhost-rewrap-" + std::to_string(getpid()) + ".sock") {
+        char directory[4096];
+        const std::string here = getcwd(directory, sizeof directory) ? directory : ".";
+        m_started = tmux({"new-session", "-d", "-c", here, "-x", std::to_string(columns), "-y",
+                          std::to_string(kRows), ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", ";",
+                          "set-option", "-g", "window-size", "manual"});
+    }
+    ~RewrappingTerminal() {
+        tmux({"kill-server"});
+        std::remove(m_socket.c_str());
+    }
+    RewrappingTerminal(const RewrappingTerminal&) = delete;
+    RewrappingTerminal& operator=(const RewrappingTerminal&) = delete;
+    bool started() const { return m_started; }
+
+    // The pane's rows, those scrolled off it first, blanks at their ends and the empty rows
+    // after the last text removed.
+    std::vector<std::string> rows() const {
+        std::istringstream shown(
+            ovtest::outputOf("tmux", {"-S", m_socket, "capture-pane", "-p", "-S", "-"}));
+        std::vector<std::string> rows;
+        for (std::string row; std::getline(shown, row);)
+            rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+        while (!rows.empty() && rows.back().empty())
+            rows.pop_back();
+        return rows;
+    }
+    // Waits until the last row shows the text at its end; false when it does not come.
+    bool ends(const std::string& text) const {
+        for (int tick = 0; tick < kScreenWaitMs / 10; ++tick, usleep(10000)) {
+            const std::vector<std::string> shown = rows();
+            if (!shown.empty() && shown.back().size() >= text.size() &&
+                shown.back().compare(shown.back().size() - text.size(), text.size(), text) == 0)
+                return true;
+        }
+        return false;
+    }
+    void type(const std::string& keys) { tmux({"send-keys", "-l", keys}); }
+    // Resizes the window and waits until the console host's terminal has the new width (tmux
+    // tells its programs a little after it rewrapped its rows): keys typed after it come after
+    // the resize. False when the width does not come.
+    bool resize(unsigned short columns) {
+        const std::string tty =
+            ovtest::outputOf("tmux", {"-S", m_socket, "display-message", "-p", "#{pane_tty}"});
+        if (!tmux({"resize-window", "-x", std::to_string(columns)}) || tty.empty())
+            return false;
+        const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY);
+        winsize size{};
+        for (int tick = 0; fd >= 0 && tick < kScreenWaitMs / 10; ++tick, usleep(10000))
+            if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col == columns)
+                break;
+        if (fd >= 0)
+            close(fd);
+        return size.ws_col == columns;
+    }
+
+private:
+    bool tmux(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {"-S", m_socket, "-f", "/dev/null"});
+        int status = -1;
+        ovtest::outputOf("tmux", arguments, &status);
+        return status == 0;
+    }
+
+    std::string m_socket;
+    bool m_started = false;
+};
+
+// Whether rows show the line wrapped at a width, but for at most one run of rows between.
+bool showsWithOneStalePieceAtMost(const std::vector<std::string>& rows, const std::string& line,
+                                  size_t width) {
+    for (size_t from = 0; from <= rows.size(); ++from)
+        for (size_t to = from; to <= rows.size(); ++to) {
+            std::string joined;
+            bool full = true;
+            for (size_t row = 0; row < rows.size(); ++row) {
+                if (row >= from && row < to)
+                    continue;
+                if (!joined.empty() && joined.size() % width != 0)
+                    full = false;
+                joined += rows[row];
+            }
+            if (full && joined == line)
+                return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -543,30 +637,39 @@ TEST(OvhostTerminal, CtrlDQuitsAtTheCommandPromptAndCancelsAnyOther) {
 }
 
 // A line drawn at one width is drawn again at the terminal's new width when it is resized,
-// and edited there: it shows once, wrapped at the new width.
+// and edited there: it shows once, wrapped at the new width. The terminal keeps its rows as
+// drawn (as xterm and the Linux console do); after each resize but the last a digit is typed,
+// so that each is drawn before the next comes.
 TEST(OvhostTerminal, AResizedTerminalShowsTheLineOnceAtItsNewWidth) {
-    const std::string before = "Command: (strlen \"", text(80, 'x'); // 98 columns in all
-    const std::string line = "Command: (+ 1 (strlen \"" + text + "\"))";
-    for (unsigned short columns : {60, 30, 100}) {
+    const std::string text(80, 'x'); // "Command: (strlen \"" and the text: 98 columns in all
+    const std::vector<std::vector<unsigned short>> resizes = {
+        {60}, {30}, {100}, {120, 60, 40}, {60, 120}};
+    for (const std::vector<unsigned short>& widths : resizes) {
+        std::vector<Step> steps{{"Command: ", "(strlen \"" + text}};
+        std::string digits, shown = "xxxx";
+        for (size_t i = 0; i + 1 < widths.size(); ++i) {
+            digits += char('1' + i);
+            steps.push_back({shown, digits.substr(i), widths[i]});
+            shown = digits.substr(i);
+        }
+        steps.push_back({shown, "\"\x1b[H(+ 1 \x1b[F))\r", widths.back()});
+        steps.push_back({"\r\nCommand: ", "QUIT\r"});
+        const std::string line = "Command: (+ 1 (strlen \"" + text + digits + "\"))";
+        const size_t columns = widths.back();
         std::string screen;
-        std::vector<Resize> resizes;
-        EXPECT_EQ(typeAtTerminal({},
-                                 {{"Command: ", "(strlen \"" + text},
-                                  {"xxxx", "\"\x1b[H(+ 1 \x1b[F))\r", columns},
-                                  {"\r\nCommand: ", "QUIT\r"}},
-                                 screen, resizes),
-                  0)
-            << screen;
-        std::vector<std::string> rows = rowsShown(screen, resizes);
+        std::vector<Resize> resized;
+        EXPECT_EQ(typeAtTerminal({}, steps, screen, resized), 0) << screen;
+        std::vector<std::string> rows = rowsShown(screen, resized);
         const size_t rowsOfLine = (line.size() + columns - 1) / columns;
         const auto first = std::find(rows.begin(), rows.end(), line.substr(0, columns));
         ASSERT_NE(first, rows.end()) << columns << "\n" << screen;
         ASSERT_LT(size_t(first - rows.begin()) + rowsOfLine, rows.size());
-        std::string shown;
+        std::string drawn;
         for (auto row = first; row != first + long(rowsOfLine); ++row)
-            shown += *row;
-        EXPECT_EQ(shown, line) << columns << "\n" << screen;
-        EXPECT_EQ(first[long(rowsOfLine)], std::to_string(text.size() + 1)) << screen;
+            drawn += *row;
+        EXPECT_EQ(drawn, line) << columns << "\n" << screen;
+        EXPECT_EQ(first[long(rowsOfLine)], std::to_string(text.size() + digits.size() + 1))
+            << screen;
         EXPECT_EQ(std::count_if(
                       rows.begin(), rows.end(),
                       [](const std::string& row) { return row.find('x') != std::string::npos; }),
@@ -740,5 +843,48 @@ TEST(OvhostTerminal, AQuestionOfSeveralLinesShowsTheAnswerTaken) {
         EXPECT_NE(transcript.find("| " + answer + " (terminal)\n"), std::string::npos)
             << q.command << "\n"
             << transcript;
+    }
+}
+
+// At a terminal that rewraps its rows on a resize, the line drawn again at the new width never
+// overwrites the output above it, and leaves at most one stale piece of the line before it:
+// widening while the line wraps, and narrowing twice. After each resize a digit is typed and
+// shown, so that each is drawn before the next comes; what Enter takes is what shows.
+TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
+    const struct {
+        unsigned short columns; // the width the line is typed at
+        std::vector<unsigned short> resizes;
+    } cases[] = {{60, {120}}, {120, {60, 40}}, {40, {120, 60}}};
+    const std::string text(80, 'x');
+    for (const auto& c : cases) {
+        RewrappingTerminal terminal(c.columns);
+        ASSERT_TRUE(terminal.started()) << "tmux runs the terminal (scripts/setup installs it)";
+        ASSERT_TRUE(terminal.ends("Command:"));
+        terminal.type("(+ 1 2)\r");
+        ASSERT_TRUE(terminal.ends("Command:"));
+        terminal.type("(strlen \"" + text);
+        ASSERT_TRUE(terminal.ends("xxxx"));
+        std::string digits;
+        for (unsigned short columns : c.resizes) {
+            ASSERT_TRUE(terminal.resize(columns)) << columns;
+            digits += char('1' + digits.size());
+            terminal.type(digits.substr(digits.size() - 1));
+            ASSERT_TRUE(terminal.ends(digits)) << columns;
+        }
+        terminal.type("\")");
+        ASSERT_TRUE(terminal.ends("\")"));
+        std::vector<std::string> rows = terminal.rows();
+        const auto earlier = std::find(rows.begin(), rows.end(), "3");
+        ASSERT_NE(earlier, rows.end());
+        ASSERT_NE(earlier, rows.begin());
+        EXPECT_EQ(earlier[-1], "Command: (+ 1 2)");
+        const std::string line = "Command: (strlen \"" + text + digits + "\")";
+        EXPECT_TRUE(showsWithOneStalePieceAtMost({earlier + 1, rows.end()}, line, c.resizes.back()))
+            << ::testing::PrintToString(rows);
+        terminal.type("\r");
+        EXPECT_TRUE(terminal.ends("Command:"));
+        rows = terminal.rows();
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[rows.size() - 2], std::to_string(text.size() + digits.size()));
     }
 }
