@@ -789,8 +789,9 @@ TEST(OvhostTerminal, AnAlertShowsItsTextAndTakesItsOK) {
 }
 
 // A question whose prompt holds line breaks (a message box, a dialog at the terminal, an
-// alert) is edited on the prompt's last line: the answer is typed with a key in the middle of
-// it deleted by Delete, its first letter put before it after Home, a letter typed at End and
+// alert) is edited on the prompt's last line: a line typed is left for the line before it
+// (Up) and back for an empty one (Down), the answer is typed with a key in the middle of it
+// deleted by Delete, its first letter put before it after Home, a letter typed at End and
 // taken back by Backspace, the cursor moved left, and the terminal resized before Enter. The
 // screen shows the prompt's last line with the answer taken, and the lines before it once.
 TEST(OvhostTerminal, AQuestionOfSeveralLinesShowsTheAnswerTaken) {
@@ -808,13 +809,13 @@ TEST(OvhostTerminal, AQuestionOfSeveralLinesShowsTheAnswerTaken) {
         {"(alert \"Pump room ready\")\r", "Pump room ready", "[OK] (default OK)? ", "OK", 100},
     };
     const std::string home = "\x1b[H", end = "\x1b[F", left = "\x1b[D", right = "\x1b[C",
-                      del = "\x1b[3~", backspace = "\x7f";
+                      up = "\x1b[A", down = "\x1b[B", del = "\x1b[3~", backspace = "\x7f";
     for (const auto& q : questions) {
         std::remove("question.tr");
         const std::string& answer = q.answer;
         // The answer without its first letter and with an X after its second, then mended.
-        const std::string typed = answer.substr(1, 1) + "X" + answer.substr(2) + home + right +
-                                  del + home + answer[0] + end + "x";
+        const std::string typed = "zz" + up + down + answer.substr(1, 1) + "X" + answer.substr(2) +
+                                  home + right + del + home + answer[0] + end + "x";
         std::string screen;
         std::vector<Resize> resizes;
         typeAtTerminal({"--transcript", "question.tr"},
