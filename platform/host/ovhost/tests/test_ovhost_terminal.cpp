@@ -233,21 +233,24 @@ private:
     bool m_started = false;
 };
 
-// Whether rows show the line wrapped at a width, but for at most one run of rows between.
+// Whether rows show the line wrapped at a width, but for at most one run of rows between whose
+// text is a stale piece of the line (a part of it as it stands).
 bool showsWithOneStalePieceAtMost(const std::vector<std::string>& rows, const std::string& line,
                                   size_t width) {
     for (size_t from = 0; from <= rows.size(); ++from)
         for (size_t to = from; to <= rows.size(); ++to) {
-            std::string joined;
+            std::string joined, stale;
             bool full = true;
             for (size_t row = 0; row < rows.size(); ++row) {
-                if (row >= from && row < to)
+                if (row >= from && row < to) {
+                    stale += rows[row];
                     continue;
-                if (!joined.empty() && joined.size() % width != 0)
+                }
+                if (joined.size() % width != 0)
                     full = false;
                 joined += rows[row];
             }
-            if (full && joined == line)
+            if (full && joined == line && line.find(stale) != std::string::npos)
                 return true;
         }
     return false;
@@ -856,7 +859,9 @@ TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
         unsigned short columns; // the width the line is typed at
         std::vector<unsigned short> resizes;
     } cases[] = {{60, {120}}, {120, {60, 40}}, {40, {120, 60}}};
-    const std::string text(80, 'x');
+    std::string text; // letters in turn, so that a stale piece shows where it comes from
+    for (char letter = 0; text.size() < 80; letter = char((letter + 1) % 26))
+        text += char('a' + letter);
     for (const auto& c : cases) {
         RewrappingTerminal terminal(c.columns);
         ASSERT_TRUE(terminal.started()) << "tmux runs the terminal (scripts/setup installs it)";
@@ -864,7 +869,7 @@ TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
         terminal.type("(+ 1 2)\r");
         ASSERT_TRUE(terminal.ends("Command:"));
         terminal.type("(strlen \"" + text);
-        ASSERT_TRUE(terminal.ends("xxxx"));
+        ASSERT_TRUE(terminal.ends(text.substr(text.size() - 4)));
         std::string digits;
         for (unsigned short columns : c.resizes) {
             ASSERT_TRUE(terminal.resize(columns)) << columns;
