@@ -315,9 +315,8 @@ void LineEditor::draw(FILE* output) {
         const size_t from = m_cells[m_changed];
         moveTo(output, from);
         // The characters as they go on the screen: a tab as spaces to its stop, a column a
-        // wide character leaves empty at a row's end as a space.
-        // A row the text fills ends in a line break of its own, so that a terminal that
-        // rewraps its rows on a resize keeps each row as drawn when it widens.
+        // wide character leaves empty at a row's end as a space, and a line break after a row
+        // the text fills (a terminal that rewraps its rows then keeps it when it widens).
         std::string drawn;
         size_t position = from, row = from / m_width;
         // Starts the row of what is drawn at a position on the row after the one drawn.

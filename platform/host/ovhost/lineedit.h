@@ -36,11 +36,12 @@ public:
      * the terminal draws it again with the prompt and the line at the new width. A prompt
      * holding line breaks (a question of several lines) is printed once up to its last line
      * break, and only its last line shares the row with the line (before is then on a row
-     * above). A line longer than the terminal is wide wraps onto more rows; characters take
-     * their display width and a tab goes to the next tab stop. An Escape followed by no more bytes
-     * within a short wait is Escape alone; bytes that follow at once form one key: a control
-     * sequence (ESC [ parameters and a final byte, the Linux console's ESC [ [ x), ESC O x, or Alt
-     * and a key (ESC x); those the editor does not know are read whole and change nothing. Keys
+     * above). A line longer
+     * than the terminal is wide wraps onto more rows; characters take their display width
+     * and a tab goes to the next tab stop. An Escape followed by no more bytes within a short
+     * wait is Escape alone; bytes that follow at once form one key: a control sequence
+     * (ESC [ parameters and a final byte, the Linux console's ESC [ [ x), ESC O x, or Alt and
+     * a key (ESC x); those the editor does not know are read whole and change nothing. Keys
      * read after the line ends are kept for the next line. */
     Outcome readLine(int input, FILE* output, const std::string& before, const std::string& prompt,
                      std::string& line);
