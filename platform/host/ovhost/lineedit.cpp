@@ -77,6 +77,41 @@ bool isText(const std::string& bytes) {
     return bytes == "\t" || (first >= 0x20 && first != 0x7f);
 }
 
+// Appends text from a byte on as it goes on a terminal width columns wide from a position,
+// which moves past it: a tab as itself (Tabs::kPrinted) or as spaces to its stop, a column a
+// wide character leaves empty at a row's end as a space, and a line break after each row the
+// text fills, so that a terminal that rewraps its rows on a resize keeps the row when it
+// widens.
+void appendRows(std::string& out, size_t& position, const std::string& text, size_t from,
+                size_t width, Tabs tabs) {
+    size_t row = position / width;
+    // Starts the row of what goes at a position when it is below the row written last.
+    auto startRow = [&](size_t at) {
+        if (at / width > row) {
+            out += "\r\n";
+            row = at / width;
+        }
+    };
+    for (size_t at = from; at < text.size(); at += characterLength(text, at)) {
+        const Placement placed = place(position, text, at, width, tabs);
+        if (text[at] == '\t') {
+            startRow(position);
+            if (tabs == Tabs::kSpaces)
+                out.append(placed.end - position, ' ');
+            else
+                out += '\t';
+        } else if (placed.end > placed.start) {
+            startRow(position);
+            out.append(placed.start - position, ' ');
+            startRow(placed.start);
+            out.append(text, at, characterLength(text, at));
+        } else { // a combining mark goes on the character before it
+            out.append(text, at, characterLength(text, at));
+        }
+        position = placed.end;
+    }
+}
+
 } // namespace
 
 bool LineEditor::fill(int input) {
@@ -314,33 +349,9 @@ void LineEditor::draw(FILE* output) {
         layOut(m_changed);
         const size_t from = m_cells[m_changed];
         moveTo(output, from);
-        // The characters as they go on the screen: a tab as spaces to its stop, a column a
-        // wide character leaves empty at a row's end as a space, and a line break after a row
-        // the text fills (a terminal that rewraps its rows then keeps it when it widens).
         std::string drawn;
-        size_t position = from, row = from / m_width;
-        // Starts the row of what is drawn at a position on the row after the one drawn.
-        auto breakFilledRow = [&](size_t at) {
-            if (at / m_width > row) {
-                drawn += "\r\n";
-                row = at / m_width;
-            }
-        };
-        for (size_t at = m_changed; at < m_line.size(); at += characterLength(m_line, at)) {
-            const Placement placed = place(position, m_line, at, m_width, Tabs::kSpaces);
-            if (m_line[at] == '\t') {
-                breakFilledRow(position);
-                drawn.append(placed.end - position, ' ');
-            } else if (placed.end > placed.start) {
-                breakFilledRow(position);
-                drawn.append(placed.start - position, ' ');
-                breakFilledRow(placed.start);
-                drawn.append(m_line, at, characterLength(m_line, at));
-            } else { // a combining mark goes on the character before it
-                drawn.append(m_line, at, characterLength(m_line, at));
-            }
-            position = placed.end;
-        }
+        size_t position = from;
+        appendRows(drawn, position, m_line, m_changed, m_width, Tabs::kSpaces);
         std::fwrite(drawn.data(), 1, drawn.size(), output);
         m_shown = position;
         // Text that fills its last row leaves the cursor at that row's end until the next
@@ -357,9 +368,13 @@ void LineEditor::draw(FILE* output) {
 }
 
 void LineEditor::startLine(FILE* output, const std::string& printed) {
-    std::fputs(printed.c_str(), output);
     m_width = terminalWidth(fileno(output));
-    m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
+    size_t position = positionAfter(0, m_before.substr(0, m_before.size() - printed.size()),
+                                    m_width, Tabs::kPrinted);
+    std::string shown;
+    appendRows(shown, position, printed, 0, m_width, Tabs::kPrinted);
+    std::fwrite(shown.data(), 1, shown.size(), output);
+    m_origin = position;
     if (m_origin > 0 && m_origin % m_width == 0) // the prompt fills its row: text starts below
         std::fputs("\r\n", output);
     m_shown = m_drawnEnd = m_origin;

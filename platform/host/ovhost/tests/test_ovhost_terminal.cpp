@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
@@ -194,7 +195,9 @@ public:
     }
     // Waits until the last row shows the text at its end; false when it does not come.
     bool ends(const std::string& text) const {
-        for (int tick = 0; tick < kScreenWaitMs / 10; ++tick, usleep(10000)) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWaitMs);
+        for (; std::chrono::steady_clock::now() < deadline; usleep(10000)) {
             const std::vector<std::string> shown = rows();
             if (!shown.empty() && shown.back().size() >= text.size() &&
                 shown.back().compare(shown.back().size() - text.size(), text.size(), text) == 0)
@@ -851,24 +854,46 @@ TEST(OvhostTerminal, AQuestionOfSeveralLinesShowsTheAnswerTaken) {
 }
 
 // At a terminal that rewraps its rows on a resize, the line drawn again at the new width never
-// overwrites the output above it, and leaves at most one stale piece of the line before it:
-// widening while the line wraps, and narrowing twice. After each resize a digit is typed and
-// shown, so that each is drawn before the next comes; what Enter takes is what shows.
+// overwrites the output above it, and leaves at most one stale piece of the line: widening
+// while the line wraps, narrowing twice, and widening at a question whose prompt wraps. After
+// each resize a digit is typed and shown, so that each is drawn before the next comes; what
+// Enter takes is what shows.
 TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
-    const struct {
-        unsigned short columns; // the width the line is typed at
-        std::vector<unsigned short> resizes;
-    } cases[] = {{60, {120}}, {120, {60, 40}}, {40, {120, 60}}};
     std::string text; // letters in turn, so that a stale piece shows where it comes from
     for (char letter = 0; text.size() < 80; letter = char((letter + 1) % 26))
         text += char('a' + letter);
+    const std::string lisp = "(strlen \"" + text;
+    const struct {
+        const char* command; // typed first
+        const char* above;   // the row of output it leaves above the line
+        const char* prompt;
+        std::string typed;
+        bool lisp;              // a string whose length Enter shows; else a question Escape cancels
+        unsigned short columns; // the width the line is typed at
+        std::vector<unsigned short> resizes;
+    } cases[] = {
+        {"(+ 1 2)\r", "3", "Command: ", lisp, true, 60, {120}},
+        {"(+ 1 2)\r", "3", "Command: ", lisp, true, 120, {60, 40}},
+        {"(+ 1 2)\r", "3", "Command: ", lisp, true, 40, {120, 60}},
+        {"OPTIONS\r",
+         "9 push button \"&Help\"",
+         "[OK, Cancel or an action on a control; ? lists them] (default OK)? ",
+         "page " + text,
+         false,
+         60,
+         {120}},
+    };
     for (const auto& c : cases) {
         RewrappingTerminal terminal(c.columns);
         ASSERT_TRUE(terminal.started()) << "tmux runs the terminal (scripts/setup installs it)";
         ASSERT_TRUE(terminal.ends("Command:"));
-        terminal.type("(+ 1 2)\r");
-        ASSERT_TRUE(terminal.ends("Command:"));
-        terminal.type("(strlen \"" + text);
+        terminal.type(c.command);
+        // The prompt may wrap: the row it ends on ends with its last word.
+        const std::string prompt = c.prompt;
+        const size_t lastWord = prompt.rfind(' ', prompt.size() - 2) + 1;
+        ASSERT_TRUE(terminal.ends(prompt.substr(lastWord, prompt.size() - 1 - lastWord)))
+            << ::testing::PrintToString(terminal.rows());
+        terminal.type(c.typed);
         ASSERT_TRUE(terminal.ends(text.substr(text.size() - 4)));
         std::string digits;
         for (unsigned short columns : c.resizes) {
@@ -877,20 +902,21 @@ TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
             terminal.type(digits.substr(digits.size() - 1));
             ASSERT_TRUE(terminal.ends(digits)) << columns;
         }
-        terminal.type("\")");
-        ASSERT_TRUE(terminal.ends("\")"));
+        const std::string closing = c.lisp ? "\")" : "";
+        terminal.type(closing);
+        ASSERT_TRUE(terminal.ends(digits + closing));
         std::vector<std::string> rows = terminal.rows();
-        const auto earlier = std::find(rows.begin(), rows.end(), "3");
-        ASSERT_NE(earlier, rows.end());
-        ASSERT_NE(earlier, rows.begin());
-        EXPECT_EQ(earlier[-1], "Command: (+ 1 2)");
-        const std::string line = "Command: (strlen \"" + text + digits + "\")";
-        EXPECT_TRUE(showsWithOneStalePieceAtMost({earlier + 1, rows.end()}, line, c.resizes.back()))
+        const auto above = std::find(rows.begin(), rows.end(), c.above);
+        ASSERT_NE(above, rows.end()) << ::testing::PrintToString(rows);
+        const std::string line = c.prompt + c.typed + digits + closing;
+        EXPECT_TRUE(showsWithOneStalePieceAtMost({above + 1, rows.end()}, line, c.resizes.back()))
             << ::testing::PrintToString(rows);
-        terminal.type("\r");
+        terminal.type(c.lisp ? "\r" : "\x1b");
         EXPECT_TRUE(terminal.ends("Command:"));
         rows = terminal.rows();
         ASSERT_GE(rows.size(), 2u);
-        EXPECT_EQ(rows[rows.size() - 2], std::to_string(text.size() + digits.size()));
+        if (c.lisp) {
+            EXPECT_EQ(rows[rows.size() - 2], std::to_string(text.size() + digits.size()));
+        }
     }
 }
