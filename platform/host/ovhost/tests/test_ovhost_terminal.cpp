@@ -169,9 +169,10 @@ public:
         : m_socket("/tmp/ovhost-rewrap-" + std::to_string(getpid()) + ".sock") {
         char directory[4096];
         const std::string here = getcwd(directory, sizeof directory) ? directory : ".";
-        m_started = tmux({"new-session", "-d", "-c", here, "-x", std::to_string(columns), "-y",
-                          std::to_string(kRows), ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", ";",
-                          "set-option", "-g", "window-size", "manual"});
+        tmux({"new-session", "-d", "-c", here, "-x", std::to_string(columns), "-y",
+              std::to_string(kRows), ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", ";", "set-option",
+              "-g", "window-size", "manual"},
+             &m_started);
     }
     ~RewrappingTerminal() {
         tmux({"kill-server"});
@@ -184,8 +185,7 @@ public:
     // The pane's rows, those scrolled off it first, blanks at their ends and the empty rows
     // after the last text removed.
     std::vector<std::string> rows() const {
-        std::istringstream shown(
-            ovtest::outputOf("tmux", {"-S", m_socket, "capture-pane", "-p", "-S", "-"}));
+        std::istringstream shown(tmux({"capture-pane", "-p", "-S", "-"}));
         std::vector<std::string> rows;
         for (std::string row; std::getline(shown, row);)
             rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
@@ -210,9 +210,10 @@ public:
     // tells its programs a little after it rewrapped its rows): keys typed after it come after
     // the resize. False when the width does not come.
     bool resize(unsigned short columns) {
-        const std::string tty =
-            ovtest::outputOf("tmux", {"-S", m_socket, "display-message", "-p", "#{pane_tty}"});
-        if (!tmux({"resize-window", "-x", std::to_string(columns)}) || tty.empty())
+        const std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
+        bool resized = false;
+        tmux({"resize-window", "-x", std::to_string(columns)}, &resized);
+        if (!resized || tty.empty())
             return false;
         const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY);
         winsize size{};
@@ -225,11 +226,14 @@ public:
     }
 
 private:
-    bool tmux(std::vector<std::string> arguments) const {
+    // Runs a command of the test's tmux server: what it printed, and in *done whether it did it.
+    std::string tmux(std::vector<std::string> arguments, bool* done = nullptr) const {
         arguments.insert(arguments.begin(), {"-S", m_socket, "-f", "/dev/null"});
         int status = -1;
-        ovtest::outputOf("tmux", arguments, &status);
-        return status == 0;
+        std::string output = ovtest::outputOf("tmux", arguments, &status);
+        if (done != nullptr)
+            *done = status == 0;
+        return output;
     }
 
     std::string m_socket;
