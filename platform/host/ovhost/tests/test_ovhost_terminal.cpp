@@ -169,9 +169,10 @@ public:
         : m_socket("/tmp/ovhost-rewrap-" + std::to_string(getpid()) + ".sock") {
         char directory[4096];
         const std::string here = getcwd(directory, sizeof directory) ? directory : ".";
+        // The host with arguments: tmux runs a command of more than one word without a shell.
         tmux({"new-session", "-d", "-c", here, "-x", std::to_string(columns), "-y",
-              std::to_string(kRows), ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", ";", "set-option",
-              "-g", "window-size", "manual"},
+              std::to_string(kRows), ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", "--log",
+              "rewrapping.log", ";", "set-option", "-g", "window-size", "manual"},
              &m_started);
     }
     ~RewrappingTerminal() {
