@@ -14,6 +14,7 @@
 #include "ovhost.h"
 #include "rx_host.h"
 #include "terminal.h"
+#include "textwidth.h"
 
 namespace ovhost {
 
@@ -36,11 +37,11 @@ LineEditor& editor() {
 
 // Notes the text on the output's row after bytes printed.
 void advanceRow(const std::string& bytes) {
-    const size_t lastBreak = bytes.find_last_of("\r\n");
-    if (lastBreak == std::string::npos)
+    const size_t rowStart = lastRowStart(bytes);
+    if (rowStart == 0)
         rowText += bytes;
     else
-        rowText.assign(bytes, lastBreak + 1, std::string::npos);
+        rowText.assign(bytes, rowStart, std::string::npos);
 }
 
 // Reads a line at the terminal through the line editor; the output then stands at the start

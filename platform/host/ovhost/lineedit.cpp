@@ -9,8 +9,15 @@
  * two columns wide and tabs taken into account) and draws only what changed: after the keys
  * read at once (a paste comes as one read), the line from its first character changed to its
  * end, so that typing at the line's end writes just what is typed, however long the line. A
- * resize draws the text before the line, the prompt and the line anew at the new width, from
- * the row they start on: the terminal keeps its rows as they were drawn. */
+ * resize draws the line anew at the new width. Terminals differ there: some keep their rows as
+ * they were drawn (xterm, the Linux console), others rewrap them (tmux, VTE) and put the
+ * cursor where its character went. Each row the line fills ends in a line break, so that a
+ * wider terminal of either kind keeps the rows as drawn: the text before the line, the prompt
+ * and the line are drawn again from the row they start on. At a narrower width the editor
+ * cannot tell the kinds apart, so the line is drawn again from its second row on, below its
+ * first row, whose start both kinds show as drawn: a terminal that keeps its rows then shows
+ * the line exactly, one that rewraps them the line with one stale piece of it, and neither
+ * loses the output above. */
 #include "lineedit.h"
 
 #include <poll.h>
@@ -68,6 +75,41 @@ size_t expectedLength(char lead) {
 bool isText(const std::string& bytes) {
     const auto first = static_cast<unsigned char>(bytes[0]);
     return bytes == "\t" || (first >= 0x20 && first != 0x7f);
+}
+
+// Appends text from a byte on as it goes on a terminal width columns wide from a position,
+// which moves past it: a tab as itself (Tabs::kPrinted) or as spaces to its stop, a column a
+// wide character leaves empty at a row's end as a space, and a line break after each row the
+// text fills, so that a terminal that rewraps its rows on a resize keeps the row when it
+// widens.
+void appendRows(std::string& out, size_t& position, const std::string& text, size_t from,
+                size_t width, Tabs tabs) {
+    size_t row = position / width;
+    // Starts the row of what goes at a position when it is below the row written last.
+    auto startRow = [&](size_t at) {
+        if (at / width > row) {
+            out += "\r\n";
+            row = at / width;
+        }
+    };
+    for (size_t at = from; at < text.size(); at += characterLength(text, at)) {
+        const Placement placed = place(position, text, at, width, tabs);
+        if (text[at] == '\t') {
+            startRow(position);
+            if (tabs == Tabs::kSpaces)
+                out.append(placed.end - position, ' ');
+            else
+                out += '\t';
+        } else if (placed.end > placed.start) {
+            startRow(position);
+            out.append(placed.start - position, ' ');
+            startRow(placed.start);
+            out.append(text, at, characterLength(text, at));
+        } else { // a combining mark goes on the character before it
+            out.append(text, at, characterLength(text, at));
+        }
+        position = placed.end;
+    }
 }
 
 } // namespace
@@ -307,20 +349,9 @@ void LineEditor::draw(FILE* output) {
         layOut(m_changed);
         const size_t from = m_cells[m_changed];
         moveTo(output, from);
-        // The characters as they go on the screen: a tab as spaces to its stop, a column a
-        // wide character leaves empty at a row's end as a space.
         std::string drawn;
         size_t position = from;
-        for (size_t at = m_changed; at < m_line.size(); at += characterLength(m_line, at)) {
-            const Placement placed = place(position, m_line, at, m_width, Tabs::kSpaces);
-            if (m_line[at] == '\t') {
-                drawn.append(placed.end - position, ' ');
-            } else {
-                drawn.append(placed.start - position, ' ');
-                drawn.append(m_line, at, characterLength(m_line, at));
-            }
-            position = placed.end;
-        }
+        appendRows(drawn, position, m_line, m_changed, m_width, Tabs::kSpaces);
         std::fwrite(drawn.data(), 1, drawn.size(), output);
         m_shown = position;
         // Text that fills its last row leaves the cursor at that row's end until the next
@@ -337,9 +368,13 @@ void LineEditor::draw(FILE* output) {
 }
 
 void LineEditor::startLine(FILE* output, const std::string& printed) {
-    std::fputs(printed.c_str(), output);
     m_width = terminalWidth(fileno(output));
-    m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
+    size_t position = positionAfter(0, m_before.substr(0, m_before.size() - printed.size()),
+                                    m_width, Tabs::kPrinted);
+    std::string shown;
+    appendRows(shown, position, printed, 0, m_width, Tabs::kPrinted);
+    std::fwrite(shown.data(), 1, shown.size(), output);
+    m_origin = position;
     if (m_origin > 0 && m_origin % m_width == 0) // the prompt fills its row: text starts below
         std::fputs("\r\n", output);
     m_shown = m_drawnEnd = m_origin;
@@ -347,10 +382,43 @@ void LineEditor::startLine(FILE* output, const std::string& printed) {
     changedFrom(0);
 }
 
+size_t LineEditor::bytesOnKeptRow(const std::vector<size_t>& drawnCells, size_t drawnOrigin) const {
+    if (m_origin != drawnOrigin || m_origin >= m_width)
+        return 0;
+    size_t byte = 0;
+    while (byte < m_line.size() && m_cells[byte] < m_width && m_cells[byte] == drawnCells[byte])
+        ++byte;
+    const bool rowEndsAlike =
+        byte < m_line.size() && m_cells[byte] == m_width && drawnCells[byte] == m_width;
+    return rowEndsAlike ? byte : 0;
+}
+
 void LineEditor::redrawResized(FILE* output) {
-    moveTo(output, 0);
-    std::fputs("\x1b[J", output);
-    startLine(output, m_before);
+    const std::vector<size_t> drawnCells = m_cells;
+    const size_t drawnWidth = m_width, drawnOrigin = m_origin, shownRow = m_shown / m_width;
+    m_width = terminalWidth(fileno(output));
+    m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
+    layOut(0);
+    const size_t kept = m_width < drawnWidth ? bytesOnKeptRow(drawnCells, drawnOrigin) : 0;
+    if (kept > 0) {
+        // Narrower: the line's second row goes on the row after its first as the cursor's row
+        // counts where rows are kept; where they are rewrapped the cursor is that many rows
+        // or more below the first row, and the rows above it stay.
+        if (shownRow == 0)
+            std::fputs("\r\n", output);
+        else if (shownRow > 1)
+            std::fprintf(output, "\x1b[%zuA\r", shownRow - 1);
+        else
+            std::fputs("\r", output);
+        std::fputs("\x1b[J", output);
+        m_shown = m_drawnEnd = m_width;
+        m_changed = kept;
+    } else {
+        m_width = drawnWidth;
+        moveTo(output, 0);
+        std::fputs("\x1b[J", output);
+        startLine(output, m_before);
+    }
     draw(output);
 }
 
@@ -361,8 +429,12 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
         return kEnd;
     ResizeWatch resizes;
     clear();
-    m_before = before + prompt;
-    startLine(output, prompt);
+    // The lines of the prompt before its last are output, printed once; its last line shares
+    // the row with the line typed.
+    const size_t lastRow = lastRowStart(prompt);
+    std::fwrite(prompt.data(), 1, lastRow, output);
+    m_before = (lastRow == 0 ? before : std::string()) + prompt.substr(lastRow);
+    startLine(output, prompt.substr(lastRow));
     draw(output);
     std::string bytes;
     Outcome outcome = kEditing;

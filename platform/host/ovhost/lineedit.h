@@ -33,7 +33,10 @@ public:
      * (both leave the cursor after the text typed), kEnd at the end of input or when the input
      * is no terminal. before is the text printed on the row before the prompt (since the last
      * line break): with the prompt it gives the column where the line starts, and a resize of
-     * the terminal draws it again with the prompt and the line at the new width. A line longer
+     * the terminal draws it again with the prompt and the line at the new width. A prompt
+     * holding line breaks (a question of several lines) is printed once up to its last line
+     * break, and only its last line shares the row with the line (before is then on a row
+     * above). A line longer
      * than the terminal is wide wraps onto more rows; characters take their display width
      * and a tab goes to the next tab stop. An Escape followed by no more bytes within a short
      * wait is Escape alone; bytes that follow at once form one key: a control sequence
@@ -71,6 +74,10 @@ private:
     void draw(FILE* output);
     // Draws the prompt and the line again at the terminal's new width.
     void redrawResized(FILE* output);
+    // After a narrowing laid the line out anew (m_cells, m_origin at m_width): the bytes of the
+    // line on its first row when that row shows them as it did at the width before (drawn
+    // cells, drawn origin) and the line goes on below it; 0 otherwise.
+    size_t bytesOnKeptRow(const std::vector<size_t>& drawnCells, size_t drawnOrigin) const;
 
     std::string m_line;
     size_t m_cursor = 0;

@@ -88,6 +88,11 @@ Placement place(size_t position, const std::string& text, size_t at, size_t widt
     return {start, start + columns};
 }
 
+size_t lastRowStart(const std::string& text) {
+    const size_t lastBreak = text.find_last_of("\r\n");
+    return lastBreak == std::string::npos ? 0 : lastBreak + 1;
+}
+
 size_t positionAfter(size_t position, const std::string& text, size_t width, Tabs tabs) {
     for (size_t at = 0; at < text.size(); at += characterLength(text, at))
         position = place(position, text, at, width, tabs).end;

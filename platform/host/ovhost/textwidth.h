@@ -33,6 +33,10 @@ struct Placement {
 };
 Placement place(size_t position, const std::string& text, size_t at, size_t width, Tabs tabs);
 
+/* Where the last row of text starts: the byte after its last line break (CR or LF), 0 when
+ * it holds none. */
+size_t lastRowStart(const std::string& text);
+
 /* The position after text printed from position (text holds no line break). */
 size_t positionAfter(size_t position, const std::string& text, size_t width, Tabs tabs);
 

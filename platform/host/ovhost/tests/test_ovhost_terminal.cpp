@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sstream>
 #include <pty.h>
@@ -155,6 +159,109 @@ print("\n".join(row.rstrip() for row in screen.display))
     for (std::string row; std::getline(shown, row);)
         rows.push_back(row);
     return rows;
+}
+
+// A terminal that rewraps its rows when it is resized, as tmux and VTE do: a tmux server of
+// the test's own runs the console host in a window resized at will, and reads its pane's rows.
+class RewrappingTerminal {
+public:
+    explicit RewrappingTerminal(unsigned short columns)
+        : m_socket("/tmp/ovhost-rewrap-" + std::to_string(getpid()) + ".sock") {
+        char directory[4096];
+        const std::string here = getcwd(directory, sizeof directory) ? directory : ".";
+        // The host with arguments: tmux runs a command of more than one word without a shell.
+        tmux({"new-session", "-d", "-c", here, "-x", std::to_string(columns), "-y",
+              std::to_string(kRows), ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", "--log",
+              "rewrapping.log", ";", "set-option", "-g", "window-size", "manual"},
+             &m_started);
+    }
+    ~RewrappingTerminal() {
+        tmux({"kill-server"});
+        std::remove(m_socket.c_str());
+    }
+    RewrappingTerminal(const RewrappingTerminal&) = delete;
+    RewrappingTerminal& operator=(const RewrappingTerminal&) = delete;
+    bool started() const { return m_started; }
+
+    // The pane's rows, those scrolled off it first, blanks at their ends and the empty rows
+    // after the last text removed.
+    std::vector<std::string> rows() const {
+        std::istringstream shown(tmux({"capture-pane", "-p", "-S", "-"}));
+        std::vector<std::string> rows;
+        for (std::string row; std::getline(shown, row);)
+            rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+        while (!rows.empty() && rows.back().empty())
+            rows.pop_back();
+        return rows;
+    }
+    // Waits until the last row shows the text at its end; false when it does not come.
+    bool ends(const std::string& text) const {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWaitMs);
+        for (; std::chrono::steady_clock::now() < deadline; usleep(10000)) {
+            const std::vector<std::string> shown = rows();
+            if (!shown.empty() && shown.back().size() >= text.size() &&
+                shown.back().compare(shown.back().size() - text.size(), text.size(), text) == 0)
+                return true;
+        }
+        return false;
+    }
+    void type(const std::string& keys) { tmux({"send-keys", "-l", keys}); }
+    // Resizes the window and waits until the console host's terminal has the new width (tmux
+    // tells its programs a little after it rewrapped its rows): keys typed after it come after
+    // the resize. False when the width does not come.
+    bool resize(unsigned short columns) {
+        const std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
+        bool resized = false;
+        tmux({"resize-window", "-x", std::to_string(columns)}, &resized);
+        if (!resized || tty.empty())
+            return false;
+        const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY);
+        winsize size{};
+        for (int tick = 0; fd >= 0 && tick < kScreenWaitMs / 10; ++tick, usleep(10000))
+            if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col == columns)
+                break;
+        if (fd >= 0)
+            close(fd);
+        return size.ws_col == columns;
+    }
+
+private:
+    // Runs a command of the test's tmux server: what it printed, and in *done whether it did it.
+    std::string tmux(std::vector<std::string> arguments, bool* done = nullptr) const {
+        arguments.insert(arguments.begin(), {"-S", m_socket, "-f", "/dev/null"});
+        int status = -1;
+        std::string output = ovtest::outputOf("tmux", arguments, &status);
+        if (done != nullptr)
+            *done = status == 0;
+        return output;
+    }
+
+    std::string m_socket;
+    bool m_started = false;
+};
+
+// Whether rows show the line wrapped at a width, but for at most one run of rows between whose
+// text is a stale piece of the line (a part of it as it stands).
+bool showsWithOneStalePieceAtMost(const std::vector<std::string>& rows, const std::string& line,
+                                  size_t width) {
+    for (size_t from = 0; from <= rows.size(); ++from)
+        for (size_t to = from; to <= rows.size(); ++to) {
+            std::string joined, stale;
+            bool full = true;
+            for (size_t row = 0; row < rows.size(); ++row) {
+                if (row >= from && row < to) {
+                    stale += rows[row];
+                    continue;
+                }
+                if (joined.size() % width != 0)
+                    full = false;
+                joined += rows[row];
+            }
+            if (full && joined == line && line.find(stale) != std::string::npos)
+                return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -541,30 +648,39 @@ TEST(OvhostTerminal, CtrlDQuitsAtTheCommandPromptAndCancelsAnyOther) {
 }
 
 // A line drawn at one width is drawn again at the terminal's new width when it is resized,
-// and edited there: it shows once, wrapped at the new width.
+// and edited there: it shows once, wrapped at the new width. The terminal keeps its rows as
+// drawn (as xterm and the Linux console do); after each resize but the last a digit is typed,
+// so that each is drawn before the next comes.
 TEST(OvhostTerminal, AResizedTerminalShowsTheLineOnceAtItsNewWidth) {
-    const std::string before = "Command: (strlen \"", text(80, 'x'); // 98 columns in all
-    const std::string line = "Command: (+ 1 (strlen \"" + text + "\"))";
-    for (unsigned short columns : {60, 30, 100}) {
+    const std::string text(80, 'x'); // "Command: (strlen \"" and the text: 98 columns in all
+    const std::vector<std::vector<unsigned short>> resizes = {
+        {60}, {30}, {100}, {120, 60, 40}, {60, 120}};
+    for (const std::vector<unsigned short>& widths : resizes) {
+        std::vector<Step> steps{{"Command: ", "(strlen \"" + text}};
+        std::string digits, shown = "xxxx";
+        for (size_t i = 0; i + 1 < widths.size(); ++i) {
+            digits += char('1' + i);
+            steps.push_back({shown, digits.substr(i), widths[i]});
+            shown = digits.substr(i);
+        }
+        steps.push_back({shown, "\"\x1b[H(+ 1 \x1b[F))\r", widths.back()});
+        steps.push_back({"\r\nCommand: ", "QUIT\r"});
+        const std::string line = "Command: (+ 1 (strlen \"" + text + digits + "\"))";
+        const size_t columns = widths.back();
         std::string screen;
-        std::vector<Resize> resizes;
-        EXPECT_EQ(typeAtTerminal({},
-                                 {{"Command: ", "(strlen \"" + text},
-                                  {"xxxx", "\"\x1b[H(+ 1 \x1b[F))\r", columns},
-                                  {"\r\nCommand: ", "QUIT\r"}},
-                                 screen, resizes),
-                  0)
-            << screen;
-        std::vector<std::string> rows = rowsShown(screen, resizes);
+        std::vector<Resize> resized;
+        EXPECT_EQ(typeAtTerminal({}, steps, screen, resized), 0) << screen;
+        std::vector<std::string> rows = rowsShown(screen, resized);
         const size_t rowsOfLine = (line.size() + columns - 1) / columns;
         const auto first = std::find(rows.begin(), rows.end(), line.substr(0, columns));
         ASSERT_NE(first, rows.end()) << columns << "\n" << screen;
         ASSERT_LT(size_t(first - rows.begin()) + rowsOfLine, rows.size());
-        std::string shown;
+        std::string drawn;
         for (auto row = first; row != first + long(rowsOfLine); ++row)
-            shown += *row;
-        EXPECT_EQ(shown, line) << columns << "\n" << screen;
-        EXPECT_EQ(first[long(rowsOfLine)], std::to_string(text.size() + 1)) << screen;
+            drawn += *row;
+        EXPECT_EQ(drawn, line) << columns << "\n" << screen;
+        EXPECT_EQ(first[long(rowsOfLine)], std::to_string(text.size() + digits.size() + 1))
+            << screen;
         EXPECT_EQ(std::count_if(
                       rows.begin(), rows.end(),
                       [](const std::string& row) { return row.find('x') != std::string::npos; }),
@@ -681,4 +797,131 @@ TEST(OvhostTerminal, AnAlertShowsItsTextAndTakesItsOK) {
               0)
         << screen;
     EXPECT_EQ(ovtest::countOf(screen, "\r\nPump room ready\r\n"), 1u) << screen; // shown once
+}
+
+// A question whose prompt holds line breaks (a message box, a dialog at the terminal, an
+// alert) is edited on the prompt's last line: a line typed is left for the line before it
+// (Up) and back for an empty one (Down), the answer is typed with a key in the middle of it
+// deleted by Delete, its first letter put before it after Home, a letter typed at End and
+// taken back by Backspace, the cursor moved left, and the terminal resized before Enter. The
+// screen shows the prompt's last line with the answer taken, and the lines before it once.
+TEST(OvhostTerminal, AQuestionOfSeveralLinesShowsTheAnswerTaken) {
+    const struct {
+        const char* command;
+        const char* before;   // a line of the prompt before its last
+        const char* lastLine; // the prompt's last line
+        std::string answer;
+        unsigned short columns; // the terminal's width when Enter is typed
+    } questions[] = {
+        {"QUIT\r", "Save changes to Drawing1.dwg?", "[Yes/No/Cancel] (default Cancel)? ", "Cancel",
+         60},
+        {"OPTIONS\r", "Dialog \"Options\"",
+         "[OK, Cancel or an action on a control; ? lists them] (default OK)? ", "Cancel", 50},
+        {"(alert \"Pump room ready\")\r", "Pump room ready", "[OK] (default OK)? ", "OK", 100},
+    };
+    const std::string home = "\x1b[H", end = "\x1b[F", left = "\x1b[D", right = "\x1b[C",
+                      up = "\x1b[A", down = "\x1b[B", del = "\x1b[3~", backspace = "\x7f";
+    for (const auto& q : questions) {
+        std::remove("question.tr");
+        const std::string& answer = q.answer;
+        // The answer without its first letter and with an X after its second, then mended.
+        const std::string typed = "zz" + up + down + answer.substr(1, 1) + "X" + answer.substr(2) +
+                                  home + right + del + home + answer[0] + end + "x";
+        std::string screen;
+        std::vector<Resize> resizes;
+        typeAtTerminal({"--transcript", "question.tr"},
+                       {{"Command: ", "LINE 0,0 10,0\r"},
+                        {"Specify next point", "\r"},
+                        {"Command: ", q.command},
+                        {q.lastLine, typed},
+                        {"x", backspace + left},
+                        {"", "\r", q.columns},
+                        {"Command: ", "QUIT\r"},
+                        {"(default Cancel)? ", "N\r"}},
+                       screen, resizes);
+        const std::vector<std::string> rows = rowsShown(screen, resizes);
+        const std::string shown = q.lastLine + answer;
+        const auto first = std::find(rows.begin(), rows.end(), shown.substr(0, q.columns));
+        ASSERT_NE(first, rows.end()) << q.command << "\n" << screen;
+        std::string joined;
+        for (auto row = first; row != rows.end() && joined.size() < shown.size(); ++row)
+            joined += *row;
+        EXPECT_EQ(joined, shown) << q.command << "\n" << screen;
+        const std::string command = "Command: " + std::string(q.command, strlen(q.command) - 1);
+        const auto asked = std::find(std::make_reverse_iterator(first), rows.rend(), command);
+        ASSERT_NE(asked, rows.rend()) << q.command << "\n" << screen;
+        EXPECT_EQ(std::count(asked.base(), first, q.before), 1) << q.command << "\n" << screen;
+        const std::string transcript = ovtest::readFile("question.tr");
+        EXPECT_NE(transcript.find("| " + answer + " (terminal)\n"), std::string::npos)
+            << q.command << "\n"
+            << transcript;
+    }
+}
+
+// At a terminal that rewraps its rows on a resize, the line drawn again at the new width never
+// overwrites the output above it, and leaves at most one stale piece of the line: widening
+// while the line wraps, narrowing twice, and widening at a question whose prompt wraps. After
+// each resize a digit is typed and shown, so that each is drawn before the next comes; what
+// Enter takes is what shows.
+TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
+    std::string text; // letters in turn, so that a stale piece shows where it comes from
+    for (char letter = 0; text.size() < 80; letter = char((letter + 1) % 26))
+        text += char('a' + letter);
+    const std::string lisp = "(strlen \"" + text;
+    const struct {
+        const char* command; // typed first
+        const char* above;   // the row of output it leaves above the line
+        const char* prompt;
+        std::string typed;
+        bool lisp;              // a string whose length Enter shows; else a question Escape cancels
+        unsigned short columns; // the width the line is typed at
+        std::vector<unsigned short> resizes;
+    } cases[] = {
+        {"(+ 1 2)\r", "3", "Command: ", lisp, true, 60, {120}},
+        {"(+ 1 2)\r", "3", "Command: ", lisp, true, 120, {60, 40}},
+        {"(+ 1 2)\r", "3", "Command: ", lisp, true, 40, {120, 60}},
+        {"OPTIONS\r",
+         "9 push button \"&Help\"",
+         "[OK, Cancel or an action on a control; ? lists them] (default OK)? ",
+         "page " + text,
+         false,
+         60,
+         {120}},
+    };
+    for (const auto& c : cases) {
+        RewrappingTerminal terminal(c.columns);
+        ASSERT_TRUE(terminal.started()) << "tmux runs the terminal (scripts/setup installs it)";
+        ASSERT_TRUE(terminal.ends("Command:"));
+        terminal.type(c.command);
+        // The prompt may wrap: the row it ends on ends with its last word.
+        const std::string prompt = c.prompt;
+        const size_t lastWord = prompt.rfind(' ', prompt.size() - 2) + 1;
+        ASSERT_TRUE(terminal.ends(prompt.substr(lastWord, prompt.size() - 1 - lastWord)))
+            << ::testing::PrintToString(terminal.rows());
+        terminal.type(c.typed);
+        ASSERT_TRUE(terminal.ends(text.substr(text.size() - 4)));
+        std::string digits;
+        for (unsigned short columns : c.resizes) {
+            ASSERT_TRUE(terminal.resize(columns)) << columns;
+            digits += char('1' + digits.size());
+            terminal.type(digits.substr(digits.size() - 1));
+            ASSERT_TRUE(terminal.ends(digits)) << columns;
+        }
+        const std::string closing = c.lisp ? "\")" : "";
+        terminal.type(closing);
+        ASSERT_TRUE(terminal.ends(digits + closing));
+        std::vector<std::string> rows = terminal.rows();
+        const auto above = std::find(rows.begin(), rows.end(), c.above);
+        ASSERT_NE(above, rows.end()) << ::testing::PrintToString(rows);
+        const std::string line = c.prompt + c.typed + digits + closing;
+        EXPECT_TRUE(showsWithOneStalePieceAtMost({above + 1, rows.end()}, line, c.resizes.back()))
+            << ::testing::PrintToString(rows);
+        terminal.type(c.lisp ? "\r" : "\x1b");
+        EXPECT_TRUE(terminal.ends("Command:"));
+        rows = terminal.rows();
+        ASSERT_GE(rows.size(), 2u);
+        if (c.lisp) {
+            EXPECT_EQ(rows[rows.size() - 2], std::to_string(text.size() + digits.size()));
+        }
+    }
 }
