@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db_blockreference.h"
+#include "db_copyhandles.h"
 #include "db_database.h"
 #include "db_host.h"
 #include "db_line.h"
@@ -115,10 +116,12 @@ bool validBlockName(const TCHAR* name) {
     return true;
 }
 
-// Moves entities into a block: copies go into the block, the originals are erased. False
+// Moves entities into a block: copies go into the block, the originals are erased; the
+// copies' extended-data handles that name entities moved with them name their copies. False
 // when one cannot be copied (the block then holds those copied so far).
 bool moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* block,
                    const AcGeMatrix3d& toBlock) {
+    OvDbCopies copies(AcDb::kDcBlock, block->database());
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk)
@@ -127,6 +130,7 @@ bool moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* b
         bool ok = copy && copy->transformBy(toBlock) == Acad::eOk &&
                   block->appendAcDbEntity(copy) == Acad::eOk;
         if (ok) {
+            copies.add(id, copy->objectId());
             copy->close();
             entity->erase();
         } else {
@@ -136,6 +140,7 @@ bool moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* b
         if (!ok)
             return false;
     }
+    copies.translateHandles();
     return true;
 }
 
