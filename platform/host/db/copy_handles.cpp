@@ -5,10 +5,9 @@
 #include "db_copyhandles.h"
 #include "db_database.h"
 #include "db_internal.h"
+#include "kept_sections.h"
 
 namespace {
-
-const short kXdataHandle = 1005;
 
 /* The clone of the object a handle text names in the mapping's origin drawing; null when
  * the text names nothing or nothing cloned. */
@@ -31,7 +30,7 @@ Acad::ErrorStatus ovdb_translateCopiedHandles(AcDbObject* copy, const AcDbIdMapp
     resbuf* data = copy->xData(nullptr);
     bool changed = false;
     for (resbuf* item = data; item != nullptr; item = item->rbnext) {
-        if (item->restype != kXdataHandle || item->resval.rstring == nullptr)
+        if (!ovdb::isHandleGroupCode(item->restype) || item->resval.rstring == nullptr)
             continue;
         AcDbObjectId clone = cloneNamed(item->resval.rstring, mapping);
         TCHAR text[17] = {0};
