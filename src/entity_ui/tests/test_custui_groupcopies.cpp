@@ -14,8 +14,7 @@
 #include "ov_group.h"
 #include "rx_host.h"
 
-namespace {
-
+/* A drawing with the group applications registered. */
 struct GroupCopies : ::testing::Test {
     void SetUp() override {
         database = new AcDbDatabase;
@@ -62,6 +61,8 @@ struct GroupCopies : ::testing::Test {
     }
     AcDbDatabase* database = nullptr;
 };
+
+namespace {
 
 /* A field of the record: '{', name, value, '}'. */
 resbuf* field(const TCHAR* name, int code, const TCHAR* value, resbuf* next) {
