@@ -1,7 +1,8 @@
 /* Tests of the plant example, run as the main job runs it: the console host starts the
  * product, draws and groups a small plant, files its data from the component table, moves a
  * group, shows the Properties palette, saves, reopens and plots it per draw mode; outside
- * readers (ezdxf, dbfread) judge the DXF file against the table. */
+ * readers (ezdxf, dbfread) judge the DXF file against the table. The plant copied whole
+ * gives groups of copies. */
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -322,4 +323,61 @@ TEST(PlantExample, StretchAfterSelectingStretchesAGroupAsAtItsPrompt) {
     arguments.insert(arguments.end(), drawings.begin(), drawings.end());
     EXPECT_EQ(run("/usr/bin/python3", arguments), 0)
         << "check_plant_stretch.py found differences (printed above)";
+}
+
+/* Lisp that asks every entity made after the entity in mark for its group: each must answer
+ * a group, none of the plant's own (by their group objects); the run's master (p1) must still
+ * answer the run. Prints how many were asked. */
+const char kAskCopies[] =
+    "(defun fail (text) (princ (strcat \"\\nplant copies stopped: \" text)) (exit))\n"
+    "(setq own (mapcar 'ov_Group_getId '(\"OV_P101\" \"OV_P102\" \"OV_V201\" \"OV_D301\")) "
+    "e (entnext mark) asked 0)\n"
+    "(while e (setq g (ov_Group_getFromMember e)) (if (or (not g) (member g own)) (fail "
+    "\"a copy answers no group or the plant's\")) (setq asked (1+ asked) e (entnext e)))\n"
+    "(if (not (equal (ov_Group_getFromMember p1) (car own))) (fail \"the run's master left "
+    "its group\"))\n"
+    "(progn (princ (strcat \"\\ncopies asked: \" (itoa asked) \"\\n\")) (princ))\n";
+
+/* The whole plant copied by COPY, and by MIRROR keeping the source: each plant group's copies
+ * are a new plant group of their own whose extended data names the copies; asked through the
+ * Lisp group functions, a copy answers its new group and an original its own. U gives back
+ * the drawing before the edit and REDO the edited one; an outside reader judges the saves
+ * entity by entity. */
+TEST(PlantExample, CopiesOfTheWholePlantAreGroupsOfTheirOwn) {
+    const std::string example = readFile(plantFolder() + "/plant.scr");
+    const size_t edits = example.find(";; STRETCH by a crossing window");
+    ASSERT_NE(edits, std::string::npos);
+    struct Case {
+        const char* name;
+        const char* edit;
+    };
+    const Case cases[] = {
+        {"plant_copy", "COPY\n!plant\n\n0,0\n40,0\n"},
+        {"plant_mirror", "MIRROR\n!plant\n\n0,-30\n10,-30\nN\n"},
+    };
+    ASSERT_TRUE(installPlant(fromEnv("OV_BIN_DIR")));
+    std::string script = example.substr(0, edits) + "SAVEAS DXf plant_before.dxf\n";
+    std::vector<std::string> judged = {plantFolder() + "/check_plant_copies.py",
+                                       "plant_before.dxf"};
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        for (const ovtest::AfterEdit& then : ovtest::kUndoRedoSaves) {
+            const std::string after = then.commands, suffix = then.suffix;
+            script += "OPEN plant_before.dxf\n(setq mark (entlast) plant (ssget \"X\" "
+                      "'((0 . \"OV_*\"))) p1 (ov_Group_getMasterObject (ov_Group_getId "
+                      "\"OV_P101\")))\n" +
+                      std::string(c.edit) + after + (after.empty() ? kAskCopies : "") +
+                      "SAVEAS DXf " + name + suffix + ".dxf\n";
+            judged.push_back(name + suffix + ".dxf");
+        }
+    }
+    std::ofstream("plant_copies.scr") << script;
+    const int status = ovtest::runHost({"--log", "plant_copies.log", "plant_copies.scr"});
+    unsetenv("OV_REGISTRY_FILE");
+    const std::string log = readFile("plant_copies.log");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(log.find("plant copies stopped"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::countOf(log, "copies asked: 15"), 2u) << log;
+    EXPECT_EQ(run("/usr/bin/python3", judged), 0)
+        << "check_plant_copies.py found differences (printed above)";
 }

@@ -119,6 +119,15 @@ Acad::ErrorStatus ov_CustUi_copyPipeBreaks(const TCHAR* sourceHandle, const TCHA
 void ov_CustUi_rekeyBrokenPipesAfterXrefBind(const AcDbXrefGraph& graph,
                                              const AcDbIdMapping& mapping);
 
+/* ---- plant groups of copies (custui_groupcopies.cpp) ---- */
+
+/* After entities were copied within the working drawing (the mapping of the copy): the
+ * copies of each plant group whose master was copied become a new plant group of its type,
+ * a child of the copy of its parent when that was copied too; a copy whose group's master
+ * was not copied loses its group and sub-group data. Nothing for a mapping of another
+ * drawing. */
+void ov_CustUi_regroupCopies(const AcDbIdMapping& mapping);
+
 /* ---- pipes (custui_breakcmds.cpp) ---- */
 
 /* Marks the entity (or, with a container list, the outermost block reference) modified so

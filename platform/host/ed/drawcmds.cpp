@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db_blockreference.h"
+#include "db_copyhandles.h"
 #include "db_database.h"
 #include "db_host.h"
 #include "db_line.h"
@@ -115,11 +116,13 @@ bool validBlockName(const TCHAR* name) {
     return true;
 }
 
-// Moves entities into a block: copies go into the block, the originals are erased. An entity
-// that cannot be copied there (a kind kept as a record takes no transform) stays where it is;
-// answers how many did.
+// Moves entities into a block: copies go into the block, the originals are erased; the
+// copies' extended-data handles that name entities moved with them name their copies. An
+// entity that cannot be copied there (a kind kept as a record takes no transform) stays where
+// it is; answers how many did.
 int moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* block,
                   const AcGeMatrix3d& toBlock) {
+    OvDbCopies copies(AcDb::kDcBlock, block->database());
     int refused = 0;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
@@ -131,6 +134,7 @@ int moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* bl
         bool ok = copy && copy->transformBy(toBlock) == Acad::eOk &&
                   block->appendAcDbEntity(copy) == Acad::eOk;
         if (ok) {
+            copies.add(id, copy->objectId());
             copy->close();
             entity->erase();
         } else {
@@ -139,6 +143,7 @@ int moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* bl
         }
         entity->close();
     }
+    copies.translateHandles();
     return refused;
 }
 

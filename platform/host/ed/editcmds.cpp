@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "AcGePlane.h"
+#include "db_copyhandles.h"
+#include "db_database.h"
 #include "db_entity.h"
 #include "db_symtab.h"
 #include "ed_api.h"
 #include "ed_cmdutil.h"
+#include "ed_editor.h"
 #include "ed_host.h"
 #include "ed_shapes.h"
 #include "rx_host.h"
@@ -23,9 +26,15 @@ using hosted::tstring;
 namespace {
 
 // Transforms each entity, or a copy of it appended to the entity's own block. Entities
-// that refuse the transform are left as they are and counted.
+// that refuse the transform are left as they are and counted. Copies are made as one deep
+// clone: the editor reactors hear it begin and end, and the copies' extended-data handles
+// that name objects copied with them name those copies.
 int transformAll(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& transform, bool copy) {
     int refused = 0;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    OvDbCopies copies(AcDb::kDcCopy, db);
+    if (copy)
+        hosted::notifyBeginDeepClone(db, copies.mapping());
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, copy ? AcDb::kForRead : AcDb::kForWrite) != Acad::eOk) {
@@ -39,6 +48,7 @@ int transformAll(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& trans
             done = entity->getTransformedCopy(transform, made) == Acad::eOk &&
                    acdbOpenObject(owner, entity->ownerId(), AcDb::kForWrite) == Acad::eOk;
             if (done && owner->appendAcDbEntity(made) == Acad::eOk) {
+                copies.add(id, made->objectId());
                 made->close();
             } else {
                 delete made;
@@ -51,6 +61,10 @@ int transformAll(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& trans
         }
         entity->close();
         refused += done ? 0 : 1;
+    }
+    if (copy) {
+        copies.translateHandles();
+        hosted::notifyEndDeepClone(copies.mapping());
     }
     return hosted::finishEdit(refused);
 }

@@ -131,4 +131,12 @@ inline std::string scriptOutput(const std::string& script, std::vector<std::stri
     return outputOf("/usr/bin/python3", arguments, status, streams);
 }
 
+/* The saves that judge an edit with its undo: the commands that follow the edit before each
+ * save (none, U, U and REDO) and the suffix of the save's file name. */
+struct AfterEdit {
+    const char* commands;
+    const char* suffix;
+};
+inline constexpr AfterEdit kUndoRedoSaves[] = {{"", ""}, {"U\n", "_u"}, {"U\nREDO\n", "_redo"}};
+
 } // namespace ovtest
