@@ -2,6 +2,7 @@
 #include "os_process.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
@@ -54,6 +55,49 @@ std::string findProgram(const tstring& program) {
         }
     }
     return std::string();
+}
+
+/* An owning posix_spawn_file_actions_t. */
+class FileActions {
+public:
+    FileActions() { posix_spawn_file_actions_init(&m_actions); }
+    ~FileActions() { posix_spawn_file_actions_destroy(&m_actions); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    posix_spawn_file_actions_t* get() { return &m_actions; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+};
+
+/* An owning posix_spawnattr_t. */
+class SpawnAttributes {
+public:
+    SpawnAttributes() { posix_spawnattr_init(&m_attributes); }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&m_attributes); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    posix_spawnattr_t* get() { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes;
+};
+
+/* Starts a program that runs apart from the caller's terminal, as one with a window of its own
+ * does: in a session of its own (no controlling terminal, so neither the terminal's keys nor
+ * its signals reach it), its standard input, output and error the null device. The caller
+ * goes on reading the terminal and writing its own lines undisturbed. posix_spawn's result. */
+int spawnApart(pid_t& pid, const std::string& file, char* const* argv) {
+    FileActions actions;
+    SpawnAttributes attributes;
+    int rc = posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (rc == 0)
+            rc = posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/null",
+                                                  fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    return rc != 0
+               ? rc
+               : posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), argv, environ);
 }
 
 } // namespace
@@ -119,7 +163,8 @@ bool startProcess(const tstring& program, const std::vector<tstring>& arguments,
         argv.push_back(&t[0]);
     argv.push_back(NULL);
     pid_t pid;
-    int rc = posix_spawn(&pid, file.c_str(), NULL, NULL, argv.data(), environ);
+    int rc = wait ? posix_spawn(&pid, file.c_str(), NULL, NULL, argv.data(), environ)
+                  : spawnApart(pid, file, argv.data());
     if (rc != 0) {
         *error = rc;
         return false;

@@ -682,3 +682,27 @@ TEST(OvhostTerminal, AnAlertShowsItsTextAndTakesItsOK) {
         << screen;
     EXPECT_EQ(ovtest::countOf(screen, "\r\nPump room ready\r\n"), 1u) << screen; // shown once
 }
+
+// A program startapp starts runs apart from the terminal: the lines typed after it go to the
+// host, not to the program (cat reads nothing from its input), and what the program writes
+// to its output and error shows nowhere on the host's screen.
+TEST(OvhostTerminal, AProgramStartappStartsNeitherReadsNorWritesTheTerminal) {
+    for (const char* file : {"apart.in", "apart.done"})
+        std::remove(file);
+    const std::string program =
+        R"((startapp "sh" "-c \"cat > apart.in; echo LEAK''ED; echo LEAK''ED >&2; touch apart.done\""))";
+    std::string screen;
+    EXPECT_EQ(
+        typeAtTerminal({},
+                       {{"Command: ", program + "\r"},
+                        {"1\r\nCommand: ", "(+ 1 2)\r"},
+                        {"3\r\nCommand: ", "(progn (while (not (findfile \"apart.done\"))) 4)\r"},
+                        {"4\r\nCommand: ", "(+ 2 3)\r"},
+                        {"5\r\nCommand: ", "QUIT\r"}},
+                       screen),
+        0)
+        << screen;
+    EXPECT_TRUE(std::ifstream("apart.done").good());
+    EXPECT_EQ(ovtest::readFile("apart.in"), "");
+    EXPECT_EQ(screen.find("LEAKED"), std::string::npos) << screen;
+}
