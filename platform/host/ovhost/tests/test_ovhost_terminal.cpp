@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sstream>
 #include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -70,17 +73,15 @@ struct Resize {
 constexpr unsigned short kColumns = 80, kRows = 24;
 constexpr size_t kTabStop = 8;
 
-// Runs the console host with the arguments on a new pseudo-terminal and types the steps;
-// answers its exit status (-1 when it did not end by itself), the screen in screen and the
-// resizes in resizes. A step whose text never shows fails the test and ends the session.
-int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<Step>& steps,
-                   std::string& screen, std::vector<Resize>& resizes) {
+// Starts the console host with the arguments on a new pseudo-terminal of the sessions' size
+// (the ending signals' actions the default ones, and no core file left); answers its process (-1
+// when it could not start) and the terminal's master side in master.
+pid_t startAtTerminal(const std::vector<std::string>& arguments, int& master) {
     const std::string program = ovtest::fromEnv("OV_BIN_DIR") + "/ovhost";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    int master = -1;
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kColumns;
@@ -90,9 +91,28 @@ int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<
         return -1;
     }
     if (pid == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) // as a terminal's session starts them
+            std::signal(signal, SIG_DFL);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Runs the console host with the arguments on a new pseudo-terminal and types the steps;
+// answers its exit status (-1 when it did not end by itself), the screen in screen and the
+// resizes in resizes. A step whose text never shows fails the test and ends the session.
+int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<Step>& steps,
+                   std::string& screen, std::vector<Resize>& resizes) {
+    int master = -1;
+    const pid_t pid = startAtTerminal(arguments, master);
+    if (pid < 0)
+        return -1;
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
     size_t from = 0; // where the output since the last keys typed starts
     bool shown = true;
     for (const Step& step : steps) {
@@ -705,4 +725,41 @@ TEST(OvhostTerminal, AProgramStartappStartsNeitherReadsNorWritesTheTerminal) {
     EXPECT_TRUE(std::ifstream("apart.done").good());
     EXPECT_EQ(ovtest::readFile("apart.in"), "");
     EXPECT_EQ(screen.find("LEAKED"), std::string::npos) << screen;
+}
+
+// A kill (SIGTERM), the terminal's hangup (SIGHUP) and Ctrl-\ (SIGQUIT) end the host by their
+// signal with the terminal's modes restored first: echo, lines and signals as before it
+// started, whether the line editor reads or a command runs.
+TEST(OvhostTerminal, EndingSignalsRestoreTheTerminalsModes) {
+    const struct {
+        int signal;
+        const char* typed; // before the signal
+        const char* shown; // once the signal may come
+    } cases[] = {
+        {SIGTERM, "(+ 1", "(+ 1"},
+        {SIGHUP, "(+ 1", "(+ 1"},
+        {SIGQUIT, "(+ 1", "(+ 1"},
+        {SIGTERM, "(repeat 100000000 (setq i 1))\r", "(setq i 1))\r\n"},
+    };
+    for (const auto& c : cases) {
+        int master = -1;
+        const pid_t pid = startAtTerminal({}, master);
+        ASSERT_GE(pid, 0);
+        std::string screen;
+        ASSERT_TRUE(readUntil(master, screen, 0, "Command: ")) << screen;
+        awaitLineEditor(master);
+        ASSERT_EQ(write(master, c.typed, strlen(c.typed)), ssize_t(strlen(c.typed)));
+        ASSERT_TRUE(readUntil(master, screen, 0, c.shown)) << screen;
+        kill(pid, c.signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.signal;
+        termios mode{};
+        ASSERT_EQ(tcgetattr(master, &mode), 0);
+        EXPECT_EQ(mode.c_lflag & (ECHO | ICANON | ISIG), tcflag_t(ECHO | ICANON | ISIG))
+            << c.signal << "\n"
+            << screen;
+        EXPECT_EQ(mode.c_iflag & ICRNL, tcflag_t(ICRNL)) << c.signal;
+        close(master);
+    }
 }
