@@ -80,6 +80,8 @@ TerminalMode::TerminalMode(int fd, Kind kind) : m_fd(fd) {
         return;
     termios mode = m_saved;
     mode.c_lflag &= tcflag_t(~(ICANON | ECHO));
+    // A CR comes as the terminal sends it, so that a CR LF pasted is told from two Enters.
+    mode.c_iflag &= tcflag_t(~ICRNL);
     if (kind == kRaw) // Ctrl-C comes as a key, cancelling the line, instead of as an interrupt
         mode.c_lflag &= tcflag_t(~ISIG);
     mode.c_cc[VMIN] = 1;

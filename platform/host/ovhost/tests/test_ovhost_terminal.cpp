@@ -727,6 +727,81 @@ TEST(OvhostTerminal, AProgramStartappStartsNeitherReadsNorWritesTheTerminal) {
     EXPECT_EQ(screen.find("LEAKED"), std::string::npos) << screen;
 }
 
+// Text pasted with CR LF, CR or LF line ends, at the prompt or while a command runs, gives one
+// Enter a line: no empty line in between repeats the last command (LINE).
+TEST(OvhostTerminal, PastedLinesGiveOneEnterALineWhateverTheirEnds) {
+    const struct {
+        const char* end;
+        bool ahead; // pasted while a command runs
+    } cases[] = {{"\r\n", false}, {"\r\n", true}, {"\r", false}, {"\n", false}};
+    for (const auto& c : cases) {
+        const std::string pasted = std::string("(+ 1 2)") + c.end + "(+ 3 4)" + c.end;
+        std::vector<Step> steps = {{"Command: ", "LINE 0,0 10,0\r"}, {"Specify next point", "\r"}};
+        if (c.ahead) {
+            steps.push_back({"Command: ", "(repeat 300000 (setq i 1))\r"});
+            steps.push_back({"(setq i 1))\r\n", pasted, 0, true});
+        } else {
+            steps.push_back({"Command: ", pasted});
+        }
+        steps.push_back({"7\r\nCommand: ", "QUIT\r"});
+        steps.push_back({"[Yes/No/Cancel]", "N\r"});
+        std::string screen;
+        EXPECT_EQ(typeAtTerminal({}, steps, screen), 0) << screen;
+        const std::vector<std::string> rows = rowsShown(screen);
+        const std::vector<std::string> expected = {"Command: (+ 1 2)", "3", "Command: (+ 3 4)", "7",
+                                                   "Command: QUIT"};
+        EXPECT_NE(std::search(rows.begin(), rows.end(), expected.begin(), expected.end()),
+                  rows.end())
+            << screen;
+        EXPECT_EQ(ovtest::countOf(screen, "Specify first point"), 1u) << screen;
+    }
+}
+
+// A C1 control character (U+009B the 8-bit CSI), bytes that form no UTF-8 character and a
+// control sequence of any length are never written to the terminal nor kept in the line or
+// its history: each typed inside a string leaves "ab", and the line recalled shows and runs
+// the same.
+TEST(OvhostTerminal, WhatCannotBeShownIsLeftOutAndLongSequencesAreReadWhole) {
+    const struct {
+        std::string key;
+        const char* name;
+    } keys[] = {
+        {"\xc2\x9b", "U+009B, the 8-bit CSI"},
+        {"\xc2\x85", "U+0085"},
+        {"\x9b", "a lone 0x9B byte"},
+        {"\xc2", "a cut character"},
+        {"\xed\xa0\x80", "a surrogate"},
+        {"\xe0\x80\xa1", "an overlong !"},
+        {"\x1b[" + std::string(100, '9') + "~", "a sequence of 103 bytes"},
+        {"\x1b[" + std::string(5000, '1') + "A", "a sequence longer than a read"},
+    };
+    std::vector<Step> steps;
+    std::string shown = "Command: ";
+    for (const auto& key : keys) {
+        steps.push_back({shown, "(strlen \"a" + key.key + "b\")\r"});
+        shown = "2\r\nCommand: ";
+        steps.push_back({shown, "\x1b[A\r"}); // the line from the history, run again
+    }
+    steps.push_back({shown, "QUIT\r"});
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({}, steps, screen), 0) << screen;
+    EXPECT_EQ(ovtest::countOf(screen, "\r\n2\r\n"), 2 * std::size(keys)) << screen;
+    for (const char* wrong : {"Unknown command", "9~", "error"})
+        EXPECT_EQ(screen.find(wrong), std::string::npos) << wrong << "\n" << screen;
+    // Nothing but ASCII was written: no C1 character, raw or encoded, and no stray byte.
+    EXPECT_EQ(std::count_if(screen.begin(), screen.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+              0)
+        << screen;
+    // The lines the terminal shows at the end, each typed or recalled, are all the same.
+    const std::vector<std::string> rows = rowsShown(screen);
+    const long typed = std::count_if(rows.begin(), rows.end(), [](const std::string& row) {
+        return row.find("strlen") != std::string::npos;
+    });
+    EXPECT_GT(typed, 0) << screen;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Command: (strlen \"ab\")"), typed) << screen;
+}
+
 // A kill (SIGTERM), the terminal's hangup (SIGHUP) and Ctrl-\ (SIGQUIT) end the host by their
 // signal with the terminal's modes restored first: echo, lines and signals as before it
 // started, whether the line editor reads or a command runs.
