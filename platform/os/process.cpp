@@ -57,31 +57,22 @@ std::string findProgram(const tstring& program) {
     return std::string();
 }
 
-/* An owning posix_spawn_file_actions_t. */
-class FileActions {
+/* Owns one of posix_spawn's objects: made at its start, destroyed at its end. */
+template <typename T, int (*make)(T*), int (*destroy)(T*)> class SpawnObject {
 public:
-    FileActions() { posix_spawn_file_actions_init(&m_actions); }
-    ~FileActions() { posix_spawn_file_actions_destroy(&m_actions); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &m_actions; }
+    SpawnObject() { make(&m_object); }
+    ~SpawnObject() { destroy(&m_object); }
+    SpawnObject(const SpawnObject&) = delete;
+    SpawnObject& operator=(const SpawnObject&) = delete;
+    T* get() { return &m_object; }
 
 private:
-    posix_spawn_file_actions_t m_actions;
+    T m_object;
 };
-
-/* An owning posix_spawnattr_t. */
-class SpawnAttributes {
-public:
-    SpawnAttributes() { posix_spawnattr_init(&m_attributes); }
-    ~SpawnAttributes() { posix_spawnattr_destroy(&m_attributes); }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    posix_spawnattr_t* get() { return &m_attributes; }
-
-private:
-    posix_spawnattr_t m_attributes;
-};
+using FileActions = SpawnObject<posix_spawn_file_actions_t, posix_spawn_file_actions_init,
+                                posix_spawn_file_actions_destroy>;
+using SpawnAttributes =
+    SpawnObject<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
 
 /* Starts a program that runs apart from the caller's terminal, as one with a window of its own
  * does: in a session of its own (no controlling terminal, so neither the terminal's keys nor
