@@ -40,8 +40,8 @@ public:
      * wait is Escape alone; bytes that follow at once form one key: a control sequence
      * (ESC [ parameters and a final byte, the Linux console's ESC [ [ x), ESC O x, or Alt and
      * a key (ESC x); those the editor does not know are read whole, however long, and change
-     * nothing. A CR with a LF read at once after it is one Enter. Keys
-     * read after the line ends are kept for the next line. */
+     * nothing. A CR with a LF read at once after it is one Enter. Keys read after the line
+     * ends are kept for the next line. */
     Outcome readLine(int input, FILE* output, const std::string& before, const std::string& prompt,
                      std::string& line);
 
