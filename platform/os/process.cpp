@@ -2,6 +2,7 @@
 #include "os_process.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
@@ -54,6 +55,40 @@ std::string findProgram(const tstring& program) {
         }
     }
     return std::string();
+}
+
+/* Owns one of posix_spawn's objects: made at its start, destroyed at its end. */
+template <typename T, int (*make)(T*), int (*destroy)(T*)> class SpawnObject {
+public:
+    SpawnObject() { make(&m_object); }
+    ~SpawnObject() { destroy(&m_object); }
+    SpawnObject(const SpawnObject&) = delete;
+    SpawnObject& operator=(const SpawnObject&) = delete;
+    T* get() { return &m_object; }
+
+private:
+    T m_object;
+};
+using FileActions = SpawnObject<posix_spawn_file_actions_t, posix_spawn_file_actions_init,
+                                posix_spawn_file_actions_destroy>;
+using SpawnAttributes =
+    SpawnObject<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
+
+/* Starts a program that runs apart from the caller's terminal, as one with a window of its own
+ * does: in a session of its own (no controlling terminal, so neither the terminal's keys nor
+ * its signals reach it), its standard input, output and error the null device. The caller
+ * goes on reading the terminal and writing its own lines undisturbed. posix_spawn's result. */
+int spawnApart(pid_t& pid, const std::string& file, char* const* argv) {
+    FileActions actions;
+    SpawnAttributes attributes;
+    int rc = posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (rc == 0)
+            rc = posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/null",
+                                                  fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    return rc != 0
+               ? rc
+               : posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), argv, environ);
 }
 
 } // namespace
@@ -119,7 +154,8 @@ bool startProcess(const tstring& program, const std::vector<tstring>& arguments,
         argv.push_back(&t[0]);
     argv.push_back(NULL);
     pid_t pid;
-    int rc = posix_spawn(&pid, file.c_str(), NULL, NULL, argv.data(), environ);
+    int rc = wait ? posix_spawn(&pid, file.c_str(), NULL, NULL, argv.data(), environ)
+                  : spawnApart(pid, file, argv.data());
     if (rc != 0) {
         *error = rc;
         return false;

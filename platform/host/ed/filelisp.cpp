@@ -59,7 +59,9 @@ ValuePtr load(Interpreter& in, const std::vector<ValuePtr>& args) {
 // (startapp program [file]): starts the program on the file and goes on without waiting for
 // it: the two texts joined by a blank make a command line read by the Windows rules (a file
 // name with blanks in double quotes), and the program is run with its arguments, never
-// through a shell, so no text is ever run as a command. 1 when it started, else nil.
+// through a shell, so no text is ever run as a command. The program runs apart from the
+// host's terminal, as one with a window of its own: it reads nothing typed there and writes
+// nothing among the host's lines. 1 when it started, else nil.
 ValuePtr startapp(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 1, 2);
     tstring line = textArgument(args[0]);

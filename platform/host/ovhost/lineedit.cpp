@@ -2,7 +2,9 @@
  * printable text and tabs, DEL or BS, ESC [ A/B/C/D/H/F and ESC [ n ~ sequences (ESC O A/B/C/
  * D/H/F as ESC [ ones; Home as ESC [ 1 ~ or 7 ~, End as ESC [ 4 ~ or 8 ~, Delete ESC [ 3 ~),
  * Escape alone, Ctrl-A, Ctrl-C, Ctrl-D and Ctrl-E; any other sequence (Insert, function keys,
- * Alt and a key) is read whole and passed over. The cursor moves over whole UTF-8 characters.
+ * Alt and a key) is read whole, however long, and passed over. A C1 control character or a
+ * byte that starts no UTF-8 character is left out of the line, never drawn. Enter is CR, LF,
+ * or CR LF as pasted text brings it. The cursor moves over whole UTF-8 characters.
  *
  * The screen: a line wider than the terminal wraps onto more rows. The editor keeps the
  * position of each character of the line (a row times the width plus a column, characters
@@ -39,7 +41,8 @@ constexpr size_t kNone = std::string::npos;
 // How long the bytes of an escape sequence may take to follow its Escape: a terminal sends
 // them at once, a person typing a key after Escape takes far longer.
 constexpr int kSequenceWaitMs = 50;
-// The longest control sequence read; the bytes of a longer one are taken as keys.
+// The bytes of a control sequence kept: a longer one is read to its end all the same, the
+// bytes past these passed over, so that it is still one key however long it is.
 constexpr size_t kLongestSequence = 32;
 // How much is read from the terminal at once.
 constexpr size_t kReadSize = 4096;
@@ -53,6 +56,8 @@ constexpr char kFirstParameter = 0x20, kLastParameter = 0x3f, kLastFinal = 0x7e;
 constexpr const char* kHomeKeys[] = {"\x1b[H", "\x1b[1~", "\x1b[7~", "\x01"};
 constexpr const char* kEndKeys[] = {"\x1b[F", "\x1b[4~", "\x1b[8~", "\x05"};
 constexpr const char* kDelete = "\x1b[3~";
+// Enter: CR, LF, or CR and LF together, as text pasted with CR LF line ends brings it.
+constexpr const char* kEnterKeys[] = {"\r", "\n", "\r\n"};
 
 template <size_t n> bool isOneOf(const std::string& bytes, const char* const (&keys)[n]) {
     for (const char* key : keys)
@@ -71,10 +76,40 @@ size_t expectedLength(char lead) {
     return byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 1;
 }
 
-// Whether a key is text to insert: a tab, or a character that is no control.
+// The bytes of the UTF-8 character at text[at] when it is whole and encoded in its shortest
+// form, neither a surrogate nor past U+10FFFF; 0 when the bytes there form no character.
+size_t wellFormedLength(const std::string& text, size_t at) {
+    const auto first = static_cast<unsigned char>(text[at]);
+    if (first < 0x80)
+        return 1;
+    const size_t length = expectedLength(text[at]);
+    if (length == 1 || first > 0xF4 || at + length > text.size())
+        return 0;
+    for (size_t i = 1; i < length; ++i)
+        if (!continuation(text[at + i]))
+            return 0;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    const bool shortest = !(first == 0xE0 && second < 0xA0) && !(first == 0xF0 && second < 0x90);
+    const bool scalar = !(first == 0xED && second >= 0xA0) && !(first == 0xF4 && second >= 0x90);
+    return shortest && scalar ? length : 0;
+}
+
+// Whether a key is text to insert: tabs and characters a terminal shows. A control character
+// is none: C0 and DEL, and C1 (U+0080 to U+009F, U+009B the 8-bit CSI), which a terminal that
+// honours it would act on; nor are bytes that form no character. A key holding any of those
+// is left out of the line, so that the line and its history never hold what cannot be shown.
 bool isText(const std::string& bytes) {
-    const auto first = static_cast<unsigned char>(bytes[0]);
-    return bytes == "\t" || (first >= 0x20 && first != 0x7f);
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t length = wellFormedLength(bytes, at);
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const bool control =
+            length == 1 ? (first < 0x20 && first != '\t') || first == 0x7f
+                        : first == 0xC2 && static_cast<unsigned char>(bytes[at + 1]) < 0xA0;
+        if (length == 0 || control)
+            return false;
+        at += length;
+    }
+    return !bytes.empty();
 }
 
 // Appends text from a byte on as it goes on a terminal width columns wide from a position,
@@ -190,12 +225,20 @@ void LineEditor::readSequence(int input, std::string& key) {
                 key += c;
             return;
         }
-        while (c >= kFirstParameter && c <= kLastParameter && key.size() < kLongestSequence &&
-               readByte(input, kSequenceWaitMs, c))
-            key += c;
-        if (c < kFirstParameter || c > kLastFinal) {
+        if (c < kFirstParameter || c > kLastFinal) { // no sequence: the byte is a key
             key.pop_back();
             --m_unreadAt;
+            return;
+        }
+        while (c <= kLastParameter) {
+            if (!readByte(input, kSequenceWaitMs, c))
+                return;
+            if (c < kFirstParameter || c > kLastFinal) {
+                --m_unreadAt;
+                return;
+            }
+            if (key.size() < kLongestSequence || c > kLastParameter)
+                key += c;
         }
     } else {
         for (size_t rest = expectedLength(c) - 1; rest > 0; --rest)
@@ -212,6 +255,15 @@ bool LineEditor::readKey(int input, std::string& key) {
     if (!readByte(input, -1, c))
         return false;
     key += c;
+    if (c == '\r') { // a LF come with the CR is the same Enter
+        if (readByte(input, 0, c)) {
+            if (c == '\n')
+                key += c;
+            else
+                --m_unreadAt;
+        }
+        return true;
+    }
     if (c != kEscape) {
         for (size_t rest = expectedLength(c) - 1; rest > 0; --rest) {
             if (!readByte(input, kSequenceWaitMs, c))
@@ -276,7 +328,7 @@ void LineEditor::recall(int step) {
 LineEditor::Outcome LineEditor::key(const std::string& bytes) {
     if (bytes.empty())
         return kEditing;
-    if (bytes == "\r" || bytes == "\n") {
+    if (isOneOf(bytes, kEnterKeys)) {
         if (!m_line.empty() && (m_history.empty() || m_history.back() != m_line))
             m_history.push_back(m_line);
         m_recalled = m_history.size();

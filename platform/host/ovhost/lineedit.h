@@ -17,10 +17,11 @@ public:
     enum Outcome { kEditing, kLine, kCancel, kQuit, kEnd };
 
     /* Applies one key (the bytes the terminal sends for it, UTF-8 text as it comes):
-     * kLine when Enter ends the line (line() holds it, and it joins the history), kCancel
-     * for Escape alone or Ctrl-C, kQuit for Ctrl-D on an empty line, kEditing otherwise.
-     * Other control characters and escape sequences the editor does not know change nothing;
-     * a tab is kept in the line. */
+     * kLine when Enter (CR, LF, or CR and LF read together) ends the line (line() holds it,
+     * and it joins the history), kCancel for Escape alone or Ctrl-C, kQuit for Ctrl-D on an
+     * empty line, kEditing otherwise. Other control characters (C1 ones too), bytes that form
+     * no UTF-8 character and escape sequences the editor does not know change nothing, so the
+     * line never holds what a terminal cannot show; a tab is kept in the line. */
     Outcome key(const std::string& bytes);
     const std::string& line() const { return m_line; }
     size_t cursor() const { return m_cursor; }
@@ -41,8 +42,9 @@ public:
      * and a tab goes to the next tab stop. An Escape followed by no more bytes within a short
      * wait is Escape alone; bytes that follow at once form one key: a control sequence
      * (ESC [ parameters and a final byte, the Linux console's ESC [ [ x), ESC O x, or Alt and
-     * a key (ESC x); those the editor does not know are read whole and change nothing. Keys
-     * read after the line ends are kept for the next line. */
+     * a key (ESC x); those the editor does not know are read whole, however long, and change
+     * nothing. A CR with a LF read at once after it is one Enter. Keys read after the line
+     * ends are kept for the next line. */
     Outcome readLine(int input, FILE* output, const std::string& before, const std::string& prompt,
                      std::string& line);
 

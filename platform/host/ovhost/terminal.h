@@ -9,9 +9,12 @@
 namespace ovhost {
 
 /* Sets a terminal's mode for a scope and restores the mode before at its end. Quiet: keys are
- * passed on as they come and not echoed (the line editor shows them when it reads them),
- * Ctrl-C still interrupts. Raw: quiet, and Ctrl-C comes as a key too. ok() is false when the
- * file is no terminal (nothing changed then). */
+ * passed on as they come (a CR as a CR) and not echoed (the line editor shows them when it
+ * reads them), Ctrl-C still interrupts. Raw: quiet, and Ctrl-C comes as a key too. ok() is
+ * false when the file is no terminal (nothing changed then). Modes nest, the scopes ending in
+ * the reverse order; while one is set, SIGTERM, SIGHUP and SIGQUIT restore the terminal's mode
+ * from before the first and then end the program as they would have (only a signal that
+ * cannot be caught leaves the terminal as the program set it). */
 class TerminalMode {
 public:
     enum Kind { kQuiet, kRaw };

@@ -21,8 +21,12 @@ namespace ov::os {
 OV_OS_API std::vector<tstring> splitCommandLine(const tstring& commandLine);
 
 /* Starts the program (see above) with the arguments. With wait, waits until it ends and
- * gives its exit code in *exitCode (128 + the signal number when a signal ended it);
- * without, the process runs on and is reaped when it ends. False when it could not be
+ * gives its exit code in *exitCode (128 + the signal number when a signal ended it), the
+ * program sharing the caller's standard files and terminal meanwhile. Without, the process
+ * runs on apart from the caller's terminal, as a program with a window of its own does, and
+ * is reaped when it ends: in a session of its own, its standard input, output and error the
+ * null device, so that it neither reads the keys typed to the caller nor writes among the
+ * caller's lines. False when it could not be
  * started, with the error number in *error (ENOENT for a program not found). */
 OV_OS_API bool startProcess(const tstring& program, const std::vector<tstring>& arguments,
                             bool wait, int* exitCode, int* error);

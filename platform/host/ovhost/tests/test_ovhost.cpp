@@ -477,13 +477,15 @@ TEST(OvhostLineEditor, TextIsPlacedByDisplayWidthTabStopsAndRows) {
             << c.from << " " << c.text;
 }
 
-// Keys the editor does not know change nothing; a tab is kept.
+// Keys the editor does not know change nothing, nor do C1 control characters and bytes that
+// form no character; a tab is kept.
 TEST(OvhostLineEditor, UnknownKeysChangeNothingAndATabIsKept) {
     ovhost::LineEditor editor;
     for (const char* key : {"a", "\x1b[[A", "\x1b[15~", "\x1b[1;5C", "\x1b[P", "\x1b[Z",
                             "\x1b"
                             "b",
-                            "\x1b\x7f", "\x02", "\t", "b"})
+                            "\x1b\x7f", "\x02", "\xc2\x9b", "\xc2\x80", "\xc2\x9f", "\x9b",
+                            "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\t", "b"})
         EXPECT_EQ(editor.key(key), ovhost::LineEditor::kEditing) << key + 1;
     EXPECT_EQ(editor.line(), "a\tb");
 }

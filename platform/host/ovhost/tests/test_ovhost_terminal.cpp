@@ -15,6 +15,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -74,17 +75,15 @@ struct Resize {
 constexpr unsigned short kColumns = 80, kRows = 24;
 constexpr size_t kTabStop = 8;
 
-// Runs the console host with the arguments on a new pseudo-terminal and types the steps;
-// answers its exit status (-1 when it did not end by itself), the screen in screen and the
-// resizes in resizes. A step whose text never shows fails the test and ends the session.
-int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<Step>& steps,
-                   std::string& screen, std::vector<Resize>& resizes) {
+// Starts the console host with the arguments on a new pseudo-terminal of the sessions' size
+// (the ending signals' actions the default ones, and no core file left); answers its process (-1
+// when it could not start) and the terminal's master side in master.
+pid_t startAtTerminal(const std::vector<std::string>& arguments, int& master) {
     const std::string program = ovtest::fromEnv("OV_BIN_DIR") + "/ovhost";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    int master = -1;
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kColumns;
@@ -94,9 +93,28 @@ int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<
         return -1;
     }
     if (pid == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) // as a terminal's session starts them
+            std::signal(signal, SIG_DFL);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Runs the console host with the arguments on a new pseudo-terminal and types the steps;
+// answers its exit status (-1 when it did not end by itself), the screen in screen and the
+// resizes in resizes. A step whose text never shows fails the test and ends the session.
+int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<Step>& steps,
+                   std::string& screen, std::vector<Resize>& resizes) {
+    int master = -1;
+    const pid_t pid = startAtTerminal(arguments, master);
+    if (pid < 0)
+        return -1;
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
     size_t from = 0; // where the output since the last keys typed starts
     bool shown = true;
     for (const Step& step : steps) {
@@ -923,5 +941,141 @@ TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
         if (c.lisp) {
             EXPECT_EQ(rows[rows.size() - 2], std::to_string(text.size() + digits.size()));
         }
+    }
+}
+
+// A program startapp starts runs apart from the terminal: the lines typed after it go to the
+// host, not to the program (cat reads nothing from its input), and what the program writes
+// to its output and error shows nowhere on the host's screen.
+TEST(OvhostTerminal, AProgramStartappStartsNeitherReadsNorWritesTheTerminal) {
+    for (const char* file : {"apart.in", "apart.done"})
+        std::remove(file);
+    const std::string program =
+        R"((startapp "sh" "-c \"cat > apart.in; echo LEAK''ED; echo LEAK''ED >&2; touch apart.done\""))";
+    std::string screen;
+    EXPECT_EQ(
+        typeAtTerminal({},
+                       {{"Command: ", program + "\r"},
+                        {"1\r\nCommand: ", "(+ 1 2)\r"},
+                        {"3\r\nCommand: ", "(progn (while (not (findfile \"apart.done\"))) 4)\r"},
+                        {"4\r\nCommand: ", "(+ 2 3)\r"},
+                        {"5\r\nCommand: ", "QUIT\r"}},
+                       screen),
+        0)
+        << screen;
+    EXPECT_TRUE(std::ifstream("apart.done").good());
+    EXPECT_EQ(ovtest::readFile("apart.in"), "");
+    EXPECT_EQ(screen.find("LEAKED"), std::string::npos) << screen;
+}
+
+// Text pasted with CR LF, CR or LF line ends, at the prompt or while a command runs, gives one
+// Enter a line: no empty line in between repeats the last command (LINE).
+TEST(OvhostTerminal, PastedLinesGiveOneEnterALineWhateverTheirEnds) {
+    const struct {
+        const char* end;
+        bool ahead; // pasted while a command runs
+    } cases[] = {{"\r\n", false}, {"\r\n", true}, {"\r", false}, {"\n", false}};
+    for (const auto& c : cases) {
+        const std::string pasted = std::string("(+ 1 2)") + c.end + "(+ 3 4)" + c.end;
+        std::vector<Step> steps = {{"Command: ", "LINE 0,0 10,0\r"}, {"Specify next point", "\r"}};
+        if (c.ahead) {
+            steps.push_back({"Command: ", "(repeat 300000 (setq i 1))\r"});
+            steps.push_back({"(setq i 1))\r\n", pasted, 0, true});
+        } else {
+            steps.push_back({"Command: ", pasted});
+        }
+        steps.push_back({"7\r\nCommand: ", "QUIT\r"});
+        steps.push_back({"[Yes/No/Cancel]", "N\r"});
+        std::string screen;
+        EXPECT_EQ(typeAtTerminal({}, steps, screen), 0) << screen;
+        const std::vector<std::string> rows = rowsShown(screen);
+        const std::vector<std::string> expected = {"Command: (+ 1 2)", "3", "Command: (+ 3 4)", "7",
+                                                   "Command: QUIT"};
+        EXPECT_NE(std::search(rows.begin(), rows.end(), expected.begin(), expected.end()),
+                  rows.end())
+            << screen;
+        EXPECT_EQ(ovtest::countOf(screen, "Specify first point"), 1u) << screen;
+    }
+}
+
+// A C1 control character (U+009B the 8-bit CSI), bytes that form no UTF-8 character and a
+// control sequence of any length are never written to the terminal nor kept in the line or
+// its history: each typed inside a string leaves "ab", and the line recalled shows and runs
+// the same.
+TEST(OvhostTerminal, WhatCannotBeShownIsLeftOutAndLongSequencesAreReadWhole) {
+    const struct {
+        std::string key;
+        const char* name;
+    } keys[] = {
+        {"\xc2\x9b", "U+009B, the 8-bit CSI"},
+        {"\xc2\x85", "U+0085"},
+        {"\x9b", "a lone 0x9B byte"},
+        {"\xc2", "a cut character"},
+        {"\xed\xa0\x80", "a surrogate"},
+        {"\xe0\x80\xa1", "an overlong !"},
+        {"\x1b[" + std::string(100, '9') + "~", "a sequence of 103 bytes"},
+        {"\x1b[" + std::string(5000, '1') + "A", "a sequence longer than a read"},
+    };
+    std::vector<Step> steps;
+    std::string shown = "Command: ";
+    for (const auto& key : keys) {
+        steps.push_back({shown, "(strlen \"a" + key.key + "b\")\r"});
+        shown = "2\r\nCommand: ";
+        steps.push_back({shown, "\x1b[A\r"}); // the line from the history, run again
+    }
+    steps.push_back({shown, "QUIT\r"});
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({}, steps, screen), 0) << screen;
+    EXPECT_EQ(ovtest::countOf(screen, "\r\n2\r\n"), 2 * std::size(keys)) << screen;
+    for (const char* wrong : {"Unknown command", "9~", "error"})
+        EXPECT_EQ(screen.find(wrong), std::string::npos) << wrong << "\n" << screen;
+    // Nothing but ASCII was written: no C1 character, raw or encoded, and no stray byte.
+    EXPECT_EQ(std::count_if(screen.begin(), screen.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+              0)
+        << screen;
+    // The lines the terminal shows at the end, each typed or recalled, are all the same.
+    const std::vector<std::string> rows = rowsShown(screen);
+    const long typed = std::count_if(rows.begin(), rows.end(), [](const std::string& row) {
+        return row.find("strlen") != std::string::npos;
+    });
+    EXPECT_GT(typed, 0) << screen;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Command: (strlen \"ab\")"), typed) << screen;
+}
+
+// A kill (SIGTERM), the terminal's hangup (SIGHUP) and Ctrl-\ (SIGQUIT) end the host by their
+// signal with the terminal's modes restored first: echo, lines and signals as before it
+// started, whether the line editor reads or a command runs.
+TEST(OvhostTerminal, EndingSignalsRestoreTheTerminalsModes) {
+    const struct {
+        int signal;
+        const char* typed; // before the signal
+        const char* shown; // once the signal may come
+    } cases[] = {
+        {SIGTERM, "(+ 1", "(+ 1"},
+        {SIGHUP, "(+ 1", "(+ 1"},
+        {SIGQUIT, "(+ 1", "(+ 1"},
+        {SIGTERM, "(repeat 100000000 (setq i 1))\r", "(setq i 1))\r\n"},
+    };
+    for (const auto& c : cases) {
+        int master = -1;
+        const pid_t pid = startAtTerminal({}, master);
+        ASSERT_GE(pid, 0);
+        std::string screen;
+        ASSERT_TRUE(readUntil(master, screen, 0, "Command: ")) << screen;
+        awaitLineEditor(master);
+        ASSERT_EQ(write(master, c.typed, strlen(c.typed)), ssize_t(strlen(c.typed)));
+        ASSERT_TRUE(readUntil(master, screen, 0, c.shown)) << screen;
+        kill(pid, c.signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.signal;
+        termios mode{};
+        ASSERT_EQ(tcgetattr(master, &mode), 0);
+        EXPECT_EQ(mode.c_lflag & (ECHO | ICANON | ISIG), tcflag_t(ECHO | ICANON | ISIG))
+            << c.signal << "\n"
+            << screen;
+        EXPECT_EQ(mode.c_iflag & ICRNL, tcflag_t(ICRNL)) << c.signal;
+        close(master);
     }
 }
