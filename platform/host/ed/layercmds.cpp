@@ -14,6 +14,7 @@
 #include "ed_api.h"
 #include "ed_cmdutil.h"
 #include "ed_host.h"
+#include "ed_input.h"
 #include "ed_linfile.h"
 #include "os_path.h"
 #include "os_wholefile.h"
@@ -336,12 +337,9 @@ int layerCommand() {
 const size_t kMaxLinetypeFile = size_t(4) << 20;
 
 bool findDefinitions(tstring& file, std::vector<hosted::LinetypeDefinition>& definitions) {
-    size_t dot = file.find_last_of(_T("./\\"));
-    if (dot == tstring::npos || file[dot] != _T('.'))
-        file += _T(".lin");
-    TCHAR found[4096];
+    tstring found;
     std::string text;
-    if (acedFindFile(file.c_str(), found, 4096) != RTNORM ||
+    if (!hosted::findNamedFile(file, _T(".lin"), found) ||
         !ov::os::readWholeFile(ov::os::nativePath(found), &text, kMaxLinetypeFile))
         return false;
     definitions = hosted::readLinetypeFile(text);
