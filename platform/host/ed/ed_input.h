@@ -94,8 +94,6 @@ bool parsePoint(const tstring& answer, ads_point out);
  * files. False when it cannot be read or is larger. */
 bool readTextFile(const tstring& path, tstring& text);
 
-/* True when the last part of a file name (after its folder) has an extension, a '.' in it. */
-bool hasExtension(const tstring& name);
 /* The file a name typed at a command's file prompt stands for: the extension (".dwg",
  * ".scr") is added to the name when it has none, then the file is found as acedFindFile finds
  * it. True with its path in found, or false (found empty); onSupportPath, when asked, tells
