@@ -17,6 +17,7 @@
 #include "ed_api.h"
 #include "ed_cmdutil.h"
 #include "ed_host.h"
+#include "ed_input.h"
 #include "ed_select.h"
 #include "ed_space.h"
 #include "rx_host.h"
@@ -208,20 +209,15 @@ AcDbObjectId blockNamed(AcDbDatabase* database, const hosted::tstring& name) {
 // drawing is used as it is. Null when there is no such drawing file or it cannot be read
 // (nothing is added then).
 AcDbObjectId blockFromFile(AcDbDatabase* database, hosted::tstring file) {
-    const size_t slash = file.find_last_of(_T("/\\"));
-    const size_t start = slash == hosted::tstring::npos ? 0 : slash + 1;
-    const size_t dot = file.rfind(_T('.'));
-    if (dot == hosted::tstring::npos || dot < start)
-        file += _T(".dwg");
-    TCHAR found[4096];
-    if (acedFindFile(file.c_str(), found, 4096) != RTNORM)
+    hosted::tstring found;
+    if (!hosted::findNamedFile(file, _T(".dwg"), found))
         return AcDbObjectId();
-    const hosted::tstring base = file.substr(start);
+    const hosted::tstring base = file.substr(file.find_last_of(_T("/\\")) + 1);
     const hosted::tstring name = base.substr(0, base.rfind(_T('.')));
     AcDbObjectId blockId = blockNamed(database, name);
     if (!blockId.isNull())
         return blockId;
-    if (acdbAttachXref(database, found, name.c_str(), blockId) != Acad::eOk)
+    if (acdbAttachXref(database, found.c_str(), name.c_str(), blockId) != Acad::eOk)
         return AcDbObjectId();
     if (ovdb_insertXrefBlock(database, blockId) != Acad::eOk) {
         acdbDetachXref(database, blockId);

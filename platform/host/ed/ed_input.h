@@ -94,6 +94,13 @@ bool parsePoint(const tstring& answer, ads_point out);
  * files. False when it cannot be read or is larger. */
 bool readTextFile(const tstring& path, tstring& text);
 
+/* The file a name typed at a command's file prompt stands for: the extension (".dwg",
+ * ".scr") is added to the name when it has none, then the file is found as acedFindFile finds
+ * it. True with its path in found, or false (found empty); onSupportPath, when asked, tells
+ * that it was found in a support folder only. */
+bool findNamedFile(tstring& name, const TCHAR* extension, tstring& found,
+                   bool* onSupportPath = nullptr);
+
 /* Remembers the keyword (or other answer) acedGetInput gives. */
 void setKeywordAnswer(const tstring& keyword);
 

@@ -30,11 +30,6 @@ ValuePtr findfile(Interpreter&, const std::vector<ValuePtr>& args) {
     return found(textArgument(args[0]), path) ? makeStr(path) : nullptr;
 }
 
-bool hasExtension(const tstring& name) {
-    size_t slash = name.find_last_of(_T("/\\"));
-    return name.find(_T('.'), slash == tstring::npos ? 0 : slash + 1) != tstring::npos;
-}
-
 // (load name [onfailure]): evaluates every expression of the Lisp file (".lsp" is added to a
 // name without an extension) and answers the value of the last one. A file that is not found
 // or cannot be read answers onfailure when given, else fails with "LOAD failed". An error in
@@ -42,9 +37,8 @@ bool hasExtension(const tstring& name) {
 ValuePtr load(Interpreter& in, const std::vector<ValuePtr>& args) {
     checkCount(args, 1, 2);
     const tstring& name = textArgument(args[0]);
-    tstring path, text;
-    if (!found(hasExtension(name) ? name : name + _T(".lsp"), path) ||
-        !hosted::readTextFile(path, text)) {
+    tstring file = name, path, text;
+    if (!hosted::findNamedFile(file, _T(".lsp"), path) || !hosted::readTextFile(path, text)) {
         if (args.size() > 1)
             return args[1];
         fail(_T("LOAD failed: \"") + name + _T("\""));

@@ -1,11 +1,11 @@
 /* findfile.cpp - acedFindFile: a file name looked up as given, then in the current folder,
- * the drawing's folder (DWGPREFIX) and the host's support path (support.cpp); and the reading
- * of the text files found so (scripts, Lisp files). Names are Windows names: files are found
- * through the platform's path rules (drive letters, names without regard to case), and the
- * name answered keeps the case the caller and the support path gave it. */
+ * the drawing's folder (DWGPREFIX) and the host's support path (support.cpp); the same for
+ * the names typed at the file prompts of commands, their extension added to a name without
+ * one; and the reading of the text files found so (scripts, Lisp files). Names are Windows names:
+ * files are found through the platform's path rules (drive letters, names without regard to case),
+ * and the name answered keeps the case the caller and the support path gave it. */
 #include <cstdlib>
 #include <sys/stat.h>
-#include <vector>
 
 #include "ed_api.h"
 #include "ed_host.h"
@@ -43,6 +43,33 @@ tstring joined(const tstring& folder, const tstring& name) {
     return path + name;
 }
 
+/* The first of the places acedFindFile looks in that holds the file: the name as given, then,
+ * for a name without a folder, the drawing's folder and the support folders; empty for none.
+ * onSupportPath tells that it was found in a support folder. */
+tstring firstFile(const tstring& name, bool& onSupportPath) {
+    const tstring file = systemPath(name);
+    onSupportPath = false;
+    if (file.empty())
+        return tstring();
+    if (isFile(file))
+        return file;
+    if (file.find_first_of(_T("/:")) != tstring::npos)
+        return tstring();
+    resbuf prefix{};
+    if (acedGetVar(_T("DWGPREFIX"), &prefix) == RTNORM) {
+        const tstring beside = joined(prefix.resval.rstring, file);
+        free(prefix.resval.rstring);
+        if (isFile(beside))
+            return beside;
+    }
+    onSupportPath = true;
+    for (const tstring& folder : hosted::supportFolders())
+        if (isFile(joined(folder, file)))
+            return joined(folder, file);
+    onSupportPath = false;
+    return tstring();
+}
+
 } // namespace
 
 namespace hosted {
@@ -56,31 +83,33 @@ bool readTextFile(const tstring& path, tstring& text) {
     return true;
 }
 
+bool hasExtension(const tstring& name) {
+    const size_t slash = name.find_last_of(_T("/\\"));
+    return name.find(_T('.'), slash == tstring::npos ? 0 : slash + 1) != tstring::npos;
+}
+
+bool findNamedFile(tstring& name, const TCHAR* extension, tstring& found, bool* onSupportPath) {
+    if (!name.empty() && !hasExtension(name))
+        name += extension;
+    bool support = false;
+    found = firstFile(name, support);
+    if (onSupportPath)
+        *onSupportPath = support;
+    return !found.empty();
+}
+
 } // namespace hosted
 
 int acedFindFile(const TCHAR* name, TCHAR* result, size_t length) {
     if (!name || !*name || !result || length == 0)
         return RTERROR;
-    tstring file = systemPath(name);
-    std::vector<tstring> candidates{file};
-    if (file.find_first_of(_T("/:")) == tstring::npos) {
-        resbuf prefix{};
-        if (acedGetVar(_T("DWGPREFIX"), &prefix) == RTNORM) {
-            candidates.push_back(joined(prefix.resval.rstring, file));
-            free(prefix.resval.rstring);
-        }
-        for (const tstring& folder : hosted::supportFolders())
-            candidates.push_back(joined(folder, file));
-    }
-    for (const tstring& path : candidates)
-        if (isFile(path)) {
-            if (path.size() >= length)
-                return RTERROR; // the caller's buffer cannot hold the answer
-            path.copy(result, path.size());
-            result[path.size()] = 0;
-            return RTNORM;
-        }
-    return RTERROR;
+    bool onSupportPath = false;
+    const tstring path = firstFile(name, onSupportPath);
+    if (path.empty() || path.size() >= length) // none, or the caller's buffer cannot hold it
+        return RTERROR;
+    path.copy(result, path.size());
+    result[path.size()] = 0;
+    return RTNORM;
 }
 
 int acedFindFile(const TCHAR* name, TCHAR* result) {

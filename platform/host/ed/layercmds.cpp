@@ -1,10 +1,12 @@
 /* layercmds.cpp - the host's own LAYER and LINETYPE commands at the command line. Both ask
  * for options until Enter and make their changes only then, so a command cancelled at any
- * prompt leaves the drawing as it was; a layer name LAYER cannot find is told at once, at
- * the prompt that took it, and left out. LINETYPE asked for its dialog (acedInitDialog) shows
- * the linetype dialog the documents layer provides instead; -LINETYPE, the form scripts call,
- * always asks on the command line. Linetypes are loaded from a linetype
- * file (outside input, read by linfile.cpp); the dialog loads the library's (acad.lin). */
+ * prompt leaves the drawing as it was; yet each answer is told at once, at the prompt that
+ * took it: a layer name LAYER cannot find, a linetype LINETYPE loads or cannot set, and the
+ * later options of the same command see what the earlier ones asked for. LINETYPE asked for
+ * its dialog (acedInitDialog) shows the linetype dialog the documents layer provides
+ * instead; -LINETYPE, the form scripts call, always asks on the command line. Linetypes are
+ * loaded from a linetype file (outside input, read by linfile.cpp); the dialog loads the
+ * library's (acad.lin). */
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "ed_api.h"
 #include "ed_cmdutil.h"
 #include "ed_host.h"
+#include "ed_input.h"
 #include "ed_linfile.h"
 #include "os_path.h"
 #include "os_wholefile.h"
@@ -336,12 +339,9 @@ int layerCommand() {
 const size_t kMaxLinetypeFile = size_t(4) << 20;
 
 bool findDefinitions(tstring& file, std::vector<hosted::LinetypeDefinition>& definitions) {
-    size_t dot = file.find_last_of(_T("./\\"));
-    if (dot == tstring::npos || file[dot] != _T('.'))
-        file += _T(".lin");
-    TCHAR found[4096];
+    tstring found;
     std::string text;
-    if (acedFindFile(file.c_str(), found, 4096) != RTNORM ||
+    if (!hosted::findNamedFile(file, _T(".lin"), found) ||
         !ov::os::readWholeFile(ov::os::nativePath(found), &text, kMaxLinetypeFile))
         return false;
     definitions = hosted::readLinetypeFile(text);
@@ -387,18 +387,26 @@ AcDbObjectId addLinetype(const hosted::LinetypeDefinition& definition, bool& add
     return id;
 }
 
-// LINETYPE Load's change: the linetype added or reloaded, and said so.
-void loadLinetype(const hosted::LinetypeDefinition& definition) {
-    bool added = false;
-    if (!addLinetype(definition, added).isNull())
-        say(_T("Linetype ") + quoted(definition.name) +
-            (added ? _T(" loaded.") : _T(" reloaded.")));
+// The linetypes LINETYPE loads with its changes, in the order it was asked to; an earlier
+// load of a name is replaced by a later one when the changes are made.
+typedef std::vector<hosted::LinetypeDefinition> LoadedLinetypes;
+
+// True when the working drawing has a linetype of the name (ByLayer and ByBlock among them),
+// or LINETYPE loads one of it with a change asked for before (case does not matter).
+bool linetypeKnown(const tstring& name, const LoadedLinetypes& loaded) {
+    return std::any_of(loaded.begin(), loaded.end(),
+                       [&name](const hosted::LinetypeDefinition& definition) {
+                           return _tcsicmp(definition.name.c_str(), name.c_str()) == 0;
+                       }) ||
+           !linetypeId(name).isNull();
 }
 
 // The host's linetype library on the support path.
 const TCHAR* const kLinetypeLibrary = _T("acad.lin");
 
-int loadOption(Changes& changes) {
+// LINETYPE Load: each linetype to load is told at once ("loaded", or "reloaded" when the
+// drawing or an earlier load of the command has it) and added when the command ends.
+int loadOption(Changes& changes, LoadedLinetypes& loaded) {
     tstring names, file;
     if (askText(_T("Enter linetype(s) to load: "), names) != RTNORM ||
         hosted::askFileName(_T("Enter name of linetype file: "), file) != RTNORM)
@@ -412,7 +420,8 @@ int loadOption(Changes& changes) {
             if ((name != _T("*") && _tcsicmp(name.c_str(), definition.name.c_str()) != 0))
                 continue;
             found = true;
-            if (!linetypeId(definition.name).isNull()) {
+            const bool known = linetypeKnown(definition.name, loaded);
+            if (known) {
                 TCHAR reload[133] = _T("Yes");
                 acedInitGet(0, _T("Yes No"));
                 int status = acedGetKword((_T("Linetype ") + quoted(definition.name) +
@@ -424,7 +433,13 @@ int loadOption(Changes& changes) {
                 if (status == RTNORM && tstring(reload) == _T("No"))
                     continue;
             }
-            changes.push_back([definition] { loadLinetype(definition); });
+            say(_T("Linetype ") + quoted(definition.name) +
+                (known ? _T(" reloaded.") : _T(" loaded.")));
+            loaded.push_back(definition);
+            changes.push_back([definition] {
+                bool added = false;
+                addLinetype(definition, added);
+            });
         }
         if (!found)
             say(_T("Linetype ") + quoted(name) + _T(" not found in file ") + quoted(file) +
@@ -433,7 +448,10 @@ int loadOption(Changes& changes) {
     return RTNORM;
 }
 
-void listLinetypes() {
+// LINETYPE ?: the drawing's linetypes with their descriptions, as the loads the command
+// asked for before leave them.
+void listLinetypes(const LoadedLinetypes& loaded) {
+    std::vector<hosted::LinetypeDefinition> shown;
     AcDbLinetypeTable* table = nullptr;
     if (!hosted::workingDatabase() ||
         hosted::workingDatabase()->getLinetypeTable(table, AcDb::kForRead) != Acad::eOk)
@@ -446,15 +464,38 @@ void listLinetypes() {
             continue;
         const TCHAR* name = nullptr;
         record->getName(name);
-        say(tstring(_T("  ")) + (name ? name : _T("")) + _T("  ") + record->comments());
+        hosted::LinetypeDefinition line;
+        line.name = name ? name : _T("");
+        line.description = record->comments();
+        shown.push_back(line);
         record->close();
     }
+    for (const hosted::LinetypeDefinition& definition : loaded) {
+        auto same = std::find_if(
+            shown.begin(), shown.end(), [&definition](const hosted::LinetypeDefinition& line) {
+                return _tcsicmp(line.name.c_str(), definition.name.c_str()) == 0;
+            });
+        if (same == shown.end())
+            shown.push_back(definition);
+        else
+            same->description = definition.description;
+    }
+    for (const hosted::LinetypeDefinition& line : shown)
+        say(_T("  ") + line.name + _T("  ") + line.description);
 }
 
-int setLinetypeOption(Changes& changes) {
+// LINETYPE Set: a linetype neither the drawing nor an earlier load of the command has is told
+// at once and left out; Enter sets nothing.
+int setLinetypeOption(Changes& changes, const LoadedLinetypes& loaded) {
     tstring name;
     if (askText(_T("Specify linetype name: "), name) != RTNORM)
         return RTCAN;
+    if (name.empty())
+        return RTNORM;
+    if (!linetypeKnown(name, loaded)) {
+        say(_T("Linetype ") + quoted(name) + _T(" is not loaded."));
+        return RTNORM;
+    }
     changes.push_back([name] {
         resbuf value{};
         value.restype = RTSTR;
@@ -483,13 +524,14 @@ int linetypeFromDialog() {
 
 // -LINETYPE, and LINETYPE when no dialog is asked for: the options on the command line.
 int linetypeOptions() {
+    LoadedLinetypes loaded;
     return optionLoop(_T("? Load Set"), _T("Enter an option [?/Load/Set]: "),
-                      [](const tstring& option, Changes& changes) {
+                      [&loaded](const tstring& option, Changes& changes) {
                           if (option == _T("Load"))
-                              return loadOption(changes);
+                              return loadOption(changes, loaded);
                           if (option == _T("Set"))
-                              return setLinetypeOption(changes);
-                          listLinetypes();
+                              return setLinetypeOption(changes, loaded);
+                          listLinetypes(loaded);
                           return RTNORM;
                       });
 }

@@ -85,12 +85,8 @@ int scriptCommand() {
     tstring file;
     if (hosted::askFileName(_T("Enter script file name: "), file) != RTNORM)
         return RTCAN;
-    size_t slash = file.find_last_of(_T("/\\"));
-    if (file.find(_T('.'), slash == tstring::npos ? 0 : slash) == tstring::npos)
-        file += _T(".scr");
-    TCHAR found[1024];
-    tstring text;
-    if (file.empty() || acedFindFile(file.c_str(), found, 1024) != RTNORM ||
+    tstring found, text;
+    if (file.empty() || !hosted::findNamedFile(file, _T(".scr"), found) ||
         !hosted::readTextFile(found, text)) {
         ovrx_print((_T("Cannot open script file \"") + file + _T("\".\n")).c_str());
         return RTCAN;

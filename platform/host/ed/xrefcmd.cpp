@@ -12,6 +12,7 @@
 #include "ed_cmdutil.h"
 #include "ed_editor.h"
 #include "ed_host.h"
+#include "ed_input.h"
 #include "ed_select.h"
 #include "ed_space.h"
 #include "os_text.h"
@@ -194,7 +195,11 @@ bool realOr(const TCHAR* prompt, double fallback, double& value) {
 }
 
 /* Attaches (or overlays) a drawing and places one reference of it. The file answer is
- * "name=path" or a path (the block is then named after the file). */
+ * "name=path" or a path (the block is then named after the file); ".dwg" is added to a path
+ * without an extension and the file is found as the other file prompts find theirs. A file
+ * not found is told and nothing is attached. The reference keeps the path as typed, which the
+ * drawing layer finds beside the drawing or from the current folder; a drawing found on the
+ * support path only is attached by its whole path. */
 int attachXref(bool overlay) {
     tstring path, name;
     if (hosted::askFileName(overlay ? _T("Enter name of file to overlay: ")
@@ -210,6 +215,15 @@ int attachXref(bool overlay) {
         name = path.substr(path.find_last_of(_T("\\/")) + 1);
         name = name.substr(0, name.find_last_of(_T('.')));
     }
+    tstring found;
+    bool onSupportPath = false;
+    if (!hosted::findNamedFile(path, _T(".dwg"), found, &onSupportPath)) {
+        print(_T("** Xref \"") + name + _T("\" not attached: file \"") + path +
+              _T("\" not found.\n"));
+        return RTCAN;
+    }
+    if (onSupportPath)
+        path = found;
     AcDbObjectId blockId;
     const Acad::ErrorStatus attached =
         overlay ? acdbOverlayXref(hosted::workingDatabase(), path.c_str(), name.c_str(), blockId)

@@ -50,16 +50,10 @@ tstring savedFile(AcApDocument* document) {
     return document->database()->getFilename(file) == Acad::eOk && file ? file : _T("");
 }
 
-/* True when the last part of a file name has an extension (a '.' in it). */
-bool hasExtension(const tstring& fileName) {
-    const size_t slash = fileName.find_last_of(_T("/\\"));
-    return fileName.find(_T('.'), slash == tstring::npos ? 0 : slash + 1) != tstring::npos;
-}
-
 /* The name a drawing of the format is saved under: the name given, with the format's
  * extension added when it has none. */
 tstring savedName(const tstring& fileName, bool dxf) {
-    return hasExtension(fileName) ? fileName : fileName + (dxf ? _T(".dxf") : _T(".dwg"));
+    return hosted::hasExtension(fileName) ? fileName : fileName + (dxf ? _T(".dxf") : _T(".dwg"));
 }
 
 /* The notice of a drawing opened with proxies: how many, and how many are drawn from their
@@ -198,7 +192,7 @@ int openCommand() {
         return RTCAN;
     // A name without an extension that holds no drawing stands for the drawing SAVEAS saved
     // under it (.dwg, else .dxf).
-    if (!hasExtension(fileName) && ovdb_fileKind(fileName.c_str()) == OvDbFileKind::kNone)
+    if (!hosted::hasExtension(fileName) && ovdb_fileKind(fileName.c_str()) == OvDbFileKind::kNone)
         for (bool dxf : {false, true})
             if (ovdb_fileKind(savedName(fileName, dxf).c_str()) != OvDbFileKind::kNone) {
                 fileName = savedName(fileName, dxf);

@@ -56,6 +56,9 @@ HOST_ED_API void clearInput();
  * prompt. RTNORM with the name (empty for Enter), or RTCAN. */
 HOST_ED_API int askFileName(const TCHAR* prompt, tstring& name, bool wholeLine = true);
 
+/* True when the last part of a file name (after its folder) has an extension, a '.' in it. */
+HOST_ED_API bool hasExtension(const tstring& name);
+
 /* Runs one command by name (prefixes "_" and "." allowed): an application's command from
  * the command stack, else a Lisp function "C:name" of the current document, else the host's
  * own ("." goes to the host's own at once). Its prompts read the current input. CMDNAMES

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "db_database.h"
+#include "db_symtab.h"
 #include "ed_test_print.h"
 #include "ed_api.h"
 #include "ed_commands.h"
@@ -323,6 +326,35 @@ TEST_F(Commands, FindFileSearchesTheDrawingAndSupportFolders) {
     hosted::setSupportFolders({folder + _T("/../TESTS")});
     ASSERT_EQ(acedFindFile(_T("Test_Ed.cpp"), found), RTNORM);
     EXPECT_EQ(tstring(found), folder + _T("/../TESTS/Test_Ed.cpp"));
+    hosted::resetSupportFolders();
+}
+
+/* XREF Attach finds a drawing named without a folder on the support path too; the reference
+ * keeps its whole path there, where the drawing layer finds it again. */
+TEST_F(Commands, XrefAttachKeepsTheWholePathOfADrawingOnTheSupportPath) {
+    const tstring folder = ov::os::currentFolder() + _T("\\support_drawings");
+    std::filesystem::create_directories(ov::os::nativePath(folder));
+    {
+        AcDbDatabase part;
+        ASSERT_EQ(part.saveAs((folder + _T("\\part.dwg")).c_str()), Acad::eOk);
+    }
+    hosted::setSupportFolders({folder});
+    auto* db = new AcDbDatabase;
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+    const int status =
+        acedCommand(RTSTR, _T("_.xref"), RTSTR, _T("_attach"), RTSTR, _T("part"), RTSTR, _T("0,0"),
+                    RTSTR, _T(""), RTSTR, _T(""), RTSTR, _T("0"), 0);
+    EXPECT_EQ(status, RTNORM) << printed;
+    AcDbBlockTable* table = nullptr;
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(table->getAt(_T("part"), block, AcDb::kForRead), Acad::eOk);
+    table->close();
+    EXPECT_TRUE(block->isResolved()) << printed;
+    EXPECT_EQ(ov::os::nativePath(block->pathName()), ov::os::nativePath(folder + _T("\\part.dwg")));
+    block->close();
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    delete db;
     hosted::resetSupportFolders();
 }
 

@@ -762,6 +762,45 @@ TEST(OvhostSession, LayerTellsANameItCannotFindAtOnce) {
     }
 }
 
+// -LINETYPE tells each answer at once, before its next prompt, whether the options come a line
+// each or on the command's line; Set and ? see a linetype loaded earlier in the same command.
+TEST(OvhostSession, LinetypeTellsEachAnswerAtOnce) {
+    writeFile("answers.lin", "*MYDASH,My dashes\nA,.5,-.25\n");
+    const std::string next = "Enter an option [";
+    const struct {
+        const char* script;
+        const char* shown;  // told before the next prompt
+        size_t told;        // how often the log shows 'Linetype "'
+        const char* result; // CELTYPE, and whether MYDASH is loaded, after the command
+    } cases[] = {
+        {"-LINETYPE\nSet\nnosuch\n\n",
+         "Specify linetype name: nosuch\nLinetype \"nosuch\" is not loaded.\n", 1,
+         "\"ByLayer\" nil"},
+        {"-LINETYPE S nosuch\n\n", "Linetype \"nosuch\" is not loaded.\n", 1, "\"ByLayer\" nil"},
+        {"-LINETYPE\nLoad\nMYDASH\nanswers\n\n",
+         "Enter name of linetype file: answers\nLinetype \"MYDASH\" loaded.\n", 1, "\"ByLayer\" T"},
+        {"-LINETYPE L mydash answers.lin\nS MYDASH\n\n", "Linetype \"MYDASH\" loaded.\n", 1,
+         "\"MYDASH\" T"},
+        {"-LINETYPE L MYDASH answers\n?\n\n", "  MYDASH  My dashes\n", 1, "\"ByLayer\" T"},
+        {"-LINETYPE L MYDASH answers\nL MYDASH answers\nYes\n\n",
+         "Reload it? [Yes/No] <Y>: Yes\nLinetype \"MYDASH\" reloaded.\n", 3, "\"ByLayer\" T"},
+    };
+    for (const auto& c : cases) {
+        writeFile("linetype_answers.scr",
+                  (c.script + std::string("(princ (list 'after (getvar \"CELTYPE\") (if "
+                                          "(tblsearch \"LTYPE\" \"MYDASH\") T)))\n"))
+                      .c_str());
+        EXPECT_EQ(runHost({_T("--log"), _T("linetype_answers.log"), _T("linetype_answers.scr")}), 0)
+            << c.script;
+        const std::string log = readFile("linetype_answers.log");
+        EXPECT_NE(log.find(c.shown + next), std::string::npos) << c.script << "\n" << log;
+        EXPECT_EQ(ovtest::countOf(log, "Linetype \""), c.told) << c.script << "\n" << log;
+        EXPECT_NE(log.find("(AFTER " + std::string(c.result) + ")"), std::string::npos)
+            << c.script << "\n"
+            << log;
+    }
+}
+
 // HELP and ? list the commands a line each: the host's own and those a module registered.
 TEST(OvhostSession, HelpListsTheCommands) {
     writeFile("help.scr", "HELP\n?\n");

@@ -1,7 +1,7 @@
 /* Tests of the console host's file commands run as a separate program: SAVE keeps the format
  * of the drawing's file whatever its name, SAVEAS asks before it replaces a file, names typed
- * in quotes, PLOT's check of its file, and the modules of the command line loaded before the
- * drawing --open names. Saved drawings are judged by ezdxf. */
+ * in quotes or without an extension, PLOT's check of its file, and the modules of the command
+ * line loaded before the drawing --open names. Saved drawings are judged by ezdxf. */
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -160,6 +160,51 @@ TEST(OvhostFileCommands, EveryFilePromptTakesANameInQuotes) {
         EXPECT_EQ(runHost({"--log", "file_prompt.log", "file_prompt.scr"}), 0) << c.script;
         const std::string log = readFile("file_prompt.log");
         EXPECT_NE(log.find(c.shown), std::string::npos) << c.script << log;
+    }
+}
+
+// A name without an extension at a file prompt stands for the file with the prompt's own
+// extension: XREF Attach's ".dwg" as OPEN's, INSERT's, SCRIPT's ".scr" and LINETYPE Load's
+// ".lin". A drawing XREF Attach does not find is told once and nothing is attached.
+TEST(OvhostFileCommands, ANameWithoutExtensionFindsTheCommandsFile) {
+    namespace fs = std::filesystem;
+    fs::remove_all("noext");
+    fs::create_directory("noext");
+    writeFile("noext/inner.scr", "(princ \"inner ran\")\n");
+    writeFile("noext/dots.lin", "*DOTTY,Dots\nA,0,-.25\n");
+    writeFile("noext_part.scr", "LINE 0,0 1,1\n\nSAVEAS Dwg noext/b\n");
+    ASSERT_EQ(runHost({"noext_part.scr"}), 0);
+    const struct {
+        const char* script;
+        int status;                     // the run's exit status
+        std::vector<std::string> shown; // each in the log
+    } cases[] = {
+        {"XREF Attach noext/b\n0,0\n\n\n\nXREF Attach noext/b.dwg\n5,5\n\n\n\nXREF ?\n*\n",
+         0,
+         {"\"b\" loaded.", "b                       Attach    Loaded        noext/b.dwg\n"
+                           "Total Xref(s): 1\n"}},
+        {"XREF Attach noext/nosuch\nXREF Attach gone=noext/b.dxf\nXREF ?\n*\n",
+         1,
+         {"** Xref \"nosuch\" not attached: file \"noext/nosuch.dwg\" not found.\n",
+          "** Xref \"gone\" not attached: file \"noext/b.dxf\" not found.\n",
+          "Total Xref(s): 0\n"}},
+        {"OPEN noext/b\n(princ (getvar \"DWGNAME\"))\n", 0, {"b.dwg"}},
+        {"INSERT noext/b 5,5 2 0\n(princ (strcat \"[\" (cdr (assoc 2 (entget (entlast)))) "
+         "\"]\"))\n",
+         0,
+         {"[b]"}},
+        {"SCRIPT noext/inner\n", 0, {"inner ran"}},
+        {"-LINETYPE Load DOTTY noext/dots\n\n", 0, {"Linetype \"DOTTY\" loaded."}},
+    };
+    for (const auto& c : cases) {
+        writeFile("noext.scr", c.script);
+        EXPECT_EQ(runHost({"--log", "noext.log", "noext.scr"}), c.status) << c.script;
+        const std::string log = readFile("noext.log");
+        for (const std::string& shown : c.shown)
+            EXPECT_NE(log.find(shown), std::string::npos) << c.script << shown << log;
+        // Each drawing not found is told once, and no reference of it is made.
+        EXPECT_EQ(ovtest::countOf(log, "not attached"), c.status == 0 ? 0u : 2u) << log;
+        EXPECT_EQ(log.find("could not be loaded"), std::string::npos) << c.script << log;
     }
 }
 

@@ -161,15 +161,17 @@ TEST(OvhostXref, UndoAndRedoOfBindAndDetach) {
         << log;
 }
 
-/* A missing file attaches unresolved; a drawing that attaches the host, through another, is
- * refused; the saved host opens again with its reference resolved. */
+/* A drawing that is not found is not attached; a drawing that attaches the host, through
+ * another, is refused. The saved host opens again with its references resolved: one whose
+ * file went missing since, and ones whose paths became network prefixes, stay unresolved,
+ * reloaded too. */
 TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
     std::filesystem::remove_all("xcycle");
     std::filesystem::create_directory("xcycle");
     std::ofstream("xcycle/session.scr") << "SAVEAS Dwg xcycle/host.dwg\n"
-                                           "XREF Attach gone=xcycle/nowhere.dwg\n0,0 1 1 0\n"
-                                           "XREF Attach net=//\n0,0 1 1 0\n"
-                                           "XREF Attach server=\\\\server\n0,0 1 1 0\n"
+                                           "XREF Attach gone=xcycle/nowhere.dwg\n"
+                                           "XREF Attach net=//\n"
+                                           "XREF Attach server=\\\\server\n"
                                            "NEW\n"
                                            "SAVEAS Dwg xcycle/other.dwg\n"
                                            "XREF Attach host=host.dwg\n0,0 1 1 0\n"
@@ -177,23 +179,48 @@ TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
                                            "CLOSE\n"
                                            "XREF Attach other=xcycle/other.dwg\n"
                                            "XREF Attach self=xcycle/host.dwg\n"
+                                           "NEW\n"
+                                           "SAVEAS Dwg xcycle/kept.dwg\n"
+                                           "CLOSE\n"
+                                           "XREF Attach kept=xcycle/kept.dwg\n0,0 1 1 0\n"
+                                           "XREF Attach net=xcycle/kept.dwg\n0,0 1 1 0\n"
+                                           "XREF Attach server=xcycle/kept.dwg\n0,0 1 1 0\n"
                                            "XREF ?\n*\n"
-                                           "QSAVE\n";
+                                           "SAVEAS DXf xcycle/host.dxf\n";
     // The refused attachments are cancelled commands: the run ends with a failure.
     EXPECT_EQ(runHostWith({_T("--log"), _T("xcycle/session.log"), _T("xcycle/session.scr")}), 1);
     const std::string log = readText("xcycle/session.log");
-    EXPECT_NE(log.find("** Xref \"gone\" could not be loaded (Not found)"), std::string::npos)
-        << log;
-    EXPECT_NE(log.find("** Xref \"other\" refers back to this drawing"), std::string::npos) << log;
-    EXPECT_NE(log.find("** Xref \"self\" refers back to this drawing"), std::string::npos) << log;
-    EXPECT_NE(log.find("Total Xref(s): 3"), std::string::npos) << log;
-    // Opening the drawing resolves its references again, the network prefixes among them.
-    std::ofstream("xcycle/reopen.scr") << "XREF ?\n*\n";
-    EXPECT_EQ(runHostWith({_T("--open"), _T("xcycle/host.dwg"), _T("--log"),
+    for (const char* told :
+         {"** Xref \"gone\" not attached: file \"xcycle/nowhere.dwg\" not found.",
+          "** Xref \"net\" not attached: file \"//.dwg\" not found.",
+          "** Xref \"server\" not attached: file \"\\\\server.dwg\" not found.",
+          "** Xref \"other\" refers back to this drawing",
+          "** Xref \"self\" refers back to this drawing", "Total Xref(s): 3"})
+        EXPECT_EQ(ovtest::countOf(log, told), 1u) << told << "\n" << log;
+    EXPECT_EQ(log.find("could not be loaded"), std::string::npos) << log;
+    // kept.dwg goes; net's and server's paths become network prefixes.
+    std::filesystem::remove("xcycle/kept.dwg");
+    std::string dxf = readText("xcycle/host.dxf");
+    const std::string path = "\n  1\nxcycle/kept.dwg\n";
+    const std::string network[] = {"\n  1\n//\n", "\n  1\n\\\\server\n"};
+    size_t at = dxf.find(path); // kept's, then net's and server's
+    for (const std::string& prefix : network) {
+        at = dxf.find(path, at + 1);
+        ASSERT_NE(at, std::string::npos) << dxf;
+        dxf.replace(at, path.size(), prefix);
+    }
+    std::ofstream("xcycle/host.dxf", std::ios::binary) << dxf;
+    std::ofstream("xcycle/reopen.scr") << "XREF ?\n*\nXREF Reload *\n";
+    EXPECT_EQ(runHostWith({_T("--open"), _T("xcycle/host.dxf"), _T("--log"),
                            _T("xcycle/reopen.log"), _T("xcycle/reopen.scr")}),
               0);
     const std::string reopened = readText("xcycle/reopen.log");
     EXPECT_NE(reopened.find("Total Xref(s): 3"), std::string::npos) << reopened;
+    for (const char* unresolved :
+         {"** Xref \"kept\" could not be loaded (Not found): xcycle/kept.dwg",
+          "** Xref \"net\" could not be loaded (Not found): //",
+          "** Xref \"server\" could not be loaded (Not found): \\\\server"})
+        EXPECT_NE(reopened.find(unresolved), std::string::npos) << unresolved << "\n" << reopened;
 }
 
 /* A drawing of text and dimension styles, a dimension whose picture's anonymous name the
