@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "acis_binary.h"
@@ -75,102 +76,64 @@ std::string bodyIdentifier(std::string_view handle, std::string_view kept) {
     return text;
 }
 
-/* The groups of a new ACDSDATA section after its name. */
-const std::pair<int, const char*> kNewSection[] = {
-    {70, "2"},
-    {71, "2"},
-    {0, "ACDSSCHEMA"},
-    {90, "0"},
-    {1, "AcDb_Thumbnail_Schema"},
-    {2, "AcDbDs::ID"},
-    {280, "10"},
-    {91, "8"},
-    {2, "Thumbnail_Data"},
-    {280, "15"},
-    {91, "0"},
-    {101, "ACDSRECORD"},
-    {95, "0"},
-    {90, "2"},
-    {2, "AcDbDs::TreatedAsObjectData"},
-    {280, "1"},
-    {291, "1"},
-    {101, "ACDSRECORD"},
-    {95, "0"},
-    {90, "3"},
-    {2, "AcDbDs::Legacy"},
-    {280, "1"},
-    {291, "1"},
-    {101, "ACDSRECORD"},
-    {1, "AcDbDs::ID"},
-    {90, "4"},
-    {2, "AcDs:Indexable"},
-    {280, "1"},
-    {291, "1"},
-    {101, "ACDSRECORD"},
-    {1, "AcDbDs::ID"},
-    {90, "5"},
-    {2, "AcDbDs::HandleAttribute"},
-    {280, "7"},
-    {282, "1"},
-    {0, "ACDSSCHEMA"},
-    {90, "1"},
-    {1, "AcDb3DSolid_ASM_Data"},
-    {2, "AcDbDs::ID"},
-    {280, "10"},
-    {91, "8"},
-    {2, "ASM_Data"},
-    {280, "15"},
-    {91, "0"},
-    {101, "ACDSRECORD"},
-    {95, "1"},
-    {90, "2"},
-    {2, "AcDbDs::TreatedAsObjectData"},
-    {280, "1"},
-    {291, "1"},
-    {101, "ACDSRECORD"},
-    {95, "1"},
-    {90, "3"},
-    {2, "AcDbDs::Legacy"},
-    {280, "1"},
-    {291, "1"},
-    {101, "ACDSRECORD"},
-    {1, "AcDbDs::ID"},
-    {90, "4"},
-    {2, "AcDs:Indexable"},
-    {280, "1"},
-    {291, "1"},
-    {101, "ACDSRECORD"},
-    {1, "AcDbDs::ID"},
-    {90, "5"},
-    {2, "AcDbDs::HandleAttribute"},
-    {280, "7"},
-    {282, "1"},
-    {0, "ACDSSCHEMA"},
-    {90, "2"},
-    {1, "AcDbDs::TreatedAsObjectDataSchema"},
-    {2, "AcDbDs::TreatedAsObjectData"},
-    {280, "1"},
-    {91, "0"},
-    {0, "ACDSSCHEMA"},
-    {90, "3"},
-    {1, "AcDbDs::LegacySchema"},
-    {2, "AcDbDs::Legacy"},
-    {280, "1"},
-    {91, "0"},
-    {0, "ACDSSCHEMA"},
-    {90, "4"},
-    {1, "AcDbDs::IndexedPropertySchema"},
-    {2, "AcDs:Indexable"},
-    {280, "1"},
-    {91, "0"},
-    {0, "ACDSSCHEMA"},
-    {90, "5"},
-    {1, "AcDbDs::HandleAttributeSchema"},
-    {2, "AcDbDs::HandleAttribute"},
-    {280, "7"},
-    {91, "1"},
-    {284, "1"},
+/* A group of a new ACDSDATA section. */
+struct Group {
+    int code;
+    const char* value;
 };
+/* The section's flags. */
+const Group kSectionFlags[] = {{70, "2"}, {71, "2"}};
+/* The schemas of records of an entity's data: of thumbnails (0) and of bodies (1). */
+const char* const kDataSchemas[][2] = {{"AcDb_Thumbnail_Schema", "Thumbnail_Data"},
+                                       {"AcDb3DSolid_ASM_Data", "ASM_Data"}};
+/* The properties each of those schemas gives its records, after its number. */
+const Group kDataProperties[] = {{2, "AcDbDs::TreatedAsObjectData"},
+                                 {280, "1"},
+                                 {291, "1"},
+                                 {101, "ACDSRECORD"},
+                                 {95, ""},
+                                 {90, "3"},
+                                 {2, "AcDbDs::Legacy"},
+                                 {280, "1"},
+                                 {291, "1"},
+                                 {101, "ACDSRECORD"},
+                                 {1, "AcDbDs::ID"},
+                                 {90, "4"},
+                                 {2, "AcDs:Indexable"},
+                                 {280, "1"},
+                                 {291, "1"},
+                                 {101, "ACDSRECORD"},
+                                 {1, "AcDbDs::ID"},
+                                 {90, "5"},
+                                 {2, "AcDbDs::HandleAttribute"},
+                                 {280, "7"},
+                                 {282, "1"}};
+/* The schemas of those properties (2 to 5), after their records. */
+const Group kPropertySchemas[] = {{0, "ACDSSCHEMA"},
+                                  {90, "2"},
+                                  {1, "AcDbDs::TreatedAsObjectDataSchema"},
+                                  {2, "AcDbDs::TreatedAsObjectData"},
+                                  {280, "1"},
+                                  {91, "0"},
+                                  {0, "ACDSSCHEMA"},
+                                  {90, "3"},
+                                  {1, "AcDbDs::LegacySchema"},
+                                  {2, "AcDbDs::Legacy"},
+                                  {280, "1"},
+                                  {91, "0"},
+                                  {0, "ACDSSCHEMA"},
+                                  {90, "4"},
+                                  {1, "AcDbDs::IndexedPropertySchema"},
+                                  {2, "AcDs:Indexable"},
+                                  {280, "1"},
+                                  {91, "0"},
+                                  {0, "ACDSSCHEMA"},
+                                  {90, "5"},
+                                  {1, "AcDbDs::HandleAttributeSchema"},
+                                  {2, "AcDbDs::HandleAttribute"},
+                                  {280, "7"},
+                                  {91, "1"},
+                                  {284, "1"}};
 
 } // namespace
 
@@ -235,8 +198,31 @@ TextBody binaryBodyOf(std::string_view recordName, std::string_view handle, std:
 std::string_view newAcdsDataGroups() {
     static const std::string groups = [] {
         std::string text;
-        for (const auto& [code, value] : kNewSection)
-            appendDxfGroup(text, code, value);
+        const auto append = [&text](const auto& table, const std::string& number) {
+            for (const Group& group : table)
+                appendDxfGroup(text, group.code, *group.value != 0 ? group.value : number);
+        };
+        append(kSectionFlags, "");
+        // Each schema of data: its number and name, the entity's handle (10) and the data
+        // (15) its records give, and then its properties, which name it (95).
+        for (size_t schema = 0; schema < std::size(kDataSchemas); ++schema) {
+            const std::string number = std::to_string(schema);
+            const Group head[] = {{0, "ACDSSCHEMA"},
+                                  {90, ""},
+                                  {1, kDataSchemas[schema][0]},
+                                  {2, "AcDbDs::ID"},
+                                  {280, "10"},
+                                  {91, "8"},
+                                  {2, kDataSchemas[schema][1]},
+                                  {280, "15"},
+                                  {91, "0"},
+                                  {101, "ACDSRECORD"},
+                                  {95, ""},
+                                  {90, "2"}};
+            append(head, number);
+            append(kDataProperties, number);
+        }
+        append(kPropertySchemas, "");
         return text;
     }();
     return groups;

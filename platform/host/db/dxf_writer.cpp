@@ -401,7 +401,7 @@ private:
         std::string why;
         const std::string handle = ov::os::toDisk(handleText(object));
         ovdb::TextBody body = ovdb::binaryBodyOf(keptName, handle, kept, converted, binary, why);
-        if (body == ovdb::TextBody::kConverted && bodySchema() < 0) {
+        if (body == ovdb::TextBody::kConverted && m_bodySchema < 0) {
             why = "the ACDSDATA section the file gave has no schema for bodies";
             body = ovdb::TextBody::kRefused;
         }
@@ -423,8 +423,8 @@ private:
 
     /* The number of the schema of body records in the ACDSDATA section written: that of the
      * section the file gave (-1 when it has none), else that of a new section. */
-    long long bodySchema() const {
-        for (const ovdb::KeptDxfSection& kept : ovdb::keptDxfSections(m_database)) {
+    static long long bodySchemaOf(const AcDbDatabase* database) {
+        for (const ovdb::KeptDxfSection& kept : ovdb::keptDxfSections(database)) {
             if (kept.name == kBodySection)
                 return ovdb::bodySchemaOf(kept.groups);
         }
@@ -438,7 +438,7 @@ private:
         const int kHandleSubsection = 10, kBinarySubsection = 15;
         for (const auto& [handle, binary] : m_binaryBodies) {
             m_text.line(0, "ACDSRECORD");
-            m_text.integer(kSchemaCode, bodySchema());
+            m_text.integer(kSchemaCode, m_bodySchema);
             m_text.line(kSubsectionCode, "AcDbDs::ID");
             m_text.integer(kSubsectionTypeCode, kHandleSubsection);
             m_text.handle(kEntityHandleCode, handle);
@@ -754,6 +754,7 @@ private:
     // The bodies converted from text, by their entities' handles, for the ACDSDATA section.
     std::vector<std::pair<AcDbHandle, std::vector<unsigned char>>> m_binaryBodies;
     static constexpr const char* kBodySection = "ACDSDATA";
+    const long long m_bodySchema = bodySchemaOf(m_database); // for the bodies converted
 
     AcDbObjectIdArray m_live; // in handle order
     std::set<AcDbObjectId> m_isLive;

@@ -5,6 +5,7 @@
  * bodies of the DXF corpus face for face: test_db_dxf_corpus.cpp.) */
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,46 @@ TEST_F(DxfTextBodies, ABodyThatCannotBeConvertedIsSavedAsReadWithANote) {
                            "converted."),
               std::string::npos)
         << printed;
+}
+
+TEST_F(DxfTextBodies, AFileWithItsOwnAcdsdataSectionTakesTheBodyInItsSchemaForBodies) {
+    const std::string solid = bodyRecord("3DSOLID", "2A", std::string(kHeader) + kEmptyBody);
+    const struct {
+        const char* name;
+        const char* schemas;
+        const char* record; // the body's record that ends the section, or none
+    } cases[] = {
+        {"a schema for bodies",
+         "  0\nACDSSCHEMA\n 90\n0\n  1\nOther\n  0\nACDSSCHEMA\n 90\n3\n  "
+         "1\nAcDb3DSolid_ASM_Data\n",
+         "  0\nACDSRECORD\n 90\n3\n  2\nAcDbDs::ID\n280\n10\n320\n2A\n"},
+        {"none", "  0\nACDSSCHEMA\n 90\n0\n  1\nOther\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = drawing(solid);
+        text.insert(text.find("  0\nEOF\n"),
+                    std::string("  0\nSECTION\n  2\nACDSDATA\n") + c.schemas + "  0\nENDSEC\n");
+        writeText("own.dxf", text);
+        printed.clear();
+        ovrx_setPrinter(keepPrinted);
+        const SavedBack save = openAndSave("own.dxf");
+        ovrx_setPrinter(nullptr);
+        ASSERT_EQ(save.error, "");
+        const std::string saved = fileText(save.saved);
+        const size_t section = saved.find("  2\nACDSDATA\n");
+        ASSERT_NE(section, std::string::npos);
+        EXPECT_EQ(saved.find("  2\nACDSDATA\n", section + 1), std::string::npos); // one section
+        EXPECT_EQ(saved.substr(section + 13, std::strlen(c.schemas)), c.schemas);
+        const size_t record = saved.find("  0\nACDSRECORD\n", section);
+        EXPECT_EQ(record == std::string::npos ? "" : saved.substr(record, std::strlen(c.record)),
+                  c.record != nullptr ? c.record : "");
+        EXPECT_EQ(printed.find("3DSOLID 2A: its body is written as read, as text, which readers "
+                               "of this format do not read: the ACDSDATA section the file gave "
+                               "has no schema for bodies.") != std::string::npos,
+                  c.record == nullptr)
+            << printed;
+    }
 }
 
 /* Saves a drawing of one 3D solid for each text (handles from 100 on, in hexadecimal) and
