@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
 #include "dxf_groups.h"
+#include "little_endian.h"
 
 namespace ovdb {
 
@@ -150,17 +150,8 @@ public:
         const auto* at = static_cast<const unsigned char*>(bytes);
         m_out.insert(m_out.end(), at, at + size);
     }
-    void int32(std::int32_t value) {
-        const auto bits = (std::uint32_t)value;
-        for (int shift = 0; shift < 32; shift += 8)
-            m_out.push_back((unsigned char)(bits >> shift));
-    }
-    void real(double value) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (int shift = 0; shift < 64; shift += 8)
-            m_out.push_back((unsigned char)(bits >> shift));
-    }
+    void int32(std::int32_t value) { ovrx::appendWord(m_out, (std::uint32_t)value); }
+    void real(double value) { ovrx::appendReal(m_out, value); }
     void tagged(Tag kind, std::int32_t value) {
         tag(kind);
         int32(value);

@@ -23,6 +23,16 @@ void keepPrinted(const TCHAR* text) {
     printed += ov::os::toDisk(text);
 }
 
+/* Opens the file and saves it back as DXF; notes holds what the save printed. */
+SavedBack savedPrinting(const std::string& name, std::string& notes) {
+    printed.clear();
+    ovrx_setPrinter(keepPrinted);
+    const SavedBack save = openAndSave(name);
+    ovrx_setPrinter(nullptr);
+    notes = printed;
+    return save;
+}
+
 /* A body's text as releases before 2013 write it in groups 1: each character scrambled (a
  * capital A as a caret, which DXF gives as "^ "). */
 std::string scrambled(const std::string& line) {
@@ -136,10 +146,8 @@ TEST_F(DxfTextBodies, ABodyThatCannotBeConvertedIsSavedAsReadWithANote) {
         "End-of-ACIS-data \n";
     const std::string record = bodyRecord("BODY", "2C", cone);
     writeText("cone.dxf", drawing(record));
-    printed.clear();
-    ovrx_setPrinter(keepPrinted);
-    const SavedBack save = openAndSave("cone.dxf");
-    ovrx_setPrinter(nullptr);
+    std::string notes;
+    const SavedBack save = savedPrinting("cone.dxf", notes);
     ASSERT_EQ(save.error, "");
     const std::string text = fileText(save.saved);
     // The body's part as read, text and all, ends the record.
@@ -147,11 +155,11 @@ TEST_F(DxfTextBodies, ABodyThatCannotBeConvertedIsSavedAsReadWithANote) {
     const std::string part = record.substr(record.find("100\nAcDbModelerGeometry"));
     EXPECT_EQ(saved.substr(saved.size() - std::min(saved.size(), part.size())), part);
     EXPECT_EQ(text.find("ACDSDATA"), std::string::npos);
-    EXPECT_NE(printed.find("BODY 2C: its body is written as read, as text, which readers of this "
-                           "format do not read: a record of type cone-surface is not one "
-                           "converted."),
+    EXPECT_NE(notes.find("BODY 2C: its body is written as read, as text, which readers of this "
+                         "format do not read: a record of type cone-surface is not one "
+                         "converted."),
               std::string::npos)
-        << printed;
+        << notes;
 }
 
 TEST_F(DxfTextBodies, AFileWithItsOwnAcdsdataSectionTakesTheBodyInItsSchemaForBodies) {
@@ -173,10 +181,8 @@ TEST_F(DxfTextBodies, AFileWithItsOwnAcdsdataSectionTakesTheBodyInItsSchemaForBo
         text.insert(text.find("  0\nEOF\n"),
                     std::string("  0\nSECTION\n  2\nACDSDATA\n") + c.schemas + "  0\nENDSEC\n");
         writeText("own.dxf", text);
-        printed.clear();
-        ovrx_setPrinter(keepPrinted);
-        const SavedBack save = openAndSave("own.dxf");
-        ovrx_setPrinter(nullptr);
+        std::string notes;
+        const SavedBack save = savedPrinting("own.dxf", notes);
         ASSERT_EQ(save.error, "");
         const std::string saved = fileText(save.saved);
         const size_t section = saved.find("  2\nACDSDATA\n");
@@ -186,11 +192,11 @@ TEST_F(DxfTextBodies, AFileWithItsOwnAcdsdataSectionTakesTheBodyInItsSchemaForBo
         const size_t record = saved.find("  0\nACDSRECORD\n", section);
         EXPECT_EQ(record == std::string::npos ? "" : saved.substr(record, std::strlen(c.record)),
                   c.record != nullptr ? c.record : "");
-        EXPECT_EQ(printed.find("3DSOLID 2A: its body is written as read, as text, which readers "
-                               "of this format do not read: the ACDSDATA section the file gave "
-                               "has no schema for bodies.") != std::string::npos,
+        EXPECT_EQ(notes.find("3DSOLID 2A: its body is written as read, as text, which readers "
+                             "of this format do not read: the ACDSDATA section the file gave "
+                             "has no schema for bodies.") != std::string::npos,
                   c.record == nullptr)
-            << printed;
+            << notes;
     }
 }
 
@@ -201,11 +207,7 @@ std::string savedSolids(const std::vector<std::string>& texts, std::string& note
     for (size_t at = 0; at < texts.size(); ++at)
         entities += bodyRecord("3DSOLID", handleOf(at).c_str(), texts[at]);
     writeText("solids.dxf", drawing(entities));
-    printed.clear();
-    ovrx_setPrinter(keepPrinted);
-    const SavedBack save = openAndSave("solids.dxf");
-    ovrx_setPrinter(nullptr);
-    notes = printed;
+    const SavedBack save = savedPrinting("solids.dxf", notes);
     return save.error.empty() ? fileText(save.saved) : "error: " + save.error;
 }
 
