@@ -11,7 +11,9 @@
  * handle, and an extension dictionary of a vertex names its record's as its owner; $HANDSEED is
  * written above them all. The save's own variables (save_identity.h) follow the format version and
  * code page. The header variables a file gave that the host does not model follow those it does, as
- * they were read. DIMSTYLE records carry their handle in group 105, as DXF has it. */
+ * they were read. DIMSTYLE records carry their handle in group 105, as DXF has it. A 3D solid,
+ * region or body whose body a file before this format gave as text is written as this format
+ * has it, its body in binary form in the ACDSDATA section (dxf_text_bodies.h). */
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -22,6 +24,7 @@
 #include "db_dxffiler.h"
 #include "db_internal.h"
 #include "drawing_files.h"
+#include "dxf_text_bodies.h"
 #include "entity_kept_groups.h"
 #include "kept_sections.h"
 #include "module_classes.h"
@@ -36,6 +39,7 @@
 #include "vertex_records.h"
 #include "os_text.h"
 #include "rx_define.h"
+#include "rx_host.h"
 
 namespace {
 
@@ -377,9 +381,71 @@ private:
         }
         if (!flagged)
             m_text.integer(kAttributesFollow, 1);
-        if (keptRecord)
-            m_text.groups(keptGroups(keptName, kept, object));
+        if (keptRecord) {
+            std::string converted;
+            m_text.groups(
+                keptGroups(keptName, withBinaryBody(keptName, kept, object, converted), object));
+        }
         return Acad::eOk;
+    }
+
+    /* The kept groups of a 3D solid, region or body whose body the file gave as text, which
+     * readers of this format do not read: as this format writes them when the body converts,
+     * its binary form then kept for the ACDSDATA section (converted holds the groups); as
+     * read, with a note naming the entity, when it does not. Other records' groups as read. */
+    std::string_view withBinaryBody(const std::string& keptName, std::string_view kept,
+                                    const AcDbObject* object, std::string& converted) {
+        if (!ovdb::hasAcisBody(keptName))
+            return kept;
+        std::vector<unsigned char> binary;
+        std::string why;
+        const std::string handle = ov::os::toDisk(handleText(object));
+        ovdb::TextBody body = ovdb::binaryBodyOf(keptName, handle, kept, converted, binary, why);
+        if (body == ovdb::TextBody::kConverted && m_bodySchema < 0) {
+            why = "the ACDSDATA section the file gave has no schema for bodies";
+            body = ovdb::TextBody::kRefused;
+        }
+        if (body == ovdb::TextBody::kRefused) {
+            TCHAR line[600];
+            _sntprintf(line, 600,
+                       _T("%s: %s %s: its body is written as read, as text, which readers of ")
+                       _T("this format do not read: %s.\n"),
+                       m_fileName, ov::os::fromDisk(keptName).c_str(),
+                       ov::os::fromDisk(handle).c_str(), ov::os::fromDisk(why).c_str());
+            line[599] = 0;
+            ovrx_print(line);
+        }
+        if (body != ovdb::TextBody::kConverted)
+            return kept;
+        m_binaryBodies.emplace_back(object->objectHandle(), std::move(binary));
+        return converted;
+    }
+
+    /* The number of the schema of body records in the ACDSDATA section written: that of the
+     * section the file gave (-1 when it has none), else that of a new section. */
+    static long long bodySchemaOf(const AcDbDatabase* database) {
+        for (const ovdb::KeptDxfSection& kept : ovdb::keptDxfSections(database)) {
+            if (kept.name == kBodySection)
+                return ovdb::bodySchemaOf(kept.groups);
+        }
+        return ovdb::kNewSectionBodySchema;
+    }
+
+    /* The records of the bodies converted from text, each under its entity's handle. */
+    void writeBinaryBodies() {
+        const int kSchemaCode = 90, kSubsectionCode = 2, kSubsectionTypeCode = 280,
+                  kEntityHandleCode = 320, kBodySizeCode = 94;
+        const int kHandleSubsection = 10, kBinarySubsection = 15;
+        for (const auto& [handle, binary] : m_binaryBodies) {
+            m_text.line(0, "ACDSRECORD");
+            m_text.integer(kSchemaCode, m_bodySchema);
+            m_text.line(kSubsectionCode, "AcDbDs::ID");
+            m_text.integer(kSubsectionTypeCode, kHandleSubsection);
+            m_text.handle(kEntityHandleCode, handle);
+            m_text.line(kSubsectionCode, "ASM_Data");
+            m_text.integer(kSubsectionTypeCode, kBinarySubsection);
+            writeChunks(kBodySizeCode, binary);
+        }
     }
 
     /* The kept groups of a record as written: as read, but that a kept proxy record names its
@@ -397,8 +463,13 @@ private:
 
     /* Proxy graphics as an entity part's groups: their size, then their chunks. */
     void writeGraphics(const std::vector<unsigned char>& graphics) {
+        writeChunks(ovdb::kDxfEntityGraphicsSize, graphics);
+    }
+
+    /* Bytes as a group of the code giving their size, then their chunks. */
+    void writeChunks(int sizeCode, const std::vector<unsigned char>& bytes) {
         AcDbDxfFiler groups(AcDb::kFileFiler, m_database);
-        ovdb::dxfOutChunks(&groups, ovdb::kDxfEntityGraphicsSize, graphics);
+        ovdb::dxfOutChunks(&groups, sizeCode, bytes);
         for (const resbuf* group = groups.items(); group != nullptr; group = group->rbnext)
             m_text.item(*group);
     }
@@ -634,8 +705,20 @@ private:
      * out: the object is not written, and the record (a 3D solid's body) would name nothing
      * or, once the handle is given again, another object. Every other handle names the
      * record it named: objects keep their handles, and so do the BLOCK, ENDBLK, vertex and
-     * SEQEND records while no object has taken theirs (handleRecords). */
+     * SEQEND records while no object has taken theirs (handleRecords). The bodies converted
+     * from text end the ACDSDATA section the file gave, or stand in a new one before the
+     * others. */
     void writeKeptSections() {
+        bool bodiesWritten = m_binaryBodies.empty();
+        for (const ovdb::KeptDxfSection& kept : ovdb::keptDxfSections(m_database))
+            bodiesWritten = bodiesWritten || kept.name == kBodySection;
+        if (!bodiesWritten) {
+            // Bodies converted from text in a drawing whose file gave no ACDSDATA section.
+            section(kBodySection);
+            m_text.groups(ovdb::newAcdsDataGroups());
+            writeBinaryBodies();
+            endSection();
+        }
         for (const ovdb::KeptDxfSection& kept : ovdb::keptDxfSections(m_database)) {
             section(kept.name.c_str());
             m_text.groups(ovdb::keptSectionWithout(kept.groups, [this](AcDbHandle handle) {
@@ -643,6 +726,8 @@ private:
                 return m_database->getAcDbObjectId(id, false, handle) == Acad::eOk &&
                        ovdb::peek(id) != nullptr && !isLive(id);
             }));
+            if (kept.name == kBodySection)
+                writeBinaryBodies();
             endSection();
         }
     }
@@ -666,6 +751,10 @@ private:
     std::map<AcDbObjectId, Adesk::UInt64> m_dictionaryOwners; // vertices' dictionaries, handles
     Adesk::UInt64 m_handseed = 0;                             // above every handle written
     ovdb::ModuleClasses m_classes;                            // the CLASSES entries
+    // The bodies converted from text, by their entities' handles, for the ACDSDATA section.
+    std::vector<std::pair<AcDbHandle, std::vector<unsigned char>>> m_binaryBodies;
+    static constexpr const char* kBodySection = "ACDSDATA";
+    const long long m_bodySchema = bodySchemaOf(m_database); // for the bodies converted
 
     AcDbObjectIdArray m_live; // in handle order
     std::set<AcDbObjectId> m_isLive;

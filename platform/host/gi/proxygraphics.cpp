@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gi_internal.h"
+#include "little_endian.h"
 #include "os_text.h"
 
 namespace ovgi {
@@ -72,16 +73,8 @@ const std::size_t kTextAlignment = 4;
 
 class ChunkWriter {
 public:
-    void word(std::uint32_t value) {
-        for (unsigned shift = 0; shift < 32; shift += 8)
-            m_bytes.push_back((unsigned char)(value >> shift));
-    }
-    void real(double value) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (unsigned shift = 0; shift < 64; shift += 8)
-            m_bytes.push_back((unsigned char)(bits >> shift));
-    }
+    void word(std::uint32_t value) { ovrx::appendWord(m_bytes, value); }
+    void real(double value) { ovrx::appendReal(m_bytes, value); }
     void point(const AcGePoint3d& p) {
         real(p.x);
         real(p.y);

@@ -7,7 +7,7 @@ drawing of release 2018 with a polygon mesh added and every layer locked, so tha
 entity, in a block or a layout, lies on a locked layer; prints the names.
 dxf_corpus.py --compare <original> <saved> ...: reads each pair with ezdxf and prints the
 differences (entity types per layout and block, faults ezdxf's reader reports loading the
-saved file, audit errors of it, a 3D solid's body data), as
+saved file, audit errors of it, the body data of 3D solids, regions and bodies), as
 dxf_judge.py tells."""
 import os
 import sys
@@ -17,7 +17,7 @@ import ezdxf
 import roundtrip_judge
 from ezdxf.acis import api as acis
 from ezdxf.math import Vec3
-from ezdxf.render import forms
+from ezdxf.render import MeshBuilder, forms
 
 VERSIONS = ["R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
 
@@ -68,6 +68,13 @@ def fill(doc):
     if doc.dxfversion >= "AC1027":
         # A cube whose body data stands in the ACDSDATA section, under the solid's handle.
         acis.export_dxf(msp.add_3dsolid(), [acis.body_from_mesh(forms.cube())])
+    else:
+        # A cube, a rectangle and a prism whose bodies the records give as text.
+        acis.export_dxf(msp.add_3dsolid(), [acis.body_from_mesh(forms.cube())])
+        rectangle = MeshBuilder()
+        rectangle.add_face([(0, 0, 0), (2, 0, 0), (2, 1, 0), (0, 1, 0)])
+        acis.export_dxf(msp.add_region(), [acis.body_from_mesh(rectangle)])
+        acis.export_dxf(msp.add_body(), [acis.body_from_mesh(forms.cylinder(count=6))])
     msp.add_lwpolyline([(0, 0, 0, 0, 1), (4, 0, 0, 0, 0), (4, 4)], format="xyseb")
     msp.add_mtext("two\\Plines")
     msp.add_xline((0, 0), (1, 1))

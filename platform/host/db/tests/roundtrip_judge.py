@@ -13,7 +13,9 @@ knots, weights, points and tangents, an ellipse's span, a viewport's frozen laye
 groups 341 too, which ezdxf does not read), the groups no attribute of ezdxf reads in the
 part (subclass) of a plain entity they were read in, a reference's attributes, the SEQEND
 after a polyline's vertices or a reference's attributes, extended data, the body data of
-a 3D solid (in the ACDSDATA section from release 2013 on), byte for byte.
+a 3D solid (in the ACDSDATA section from release 2013 on), byte for byte; a body a file
+before release 2013 gives as text in the binary form in that section, where ezdxf's ACIS
+loader reads the same body face for face.
 A BLOCK record keeps its attributes too; a DICTIONARY its flags. The CLASSES entries the save
 writes hold the values read (the count of instances the number of records of the class), and
 the entry of each class whose records ezdxf does not know is saved. A file may give two table
@@ -26,6 +28,7 @@ import sys
 import dxf_judge
 import dxf_writers
 import ezdxf
+from ezdxf.acis import api as acis
 from ezdxf.entities.factory import ENTITY_CLASSES
 from ezdxf.lldxf.tagger import ascii_tags_loader
 
@@ -44,6 +47,10 @@ NAMES = {"layer", "linetype", "style", "name", "dimstyle", "plotstyle_handle"}
 # The entities whose bodies files of release 2013 on hold in the ACDSDATA section.
 ACIS_TYPES = {"3DSOLID", "REGION", "BODY", "SURFACE", "EXTRUDEDSURFACE", "LOFTEDSURFACE",
               "REVOLVEDSURFACE", "SWEPTSURFACE", "PLANESURFACE"}
+# The attributes of the record of a body given as text before release 2013 that a save of a
+# later release sets as that release has them: the modeler's version left out, a flag and an
+# identifier given.
+BODY_FORM = frozenset({"version", "flags", "uid"})
 TOLERANCE = 1e-9
 BINARY_SENTINEL = b"AutoCAD Binary DXF"
 
@@ -240,11 +247,19 @@ def fitted_through_tangents(where, read, saved):
             for key in found if not same(found[key], wanted[key])]
 
 
+def body_form(read, saved):
+    """The attributes the save sets of an entity whose body the file read gave as text and
+    the save as binary (BODY_FORM); none for any other."""
+    text = read.dxftype() in ACIS_TYPES and read.doc.dxfversion < ezdxf.const.DXF2013
+    binary = saved.doc is not None and saved.doc.dxfversion >= ezdxf.const.DXF2013
+    return BODY_FORM if text and binary else frozenset()
+
+
 def compare_entity(where, read, saved, records=None):
     if read.dxftype() != saved.dxftype():
         return [f"{where}: {saved.dxftype()} saved, {read.dxftype()} read"]
     where = f"{where} {read.dxftype()}"
-    problems = attributes(where, read, saved, records=records)
+    problems = attributes(where, read, saved, body_form(read, saved), records=records)
     before, after = structure(read), structure(saved)
     if read.dxftype() == "SPLINE" and not before["controls"]:
         # A spline given by its fit points alone is saved with the control points and knots
@@ -550,12 +565,56 @@ def classes(original, saved):
     return problems
 
 
+def body_shape(bodies):
+    """What ezdxf's ACIS loader reads of bodies, face for face: each face's loops, each loop's
+    coedges with their edge's vertices' points, the senses, and the surface's place."""
+    shape = []
+    for body in bodies:
+        for lump in body.lumps():
+            for shell in lump.shells():
+                for face in shell.faces():
+                    loops = []
+                    for loop in face.loops():
+                        loops.append([(coedge.sense, coedge.edge.sense,
+                                       tuple(vertex.point.location for vertex in
+                                             (coedge.edge.start_vertex, coedge.edge.end_vertex)))
+                                      for coedge in loop.coedges()])
+                    surface = face.surface
+                    shape.append((face.sense, face.double_sided, surface.type,
+                                  getattr(surface, "origin", None),
+                                  getattr(surface, "normal", None), loops))
+    return shape
+
+
+def text_bodies(before, after):
+    """The body each 3D solid, region and body of a file before release 2013 gives as text
+    (that ezdxf's ACIS loader reads) must be saved as the binary form in the ACDSDATA section,
+    under the handle of an entity of the same type, where ezdxf's loader reads the same body
+    face for face."""
+    problems = []
+    for entity in before.entitydb.values():
+        if entity.dxftype() not in ACIS_TYPES or not entity.sat:
+            continue
+        handle = entity.dxf.handle
+        twin = after.entitydb.get(handle)
+        if twin is None or twin.dxftype() != entity.dxftype():
+            problems.append(f"{entity.dxftype()} {handle} with its body not saved")
+            continue
+        read = body_shape(acis.load_dxf(entity))
+        if not after.acdsdata.get_acis_data(handle):
+            problems.append(f"{entity.dxftype()} {handle}: no body in the ACDSDATA section")
+        elif not same(body_shape(acis.load_dxf(twin)), read):
+            problems.append(f"{entity.dxftype()} {handle}: the body saved is not the one read")
+    return problems
+
+
 def bodies(before, after):
     """The body data of each 3D solid, region, body and surface read (release 2013 on: in the
     ACDSDATA section, under its handle): the save holds the same bytes for the entity of that
-    handle, which is of the same type."""
+    handle, which is of the same type. A body a file before release 2013 gives as text:
+    text_bodies."""
     if not hasattr(before, "acdsdata") or before.dxfversion < ezdxf.const.DXF2013:
-        return []
+        return text_bodies(before, after) if before.dxfversion >= ezdxf.const.DXF2000 else []
     problems = []
     for entity in before.entitydb.values():
         if entity.dxftype() not in ACIS_TYPES:
