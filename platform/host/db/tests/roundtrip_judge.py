@@ -586,6 +586,12 @@ def body_shape(bodies):
     return shape
 
 
+def same_body(read, saved):
+    """True when ezdxf's ACIS loader reads the same body, face for face, from the entity read
+    and the entity saved, whichever form (text or binary) each gives it in."""
+    return same(body_shape(acis.load_dxf(saved)), body_shape(acis.load_dxf(read)))
+
+
 def text_bodies(before, after):
     """The body each 3D solid, region and body of a file before release 2013 gives as text
     (that ezdxf's ACIS loader reads) must be saved as the binary form in the ACDSDATA section,
@@ -600,10 +606,9 @@ def text_bodies(before, after):
         if twin is None or twin.dxftype() != entity.dxftype():
             problems.append(f"{entity.dxftype()} {handle} with its body not saved")
             continue
-        read = body_shape(acis.load_dxf(entity))
         if not after.acdsdata.get_acis_data(handle):
             problems.append(f"{entity.dxftype()} {handle}: no body in the ACDSDATA section")
-        elif not same(body_shape(acis.load_dxf(twin)), read):
+        elif not same_body(entity, twin):
             problems.append(f"{entity.dxftype()} {handle}: the body saved is not the one read")
     return problems
 

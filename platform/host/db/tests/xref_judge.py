@@ -22,6 +22,7 @@ import sys
 
 import dxf_judge
 import ezdxf
+import roundtrip_judge
 from ezdxf import recover
 from ezdxf.acis import api as acis
 from ezdxf.render import forms
@@ -152,7 +153,10 @@ def same_entity(want, got, original, saved, bound, problems):
                    problems)
     if kind == "INSERT":
         same_block(want.dxf.name, got.dxf.name, original, saved, bound, problems)
-    if kind == "3DSOLID" and (want.sab, want.acis_data) != (got.sab, got.acis_data):
+    # A body read as text is saved in its binary form where the save's release wants it: the
+    # same body, face for face; a binary one byte for byte.
+    if kind == "3DSOLID" and (want.sab, want.acis_data) != (got.sab, got.acis_data) and not (
+            not want.sab and got.sab and roundtrip_judge.same_body(want, got)):
         problems.append("3DSOLID body differs")
 
 
