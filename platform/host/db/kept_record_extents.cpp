@@ -9,6 +9,7 @@
 #include "AcGeMatrix3d.h"
 #include "dxf_groups.h"
 #include "entity_values.h"
+#include "polyline_segments.h"
 
 namespace ovdb {
 
@@ -18,6 +19,7 @@ namespace {
 enum class Form {
     kWorld,  // points in the world
     kPlane,  // points in the plane of its normal, at its elevation (38) where they have no z
+    kBulged, // vertices in that plane (10), each with the bulge (42) of the segment it starts
     kCircle, // a centre in the plane and a radius (40)
     kImage,  // a corner (10), the vectors of a pixel (11, 12) and the size in pixels (13)
     kText,   // a corner (10) of a box of its size along its direction (11)
@@ -42,7 +44,7 @@ const TypeForm kForms[] = {
     {"DIMENSION", Form::kWorld, {10, 13, 14, 15, 16}},
     {"ARC_DIMENSION", Form::kWorld, {10, 13, 14, 15, 16}},
     {"LARGE_RADIAL_DIMENSION", Form::kWorld, {10, 13, 14, 15}},
-    {"LWPOLYLINE", Form::kPlane, {10}},
+    {"LWPOLYLINE", Form::kBulged, {10}},
     {"SOLID", Form::kPlane, {10, 11, 12, 13}},
     {"TRACE", Form::kPlane, {10, 11, 12, 13}},
     {"TEXT", Form::kPlane, {10}},
@@ -58,7 +60,16 @@ const TypeForm kForms[] = {
 const TypeForm kOtherTypes = {"", Form::kWorld, {10}};
 
 const int kDxfElevation = 38, kDxfSize = 40, kDxfReferenceWidth = 41, kDxfWidth = 42,
-          kDxfHeight = 43, kDxfAttachment = 71, kDxfNormal = 210;
+          kDxfHeight = 43, kDxfAttachment = 71, kDxfNormal = 210, kDxfBulge = 42, kDxfFlags = 70;
+const int kClosedFlag = 1;        // of a light polyline's flags (70),
+const double kMaxFlags = 32767.0; // which are a 16-bit number
+
+/* True for a box whose corners are finite numbers. */
+bool isFiniteBox(const AcDbExtents& box) {
+    const AcGePoint3d low = box.minPoint(), high = box.maxPoint();
+    return std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(low.z) &&
+           std::isfinite(high.x) && std::isfinite(high.y) && std::isfinite(high.z);
+}
 const int kDxfYOffset = 10, kDxfZOffset = 20;
 
 /* A number group of the record. */
@@ -96,6 +107,21 @@ public:
         }
         return found;
     }
+    /* The vertices (10, in the plane at zDefault) and the bulge (42) given after each before
+     * the next vertex (0 where none is). */
+    void bulgedVertices(double zDefault, AcGePoint3dArray& vertices,
+                        AcGeDoubleArray& bulges) const {
+        for (size_t i = 0; i < m_numbers.size(); ++i) {
+            const bool vertex = m_numbers[i].code == 10 && i + 1 < m_numbers.size() &&
+                                m_numbers[i + 1].code == 10 + kDxfYOffset;
+            if (vertex) {
+                vertices.append(AcGePoint3d(m_numbers[i].value, m_numbers[i + 1].value, zDefault));
+                bulges.append(0.0);
+            } else if (m_numbers[i].code == kDxfBulge && !bulges.isEmpty()) {
+                bulges.last() = m_numbers[i].value;
+            }
+        }
+    }
     /* The first point of the x code, or false. */
     bool point(int code, AcGePoint3d& point) const {
         const std::vector<AcGePoint3d> found = points(code, 0.0);
@@ -127,6 +153,25 @@ const TypeForm& formOf(std::string_view type) {
         if (form.type == type)
             return form;
     return kOtherTypes;
+}
+
+/* The box of a light polyline: its vertices and the arcs of its bulges. */
+void addBulgedBox(const RecordNumbers& numbers, const AcGeVector3d& normal, double elevation,
+                  AcDbExtents& box) {
+    AcGePoint3dArray vertices;
+    AcGeDoubleArray bulges;
+    numbers.bulgedVertices(elevation, vertices, bulges);
+    for (int i = 0; i < vertices.length(); ++i) {
+        vertices[i] = dxfWorldPoint(normal, vertices[i]);
+        box.addPoint(vertices[i]);
+    }
+    const double flags = numbers.value(kDxfFlags, 0.0);
+    const bool closed = std::fabs(flags) <= kMaxFlags && ((int)flags & kClosedFlag) != 0;
+    AcDbExtents arcs;
+    // An arc of a bulge too large to work out reaches no finite box: its ends are taken.
+    if (segmentsExtents(bulgedSegments(vertices, bulges, closed, normal), arcs) == Acad::eOk &&
+        isFiniteBox(arcs))
+        box.addExt(arcs);
 }
 
 /* The box of a paragraph text: its size (42 x 43 as laid out, else 41 x 40) placed at its
@@ -178,6 +223,9 @@ bool keptRecordExtents(std::string_view recordName, std::string_view groups, AcD
                 found.addPoint(form.form == Form::kWorld ? point : dxfWorldPoint(normal, point));
         }
         break;
+    case Form::kBulged:
+        addBulgedBox(numbers, normal, elevation, found);
+        break;
     case Form::kCircle: {
         const double radius = std::fabs(numbers.value(kDxfSize, 0.0));
         for (const AcGePoint3d& centre : numbers.points(10, elevation))
@@ -203,10 +251,7 @@ bool keptRecordExtents(std::string_view recordName, std::string_view groups, AcD
         break;
     }
     // Sums of large finite numbers may overflow.
-    const AcGePoint3d low = found.minPoint(), high = found.maxPoint();
-    if (found.isEmpty() || !std::isfinite(low.x) || !std::isfinite(low.y) ||
-        !std::isfinite(low.z) || !std::isfinite(high.x) || !std::isfinite(high.y) ||
-        !std::isfinite(high.z))
+    if (found.isEmpty() || !isFiniteBox(found))
         return false;
     box = found;
     return true;

@@ -2,6 +2,7 @@
  * meshes: position, edge visibility and filing. */
 #include "db_dxffiler.h"
 #include "db_filer.h"
+#include "db_format_versions.h"
 #include "db_meshvertex.h"
 #include "entity_filing.h"
 #include "entity_values.h"
@@ -38,6 +39,7 @@ Acad::ErrorStatus OvDbMeshVertex::dwgOutFields(AcDbDwgFiler* filer) const {
     if (status != Acad::eOk)
         return status;
     filer->writePoint3d(m_position);
+    filer->writeInt16(m_otherFlags);
     return filer->filerStatus();
 }
 
@@ -46,9 +48,14 @@ Acad::ErrorStatus OvDbMeshVertex::dwgInFields(AcDbDwgFiler* filer) {
     if (status != Acad::eOk)
         return status;
     AcGePoint3d position;
-    if (filer->readPoint3d(&position) != Acad::eOk)
+    Adesk::Int16 otherFlags = 0;
+    filer->readPoint3d(&position);
+    if (filer->formatVersion() >= ovdb::format::kVertexFlagsAsRead)
+        filer->readInt16(&otherFlags);
+    if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     m_position = position;
+    m_otherFlags = otherFlags;
     return Acad::eOk;
 }
 
@@ -58,7 +65,7 @@ Acad::ErrorStatus OvDbMeshVertex::dxfOutFields(AcDbDxfFiler* filer) const {
         return status;
     filer->writeItem(AcDb::kDxfSubclass, subclassMarker());
     filer->writeItem(AcDb::kDxfXCoord, m_position);
-    filer->writeItem(AcDb::kDxfInt16, vertexFlags());
+    filer->writeItem(AcDb::kDxfInt16, Adesk::Int16(vertexFlags() ^ m_otherFlags));
     return filer->filerStatus();
 }
 
@@ -67,15 +74,14 @@ Acad::ErrorStatus OvDbMeshVertex::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     AcGePoint3d position;
+    Adesk::Int16 flags = vertexFlags();
     status = ovdb::dxfInSubclass(filer, subclassMarker(), [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfXCoord:
             position = ovdb::pointOf(item);
             return true;
         case AcDb::kDxfInt16:
-            if (item.resval.rint != vertexFlags())
-                filer->setError(Acad::eBadDxfSequence, _T("vertex flags %d, not %d"),
-                                (int)item.resval.rint, (int)vertexFlags());
+            flags = item.resval.rint;
             return true;
         default:
             return false;
@@ -84,6 +90,7 @@ Acad::ErrorStatus OvDbMeshVertex::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     m_position = position;
+    m_otherFlags = Adesk::Int16(flags ^ vertexFlags());
     return Acad::eOk;
 }
 

@@ -21,7 +21,43 @@ void rangeOf(const AcGeCurve3d& segment, double& lo, double& hi) {
     hi = interval.upperBound();
 }
 
+/* The segment from one world point to the next with a bulge, in the plane of normal: a
+ * line for no bulge, else the arc turning by 4 atan(bulge) (counter-clockwise about the
+ * normal for a positive bulge). Null for coincident points. */
+AcGeCurve3d* bulgedSegment(const AcGePoint3d& from, const AcGePoint3d& to, double bulge,
+                           const AcGeVector3d& normal) {
+    if (from.isEqualTo(to))
+        return nullptr;
+    if (bulge == 0.0)
+        return new AcGeLineSeg3d(from, to);
+    const AcGeVector3d chord = to - from;
+    const double half = chord.length() / 2.0;
+    const AcGeVector3d left = normal.crossProduct(chord).normal();
+    // The centre lies off the chord's middle by half * (1 - b^2) / (2 b), to the left for a
+    // positive bulge.
+    const AcGePoint3d center =
+        from + chord * 0.5 + left * (half * (1.0 - bulge * bulge) / (2.0 * bulge));
+    const double radius = half * (1.0 + bulge * bulge) / (2.0 * std::fabs(bulge));
+    const double sweep = 4.0 * std::atan(std::fabs(bulge));
+    return new AcGeCircArc3d(center, bulge > 0.0 ? normal : -normal, from - center, radius, 0.0,
+                             sweep);
+}
+
 } // namespace
+
+Segments bulgedSegments(const AcGePoint3dArray& points, const AcGeDoubleArray& bulges, bool closed,
+                        const AcGeVector3d& normal) {
+    Segments segments;
+    const int count = points.length();
+    const int last = closed ? count : count - 1;
+    for (int i = 0; i < last && count > 1; ++i) {
+        const double bulge = i < bulges.length() ? bulges[i] : 0.0;
+        AcGeCurve3d* segment = bulgedSegment(points[i], points[(i + 1) % count], bulge, normal);
+        if (segment != nullptr)
+            segments.emplace_back(segment);
+    }
+    return segments;
+}
 
 Segments chainSegments(const AcGePoint3dArray& points, bool closed) {
     Segments segments;

@@ -15,6 +15,12 @@ class AcGiGeometry;
 
 namespace ovdb {
 
+/* The segments between consecutive world points in the plane of normal (and from the last to
+ * the first when closed): each the arc of the bulge given at its first point (the tangent of a
+ * quarter of its included angle, counter-clockwise about the normal when positive; a bulge
+ * not given is 0), a line for a bulge of 0; coincident neighbours give no segment. */
+Segments bulgedSegments(const AcGePoint3dArray& points, const AcGeDoubleArray& bulges, bool closed,
+                        const AcGeVector3d& normal);
 /* Line segments between consecutive points (and from the last to the first when closed);
  * coincident neighbours give no segment. */
 Segments chainSegments(const AcGePoint3dArray& points, bool closed);

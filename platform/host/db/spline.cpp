@@ -31,6 +31,8 @@ const int kDxfControlTolerance = 43;
 const int kDxfFitTolerance = 44;
 const int kDxfStartTangent = 12;
 const int kDxfEndTangent = 13;
+/* The bit of each end tangent (start, end) among those a DXF read gave as zero. */
+const Adesk::Int16 kZeroTangentBits[2] = {1, 2};
 
 bool isFiniteVector(const AcGeVector3d& vector) {
     return std::isfinite(vector.x) && std::isfinite(vector.y) && std::isfinite(vector.z);
@@ -498,6 +500,7 @@ Acad::ErrorStatus AcDbSpline::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeVector3d(m_normal);
     filer->writeDouble(m_knotTolerance);
     filer->writeDouble(m_controlTolerance);
+    filer->writeInt16(m_zeroTangents);
     return filer->filerStatus();
 }
 
@@ -547,6 +550,9 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
         for (double& value : tolerances)
             filer->readDouble(&value);
     }
+    Adesk::Int16 zeroTangents = 0;
+    if (filer->formatVersion() >= ovdb::format::kVertexFlagsAsRead)
+        filer->readInt16(&zeroTangents);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     const bool empty = knots.empty() && controls.empty() && fits.empty() && weights.empty();
@@ -569,6 +575,7 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
     m_normal = normal;
     m_knotTolerance = tolerances[0];
     m_controlTolerance = tolerances[1];
+    m_zeroTangents = Adesk::Int16(zeroTangents & (kZeroTangentBits[0] | kZeroTangentBits[1]));
     return Acad::eOk;
 }
 
@@ -587,10 +594,10 @@ Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeItem(kDxfKnotTolerance, m_knotTolerance);
     filer->writeItem(kDxfControlTolerance, m_controlTolerance);
     filer->writeItem(kDxfFitTolerance, m_fitTolerance);
-    if (!m_startTangent.isZeroLength())
-        filer->writeItem(kDxfStartTangent, m_startTangent);
-    if (!m_endTangent.isZeroLength())
-        filer->writeItem(kDxfEndTangent, m_endTangent);
+    const AcGeVector3d* tangents[2] = {&m_startTangent, &m_endTangent};
+    for (int end = 0; end < 2; ++end)
+        if (!tangents[end]->isZeroLength() || (m_zeroTangents & kZeroTangentBits[end]) != 0)
+            filer->writeItem(kDxfStartTangent + end, *tangents[end]);
     for (double knot : m_knots)
         filer->writeItem(AcDb::kDxfReal, knot);
     for (double weight : m_weights)
@@ -614,6 +621,7 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
     int counts[3] = {kNoCount, kNoCount, kNoCount};
     double tolerances[3] = {1e-10, 1e-10, 0.0}; // knots, control points, fit points
     AcGeVector3d tangents[2];
+    bool tangentGiven[2] = {false, false};
     AcGeVector3d normal = AcGeVector3d::kZAxis;
     std::vector<double> knots;
     std::vector<AcGePoint3d> controls;
@@ -652,6 +660,7 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
         case kDxfStartTangent:
         case kDxfEndTangent:
             tangents[item.restype - kDxfStartTangent] = ovdb::vectorOf(item);
+            tangentGiven[item.restype - kDxfStartTangent] = true;
             return true;
         case AcDb::kDxfNormalX:
             // A zero normal (some writers give every spline one) is none given: kept as
@@ -698,6 +707,11 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
     m_fitTolerance = tolerances[2];
     m_startTangent = tangents[0];
     m_endTangent = tangents[1];
+    // A zero tangent is none for the fit, and written back as read.
+    m_zeroTangents = 0;
+    for (int end = 0; end < 2; ++end)
+        if (tangentGiven[end] && tangents[end].isZeroLength())
+            m_zeroTangents = Adesk::Int16(m_zeroTangents | kZeroTangentBits[end]);
     m_normal = normal;
     return Acad::eOk;
 }

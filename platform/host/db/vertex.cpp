@@ -23,10 +23,20 @@ AcRxObject* makeSequenceEnd() {
 /* The DXF vertex flags of the control and fit kinds. */
 const Adesk::Int16 kControlFlag = 16;
 const Adesk::Int16 kFitFlag = 8;
-const Adesk::Int16 kVertex3dFlag = 32;
-// The flags of curve fitting that a 2D vertex keeps as read: made by it (1), tangent given (2).
-const Adesk::Int16 kCurveFitFlags = 1 | 2;
+// The flags a vertex's type models; a vertex keeps every other flag as read (curve fitting's
+// made by it (1) and tangent given (2), the kind of its polyline (32) ...).
+const Adesk::Int16 kTypeFlags = kControlFlag | kFitFlag;
 const int kDxfTangent = 50, kDxfVertexId = 91;
+
+/* The flags read without those the vertex's type models. */
+Adesk::Int16 keptFlagsOf(Adesk::Int16 flags) {
+    return Adesk::Int16(flags & ~kTypeFlags);
+}
+
+/* The DXF flags of a vertex: those kept and the type's (a control or a fit vertex). */
+Adesk::Int16 flagsOf(Adesk::Int16 kept, bool control, bool fit) {
+    return Adesk::Int16(kept | (control ? kControlFlag : fit ? kFitFlag : 0));
+}
 
 } // namespace
 
@@ -85,6 +95,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dwgOutFields(AcDbDwgFiler* filer) const 
     filer->writePoint3d(m_position);
     filer->writeInt16((Adesk::Int16)m_type);
     filer->writeInt32(m_id);
+    filer->writeInt16(m_keptFlags);
     return filer->filerStatus();
 }
 
@@ -99,6 +110,9 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dwgInFields(AcDbDwgFiler* filer) {
     filer->readInt16(&type);
     if (filer->formatVersion() >= ovdb::format::kDxfRoundTripGroups)
         filer->readInt32(&id);
+    Adesk::Int16 keptFlags = AcDb3dPolylineVertex::kVertex3dFlag;
+    if (filer->formatVersion() >= ovdb::format::kVertexFlagsAsRead)
+        filer->readInt16(&keptFlags);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     if (type < AcDb::k3dSimpleVertex || type > AcDb::k3dFitVertex) {
@@ -108,6 +122,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dwgInFields(AcDbDwgFiler* filer) {
     m_position = position;
     m_type = (AcDb::Vertex3dType)type;
     m_id = id;
+    m_keptFlags = keptFlagsOf(keptFlags);
     return Acad::eOk;
 }
 
@@ -117,12 +132,8 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfOutFields(AcDbDxfFiler* filer) const 
         return status;
     filer->writeItem(AcDb::kDxfSubclass, _T("AcDb3dPolylineVertex"));
     filer->writeItem(AcDb::kDxfXCoord, m_position);
-    Adesk::Int16 flags = kVertex3dFlag;
-    if (m_type == AcDb::k3dControlVertex)
-        flags |= kControlFlag;
-    else if (m_type == AcDb::k3dFitVertex)
-        flags |= kFitFlag;
-    filer->writeItem(AcDb::kDxfInt16, flags);
+    filer->writeItem(AcDb::kDxfInt16, flagsOf(m_keptFlags, m_type == AcDb::k3dControlVertex,
+                                              m_type == AcDb::k3dFitVertex));
     if (m_id != 0)
         filer->writeItem(kDxfVertexId, m_id);
     return filer->filerStatus();
@@ -133,7 +144,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     AcGePoint3d position;
-    Adesk::Int16 flags = kVertex3dFlag;
+    Adesk::Int16 flags = AcDb3dPolylineVertex::kVertex3dFlag;
     Adesk::Int32 id = 0;
     status = ovdb::dxfInSubclass(filer, _T("AcDb3dPolylineVertex"), [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfXCoord)
@@ -150,6 +161,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfInFields(AcDbDxfFiler* filer) {
         return status;
     m_position = position;
     m_id = id;
+    m_keptFlags = keptFlagsOf(flags);
     m_type = (flags & kControlFlag) != 0 ? AcDb::k3dControlVertex
              : (flags & kFitFlag) != 0   ? AcDb::k3dFitVertex
                                          : AcDb::k3dSimpleVertex;
@@ -279,7 +291,7 @@ Acad::ErrorStatus AcDb2dVertex::dwgInFields(AcDbDwgFiler* filer) {
     m_startWidth = values[1];
     m_endWidth = values[2];
     m_type = (AcDb::Vertex2dType)type;
-    m_keptFlags = Adesk::Int16(keptFlags & kCurveFitFlags);
+    m_keptFlags = keptFlagsOf(keptFlags);
     m_hasTangent = hasTangent;
     m_tangent = tangent;
     m_id = id;
@@ -298,12 +310,8 @@ Acad::ErrorStatus AcDb2dVertex::dxfOutFields(AcDbDxfFiler* filer) const {
         filer->writeItem(AcDb::kDxfReal + 1, m_endWidth);
     if (m_bulge != 0.0)
         filer->writeItem(AcDb::kDxfReal + 2, m_bulge);
-    Adesk::Int16 flags = m_keptFlags;
-    if (m_type == AcDb::k2dSplineCtlVertex)
-        flags |= kControlFlag;
-    else if (m_type == AcDb::k2dSplineFitVertex)
-        flags |= kFitFlag;
-    filer->writeItem(AcDb::kDxfInt16, flags);
+    filer->writeItem(AcDb::kDxfInt16, flagsOf(m_keptFlags, m_type == AcDb::k2dSplineCtlVertex,
+                                              m_type == AcDb::k2dSplineFitVertex));
     if (m_hasTangent)
         filer->writeItem(kDxfTangent, m_tangent);
     if (m_id != 0)
@@ -355,7 +363,7 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer) {
     m_startWidth = values[0];
     m_endWidth = values[1];
     m_bulge = values[2];
-    m_keptFlags = Adesk::Int16(flags & kCurveFitFlags);
+    m_keptFlags = keptFlagsOf(flags);
     m_hasTangent = hasTangent;
     m_tangent = tangent;
     m_id = id;

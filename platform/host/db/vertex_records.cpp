@@ -68,8 +68,15 @@ Acad::ErrorStatus ovdb::appendVertexRecord(AcDbEntity* owner, AcDbEntity* vertex
         if (auto* point = AcDb2dVertex::cast(vertex))
             return polyline->appendVertex(point);
     } else if (auto* polyline3d = AcDb3dPolyline::cast(owner)) {
-        if (auto* point = AcDb3dPolylineVertex::cast(vertex))
-            return polyline3d->appendVertex(point);
+        if (auto* point = AcDb3dPolylineVertex::cast(vertex)) {
+            // A spline-fit polyline makes a vertex appended a control vertex: a record keeps
+            // the type its flags give (a fit vertex among them).
+            const AcDb::Vertex3dType type = point->vertexType();
+            const Acad::ErrorStatus status = polyline3d->appendVertex(point);
+            if (status == Acad::eOk)
+                point->setVertexType(type);
+            return status;
+        }
     } else if (auto* grid = AcDbPolygonMesh::cast(owner)) {
         if (auto* point = AcDbPolygonMeshVertex::cast(vertex))
             return grid->appendVertex(point);

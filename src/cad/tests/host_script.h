@@ -40,11 +40,11 @@ inline int runCadScript(const std::string& script, const std::string& logFile,
                     fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/" + script});
 }
 
-/* What a python judge of src/cad (its path below that folder) printed (standard error too) for the
- * arguments; its exit status goes to *status. */
+/* What a python judge of src/cad (its path below that folder) found (ovtest::Streams::findings)
+ * for the arguments; its exit status goes to *status. */
 inline std::string judged(const std::string& judge, const std::vector<std::string>& arguments,
                           int* status) {
-    return ovtest::scriptOutput("src/cad/" + judge, arguments, status, ovtest::Streams::withErrors);
+    return ovtest::scriptOutput("src/cad/" + judge, arguments, status, ovtest::Streams::findings);
 }
 
 /* "label=handle" for each of the quoted handles of a shown list, paired in order with the

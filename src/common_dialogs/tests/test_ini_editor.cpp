@@ -52,7 +52,7 @@ protected:
         writeFile("check.py", script);
         return ovtest::outputOf("/usr/bin/python3",
                                 {scratch + "/check.py", scratch + "/" + relative, keys}, nullptr,
-                                ovtest::Streams::withErrors);
+                                ovtest::Streams::findings);
     }
 };
 

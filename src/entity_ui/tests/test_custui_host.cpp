@@ -103,7 +103,7 @@ TEST(CustUiHost, APipeThroughDxfAsAProxyComesBackAsAPipe) {
     EXPECT_NE(log.find("\nkind=ACAD_PROXY_ENTITY\n"), std::string::npos) << log;
     EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_proxy_dxf.py",
                                     {"proxy_pipe.dxf", "proxy_native.dxf", "OV_CYLINDER"}, nullptr,
-                                    ovtest::Streams::withErrors),
+                                    ovtest::Streams::findings),
               "");
     log = runScript("proxy_back",
                     // The module's load changes the new drawing: saved, OPEN asks nothing.
@@ -122,7 +122,7 @@ TEST(CustUiHost, APipeThroughDxfAsAProxyComesBackAsAPipe) {
 /* What check_proxy_graphics.py says of DXF files (nothing when all is as it wants). */
 std::string proxyGraphicsFaults(const std::vector<std::string>& arguments) {
     return ovtest::scriptOutput("src/entity_ui/tests/check_proxy_graphics.py", arguments, nullptr,
-                                ovtest::Streams::withErrors);
+                                ovtest::Streams::findings);
 }
 
 /* A pipe saved with the module carries the shell it draws as proxy graphics (none with

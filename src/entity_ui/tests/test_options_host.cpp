@@ -29,7 +29,7 @@ const char kLookAtTheTab[] = "page \"Orvane KDX\"\nCancel\n";
 /* The display preferences ezdxf reads from the saved drawing. */
 std::string preferences(const std::string& dxfFile) {
     return cadtest::scriptOutput("src/entity_ui/tests/check_prefs.py", {dxfFile}, nullptr,
-                                 ovtest::Streams::withErrors);
+                                 ovtest::Streams::findings);
 }
 
 /* The states of the module's tab as each opening of the dialog first showed it, in order: of

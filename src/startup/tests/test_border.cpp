@@ -38,7 +38,7 @@ int runBorderScript(const std::string& name, const std::vector<std::string>& wri
 /* What ezdxf finds of border nodes in the DXF file (border_dxf.py). */
 std::string judged(const std::string& dxf) {
     return ovtest::scriptOutput("src/startup/tests/border_dxf.py", {dxf}, nullptr,
-                                ovtest::Streams::withErrors);
+                                ovtest::Streams::findings);
 }
 
 size_t countOf(const std::string& text, const std::string& part) {

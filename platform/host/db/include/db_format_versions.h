@@ -46,7 +46,11 @@ const Adesk::UInt32 kKeptDxfSections = 9;
  * (cubic, Bezier ...), beside its kept curve-fit and spline-fit flags. */
 const Adesk::UInt32 kPolylineFitKept = 10;
 
+/* The DXF flags of a 3D polyline's and a mesh's vertices as read (those no vertex type
+ * models), and which of a spline's end tangents a DXF read gave as zero. */
+const Adesk::UInt32 kVertexFlagsAsRead = 11;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kPolylineFitKept;
+const Adesk::UInt32 kLatest = kVertexFlagsAsRead;
 
 } // namespace ovdb::format

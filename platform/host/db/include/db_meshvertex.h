@@ -6,8 +6,10 @@
 #include "db_vertex.h"
 #include "db_entity_parts.h"
 
-/* A mesh vertex at one position. DXF (after 100 "AcDbVertex"): the class's own marker, 10
- * position and 70 flags; the reader checks that the flags are the class's. */
+/* A mesh vertex at one position. DWG position, then the flags by which those read differ
+ * from the class's (drawing files before the format's kVertexFlagsAsRead have none); DXF
+ * (after 100 "AcDbVertex"): the class's own marker, 10 position and 70 flags as read (the
+ * class's for a vertex made here). */
 class OV_HOST_API OvDbMeshVertex : public AcDbVertex, public ovdb::Positioned<OvDbMeshVertex> {
 public:
     OV_RX_DECLARE_MEMBERS(OvDbMeshVertex);
@@ -27,6 +29,8 @@ protected:
     virtual Adesk::Int16 vertexFlags() const = 0;
 
 private:
+    // The DXF flags read that differ from the class's (vertexFlags() ^ the flags read).
+    Adesk::Int16 m_otherFlags = 0;
 };
 
 /* A vertex of a polygon mesh (DXF flags 64). */

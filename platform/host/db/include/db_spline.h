@@ -50,21 +50,21 @@ public:
 
     /* Filing after the curve part: DWG degree, fit tolerance, knots, control points, fit points,
      * weights (each a count and its values; no weights: non-rational), flags, then start and
-     * end tangents, normal, knot and control point tolerances; DXF 100 "AcDbSpline", 210
-     * normal (when not +z; a zero normal, which some writers give, is none given: kept and
-     * written back as read), 70 flags as read (4 for rational: a spline with weights need not
-     * say so), 71 degree, 72 knot count, 73 control point count, 74 fit point count, 42 knot
+     * end tangents, normal, knot and control point tolerances, which end tangents a DXF read
+     * gave as zero (drawing files before the format's kVertexFlagsAsRead: none); DXF 100
+     * "AcDbSpline", 210 normal (when not +z; a zero normal, which some writers give, is none given:
+     * kept and written back as read), 70 flags as read (4 for rational: a spline with weights need
+     * not say so), 71 degree, 72 knot count, 73 control point count, 74 fit point count, 42 knot
      * and 43 control point tolerance, 44 fit tolerance, 12 start and 13 end tangent (when
-     * given: not zero), 40 each knot, 41 each weight, 10 each control point, 11 each fit
-     * point. Readers refuse counts that do not match (knots = control points + degree + 1;
-     * weights none or one per control point), a degree outside 1 to 11, decreasing or
-     * non-finite knots, weights that are not finite and positive, tangents and tolerances that
-     * are not finite (eBadDxfSequence; DWG eDwgCorrupt or eInvalidCount); a DXF spline
-     * flagged rational without weights has weights 1; a DXF spline given by fit points alone
-     * is fitted, through its end tangents where given (refused where the fit overflows).
-     * Drawing files before the format's
-     * kDxfRoundTripGroups kept the flags closed, periodic, planar and linear (rational: with
-     * weights), no tangents, normal or tolerances. */
+     * not zero, or given as zero: a zero tangent read is none for the fit, written back), 40 each
+     * knot, 41 each weight, 10 each control point, 11 each fit point. Readers refuse counts that do
+     * not match (knots = control points + degree + 1; weights none or one per control point), a
+     * degree outside 1 to 11, decreasing or non-finite knots, weights that are not finite and
+     * positive, tangents and tolerances that are not finite (eBadDxfSequence; DWG eDwgCorrupt or
+     * eInvalidCount); a DXF spline flagged rational without weights has weights 1; a DXF spline
+     * given by fit points alone is fitted, through its end tangents where given (refused where the
+     * fit overflows). Drawing files before the format's kDxfRoundTripGroups kept the flags closed,
+     * periodic, planar and linear (rational: with weights), no tangents, normal or tolerances. */
     OVDB_FILING_OVERRIDES
 
 private:
@@ -90,5 +90,6 @@ private:
     double m_controlTolerance = 1e-10;
     AcGeVector3d m_startTangent; // zero: none given
     AcGeVector3d m_endTangent;
+    Adesk::Int16 m_zeroTangents = 0; // the end tangents a DXF read gave as zero: start 1, end 2
     AcGeVector3d m_normal = AcGeVector3d(0.0, 0.0, 1.0);
 };

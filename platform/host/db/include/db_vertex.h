@@ -40,15 +40,20 @@ public:
 
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
 
-    /* DWG position, type, identifier (drawing files before the format's
-     * kDxfRoundTripGroups have none); DXF (after 100 "AcDbVertex") 100
-     * "AcDb3dPolylineVertex", 10 position, 70 flags (32 for a 3D vertex, 16 for a control
-     * vertex, 8 for a fit one), 91 identifier as read (when not 0). */
+    /* DWG position, type, identifier, kept flags (drawing files before the format's
+     * kDxfRoundTripGroups have no identifier, before kVertexFlagsAsRead no kept flags: 32);
+     * DXF (after 100 "AcDbVertex") 100 "AcDb3dPolylineVertex", 10 position, 70
+     * flags (16 for a control vertex, 8 for a fit one; every other flag as read, 32 for a 3D
+     * vertex made here), 91 identifier as read (when not 0). */
     OVDB_FILING_OVERRIDES
 
 private:
     AcDb::Vertex3dType m_type = AcDb::k3dSimpleVertex;
     Adesk::Int32 m_id = 0;
+    // The DXF flag of a 3D polyline's vertex.
+    static const Adesk::Int16 kVertex3dFlag = 32;
+    // The DXF flags read that the type does not model.
+    Adesk::Int16 m_keptFlags = kVertex3dFlag;
 };
 
 /* A vertex of a 2D polyline: a point in the polyline's plane (x and y in its plane's
@@ -85,13 +90,13 @@ public:
      * its angle) and the identifier (drawing files before the format's
      * kDxfRoundTripGroups have none); DXF (after 100 "AcDbVertex") 100 "AcDb2dVertex",
      * 10 position, 40 start width, 41 end width, 42 bulge (each when not 0), 70 flags (16 for
-     * a control vertex, 8 for a fit one; 1 made by curve fitting and 2 tangent given as
-     * read), 50 curve-fit tangent (when given), 91 identifier as read (when not 0). A tangent
-     * that is no finite number is refused. */
+     * a control vertex, 8 for a fit one; every other flag as read: 1 made by curve fitting, 2
+     * tangent given ...), 50 curve-fit tangent (when given), 91 identifier as read (when not 0). A
+     * tangent that is no finite number is refused. */
     OVDB_FILING_OVERRIDES
 
 private:
-    // The DXF flags read that no other field models (curve fitting's).
+    // The DXF flags read that the type does not model.
     Adesk::Int16 m_keptFlags = 0;
     bool m_hasTangent = false;
     double m_tangent = 0.0; // radians

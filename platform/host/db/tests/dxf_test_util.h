@@ -131,12 +131,12 @@ template <class Describe> std::string modelSpaceLines(AcDbDatabase& db, Describe
     return text;
 }
 
-/* Runs /usr/bin/python3 with a script of this folder and the arguments; answers its output
- * (standard error too) and sets exitCode (-1 when it did not run). */
+/* Runs /usr/bin/python3 with a script of this folder and the arguments; answers its findings
+ * (ovtest::Streams::findings) and sets exitCode (-1 when it did not run). */
 inline std::string runTestScript(const char* script, const std::vector<std::string>& arguments,
                                  int& exitCode) {
     return ovtest::scriptOutput(std::string("platform/host/db/tests/") + script, arguments,
-                                &exitCode, ovtest::Streams::withErrors);
+                                &exitCode, ovtest::Streams::findings);
 }
 
 /* A DXF file opened and saved back as DXF, for a judge. */

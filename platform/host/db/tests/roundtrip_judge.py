@@ -9,13 +9,14 @@ block) must be saved as the same type with every attribute ezdxf reads of it at 
 read (an attribute the save leaves out at its default), and with what ezdxf reads as the
 entity's structure at the values read: a polyline's vertices, a hatch's paths, pattern,
 seeds (saved by x and y alone, as the DXF reference gives them) and gradient, a spline's
-knots, weights, points and tangents, an ellipse's span, a viewport's frozen layers (those of
-groups 341 too, which ezdxf does not read), the groups no attribute of ezdxf reads in the
-part (subclass) of a plain entity they were read in, a reference's attributes, the SEQEND
-after a polyline's vertices or a reference's attributes, extended data, the body data of
-a 3D solid (in the ACDSDATA section from release 2013 on), byte for byte; a body a file
-before release 2013 gives as text in the binary form in that section, where ezdxf's ACIS
-loader reads the same body face for face.
+knots, weights, points and tangents (zero ones too, which ezdxf drops), an ellipse's span, a
+viewport's frozen layers (those of groups 341 too, which ezdxf does not read), the groups
+no attribute of ezdxf reads in the part (subclass) of a plain entity they were read in, a
+reference's attributes, the SEQEND after a polyline's vertices or a reference's attributes,
+extended data, the body data of a 3D solid (in the ACDSDATA section from release 2013 on),
+byte for byte; a body a file before release 2013 gives as text in the binary form in that
+section, where ezdxf's ACIS loader reads the same body face for face. A vertex's flags are
+those read; one read without them is saved with its polyline's kind.
 A BLOCK record keeps its attributes too; a DICTIONARY its flags. The CLASSES entries the save
 writes hold the values read (the count of instances the number of records of the class), and
 the entry of each class whose records ezdxf does not know is saved. A file may give two table
@@ -31,11 +32,12 @@ import ezdxf
 from ezdxf.acis import api as acis
 from ezdxf.entities.factory import ENTITY_CLASSES
 from ezdxf.lldxf.tagger import ascii_tags_loader
+from ezdxf.math import Vec3
 
 # The attributes the save sets itself: the record's own handle and owner.
 SELF = {"handle", "owner"}
 # The bits of a vertex's flags that say which kind of polyline it belongs to (3D polyline,
-# polygon mesh, polyface mesh): they follow the polyline's own flags, which are compared.
+# polygon mesh, polyface mesh): a vertex that gives no flags is saved with its polyline's kind.
 VERTEX_KIND_BITS = 32 | 64 | 128
 # The values DXF gives a group a record leaves out where ezdxf has no default of its own (an
 # ellipse's extrusion, a polyline's smooth surface type, a block's external reference path).
@@ -143,8 +145,8 @@ def attributes(where, read, saved, passed=frozenset(), records=None):
         if key == "extrusion" and before is not None and ezdxf.math.Vec3(before).is_null:
             # A zero extrusion is none given: ezdxf's audit of the save discards it.
             before = DXF_DEFAULTS[key]
-        if read.dxftype() == "VERTEX" and key == "flags" and is_number(after):
-            before, after = (before or 0) & ~VERTEX_KIND_BITS, after & ~VERTEX_KIND_BITS
+        if read.dxftype() == "VERTEX" and key == "flags" and key not in given:
+            after = after & ~VERTEX_KIND_BITS if is_number(after) else after
         if not same(before, after):
             problems.append(f"{where} {key}: {after!r} saved, {before!r} read")
         elif records and key in RECORD_OF and isinstance(before, str):
@@ -232,8 +234,9 @@ def subentities(entity):
 def fitted_through_tangents(where, read, saved):
     """What differs between the curve saved of a spline read by its fit points and both end
     tangents and the one ezdxf fits through them: the control points, and the knots to the
-    scale of ezdxf's (which run from 0 to 1)."""
-    if not (read.dxf.hasattr("start_tangent") and read.dxf.hasattr("end_tangent")):
+    scale of ezdxf's (which run from 0 to 1). A zero tangent is none given."""
+    ends = ("start_tangent", "end_tangent")
+    if not all(read.dxf.hasattr(end) and not Vec3(read.dxf.get(end)).is_null for end in ends):
         return []
     fitted = read.construction_tool()
     knots = list(saved.knots)
@@ -300,13 +303,12 @@ def spaces(doc):
     return found
 
 
-def frozen_in_341(path):
-    """The layers each VIEWPORT record of a text DXF file freezes in groups 341 (ezdxf reads
-    only those of group 331), by the record's handle: their names in capitals, or the handles
-    that name no layer."""
+def text_records(path):
+    """The records of a text DXF file, each its type and its groups (code and value as text)
+    in order; none for a binary one."""
     with open(path, "rb") as file:
         if file.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
-            return {}
+            return []
     records, record = [], None
     for tag in tags(path):
         if tag.code == 0:
@@ -314,8 +316,15 @@ def frozen_in_341(path):
             records.append(record)
         elif record is not None:
             record["groups"].append((tag.code, tag.value))
+    return records
+
+
+def frozen_in_341(path):
+    """The layers each VIEWPORT record of a text DXF file freezes in groups 341 (ezdxf reads
+    only those of group 331), by the record's handle: their names in capitals, or the handles
+    that name no layer."""
     layers, frozen = {}, {}
-    for record in records:
+    for record in text_records(path):
         values = dict(reversed(record["groups"]))  # the first group of each code
         if record["type"] == "LAYER" and 5 in values and 2 in values:
             layers[values[5].upper()] = values[2].upper()
@@ -324,6 +333,30 @@ def frozen_in_341(path):
                                          if code == 341]
     return {handle: [layers.get(value.upper(), value) for value in values]
             for handle, values in frozen.items()}
+
+
+def zero_tangents(path):
+    """The end tangents (12 start, 13 end) each SPLINE record of a text DXF file gives as zero
+    (ezdxf's reader drops them), by the record's handle in capitals."""
+    found = {}
+    for record in text_records(path):
+        values = dict(reversed(record["groups"]))  # the first group of each code
+        if record["type"] != "SPLINE" or 5 not in values:
+            continue
+        zero = [code for code in (12, 13)
+                if code in values and all(is_zero(values.get(code + axis, "0"))
+                                          for axis in (0, 10, 20))]
+        if zero:
+            found[values[5].upper()] = zero
+    return found
+
+
+def is_zero(text):
+    """True for a group's value that reads as the number 0."""
+    try:
+        return float(text) == 0.0
+    except ValueError:
+        return False
 
 
 def seeds_with_z(path):
@@ -657,6 +690,7 @@ def compare(original, saved, _drawing):
         problems += found
     read, written = spaces(before), spaces(after)
     frozen_read, frozen_saved = frozen_in_341(original), frozen_in_341(saved)
+    zero_read, zero_saved = zero_tangents(original), zero_tangents(saved)
     unread_read, unread_saved = unread_in_parts(original), unread_in_parts(saved)
     for name, block in read.items():
         if name in twice:
@@ -677,6 +711,11 @@ def compare(original, saved, _drawing):
             if unread and twin.dxf.handle:
                 problems += parts_kept(f"{name} #{at} {entity.dxftype()}", unread,
                                        unread_saved.get(twin.dxf.handle.upper(), {}))
+            zero = zero_read.get(entity.dxf.handle.upper()) if entity.dxf.handle else None
+            kept = zero_saved.get((twin.dxf.handle or "").upper())
+            if zero is not None and kept != zero:
+                problems.append(f"{name} #{at} SPLINE zero tangents: {kept!r} saved, "
+                                f"{zero!r} read")
             frozen = frozen_read.get(entity.dxf.handle.upper()) if entity.dxf.handle else None
             if frozen is not None and entity.dxftype() == "VIEWPORT":
                 kept = frozen_saved.get((twin.dxf.handle or "").upper())

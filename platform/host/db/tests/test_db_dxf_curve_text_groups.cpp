@@ -2,10 +2,11 @@
  * attributes, polylines, meshes and their SEQEND records opens to the host's classes and saves
  * back, directly and through the host's drawing file, group by group as ezdxf reads it: full
  * ellipses whatever their start or rounding of a turn, arcs across the parameter's start, a
- * spline's weights without its rational flag, its tangents, normal (zero too), flags and
+ * spline's weights without its rational flag, its tangents (zero too), normal (zero too), flags and
  * tolerances, a fit through end tangents as ezdxf fits it, text generation flags, a polyline's
  * linetype generation, curve-fit and spline-fit flags and curve type, its vertices' tangents
- * and identifiers, a mesh's smoothing and a SEQEND's own groups. */
+ * and identifiers, every vertex flag of each kind and fit, a mesh's smoothing and a SEQEND's
+ * own groups. */
 #include <sstream>
 #include <string>
 
@@ -167,6 +168,74 @@ const std::string kFittedPolylines =
              "20 0 30 1 70 40 "
              "0 SEQEND 5 D6 100 AcDbEntity 8 0");
 
+/* Polylines whose vertices carry every flag of their kind and fit: a 3D polyline fitted with a
+ * quadratic spline, of control and fit vertices; a 2D one of the same fit; a 2D polyline of
+ * curve-fit vertices (one made by the fit, tangents given); a polygon mesh fitted with a
+ * quadratic surface, of control and fit vertices; a polyface mesh. */
+const std::string kVertexFlags =
+    dxfLines("0 POLYLINE 5 E0 100 AcDbEntity 8 0 100 AcDb3dPolyline 66 1 10 0 20 0 30 0 70 12 "
+             "75 5 "
+             "0 VERTEX 5 E1 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb3dPolylineVertex 10 0 "
+             "20 0 30 0 70 48 "
+             "0 VERTEX 5 E2 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb3dPolylineVertex 10 1 "
+             "20 2 30 3 70 48 "
+             "0 VERTEX 5 E3 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb3dPolylineVertex 10 2 "
+             "20 0 30 1 70 48 "
+             "0 VERTEX 5 E4 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb3dPolylineVertex 10 0.5 "
+             "20 1 30 1.5 70 40 "
+             "0 VERTEX 5 E5 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb3dPolylineVertex 10 1.5 "
+             "20 1 30 2 70 40 "
+             "0 SEQEND 5 E6 100 AcDbEntity 8 0 "
+             "0 POLYLINE 5 F0 100 AcDbEntity 8 0 100 AcDb2dPolyline 66 1 10 0 20 0 30 0 70 4 "
+             "75 5 "
+             "0 VERTEX 5 F1 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb2dVertex 10 0 20 0 30 0 "
+             "70 16 "
+             "0 VERTEX 5 F2 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb2dVertex 10 2 20 3 30 0 "
+             "70 16 "
+             "0 VERTEX 5 F3 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb2dVertex 10 1 20 1.5 "
+             "30 0 70 8 "
+             "0 SEQEND 5 F4 100 AcDbEntity 8 0 "
+             "0 POLYLINE 5 F5 100 AcDbEntity 8 0 100 AcDb2dPolyline 66 1 10 0 20 0 30 0 70 2 "
+             "0 VERTEX 5 F6 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb2dVertex 10 0 20 0 30 0 "
+             "70 2 50 10 "
+             "0 VERTEX 5 F7 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb2dVertex 10 1 20 1 30 0 "
+             "70 1 "
+             "0 VERTEX 5 F8 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDb2dVertex 10 2 20 0 30 0 "
+             "70 2 50 20 "
+             "0 SEQEND 5 F9 100 AcDbEntity 8 0 "
+             "0 POLYLINE 5 FA 100 AcDbEntity 8 0 100 AcDbPolygonMesh 66 1 10 0 20 0 30 0 70 20 "
+             "71 2 72 2 73 6 74 6 75 5 "
+             "0 VERTEX 5 FB 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDbPolygonMeshVertex 10 0 "
+             "20 0 30 0 70 80 "
+             "0 VERTEX 5 FC 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDbPolygonMeshVertex 10 0 "
+             "20 1 30 0 70 80 "
+             "0 VERTEX 5 FD 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDbPolygonMeshVertex 10 1 "
+             "20 0 30 0 70 72 "
+             "0 VERTEX 5 FE 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDbPolygonMeshVertex 10 1 "
+             "20 1 30 1 70 72 "
+             "0 SEQEND 5 FF 100 AcDbEntity 8 0 "
+             "0 POLYLINE 5 100 100 AcDbEntity 8 0 100 AcDbPolyFaceMesh 66 1 10 0 20 0 30 0 "
+             "70 64 71 3 72 1 "
+             "0 VERTEX 5 101 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDbPolyFaceMeshVertex 10 0 "
+             "20 0 30 0 70 192 "
+             "0 VERTEX 5 102 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDbPolyFaceMeshVertex 10 1 "
+             "20 0 30 0 70 192 "
+             "0 VERTEX 5 103 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDbPolyFaceMeshVertex 10 1 "
+             "20 1 30 0 70 192 "
+             "0 VERTEX 5 104 100 AcDbEntity 8 0 100 AcDbVertex 100 AcDbFaceRecord 10 0 20 0 "
+             "30 0 70 128 71 1 72 2 73 -3 "
+             "0 SEQEND 5 105 100 AcDbEntity 8 0");
+
+/* Splines given by their fit points with end tangents of zero (none for the fit): both ends,
+ * and the start alone beside a given end tangent. */
+const std::string kZeroTangents =
+    dxfLines("0 SPLINE 5 110 100 AcDbEntity 8 0 100 AcDbSpline 70 8 71 3 72 0 73 0 74 3 "
+             "44 1e-10 12 0 22 0 32 0 13 0 23 0 33 0 11 0 21 0 31 0 11 5 21 1 31 0 "
+             "11 10 21 0 31 0 "
+             "0 SPLINE 5 111 100 AcDbEntity 8 0 100 AcDbSpline 70 8 71 3 72 0 73 0 74 3 "
+             "44 1e-10 12 0 22 0 32 0 13 1 23 0 33 0 11 0 21 0 31 0 11 5 21 1 31 0 "
+             "11 10 21 0 31 0");
+
 /* The classes of the model space's entities, one a line. */
 std::string modelSpaceClasses(AcDbDatabase& db) {
     return modelSpaceLines(
@@ -193,6 +262,9 @@ TEST_F(DbTest, CurvesTextsAndSequencesOfOtherWritersSaveBackAsRead) {
         {"polylines", kPolylines, "AcDb2dPolyline\nAcDb3dPolyline\nAcDbPolygonMesh\n"},
         {"fitted-polylines", kFittedPolylines,
          "AcDb2dPolyline\nAcDb2dPolyline\nAcDb2dPolyline\nAcDb3dPolyline\n"},
+        {"vertex-flags", kVertexFlags,
+         "AcDb3dPolyline\nAcDb2dPolyline\nAcDb2dPolyline\nAcDbPolygonMesh\nAcDbPolyFaceMesh\n"},
+        {"zero-tangents", kZeroTangents, "AcDbSpline\nAcDbSpline\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

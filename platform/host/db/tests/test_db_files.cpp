@@ -1,6 +1,7 @@
 /* test_db_files.cpp - whole drawings on disk: a drawing saved in the binary format and as
  * DXF reopens equal, ezdxf reads the DXF written here (and audits it), and damaged files are
  * refused with a message, leaving the database as it was. */
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -573,6 +574,53 @@ TEST_F(DrawingFiles, PolylinesAndColoursOfTheSeventhFormatVersionOpen) {
     EXPECT_TRUE(layer->color().isByColor());
     EXPECT_EQ(layer->color().color() & 0xFFFFFFu, 0x102030u);
     layer->close();
+}
+
+namespace {
+
+/* The flags (70) of each VERTEX record of a DXF text and the tangent groups (12, 13) of each
+ * SPLINE record, a record a line: "VERTEX 48", "SPLINE 13". */
+std::string vertexFlagsAndTangents(const std::string& text) {
+    std::istringstream in(text);
+    std::string code, value, record, found;
+    const auto trimmed = [](std::string line) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    };
+    while (std::getline(in, code) && std::getline(in, value)) {
+        code = trimmed(code);
+        value = trimmed(value);
+        if (code == "0") {
+            record = value;
+            if (record == "VERTEX" || record == "SPLINE")
+                found += (found.empty() ? "" : "\n") + record;
+        } else if ((record == "VERTEX" && code == "70") ||
+                   (record == "SPLINE" && (code == "12" || code == "13"))) {
+            found += " " + (record == "VERTEX" ? value : code);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+/* Polylines of each kind and fit and splines with zero end tangents, read from DXF and saved in
+ * format version 10, before vertices kept their flags as read (that version made a spline-fit
+ * 3D polyline's fit vertices control vertices) and splines their zero tangents: the file opens
+ * with what that version kept, its vertices saved to DXF with the flags of their types and
+ * kinds, its splines without the zero tangents. */
+TEST_F(DrawingFiles, VerticesAndSplinesOfTheTenthFormatVersionOpen) {
+    AcDbDatabase reopened(false);
+    ASSERT_NO_FATAL_FAILURE(openStoredDrawing("vertices_v10.dwg", 10, reopened));
+    ASSERT_EQ(reopened.dxfOut(_T("vertices_v10.dxf")), Acad::eOk);
+    EXPECT_EQ(vertexFlagsAndTangents(fileText("vertices_v10.dxf")),
+              "VERTEX 48\nVERTEX 48\nVERTEX 48\nVERTEX 48\nVERTEX 48\n"
+              "VERTEX 16\nVERTEX 16\nVERTEX 8\n"
+              "VERTEX 2\nVERTEX 1\nVERTEX 2\n"
+              "VERTEX 64\nVERTEX 64\nVERTEX 64\nVERTEX 64\n"
+              "VERTEX 192\nVERTEX 192\nVERTEX 192\nVERTEX 128\n"
+              "SPLINE\nSPLINE 13");
 }
 
 /* A group member that a binary file names but does not hold (a handle no object of the file

@@ -1,5 +1,6 @@
 /* test_db_kept_extents.cpp - the drawing's extents take in the entity records kept as they are
  * (types the host has no class for), by the points their groups give in their type's form. */
+#include <cmath>
 #include <string>
 
 #include "db_files.h"
@@ -29,6 +30,14 @@ TEST_F(KeptRecordExtents, TheDrawingsExtentsTakeInEveryKeptRecord) {
          " 10\n1\n 20\n2\n 10\n5\n 20\n-3\n210\n0\n220\n0\n230\n-1\n",
          {-5, -3, -4},
          {-1, 2, -4}},
+        // A closed polyline's vertices and the arcs of its bulges: from (0, 0) one of 0.5
+        // reaching down to y = -2.5, and on the closing segment from (10, 10) a half circle
+        // about (5, 5).
+        {"bulged LWPOLYLINE",
+         "  0\nLWPOLYLINE\n100\nAcDbEntity\n  8\n0\n100\nAcDbPolyline\n 90\n3\n 70\n1\n"
+         " 10\n0\n 20\n0\n 42\n0.5\n 10\n10\n 20\n0\n 10\n10\n 20\n10\n 42\n1\n",
+         {5 - std::sqrt(50.0), -2.5, 0},
+         {10, 5 + std::sqrt(50.0), 0}},
         // Its laid-out size (8 x 4) about its corner at the middle centre (attachment 5).
         {"MTEXT",
          "  0\nMTEXT\n100\nAcDbEntity\n  8\n0\n100\nAcDbMText\n 10\n10\n 20\n20\n 30\n0\n"

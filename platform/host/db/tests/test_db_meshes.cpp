@@ -157,7 +157,7 @@ TEST_F(DbTest, MeshesFileWithTheirVerticesThroughBothFilers) {
     ASSERT_EQ(vertex->dxfInFields(&vertexDxf), Acad::eOk);
     EXPECT_EQ(vertex->position(), AcGePoint3d(2, 0, 1));
     EXPECT_EQ(fromDxf.appendVertex(vertex), Acad::eOk);
-    // A polyface vertex record is not a polygon-mesh vertex (flags 192, not 64).
+    // A polygon-mesh vertex record is not a polyface vertex (its marker is another class's).
     vertexDxf.rewind();
     AcDbPolyFaceMeshVertex wrongKind;
     EXPECT_EQ(wrongKind.dxfInFields(&vertexDxf), Acad::eBadDxfSequence);

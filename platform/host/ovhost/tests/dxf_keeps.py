@@ -2,8 +2,8 @@
 as ezdxf reads it.
 
 dxf_keeps.py --write-far <path>: writes a drawing of release 2018 (ezdxf) whose entities this
-host keeps as records, far from a line at the origin: a polyline, a 3D face, a paragraph text,
-a raster image, an infinite line.
+host keeps as records, far from a line at the origin: polylines (one with a bulge), a 3D face,
+a paragraph text, a raster image, an infinite line.
 dxf_keeps.py --extents <saved>: prints each entity of model space the saved extents ($EXTMIN,
 $EXTMAX) leave out (its box as ezdxf works it out; a paragraph text's insertion point, as
 ezdxf's box of it rests on a font), infinite lines apart.
@@ -24,6 +24,9 @@ def write_far(path):
     msp = doc.modelspace()
     msp.add_line((0, 0), (1, 1))
     msp.add_lwpolyline([(1000, 1000), (1200, 1100)])
+    # Closed, with a bulge whose arc reaches below its vertices (to y = -302.5).
+    msp.add_lwpolyline([(-300, -300, 0, 0, 0.5), (-290, -300), (-290, -290)], format="xyseb",
+                       close=True)
     msp.add_3dface([(-50, -60, 0), (-40, -60, 0), (-40, -50, 30)])
     msp.add_mtext("far words", dxfattribs={"insert": (300, -200), "char_height": 2})
     image = doc.add_image_def(filename="plan.png", size_in_pixel=(640, 360))

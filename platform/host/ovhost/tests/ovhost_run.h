@@ -64,9 +64,12 @@ inline int runHost(const std::vector<std::string>& arguments) {
     return run(fromEnv("OV_BIN_DIR") + "/ovhost", arguments);
 }
 
-/* Which of a program's output streams outputOf reads: its standard output alone, or its
- * standard error as well (in the order they were written). */
-enum class Streams { output, withErrors };
+/* Which of a program's output streams outputOf reads: its standard output alone, its
+ * standard error as well (in the order they were written), or a judge's findings: what it
+ * reports on its standard output, its standard error (a library's warnings) shown on the
+ * test's own standard error and not counted, unless the judge failed (an exit status not 0)
+ * and reported nothing, when its standard error (a crash's trace) is what it found. */
+enum class Streams { output, withErrors, findings };
 
 /* What the program printed, run with the arguments as they stand: no shell reads them, so a
  * path with spaces, quotes or a dollar sign passes whole. The program is a path or a name
@@ -82,12 +85,16 @@ inline std::string outputOf(const std::string& program, const std::vector<std::s
     argv.push_back(nullptr);
     std::string out;
     int ended = -1, ends[2];
+    // A judge's standard error goes to a file of its own, read when it has ended.
+    FILE* errors = streams == Streams::findings ? std::tmpfile() : nullptr;
     if (pipe2(ends, O_CLOEXEC) == 0) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
         if (streams == Streams::withErrors)
             posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+        else if (errors != nullptr)
+            posix_spawn_file_actions_adddup2(&actions, fileno(errors), STDERR_FILENO);
         pid_t child = -1;
         const bool spawned =
             posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
@@ -109,6 +116,19 @@ inline std::string outputOf(const std::string& program, const std::vector<std::s
             if (waited == child)
                 ended = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
         }
+    }
+    if (errors != nullptr) {
+        std::string warned;
+        char chunk[512];
+        std::rewind(errors);
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, errors)) > 0;)
+            warned.append(chunk, n);
+        std::fclose(errors);
+        if (ended != 0 && out.empty())
+            out = warned;
+        else if (!warned.empty())
+            std::fprintf(stderr, "%s (not counted as findings):\n%s", program.c_str(),
+                         warned.c_str());
     }
     if (status != nullptr)
         *status = ended;

@@ -50,7 +50,7 @@ void expectSavedAsRead(const std::vector<std::string>& pairs,
     // The judge prints "== <saved>" before what it found different in each file.
     int status = -1;
     const std::string found = ovtest::scriptOutput("platform/host/db/tests/dxf_writers.py", pairs,
-                                                   &status, ovtest::Streams::withErrors);
+                                                   &status, ovtest::Streams::findings);
     for (const std::string& file : saved) {
         const std::string header = "== " + file + "\n";
         const size_t at = found.find(header);
@@ -249,7 +249,7 @@ TEST(OvhostDrawing, ADrawingOnLockedLayersOpensInsertsAttachesAndUndoes) {
         ovtest::scriptOutput("platform/host/db/tests/roundtrip_judge.py",
                              {"--compare", base + ".dxf", base + "-saved.dxf", "--compare-drawing",
                               base + ".dxf", base + "-drawing-saved.dxf"},
-                             &status, ovtest::Streams::withErrors);
+                             &status, ovtest::Streams::findings);
     EXPECT_EQ(status, 0) << judged;
     const std::string inserted = ovtest::outputOf(
         "/usr/bin/python3",
@@ -261,7 +261,7 @@ TEST(OvhostDrawing, ADrawingOnLockedLayersOpensInsertsAttachesAndUndoes) {
          "print(kinds(read.modelspace()) == kinds(block),\n"
          "      all(saved.layers.get(e.dxf.layer).is_locked() for e in block))\n",
          base + ".dxf", folder + "/inserted.dxf"},
-        &status, ovtest::Streams::withErrors);
+        &status, ovtest::Streams::findings);
     EXPECT_EQ(inserted, "True True\n");
 }
 

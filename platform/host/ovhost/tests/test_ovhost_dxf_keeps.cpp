@@ -13,11 +13,11 @@
 
 namespace {
 
-/* Runs dxf_keeps.py with the arguments: what it printed (empty when it found nothing), and
- * its exit status in *status. */
+/* Runs dxf_keeps.py with the arguments: what it found (empty when nothing; a library's
+ * warnings are no findings), and its exit status in *status. */
 std::string judge(const std::vector<std::string>& arguments, int* status) {
     return ovtest::scriptOutput("platform/host/ovhost/tests/dxf_keeps.py", arguments, status,
-                                ovtest::Streams::withErrors);
+                                ovtest::Streams::findings);
 }
 
 /* Opens the drawing in the host and runs the commands; the host's exit status. */
