@@ -74,7 +74,7 @@ TEST(OvhostCopies, CopiedLinksNameTheCopiesOfWhatWasCopiedWithThem) {
     ASSERT_EQ(status, 0) << ovtest::readFile(folder + "/edits.log");
     int judged = -1;
     EXPECT_EQ(ovtest::scriptOutput("platform/host/ovhost/tests/check_copied_handles.py", arguments,
-                                   &judged, ovtest::Streams::withErrors),
+                                   &judged, ovtest::Streams::findings),
               expected);
     EXPECT_EQ(judged, 0);
 }

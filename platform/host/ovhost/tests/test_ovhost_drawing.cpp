@@ -694,7 +694,7 @@ TEST(OvhostDrawing, EditingCommandsTakeTheSpaceLeaveLockedLayersAndMirrorTextsIn
         int judged = -1;
         const std::string found =
             ovtest::scriptOutput("platform/host/ovhost/tests/edit_judge.py", arguments, &judged,
-                                 ovtest::Streams::withErrors);
+                                 ovtest::Streams::findings);
         EXPECT_EQ(judged, 0) << found;
         return found;
     };

@@ -253,7 +253,7 @@ TEST(OvhostXref, InsertAndBindBringWhatTheDrawingNames) {
         ovtest::scriptOutput(judge,
                              {"--compare", "xins/part.dxf", "xins/inserted-part.dxf", "--compare",
                               "xins/part.dxf", "xins/bound-part.dxf"},
-                             &status, ovtest::Streams::withErrors);
+                             &status, ovtest::Streams::findings);
     EXPECT_EQ(status, 0) << differences;
 }
 
