@@ -190,11 +190,11 @@ namespace {
 const std::pair<int, const char*> kNewTextStyleGroups[] = {
     {70, "0"}, {40, "0"}, {41, "1"}, {50, "0"}, {71, "0"}, {42, "2.5"}, {3, "txt"}, {4, ""}};
 
-/* The value of the first group of the code among the record's own groups (outside
- * application groups in braces, before extended data), or null. */
-const DxfGroup* ownGroup(const std::vector<DxfGroup>& record, int code) {
+/* The value of the first group of the code among the record's own groups from the place
+ * given on (outside application groups in braces, before extended data), or null. */
+const DxfGroup* ownGroup(const std::vector<DxfGroup>& record, int code, size_t from = 1) {
     bool inBraces = false;
-    for (size_t i = 1; i < record.size(); ++i) {
+    for (size_t i = from; i < record.size(); ++i) {
         const DxfGroup& group = record[i];
         if (group.code == AcDb::kDxfRegAppName)
             break;
@@ -204,6 +204,16 @@ const DxfGroup* ownGroup(const std::vector<DxfGroup>& record, int code) {
             return &group;
     }
     return nullptr;
+}
+
+/* Where the part of a record's own class begins: at its first subclass marker other than the
+ * entity's, where its class reads its groups (a group of the code in the entity part before
+ * it is kept there and names nothing); the record's start when it has no such marker. */
+size_t classPart(const std::vector<DxfGroup>& record) {
+    for (size_t i = 1; i < record.size(); ++i)
+        if (record[i].code == AcDb::kDxfSubclass && trimmedGroup(record[i].value) != "AcDbEntity")
+            return i;
+    return 1;
 }
 
 /* True for the record types whose group 7 names a text style (in other types the code may
@@ -223,7 +233,7 @@ void DxfReader::keepStyleName(AcDbObjectId table) {
 void DxfReader::makeTextStyle() {
     if (!namesTextStyle(m_recordName))
         return;
-    const DxfGroup* style = ownGroup(m_record, AcDb::kDxfTextStyleName);
+    const DxfGroup* style = ownGroup(m_record, AcDb::kDxfTextStyleName, classPart(m_record));
     // Runs of texts in one style, the most of a file, look it up once.
     if (style == nullptr || style->value == m_knownStyle)
         return;
