@@ -207,8 +207,7 @@ const DxfGroup* ownGroup(const std::vector<DxfGroup>& record, int code, size_t f
 }
 
 /* Where the part of a record's own class begins: at its first subclass marker other than the
- * entity's, where its class reads its groups (a group of the code in the entity part before
- * it is kept there and names nothing); the record's start when it has no such marker. */
+ * entity's; the record's start when it has no such marker. */
 size_t classPart(const std::vector<DxfGroup>& record) {
     for (size_t i = 1; i < record.size(); ++i)
         if (record[i].code == AcDb::kDxfSubclass && trimmedGroup(record[i].value) != "AcDbEntity")
@@ -233,7 +232,11 @@ void DxfReader::keepStyleName(AcDbObjectId table) {
 void DxfReader::makeTextStyle() {
     if (!namesTextStyle(m_recordName))
         return;
+    // The style the class reads: the group of its own part, else one the record gives
+    // elsewhere (in its entity part).
     const DxfGroup* style = ownGroup(m_record, AcDb::kDxfTextStyleName, classPart(m_record));
+    if (style == nullptr)
+        style = ownGroup(m_record, AcDb::kDxfTextStyleName);
     // Runs of texts in one style, the most of a file, look it up once.
     if (style == nullptr || style->value == m_knownStyle)
         return;
