@@ -20,6 +20,20 @@ static AcRxObject* makeFaceRecord() {
     return new AcDbFaceRecord;
 }
 
+namespace {
+
+/* The flags that tell which kind a vertex record is (of a 3D polyline 32, of a mesh 64, a
+ * polyface mesh's face 128): those of the class, whatever a file gave, so that the record
+ * written reads back as the same kind. */
+const Adesk::Int16 kKindFlags = 32 | 64 | 128;
+
+/* The flags by which those read differ from the class's, but for the kind. */
+Adesk::Int16 otherFlagsOf(Adesk::Int16 differing) {
+    return Adesk::Int16(differing & ~kKindFlags);
+}
+
+} // namespace
+
 OV_RX_DEFINE_MEMBERS(OvDbMeshVertex, AcDbVertex, nullptr, nullptr)
 OV_RX_DEFINE_MEMBERS(AcDbPolygonMeshVertex, OvDbMeshVertex, _T("VERTEX"), makePolygonMeshVertex)
 OV_RX_DEFINE_MEMBERS(AcDbPolyFaceMeshVertex, OvDbMeshVertex, _T("VERTEX"), makePolyFaceMeshVertex)
@@ -55,7 +69,7 @@ Acad::ErrorStatus OvDbMeshVertex::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     m_position = position;
-    m_otherFlags = otherFlags;
+    m_otherFlags = otherFlagsOf(otherFlags);
     return Acad::eOk;
 }
 
@@ -90,7 +104,7 @@ Acad::ErrorStatus OvDbMeshVertex::dxfInFields(AcDbDxfFiler* filer) {
     if (status != Acad::eOk)
         return status;
     m_position = position;
-    m_otherFlags = Adesk::Int16(flags ^ vertexFlags());
+    m_otherFlags = otherFlagsOf(Adesk::Int16(flags ^ vertexFlags()));
     return Acad::eOk;
 }
 

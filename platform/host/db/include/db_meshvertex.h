@@ -29,7 +29,8 @@ protected:
     virtual Adesk::Int16 vertexFlags() const = 0;
 
 private:
-    // The DXF flags read that differ from the class's (vertexFlags() ^ the flags read).
+    // The DXF flags read that differ from the class's (vertexFlags() ^ the flags read), but
+    // for those of the kind of vertex, which are always the class's.
     Adesk::Int16 m_otherFlags = 0;
 };
 
