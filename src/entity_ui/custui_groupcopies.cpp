@@ -46,9 +46,11 @@ bool readCopies(CopiedGroup& copied, const ov_GroupId* group, const AcDbIdMappin
     for (ov_CADObjIdList_start(members); members && !ov_CADObjIdList_eol(members);
          ov_CADObjIdList_next(members)) {
         AcDbObjectId member;
-        if (ov_CADObjId_getAcDbObjectId(&member, ov_CADObjIdList_getCurr(members)) &&
-            !copyOf(member, mapping).isNull())
-            copied.members.push_back(copyOf(member, mapping));
+        if (!ov_CADObjId_getAcDbObjectId(&member, ov_CADObjIdList_getCurr(members)))
+            continue;
+        const AcDbObjectId copy = copyOf(member, mapping);
+        if (!copy.isNull())
+            copied.members.push_back(copy);
     }
     ov_CADObjIdList_destroy(members);
     return !copied.master.isNull() || !copied.members.empty();

@@ -6,23 +6,18 @@
 #include "db_database.h"
 #include "db_internal.h"
 #include "kept_sections.h"
+#include "xref_internal.h"
 
-namespace {
-
-/* The clone of the object a handle text names in the mapping's origin drawing; null when
- * the text names nothing or nothing cloned. */
-AcDbObjectId cloneNamed(const TCHAR* text, const AcDbIdMapping& mapping) {
+AcDbObjectId ovdb::cloneOf(AcDbHandle handle, const AcDbIdMapping& mapping) {
     AcDbDatabase* origin = mapping.origDb();
-    AcDbHandle handle(text);
     AcDbObjectId source;
     if (origin == nullptr || handle.isNull() ||
         origin->getAcDbObjectId(source, false, handle) != Acad::eOk)
         return AcDbObjectId();
     AcDbIdPair pair(source, AcDbObjectId(), false);
-    return mapping.compute(pair) && pair.isCloned() ? pair.value() : AcDbObjectId();
+    return mapping.compute(pair) && ovdb::peek(pair.value()) != nullptr ? pair.value()
+                                                                        : AcDbObjectId();
 }
-
-} // namespace
 
 Acad::ErrorStatus ovdb_translateCopiedHandles(AcDbObject* copy, const AcDbIdMapping& mapping) {
     if (copy == nullptr)
@@ -32,7 +27,7 @@ Acad::ErrorStatus ovdb_translateCopiedHandles(AcDbObject* copy, const AcDbIdMapp
     for (resbuf* item = data; item != nullptr; item = item->rbnext) {
         if (!ovdb::isHandleGroupCode(item->restype) || item->resval.rstring == nullptr)
             continue;
-        AcDbObjectId clone = cloneNamed(item->resval.rstring, mapping);
+        AcDbObjectId clone = ovdb::cloneOf(AcDbHandle(item->resval.rstring), mapping);
         TCHAR text[17] = {0};
         if (clone.isNull() || !clone.handle().getIntoAsciiBuffer(text, 17))
             continue;

@@ -215,12 +215,6 @@ size_t classPart(const std::vector<DxfGroup>& record) {
     return 1;
 }
 
-/* True for the record types whose group 7 names a text style (in other types the code may
- * mean anything). */
-bool namesTextStyle(std::string_view type) {
-    return type == "TEXT" || type == "MTEXT" || type == "ATTRIB" || type == "ATTDEF";
-}
-
 } // namespace
 
 void DxfReader::keepStyleName(AcDbObjectId table) {

@@ -2,7 +2,6 @@
  * block records the drawing has. */
 #include "dxf_layouts.h"
 
-#include <charconv>
 #include <string>
 
 #include "db_dxffiler.h"
@@ -10,20 +9,17 @@
 #include "db_proxy.h"
 #include "drawing_files.h"
 #include "dxf_groups.h"
+#include "kept_sections.h"
 #include "os_text.h"
 
 namespace {
 
 /* True when the handle names an object of the database. */
 bool handleNamesAnObject(AcDbDatabase* database, std::string_view handleText) {
-    Adesk::UInt64 value = 0;
-    const std::string_view digits = ovdb::trimmedGroup(handleText);
-    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() || value == 0)
-        return false;
+    AcDbHandle handle;
     AcDbObjectId id;
-    return database->getAcDbObjectId(id, false, AcDbHandle(value)) == Acad::eOk &&
-           ovdb::peek(id) != nullptr;
+    return ovdb::keptHandle(handleText, handle) &&
+           database->getAcDbObjectId(id, false, handle) == Acad::eOk && ovdb::peek(id) != nullptr;
 }
 
 /* Where the value of the block record pointer (330 of the AcDbLayout part) is in the groups

@@ -110,6 +110,11 @@ size_t ovdb::oldSubclassOf(std::string_view recordName, int code) {
     return subclassOfCode(subclassesOf(recordName, 0, false), code);
 }
 
+bool ovdb::namesTextStyle(std::string_view recordName) {
+    return recordName == "TEXT" || recordName == "MTEXT" || recordName == "ATTRIB" ||
+           recordName == "ATTDEF";
+}
+
 void ovdb::appendDxfGroup(std::string& text, int code, std::string_view value) {
     char number[16];
     char* end = number;

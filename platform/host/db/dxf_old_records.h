@@ -31,4 +31,8 @@ std::vector<DxfGroup> inPointTriples(const std::vector<DxfGroup>& groups);
  * markers. (Dimension and grid kinds are not told apart: their first subclass is meant.) */
 size_t oldSubclassOf(std::string_view recordName, int code);
 
+/* True for the record types whose group 7 names a text style (TEXT, MTEXT, ATTRIB, ATTDEF; in
+ * other types the code may mean anything). */
+bool namesTextStyle(std::string_view recordName);
+
 } // namespace ovdb

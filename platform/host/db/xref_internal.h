@@ -19,4 +19,9 @@ void loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home);
  * the mapping. */
 Acad::ErrorStatus fillClone(AcDbObjectId sourceId, AcDbObject* clone, const AcDbIdMapping& mapping);
 
+/* The object that stands in the mapping's destination drawing for the object of the handle in
+ * its origin drawing (its clone, or the object it was merged with); a null id when the handle
+ * names nothing there or the mapping holds no live object for it. */
+AcDbObjectId cloneOf(AcDbHandle handle, const AcDbIdMapping& mapping);
+
 } // namespace ovdb

@@ -196,33 +196,32 @@ void KeptFollower::blockRenamed(const tstring& from, const tstring& to) {
 }
 
 std::string KeptFollower::cloneHandle(AcDbHandle handle) const {
-    AcDbObjectId id;
-    if (m_side->getAcDbObjectId(id, false, handle) != Acad::eOk)
-        return "0";
-    AcDbIdPair pair(id, AcDbObjectId(), false);
-    const AcDbObject* clone = m_mapping.compute(pair) ? peek(pair.value()) : nullptr;
-    if (clone == nullptr)
+    const AcDbObjectId clone = cloneOf(handle, m_mapping);
+    if (clone.isNull())
         return "0";
     const size_t kHandleSize = 17;
     TCHAR text[kHandleSize];
-    clone->objectHandle().getIntoAsciiBuffer(text, kHandleSize);
+    clone.handle().getIntoAsciiBuffer(text, kHandleSize);
     return ov::os::toDisk(text);
+}
+
+bool KeptFollower::handleFollowed(const DxfGroup& group, std::string& value) const {
+    AcDbHandle handle;
+    if (!isHandleGroupCode(group.code) || !keptHandle(group.value, handle))
+        return false;
+    value = cloneHandle(handle);
+    return true;
 }
 
 std::string KeptFollower::handlesFollowed(std::string_view groups) const {
     return keptGroupsChanged(groups, [this](const DxfGroup& group, bool, std::string& value) {
-        AcDbHandle handle;
-        if (!isHandleGroupCode(group.code) || !keptHandle(group.value, handle))
-            return false;
-        value = cloneHandle(handle);
-        return true;
+        return handleFollowed(group, value);
     });
 }
 
 const KeptFollower::Renames* KeptFollower::renamesOf(const std::string& type, int code) const {
-    const bool text = type == "TEXT" || type == "MTEXT" || type == "ATTRIB" || type == "ATTDEF";
     const bool dimensioned = type == "DIMENSION" || type == "LEADER" || type == "TOLERANCE";
-    if (text && code == AcDb::kDxfTextStyleName)
+    if (namesTextStyle(type) && code == AcDb::kDxfTextStyleName)
         return &m_styles;
     if (dimensioned && code == kDimensionStyleGroup)
         return &m_dimensionStyles;
@@ -252,13 +251,8 @@ void KeptFollower::followOne(AcDbEntity* entity) {
     if (proxy == nullptr || !dxfRecordOf(proxy, type, groups))
         return;
     const auto change = [&](const DxfGroup& group, bool inBraces, std::string& value) {
-        AcDbHandle handle;
-        if (isHandleGroupCode(group.code)) {
-            if (!keptHandle(group.value, handle))
-                return false;
-            value = cloneHandle(handle);
-            return true;
-        }
+        if (isHandleGroupCode(group.code))
+            return handleFollowed(group, value);
         const Renames* renames = inBraces ? nullptr : renamesOf(type, group.code);
         if (renames == nullptr)
             return false;
@@ -292,7 +286,7 @@ void KeptFollower::sections() {
             AcDbHandle handle;
             namesClone =
                 namesClone || (isHandleGroupCode(group.code) && keptHandle(group.value, handle) &&
-                               cloneHandle(handle) != "0");
+                               !cloneOf(handle, m_mapping).isNull());
             appendDxfGroup(record, group.code, group.value);
         }
         flush();

@@ -16,6 +16,7 @@
 #include "db_dictionary.h"
 #include "db_proxy.h"
 #include "db_idmapping.h"
+#include "dxf_groups.h"
 
 namespace ovdb {
 
@@ -51,6 +52,9 @@ private:
     /* The handle text of the clone of the drawing's object of a handle; "0" when it did not
      * come. */
     std::string cloneHandle(AcDbHandle handle) const;
+    /* For a handle group: its value naming the clone (handlesFollowed's rule) in value, and
+     * true; false for any other group. */
+    bool handleFollowed(const DxfGroup& group, std::string& value) const;
     /* The groups of a kept record with its handles those of the clones. */
     std::string handlesFollowed(std::string_view groups) const;
     /* The renames of the names that groups of the code give in records of the type. */
