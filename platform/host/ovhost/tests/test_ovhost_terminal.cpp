@@ -1225,8 +1225,9 @@ TEST(OvhostTerminal, AStoppedHostGivesTheTerminalBackAndTakesItAgain) {
         ASSERT_TRUE(readUntil(master, screen, typed, "(+ 1")) << screen;
         kill(host, stop);
         ASSERT_TRUE(awaitStop(host)) << stop;
-        if (stop == SIGTSTP)
+        if (stop == SIGTSTP) { // SIGSTOP cannot be caught: the terminal stays as the host set it
             EXPECT_TRUE(modeAsFound(master)) << screen;
+        }
         termios found{};
         ASSERT_EQ(tcgetattr(master, &found), 0);
         found.c_lflag |= ECHO | ICANON | ISIG; // the shell's modes
