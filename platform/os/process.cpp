@@ -74,18 +74,25 @@ using FileActions = SpawnObject<posix_spawn_file_actions_t, posix_spawn_file_act
 using SpawnAttributes =
     SpawnObject<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
 
-/* Starts a program that runs apart from the caller's terminal, as one with a window of its own
- * does: in a session of its own (no controlling terminal, so neither the terminal's keys nor
- * its signals reach it), its standard input, output and error the null device. The caller
- * goes on reading the terminal and writing its own lines undisturbed. posix_spawn's result. */
-int spawnApart(pid_t& pid, const std::string& file, char* const* argv) {
+/* Starts a program with none of the caller's files open but its standard input, output and
+ * error, so that no file the caller opened (a log written, a drawing read) is left open in it,
+ * whichever way the caller opened it. Apart, it runs apart from the caller's terminal, as one
+ * with a window of its own does: in a session of its own (no controlling terminal, so neither
+ * the terminal's keys nor its signals reach it), its standard input, output and error the
+ * null device, and the caller goes on reading the terminal and writing its own lines
+ * undisturbed. posix_spawn's result. */
+int spawnProgram(pid_t& pid, const std::string& file, char* const* argv, bool apart) {
     FileActions actions;
     SpawnAttributes attributes;
-    int rc = posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID);
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    int rc = posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
+    if (apart) {
         if (rc == 0)
-            rc = posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/null",
-                                                  fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+            rc = posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            if (rc == 0)
+                rc = posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/null",
+                                                      fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    }
     return rc != 0
                ? rc
                : posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), argv, environ);
@@ -154,8 +161,7 @@ bool startProcess(const tstring& program, const std::vector<tstring>& arguments,
         argv.push_back(&t[0]);
     argv.push_back(NULL);
     pid_t pid;
-    int rc = wait ? posix_spawn(&pid, file.c_str(), NULL, NULL, argv.data(), environ)
-                  : spawnApart(pid, file, argv.data());
+    int rc = spawnProgram(pid, file, argv.data(), !wait);
     if (rc != 0) {
         *error = rc;
         return false;

@@ -405,12 +405,15 @@ bool linetypeKnown(const tstring& name, const LoadedLinetypes& loaded) {
 const TCHAR* const kLinetypeLibrary = _T("acad.lin");
 
 // LINETYPE Load: each linetype to load is told at once ("loaded", or "reloaded" when the
-// drawing or an earlier load of the command has it) and added when the command ends.
+// drawing or an earlier load of the command has it) and added when the command ends. Enter
+// for the file takes the host's library, as the dialog does.
 int loadOption(Changes& changes, LoadedLinetypes& loaded) {
     tstring names, file;
     if (askText(_T("Enter linetype(s) to load: "), names) != RTNORM ||
         hosted::askFileName(_T("Enter name of linetype file: "), file) != RTNORM)
         return RTCAN;
+    if (file.empty())
+        file = kLinetypeLibrary;
     std::vector<hosted::LinetypeDefinition> definitions;
     if (names.empty() || !readDefinitions(file, definitions))
         return RTNORM;

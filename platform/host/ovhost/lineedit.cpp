@@ -2,9 +2,11 @@
  * printable text and tabs, DEL or BS, ESC [ A/B/C/D/H/F and ESC [ n ~ sequences (ESC O A/B/C/
  * D/H/F as ESC [ ones; Home as ESC [ 1 ~ or 7 ~, End as ESC [ 4 ~ or 8 ~, Delete ESC [ 3 ~),
  * Escape alone, Ctrl-A, Ctrl-C, Ctrl-D and Ctrl-E; any other sequence (Insert, function keys,
- * Alt and a key) is read whole, however long, and passed over. A C1 control character or a
- * byte that starts no UTF-8 character is left out of the line, never drawn. Enter is CR, LF,
- * or CR LF as pasted text brings it. The cursor moves over whole UTF-8 characters.
+ * Alt and a key, mouse reports) is read whole, however long, and passed over, and so is a
+ * control string (a terminal's answer or a title, to its BEL or ST). A C1 control character
+ * or a byte that starts no UTF-8 character is left out of the line, never drawn. Enter is CR,
+ * LF, or CR LF as pasted text brings it, the LF however late it comes. The cursor moves over
+ * whole UTF-8 characters.
  *
  * The screen: a line wider than the terminal wraps onto more rows. The editor keeps the
  * position of each character of the line (a row times the width plus a column, characters
@@ -26,6 +28,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+#include <utility>
 
 #include "terminal.h"
 #include "textwidth.h"
@@ -47,8 +51,18 @@ constexpr size_t kLongestSequence = 32;
 // How much is read from the terminal at once.
 constexpr size_t kReadSize = 4096;
 // The bytes of a control sequence after ESC [: parameters and intermediates, then a final
-// byte, which comes after them up to kLastFinal.
-constexpr char kFirstParameter = 0x20, kLastParameter = 0x3f, kLastFinal = 0x7e;
+// byte, which comes after them up to kLastFinal. After ESC O only parameters (digits and
+// separators, from kFirstParameterDigit) come before the final byte.
+constexpr char kFirstParameter = 0x20, kFirstParameterDigit = 0x30, kLastParameter = 0x3f,
+               kLastFinal = 0x7e;
+// A mouse report: ESC [ M and three bytes (the button, the column and the row).
+constexpr char kMouseReport = 'M';
+constexpr size_t kMouseReportBytes = 3;
+// What follows Escape to start a control string: OSC, DCS, APC, PM and SOS; and what ends one
+// (BEL, or ST, the C1 character 0x9C, whose UTF-8 starts with kC1Lead).
+constexpr const char* kStringIntroducers = "]P_^X";
+constexpr char kBell = '\x07';
+constexpr unsigned char kStringTerminator = 0x9c, kC1Lead = 0xc2;
 
 // The keys' sequences as readKey gives them (ESC O x as ESC [ x): Home and End as xterm, the
 // Linux console, tmux and screen (1~, 4~) and rxvt (7~, 8~) send them, with Ctrl-A and Ctrl-E;
@@ -200,20 +214,31 @@ bool LineEditor::waitForInput(int input, const ResizeWatch& resizes) {
     return true;
 }
 
-// The rest of a key after its Escape: nothing more within the wait (Escape alone; a second
-// Escape is a key of its own), ESC [ [ and a byte (the Linux console's function keys), ESC [,
-// parameters and a final byte, ESC O and a byte, or Escape and one character (Alt and a key).
+// The rest of a key after its Escape: nothing more within the wait (Escape alone), ESC [ [ and
+// a byte (the Linux console's function keys), ESC [, parameters and a final byte (ESC [ M and
+// the three bytes of a mouse report after it), ESC O, parameters and a byte, a control string
+// (ESC ], P, _, ^ or X: its text to its end is passed over), Escape and a key that starts with
+// Escape (Alt and the key: ESC ESC [ A is Alt+Up), or Escape and one character (Alt and a key).
 // A byte that cannot go on a control sequence ends it and is the next key.
 void LineEditor::readSequence(int input, std::string& key) {
     char c;
     if (!readByte(input, kSequenceWaitMs, c))
         return;
-    if (c == kEscape) {
-        --m_unreadAt;
-        return;
-    }
     key += c;
-    if (c == 'O' && readByte(input, kSequenceWaitMs, c)) {
+    if (c == kEscape) {
+        // Alt and a key that is itself a sequence; a third Escape starts the next key.
+        if (readByte(input, kSequenceWaitMs, c)) {
+            --m_unreadAt;
+            if (c != kEscape)
+                readSequence(input, key);
+        }
+    } else if (c == 'O' && readByte(input, kSequenceWaitMs, c)) {
+        while (c >= kFirstParameterDigit && c <= kLastParameter) { // ESC O 1;5P
+            if (key.size() < kLongestSequence)
+                key += c;
+            if (!readByte(input, kSequenceWaitMs, c))
+                return;
+        }
         if (c >= kFirstParameter && c != '\x7f')
             key += c;
         else // a control character is a key of its own
@@ -222,6 +247,11 @@ void LineEditor::readSequence(int input, std::string& key) {
         key += c;
         if (c == '[') {
             if (readByte(input, kSequenceWaitMs, c))
+                key += c;
+            return;
+        }
+        if (c == kMouseReport) {
+            for (size_t i = 0; i < kMouseReportBytes && readByte(input, kSequenceWaitMs, c); ++i)
                 key += c;
             return;
         }
@@ -240,6 +270,8 @@ void LineEditor::readSequence(int input, std::string& key) {
             if (key.size() < kLongestSequence || c > kLastParameter)
                 key += c;
         }
+    } else if (std::string_view(kStringIntroducers).find(c) != std::string_view::npos) {
+        passControlString(input);
     } else {
         for (size_t rest = expectedLength(c) - 1; rest > 0; --rest)
             if (readByte(input, kSequenceWaitMs, c))
@@ -247,23 +279,47 @@ void LineEditor::readSequence(int input, std::string& key) {
     }
 }
 
+// A control string's text after its introducer, to its end: BEL, or the string terminator (ESC
+// \, or the C1 character ST as one byte or in UTF-8) where a character starts. An Escape of
+// another sequence ends it too, and starts the next key (the terminator's ESC \ is then read
+// as a key that changes nothing); so does a pause in the text longer than the wait. Read byte
+// by byte and kept nowhere, however long it is.
+void LineEditor::passControlString(int input) {
+    size_t rest = 0; // the continuation bytes of the character at hand still to come
+    bool c1 = false; // the character at hand is a C1 one (its lead byte 0xC2)
+    char c;
+    while (readByte(input, kSequenceWaitMs, c)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (rest > 0 && continuation(c)) {
+            --rest;
+            if (c1 && byte == kStringTerminator)
+                return;
+            continue;
+        }
+        if (c == kBell || byte == kStringTerminator)
+            return;
+        if (c == kEscape) {
+            --m_unreadAt;
+            return;
+        }
+        rest = expectedLength(c) - 1;
+        c1 = byte == kC1Lead;
+    }
+}
+
 // The bytes of one key: a character (all its UTF-8 bytes), a control character, Escape alone
-// or an escape sequence (ESC O x given as ESC [ x).
+// or an escape sequence (ESC O x given as ESC [ x); none for the LF of a CR LF whose CR was the
+// key before, however late the LF came after it (a paste delivered in pieces).
 bool LineEditor::readKey(int input, std::string& key) {
     key.clear();
     char c;
     if (!readByte(input, -1, c))
         return false;
-    key += c;
-    if (c == '\r') { // a LF come with the CR is the same Enter
-        if (readByte(input, 0, c)) {
-            if (c == '\n')
-                key += c;
-            else
-                --m_unreadAt;
-        }
+    if (std::exchange(m_afterCR, c == '\r') && c == '\n')
         return true;
-    }
+    key += c;
+    if (c == '\r')
+        return true;
     if (c != kEscape) {
         for (size_t rest = expectedLength(c) - 1; rest > 0; --rest) {
             if (!readByte(input, kSequenceWaitMs, c))
@@ -474,6 +530,12 @@ void LineEditor::redrawResized(FILE* output) {
     draw(output);
 }
 
+void LineEditor::redrawContinued(FILE* output) {
+    std::fputs("\r\x1b[J", output);
+    startLine(output, m_before);
+    draw(output);
+}
+
 LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::string& before,
                                          const std::string& prompt, std::string& line) {
     TerminalMode raw(input, TerminalMode::kRaw);
@@ -494,6 +556,10 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
         if (!waitForInput(input, resizes)) {
             outcome = kEnd;
             break;
+        }
+        if (resizes.continued()) {
+            redrawContinued(output);
+            continue;
         }
         if (resizes.resized()) {
             redrawResized(output);

@@ -41,10 +41,13 @@ public:
      * than the terminal is wide wraps onto more rows; characters take their display width
      * and a tab goes to the next tab stop. An Escape followed by no more bytes within a short
      * wait is Escape alone; bytes that follow at once form one key: a control sequence
-     * (ESC [ parameters and a final byte, the Linux console's ESC [ [ x), ESC O x, or Alt and
-     * a key (ESC x); those the editor does not know are read whole, however long, and change
-     * nothing. A CR with a LF read at once after it is one Enter. Keys read after the line
-     * ends are kept for the next line. */
+     * (ESC [ parameters and a final byte, the Linux console's ESC [ [ x, a mouse report ESC [ M
+     * and three bytes), ESC O, parameters and a byte, or Alt and a key (ESC x, ESC ESC [ A);
+     * those the editor does not know are read whole, however long, and change nothing. A
+     * control string (ESC ], ESC P, ESC _, ESC ^ or ESC X and its text, to BEL or ST) is passed
+     * over, however long. A LF right after a CR is part of that Enter, however late it comes.
+     * Keys read after the line ends are kept for the next line. A continue after a stop draws
+     * the prompt and the line again from the cursor's row, as the shell left the screen. */
     Outcome readLine(int input, FILE* output, const std::string& before, const std::string& prompt,
                      std::string& line);
 
@@ -61,6 +64,7 @@ private:
     bool readByte(int input, int waitMs, char& c);
     bool readKey(int input, std::string& key);
     void readSequence(int input, std::string& key);
+    void passControlString(int input);
     // Waits for input or a resize; false at the end of the input.
     bool waitForInput(int input, const ResizeWatch& resizes);
 
@@ -76,6 +80,8 @@ private:
     void draw(FILE* output);
     // Draws the prompt and the line again at the terminal's new width.
     void redrawResized(FILE* output);
+    // Draws the text before the line, the prompt and the line again from the cursor's row.
+    void redrawContinued(FILE* output);
     // After a narrowing laid the line out anew (m_cells, m_origin at m_width): the bytes of the
     // line on its first row when that row shows them as it did at the width before (drawn
     // cells, drawn origin) and the line goes on below it; 0 otherwise.
@@ -88,6 +94,8 @@ private:
     std::string m_unread;  // bytes read and not taken yet
     size_t m_unreadAt = 0; // the next of them
     size_t m_changed = 0;  // the first byte drawn differently since the last draw; npos: none
+    // The key read last was a CR: a LF read next is part of its Enter.
+    bool m_afterCR = false;
 
     // While a line is read: the text before the line (before and the prompt), the terminal's
     // width, the position of the line's text, of each byte's character (m_cells[size()] the

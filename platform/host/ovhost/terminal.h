@@ -12,9 +12,14 @@ namespace ovhost {
  * passed on as they come (a CR as a CR) and not echoed (the line editor shows them when it
  * reads them), Ctrl-C still interrupts. Raw: quiet, and Ctrl-C comes as a key too. ok() is
  * false when the file is no terminal (nothing changed then). Modes nest, the scopes ending in
- * the reverse order; while one is set, SIGTERM, SIGHUP and SIGQUIT restore the terminal's mode
- * from before the first and then end the program as they would have (only a signal that
- * cannot be caught leaves the terminal as the program set it). */
+ * the reverse order; while one is set, every signal that ends the program by its default
+ * action (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE and the rest) restores the
+ * terminal's mode from before the first and then ends the program as it would have; only a
+ * signal that cannot be caught leaves the terminal as the program set it, and a signal
+ * ignored or handled already when the first mode is set is left so. A stop (SIGTSTP: Ctrl-Z
+ * while the quiet mode lets it through, or the shell's) gives the terminal back in the mode
+ * from before the first, then stops; a continue (SIGCONT) in the foreground sets the mode
+ * set last again, whatever the shell set meanwhile. */
 class TerminalMode {
 public:
     enum Kind { kQuiet, kRaw };
@@ -33,9 +38,12 @@ private:
 /* The terminal's width in columns; 80 when the file is no terminal or it does not tell. */
 size_t terminalWidth(int fd);
 
-/* Notes the terminal's resizes (SIGWINCH) for a scope: fd() turns readable when one came, so
- * that a wait for keys wakes for it too, and resized() answers whether one came since it was
- * asked last. One watch at a time; the signal's handling before it is restored at its end. */
+/* Notes the terminal's resizes (SIGWINCH) for a scope, and the continues after a stop while a
+ * mode is set: fd() turns readable when one came, so that a wait for keys wakes for it too;
+ * resized() answers whether a resize came since it was asked last, continued() whether a
+ * continue came (the screen then holds what the shell printed meanwhile, at the width the
+ * terminal has then: a resize before it is taken with it). One watch at a time; the resize
+ * signal's handling before it is restored at its end. */
 class ResizeWatch {
 public:
     ResizeWatch();
@@ -44,10 +52,16 @@ public:
     ResizeWatch& operator=(const ResizeWatch&) = delete;
     int fd() const { return m_pipe[0]; }
     bool resized();
+    bool continued();
 
 private:
+    // Reads what the pipe tells into the flags.
+    void takeNews();
+
     int m_pipe[2] = {-1, -1};
     struct sigaction m_before {};
+    bool m_resized = false;
+    bool m_continued = false;
 };
 
 } // namespace ovhost

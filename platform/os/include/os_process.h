@@ -26,7 +26,8 @@ OV_OS_API std::vector<tstring> splitCommandLine(const tstring& commandLine);
  * runs on apart from the caller's terminal, as a program with a window of its own does, and
  * is reaped when it ends: in a session of its own, its standard input, output and error the
  * null device, so that it neither reads the keys typed to the caller nor writes among the
- * caller's lines. False when it could not be
+ * caller's lines. Either way the program gets none of the caller's open files but its
+ * standard input, output and error. False when it could not be
  * started, with the error number in *error (ENOENT for a program not found). */
 OV_OS_API bool startProcess(const tstring& program, const std::vector<tstring>& arguments,
                             bool wait, int* exitCode, int* error);

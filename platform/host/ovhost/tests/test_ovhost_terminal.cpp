@@ -45,24 +45,32 @@ bool readUntil(int master, std::string& screen, size_t from, const std::string& 
     return true;
 }
 
+// Waits until the terminal's local modes of the mask are those wanted; false when they do not
+// come.
+bool awaitModes(int master, tcflag_t mask, tcflag_t wanted) {
+    termios mode{};
+    for (int tick = 0; tick < kScreenWaitMs / 10; ++tick, usleep(10000))
+        if (tcgetattr(master, &mode) == 0 && (mode.c_lflag & mask) == wanted)
+            return true;
+    return false;
+}
+
 // Waits until the program reads the terminal in raw mode (its line editor): before that a
 // Ctrl-C typed interrupts instead of coming as a key.
 void awaitLineEditor(int master) {
-    termios mode{};
-    for (int tick = 0; tick < kScreenWaitMs / 10 && tcgetattr(master, &mode) == 0 &&
-                       (mode.c_lflag & (ECHO | ISIG));
-         ++tick)
-        usleep(10000);
+    awaitModes(master, ECHO | ISIG, 0);
 }
 
 // One step of a session: once the screen shows the text (after what the step before typed)
 // and the line editor reads, the keys are typed; with columns, the terminal is first resized
-// to that width; ahead, the keys are typed at once, while a command may still run.
+// to that width; ahead, the keys are typed at once, while a command may still run; with a
+// pause, they are typed that long after the screen showed the text.
 struct Step {
     std::string shown;
     std::string typed;
     unsigned short columns = 0;
     bool ahead = false;
+    int pauseMs = 0;
 };
 
 // Where the output stands when the terminal took a width.
@@ -75,32 +83,85 @@ struct Resize {
 constexpr unsigned short kColumns = 80, kRows = 24;
 constexpr size_t kTabStop = 8;
 
-// Starts the console host with the arguments on a new pseudo-terminal of the sessions' size
-// (the ending signals' actions the default ones, and no core file left); answers its process (-1
-// when it could not start) and the terminal's master side in master.
-pid_t startAtTerminal(const std::vector<std::string>& arguments, int& master) {
+// Runs the console host with the arguments in this process, as a terminal's session starts it:
+// every signal's action the default one, and no core file left.
+[[noreturn]] void runHostHere(const std::vector<std::string>& arguments) {
     const std::string program = ovtest::fromEnv("OV_BIN_DIR") + "/ovhost";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (int signal = 1; signal < NSIG; ++signal)
+        std::signal(signal, SIG_DFL);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+// Starts the console host with the arguments on a new pseudo-terminal of the sessions' size
+// (as runHostHere runs it); answers its process (-1 when it could not start) and the
+// terminal's master side in master. As a job, it is started as a shell with job control
+// starts one: in a process group of its own that owns the terminal, its parent (playing the
+// shell, waiting for it to end and ending with its status) in the terminal's session, so that
+// a stop reaches it (the system passes over the stops of a process group no shell could
+// continue).
+pid_t startAtTerminal(const std::vector<std::string>& arguments, int& master, bool asJob = false) {
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kColumns;
+    int job[2] = {-1, -1}; // the host's process, told by its parent
+    if (asJob && pipe(job) != 0)
+        return -1;
     pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) {
         ADD_FAILURE() << "no pseudo-terminal";
         return -1;
     }
+    if (pid == 0 && !asJob)
+        runHostHere(arguments);
     if (pid == 0) {
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) // as a terminal's session starts them
-            std::signal(signal, SIG_DFL);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        const pid_t host = fork();
+        if (host == 0) {
+            setpgid(0, 0);
+            std::signal(SIGTTOU, SIG_IGN); // taking the terminal from the background
+            tcsetpgrp(STDIN_FILENO, getpid());
+            runHostHere(arguments);
+        }
+        [[maybe_unused]] const ssize_t told = write(job[1], &host, sizeof host);
+        int status = 0;
+        while (host > 0 && waitpid(host, &status, 0) < 0 && errno == EINTR) {
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
-    return pid;
+    if (!asJob)
+        return pid;
+    close(job[1]);
+    pid_t host = -1;
+    if (read(job[0], &host, sizeof host) != ssize_t(sizeof host))
+        host = -1;
+    close(job[0]);
+    return host;
+}
+
+// Whether the terminal is in the mode a program started at it finds: echo, lines, signals
+// and CR taken as LF.
+bool modeAsFound(int master) {
+    termios mode{};
+    return tcgetattr(master, &mode) == 0 &&
+           (mode.c_lflag & (ECHO | ICANON | ISIG)) == tcflag_t(ECHO | ICANON | ISIG) &&
+           (mode.c_iflag & ICRNL) == tcflag_t(ICRNL);
+}
+
+// Waits until the process is stopped; false when it does not stop.
+bool awaitStop(pid_t pid) {
+    for (int tick = 0; tick < kScreenWaitMs / 10; ++tick, usleep(10000)) {
+        const std::string stat = ovtest::readFile("/proc/" + std::to_string(pid) + "/stat");
+        const size_t state = stat.rfind(") ");
+        if (state != std::string::npos && stat.compare(state + 2, 1, "T") == 0)
+            return true;
+    }
+    return false;
 }
 
 // Runs the console host with the arguments on a new pseudo-terminal and types the steps;
@@ -126,6 +187,7 @@ int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<
         }
         if (!step.ahead)
             awaitLineEditor(master);
+        usleep(useconds_t(step.pauseMs) * 1000);
         from = screen.size();
         if (step.columns != 0) {
             size.ws_col = step.columns;
@@ -946,15 +1008,18 @@ TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
 
 // A program startapp starts runs apart from the terminal: the lines typed after it go to the
 // host, not to the program (cat reads nothing from its input), and what the program writes
-// to its output and error shows nowhere on the host's screen.
+// to its output and error shows nowhere on the host's screen. It has no file open but those
+// three: not the host's log nor its transcript (ls lists its files, the folder it reads
+// among them).
 TEST(OvhostTerminal, AProgramStartappStartsNeitherReadsNorWritesTheTerminal) {
-    for (const char* file : {"apart.in", "apart.done"})
+    for (const char* file : {"apart.in", "apart.done", "apart.fds"})
         std::remove(file);
     const std::string program =
-        R"((startapp "sh" "-c \"cat > apart.in; echo LEAK''ED; echo LEAK''ED >&2; touch apart.done\""))";
+        R"((startapp "sh" "-c \"cat > apart.in; echo LEAK''ED; echo LEAK''ED >&2; )"
+        R"(ls -l /proc/self/fd > apart.fds; touch apart.done\""))";
     std::string screen;
     EXPECT_EQ(
-        typeAtTerminal({},
+        typeAtTerminal({"--log", "apart.log", "--transcript", "apart.tr"},
                        {{"Command: ", program + "\r"},
                         {"1\r\nCommand: ", "(+ 1 2)\r"},
                         {"3\r\nCommand: ", "(progn (while (not (findfile \"apart.done\"))) 4)\r"},
@@ -966,19 +1031,41 @@ TEST(OvhostTerminal, AProgramStartappStartsNeitherReadsNorWritesTheTerminal) {
     EXPECT_TRUE(std::ifstream("apart.done").good());
     EXPECT_EQ(ovtest::readFile("apart.in"), "");
     EXPECT_EQ(screen.find("LEAKED"), std::string::npos) << screen;
+    std::istringstream fds(ovtest::readFile("apart.fds"));
+    std::vector<std::string> open;
+    for (std::string entry; std::getline(fds, entry);) {
+        const size_t arrow = entry.find(" -> ");
+        if (arrow == std::string::npos)
+            continue;
+        const size_t name = entry.rfind(' ', arrow - 1) + 1;
+        const std::string fd = entry.substr(name, arrow - name);
+        if (fd != "0" && fd != "1" && fd != "2" && entry.find(" -> /proc/", arrow) != arrow)
+            open.push_back(entry);
+        else
+            open.push_back(fd);
+    }
+    EXPECT_EQ(open, (std::vector<std::string>{"0", "1", "2", "3"}))
+        << ovtest::readFile("apart.fds");
 }
 
 // Text pasted with CR LF, CR or LF line ends, at the prompt or while a command runs, gives one
-// Enter a line: no empty line in between repeats the last command (LINE).
+// Enter a line: no empty line in between repeats the last command (LINE). So does a paste
+// delivered in pieces, each LF a while after its CR (20 ms, or once the line ran).
 TEST(OvhostTerminal, PastedLinesGiveOneEnterALineWhateverTheirEnds) {
     const struct {
         const char* end;
-        bool ahead; // pasted while a command runs
-    } cases[] = {{"\r\n", false}, {"\r\n", true}, {"\r", false}, {"\n", false}};
+        bool ahead;    // pasted while a command runs
+        int lfLaterMs; // each LF typed this long after the text before it (0: all at once)
+    } cases[] = {{"\r\n", false, 0}, {"\r\n", true, 0},   {"\r", false, 0},
+                 {"\n", false, 0},   {"\r\n", false, 20}, {"\r\n", false, 500}};
     for (const auto& c : cases) {
         const std::string pasted = std::string("(+ 1 2)") + c.end + "(+ 3 4)" + c.end;
         std::vector<Step> steps = {{"Command: ", "LINE 0,0 10,0\r"}, {"Specify next point", "\r"}};
-        if (c.ahead) {
+        if (c.lfLaterMs > 0) {
+            steps.push_back({"Command: ", "(+ 1 2)\r"});
+            steps.push_back({"", "\n(+ 3 4)\r", 0, true, c.lfLaterMs});
+            steps.push_back({"", "\n", 0, true, c.lfLaterMs});
+        } else if (c.ahead) {
             steps.push_back({"Command: ", "(repeat 300000 (setq i 1))\r"});
             steps.push_back({"(setq i 1))\r\n", pasted, 0, true});
         } else {
@@ -998,10 +1085,11 @@ TEST(OvhostTerminal, PastedLinesGiveOneEnterALineWhateverTheirEnds) {
     }
 }
 
-// A C1 control character (U+009B the 8-bit CSI), bytes that form no UTF-8 character and a
-// control sequence of any length are never written to the terminal nor kept in the line or
-// its history: each typed inside a string leaves "ab", and the line recalled shows and runs
-// the same.
+// A C1 control character (U+009B the 8-bit CSI), bytes that form no UTF-8 character, a
+// control sequence of any length, a control string (a title, a terminal's answer) of any
+// length to its end, a mouse report and keys the line editor does not know (Alt+Up: it
+// cancels nothing) are never written to the terminal nor kept in the line or its history:
+// each typed inside a string leaves "ab", and the line recalled shows and runs the same.
 TEST(OvhostTerminal, WhatCannotBeShownIsLeftOutAndLongSequencesAreReadWhole) {
     const struct {
         std::string key;
@@ -1015,6 +1103,20 @@ TEST(OvhostTerminal, WhatCannotBeShownIsLeftOutAndLongSequencesAreReadWhole) {
         {"\xe0\x80\xa1", "an overlong !"},
         {"\x1b[" + std::string(100, '9') + "~", "a sequence of 103 bytes"},
         {"\x1b[" + std::string(5000, '1') + "A", "a sequence longer than a read"},
+        {"\x1b]0;title\x1b\\", "a title ending in ESC \\"},
+        {"\x1b]0;title\x07", "a title ending in BEL"},
+        {"\x1b]2;\xc5\x9c\xc2\x9c", "a title of U+015C ending in the C1 ST"},
+        {"\x1b]2;title\x9c", "a title ending in a lone ST byte"},
+        {"\x1b]2;" + std::string(10000, 't') + "\x07", "a title longer than a read"},
+        {"\x1b_apc text\x1b\\", "an application program command"},
+        {"\x1bP1$r0m\x1b\\", "a device control string"},
+        {"\x1b^pm\x1b\\", "a privacy message"},
+        {"\x1bXsos\x1b\\", "a start of string"},
+        {"\x1bO5P", "Ctrl-F1 of older xterms"},
+        {"\x1bO1;5P", "Ctrl-F1 of older xterms, with parameters"},
+        {"\x1b[M !!", "a mouse report"},
+        {"\x1b[M#\xff\xff", "a mouse report at column 223"},
+        {"\x1b\x1b[A", "Alt+Up"},
     };
     std::vector<Step> steps;
     std::string shown = "Command: ";
@@ -1043,19 +1145,35 @@ TEST(OvhostTerminal, WhatCannotBeShownIsLeftOutAndLongSequencesAreReadWhole) {
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "Command: (strlen \"ab\")"), typed) << screen;
 }
 
-// A kill (SIGTERM), the terminal's hangup (SIGHUP) and Ctrl-\ (SIGQUIT) end the host by their
-// signal with the terminal's modes restored first: echo, lines and signals as before it
-// started, whether the line editor reads or a command runs.
+// A kill (SIGTERM), the terminal's hangup (SIGHUP), Ctrl-\ (SIGQUIT) and every other signal
+// whose default action ends the host end it by their signal with the terminal's modes
+// restored first: echo, lines and signals as before it started, whether the line editor reads
+// or a command runs.
 TEST(OvhostTerminal, EndingSignalsRestoreTheTerminalsModes) {
+    const char* const reading = "(+ 1";
+    const char* const running = "(repeat 100000000 (setq i 1))\r";
     const struct {
         int signal;
         const char* typed; // before the signal
         const char* shown; // once the signal may come
     } cases[] = {
-        {SIGTERM, "(+ 1", "(+ 1"},
-        {SIGHUP, "(+ 1", "(+ 1"},
-        {SIGQUIT, "(+ 1", "(+ 1"},
-        {SIGTERM, "(repeat 100000000 (setq i 1))\r", "(setq i 1))\r\n"},
+        {SIGTERM, reading, "(+ 1"},
+        {SIGHUP, reading, "(+ 1"},
+        {SIGQUIT, reading, "(+ 1"},
+        {SIGTERM, running, "(setq i 1))\r\n"},
+        {SIGUSR1, reading, "(+ 1"},
+        {SIGUSR2, reading, "(+ 1"},
+        {SIGALRM, reading, "(+ 1"},
+        {SIGPIPE, reading, "(+ 1"},
+        {SIGVTALRM, reading, "(+ 1"},
+        {SIGPROF, reading, "(+ 1"},
+        {SIGXCPU, reading, "(+ 1"},
+        {SIGXFSZ, reading, "(+ 1"},
+        {SIGPOLL, reading, "(+ 1"},
+        {SIGSYS, reading, "(+ 1"},
+        {SIGRTMIN, reading, "(+ 1"},
+        {SIGUSR1, running, "(setq i 1))\r\n"},
+        {SIGALRM, running, "(setq i 1))\r\n"},
     };
     for (const auto& c : cases) {
         int master = -1;
@@ -1070,12 +1188,90 @@ TEST(OvhostTerminal, EndingSignalsRestoreTheTerminalsModes) {
         int status = 0;
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.signal;
-        termios mode{};
-        ASSERT_EQ(tcgetattr(master, &mode), 0);
-        EXPECT_EQ(mode.c_lflag & (ECHO | ICANON | ISIG), tcflag_t(ECHO | ICANON | ISIG))
-            << c.signal << "\n"
-            << screen;
-        EXPECT_EQ(mode.c_iflag & ICRNL, tcflag_t(ICRNL)) << c.signal;
+        EXPECT_TRUE(modeAsFound(master)) << c.signal << "\n" << screen;
         close(master);
     }
+}
+
+// A stop gives the terminal back as the host found it, and a continue takes it again. Ctrl-Z
+// while a command runs stops the host; fg (the shell's modes set meanwhile) continues it, and
+// the keys typed while the command goes on show once, at the prompt that takes them. A stop
+// at the prompt (the shell's SIGTSTP, or SIGSTOP that no program can catch) and its continue
+// give the line editor its mode again and draw the line again, which is then typed on.
+TEST(OvhostTerminal, AStoppedHostGivesTheTerminalBackAndTakesItAgain) {
+    std::remove("stop.go");
+    int master = -1;
+    const pid_t host = startAtTerminal({}, master, true);
+    ASSERT_GT(host, 0);
+    std::string screen;
+    ASSERT_TRUE(readUntil(master, screen, 0, "Command: ")) << screen;
+    awaitLineEditor(master);
+    const std::string command = "(progn (while (not (findfile \"stop.go\"))) 4)\r";
+    ASSERT_EQ(write(master, command.data(), command.size()), ssize_t(command.size()));
+    ASSERT_TRUE(awaitModes(master, ECHO | ISIG, ISIG)); // the command runs
+    ASSERT_EQ(write(master, "\x1a", 1), 1);             // Ctrl-Z
+    ASSERT_TRUE(awaitStop(host)) << screen;
+    EXPECT_TRUE(modeAsFound(master)) << screen;
+    kill(host, SIGCONT); // fg: the shell left its own modes, those the host found
+    ASSERT_TRUE(awaitModes(master, ECHO | ICANON | ISIG, ISIG)) << screen;
+    const std::string ahead = "(+ 1 2)\r";
+    ASSERT_EQ(write(master, ahead.data(), ahead.size()), ssize_t(ahead.size()));
+    std::ofstream("stop.go") << "go\n";
+    ASSERT_TRUE(readUntil(master, screen, 0, "3\r\nCommand: ")) << screen;
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+        awaitLineEditor(master);
+        ASSERT_EQ(write(master, "(+ 1", 4), 4);
+        const size_t typed = screen.size();
+        ASSERT_TRUE(readUntil(master, screen, typed, "(+ 1")) << screen;
+        kill(host, stop);
+        ASSERT_TRUE(awaitStop(host)) << stop;
+        if (stop == SIGTSTP) { // SIGSTOP cannot be caught: the terminal stays as the host set it
+            EXPECT_TRUE(modeAsFound(master)) << screen;
+        }
+        termios found{};
+        ASSERT_EQ(tcgetattr(master, &found), 0);
+        found.c_lflag |= ECHO | ICANON | ISIG; // the shell's modes
+        found.c_iflag |= ICRNL;
+        ASSERT_EQ(tcsetattr(master, TCSANOW, &found), 0);
+        const size_t stopped = screen.size();
+        kill(host, SIGCONT);
+        ASSERT_TRUE(awaitModes(master, ECHO | ICANON | ISIG, 0)) << stop;
+        ASSERT_TRUE(readUntil(master, screen, stopped, "Command: (+ 1")) << stop << screen;
+        ASSERT_EQ(write(master, " 2)\r", 4), 4);
+        ASSERT_TRUE(readUntil(master, screen, stopped, "3\r\nCommand: ")) << screen;
+    }
+    ASSERT_EQ(write(master, "QUIT\r", 5), 5);
+    readUntil(master, screen, screen.size(), "\x01"); // to the end of the output
+    close(master);
+    int status = -1;
+    wait(&status); // the host's parent, which ends with it
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+    // The keys typed ahead were not echoed, and each line redrawn shows once, where it was.
+    const std::vector<std::string> rows = rowsShown(screen);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Command: (+ 1 2)"), 3) << screen;
+    EXPECT_EQ(
+        std::count_if(rows.begin(), rows.end(),
+                      [](const std::string& row) { return row.find("(+ 1") != std::string::npos; }),
+        3)
+        << screen;
+}
+
+// -LINETYPE Load answered with Enter for the file loads from the host's linetype library, as
+// the dialog does.
+TEST(OvhostTerminal, LinetypeLoadTakesTheLibraryForEnter) {
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({},
+                             {{"Command: ", "-LINETYPE\r"},
+                              {"Enter an option [", "L\r"},
+                              {"to load: ", "DASHDOT\r"},
+                              {"linetype file: ", "\r"},
+                              {"Enter an option [", "\r"},
+                              {"Command: ", "(tblsearch \"LTYPE\" \"DASHDOT\")\r"},
+                              {"Command: ", "QUIT\r"},
+                              {"[Yes/No/Cancel]", "N\r"}},
+                             screen),
+              0)
+        << screen;
+    EXPECT_NE(screen.find("Linetype \"DASHDOT\" loaded."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("((0 . \"LTYPE\") (2 . \"DASHDOT\")"), std::string::npos) << screen;
 }
