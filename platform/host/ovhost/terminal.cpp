@@ -15,8 +15,8 @@ namespace ovhost {
 
 namespace {
 
-// The width of a terminal that does not tell its own.
-constexpr size_t kDefaultWidth = 80;
+// The width and height of a terminal that does not tell its own.
+constexpr size_t kDefaultWidth = 80, kDefaultHeight = 24;
 
 // The write end of the watch's pipe, for the signal's handler; -1 without a watch.
 volatile sig_atomic_t resizePipe = -1;
@@ -108,6 +108,13 @@ size_t terminalWidth(int fd) {
     if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return kDefaultWidth;
+}
+
+size_t terminalHeight(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0)
+        return size.ws_row;
+    return kDefaultHeight;
 }
 
 ResizeWatch::ResizeWatch() {
