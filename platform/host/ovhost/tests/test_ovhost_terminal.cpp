@@ -1069,8 +1069,9 @@ TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsShowsTheLineAfterAnyResize) {
             })) << ::testing::PrintToString(terminal.rows());
         }
         for (const auto& [columns, keys] : c.steps) {
-            if (columns != 0)
+            if (columns != 0) {
                 ASSERT_TRUE(terminal.resize(columns)) << columns;
+            }
             terminal.type(keys);
         }
         const size_t width = c.steps.back().first;
