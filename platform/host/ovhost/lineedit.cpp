@@ -8,26 +8,31 @@
  * LF, or CR LF as pasted text brings it, the LF however late it comes. The cursor moves over
  * whole UTF-8 characters.
  *
- * The screen: a line wider than the terminal wraps onto more rows. The editor keeps the
- * position of each character of the line (a row times the width plus a column, characters
- * two columns wide and tabs taken into account) and draws only what changed: after the keys
- * read at once (a paste comes as one read), the line from its first character changed to its
- * end, so that typing at the line's end writes just what is typed, however long the line. A
- * resize draws the line anew at the new width. Terminals differ there: some keep their rows as
- * they were drawn (xterm, the Linux console), others rewrap them (tmux, VTE) and put the
- * cursor where its character went. Each row the line fills ends in a line break, so that a
- * wider terminal of either kind keeps the rows as drawn: the text before the line, the prompt
- * and the line are drawn again from the row they start on. At a narrower width the editor
- * cannot tell the kinds apart, so the line is drawn again from its second row on, below its
- * first row, whose start both kinds show as drawn: a terminal that keeps its rows then shows
- * the line exactly, one that rewraps them the line with one stale piece of it, and neither
- * loses the output above. */
+ * The screen: a line wider than the terminal wraps onto more rows, as the terminal wraps it. The
+ * editor keeps the position of each character of the line (a row times the width plus a column,
+ * characters two columns wide and tabs taken into account) and draws only what changed: after
+ * the keys read at once (a paste comes as one read), the line from its first character changed
+ * to its end, so that typing at the line's end writes just what is typed, however long the
+ * line. A line taller than the screen scrolls: a move to a row above the screen's first brings
+ * the rows down again, one below its last brings them up, each drawn anew.
+ *
+ * A resize draws the text before the line, the prompt and the line anew at the new width from
+ * the line's first row. Terminals differ in where that row is then: some keep their rows as
+ * they were drawn (xterm, the Linux console) and the cursor on its row, others rewrap them as
+ * one line (tmux, VTE) and move the cursor with its character. When the two put the cursor's
+ * row at different distances below the line's first row, the editor asks the terminal for its
+ * cursor's column (a cursor position report), which tells the kinds apart wherever the two
+ * columns differ, and keeps the kind learned for the rest of the session. A terminal that does
+ * not answer is taken for one that keeps its rows; where the column does not tell, the line is
+ * drawn from the lower row, and the output above the line stays. */
 #include "lineedit.h"
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string_view>
 #include <utility>
 
@@ -50,6 +55,15 @@ constexpr int kSequenceWaitMs = 50;
 constexpr size_t kLongestSequence = 32;
 // How much is read from the terminal at once.
 constexpr size_t kReadSize = 4096;
+// Clears from the cursor to the screen's end; at a row's start, the row and then the rest from
+// its second column: tmux takes a clear from the screen's first row and column for one of the
+// whole screen, whose rows it keeps in its history.
+constexpr const char* kClearBelow = "\x1b[J";
+constexpr const char* kClearBelowFromRowStart = "\x1b[K\x1b[C\x1b[J\r";
+// How long the terminal may take to answer where its cursor is (a link far away included).
+constexpr int kReportWaitMs = 500;
+// The largest row or column a cursor position report is read to.
+constexpr size_t kLargestReported = 100000;
 // The bytes of a control sequence after ESC [: parameters and intermediates, then a final
 // byte, which comes after them up to kLastFinal. After ESC O only parameters (digits and
 // separators, from kFirstParameterDigit) come before the final byte.
@@ -127,38 +141,55 @@ bool isText(const std::string& bytes) {
 }
 
 // Appends text from a byte on as it goes on a terminal width columns wide from a position,
-// which moves past it: a tab as itself (Tabs::kPrinted) or as spaces to its stop, a column a
-// wide character leaves empty at a row's end as a space, and a line break after each row the
-// text fills, so that a terminal that rewraps its rows on a resize keeps the row when it
-// widens.
+// which moves past it: a tab as itself (Tabs::kPrinted) or as spaces to its stop, and a column a
+// wide character leaves empty at a row's end as a space. The text flows on from row to row as
+// the terminal wraps it, so that a terminal that rewraps its rows on a resize keeps it one line.
 void appendRows(std::string& out, size_t& position, const std::string& text, size_t from,
                 size_t width, Tabs tabs) {
-    size_t row = position / width;
-    // Starts the row of what goes at a position when it is below the row written last.
-    auto startRow = [&](size_t at) {
-        if (at / width > row) {
-            out += "\r\n";
-            row = at / width;
-        }
-    };
     for (size_t at = from; at < text.size(); at += characterLength(text, at)) {
         const Placement placed = place(position, text, at, width, tabs);
-        if (text[at] == '\t') {
-            startRow(position);
-            if (tabs == Tabs::kSpaces)
-                out.append(placed.end - position, ' ');
-            else
-                out += '\t';
-        } else if (placed.end > placed.start) {
-            startRow(position);
+        if (text[at] == '\t' && tabs == Tabs::kSpaces) {
+            out.append(placed.end - position, ' ');
+        } else if (text[at] == '\t') {
+            // A full row leaves the cursor at its end, where a printed tab would stay.
+            if (position > 0 && position % width == 0)
+                out += "\r\n";
+            out += '\t';
+        } else {
             out.append(placed.start - position, ' ');
-            startRow(placed.start);
-            out.append(text, at, characterLength(text, at));
-        } else { // a combining mark goes on the character before it
             out.append(text, at, characterLength(text, at));
         }
         position = placed.end;
     }
+}
+
+// Takes a cursor position report (ESC [ row ; column R) out of bytes read, from a byte on:
+// true with its column (from 0) when one is there.
+bool takeCursorReport(std::string& bytes, size_t from, size_t& column) {
+    for (size_t at = bytes.find("\x1b[", from); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        size_t end = at + 2;
+        size_t numbers[2] = {0, 0};
+        bool whole = true;
+        for (size_t& number : numbers) {
+            const size_t digits = end;
+            while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9' &&
+                   number < kLargestReported)
+                number = number * 10 + size_t(bytes[end++] - '0');
+            const char after = &number == &numbers[0] ? ';' : 'R';
+            if (end == digits || end >= bytes.size() || bytes[end] != after) {
+                whole = false;
+                break;
+            }
+            ++end;
+        }
+        if (whole && numbers[1] > 0) {
+            column = numbers[1] - 1;
+            bytes.erase(at, end - at);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -438,17 +469,89 @@ void LineEditor::layOut(size_t from) {
     m_cells[m_line.size()] = position;
 }
 
+size_t LineEditor::shownAt(size_t byte) const {
+    return byte < m_line.size() ? place(m_cells[byte], m_line, byte, m_width, Tabs::kSpaces).start
+                                : m_cells[byte];
+}
+
+void LineEditor::appendRow(std::string& out, size_t row) const {
+    const size_t rowStart = row * m_width, rowEnd = rowStart + m_width;
+    size_t written = rowStart; // where what is appended ends
+    // Appends the characters of text from a byte on that show on the row; a combining mark
+    // shows with the character before it.
+    auto appendFrom = [&](const std::string& text, size_t at, size_t position, Tabs tabs) {
+        for (; at < text.size() && position <= rowEnd; at += characterLength(text, at)) {
+            const Placement placed = place(position, text, at, m_width, tabs);
+            const bool shows = placed.end > placed.start
+                                   ? placed.start >= rowStart && placed.start < rowEnd
+                                   : text[at] != '\t' && placed.start > rowStart &&
+                                         placed.start <= rowEnd && placed.start == written;
+            if (shows) {
+                out.append(placed.start - written, ' ');
+                if (text[at] == '\t')
+                    out.append(placed.end - placed.start, ' ');
+                else
+                    out.append(text, at, characterLength(text, at));
+                written = placed.end;
+            }
+            position = placed.end;
+        }
+    };
+    appendFrom(m_before, 0, 0, Tabs::kPrinted);
+    // From the character before the first placed from the row's start on: a wide one may
+    // have been pushed onto the row.
+    size_t first =
+        size_t(std::lower_bound(m_cells.begin(), m_cells.end() - 1, rowStart) - m_cells.begin());
+    if (first > 0)
+        --first;
+    while (first > 0 && continuation(m_line[first]))
+        --first;
+    appendFrom(m_line, first, m_cells[first], Tabs::kSpaces);
+}
+
+size_t LineEditor::topRow() const {
+    return m_lowest >= m_height ? m_lowest + 1 - m_height : 0;
+}
+
 void LineEditor::moveTo(FILE* output, size_t to) {
     if (to == m_shown)
         return;
-    const size_t fromRow = m_shown / m_width, toRow = to / m_width;
-    if (toRow < fromRow)
-        std::fprintf(output, "\x1b[%zuA", fromRow - toRow);
-    else if (toRow > fromRow)
-        std::fprintf(output, "\x1b[%zuB", toRow - fromRow);
-    std::fputs("\r", output);
+    size_t fromRow = m_shown / m_width;
+    const size_t toRow = to / m_width, top = topRow();
+    std::string out;
+    auto up = [&](size_t rows) {
+        if (rows > 0)
+            out += "\x1b[" + std::to_string(rows) + "A";
+    };
+    auto down = [&](size_t rows) {
+        if (rows > 0)
+            out += "\x1b[" + std::to_string(rows) + "B";
+    };
+    if (toRow < top) {
+        // Above the screen: from its first row, the rows up to the position's come back down
+        // (reverse index), each drawn again; as many rows go off the screen's bottom.
+        up(fromRow - top);
+        for (size_t row = top; row-- > toRow;) {
+            out += "\r\x1bM";
+            appendRow(out, row);
+        }
+        m_lowest = toRow + m_height - 1;
+        fromRow = toRow;
+    } else if (toRow > m_lowest) {
+        // Below the screen (its rows went off its bottom): the rows come up again, each drawn.
+        down(m_lowest - fromRow);
+        for (size_t row = m_lowest + 1; row <= toRow; ++row) {
+            out += "\r\n";
+            appendRow(out, row);
+        }
+        m_lowest = fromRow = toRow;
+    }
+    up(fromRow > toRow ? fromRow - toRow : 0);
+    down(toRow > fromRow ? toRow - fromRow : 0);
+    out += "\r";
     if (to % m_width > 0)
-        std::fprintf(output, "\x1b[%zuC", to % m_width);
+        out += "\x1b[" + std::to_string(to % m_width) + "C";
+    std::fwrite(out.data(), 1, out.size(), output);
     m_shown = to;
 }
 
@@ -460,78 +563,101 @@ void LineEditor::draw(FILE* output) {
         std::string drawn;
         size_t position = from;
         appendRows(drawn, position, m_line, m_changed, m_width, Tabs::kSpaces);
-        std::fwrite(drawn.data(), 1, drawn.size(), output);
-        m_shown = position;
         // Text that fills its last row leaves the cursor at that row's end until the next
-        // character: start the next row, where the cursor is taken to be.
+        // character: a space takes it on to the next row as the row wraps, and the cursor goes
+        // back over it, where it is taken to be.
         if (position > from && position % m_width == 0)
-            std::fputs("\r\n", output);
+            drawn += " \r";
         if (position < m_drawnEnd) // the line got shorter: clear what it covered
-            std::fputs("\x1b[J", output);
-        m_drawnEnd = position;
+            drawn += position % m_width == 0 ? kClearBelowFromRowStart : kClearBelow;
+        std::fwrite(drawn.data(), 1, drawn.size(), output);
+        m_shown = m_drawnEnd = position;
+        m_lowest = std::max(m_lowest, position / m_width);
         m_changed = kNone;
     }
-    moveTo(output, m_cells[m_cursor]);
+    moveTo(output, shownAt(m_cursor));
     std::fflush(output);
 }
 
 void LineEditor::startLine(FILE* output, const std::string& printed) {
     m_width = terminalWidth(fileno(output));
+    m_height = terminalHeight(fileno(output));
     size_t position = positionAfter(0, m_before.substr(0, m_before.size() - printed.size()),
                                     m_width, Tabs::kPrinted);
     std::string shown;
     appendRows(shown, position, printed, 0, m_width, Tabs::kPrinted);
-    std::fwrite(shown.data(), 1, shown.size(), output);
     m_origin = position;
     if (m_origin > 0 && m_origin % m_width == 0) // the prompt fills its row: text starts below
-        std::fputs("\r\n", output);
+        shown += " \r";
+    std::fwrite(shown.data(), 1, shown.size(), output);
     m_shown = m_drawnEnd = m_origin;
+    m_lowest = m_origin / m_width;
     m_cells.assign(1, m_origin);
     changedFrom(0);
 }
 
-size_t LineEditor::bytesOnKeptRow(const std::vector<size_t>& drawnCells, size_t drawnOrigin) const {
-    if (m_origin != drawnOrigin || m_origin >= m_width)
-        return 0;
-    size_t byte = 0;
-    while (byte < m_line.size() && m_cells[byte] < m_width && m_cells[byte] == drawnCells[byte])
-        ++byte;
-    const bool rowEndsAlike =
-        byte < m_line.size() && m_cells[byte] == m_width && drawnCells[byte] == m_width;
-    return rowEndsAlike ? byte : 0;
+bool LineEditor::askCursorColumn(int input, FILE* output, size_t& column) {
+    std::fputs("\x1b[6n", output);
+    std::fflush(output);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kReportWaitMs);
+    // Keys typed meanwhile are kept to be read; the answer is taken out from among them.
+    while (!takeCursorReport(m_unread, m_unreadAt, column)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        pollfd ready = {input, POLLIN, 0};
+        const int n = left > 0 ? poll(&ready, 1, int(left)) : 0;
+        if (n == 0 || (n < 0 && errno != EINTR) || (n > 0 && !fill(input)))
+            return false;
+    }
+    return true;
 }
 
-void LineEditor::redrawResized(FILE* output) {
-    const std::vector<size_t> drawnCells = m_cells;
-    const size_t drawnWidth = m_width, drawnOrigin = m_origin, shownRow = m_shown / m_width;
+size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnWidth,
+                                          size_t drawnAt) {
+    // A terminal that keeps its rows as drawn leaves the cursor on its row, at most at its new
+    // last column; one that rewraps them (the line's rows flow on as one line) moves it with
+    // its character to where the line laid out at the new width puts it.
+    const size_t keptRow = drawnAt / drawnWidth, rewrapped = shownAt(m_cursor),
+                 rewrappedRow = rewrapped / m_width;
+    if (keptRow == rewrappedRow)
+        return keptRow;
+    if (m_rewrapping == Rewrapping::kUnknown) {
+        size_t column = 0;
+        // A terminal that does not answer is taken for one that keeps its rows.
+        if (!askCursorColumn(input, output, column))
+            return keptRow;
+        const bool kept = column == std::min(drawnAt % drawnWidth, m_width - 1),
+                   rewrapping = column == rewrapped % m_width;
+        // Where the column does not tell, the line is drawn from the lower of the two rows:
+        // the output above it stays.
+        if (kept == rewrapping)
+            return std::min(keptRow, rewrappedRow);
+        m_rewrapping = rewrapping ? Rewrapping::kRewrapsRows : Rewrapping::kKeepsRows;
+    }
+    return m_rewrapping == Rewrapping::kRewrapsRows ? rewrappedRow : keptRow;
+}
+
+void LineEditor::redrawResized(int input, FILE* output) {
+    const size_t drawnWidth = m_width, drawnAt = m_shown;
     m_width = terminalWidth(fileno(output));
     m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
     layOut(0);
-    const size_t kept = m_width < drawnWidth ? bytesOnKeptRow(drawnCells, drawnOrigin) : 0;
-    if (kept > 0) {
-        // Narrower: the line's second row goes on the row after its first as the cursor's row
-        // counts where rows are kept; where they are rewrapped the cursor is that many rows
-        // or more below the first row, and the rows above it stay.
-        if (shownRow == 0)
-            std::fputs("\r\n", output);
-        else if (shownRow > 1)
-            std::fprintf(output, "\x1b[%zuA\r", shownRow - 1);
-        else
-            std::fputs("\r", output);
-        std::fputs("\x1b[J", output);
-        m_shown = m_drawnEnd = m_width;
-        m_changed = kept;
-    } else {
-        m_width = drawnWidth;
-        moveTo(output, 0);
-        std::fputs("\x1b[J", output);
-        startLine(output, m_before);
-    }
+    const size_t rows = rowsAboveCursorResized(input, output, drawnWidth, drawnAt);
+    // From the line's first row (or the screen's first when the line starts above it), the
+    // text before the line, the prompt and the line are drawn anew.
+    if (rows > 0)
+        std::fprintf(output, "\x1b[%zuA", rows);
+    std::fputs("\r", output);
+    std::fputs(kClearBelowFromRowStart, output);
+    startLine(output, m_before);
     draw(output);
 }
 
 void LineEditor::redrawContinued(FILE* output) {
-    std::fputs("\r\x1b[J", output);
+    std::fputs("\r", output);
+    std::fputs(kClearBelowFromRowStart, output);
     startLine(output, m_before);
     draw(output);
 }
@@ -562,7 +688,7 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
             continue;
         }
         if (resizes.resized()) {
-            redrawResized(output);
+            redrawResized(input, output);
             continue;
         }
         // The keys read at once are drawn together.

@@ -74,18 +74,26 @@ private:
     void startLine(FILE* output, const std::string& printed);
     // Places the line's characters from a byte on (m_cells).
     void layOut(size_t from);
-    // Moves the terminal's cursor from where it is (m_shown) to a position.
+    // Where the cursor shows when it stands before a byte: on its character's first column.
+    size_t shownAt(size_t byte) const;
+    // Appends what one row shows: its part of the text before the line and of the line.
+    void appendRow(std::string& out, size_t row) const;
+    // The first row the screen shows: the rows above it scrolled off its top.
+    size_t topRow() const;
+    // Moves the terminal's cursor from where it is (m_shown) to a position, scrolling the
+    // line's rows into the screen when the position is above or below it.
     void moveTo(FILE* output, size_t to);
     // Draws what changed since the last draw, and puts the cursor where it is in the text.
     void draw(FILE* output);
     // Draws the prompt and the line again at the terminal's new width.
-    void redrawResized(FILE* output);
+    void redrawResized(int input, FILE* output);
+    // The rows between the line's first row and the terminal's cursor after a resize from a
+    // width at which the cursor stood at a position.
+    size_t rowsAboveCursorResized(int input, FILE* output, size_t drawnWidth, size_t drawnAt);
+    // Asks the terminal for its cursor's column: false when no answer comes within a short wait.
+    bool askCursorColumn(int input, FILE* output, size_t& column);
     // Draws the text before the line, the prompt and the line again from the cursor's row.
     void redrawContinued(FILE* output);
-    // After a narrowing laid the line out anew (m_cells, m_origin at m_width): the bytes of the
-    // line on its first row when that row shows them as it did at the width before (drawn
-    // cells, drawn origin) and the line goes on below it; 0 otherwise.
-    size_t bytesOnKeptRow(const std::vector<size_t>& drawnCells, size_t drawnOrigin) const;
 
     std::string m_line;
     size_t m_cursor = 0;
@@ -106,6 +114,13 @@ private:
     std::vector<size_t> m_cells;
     size_t m_shown = 0;
     size_t m_drawnEnd = 0;
+    // The terminal's height, and the lowest row the cursor went to: the screen's last row once
+    // the line reached it (rows scrolled back below the screen are no longer reached).
+    size_t m_height = 0;
+    size_t m_lowest = 0;
+    // Whether the terminal rewraps its rows on a resize, once a resize told.
+    enum class Rewrapping { kUnknown, kKeepsRows, kRewrapsRows };
+    Rewrapping m_rewrapping = Rewrapping::kUnknown;
 };
 
 } // namespace ovhost

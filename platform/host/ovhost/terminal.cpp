@@ -21,8 +21,8 @@ namespace ovhost {
 
 namespace {
 
-// The width of a terminal that does not tell its own.
-constexpr size_t kDefaultWidth = 80;
+// The width and height of a terminal that does not tell its own.
+constexpr size_t kDefaultWidth = 80, kDefaultHeight = 24;
 
 // What the watch's pipe tells: a resize, or a continue after a stop.
 constexpr char kResizeByte = 1, kContinueByte = 2;
@@ -194,6 +194,13 @@ size_t terminalWidth(int fd) {
     if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return kDefaultWidth;
+}
+
+size_t terminalHeight(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0)
+        return size.ws_row;
+    return kDefaultHeight;
 }
 
 ResizeWatch::ResizeWatch() {

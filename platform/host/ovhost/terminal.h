@@ -1,5 +1,5 @@
 /* terminal.h - what the line editor asks of the terminal: its modes (no echo while commands
- * run, raw while a line is read), its width, and word of its resizes. */
+ * run, raw while a line is read), its width and height, and word of its resizes. */
 #pragma once
 
 #include <csignal>
@@ -37,6 +37,9 @@ private:
 
 /* The terminal's width in columns; 80 when the file is no terminal or it does not tell. */
 size_t terminalWidth(int fd);
+
+/* The terminal's height in rows; 24 when the file is no terminal or it does not tell. */
+size_t terminalHeight(int fd);
 
 /* Notes the terminal's resizes (SIGWINCH) for a scope, and the continues after a stop while a
  * mode is set: fd() turns readable when one came, so that a wait for keys wakes for it too;

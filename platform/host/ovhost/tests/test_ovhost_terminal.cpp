@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <poll.h>
 #include <sstream>
@@ -286,6 +287,32 @@ public:
         }
         return false;
     }
+    // The rows the pane shows now, without those scrolled off it, blanks at their ends removed.
+    std::vector<std::string> screen() const {
+        std::istringstream shown(tmux({"capture-pane", "-p"}));
+        std::vector<std::string> rows;
+        for (std::string row; std::getline(shown, row);)
+            rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+        return rows;
+    }
+    // Where the cursor stands: its column and its row, counted as rows() counts them (and as
+    // screen() does with scrolled is false).
+    std::pair<size_t, size_t> cursor(bool scrolled = true) const {
+        std::istringstream shown(
+            tmux({"display-message", "-p", "#{cursor_x} #{cursor_y} #{history_size}"}));
+        size_t column = 0, row = 0, history = 0;
+        shown >> column >> row >> history;
+        return {column, row + (scrolled ? history : 0)};
+    }
+    // Waits until a test of the pane holds; false when it does not come.
+    bool shows(const std::function<bool()>& holds) const {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWaitMs);
+        for (; std::chrono::steady_clock::now() < deadline; usleep(10000))
+            if (holds())
+                return true;
+        return false;
+    }
     void type(const std::string& keys) { tmux({"send-keys", "-l", keys}); }
     // Resizes the window and waits until the console host's terminal has the new width (tmux
     // tells its programs a little after it rewrapped its rows): keys typed after it come after
@@ -321,27 +348,34 @@ private:
     bool m_started = false;
 };
 
-// Whether rows show the line wrapped at a width, but for at most one run of rows between whose
-// text is a stale piece of the line (a part of it as it stands).
-bool showsWithOneStalePieceAtMost(const std::vector<std::string>& rows, const std::string& line,
-                                  size_t width) {
-    for (size_t from = 0; from <= rows.size(); ++from)
-        for (size_t to = from; to <= rows.size(); ++to) {
-            std::string joined, stale;
-            bool full = true;
-            for (size_t row = 0; row < rows.size(); ++row) {
-                if (row >= from && row < to) {
-                    stale += rows[row];
-                    continue;
-                }
-                if (joined.size() % width != 0)
-                    full = false;
-                joined += rows[row];
-            }
-            if (full && joined == line && line.find(stale) != std::string::npos)
-                return true;
-        }
-    return false;
+// Text of one column a character as a terminal of a width wraps it into rows.
+std::vector<std::string> wrapped(const std::string& text, size_t width) {
+    std::vector<std::string> rows;
+    for (size_t at = 0; at < text.size() || at == 0; at += width)
+        rows.push_back(text.substr(at, width));
+    return rows;
+}
+
+// The rows after the first that is the row above, and the cursor's place among them (rows
+// and cursor as RewrappingTerminal tells them): empty when no row is the one above.
+struct LineShown {
+    std::vector<std::string> rows;
+    std::pair<size_t, size_t> cursor;
+    bool operator==(const LineShown& other) const {
+        return rows == other.rows && cursor == other.cursor;
+    }
+};
+void PrintTo(const LineShown& shown, std::ostream* out) {
+    *out << ::testing::PrintToString(shown.rows) << " cursor at column " << shown.cursor.first
+         << " of row " << shown.cursor.second;
+}
+LineShown lineBelow(const std::vector<std::string>& rows, std::pair<size_t, size_t> cursor,
+                    const std::string& above) {
+    const auto row = std::find(rows.begin(), rows.end(), above);
+    if (row == rows.end())
+        return {rows, cursor};
+    const size_t first = size_t(row - rows.begin()) + 1;
+    return {{row + 1, rows.end()}, {cursor.first, cursor.second - first}};
 }
 
 } // namespace
@@ -939,8 +973,8 @@ TEST(OvhostTerminal, AQuestionOfSeveralLinesShowsTheAnswerTaken) {
 }
 
 // At a terminal that rewraps its rows on a resize, the line drawn again at the new width never
-// overwrites the output above it, and leaves at most one stale piece of the line: widening
-// while the line wraps, narrowing twice, and widening at a question whose prompt wraps. After
+// overwrites the output above it, and leaves no stale piece of the line: widening while the
+// line wraps, narrowing twice, and widening at a question whose prompt wraps. After
 // each resize a digit is typed and shown, so that each is drawn before the next comes; what
 // Enter takes is what shows.
 TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
@@ -990,19 +1024,181 @@ TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
         const std::string closing = c.lisp ? "\")" : "";
         terminal.type(closing);
         ASSERT_TRUE(terminal.ends(digits + closing));
-        std::vector<std::string> rows = terminal.rows();
-        const auto above = std::find(rows.begin(), rows.end(), c.above);
-        ASSERT_NE(above, rows.end()) << ::testing::PrintToString(rows);
         const std::string line = c.prompt + c.typed + digits + closing;
-        EXPECT_TRUE(showsWithOneStalePieceAtMost({above + 1, rows.end()}, line, c.resizes.back()))
-            << ::testing::PrintToString(rows);
+        const std::vector<std::string> expected = wrapped(line, c.resizes.back());
+        const LineShown shown = lineBelow(terminal.rows(), terminal.cursor(), c.above);
+        EXPECT_EQ(shown,
+                  (LineShown{expected,
+                             {line.size() % c.resizes.back(), line.size() / c.resizes.back()}}));
         terminal.type(c.lisp ? "\r" : "\x1b");
         EXPECT_TRUE(terminal.ends("Command:"));
-        rows = terminal.rows();
+        std::vector<std::string> rows = terminal.rows();
         ASSERT_GE(rows.size(), 2u);
         if (c.lisp) {
             EXPECT_EQ(rows[rows.size() - 2], std::to_string(text.size() + digits.size()));
         }
+    }
+}
+
+// At a terminal that rewraps its rows, the screen shows the line as it stands after any
+// resize, whatever row of it the cursor is on, at Command: and at a question: the rows after
+// the output above are the prompt and the line wrapped at the last width, with the cursor on
+// its character, and Enter takes what shows. Each step resizes the terminal (no width: none)
+// and types keys; the keys of the last step show once the line stands as expected.
+TEST(OvhostTerminal, ATerminalThatRewrapsItsRowsShowsTheLineAfterAnyResize) {
+    std::string text; // letters in turn, so that a stale piece shows where it comes from
+    for (char letter = 0; text.size() < 300; letter = char((letter + 1) % 26))
+        text += char('a' + letter);
+    const std::string home = "\x1b[H", del = "\x1b[3~", up = "\x1b[A", right = "\x1b[C";
+    auto repeated = [](const std::string& key, size_t times) {
+        std::string keys;
+        while (times-- > 0)
+            keys += key;
+        return keys;
+    };
+    const std::string question = "[Yes/No/Cancel] (default Cancel)? ";
+    const std::string strlen104 = "(strlen \"" + text.substr(0, 104) + "\")";
+    const std::string strlen200 = "(strlen \"" + text.substr(0, 200);
+    constexpr size_t kAtItsEnd = std::string::npos;
+    const struct {
+        const char* name;
+        unsigned short columns;            // the width the session starts at
+        std::vector<std::string> commands; // typed first, each shown done by Command:
+        const char* above;                 // the row of output right above the line
+        std::vector<std::pair<unsigned short, std::string>> steps;
+        std::string line;  // the prompt and the line as they stand at the end
+        size_t cursor;     // where the cursor stands in it (kAtItsEnd: after it)
+        const char* enter; // typed to take the line
+        std::string taken; // the row after it then (the next prompt follows)
+    } cases[] = {
+        {"a line of two rows narrowed with the cursor on its second, then Home, Delete and (",
+         100,
+         {"(+ 1 2)\r"},
+         "3",
+         {{0, strlen104}, {80, home + del + "("}},
+         "Command: " + strlen104,
+         10,
+         "\r",
+         "104"},
+        {"a recalled line of two rows at a question, narrowed, cleared and Cancel typed",
+         80,
+         {"LINE 0,0 10,0\r\r", strlen104 + "\r"},
+         "Save changes to Drawing1.dwg?",
+         {{0, "QUIT\r" + up + up}, {60, std::string(strlen104.size(), '\x7f') + "Cancel"}},
+         question + "Cancel",
+         question.size() + 6,
+         "\r",
+         question + "Cancel"},
+        {"a line of three rows narrowed once",
+         100,
+         {"(+ 1 2)\r"},
+         "3",
+         {{0, strlen200}, {80, "1\")"}},
+         "Command: " + strlen200 + "1\")",
+         kAtItsEnd,
+         "\r",
+         "201"},
+        {"a line of three rows narrowed several times, twice in a row",
+         100,
+         {"(+ 1 2)\r"},
+         "3",
+         {{0, strlen200}, {80, "1"}, {60, ""}, {45, "2\")"}},
+         "Command: " + strlen200 + "12\")",
+         kAtItsEnd,
+         "\r",
+         "202"},
+        {"a line of three rows narrowed with the cursor on its second row",
+         100,
+         {"(+ 1 2)\r"},
+         "3",
+         {{0, strlen200 + "\")" + home + repeated(right, 100)}, {45, "1"}},
+         "Command: " + strlen200.substr(0, 100) + "1" + strlen200.substr(100) + "\")",
+         110,
+         "\r",
+         "201"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RewrappingTerminal terminal(c.columns);
+        ASSERT_TRUE(terminal.started()) << "tmux runs the terminal (scripts/setup installs it)";
+        ASSERT_TRUE(terminal.ends("Command:"));
+        for (const std::string& command : c.commands) {
+            const size_t before = terminal.rows().size();
+            terminal.type(command);
+            ASSERT_TRUE(terminal.shows([&] {
+                const std::vector<std::string> rows = terminal.rows();
+                return rows.size() > before && rows.back() == "Command:";
+            })) << ::testing::PrintToString(terminal.rows());
+        }
+        for (const auto& [columns, keys] : c.steps) {
+            if (columns != 0) {
+                ASSERT_TRUE(terminal.resize(columns)) << columns;
+            }
+            terminal.type(keys);
+        }
+        const size_t width = c.steps.back().first;
+        const size_t cursor = c.cursor == kAtItsEnd ? c.line.size() : c.cursor;
+        const LineShown expected{wrapped(c.line, width), {cursor % width, cursor / width}};
+        EXPECT_TRUE(terminal.shows([&] {
+            return lineBelow(terminal.rows(), terminal.cursor(), c.above) == expected;
+        })) << ::testing::PrintToString(lineBelow(terminal.rows(), terminal.cursor(), c.above));
+        terminal.type(c.enter);
+        ASSERT_TRUE(terminal.ends("Command:"));
+        const std::vector<std::string> rows = terminal.rows();
+        EXPECT_EQ(rows[rows.size() - 2], c.taken) << ::testing::PrintToString(rows);
+    }
+}
+
+// The cursor stands on the character it is before, as the terminal shows it: after Left onto
+// a wide character pushed to the next row, on that row's first column; after Home in a line
+// taller than the screen, on the line's first character, with the line's first rows shown
+// from the screen's top. Enter then takes the line, mended at the cursor.
+TEST(OvhostTerminal, TheCursorStandsOnItsCharacterInAWrappedOrTallLine) {
+    const std::string wide = "\xe4\xb8\xad\xe6\x96\x87"; // two characters, four columns
+    const std::string concatenate = "(strcat \"";
+    const std::string fill(kColumns - 1 - std::string("Command: ").size() - concatenate.size(),
+                           'x');
+    const std::string tall(2000, 'y'), left = "\x1b[D";
+    std::vector<std::string> tallTop = wrapped("Command: (strlen \"" + tall, kColumns);
+    tallTop.resize(kRows);
+    const struct {
+        std::string typed;
+        std::vector<std::string> top; // the screen's first rows then
+        std::pair<size_t, size_t> cursor;
+        std::string mend; // typed at the cursor, then End, the closing and Enter
+        std::string closing;
+        std::string taken; // the row Enter shows
+    } cases[] = {
+        {concatenate + fill + wide + "\")" + left + left + left + left,
+         {"Command: " + concatenate + fill, wide + "\")"},
+         {0, 1},
+         "ab",
+         "",
+         "\"" + fill + "ab" + wide + "\""},
+        {"(strlen \"" + tall + "\")\x1b[H", tallTop, {9, 0}, "(+ 1 ", ")", "2001"},
+    };
+    for (const auto& c : cases) {
+        RewrappingTerminal terminal(kColumns);
+        ASSERT_TRUE(terminal.started()) << "tmux runs the terminal (scripts/setup installs it)";
+        ASSERT_TRUE(terminal.ends("Command:"));
+        // The screen's rows from the first that shows the line, and the cursor among them.
+        auto shown = [&] {
+            const std::vector<std::string> rows = terminal.screen();
+            const auto first = std::find(rows.begin(), rows.end(), c.top.front());
+            const size_t at = size_t(first - rows.begin());
+            const std::pair<size_t, size_t> cursor = terminal.cursor(false);
+            return LineShown{
+                {first, first + long(std::min(c.top.size(), size_t(rows.end() - first)))},
+                {cursor.first, cursor.second - std::min(at, cursor.second)}};
+        };
+        terminal.type(c.typed);
+        const LineShown expected{c.top, c.cursor};
+        EXPECT_TRUE(terminal.shows([&] { return shown() == expected; }))
+            << ::testing::PrintToString(shown());
+        terminal.type(c.mend + "\x1b[F" + c.closing + "\r");
+        ASSERT_TRUE(terminal.ends("Command:"));
+        const std::vector<std::string> rows = terminal.rows();
+        EXPECT_EQ(rows[rows.size() - 2], c.taken) << ::testing::PrintToString(rows);
     }
 }
 
