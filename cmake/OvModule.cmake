@@ -37,6 +37,12 @@ function(ov_test name)
     endif()
     target_link_libraries(${name} PRIVATE ${A_LIBS} ov_test_scratch_folder GTest::gtest
                           GTest::gtest_main)
+    if(NOT A_EVERY_RELEASE)
+        # Only the programs of the release set are compiled in unity batches (OV_UNITY), where
+        # a name file-local to one source must not be defined in another; the others keep such
+        # names (fixtures and helpers in anonymous namespaces) and compile source by source.
+        set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+    endif()
     if(OV_FUZZ)
         # The fuzzer's tree optimises the libraries (-O1) for the harnesses' speed; a test
         # program's own code is not fuzzed and is compiled without optimisation, which halves

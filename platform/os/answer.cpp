@@ -281,6 +281,14 @@ tstring ask(const Question& question) {
     return entry.answer;
 }
 
+bool cancelsChooser(const tstring& answer) {
+    const size_t start = answer.find_first_not_of(_T(" \t"));
+    if (start == tstring::npos)
+        return true;
+    const tstring word = answer.substr(start, answer.find_last_not_of(_T(" \t")) - start + 1);
+    return _tcsicmp(word.c_str(), _T("Cancel")) == 0;
+}
+
 void recordRefusedAnswer(const tstring& kind, const tstring& caption, const tstring& problem) {
     {
         AnswerState& s = answerState();

@@ -16,8 +16,6 @@ namespace {
 
 thread_local DWORD lastDialogError = 0;
 
-const TCHAR* const kCancel = _T("Cancel");
-
 /* The dialog's folder: the initial folder when it exists, else the current one. */
 tstring shownFolder(const OPENFILENAME& d) {
     ov::os::FileStatus status;
@@ -205,7 +203,7 @@ BOOL runDialog(OPENFILENAME* d, bool open) {
     q.text = questionText(*d, folder);
     for (;;) {
         tstring answer = trim(ov::os::ask(q));
-        if (answer.empty() || _tcsicmp(answer.c_str(), kCancel) == 0)
+        if (ov::os::cancelsChooser(answer))
             return FALSE;
         std::vector<tstring> names, paths;
         tstring problem;

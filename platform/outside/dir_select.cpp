@@ -10,8 +10,6 @@ namespace ov::outside {
 
 namespace {
 
-const TCHAR* const kCancel = _T("Cancel");
-
 bool isFolder(const ov::os::tstring& path) {
     ov::os::FileStatus status;
     return !path.empty() && ov::os::fileStatus(path, &status) && status.folder;
@@ -40,7 +38,7 @@ public:
             ov::os::tstring answer = ov::os::ask(q);
             answer.erase(0, answer.find_first_not_of(_T(" \t")));
             answer.erase(answer.find_last_not_of(_T(" \t")) + 1);
-            if (answer.empty() || _tcsicmp(answer.c_str(), kCancel) == 0)
+            if (ov::os::cancelsChooser(answer))
                 break;
             ov::os::tstring path = ov::os::fullPathIn(start, answer);
             if (isFolder(path)) {

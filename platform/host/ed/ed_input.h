@@ -32,7 +32,9 @@ void popInput();
 bool replaceScript(const tstring& text);
 /* The next answer: the next item of the innermost answer list (the user's at a pause or
  * after a list the user goes on after), or else the script input up to a line end (or also a
- * blank unless lineOnly, and with quotedBlanks a blank outside double quotes only); with
+ * blank unless lineOnly, and with quotedBlanks a blank outside double quotes only: an answer
+ * that begins with a double quote ends at a blank after its closing one, lineOnly or not, so
+ * the answers after a quoted name on its line go to the prompts that follow); with
  * expressions, a whole Lisp expression when the script input continues with an opening
  * bracket. False when the input has run out. */
 bool readAnswer(bool lineOnly, tstring& answer, bool expressions = false,

@@ -287,7 +287,9 @@ bool readAnswer(bool lineOnly, tstring& answer, bool expressions, bool quotedBla
     while (peekChar(frame, c)) {
         ++frame.pos;
         begun = true;
-        if (c == _T('\n') || (!lineOnly && !quoted && c == _T(' ')))
+        const bool endsAtBlank =
+            !lineOnly || (quotedBlanks && !answer.empty() && answer.front() == _T('"'));
+        if (c == _T('\n') || (endsAtBlank && !quoted && c == _T(' ')))
             break;
         if (quotedBlanks && c == _T('"'))
             quoted = !quoted;

@@ -109,7 +109,7 @@ ValuePtr menucmd(Interpreter&, const std::vector<ValuePtr>& args) {
 
 // (getfiled title default extension flags): the file the user names (without the double
 // quotes around it, as at a prompt for a file name), or nil when the user cancels (answers
-// nothing). Bit 1 of flags asks for a new file to write.
+// nothing or Cancel, as in the file dialog). Bit 1 of flags asks for a new file to write.
 ValuePtr getfiled(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 4, 4);
     ov::os::Question question;
@@ -120,7 +120,10 @@ ValuePtr getfiled(Interpreter&, const std::vector<ValuePtr>& args) {
     int flags = integerArgument(args[3]);
     question.text = tstring((flags & 1) ? _T("Save as") : _T("Open")) + _T(" (*.") +
                     (extension.empty() ? tstring(_T("*")) : extension) + _T("): ") + suggested;
-    const tstring answer = hosted::unquotedFileName(ov::os::ask(question));
+    const tstring given = ov::os::ask(question);
+    if (ov::os::cancelsChooser(given))
+        return nullptr;
+    const tstring answer = hosted::unquotedFileName(given);
     return answer.empty() ? nullptr : makeStr(answer);
 }
 

@@ -56,6 +56,11 @@ struct TranscriptEntry {
  * the end of input gives the default. */
 OV_OS_API tstring ask(const Question& question);
 
+/* True when an answer to a question for a file or a folder cancels it: nothing, or the word
+ * Cancel (any case, blanks around it ignored) as the dialog's Cancel button is named. A name in
+ * double quotes never cancels, so a file named Cancel is answered "Cancel". */
+OV_OS_API bool cancelsChooser(const tstring& answer);
+
 /* A label as the user reads it: without the '&' that marks its mnemonic. Answers name
  * buttons and tiles by such labels. */
 OV_OS_API tstring withoutMnemonic(const tstring& label);

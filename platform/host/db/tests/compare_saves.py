@@ -9,7 +9,8 @@ handle an entity record there had (a VERTEX's, a SEQEND's, a BLOCK's and an ENDB
 that of a record of the same type in A.
 
 Run with /usr/bin/python3: compare_saves.py <read> <A> <B> [<read> <A> <B> ...]. For each
-triple prints "== <B>" and then each difference; exits 1 when any differs."""
+triple prints "== <B>" and then each difference; exits 1 when any differs. A command line
+that is not one or more triples is refused with the usage and exit status 2."""
 import sys
 
 import ezdxf
@@ -115,9 +116,15 @@ def handles_kept(original, saved):
             and (key[1], key[2]) not in saved_records]
 
 
+TRIPLE = 3  # the file read, save A, save B
+
+
 def main(arguments):
+    if not arguments or len(arguments) % TRIPLE:
+        print(f"usage: {sys.argv[0]} <read> <A> <B> [<read> <A> <B> ...]", file=sys.stderr)
+        return 2
     status = 0
-    for original, first, second in zip(arguments[::3], arguments[1::3], arguments[2::3]):
+    for original, first, second in zip(arguments[::TRIPLE], arguments[1::TRIPLE], arguments[2::TRIPLE]):
         print(f"== {second}")
         for problem in compare(first, second) + handles_kept(original, first):
             print(problem)

@@ -5,7 +5,8 @@ Python (and one import of ezdxf) judges every file a test saved.
 <script> --compare <original> <saved> [--compare-drawing <original> <saved>] ...: judges
 each pair in turn (--compare-drawing: the file was saved through the host's drawing file);
 for each prints a line "== <saved>", then one line per difference found (an error that
-stopped the judging of that pair is one), and exits 1 when any pair differs, else 0."""
+stopped the judging of that pair is one), and exits 1 when any pair differs, else 0.
+Any other command line is refused with the usage on standard error and exit status 2."""
 import logging
 import sys
 import traceback
@@ -13,6 +14,9 @@ import traceback
 import ezdxf
 
 PAIR = 3  # a mode, the original and the saved file
+MODES = ("--compare", "--compare-drawing")
+USAGE = ("usage: {0} --write <folder>\n"
+         "       {0} --compare|--compare-drawing <original> <saved> ...")
 
 
 class _Faults(logging.Handler):
@@ -47,9 +51,13 @@ def main(write, compare):
     """Runs the command line: write(folder), or compare(original, saved, drawing), which
     answers the differences found as a list of lines."""
     arguments = sys.argv[1:]
-    if arguments[0] == "--write":
+    if len(arguments) == 2 and arguments[0] == "--write":
         write(arguments[1])
         return 0
+    if not arguments or len(arguments) % PAIR or any(
+            mode not in MODES for mode in arguments[::PAIR]):
+        print(USAGE.format(sys.argv[0]), file=sys.stderr)
+        return 2
     differ = False
     for at in range(0, len(arguments), PAIR):
         mode, original, saved = arguments[at:at + PAIR]

@@ -148,4 +148,9 @@ TEST_F(LispDialogs, StandardFunctionsOfTheEditorAndThePlatform) {
     EXPECT_EQ(lisp("(list (getfiled \"Export\" \"pipes\" \"csv\" 1) (getfiled \"Open\" \"\" "
                    "\"csv\" 0) (getfiled \"Export\" \"\" \"\" 0))"),
               "(\"plant/pipes.csv\" \"pump room/pipes.csv\" nil)");
+    // Cancel answers nil, as the file dialog's button does; a file named Cancel is given in
+    // double quotes.
+    answers({"cancel", "\"Cancel\""});
+    EXPECT_EQ(lisp("(list (getfiled \"Open\" \"\" \"csv\" 0) (getfiled \"Open\" \"\" \"\" 0))"),
+              "(nil \"Cancel\")");
 }

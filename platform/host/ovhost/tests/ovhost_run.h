@@ -67,8 +67,9 @@ inline int runHost(const std::vector<std::string>& arguments) {
 /* Which of a program's output streams outputOf reads: its standard output alone, its
  * standard error as well (in the order they were written), or a judge's findings: what it
  * reports on its standard output, its standard error (a library's warnings) shown on the
- * test's own standard error and not counted, unless the judge failed (an exit status not 0)
- * and reported nothing, when its standard error (a crash's trace) is what it found. */
+ * test's own standard error and not counted, unless the judge failed (an exit status not 0):
+ * then its failure is a finding whatever it printed before, a line naming the program and
+ * its status followed by its standard error (a crash's trace). */
 enum class Streams { output, withErrors, findings };
 
 /* What the program printed, run with the arguments as they stand: no shell reads them, so a
@@ -124,9 +125,11 @@ inline std::string outputOf(const std::string& program, const std::vector<std::s
         for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, errors)) > 0;)
             warned.append(chunk, n);
         std::fclose(errors);
-        if (ended != 0 && out.empty())
-            out = warned;
-        else if (!warned.empty())
+        if (ended != 0) {
+            if (!out.empty() && out.back() != '\n')
+                out += '\n';
+            out += program + " failed with exit status " + std::to_string(ended) + "\n" + warned;
+        } else if (!warned.empty())
             std::fprintf(stderr, "%s (not counted as findings):\n%s", program.c_str(),
                          warned.c_str());
     }

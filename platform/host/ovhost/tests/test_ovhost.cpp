@@ -89,6 +89,33 @@ TEST(OvhostOptions, HelpAndVersionPrintAndExit) {
     EXPECT_EQ(runHostOutput("--bogus", output), 2);
 }
 
+/* A judge's failure is one of its findings whatever it printed before it, and a judge refuses
+ * a command line it cannot take with its usage and exit status 2. */
+TEST(OvhostJudges, AFailureIsAFindingAndAWrongCommandLineIsRefused) {
+    int status = -1;
+    EXPECT_EQ(ovtest::outputOf("/bin/sh", {"-c", "echo fine; echo warned >&2"}, &status,
+                               ovtest::Streams::findings),
+              "fine\n");
+    EXPECT_EQ(status, 0);
+    const std::string failed = ovtest::outputOf(
+        "/bin/sh", {"-c", "echo fine; echo trace >&2; exit 3"}, &status, ovtest::Streams::findings);
+    EXPECT_EQ(failed, "fine\n/bin/sh failed with exit status 3\ntrace\n");
+    const std::vector<std::pair<std::string, std::vector<std::string>>> wrong = {
+        {"compare_saves.py", {}},
+        {"compare_saves.py", {"read.dxf", "a.dxf"}},
+        {"roundtrip_judge.py", {}},
+        {"roundtrip_judge.py", {"--compare", "read.dxf"}},
+        {"roundtrip_judge.py", {"--bogus", "read.dxf", "saved.dxf"}},
+        {"xref_judge.py", {"--write"}},
+    };
+    for (const auto& [judge, arguments] : wrong) {
+        const std::string said = ovtest::scriptOutput("platform/host/db/tests/" + judge, arguments,
+                                                      &status, ovtest::Streams::withErrors);
+        EXPECT_EQ(status, 2) << judge << " " << arguments.size() << "\n" << said;
+        EXPECT_NE(said.find("usage: "), std::string::npos) << said;
+    }
+}
+
 TEST(OvhostSession, TheExampleScriptDrawsSelectsUndoesSavesReopensAndPlots) {
     for (const char* file :
          {"select_undo.dwg", "select_undo.dxf", "select_undo.png", "select_undo.svg"})

@@ -133,7 +133,8 @@ TEST(OvhostFileCommands, NamesInQuotesAndPlotFilesThatCannotBeWritten) {
 }
 
 // Every prompt for a file name takes it in double quotes, blanks and all: SCRIPT's, XREF
-// Attach's, INSERT's (whose name otherwise ends at a blank) and LINETYPE Load's.
+// Attach's, INSERT's (whose name otherwise ends at a blank) and LINETYPE Load's; a name in
+// quotes ends at its closing one.
 TEST(OvhostFileCommands, EveryFilePromptTakesANameInQuotes) {
     namespace fs = std::filesystem;
     fs::remove_all("sub dir");
@@ -148,6 +149,11 @@ TEST(OvhostFileCommands, EveryFilePromptTakesANameInQuotes) {
     } cases[] = {
         {"SCRIPT \"sub dir/inner one.scr\"\n", "inner ran"},
         {"XREF Attach \"sub dir/part one.dwg\"\n0,0\n\n\n\n"
+         "(princ (strcat \"[\" (cdr (assoc 1 (tblsearch \"BLOCK\" \"part one\"))) \"]\"))\n",
+         "part one.dwg]"},
+        // A quoted name ends at its closing quote: the answers after it on its line go to
+        // the prompts that follow.
+        {"XREF Attach \"sub dir/part one.dwg\" 0,0 1 1 0\n"
          "(princ (strcat \"[\" (cdr (assoc 1 (tblsearch \"BLOCK\" \"part one\"))) \"]\"))\n",
          "part one.dwg]"},
         {"INSERT \"sub dir/part one.dwg\" 5,5 2 0\n"
