@@ -2,7 +2,7 @@
  * product, draws and groups a small plant, files its data from the component table, moves a
  * group, shows the Properties palette, saves, reopens and plots it per draw mode; outside
  * readers (ezdxf, dbfread) judge the DXF file against the table. The plant copied whole
- * gives groups of copies. */
+ * gives groups of copies; the plant copied into blocks gives none. */
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -380,4 +380,89 @@ TEST(PlantExample, CopiesOfTheWholePlantAreGroupsOfTheirOwn) {
     EXPECT_EQ(ovtest::countOf(log, "copies asked: 15"), 2u) << log;
     EXPECT_EQ(run("/usr/bin/python3", judged), 0)
         << "check_plant_copies.py found differences (printed above)";
+}
+
+/* Lisp that selects the transition and the whole vessel, and gives a group's master by name. */
+const char kPickBlocks[] =
+    "(defun master (name) (ov_Group_getMasterObject (ov_Group_getId name)))\n"
+    "(setq transition (ssget \"X\" '((0 . \"OV_SQ2RD\"))) vessel (ssadd (master \"OV_V201\") "
+    "(ov_Group_getMemberSelSet (ov_Group_getId \"OV_V201\"))))\n";
+
+/* Lisp that picks entities inside block references at points and asks each for its group:
+ * none may answer one; the masters of the drawing's groups (in masters, of the groups names
+ * names) must still answer theirs, and OV_V201 must still be there. Prints how many were
+ * asked. */
+const char kAskBlocks[] =
+    "(defun fail (text) (princ (strcat \"\\nplant blocks stopped: \" text)) (exit))\n"
+    "(defun ungrouped (at / picked e) (setq picked (nentselp at) e (car picked))\n"
+    "  (if (not (cadddr picked)) (fail \"nothing inside a block at the point\"))\n"
+    "  (if (or (ov_Group_isAMember e) (ov_Group_getFromMember e) (ov_Group_getMasterFromMember "
+    "e)) (fail \"an entity inside a block answers a group\")))\n"
+    "(foreach at inside (ungrouped at))\n"
+    "(mapcar '(lambda (name master) (if (not (ov_Group_isAMemberOf master (ov_Group_getId name) "
+    "nil)) (fail (strcat \"a master left its group \" name)))) names masters)\n"
+    "(if (not (ov_Group_getId \"OV_V201\")) (fail \"the vessel's group is gone\"))\n"
+    "(progn (princ (strcat \"\\ninside blocks asked: \" (itoa (length inside)) \"\\n\")) "
+    "(princ))\n";
+
+/* Entities of the plant copied into blocks: the transition, or the whole vessel, by BLOCK
+ * (the block inserted where they were), and the whole plant by INSERT of its drawing file and
+ * by XREF Bind of its drawing attached, into the drawing that holds the plant. No entity
+ * inside a block answers a plant group through the Lisp group functions, the drawing's groups
+ * keep their masters, and the vessel's group, whose entities BLOCK erased, stays for the
+ * purge. Each edit is one undo group: U gives back the drawing before it and REDO the edited
+ * one; an outside reader judges the saves. */
+TEST(PlantExample, CopiesInBlocksClaimNoPlantGroup) {
+    const std::string example = readFile(plantFolder() + "/plant.scr");
+    const size_t edits = example.find(";; STRETCH by a crossing window");
+    ASSERT_NE(edits, std::string::npos);
+    struct Case {
+        const char* name;
+        const char* edit;
+        const char* names;  // the groups whose masters stay in the drawing
+        const char* inside; // points on entities inside the block references
+        const char* copies; // plant entities inside blocks
+    };
+    const Case cases[] = {
+        {"block_transition",
+         "BLOCK\nTRANSITION\n0,0\n!transition\n\nINSERT\nTRANSITION\n0,0\n1\n0\n",
+         "\"OV_P101\" \"OV_P102\" \"OV_V201\" \"OV_D301\"", "(9.5 -10 0)", "1"},
+        {"block_vessel", "BLOCK\nVESSEL\n0,0\n!vessel\n\nINSERT\nVESSEL\n0,0\n1\n0\n",
+         "\"OV_P101\" \"OV_P102\" \"OV_D301\"", "(28.5 17 0)", "5"},
+        {"insert_plant", "INSERT\nblocks_other.dxf\n0,-40\n1\n0\n",
+         "\"OV_P101\" \"OV_P102\" \"OV_V201\" \"OV_D301\"", "(9.5 -50 0) (4 -50 0) (28.5 -23 0)",
+         "15"},
+        {"bind_plant", "XREF Attach other=blocks_other.dxf\n0,-40 1 1 0\nXREF Bind other\n",
+         "\"OV_P101\" \"OV_P102\" \"OV_V201\" \"OV_D301\"", "(9.5 -50 0) (4 -50 0) (28.5 -23 0)",
+         "15"},
+    };
+    ASSERT_TRUE(installPlant(fromEnv("OV_BIN_DIR")));
+    for (const char* file : {"blocks_other.dxf", "blocks_before.dxf"})
+        std::remove(file);
+    std::string script =
+        example.substr(0, edits) + "SAVEAS DXf blocks_other.dxf\nSAVEAS DXf blocks_before.dxf\n";
+    std::vector<std::string> judged = {plantFolder() + "/check_plant_blocks.py",
+                                       "blocks_before.dxf"};
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        for (const ovtest::AfterEdit& then : ovtest::kUndoRedoSaves) {
+            const std::string after = then.commands, suffix = then.suffix;
+            script += "OPEN blocks_before.dxf\n" + std::string(kPickBlocks) + "(setq names (list " +
+                      c.names + ") masters (mapcar 'master names) inside '(" + c.inside + "))\n" +
+                      "UNDO\nBEgin\n" + c.edit + "UNDO\nEnd\n" + after +
+                      (after.empty() ? kAskBlocks : "") + "SAVEAS DXf " + name + suffix + ".dxf\n";
+            judged.push_back(name + suffix + ".dxf");
+            if (after.empty())
+                judged.push_back(c.copies);
+        }
+    }
+    std::ofstream("plant_blocks.scr") << script;
+    const int status = ovtest::runHost({"--log", "plant_blocks.log", "plant_blocks.scr"});
+    unsetenv("OV_REGISTRY_FILE");
+    const std::string log = readFile("plant_blocks.log");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(log.find("plant blocks stopped"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::countOf(log, "inside blocks asked: "), std::size(cases)) << log;
+    EXPECT_EQ(run("/usr/bin/python3", judged), 0)
+        << "check_plant_blocks.py found differences (printed above)";
 }

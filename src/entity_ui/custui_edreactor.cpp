@@ -1,10 +1,10 @@
 /* custui_edreactor.cpp - the module's editor reactor: the drawing's preferences are applied
  * when a drawing file opens and stored before it is saved, pipe-break keys follow a drawing
  * saved under a new name and the pipes of a bound external reference, the copies of plant
- * groups become groups of their own, the entity module hears which command runs, the
- * graphics are invalidated when the view changes, and the entity module caches its graphics
- * while the user orbits (until the orbit ends or the user leaves it with Escape, Enter or
- * its menu command). */
+ * groups become groups of their own (those copied into blocks belong to none), the entity module
+ * hears which command runs, the graphics are invalidated when the view changes, and the entity
+ * module caches its graphics while the user orbits (until the orbit ends or the user leaves it with
+ * Escape, Enter or its menu command). */
 #include <memory>
 
 #include "custui_module.h"
@@ -78,8 +78,11 @@ public:
         const AcDb::DeepCloneType context = mapping.deepCloneContext();
         if (m_graph != nullptr && (context == AcDb::kDcXrefBind || context == AcDb::kDcXrefInsert))
             ov_CustUi_rekeyBrokenPipesAfterXrefBind(*m_graph, mapping);
-        else if (context == AcDb::kDcCopy)
+        if (context == AcDb::kDcCopy)
             ov_CustUi_regroupCopies(mapping);
+        else if (context == AcDb::kDcBlock || context == AcDb::kDcInsert ||
+                 context == AcDb::kDcXrefBind || context == AcDb::kDcXrefInsert)
+            ov_CustUi_ungroupCopiesInBlocks(mapping);
     }
 
 private:

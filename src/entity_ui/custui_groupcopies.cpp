@@ -3,13 +3,17 @@
  * copy, become a new plant group of the group's type under a name of its own, a child of
  * the copy of the group's parent when that parent was copied with it. A copy whose group's
  * master was not copied with it belongs to no plant group. The originals and their groups
- * stay as they were, so no copy ever claims an original's group. */
+ * stay as they were, so no copy ever claims an original's group. Copies that land inside a
+ * block (BLOCK, a drawing inserted or bound) belong to no plant group: a plant group's
+ * members lie in a space, where they are found, placed and picked, and one definition stands
+ * for every reference of its block. */
 #include <vector>
 
 #include "custui_module.h"
 #include "db_database.h"
 #include "db_dictionary.h"
 #include "db_proc.h"
+#include "db_symtab.h"
 #include "ov_cadobjid.h"
 #include "ov_cadselset.h"
 #include "ov_group.h"
@@ -104,6 +108,21 @@ void dropRecords(AcDbObjectId copy, bool subGroups) {
         ov_XData_deleteFldList(name, OV_SUBGROUP_APP);
 }
 
+/* True for an entity that lies inside a block, not in a space (model or paper space). */
+bool liesInBlock(AcDbObjectId id) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const AcDbObjectId ownerId = entity->ownerId();
+    entity->close();
+    AcDbBlockTableRecord* owner = nullptr;
+    if (acdbOpenObject(owner, ownerId, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const bool inBlock = !owner->isLayout();
+    owner->close();
+    return inBlock;
+}
+
 /* Makes the copies a plant group of the original's type, under the parent's copy when
  * given. The sub-group data stays: its handles name the copies already. */
 void regroup(CopiedGroup& copied, const ov_GroupId* parent) {
@@ -157,4 +176,14 @@ void ov_CustUi_regroupCopies(const AcDbIdMapping& mapping) {
     }
     for (CopiedGroup& group : groups)
         ov_Group_destroyId(group.made);
+}
+
+void ov_CustUi_ungroupCopiesInBlocks(const AcDbIdMapping& mapping) {
+    AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+    if (working == nullptr || mapping.destDb() != working)
+        return;
+    AcDbIdPair pair;
+    for (AcDbIdMappingIter pairs(mapping); pairs.getMap(pair); pairs.next())
+        if (pair.isCloned() && liesInBlock(pair.value()))
+            dropRecords(pair.value(), true);
 }

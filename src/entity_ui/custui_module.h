@@ -127,6 +127,11 @@ void ov_CustUi_rekeyBrokenPipesAfterXrefBind(const AcDbXrefGraph& graph,
  * was not copied loses its group and sub-group data. Nothing for a mapping of another
  * drawing. */
 void ov_CustUi_regroupCopies(const AcDbIdMapping& mapping);
+/* After entities were copied into blocks of the working drawing (BLOCK, a drawing inserted or
+ * bound; the mapping of the clone): each copy that lies inside a block, not in a space, loses
+ * its group and sub-group data, so that nothing in a block claims a plant group. Nothing for
+ * a mapping into another drawing. */
+void ov_CustUi_ungroupCopiesInBlocks(const AcDbIdMapping& mapping);
 
 /* ---- pipes (custui_breakcmds.cpp) ---- */
 

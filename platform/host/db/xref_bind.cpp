@@ -100,8 +100,11 @@ public:
         for (const Content& content : m_contents)
             if (status == Acad::eOk)
                 status = entities(content.source, content.target);
-        if (status == Acad::eOk)
+        if (status == Acad::eOk) {
             m_kept.sections();
+            // Extended-data handles name the copies of what came too, once every copy exists.
+            ovdb::translateCopiedHandles(m_copies, m_mapping);
+        }
         AcDbBlockTableRecord* block = nullptr;
         if (status == Acad::eOk)
             status = acdbOpenObject(block, m_block->objectId(), AcDb::kForWrite);
@@ -147,6 +150,7 @@ private:
             return status;
         }
         map(sourceId, id);
+        m_copies.append(id);
         return Acad::eOk;
     }
 
@@ -276,6 +280,7 @@ private:
                 break;
             }
             map(ids[i], id);
+            m_copies.append(id);
             made.emplace_back(ids[i], clone);
         }
         for (auto& pair : made) {
@@ -297,6 +302,7 @@ private:
     ovdb::KeptFollower m_kept;
     ovdb::tstring m_prefix;
     std::vector<Content> m_contents;
+    AcDbObjectIdArray m_copies; // every record cloned (not those merged with the host's)
     std::map<ovdb::tstring, int> m_anonymous; // the last number given of each kind
 };
 

@@ -16,6 +16,7 @@
 #include "db_xref.h"
 #include "ed_api.h"
 #include "ed_cmdutil.h"
+#include "ed_editor.h"
 #include "ed_host.h"
 #include "ed_input.h"
 #include "ed_select.h"
@@ -118,12 +119,16 @@ bool validBlockName(const TCHAR* name) {
 }
 
 // Moves entities into a block: copies go into the block, the originals are erased; the
-// copies' extended-data handles that name entities moved with them name their copies. An
+// copies' extended-data handles that name entities moved with them name their copies. The
+// copies are made as one deep clone (kDcBlock) that the editor reactors hear begin and end;
+// the block (open for write) is closed before they hear the end, so they may read it. An
 // entity that cannot be copied there (a kind kept as a record takes no transform) stays where
 // it is; answers how many did.
 int moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* block,
                   const AcGeMatrix3d& toBlock) {
-    OvDbCopies copies(AcDb::kDcBlock, block->database());
+    AcDbDatabase* database = block->database();
+    OvDbCopies copies(AcDb::kDcBlock, database);
+    hosted::notifyBeginDeepClone(database, copies.mapping());
     int refused = 0;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
@@ -144,7 +149,9 @@ int moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* bl
         }
         entity->close();
     }
+    block->close();
     copies.translateHandles();
+    hosted::notifyEndDeepClone(copies.mapping());
     return refused;
 }
 
@@ -187,7 +194,6 @@ int blockCommand() {
     AcGeMatrix3d toBlock;
     toBlock.setToTranslation(AcGePoint3d::kOrigin - origin);
     const int refused = moveIntoBlock(ids, block, toBlock);
-    block->close();
     return hosted::finishEdit(refused);
 }
 

@@ -63,8 +63,37 @@ public:
     AcDbDatabase* destDb() const { return m_destination; }
 
 private:
+    friend class AcDbIdMappingIter;
     AcDb::DeepCloneType m_context = AcDb::kDcCopy;
     AcDbDatabase* m_origin = nullptr;
     AcDbDatabase* m_destination = nullptr;
     std::map<AcDbObjectId, AcDbIdPair> m_pairs;
+};
+
+/* Walks the pairs of a mapping in key order; the mapping must outlive the walk and take no
+ * pair while it goes on. */
+class AcDbIdMappingIter {
+public:
+    explicit AcDbIdMappingIter(const AcDbIdMapping& mapping)
+        : m_pairs(&mapping.m_pairs), m_at(m_pairs->begin()) {}
+    void start() { m_at = m_pairs->begin(); }
+    bool done() const { return m_at == m_pairs->end(); }
+    /* The current pair; false when the walk is done (the pair is left as it is). */
+    bool getMap(AcDbIdPair& pair) const {
+        if (done())
+            return false;
+        pair = m_at->second;
+        return true;
+    }
+    /* Moves to the next pair; false when the walk is done. */
+    bool next() {
+        if (done())
+            return false;
+        ++m_at;
+        return !done();
+    }
+
+private:
+    const std::map<AcDbObjectId, AcDbIdPair>* m_pairs;
+    std::map<AcDbObjectId, AcDbIdPair>::const_iterator m_at;
 };

@@ -1,8 +1,10 @@
 /* Tests of the handles of extended data through the console host's editing commands: the
  * LINEs of a small drawing link to each other by handles (group 1005); a command that
- * copies them (COPY, MIRROR keeping the source, BLOCK) makes a copy's link name the copy of
- * the LINE it links to when that was copied with it, and every other command leaves the
- * links as they were. U gives the plain drawing back and REDO the edited one; an outside
+ * copies them (COPY, MIRROR keeping the source, BLOCK, INSERT of a copy of the drawing's
+ * file, XREF Bind of that copy attached) makes a copy's link name the copy of the LINE it
+ * links to when that was copied with it, and every other command leaves the links as they
+ * were. The copy's LINEs have the handles of the drawing's own: a link left as the file gave
+ * it names an original. U gives the plain drawing back and REDO the edited one; an outside
  * reader (ezdxf) judges every save, entity by entity. */
 #include <gtest/gtest.h>
 
@@ -39,7 +41,7 @@ TEST(OvhostCopies, CopiedLinksNameTheCopiesOfWhatWasCopiedWithThem) {
         std::string command;
         const char* judged; // check_copied_handles.py's line for the case
     };
-    const std::string w = kWindow;
+    const std::string w = kWindow, folder = "copied_handles";
     const Case cases[] = {
         {"move", "MOVE\n" + w + "0,0\n0,20\n", "move: 4 originals, 0 copies"},
         {"copy", "COPY\n" + w + "0,0\n0,20\n", "copy: 4 originals, 3 copies"},
@@ -51,12 +53,19 @@ TEST(OvhostCopies, CopiedLinksNameTheCopiesOfWhatWasCopiedWithThem) {
         {"stretch", "STRETCH\nC\n8,-1\n12,11\n\n0,0\n0,5\n", "stretch: 4 originals, 0 copies"},
         {"erase", "ERASE\n" + w, "erase: 1 originals, 0 copies"},
         {"block", "BLOCK\nLINKED\n0,0\n" + w, "block: 1 originals, 3 copies"},
+        {"insert", "INSERT\n" + folder + "/linked.dxf\n0,0\n1\n0\n",
+         "insert: 4 originals, 4 copies"},
+        // One undo group, so that U takes the reference away too.
+        {"bind",
+         "UNDO\nBEgin\nXREF Attach linked=" + folder +
+             "/linked.dxf\n0,0 1 1 0\nXREF Bind linked\nUNDO\nEnd\n",
+         "bind: 4 originals, 4 copies"},
     };
-    const std::string folder = "copied_handles";
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string plain = folder + "/plain.dxf";
-    std::string script = std::string(kPlain) + "SAVEAS DXf " + plain + "\n";
+    std::string script =
+        std::string(kPlain) + "SAVEAS DXf " + plain + "\nSAVEAS DXf " + folder + "/linked.dxf\n";
     std::string expected;
     std::vector<std::string> arguments = {folder};
     for (const Case& c : cases) {
