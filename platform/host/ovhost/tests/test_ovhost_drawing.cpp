@@ -653,8 +653,9 @@ TEST(OvhostDrawing, EntmodTakesBack64BitAndBinaryGroupsExactly) {
  * a paper-space layout (edit_judge.py writes it and judges each save against the same
  * transform applied by ezdxf). ALL takes model space alone: "7 found"; each command leaves the
  * locked line out and says so, and counts the record it cannot change apart; every layout
- * stays as it was; a mirrored text reads forward within the mirror image of its box. U gives
- * back the plain save entity for entity, and REDO the edit. */
+ * stays as it was; a mirrored text reads forward within the mirror image of its box, and a
+ * move, turn or mirror keeps its height and width factor to the bit. U gives back the plain
+ * save entity for entity, and REDO the edit. */
 TEST(OvhostDrawing, EditingCommandsTakeTheSpaceLeaveLockedLayersAndMirrorTextsIntoPlace) {
     const std::string folder = freshFolder("edits");
     int status = -1;
