@@ -23,6 +23,10 @@
                         factor), turned over about its up axis, or about its baseline when the
                         image of its direction still runs its way. A transform that keeps
                         lengths (t, r, m) keeps a text's height and width factor to the bit.
+  --moved BEFORE AFTER DX DY [HANDLE...]
+                        judges AFTER, a drawing BEFORE after a move: the entities named by their
+                        handles moved by DX DY, every other entity of every layout as it was;
+                        prints what differs.
 """
 import math
 import sys
@@ -243,11 +247,34 @@ def judge(plain_path, edited_path, kind, transform):
     return found
 
 
+def moved(before_path, after_path, dx, dy, handles):
+    before, after = ezdxf.readfile(before_path), ezdxf.readfile(after_path)
+    found = []
+    for layout in before.layouts:
+        now = {e.dxf.handle: e for e in after.layouts.get(layout.name)}
+        for entity in layout:
+            handle = entity.dxf.handle
+            expected = entity
+            if handle in handles:
+                expected = entity.copy()
+                expected.translate(float(dx), float(dy), 0)
+                expected.dxf.handle, expected.dxf.owner = handle, entity.dxf.owner
+            if handle not in now:
+                found.append(f"{handle} is gone")
+            elif described(now[handle]) != described(expected):
+                found.append(f"{entity.dxftype()} {handle} in {layout.name}: "
+                             f"{described(now[handle])}")
+    return found
+
+
 def main(argv):
     if argv[1] == "--write":
         write(argv[2])
     elif argv[1] == "--dump":
         dump(argv[2])
+    elif argv[1] == "--moved":
+        for problem in moved(argv[2], argv[3], argv[4], argv[5], set(argv[6:])):
+            print(problem)
     else:
         for problem in judge(*argv[2:6]):
             print(problem)
