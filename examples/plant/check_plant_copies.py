@@ -8,23 +8,15 @@ as it was, and has one copy. A copy's extended-data handles (1005) name copies o
 is a member of a plant group ("OV_" and not "OV_CN_") of copies only, whose name no group of
 BEFORE has; there are as many plant groups of copies as BEFORE has plant groups, each with
 the member count of one of them, and a copied group's master names that group (GN).
-UNDONE (the edit and U) holds the entities and groups of BEFORE, REDONE (the edit, U and
-REDO) those of EDITED."""
+UNDONE (the edit and U) and REDONE (the edit, U and REDO) are judged by check_plant_undo.py:
+the entities, groups and drawing records of BEFORE and of EDITED."""
 import sys
 
 import ezdxf
 
+from check_plant_undo import entities, groups, judge, text
+
 GROUP_APP = "OV_GRP"
-
-
-def entities(doc):
-    """{handle: entity} of the plant entities of model space."""
-    return {e.dxf.handle: e for e in doc.modelspace() if e.dxftype().startswith("OV_")}
-
-
-def groups(doc):
-    """{name: [member handles]} of the drawing's groups."""
-    return {name: [e.dxf.handle for e in group] for name, group in doc.groups}
 
 
 def is_plant(name):
@@ -48,23 +40,6 @@ def field(entity, name):
         if code == 1000 and value == name and tags[i - 1][1] == "{":
             return tags[i + 1][1]
     return None
-
-
-def text(entity):
-    attributes = sorted((k, repr(v)) for k, v in entity.dxf.all_existing_dxf_attribs().items())
-    xdata = [(a, list(entity.get_xdata(a))) for a in sorted(entity.xdata.data)] \
-        if entity.xdata else []
-    return repr((entity.dxftype(), attributes, xdata))
-
-
-def same(faults, label, expected_doc, doc):
-    want, got = entities(expected_doc), entities(doc)
-    for handle in sorted(set(want) | set(got)):
-        a, b = want.get(handle), got.get(handle)
-        if a is None or b is None or text(a) != text(b):
-            faults.append("%s: entity %s differs" % (label, handle))
-    if groups(expected_doc) != groups(doc):
-        faults.append("%s: groups differ: %s / %s" % (label, groups(expected_doc), groups(doc)))
 
 
 def check_copies(faults, label, before_doc, doc):
@@ -100,10 +75,8 @@ def main(paths):
     faults = []
     before = ezdxf.readfile(paths[0])
     for edited, undone, redone in zip(paths[1::3], paths[2::3], paths[3::3]):
-        edited_doc = ezdxf.readfile(edited)
-        check_copies(faults, edited, before, edited_doc)
-        same(faults, undone, before, ezdxf.readfile(undone))
-        same(faults, redone, edited_doc, ezdxf.readfile(redone))
+        check_copies(faults, edited, before, ezdxf.readfile(edited))
+        judge(faults, before, edited, undone, redone)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

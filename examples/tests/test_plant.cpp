@@ -356,7 +356,11 @@ TEST(PlantExample, CopiesOfTheWholePlantAreGroupsOfTheirOwn) {
         {"plant_mirror", "MIRROR\n!plant\n\n0,-30\n10,-30\nN\n"},
     };
     ASSERT_TRUE(installPlant(fromEnv("OV_BIN_DIR")));
-    std::string script = example.substr(0, edits) + "SAVEAS DXf plant_before.dxf\n";
+    // The plant as each edit finds it: opened (opening a drawing sets its display
+    // preferences' maintenance flag).
+    std::string script = example.substr(0, edits) +
+                         "SAVEAS DXf plant_saved.dxf\nOPEN plant_saved.dxf\n"
+                         "SAVEAS DXf plant_before.dxf\n";
     std::vector<std::string> judged = {plantFolder() + "/check_plant_copies.py",
                                        "plant_before.dxf"};
     for (const Case& c : cases) {
@@ -465,4 +469,51 @@ TEST(PlantExample, CopiesInBlocksClaimNoPlantGroup) {
     EXPECT_EQ(ovtest::countOf(log, "inside blocks asked: "), std::size(cases)) << log;
     EXPECT_EQ(run("/usr/bin/python3", judged), 0)
         << "check_plant_blocks.py found differences (printed above)";
+}
+
+/* Plant groups made with generated names keep the drawing's identity record (its identity
+ * code and the next group code), which the product writes outside undo. U of an expression
+ * that makes two groups in a drawing that has the record gives back the entities, groups and
+ * records of the drawing before it, but for that record, kept as written; REDO gives the
+ * groups back (an outside reader judges the saves); a group made after U is named with the
+ * same identity code and the next group code. */
+TEST(PlantExample, UndoOfMadeGroupsKeepsTheDrawingsIdentityRecord) {
+    const std::string example = readFile(plantFolder() + "/plant.scr");
+    const size_t edits = example.find(";; STRETCH by a crossing window");
+    ASSERT_NE(edits, std::string::npos);
+    // A group of the pipe made with a generated name, in Lisp.
+    const auto grouped = [](const char* pipe) {
+        return std::string("(ov_Group_createFromSelSet \"PIPE\" \"\" \"\" ") + pipe + " nil)";
+    };
+    std::string script = example.substr(0, edits);
+    script += "(setq a (pipe '(0 20 0) '(5 20 0) 0.5) b (pipe '(0 24 0) '(5 24 0) 0.5) "
+              "c (pipe '(0 28 0) '(5 28 0) 0.5) d (pipe '(0 32 0) '(5 32 0) 0.5))\n";
+    script += "(setq first (ov_Group_getName " + grouped("a") + "))\n";
+    script += "SAVEAS DXf made_before.dxf\n";
+    script += "(setq made (list " + grouped("b") + " " + grouped("c") + "))\n";
+    script += "SAVEAS DXf made.dxf\nU\nSAVEAS DXf made_u.dxf\nREDO\nSAVEAS DXf made_redo.dxf\nU\n";
+    script += "(princ (strcat \"\\nnames: \" first \" \" (ov_Group_getName " + grouped("d") +
+              ") \"\\n\"))\n";
+    ASSERT_TRUE(installPlant(fromEnv("OV_BIN_DIR")));
+    std::ofstream("plant_made.scr") << script;
+    const int status = ovtest::runHost({"--log", "plant_made.log", "plant_made.scr"});
+    unsetenv("OV_REGISTRY_FILE");
+    const std::string log = readFile("plant_made.log");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(run("/usr/bin/python3", {plantFolder() + "/check_plant_undo.py", "made_before.dxf",
+                                       "made.dxf", "made_u.dxf", "made_redo.dxf"}),
+              0)
+        << "check_plant_undo.py found differences (printed above)";
+    // "OV_", the identity code, "_" and the group code (base 36): the two codes after the
+    // first one were undone.
+    const size_t at = log.find("\nnames: OV_");
+    ASSERT_NE(at, std::string::npos) << log;
+    std::istringstream names(log.substr(at + 8, log.find('\n', at + 1) - at - 8));
+    std::string first, next;
+    names >> first >> next;
+    const size_t cut = first.rfind('_');
+    ASSERT_NE(cut, std::string::npos) << first;
+    const unsigned long code = std::stoul(first.substr(cut + 1), nullptr, 36);
+    EXPECT_EQ(next.substr(0, cut + 1), first.substr(0, cut + 1));
+    EXPECT_EQ(std::stoul(next.substr(cut + 1), nullptr, 36), code + 3) << next;
 }

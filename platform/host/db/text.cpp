@@ -17,6 +17,13 @@ AcRxObject* makeText() {
     return new AcDbText;
 }
 
+/* The factor a transform changes a text's size by, given as the ratio of a length after it to
+ * the length before: exactly 1 when the ratio is 1 within the geometry tolerance, so that a
+ * move, turn or mirror, which keeps lengths, keeps the sizes to the bit. */
+double textSizeFactor(double ratio) {
+    return std::fabs(ratio - 1.0) <= AcGeContext::gTol.equalVector() ? 1.0 : ratio;
+}
+
 bool isWidthFactor(double factor) {
     return std::isfinite(factor) && factor > 0.0;
 }
@@ -174,9 +181,9 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& transform) {
         m_position.transformBy(transform);
         m_alignment.transformBy(transform);
     }
-    m_thickness *= (transform * m_normal).length();
-    m_height *= up.length();
-    m_widthFactor *= along.length() / up.length();
+    m_thickness *= textSizeFactor((transform * m_normal).length());
+    m_height *= textSizeFactor(up.length());
+    m_widthFactor *= textSizeFactor(along.length() / up.length());
     m_normal = normal.normal();
     m_rotation = m_normal.perpVector().angleTo(along, m_normal);
     return xDataTransformBy(transform);

@@ -118,18 +118,26 @@ Members byProgram(const std::vector<AcDbObjectId>& ids, const hosted::SelectionF
     return members;
 }
 
+// The last entity made in the current space, as the user sees it.
 std::vector<AcDbObjectId> lastEntity() {
-    ads_name name;
-    AcDbObjectId id;
-    if (acdbEntLast(name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
-        return {id};
-    return {};
+    const std::vector<AcDbObjectId> space = hosted::spaceEntities();
+    if (space.empty())
+        return {};
+    return {space.back()};
 }
 
+// The previous selection's objects that are in the current space.
 std::vector<AcDbObjectId> previousIds() {
+    const AcDbObjectId space = hosted::currentSpaceId();
     std::vector<AcDbObjectId> ids;
-    for (const Member& m : hosted::previousSelection())
-        ids.push_back(m.id);
+    for (const Member& m : hosted::previousSelection()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, m.id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (entity->ownerId() == space)
+            ids.push_back(m.id);
+        entity->close();
+    }
     return ids;
 }
 

@@ -8,13 +8,19 @@
  * state back into it, its erased flag included, and sets back the header variables the
  * operation changed (kept aside when it began). The state it found (of the objects it
  * restores and of those it erases, and the header) is kept with the operation, so that REDO
- * and MREDO give the operations back, until the next change clears them. */
+ * and MREDO give the operations back, until the next change clears them.
+ *
+ * What an operation wrote while the database recorded no undo stays as written:
+ * such an object is neither erased nor filed back, and a dictionary leading to it, filed
+ * back, has the entry naming it put back. */
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "db_database.h"
+#include "db_dictionary.h"
 #include "db_filer.h"
 #include "db_host.h"
 #include "db_symtab.h"
@@ -47,12 +53,18 @@ struct Entry {
     Adesk::UInt64 seed = 0;                 // objects with this handle or later were made during it
     std::vector<Snapshot> snapshots;
     std::unique_ptr<OvDbHeaderState, HeaderDeleter> header; // as it began
+    // Objects written while the database recorded no undo: an undo of the operation leaves
+    // them as written.
+    std::vector<AcDbObjectId> kept;
 
     bool recorded(AcDbObjectId id) const {
         for (const Snapshot& s : snapshots)
             if (s.id == id)
                 return true;
         return false;
+    }
+    bool keeps(AcDbObjectId id) const {
+        return std::find(kept.begin(), kept.end(), id) != kept.end();
     }
 };
 
@@ -105,15 +117,21 @@ Entry newOperation(AcDbDatabase* database, const tstring& name = hosted::kGroupO
     return entry;
 }
 
-// Records an object's state before its first change in the running operation.
+// Records an object's state before its first change in the running operation; an object
+// written while the database records no undo is noted as one the operation's undo leaves.
 void recordObject(AcDbObject* object) {
     // Only the working drawing is undone; side databases (one being read, another drawing
     // a program writes to) are not recorded.
     AcDbDatabase* database = object->database();
     if (undoState().restoring || !database || database != hosted::workingDatabase() ||
-        !(undoControl() & 1) || !database->undoRecording())
+        !(undoControl() & 1))
         return;
     Log& log = undoState().logs[database];
+    if (!database->undoRecording()) {
+        if (log.current >= 0 && !log.entries[size_t(log.current)].keeps(object->objectId()))
+            log.entries[size_t(log.current)].kept.push_back(object->objectId());
+        return;
+    }
     if (log.current < 0) { // a change outside any command is an operation of its own
         log.undone.clear();
         log.entries.push_back(newOperation(database));
@@ -194,17 +212,98 @@ void settleReferences(AcDbDatabase* database, const std::vector<Snapshot>& resto
         acdbReloadXrefs(database, reload);
 }
 
-// Goes back over one operation of the database; answers the state it found.
+/* A dictionary's entry that leads to an object an operation left as written. */
+struct Link {
+    AcDbObjectId dictionary;
+    tstring key;
+    AcDbObjectId object;
+};
+
+// The entries of the dictionaries that own the objects an operation left as written, and of
+// the dictionaries owning those, up to the named-object dictionary.
+std::vector<Link> keptLinks(const Entry& entry) {
+    std::vector<Link> links;
+    const auto linked = [&links](AcDbObjectId id) {
+        return std::any_of(links.begin(), links.end(),
+                           [id](const Link& link) { return link.object == id; });
+    };
+    for (AcDbObjectId child : entry.kept) {
+        while (!linked(child)) {
+            AcDbObject* object = nullptr;
+            if (acdbOpenAcDbObject(object, child, AcDb::kForRead) != Acad::eOk)
+                break;
+            const AcDbObjectId owner = object->ownerId();
+            object->close();
+            AcDbDictionary* dictionary = nullptr;
+            if (owner.isNull() || acdbOpenObject(dictionary, owner, AcDb::kForRead) != Acad::eOk)
+                break;
+            TCHAR* key = nullptr;
+            const bool named = dictionary->nameAt(child, key) == Acad::eOk;
+            dictionary->close();
+            if (!named)
+                break;
+            links.push_back({owner, key, child});
+            free(key);
+            child = owner;
+        }
+    }
+    return links;
+}
+
+// Whether an undo leaves the object as it is now: one written while no undo was recorded,
+// and the dictionaries leading to such an object, which have the entries leading to it
+// put back after their state was filed back.
+bool spared(const Entry& entry, const std::vector<Link>& links, AcDbObjectId id) {
+    return entry.keeps(id) || std::any_of(links.begin(), links.end(),
+                                          [id](const Link& link) { return link.object == id; });
+}
+
+// Whether the recorded state of an object written while no undo was recorded stays unfiled:
+// a dictionary is filed back and has the entries leading to such objects put back.
+bool leftAsWritten(const Entry& entry, AcDbObjectId id) {
+    if (!entry.keeps(id))
+        return false;
+    AcDbDictionary* dictionary = nullptr;
+    if (acdbOpenObject(dictionary, id, AcDb::kForRead, true) != Acad::eOk)
+        return true;
+    dictionary->close();
+    return false;
+}
+
+// Puts back the entries leading to objects left as written that a filed-back dictionary
+// lost; what such an entry named meanwhile was replaced by the write and is erased.
+void relink(const std::vector<Link>& links) {
+    for (const Link& link : links) {
+        AcDbDictionary* dictionary = nullptr;
+        if (acdbOpenObject(dictionary, link.dictionary, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        AcDbObjectId named;
+        AcDbObject* object = nullptr;
+        if ((dictionary->getAt(link.key.c_str(), named) != Acad::eOk || named != link.object) &&
+            acdbOpenAcDbObject(object, link.object, AcDb::kForRead) == Acad::eOk) {
+            AcDbObjectId id;
+            dictionary->setAt(link.key.c_str(), object, id);
+            object->close();
+        }
+        dictionary->close();
+    }
+}
+
+// Goes back over one operation of the database; answers the state it found. What was
+// written while no undo was recorded stays as written.
 Undone undoEntry(AcDbDatabase* database, Entry entry) {
     Restoring scope;
+    const std::vector<Link> links = keptLinks(entry);
     Undone undone;
     undone.header.reset(ovdb_saveHeaderState(database));
     for (const Snapshot& before : entry.snapshots) {
         Snapshot now;
-        if (takeSnapshot(database, before.id, now))
+        if (!leftAsWritten(entry, before.id) && takeSnapshot(database, before.id, now))
             undone.after.push_back(std::move(now));
     }
     for (const AcDbObjectId& id : madeObjects(database, entry)) {
+        if (spared(entry, links, id))
+            continue;
         Snapshot now;
         if (takeSnapshot(database, id, now))
             undone.after.push_back(std::move(now));
@@ -215,7 +314,9 @@ Undone undoEntry(AcDbDatabase* database, Entry entry) {
         }
     }
     for (auto it = entry.snapshots.rbegin(); it != entry.snapshots.rend(); ++it)
-        fileBack(*it);
+        if (!leftAsWritten(entry, it->id))
+            fileBack(*it);
+    relink(links);
     ovdb_restoreHeaderState(database, entry.header.get(), true);
     settleReferences(database, entry.snapshots);
     undone.entry = std::move(entry);

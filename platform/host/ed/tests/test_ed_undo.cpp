@@ -4,6 +4,8 @@
 
 #include "ed_test_print.h"
 #include "db_database.h"
+#include "db_dictionary.h"
+#include "db_dxffiler.h"
 #include "db_line.h"
 #include "db_symtab.h"
 #include "ed_api.h"
@@ -53,6 +55,75 @@ void scrap() {
     changeLine(target, [](AcDbLine* line) { line->erase(); });
 }
 
+/* STAMP keeps a count as a program keeps its drawing data: the record INFO of the dictionary
+ * APP of the named-object dictionary is replaced by a new record of the next count while the
+ * database records no undo. With stampOther set it first writes the record OTHER, with undo
+ * (making APP when it is missing). */
+int stampCount = 0;
+bool stampOther = false;
+
+void putRecord(const TCHAR* key, int value) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbDictionary* root = nullptr;
+    ASSERT_EQ(acdbOpenObject(root, db->namedObjectsDictionaryId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    AcDbDictionary* app = nullptr;
+    if (root->getAt(_T("APP"), id) == Acad::eOk) {
+        acdbOpenObject(app, id, AcDb::kForWrite);
+    } else {
+        app = new AcDbDictionary;
+        root->setAt(_T("APP"), app, id);
+    }
+    root->close();
+    ASSERT_NE(app, nullptr);
+    auto* record = new AcDbXrecord;
+    app->setAt(key, record, id);
+    resbuf* chain = acutBuildList(AcDb::kDxfInt32, value, 0);
+    record->setFromRbChain(*chain);
+    acutRelRb(chain);
+    record->close();
+    app->close();
+}
+
+void stamp() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (stampOther)
+        putRecord(_T("OTHER"), 0);
+    db->disableUndoRecording(true);
+    putRecord(_T("INFO"), ++stampCount);
+    db->disableUndoRecording(false);
+}
+
+// "INFO=n OTHER=n" of the records APP holds ("-" for one missing).
+std::string stamps() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    std::string out;
+    for (const TCHAR* key : {_T("INFO"), _T("OTHER")}) {
+        std::string value = "-";
+        AcDbDictionary* root = nullptr;
+        AcDbDictionary* app = nullptr;
+        AcDbXrecord* record = nullptr;
+        AcDbObjectId id;
+        if (acdbOpenObject(root, db->namedObjectsDictionaryId(), AcDb::kForRead) == Acad::eOk) {
+            if (root->getAt(_T("APP"), id) == Acad::eOk &&
+                acdbOpenObject(app, id, AcDb::kForRead) == Acad::eOk) {
+                resbuf* chain = nullptr;
+                if (app->getAt(key, id) == Acad::eOk &&
+                    acdbOpenObject(record, id, AcDb::kForRead) == Acad::eOk) {
+                    if (record->rbChain(&chain) == Acad::eOk && chain)
+                        value = std::to_string(chain->resval.rlong);
+                    acutRelRb(chain);
+                    record->close();
+                }
+                app->close();
+            }
+            root->close();
+        }
+        out += (out.empty() ? "" : " ") + ov::os::toDisk(key) + "=" + value;
+    }
+    return out;
+}
+
 struct Events : AcEditorReactor, AcDbDatabaseReactor {
     std::vector<std::string> seen;
     void commandWillStart(const TCHAR* name) override { add("start", name); }
@@ -91,6 +162,8 @@ struct Undoing : ::testing::Test {
         acedRegCmds()->addCommand(_T("UNDOTEST"), _T("DRAWLINE"), _T("DRAWLINE"), 0, drawLine);
         acedRegCmds()->addCommand(_T("UNDOTEST"), _T("LIFT"), _T("LIFT"), 0, lift);
         acedRegCmds()->addCommand(_T("UNDOTEST"), _T("SCRAP"), _T("SCRAP"), 0, scrap);
+        acedRegCmds()->addCommand(_T("UNDOTEST"), _T("STAMP"), _T("STAMP"), 0, stamp);
+        stampCount = 0;
     }
     void TearDown() override {
         acedRegCmds()->removeGroup(_T("UNDOTEST"));
@@ -193,6 +266,30 @@ TEST_F(Undoing, RedoGivesBackWhatUndoTookUntilTheNextChange) {
         SCOPED_TRACE(step.script);
         ASSERT_EQ(run(step.script), RTNORM);
         EXPECT_EQ(where(target), step.where);
+    }
+}
+
+/* What a command writes while the database records no undo stays as written: U neither
+ * erases nor replaces the record, and a dictionary given back keeps the entry for it, whether
+ * the command made the dictionary, left it to the write without undo, or changed it with undo
+ * before; the rest of the command is undone, and REDO gives it back. */
+TEST_F(Undoing, WhatIsWrittenWithoutUndoStaysAsWritten) {
+    const struct {
+        bool other;
+        const char* script;
+        const char* stamps;
+    } steps[] = {
+        {true, "STAMP\n", "INFO=1 OTHER=0"},     // APP made with undo, INFO without
+        {true, "U\n", "INFO=1 OTHER=-"},         // OTHER goes, APP and INFO stay
+        {false, "STAMP\nU\n", "INFO=2 OTHER=-"}, // INFO replaced without undo alone
+        {true, "STAMP\nU\n", "INFO=3 OTHER=-"},  // APP changed with undo, then INFO without
+        {true, "REDO\n", "INFO=3 OTHER=0"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.script);
+        stampOther = step.other;
+        ASSERT_EQ(run(step.script), RTNORM);
+        EXPECT_EQ(stamps(), step.stamps);
     }
 }
 

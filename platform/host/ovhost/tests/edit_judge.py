@@ -21,7 +21,12 @@
                         mirrored text is expected readable within the mirror image of its box
                         (each character a cell of the height by the height times the width
                         factor), turned over about its up axis, or about its baseline when the
-                        image of its direction still runs its way.
+                        image of its direction still runs its way. A transform that keeps
+                        lengths (t, r, m) keeps a text's height and width factor to the bit.
+  --moved BEFORE AFTER DX DY [HANDLE...]
+                        judges AFTER, a drawing BEFORE after a move: the entities named by their
+                        handles moved by DX DY, every other entity of every layout as it was;
+                        prints what differs.
 """
 import math
 import sys
@@ -144,9 +149,12 @@ def close(a, b):
     return all(abs(x - y) < TOLERANCE for x, y in zip(a, b))
 
 
-def text_problems(name, original, saved, m):
+def text_problems(name, original, saved, m, keeps_lengths):
     if not close(saved.dxf.extrusion, (0, 0, 1)):
         return [f"{name}: normal {saved.dxf.extrusion}"]
+    sizes = [(t.dxf.height, t.dxf.width) for t in (original, saved)]
+    if keeps_lengths and sizes[0] != sizes[1]:
+        return [f"{name}: height and width factor {sizes[1]}, were {sizes[0]}"]
     want = expected_box(original, m)
     have = text_box(saved)
     if all(close(w, h) for w, h in zip(want, have)):
@@ -159,8 +167,9 @@ def placed_lines(reference):
             for line in reference.virtual_entities() if line.dxftype() == "LINE"]
 
 
-def problems(original, saved, m):
-    """What differs between saved and the original entity transformed by m."""
+def problems(original, saved, m, keeps_lengths):
+    """What differs between saved and the original entity transformed by m (keeping lengths
+    or not)."""
     name = f"{original.dxftype()} {original.dxf.handle}"
     if saved.dxftype() != original.dxftype() or saved.dxf.layer != original.dxf.layer:
         return [f"{name}: became {saved.dxftype()} on {saved.dxf.layer}"]
@@ -170,7 +179,7 @@ def problems(original, saved, m):
         have = [saved.dxf.start, saved.dxf.end]
         return [] if all(close(w, h) for w, h in zip(want, have)) else [f"{name}: {have}"]
     if kind == "TEXT":
-        return text_problems(name, original, saved, m)
+        return text_problems(name, original, saved, m, keeps_lengths)
     if kind == "INSERT":
         found = []
         for (a, b), (c, d) in zip(placed_lines(original), placed_lines(saved)):
@@ -180,7 +189,7 @@ def problems(original, saved, m):
         if len(attributes) != len(original.attribs) or len(attributes) != len(saved.attribs):
             found.append(f"{name}: {len(saved.attribs)} attributes")
         for a, b in attributes:
-            found += text_problems(f"{name} attribute", a, b, m)
+            found += text_problems(f"{name} attribute", a, b, m, keeps_lengths)
         return found
     return [f"{name}: not judged"]
 
@@ -199,6 +208,7 @@ def judge(plain_path, edited_path, kind, transform):
             if before != after:
                 found.append(f"layout {layout.name} changed: {after}")
     m = matrix(transform) if transform else None
+    keeps_lengths = transform.split()[0] in ("t", "r", "m") if transform else False
     old = list(plain.modelspace())
     new = {e.dxf.handle: e for e in edited.modelspace()}
     changed = [e for e in old if not stays(e)]
@@ -223,7 +233,7 @@ def judge(plain_path, edited_path, kind, transform):
             if described(new[handle]) != described(entity):
                 found.append(f"{entity.dxftype()} {handle} changed")
         else:
-            found += problems(entity, new[handle], m)
+            found += problems(entity, new[handle], m, keeps_lengths)
     made = []
     if kind == "copy":
         made = [e for e in edited.modelspace() if e.dxf.handle not in {o.dxf.handle for o in old}]
@@ -233,7 +243,27 @@ def judge(plain_path, edited_path, kind, transform):
         if len(made) != len(changed):
             found.append(f"{len(made)} made for {len(changed)}")
         for entity, copy in zip(changed, made):
-            found += problems(entity, copy, m)
+            found += problems(entity, copy, m, keeps_lengths)
+    return found
+
+
+def moved(before_path, after_path, dx, dy, handles):
+    before, after = ezdxf.readfile(before_path), ezdxf.readfile(after_path)
+    found = []
+    for layout in before.layouts:
+        now = {e.dxf.handle: e for e in after.layouts.get(layout.name)}
+        for entity in layout:
+            handle = entity.dxf.handle
+            expected = entity
+            if handle in handles:
+                expected = entity.copy()
+                expected.translate(float(dx), float(dy), 0)
+                expected.dxf.handle, expected.dxf.owner = handle, entity.dxf.owner
+            if handle not in now:
+                found.append(f"{handle} is gone")
+            elif described(now[handle]) != described(expected):
+                found.append(f"{entity.dxftype()} {handle} in {layout.name}: "
+                             f"{described(now[handle])}")
     return found
 
 
@@ -242,6 +272,9 @@ def main(argv):
         write(argv[2])
     elif argv[1] == "--dump":
         dump(argv[2])
+    elif argv[1] == "--moved":
+        for problem in moved(argv[2], argv[3], argv[4], argv[5], set(argv[6:])):
+            print(problem)
     else:
         for problem in judge(*argv[2:6]):
             print(problem)

@@ -653,8 +653,9 @@ TEST(OvhostDrawing, EntmodTakesBack64BitAndBinaryGroupsExactly) {
  * a paper-space layout (edit_judge.py writes it and judges each save against the same
  * transform applied by ezdxf). ALL takes model space alone: "7 found"; each command leaves the
  * locked line out and says so, and counts the record it cannot change apart; every layout
- * stays as it was; a mirrored text reads forward within the mirror image of its box. U gives
- * back the plain save entity for entity, and REDO the edit. */
+ * stays as it was; a mirrored text reads forward within the mirror image of its box, and a
+ * move, turn or mirror keeps its height and width factor to the bit. U gives back the plain
+ * save entity for entity, and REDO the edit. */
 TEST(OvhostDrawing, EditingCommandsTakeTheSpaceLeaveLockedLayersAndMirrorTextsIntoPlace) {
     const std::string folder = freshFolder("edits");
     int status = -1;
@@ -718,4 +719,48 @@ TEST(OvhostDrawing, EditingCommandsTakeTheSpaceLeaveLockedLayersAndMirrorTextsIn
         EXPECT_EQ(judge({"--dump", saved + "-undone.dxf"}), plain);
         EXPECT_EQ(judge({"--dump", saved + "-redone.dxf"}), judge({"--dump", saved + ".dxf"}));
     }
+}
+
+/* Last and Previous take the objects of the current space. In model space, with a line of
+ * Layout1 made after the last line of model space, MOVE Last moves that model-space line
+ * alone. After MOVE ALL in paper space, MSPACE makes model space current: MOVE Previous finds
+ * nothing there and moves nothing. An outside reader judges the saves against the drawing
+ * before each move. */
+TEST(OvhostDrawing, LastAndPreviousTakeTheObjectsOfTheCurrentSpace) {
+    const std::string folder = freshFolder("space_picks");
+    int status = -1;
+    ovtest::scriptOutput("platform/host/ovhost/tests/edit_judge.py", {"--write", folder}, &status);
+    ASSERT_EQ(status, 0);
+    const std::string base = folder + "/";
+    std::string script = "OPEN " + base + "edits.dxf\n";
+    // The last line of model space, then the drawing's last line, in Layout1.
+    script += "LINE 50,50 60,50\n\n" + show("model", "(cdr (assoc 5 (entget (entlast))))");
+    script += "(setvar \"TILEMODE\" 0)\nPSPACE\nLINE 0,0 1,0\n\n(setvar \"TILEMODE\" 1)\n";
+    script += "SAVEAS DXf " + base + "last-before.dxf\nMOVE L\n\n0,0 5,5\n";
+    script += "SAVEAS DXf " + base + "last.dxf\n";
+    // Layout1's objects moved, then Previous asked for in model space.
+    script += "(setvar \"TILEMODE\" 0)\nPSPACE\nMOVE ALL\n\n0,0 0,1\n";
+    script += "SAVEAS DXf " + base + "previous-before.dxf\n";
+    script += "MSPACE\n" + show("cvport", "(itoa (getvar \"CVPORT\"))") + "MOVE P\n\n";
+    script += "SAVEAS DXf " + base + "previous.dxf\n";
+    const std::string log = runScript(folder, "picks", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("\ncvport=2\n"), std::string::npos) << log;
+    const size_t at = log.find("\nmodel=");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string line = log.substr(at + 7, log.find('\n', at + 1) - at - 7);
+    const auto moved = [&](const std::string& name, const char* dx, const char* dy,
+                           std::vector<std::string> handles) {
+        std::vector<std::string> arguments = {"--moved", base + name + "-before.dxf",
+                                              base + name + ".dxf", dx, dy};
+        arguments.insert(arguments.end(), handles.begin(), handles.end());
+        int judged = -1;
+        const std::string found =
+            ovtest::scriptOutput("platform/host/ovhost/tests/edit_judge.py", arguments, &judged,
+                                 ovtest::Streams::findings);
+        EXPECT_EQ(judged, 0) << found;
+        return found;
+    };
+    EXPECT_EQ(moved("last", "5", "5", {line}), "");
+    EXPECT_EQ(moved("previous", "0", "0", {}), "");
 }
