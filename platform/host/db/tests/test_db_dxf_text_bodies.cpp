@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -344,35 +345,58 @@ TEST_F(DxfTextBodies, TextThatIsNoBodyOfTheLayoutsKnownIsRefusedWithItsReason) {
     EXPECT_EQ(saved.find("ACDSRECORD"), std::string::npos);
 }
 
+/* Spline records of the sheet, the surface in the text form of release 2000, the curve in that of
+ * release 2010. */
+const char kSplines[] =
+    "body $-1 -1 $-1 $-1 $-1 $-1 #\n"
+    "spline-surface $-1 -1 $-1 forward { exactsur full nurbs 1 1 both open open none none 2 2 "
+    "0 1 1 1 0 1 1 1 0 0 0 1 1 0 0 1 0 1 0 1 1 1 1 1 0 0 0 0 0 0 0 F 0 F 1 F 0 F 1 } I I I I #\n"
+    "intcurve-curve $-1 -1 $-1 forward { exact_int_cur 21500 full nubs 1 open 2 0 1 1 1 1 1 1 "
+    "0 1 0 0 null_surface null_surface nullbs nullbs I I 0 0 0 0 F 1 F 0 UNEXTENDED "
+    "UNEXTENDED } I I #\nEnd-of-ACIS-data \n";
+
 TEST_F(DxfTextBodies, TextCutShortOrGarbledIsConvertedOrRefusedWithANote) {
     // Every text cut short (to one byte at least: none is no body) is refused; with a byte changed
     // anywhere, each body converts or is refused with a note (a sanitizer build finds any read past
     // the text).
-    const std::string good = std::string(kHeader) + kEmptyBody;
-    const std::string whole(good.begin(), good.end() - 2); // to the end marker's last letter
-    std::vector<std::string> texts;
-    for (size_t size = 1; size < whole.size(); ++size)
-        texts.push_back(whole.substr(0, size));
-    const size_t cut = texts.size();
-    for (size_t at = 0; at < good.size(); ++at) {
-        for (char c : {'$', '@', '#', ' ', '9', '-', 'Z'}) {
-            texts.push_back(good);
-            texts.back()[at] = c;
+    // The characters put in; the short body takes the first seven at every byte, the splines
+    // (a longer text) three at each, in turn through them all.
+    const char kChanges[] = {'$', '@', '#', ' ', '9', '-', 'Z', 'F', 'I', '{', '}'};
+    const struct {
+        const char* body;
+        size_t perByte;
+        size_t step;
+    } cases[] = {{kEmptyBody, 7, 0}, {kSplines, 3, 3}};
+    for (const auto& c : cases) {
+        const char* body = c.body;
+        SCOPED_TRACE(body);
+        const std::string good = std::string(kHeader) + body;
+        const std::string whole(good.begin(), good.end() - 2); // to the end marker's last letter
+        std::vector<std::string> texts;
+        for (size_t size = 1; size < whole.size(); ++size)
+            texts.push_back(whole.substr(0, size));
+        const size_t cut = texts.size();
+        for (size_t at = 0; at < good.size(); ++at) {
+            for (size_t k = 0; k < c.perByte; ++k) {
+                texts.push_back(good);
+                texts.back()[at] = kChanges[(at * c.step + k) % std::size(kChanges)];
+            }
         }
+        std::string notes;
+        const std::string saved = savedSolids(texts, notes);
+        ASSERT_EQ(saved.substr(0, 6), "  0\nSE") << saved;
+        size_t converted = 0;
+        for (size_t at = 0; at < texts.size(); ++at) {
+            const bool noted = notes.find("3DSOLID " + handleOf(at) +
+                                          ": its body is written as read") != std::string::npos;
+            const bool inSection =
+                saved.find("\n320\n" + handleOf(at) + "\n  2\nASM_Data\n") != std::string::npos;
+            EXPECT_NE(noted, inSection) << handleOf(at);
+            EXPECT_TRUE(noted || at >= cut) << "cut at " << at;
+            converted += inSection ? 1 : 0;
+        }
+        EXPECT_GT(converted, 0u); // a blank for a blank, a digit changed in a number
     }
-    std::string notes;
-    const std::string saved = savedSolids(texts, notes);
-    ASSERT_EQ(saved.substr(0, 6), "  0\nSE") << saved;
-    size_t converted = 0;
-    for (size_t at = 0; at < texts.size(); ++at) {
-        const bool noted = notes.find("3DSOLID " + handleOf(at) +
-                                      ": its body is written as read") != std::string::npos;
-        const bool inSection = saved.find("320\n" + handleOf(at) + "\n") != std::string::npos;
-        EXPECT_NE(noted, inSection) << handleOf(at);
-        EXPECT_TRUE(noted || at >= cut) << "cut at " << at;
-        converted += inSection ? 1 : 0;
-    }
-    EXPECT_GT(converted, 0u); // a blank for a blank, a digit changed in a number
 }
 
 } // namespace
