@@ -212,7 +212,7 @@ TEST_F(DxfTextBodies, CurvedBodiesGivenAsTextAreSavedInBinaryFormEzdxfLoadsWhole
     for (const char* handle : {"2A", "2B", "2C"})
         EXPECT_NE(text.find(std::string("320\n") + handle + "\n"), std::string::npos) << handle;
     int exitCode = -1;
-    const std::string findings = runTestScript("acis_judge.py", {save.saved}, exitCode);
+    const std::string findings = runTestScript("acis_vertex_judge.py", {save.saved}, exitCode);
     EXPECT_EQ(exitCode, 0) << findings;
 }
 

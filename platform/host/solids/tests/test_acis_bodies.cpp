@@ -1,6 +1,7 @@
 /* test_acis_bodies.cpp - the host's own solids and regions saved in DXF as release 2013 writes
  * them: each body in the ACIS save format's binary form in the ACDSDATA section, which ezdxf's
- * ACIS loader loads and acis_judge.py finds whole, every vertex on its curves and surfaces. */
+ * ACIS loader loads and acis_vertex_judge.py finds whole, every vertex on its curves and surfaces.
+ */
 #include "solid_test_util.h"
 
 #include "AcGeCircArc3d.h"
@@ -28,12 +29,6 @@ struct SolidCase {
     std::function<void(AcDb3dSolid&)> make;
     double volume; // > 0: the body is a polyhedron whose faces the judge measures
 };
-
-std::unique_ptr<AcDbRegion> regionOfCurves(const std::vector<const AcGeCurve3d*>& curves) {
-    auto region = std::make_unique<AcDbRegion>();
-    EXPECT_EQ(region->setShape(regionOf(curves)), Acad::eOk);
-    return region;
-}
 
 /* The region of the ellipse of semi-axes 1 and 0.5 about (3, 0, 0) in the xz plane. */
 std::unique_ptr<AcDbRegion> ellipseRegion() {
@@ -83,6 +78,12 @@ protected:
 TEST_F(AcisBodies, SolidsAndRegionsAreSavedAsBodiesEzdxfLoadsWhole) {
     const SolidCase cases[] = {
         {"box", [](AcDb3dSolid& s) { ASSERT_EQ(s.createBox(2, 3, 4), Acad::eOk); }, 24.0},
+        {"box with a void",
+         [](AcDb3dSolid& s) {
+             ASSERT_EQ(s.createBox(4, 4, 4), Acad::eOk);
+             ASSERT_EQ(s.shellBody(AcArray<AcDbSubentId*>(), -0.5), Acad::eOk);
+         },
+         64.0 - 27.0},
         {"cylinder", [](AcDb3dSolid& s) { ASSERT_EQ(s.createFrustum(4, 1, 1, 1), Acad::eOk); }, 0},
         {"cone", [](AcDb3dSolid& s) { ASSERT_EQ(s.createFrustum(4, 2, 2, 0), Acad::eOk); }, 0},
         {"frustum", [](AcDb3dSolid& s) { ASSERT_EQ(s.createFrustum(4, 2, 2, 1), Acad::eOk); }, 0},
@@ -142,8 +143,27 @@ TEST_F(AcisBodies, SolidsAndRegionsAreSavedAsBodiesEzdxfLoadsWhole) {
     std::vector<std::string> arguments{"bodies.dxf"};
     arguments.insert(arguments.end(), volumes.begin(), volumes.end());
     int status = -1;
-    const std::string findings = ovtest::scriptOutput(
-        "platform/host/db/tests/acis_judge.py", arguments, &status, ovtest::Streams::findings);
+    const std::string findings =
+        ovtest::scriptOutput("platform/host/db/tests/acis_vertex_judge.py", arguments, &status,
+                             ovtest::Streams::findings);
+    EXPECT_EQ(status, 0) << findings;
+}
+
+TEST_F(AcisBodies, ASurfaceTheKernelCannotConvertExactlyIsApproximatedWithANote) {
+    // An elliptic cylinder hollowed: its inner wall is the offset of an elliptic one.
+    auto solid = std::make_unique<AcDb3dSolid>();
+    ASSERT_EQ(solid->createFrustum(4, 2, 1, 2), Acad::eOk);
+    ASSERT_EQ(solid->shellBody(AcArray<AcDbSubentId*>(), -0.1), Acad::eOk);
+    const std::string handle = handleOf(add(solid.release()));
+    std::string notes;
+    saved("hollow.dxf", notes);
+    EXPECT_EQ(notes, "3DSOLID " + handle +
+                         ": a surface or curve of its body the kernel cannot convert exactly is "
+                         "written as a B-spline within the kernel's tolerance.\n");
+    int status = -1;
+    const std::string findings =
+        ovtest::scriptOutput("platform/host/db/tests/acis_vertex_judge.py", {"hollow.dxf"}, &status,
+                             ovtest::Streams::findings);
     EXPECT_EQ(status, 0) << findings;
 }
 

@@ -1,8 +1,9 @@
-"""acis_judge.py - judges the bodies of the 3D solids and regions of a DXF file with ezdxf.
+"""acis_vertex_judge.py - judges the bodies of the 3D solids and regions of a DXF file with ezdxf.
 
-    acis_judge.py FILE.dxf [HANDLE=VOLUME ...]
+    acis_vertex_judge.py FILE.dxf [HANDLE=VOLUME ...]
 
-Each body must load in ezdxf's ACIS loader (ezdxf.acis.api.load_dxf) and, read record by
+Each body must load in ezdxf's ACIS loader (ezdxf.acis.api.load_dxf; but for a solid with a
+void, which that loader cannot follow) and, read record by
 record (ezdxf.acis.sab.parse_sab), be whole: every coedge's loop closes, a solid's every edge
 is used by two coedges of opposite senses (a region's by one), every vertex lies on the curve
 of each of its edges at the edge's parameter there and on the surface of each face around it
@@ -287,10 +288,14 @@ def main():
     for entity in bodies:
         handle = entity.dxf.handle
         try:
-            if not acis.load_dxf(entity):
+            body = Body(entity.sab)
+            # ezdxf's loader (0.18) takes a shell's next-shell pointer for one to a record of
+            # type "next_shell" and refuses any lump of more than one shell (a solid with a
+            # void): such bodies are judged by their records alone.
+            voids = any(Fields(shell).tokens[1].value.name == "shell" for shell in body.of("shell"))
+            if not voids and not acis.load_dxf(entity):
                 findings.append("%s %s: no body" % (entity.dxftype(), handle))
                 continue
-            body = Body(entity.sab)
             volume = float(volumes[handle]) if handle in volumes else None
             for finding in body.findings(entity.dxftype() == "3DSOLID", volume):
                 findings.append("%s %s: %s" % (entity.dxftype(), handle, finding))
