@@ -20,13 +20,13 @@
 #include <ShapeFix_Edge.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Wire.hxx>
-#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
-#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_DataMapIteratorOfDataMapOfShapeInteger.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -191,17 +191,19 @@ private:
         TopLoc_Location location;
         const bool plane =
             !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, location)).IsNull();
-        TopTools_IndexedDataMapOfShapeListOfShape uses;
-        TopExp::MapShapesAndAncestors(face, TopAbs_EDGE, TopAbs_WIRE, uses);
-        TopTools_MapOfShape seams;
+        // How often each edge bounds the face: twice for a seam.
+        TopTools_DataMapOfShapeInteger uses;
         for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
-            const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
-            if (!seams.Add(edge.Oriented(TopAbs_FORWARD)))
-                continue;
+            if (!uses.IsBound(edges.Current()))
+                uses.Bind(edges.Current(), 0);
+            ++uses.ChangeFind(edges.Current());
+        }
+        for (TopTools_DataMapIteratorOfDataMapOfShapeInteger it(uses); it.More(); it.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(it.Key());
             if (plane)
                 BRepLib::BuildPCurveForEdgeOnPlane(edge, face);
             else
-                ShapeFix_Edge().FixAddPCurve(edge, face, twiceIn(face, edge), kTolerance);
+                ShapeFix_Edge().FixAddPCurve(edge, face, it.Value() > 1, kTolerance);
         }
         if (plane)
             return;
@@ -212,14 +214,6 @@ private:
             (BRepCheck_Analyzer(face).IsValid() || binary_body::withSeam(face)))
             return;
         m_toMend.Add(face);
-    }
-
-    /* True when the edge bounds the face twice (a seam). */
-    static bool twiceIn(const TopoDS_Face& face, const TopoDS_Edge& edge) {
-        int count = 0;
-        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next())
-            count += edges.Current().IsSame(edge) ? 1 : 0;
-        return count > 1;
     }
 
     bool loop(size_t record, TopoDS_Wire& wire) {

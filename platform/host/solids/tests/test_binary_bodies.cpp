@@ -26,13 +26,6 @@
 
 namespace {
 
-AcGePolyline3d polyline(std::initializer_list<AcGePoint3d> points) {
-    AcGePoint3dArray array;
-    for (const AcGePoint3d& p : points)
-        array.append(p);
-    return AcGePolyline3d(array);
-}
-
 /* One entity of the table: how it is made and its volume (a region's area). */
 struct Case {
     const char* name;
