@@ -10,6 +10,7 @@
 #include "db_vertex.h"
 #include "drawing_files.h"
 #include "dxf_reader.h"
+#include "dxf_text_bodies.h"
 #include "dxf_record_order.h"
 #include "entity_kept_groups.h"
 #include "proxy_dxf.h"
@@ -490,9 +491,13 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         // A block reference kept as it is keeps its attributes, and their SEQEND, with it.
         const bool attributesFollow = entities && name == "INSERT"sv && hasAttributesFlag();
         AcDbObjectId id;
+        std::string bodyGroups = entities && ovdb::hasAcisBody(name) ? bodyRecordGroups() : "";
+        const bool reported = m_proxyTypes.count(name) != 0;
+        const size_t recordLine = line();
         status = readOrKeep(objectClass, entities, id);
         if (status != Acad::eOk)
             return status;
+        keepBodyRecord(name, id, std::move(bodyGroups), recordLine, reported);
         AcDbObject* object = ovdb::peek(id);
         if (!entities) {
             if (m_namedObjects.isNull() && hasKind(object, kDxfDictionaryKind))

@@ -358,6 +358,7 @@ bool DxfReader::filedIn(AcDbObject* object, const DxfGroup* begin, const DxfGrou
     for (const DxfGroup* group = begin; group < end && !markers; ++group)
         markers = group->code == AcDb::kDxfSubclass;
     filer.setMarkersOptional(!markers);
+    filer.setBinaryBodyRead(m_binaryBody);
     const bool read = object->dxfIn(&filer) == Acad::eOk;
     const resbuf* unplaced = filer.unplacedItem();
     if (unplaced != nullptr && unplaced >= m_items.data() &&
@@ -496,6 +497,7 @@ Acad::ErrorStatus DxfReader::read() {
         return status;
     registerRecordApplications();
     dropPointersToNothing();
+    readOwnBodies();
     keepSections();
     ovdb::pointLayoutsAtBlocks(m_fresh, m_blockLayouts);
     for (const ovdb::KeptHeaderVariable& variable : m_header) {

@@ -362,6 +362,21 @@ private:
      * before the file was written): written back, they would name nothing; then gives the
      * fresh database the sections. */
     void keepSections();
+    /* The groups of the 3D solid, region or body record at hand when it gives its body apart
+     * (its flag 290, release 2013 on), as DXF text; empty for any other record. */
+    std::string bodyRecordGroups() const;
+    /* Keeps the groups (bodyRecordGroups) of a record of the name read into the object of the
+     * id at a line, when it is kept as a proxy, to read it again once the file gives its
+     * body; the record's type is reported as kept only if it still is then (reported: its
+     * type was reported before it). */
+    void keepBodyRecord(const std::string& name, AcDbObjectId id, std::string groups, size_t line,
+                        bool reported);
+    /* Reads the records keepBodyRecord kept whose bodies the ACDSDATA section gives in
+     * binary form as bodies of the host's own (the product db_acis_bodies.h names) again, each
+     * into an object of its class under the proxy's id, with its body (the filer gives it,
+     * AcDbDxfFiler::binaryBodyRead); their records leave the kept section, as a save writes
+     * them anew. A record its class refuses stays kept as it is, with a note. */
+    void readOwnBodies();
     /* Groups read over, each with the part of the record it was read in. */
     using ReadOver = std::vector<std::pair<ovdb::ClassPart, ovdb::KeptDxfGroup>>;
     /* The part the group at of the record at hand stands in: that of the last marker before
@@ -492,6 +507,15 @@ private:
     AcDbObjectId m_styleTable;
     std::set<ovdb::tstring, AcDbDictionary::KeyLess> m_styleNames;
     AcDbObjectId m_namedObjects;
+    // The records keepBodyRecord kept, and the body filedIn gives the filer (or null).
+    struct BodyRecord {
+        AcDbObjectId id;
+        std::string name;
+        std::string groups;
+        size_t line;
+    };
+    std::vector<BodyRecord> m_bodyRecords;
+    const std::vector<unsigned char>* m_binaryBody = nullptr;
 };
 
 } // namespace ovdb::dxfin

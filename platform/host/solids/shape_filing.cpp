@@ -73,7 +73,7 @@ bool binaryBodyOut(AcDbDxfFiler* filer, const SolidShape& shape, const AcDbObjec
     filer->writeItem(kBodyIdCode, identifier.c_str());
     if (shape.kind() == SolidKind::kSolid) {
         filer->writeItem(AcDb::kDxfSubclass, kSolidSubclass);
-        filer->writeItem(AcDb::kDxfSoftPointerId, AcDbObjectId::kNull);
+        filer->writeItem(AcDb::kDxfSoftOwnershipId, AcDbObjectId::kNull);
     }
     return true;
 }
@@ -84,6 +84,28 @@ Acad::ErrorStatus adopt(const std::string& text, SolidKind expected, SolidShape&
     if (read.readText(text) != SolidStatus::kOk ||
         (read.kind() != expected && read.kind() != SolidKind::kEmpty))
         return Acad::eDwgCorrupt;
+    shape = std::move(read);
+    return Acad::eOk;
+}
+
+/* The rest of a record whose body is given apart (its flag read): its identifier, then the
+ * shape of the body the reader gives with the record, when it gives one. */
+Acad::ErrorStatus binaryBodyIn(AcDbDxfFiler* filer, SolidKind expected, SolidShape& shape) {
+    resbuf item;
+    if (filer->readItem(&item) != Acad::eOk || item.restype != kBodyIdCode) {
+        filer->setError(Acad::eBadDxfSequence, _T("a body given apart without its identifier"));
+        return filer->filerStatus();
+    }
+    const std::vector<unsigned char>* body = filer->binaryBodyRead();
+    if (body == nullptr) {
+        filer->setError(Acad::eBadDxfSequence, _T("a body given apart, not of this host's"));
+        return filer->filerStatus();
+    }
+    SolidShape read;
+    if (read.readBinaryBody(*body) != SolidStatus::kOk || read.kind() != expected) {
+        filer->setError(Acad::eDwgCorrupt, _T("a body that does not read back"));
+        return filer->filerStatus();
+    }
     shape = std::move(read);
     return Acad::eOk;
 }
@@ -184,9 +206,10 @@ Acad::ErrorStatus shape_filing::dxfIn(AcDbDxfFiler* filer, SolidKind expected, S
         filer->setError(Acad::eBadDxfSequence, _T("missing subclass %s"), kSubclass);
         return filer->filerStatus();
     }
-    resbuf item;
-    if (filer->readItem(&item) != Acad::eOk || item.restype != AcDb::kDxfInt16 ||
-        item.resval.rint != kVersion) {
+    resbuf item{};
+    if (filer->readItem(&item) == Acad::eOk && item.restype == kBodyFlagCode)
+        return binaryBodyIn(filer, expected, shape);
+    if (item.restype != AcDb::kDxfInt16 || item.resval.rint != kVersion) {
         filer->setError(Acad::eBadDxfSequence, _T("missing or unknown modeler version"));
         return filer->filerStatus();
     }
@@ -213,4 +236,16 @@ Acad::ErrorStatus shape_filing::dxfIn(AcDbDxfFiler* filer, SolidKind expected, S
     if (status != Acad::eOk)
         filer->setError(status, _T("solid text that does not read back"));
     return status;
+}
+
+void shape_filing::dxfInSolidPart(AcDbDxfFiler* filer) {
+    resbuf item{};
+    if (filer->readItem(&item) != Acad::eOk)
+        return;
+    if (item.restype != AcDb::kDxfSubclass || _tcscmp(item.resval.rstring, kSolidSubclass) != 0) {
+        filer->pushBackItem();
+        return;
+    }
+    if (filer->readItem(&item) == Acad::eOk && item.restype != AcDb::kDxfSoftOwnershipId)
+        filer->pushBackItem();
 }

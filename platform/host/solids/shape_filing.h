@@ -30,7 +30,14 @@ Acad::ErrorStatus dwgIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& sha
 Acad::ErrorStatus dxfOut(AcDbDxfFiler* filer, const SolidShape& shape, const AcDbObject* object,
                          const TCHAR* recordName);
 /* Reads what dxfOut wrote (up to the first other group, which is given back) as dwgIn
- * does; a missing subclass marker or version is eBadDxfSequence. */
+ * does; a missing subclass marker or version is eBadDxfSequence. A record whose body is given
+ * apart (its flag 290 and identifier 2 where the version would be) takes the shape of the
+ * binary body the filer gives with it (AcDbDxfFiler::binaryBodyRead), eDwgCorrupt when that
+ * does not read back as a shape of the expected kind; without one it is eBadDxfSequence. */
 Acad::ErrorStatus dxfIn(AcDbDxfFiler* filer, SolidKind expected, SolidShape& shape);
+
+/* Reads the 3D solid's own part after its modeler part when the record has it (release 2013
+ * on): its marker and the handle of its history (350), which the host does not keep. */
+void dxfInSolidPart(AcDbDxfFiler* filer);
 
 } // namespace shape_filing

@@ -191,6 +191,10 @@ Acad::ErrorStatus AcDb3dSolid::dxfOutFields(AcDbDxfFiler* filer) const {
 
 Acad::ErrorStatus AcDb3dSolid::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
-    const Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
-    return status != Acad::eOk ? status : shape_filing::dxfIn(filer, SolidKind::kSolid, m_shape);
+    Acad::ErrorStatus status = AcDbEntity::dxfInFields(filer);
+    if (status == Acad::eOk)
+        status = shape_filing::dxfIn(filer, SolidKind::kSolid, m_shape);
+    if (status == Acad::eOk)
+        shape_filing::dxfInSolidPart(filer);
+    return status;
 }

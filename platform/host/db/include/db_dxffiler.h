@@ -9,6 +9,7 @@
 #pragma once
 
 #include <unordered_set>
+#include <vector>
 
 #include "AcGeScale3d.h"
 #include "AcGeVector2d.h"
@@ -143,6 +144,11 @@ public:
     }
     /* True when the next item starts extended data (1001). */
     bool atExtendedData() const;
+    /* The body data in binary form that a file gives the 3D solid, region or body record being
+     * read apart from the record (in its ACDSDATA section), set by the DXF reader for a body of
+     * the host's own; null otherwise. The bytes stay the reader's. */
+    const std::vector<unsigned char>* binaryBodyRead() const { return m_binaryBodyRead; }
+    void setBinaryBodyRead(const std::vector<unsigned char>* body) { m_binaryBodyRead = body; }
 
     /* Writing; each answers the filer's status. Object ids of another database than the
      * filer's are written all the same. */
@@ -207,6 +213,7 @@ private:
     Acad::ErrorStatus m_status = Acad::eOk;
     int m_precision = kDfltPrec;
     bool m_markersOptional = false;
+    const std::vector<unsigned char>* m_binaryBodyRead = nullptr;
     TCHAR m_message[256]; // its first character set by the constructor
     // The owned items writePoint2d wrote.
     std::unordered_set<const resbuf*> m_planar;

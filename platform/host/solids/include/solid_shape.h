@@ -143,6 +143,14 @@ public:
      * shape cannot be given so (text untouched). */
     SolidStatus writeAcisText(const char* product, const std::string& date, std::string& text,
                               bool& approximated) const;
+    /* The shape of a body in the binary form of the ACIS save format as writeAcisText's text
+     * converts to (db_acis_records.h): its faces on their surfaces (planes, cones and
+     * cylinders, spheres, tori, B-splines) and its edges on their curves (lines, circles and
+     * ellipses, B-splines), with the senses it gives; the seams and poles the format leaves out
+     * added as the kernel needs them. A body of faces seen from outside is a solid, one of a
+     * face seen from both sides a region. Anything else, or a body that does not build a valid
+     * shape, is kCorruptData, shape unchanged. */
+    SolidStatus readBinaryBody(const std::vector<unsigned char>& bytes);
 
     struct Impl;
 

@@ -2,12 +2,14 @@
  * relative error and small shape builders. */
 #pragma once
 
+#include "AcGePolyline3d.h"
 #include "db_region.h"
 #include "solid_shape.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -44,4 +46,12 @@ inline std::unique_ptr<AcDbRegion> regionOfCurves(const std::vector<const AcGeCu
     auto region = std::make_unique<AcDbRegion>();
     EXPECT_EQ(region->setShape(regionOf(curves)), Acad::eOk);
     return region;
+}
+
+// The 3-D polyline through the points.
+inline AcGePolyline3d polyline(std::initializer_list<AcGePoint3d> points) {
+    AcGePoint3dArray array;
+    for (const AcGePoint3d& p : points)
+        array.append(p);
+    return AcGePolyline3d(array);
 }

@@ -8,13 +8,6 @@
 
 namespace {
 
-AcGePolyline3d polyline(std::initializer_list<AcGePoint3d> points) {
-    AcGePoint3dArray array;
-    for (const AcGePoint3d& p : points)
-        array.append(p);
-    return AcGePolyline3d(array);
-}
-
 TEST(Sweeps, ExtrusionsStraightAndTapered) {
     const AcGePolyline3d square =
         polyline({P(-1, -1, 0), P(1, -1, 0), P(1, 1, 0), P(-1, 1, 0), P(-1, -1, 0)});

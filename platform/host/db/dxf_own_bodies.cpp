@@ -1,0 +1,162 @@
+/* dxf_own_bodies.cpp - the DXF reader's 3D solids, regions and bodies of the host's own whose
+ * body a file of release 2013 on gives apart, in binary form in its ACDSDATA section: that
+ * section comes after the entities, so such a record is kept as it is first and, once the
+ * file is read, read again into an object of its class with its body (dxf_reader.h). */
+#include <map>
+#include <set>
+#include <utility>
+
+#include "db_acis_bodies.h"
+#include "db_acis_records.h"
+#include "dxf_chunks.h"
+#include "dxf_old_records.h"
+#include "dxf_reader.h"
+#include "dxf_text_bodies.h"
+#include "kept_sections.h"
+
+namespace ovdb::dxfin {
+
+namespace {
+
+const char kBodySection[] = "ACDSDATA";
+const int kBodyFlagCode = 290; // a body given apart, in place of the body's text
+const int kSchemaCode = 90, kEntityHandleCode = 320, kBodySizeCode = 94;
+
+/* The bodies of the host's own that the groups of an ACDSDATA section give, by the handles of
+ * their entities: the records of the schema of bodies that name an entity (320) and hold
+ * bytes of the size they give (94, then binary chunks) whose header names the host's product. */
+std::map<AcDbHandle, std::vector<unsigned char>> ownBodiesOf(std::string_view groups) {
+    std::map<AcDbHandle, std::vector<unsigned char>> bodies;
+    const long long bodySchema = ovdb::bodySchemaOf(groups);
+    long long schema = -1;
+    AcDbHandle handle;
+    ovdb::SizedChunks chunks;
+    std::vector<unsigned char> chunk;
+    bool spoiled = false;
+    const auto endRecord = [&] {
+        std::string product;
+        if (!spoiled && schema == bodySchema && !handle.isNull() && chunks.whole()) {
+            std::vector<unsigned char> bytes = chunks.release();
+            if (ovdb::acisBinaryProduct(bytes.data(), bytes.size(), product) &&
+                product == kHostAcisProduct)
+                bodies[handle] = std::move(bytes);
+        }
+        schema = -1;
+        handle = AcDbHandle();
+        chunks.release();
+        spoiled = false;
+    };
+    DxfGroups reader(groups);
+    DxfGroup group;
+    while (reader.next(group) == DxfGroups::kGroup) {
+        long long value = 0;
+        if (group.code == 0) {
+            endRecord();
+        } else if (group.code == kSchemaCode && schema < 0) {
+            spoiled = spoiled || !ovdb::dxfInteger(group.value, schema);
+        } else if (group.code == kEntityHandleCode) {
+            spoiled = spoiled || !handle.isNull() || !ovdb::keptHandle(group.value, handle);
+        } else if (group.code == kBodySizeCode) {
+            spoiled = spoiled || chunks.started() || !ovdb::dxfInteger(group.value, value);
+            chunks.start(value);
+        } else if (group.code == AcDb::kDxfBinaryChunk && chunks.wantsMore()) {
+            const std::string_view hex = trimmedGroup(group.value);
+            chunk.resize(hex.size() / 2);
+            spoiled = spoiled || !ovdb::decodeHexChunk(hex, chunk.data()) ||
+                      !chunks.take(chunk.data(), chunk.size());
+        }
+    }
+    endRecord();
+    return bodies;
+}
+
+} // namespace
+
+void DxfReader::keepBodyRecord(const std::string& name, AcDbObjectId id, std::string groups,
+                               size_t line, bool reported) {
+    if (groups.empty() || ovdb::peek(id) == nullptr || !ovdb::peek(id)->isAProxy())
+        return;
+    m_bodyRecords.push_back(BodyRecord{id, name, std::move(groups), line});
+    // Reported as kept once the bodies are read, if it stays so.
+    if (!reported)
+        m_proxyTypes.erase(name);
+}
+
+std::string DxfReader::bodyRecordGroups() const {
+    // Only a record that gives its body apart, which its flag tells.
+    std::string groups;
+    for (const DxfGroup& group : m_record) {
+        if (group.code == kBodyFlagCode && groups.empty()) {
+            for (const DxfGroup& kept : m_record)
+                ovdb::appendDxfGroup(groups, kept.code, kept.value);
+        }
+    }
+    return groups;
+}
+
+void DxfReader::readOwnBodies() {
+    if (m_bodyRecords.empty())
+        return;
+    std::map<AcDbHandle, std::vector<unsigned char>> bodies;
+    for (const auto& read : m_sections) {
+        if (read.first.name == kBodySection)
+            bodies.merge(ownBodiesOf(read.first.groups));
+    }
+    std::set<AcDbHandle> taken;
+    std::set<std::string> stillKept;
+    for (const BodyRecord& record : m_bodyRecords) {
+        AcDbObject* proxy = ovdb::peek(record.id);
+        const AcDbHandle handle = proxy->objectHandle();
+        const auto body = bodies.find(handle);
+        AcRxClass* objectClass = classOf(record.name, true);
+        if (body == bodies.end() || objectClass == nullptr) {
+            stillKept.insert(record.name);
+            continue;
+        }
+        // The record again, as the groups it was read as.
+        std::vector<DxfGroup> groups;
+        DxfGroups reader(record.groups);
+        DxfGroup group;
+        while (reader.next(group) == DxfGroups::kGroup) {
+            group.line = record.line;
+            groups.push_back(group);
+        }
+        // The object of the class takes the proxy's place to read the record in the drawing;
+        // the proxy comes back when it refuses.
+        AcDbObject* object = AcDbObject::cast(objectClass->create());
+        ovdb::ObjectSlot* slot = ObjectAccess::slot(proxy);
+        ObjectAccess::slot(proxy) = nullptr;
+        ovdb::attach(slot, object);
+        m_binaryBody = &body->second;
+        Acad::ErrorStatus status = Acad::eOk;
+        const bool read = groups.size() > 1 &&
+                          filedIn(object, groups.data() + 1, groups.data() + groups.size(), status);
+        m_binaryBody = nullptr;
+        ovdb::clearFileError();
+        if (!read) {
+            ObjectAccess::slot(object) = nullptr;
+            delete object;
+            ovdb::attach(slot, proxy);
+            proxy->close();
+            stillKept.insert(record.name);
+            note(record.line,
+                 _T("%s %s: its body, of this host's, does not read back: it is kept as it is"),
+                 textOf(record.name, m_decoder).c_str(), handleText(handle).c_str());
+            continue;
+        }
+        object->setOwnerId(proxy->ownerId());
+        delete proxy;
+        object->close();
+        taken.insert(handle);
+    }
+    m_bodyRecords.clear();
+    // The bodies read are the objects' now, written anew from them at a save.
+    for (auto& read : m_sections) {
+        if (read.first.name == kBodySection)
+            read.first.groups = ovdb::keptSectionWithout(
+                read.first.groups, [&](AcDbHandle handle) { return taken.count(handle) != 0; });
+    }
+    m_proxyTypes.merge(stillKept);
+}
+
+} // namespace ovdb::dxfin

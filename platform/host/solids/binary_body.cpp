@@ -1,0 +1,362 @@
+/* binary_body.cpp - a kernel shape from a body's binary form (SAB) as the host writes it: the
+ * records read as tagged values (db_acis_records.h), then topology and geometry built record by
+ * record, each face on its surface and each edge on its curve, with the senses the records
+ * give. Everything a record names is checked before it is used (its type, its values' tags and
+ * ranges, chains that must end); a body that breaks its records' layouts or does not build a
+ * valid shape is refused as corrupt. */
+#include "solid_internal.h"
+
+#include "binary_body_geometry.h"
+#include "db_acis_records.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomLib_Tool.hxx>
+#include <Geom_Plane.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Edge.hxx>
+#include <ShapeFix_Face.hxx>
+#include <ShapeFix_Wire.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopTools_DataMapIteratorOfDataMapOfShapeInteger.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <map>
+
+using namespace solid_internal;
+using binary_body::Fields;
+
+namespace {
+
+// How far a vertex may be from its edge's curve and still lie on it.
+const double kFar = 1e-5;
+// The tolerance a vertex takes over its distance from its edge's curve.
+const double kToleranceMargin = 1.001;
+
+/* The topology of the records, built once per record. */
+class TopologyBuilder {
+public:
+    explicit TopologyBuilder(const ovdb::AcisBinary& body) : m_body(body) {}
+
+    /* The shape of the body records: the first body's lumps as solids, or the one face of a
+     * body whose face is seen from both sides, a region. False for records that do not build
+     * one. */
+    bool build(TopoDS_Shape& shape) {
+        size_t bodyRecord = 0;
+        while (bodyRecord < m_body.records.size() && m_body.records[bodyRecord].type != "body")
+            ++bodyRecord;
+        Fields body(m_body, bodyRecord, "body");
+        long long lump = -1, wire = -1, transform = -1;
+        if (!body.pointer() || !body.pointer(lump, "lump") || !body.pointer(wire) ||
+            !body.pointer(transform) || wire >= 0 || transform >= 0 || lump < 0)
+            return false;
+        TopoDS_Compound solids;
+        m_builder.MakeCompound(solids);
+        std::vector<TopoDS_Face> faces;
+        size_t lumps = 0, shells = 0;
+        for (; lump >= 0; lump = nextOf(lump, "lump")) {
+            if (!step(lumps))
+                return false;
+            Fields fields(m_body, (size_t)lump, "lump");
+            long long next = -1, shell = -1;
+            if (!fields.pointer() || !fields.pointer(next, "lump") ||
+                !fields.pointer(shell, "shell") || shell < 0)
+                return false;
+            TopoDS_Solid solid;
+            m_builder.MakeSolid(solid);
+            for (; shell >= 0; shell = nextOf(shell, "shell")) {
+                TopoDS_Shell made;
+                if (!step(shells) || !this->shell((size_t)shell, made, faces))
+                    return false;
+                m_builder.Add(solid, made);
+            }
+            m_builder.Add(solids, solid);
+        }
+        if (m_failed)
+            return false;
+        // A region is a face seen from both sides, alone in its body; a solid's faces are seen
+        // from outside.
+        if (m_doubleSided != 0) {
+            if (faces.size() != 1 || m_doubleSided != 1)
+                return false;
+            shape = faces.front();
+            return true;
+        }
+        shape = lumps == 1 ? TopoDS_Iterator(solids).Value() : TopoDS_Shape(solids);
+        return true;
+    }
+
+    /* The faces that keep the kernel's face fixes (faces on a sphere or torus without loops,
+     * and any other the body does not bound as the kernel needs) mended by them: they add the
+     * seams and poles a closed surface needs; what they change in one face is changed in every
+     * face that shares it. */
+    TopoDS_Shape withFacesMended(const TopoDS_Shape& shape) const {
+        if (m_toMend.IsEmpty())
+            return shape;
+        Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape;
+        for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+            if (!m_toMend.Contains(faces.Current()))
+                continue;
+            ShapeFix_Face fix;
+            fix.SetContext(context);
+            fix.Init(TopoDS::Face(context->Apply(faces.Current())));
+            fix.SetPrecision(kTolerance);
+            fix.Perform();
+        }
+        return context->Apply(shape);
+    }
+
+private:
+    /* Counts a step of a chain; false (refused) once the steps outnumber the records, as a
+     * chain that runs round does. */
+    bool step(size_t& steps) const { return ++steps <= m_body.records.size(); }
+
+    /* The next record of a chain (the second field of lumps, shells, faces and loops), -1 at
+     * its end; sets m_failed when the record breaks its layout. */
+    long long nextOf(long long record, const char* type) {
+        Fields fields(m_body, (size_t)record, type);
+        long long next = -1;
+        if (!fields.pointer() || !fields.pointer(next, type))
+            m_failed = true;
+        return m_failed ? -1 : next;
+    }
+
+    bool shell(size_t record, TopoDS_Shell& shell, std::vector<TopoDS_Face>& faces) {
+        Fields fields(m_body, record, "shell");
+        long long face = -1;
+        if (!fields.pointer() || !fields.pointer() || !fields.pointer() ||
+            !fields.pointer(face, "face") || face < 0)
+            return false;
+        m_builder.MakeShell(shell);
+        size_t steps = 0;
+        for (; face >= 0; face = nextOf(face, "face")) {
+            TopoDS_Face made;
+            if (!step(steps) || !this->face((size_t)face, made))
+                return false;
+            m_builder.Add(shell, made);
+            faces.push_back(made);
+        }
+        return !m_failed;
+    }
+
+    bool face(size_t record, TopoDS_Face& face) {
+        Fields fields(m_body, record, "face");
+        long long loop = -1, surface = -1;
+        bool reversed = false, doubleSided = false;
+        if (!fields.pointer() || !fields.pointer() || !fields.pointer(loop, "loop") ||
+            !fields.pointer() || !fields.pointer() || !fields.pointer(surface) || surface < 0 ||
+            !fields.flag(reversed) || !fields.flag(doubleSided))
+            return false;
+        Handle(Geom_Surface) geometry;
+        if (!binary_body::surfaceOf(m_body, (size_t)surface, geometry))
+            return false;
+        m_doubleSided += doubleSided ? 1 : 0;
+        m_builder.MakeFace(face, geometry, kTolerance);
+        std::vector<TopoDS_Wire> wires;
+        size_t steps = 0;
+        for (; loop >= 0; loop = nextOf(loop, "loop")) {
+            TopoDS_Wire wire;
+            if (!step(steps) || !this->loop((size_t)loop, wire))
+                return false;
+            wires.push_back(wire);
+        }
+        if (m_failed)
+            return false;
+        // The loops run round with the face's material on their left seen from the face's
+        // outside; a face reversed on its surface keeps them reversed in its own sense.
+        for (const TopoDS_Wire& wire : wires)
+            m_builder.Add(face, reversed ? wire.Reversed() : TopoDS_Shape(wire));
+        curvesOnSurface(face);
+        if (reversed)
+            face.Reverse();
+        return true;
+    }
+
+    /* Gives the edges of a face (as yet unreversed) their curves on its surface: on a plane
+     * computed directly; on another surface projected (a seam's two), and moved by whole turns
+     * where their wire needs them; a face on a cylinder or cone then bounded with the seam the
+     * body leaves out, and one still not bounded as the kernel needs kept for the kernel's face
+     * fixes. */
+    void curvesOnSurface(TopoDS_Face& face) {
+        TopLoc_Location location;
+        const bool plane =
+            !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, location)).IsNull();
+        // How often each edge bounds the face: twice for a seam.
+        TopTools_DataMapOfShapeInteger uses;
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+            if (!uses.IsBound(edges.Current()))
+                uses.Bind(edges.Current(), 0);
+            ++uses.ChangeFind(edges.Current());
+        }
+        for (TopTools_DataMapIteratorOfDataMapOfShapeInteger it(uses); it.More(); it.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(it.Key());
+            if (plane)
+                BRepLib::BuildPCurveForEdgeOnPlane(edge, face);
+            else
+                ShapeFix_Edge().FixAddPCurve(edge, face, it.Value() > 1, kTolerance);
+        }
+        if (plane)
+            return;
+        // Curves projected a turn away from where their wire needs them are moved there.
+        for (TopoDS_Iterator wires(face); wires.More(); wires.Next())
+            ShapeFix_Wire(TopoDS::Wire(wires.Value()), face, kTolerance).FixShifted();
+        if (TopoDS_Iterator(face).More() &&
+            (BRepCheck_Analyzer(face).IsValid() || binary_body::withSeam(face)))
+            return;
+        m_toMend.Add(face);
+    }
+
+    bool loop(size_t record, TopoDS_Wire& wire) {
+        Fields fields(m_body, record, "loop");
+        long long first = -1;
+        if (!fields.pointer() || !fields.pointer() || !fields.pointer(first, "coedge") || first < 0)
+            return false;
+        m_builder.MakeWire(wire);
+        long long coedge = first;
+        size_t steps = 0;
+        do {
+            if (!step(steps))
+                return false;
+            Fields co(m_body, (size_t)coedge, "coedge");
+            long long next = -1, edge = -1;
+            bool reversed = false;
+            if (!co.pointer() || !co.pointer(next, "coedge") || !co.pointer() || !co.pointer() ||
+                !co.pointer(edge, "edge") || edge < 0 || !co.flag(reversed) || next < 0)
+                return false;
+            TopoDS_Edge made;
+            if (!this->edge((size_t)edge, made))
+                return false;
+            m_builder.Add(wire, reversed ? made.Reversed() : TopoDS_Shape(made));
+            coedge = next;
+        } while (coedge != first);
+        wire.Closed(true);
+        return true;
+    }
+
+    bool vertex(long long record, TopoDS_Vertex& vertex) {
+        const auto made = m_vertices.find(record);
+        if (made != m_vertices.end()) {
+            vertex = made->second;
+            return true;
+        }
+        Fields fields(m_body, (size_t)record, "vertex");
+        long long point = -1;
+        if (!fields.pointer() || !fields.pointer() || !fields.integer() ||
+            !fields.pointer(point, "point") || point < 0)
+            return false;
+        Fields at(m_body, (size_t)point, "point");
+        gp_Pnt position;
+        if (!at.pointer() || !at.position(position))
+            return false;
+        m_builder.MakeVertex(vertex, position, kTolerance);
+        m_vertices.emplace(record, vertex);
+        return true;
+    }
+
+    /* An edge on its curve between its vertices, running the way the curve runs or against
+     * it. Built once per record: the faces on either side share it. */
+    bool edge(size_t record, TopoDS_Edge& edge) {
+        const auto made = m_edges.find(record);
+        if (made != m_edges.end()) {
+            edge = made->second;
+            return true;
+        }
+        Fields fields(m_body, record, "edge");
+        long long start = -1, end = -1, curve = -1;
+        bool reversed = false;
+        double given[2] = {0.0, 0.0};
+        if (!fields.pointer() || !fields.pointer(start, "vertex") || !fields.real(given[0]) ||
+            !fields.pointer(end, "vertex") || !fields.real(given[1]) || !fields.pointer() ||
+            !fields.pointer(curve) || start < 0 || end < 0 || curve < 0 || !fields.flag(reversed))
+            return false;
+        TopoDS_Vertex first, last;
+        Handle(Geom_Curve) geometry;
+        if (!vertex(start, first) || !vertex(end, last) ||
+            !binary_body::curveOf(m_body, (size_t)curve, geometry))
+            return false;
+        if (reversed)
+            geometry = geometry->Reversed();
+        // The parameters the edge gives on its curve when its vertices lie there (at most a
+        // turn apart on a closed curve), else theirs on it.
+        const bool periodic = geometry->IsPeriodic();
+        const double period = periodic ? geometry->Period() : 0.0;
+        double from = given[0], to = given[1];
+        if (reversed || !(from < to) || (periodic && to - from > period + kFar) ||
+            BRep_Tool::Pnt(first).Distance(geometry->Value(from)) > kFar ||
+            BRep_Tool::Pnt(last).Distance(geometry->Value(to)) > kFar) {
+            if (!GeomLib_Tool::Parameter(geometry, BRep_Tool::Pnt(first), kFar, from) ||
+                !GeomLib_Tool::Parameter(geometry, BRep_Tool::Pnt(last), kFar, to))
+                return false;
+            // Within one turn of each other: the edge runs forward from its start.
+            if (periodic && to <= from + kTolerance)
+                to += period;
+            if (periodic && start == end)
+                to = from + period;
+        }
+        // The vertices take the tolerance of their distance from the curve's ends: the body
+        // gives no tolerances, and the kernel's own edges may keep their vertices that far.
+        for (const auto& [vertex, parameter] : {std::pair(first, from), std::pair(last, to)}) {
+            const double off = BRep_Tool::Pnt(vertex).Distance(geometry->Value(parameter));
+            if (off > BRep_Tool::Tolerance(vertex))
+                m_builder.UpdateVertex(vertex, off * kToleranceMargin);
+        }
+        BRepBuilderAPI_MakeEdge maker(geometry, first, last, from, to);
+        if (!maker.IsDone())
+            return false;
+        edge = maker.Edge();
+        m_edges.emplace(record, edge);
+        return true;
+    }
+
+    const ovdb::AcisBinary& m_body;
+    BRep_Builder m_builder;
+    std::map<long long, TopoDS_Vertex> m_vertices;
+    std::map<size_t, TopoDS_Edge> m_edges;
+    size_t m_doubleSided = 0;     // the faces seen from both sides
+    TopTools_MapOfShape m_toMend; // the faces left to the kernel's face fixes
+    bool m_failed = false;
+};
+
+} // namespace
+
+SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) {
+    const SolidStatus status = guarded([&] {
+        ovdb::AcisBinary body;
+        std::string why;
+        if (!ovdb::readAcisBinary(bytes.data(), bytes.size(), body, why))
+            return SolidStatus::kCorruptData;
+        TopoDS_Shape shape;
+        TopologyBuilder builder(body);
+        if (!builder.build(shape))
+            return SolidStatus::kCorruptData;
+        shape = builder.withFacesMended(shape);
+        BRepLib::SameParameter(shape, kTolerance);
+        for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next()) {
+            TopoDS_Shape shell = it.Current();
+            shell.Closed(BRep_Tool::IsClosed(shell));
+        }
+        SolidKind kind;
+        if (!classify(shape, kind) || kind == SolidKind::kEmpty)
+            return SolidStatus::kCorruptData;
+        if (kind == SolidKind::kRegion) {
+            if (!BRepCheck_Analyzer(shape).IsValid())
+                return SolidStatus::kCorruptData;
+        } else if (!acceptSolid(shape, false)) {
+            return SolidStatus::kCorruptData;
+        }
+        m_impl->shape = shape;
+        return SolidStatus::kOk;
+    });
+    // Whatever the kernel threw on, the body was at fault.
+    return status == SolidStatus::kModelingFailed ? SolidStatus::kCorruptData : status;
+}

@@ -1,0 +1,330 @@
+/* binary_body_geometry.cpp - the fields of a body's records and the surfaces and curves they
+ * give (binary_body_geometry.h). */
+#include "binary_body_geometry.h"
+
+#include <Geom_Circle.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
+
+#include <cmath>
+
+using ovdb::AcisValue;
+
+namespace binary_body {
+
+namespace {
+
+const std::string kNoType;
+// Below this a length is none, and two directions are parallel.
+const double kTiny = 1e-12;
+
+bool finite(const double* values, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i]))
+            return false;
+    }
+    return true;
+}
+
+/* A frame at origin with main direction z and x direction towards x (which must not be
+ * parallel to z; its part along z is dropped). */
+bool frame(const gp_Pnt& origin, const gp_Dir& z, const gp_Dir& x, gp_Ax3& axes) {
+    if (z.IsParallel(x, kTiny))
+        return false;
+    axes = gp_Ax3(origin, z, x);
+    return true;
+}
+
+} // namespace
+
+Fields::Fields(const ovdb::AcisBinary& body, size_t record, const char* type) : m_body(body) {
+    if (record >= body.records.size())
+        return;
+    const ovdb::AcisRecord& found = body.records[record];
+    if (type != nullptr && found.type != type)
+        return;
+    // The attribute pointer and the identifier.
+    if (found.values.size() < 2 || found.values[0].tag != AcisValue::Tag::kPointer ||
+        found.values[1].tag != AcisValue::Tag::kInteger)
+        return;
+    m_record = &found;
+    m_at = 2;
+}
+
+const std::string& Fields::type() const {
+    return m_record != nullptr ? m_record->type : kNoType;
+}
+
+const AcisValue* Fields::take(AcisValue::Tag tag) {
+    if (m_record == nullptr || m_at >= m_record->values.size() ||
+        m_record->values[m_at].tag != tag) {
+        m_record = nullptr;
+        return nullptr;
+    }
+    return &m_record->values[m_at++];
+}
+
+bool Fields::pointer(long long& target, const char* type) {
+    const AcisValue* value = take(AcisValue::Tag::kPointer);
+    if (value == nullptr || value->integer < -1 ||
+        value->integer >= (long long)m_body.records.size() ||
+        (type != nullptr && value->integer >= 0 &&
+         m_body.records[(size_t)value->integer].type != type)) {
+        m_record = nullptr;
+        return false;
+    }
+    target = value->integer;
+    return true;
+}
+
+bool Fields::integer(long long& value) {
+    const AcisValue* read = take(AcisValue::Tag::kInteger);
+    if (read == nullptr)
+        return false;
+    value = read->integer;
+    return true;
+}
+
+bool Fields::enumeration(long long& value) {
+    const AcisValue* read = take(AcisValue::Tag::kEnum);
+    if (read == nullptr)
+        return false;
+    value = read->integer;
+    return true;
+}
+
+bool Fields::real(double& value) {
+    const AcisValue* read = take(AcisValue::Tag::kReal);
+    if (read == nullptr || !std::isfinite(read->reals[0]))
+        return m_record = nullptr, false;
+    value = read->reals[0];
+    return true;
+}
+
+bool Fields::flag(bool& value) {
+    if (m_record != nullptr && m_at < m_record->values.size() &&
+        m_record->values[m_at].tag == AcisValue::Tag::kTrue) {
+        ++m_at;
+        value = true;
+        return true;
+    }
+    value = false;
+    return take(AcisValue::Tag::kFalse) != nullptr;
+}
+
+bool Fields::position(gp_Pnt& point) {
+    const AcisValue* read = take(AcisValue::Tag::kPosition);
+    if (read == nullptr || !finite(read->reals, 3))
+        return m_record = nullptr, false;
+    point.SetCoord(read->reals[0], read->reals[1], read->reals[2]);
+    return true;
+}
+
+bool Fields::direction(gp_Dir& direction, double& length) {
+    const AcisValue* read = take(AcisValue::Tag::kDirection);
+    if (read == nullptr || !finite(read->reals, 3))
+        return m_record = nullptr, false;
+    const gp_XYZ vector(read->reals[0], read->reals[1], read->reals[2]);
+    length = vector.Modulus();
+    if (!(length > kTiny) || !std::isfinite(length))
+        return m_record = nullptr, false;
+    direction = gp_Dir(vector / length);
+    return true;
+}
+
+bool Fields::interval() {
+    bool finiteEnd = false;
+    return flag(finiteEnd) && (!finiteEnd || real());
+}
+
+bool Fields::subtypeStart() {
+    return take(AcisValue::Tag::kSubtypeStart) != nullptr;
+}
+
+bool Fields::subtypeEnd() {
+    for (size_t depth = 1; m_record != nullptr && m_at < m_record->values.size(); ++m_at) {
+        const AcisValue::Tag tag = m_record->values[m_at].tag;
+        depth += tag == AcisValue::Tag::kSubtypeStart ? 1 : 0;
+        if (tag == AcisValue::Tag::kSubtypeEnd && --depth == 0) {
+            ++m_at;
+            return true;
+        }
+    }
+    m_record = nullptr;
+    return false;
+}
+
+size_t Fields::left() const {
+    return m_record != nullptr ? m_record->values.size() - m_at : 0;
+}
+
+bool Fields::typeName(std::string& name) {
+    const AcisValue* read = take(AcisValue::Tag::kTypeName);
+    if (read == nullptr)
+        return false;
+    name = read->text;
+    return true;
+}
+
+bool Fields::text(std::string& value) {
+    const AcisValue* read = take(AcisValue::Tag::kString);
+    if (read == nullptr)
+        return false;
+    value = read->text;
+    return true;
+}
+
+namespace {
+
+/* The four interval ends of a surface's parameter ranges. */
+bool surfaceRanges(Fields& fields) {
+    return fields.intervals(4);
+}
+
+bool plane(Fields& fields, Handle(Geom_Surface) & surface) {
+    gp_Pnt origin;
+    gp_Dir normal, uDirection;
+    bool reverseV = false;
+    gp_Ax3 axes;
+    if (!fields.pointer() || !fields.position(origin) || !fields.direction(normal) ||
+        !fields.direction(uDirection) || !fields.flag(reverseV) || !surfaceRanges(fields) ||
+        !frame(origin, normal, uDirection, axes))
+        return false;
+    surface = new Geom_Plane(axes);
+    return true;
+}
+
+/* A cone or cylinder: its base (centre, axis, major axis whose length is the radius there,
+ * the ratio of minor to major, which must be 1), the sine and cosine of its half angle (a
+ * cylinder's sine is 0), the scale of its u parameter and the sense of u, which changes its
+ * parameters only. Its normal points away from the axis. */
+bool cone(Fields& fields, Handle(Geom_Surface) & surface) {
+    gp_Pnt centre;
+    gp_Dir axis, major;
+    double radius = 0.0, ratio = 0.0, sine = 0.0, cosine = 0.0;
+    bool reversedU = false;
+    gp_Ax3 axes;
+    if (!fields.pointer() || !fields.position(centre) || !fields.direction(axis) ||
+        !fields.direction(major, radius) || !fields.real(ratio) || !fields.interval() ||
+        !fields.interval() || !fields.real(sine) || !fields.real(cosine) || !fields.real() ||
+        !fields.flag(reversedU) || !surfaceRanges(fields) || std::fabs(ratio - 1.0) > kTiny ||
+        !frame(centre, axis, major, axes))
+        return false;
+    const double turn = std::hypot(sine, cosine);
+    if (!(turn > kTiny))
+        return false;
+    sine /= turn;
+    cosine /= turn;
+    if (std::fabs(sine) <= kTiny) {
+        surface = new Geom_CylindricalSurface(axes, radius);
+        return true;
+    }
+    // The kernel's cone widens along its axis with a positive angle below a right angle.
+    if (cosine < 0.0) {
+        axes.ZReverse();
+        cosine = -cosine;
+        sine = -sine;
+    }
+    if (!(cosine > kTiny))
+        return false;
+    surface = new Geom_ConicalSurface(axes, std::atan2(sine, cosine), radius);
+    return true;
+}
+
+bool sphere(Fields& fields, Handle(Geom_Surface) & surface) {
+    gp_Pnt centre;
+    gp_Dir uDirection, pole;
+    double radius = 0.0;
+    bool reverseV = false;
+    gp_Ax3 axes;
+    if (!fields.pointer() || !fields.position(centre) || !fields.real(radius) ||
+        !fields.direction(uDirection) || !fields.direction(pole) || !fields.flag(reverseV) ||
+        !surfaceRanges(fields) || !(std::fabs(radius) > kTiny) ||
+        !frame(centre, pole, uDirection, axes))
+        return false;
+    surface = new Geom_SphericalSurface(axes, std::fabs(radius));
+    return true;
+}
+
+bool torus(Fields& fields, Handle(Geom_Surface) & surface) {
+    gp_Pnt centre;
+    gp_Dir normal, uDirection;
+    double major = 0.0, minor = 0.0;
+    bool reverseV = false;
+    gp_Ax3 axes;
+    if (!fields.pointer() || !fields.position(centre) || !fields.direction(normal) ||
+        !fields.real(major) || !fields.real(minor) || !fields.direction(uDirection) ||
+        !fields.flag(reverseV) || !surfaceRanges(fields) || !(major > kTiny) ||
+        !(std::fabs(minor) > kTiny) || !frame(centre, normal, uDirection, axes))
+        return false;
+    surface = new Geom_ToroidalSurface(axes, major, std::fabs(minor));
+    return true;
+}
+
+bool line(Fields& fields, Handle(Geom_Curve) & curve) {
+    gp_Pnt origin;
+    gp_Dir direction;
+    if (!fields.pointer() || !fields.position(origin) || !fields.direction(direction) ||
+        !fields.interval() || !fields.interval())
+        return false;
+    curve = new Geom_Line(origin, direction);
+    return true;
+}
+
+/* An ellipse: its centre, normal, major axis (whose length is the major radius) and the ratio
+ * of minor to major; a ratio of 1 is a circle. */
+bool ellipse(Fields& fields, Handle(Geom_Curve) & curve) {
+    gp_Pnt centre;
+    gp_Dir normal, major;
+    double radius = 0.0, ratio = 0.0;
+    gp_Ax3 axes;
+    if (!fields.pointer() || !fields.position(centre) || !fields.direction(normal) ||
+        !fields.direction(major, radius) || !fields.real(ratio) || !fields.interval() ||
+        !fields.interval() || !(ratio > kTiny) || ratio > 1.0 + kTiny ||
+        !frame(centre, normal, major, axes))
+        return false;
+    if (std::fabs(ratio - 1.0) <= kTiny)
+        curve = new Geom_Circle(axes.Ax2(), radius);
+    else
+        curve = new Geom_Ellipse(axes.Ax2(), radius, radius * ratio);
+    return true;
+}
+
+} // namespace
+
+bool surfaceOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Surface) & surface) {
+    Fields fields(body, record, nullptr);
+    const std::string type = fields.type();
+    if (type == "plane-surface")
+        return plane(fields, surface);
+    if (type == "cone-surface")
+        return cone(fields, surface);
+    if (type == "sphere-surface")
+        return sphere(fields, surface);
+    if (type == "torus-surface")
+        return torus(fields, surface);
+    if (type == "spline-surface")
+        return fields.pointer() && splineSurface(fields, surface);
+    return false;
+}
+
+bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & curve) {
+    Fields fields(body, record, nullptr);
+    const std::string type = fields.type();
+    if (type == "straight-curve")
+        return line(fields, curve);
+    if (type == "ellipse-curve")
+        return ellipse(fields, curve);
+    if (type == "intcurve-curve")
+        return fields.pointer() && splineCurve(fields, curve);
+    return false;
+}
+
+} // namespace binary_body

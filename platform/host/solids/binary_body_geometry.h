@@ -1,0 +1,98 @@
+/* binary_body_geometry.h - what the builder of a shape from a body's binary form reads records
+ * with: a checked cursor over a record's fields, and the surfaces and curves of the records
+ * that give them. Only binary_body*.cpp include it. */
+#pragma once
+
+#include "db_acis_records.h"
+
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+
+namespace binary_body {
+
+/* The fields of one record after its attribute pointer and identifier, read in order. A
+ * record that is not there or not of the type expected (null: any) has no fields; every read
+ * that finds another tag than its own, or runs past the last field, answers false, and so
+ * does every read after it. */
+class Fields {
+public:
+    Fields(const ovdb::AcisBinary& body, size_t record, const char* type);
+    /* The record's type ("" when it is not there). */
+    const std::string& type() const;
+    /* A pointer: -1 (none) or the number of a record there, of the type when one is given. */
+    bool pointer(long long& target, const char* type = nullptr);
+    bool pointer() {
+        long long ignored = 0;
+        return pointer(ignored);
+    }
+    bool integer(long long& value);
+    bool integer() {
+        long long ignored = 0;
+        return integer(ignored);
+    }
+    bool enumeration(long long& value);
+    bool real(double& value);
+    bool real() {
+        double ignored = 0.0;
+        return real(ignored);
+    }
+    /* A flag: true for its first word ("reversed", "reverse_v", "double" ...). */
+    bool flag(bool& value);
+    bool position(gp_Pnt& point);
+    /* A direction of a length that is not zero; length receives it. */
+    bool direction(gp_Dir& direction, double& length);
+    bool direction(gp_Dir& value) {
+        double ignored = 0.0;
+        return direction(value, ignored);
+    }
+    /* An interval's end: infinite ("I") or a real ("F" and the value). */
+    bool interval();
+    bool intervals(size_t count) {
+        for (size_t at = 0; at < count; ++at) {
+            if (!interval())
+                return false;
+        }
+        return true;
+    }
+    /* A sub-type's values start or end; a sub-type's name. */
+    bool subtypeStart();
+    /* Passes over the values up to the end of the sub-type whose start was taken last, and
+     * that end. */
+    bool subtypeEnd();
+    /* The count of values left to read: counts read from the record are bounded by it. */
+    size_t left() const;
+    bool typeName(std::string& name);
+    /* A string's text. */
+    bool text(std::string& value);
+
+private:
+    const ovdb::AcisValue* take(ovdb::AcisValue::Tag tag);
+
+    const ovdb::AcisBinary& m_body;
+    const ovdb::AcisRecord* m_record = nullptr;
+    size_t m_at = 0;
+};
+
+/* The surface of a surface record. False for another record, one that breaks its layout, or
+ * geometry the kernel cannot make (a zero radius ...). */
+bool surfaceOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Surface) & surface);
+
+/* The curve of a curve record, as surfaceOf. */
+bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & curve);
+
+/* Bounds a face on a cylinder or cone whose loops are each one closed edge round the axis (two,
+ * or one and the apex) with the seam the kernel needs: true with face replaced by the bounded
+ * face (its edges' curves on the surface given), false, face unchanged, for any other face or
+ * when the face would not be valid (binary_body_seams.cpp). */
+bool withSeam(TopoDS_Face& face);
+
+/* The B-spline surface of a spline-surface record's fields after its pattern pointer: its
+ * sense, its exact B-spline block and its ranges (binary_body_splines.cpp). */
+bool splineSurface(Fields& fields, Handle(Geom_Surface) & surface);
+/* The B-spline curve of an intcurve-curve record's fields, as splineSurface. */
+bool splineCurve(Fields& fields, Handle(Geom_Curve) & curve);
+
+} // namespace binary_body

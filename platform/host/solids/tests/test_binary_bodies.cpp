@@ -1,0 +1,417 @@
+/* test_binary_bodies.cpp - the host's own solids and regions through DXF files of release
+ * 2013, whose bodies are in binary form in the ACDSDATA section: read back as live solids of
+ * the kernel with their analytic volumes, saved again with the same body records, kept in
+ * the drawing file in the kernel's own form; a file an earlier build saved with the kernel's
+ * text opens to the same solids; a damaged body is refused, its entity kept as read. */
+#include "solid_test_util.h"
+
+#include "AcGeCircArc3d.h"
+#include "AcGePolyline3d.h"
+#include "db_3dsolid.h"
+#include "db_acis_bodies.h"
+#include "db_database.h"
+#include "db_files.h"
+#include "db_region.h"
+#include "db_symtab.h"
+#include "os_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/* One entity of the table: how it is made and its volume (a region's area). */
+struct Case {
+    const char* name;
+    std::function<AcDbEntity*()> make;
+    double measure;
+};
+
+AcDbEntity* solidOf(const std::function<Acad::ErrorStatus(AcDb3dSolid&)>& make,
+                    const AcGeVector3d& offset) {
+    auto* solid = new AcDb3dSolid;
+    EXPECT_EQ(make(*solid), Acad::eOk);
+    EXPECT_EQ(solid->transformBy(AcGeMatrix3d::translation(offset)), Acad::eOk);
+    return solid;
+}
+
+AcDbEntity* solidOfShape(const SolidShape& shape) {
+    auto* solid = new AcDb3dSolid;
+    EXPECT_EQ(solid->setShape(shape), Acad::eOk);
+    return solid;
+}
+
+/* The table of cases: every analytic kind of face and edge, a body of several loops on a
+ * face, a revolution and a sweep (faces of revolution and B-splines) and a region. */
+std::vector<Case> cases() {
+    const AcGePolyline3d rectangle =
+        polyline({P(1, 0, 0), P(3, 0, 0), P(3, 0, 2), P(1, 0, 2), P(1, 0, 0)});
+    const AcGeCircArc3d section(P(6, 0, 0), AcGeVector3d::kYAxis, 0.5);
+    const double kHalfRoot = std::sqrt(0.5);
+    const AcGeCircArc3d path(P(6, 0, 0), P(6 * kHalfRoot, 6 * kHalfRoot, 0), P(0, 6, 0));
+    const AcGePolyline3d plate =
+        polyline({P(0, 0, 0), P(4, 0, 0), P(4, 2, 0), P(0, 2, 0), P(0, 0, 0)});
+    SolidShape revolved, swept;
+    EXPECT_EQ(revolved.revolve(regionOf({&rectangle}), P(0, 0, 0), AcGeVector3d::kZAxis, 1.5 * kPi),
+              SolidStatus::kOk);
+    EXPECT_EQ(swept.extrudeAlongPath(regionOf({&section}), {&path}), SolidStatus::kOk);
+    const SolidShape region = regionOf({&plate});
+    return {
+        {"box",
+         [] {
+             return solidOf([](AcDb3dSolid& s) { return s.createBox(2, 3, 4); }, {10, 0, 0});
+         },
+         24},
+        {"cylinder",
+         [] {
+             return solidOf([](AcDb3dSolid& s) { return s.createFrustum(5, 1.5, 1.5, 1.5); },
+                            {20, 0, 0});
+         },
+         kPi * 1.5 * 1.5 * 5},
+        {"cone",
+         [] {
+             return solidOf([](AcDb3dSolid& s) { return s.createFrustum(4, 2, 2, 0); }, {30, 0, 0});
+         },
+         kPi * 4 * 4 / 3},
+        {"frustum",
+         [] {
+             return solidOf([](AcDb3dSolid& s) { return s.createFrustum(3, 2, 2, 1); }, {40, 0, 0});
+         },
+         kPi * 3 / 3 * (4 + 2 + 1)},
+        {"sphere",
+         [] {
+             return solidOf([](AcDb3dSolid& s) { return s.createSphere(2.5); }, {50, 0, 0});
+         },
+         4.0 / 3 * kPi * 2.5 * 2.5 * 2.5},
+        {"torus",
+         [] {
+             return solidOf([](AcDb3dSolid& s) { return s.createTorus(5, 1); }, {70, 0, 0});
+         },
+         2 * kPi * kPi * 5 * 1},
+        {"pipe",
+         [] {
+             return solidOf(
+                 [](AcDb3dSolid& s) {
+                     AcDb3dSolid bore;
+                     Acad::ErrorStatus status = s.createFrustum(10, 2, 2, 2);
+                     if (status == Acad::eOk)
+                         status = bore.createFrustum(10, 1.5, 1.5, 1.5);
+                     return status == Acad::eOk ? s.booleanOper(AcDb::kBoolSubtract, &bore)
+                                                : status;
+                 },
+                 {90, 0, 0});
+         },
+         kPi * (4 - 2.25) * 10},
+        {"revolved", [revolved] { return solidOfShape(revolved); }, kPi * (9 - 1) * 2 * 0.75},
+        {"swept", [swept] { return solidOfShape(swept); }, kPi * 0.25 * 6 * kPi / 2},
+        {"region",
+         [region] {
+             auto* made = new AcDbRegion;
+             EXPECT_EQ(made->setShape(region), Acad::eOk);
+             return made;
+         },
+         8},
+    };
+}
+
+/* A working database of its own for each test. */
+class BinaryBodies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = new AcDbDatabase;
+        acdbHostApplicationServices()->setWorkingDatabase(db);
+    }
+    void TearDown() override {
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        delete db;
+    }
+    void add(AcDbEntity* entity) {
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+        space->close();
+        entity->close();
+    }
+    AcDbDatabase* db = nullptr;
+};
+
+/* The measure of a solid (its volume) or region (its area); NaN for anything else. */
+double measureOf(const AcDbEntity* entity) {
+    double value = std::nan("");
+    if (const auto* solid = AcDb3dSolid::cast(entity))
+        return solid->shape().volume(value) == SolidStatus::kOk ? value : std::nan("");
+    if (const auto* region = AcDbRegion::cast(entity))
+        return region->shape().area(value) == SolidStatus::kOk ? value : std::nan("");
+    return value;
+}
+
+/* The entities of the model space of the database, opened for read (closed by the caller's
+ * Opened). */
+struct Opened {
+    std::vector<AcDbEntity*> entities;
+    ~Opened() {
+        for (AcDbEntity* entity : entities)
+            entity->close();
+    }
+};
+void openModelSpace(AcDbDatabase& db, Opened& opened) {
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const AcDbObjectIdArray ids = space->entityIds();
+    space->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, ids[i], AcDb::kForRead), Acad::eOk);
+        opened.entities.push_back(entity);
+    }
+}
+
+/* Expects the model space of the database to hold the table's entities, in its order, as live
+ * solids and regions of the measures it gives: to 1e-9 relative where every face is analytic,
+ * to the kernel's tolerance for the sweep's. */
+void expectTable(AcDbDatabase& db, const std::vector<Case>& table) {
+    Opened opened;
+    openModelSpace(db, opened);
+    ASSERT_EQ(opened.entities.size(), table.size());
+    for (size_t at = 0; at < table.size(); ++at) {
+        SCOPED_TRACE(table[at].name);
+        const AcDbEntity* entity = opened.entities[at];
+        EXPECT_FALSE(entity->isAProxy());
+        const bool analytic = std::string(table[at].name) != "swept";
+        EXPECT_TRUE(near(measureOf(entity), table[at].measure, analytic ? 1e-9 : 1e-6));
+    }
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/* The groups of a DXF file as code and value pairs. */
+std::vector<std::pair<int, std::string>> groupsOf(const std::string& text) {
+    std::vector<std::pair<int, std::string>> groups;
+    std::istringstream in(text);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        groups.emplace_back(std::atoi(code.c_str()), value);
+    }
+    return groups;
+}
+
+/* The bodies of the ACDSDATA section of a DXF file by their entities' handles (in the order
+ * written), as the hexadecimal text of their chunks, with the date their header gives (its
+ * third string, which tells when they were written) left out. */
+std::vector<std::pair<std::string, std::string>> bodiesOf(const std::string& path) {
+    std::vector<std::pair<std::string, std::string>> bodies;
+    bool inSection = false;
+    for (const auto& [code, value] : groupsOf(fileText(path))) {
+        if (code == 2 && (value == "ACDSDATA" || inSection))
+            inSection = value == "ACDSDATA" || inSection;
+        if (code == 0 && value == "ENDSEC")
+            inSection = false;
+        if (inSection && code == 320)
+            bodies.emplace_back(value, "");
+        if (inSection && code == 310 && !bodies.empty())
+            bodies.back().second += value;
+    }
+    // Signature (15 bytes), four integers, the product, the format's name, the date.
+    const size_t kBeforeStrings = 15 + 16;
+    for (auto& body : bodies) {
+        std::string& hex = body.second;
+        size_t at = 2 * kBeforeStrings;
+        for (int string = 0; string < 3 && at + 4 <= hex.size(); ++string) {
+            const size_t length = std::stoul(hex.substr(at + 2, 2), nullptr, 16);
+            if (string == 2)
+                hex.erase(at, 4 + 2 * length);
+            else
+                at += 4 + 2 * length;
+        }
+    }
+    return bodies;
+}
+
+TEST_F(BinaryBodies, OwnSolidsComeBackLiveAndSaveTheSameBodies) {
+    const std::vector<Case> table = cases();
+    for (const Case& k : table)
+        add(k.make());
+    ASSERT_EQ(db->dxfOut(_T("first.dxf")), Acad::eOk);
+    const auto first = bodiesOf("first.dxf");
+    ASSERT_EQ(first.size(), table.size());
+    AcDbDatabase read(false);
+    ASSERT_EQ(read.dxfIn(_T("first.dxf")), Acad::eOk);
+    expectTable(read, table);
+    // Saved again from the solids read, the bodies are the same, record for record.
+    ASSERT_EQ(read.dxfOut(_T("second.dxf")), Acad::eOk);
+    const auto second = bodiesOf("second.dxf");
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t at = 0; at < first.size(); ++at)
+        EXPECT_TRUE(second[at] == first[at]) << table[at].name;
+    // The drawing file keeps the kernel's own form, which reads back to the same solids.
+    ASSERT_EQ(read.saveAs(_T("third.dwg")), Acad::eOk);
+    AcDbDatabase drawing(false);
+    ASSERT_EQ(drawing.readDwgFile(_T("third.dwg")), Acad::eOk);
+    expectTable(drawing, table);
+}
+
+TEST_F(BinaryBodies, KernelTextOfAnEarlierBuildOpensToTheSameSolidsAndSavesTheNewForm) {
+    const std::string fixture = std::string(std::getenv("OV_TEST_SOURCE_DIR")) +
+                                "/platform/host/solids/tests/files/solids_kernel_text.dxf";
+    const std::vector<Case> table = cases();
+    AcDbDatabase old(false);
+    ASSERT_EQ(old.dxfIn(ov::os::fromDisk(fixture).c_str()), Acad::eOk);
+    expectTable(old, table);
+    ASSERT_EQ(old.dxfOut(_T("new-form.dxf")), Acad::eOk);
+    EXPECT_EQ(fileText("new-form.dxf").find("OVBREP"), std::string::npos);
+    EXPECT_EQ(bodiesOf("new-form.dxf").size(), table.size());
+    AcDbDatabase again(false);
+    ASSERT_EQ(again.dxfIn(_T("new-form.dxf")), Acad::eOk);
+    expectTable(again, table);
+}
+
+/* The binary form of the shape's body as the host writes it. */
+std::vector<unsigned char> binaryOf(const std::string& text) {
+    std::vector<unsigned char> bytes;
+    std::string why;
+    EXPECT_TRUE(ovdb_acisBinaryOfText(text, bytes, why)) << why;
+    return bytes;
+}
+std::string textOf(const SolidShape& shape) {
+    std::string text;
+    bool approximated = false;
+    EXPECT_EQ(shape.writeAcisText(kHostAcisProduct, "Tue Dec 15 08:00:00 2026", text, approximated),
+              SolidStatus::kOk);
+    return text;
+}
+
+/* The body's text with the field (counted from the record's type, 0) of the first record of
+ * the type given the value. */
+std::string withField(const std::string& text, const std::string& type, size_t field,
+                      const std::string& value) {
+    std::istringstream lines(text);
+    std::string line, changed;
+    bool done = false;
+    while (std::getline(lines, line)) {
+        if (!done && line.compare(0, type.size() + 1, type + " ") == 0) {
+            std::istringstream words(line);
+            std::vector<std::string> parts;
+            for (std::string word; words >> word;)
+                parts.push_back(word);
+            parts.at(field) = value;
+            line.clear();
+            for (const std::string& part : parts)
+                line += part + " ";
+            done = true;
+        }
+        changed += line + "\n";
+    }
+    EXPECT_TRUE(done) << type;
+    return changed;
+}
+
+/* The number of the first record of the type in the body's text (the records after the
+ * header's three lines). */
+std::string pointerTo(const std::string& text, const std::string& type) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int at = -3; std::getline(lines, line); ++at) {
+        if (at >= 0 && line.compare(0, type.size() + 1, type + " ") == 0)
+            return "$" + std::to_string(at);
+    }
+    ADD_FAILURE() << type;
+    return "$-1";
+}
+
+TEST(BinaryBodyRecords, DamagedBodiesAreRefusedAndTheShapeKept) {
+    SolidShape pipe, bore;
+    ASSERT_EQ(pipe.createFrustum(10, 2, 2, 2), SolidStatus::kOk);
+    ASSERT_EQ(bore.createFrustum(10, 1.5, 1.5, 1.5), SolidStatus::kOk);
+    ASSERT_EQ(pipe.booleanOper(SolidBoolean::kSubtract, bore), SolidStatus::kOk);
+    const std::string text = textOf(pipe);
+    const std::vector<unsigned char> bytes = binaryOf(text);
+    SolidShape read;
+    ASSERT_EQ(read.readBinaryBody(bytes), SolidStatus::kOk);
+    const double volume = kPi * (4 - 2.25) * 10;
+    ASSERT_TRUE(near(volumeOf(read), volume, 1e-9));
+    // Cut short anywhere: refused, the shape as it was.
+    for (size_t size = 0; size < bytes.size(); size += 7) {
+        SCOPED_TRACE(size);
+        const std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + (long)size);
+        EXPECT_EQ(read.readBinaryBody(cut), SolidStatus::kCorruptData);
+    }
+    EXPECT_TRUE(near(volumeOf(read), volume, 1e-9));
+    // Any byte turned over: read or refused, never a crash, a hang or a broken shape taken.
+    for (size_t at = 0; at < bytes.size(); at += 5) {
+        std::vector<unsigned char> garbled = bytes;
+        garbled[at] ^= 0xFF;
+        SolidShape shape;
+        const SolidStatus status = shape.readBinaryBody(garbled);
+        EXPECT_TRUE(status == SolidStatus::kOk || status == SolidStatus::kCorruptData);
+        EXPECT_EQ(shape.isEmpty(), status != SolidStatus::kOk);
+    }
+    // Records that keep their layouts but break the topology: a chain of faces that runs
+    // round, a face whose surface is a point, a coedge whose edge is a vertex, a loop of
+    // coedges that does not close.
+    const std::string face = pointerTo(text, "face");
+    const std::string damaged[] = {
+        withField(text, "face", 4, face),
+        withField(text, "face", 8, pointerTo(text, "point")),
+        withField(text, "coedge", 7, pointerTo(text, "vertex")),
+        withField(text, "coedge", 4, "$-1"),
+    };
+    for (const std::string& body : damaged) {
+        SCOPED_TRACE(body);
+        EXPECT_EQ(read.readBinaryBody(binaryOf(body)), SolidStatus::kCorruptData);
+    }
+    EXPECT_TRUE(near(volumeOf(read), volume, 1e-9));
+}
+
+TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
+    const std::vector<Case> table = cases();
+    add(table[0].make());
+    add(table[1].make());
+    ASSERT_EQ(db->dxfOut(_T("whole.dxf")), Acad::eOk);
+    // The first body cut short by 8 bytes: its size and its last chunk.
+    const long kCut = 8;
+    std::string text = fileText("whole.dxf");
+    const size_t size = text.find("\n 94\n", text.find("ACDSDATA"));
+    ASSERT_NE(size, std::string::npos);
+    const size_t sizeEnd = text.find('\n', size + 5);
+    const long bytes = std::stol(text.substr(size + 5, sizeEnd - size - 5));
+    text.replace(size + 5, sizeEnd - size - 5, std::to_string(bytes - kCut));
+    const size_t lastChunk = text.rfind("\n310\n", text.find("\n  0\n", sizeEnd));
+    const size_t chunkEnd = text.find('\n', lastChunk + 5);
+    ASSERT_GT(chunkEnd - lastChunk - 5, (size_t)(2 * kCut));
+    text.erase(chunkEnd - 2 * kCut, 2 * kCut);
+    {
+        std::ofstream out("damaged.dxf", std::ios::binary);
+        out << text;
+    }
+    AcDbDatabase read(false);
+    ASSERT_EQ(read.dxfIn(_T("damaged.dxf")), Acad::eOk);
+    {
+        Opened opened;
+        openModelSpace(read, opened);
+        ASSERT_EQ(opened.entities.size(), 2u);
+        EXPECT_TRUE(opened.entities[0]->isAProxy());
+        EXPECT_FALSE(opened.entities[1]->isAProxy());
+        EXPECT_TRUE(near(measureOf(opened.entities[1]), table[1].measure, 1e-9));
+    }
+    // Saved again, the damaged body is written back as it was read.
+    ASSERT_EQ(read.dxfOut(_T("saved.dxf")), Acad::eOk);
+    const auto damaged = bodiesOf("damaged.dxf"), saved = bodiesOf("saved.dxf");
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_TRUE(saved[0] == damaged[0]);
+}
+
+} // namespace
