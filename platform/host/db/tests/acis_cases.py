@@ -6,7 +6,8 @@ A cube as ezdxf makes it of a mesh (planes and straight lines), in the binary fo
 release 2018 and the text form of release 2010; a square sheet as a region; a cylinder of
 radius 2 and height 3 on the z axis with a cone surface and circles; the same cylinder with
 its side an exact rational B-spline surface and its circles exact rational B-spline curves.
-The faults: a cube's corner moved off its faces, a cube missing a face, a cube whose coedge
+The faults: a cube's corner moved off its faces, a cube missing a face, a cube with a
+face turned against its loops, a cube whose coedge
 names no partner, the square sheet as a solid, a cylinder's side of the wrong radius, its
 circles' parameters covering half a turn, the B-spline side's weights those of a polygon,
 and a solid without body data."""
@@ -33,6 +34,7 @@ CLOSED = 1
 OPEN = 0
 NO_SINGULARITY = 2
 FULL = 0
+SUBTYPE_VERSION = 21800
 
 
 class ConeSurface(acis_entities.Surface):
@@ -83,10 +85,15 @@ CIRCLE_END = 4.0
 
 
 def spline_tokens(kind, degrees, closures, knot_lists, poles, weights):
-    """The subtype data of an exact rational B-spline, as tokens of the binary form."""
-    tokens = [Token(Tags.SUBTYPE_START, 1), Token(Tags.ENTITY_TYPE, kind),
-              Token(Tags.ENUM, FULL), Token(Tags.STR, "nurbs")]
+    """The subtype data of an exact rational B-spline, as tokens of the binary form: a
+    surface under the subtype's long name and its version, a curve under its short name."""
+    tokens = [Token(Tags.SUBTYPE_START, 1), Token(Tags.ENTITY_TYPE, kind)]
+    if kind == "exact_spl_sur":
+        tokens.append(Token(Tags.INT, SUBTYPE_VERSION))
+    tokens += [Token(Tags.ENUM, FULL), Token(Tags.ENTITY_TYPE, "nurbs")]
     tokens += [Token(Tags.INT, degree) for degree in degrees]
+    if len(degrees) == 2:
+        tokens.append(Token(Tags.ENTITY_TYPE, "both"))  # rational in both directions
     tokens += [Token(Tags.ENUM, closure) for closure in closures]
     if len(degrees) == 2:
         tokens += [Token(Tags.ENUM, NO_SINGULARITY)] * 2
@@ -115,7 +122,7 @@ class SplineSurface(acis_entities.Surface):
         if self.polygon_weights:
             weights = [1.0] * len(weights)
         exporter.data.extend(spline_tokens(
-            "exactsur", [2, 1], [CLOSED, OPEN], [CIRCLE_KNOTS, [(0.0, 1), (HEIGHT, 1)]],
+            "exact_spl_sur", [2, 1], [CLOSED, OPEN], [CIRCLE_KNOTS, [(0.0, 1), (HEIGHT, 1)]],
             bottom + top, weights + weights))
 
 
@@ -218,6 +225,13 @@ def moved_corner():
     return body
 
 
+def turned_face():
+    body = cube()
+    face = body.lumps()[0].shells()[0].faces()[0]
+    face.sense = not face.sense
+    return body
+
+
 def missing_face():
     body = cube()
     shell = body.lumps()[0].shells()[0]
@@ -256,6 +270,7 @@ def write(folder):
                                                      CIRCLE_END)),
         ("bad_moved_corner", "3DSOLID", moved_corner()),
         ("bad_missing_face", "3DSOLID", missing_face()),
+        ("bad_turned_face", "3DSOLID", turned_face()),
         ("bad_lone_coedge", "3DSOLID", lone_coedge()),
         ("bad_open_solid", "3DSOLID", square_sheet()),
         ("bad_radius", "3DSOLID", cylinder(ConeSurface(RADIUS * 1.01), EllipseCurve,

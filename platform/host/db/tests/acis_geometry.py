@@ -23,9 +23,10 @@ DIFFERENCE_STEP = 1e-7
 # The closures and singularities the binary form gives as numbers.
 CLOSURES = {0: "open", 1: "closed", 2: "periodic"}
 FULL_SPLINE = {0, "full"}
-# The spline subtypes whose data is the B-spline itself.
-EXACT_SURFACE = "exactsur"
-EXACT_CURVE = "exactcur"
+# The spline subtypes whose data is the B-spline itself, by their short and long names (a
+# long one followed by its version).
+EXACT_SURFACE = {"exactsur", "exact_spl_sur"}
+EXACT_CURVE = {"exactcur", "exact_int_cur"}
 INTEGER = re.compile(r"^[+-]?\d+$")
 
 
@@ -378,8 +379,10 @@ class SplineCurve:
         values.flag("reversed")
         values.subtype_start()
         kind = values.word()
-        if kind != EXACT_CURVE:
+        if kind not in EXACT_CURVE:
             raise Unjudged(f"intcurve-curve of subtype {kind}")
+        if values.is_integer_next():
+            values.integer()  # the subtype's version
         if values.word() not in FULL_SPLINE:
             raise Unjudged("intcurve-curve: a spline not given in full")
         (self.spline,), self.points, self.weights, self.closures = read_bs3(values, 1)
@@ -410,8 +413,10 @@ class SplineSurface:
         values.flag("reversed")
         values.subtype_start()
         kind = values.word()
-        if kind != EXACT_SURFACE:
+        if kind not in EXACT_SURFACE:
             raise Unjudged(f"spline-surface of subtype {kind}")
+        if values.is_integer_next():
+            values.integer()  # the subtype's version
         if values.word() not in FULL_SPLINE:
             raise Unjudged("spline-surface: a spline not given in full")
         (self.u, self.v), self.points, self.weights, self.closures = read_bs3(values, 2)

@@ -6,7 +6,7 @@ line per finding, and exits 1 when anything was found, else 0 (2 on a wrong comm
 For every 3DSOLID, REGION and BODY of the file (in any layout or block): its body data (the
 binary form, from release 2013 on in the ACDSDATA section, or the text form) loads with
 ezdxf's ACIS loader and holds a body, every body holds a lump, every lump a shell, every
-shell a face; the links of the topology agree (a face's shell, a loop's face, a coedge's
+shell a face; a planar face's loops turn anticlockwise about its normal; the links of the topology agree (a face's shell, a loop's face, a coedge's
 loop, its next and previous ones, closed loops); each coedge ends where the next one of its
 loop starts, in the coedge's sense of its edge; every edge of a solid's shell is used by two
 coedges of opposite senses that are each other's partners (a region's or a body's edges by
@@ -122,14 +122,18 @@ class Body:
             if face.shell is not shell:
                 self.find(f"{name} names another shell")
             surface = self.geometry(face.surface, name)
+            loops = []
             for loop in chain(face.loop, "next_loop", "loop", faults):
                 if loop.face is not face:
                     self.find(f"a loop of {name} names another face")
                 coedges = self.judge_loop(loop, name, faults)
+                loops.append(coedges)
                 for coedge in coedges:
                     uses.setdefault(id(coedge.edge), []).append(coedge)
                     if surface is not None:
                         self.on_surface(coedge.edge, face, surface, name)
+            if isinstance(surface, acis_geometry.Plane) and any(loops):
+                self.judge_turning(face, loops, name)
         for coedges in uses.values():
             self.judge_edge_uses(coedges)
 
@@ -186,17 +190,33 @@ class Body:
                           f"the edge's parameter {param}")
 
     def edge_points(self, edge):
-        """The ends of the edge and points along it (at parameters between its own, where its
-        curve can be evaluated)."""
-        points = [edge.start_vertex.point.location, edge.end_vertex.point.location]
+        """Points of the edge from its start to its end: its vertices and, where its curve can
+        be evaluated, points at parameters between its own."""
+        start, end = edge.start_vertex.point.location, edge.end_vertex.point.location
         curve = self.edge_curves.get(id(edge))
-        if curve is not None and edge.end_param != edge.start_param:
-            sign = -1.0 if edge.sense else 1.0
-            for k in range(1, EDGE_SAMPLES + 1):
-                param = edge.start_param + (edge.end_param - edge.start_param) * k / (
-                    EDGE_SAMPLES + 1)
-                points.append(curve.evaluate(sign * param))
-        return points
+        if curve is None or edge.end_param == edge.start_param:
+            return [start, end]
+        sign = -1.0 if edge.sense else 1.0
+        between = [curve.evaluate(sign * (edge.start_param + (edge.end_param - edge.start_param) *
+                                          k / (EDGE_SAMPLES + 1)))
+                   for k in range(1, EDGE_SAMPLES + 1)]
+        return [start] + between + [end]
+
+    def judge_turning(self, face, loops, name):
+        """A planar face's loops run anticlockwise about its normal (the plane's, against it
+        where the face is reversed) taken together: its holes clockwise, less than its outer
+        loop."""
+        normal = self.geometries[id(face.surface)].normal * (-1.0 if face.sense else 1.0)
+        turning = 0.0
+        for coedges in loops:
+            points = []
+            for coedge in coedges:
+                along = self.edge_points(coedge.edge)
+                points += along[::-1][:-1] if coedge.sense else along[:-1]
+            turning += sum((a.cross(b)).dot(normal)
+                           for a, b in zip(points, points[1:] + points[:1])) / 2
+        if turning <= 0:
+            self.find(f"{name}: its loops run clockwise about its normal (area {turning:.3g})")
 
     def on_surface(self, edge, face, surface, name):
         for point in self.edge_points(edge):

@@ -27,6 +27,7 @@ const JudgedCase kCases[] = {
     {"good_spline_cylinder", nullptr},
     {"bad_moved_corner", "of its edge off its plane-surface by 0.01"},
     {"bad_missing_face", "used by 1 coedges of its shell, not 2"},
+    {"bad_turned_face", "face 0: its loops run clockwise about its normal (area -1)"},
     {"bad_lone_coedge", "its two coedges are not each other's partners"},
     {"bad_open_solid", "used by 1 coedges of its shell, not 2"},
     {"bad_radius", "of its edge off its cone-surface by 0.02"},
