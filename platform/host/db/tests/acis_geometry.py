@@ -17,6 +17,8 @@ from ezdxf.math import Vec3
 # How many grid points each knot span (or a quarter turn of an angle) gives the search for
 # the nearest point, and how many steps of Newton's method refine it.
 GRID_PER_SPAN = 8
+# The most grid points in one direction, whatever the spans (Newton's method does the rest).
+MOST_GRID = 32
 NEWTON_STEPS = 30
 # The step of the difference quotients, relative to the parameter range.
 DIFFERENCE_STEP = 1e-7
@@ -122,6 +124,7 @@ class Values:
 def nearest_on_grid(evaluate, point, ranges, counts):
     """The parameters among a grid over the ranges nearest the point."""
     best, best_distance = None, math.inf
+    counts = [min(count, MOST_GRID) for count in counts]
     axes = [[low + (high - low) * k / count for k in range(count + 1)]
             for (low, high), count in zip(ranges, counts)]
     grid = [[]]
