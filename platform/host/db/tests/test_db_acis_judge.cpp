@@ -44,17 +44,26 @@ TEST(AcisJudge, PassesSoundBodiesAndFindsEachFault) {
     ASSERT_EQ(ovtest::scriptOutput(kJudge, {"--write", folder}, &status, ovtest::Streams::findings),
               "");
     ASSERT_EQ(status, 0);
-    for (const JudgedCase& judged : kCases) {
-        const std::string file = folder + "/" + judged.name + ".dxf";
-        const std::string found =
-            ovtest::scriptOutput(kJudge, {file}, &status, ovtest::Streams::findings);
-        if (judged.finding == nullptr) {
-            EXPECT_EQ(found, "== " + file + "\n");
-            EXPECT_EQ(status, 0) << file;
-        } else {
-            EXPECT_NE(found.find(judged.finding), std::string::npos) << found;
-            EXPECT_EQ(status, 1) << file;
-        }
+    // One run judges every case: the findings of each stand under its "== <file>" line.
+    std::vector<std::string> files;
+    for (const JudgedCase& judged : kCases)
+        files.push_back(folder + "/" + judged.name + ".dxf");
+    const std::string found =
+        ovtest::scriptOutput(kJudge, files, &status, ovtest::Streams::findings);
+    EXPECT_EQ(status, 1);
+    for (size_t at = 0; at < files.size(); ++at) {
+        const std::string head = "== " + files[at] + "\n";
+        const size_t start = found.find(head);
+        ASSERT_NE(start, std::string::npos) << found;
+        const size_t end = found.find("== ", start + head.size());
+        const std::string findings =
+            found.substr(start + head.size(),
+                         (end == std::string::npos ? found.size() : end) - start - head.size());
+        if (kCases[at].finding == nullptr)
+            EXPECT_EQ(findings, "") << files[at];
+        else
+            EXPECT_NE(findings.find(kCases[at].finding), std::string::npos) << files[at] << "\n"
+                                                                            << findings;
     }
 }
 
