@@ -8,28 +8,14 @@
 #include <iterator>
 #include <utility>
 
+#include "acis_binary_internal.h"
 #include "dxf_groups.h"
-#include "little_endian.h"
 
 namespace ovdb {
 
 namespace {
 
-/* The tags of the binary form's values. */
-enum Tag : unsigned char {
-    kInteger = 0x04,
-    kReal = 0x06,
-    kString = 0x07,
-    kTrue = 0x0A,
-    kFalse = 0x0B,
-    kPointer = 0x0C,
-    kTypeName = 0x0D, // the last part of a record's type name
-    kTypePart = 0x0E, // a part before it ("plane" of "plane-surface")
-    kRecordEnd = 0x11,
-    kLiteral = 0x12,   // a string of four bytes of length
-    kPosition = 0x13,  // three reals
-    kDirection = 0x14, // three reals
-};
+using namespace acis;
 
 /* The versions converted: the lowest whose text form gives each record its identifier and
  * counted strings, and the one written (whose layouts are those below). */
@@ -43,8 +29,6 @@ const char kAsmHeaderVersion[] = "208.0.4.7009";
 const char kAsmHeaderType[] = "asmheader";
 // The end marker of the binary form: a type name of four parts.
 const char* const kEndMarkerParts[] = {"End", "of", "ASM", "data"};
-// A string of the binary form gives its length in one byte.
-const size_t kLongestString = 255;
 
 /* The kinds of fields after a record's attribute pointer and identifier. */
 enum Kind : char {
@@ -60,6 +44,8 @@ enum Kind : char {
     kFieldCount = 'X',     // an integer of the binary form alone (0 when the text has none)
     kFieldMatrix = 'T',    // a transform's 12 reals, its scale and its three words, which
                            // version 21800 of the binary form gives as one literal string
+    kFieldSurface = 'U',   // an exact B-spline surface between braces (acis_binary.h)
+    kFieldCurve = 'K',     // an exact B-spline curve between braces
 };
 
 /* The layout of a record type: its fields (Kind letters) and the words of its flags. */
@@ -81,7 +67,13 @@ const Layout kLayouts[] = {
     {"vertex", "PPXP", {}},
     {"point", "PL", {}},
     {"plane-surface", "PLVVBNNNN", {{"reverse_v", "forward_v"}}},
+    {"cone-surface", "PLVVDNNDDDBNNNN", {{"reversed", "forward"}}},
+    {"sphere-surface", "PLDVVBNNNN", {{"reverse_v", "forward_v"}}},
+    {"torus-surface", "PLVDDVBNNNN", {{"reverse_v", "forward_v"}}},
+    {"spline-surface", "PBUNNNN", {{"reversed", "forward"}}},
     {"straight-curve", "PLVNN", {}},
+    {"ellipse-curve", "PLVVDNN", {}},
+    {"intcurve-curve", "PBKNN", {{"reversed", "forward"}}},
     {"transform", "T", {}},
 };
 
@@ -92,93 +84,6 @@ const Layout* layoutOf(std::string_view type) {
     }
     return nullptr;
 }
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-/* The tokens of the text form: runs of other characters than blanks, a '#' (which ends a
- * record) a token of its own, and counted strings taken whole. */
-class Tokens {
-public:
-    explicit Tokens(std::string_view text) : m_text(text) {}
-    /* The next token, taken; empty at the end of the text. */
-    std::string_view next() {
-        std::string_view token = peek();
-        m_at = m_tokenEnd;
-        return token;
-    }
-    /* The next token, left to take. */
-    std::string_view peek() {
-        size_t at = m_at;
-        while (at < m_text.size() && isBlank(m_text[at]))
-            ++at;
-        size_t end = at;
-        if (end < m_text.size() && m_text[end] == '#')
-            ++end;
-        else
-            while (end < m_text.size() && !isBlank(m_text[end]) && m_text[end] != '#')
-                ++end;
-        m_tokenEnd = end;
-        return m_text.substr(at, end - at);
-    }
-    /* A counted string ("@n", one blank, n bytes) into value; false when none is there. */
-    bool counted(std::string_view& value) {
-        const std::string_view count = next();
-        long long size = 0;
-        if (count.size() < 2 || count[0] != '@' || !dxfInteger(count.substr(1), size) || size < 0 ||
-            m_at >= m_text.size() || !isBlank(m_text[m_at]) ||
-            (unsigned long long)size > m_text.size() - m_at - 1)
-            return false;
-        value = m_text.substr(m_at + 1, (size_t)size);
-        m_at += 1 + (size_t)size;
-        return true;
-    }
-
-private:
-    std::string_view m_text;
-    size_t m_at = 0;
-    size_t m_tokenEnd = 0;
-};
-
-/* The bytes of the binary form, little-endian. */
-class Binary {
-public:
-    explicit Binary(std::vector<unsigned char>& out) : m_out(out) {}
-    void tag(Tag tag) { m_out.push_back(tag); }
-    void raw(const void* bytes, size_t size) {
-        const auto* at = static_cast<const unsigned char*>(bytes);
-        m_out.insert(m_out.end(), at, at + size);
-    }
-    void int32(std::int32_t value) { ovrx::appendWord(m_out, (std::uint32_t)value); }
-    void real(double value) { ovrx::appendReal(m_out, value); }
-    void tagged(Tag kind, std::int32_t value) {
-        tag(kind);
-        int32(value);
-    }
-    void tagged(double value) {
-        tag(kReal);
-        real(value);
-    }
-    /* A value of one byte of length; the caller keeps it within kLongestString. */
-    void text(Tag kind, std::string_view value) {
-        tag(kind);
-        m_out.push_back((unsigned char)value.size());
-        raw(value.data(), value.size());
-    }
-    /* A record's type name: its parts before the last as kTypePart, the last as kTypeName. */
-    void typeName(std::string_view name) {
-        size_t dash;
-        while ((dash = name.find('-')) != std::string_view::npos) {
-            text(kTypePart, name.substr(0, dash));
-            name.remove_prefix(dash + 1);
-        }
-        text(kTypeName, name);
-    }
-
-private:
-    std::vector<unsigned char>& m_out;
-};
 
 /* The conversion of one text: the header, then the records into records, refusing with why. */
 class Converter {
@@ -300,8 +205,8 @@ private:
         size_t flag = 0;
         for (const char* kind = layout->fields; *kind != 0; ++kind) {
             if (!field((Kind)*kind, layout, flag, lastFlag, out))
-                return refuse("record " + std::to_string(index) + " (" + name +
-                              ") is not as its type is laid out");
+                return refuse("record " + std::to_string(index) + " (" + name + ") " +
+                              (m_why.empty() ? "is not as its type is laid out" : m_why));
         }
         if (m_tokens.next() != "#")
             return refuse("record " + std::to_string(index) + " (" + name +
@@ -374,6 +279,9 @@ private:
         }
         case kFieldMatrix:
             return matrix(out);
+        case kFieldSurface:
+        case kFieldCurve:
+            return splineBlock(m_tokens, out, kind == kFieldSurface, m_why);
         case kFieldCount: {
             long long value = 0;
             const bool given = dxfInteger(m_tokens.peek(), value);

@@ -50,32 +50,6 @@ bool unscrambled(std::string_view scrambled, std::string& text) {
     return true;
 }
 
-/* The identifier of an entity's body, in the braced form DXF gives identifiers: 128 bits of
- * hashes of the handle and the record's groups (64-bit FNV-1a, the second seeded with the
- * first), marked as a UUID of version 8 (of its maker's own making). The same drawing saved
- * twice gives its entities the same identifiers. */
-std::string bodyIdentifier(std::string_view handle, std::string_view kept) {
-    const std::uint64_t kOffset = 14695981039346656037ULL, kPrime = 1099511628211ULL;
-    const auto hashed = [&](std::uint64_t hash) {
-        for (std::string_view part : {handle, std::string_view("\0", 1), kept}) {
-            for (unsigned char c : part)
-                hash = (hash ^ c) * kPrime;
-        }
-        return hash;
-    };
-    const std::uint64_t first = hashed(kOffset), second = hashed(first);
-    const std::uint64_t kVersionMask = 0xFFFFFFFFFFFF0FFFULL, kVersion8 = 0x8000ULL;
-    const std::uint64_t kVariantMask = 0x3FFFFFFFFFFFFFFFULL, kVariant = 0x8000000000000000ULL;
-    const std::uint64_t high = (first & kVersionMask) | kVersion8;
-    const std::uint64_t low = (second & kVariantMask) | kVariant;
-    char text[40];
-    std::snprintf(text, sizeof text, "{%08llX-%04llX-%04llX-%04llX-%012llX}",
-                  (unsigned long long)(high >> 32), (unsigned long long)((high >> 16) & 0xFFFF),
-                  (unsigned long long)(high & 0xFFFF), (unsigned long long)(low >> 48),
-                  (unsigned long long)(low & 0xFFFFFFFFFFFFULL));
-    return text;
-}
-
 /* A group of a new ACDSDATA section. */
 struct Group {
     int code;
@@ -136,6 +110,30 @@ const Group kPropertySchemas[] = {{0, "ACDSSCHEMA"},
                                   {284, "1"}};
 
 } // namespace
+
+/* 128 bits of hashes of the handle and the data (64-bit FNV-1a, the second seeded with the
+ * first), marked as a UUID of version 8 (of its maker's own making). */
+std::string bodyIdentifier(std::string_view handle, std::string_view data) {
+    const std::uint64_t kOffset = 14695981039346656037ULL, kPrime = 1099511628211ULL;
+    const auto hashed = [&](std::uint64_t hash) {
+        for (std::string_view part : {handle, std::string_view("\0", 1), data}) {
+            for (unsigned char c : part)
+                hash = (hash ^ c) * kPrime;
+        }
+        return hash;
+    };
+    const std::uint64_t first = hashed(kOffset), second = hashed(first);
+    const std::uint64_t kVersionMask = 0xFFFFFFFFFFFF0FFFULL, kVersion8 = 0x8000ULL;
+    const std::uint64_t kVariantMask = 0x3FFFFFFFFFFFFFFFULL, kVariant = 0x8000000000000000ULL;
+    const std::uint64_t high = (first & kVersionMask) | kVersion8;
+    const std::uint64_t low = (second & kVariantMask) | kVariant;
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08llX-%04llX-%04llX-%04llX-%012llX}",
+                  (unsigned long long)(high >> 32), (unsigned long long)((high >> 16) & 0xFFFF),
+                  (unsigned long long)(high & 0xFFFF), (unsigned long long)(low >> 48),
+                  (unsigned long long)(low & 0xFFFFFFFFFFFFULL));
+    return text;
+}
 
 bool hasAcisBody(std::string_view recordName) {
     return recordName == "3DSOLID" || recordName == "BODY" || recordName == "REGION";

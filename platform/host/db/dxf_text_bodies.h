@@ -9,7 +9,24 @@
 #include <string_view>
 #include <vector>
 
+class AcDbDxfFiler;
+
 namespace ovdb {
+
+/* The identifier of a body in the braced form DXF gives identifiers (group 2 of its entity),
+ * of the entity's handle (hexadecimal text) and data that stands for the body: the same for
+ * the same handle and data. */
+std::string bodyIdentifier(std::string_view handle, std::string_view data);
+
+/* While alive, a body the solids library hands for the filer (ovdb_keepBinaryBody) goes into
+ * body: the DXF writer holds one around each record it asks an object for. */
+class BinaryBodySink {
+public:
+    BinaryBodySink(const AcDbDxfFiler* filer, std::vector<unsigned char>& body);
+    ~BinaryBodySink();
+    BinaryBodySink(const BinaryBodySink&) = delete;
+    BinaryBodySink& operator=(const BinaryBodySink&) = delete;
+};
 
 /* True for the DXF record names of entities with a body: 3DSOLID, BODY, REGION. */
 bool hasAcisBody(std::string_view recordName);

@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -309,10 +310,18 @@ private:
     Acad::ErrorStatus written(const TCHAR* name, const AcDbObject* object,
                               const AcDbObject* owner = nullptr) {
         AcDbDxfFiler filer(AcDb::kFileFiler, m_database);
-        if (object->dxfOut(&filer) != Acad::eOk)
+        std::vector<unsigned char> body; // of the host's own solid, region or body
+        std::optional<ovdb::BinaryBodySink> sink;
+        if (m_bodySchema >= 0)
+            sink.emplace(&filer, body);
+        const Acad::ErrorStatus status = object->dxfOut(&filer);
+        sink.reset();
+        if (status != Acad::eOk)
             return ovdb::fileError(filer.filerStatus(),
                                    _T("%s: %s record %s cannot be written: %s"), m_fileName, name,
                                    handleText(object).c_str(), filer.errorMessage());
+        if (!body.empty())
+            m_binaryBodies.emplace_back(object->objectHandle(), std::move(body));
         std::string keptName;
         std::string_view kept;
         const bool keptRecord = ovdb::dxfRecordOf(object, keptName, kept);
@@ -751,7 +760,8 @@ private:
     std::map<AcDbObjectId, Adesk::UInt64> m_dictionaryOwners; // vertices' dictionaries, handles
     Adesk::UInt64 m_handseed = 0;                             // above every handle written
     ovdb::ModuleClasses m_classes;                            // the CLASSES entries
-    // The bodies converted from text, by their entities' handles, for the ACDSDATA section.
+    // The bodies converted from text and those of the host's own solids, by their entities'
+    // handles, for the ACDSDATA section.
     std::vector<std::pair<AcDbHandle, std::vector<unsigned char>>> m_binaryBodies;
     static constexpr const char* kBodySection = "ACDSDATA";
     const long long m_bodySchema = bodySchemaOf(m_database); // for the bodies converted

@@ -98,7 +98,7 @@ Acad::ErrorStatus AcDbRegion::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus AcDbRegion::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     const Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
-    return status != Acad::eOk ? status : shape_filing::dxfOut(filer, m_shape);
+    return status != Acad::eOk ? status : shape_filing::dxfOut(filer, m_shape, this, _T("REGION"));
 }
 
 Acad::ErrorStatus AcDbRegion::dxfInFields(AcDbDxfFiler* filer) {

@@ -2,13 +2,81 @@
  * entities file them. The shape's text is plain ASCII; in the DXF it travels line by line. */
 #include "shape_filing.h"
 
+#include <ctime>
 #include <string>
+#include <vector>
+
+#include "db_acis_bodies.h"
+#include "db_object.h"
+#include "os_text.h"
+#include "rx_host.h"
 
 namespace {
 
 const Adesk::Int16 kVersion = 1;
 const size_t kDxfChunk = 255;
 const TCHAR kSubclass[] = _T("AcDbModelerGeometry");
+const TCHAR kSolidSubclass[] = _T("AcDb3dSolid");
+const int kBodyFlagCode = 290, kBodyIdCode = 2;
+
+/* The time now as the ACIS save format's header gives it ("Tue Dec 15 09:30:00 2026"), in
+ * English whatever the locale. */
+std::string acisDate() {
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %d", kDays[parts.tm_wday % 7],
+                  kMonths[parts.tm_mon % 12], parts.tm_mday, parts.tm_hour, parts.tm_min,
+                  parts.tm_sec, parts.tm_year + 1900);
+    return text;
+}
+
+/* Prints a note on the entity's body ("3DSOLID 2A: ..."). */
+void note(const AcDbObject* object, const TCHAR* recordName, const std::string& text) {
+    TCHAR handle[20] = {};
+    object->objectHandle().getIntoAsciiBuffer(handle, 20);
+    const std::basic_string<TCHAR> line = std::basic_string<TCHAR>(recordName) + _T(" ") + handle +
+                                          _T(": ") + ov::os::fromDisk(text) + _T("\n");
+    ovrx_print(line.c_str());
+}
+
+/* The body in binary form for a DXF file, its groups as release 2013 writes them; false (a
+ * note printed, nothing written) when the shape cannot be given so. */
+bool binaryBodyOut(AcDbDxfFiler* filer, const SolidShape& shape, const AcDbObject* object,
+                   const TCHAR* recordName) {
+    std::string text, why;
+    bool approximated = false;
+    std::vector<unsigned char> body;
+    if (shape.writeAcisText(kHostAcisProduct, acisDate(), text, approximated) != SolidStatus::kOk)
+        why = "the kernel's shape cannot be given as surfaces and curves of that format";
+    else if (!ovdb_acisBinaryOfText(text, body, why))
+        why = "its text in that format does not convert: " + why;
+    if (!why.empty()) {
+        note(object, recordName,
+             "its body is written in the modeling kernel's own form, which other readers do "
+             "not read: " +
+                 why + ".");
+        return false;
+    }
+    if (approximated)
+        note(object, recordName,
+             "a surface or curve of its body the kernel cannot convert exactly is written as a "
+             "B-spline within the kernel's tolerance.");
+    const std::basic_string<TCHAR> identifier = ov::os::fromDisk(ovdb_bodyIdentifier(object, body));
+    ovdb_keepBinaryBody(filer, std::move(body));
+    filer->writeItem(AcDb::kDxfSubclass, kSubclass);
+    filer->writeItem(kBodyFlagCode, true);
+    filer->writeItem(kBodyIdCode, identifier.c_str());
+    if (shape.kind() == SolidKind::kSolid) {
+        filer->writeItem(AcDb::kDxfSubclass, kSolidSubclass);
+        filer->writeItem(AcDb::kDxfSoftPointerId, AcDbObjectId::kNull);
+    }
+    return true;
+}
 
 // Takes the text read when it gives a shape of the expected kind (or an empty one).
 Acad::ErrorStatus adopt(const std::string& text, SolidKind expected, SolidShape& shape) {
@@ -76,7 +144,11 @@ Acad::ErrorStatus shape_filing::dwgIn(AcDbDwgFiler* filer, SolidKind expected, S
     return status;
 }
 
-Acad::ErrorStatus shape_filing::dxfOut(AcDbDxfFiler* filer, const SolidShape& shape) {
+Acad::ErrorStatus shape_filing::dxfOut(AcDbDxfFiler* filer, const SolidShape& shape,
+                                       const AcDbObject* object, const TCHAR* recordName) {
+    if (ovdb_writesBinaryBodies(filer) && !shape.isEmpty() &&
+        binaryBodyOut(filer, shape, object, recordName))
+        return filer->filerStatus();
     std::string text;
     if (shape.writeText(text) != SolidStatus::kOk) {
         filer->setError(Acad::eGeneralModelingFailure, _T("the solid's text cannot be made"));

@@ -20,8 +20,15 @@ Acad::ErrorStatus dwgOut(AcDbDwgFiler* filer, const SolidShape& shape);
 Acad::ErrorStatus dwgIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& shape);
 
 /* DXF: 100 "AcDbModelerGeometry", 70 version 1, then one 1 group per line of the text; a
- * line longer than 255 characters goes on in 3 groups. */
-Acad::ErrorStatus dxfOut(AcDbDxfFiler* filer, const SolidShape& shape);
+ * line longer than 255 characters goes on in 3 groups. When the filer writes a DXF file
+ * (ovdb_writesBinaryBodies), the record is instead as release 2013 writes it: the body in the
+ * ACIS save format's binary form handed to the file's ACDSDATA section, the part then 290 1
+ * and the body's identifier (2), and a 3D solid's AcDb3dSolid part (100, 350 none); when the
+ * body cannot be given so, a note names the entity (recordName and object's handle) and why,
+ * and the kernel's form is written. A body approximated within the kernel's tolerance is
+ * noted too. */
+Acad::ErrorStatus dxfOut(AcDbDxfFiler* filer, const SolidShape& shape, const AcDbObject* object,
+                         const TCHAR* recordName);
 /* Reads what dxfOut wrote (up to the first other group, which is given back) as dwgIn
  * does; a missing subclass marker or version is eBadDxfSequence. */
 Acad::ErrorStatus dxfIn(AcDbDxfFiler* filer, SolidKind expected, SolidShape& shape);

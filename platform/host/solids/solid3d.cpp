@@ -186,7 +186,7 @@ Acad::ErrorStatus AcDb3dSolid::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus AcDb3dSolid::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     const Acad::ErrorStatus status = AcDbEntity::dxfOutFields(filer);
-    return status != Acad::eOk ? status : shape_filing::dxfOut(filer, m_shape);
+    return status != Acad::eOk ? status : shape_filing::dxfOut(filer, m_shape, this, _T("3DSOLID"));
 }
 
 Acad::ErrorStatus AcDb3dSolid::dxfInFields(AcDbDxfFiler* filer) {

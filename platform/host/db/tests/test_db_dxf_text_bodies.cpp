@@ -138,16 +138,96 @@ TEST_F(DxfTextBodies, ABodyGivenAsTextIsSavedInBinaryFormUnderItsHandle) {
     }
 }
 
+/* A closed cylinder of radius 1 and height 2 as ACIS writes it: its wall a cone-surface of two
+ * loops, one per circle (ellipse-curve), its ends planes. */
+const char kCylinder[] =
+    "body $-1 -1 $-1 $1 $-1 $-1 #\nlump $-1 -1 $-1 $-1 $2 $0 #\n"
+    "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1 #\n"
+    "face $-1 -1 $-1 $4 $6 $2 $-1 $10 forward single #\n"
+    "face $-1 -1 $-1 $5 $8 $2 $-1 $11 forward single #\n"
+    "face $-1 -1 $-1 $-1 $9 $2 $-1 $12 reversed single #\n"
+    "loop $-1 -1 $-1 $7 $13 $3 #\nloop $-1 -1 $-1 $-1 $14 $3 #\n"
+    "loop $-1 -1 $-1 $-1 $15 $4 #\nloop $-1 -1 $-1 $-1 $16 $5 #\n"
+    "cone-surface $-1 -1 $-1 0 0 0 0 0 1 1 0 0 1 I I 0 1 1 forward I I I I #\n"
+    "plane-surface $-1 -1 $-1 0 0 2 0 0 1 1 0 0 forward_v I I I I #\n"
+    "plane-surface $-1 -1 $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I #\n"
+    "coedge $-1 -1 $-1 $13 $13 $15 $17 reversed $6 $-1 #\n"
+    "coedge $-1 -1 $-1 $14 $14 $16 $18 forward $7 $-1 #\n"
+    "coedge $-1 -1 $-1 $15 $15 $13 $17 forward $8 $-1 #\n"
+    "coedge $-1 -1 $-1 $16 $16 $14 $18 reversed $9 $-1 #\n"
+    "edge $-1 -1 $-1 $19 0 $19 6.2831853071795862 $13 $21 forward @7 unknown #\n"
+    "edge $-1 -1 $-1 $20 0 $20 6.2831853071795862 $14 $22 forward @7 unknown #\n"
+    "vertex $-1 -1 $-1 $17 $23 #\nvertex $-1 -1 $-1 $18 $24 #\n"
+    "ellipse-curve $-1 -1 $-1 0 0 2 0 0 1 1 0 0 1 I I #\n"
+    "ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 1 0 0 1 I I #\n"
+    "point $-1 -1 $-1 1 0 2 #\npoint $-1 -1 $-1 1 0 0 #\nEnd-of-ACIS-data\n";
+/* A sheet on the bilinear patch z = xy over the unit square (an exact B-spline surface of the
+ * text form of release 2000), bounded by two lines and two spline curves, one in that form and
+ * one in the form of release 2010. */
+const char kPatch[] =
+    "body $-1 -1 $-1 $1 $-1 $-1 #\nlump $-1 -1 $-1 $-1 $2 $0 #\n"
+    "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1 #\n"
+    "face $-1 -1 $-1 $-1 $4 $2 $-1 $5 forward double out #\nloop $-1 -1 $-1 $-1 $6 $3 #\n"
+    "spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none none 2 2\n"
+    " 0 1 1 1 0 1 1 1\n 0 0 0 1 0 0 0 1 0 1 1 1\n 0 0 0 0 0 0 0 F 0 F 1 F 0 F 1 } I I I I #\n"
+    "coedge $-1 -1 $-1 $7 $9 $-1 $10 forward $4 $-1 #\n"
+    "coedge $-1 -1 $-1 $8 $6 $-1 $11 forward $4 $-1 #\n"
+    "coedge $-1 -1 $-1 $9 $7 $-1 $12 forward $4 $-1 #\n"
+    "coedge $-1 -1 $-1 $6 $8 $-1 $13 forward $4 $-1 #\n"
+    "edge $-1 -1 $-1 $14 0 $15 1 $6 $18 forward @7 unknown #\n"
+    "edge $-1 -1 $-1 $15 0 $16 1 $7 $19 forward @7 unknown #\n"
+    "edge $-1 -1 $-1 $16 0 $17 1 $8 $20 forward @7 unknown #\n"
+    "edge $-1 -1 $-1 $17 0 $14 1 $9 $21 forward @7 unknown #\n"
+    "vertex $-1 -1 $-1 $10 $22 #\nvertex $-1 -1 $-1 $11 $23 #\n"
+    "vertex $-1 -1 $-1 $12 $24 #\nvertex $-1 -1 $-1 $13 $25 #\n"
+    "straight-curve $-1 -1 $-1 0 0 0 1 0 0 I I #\n"
+    "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 1 open 2 0 1 1 1 1 0 0 1 1 1 0 "
+    "null_surface null_surface nullbs nullbs } I I #\n"
+    "intcurve-curve $-1 -1 $-1 forward { exact_int_cur 21500 full nubs 1 open 2 0 1 1 1 1 1 1 "
+    "0 1 0 0 null_surface null_surface nullbs nullbs I I 0 0 0 0 F 1 F 0 UNEXTENDED "
+    "UNEXTENDED } I I #\n"
+    "straight-curve $-1 -1 $-1 0 1 0 0 -1 0 I I #\n"
+    "point $-1 -1 $-1 0 0 0 #\npoint $-1 -1 $-1 1 0 0 #\npoint $-1 -1 $-1 1 1 1 #\n"
+    "point $-1 -1 $-1 0 1 0 #\nEnd-of-ACIS-data\n";
+/* A whole sphere and a whole torus: one face each, without loops. */
+const char kSphereAndTorus[] =
+    "body $-1 -1 $-1 $1 $-1 $-1 #\nlump $-1 -1 $-1 $2 $3 $0 #\nlump $-1 -1 $-1 $-1 $4 $0 #\n"
+    "shell $-1 -1 $-1 $-1 $-1 $5 $-1 $1 #\nshell $-1 -1 $-1 $-1 $-1 $6 $-1 $2 #\n"
+    "face $-1 -1 $-1 $-1 $-1 $3 $-1 $7 forward single #\n"
+    "face $-1 -1 $-1 $-1 $-1 $4 $-1 $8 forward single #\n"
+    "sphere-surface $-1 -1 $-1 0 0 0 2 1 0 0 0 0 1 forward_v I I I I #\n"
+    "torus-surface $-1 -1 $-1 10 0 0 0 0 1 3 1 1 0 0 forward_v I I I I #\n"
+    "End-of-ACIS-data\n";
+
+TEST_F(DxfTextBodies, CurvedBodiesGivenAsTextAreSavedInBinaryFormEzdxfLoadsWhole) {
+    writeText("curved.dxf",
+              drawing(bodyRecord("3DSOLID", "2A", std::string(kHeader) + kCylinder) +
+                      bodyRecord("BODY", "2B", std::string(kHeader) + kPatch) +
+                      bodyRecord("3DSOLID", "2C", std::string(kHeader) + kSphereAndTorus)));
+    std::string notes;
+    const SavedBack save = savedPrinting("curved.dxf", notes);
+    ASSERT_EQ(save.error, "");
+    EXPECT_EQ(notes.find("its body is written as read"), std::string::npos) << notes;
+    const std::string text = fileText(save.saved);
+    for (const char* handle : {"2A", "2B", "2C"})
+        EXPECT_NE(text.find(std::string("320\n") + handle + "\n"), std::string::npos) << handle;
+    int exitCode = -1;
+    const std::string findings = runTestScript("acis_vertex_judge.py", {save.saved}, exitCode);
+    EXPECT_EQ(exitCode, 0) << findings;
+}
+
 TEST_F(DxfTextBodies, ABodyThatCannotBeConvertedIsSavedAsReadWithANote) {
-    const std::string cone =
+    // A surface of revolution kept as its procedure (no B-spline of its own).
+    const std::string revolved =
         std::string(kHeader) +
         "body $-1 -1 $-1 $1 $-1 $-1 #\n"
-        "cone-surface $-1 -1 $-1 0 0 0 0 0 1 1 0 0 1 I I 0 1 1 forward I I I I #\n"
+        "spline-surface $-1 -1 $-1 forward { rotsur straight 0 0 0 1 0 0 I I 0 0 0 0 0 1 } "
+        "I I I I #\n"
         "End-of-ACIS-data \n";
-    const std::string record = bodyRecord("BODY", "2C", cone);
-    writeText("cone.dxf", drawing(record));
+    const std::string record = bodyRecord("BODY", "2C", revolved);
+    writeText("revolved.dxf", drawing(record));
     std::string notes;
-    const SavedBack save = savedPrinting("cone.dxf", notes);
+    const SavedBack save = savedPrinting("revolved.dxf", notes);
     ASSERT_EQ(save.error, "");
     const std::string text = fileText(save.saved);
     // The body's part as read, text and all, ends the record.
@@ -156,8 +236,8 @@ TEST_F(DxfTextBodies, ABodyThatCannotBeConvertedIsSavedAsReadWithANote) {
     EXPECT_EQ(saved.substr(saved.size() - std::min(saved.size(), part.size())), part);
     EXPECT_EQ(text.find("ACDSDATA"), std::string::npos);
     EXPECT_NE(notes.find("BODY 2C: its body is written as read, as text, which readers of this "
-                         "format do not read: a record of type cone-surface is not one "
-                         "converted."),
+                         "format do not read: record 1 (spline-surface) a spline subtype rotsur "
+                         "is not one converted (only exact B-splines are)."),
               std::string::npos)
         << notes;
 }

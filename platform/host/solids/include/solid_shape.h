@@ -134,6 +134,15 @@ public:
      * accepts only a valid solid or region; anything else is kCorruptData, shape unchanged. */
     SolidStatus writeText(std::string& text) const;
     SolidStatus readText(const std::string& text);
+    /* The shape as the text form of the ACIS save format, version 21800, for readers of
+     * bodies, its header naming product and date: every face on its surface (planes,
+     * cylinders and cones, spheres and tori as their analytic kinds; any other surface as an
+     * exact B-spline, or, where the kernel cannot convert it exactly, one within its tolerance,
+     * approximated then set) and every edge on its curve likewise (lines, circles and
+     * ellipses, else B-splines). kInvalidInput for an empty shape, kModelingFailed when the
+     * shape cannot be given so (text untouched). */
+    SolidStatus writeAcisText(const char* product, const std::string& date, std::string& text,
+                              bool& approximated) const;
 
     struct Impl;
 

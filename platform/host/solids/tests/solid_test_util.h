@@ -2,11 +2,14 @@
  * relative error and small shape builders. */
 #pragma once
 
+#include "db_region.h"
 #include "solid_shape.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using P = AcGePoint3d;
 
@@ -34,4 +37,11 @@ inline SolidShape regionOf(const std::vector<const AcGeCurve3d*>& curves) {
     EXPECT_EQ(SolidShape::createRegions(curves, regions), SolidStatus::kOk);
     EXPECT_EQ(regions.size(), 1u);
     return regions.empty() ? SolidShape() : regions.front();
+}
+
+// A region entity of the one region the curves make.
+inline std::unique_ptr<AcDbRegion> regionOfCurves(const std::vector<const AcGeCurve3d*>& curves) {
+    auto region = std::make_unique<AcDbRegion>();
+    EXPECT_EQ(region->setShape(regionOf(curves)), Acad::eOk);
+    return region;
 }

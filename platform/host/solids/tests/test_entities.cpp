@@ -35,12 +35,6 @@ void makePipe(AcDb3dSolid& pipe) {
     EXPECT_TRUE(bore.isNull());
 }
 
-std::unique_ptr<AcDbRegion> regionOfCurves(const std::vector<const AcGeCurve3d*>& curves) {
-    auto region = std::make_unique<AcDbRegion>();
-    EXPECT_EQ(region->setShape(regionOf(curves)), Acad::eOk);
-    return region;
-}
-
 TEST(Entities, SolidAndRegionSurviveBothFilers) {
     AcDb3dSolid pipe;
     makePipe(pipe);
