@@ -3,7 +3,8 @@ of one 3D solid or region each, sound ones named good_*.dxf and ones with one fa
 named bad_<fault>.dxf.
 
 A cube as ezdxf makes it of a mesh (planes and straight lines), in the binary form of
-release 2018 and the text form of release 2010; a square sheet as a region; a cylinder of
+release 2018 and the text form of release 2010; a cube with a void; a square sheet as a
+region; a cylinder of
 radius 2 and height 3 on the z axis with a cone surface and circles; the same cylinder with
 its side an exact rational B-spline surface and its circles exact rational B-spline curves.
 The faults: a cube's corner moved off its faces, a cube missing a face, a cube with a
@@ -225,6 +226,17 @@ def moved_corner():
     return body
 
 
+def hollow_cube():
+    """A cube with a cubic void: a lump of two shells, the inner one facing into the void."""
+    body = cube()
+    void = forms.cube()
+    void.scale_uniform(0.5)
+    void.flip_normals()
+    inner = acis.body_from_mesh(void).lumps()[0].shells()[0]
+    body.lumps()[0].append_shell(inner)
+    return body
+
+
 def turned_face():
     body = cube()
     face = body.lumps()[0].shells()[0].faces()[0]
@@ -264,6 +276,7 @@ def write(folder):
     cases = [
         ("good_cube", "3DSOLID", cube()),
         ("good_region", "REGION", square_sheet()),
+        ("good_hollow_cube", "3DSOLID", hollow_cube()),
         ("good_cylinder", "3DSOLID", cylinder(ConeSurface(RADIUS), EllipseCurve,
                                               2 * math.pi)),
         ("good_spline_cylinder", "3DSOLID", cylinder(SplineSurface(), SplineCurve,

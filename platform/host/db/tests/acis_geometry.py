@@ -6,7 +6,7 @@ Planes, cones (a cylinder is a cone of sine 0), spheres and tori, straight lines
 ellipses (a circle is one of ratio 1) are measured by their formulas; an elliptic cone, an
 ellipse and the spline kinds (the exact B-spline surface of a spline-surface record and the
 exact B-spline curve of an intcurve-curve record, rational or not, with their knots and
-multiplicities) by the nearest point of a grid of parameters refined by Newton's method.
+multiplicities) by the nearest points of a grid of parameters refined by Newton's method.
 A record this module does not know raises Unjudged with what it is."""
 import math
 import re
@@ -17,8 +17,10 @@ from ezdxf.math import Vec3
 # How many grid points each knot span (or a quarter turn of an angle) gives the search for
 # the nearest point, and how many steps of Newton's method refine it.
 GRID_PER_SPAN = 8
-# The most grid points in one direction, whatever the spans (Newton's method does the rest).
+# The most grid points in one direction, whatever the spans (Newton's method does the rest),
+# and how many of the nearest grid points Newton's method starts from.
 MOST_GRID = 32
+STARTS = 6
 NEWTON_STEPS = 30
 # The step of the difference quotients, relative to the parameter range.
 DIFFERENCE_STEP = 1e-7
@@ -122,19 +124,15 @@ class Values:
 
 
 def nearest_on_grid(evaluate, point, ranges, counts):
-    """The parameters among a grid over the ranges nearest the point."""
-    best, best_distance = None, math.inf
+    """The parameters of the grid points over the ranges nearest the point, nearest first."""
     counts = [min(count, MOST_GRID) for count in counts]
     axes = [[low + (high - low) * k / count for k in range(count + 1)]
             for (low, high), count in zip(ranges, counts)]
     grid = [[]]
     for axis in axes:
         grid = [params + [value] for params in grid for value in axis]
-    for params in grid:
-        distance = (evaluate(*params) - point).magnitude
-        if distance < best_distance:
-            best, best_distance = params, distance
-    return best
+    grid.sort(key=lambda params: (evaluate(*params) - point).magnitude)
+    return grid[:STARTS]
 
 
 def refine(evaluate, point, params, ranges):
@@ -171,8 +169,11 @@ def refine(evaluate, point, params, ranges):
 
 
 def numeric_distance(evaluate, point, ranges, counts):
-    start = nearest_on_grid(evaluate, point, ranges, counts)
-    return refine(evaluate, point, start, ranges)
+    """The distance of the point from the nearest point Newton's method finds from each of
+    the grid points nearest it (one start alone can end in a local minimum across a thin
+    part, as a pipe's far wall)."""
+    return min(refine(evaluate, point, start, ranges)
+               for start in nearest_on_grid(evaluate, point, ranges, counts))
 
 
 def angle_grid(span):

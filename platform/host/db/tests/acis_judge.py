@@ -5,7 +5,8 @@ acis_judge.py [--tolerance <t>] <file.dxf> ...: for each file prints "== <file>"
 line per finding, and exits 1 when anything was found, else 0 (2 on a wrong command line).
 For every 3DSOLID, REGION and BODY of the file (in any layout or block): its body data (the
 binary form, from release 2013 on in the ACDSDATA section, or the text form) loads with
-ezdxf's ACIS loader and holds a body, every body holds a lump, every lump a shell, every
+ezdxf's ACIS loader and holds a body (a lump of several shells, a solid with a void, which
+that loader refuses by a fault of its own, is loaded with that fault mended), every body holds a lump, every lump a shell, every
 shell a face; a planar face's loops turn anticlockwise about its normal; the links of the topology agree (a face's shell, a loop's face, a coedge's
 loop, its next and previous ones, closed loops); each coedge ends where the next one of its
 loop starts, in the coedge's sense of its edge; every edge of a solid's shell is used by two
@@ -24,6 +25,7 @@ import acis_geometry
 import ezdxf
 from ezdxf.acis import api as acis
 from ezdxf.acis import entities as acis_entities
+from ezdxf.acis.const import ParsingError
 
 KINDS = {"3DSOLID", "REGION", "BODY"}
 DEFAULT_TOLERANCE = 1e-6
@@ -244,6 +246,32 @@ class Body:
             self.find(f"{where}: the coedge of a free edge names a partner")
 
 
+class Shell(acis_entities.Shell):
+    """A shell as ezdxf reads it, but for the pointer to the next shell of its lump, which
+    ezdxf's loader takes for a record of type "next_shell" and so refuses every lump of more
+    than one shell (a solid with a void): here it is read as a shell's."""
+
+    def restore_common(self, loader, entity_factory):
+        acis_entities.SupportsPattern.restore_common(self, loader, entity_factory)
+        self.next_shell = acis_entities.restore_entity("shell", loader, entity_factory)
+        self.subshell = acis_entities.restore_entity("subshell", loader, entity_factory)
+        self.face = acis_entities.restore_entity("face", loader, entity_factory)
+        self.wire = acis_entities.restore_entity("wire", loader, entity_factory)
+        self.lump = acis_entities.restore_entity("lump", loader, entity_factory)
+
+
+def whole_shells(loader_class):
+    """The loader class of ezdxf reading shells as Shell does."""
+
+    class Loader(loader_class):
+        def entity_factory(self, raw_entity):
+            if raw_entity.name == "shell" and id(raw_entity) not in self.entities:
+                self.entities[id(raw_entity)] = Shell()
+            return super().entity_factory(raw_entity)
+
+    return Loader
+
+
 def body_data(entity):
     """The body data of the entity: the binary form, or the text form's lines."""
     if entity.has_binary_data:
@@ -259,10 +287,14 @@ def judge_entity(entity, tolerance):
     try:
         if not acis.load_dxf(entity):
             return ["ezdxf's ACIS loader finds no body"]
-        loader = (acis_entities.SabLoader(data) if isinstance(data, (bytes, bytearray))
-                  else acis_entities.SatLoader(data))
+    except ParsingError as error:  # what the loader refuses is the finding, but for voids
+        if "'next_shell'" not in str(error):
+            return [f"ezdxf's ACIS loader refuses it: {error}"]
+    try:
+        loader = whole_shells(acis_entities.SabLoader if isinstance(data, (bytes, bytearray))
+                              else acis_entities.SatLoader)(data)
         loader.load_entities()
-    except Exception as error:  # what the loader refuses is the finding
+    except Exception as error:  # a body that loads no further is the finding
         return [f"ezdxf's ACIS loader refuses it: {type(error).__name__}: {error}"]
     raw_of = {id(loader.entities[id(record)]): record for record in loader.records}
     findings = []

@@ -23,6 +23,7 @@ const JudgedCase kCases[] = {
     {"good_cube", nullptr},
     {"good_cube_text", nullptr},
     {"good_region", nullptr},
+    {"good_hollow_cube", nullptr},
     {"good_cylinder", nullptr},
     {"good_spline_cylinder", nullptr},
     {"bad_moved_corner", "of its edge off its plane-surface by 0.01"},
