@@ -145,8 +145,9 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsSavesBodiesAnotherReaderLoads) {
         const std::string label = std::string("\n") + c.label;
         EXPECT_EQ(occurrences(log, label + " copied: " + std::to_string(c.solids) + "\n"), 1u)
             << log;
-        if (c.replaced)
+        if (c.replaced) {
             EXPECT_EQ(occurrences(log, label + " replaced: 3DSOLID\n"), 1u) << log;
+        }
     }
     EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_classes.dxf"},
                                     nullptr, ovtest::Streams::findings),

@@ -60,11 +60,12 @@ TEST(AcisJudge, PassesSoundBodiesAndFindsEachFault) {
         const std::string findings =
             found.substr(start + head.size(),
                          (end == std::string::npos ? found.size() : end) - start - head.size());
-        if (kCases[at].finding == nullptr)
+        if (kCases[at].finding == nullptr) {
             EXPECT_EQ(findings, "") << files[at];
-        else
+        } else {
             EXPECT_NE(findings.find(kCases[at].finding), std::string::npos) << files[at] << "\n"
                                                                             << findings;
+        }
     }
 }
 
