@@ -152,7 +152,7 @@ class Body:
                 self.find(f"a coedge of {name} names another loop")
             if coedge.prev_coedge is not before:
                 self.find(f"a coedge of {name} whose previous one is not the one before it")
-        coedges = [c for c in coedges if self.has_vertices(c, name)]
+        coedges = [c for c in coedges if self.edge_judged(c, name)]
         for coedge, after in zip(coedges, coedges[1:] + coedges[:1]):
             end = coedge.edge.start_vertex if coedge.sense else coedge.edge.end_vertex
             start = after.edge.end_vertex if after.sense else after.edge.start_vertex
@@ -161,7 +161,8 @@ class Body:
                           f"starts at {start.point.location}")
         return coedges
 
-    def has_vertices(self, coedge, name):
+    def edge_judged(self, coedge, name):
+        """True when the coedge has an edge with its vertices, which is then judged."""
         edge = coedge.edge
         if edge.is_none or edge.start_vertex.is_none or edge.end_vertex.is_none or \
                 edge.start_vertex.point.is_none or edge.end_vertex.point.is_none:
