@@ -325,6 +325,32 @@ TEST(PlantExample, StretchAfterSelectingStretchesAGroupAsAtItsPrompt) {
         << "check_plant_stretch.py found differences (printed above)";
 }
 
+/* The plant handed on as solids: the example's plant, grouped and filled, converted to the
+ * host's solids by COPYASACIS, its own entities then erased and the drawing saved as DXF;
+ * the judge of ACIS bodies finds every body loading in another reader, its shells closed and
+ * its vertices and edges on its faces. */
+TEST(PlantExample, ThePlantConvertedToSolidsSavesBodiesAnotherReaderLoads) {
+    const std::string example = readFile(plantFolder() + "/plant.scr");
+    const size_t edits = example.find(";; STRETCH by a crossing window");
+    ASSERT_NE(edits, std::string::npos);
+    ASSERT_TRUE(installPlant(fromEnv("OV_BIN_DIR")));
+    std::remove("plant_solids.dxf");
+    std::ofstream("plant_solids.scr")
+        << example.substr(0, edits)
+        << "(setq plant (ssget \"X\" '((0 . \"OV_*\"))))\nCOPYASACIS\n!plant\n\nERASE\n!plant\n\n"
+           "(princ (strcat \"\\nsolids: \" (itoa (sslength (ssget \"X\" '((0 . \"3DSOLID\"))))) "
+           "\"\\n\"))\nSAVEAS DXf plant_solids.dxf\n";
+    const int status = ovtest::runHost({"--log", "plant_solids.log", "plant_solids.scr"});
+    unsetenv("OV_REGISTRY_FILE");
+    const std::string log = readFile("plant_solids.log");
+    ASSERT_EQ(status, 0) << log;
+    // One solid of each of the plant's 15 entities.
+    EXPECT_NE(log.find("\nsolids: 15\n"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"plant_solids.dxf"},
+                                   nullptr, ovtest::Streams::findings),
+              "== plant_solids.dxf\n");
+}
+
 /* Lisp that asks every entity made after the entity in mark for its group: each must answer
  * a group, none of the plant's own (by their group objects); the run's master (p1) must still
  * answer the run. Prints how many were asked. */
