@@ -1,8 +1,9 @@
 /* xref_bind.cpp - binding external references, and inserting drawing files, through one
  * deep clone: the drawing's model space (not its layouts), the blocks and symbols it uses,
- * the kept records it names (xref_kept.h) and the references it attaches are cloned into the
- * host, and the reference's block becomes an ordinary block; the clone hook hears the start
- * and the end with the context and the id mapping. */
+ * the kept records and objects it names (xref_kept.h) and the references it attaches are
+ * cloned into the host, and the reference's block becomes an ordinary block; once every copy
+ * exists, one pass translates the handles of each; the clone hook hears the start and the
+ * end with the context and the id mapping. */
 #include <map>
 #include <vector>
 
@@ -94,12 +95,15 @@ public:
             if (status == Acad::eOk)
                 status = symbols(table);
         if (status == Acad::eOk)
-            status = m_kept.tables();
+            status = m_kept.tables(m_copies);
         if (status == Acad::eOk)
             status = blocks();
         for (const Content& content : m_contents)
             if (status == Acad::eOk)
                 status = entities(content.source, content.target);
+        if (status == Acad::eOk)
+            status = m_kept.bring(m_copies);
+        status = translated(status);
         if (status == Acad::eOk)
             m_kept.sections();
         AcDbBlockTableRecord* block = nullptr;
@@ -182,7 +186,7 @@ private:
             }
             status = addMapped(target, ids[i], name, clone);
             if (status == Acad::eOk)
-                clone->close();
+                m_copies.push_back({ids[i], clone, true});
         }
         target->close();
         return status;
@@ -250,8 +254,8 @@ private:
         return status;
     }
 
-    /* Clones the entities of a source block into a host block: first every clone is made and
-     * mapped, then each is filled, so that entities may point to ones cloned after them. */
+    /* Clones the entities of a source block into a host block, each made and mapped (and
+     * left open among the copies for the second pass to fill). */
     Acad::ErrorStatus entities(AcDbObjectId sourceId, AcDbObjectId targetId) {
         auto* source = AcDbBlockTableRecord::cast(ovdb::peek(sourceId));
         AcDbBlockTableRecord* target = nullptr;
@@ -261,7 +265,6 @@ private:
         if (status != Acad::eOk)
             return status;
         const AcDbObjectIdArray ids = source->entityIds();
-        std::vector<std::pair<AcDbObjectId, AcDbEntity*>> made;
         for (int i = 0; i < ids.length() && status == Acad::eOk; ++i) {
             auto* entity = AcDbEntity::cast(ovdb::peek(ids[i]));
             AcDbEntity* clone = entity != nullptr && !entity->isErased()
@@ -276,16 +279,28 @@ private:
                 break;
             }
             map(ids[i], id);
-            made.emplace_back(ids[i], clone);
-        }
-        for (auto& pair : made) {
-            if (status == Acad::eOk)
-                status = ovdb::fillClone(pair.first, pair.second, m_mapping);
-            if (status == Acad::eOk)
-                m_kept.follow(pair.second);
-            pair.second->close();
+            m_copies.push_back({ids[i], clone, false});
         }
         target->close();
+        return status;
+    }
+
+    /* The second pass, once every copy exists (so that each may name any other): each copy
+     * not filled yet is filed from its source with the ids translated, its kept names and
+     * handles follow, reactors naming what did not come are left out, and it is closed. After
+     * a failure (the status given, or one met here) the copies are only closed. */
+    Acad::ErrorStatus translated(Acad::ErrorStatus status) {
+        for (const ovdb::CopiedRecord& copy : m_copies) {
+            if (status == Acad::eOk && !copy.filled)
+                status = ovdb::fillClone(copy.source, copy.clone, m_mapping);
+            if (status == Acad::eOk) {
+                m_kept.follow(copy.clone);
+                while (copy.clone->removePersistentReactor(AcDbObjectId()) == Acad::eOk) {
+                }
+            }
+            copy.clone->close();
+        }
+        m_copies.clear();
         return status;
     }
 
@@ -297,6 +312,7 @@ private:
     ovdb::KeptFollower m_kept;
     ovdb::tstring m_prefix;
     std::vector<Content> m_contents;
+    std::vector<ovdb::CopiedRecord> m_copies; // open until the second pass
     std::map<ovdb::tstring, int> m_anonymous; // the last number given of each kind
 };
 
