@@ -10,6 +10,7 @@
 #include "db_blockreference.h"
 #include "db_filer.h"
 #include "db_internal.h"
+#include "db_proc.h"
 #include "drawing_files.h"
 #include "db_xref.h"
 #include "xref_internal.h"
@@ -46,12 +47,15 @@ bool isLayoutBlock(const ovdb::tstring& name) {
            _tcsnicmp(name.c_str(), kPaperSpaces, kPrefix) == 0;
 }
 
-/* The kind of an anonymous block's name ("*D" of "*D12"): what precedes its number. */
+/* The kind of an anonymous block's name ("*D" of "*D12"): what precedes its number; "*U", the
+ * kind of any anonymous block, where that is no name a block may take (a file read may give
+ * one). */
 ovdb::tstring anonymousKind(const ovdb::tstring& name) {
     size_t end = name.size();
     while (end > 1 && name[end - 1] >= _T('0') && name[end - 1] <= _T('9'))
         --end;
-    return name.substr(0, end);
+    const ovdb::tstring kind = name.substr(0, end);
+    return acdbSNValid(kind.c_str() + 1, 0) == RTNORM ? kind : ovdb::tstring(_T("*U"));
 }
 
 } // namespace
