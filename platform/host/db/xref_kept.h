@@ -1,9 +1,10 @@
 /* xref_kept.h - what a drawing keeps as it read it, and the host does not model, following
  * the objects that binding or inserting the drawing clones into a host: the records of its
  * kept tables that entities name (text styles and dimension styles), the names that texts
- * and kept records give of those records and of blocks renamed on the way, the handles kept
- * records give, and the records of kept sections (the bodies of 3D solids) that name the
- * objects cloned. Not installed for modules. */
+ * and kept records give of those records and of blocks renamed on the way, the objects kept
+ * records name by hard pointers and owners' handles (image definitions, multiline and
+ * multileader styles), the handles kept records give, and the records of kept sections (the
+ * bodies of 3D solids) that name the objects cloned. Not installed for modules. */
 #pragma once
 
 #include <functional>
@@ -54,8 +55,9 @@ public:
     /* Gives a record cloned and filled (open for write) the names of what came with it: the
      * text style of a text or attribute (those of a reference's attributes too); in a kept
      * record its text style, the dimension style of a dimension of any kind, a leader or a
-     * tolerance, and a dimension's block, and its handles as those of the clones (a soft
-     * pointer to what did not come left out, any other handle then null). */
+     * tolerance, a dimension's block and a multiline's (or multiline style's) style name, and
+     * its handles as those of the clones (a soft pointer to what did not come left out, any
+     * other handle then null). */
     void follow(AcDbObject* clone);
     /* Each record of the drawing's kept sections that names a cloned object by handle is
      * added to the host's section of the name (made with the drawing's groups before and
