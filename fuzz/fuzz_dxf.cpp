@@ -2,7 +2,9 @@
  * loaded. A drawing that reads must also write, read back and write again with the same
  * ENTITIES section (the same groups, texts equal and numbers equal but for the last bits: an
  * entity may recompute a value from the others as it reads) and the same handles throughout:
- * every record's, the BLOCK and ENDBLK records' too, and the handle seed. */
+ * every record's, the BLOCK and ENDBLK records' too, and the handle seed. It is also inserted
+ * into a new drawing as a block (what it names by handle following it, or refused with an
+ * error status), which must then write. */
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 #include "db_database.h"
 #include "db_files.h"
+#include "db_xref.h"
 #include "entity_module.h"
 #include "harness_input.h"
 #include "os_text.h"
@@ -100,6 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             broken("a drawing read back writes other entities");
         if (handlesOf(firstText) != handlesOf(secondText))
             broken("a drawing read back writes other handles");
+        AcDbDatabase host(true);
+        AcDbObjectId block;
+        if (acdbAttachXref(&host, input.c_str(), _T("part"), block) != Acad::eOk)
+            broken("a drawing that was read does not attach to another");
+        ovdb_insertXrefBlock(&host, block);
+        if (host.dxfOut(second.c_str()) != Acad::eOk)
+            broken("a drawing another was inserted into cannot be written");
     }
     delete database;
     return 0;

@@ -48,22 +48,17 @@ void OvDbCopies::add(AcDbObjectId source, AcDbObjectId copy) {
     m_copies.append(copy);
 }
 
-Acad::ErrorStatus ovdb::translateCopiedHandles(const AcDbObjectIdArray& copies,
-                                               const AcDbIdMapping& mapping) {
+Acad::ErrorStatus OvDbCopies::translateHandles() const {
     Acad::ErrorStatus first = Acad::eOk;
-    for (int i = 0; i < copies.length(); ++i) {
+    for (int i = 0; i < m_copies.length(); ++i) {
         AcDbObject* copy = nullptr;
-        Acad::ErrorStatus status = acdbOpenObject(copy, copies[i], AcDb::kForWrite);
+        Acad::ErrorStatus status = acdbOpenObject(copy, m_copies[i], AcDb::kForWrite);
         if (status == Acad::eOk) {
-            status = ovdb_translateCopiedHandles(copy, mapping);
+            status = ovdb_translateCopiedHandles(copy, m_mapping);
             copy->close();
         }
         if (first == Acad::eOk)
             first = status;
     }
     return first;
-}
-
-Acad::ErrorStatus OvDbCopies::translateHandles() const {
-    return ovdb::translateCopiedHandles(m_copies, m_mapping);
 }

@@ -256,11 +256,12 @@ private:
         std::set<Adesk::UInt64> taken; // the handles read that records were given
         const auto handleOf = [this, seed, &taken](AcDbHandle kept) {
             // Pointers read (an extension dictionary's owner) name such records: their ids
-            // hold no object.
+            // hold no object. An erased object is not written: its handle is free too (an
+            // undone insert's left the records given them before).
             AcDbObjectId holder;
             if (!kept.isNull() && kept.value() < seed &&
                 (m_database->getAcDbObjectId(holder, false, kept) != Acad::eOk ||
-                 ovdb::peek(holder) == nullptr) &&
+                 !isLive(holder)) &&
                 taken.insert(kept.value()).second)
                 return kept.value();
             return m_handseed++;

@@ -1,5 +1,8 @@
 /* header_state.cpp - the header variables of a drawing kept aside and set back, for undo: a
- * command that changed them (LAYER making a layer current, SETVAR) is undone with them. */
+ * command that changed them (LAYER making a layer current, SETVAR) is undone with them. The
+ * DXF sections the drawing keeps (drawing_files.h), which an insert or a bind adds to, go with
+ * them. */
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,6 +36,7 @@ struct OvDbHeaderState {
     typedef ovdb::Chain Chain;
 
     std::vector<Chain> values; // in the order of the header variables
+    std::vector<ovdb::KeptDxfSection> sections;
 };
 
 OvDbHeaderState* ovdb_saveHeaderState(AcDbDatabase* database) {
@@ -43,6 +47,7 @@ OvDbHeaderState* ovdb_saveHeaderState(AcDbDatabase* database) {
     auto state = std::make_unique<OvDbHeaderState>();
     for (size_t i = 0; i < count; ++i)
         state->values.emplace_back(variables[i].get(database));
+    state->sections = ovdb::keptDxfSections(database);
     return state.release();
 }
 
@@ -62,6 +67,17 @@ int ovdb_restoreHeaderState(AcDbDatabase* database, const OvDbHeaderState* state
         ++differing;
         if (setBack)
             variables[i].set(database, kept);
+    }
+    const std::vector<ovdb::KeptDxfSection>& sections = ovdb::keptDxfSections(database);
+    const bool sameSections =
+        std::equal(sections.begin(), sections.end(), state->sections.begin(), state->sections.end(),
+                   [](const ovdb::KeptDxfSection& a, const ovdb::KeptDxfSection& b) {
+                       return a.name == b.name && a.groups == b.groups;
+                   });
+    if (!sameSections) {
+        ++differing;
+        if (setBack)
+            ovdb::keepDxfSections(database, state->sections);
     }
     return differing;
 }

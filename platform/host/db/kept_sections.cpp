@@ -37,9 +37,10 @@ std::string keptGroupsChanged(
     while (reader.next(group) == DxfGroups::kGroup) {
         if (group.code == AcDb::kDxfControlString)
             inBraces = opensBraces(group.value);
-        if (change(group, inBraces, value))
-            appendDxfGroup(changed, group.code, value);
-        else
+        if (change(group, inBraces, value)) {
+            if (!value.empty())
+                appendDxfGroup(changed, group.code, value);
+        } else
             appendDxfGroup(changed, group.code, group.value);
     }
     return changed;

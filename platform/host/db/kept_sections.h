@@ -20,7 +20,7 @@ bool keptHandle(std::string_view value, AcDbHandle& handle);
 
 /* The groups (DXF text) with the values change gives: change is given each group and whether
  * it lies inside an application group in braces, and answers true with the group's new value
- * in value (false keeps it). */
+ * in value (false keeps it; an empty value leaves the group out). */
 std::string keptGroupsChanged(
     std::string_view groups,
     const std::function<bool(const DxfGroup& group, bool inBraces, std::string& value)>& change);

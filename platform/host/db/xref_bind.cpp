@@ -1,14 +1,17 @@
 /* xref_bind.cpp - binding external references, and inserting drawing files, through one
  * deep clone: the drawing's model space (not its layouts), the blocks and symbols it uses,
- * the kept records it names (xref_kept.h) and the references it attaches are cloned into the
- * host, and the reference's block becomes an ordinary block; the clone hook hears the start
- * and the end with the context and the id mapping. */
+ * the kept records and objects it names (xref_kept.h) and the references it attaches are
+ * cloned into the host, and the reference's block becomes an ordinary block; once every copy
+ * exists, one pass translates the handles of each; the clone hook hears the start and the
+ * end with the context and the id mapping. */
 #include <map>
 #include <vector>
 
 #include "db_blockreference.h"
+#include "db_copyhandles.h"
 #include "db_filer.h"
 #include "db_internal.h"
+#include "db_proc.h"
 #include "drawing_files.h"
 #include "db_xref.h"
 #include "xref_internal.h"
@@ -45,12 +48,15 @@ bool isLayoutBlock(const ovdb::tstring& name) {
            _tcsnicmp(name.c_str(), kPaperSpaces, kPrefix) == 0;
 }
 
-/* The kind of an anonymous block's name ("*D" of "*D12"): what precedes its number. */
+/* The kind of an anonymous block's name ("*D" of "*D12"): what precedes its number; "*U", the
+ * kind of any anonymous block, where that is no name a block may take (a file read may give
+ * one). */
 ovdb::tstring anonymousKind(const ovdb::tstring& name) {
     size_t end = name.size();
     while (end > 1 && name[end - 1] >= _T('0') && name[end - 1] <= _T('9'))
         --end;
-    return name.substr(0, end);
+    const ovdb::tstring kind = name.substr(0, end);
+    return acdbSNValid(kind.c_str() + 1, 0) == RTNORM ? kind : ovdb::tstring(_T("*U"));
 }
 
 } // namespace
@@ -94,17 +100,17 @@ public:
             if (status == Acad::eOk)
                 status = symbols(table);
         if (status == Acad::eOk)
-            status = m_kept.tables();
+            status = m_kept.tables(m_copies);
         if (status == Acad::eOk)
             status = blocks();
         for (const Content& content : m_contents)
             if (status == Acad::eOk)
                 status = entities(content.source, content.target);
-        if (status == Acad::eOk) {
+        if (status == Acad::eOk)
+            status = m_kept.bring(m_copies);
+        status = translated(status);
+        if (status == Acad::eOk)
             m_kept.sections();
-            // Extended-data handles name the copies of what came too, once every copy exists.
-            ovdb::translateCopiedHandles(m_copies, m_mapping);
-        }
         AcDbBlockTableRecord* block = nullptr;
         if (status == Acad::eOk)
             status = acdbOpenObject(block, m_block->objectId(), AcDb::kForWrite);
@@ -150,7 +156,6 @@ private:
             return status;
         }
         map(sourceId, id);
-        m_copies.append(id);
         return Acad::eOk;
     }
 
@@ -186,7 +191,7 @@ private:
             }
             status = addMapped(target, ids[i], name, clone);
             if (status == Acad::eOk)
-                clone->close();
+                m_copies.push_back({ids[i], clone, true});
         }
         target->close();
         return status;
@@ -254,8 +259,8 @@ private:
         return status;
     }
 
-    /* Clones the entities of a source block into a host block: first every clone is made and
-     * mapped, then each is filled, so that entities may point to ones cloned after them. */
+    /* Clones the entities of a source block into a host block, each made and mapped (and
+     * left open among the copies for the second pass to fill). */
     Acad::ErrorStatus entities(AcDbObjectId sourceId, AcDbObjectId targetId) {
         auto* source = AcDbBlockTableRecord::cast(ovdb::peek(sourceId));
         AcDbBlockTableRecord* target = nullptr;
@@ -265,7 +270,6 @@ private:
         if (status != Acad::eOk)
             return status;
         const AcDbObjectIdArray ids = source->entityIds();
-        std::vector<std::pair<AcDbObjectId, AcDbEntity*>> made;
         for (int i = 0; i < ids.length() && status == Acad::eOk; ++i) {
             auto* entity = AcDbEntity::cast(ovdb::peek(ids[i]));
             AcDbEntity* clone = entity != nullptr && !entity->isErased()
@@ -280,17 +284,30 @@ private:
                 break;
             }
             map(ids[i], id);
-            m_copies.append(id);
-            made.emplace_back(ids[i], clone);
-        }
-        for (auto& pair : made) {
-            if (status == Acad::eOk)
-                status = ovdb::fillClone(pair.first, pair.second, m_mapping);
-            if (status == Acad::eOk)
-                m_kept.follow(pair.second);
-            pair.second->close();
+            m_copies.push_back({ids[i], clone, false});
         }
         target->close();
+        return status;
+    }
+
+    /* The second pass, once every copy exists (so that each may name any other): each copy
+     * not filled yet is filed from its source with the ids translated, its kept names and
+     * handles follow, its extended-data handles that name what came too name the copies,
+     * reactors naming what did not come are left out, and it is closed. After a failure (the
+     * status given, or one met here) the copies are only closed. */
+    Acad::ErrorStatus translated(Acad::ErrorStatus status) {
+        for (const ovdb::CopiedRecord& copy : m_copies) {
+            if (status == Acad::eOk && !copy.filled)
+                status = ovdb::fillClone(copy.source, copy.clone, m_mapping);
+            if (status == Acad::eOk) {
+                ovdb_translateCopiedHandles(copy.clone, m_mapping);
+                m_kept.follow(copy.clone);
+                while (copy.clone->removePersistentReactor(AcDbObjectId()) == Acad::eOk) {
+                }
+            }
+            copy.clone->close();
+        }
+        m_copies.clear();
         return status;
     }
 
@@ -302,7 +319,7 @@ private:
     ovdb::KeptFollower m_kept;
     ovdb::tstring m_prefix;
     std::vector<Content> m_contents;
-    AcDbObjectIdArray m_copies; // every record cloned (not those merged with the host's)
+    std::vector<ovdb::CopiedRecord> m_copies; // open until the second pass
     std::map<ovdb::tstring, int> m_anonymous; // the last number given of each kind
 };
 

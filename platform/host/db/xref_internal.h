@@ -24,10 +24,4 @@ Acad::ErrorStatus fillClone(AcDbObjectId sourceId, AcDbObject* clone, const AcDb
  * names nothing there or the mapping holds no live object for it. */
 AcDbObjectId cloneOf(AcDbHandle handle, const AcDbIdMapping& mapping);
 
-/* Once every copy of one operation exists: translates the extended-data handles of each copy
- * (opened for write and closed again) as ovdb_translateCopiedHandles does. eOk, or the first
- * failing status (the other copies are translated all the same). */
-Acad::ErrorStatus translateCopiedHandles(const AcDbObjectIdArray& copies,
-                                         const AcDbIdMapping& mapping);
-
 } // namespace ovdb

@@ -19,10 +19,26 @@ namespace {
 /* The kept tables whose records entities name. */
 const char* const kStyleTable = "STYLE";
 const char* const kDimensionStyleTable = "DIMSTYLE";
-/* The group of a table's or a record's name (a dimension's block), and of the dimension style
- * of dimensions, leaders and tolerances. */
+/* The group of a table's or a record's name (a dimension's block, a multiline's style), of
+ * the dimension style of dimensions, leaders and tolerances and of a text style's font file,
+ * and of a table's count of records. */
 const int kNameGroup = 2;
 const int kDimensionStyleGroup = 3;
+const int kFontFileGroup = 3;
+const int kRecordCountGroup = 70;
+/* The subclass every kind of dimension records. */
+const char* const kDimensionSubclass = "AcDbDimension";
+/* Owner dictionaries are followed so many levels up to the named objects' dictionary. */
+const int kMaxDictionaryDepth = 16;
+
+/* Soft pointers: a copy leaves out those to what did not come. */
+bool isSoftPointerCode(int code) {
+    return code >= 330 && code <= 339;
+}
+/* Hard pointers and owners' handles (soft and hard): what they name comes with a copy. */
+bool isBroughtCode(int code) {
+    return code >= 340 && code <= 369;
+}
 
 /* The value of the first group of the code outside application groups; empty for none. */
 std::string_view firstGroup(std::string_view groups, int code) {
@@ -46,6 +62,29 @@ std::string groupOfName(const tstring& name) {
     return caretEncoded(ov::os::toDisk(name));
 }
 
+/* The key a kept table's record merges by: its name; for a nameless one (a text style that
+ * loads a shape file) its file's name after a line end, which no name read holds. */
+tstring recordKey(std::string_view groups) {
+    const std::string_view name = firstGroup(groups, kNameGroup);
+    return name.empty() ? _T("\n") + nameOfGroup(firstGroup(groups, kFontFileGroup))
+                        : nameOfGroup(name);
+}
+
+/* True when the groups record the subclass (outside application groups). */
+bool hasSubclass(std::string_view groups, std::string_view subclass) {
+    DxfGroups reader(groups);
+    DxfGroup group;
+    bool inBraces = false;
+    while (reader.next(group) == DxfGroups::kGroup) {
+        if (group.code == AcDb::kDxfControlString)
+            inBraces = opensBraces(group.value);
+        else if (group.code == AcDb::kDxfSubclass && !inBraces &&
+                 trimmedGroup(group.value) == subclass)
+            return true;
+    }
+    return false;
+}
+
 /* True for a kept DXF record that is not erased, with its type ("TABLE" for a table) and
  * groups. */
 bool isKeptRecord(const AcDbObject* object, std::string& type, std::string_view& groups) {
@@ -67,18 +106,56 @@ AcDbObjectId keptTableOf(AcDbDatabase* database, const std::string& name,
     for (int i = 0; i < ids.length() && !table.isNull(); ++i) {
         const AcDbObject* object = peek(ids[i]);
         if (isKeptRecord(object, type, groups) && object->ownerId() == table)
-            records.emplace(nameOfGroup(firstGroup(groups, kNameGroup)), ids[i]);
+            records.emplace(recordKey(groups), ids[i]);
     }
     return table;
 }
 
-/* The kept groups of a proxy of a DXF record, and replacing them. */
+/* The key of an object in a dictionary; false when the dictionary holds no entry of it. */
+bool entryKey(AcDbObjectId dictionaryId, AcDbObjectId id, tstring& key) {
+    AcDbDictionary* dictionary = nullptr;
+    if (acdbOpenObject(dictionary, dictionaryId, AcDb::kForRead) != Acad::eOk)
+        return false;
+    TCHAR* name = nullptr;
+    const bool found = dictionary->nameAt(id, name) == Acad::eOk;
+    dictionary->close();
+    if (found)
+        key = name;
+    free(name);
+    return found;
+}
+
+/* The number of the kept records of a table (not erased). */
+int keptRecordCount(AcDbDatabase* database, AcDbObjectId table) {
+    AcDbObjectIdArray ids;
+    database->getAllObjectIds(ids);
+    std::string type;
+    std::string_view groups;
+    int count = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        const AcDbObject* object = peek(ids[i]);
+        if (isKeptRecord(object, type, groups) && object->ownerId() == table)
+            ++count;
+    }
+    return count;
+}
+
+/* The kept groups of a proxy of a DXF record, and replacing them (a change of the proxy open
+ * for write, which undo records). */
 template <class Proxy> std::string_view dataOf(Proxy* proxy) {
     const std::vector<unsigned char>& data = ObjectAccess::proxyData(proxy).classData;
     return std::string_view((const char*)data.data(), data.size());
 }
 template <class Proxy> void setDataOf(Proxy* proxy, const std::string& groups) {
+    proxy->assertWriteEnabled();
     ObjectAccess::proxyData(proxy).classData.assign(groups.begin(), groups.end());
+}
+/* Replaces the kept groups of a proxy of a DXF record, entity or object. */
+void setKeptGroups(AcDbObject* record, const std::string& groups) {
+    if (auto* entity = AcDbProxyEntity::cast(record))
+        setDataOf(entity, groups);
+    else if (auto* object = AcDbProxyObject::cast(record))
+        setDataOf(object, groups);
 }
 
 /* The groups with the value of the first group of the code outside application groups set. */
@@ -100,7 +177,7 @@ KeptFollower::KeptFollower(AcDbDatabase* side, AcDbDatabase* host, AcDbIdMapping
                            std::function<tstring(const tstring&)> boundName)
     : m_side(side), m_host(host), m_mapping(mapping), m_boundName(std::move(boundName)) {}
 
-Acad::ErrorStatus KeptFollower::tables() {
+Acad::ErrorStatus KeptFollower::tables(std::vector<CopiedRecord>& copies) {
     struct SideTable {
         AcDbObjectId id;
         std::string name;
@@ -124,49 +201,44 @@ Acad::ErrorStatus KeptFollower::tables() {
             if (isKeptRecord(object, type, groups) && object->ownerId() == table.id)
                 table.records.push_back(ids[i]);
     }
-    std::vector<AcDbProxyObject*> made;
     Acad::ErrorStatus status = Acad::eOk;
     for (const SideTable& one : side)
         if (status == Acad::eOk)
             status = table(one.id, one.name, one.records,
-                           one.name == kStyleTable ? m_styles : m_dimensionStyles, made);
-    // Records name others by handle (a dimension style its text style): once all came.
-    for (AcDbProxyObject* record : made) {
-        setDataOf(record, handlesFollowed(dataOf(record)));
-        record->close();
-    }
+                           one.name == kStyleTable ? m_styles : m_dimensionStyles, copies);
     return status;
 }
 
 Acad::ErrorStatus KeptFollower::table(AcDbObjectId tableId, const std::string& name,
                                       const std::vector<AcDbObjectId>& records, Renames& renames,
-                                      std::vector<AcDbProxyObject*>& made) {
+                                      std::vector<CopiedRecord>& copies) {
     std::map<tstring, AcDbObjectId, AcDbDictionary::KeyLess> hostRecords;
     AcDbObjectId hostTable = keptTableOf(m_host, name, hostRecords);
     Acad::ErrorStatus status = Acad::eOk;
+    AcDbProxyObject* madeTable = nullptr;
     if (hostTable.isNull()) {
-        auto* clone = AcDbObject::cast(peek(tableId)->isA()->create());
-        status = clone != nullptr ? fillClone(tableId, clone, m_mapping) : Acad::eNotApplicable;
+        madeTable = AcDbProxyObject::cast(peek(tableId)->isA()->create());
+        status =
+            madeTable != nullptr ? fillClone(tableId, madeTable, m_mapping) : Acad::eNotApplicable;
         if (status == Acad::eOk)
-            status = m_host->addAcDbObject(hostTable, clone);
+            status = m_host->addAcDbObject(hostTable, madeTable);
         if (status != Acad::eOk) {
-            delete clone;
+            delete madeTable;
             return status;
         }
-        clone->setOwnerId(AcDbObjectId());
-        clone->close();
+        madeTable->setOwnerId(AcDbObjectId());
+        copies.push_back({tableId, madeTable, true});
     }
     m_mapping.assign(AcDbIdPair(tableId, hostTable, true));
+    bool added = false;
     for (const AcDbObjectId& id : records) {
         std::string type;
         std::string_view groups;
         dxfRecordOf(peek(id), type, groups);
-        const std::string_view nameGroup = firstGroup(groups, kNameGroup);
-        const tstring recordName = nameOfGroup(nameGroup);
-        if (recordName.empty())
-            continue;
-        const tstring bound = m_boundName(recordName);
-        renames[recordName] = bound;
+        const tstring recordName = nameOfGroup(firstGroup(groups, kNameGroup));
+        const tstring bound = recordName.empty() ? recordKey(groups) : m_boundName(recordName);
+        if (!recordName.empty())
+            renames[recordName] = bound;
         const auto existing = hostRecords.find(bound);
         if (existing != hostRecords.end()) {
             m_mapping.assign(AcDbIdPair(id, existing->second, true));
@@ -175,7 +247,7 @@ Acad::ErrorStatus KeptFollower::table(AcDbObjectId tableId, const std::string& n
         auto* clone = AcDbProxyObject::cast(peek(id)->isA()->create());
         status = clone != nullptr ? fillClone(id, clone, m_mapping) : Acad::eNotApplicable;
         AcDbObjectId cloneId;
-        if (status == Acad::eOk && bound != recordName)
+        if (status == Acad::eOk && !recordName.empty() && bound != recordName)
             setDataOf(clone, firstGroupSet(dataOf(clone), kNameGroup, groupOfName(bound)));
         if (status == Acad::eOk)
             status = m_host->addAcDbObject(cloneId, clone);
@@ -186,9 +258,152 @@ Acad::ErrorStatus KeptFollower::table(AcDbObjectId tableId, const std::string& n
         clone->setOwnerId(hostTable);
         hostRecords.emplace(bound, cloneId);
         m_mapping.assign(AcDbIdPair(id, cloneId, true));
-        made.push_back(clone);
+        copies.push_back({id, clone, true});
+        added = true;
     }
+    if (!added)
+        return Acad::eOk;
+    // The table counts the records it holds now.
+    AcDbProxyObject* hostTableObject = madeTable;
+    if (hostTableObject == nullptr)
+        status = acdbOpenObject(hostTableObject, hostTable, AcDb::kForWrite);
+    if (status != Acad::eOk)
+        return status;
+    setDataOf(hostTableObject, firstGroupSet(dataOf(hostTableObject), kRecordCountGroup,
+                                             std::to_string(keptRecordCount(m_host, hostTable))));
+    if (madeTable == nullptr)
+        hostTableObject->close();
     return Acad::eOk;
+}
+
+Acad::ErrorStatus KeptFollower::bring(std::vector<CopiedRecord>& copies) {
+    Acad::ErrorStatus status = Acad::eOk;
+    // Those brought join copies, and bring what they name in turn.
+    for (size_t i = 0; i < copies.size() && status == Acad::eOk; ++i) {
+        std::string type;
+        std::string_view groups;
+        if (!dxfRecordOf(peek(copies[i].source), type, groups))
+            continue;
+        DxfGroups reader(groups);
+        DxfGroup group;
+        bool inBraces = false;
+        while (reader.next(group) == DxfGroups::kGroup && status == Acad::eOk) {
+            if (group.code == AcDb::kDxfControlString)
+                inBraces = opensBraces(group.value);
+            AcDbHandle handle;
+            AcDbObjectId named;
+            if (!inBraces && isBroughtCode(group.code) && keptHandle(group.value, handle) &&
+                cloneOf(handle, m_mapping).isNull() &&
+                m_side->getAcDbObjectId(named, false, handle) == Acad::eOk)
+                status = bringOne(named, copies);
+        }
+    }
+    // An entry merged with the host's hears the reactors that came with the drawing's.
+    for (const auto& [source, merged] : m_mergedEntries) {
+        const AcDbObject* from = peek(source);
+        AcDbObject* object = nullptr;
+        if (status != Acad::eOk || from == nullptr ||
+            acdbOpenObject(object, merged, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        const AcDbObjectIdArray& reactors = from->persistentReactors();
+        for (int i = 0; i < reactors.length(); ++i) {
+            AcDbIdPair pair(reactors[i], AcDbObjectId(), false);
+            if (m_mapping.compute(pair) && peek(pair.value()) != nullptr)
+                object->addPersistentReactor(pair.value());
+        }
+        object->close();
+    }
+    return status;
+}
+
+Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedRecord>& copies) {
+    const AcDbObject* source = peek(id);
+    std::string type;
+    std::string_view groups;
+    // Entities, symbols and tables come as the drawing's blocks and tables do, or not at all.
+    if (source == nullptr || source->isErased() || AcDbEntity::cast(source) != nullptr ||
+        AcDbSymbolTableRecord::cast(source) != nullptr ||
+        AcDbSymbolTable::cast(source) != nullptr ||
+        (dxfRecordOf(source, type, groups) && type == "TABLE"))
+        return Acad::eOk;
+    const AcDbObjectId owner = source->ownerId();
+    AcDbObjectId hostDictionaryId;
+    tstring key;
+    if (AcDbDictionary::cast(peek(owner)) != nullptr) {
+        hostDictionaryId = hostDictionary(owner);
+        if (hostDictionaryId.isNull() || !entryKey(owner, id, key))
+            return Acad::eOk;
+        const tstring bound = m_boundName(key);
+        if (type == "MLINESTYLE")
+            m_multilineStyles[key] = bound;
+        key = bound;
+    } else {
+        AcDbIdPair pair(owner, AcDbObjectId(), false);
+        if (!m_mapping.compute(pair) || peek(pair.value()) == nullptr)
+            return Acad::eOk; // owned by nothing that came
+    }
+    AcDbDictionary* host = nullptr;
+    Acad::ErrorStatus status = hostDictionaryId.isNull()
+                                   ? Acad::eOk
+                                   : acdbOpenObject(host, hostDictionaryId, AcDb::kForWrite);
+    AcDbObjectId cloneId;
+    if (host != nullptr && host->getAt(key.c_str(), cloneId) == Acad::eOk) {
+        host->close();
+        m_mapping.assign(AcDbIdPair(id, cloneId, true));
+        m_mergedEntries.emplace_back(id, cloneId);
+        return Acad::eOk;
+    }
+    auto* clone = status == Acad::eOk ? AcDbObject::cast(source->isA()->create()) : nullptr;
+    if (clone == nullptr)
+        status = status == Acad::eOk ? Acad::eNotApplicable : status;
+    else if (host != nullptr)
+        status = host->setAt(key.c_str(), clone, cloneId);
+    else
+        status = m_host->addAcDbObject(cloneId, clone);
+    if (host != nullptr)
+        host->close();
+    if (status != Acad::eOk) {
+        delete clone;
+        return status;
+    }
+    m_mapping.assign(AcDbIdPair(id, cloneId, true));
+    copies.push_back({id, clone, false});
+    return Acad::eOk;
+}
+
+AcDbObjectId KeptFollower::hostDictionary(AcDbObjectId dictionaryId, int depth) {
+    if (dictionaryId == m_side->namedObjectsDictionaryId()) {
+        m_mapping.assign(AcDbIdPair(dictionaryId, m_host->namedObjectsDictionaryId(), true));
+        return m_host->namedObjectsDictionaryId();
+    }
+    AcDbIdPair known(dictionaryId, AcDbObjectId(), false);
+    if (m_mapping.compute(known) && peek(known.value()) != nullptr)
+        return known.value();
+    const AcDbObject* dictionary = peek(dictionaryId);
+    const AcDbObjectId parent = dictionary != nullptr ? dictionary->ownerId() : AcDbObjectId();
+    const AcDbObjectId hostParent =
+        AcDbDictionary::cast(peek(parent)) != nullptr && depth < kMaxDictionaryDepth
+            ? hostDictionary(parent, depth + 1)
+            : AcDbObjectId();
+    tstring key;
+    AcDbDictionary* host = nullptr;
+    if (hostParent.isNull() || !entryKey(parent, dictionaryId, key) ||
+        acdbOpenObject(host, hostParent, AcDb::kForWrite) != Acad::eOk)
+        return AcDbObjectId();
+    AcDbObjectId found;
+    if (host->getAt(key.c_str(), found) == Acad::eOk) {
+        if (AcDbDictionary::cast(peek(found)) == nullptr)
+            found = AcDbObjectId(); // the host keeps something else under the key
+    } else if (auto* made = AcDbDictionary::cast(dictionary->isA()->create())) {
+        if (host->setAt(key.c_str(), made, found) == Acad::eOk)
+            made->close();
+        else
+            delete made;
+    }
+    host->close();
+    if (!found.isNull())
+        m_mapping.assign(AcDbIdPair(dictionaryId, found, true));
+    return found;
 }
 
 void KeptFollower::blockRenamed(const tstring& from, const tstring& to) {
@@ -205,55 +420,63 @@ std::string KeptFollower::cloneHandle(AcDbHandle handle) const {
     return ov::os::toDisk(text);
 }
 
-bool KeptFollower::handleFollowed(const DxfGroup& group, std::string& value) const {
+bool KeptFollower::handleFollowed(const DxfGroup& group, bool inBraces, std::string& value) const {
     AcDbHandle handle;
     if (!isHandleGroupCode(group.code) || !keptHandle(group.value, handle))
         return false;
-    value = cloneHandle(handle);
+    if ((inBraces || isSoftPointerCode(group.code)) && cloneOf(handle, m_mapping).isNull())
+        value.clear(); // a reactor or another soft pointer to what did not come
+    else
+        value = cloneHandle(handle);
     return true;
 }
 
 std::string KeptFollower::handlesFollowed(std::string_view groups) const {
-    return keptGroupsChanged(groups, [this](const DxfGroup& group, bool, std::string& value) {
-        return handleFollowed(group, value);
-    });
+    return keptGroupsChanged(groups,
+                             [this](const DxfGroup& group, bool inBraces, std::string& value) {
+                                 return handleFollowed(group, inBraces, value);
+                             });
 }
 
-const KeptFollower::Renames* KeptFollower::renamesOf(const std::string& type, int code) const {
-    const bool dimensioned = type == "DIMENSION" || type == "LEADER" || type == "TOLERANCE";
+const KeptFollower::Renames* KeptFollower::renamesOf(const std::string& type, bool dimension,
+                                                     int code) const {
+    const bool dimensioned = dimension || type == "LEADER" || type == "TOLERANCE";
     if (namesTextStyle(type) && code == AcDb::kDxfTextStyleName)
         return &m_styles;
     if (dimensioned && code == kDimensionStyleGroup)
         return &m_dimensionStyles;
-    if (type == "DIMENSION" && code == kNameGroup)
+    if (dimension && code == kNameGroup)
         return &m_blocks;
+    if ((type == "MLINE" || type == "MLINESTYLE") && code == kNameGroup)
+        return &m_multilineStyles;
     return nullptr;
 }
 
-void KeptFollower::follow(AcDbEntity* clone) {
+void KeptFollower::follow(AcDbObject* clone) {
     followOne(clone);
     if (auto* reference = AcDbBlockReference::cast(clone))
         for (AcDbEntity* attribute : ObjectAccess::attributes(reference))
             followOne(attribute);
 }
 
-void KeptFollower::followOne(AcDbEntity* entity) {
-    if (auto* text = AcDbText::cast(entity)) {
+void KeptFollower::followOne(AcDbObject* record) {
+    if (auto* text = AcDbText::cast(record)) {
         tstring& style = ObjectAccess::textStyleName(text);
         const auto renamed = m_styles.find(style);
         if (renamed != m_styles.end())
             style = renamed->second;
         return;
     }
-    auto* proxy = AcDbProxyEntity::cast(entity);
     std::string type;
     std::string_view groups;
-    if (proxy == nullptr || !dxfRecordOf(proxy, type, groups))
+    if (!dxfRecordOf(record, type, groups))
         return;
+    // Records before release 13 give no subclasses.
+    const bool dimension = type == "DIMENSION" || hasSubclass(groups, kDimensionSubclass);
     const auto change = [&](const DxfGroup& group, bool inBraces, std::string& value) {
         if (isHandleGroupCode(group.code))
-            return handleFollowed(group, value);
-        const Renames* renames = inBraces ? nullptr : renamesOf(type, group.code);
+            return handleFollowed(group, inBraces, value);
+        const Renames* renames = inBraces ? nullptr : renamesOf(type, dimension, group.code);
         if (renames == nullptr)
             return false;
         const auto renamed = renames->find(nameOfGroup(group.value));
@@ -262,7 +485,7 @@ void KeptFollower::followOne(AcDbEntity* entity) {
         value = groupOfName(renamed->second);
         return true;
     };
-    setDataOf(proxy, keptGroupsChanged(groups, change));
+    setKeptGroups(record, keptGroupsChanged(groups, change));
 }
 
 void KeptFollower::sections() {

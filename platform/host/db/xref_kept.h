@@ -1,9 +1,10 @@
 /* xref_kept.h - what a drawing keeps as it read it, and the host does not model, following
  * the objects that binding or inserting the drawing clones into a host: the records of its
  * kept tables that entities name (text styles and dimension styles), the names that texts
- * and kept records give of those records and of blocks renamed on the way, the handles kept
- * records give, and the records of kept sections (the bodies of 3D solids) that name the
- * objects cloned. Not installed for modules. */
+ * and kept records give of those records and of blocks renamed on the way, the objects kept
+ * records name by hard pointers and owners' handles (image definitions, multiline and
+ * multileader styles), the handles kept records give, and the records of kept sections (the
+ * bodies of 3D solids) that name the objects cloned. Not installed for modules. */
 #pragma once
 
 #include <functional>
@@ -20,6 +21,15 @@
 
 namespace ovdb {
 
+/* A record copied into the host: open for write from its making until the pass that
+ * translates the handles of every copy closes it. Filled: its fields came from the source
+ * already (a kept table's record, under its bound name); else that pass files them in. */
+struct CopiedRecord {
+    AcDbObjectId source;
+    AcDbObject* clone;
+    bool filled;
+};
+
 class KeptFollower {
 public:
     /* Names are the bound names boundName gives (the name itself where nothing is renamed);
@@ -30,15 +40,25 @@ public:
 
     /* Each record of the drawing's kept STYLE and DIMSTYLE tables joins the host's kept table
      * of the name (made like the drawing's when the host has none): merged with the record of
-     * its bound name, or cloned under it. */
-    Acad::ErrorStatus tables();
+     * its bound name (a nameless one, which loads a shape file, with the host's of the same
+     * file), or cloned under it into copies; the tables' counts (70) become their records'. */
+    Acad::ErrorStatus tables(std::vector<CopiedRecord>& copies);
+    /* Brings the objects the kept records among copies (those brought too) name by a hard
+     * pointer or an owner's handle and that did not come: an entry of a dictionary of the
+     * drawing's named objects joins the host's dictionary of the same keys (made when the host
+     * has none), merged with the entry of its bound name (which then hears the reactors of the
+     * entry that came) or cloned under it into copies; an object a copy owns is cloned into
+     * copies. */
+    Acad::ErrorStatus bring(std::vector<CopiedRecord>& copies);
     /* A block of the drawing that came under another name: kept records that name it follow. */
     void blockRenamed(const std::basic_string<TCHAR>& from, const std::basic_string<TCHAR>& to);
-    /* Gives an entity cloned and filled (open for write) the names of what came with it: the
+    /* Gives a record cloned and filled (open for write) the names of what came with it: the
      * text style of a text or attribute (those of a reference's attributes too); in a kept
-     * record its style, dimension style and block names, and its handles as those of the
-     * clones (none where the object named did not come). */
-    void follow(AcDbEntity* clone);
+     * record its text style, the dimension style of a dimension of any kind, a leader or a
+     * tolerance, a dimension's block and a multiline's (or multiline style's) style name, and
+     * its handles as those of the clones (a soft pointer to what did not come left out, any
+     * other handle then null). */
+    void follow(AcDbObject* clone);
     /* Each record of the drawing's kept sections that names a cloned object by handle is
      * added to the host's section of the name (made with the drawing's groups before and
      * between its records when the host has none), naming the clone. */
@@ -47,28 +67,37 @@ public:
 private:
     typedef std::map<std::basic_string<TCHAR>, std::basic_string<TCHAR>, AcDbDictionary::KeyLess>
         Renames;
-    /* follow for one entity (not its attributes). */
-    void followOne(AcDbEntity* entity);
+    /* follow for one record (not a reference's attributes). */
+    void followOne(AcDbObject* record);
     /* The handle text of the clone of the drawing's object of a handle; "0" when it did not
      * come. */
     std::string cloneHandle(AcDbHandle handle) const;
-    /* For a handle group: its value naming the clone (handlesFollowed's rule) in value, and
-     * true; false for any other group. */
-    bool handleFollowed(const DxfGroup& group, std::string& value) const;
+    /* For a handle group: its value naming the clone (follow's rule; empty to leave it out)
+     * in value, and true; false for any other group. */
+    bool handleFollowed(const DxfGroup& group, bool inBraces, std::string& value) const;
     /* The groups of a kept record with its handles those of the clones. */
     std::string handlesFollowed(std::string_view groups) const;
-    /* The renames of the names that groups of the code give in records of the type. */
-    const Renames* renamesOf(const std::string& type, int code) const;
+    /* The renames of the names that groups of the code give in records of the type (a
+     * dimension of any kind when dimension). */
+    const Renames* renamesOf(const std::string& type, bool dimension, int code) const;
     /* Clones the records of one kept table into the host's table of the name. */
     Acad::ErrorStatus table(AcDbObjectId tableId, const std::string& name,
                             const std::vector<AcDbObjectId>& records, Renames& renames,
-                            std::vector<AcDbProxyObject*>& made);
+                            std::vector<CopiedRecord>& copies);
+    /* Brings one object a copy names (bring's rule). */
+    Acad::ErrorStatus bringOne(AcDbObjectId id, std::vector<CopiedRecord>& copies);
+    /* The host's dictionary that stands for a dictionary of the drawing's named objects (of
+     * the same keys from the named objects' dictionary down), made when the host has none;
+     * null for a dictionary not among the named objects. */
+    AcDbObjectId hostDictionary(AcDbObjectId dictionaryId, int depth = 0);
 
     AcDbDatabase* m_side;
     AcDbDatabase* m_host;
     AcDbIdMapping& m_mapping;
     std::function<std::basic_string<TCHAR>(const std::basic_string<TCHAR>&)> m_boundName;
-    Renames m_styles, m_dimensionStyles, m_blocks;
+    Renames m_styles, m_dimensionStyles, m_blocks, m_multilineStyles;
+    // The entries of dictionaries merged with the host's: (the drawing's, the host's).
+    std::vector<std::pair<AcDbObjectId, AcDbObjectId>> m_mergedEntries;
 };
 
 } // namespace ovdb

@@ -21,9 +21,10 @@ OV_HOST_API Acad::ErrorStatus ovdb_openToBuild(AcDbObject*& object, AcDbObjectId
                                                bool openErased);
 
 /* The header variables of a database kept aside, for undo (not the seed of new handles,
- * which only grows, nor the extents). ovdb_saveHeaderState answers them (null for a null database);
- * free the state with ovdb_freeHeaderState. ovdb_restoreHeaderState counts the variables whose
- * value differs now from the state's and, when setBack is true, sets them to it. */
+ * which only grows, nor the extents), with the DXF sections it keeps as read (as one variable).
+ * ovdb_saveHeaderState answers them (null for a null database); free the state with
+ * ovdb_freeHeaderState. ovdb_restoreHeaderState counts the variables whose value differs now
+ * from the state's and, when setBack is true, sets them to it. */
 struct OvDbHeaderState;
 OV_HOST_API OvDbHeaderState* ovdb_saveHeaderState(AcDbDatabase* database);
 OV_HOST_API int ovdb_restoreHeaderState(AcDbDatabase* database, const OvDbHeaderState* state,

@@ -30,11 +30,12 @@ class _Faults(logging.Handler):
         self.messages.append(record.getMessage())
 
 
-def strict_read(path):
+def strict_read(path, fixes=False):
     """Reads a file the host saved as a strict reader must: with ezdxf's reader (not the
     recovering one), and answers the drawing and a line for each fault that reader mended or
     passed over while loading ("load: <message>") and each error its audit found ("audit:
-    <message>"); a file it refuses raises."""
+    <message>"), with fixes each fault its audit mended too ("audit fixed: <message>"); a
+    file it refuses raises."""
     logger = logging.getLogger("ezdxf")
     faults = _Faults()
     logger.addHandler(faults)
@@ -43,7 +44,10 @@ def strict_read(path):
     finally:
         logger.removeHandler(faults)
     problems = [f"load: {message}" for message in faults.messages]
-    problems += [f"audit: {error.message}" for error in doc.audit().errors]
+    auditor = doc.audit()
+    problems += [f"audit: {error.message}" for error in auditor.errors]
+    if fixes:
+        problems += [f"audit fixed: {fix.message}" for fix in auditor.fixes]
     return doc, problems
 
 

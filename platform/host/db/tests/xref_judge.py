@@ -14,10 +14,18 @@ and saved: the block holds the entities of the original's model space, entity by
 the same type, on its layer, in its text style and dimension style (bound names: part$0$NAME,
 the standard ones as they are) with their fonts, widths, obliques and dimension variables,
 a dimension showing its own picture, a reference of a block holding the same entities (an
-anonymous block still anonymous), a 3D solid with its body; the host's dimension shows its
-own picture; no block of a layout came; ezdxf reads the save strictly with a clean audit.
+anonymous block still anonymous), a 3D solid with its body; each object the entity names by a
+hard pointer or an owner's handle (340 to 369) is there, of the same type (an image's
+definition and its reactor, linked both ways; a multiline's and a multileader's style, under
+its bound name in its dictionary); a dimension of any kind showing its own picture in its
+style; each dimension style naming arrow blocks naming their copies; each text style that
+loads a shape file there; no reactor naming nothing (330 0); each table counting its records
+(70); the host's dimension shows its own picture; no block of a layout came; ezdxf reads the
+save strictly with a clean audit that mends nothing.
 Prints "== <saved>" and the differences, as dxf_judge.py tells."""
+import io
 import os
+import re
 import sys
 
 import dxf_judge
@@ -25,7 +33,10 @@ import ezdxf
 import roundtrip_judge
 from ezdxf import recover
 from ezdxf.acis import api as acis
-from ezdxf.render import forms
+from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader
+from ezdxf.math import Vec2
+from ezdxf.render import forms, mleader
+from ezdxf.render.arrows import ARROWS
 
 HOST = "xref_host.dxf"
 BLOCK = "part"
@@ -33,8 +44,19 @@ PREFIX = BLOCK + "$0$"
 STANDARD = {"0", "bylayer", "byblock", "continuous", "standard"}
 # Places kept to so many digits: the host writes the numbers it read.
 DIGITS = 6
+# The kinds of dimension records, which show a picture in a dimension style.
+DIMENSIONS = {"DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"}
+HANDLE = re.compile("[0-9A-Fa-f]{1,16}")
+# Pointers whose objects come with what names them: hard pointers and owners' handles.
+BROUGHT = range(340, 370)
+# The groups of a dimension style's arrow blocks.
+ARROW_GROUPS = (341, 342, 343, 344)
+# Objects entities name whose key in their dictionary is their name.
+NAMED_OBJECTS = {"MLINESTYLE", "MLEADERSTYLE", "IMAGEDEF"}
 # What a text style and a dimension style must keep.
 STYLE_KEYS = ["font", "width", "oblique", "height", "flags", "generation_flags"]
+# The arrows of MYDIM: each a block of the drawing.
+ARROW_BLOCKS = [ARROWS.dot, ARROWS.open, ARROWS.origin_indicator_2, ARROWS.dot_small]
 DIMSTYLE_KEYS = ["dimscale", "dimasz", "dimtxt", "dimexo", "dimdec", "dimclrd", "dimtxsty"]
 
 
@@ -46,8 +68,12 @@ def write(folder):
     doc = ezdxf.new("R2018")
     doc.styles.new("MYSTYLE", dxfattribs={"font": "romans.shx", "width": 0.8,
                                           "oblique": 15})
-    doc.dimstyles.new("MYDIM", dxfattribs={"dimtxsty": "MYSTYLE", "dimasz": 0.4,
-                                           "dimtxt": 0.7, "dimscale": 2})
+    doc.styles.add_shx("shapes.shx")
+    mydim = doc.dimstyles.new("MYDIM", dxfattribs={"dimtxsty": "MYSTYLE", "dimasz": 0.4,
+                                                   "dimtxt": 0.7, "dimscale": 2})
+    # Each arrow its own block, which 341 to 344 name.
+    mydim.set_arrows(blk=ARROW_BLOCKS[0], blk1=ARROW_BLOCKS[1], blk2=ARROW_BLOCKS[2],
+                     ldrblk=ARROW_BLOCKS[3])
     doc.layers.add("NOTES", color=5)
     msp = doc.modelspace()
     msp.add_text("note", dxfattribs={"style": "MYSTYLE", "layer": "NOTES", "height": 2})
@@ -63,8 +89,91 @@ def write(folder):
     outer.add_blockref("NEST", (2, 2))
     msp.add_blockref(outer.name, (30, 0))
     acis.export_dxf(msp.add_3dsolid(), [acis.body_from_mesh(forms.cube())])
+    write_objects_named(doc, msp)
     doc.layouts.new("Second").add_line((0, 0), (5, 5))
     doc.saveas(os.path.join(folder, "xref_part.dxf"))
+
+
+def write_objects_named(doc, msp):
+    """Entities that name objects by handle: an image (its definition and the definition's
+    reactor), a multiline and a multileader in styles of their own, an arc dimension and a
+    large radial one in MYDIM, a line in a group (whose reactor names the group)."""
+    image = doc.add_image_def(filename="pipe.png", size_in_pixel=(64, 32))
+    msp.add_image(image, insert=(40, 0), size_in_units=(6, 3))
+    doc.mline_styles.new("PIPES").elements.append(0.5, 3)
+    msp.add_mline([(0, 20), (10, 20), (10, 30)], dxfattribs={"style_name": "PIPES"})
+    doc.mleader_styles.new("CALLOUT").dxf.char_height = 0.6
+    leader = msp.add_multileader_mtext("CALLOUT")
+    leader.set_content("P-101")
+    leader.add_leader_line(mleader.ConnectionSide.left, [(50, 10)])
+    leader.build(insert=Vec2(55, 12))
+    msp.add_arc_dim_3p(base=(70, 5), center=(70, 0), p1=(73, 0), p2=(70, 3),
+                       dimstyle="MYDIM").render()
+    picture = doc.blocks.new_anonymous_block("D")
+    picture.add_arc((80, 0), 4, 0, 90)
+    msp.new_entity("LARGE_RADIAL_DIMENSION", {"dimstyle": "MYDIM", "geometry": picture.name,
+                                               "defpoint": (84, 0)})
+    doc.groups.new("PIPING").extend([msp.add_line((0, 40), (10, 40))])
+
+
+class Records:
+    """The records of a DXF file as its groups give them: in file order (type, groups), and
+    by handle (in capitals)."""
+
+    def __init__(self, path):
+        with open(path, "rb") as file:
+            data = file.read()
+        if data.startswith(b"AutoCAD Binary DXF"):
+            tags = binary_tags_loader(data)
+        else:
+            tags = ascii_tags_loader(io.StringIO(data.decode("utf-8", errors="replace")))
+        self.all, self.by_handle = [], {}
+        for tag in tags:
+            if tag.code == 0:
+                self.all.append((tag.value, []))
+                continue
+            if not self.all:
+                continue
+            kind, groups = self.all[-1]
+            if tag.code == (105 if kind == "DIMSTYLE" else 5) and \
+                    not any(code == tag.code for code, _ in groups):
+                self.by_handle[str(tag.value).upper()] = self.all[-1]
+            groups.append((tag.code, str(tag.value)))
+
+    def type_of(self, handle):
+        record = self.by_handle.get(handle.upper())
+        return record[0] if record else None
+
+    def name_of(self, handle):
+        record = self.by_handle.get(handle.upper())
+        return self.name_of_groups(record[1]) if record else None
+
+    def pointers(self, handle):
+        """The hard pointers and owners' handles of a record (outside application groups),
+        in order, those of the null handle and those of no handle left out: (code, handle)."""
+        record = self.by_handle.get(handle.upper())
+        found, in_braces = [], False
+        for code, value in record[1] if record else []:
+            if code == 102:
+                in_braces = value.startswith("{")
+            elif code in BROUGHT and not in_braces and HANDLE.fullmatch(value) and \
+                    int(value, 16) != 0:
+                found.append((code, value))
+        return found
+
+    def pointed(self, handle):
+        """The types of the records pointers() name, each with its group's code; None for one
+        that names nothing of the file."""
+        return [(code, self.type_of(value)) for code, value in self.pointers(handle)]
+
+    def named(self, kind):
+        """The groups of the records of the type by their names (in small letters)."""
+        return {self.name_of_groups(groups).lower(): groups
+                for record_kind, groups in self.all if record_kind == kind}
+
+    @staticmethod
+    def name_of_groups(groups):
+        return next((value for code, value in groups if code == 2), "")
 
 
 def read_leniently(path):
@@ -122,7 +231,7 @@ def same_record(kind, table_of, name, original, saved, keys, expected, problems)
                             f"not {want.dxf.get(key)!r}")
 
 
-def same_entity(want, got, original, saved, bound, problems):
+def same_entity(want, got, original, saved, records, bound, problems):
     """One entity brought in against the one of the original."""
     kind = want.dxftype()
     if kind != got.dxftype():
@@ -142,22 +251,114 @@ def same_entity(want, got, original, saved, bound, problems):
                 problems.append(f"{kind} in style {got_text.dxf.style}, not {expected}")
             same_record("STYLE", lambda d: d.styles, style, original, saved, STYLE_KEYS,
                         expected, problems)
-    if kind == "DIMENSION":
+    if kind in DIMENSIONS:
         style = want.dxf.get("dimstyle", "Standard")
         expected = bound_name(style, bound)
         if got.dxf.dimstyle.lower() != expected.lower():
-            problems.append(f"DIMENSION in style {got.dxf.dimstyle}, not {expected}")
+            problems.append(f"{kind} in style {got.dxf.dimstyle}, not {expected}")
         same_record("DIMSTYLE", lambda d: d.dimstyles, style, original, saved, DIMSTYLE_KEYS,
                     expected, problems)
         same_block(want.dxf.get("geometry"), got.dxf.get("geometry"), original, saved, bound,
                    problems)
     if kind == "INSERT":
         same_block(want.dxf.name, got.dxf.name, original, saved, bound, problems)
+    same_objects(want, got, original, saved, records, bound, problems)
     # A body read as text is saved in its binary form where the save's release wants it: the
     # same body, face for face; a binary one byte for byte.
     if kind == "3DSOLID" and (want.sab, want.acis_data) != (got.sab, got.acis_data) and not (
             not want.sab and got.sab and roundtrip_judge.same_body(want, got)):
         problems.append("3DSOLID body differs")
+
+
+def same_objects(want, got, original, saved, records, bound, problems):
+    """The objects an entity brought in names by a hard pointer or an owner's handle are
+    there, of the same types, a named one under its bound name (standard names as they are);
+    an image's reactor is the image's and its definition's, which is the original's file."""
+    kind = want.dxftype()
+    before, after = records
+    if before.type_of(want.dxf.handle) != kind:
+        return  # a record the file gave no handle (ezdxf gave it one)
+    wanted = [(code, value) for code, value in before.pointers(want.dxf.handle)
+              if before.type_of(value)]
+    found = after.pointers(got.dxf.handle)
+    if [(code, before.type_of(value)) for code, value in wanted] != \
+            [(code, after.type_of(value)) for code, value in found]:
+        problems.append(f"{kind} names {after.pointed(got.dxf.handle)}, "
+                        f"not {before.pointed(want.dxf.handle)}")
+        return
+    for (_, want_value), (_, value) in zip(wanted, found):
+        want_key = dictionary_key(original, want_value)
+        if after.type_of(value) in NAMED_OBJECTS and want_key is not None:
+            expected = bound_name(want_key, bound)
+            key = dictionary_key(saved, value)
+            if (key or "").lower() != expected.lower():
+                problems.append(f"{kind} names {after.type_of(value)} {key}, not {expected}")
+    if kind == "MLINE":
+        key = dictionary_key(saved, got.dxf.style_handle)
+        if (key or "").lower() != got.dxf.style_name.lower():
+            problems.append(f"MLINE names the style {got.dxf.style_name}, which is {key}")
+    if kind == "IMAGE":
+        reactor = saved.entitydb.get(got.dxf.image_def_reactor_handle)
+        definition = saved.entitydb.get(got.dxf.image_def_handle)
+        if reactor is None or definition is None or \
+                reactor.dxf.image_handle != got.dxf.handle or \
+                reactor.dxf.handle not in definition.get_reactors():
+            problems.append("IMAGE without its reactor linked to it and its definition")
+        elif definition.dxf.filename != want.image_def.dxf.filename:
+            problems.append(f"IMAGE of {definition.dxf.filename}, "
+                            f"not {want.image_def.dxf.filename}")
+
+
+def dictionary_key(doc, handle):
+    """The key of an object in the dictionary that owns it; None when none does."""
+    entity = doc.entitydb.get(handle)
+    owner = doc.entitydb.get(entity.dxf.owner) if entity is not None else None
+    if owner is None or owner.dxftype() not in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+        return None
+    return next((key for key, value in owner.items() if value is entity), None)
+
+
+def same_tables(original, saved, records, bound, problems):
+    """Each dimension style of the original naming arrow blocks (a standard one apart, which
+    joins the host's) names the copies of the blocks; each text style of the original that
+    loads a shape file is there; each table of the save counts its records; no reactor names
+    nothing."""
+    before, after = records
+    saved_styles = after.named("DIMSTYLE")
+    for name, groups in before.named("DIMSTYLE").items():
+        if name in STANDARD:
+            continue
+        expected = bound_name(name, bound)
+        got = saved_styles.get(expected.lower(), [])
+        for code, value in groups:
+            if code in ARROW_GROUPS and before.name_of(value) is not None:
+                want = bound_name(before.name_of(value), bound)
+                found = [after.name_of(v) for c, v in got if c == code]
+                if found != [want]:
+                    problems.append(f"DIMSTYLE {expected}: arrow {code} names {found}, "
+                                    f"not {want}")
+    shapes = [style.dxf.font for style in saved.styles if not style.dxf.name]
+    for style in original.styles:
+        if not style.dxf.name and style.dxf.font not in shapes:
+            problems.append(f"STYLE of the shape file {style.dxf.font} missing")
+    count, table = 0, None
+    for kind, groups in after.all:
+        if kind == "TABLE":
+            count, table = 0, groups
+        elif kind == "ENDTAB" and table is not None:
+            name = Records.name_of_groups(table)
+            given = next((int(value) for code, value in table if code == 70), None)
+            if given != count:
+                problems.append(f"table {name} counts {given} records, holds {count}")
+            table = None
+        elif table is not None:
+            count += 1
+        in_reactors = False
+        for code, value in groups:
+            if code == 102:
+                in_reactors = value == "{ACAD_REACTORS"
+            elif in_reactors and code == 330 and value == "0":
+                problems.append(f"{kind} with a reactor of the null handle")
 
 
 def same_block(want_name, got_name, original, saved, bound, problems):
@@ -187,8 +388,9 @@ def same_block(want_name, got_name, original, saved, bound, problems):
 
 def compare(original_path, saved_path, _drawing):
     bound = os.path.basename(saved_path).startswith("bound-")
-    saved, problems = dxf_judge.strict_read(saved_path)
+    saved, problems = dxf_judge.strict_read(saved_path, fixes=True)
     original = read_leniently(original_path)
+    records = Records(original_path), Records(saved_path)
     host = read_leniently(os.path.join(os.path.dirname(saved_path), HOST))
     # The host's own dimension keeps its picture.
     for want, got in zip(host.modelspace().query("DIMENSION"),
@@ -204,7 +406,8 @@ def compare(original_path, saved_path, _drawing):
         problems.append(f"{len(got)} entities, not {len(wanted)}: "
                         f"{[e.dxftype() for e in got]}")
     for want_entity, got_entity in zip(wanted, got):
-        same_entity(want_entity, got_entity, original, saved, bound, problems)
+        same_entity(want_entity, got_entity, original, saved, records, bound, problems)
+    same_tables(original, saved, records, bound, problems)
     layouts = {layout.block_record_handle for layout in saved.layouts}
     for record in saved.block_records:
         if record.dxf.name.lower().startswith("*paper_space") and \

@@ -257,4 +257,61 @@ TEST(OvhostXref, InsertAndBindBringWhatTheDrawingNames) {
     EXPECT_EQ(status, 0) << differences;
 }
 
+/* What a DXF save holds after its header: its classes, tables, blocks, entities, objects and
+ * kept sections, each record with its handle. */
+std::string recordsOf(const std::string& saved) {
+    const std::string end = "\n  0\nENDSEC\n";
+    const size_t header = saved.find(end);
+    return header == std::string::npos ? saved : saved.substr(header + end.size());
+}
+
+/* U after INSERT of a drawing, and after XREF Bind of it attached, gives the host back as it
+ * was: the save after U holds the very records of the save before, handles included (the
+ * header apart, whose seed of new handles only grows), for a drawing of objects named by
+ * handle, the drawings ezdxf writes in each version (3D solids whose bodies stand in the
+ * ACDSDATA section among them) and the DXF files of other writers the tests hold. */
+TEST(OvhostXref, UndoOfInsertAndBindGivesTheHostBack) {
+    std::filesystem::remove_all("xback");
+    std::filesystem::create_directory("xback");
+    int status = -1;
+    for (const char* writer : {"xref_judge.py", "dxf_corpus.py"}) {
+        ovtest::scriptOutput(std::string("platform/host/db/tests/") + writer, {"--write", "xback"},
+                             &status);
+        ASSERT_EQ(status, 0) << writer;
+    }
+    const std::string files =
+        ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/db/tests/files/";
+    std::vector<std::string> drawings = {"xref_part", "R12",   "R2000", "R2004",  "R2007",
+                                         "R2010",     "R2013", "R2018", "locked", "R2018-binary"};
+    for (const char* file : {"solid_acdsdata", "uncommon", "cc_dxflib", "dxflib_R12"}) {
+        std::filesystem::copy_file(files + file + ".dxf", "xback/" + std::string(file) + ".dxf");
+        drawings.push_back(file);
+    }
+    std::string session;
+    for (const std::string& drawing : drawings) {
+        const std::string saved = "SAVEAS DXf xback/" + drawing;
+        session += "OPEN xback/xref_host.dxf\n" + saved + "-before.dxf\nINSERT xback/" + drawing +
+                   ".dxf 0,0 1 0\nU\n" + saved + "-insert-undone.dxf\n" +
+                   "XREF Attach part=" + drawing + ".dxf\n0,0 1 1 0\n" + saved +
+                   "-attached.dxf\nXREF Bind part\nU\n" + saved + "-bind-undone.dxf\nCLOSE\n";
+    }
+    std::ofstream("xback/session.scr") << session;
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xback/session.log"), _T("xback/session.scr")}), 0)
+        << readText("xback/session.log");
+    // Each drawing was inserted (INSERT asks for its scale) and bound.
+    const std::string log = readText("xback/session.log");
+    EXPECT_EQ(ovtest::countOf(log, "Enter scale factor"), drawings.size()) << log;
+    EXPECT_EQ(ovtest::countOf(log, "Xref \"part\" bound."), drawings.size()) << log;
+    for (const std::string& drawing : drawings) {
+        const std::string saved = "xback/" + drawing;
+        ASSERT_NE(readText(saved + "-before.dxf").find("\nEOF\n"), std::string::npos) << drawing;
+        EXPECT_TRUE(recordsOf(readText(saved + "-insert-undone.dxf")) ==
+                    recordsOf(readText(saved + "-before.dxf")))
+            << drawing << " inserted";
+        EXPECT_TRUE(recordsOf(readText(saved + "-bind-undone.dxf")) ==
+                    recordsOf(readText(saved + "-attached.dxf")))
+            << drawing << " bound";
+    }
+}
+
 } // namespace
