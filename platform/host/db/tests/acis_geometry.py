@@ -137,10 +137,13 @@ def nearest_on_grid(evaluate, point, ranges, counts):
 
 def refine(evaluate, point, params, ranges):
     """Newton's method (Gauss-Newton on the squared distance) from the parameters, kept in
-    the ranges; answers the distance of the point from the nearest point found."""
+    the ranges; answers the distance of the point from the nearest point it went through (a
+    step can overshoot where the surface bends, and the start is never lost so)."""
     params = list(params)
+    nearest = math.inf
     for _ in range(NEWTON_STEPS):
         here = evaluate(*params)
+        nearest = min(nearest, (here - point).magnitude)
         derivatives = []
         for k, (low, high) in enumerate(ranges):
             step = DIFFERENCE_STEP * max(high - low, 1.0)
@@ -165,7 +168,7 @@ def refine(evaluate, point, params, ranges):
             moves = [(-gu * c + gv * b) / determinant, (gu * b - gv * a) / determinant]
         params = [min(max(p + m, low), high)
                   for p, m, (low, high) in zip(params, moves, ranges)]
-    return (evaluate(*params) - point).magnitude
+    return min(nearest, (evaluate(*params) - point).magnitude)
 
 
 def numeric_distance(evaluate, point, ranges, counts):
