@@ -4,14 +4,13 @@ named bad_<fault>.dxf.
 
 A cube as ezdxf makes it of a mesh (planes and straight lines), in the binary form of
 release 2018 and the text form of release 2010; a cube with a void; a square sheet as a
-region; a cylinder of
-radius 2 and height 3 on the z axis with a cone surface and circles; the same cylinder with
-its side an exact rational B-spline surface and its circles exact rational B-spline curves.
-The faults: a cube's corner moved off its faces, a cube missing a face, a cube with a
-face turned against its loops, a cube whose coedge
-names no partner, the square sheet as a solid, a cylinder's side of the wrong radius, its
-circles' parameters covering half a turn, the B-spline side's weights those of a polygon,
-and a solid without body data."""
+region; a cylinder of radius 2 and height 3 on the z axis with a cone surface and circles;
+the same cylinder with its side an exact rational B-spline surface and its circles exact
+rational B-spline curves. The faults: a cube's corner moved off its faces, the B-spline
+cylinder's vertex moved off its side where that closes, a cube missing a face, a cube with
+a face turned against its loops, a cube whose coedge names no partner, the square sheet as
+a solid, a cylinder's side of the wrong radius, its circles' parameters covering half a
+turn, the B-spline side's weights those of a polygon, and a solid without body data."""
 import math
 import os
 
@@ -226,6 +225,14 @@ def moved_corner():
     return body
 
 
+def moved_seam():
+    """The B-spline cylinder with its top circle's vertex, where the side's closed sides
+    meet, moved out from the axis."""
+    body = cylinder(SplineSurface(), SplineCurve, CIRCLE_END)
+    coedges_of(body)[0].edge.start_vertex.point.location += Vec3(0.01, 0, 0)
+    return body
+
+
 def hollow_cube():
     """A cube with a cubic void: a lump of two shells, the inner one facing into the void."""
     body = cube()
@@ -282,6 +289,7 @@ def write(folder):
         ("good_spline_cylinder", "3DSOLID", cylinder(SplineSurface(), SplineCurve,
                                                      CIRCLE_END)),
         ("bad_moved_corner", "3DSOLID", moved_corner()),
+        ("bad_moved_seam", "3DSOLID", moved_seam()),
         ("bad_missing_face", "3DSOLID", missing_face()),
         ("bad_turned_face", "3DSOLID", turned_face()),
         ("bad_lone_coedge", "3DSOLID", lone_coedge()),

@@ -137,10 +137,13 @@ def nearest_on_grid(evaluate, point, ranges, counts):
 
 def refine(evaluate, point, params, ranges):
     """Newton's method (Gauss-Newton on the squared distance) from the parameters, kept in
-    the ranges; answers the distance of the point from the nearest point found."""
+    the ranges; answers the distance of the point from the nearest point it went through (a
+    step can overshoot where the surface bends, and the start is never lost so)."""
     params = list(params)
+    nearest = math.inf
     for _ in range(NEWTON_STEPS):
         here = evaluate(*params)
+        nearest = min(nearest, (here - point).magnitude)
         derivatives = []
         for k, (low, high) in enumerate(ranges):
             step = DIFFERENCE_STEP * max(high - low, 1.0)
@@ -165,7 +168,7 @@ def refine(evaluate, point, params, ranges):
             moves = [(-gu * c + gv * b) / determinant, (gu * b - gv * a) / determinant]
         params = [min(max(p + m, low), high)
                   for p, m, (low, high) in zip(params, moves, ranges)]
-    return (evaluate(*params) - point).magnitude
+    return min(nearest, (evaluate(*params) - point).magnitude)
 
 
 def numeric_distance(evaluate, point, ranges, counts):
@@ -378,18 +381,25 @@ def read_bs3(values, directions):
     return splines, points, weights, closures
 
 
+def read_exact(values, directions, exact):
+    """The B-spline of a spline record whose subtype (one of exact) holds it in full: its
+    sense, its subtype's name and version, then its data as read_bs3 answers it."""
+    values.flag("reversed")
+    values.subtype_start()
+    kind = values.word()
+    if kind not in exact:
+        raise Unjudged(f"{values.name} of subtype {kind}")
+    if values.is_integer_next():
+        values.integer()  # the subtype's version
+    if values.word() not in FULL_SPLINE:
+        raise Unjudged(f"{values.name}: a spline not given in full")
+    return read_bs3(values, directions)
+
+
 class SplineCurve:
     def __init__(self, values):
-        values.flag("reversed")
-        values.subtype_start()
-        kind = values.word()
-        if kind not in EXACT_CURVE:
-            raise Unjudged(f"intcurve-curve of subtype {kind}")
-        if values.is_integer_next():
-            values.integer()  # the subtype's version
-        if values.word() not in FULL_SPLINE:
-            raise Unjudged("intcurve-curve: a spline not given in full")
-        (self.spline,), self.points, self.weights, self.closures = read_bs3(values, 1)
+        (self.spline,), self.points, self.weights, self.closures = read_exact(values, 1,
+                                                                              EXACT_CURVE)
 
     def evaluate(self, t):
         first, basis = self.spline.basis(t)
@@ -414,16 +424,8 @@ class SplineCurve:
 
 class SplineSurface:
     def __init__(self, values):
-        values.flag("reversed")
-        values.subtype_start()
-        kind = values.word()
-        if kind not in EXACT_SURFACE:
-            raise Unjudged(f"spline-surface of subtype {kind}")
-        if values.is_integer_next():
-            values.integer()  # the subtype's version
-        if values.word() not in FULL_SPLINE:
-            raise Unjudged("spline-surface: a spline not given in full")
-        (self.u, self.v), self.points, self.weights, self.closures = read_bs3(values, 2)
+        (self.u, self.v), self.points, self.weights, self.closures = read_exact(values, 2,
+                                                                                EXACT_SURFACE)
 
     def evaluate(self, u, v):
         u_first, u_basis = self.u.basis(u)

@@ -1,24 +1,30 @@
 """acis_judge.py - judges the bodies of the 3D solids, regions and bodies of DXF files as a
 reader of ACIS bodies finds them.
 
-acis_judge.py [--tolerance <t>] <file.dxf> ...: for each file prints "== <file>", then one
-line per finding, and exits 1 when anything was found, else 0 (2 on a wrong command line).
+acis_judge.py [--tolerance <t>] [--volume <handle>=<volume>] ... <file.dxf> ...: for each file
+prints "== <file>", then one line per finding, and exits 1 when anything was found, else 0
+(2, and the usage, on a wrong command line).
 For every 3DSOLID, REGION and BODY of the file (in any layout or block): its body data (the
 binary form, from release 2013 on in the ACDSDATA section, or the text form) loads with
 ezdxf's ACIS loader and holds a body (a lump of several shells, a solid with a void, which
-that loader refuses by a fault of its own, is loaded with that fault mended), every body holds a lump, every lump a shell, every
-shell a face; a planar face's loops turn anticlockwise about its normal; the links of the topology agree (a face's shell, a loop's face, a coedge's
-loop, its next and previous ones, closed loops); each coedge ends where the next one of its
-loop starts, in the coedge's sense of its edge; every edge of a solid's shell is used by two
-coedges of opposite senses that are each other's partners (a region's or a body's edges by
-one or two); every vertex lies on the curves of its edges and the surfaces of its faces, the
-curve of an edge at its parameters (negated where the edge runs against the curve) gives the
-edge's vertices, and points along every edge lie on the surfaces of the faces it bounds, all
-within the tolerance (1e-6 unless given) times the body's size (at least 1); a spline said
-to be closed is. The surfaces and curves are evaluated by acis_geometry.py; a record of
-another kind is a finding.
+that loader refuses by a fault of its own, is loaded with that fault mended), every body
+holds a lump, every lump a shell, every shell a face; a planar face's loops turn
+anticlockwise about its normal; the links of the topology agree (a face's shell, a loop's
+face, a coedge's loop, its next and previous ones, closed loops); each coedge ends where the
+next one of its loop starts, in the coedge's sense of its edge; every edge of a solid's
+shell is used by two coedges of opposite senses that are each other's partners (a region's
+or a body's edges by one or two); every vertex lies on the curves of its edges and the
+surfaces of its faces, the curve of an edge at its parameters (negated where the edge runs
+against the curve) gives the edge's vertices, and points along every edge lie on the
+surfaces of the faces it bounds, all within the tolerance (1e-6 unless given) times the
+body's size (at least 1); a spline said to be closed is. The surfaces and curves are
+evaluated by acis_geometry.py; a record of another kind is a finding. The entity of a handle
+given with a volume (in every file) must be a polyhedron, its faces planes and its edges
+straight, whose faces enclose that volume (its voids' faces, facing into them, taking theirs
+away) within the tolerance times the volume (at least 1).
 acis_judge.py --write <folder>: writes the judge's own cases (acis_cases.py)."""
 import math
+import re
 import sys
 
 import acis_geometry
@@ -28,12 +34,14 @@ from ezdxf.acis import entities as acis_entities
 from ezdxf.acis.const import ParsingError
 
 KINDS = {"3DSOLID", "REGION", "BODY"}
+HANDLE = re.compile(r"^[0-9A-Fa-f]+$")
 DEFAULT_TOLERANCE = 1e-6
 # Points along an edge checked on the surfaces of its faces, besides its ends.
 EDGE_SAMPLES = 5
 # Findings reported for one entity before the rest are counted only.
 MOST_FINDINGS = 20
-USAGE = ("usage: acis_judge.py [--tolerance <t>] <file.dxf> ...\n"
+USAGE = ("usage: acis_judge.py [--tolerance <t>] [--volume <handle>=<volume>] ... "
+         "<file.dxf> ...\n"
          "       acis_judge.py --write <folder>")
 
 
@@ -63,6 +71,11 @@ class Body:
         self.findings = []
         self.geometries = {}
         self.edge_curves = {}
+        # The volume its planar faces enclose, and the first face or edge that is not flat
+        # (a face not on a plane or without loops, an edge not straight), which leaves the
+        # body no polyhedron.
+        self.enclosed = 0.0
+        self.not_flat = None
 
     def find(self, text):
         self.findings.append(text)
@@ -70,6 +83,9 @@ class Body:
     def kind_of(self, entity):
         """The record type of a surface or curve (ezdxf models few of them)."""
         return self.raw_of[id(entity)].name
+
+    def described(self, entity, what):
+        return f"no {what}" if entity.is_none else f"{what} {self.kind_of(entity)}"
 
     def geometry(self, entity, owner):
         """The evaluated surface or curve of the entity; None (and a finding, once) when it
@@ -135,7 +151,15 @@ class Body:
                     if surface is not None:
                         self.on_surface(coedge.edge, face, surface, name)
             if isinstance(surface, acis_geometry.Plane) and any(loops):
-                self.judge_turning(face, loops, name)
+                normal = surface.normal * (-1.0 if face.sense else 1.0)
+                area = self.judge_turning(normal, loops, name)
+                # Its share of the volume (the divergence theorem): the cone from the
+                # origin over the face.
+                self.enclosed += area * surface.origin.dot(normal) / 3
+            elif self.not_flat is None:
+                shape = "without loops" if isinstance(surface, acis_geometry.Plane) else \
+                    "on " + self.described(face.surface, "surface")
+                self.not_flat = f"{name} {shape}"
         for coedges in uses.values():
             self.judge_edge_uses(coedges)
 
@@ -177,6 +201,8 @@ class Body:
             return
         curve = self.geometry(edge.curve, "an edge")
         self.edge_curves[id(edge)] = curve
+        if self.not_flat is None and not isinstance(curve, acis_geometry.Straight):
+            self.not_flat = f"an edge on {self.described(edge.curve, 'curve')}"
         if curve is None:
             return
         sign = -1.0 if edge.sense else 1.0
@@ -205,11 +231,10 @@ class Body:
                    for k in range(1, EDGE_SAMPLES + 1)]
         return [start] + between + [end]
 
-    def judge_turning(self, face, loops, name):
+    def judge_turning(self, normal, loops, name):
         """A planar face's loops run anticlockwise about its normal (the plane's, against it
         where the face is reversed) taken together: its holes clockwise, less than its outer
-        loop."""
-        normal = self.geometries[id(face.surface)].normal * (-1.0 if face.sense else 1.0)
+        loop. Answers the area they bound, turned so."""
         turning = 0.0
         for coedges in loops:
             points = []
@@ -220,6 +245,7 @@ class Body:
                            for a, b in zip(points, points[1:] + points[:1])) / 2
         if turning <= 0:
             self.find(f"{name}: its loops run clockwise about its normal (area {turning:.3g})")
+        return turning
 
     def on_surface(self, edge, face, surface, name):
         for point in self.edge_points(edge):
@@ -280,8 +306,8 @@ def body_data(entity):
     return entity.sat
 
 
-def judge_entity(entity, tolerance):
-    """The findings on one entity's bodies."""
+def judge_entity(entity, tolerance, volume=None):
+    """The findings on one entity's bodies (and on the volume they enclose, when given)."""
     data = body_data(entity)
     if not data:
         return ["an empty body: no body data"]
@@ -298,22 +324,38 @@ def judge_entity(entity, tolerance):
     except Exception as error:  # a body that loads no further is the finding
         return [f"ezdxf's ACIS loader refuses it: {type(error).__name__}: {error}"]
     raw_of = {id(loader.entities[id(record)]): record for record in loader.records}
-    findings = []
+    findings, judged = [], []
     for body in loader.bodies():
-        judged = Body(entity.dxftype(), raw_of, tolerance)
-        judged.judge(body)
-        findings += judged.findings
+        judged.append(Body(entity.dxftype(), raw_of, tolerance))
+        judged[-1].judge(body)
+        findings += judged[-1].findings
+    if volume is not None:
+        findings += judge_volume(judged, volume, tolerance)
     return findings
 
 
-def judge_file(path, tolerance):
+def judge_volume(bodies, volume, tolerance):
+    """The finding on the volume the faces of the judged bodies enclose, if any."""
+    not_flat = next((body.not_flat for body in bodies if body.not_flat), None)
+    if not_flat:
+        return [f"a volume asked of a body not a polyhedron: {not_flat}"]
+    enclosed = sum(body.enclosed for body in bodies)
+    if abs(enclosed - volume) > tolerance * max(1.0, abs(volume)):
+        return [f"its faces enclose {enclosed:.9g}, not {volume:.9g}"]
+    return []
+
+
+def judge_file(path, tolerance, volumes):
     doc = ezdxf.readfile(path)
     found = []
     entities = sorted((e for e in doc.entitydb.values()
                        if e.is_alive and e.dxftype() in KINDS),
                       key=lambda e: int(e.dxf.handle, 16))
+    handles = {entity.dxf.handle.upper() for entity in entities}
+    found += [f"no 3DSOLID, REGION or BODY of handle {handle}"
+              for handle in sorted(volumes) if handle not in handles]
     for entity in entities:
-        findings = judge_entity(entity, tolerance)
+        findings = judge_entity(entity, tolerance, volumes.get(entity.dxf.handle.upper()))
         label = f"{entity.dxftype()} {entity.dxf.handle}"
         found += [f"{label}: {finding}" for finding in findings[:MOST_FINDINGS]]
         if len(findings) > MOST_FINDINGS:
@@ -321,26 +363,50 @@ def judge_file(path, tolerance):
     return found
 
 
+def positive(text):
+    """The number the text gives, when it is one above 0; else None."""
+    try:
+        number = float(text)
+    except ValueError:
+        return None
+    return number if 0 < number < math.inf else None
+
+
+def read_options(arguments):
+    """The tolerance, the volumes by handle (in capitals) and the files of the command line;
+    None when it is wrong."""
+    tolerance, volumes = DEFAULT_TOLERANCE, {}
+    while arguments[:1] in (["--tolerance"], ["--volume"]) and len(arguments) >= 2:
+        option, value, arguments = arguments[0], arguments[1], arguments[2:]
+        if option == "--tolerance":
+            tolerance = positive(value)
+        else:
+            handle, _, volume = value.partition("=")
+            volumes[handle.upper()] = positive(volume)
+            if not HANDLE.match(handle):
+                return None
+        if tolerance is None or None in volumes.values():
+            return None
+    if not arguments or any(a.startswith("--") for a in arguments):
+        return None
+    return tolerance, volumes, arguments
+
+
 def main(arguments):
     if arguments[:1] == ["--write"] and len(arguments) == 2:
         import acis_cases
         acis_cases.write(arguments[1])
         return 0
-    tolerance = DEFAULT_TOLERANCE
-    if arguments[:1] == ["--tolerance"] and len(arguments) >= 2:
-        try:
-            tolerance = float(arguments[1])
-        except ValueError:
-            tolerance = math.nan
-        arguments = arguments[2:]
-    if not arguments or not tolerance > 0 or any(a.startswith("--") for a in arguments):
+    options = read_options(arguments)
+    if options is None:
         print(USAGE, file=sys.stderr)
         return 2
+    tolerance, volumes, paths = options
     found_any = False
-    for path in arguments:
+    for path in paths:
         print(f"== {path}")
         try:
-            found = judge_file(path, tolerance)
+            found = judge_file(path, tolerance, volumes)
         except Exception as error:  # a file ezdxf cannot read is a finding of that file
             found = [f"not read: {type(error).__name__}: {error}"]
         for line in found:

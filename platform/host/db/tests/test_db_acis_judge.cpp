@@ -1,6 +1,7 @@
 /* test_db_acis_judge.cpp - the judge of ACIS bodies (acis_judge.py), which judges the bodies
  * of the host's saves, on its own cases: sound bodies on every kind of surface and curve it
- * evaluates pass, and each fault written into one is found. */
+ * evaluates pass, each fault written into one is found, and the volume a polyhedron's faces
+ * enclose, voids taken away, is measured. */
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +28,8 @@ const JudgedCase kCases[] = {
     {"good_cylinder", nullptr},
     {"good_spline_cylinder", nullptr},
     {"bad_moved_corner", "of its edge off its plane-surface by 0.01"},
+    {"bad_moved_seam",
+     "face 2: a point (2.01, 0.0, 3.0) of its edge off its spline-surface by 0.01"},
     {"bad_missing_face", "used by 1 coedges of its shell, not 2"},
     {"bad_turned_face", "face 0: its loops run clockwise about its normal (area -1)"},
     {"bad_lone_coedge", "its two coedges are not each other's partners"},
@@ -37,14 +40,41 @@ const JudgedCase kCases[] = {
     {"bad_empty", "3DSOLID 2F: an empty body: no body data"},
 };
 
-TEST(AcisJudge, PassesSoundBodiesAndFindsEachFault) {
-    const std::string folder = "acis_judge_cases";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
+/* A volume asked of a case's solid (handle 2F) and what the judge must find (nothing when its
+ * faces enclose it). */
+struct VolumeCase {
+    const char* name;
+    const char* volume;
+    const char* finding;
+};
+
+const VolumeCase kVolumes[] = {
+    {"good_cube", "2F=1", nullptr},
+    {"good_cube_text", "2f=1", nullptr},
+    // The void's faces, facing into it, take its eighth away.
+    {"good_hollow_cube", "2F=0.875", nullptr},
+    {"good_cube", "2F=1.001", "3DSOLID 2F: its faces enclose 1, not 1.001\n"},
+    {"good_cylinder", "2F=1",
+     "3DSOLID 2F: a volume asked of a body not a polyhedron: an edge on curve ellipse-curve\n"},
+    {"good_cube", "30=1", "no 3DSOLID, REGION or BODY of handle 30\n"},
+};
+
+const char kFolder[] = "acis_judge_cases";
+
+/* The judge's own cases written afresh into kFolder by the judge. */
+void writeCases() {
+    std::filesystem::remove_all(kFolder);
+    std::filesystem::create_directory(kFolder);
     int status = -1;
-    ASSERT_EQ(ovtest::scriptOutput(kJudge, {"--write", folder}, &status, ovtest::Streams::findings),
-              "");
+    ASSERT_EQ(
+        ovtest::scriptOutput(kJudge, {"--write", kFolder}, &status, ovtest::Streams::findings), "");
     ASSERT_EQ(status, 0);
+}
+
+TEST(AcisJudge, PassesSoundBodiesAndFindsEachFault) {
+    ASSERT_NO_FATAL_FAILURE(writeCases());
+    const std::string folder = kFolder;
+    int status = -1;
     // One run judges every case: the findings of each stand under its "== <file>" line.
     std::vector<std::string> files;
     for (const JudgedCase& judged : kCases)
@@ -69,9 +99,24 @@ TEST(AcisJudge, PassesSoundBodiesAndFindsEachFault) {
     }
 }
 
+TEST(AcisJudge, MeasuresTheVolumeAPolyhedronEncloses) {
+    ASSERT_NO_FATAL_FAILURE(writeCases());
+    for (const VolumeCase& c : kVolumes) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.volume);
+        const std::string file = std::string(kFolder) + "/" + c.name + ".dxf";
+        int status = -1;
+        EXPECT_EQ(ovtest::scriptOutput(kJudge, {"--volume", c.volume, file}, &status),
+                  "== " + file + "\n" + (c.finding ? c.finding : ""));
+        EXPECT_EQ(status, c.finding ? 1 : 0);
+    }
+}
+
 TEST(AcisJudge, AWrongCommandLineIsRefused) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"--tolerance", "none", "a.dxf"}, {"--volume", "a.dxf"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                      {"--tolerance", "none", "a.dxf"},
+                                                      {"--volume", "a.dxf"},
+                                                      {"--volume", "2F=-1", "a.dxf"},
+                                                      {"--volume", "2F=1"}}) {
         int status = -1;
         ovtest::scriptOutput(kJudge, arguments, &status, ovtest::Streams::withErrors);
         EXPECT_EQ(status, 2);

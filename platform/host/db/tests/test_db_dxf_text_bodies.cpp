@@ -213,8 +213,8 @@ TEST_F(DxfTextBodies, CurvedBodiesGivenAsTextAreSavedInBinaryFormEzdxfLoadsWhole
     for (const char* handle : {"2A", "2B", "2C"})
         EXPECT_NE(text.find(std::string("320\n") + handle + "\n"), std::string::npos) << handle;
     int exitCode = -1;
-    const std::string findings = runTestScript("acis_vertex_judge.py", {save.saved}, exitCode);
-    EXPECT_EQ(exitCode, 0) << findings;
+    EXPECT_EQ(runTestScript("acis_judge.py", {save.saved}, exitCode), "== " + save.saved + "\n");
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(DxfTextBodies, ABodyThatCannotBeConvertedIsSavedAsReadWithANote) {

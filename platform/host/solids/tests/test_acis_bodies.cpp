@@ -1,6 +1,7 @@
 /* test_acis_bodies.cpp - the host's own solids and regions saved in DXF as release 2013 writes
  * them: each body in the ACIS save format's binary form in the ACDSDATA section, which ezdxf's
- * ACIS loader loads and acis_vertex_judge.py finds whole, every vertex on its curves and surfaces.
+ * ACIS loader loads and the judge of ACIS bodies (acis_judge.py) finds whole: its vertices and
+ * edges on its curves and surfaces, a polyhedron's faces enclosing its volume.
  */
 #include "solid_test_util.h"
 
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+const char kJudge[] = "platform/host/db/tests/acis_judge.py";
 
 /* A solid of the case, made into solid. */
 struct SolidCase {
@@ -113,7 +116,7 @@ TEST_F(AcisBodies, SolidsAndRegionsAreSavedAsBodiesEzdxfLoadsWhole) {
          },
          0},
     };
-    std::vector<std::string> volumes;
+    std::vector<std::string> arguments; // the judge's: each polyhedron's volume, then the file
     std::vector<std::string> handles;
     for (const SolidCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +124,10 @@ TEST_F(AcisBodies, SolidsAndRegionsAreSavedAsBodiesEzdxfLoadsWhole) {
         c.make(*solid);
         const std::string handle = handleOf(add(solid.release()));
         handles.push_back(handle);
-        if (c.volume > 0)
-            volumes.push_back(handle + "=" + std::to_string(c.volume));
+        if (c.volume > 0) {
+            arguments.push_back("--volume");
+            arguments.push_back(handle + "=" + std::to_string(c.volume));
+        }
     }
     const P corners[] = {P(0, 0, 0), P(4, 0, 0), P(4, 2, 0), P(0, 2, 0), P(0, 0, 0)};
     const AcGePolyline3d rectangle(5, corners);
@@ -140,13 +145,11 @@ TEST_F(AcisBodies, SolidsAndRegionsAreSavedAsBodiesEzdxfLoadsWhole) {
         SCOPED_TRACE(handle);
         EXPECT_NE(text.find("320\n" + handle + "\n  2\nASM_Data\n"), std::string::npos);
     }
-    std::vector<std::string> arguments{"bodies.dxf"};
-    arguments.insert(arguments.end(), volumes.begin(), volumes.end());
+    arguments.push_back("bodies.dxf");
     int status = -1;
-    const std::string findings =
-        ovtest::scriptOutput("platform/host/db/tests/acis_vertex_judge.py", arguments, &status,
-                             ovtest::Streams::findings);
-    EXPECT_EQ(status, 0) << findings;
+    EXPECT_EQ(ovtest::scriptOutput(kJudge, arguments, &status, ovtest::Streams::findings),
+              "== bodies.dxf\n");
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(AcisBodies, ASurfaceTheKernelCannotConvertExactlyIsApproximatedWithANote) {
@@ -161,10 +164,9 @@ TEST_F(AcisBodies, ASurfaceTheKernelCannotConvertExactlyIsApproximatedWithANote)
                          ": a surface or curve of its body the kernel cannot convert exactly is "
                          "written as a B-spline within the kernel's tolerance.\n");
     int status = -1;
-    const std::string findings =
-        ovtest::scriptOutput("platform/host/db/tests/acis_vertex_judge.py", {"hollow.dxf"}, &status,
-                             ovtest::Streams::findings);
-    EXPECT_EQ(status, 0) << findings;
+    EXPECT_EQ(ovtest::scriptOutput(kJudge, {"hollow.dxf"}, &status, ovtest::Streams::findings),
+              "== hollow.dxf\n");
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(AcisBodies, TheDrawingFileKeepsTheKernelsOwnForm) {
