@@ -1,9 +1,12 @@
 /* solid_test_util.h - what the kernel's tests share: volume checks against formulas to a
- * relative error and small shape builders. */
+ * relative error, small shape builders and a drawing to put solids in. */
 #pragma once
 
 #include "AcGePolyline3d.h"
+#include "db_database.h"
 #include "db_region.h"
+#include "db_symtab.h"
+#include "rx_host.h"
 #include "solid_shape.h"
 
 #include <gtest/gtest.h>
@@ -55,3 +58,29 @@ inline AcGePolyline3d polyline(std::initializer_list<AcGePoint3d> points) {
         array.append(p);
     return AcGePolyline3d(array);
 }
+
+/* A new drawing, the working one while a test runs, whose model space the test fills. */
+class SolidDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = new AcDbDatabase;
+        acdbHostApplicationServices()->setWorkingDatabase(db);
+    }
+    void TearDown() override {
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        delete db;
+    }
+    /* Appends the entity to model space and closes it; its id. */
+    AcDbObjectId add(AcDbEntity* entity) {
+        AcDbBlockTableRecord* space = nullptr;
+        AcDbObjectId id;
+        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        if (space == nullptr)
+            return id;
+        EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+        space->close();
+        entity->close();
+        return id;
+    }
+    AcDbDatabase* db = nullptr;
+};

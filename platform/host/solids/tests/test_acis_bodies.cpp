@@ -45,22 +45,8 @@ void keepPrinted(const TCHAR* text) {
     printed += ov::os::toDisk(text);
 }
 
-class AcisBodies : public ::testing::Test {
+class AcisBodies : public SolidDrawingTest {
 protected:
-    void SetUp() override {
-        db = new AcDbDatabase;
-        acdbHostApplicationServices()->setWorkingDatabase(db);
-    }
-    void TearDown() override { delete db; }
-    AcDbObjectId add(AcDbEntity* entity) {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-        space->close();
-        entity->close();
-        return id;
-    }
     static std::string handleOf(AcDbObjectId id) {
         TCHAR text[20] = {};
         id.handle().getIntoAsciiBuffer(text, 20);
@@ -75,7 +61,6 @@ protected:
         notes = printed;
         return ovtest::readFile(name);
     }
-    AcDbDatabase* db = nullptr;
 };
 
 TEST_F(AcisBodies, SolidsAndRegionsAreSavedAsBodiesEzdxfLoadsWhole) {

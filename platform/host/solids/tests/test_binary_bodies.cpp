@@ -121,26 +121,7 @@ std::vector<Case> cases() {
 }
 
 /* A working database of its own for each test. */
-class BinaryBodies : public ::testing::Test {
-protected:
-    void SetUp() override {
-        db = new AcDbDatabase;
-        acdbHostApplicationServices()->setWorkingDatabase(db);
-    }
-    void TearDown() override {
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        delete db;
-    }
-    void add(AcDbEntity* entity) {
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-        space->close();
-        entity->close();
-    }
-    AcDbDatabase* db = nullptr;
-};
+using BinaryBodies = SolidDrawingTest;
 
 /* The measure of a solid (its volume) or region (its area); NaN for anything else. */
 double measureOf(const AcDbEntity* entity) {
