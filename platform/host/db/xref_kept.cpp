@@ -2,6 +2,8 @@
  * records following the objects a bind or an insert clones into a host (xref_kept.h). */
 #include "xref_kept.h"
 
+#include <optional>
+
 #include "db_blockreference.h"
 #include "db_dxffiler.h"
 #include "db_internal.h"
@@ -40,18 +42,26 @@ bool isBroughtCode(int code) {
     return code >= 340 && code <= 369;
 }
 
-/* The value of the first group of the code outside application groups; empty for none. */
-std::string_view firstGroup(std::string_view groups, int code) {
+/* The value of the first group outside application groups that match takes; none when no
+ * group does. */
+template <class Match>
+std::optional<std::string_view> groupOutsideBraces(std::string_view groups, Match match) {
     DxfGroups reader(groups);
     DxfGroup group;
     bool inBraces = false;
     while (reader.next(group) == DxfGroups::kGroup) {
         if (group.code == AcDb::kDxfControlString)
             inBraces = opensBraces(group.value);
-        else if (group.code == code && !inBraces)
+        else if (!inBraces && match(group))
             return trimmedGroup(group.value);
     }
-    return std::string_view();
+    return std::nullopt;
+}
+
+/* The value of the first group of the code outside application groups; empty for none. */
+std::string_view firstGroup(std::string_view groups, int code) {
+    return groupOutsideBraces(groups, [code](const DxfGroup& group) { return group.code == code; })
+        .value_or(std::string_view());
 }
 
 /* A name as a kept group gives it, and the group's text of a name. */
@@ -72,17 +82,12 @@ tstring recordKey(std::string_view groups) {
 
 /* True when the groups record the subclass (outside application groups). */
 bool hasSubclass(std::string_view groups, std::string_view subclass) {
-    DxfGroups reader(groups);
-    DxfGroup group;
-    bool inBraces = false;
-    while (reader.next(group) == DxfGroups::kGroup) {
-        if (group.code == AcDb::kDxfControlString)
-            inBraces = opensBraces(group.value);
-        else if (group.code == AcDb::kDxfSubclass && !inBraces &&
-                 trimmedGroup(group.value) == subclass)
-            return true;
-    }
-    return false;
+    return groupOutsideBraces(groups,
+                              [subclass](const DxfGroup& group) {
+                                  return group.code == AcDb::kDxfSubclass &&
+                                         trimmedGroup(group.value) == subclass;
+                              })
+        .has_value();
 }
 
 /* True for a kept DXF record that is not erased, with its type ("TABLE" for a table) and
