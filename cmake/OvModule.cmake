@@ -15,6 +15,12 @@ function(ov_shared_library target)
     endif()
 endfunction()
 
+# The time-out of a test program that names none: ten times what the longest of them takes
+# alone on one processor in the sanitizer tree, so that a program slowed by a busy machine still
+# passes and only one that hangs is ended. TIMEOUT names a longer one; OV_TEST_TIMEOUT_SCALE
+# multiplies both.
+set(kOvTestTimeout 1200)
+
 # ov_test(<name> [EVERY_RELEASE] [TIMEOUT <seconds>] [COST <seconds>] SOURCES ... LIBS ...)
 # One GoogleTest program, registered with CTest under its own name. Each program runs in a
 # scratch folder of its own under the system's temporary folder, wherever it is started
@@ -56,9 +62,10 @@ function(ov_test name)
     endif()
     add_test(NAME ${name} COMMAND ${name})
     if(NOT A_TIMEOUT)
-        set(A_TIMEOUT 300)
+        set(A_TIMEOUT ${kOvTestTimeout})
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+    math(EXPR timeout "${A_TIMEOUT} * ${OV_TEST_TIMEOUT_SCALE}")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
                          ENVIRONMENT "OV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};OV_BIN_DIR=${OV_BIN_DIR}")
     # A parallel run starts the programs in order of decreasing cost, so that a long one does
     # not start last and run alone; without a cost CTest keeps the order of definition until it
