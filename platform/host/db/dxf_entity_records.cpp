@@ -502,6 +502,7 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         if (!entities) {
             if (m_namedObjects.isNull() && hasKind(object, kDxfDictionaryKind))
                 m_namedObjects = id;
+            readOverTableOwner(name, object, recordLine);
             continue;
         }
         AcDbObjectId owner = block;

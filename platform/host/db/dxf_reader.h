@@ -28,6 +28,9 @@
  * kept with it; a vertex without its polyline, or one its polyline refuses, is left out and
  * a polyline without SEQEND ends at the next other record, each with a note printed after
  * the read. A table's second record of a name is kept under a name of its own, with a note.
+ * An owner group (330) that names what cannot own the record is read over, with a note: a
+ * table's (the drawing alone owns a table), a table record's naming another than its table,
+ * and an object's of the OBJECTS section naming a table (a table owns its records alone).
  * The handles of BLOCK and ENDBLK records are kept with their block. A table this host does
  * not have is kept as it is with its records, a table record keeps the groups its class does
  * not read, and the drawing the header variables the host does not model and, with a note,
@@ -200,6 +203,19 @@ private:
         AcDbObjectId id;
         size_t line;
     };
+    /* The handle the owner group (330, outside application groups) of the record at hand
+     * names; null for none. */
+    AcDbHandle ownerNamed() const;
+    /* Gives the table (owner null) or table record of the id, read at a line from a record of
+     * the type, the owner it has, with a note when its record named (the handle; null for none)
+     * another object as its owner: no other owns it, and a save that wrote it under that owner
+     * would not read back. */
+    void readOverOwner(const TCHAR* type, AcDbHandle named, AcDbObjectId id, AcDbObjectId owner,
+                       size_t line);
+    /* Takes a table (host's or kept) out of the owner of the object of the OBJECTS section
+     * read at a line from a record of the type, with a note: a table owns its records alone,
+     * and a save would write the object among them, where readers look for none. */
+    void readOverTableOwner(const std::string& type, AcDbObject* object, size_t line);
     /* Gives each record of the table of the name (read whole, the records in the order read)
      * whose name an earlier record has a name of its own, with a note: entities name the
      * first. The name is the first of "<name>_2", "_3" ... that no record of the table has,

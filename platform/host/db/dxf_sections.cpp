@@ -129,6 +129,8 @@ Acad::ErrorStatus DxfReader::tables() {
         if (kind != nullptr && !m_tables[kind->slot].isNull())
             return error(line(), Acad::eBadDxfSequence, _T("a second %s table"),
                          textOf(name, m_decoder).c_str());
+        const size_t tableLine = line();
+        const AcDbHandle tableOwner = ownerNamed();
         Acad::ErrorStatus status = Acad::eOk;
         if (kind != nullptr) {
             status = readRecord(kind->table, tableId);
@@ -141,19 +143,27 @@ Acad::ErrorStatus DxfReader::tables() {
             status = readOrKeep(nullptr, false, tableId, true);
             m_keptTables.insert(name);
         }
+        // The drawing alone owns a table: one its owner group (330) names is none.
+        if (status == Acad::eOk)
+            readOverOwner((_T("table ") + textOf(name, m_decoder)).c_str(), tableOwner, tableId,
+                          AcDbObjectId(), tableLine);
         std::vector<ReadRecord> read;
         while (status == Acad::eOk && !m_record.empty() && !at("ENDTAB") && !at("ENDSEC") &&
                !at("EOF") && !at("TABLE")) {
             if (kind == nullptr) {
                 if (name == "STYLE" && at("STYLE"))
                     keepStyleName(tableId);
+                const ovdb::tstring type = textOf(m_recordName, m_decoder);
+                const size_t recordLine = line();
+                const AcDbHandle owner = ownerNamed();
                 AcDbObjectId id;
                 status = readOrKeep(nullptr, false, id, true);
-                if (status == Acad::eOk)
-                    ovdb::peek(id)->setOwnerId(tableId); // files before release 13 name none
+                if (status == Acad::eOk) // files before release 13 name no owner
+                    readOverOwner(type.c_str(), owner, id, tableId, recordLine);
                 continue;
             }
             size_t line = this->line();
+            const AcDbHandle owner = ownerNamed();
             // The layout a block record names, which names the block record in turn.
             ovdb::BlockLayout link;
             for (size_t i = 1; i < m_record.size() && kind->slot == 0; ++i)
@@ -168,7 +178,7 @@ Acad::ErrorStatus DxfReader::tables() {
             if (!link.layout.isNull())
                 m_blockLayouts.push_back(link);
             auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(id));
-            record->setOwnerId(tableId);
+            readOverOwner(textOf(name, m_decoder).c_str(), owner, id, tableId, line);
             // A name given twice is told apart once the whole table is read: the names to
             // choose from are those no record of the table has.
             ObjectAccess::appendRecord(AcDbSymbolTable::cast(ovdb::peek(tableId)), id);
@@ -190,6 +200,48 @@ Acad::ErrorStatus DxfReader::tables() {
         recordTables();
     }
     return Acad::eOk;
+}
+
+AcDbHandle DxfReader::ownerNamed() const {
+    bool inBraces = false;
+    for (size_t i = 1; i < m_record.size(); ++i) {
+        if (m_record[i].code == AcDb::kDxfControlString)
+            inBraces = trimmedGroup(m_record[i].value).substr(0, 1) == "{";
+        else if (!inBraces && m_record[i].code == AcDb::kDxfSoftPointerId)
+            return handleOf(m_record[i].value);
+    }
+    return AcDbHandle();
+}
+
+void DxfReader::readOverOwner(const TCHAR* type, AcDbHandle named, AcDbObjectId id,
+                              AcDbObjectId owner, size_t line) {
+    AcDbObject* object = ovdb::peek(id);
+    const ovdb::tstring handle = handleText(object->objectHandle());
+    if (!named.isNull() && owner.isNull())
+        note(line,
+             _T("%s %s names %s as its owner, but the drawing alone owns a table: the owner ")
+             _T("is read over"),
+             type, handle.c_str(), handleText(named).c_str());
+    else if (!named.isNull() && named != owner.handle())
+        note(line, _T("%s %s names %s as its owner, not its table %s: the owner is read over"),
+             type, handle.c_str(), handleText(named).c_str(), handleText(owner.handle()).c_str());
+    object->setOwnerId(owner);
+}
+
+void DxfReader::readOverTableOwner(const std::string& type, AcDbObject* object, size_t line) {
+    const AcDbObject* owner = ovdb::peek(object->ownerId());
+    std::string ownerType;
+    std::string_view groups;
+    if (owner == nullptr ||
+        (AcDbSymbolTable::cast(owner) == nullptr &&
+         !(ovdb::dxfRecordOf(owner, ownerType, groups) && ownerType == "TABLE")))
+        return;
+    note(line,
+         _T("%s %s names table %s as its owner, but a table owns its records alone: the owner is ")
+         _T("read over"),
+         textOf(type, m_decoder).c_str(), handleText(object->objectHandle()).c_str(),
+         handleText(owner->objectHandle()).c_str());
+    object->setOwnerId(AcDbObjectId());
 }
 
 namespace {

@@ -2,20 +2,24 @@
  *
  * Every object files its own record through the DXF filer; this file turns those items
  * into group lines (object ids become handles, points three groups) and lays out the
- * sections: HEADER, CLASSES for the classes of modules, TABLES, BLOCKS (every block but
- * model space, with its entities), ENTITIES (model space), OBJECTS (the named-objects
- * dictionary first), then the sections a file gave that the host does not read, as read. Erased
- * objects are left out. BLOCK and ENDBLK, which are not objects here, take the handles a file gave
- * them or handles above the drawing's seed, and so do the vertex and attribute records and the
- * SEQEND records that end them (no objects of the drawing either): every entity of the file has a
- * handle, and an extension dictionary of a vertex names its record's as its owner; $HANDSEED is
- * written above them all. The save's own variables (save_identity.h) follow the format version and
- * code page. The header variables a file gave that the host does not model follow those it does, as
- * they were read. DIMSTYLE records carry their handle in group 105, as DXF has it. A 3D solid,
- * region or body whose body a file before this format gave as text is written as this format
- * has it, its body in binary form in the ACDSDATA section (dxf_text_bodies.h). */
+ * sections: HEADER, CLASSES for the classes of modules, TABLES, BLOCKS (every block, with
+ * its entities but for model space and *Paper_Space, the current layout's paper space),
+ * ENTITIES (model space, then *Paper_Space), OBJECTS (the named-objects dictionary first), then the
+ * sections a file gave that the host does not read, as read. Erased objects are left out. BLOCK and
+ * ENDBLK, which are not objects here, take the handles a file gave them or handles above the
+ * drawing's seed, and so do the vertex and attribute records and the SEQEND records that end them
+ * (no objects of the drawing either): every entity of the file has a handle, and an extension
+ * dictionary of a vertex names its record's as its owner; $HANDSEED is written above them all. The
+ * save's own variables (save_identity.h) follow the format version and code page. The header
+ * variables a file gave that the host does not model follow those it does, as they were read.
+ * DIMSTYLE records carry their handle in group 105, as DXF has it. A 3D solid, region or body whose
+ * body a file before this format gave as text is written as this format has it, its body in binary
+ * form in the ACDSDATA section (dxf_text_bodies.h). The entities of every paper space, and their
+ * vertex, attribute and SEQEND records, are flagged as in paper space (67 1), as readers of this
+ * format expect. */
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -134,6 +138,15 @@ private:
 
 /* The group of a proxy's record that holds its class number. */
 const int kDxfProxyClassNumber = 91;
+/* The group of an entity's record that flags it as in paper space (1). */
+const int kDxfPaperSpaceFlag = 67;
+
+/* True for the block of a layout's paper space: *Paper_Space, the current layout's, and
+ * *Paper_Space0, 1 ... of the others. */
+bool isPaperSpace(const AcDbBlockTableRecord* block) {
+    const size_t kPrefix = std::size(ACDB_PAPER_SPACE) - 1;
+    return _tcsnicmp(ObjectAccess::name(block), ACDB_PAPER_SPACE, kPrefix) == 0;
+}
 
 /* The DXF record name of an object's class (its class name when it has no DXF name). */
 const TCHAR* recordName(const AcDbObject* object) {
@@ -161,6 +174,7 @@ public:
             return ovdb::fileError(Acad::eInvalidInput, _T("%s: the drawing has no block table"),
                                    m_fileName);
         m_blocks = blocks->recordIds();
+        blocks->getAt(ACDB_PAPER_SPACE, m_currentPaperSpace);
         handleRecords();
         findKeptTables();
         writeHeader();
@@ -357,7 +371,7 @@ private:
         const AcDbEntity* entity = AcDbEntity::cast(object);
         const std::vector<unsigned char> graphics =
             entity != nullptr ? ovdb::recordModuleGraphics(entity) : std::vector<unsigned char>();
-        bool inEntityPart = false;
+        bool inEntityPart = false, paperSpaceFlagged = false;
         size_t at = 0;
         for (const resbuf* item = items; item != nullptr; item = item->rbnext, ++at) {
             if (item->restype == AcDb::kDxfSubclass && !graphics.empty()) {
@@ -387,6 +401,12 @@ private:
                 m_text.planarPoint(*item);
             } else {
                 m_text.item(*item);
+            }
+            if (m_inPaperSpace && !paperSpaceFlagged && item->restype == AcDb::kDxfSubclass &&
+                item->resval.rstring != nullptr &&
+                _tcscmp(item->resval.rstring, _T("AcDbEntity")) == 0) {
+                m_text.integer(kDxfPaperSpaceFlag, 1);
+                paperSpaceFlagged = true;
             }
         }
         if (!flagged)
@@ -551,7 +571,10 @@ private:
             m_inKeptTables.insert(table.first);
     }
 
+    /* The records of the block's entities (each with its vertex or attribute records); those
+     * of a paper space are flagged as in it. */
     Acad::ErrorStatus entitiesOf(const AcDbBlockTableRecord* block) {
+        m_inPaperSpace = isPaperSpace(block);
         const AcDbObjectIdArray& entities = block->entityIds();
         for (int i = 0; i < entities.length(); ++i) {
             if (!isLive(entities[i]))
@@ -591,6 +614,8 @@ private:
             m_text.handle(AcDb::kDxfHandle, handle->second);
         m_text.handle(330, owner->objectHandle());
         m_text.line(100, "AcDbEntity");
+        if (m_inPaperSpace)
+            m_text.integer(kDxfPaperSpaceFlag, 1);
         auto* layer = AcDbSymbolTableRecord::cast(ovdb::peek(owner->layerId()));
         m_text.text(8, layer != nullptr ? ObjectAccess::name(layer) : _T("0"));
         AcDbDxfFiler groups(AcDb::kFileFiler, m_database);
@@ -667,7 +692,9 @@ private:
                 continue;
             const std::pair<Adesk::UInt64, Adesk::UInt64> handles = m_blockHandles[block];
             blockMarker(true, block, handles.first);
-            if (m_blocks[i] != m_database->modelSpaceId()) {
+            // The entities of model space and of the current layout's paper space are those
+            // of the ENTITIES section.
+            if (m_blocks[i] != m_database->modelSpaceId() && m_blocks[i] != m_currentPaperSpace) {
                 Acad::ErrorStatus status = entitiesOf(block);
                 if (status != Acad::eOk)
                     return status;
@@ -678,10 +705,15 @@ private:
         return Acad::eOk;
     }
 
+    /* The entities of model space, then those of the current layout's paper space. */
     Acad::ErrorStatus writeEntities() {
         section("ENTITIES");
-        auto* modelSpace = AcDbBlockTableRecord::cast(ovdb::peek(m_database->modelSpaceId()));
-        Acad::ErrorStatus status = modelSpace != nullptr ? entitiesOf(modelSpace) : Acad::eOk;
+        Acad::ErrorStatus status = Acad::eOk;
+        for (AcDbObjectId space : {m_database->modelSpaceId(), m_currentPaperSpace}) {
+            auto* block = AcDbBlockTableRecord::cast(ovdb::peek(space));
+            if (status == Acad::eOk && block != nullptr && isLive(space))
+                status = entitiesOf(block);
+        }
         endSection();
         return status;
     }
@@ -751,7 +783,9 @@ private:
         std::string_view groups;
         return isLive(id) && ovdb::dxfRecordOf(ovdb::peek(id), kept, groups) && kept == name;
     }
-    bool m_attributesFollow = false; // while the record of a reference kept attributes follow
+    bool m_attributesFollow = false;  // while the record of a reference kept attributes follow
+    bool m_inPaperSpace = false;      // while the entities of a paper space are written
+    AcDbObjectId m_currentPaperSpace; // *Paper_Space, whose entities ENTITIES holds
     std::vector<std::pair<AcDbObjectId, std::vector<AcDbObjectId>>> m_keptTables;
     std::set<AcDbObjectId> m_inKeptTables;
     std::unordered_map<const AcDbObject*, Adesk::UInt64> m_vertexHandles; // vertex records' handles

@@ -1,9 +1,12 @@
 /* Tests of the entity module's example script: the console host loads the module, makes its
  * entities from their data lists, saves the drawing in both formats, reopens it and plots
- * it; an outside reader judges the DXF file. */
+ * it; an outside reader judges the DXF file. And plant entities in model and paper space,
+ * saved as DXF, are found by an outside reader in their layouts. */
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ovhost_run.h"
@@ -46,4 +49,44 @@ TEST(EntitiesExample, DrawsSavesReopensAndPlotsTheEntities) {
                                        "simple_entities.dxf"}),
               0)
         << "check_example_dxf.py found differences (printed above)";
+}
+
+/* A pipe in model space and one in paper space (the current layout, Layout1) of a new drawing,
+ * which has no LAYOUT objects, saved as DXF: an outside reader (ezdxf, strict and recovering)
+ * finds each in its layout, in the save and in that save opened and saved again. */
+TEST(EntitiesExample, PlantEntitiesAreFoundInTheirLayoutsByAnOutsideReader) {
+    for (const char* file : {"plant_layouts.dxf", "plant_layouts_again.dxf"})
+        std::remove(file);
+    std::ofstream("plant_layouts.scr")
+        << "(arxload \"ov_custdb.dbx\")\n"
+           "(defun pipe (space) (entmake (list '(0 . \"OV_CYLINDER\") '(100 . \"AcDbEntity\") "
+           "(cons 67 space) '(8 . \"0\") '(100 . \"Ov_Cylinder\") '(280 . 0) '(10 0 0 0) "
+           "'(11 5 0 0) '(40 . 0.5) '(170 . 2) '(171 . 16) '(172 . 0) '(173 . 0))) "
+           "(princ (strcat \"\\nplaced \" (if (= space 1) \"Layout1\" \"Model\") "
+           "\" OV_CYLINDER \" (cdr (assoc 5 (entget (entlast)))) \"\\n\")) (princ))\n"
+           "(pipe 0)\n(pipe 1)\n"
+           "SAVEAS DXf plant_layouts.dxf\nOPEN plant_layouts.dxf\n"
+           "SAVEAS DXf plant_layouts_again.dxf\n";
+    ASSERT_EQ(ovtest::runHost({"--log", "plant_layouts.log", "plant_layouts.scr"}), 0)
+        << readFile("plant_layouts.log");
+    // Each pipe's layout, type and handle, as the script printed them.
+    std::istringstream log(readFile("plant_layouts.log"));
+    std::ofstream expected("plant_layouts.expected");
+    int pipes = 0;
+    for (std::string line; std::getline(log, line);) {
+        const std::string kPlaced = "placed ";
+        if (line.compare(0, kPlaced.size(), kPlaced) == 0) {
+            expected << line.substr(kPlaced.size()) << "\n";
+            ++pipes;
+        }
+    }
+    expected.close();
+    ASSERT_EQ(pipes, 2) << readFile("plant_layouts.log");
+    const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
+    EXPECT_EQ(
+        run("/usr/bin/python3", {source + "/platform/host/db/tests/layouts_judge.py", "--compare",
+                                 "plant_layouts.expected", "plant_layouts.dxf", "--compare",
+                                 "plant_layouts.expected", "plant_layouts_again.dxf"}),
+        0)
+        << "layouts_judge.py found differences (printed above)";
 }

@@ -312,6 +312,17 @@ void captureTableNotes(const TCHAR* text) {
     tableNotes += ov::os::toDisk(text);
 }
 
+/* The DXF file saved opens, and saved again is the same file. */
+void expectReopenedTheSame(const SavedBack& saved) {
+    ASSERT_EQ(saved.error, "");
+    AcDbDatabase again(false);
+    ASSERT_EQ(again.dxfIn(ov::os::fromDisk(saved.saved).c_str()), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    const std::string twice = "again-" + saved.saved;
+    ASSERT_EQ(again.dxfOut(ov::os::fromDisk(twice).c_str()), Acad::eOk);
+    EXPECT_TRUE(savedText(twice) == savedText(saved.saved)) << twice;
+}
+
 /* Each file opens, saves back (directly and through the drawing file) to DXF that ezdxf
  * reads strictly with each group, record, block, dictionary flag and class entry as read, a
  * save opened and saved again is the same file, and a renamed record is noted. */
@@ -341,16 +352,45 @@ TEST_F(DbTest, TableRecordsBlocksDictionariesAndClassesComeBackAsRead) {
             EXPECT_NE(tableNotes.find(c.note), std::string::npos) << tableNotes;
         }
         saved.push_back(openAndSave(c.name, true));
-        for (size_t i = saved.size() - 2; i < saved.size(); ++i) {
-            ASSERT_EQ(saved[i].error, "");
-            AcDbDatabase again(false);
-            ASSERT_EQ(again.dxfIn(ov::os::fromDisk(saved[i].saved).c_str()), Acad::eOk);
-            const std::string twice = "again-" + saved[i].saved;
-            ASSERT_EQ(again.dxfOut(ov::os::fromDisk(twice).c_str()), Acad::eOk);
-            EXPECT_TRUE(savedText(twice) == savedText(saved[i].saved)) << twice;
-        }
+        for (size_t i = saved.size() - 2; i < saved.size(); ++i)
+            expectReopenedTheSame(saved[i]);
     }
     const std::vector<std::string> differences = judgeSavedBack("roundtrip_judge.py", saved);
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(differences[i], "")
+            << saved[i].original << (saved[i].throughDrawing ? " through the drawing" : "");
+}
+
+/* A table, table record or object whose owner group (330) names what cannot own it, as
+ * table_owners.py writes them (every kind of table naming itself, tables naming each other in
+ * a cycle, a table named by a layer, a layer by another table, a linetype by itself, an object
+ * by a table), opens with a note for each such owner, which is read over. Each save, directly
+ * and through the drawing file, opens again and saved again is the same file; ezdxf reads it
+ * strictly with every record and entity as read and no table naming an owner. */
+TEST_F(DbTest, AnOwnerThatCannotOwnTheRecordIsReadOverWithANote) {
+    int exitCode = -1;
+    std::istringstream files(runTestScript("table_owners.py", {"--write", "."}, exitCode));
+    ASSERT_EQ(exitCode, 0);
+    std::vector<SavedBack> saved;
+    std::string name;
+    size_t owners = 0; // those the file names wrong
+    while (files >> name >> owners) {
+        SCOPED_TRACE(name);
+        tableNotes.clear();
+        ovrx_setPrinter(captureTableNotes);
+        saved.push_back(openAndSave(name));
+        ovrx_setPrinter(nullptr);
+        size_t notes = 0;
+        for (size_t at = tableNotes.find("the owner is read over"); at != std::string::npos;
+             at = tableNotes.find("the owner is read over", at + 1))
+            ++notes;
+        EXPECT_EQ(notes, owners) << tableNotes;
+        saved.push_back(openAndSave(name, true));
+        for (size_t i = saved.size() - 2; i < saved.size(); ++i)
+            expectReopenedTheSame(saved[i]);
+    }
+    ASSERT_FALSE(saved.empty());
+    const std::vector<std::string> differences = judgeSavedBack("table_owners.py", saved);
     for (size_t i = 0; i < saved.size(); ++i)
         EXPECT_EQ(differences[i], "")
             << saved[i].original << (saved[i].throughDrawing ? " through the drawing" : "");
