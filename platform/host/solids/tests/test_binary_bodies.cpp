@@ -6,6 +6,7 @@
 #include "solid_test_util.h"
 
 #include "AcGeCircArc3d.h"
+#include "AcGePlane.h"
 #include "AcGePolyline3d.h"
 #include "db_3dsolid.h"
 #include "db_acis_bodies.h"
@@ -275,19 +276,33 @@ std::string textOf(const SolidShape& shape) {
     return text;
 }
 
+/* The words of a record's line. */
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;)
+        parts.push_back(word);
+    return parts;
+}
+
+/* A field of a record that must hold a value: its place (counted from the record's type, 0)
+ * and the value. */
+struct Holding {
+    size_t field;
+    std::string value;
+};
+
 /* The body's text with the field (counted from the record's type, 0) of the first record of
- * the type given the value. */
+ * the type (that holds what where tells) given the value. */
 std::string withField(const std::string& text, const std::string& type, size_t field,
-                      const std::string& value) {
+                      const std::string& value, const Holding& where = {0, ""}) {
     std::istringstream lines(text);
     std::string line, changed;
     bool done = false;
     while (std::getline(lines, line)) {
-        if (!done && line.compare(0, type.size() + 1, type + " ") == 0) {
-            std::istringstream words(line);
-            std::vector<std::string> parts;
-            for (std::string word; words >> word;)
-                parts.push_back(word);
+        std::vector<std::string> parts = wordsOf(line);
+        if (!done && line.compare(0, type.size() + 1, type + " ") == 0 &&
+            (where.value.empty() || parts.at(where.field) == where.value)) {
             parts.at(field) = value;
             line.clear();
             for (const std::string& part : parts)
@@ -311,6 +326,18 @@ std::string pointerTo(const std::string& text, const std::string& type) {
     }
     ADD_FAILURE() << type;
     return "$-1";
+}
+
+/* The field (counted from the record's type, 0) of the first record of the type. */
+std::string fieldOf(const std::string& text, const std::string& type, size_t field) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, type.size() + 1, type + " ") == 0)
+            return wordsOf(line).at(field);
+    }
+    ADD_FAILURE() << type;
+    return "";
 }
 
 TEST(BinaryBodyRecords, DamagedBodiesAreRefusedAndTheShapeKept) {
@@ -355,6 +382,87 @@ TEST(BinaryBodyRecords, DamagedBodiesAreRefusedAndTheShapeKept) {
         EXPECT_EQ(read.readBinaryBody(binaryOf(body)), SolidStatus::kCorruptData);
     }
     EXPECT_TRUE(near(volumeOf(read), volume, 1e-9));
+}
+
+/* The shape cut to the part on the side of the plane through the origin its normal points
+ * to. */
+SolidShape sliced(SolidShape shape, const AcGeVector3d& normal) {
+    EXPECT_EQ(shape.slice(AcGePlane(P(0, 0, 0), normal)), SolidStatus::kOk);
+    return shape;
+}
+
+/* The body's text with each of the fields of the first record of the type times factor. */
+std::string scaled(std::string text, const std::string& type, std::initializer_list<size_t> fields,
+                   double factor) {
+    for (size_t field : fields) {
+        const double value = std::stod(fieldOf(text, type, field)) * factor;
+        text = withField(text, type, field, std::to_string(value));
+    }
+    return text;
+}
+
+/* The text of the body with the sense of its first face on the first surface of the type
+ * turned over. */
+std::string faceTurnedOver(const std::string& text, const std::string& surfaceType) {
+    const Holding onSurface{8, pointerTo(text, surfaceType)};
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> words = wordsOf(line);
+        if (!words.empty() && words[0] == "face" && words.at(8) == onSurface.value)
+            return withField(text, "face", 9, words.at(9) == "forward" ? "reversed" : "forward",
+                             onSurface);
+    }
+    ADD_FAILURE() << surfaceType;
+    return text;
+}
+
+TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAreRefused) {
+    SolidShape torus, sphere, cylinder, box;
+    ASSERT_EQ(torus.createTorus(5, 1), SolidStatus::kOk);
+    ASSERT_EQ(sphere.createSphere(1.5), SolidStatus::kOk);
+    ASSERT_EQ(cylinder.createFrustum(4, 1, 1, 1), SolidStatus::kOk);
+    ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
+    const AcGeCircArc3d section(P(5, 0, 0), AcGeVector3d::kYAxis, 1);
+    SolidShape elbow;
+    ASSERT_EQ(elbow.revolve(regionOf({&section}), P(0, 0, 0), AcGeVector3d::kZAxis, kPi / 2),
+              SolidStatus::kOk);
+    const SolidShape head = sliced(sphere, AcGeVector3d::kZAxis);
+    const std::string elbowText = textOf(elbow), headText = textOf(head),
+                      sphereText = textOf(sphere), torusText = textOf(torus),
+                      cylinderText = textOf(cylinder), boxText = textOf(box);
+    // Each body reads as it was written.
+    const std::pair<const SolidShape*, const std::string*> written[] = {
+        {&elbow, &elbowText}, {&head, &headText},         {&sphere, &sphereText},
+        {&torus, &torusText}, {&cylinder, &cylinderText}, {&box, &boxText}};
+    for (const auto& [shape, text] : written) {
+        SolidShape read;
+        ASSERT_EQ(read.readBinaryBody(binaryOf(*text)), SolidStatus::kOk);
+        EXPECT_TRUE(near(volumeOf(read), volumeOf(*shape), 1e-9));
+    }
+    const std::string firstCoedge = pointerTo(cylinderText, "coedge");
+    const std::string circleEnd = fieldOf(cylinderText, "edge", 7);
+    const struct {
+        const char* name;
+        std::string body;
+    } damaged[] = {
+        {"the elbow's torus face turned over", faceTurnedOver(elbowText, "torus-surface")},
+        {"the head's sphere face turned over", faceTurnedOver(headText, "sphere-surface")},
+        {"the sphere's face turned over", faceTurnedOver(sphereText, "sphere-surface")},
+        {"an end circle off its cylinder", withField(cylinderText, "ellipse-curve", 13, "0.9")},
+        {"a coedge partnered with itself", withField(cylinderText, "coedge", 6, firstCoedge)},
+        {"a circle edge's end parameter halved",
+         withField(cylinderText, "edge", 7, std::to_string(std::stod(circleEnd) / 2))},
+        {"a line direction of length 2", scaled(boxText, "straight-curve", {7, 8, 9}, 2)},
+        {"a line direction of length 1/2", scaled(boxText, "straight-curve", {7, 8, 9}, 0.5)},
+        {"a negative sphere radius", scaled(sphereText, "sphere-surface", {7}, -1)},
+        {"a negative torus radius", scaled(torusText, "torus-surface", {11}, -1)},
+    };
+    for (const auto& body : damaged) {
+        SCOPED_TRACE(body.name);
+        SolidShape read;
+        EXPECT_EQ(read.readBinaryBody(binaryOf(body.body)), SolidStatus::kCorruptData);
+        EXPECT_TRUE(read.isEmpty());
+    }
 }
 
 TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
