@@ -11,7 +11,6 @@
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
-#include <Precision.hxx>
 #include <ShapeAnalysis_Edge.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -44,14 +43,13 @@ size_t realsOf(AcisValue::Tag tag) {
     }
 }
 
-/* Whether every number of the records is within the range the kernel computes with: the
- * kernel counts magnitudes from Precision::Infinite() on as infinite, and its squared
- * distances of such coordinates overflow. */
+/* Whether every number of the records (coordinates, sizes, parameters) is below kLargest in
+ * magnitude (solid_internal.h). */
 bool numbersInRange(const ovdb::AcisBinary& body) {
     for (const ovdb::AcisRecord& record : body.records) {
         for (const AcisValue& value : record.values) {
             for (size_t at = 0; at < realsOf(value.tag); ++at) {
-                if (!(std::fabs(value.reals[at]) < Precision::Infinite()))
+                if (!(std::fabs(value.reals[at]) < solid_internal::kLargest))
                     return false;
             }
         }

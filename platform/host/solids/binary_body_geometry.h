@@ -89,7 +89,8 @@ bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & c
  * when the face would not be valid (binary_body_seams.cpp). */
 bool withSeam(TopoDS_Face& face);
 
-/* Whether the records may be built: every number within the kernel's range, and the topology
+/* Whether the records may be built: every number below 1e10 in magnitude (beyond, the kernel's
+ * results drift, and far beyond its searches do not end), and the topology
  * of the first body a tree whose lumps, shells, faces, loops and coedges are each met once and
  * name what they belong to, each coedge's partners a ring on its edge. False, at once, for a
  * chain that comes back to a record it has walked (binary_body_checks.cpp). */

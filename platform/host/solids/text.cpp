@@ -115,7 +115,7 @@ SolidStatus SolidShape::readText(const std::string& text) {
         TopoDS_Shape read;
         BRepTools::Read(read, in, BRep_Builder());
         SolidKind kind;
-        if (read.IsNull() || !classify(read, kind) || !complete(read))
+        if (read.IsNull() || !classify(read, kind) || !complete(read) || !withinReach(read))
             return SolidStatus::kCorruptData;
         if (kind == SolidKind::kRegion) {
             if (!BRepCheck_Analyzer(read).IsValid())

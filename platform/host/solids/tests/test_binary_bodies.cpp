@@ -16,6 +16,7 @@
 #include "db_symtab.h"
 #include "os_text.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -465,6 +466,73 @@ TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAr
     }
 }
 
+// How long refusing a hostile body may take: it is refused before anything is built.
+const std::chrono::seconds kPromptly(3);
+
+/* Reads the body, which must be refused, and promptly. */
+void expectRefusedPromptly(const std::string& text) {
+    const auto start = std::chrono::steady_clock::now();
+    SolidShape read;
+    EXPECT_EQ(read.readBinaryBody(binaryOf(text)), SolidStatus::kCorruptData);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kPromptly);
+    EXPECT_TRUE(read.isEmpty());
+}
+
+TEST(BinaryBodyRecords, AChainThatComesBackToARecordWalkedIsRefusedAtOnce) {
+    // A prism on a polygon of 398 sides: 400 plane faces in one shell.
+    const int kSides = 398;
+    AcGePoint3dArray corners;
+    for (int at = 0; at <= kSides; ++at) {
+        const double angle = 2 * kPi * (at % kSides) / kSides;
+        corners.append(P(10 * std::cos(angle), 10 * std::sin(angle), 0));
+    }
+    const AcGePolyline3d polygon(corners);
+    SolidShape prism;
+    ASSERT_EQ(prism.extrude(regionOf({&polygon}), 1, 0), SolidStatus::kOk);
+    const std::string text = textOf(prism);
+    const std::string lump = pointerTo(text, "lump"), face = pointerTo(text, "face");
+    const std::string coedge = pointerTo(text, "coedge");
+    const std::string secondFace = "$" + std::to_string(std::stoi(face.substr(1)) + 1);
+    const struct {
+        const char* name;
+        std::string body;
+    } looping[] = {
+        {"the lump next to itself", withField(text, "lump", 4, lump)},
+        {"the face next to itself", withField(text, "face", 4, face)},
+        {"the last face next to the first", withField(text, "face", 4, face, {4, "$-1"})},
+        {"the last face next to the second", withField(text, "face", 4, secondFace, {4, "$-1"})},
+        {"the second face's loop starting at the first's coedge",
+         withField(text, "loop", 5, coedge, {6, secondFace})},
+    };
+    for (const auto& body : looping) {
+        SCOPED_TRACE(body.name);
+        expectRefusedPromptly(body.body);
+    }
+    SolidShape read;
+    ASSERT_EQ(read.readBinaryBody(binaryOf(text)), SolidStatus::kOk);
+    EXPECT_TRUE(near(volumeOf(read), volumeOf(prism), 1e-9));
+}
+
+TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBeforeItSeesThem) {
+    SolidShape sphere;
+    ASSERT_EQ(sphere.createSphere(2.5), SolidStatus::kOk);
+    const std::string text = textOf(sphere);
+    // Far away and huge: refused.
+    for (const char* far : {"1e200", "1e100", "1e17", "1e10", "-1e10"}) {
+        SCOPED_TRACE(far);
+        expectRefusedPromptly(withField(text, "sphere-surface", 4, far));
+        expectRefusedPromptly(withField(text, "sphere-surface", 7, far));
+    }
+    // Within reach, the sphere as it is.
+    for (const char* centre : {"1e6", "9e9", "-9e9"}) {
+        SCOPED_TRACE(centre);
+        SolidShape read;
+        ASSERT_EQ(read.readBinaryBody(binaryOf(withField(text, "sphere-surface", 4, centre))),
+                  SolidStatus::kOk);
+        EXPECT_TRUE(near(volumeOf(read), 4.0 / 3 * kPi * 2.5 * 2.5 * 2.5, 1e-6));
+    }
+}
+
 TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
     const std::vector<Case> table = cases();
     add(table[0].make());
@@ -501,6 +569,50 @@ TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
     const auto damaged = bodiesOf("damaged.dxf"), saved = bodiesOf("saved.dxf");
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_TRUE(saved[0] == damaged[0]);
+}
+
+std::string printed;
+void keepPrinted(const TCHAR* text) {
+    printed += ov::os::toDisk(text);
+}
+
+TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
+    // The sphere of the table with its centre at x = 1e200, beside the box.
+    auto* far = AcDb3dSolid::cast(cases()[4].make());
+    ASSERT_EQ(far->transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), Acad::eOk);
+    add(far);
+    add(cases()[0].make());
+    ASSERT_EQ(db->dxfOut(_T("far.dxf")), Acad::eOk);
+    const auto start = std::chrono::steady_clock::now();
+    printed.clear();
+    ovrx_setPrinter(keepPrinted);
+    AcDbDatabase read(false);
+    const Acad::ErrorStatus status = read.dxfIn(_T("far.dxf"));
+    ovrx_setPrinter(nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kPromptly);
+    ASSERT_EQ(status, Acad::eOk);
+    EXPECT_NE(printed.find(": its body, of this host's, does not read back: it is kept as it is"),
+              std::string::npos)
+        << printed;
+    {
+        Opened opened;
+        openModelSpace(read, opened);
+        ASSERT_EQ(opened.entities.size(), 2u);
+        EXPECT_TRUE(opened.entities[0]->isAProxy());
+        EXPECT_TRUE(near(measureOf(opened.entities[1]), 24, 1e-9));
+    }
+    // The drawing file keeps the kernel's own form: refused as promptly, never a live solid.
+    ASSERT_EQ(db->saveAs(_T("far.dwg")), Acad::eOk);
+    const auto opening = std::chrono::steady_clock::now();
+    AcDbDatabase drawing(false);
+    const bool opens = drawing.readDwgFile(_T("far.dwg")) == Acad::eOk;
+    EXPECT_LT(std::chrono::steady_clock::now() - opening, kPromptly);
+    if (opens) {
+        Opened opened;
+        openModelSpace(drawing, opened);
+        ASSERT_EQ(opened.entities.size(), 2u);
+        EXPECT_TRUE(std::isnan(measureOf(opened.entities[0])));
+    }
 }
 
 } // namespace
