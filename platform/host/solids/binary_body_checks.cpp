@@ -1,6 +1,6 @@
 /* binary_body_checks.cpp - what a body's binary form must hold before its shape is built, and
  * what the shape built must hold before it is taken (binary_body_geometry.h). Before: every
- * number within the kernel's range, and the topology a tree in which each lump, shell, face,
+ * number below 1e10 in magnitude, and the topology a tree in which each lump, shell, face,
  * loop and coedge is met once, named back by what it belongs to, with each coedge's partners
  * a ring of coedges on its edge. After: each edge on the surfaces of its faces and each solid
  * facing out as its senses give it. Each check costs once the records' or the shape's size. */
