@@ -157,8 +157,8 @@ private:
             !fields.pointer() || !fields.pointer() || !fields.pointer(surface) || surface < 0 ||
             !fields.flag(reversed) || !fields.flag(doubleSided))
             return false;
-        Handle(Geom_Surface) geometry;
-        if (!binary_body::surfaceOf(m_body, (size_t)surface, geometry))
+        Handle(Geom_Surface)& geometry = m_surfaces[(size_t)surface];
+        if (geometry.IsNull() && !binary_body::surfaceOf(m_body, (size_t)surface, geometry))
             return false;
         m_doubleSided += doubleSided ? 1 : 0;
         m_builder.MakeFace(face, geometry, kTolerance);
@@ -280,20 +280,24 @@ private:
             !fields.pointer(curve) || start < 0 || end < 0 || curve < 0 || !fields.flag(reversed))
             return false;
         TopoDS_Vertex first, last;
-        Handle(Geom_Curve) geometry;
+        Handle(Geom_Curve)& known = m_curves[(size_t)curve];
         if (!vertex(start, first) || !vertex(end, last) ||
-            !binary_body::curveOf(m_body, (size_t)curve, geometry))
+            (known.IsNull() && !binary_body::curveOf(m_body, (size_t)curve, known)))
             return false;
+        Handle(Geom_Curve) geometry = known;
         if (reversed)
             geometry = geometry->Reversed();
-        // The parameters the edge gives on its curve when its vertices lie there (at most a
-        // turn apart on a closed curve), else theirs on it.
+        // The parameters the edge gives on its curve, where its vertices lie (at most a turn
+        // apart on a closed curve); on a curve it runs against, its vertices' parameters.
         const bool periodic = geometry->IsPeriodic();
         const double period = periodic ? geometry->Period() : 0.0;
         double from = given[0], to = given[1];
-        if (reversed || !(from < to) || (periodic && to - from > period + kFar) ||
-            BRep_Tool::Pnt(first).Distance(geometry->Value(from)) > kFar ||
-            BRep_Tool::Pnt(last).Distance(geometry->Value(to)) > kFar) {
+        const bool fits = from < to && !(periodic && to - from > period + kFar) &&
+                          BRep_Tool::Pnt(first).Distance(geometry->Value(from)) <= kFar &&
+                          BRep_Tool::Pnt(last).Distance(geometry->Value(to)) <= kFar;
+        if (!reversed && !fits)
+            return false;
+        if (reversed) {
             if (!GeomLib_Tool::Parameter(geometry, BRep_Tool::Pnt(first), kFar, from) ||
                 !GeomLib_Tool::Parameter(geometry, BRep_Tool::Pnt(last), kFar, to))
                 return false;
@@ -322,6 +326,9 @@ private:
     BRep_Builder m_builder;
     std::map<long long, TopoDS_Vertex> m_vertices;
     std::map<size_t, TopoDS_Edge> m_edges;
+    // The surfaces and curves of the records, each made once however many name it.
+    std::map<size_t, Handle(Geom_Surface)> m_surfaces;
+    std::map<size_t, Handle(Geom_Curve)> m_curves;
     size_t m_doubleSided = 0;     // the faces seen from both sides
     TopTools_MapOfShape m_toMend; // the faces left to the kernel's face fixes
     bool m_failed = false;
@@ -337,7 +344,7 @@ SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) 
             return SolidStatus::kCorruptData;
         TopoDS_Shape shape;
         TopologyBuilder builder(body);
-        if (!builder.build(shape))
+        if (!binary_body::recordsHold(body) || !builder.build(shape))
             return SolidStatus::kCorruptData;
         shape = builder.withFacesMended(shape);
         BRepLib::SameParameter(shape, kTolerance);
@@ -345,6 +352,8 @@ SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) 
             TopoDS_Shape shell = it.Current();
             shell.Closed(BRep_Tool::IsClosed(shell));
         }
+        if (!binary_body::shapeAgrees(shape))
+            return SolidStatus::kCorruptData;
         SolidKind kind;
         if (!classify(shape, kind) || kind == SolidKind::kEmpty)
             return SolidStatus::kCorruptData;

@@ -24,6 +24,8 @@ namespace {
 const std::string kNoType;
 // Below this a length is none, and two directions are parallel.
 const double kTiny = 1e-12;
+// How far a direction written as of length 1 may be from it.
+const double kUnit = 1e-9;
 
 bool finite(const double* values, size_t count) {
     for (size_t i = 0; i < count; ++i) {
@@ -246,10 +248,9 @@ bool sphere(Fields& fields, Handle(Geom_Surface) & surface) {
     gp_Ax3 axes;
     if (!fields.pointer() || !fields.position(centre) || !fields.real(radius) ||
         !fields.direction(uDirection) || !fields.direction(pole) || !fields.flag(reverseV) ||
-        !surfaceRanges(fields) || !(std::fabs(radius) > kTiny) ||
-        !frame(centre, pole, uDirection, axes))
+        !surfaceRanges(fields) || !(radius > kTiny) || !frame(centre, pole, uDirection, axes))
         return false;
-    surface = new Geom_SphericalSurface(axes, std::fabs(radius));
+    surface = new Geom_SphericalSurface(axes, radius);
     return true;
 }
 
@@ -261,18 +262,20 @@ bool torus(Fields& fields, Handle(Geom_Surface) & surface) {
     gp_Ax3 axes;
     if (!fields.pointer() || !fields.position(centre) || !fields.direction(normal) ||
         !fields.real(major) || !fields.real(minor) || !fields.direction(uDirection) ||
-        !fields.flag(reverseV) || !surfaceRanges(fields) || !(major > kTiny) ||
-        !(std::fabs(minor) > kTiny) || !frame(centre, normal, uDirection, axes))
+        !fields.flag(reverseV) || !surfaceRanges(fields) || !(major > kTiny) || !(minor > kTiny) ||
+        !frame(centre, normal, uDirection, axes))
         return false;
-    surface = new Geom_ToroidalSurface(axes, major, std::fabs(minor));
+    surface = new Geom_ToroidalSurface(axes, major, minor);
     return true;
 }
 
+/* A line: its origin and its direction, of length 1 (the length scales its parameters). */
 bool line(Fields& fields, Handle(Geom_Curve) & curve) {
     gp_Pnt origin;
     gp_Dir direction;
-    if (!fields.pointer() || !fields.position(origin) || !fields.direction(direction) ||
-        !fields.interval() || !fields.interval())
+    double length = 0.0;
+    if (!fields.pointer() || !fields.position(origin) || !fields.direction(direction, length) ||
+        !fields.interval() || !fields.interval() || std::fabs(length - 1.0) > kUnit)
         return false;
     curve = new Geom_Line(origin, direction);
     return true;

@@ -89,6 +89,18 @@ bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & c
  * when the face would not be valid (binary_body_seams.cpp). */
 bool withSeam(TopoDS_Face& face);
 
+/* Whether the records may be built: every number below 1e10 in magnitude (beyond, the kernel's
+ * results drift, and far beyond its searches do not end), and the topology
+ * of the first body a tree whose lumps, shells, faces, loops and coedges are each met once and
+ * name what they belong to, each coedge's partners a ring on its edge. False, at once, for a
+ * chain that comes back to a record it has walked (binary_body_checks.cpp). */
+bool recordsHold(const ovdb::AcisBinary& body);
+
+/* Whether the shape built from the records agrees with its geometry: each edge on the surface
+ * of each face it bounds, each solid facing out as its faces' senses give it (not turned inside
+ * out, as a face turned over on a closed surface makes it) (binary_body_checks.cpp). */
+bool shapeAgrees(const TopoDS_Shape& shape);
+
 /* The B-spline surface of a spline-surface record's fields after its pattern pointer: its
  * sense, its exact B-spline block and its ranges (binary_body_splines.cpp). */
 bool splineSurface(Fields& fields, Handle(Geom_Surface) & surface);

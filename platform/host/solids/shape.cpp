@@ -133,6 +133,20 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     return true;
 }
 
+bool withinReach(const TopoDS_Shape& shape) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, false);
+    if (box.IsVoid())
+        return true;
+    double bounds[6] = {};
+    box.Get(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
+    for (const double bound : bounds) {
+        if (!(std::fabs(bound) < kLargest))
+            return false;
+    }
+    return !box.IsOpen();
+}
+
 double signedVolume(const TopoDS_Shape& shape) {
     GProp_GProps props;
     BRepGProp::VolumeProperties(shape, props, 1e-9);

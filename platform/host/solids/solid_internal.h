@@ -33,6 +33,11 @@ namespace solid_internal {
 const double kTolerance = 1e-7;
 // A full turn in radians.
 const double kTwoPi = 6.28318530717958647692;
+// The magnitude from which a coordinate or size read from a file is beyond the kernel's reach:
+// a double there is exact to no better than 2e-6, twenty times the kernel's tolerance, and the
+// kernel's results drift (a sphere's volume read at 1e16 is off by 3e-3; at 1e17 by a third);
+// far beyond, its searches do not end (a sphere at 1e200 is never classified).
+const double kLargest = 1e10;
 
 inline gp_Pnt toPnt(const AcGePoint3d& p) {
     return gp_Pnt(p.x, p.y, p.z);
@@ -74,6 +79,9 @@ enum class SolidCheck {
 // A solid result that may replace a shape: not null, of solids only, checked as told. An
 // empty compound passes only when allowEmpty. The shape may be reoriented in place.
 bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check = SolidCheck::kFull);
+// Whether the shape lies within kLargest of the origin on every axis, as a shape read from a
+// file must before the kernel computes with it.
+bool withinReach(const TopoDS_Shape& shape);
 // The signed volume (adaptive integration); 0 for a shape without solids.
 double signedVolume(const TopoDS_Shape& shape);
 // The plane of a planar face (its location applied); false when the face is not planar.

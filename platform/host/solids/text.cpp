@@ -18,11 +18,14 @@
 #include <TopTools_FormatVersion.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
 
 using namespace solid_internal;
 
@@ -52,6 +55,53 @@ static bool unwrap(const std::string& text, std::string& body) {
     const std::size_t start = newline + 1;
     body.assign(text, start, std::string::npos);
     return text.compare(0, start, header(body)) == 0;
+}
+
+// The deepest a shape may nest: a shape of the host's nests solid, shell, face, wire, edge and
+// vertex in a compound or two; deeper nesting would only run the recursive checks after out
+// of stack.
+static const size_t kDeepest = 16;
+
+// Whether exploring the shape meets at most limit sub-shapes, counting a shared one each time
+// it is met, and no sub-shape nested deeper than kDeepest. The kernel's text names each shape
+// once and shares it by reference, so a small text can nest shared compounds whose
+// exploration (by every check after) never ends; here each shape's count is taken once, on an
+// explicit stack.
+static bool explorationWithin(const TopoDS_Shape& shape, size_t limit) {
+    struct Frame {
+        TopoDS_Shape shape;
+        TopoDS_Iterator children;
+        size_t met;
+    };
+    std::unordered_map<const TopoDS_TShape*, size_t> metIn; // by shape: its count, once taken
+    std::vector<Frame> stack;
+    stack.push_back(Frame{shape, TopoDS_Iterator(shape, false, false), 1});
+    while (true) {
+        Frame& top = stack.back();
+        if (top.children.More()) {
+            const TopoDS_Shape child = top.children.Value();
+            top.children.Next();
+            const auto known = metIn.find(child.TShape().get());
+            if (known != metIn.end()) {
+                top.met += known->second;
+                if (top.met > limit)
+                    return false;
+            } else if (stack.size() == kDeepest) {
+                return false;
+            } else {
+                stack.push_back(Frame{child, TopoDS_Iterator(child, false, false), 1});
+            }
+            continue;
+        }
+        const size_t met = top.met;
+        metIn[top.shape.TShape().get()] = met;
+        stack.pop_back();
+        if (stack.empty())
+            return true;
+        stack.back().met += met;
+        if (stack.back().met > limit)
+            return false;
+    }
 }
 
 // Whether the topology read holds the geometry every part of it needs: a surface for each
@@ -115,7 +165,9 @@ SolidStatus SolidShape::readText(const std::string& text) {
         TopoDS_Shape read;
         BRepTools::Read(read, in, BRep_Builder());
         SolidKind kind;
-        if (read.IsNull() || !classify(read, kind) || !complete(read))
+        // Each sub-shape met costs at least a byte of the text.
+        if (read.IsNull() || !explorationWithin(read, body.size()) || !classify(read, kind) ||
+            !complete(read) || !withinReach(read))
             return SolidStatus::kCorruptData;
         if (kind == SolidKind::kRegion) {
             if (!BRepCheck_Analyzer(read).IsValid())

@@ -6,6 +6,7 @@
 #include "solid_test_util.h"
 
 #include "AcGeCircArc3d.h"
+#include "AcGePlane.h"
 #include "AcGePolyline3d.h"
 #include "db_3dsolid.h"
 #include "db_acis_bodies.h"
@@ -15,6 +16,7 @@
 #include "db_symtab.h"
 #include "os_text.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -275,19 +277,33 @@ std::string textOf(const SolidShape& shape) {
     return text;
 }
 
+/* The words of a record's line. */
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;)
+        parts.push_back(word);
+    return parts;
+}
+
+/* A field of a record that must hold a value: its place (counted from the record's type, 0)
+ * and the value. */
+struct Holding {
+    size_t field;
+    std::string value;
+};
+
 /* The body's text with the field (counted from the record's type, 0) of the first record of
- * the type given the value. */
+ * the type (that holds what where tells) given the value. */
 std::string withField(const std::string& text, const std::string& type, size_t field,
-                      const std::string& value) {
+                      const std::string& value, const Holding& where = {0, ""}) {
     std::istringstream lines(text);
     std::string line, changed;
     bool done = false;
     while (std::getline(lines, line)) {
-        if (!done && line.compare(0, type.size() + 1, type + " ") == 0) {
-            std::istringstream words(line);
-            std::vector<std::string> parts;
-            for (std::string word; words >> word;)
-                parts.push_back(word);
+        std::vector<std::string> parts = wordsOf(line);
+        if (!done && line.compare(0, type.size() + 1, type + " ") == 0 &&
+            (where.value.empty() || parts.at(where.field) == where.value)) {
             parts.at(field) = value;
             line.clear();
             for (const std::string& part : parts)
@@ -311,6 +327,18 @@ std::string pointerTo(const std::string& text, const std::string& type) {
     }
     ADD_FAILURE() << type;
     return "$-1";
+}
+
+/* The field (counted from the record's type, 0) of the first record of the type. */
+std::string fieldOf(const std::string& text, const std::string& type, size_t field) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, type.size() + 1, type + " ") == 0)
+            return wordsOf(line).at(field);
+    }
+    ADD_FAILURE() << type;
+    return "";
 }
 
 TEST(BinaryBodyRecords, DamagedBodiesAreRefusedAndTheShapeKept) {
@@ -357,6 +385,154 @@ TEST(BinaryBodyRecords, DamagedBodiesAreRefusedAndTheShapeKept) {
     EXPECT_TRUE(near(volumeOf(read), volume, 1e-9));
 }
 
+/* The shape cut to the part on the side of the plane through the origin its normal points
+ * to. */
+SolidShape sliced(SolidShape shape, const AcGeVector3d& normal) {
+    EXPECT_EQ(shape.slice(AcGePlane(P(0, 0, 0), normal)), SolidStatus::kOk);
+    return shape;
+}
+
+/* The body's text with each of the fields of the first record of the type times factor. */
+std::string scaled(std::string text, const std::string& type, std::initializer_list<size_t> fields,
+                   double factor) {
+    for (size_t field : fields) {
+        const double value = std::stod(fieldOf(text, type, field)) * factor;
+        text = withField(text, type, field, std::to_string(value));
+    }
+    return text;
+}
+
+/* The text of the body with the sense of its first face on the first surface of the type
+ * turned over. */
+std::string faceTurnedOver(const std::string& text, const std::string& surfaceType) {
+    const Holding onSurface{8, pointerTo(text, surfaceType)};
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> words = wordsOf(line);
+        if (!words.empty() && words[0] == "face" && words.at(8) == onSurface.value)
+            return withField(text, "face", 9, words.at(9) == "forward" ? "reversed" : "forward",
+                             onSurface);
+    }
+    ADD_FAILURE() << surfaceType;
+    return text;
+}
+
+TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAreRefused) {
+    SolidShape torus, sphere, cylinder, box;
+    ASSERT_EQ(torus.createTorus(5, 1), SolidStatus::kOk);
+    ASSERT_EQ(sphere.createSphere(1.5), SolidStatus::kOk);
+    ASSERT_EQ(cylinder.createFrustum(4, 1, 1, 1), SolidStatus::kOk);
+    ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
+    const AcGeCircArc3d section(P(5, 0, 0), AcGeVector3d::kYAxis, 1);
+    SolidShape elbow;
+    ASSERT_EQ(elbow.revolve(regionOf({&section}), P(0, 0, 0), AcGeVector3d::kZAxis, kPi / 2),
+              SolidStatus::kOk);
+    const SolidShape head = sliced(sphere, AcGeVector3d::kZAxis);
+    const std::string elbowText = textOf(elbow), headText = textOf(head),
+                      sphereText = textOf(sphere), torusText = textOf(torus),
+                      cylinderText = textOf(cylinder), boxText = textOf(box);
+    // Each body reads as it was written.
+    const std::pair<const SolidShape*, const std::string*> written[] = {
+        {&elbow, &elbowText}, {&head, &headText},         {&sphere, &sphereText},
+        {&torus, &torusText}, {&cylinder, &cylinderText}, {&box, &boxText}};
+    for (const auto& [shape, text] : written) {
+        SolidShape read;
+        ASSERT_EQ(read.readBinaryBody(binaryOf(*text)), SolidStatus::kOk);
+        EXPECT_TRUE(near(volumeOf(read), volumeOf(*shape), 1e-9));
+    }
+    const std::string firstCoedge = pointerTo(cylinderText, "coedge");
+    const std::string circleEnd = fieldOf(cylinderText, "edge", 7);
+    const struct {
+        const char* name;
+        std::string body;
+    } damaged[] = {
+        {"the elbow's torus face turned over", faceTurnedOver(elbowText, "torus-surface")},
+        {"the head's sphere face turned over", faceTurnedOver(headText, "sphere-surface")},
+        {"the sphere's face turned over", faceTurnedOver(sphereText, "sphere-surface")},
+        {"an end circle off its cylinder", withField(cylinderText, "ellipse-curve", 13, "0.9")},
+        {"a coedge partnered with itself", withField(cylinderText, "coedge", 6, firstCoedge)},
+        {"a circle edge's end parameter halved",
+         withField(cylinderText, "edge", 7, std::to_string(std::stod(circleEnd) / 2))},
+        {"a line direction of length 2", scaled(boxText, "straight-curve", {7, 8, 9}, 2)},
+        {"a line direction of length 1/2", scaled(boxText, "straight-curve", {7, 8, 9}, 0.5)},
+        {"a negative sphere radius", scaled(sphereText, "sphere-surface", {7}, -1)},
+        {"a negative torus radius", scaled(torusText, "torus-surface", {11}, -1)},
+    };
+    for (const auto& body : damaged) {
+        SCOPED_TRACE(body.name);
+        SolidShape read;
+        EXPECT_EQ(read.readBinaryBody(binaryOf(body.body)), SolidStatus::kCorruptData);
+        EXPECT_TRUE(read.isEmpty());
+    }
+}
+
+// How long refusing a hostile body may take: it is refused before anything is built.
+const std::chrono::seconds kPromptly(3);
+
+/* Reads the body, which must be refused, and promptly. */
+void expectRefusedPromptly(const std::string& text) {
+    const auto start = std::chrono::steady_clock::now();
+    SolidShape read;
+    EXPECT_EQ(read.readBinaryBody(binaryOf(text)), SolidStatus::kCorruptData);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kPromptly);
+    EXPECT_TRUE(read.isEmpty());
+}
+
+TEST(BinaryBodyRecords, AChainThatComesBackToARecordWalkedIsRefusedAtOnce) {
+    // A prism on a polygon of 398 sides: 400 plane faces in one shell.
+    const int kSides = 398;
+    AcGePoint3dArray corners;
+    for (int at = 0; at <= kSides; ++at) {
+        const double angle = 2 * kPi * (at % kSides) / kSides;
+        corners.append(P(10 * std::cos(angle), 10 * std::sin(angle), 0));
+    }
+    const AcGePolyline3d polygon(corners);
+    SolidShape prism;
+    ASSERT_EQ(prism.extrude(regionOf({&polygon}), 1, 0), SolidStatus::kOk);
+    const std::string text = textOf(prism);
+    const std::string lump = pointerTo(text, "lump"), face = pointerTo(text, "face");
+    const std::string coedge = pointerTo(text, "coedge");
+    const std::string secondFace = "$" + std::to_string(std::stoi(face.substr(1)) + 1);
+    const struct {
+        const char* name;
+        std::string body;
+    } looping[] = {
+        {"the lump next to itself", withField(text, "lump", 4, lump)},
+        {"the face next to itself", withField(text, "face", 4, face)},
+        {"the last face next to the first", withField(text, "face", 4, face, {4, "$-1"})},
+        {"the last face next to the second", withField(text, "face", 4, secondFace, {4, "$-1"})},
+        {"the second face's loop starting at the first's coedge",
+         withField(text, "loop", 5, coedge, {6, secondFace})},
+    };
+    for (const auto& body : looping) {
+        SCOPED_TRACE(body.name);
+        expectRefusedPromptly(body.body);
+    }
+    SolidShape read;
+    ASSERT_EQ(read.readBinaryBody(binaryOf(text)), SolidStatus::kOk);
+    EXPECT_TRUE(near(volumeOf(read), volumeOf(prism), 1e-9));
+}
+
+TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBeforeItSeesThem) {
+    SolidShape sphere;
+    ASSERT_EQ(sphere.createSphere(2.5), SolidStatus::kOk);
+    const std::string text = textOf(sphere);
+    // Far away and huge: refused.
+    for (const char* far : {"1e200", "1e100", "1e17", "1e10", "-1e10"}) {
+        SCOPED_TRACE(far);
+        expectRefusedPromptly(withField(text, "sphere-surface", 4, far));
+        expectRefusedPromptly(withField(text, "sphere-surface", 7, far));
+    }
+    // Within reach, the sphere as it is.
+    for (const char* centre : {"1e6", "9e9", "-9e9"}) {
+        SCOPED_TRACE(centre);
+        SolidShape read;
+        ASSERT_EQ(read.readBinaryBody(binaryOf(withField(text, "sphere-surface", 4, centre))),
+                  SolidStatus::kOk);
+        EXPECT_TRUE(near(volumeOf(read), 4.0 / 3 * kPi * 2.5 * 2.5 * 2.5, 1e-6));
+    }
+}
+
 TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
     const std::vector<Case> table = cases();
     add(table[0].make());
@@ -393,6 +569,50 @@ TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
     const auto damaged = bodiesOf("damaged.dxf"), saved = bodiesOf("saved.dxf");
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_TRUE(saved[0] == damaged[0]);
+}
+
+std::string printed;
+void keepPrinted(const TCHAR* text) {
+    printed += ov::os::toDisk(text);
+}
+
+TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
+    // The sphere of the table with its centre at x = 1e200, beside the box.
+    auto* far = AcDb3dSolid::cast(cases()[4].make());
+    ASSERT_EQ(far->transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), Acad::eOk);
+    add(far);
+    add(cases()[0].make());
+    ASSERT_EQ(db->dxfOut(_T("far.dxf")), Acad::eOk);
+    const auto start = std::chrono::steady_clock::now();
+    printed.clear();
+    ovrx_setPrinter(keepPrinted);
+    AcDbDatabase read(false);
+    const Acad::ErrorStatus status = read.dxfIn(_T("far.dxf"));
+    ovrx_setPrinter(nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kPromptly);
+    ASSERT_EQ(status, Acad::eOk);
+    EXPECT_NE(printed.find(": its body, of this host's, does not read back: it is kept as it is"),
+              std::string::npos)
+        << printed;
+    {
+        Opened opened;
+        openModelSpace(read, opened);
+        ASSERT_EQ(opened.entities.size(), 2u);
+        EXPECT_TRUE(opened.entities[0]->isAProxy());
+        EXPECT_TRUE(near(measureOf(opened.entities[1]), 24, 1e-9));
+    }
+    // The drawing file keeps the kernel's own form: refused as promptly, never a live solid.
+    ASSERT_EQ(db->saveAs(_T("far.dwg")), Acad::eOk);
+    const auto opening = std::chrono::steady_clock::now();
+    AcDbDatabase drawing(false);
+    const bool opens = drawing.readDwgFile(_T("far.dwg")) == Acad::eOk;
+    EXPECT_LT(std::chrono::steady_clock::now() - opening, kPromptly);
+    if (opens) {
+        Opened opened;
+        openModelSpace(drawing, opened);
+        ASSERT_EQ(opened.entities.size(), 2u);
+        EXPECT_TRUE(std::isnan(measureOf(opened.entities[0])));
+    }
 }
 
 } // namespace

@@ -4,6 +4,13 @@
 
 #include "AcGeCircArc3d.h"
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 // The volume the triangles enclose (divergence theorem); negative when they face inward.
@@ -70,6 +77,86 @@ TEST(Text, DamagedTextIsRefusedAndLeavesTheShape) {
         ASSERT_EQ(s.createBox(1, 2, 3), SolidStatus::kOk);
         EXPECT_EQ(s.readText(text), SolidStatus::kCorruptData);
         EXPECT_TRUE(near(volumeOf(s), 6));
+    }
+}
+
+/* The kernel's text behind the header the host gives it: its length and its 64-bit FNV-1a
+ * hash. */
+std::string withHeader(const std::string& body) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char byte : body) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3ull;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "OVBREP %zu %016llx\n", body.size(),
+                  static_cast<unsigned long long>(hash));
+    return line + body;
+}
+
+/* The kernel's text (header left out) with count compounds after its shapes, each holding the
+ * shape before it times times; the last is the text's shape. Shapes are numbered from the
+ * last written, so the numbers the shapes give their sub-shapes move up by count. */
+std::string nested(const std::string& text, int count, int times) {
+    std::istringstream lines(text.substr(text.find('\n') + 1));
+    std::string body, line;
+    bool shapes = false;
+    while (std::getline(lines, line)) {
+        shapes = shapes || line.compare(0, 8, "TShapes ") == 0;
+        std::istringstream words(line);
+        std::vector<std::string> parts;
+        for (std::string word; words >> word;)
+            parts.push_back(word);
+        if (line.compare(0, 8, "TShapes ") == 0) {
+            line = "TShapes " + std::to_string(std::stoi(parts.at(1)) + count);
+        } else if (shapes && parts.size() > 1 && parts.back() == "*") {
+            // The sub-shapes of a shape: number and location in pairs.
+            line.clear();
+            for (size_t at = 0; at < parts.size(); ++at) {
+                const bool number = at % 2 == 0 && parts[at] != "*";
+                line += (number ? parts[at].substr(0, 1) +
+                                      std::to_string(std::stoi(parts[at].substr(1)) + count)
+                                : parts[at]) +
+                        " ";
+            }
+        }
+        body += line + "\n";
+    }
+    const size_t last = body.rfind("\n\n+");
+    std::string compounds;
+    for (int at = 1; at <= count; ++at) {
+        compounds += "\nCo\n\n1100000\n";
+        for (int time = 0; time < times; ++time)
+            compounds += "+" + std::to_string(count + 2 - at) + " 0 ";
+        compounds += "*";
+    }
+    return body.substr(0, last) + compounds + "\n\n+1 0 \n";
+}
+
+TEST(Text, HostileTextsAreRefusedPromptly) {
+    SolidShape box, far;
+    ASSERT_EQ(box.createBox(1, 2, 3), SolidStatus::kOk);
+    ASSERT_EQ(far.createSphere(2.5), SolidStatus::kOk);
+    ASSERT_EQ(far.transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), SolidStatus::kOk);
+    std::string text, farText;
+    ASSERT_EQ(box.writeText(text), SolidStatus::kOk);
+    ASSERT_EQ(far.writeText(farText), SolidStatus::kOk);
+    SolidShape read;
+    // The box in a compound, and in one in another, reads.
+    for (int depth : {1, 2}) {
+        ASSERT_EQ(read.readText(withHeader(nested(text, depth, 1))), SolidStatus::kOk);
+        EXPECT_TRUE(near(volumeOf(read), 6));
+    }
+    const std::string hostile[] = {
+        withHeader(nested(text, 64, 2)),    // explored 2^64 times
+        withHeader(nested(text, 20000, 1)), // nested 20,000 deep
+        farText,                            // at x = 1e200
+    };
+    for (const std::string& body : hostile) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(read.readText(body), SolidStatus::kCorruptData);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_TRUE(near(volumeOf(read), 6));
     }
 }
 
