@@ -478,3 +478,58 @@ TEST(CustUiHost, DisplayBitsAreWrittenIntoTheEntitiesDisplayWord) {
         "OV_CYLINDER 17 25\nOV_CYLINDER 1A 24\nOV_TORUS 1B 5\n")
         << log;
 }
+
+/* What the product sets up in a drawing as it opens (the viewport reactors, which a drawing
+ * saved without the product lacks) is no step of the user's: U right after opening takes
+ * nothing, in a drawing saved without the product and in one saved with it after an edit;
+ * the saves after U keep the reactors. */
+TEST(CustUiHost, UndoRightAfterOpeningTakesNothing) {
+    const char* const files[] = {"plain.dxf", "pipe.dwg"};
+    std::string script = "(entmake '((0 . \"LINE\") (10 0 0 0) (11 1 0 0)))\n"
+                         "SAVEAS DXf plain.dxf\n" +
+                         std::string(kPipeScript);
+    for (const char* file : files)
+        script += std::string("OPEN ") + file + "\nU\nSAVEAS DXf opened_" + file + ".dxf\n";
+    int status = -1;
+    const std::string log = runScript("openundo", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(occurrences(log, "\nEverything has been undone\n"), std::size(files)) << log;
+    for (const char* file : files)
+        EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_vpreactors.py",
+                                        {std::string("opened_") + file + ".dxf"}),
+                  "OV__VIEWPORT_TABLE_REACTOR: OV_VIEWPORTTABLEREACTOR\n"
+                  "OV__VIEWPORT_TABLERECAORD_REACTOR: OV_VPTABLERECORD\n*Active: 1\n")
+            << file;
+}
+
+/* A copy whose group's master was not copied with it is in no plant group, also when the
+ * master is gone from the drawing (erased, or moved into a block by BLOCK) and the group
+ * keeps its state for the purge: the copy of a member carries no group record and answers no
+ * group, and the group lists its own members alone. */
+TEST(CustUiHost, ACopyOfAMemberWhoseMasterIsGoneIsInNoGroup) {
+    const struct {
+        const char* label;
+        const char* edit; // what takes the master away
+    } cases[] = {
+        {"erased", "ERASE\n!m\n\n"},
+        {"blocked", "BLOCK\nMB\n0,0\n!m\n\n"},
+    };
+    std::string script = "(arxload \"ov_custdb.dbx\")\n(arxload \"ovtestcad.arx\")\n";
+    for (const auto& c : cases)
+        script += std::string("NEW\n(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y "
+                              "0.0) (list 11 10.0 y 0.0))) (entlast))\n"
+                              "(setq m (ln 0) a (ln 1) b (ln 2) g (ov_Group_createFromSelSet "
+                              "\"PIPE\" \"OV_P\" nil m (ssadd b (ssadd a))))\n") +
+                  c.edit + "COPY\n!a\n\n0,0\n0,10\n(setq c (entlast))\n" +
+                  "(princ (strcat \"\\ncase " + c.label +
+                  ": \" (vl-princ-to-string (list (ov_Group_getFromMember c) (ov_Group_isAMember "
+                  "c) (assoc -3 (entget c '(\"OV_GRP\"))) (equal (ov_Group_getMemberList g) "
+                  "(list a b)))) \"\\n\"))\n";
+    int status = -1;
+    const std::string log = runScript("gonecopy", script, &status, {"--load", "ov_cadsvc.arx"});
+    ASSERT_EQ(status, 0) << log;
+    for (const auto& c : cases)
+        EXPECT_EQ(cadtest::shown(log, std::string("case ") + c.label), "(nil nil nil T)")
+            << c.label << "\n"
+            << log;
+}
