@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "custui_host_util.h"
 
@@ -479,24 +480,28 @@ TEST(CustUiHost, DisplayBitsAreWrittenIntoTheEntitiesDisplayWord) {
         << log;
 }
 
-/* What the product sets up in a drawing as it opens (the viewport reactors, which a drawing
- * saved without the product lacks) is no step of the user's: U right after opening takes
- * nothing, in a drawing saved without the product and in one saved with it after an edit;
- * the saves after U keep the reactors. */
+/* What the product sets up in a drawing as it opens (the viewport reactors) is no step of the
+ * user's: U right after the host started with the product in its start-up modules, or right
+ * after opening a drawing another program wrote (which lacks them) or one saved with the
+ * product after an edit, takes nothing; the saves after U keep the reactors. */
 TEST(CustUiHost, UndoRightAfterOpeningTakesNothing) {
-    const char* const files[] = {"plain.dxf", "pipe.dwg"};
-    std::string script = "(entmake '((0 . \"LINE\") (10 0 0 0) (11 1 0 0)))\n"
-                         "SAVEAS DXf plain.dxf\n" +
-                         std::string(kPipeScript);
-    for (const char* file : files)
-        script += std::string("OPEN ") + file + "\nU\nSAVEAS DXf opened_" + file + ".dxf\n";
+    ASSERT_EQ(run("/usr/bin/python3",
+                  {cadtest::fromEnv("OV_TEST_SOURCE_DIR") + "/src/entity_ui/tests/make_layout.py",
+                   "outside.dxf"}),
+              0);
+    const char* const opened[] = {"outside.dxf", "pipe.dwg"};
+    std::string script = "U\nSAVEAS DXf undone_started.dxf\n" + std::string(kPipeScript);
+    std::vector<std::string> saved = {"undone_started.dxf"};
+    for (const char* file : opened) {
+        saved.push_back(std::string("undone_") + file + ".dxf");
+        script += std::string("OPEN ") + file + "\nU\nSAVEAS DXf " + saved.back() + "\n";
+    }
     int status = -1;
-    const std::string log = runScript("openundo", script, &status);
+    const std::string log = runScript("openundo", script, &status, {"--load", "ov_custdb.dbx"});
     ASSERT_EQ(status, 0) << log;
-    EXPECT_EQ(occurrences(log, "\nEverything has been undone\n"), std::size(files)) << log;
-    for (const char* file : files)
-        EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_vpreactors.py",
-                                        {std::string("opened_") + file + ".dxf"}),
+    EXPECT_EQ(occurrences(log, "\nEverything has been undone\n"), saved.size()) << log;
+    for (const std::string& file : saved)
+        EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_vpreactors.py", {file}),
                   "OV__VIEWPORT_TABLE_REACTOR: OV_VIEWPORTTABLEREACTOR\n"
                   "OV__VIEWPORT_TABLERECAORD_REACTOR: OV_VPTABLERECORD\n*Active: 1\n")
             << file;
