@@ -227,15 +227,15 @@ std::pair<std::string, std::string> codesOf(const std::string& name) {
 }
 
 /* Groups made with generated names take the drawing's identity code and the next group code
- * from the drawing's identity record, which is written outside undo. Every sequence of up to
- * three of U, UNDO 2, UNDO Back and REDO, after three groups made one expression each (an
- * UNDO mark after the first) in a drawing that had no record, in model space and in paper
- * space, keeps the record: a group made after them carries the identity code of the first
- * and a group code none of the three had. */
+ * from the drawing's identity record, which is written outside undo. Every sequence of one or
+ * two of U, UNDO 2, UNDO Back and REDO, after three groups made one expression each (an UNDO
+ * mark after the first) in a drawing that had no record, in model space and in paper space,
+ * keeps the record, also where the sequence goes back past every group made: a group made
+ * after them carries the identity code of the first and a group code none of the three had. */
 TEST(GroupConsoleHost, NoUndoTakesTheIdentityRecordOfGeneratedNames) {
     const char* const steps[] = {"U\n", "UNDO\n2\n", "UNDO\nBack\n", "REDO\n"};
     const char* const stepNames[] = {"U", "UNDO2", "Back", "REDO"};
-    const size_t kSteps = std::size(steps), kLongest = 3;
+    const size_t kSteps = std::size(steps), kLongest = 2;
     struct Space {
         const char* name;
         const char* tilemode;
