@@ -75,7 +75,8 @@ AcDbObjectIdArray groupObjects(AcDbDatabase* db) {
 }
 
 /* The plant groups of the drawing (group objects that carry the group record, container
- * groups left out) whose entities the copy copied. */
+ * groups left out) whose entities the copy copied; a group whose master is gone counts, as
+ * its members' copies leave it. */
 std::vector<CopiedGroup> copiedGroups(AcDbDatabase* db, const AcDbIdMapping& mapping) {
     std::vector<CopiedGroup> found;
     const AcDbObjectIdArray ids = groupObjects(db);
@@ -84,7 +85,7 @@ std::vector<CopiedGroup> copiedGroups(AcDbDatabase* db, const AcDbIdMapping& map
         CopiedGroup copied;
         if (group && ov_AcGroup_getName(copied.name, OV_GROUP_NAME_MAX + 1, group) == 1 &&
             copied.name[0] && !ov_Group_isAContainerGroupName(copied.name) &&
-            !ov_Group_isErased(group) && readCopies(copied, group, mapping)) {
+            !ov_AcGroup_isErased(group, 0) && readCopies(copied, group, mapping)) {
             ov_AcGroup_getType(copied.type, OV_GROUP_TYPE_MAX + 1, group);
             ov_GroupId* parent = ov_Group_getParentGroup(group);
             if (parent)

@@ -217,10 +217,12 @@ AcApDocument* openDocument(std::unique_ptr<AcDbDatabase> database, const TCHAR* 
         AcApDocument::Access::make(std::move(database), fileName, ++manager().made);
     tell([&](AcApDocManagerReactor* r) { r->documentCreateStarted(document); });
     manager().documents.push_back(document);
-    hosted::forgetUndo(document->database()); // a drawing starts with nothing to undo
     makeCurrent(document);
     sendToApplications(AcRx::kLoadDwgMsg);
     tell([&](AcApDocManagerReactor* r) { r->documentCreated(document); });
+    // A drawing starts with nothing to undo: what the applications set up in it as it opened
+    // is no step of the user's.
+    hosted::forgetUndo(document->database());
     return document;
 }
 

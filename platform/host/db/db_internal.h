@@ -71,6 +71,10 @@ void symbolNamesChanged();
 /* A copy of a text in a malloc block (null on failure). */
 TCHAR* mallocCopy(const TCHAR* text);
 
+/* True for the name of a layout's block: model space and the paper spaces (*Paper_Space,
+ * and *Paper_Space0, 1 ... of further layouts), without regard to case. */
+bool isLayoutBlockName(const TCHAR* name);
+
 /* Counts a change of the drawing (DBMOD). */
 void countModification(AcDbDatabase* database);
 

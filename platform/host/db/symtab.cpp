@@ -443,9 +443,14 @@ Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator
     return Acad::eOk;
 }
 
+bool ovdb::isLayoutBlockName(const TCHAR* name) {
+    static const TCHAR kPaperSpaces[] = _T("*Paper_Space");
+    const size_t kPrefix = sizeof kPaperSpaces / sizeof kPaperSpaces[0] - 1;
+    return _tcsicmp(name, ACDB_MODEL_SPACE) == 0 || _tcsnicmp(name, kPaperSpaces, kPrefix) == 0;
+}
+
 bool AcDbBlockTableRecord::isLayout() const {
-    const TCHAR* name = ObjectAccess::name(this);
-    return _tcsicmp(name, ACDB_MODEL_SPACE) == 0 || _tcsicmp(name, ACDB_PAPER_SPACE) == 0;
+    return ovdb::isLayoutBlockName(ObjectAccess::name(this));
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {

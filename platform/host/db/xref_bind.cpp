@@ -39,15 +39,6 @@ bool isStandardSymbol(const ovdb::tstring& name) {
     return false;
 }
 
-/* True for the blocks of layouts: model space and the paper spaces (*Paper_Space, and
- * *Paper_Space0, 1 ... of further layouts). */
-bool isLayoutBlock(const ovdb::tstring& name) {
-    static const TCHAR kPaperSpaces[] = _T("*Paper_Space");
-    const size_t kPrefix = sizeof kPaperSpaces / sizeof kPaperSpaces[0] - 1;
-    return _tcsicmp(name.c_str(), ACDB_MODEL_SPACE) == 0 ||
-           _tcsnicmp(name.c_str(), kPaperSpaces, kPrefix) == 0;
-}
-
 /* The kind of an anonymous block's name ("*D" of "*D12"): what precedes its number; "*U", the
  * kind of any anonymous block, where that is no name a block may take (a file read may give
  * one). */
@@ -229,7 +220,8 @@ private:
             auto* record = AcDbBlockTableRecord::cast(ovdb::peek(ids[i]));
             const ovdb::tstring sourceName =
                 record != nullptr ? ObjectAccess::name(record) : ovdb::tstring();
-            if (record == nullptr || record->isErased() || isLayoutBlock(sourceName))
+            if (record == nullptr || record->isErased() ||
+                ovdb::isLayoutBlockName(sourceName.c_str()))
                 continue;
             const ovdb::tstring name = hostBlockName(sourceName, target);
             if (name != sourceName)

@@ -10,9 +10,10 @@
  * restores and of those it erases, and the header) is kept with the operation, so that REDO
  * and MREDO give the operations back, until the next change clears them.
  *
- * What an operation wrote while the database recorded no undo stays as written:
- * such an object is neither erased nor filed back, and a dictionary leading to it, filed
- * back, has the entry naming it put back. */
+ * What was written while the database recorded no undo stays as written, however many
+ * operations are undone or redone and in whatever order: such an object is neither erased
+ * nor filed back to a state recorded before that write, and a dictionary leading to it,
+ * filed back, has the entry naming it put back. */
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -36,10 +37,15 @@ using hosted::tstring;
 
 namespace {
 
+/* Counts the writes of a database's log, recorded or not, so that a state recorded before an
+ * unrecorded write is told from one recorded after it. */
+typedef unsigned long long WriteCount;
+
 struct Snapshot {
     AcDbObjectId id;
     std::unique_ptr<AcDbDwgFiler> state;
     bool erased = false;
+    WriteCount taken = 0; // the log's write count when the state was recorded
 };
 
 struct HeaderDeleter {
@@ -53,18 +59,12 @@ struct Entry {
     Adesk::UInt64 seed = 0;                 // objects with this handle or later were made during it
     std::vector<Snapshot> snapshots;
     std::unique_ptr<OvDbHeaderState, HeaderDeleter> header; // as it began
-    // Objects written while the database recorded no undo: an undo of the operation leaves
-    // them as written.
-    std::vector<AcDbObjectId> kept;
 
     bool recorded(AcDbObjectId id) const {
         for (const Snapshot& s : snapshots)
             if (s.id == id)
                 return true;
         return false;
-    }
-    bool keeps(AcDbObjectId id) const {
-        return std::find(kept.begin(), kept.end(), id) != kept.end();
     }
 };
 
@@ -83,6 +83,25 @@ struct Log {
     int undoCommands = 0;       // numbers the undo commands, for REDO to take one back whole
     int current = -1;           // the entry of the operation running, or -1
     bool groupOpen = false;
+    WriteCount writes = 0;
+    // The objects written while the database recorded no undo, each with the write count of
+    // its last such write: no undo or redo takes that write back.
+    std::map<AcDbObjectId, WriteCount> unrecorded;
+
+    bool keeps(AcDbObjectId id) const { return unrecorded.count(id) != 0; }
+    // Whether an unrecorded write came after the state was recorded.
+    bool writtenSince(const Snapshot& snapshot) const {
+        const auto found = unrecorded.find(snapshot.id);
+        return found != unrecorded.end() && found->second > snapshot.taken;
+    }
+    // The state of an object as it is now; false when it cannot be read.
+    bool takeSnapshot(AcDbDatabase* database, AcDbObject* object, Snapshot& snapshot) {
+        snapshot.id = object->objectId();
+        snapshot.erased = object->isErased();
+        snapshot.taken = ++writes;
+        snapshot.state.reset(new AcDbDwgFiler(AcDb::kUndoFiler, database));
+        return object->dwgOutFields(snapshot.state.get()) == Acad::eOk;
+    }
 };
 
 struct UndoState {
@@ -128,8 +147,7 @@ void recordObject(AcDbObject* object) {
         return;
     Log& log = undoState().logs[database];
     if (!database->undoRecording()) {
-        if (log.current >= 0 && !log.entries[size_t(log.current)].keeps(object->objectId()))
-            log.entries[size_t(log.current)].kept.push_back(object->objectId());
+        log.unrecorded[object->objectId()] = ++log.writes;
         return;
     }
     if (log.current < 0) { // a change outside any command is an operation of its own
@@ -143,10 +161,7 @@ void recordObject(AcDbObject* object) {
     if (object->objectHandle().value() >= entry.seed || entry.recorded(object->objectId()))
         return;
     Snapshot snapshot;
-    snapshot.id = object->objectId();
-    snapshot.erased = object->isErased();
-    snapshot.state.reset(new AcDbDwgFiler(AcDb::kUndoFiler, database));
-    if (object->dwgOutFields(snapshot.state.get()) == Acad::eOk)
+    if (log.takeSnapshot(database, object, snapshot))
         entry.snapshots.push_back(std::move(snapshot));
 }
 
@@ -156,15 +171,12 @@ public:
     ~Restoring() { undoState().restoring = false; }
 };
 
-// The state of an object as it is now; false when it cannot be read.
-bool takeSnapshot(AcDbDatabase* database, AcDbObjectId id, Snapshot& snapshot) {
+// The state of an object of the log's database as it is now; false when it cannot be read.
+bool takeSnapshot(AcDbDatabase* database, Log& log, AcDbObjectId id, Snapshot& snapshot) {
     AcDbObject* object = nullptr;
     if (acdbOpenAcDbObject(object, id, AcDb::kForRead, true) != Acad::eOk)
         return false;
-    snapshot.id = id;
-    snapshot.erased = object->isErased();
-    snapshot.state.reset(new AcDbDwgFiler(AcDb::kUndoFiler, database));
-    const bool read = object->dwgOutFields(snapshot.state.get()) == Acad::eOk;
+    const bool read = log.takeSnapshot(database, object, snapshot);
     object->close();
     return read;
 }
@@ -212,22 +224,23 @@ void settleReferences(AcDbDatabase* database, const std::vector<Snapshot>& resto
         acdbReloadXrefs(database, reload);
 }
 
-/* A dictionary's entry that leads to an object an operation left as written. */
+/* A dictionary's entry that leads to an object written while no undo was recorded. */
 struct Link {
     AcDbObjectId dictionary;
     tstring key;
     AcDbObjectId object;
 };
 
-// The entries of the dictionaries that own the objects an operation left as written, and of
-// the dictionaries owning those, up to the named-object dictionary.
-std::vector<Link> keptLinks(const Entry& entry) {
+// The entries of the dictionaries that own the objects written while no undo was recorded
+// (those not erased), and of the dictionaries owning those, up to the named-object dictionary.
+std::vector<Link> keptLinks(const Log& log) {
     std::vector<Link> links;
     const auto linked = [&links](AcDbObjectId id) {
         return std::any_of(links.begin(), links.end(),
                            [id](const Link& link) { return link.object == id; });
     };
-    for (AcDbObjectId child : entry.kept) {
+    for (const auto& written : log.unrecorded) {
+        AcDbObjectId child = written.first;
         while (!linked(child)) {
             AcDbObject* object = nullptr;
             if (acdbOpenAcDbObject(object, child, AcDb::kForRead) != Acad::eOk)
@@ -253,18 +266,18 @@ std::vector<Link> keptLinks(const Entry& entry) {
 // Whether an undo leaves the object as it is now: one written while no undo was recorded,
 // and the dictionaries leading to such an object, which have the entries leading to it
 // put back after their state was filed back.
-bool spared(const Entry& entry, const std::vector<Link>& links, AcDbObjectId id) {
-    return entry.keeps(id) || std::any_of(links.begin(), links.end(),
-                                          [id](const Link& link) { return link.object == id; });
+bool spared(const Log& log, const std::vector<Link>& links, AcDbObjectId id) {
+    return log.keeps(id) || std::any_of(links.begin(), links.end(),
+                                        [id](const Link& link) { return link.object == id; });
 }
 
-// Whether the recorded state of an object written while no undo was recorded stays unfiled:
-// a dictionary is filed back and has the entries leading to such objects put back.
-bool leftAsWritten(const Entry& entry, AcDbObjectId id) {
-    if (!entry.keeps(id))
+// Whether a recorded state stays unfiled, its object written since while no undo was
+// recorded: a dictionary is filed back and has the entries leading to such objects put back.
+bool leftAsWritten(const Log& log, const Snapshot& snapshot) {
+    if (!log.writtenSince(snapshot))
         return false;
     AcDbDictionary* dictionary = nullptr;
-    if (acdbOpenObject(dictionary, id, AcDb::kForRead, true) != Acad::eOk)
+    if (acdbOpenObject(dictionary, snapshot.id, AcDb::kForRead, true) != Acad::eOk)
         return true;
     dictionary->close();
     return false;
@@ -291,21 +304,21 @@ void relink(const std::vector<Link>& links) {
 
 // Goes back over one operation of the database; answers the state it found. What was
 // written while no undo was recorded stays as written.
-Undone undoEntry(AcDbDatabase* database, Entry entry) {
+Undone undoEntry(AcDbDatabase* database, Log& log, Entry entry) {
     Restoring scope;
-    const std::vector<Link> links = keptLinks(entry);
+    const std::vector<Link> links = keptLinks(log);
     Undone undone;
     undone.header.reset(ovdb_saveHeaderState(database));
     for (const Snapshot& before : entry.snapshots) {
         Snapshot now;
-        if (!leftAsWritten(entry, before.id) && takeSnapshot(database, before.id, now))
+        if (!leftAsWritten(log, before) && takeSnapshot(database, log, before.id, now))
             undone.after.push_back(std::move(now));
     }
     for (const AcDbObjectId& id : madeObjects(database, entry)) {
-        if (spared(entry, links, id))
+        if (spared(log, links, id))
             continue;
         Snapshot now;
-        if (takeSnapshot(database, id, now))
+        if (takeSnapshot(database, log, id, now))
             undone.after.push_back(std::move(now));
         AcDbObject* object = nullptr;
         if (ovdb_openToBuild(object, id, false) == Acad::eOk) {
@@ -314,7 +327,7 @@ Undone undoEntry(AcDbDatabase* database, Entry entry) {
         }
     }
     for (auto it = entry.snapshots.rbegin(); it != entry.snapshots.rend(); ++it)
-        if (!leftAsWritten(entry, it->id))
+        if (!leftAsWritten(log, *it))
             fileBack(*it);
     relink(links);
     ovdb_restoreHeaderState(database, entry.header.get(), true);
@@ -323,12 +336,16 @@ Undone undoEntry(AcDbDatabase* database, Entry entry) {
     return undone;
 }
 
-// Gives one undone operation back: the states its undo found, and its entry to the log.
+// Gives one undone operation back: the states its undo found, and its entry to the log. What
+// was written since while no undo was recorded stays as written.
 void redoEntry(AcDbDatabase* database, Log& log, Undone undone) {
     if (!undone.entry.mark) {
         Restoring scope;
+        const std::vector<Link> links = keptLinks(log);
         for (const Snapshot& after : undone.after)
-            fileBack(after);
+            if (!leftAsWritten(log, after))
+                fileBack(after);
+        relink(links);
         ovdb_restoreHeaderState(database, undone.header.get(), true);
         settleReferences(database, undone.after);
     }
@@ -365,7 +382,7 @@ bool undoBack(int count) {
             undone.entry = std::move(entry);
         } else {
             names.push_back(entry.name);
-            undone = undoEntry(database, std::move(entry));
+            undone = undoEntry(database, log, std::move(entry));
             if (count > 0)
                 --count;
         }

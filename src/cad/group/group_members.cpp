@@ -136,11 +136,13 @@ int collect(ov_CADSelSet* set, ov_CADObjIdList* list, const ov_GroupId* group, c
     AcDbObjectIdArray members;
     host->allEntityIds(members);
     host->close();
-    for (int i = includeMaster ? 0 : 1; i < members.length(); ++i) {
+    // The master leads the members while it is in the drawing; once it is gone (erased, or
+    // moved into a block) every member the group still holds is one of its own.
+    for (int i = 0; i < members.length(); ++i) {
         ads_name name;
         if (!nameOf(name, members[i]))
             break;
-        if (!inSubGroup(name, subGroup))
+        if ((!includeMaster && sameName(name, master)) || !inSubGroup(name, subGroup))
             continue;
         ov_CADObjId* member = ov_CADObjId_fromADSEname(name);
         if (set)

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "custui_host_util.h"
 
@@ -477,4 +478,63 @@ TEST(CustUiHost, DisplayBitsAreWrittenIntoTheEntitiesDisplayWord) {
         cadtest::scriptOutput("src/entity_ui/tests/check_displayword.py", {"bits.dxf", "172"}),
         "OV_CYLINDER 17 25\nOV_CYLINDER 1A 24\nOV_TORUS 1B 5\n")
         << log;
+}
+
+/* What the product sets up in a drawing as it opens (the viewport reactors) is no step of the
+ * user's: U right after the host started with the product in its start-up modules, or right
+ * after opening a drawing another program wrote (which lacks them) or one saved with the
+ * product after an edit, takes nothing; the saves after U keep the reactors. */
+TEST(CustUiHost, UndoRightAfterOpeningTakesNothing) {
+    ASSERT_EQ(run("/usr/bin/python3",
+                  {cadtest::fromEnv("OV_TEST_SOURCE_DIR") + "/src/entity_ui/tests/make_layout.py",
+                   "outside.dxf"}),
+              0);
+    const char* const opened[] = {"outside.dxf", "pipe.dwg"};
+    std::string script = "U\nSAVEAS DXf undone_started.dxf\n" + std::string(kPipeScript);
+    std::vector<std::string> saved = {"undone_started.dxf"};
+    for (const char* file : opened) {
+        saved.push_back(std::string("undone_") + file + ".dxf");
+        script += std::string("OPEN ") + file + "\nU\nSAVEAS DXf " + saved.back() + "\n";
+    }
+    int status = -1;
+    const std::string log = runScript("openundo", script, &status, {"--load", "ov_custdb.dbx"});
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(occurrences(log, "\nEverything has been undone\n"), saved.size()) << log;
+    for (const std::string& file : saved)
+        EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_vpreactors.py", {file}),
+                  "OV__VIEWPORT_TABLE_REACTOR: OV_VIEWPORTTABLEREACTOR\n"
+                  "OV__VIEWPORT_TABLERECAORD_REACTOR: OV_VPTABLERECORD\n*Active: 1\n")
+            << file;
+}
+
+/* A copy whose group's master was not copied with it is in no plant group, also when the
+ * master is gone from the drawing (erased, or moved into a block by BLOCK) and the group
+ * keeps its state for the purge: the copy of a member carries no group record and answers no
+ * group, and the group lists its own members alone. */
+TEST(CustUiHost, ACopyOfAMemberWhoseMasterIsGoneIsInNoGroup) {
+    const struct {
+        const char* label;
+        const char* edit; // what takes the master away
+    } cases[] = {
+        {"erased", "ERASE\n!m\n\n"},
+        {"blocked", "BLOCK\nMB\n0,0\n!m\n\n"},
+    };
+    std::string script = "(arxload \"ov_custdb.dbx\")\n(arxload \"ovtestcad.arx\")\n";
+    for (const auto& c : cases)
+        script += std::string("NEW\n(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y "
+                              "0.0) (list 11 10.0 y 0.0))) (entlast))\n"
+                              "(setq m (ln 0) a (ln 1) b (ln 2) g (ov_Group_createFromSelSet "
+                              "\"PIPE\" \"OV_P\" nil m (ssadd b (ssadd a))))\n") +
+                  c.edit + "COPY\n!a\n\n0,0\n0,10\n(setq c (entlast))\n" +
+                  "(princ (strcat \"\\ncase " + c.label +
+                  ": \" (vl-princ-to-string (list (ov_Group_getFromMember c) (ov_Group_isAMember "
+                  "c) (assoc -3 (entget c '(\"OV_GRP\"))) (equal (ov_Group_getMemberList g) "
+                  "(list a b)))) \"\\n\"))\n";
+    int status = -1;
+    const std::string log = runScript("gonecopy", script, &status, {"--load", "ov_cadsvc.arx"});
+    ASSERT_EQ(status, 0) << log;
+    for (const auto& c : cases)
+        EXPECT_EQ(cadtest::shown(log, std::string("case ") + c.label), "(nil nil nil T)")
+            << c.label << "\n"
+            << log;
 }

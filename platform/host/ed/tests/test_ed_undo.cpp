@@ -269,10 +269,11 @@ TEST_F(Undoing, RedoGivesBackWhatUndoTookUntilTheNextChange) {
     }
 }
 
-/* What a command writes while the database records no undo stays as written: U neither
- * erases nor replaces the record, and a dictionary given back keeps the entry for it, whether
- * the command made the dictionary, left it to the write without undo, or changed it with undo
- * before; the rest of the command is undone, and REDO gives it back. */
+/* What a command writes while the database records no undo stays as written, however many
+ * commands are undone or redone: U neither erases nor replaces the record, and a dictionary
+ * given back keeps the entry for it, whether the command made the dictionary, left it to the
+ * write without undo, or changed it with undo before; the rest of the command is undone, and
+ * REDO gives it back. */
 TEST_F(Undoing, WhatIsWrittenWithoutUndoStaysAsWritten) {
     const struct {
         bool other;
@@ -284,6 +285,10 @@ TEST_F(Undoing, WhatIsWrittenWithoutUndoStaysAsWritten) {
         {false, "STAMP\nU\n", "INFO=2 OTHER=-"}, // INFO replaced without undo alone
         {true, "STAMP\nU\n", "INFO=3 OTHER=-"},  // APP changed with undo, then INFO without
         {true, "REDO\n", "INFO=3 OTHER=0"},
+        // Each undo of two stamps leaves the record the later one wrote, and so does REDO.
+        {true, "STAMP\nSTAMP\nU\nU\n", "INFO=5 OTHER=0"},
+        {true, "REDO\nREDO\n", "INFO=5 OTHER=0"},
+        {true, "UNDO\nMark\nSTAMP\nSTAMP\nUNDO\nBack\n", "INFO=7 OTHER=0"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.script);

@@ -1,10 +1,11 @@
 /* Tests of the console host run as a separate program on scripts of the kind users write: Lisp
- * expressions and !names typed at the prompts of commands, selections by a point, printing to
- * files, entity data lists with extended data and paper space, the entity walk through
- * vertices and attributes, the menus' expression language of menucmd, and the screen and
- * drawing-data functions. */
+ * expressions and !names typed at the prompts of commands, selections by a point and of every
+ * layout, printing to files, entity data lists with extended data and paper space, the entity
+ * walk through vertices and attributes, the menus' expression language of menucmd, and the
+ * screen and drawing-data functions. */
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -139,6 +140,41 @@ TEST(OvhostLispSelection, SsgetWithAPointPicksWithoutAsking) {
     EXPECT_NE(log.find("(MISSED nil)"), std::string::npos) << log;
     EXPECT_NE(log.find("a list of points needs the mode"), std::string::npos) << log;
     EXPECT_EQ(log.find("Select objects"), std::string::npos) << log;
+}
+
+// ssget "X" takes the entities of every layout: of model space and of each paper-space
+// layout of a drawing another program wrote with three of them; the entity walk steps
+// through the same entities and each one in a paper-space layout lists (67 . 1).
+TEST(OvhostLispSelection, SsgetXTakesTheEntitiesOfEveryLayout) {
+    std::remove("layouts.dxf");
+    int status = -1;
+    const std::string written = ovtest::outputOf(
+        "/usr/bin/python3",
+        {"-c", "import ezdxf; d = ezdxf.new('R2010'); "
+               "d.modelspace().add_line((0, 0), (1, 0), dxfattribs={'layer': 'M'}); "
+               "d.layout('Layout1').add_line((0, 0), (1, 0), dxfattribs={'layer': 'L1'}); "
+               "[d.layouts.new('Layout%d' % n).add_line((0, 0), (1, 0), "
+               "dxfattribs={'layer': 'L%d' % n}) for n in (2, 3)]; d.saveas('layouts.dxf')"},
+        &status);
+    ASSERT_EQ(status, 0) << written;
+    std::string log;
+    EXPECT_EQ(runScript("layouts",
+                        "OPEN layouts.dxf\n"
+                        "(defun layers (s / i out) (setq i 0) (while (< i (sslength s)) (setq "
+                        "out (cons (cdr (assoc 8 (entget (ssname s i)))) out) i (1+ i))) "
+                        "(reverse out))\n"
+                        "(prin1 (list 'all (layers (ssget \"X\"))))\n"
+                        "(prin1 (list 'filtered (layers (ssget \"X\" '((8 . \"L2,L3\"))))))\n"
+                        "(setq e (entnext) walked nil)\n"
+                        "(while e (setq d (entget e) walked (cons (list (cdr (assoc 8 d)) "
+                        "(cdr (assoc 67 d))) walked) e (entnext e)))\n"
+                        "(prin1 (list 'walked (reverse walked)))\n",
+                        log),
+              0)
+        << log;
+    for (const char* shown : {"(ALL (\"M\" \"L1\" \"L2\" \"L3\"))", "(FILTERED (\"L2\" \"L3\"))",
+                              "(WALKED ((\"M\" nil) (\"L1\" 1) (\"L2\" 1) (\"L3\" 1)))"})
+        EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
 }
 
 // princ, prin1 and print with an open file write to it as they would to the screen and

@@ -1,7 +1,12 @@
 /* Tests of the group engine's operations: creating and deleting groups, members and master,
  * lookup by name across drawings and the group walk; end to end through the console host,
  * judged by ezdxf. */
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db_xref.h"
@@ -210,6 +215,117 @@ TEST(GroupConsoleHost, UndoAndRedoOfAChildGroupKeepEveryLinkWhole) {
     EXPECT_NE(seen[0].find("group OV_BRANCH 1\ngroup OV_CN"), std::string::npos) << seen[0];
     EXPECT_EQ(seen[1], "group OV_RUN 2\n");
     EXPECT_EQ(seen[2], seen[0]);
+}
+
+/* The identity code and the group code of a generated group name "OV_<identity>_<code>";
+ * empty texts for another name. */
+std::pair<std::string, std::string> codesOf(const std::string& name) {
+    const size_t cut = name.rfind('_');
+    if (name.compare(0, 3, "OV_") != 0 || cut == std::string::npos || cut < 3)
+        return {};
+    return {name.substr(3, cut - 3), name.substr(cut + 1)};
+}
+
+/* Groups made with generated names take the drawing's identity code and the next group code
+ * from the drawing's identity record, which is written outside undo. Every sequence of one or
+ * two of U, UNDO 2, UNDO Back and REDO, after three groups made one expression each (an UNDO
+ * mark after the first) in a drawing that had no record, in model space and in paper space,
+ * keeps the record, also where the sequence goes back past every group made: a group made
+ * after them carries the identity code of the first and a group code none of the three had. */
+TEST(GroupConsoleHost, NoUndoTakesTheIdentityRecordOfGeneratedNames) {
+    const char* const steps[] = {"U\n", "UNDO\n2\n", "UNDO\nBack\n", "REDO\n"};
+    const char* const stepNames[] = {"U", "UNDO2", "Back", "REDO"};
+    const size_t kSteps = std::size(steps), kLongest = 2;
+    struct Space {
+        const char* name;
+        const char* tilemode;
+        const char* paper; // the 67 group of the lines
+    };
+    const Space spaces[] = {{"model", "1", "0"}, {"paper", "0", "1"}};
+    // With file dialogs off, OPEN asks on the command line to discard the changes of a case.
+    std::string script = "(arxload \"ovtestcad.arx\")\n(setvar \"FILEDIA\" 0)\n";
+    for (const Space& space : spaces)
+        script += std::string("NEW\n(setvar \"TILEMODE\" ") + space.tilemode +
+                  ")\n(foreach y '(0 1 2 3) (entmake (list '(0 . \"LINE\") '(67 . " + space.paper +
+                  ") (list 10 0.0 y 0.0) (list 11 10.0 y 0.0))))\nSAVEAS DXf g_ids_" + space.name +
+                  ".dxf\n";
+    std::vector<std::string> labels;
+    for (const Space& space : spaces) {
+        for (size_t length = 1, count = kSteps; length <= kLongest; ++length, count *= kSteps) {
+            for (size_t sequence = 0; sequence < count; ++sequence) {
+                std::string label = space.name, typed;
+                for (size_t n = 0, rest = sequence; n < length; ++n, rest /= kSteps) {
+                    label += std::string(" ") + stepNames[rest % kSteps];
+                    typed += steps[rest % kSteps];
+                }
+                script += std::string(labels.empty() ? "OPEN\n" : "OPEN\nYes\n") + "g_ids_" +
+                          space.name +
+                          ".dxf\n(setq s (ssget \"X\"))\n(defun g (i) (ov_Group_getName "
+                          "(ov_Group_createFromSelSet \"PIPE\" \"\" \"\" (ssname s i) nil)))\n"
+                          "(setq n1 (g 0))\nUNDO\nMark\n(setq n2 (g 1))\n(setq n3 (g 2))\n" +
+                          typed + "(princ (strcat \"\\ncase " + label +
+                          ": \" (itoa (getvar \"TILEMODE\")) \" \" n1 \" \" n2 \" \" n3 \" \" "
+                          "(g 3) \"\\n\"))\n";
+                labels.push_back(label);
+            }
+        }
+    }
+    std::ofstream("g_ids.scr") << script;
+    std::remove("g_ids.log");
+    ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_ids.log", "g_ids.scr"}), 0)
+        << readFile("g_ids.log");
+    const std::string log = readFile("g_ids.log");
+    for (const std::string& label : labels) {
+        SCOPED_TRACE(label);
+        std::istringstream shownNames(shown(log, "case " + label));
+        std::string tilemode, made[3], after;
+        ASSERT_TRUE(shownNames >> tilemode >> made[0] >> made[1] >> made[2] >> after) << log;
+        EXPECT_EQ(tilemode, label.compare(0, 5, "paper") == 0 ? "0" : "1");
+        const std::string identity = codesOf(made[0]).first;
+        EXPECT_FALSE(identity.empty()) << made[0];
+        EXPECT_EQ(codesOf(after).first, identity) << after;
+        for (const std::string& name : made) {
+            EXPECT_EQ(codesOf(name).first, identity) << name;
+            EXPECT_NE(codesOf(name).second, codesOf(after).second) << name << " " << after;
+        }
+    }
+}
+
+/* A group keeps the state of a master gone from the drawing (erased, or moved into a block by
+ * BLOCK) until the purge: its member list holds every member it still has, with or without
+ * the master asked for; while the master is there, it leads the list asked with it. */
+TEST(GroupConsoleHost, TheMemberListKeepsEveryMemberOnceTheMasterIsGone) {
+    const struct {
+        const char* label;
+        const char* members; // the group's members but the master
+        const char* edit;    // what takes the master away
+    } cases[] = {
+        {"kept", "(list a b)", ""},
+        {"erased", "(list a b)", "ERASE\n!m\n\n"},
+        {"erased alone", "(list a)", "ERASE\n!m\n\n"},
+        {"blocked", "(list a b)", "BLOCK\nMB\n0,0\n!m\n\n"},
+    };
+    std::string script = "(arxload \"ovtestcad.arx\")\n";
+    for (const auto& c : cases)
+        script += std::string("NEW\n(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y "
+                              "0.0) (list 11 10.0 y 0.0))) (entlast))\n"
+                              "(setq m (ln 0) a (ln 1) b (ln 2) members ") +
+                  c.members +
+                  " g (ov_Group_createFromSelSet \"PIPE\" \"OV_P\" nil m (ssadd (last members) "
+                  "(ssadd a))))\n" +
+                  c.edit + "(princ (strcat \"\\ncase " + c.label +
+                  ": \" (vl-princ-to-string (list (equal (ov_Group_getMemberList g) members) "
+                  "(equal (ov_Group_getMemberList g nil nil nil T) (if (entget m) (cons m "
+                  "members) members)) (and (entget m) t))) \"\\n\"))\n";
+    std::ofstream("g_gone.scr") << script;
+    std::remove("g_gone.log");
+    ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_gone.log", "g_gone.scr"}), 0)
+        << readFile("g_gone.log");
+    const std::string log = readFile("g_gone.log");
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(log, std::string("case ") + c.label), c.edit[0] ? "(T T nil)" : "(T T T)")
+            << c.label << "\n"
+            << log;
 }
 
 } // namespace
