@@ -184,7 +184,10 @@ private:
             auto* clone = AcDbSymbolTableRecord::cast(record->isA()->create());
             if (clone == nullptr)
                 continue;
-            status = ovdb::fillClone(ids[i], clone, m_mapping);
+            // What the record names comes first, so that the clone names it as it is filled.
+            status = m_kept.bringNamedBy(ids[i], m_copies);
+            if (status == Acad::eOk)
+                status = ovdb::fillClone(ids[i], clone, m_mapping);
             if (status != Acad::eOk) {
                 delete clone;
                 break;
