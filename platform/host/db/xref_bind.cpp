@@ -14,6 +14,7 @@
 #include "db_proc.h"
 #include "drawing_files.h"
 #include "db_xref.h"
+#include "record_handles.h"
 #include "xref_internal.h"
 #include "xref_kept.h"
 
@@ -246,6 +247,7 @@ private:
             status = addMapped(target, ids[i], name, clone);
             if (status != Acad::eOk)
                 break;
+            ovdb::giveMarkerHandles(clone);
             clone->setOrigin(record->origin());
             if (record->isFromExternalReference()) {
                 // Kept as the file the drawing found, so it is found from the host too.
