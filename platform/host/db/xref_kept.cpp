@@ -43,8 +43,8 @@ bool isSoftPointerCode(int code) {
 bool isBroughtCode(int code) {
     return code >= 340 && code <= 369;
 }
-/* The same in a symbol table's record, which names its plot style by a hard pointer of the
- * codes after the arbitrary handles' too. */
+/* Pointers whose objects come with a symbol table's record: those isBroughtCode takes, and
+ * the hard pointers of 390 to 399 (a layer's plot style). */
 bool isRecordBroughtCode(int code) {
     return isBroughtCode(code) || (code >= 390 && code <= 399);
 }
@@ -195,6 +195,15 @@ AcDbObjectId entryAt(AcDbDatabase* database, const std::vector<tstring>& keys) {
         at = next;
     }
     return at;
+}
+
+/* True when two objects (neither null) are of one class, and kept records of one type. */
+bool sameKind(const AcDbObject* one, const AcDbObject* other) {
+    std::string oneType, otherType;
+    std::string_view groups;
+    dxfRecordOf(one, oneType, groups);
+    dxfRecordOf(other, otherType, groups);
+    return one->isA() == other->isA() && oneType == otherType;
 }
 
 /* The number of the kept records of a table (not erased). */
@@ -392,8 +401,9 @@ Acad::ErrorStatus KeptFollower::bringNamedBy(AcDbObjectId recordId,
                                              std::vector<CopiedRecord>& copies) {
     const AcDbObject* record = peek(recordId);
     Acad::ErrorStatus status = Acad::eOk;
-    for (const KeptDxfGroup& group :
-         record != nullptr ? ObjectAccess::keptDxfGroups(record) : std::vector<KeptDxfGroup>()) {
+    if (record == nullptr)
+        return status;
+    for (const KeptDxfGroup& group : ObjectAccess::keptDxfGroups(record)) {
         if (status != Acad::eOk || !isRecordBroughtCode(group.code) ||
             acutGroupCodeType(group.code) != RTENAME || group.id.isNull() ||
             group.id.database() != m_side || !cloneOf(group.id.handle(), m_mapping).isNull())
@@ -401,10 +411,11 @@ Acad::ErrorStatus KeptFollower::bringNamedBy(AcDbObjectId recordId,
         std::vector<tstring> keys;
         const AcDbObjectId hostObject =
             keysOf(group.id, keys) ? entryAt(m_host, keys) : AcDbObjectId();
-        if (!hostObject.isNull())
-            m_mapping.assign(AcDbIdPair(group.id, hostObject, true));
-        else
+        // Where the host keeps something else under the keys, the pointer names nothing.
+        if (hostObject.isNull())
             status = bringOne(group.id, copies, false);
+        else if (sameKind(peek(group.id), peek(hostObject)))
+            m_mapping.assign(AcDbIdPair(group.id, hostObject, true));
     }
     return status;
 }

@@ -53,8 +53,9 @@ public:
     /* Brings the objects a record of the drawing's symbol tables (a layer: its material and
      * plot style) names by a pointer among its kept groups, before the record is cloned: an
      * object the drawing's named objects hold under some keys (through dictionaries and kept
-     * dictionary records) maps to the host's object under the same keys (as styles merge by
-     * name), else comes as bring brings it, under its own name. */
+     * dictionary records) maps to the host's object of its kind under the same keys (as styles
+     * merge by name; the pointer names nothing where the host keeps another kind there), else
+     * comes as bring brings it, under its own name. */
     Acad::ErrorStatus bringNamedBy(AcDbObjectId recordId, std::vector<CopiedRecord>& copies);
     /* A block of the drawing that came under another name: kept records that name it follow. */
     void blockRenamed(const std::basic_string<TCHAR>& from, const std::basic_string<TCHAR>& to);
