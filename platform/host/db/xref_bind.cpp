@@ -94,14 +94,14 @@ public:
         tellHook(true, m_host, m_mapping);
         map(m_side->blockTableId(), m_host->blockTableId());
         map(m_side->modelSpaceId(), m_block->objectId());
-        Acad::ErrorStatus status = Acad::eOk;
+        // The kept tables' records come first: a linetype names the text style of its complex
+        // dashes (their own names follow once every copy exists).
+        Acad::ErrorStatus status = m_kept.tables(m_copies);
         for (Table table : {Table{m_side->regAppTableId(), m_host->regAppTableId(), false},
                             Table{m_side->linetypeTableId(), m_host->linetypeTableId(), true},
                             Table{m_side->layerTableId(), m_host->layerTableId(), true}})
             if (status == Acad::eOk)
                 status = symbols(table);
-        if (status == Acad::eOk)
-            status = m_kept.tables(m_copies);
         if (status == Acad::eOk)
             status = blocks();
         for (const Content& content : m_contents)
