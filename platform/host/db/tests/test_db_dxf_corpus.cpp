@@ -241,8 +241,9 @@ SavedBack broughtIn(const std::string& name, bool bind) {
  * entity of the drawing's model space with the styles, the bodies and the dimension pictures
  * it names (renamed as a bind renames layers; anonymous blocks under free anonymous names) and
  * the objects it names by handle (an image's definition that gives no owner group too), each
- * layer names the material and plot style of the names its original names (the host's), the
- * host's dimension keeps its own picture, no layout's block comes (xref_judge.py). */
+ * linetype names the text style of its complex dashes and each layer the material and plot
+ * style of the names its original names (the host's), the host's dimension keeps its own
+ * picture, no layout's block comes (xref_judge.py). */
 TEST_F(DxfCorpus, InsertedAndBoundDrawingsBringEveryEntityWithWhatItNames) {
     int exitCode = -1;
     runTestScript("xref_judge.py", {"--write", "."}, exitCode);
