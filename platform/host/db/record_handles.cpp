@@ -36,4 +36,18 @@ AcDbHandle keptRecordHandle(const AcDbEntity* record) {
     return ObjectAccess::recordHandle(record);
 }
 
+void giveMarkerHandles(AcDbBlockTableRecord* block) {
+    AcDbDatabase* database = block->database();
+    if (database == nullptr)
+        return;
+    block->assertWriteEnabled();
+    for (bool begin : {true, false}) {
+        AcDbHandle& handle = ObjectAccess::markerHandle(block, begin);
+        if (!handle.isNull())
+            continue;
+        handle = database->handseed();
+        database->setHandseed(AcDbHandle(handle.value() + 1));
+    }
+}
+
 } // namespace ovdb

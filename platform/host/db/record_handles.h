@@ -4,12 +4,15 @@
  * field of their own, which copies take along and drawing files keep (as a group 5 among the
  * entity's kept DXF groups: entity_kept_groups.h); the DXF writer gives them back where no
  * other record of the file has them. The owner keeps the groups of its SEQEND's entity part
- * too (entity_kept_groups.h: isSequenceEndCode), written back in the SEQEND record. */
+ * too (entity_kept_groups.h: isSequenceEndCode), written back in the SEQEND record. The block
+ * of an attached drawing, and each block a bind or an insert brings, takes the handles of its
+ * BLOCK and ENDBLK records as it is made. */
 #pragma once
 
 #include <vector>
 
 #include "db_entity.h"
+#include "db_symtab.h"
 
 namespace ovdb {
 
@@ -27,5 +30,9 @@ void keepSequenceEndGroups(AcDbObjectId owner, std::vector<KeptDxfGroup> groups)
 const std::vector<KeptDxfGroup>& sequenceEndGroups(const AcDbEntity* owner);
 /* The handle kept with the record, or the null handle. */
 AcDbHandle keptRecordHandle(const AcDbEntity* record);
+/* Gives a block of a database (open for write) the handles of its BLOCK and ENDBLK records
+ * where it has none: the database's next handles, which no object takes after them. A block
+ * made so keeps them through every save, and its undo and redo states hold them. */
+void giveMarkerHandles(AcDbBlockTableRecord* block);
 
 } // namespace ovdb

@@ -11,6 +11,7 @@
 #include "db_proc.h"
 #include "db_xref.h"
 #include "os_path.h"
+#include "record_handles.h"
 #include "xref_internal.h"
 
 namespace {
@@ -214,6 +215,7 @@ Acad::ErrorStatus attach(AcDbDatabase* host, const TCHAR* fileName, const TCHAR*
     }
     block->setPathName(fileName);
     block->setOverlaid(overlay);
+    ovdb::giveMarkerHandles(block);
     read.database->setXrefBlockId(xrefBlockId);
     ObjectAccess::holdXref(block, std::move(read.database), read.status);
     block->close();

@@ -14,6 +14,7 @@
 #include "db_proc.h"
 #include "drawing_files.h"
 #include "db_xref.h"
+#include "record_handles.h"
 #include "xref_internal.h"
 #include "xref_kept.h"
 
@@ -84,14 +85,14 @@ public:
         tellHook(true, m_host, m_mapping);
         map(m_side->blockTableId(), m_host->blockTableId());
         map(m_side->modelSpaceId(), m_block->objectId());
-        Acad::ErrorStatus status = Acad::eOk;
+        // The kept tables' records come first: a linetype names the text style of its complex
+        // dashes (their own names follow once every copy exists).
+        Acad::ErrorStatus status = m_kept.tables(m_copies);
         for (Table table : {Table{m_side->regAppTableId(), m_host->regAppTableId(), false},
                             Table{m_side->linetypeTableId(), m_host->linetypeTableId(), true},
                             Table{m_side->layerTableId(), m_host->layerTableId(), true}})
             if (status == Acad::eOk)
                 status = symbols(table);
-        if (status == Acad::eOk)
-            status = m_kept.tables(m_copies);
         if (status == Acad::eOk)
             status = blocks();
         for (const Content& content : m_contents)
@@ -175,7 +176,10 @@ private:
             auto* clone = AcDbSymbolTableRecord::cast(record->isA()->create());
             if (clone == nullptr)
                 continue;
-            status = ovdb::fillClone(ids[i], clone, m_mapping);
+            // What the record names comes first, so that the clone names it as it is filled.
+            status = m_kept.bringNamedBy(ids[i], m_copies);
+            if (status == Acad::eOk)
+                status = ovdb::fillClone(ids[i], clone, m_mapping);
             if (status != Acad::eOk) {
                 delete clone;
                 break;
@@ -235,6 +239,7 @@ private:
             status = addMapped(target, ids[i], name, clone);
             if (status != Acad::eOk)
                 break;
+            ovdb::giveMarkerHandles(clone);
             clone->setOrigin(record->origin());
             if (record->isFromExternalReference()) {
                 // Kept as the file the drawing found, so it is found from the host too.

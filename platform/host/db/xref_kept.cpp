@@ -2,6 +2,8 @@
  * records following the objects a bind or an insert clones into a host (xref_kept.h). */
 #include "xref_kept.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "db_blockreference.h"
@@ -40,6 +42,11 @@ bool isSoftPointerCode(int code) {
 /* Hard pointers and owners' handles (soft and hard): what they name comes with a copy. */
 bool isBroughtCode(int code) {
     return code >= 340 && code <= 369;
+}
+/* Pointers whose objects come with a symbol table's record: those isBroughtCode takes, and
+ * the hard pointers of 390 to 399 (a layer's plot style). */
+bool isRecordBroughtCode(int code) {
+    return isBroughtCode(code) || (code >= 390 && code <= 399);
 }
 
 /* The value of the first group outside application groups that match takes; none when no
@@ -128,6 +135,75 @@ bool entryKey(AcDbObjectId dictionaryId, AcDbObjectId id, tstring& key) {
         key = name;
     free(name);
     return found;
+}
+
+/* The entries of a dictionary of a drawing (its key and object, in order): an AcDbDictionary's,
+ * or a kept DICTIONARY or ACDBDICTIONARYWDFLT record's (each key (3) followed by its object's
+ * handle (350 or 360)); none for anything else. */
+std::vector<std::pair<tstring, AcDbObjectId>> entriesOf(AcDbDatabase* database, AcDbObjectId id) {
+    std::vector<std::pair<tstring, AcDbObjectId>> entries;
+    const AcDbObject* object = peek(id);
+    std::string type;
+    std::string_view groups;
+    if (AcDbDictionary::cast(object) != nullptr && !object->isErased()) {
+        AcDbDictionary* dictionary = nullptr;
+        if (acdbOpenObject(dictionary, id, AcDb::kForRead) != Acad::eOk)
+            return entries;
+        std::unique_ptr<AcDbDictionaryIterator> entry(dictionary->newIterator());
+        for (; !entry->done(); entry->next())
+            entries.emplace_back(entry->name(), entry->objectId());
+        dictionary->close();
+    } else if (isKeptRecord(object, type, groups) &&
+               (type == "DICTIONARY" || type == "ACDBDICTIONARYWDFLT")) {
+        const int kKeyGroup = 3, kSoftOwnedEntry = 350, kHardOwnedEntry = 360;
+        DxfGroups reader(groups);
+        DxfGroup group;
+        bool inBraces = false, keyed = false;
+        tstring key;
+        while (reader.next(group) == DxfGroups::kGroup) {
+            AcDbHandle handle;
+            AcDbObjectId entry;
+            if (group.code == AcDb::kDxfControlString) {
+                inBraces = opensBraces(group.value);
+            } else if (!inBraces && group.code == kKeyGroup) {
+                key = nameOfGroup(group.value);
+                keyed = true;
+            } else if (!inBraces && keyed &&
+                       (group.code == kSoftOwnedEntry || group.code == kHardOwnedEntry)) {
+                if (keptHandle(group.value, handle) &&
+                    database->getAcDbObjectId(entry, false, handle) == Acad::eOk)
+                    entries.emplace_back(key, entry);
+                keyed = false;
+            }
+        }
+    }
+    return entries;
+}
+
+/* The object a drawing's named objects hold under the keys, from the named objects'
+ * dictionary down (through dictionaries and kept dictionary records); null when they hold
+ * none. */
+AcDbObjectId entryAt(AcDbDatabase* database, const std::vector<tstring>& keys) {
+    AcDbObjectId at = database->namedObjectsDictionaryId();
+    for (const tstring& key : keys) {
+        AcDbObjectId next;
+        for (const auto& [name, id] : entriesOf(database, at))
+            if (next.isNull() && _tcsicmp(name.c_str(), key.c_str()) == 0)
+                next = id;
+        if (next.isNull() || peek(next) == nullptr || peek(next)->isErased())
+            return AcDbObjectId();
+        at = next;
+    }
+    return at;
+}
+
+/* True when two objects (neither null) are of one class, and kept records of one type. */
+bool sameKind(const AcDbObject* one, const AcDbObject* other) {
+    std::string oneType, otherType;
+    std::string_view groups;
+    dxfRecordOf(one, oneType, groups);
+    dxfRecordOf(other, otherType, groups);
+    return one->isA() == other->isA() && oneType == otherType;
 }
 
 /* The number of the kept records of a table (not erased). */
@@ -321,7 +397,71 @@ Acad::ErrorStatus KeptFollower::bring(std::vector<CopiedRecord>& copies) {
     return status;
 }
 
-Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedRecord>& copies) {
+Acad::ErrorStatus KeptFollower::bringNamedBy(AcDbObjectId recordId,
+                                             std::vector<CopiedRecord>& copies) {
+    const AcDbObject* record = peek(recordId);
+    Acad::ErrorStatus status = Acad::eOk;
+    if (record == nullptr)
+        return status;
+    for (const KeptDxfGroup& group : ObjectAccess::keptDxfGroups(record)) {
+        if (status != Acad::eOk || !isRecordBroughtCode(group.code) ||
+            acutGroupCodeType(group.code) != RTENAME || group.id.isNull() ||
+            group.id.database() != m_side || !cloneOf(group.id.handle(), m_mapping).isNull())
+            continue;
+        std::vector<tstring> keys;
+        const AcDbObjectId hostObject =
+            keysOf(group.id, keys) ? entryAt(m_host, keys) : AcDbObjectId();
+        // Where the host keeps something else under the keys, the pointer names nothing.
+        if (hostObject.isNull())
+            status = bringOne(group.id, copies, false);
+        else if (sameKind(peek(group.id), peek(hostObject)))
+            m_mapping.assign(AcDbIdPair(group.id, hostObject, true));
+    }
+    return status;
+}
+
+void KeptFollower::readEntries() {
+    if (m_entriesRead)
+        return;
+    m_entriesRead = true;
+    AcDbObjectIdArray ids;
+    m_side->getAllObjectIds(ids);
+    for (int i = 0; i < ids.length(); ++i)
+        for (auto& [key, id] : entriesOf(m_side, ids[i]))
+            m_entries.emplace(id, Entry{ids[i], std::move(key)});
+}
+
+AcDbObjectId KeptFollower::entryOwner(const AcDbObject* object) {
+    const AcDbObjectId id = object->objectId(), owner = object->ownerId();
+    tstring key;
+    if (AcDbDictionary::cast(peek(owner)) != nullptr && entryKey(owner, id, key))
+        return owner;
+    readEntries();
+    const auto found = m_entries.find(id);
+    return found != m_entries.end() &&
+                   AcDbDictionary::cast(peek(found->second.dictionary)) != nullptr
+               ? found->second.dictionary
+               : AcDbObjectId();
+}
+
+bool KeptFollower::keysOf(AcDbObjectId id, std::vector<tstring>& keys) {
+    readEntries();
+    for (int depth = 0; depth <= kMaxDictionaryDepth; ++depth) {
+        if (id == m_side->namedObjectsDictionaryId()) {
+            std::reverse(keys.begin(), keys.end());
+            return true;
+        }
+        const auto found = m_entries.find(id);
+        if (found == m_entries.end())
+            return false;
+        keys.push_back(found->second.key);
+        id = found->second.dictionary;
+    }
+    return false;
+}
+
+Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedRecord>& copies,
+                                         bool renamed) {
     const AcDbObject* source = peek(id);
     std::string type;
     std::string_view groups;
@@ -331,19 +471,19 @@ Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedReco
         AcDbSymbolTable::cast(source) != nullptr ||
         (dxfRecordOf(source, type, groups) && type == "TABLE"))
         return Acad::eOk;
-    const AcDbObjectId owner = source->ownerId();
+    const AcDbObjectId dictionary = entryOwner(source);
     AcDbObjectId hostDictionaryId;
     tstring key;
-    if (AcDbDictionary::cast(peek(owner)) != nullptr) {
-        hostDictionaryId = hostDictionary(owner);
-        if (hostDictionaryId.isNull() || !entryKey(owner, id, key))
+    if (!dictionary.isNull()) {
+        hostDictionaryId = hostDictionary(dictionary);
+        if (hostDictionaryId.isNull() || !entryKey(dictionary, id, key))
             return Acad::eOk;
-        const tstring bound = m_boundName(key);
+        const tstring bound = renamed ? m_boundName(key) : key;
         if (type == "MLINESTYLE")
             m_multilineStyles[key] = bound;
         key = bound;
     } else {
-        AcDbIdPair pair(owner, AcDbObjectId(), false);
+        AcDbIdPair pair(source->ownerId(), AcDbObjectId(), false);
         if (!m_mapping.compute(pair) || peek(pair.value()) == nullptr)
             return Acad::eOk; // owned by nothing that came
     }
@@ -373,6 +513,8 @@ Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedReco
     }
     m_mapping.assign(AcDbIdPair(id, cloneId, true));
     copies.push_back({id, clone, false});
+    if (!hostDictionaryId.isNull())
+        m_entryClones[clone] = hostDictionaryId;
     return Acad::eOk;
 }
 
@@ -458,6 +600,9 @@ const KeptFollower::Renames* KeptFollower::renamesOf(const std::string& type, bo
 }
 
 void KeptFollower::follow(AcDbObject* clone) {
+    const auto entry = m_entryClones.find(clone);
+    if (entry != m_entryClones.end())
+        clone->setOwnerId(entry->second);
     followOne(clone);
     if (auto* reference = AcDbBlockReference::cast(clone))
         for (AcDbEntity* attribute : ObjectAccess::attributes(reference))

@@ -50,6 +50,13 @@ public:
      * entry that came) or cloned under it into copies; an object a copy owns is cloned into
      * copies. */
     Acad::ErrorStatus bring(std::vector<CopiedRecord>& copies);
+    /* Brings the objects a record of the drawing's symbol tables (a layer: its material and
+     * plot style) names by a pointer among its kept groups, before the record is cloned: an
+     * object the drawing's named objects hold under some keys (through dictionaries and kept
+     * dictionary records) maps to the host's object of its kind under the same keys (as styles
+     * merge by name; the pointer names nothing where the host keeps another kind there), else
+     * comes as bring brings it, under its own name. */
+    Acad::ErrorStatus bringNamedBy(AcDbObjectId recordId, std::vector<CopiedRecord>& copies);
     /* A block of the drawing that came under another name: kept records that name it follow. */
     void blockRenamed(const std::basic_string<TCHAR>& from, const std::basic_string<TCHAR>& to);
     /* Gives a record cloned and filled (open for write) the names of what came with it: the
@@ -57,7 +64,8 @@ public:
      * record its text style, the dimension style of a dimension of any kind, a leader or a
      * tolerance, a dimension's block and a multiline's (or multiline style's) style name, and
      * its handles as those of the clones (a soft pointer to what did not come left out, any
-     * other handle then null). */
+     * other handle then null); one that came as an entry of a host's dictionary that
+     * dictionary as its owner, whatever owner its source gave. */
     void follow(AcDbObject* clone);
     /* Each record of the drawing's kept sections that names a cloned object by handle is
      * added to the host's section of the name (made with the drawing's groups before and
@@ -84,8 +92,19 @@ private:
     Acad::ErrorStatus table(AcDbObjectId tableId, const std::string& name,
                             const std::vector<AcDbObjectId>& records, Renames& renames,
                             std::vector<CopiedRecord>& copies);
-    /* Brings one object a copy names (bring's rule). */
-    Acad::ErrorStatus bringOne(AcDbObjectId id, std::vector<CopiedRecord>& copies);
+    /* Brings one object a copy names (bring's rule); an entry of a dictionary comes under its
+     * bound name when renamed, else under its own. */
+    Acad::ErrorStatus bringOne(AcDbObjectId id, std::vector<CopiedRecord>& copies,
+                               bool renamed = true);
+    /* The dictionary of the drawing whose entry names the object, which owns it whatever its
+     * owner group gave (a writer may leave that group out): its owner where that holds the
+     * entry; a null id when no dictionary names it. */
+    AcDbObjectId entryOwner(const AcDbObject* object);
+    /* The keys under which the drawing's named objects hold an object, from the named
+     * objects' dictionary down; false when they do not hold it. */
+    bool keysOf(AcDbObjectId id, std::vector<std::basic_string<TCHAR>>& keys);
+    /* Reads once what names each object of the drawing as an entry (entries). */
+    void readEntries();
     /* The host's dictionary that stands for a dictionary of the drawing's named objects (of
      * the same keys from the named objects' dictionary down), made when the host has none;
      * null for a dictionary not among the named objects. */
@@ -98,6 +117,16 @@ private:
     Renames m_styles, m_dimensionStyles, m_blocks, m_multilineStyles;
     // The entries of dictionaries merged with the host's: (the drawing's, the host's).
     std::vector<std::pair<AcDbObjectId, AcDbObjectId>> m_mergedEntries;
+    // The dictionary (or kept dictionary record) of the drawing whose entry names each object,
+    // and the entry's key; read once when first asked.
+    struct Entry {
+        AcDbObjectId dictionary;
+        std::basic_string<TCHAR> key;
+    };
+    std::map<AcDbObjectId, Entry> m_entries;
+    bool m_entriesRead = false;
+    // The host's dictionary of each clone made as an entry of it.
+    std::map<const AcDbObject*, AcDbObjectId> m_entryClones;
 };
 
 } // namespace ovdb

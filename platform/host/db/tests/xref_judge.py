@@ -17,7 +17,10 @@ a dimension showing its own picture, a reference of a block holding the same ent
 anonymous block still anonymous), a 3D solid with its body; each object the entity names by a
 hard pointer or an owner's handle (340 to 369) is there, of the same type (an image's
 definition and its reactor, linked both ways; a multiline's and a multileader's style, under
-its bound name in its dictionary); a dimension of any kind showing its own picture in its
+its bound name in its dictionary, an image's definition whatever owner group it gave); each
+linetype naming the text style of its complex dashes under its bound name, and each layer
+naming by its material and plot style objects of the same types under the same names (the
+host's, where it holds them); a dimension of any kind showing its own picture in its
 style; each dimension style naming arrow blocks naming their copies; each text style that
 loads a shape file there; no reactor naming nothing (330 0); each table counting its records
 (70); the host's dimension shows its own picture; no block of a layout came; ezdxf reads the
@@ -49,6 +52,9 @@ DIMENSIONS = {"DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"}
 HANDLE = re.compile("[0-9A-Fa-f]{1,16}")
 # Pointers whose objects come with what names them: hard pointers and owners' handles.
 BROUGHT = range(340, 370)
+# The pointers of table records to what they name by name: a linetype's text style (of its
+# complex dashes), a layer's material and plot style.
+RECORD_POINTERS = {"LTYPE": (340,), "LAYER": (347, 390)}
 # The groups of a dimension style's arrow blocks.
 ARROW_GROUPS = (341, 342, 343, 344)
 # Objects entities name whose key in their dictionary is their name.
@@ -361,6 +367,36 @@ def same_tables(original, saved, records, bound, problems):
                 problems.append(f"{kind} with a reactor of the null handle")
 
 
+def same_record_pointers(original, saved, records, bound, problems):
+    """Each linetype and layer of the original is there, naming by its pointers
+    (RECORD_POINTERS) records of the same types under the same names (a dictionary's entry
+    under its key, the host's where it holds one; a table's record under its bound name)."""
+    before, after = records
+
+    def named(doc, found, value, renamed):
+        key = dictionary_key(doc, value)
+        name = found.name_of(value) or ""
+        return (found.type_of(value),
+                key if key is not None else bound_name(name, bound) if renamed else name)
+
+    for kind, codes in RECORD_POINTERS.items():
+        saved_records = after.named(kind)
+        for name, groups in before.named(kind).items():
+            expected = bound_name(name, bound)
+            got = saved_records.get(expected.lower())
+            if got is None:
+                problems.append(f"{kind} {expected} missing")
+                continue
+            for code in codes:
+                want = [named(original, before, value, True) for group, value in groups
+                        if group == code and before.type_of(value)]
+                found = [named(saved, after, value, False) for group, value in got
+                         if group == code]
+                if want and [(t, (n or "").lower()) for t, n in found] != \
+                        [(t, (n or "").lower()) for t, n in want]:
+                    problems.append(f"{kind} {expected}: {code} names {found}, not {want}")
+
+
 def same_block(want_name, got_name, original, saved, bound, problems):
     """A block named by an entity brought in shows what the original's block showed: an
     anonymous one under an anonymous name of its kind."""
@@ -408,6 +444,7 @@ def compare(original_path, saved_path, _drawing):
     for want_entity, got_entity in zip(wanted, got):
         same_entity(want_entity, got_entity, original, saved, records, bound, problems)
     same_tables(original, saved, records, bound, problems)
+    same_record_pointers(original, saved, records, bound, problems)
     layouts = {layout.block_record_handle for layout in saved.layouts}
     for record in saved.block_records:
         if record.dxf.name.lower().startswith("*paper_space") and \

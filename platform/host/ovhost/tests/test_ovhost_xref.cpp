@@ -265,11 +265,31 @@ std::string recordsOf(const std::string& saved) {
     return header == std::string::npos ? saved : saved.substr(header + end.size());
 }
 
+/* The ezdxf judge of two saves of one drawing, the second after a LINE was drawn, given as
+ * pairs of files: each record of the first (the BLOCK and ENDBLK records of every block among
+ * them) has its handle in the second, of the same type, and the second's model space holds one
+ * LINE more, under a handle of its own. Prints a line for each save that differs. */
+const char* const kSameHandlesJudge =
+    "import sys, ezdxf\n"
+    "for first, second in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+    "    before, after = ezdxf.readfile(first), ezdxf.readfile(second)\n"
+    // Those of the file: ezdxf gives what it adds handles from the file's seed on.
+    "    seed = int(before.header['$HANDSEED'], 16)\n"
+    "    own = {h: e for h, e in before.entitydb.items() if int(h, 16) < seed}\n"
+    "    moved = [h for h, e in own.items()\n"
+    "             if after.entitydb.get(h) is None or after.entitydb[h].dxftype() != e.dxftype()]\n"
+    "    drawn = [e.dxftype() for e in after.modelspace() if e.dxf.handle not in own]\n"
+    "    if moved or drawn != ['LINE']:\n"
+    "        print(second, 'moved', moved, 'drawn', drawn)\n";
+
 /* U after INSERT of a drawing, and after XREF Bind of it attached, gives the host back as it
  * was: the save after U holds the very records of the save before, handles included (the
  * header apart, whose seed of new handles only grows), for a drawing of objects named by
  * handle, the drawings ezdxf writes in each version (3D solids whose bodies stand in the
- * ACDSDATA section among them) and the DXF files of other writers the tests hold. */
+ * ACDSDATA section among them) and the DXF files of other writers the tests hold. The block
+ * of the attached drawing keeps the handles of its BLOCK and ENDBLK records from when it is
+ * made: a save after a LINE is drawn (and undone before the bind) gives every record the
+ * handle of the save before. */
 TEST(OvhostXref, UndoOfInsertAndBindGivesTheHostBack) {
     std::filesystem::remove_all("xback");
     std::filesystem::create_directory("xback");
@@ -283,7 +303,8 @@ TEST(OvhostXref, UndoOfInsertAndBindGivesTheHostBack) {
         ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/db/tests/files/";
     std::vector<std::string> drawings = {"xref_part", "R12",   "R2000", "R2004",  "R2007",
                                          "R2010",     "R2013", "R2018", "locked", "R2018-binary"};
-    for (const char* file : {"solid_acdsdata", "uncommon", "cc_dxflib", "dxflib_R12"}) {
+    for (const char* file :
+         {"solid_acdsdata", "uncommon", "cc_dxflib", "dxflib_R12", "image_unowned_definition"}) {
         std::filesystem::copy_file(files + file + ".dxf", "xback/" + std::string(file) + ".dxf");
         drawings.push_back(file);
     }
@@ -293,7 +314,8 @@ TEST(OvhostXref, UndoOfInsertAndBindGivesTheHostBack) {
         session += "OPEN xback/xref_host.dxf\n" + saved + "-before.dxf\nINSERT xback/" + drawing +
                    ".dxf 0,0 1 0\nU\n" + saved + "-insert-undone.dxf\n" +
                    "XREF Attach part=" + drawing + ".dxf\n0,0 1 1 0\n" + saved +
-                   "-attached.dxf\nXREF Bind part\nU\n" + saved + "-bind-undone.dxf\nCLOSE\n";
+                   "-attached.dxf\nLINE 0,0 5,5\n\n" + saved + "-line.dxf\nU\n" +
+                   "XREF Bind part\nU\n" + saved + "-bind-undone.dxf\nCLOSE\n";
     }
     std::ofstream("xback/session.scr") << session;
     ASSERT_EQ(runHostWith({_T("--log"), _T("xback/session.log"), _T("xback/session.scr")}), 0)
@@ -312,6 +334,14 @@ TEST(OvhostXref, UndoOfInsertAndBindGivesTheHostBack) {
                     recordsOf(readText(saved + "-attached.dxf")))
             << drawing << " bound";
     }
+    std::vector<std::string> pairs = {"-c", kSameHandlesJudge};
+    for (const std::string& drawing : drawings)
+        pairs.insert(pairs.end(),
+                     {"xback/" + drawing + "-attached.dxf", "xback/" + drawing + "-line.dxf"});
+    const std::string moved =
+        ovtest::outputOf("/usr/bin/python3", pairs, &status, ovtest::Streams::findings);
+    EXPECT_EQ(status, 0) << moved;
+    EXPECT_EQ(moved, "");
 }
 
 } // namespace

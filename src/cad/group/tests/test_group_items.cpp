@@ -84,10 +84,11 @@ TEST(GroupItemsConsoleHost, ADrawingAndItsAttachedDrawingEachGetANode) {
     const std::string log = readFile("i.log");
     const std::string loose = shown(log, "loose");
     ASSERT_EQ(loose.size(), 4u) << log;
-    // The host's loose entities are its line and the reference of the attached drawing; the
+    // The host's loose entities are its line and the reference of the attached drawing (1C,
+    // after the attached drawing's block and that block's BLOCK and ENDBLK records); the
     // part's group holds two of its lines, the third is loose.
     EXPECT_EQ(shown(log, "items"), "(\"g_it_host.dwg: OV_IH_1 / " + loose.substr(1, 2) +
-                                       " 1A\" \"g_it_part.dwg: OV_IP_1 / 19\")");
+                                       " 1C\" \"g_it_part.dwg: OV_IP_1 / 19\")");
     EXPECT_EQ(shown(log, "unknown"), "nil");
 }
 

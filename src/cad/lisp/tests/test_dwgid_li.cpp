@@ -20,7 +20,9 @@ struct Answer {
     bool refused; // error 12 queued
 };
 
-/* The answers in the order the script calls the forms. */
+/* The answers in the order the script calls the forms. The lines the script draws after
+ * attaching a drawing take the handles after its block's and that block's BLOCK and ENDBLK
+ * records' (l1 1B, l2 1C, l7 22). */
 const Answer kAnswers[] = {
     {"create", "T", false},
     {"create by name", "T", false},
@@ -52,13 +54,13 @@ const Answer kAnswers[] = {
     {"attached list", "(\"dwgid_li_xref\")", false},
     {"attached list none", "nil", false},
     {"attached list refused", "nil", false},
-    {"from dwg id", "\"19\"", false},
-    {"from dwg id current", "\"19\"", false},
+    {"from dwg id", "\"1B\"", false},
+    {"from dwg id current", "\"1B\"", false},
     {"from dwg id none", "<Entity name: 0>", false},
     {"from dwg id unknown", "<Entity name: 0>", false},
     {"from dwg id refused", "nil", true},
-    {"handle in dwg", "\"1A\"", false},
-    {"handle in dwg current", "\"1A\"", false},
+    {"handle in dwg", "\"1C\"", false},
+    {"handle in dwg current", "\"1C\"", false},
     {"handle in part", "\"15\"", false},
     {"handle in part here", "nil", false},
     {"handle in dwg unknown", "nil", false},
@@ -112,7 +114,7 @@ const Answer kAnswers[] = {
     {"sets freed", "1", false},
     {"set destroyed again", "nil", false},
     {"set destroy refused", "nil", false},
-    {"at point", "\"20\"", false},
+    {"at point", "\"22\"", false},
     {"at point none", "nil", false},
     {"at point refused", "nil", false},
     {"off", "T", false},
@@ -127,7 +129,7 @@ const Answer kAnswers[] = {
     {"xdata other app", "nil", false},
     {"xdata bad value", "nil", false},
     {"xdata no list", "nil", false},
-    {"select", "(\"20\" (5.0 8.0 0.0))", false},
+    {"select", "(\"22\" (5.0 8.0 0.0))", false},
     {"select none", "nil", false},
     // Once every identifier is destroyed the script's own is no longer live.
     {"destroyed all", "nil", true},
