@@ -4,10 +4,11 @@
  * The records are written grouped by kind (body, lumps, shells, faces, loops, coedges,
  * edges, vertices, points, surfaces, curves), each numbered by its place. The topology is the
  * kernel's with two changes the format asks for: a degenerate edge (the pole of a sphere, the
- * apex of a cone) is left out, and so is the seam of a face on a periodic analytic surface
- * (cylinder, cone, sphere, torus), whose loops are then the closed runs of what is left; a
- * loop with nothing left bounds nothing and goes (a whole sphere or torus has no loop). The
- * seams of B-spline faces stay: those surfaces end at their seams. */
+ * apex of a cone) is left out, and so is the seam (an edge the face uses both ways) of a face
+ * on a periodic analytic surface (cylinder, cone, sphere, torus), whose loops are then the
+ * closed runs of what is left; a loop with nothing left bounds nothing and goes (a whole
+ * sphere or torus has no loop). The seams of B-spline faces stay, each wire of such a face one
+ * loop that runs along its seam both ways: those surfaces end at their seams. */
 #include "solid_internal.h"
 
 #include <BRepTools.hxx>
@@ -36,6 +37,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 
@@ -145,7 +147,15 @@ private:
         std::vector<int> faces;
     };
 
-    static bool analyticPeriodic(const Handle(Geom_Surface) & surface) {
+    /* The surface a trimmed surface trims, through every trim; any other as it is. */
+    static Handle(Geom_Surface) untrimmed(Handle(Geom_Surface) surface) {
+        while (surface->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
+            surface = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)->BasisSurface();
+        return surface;
+    }
+
+    static bool analyticPeriodic(const Handle(Geom_Surface) & trimmed) {
+        const Handle(Geom_Surface) surface = untrimmed(trimmed);
         return surface->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) ||
                surface->IsKind(STANDARD_TYPE(Geom_ConicalSurface)) ||
                surface->IsKind(STANDARD_TYPE(Geom_SphericalSurface)) ||
@@ -180,12 +190,22 @@ private:
         m_faces.push_back(Face{face, shell, {}});
         m_shells[(size_t)shell].faces.push_back(index);
         const bool dropSeams = analyticPeriodic(BRep_Tool::Surface(face));
+        // A seam is an edge the face uses twice, once each way (the senses it is used in, as
+        // bits).
+        TopTools_DataMapOfShapeInteger senses;
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+            const int sense = edges.Current().Orientation() == TopAbs_REVERSED ? 2 : 1;
+            if (!senses.IsBound(edges.Current()))
+                senses.Bind(edges.Current(), 0);
+            senses.ChangeFind(edges.Current()) |= sense;
+        }
+        const auto seam = [&](const TopoDS_Edge& edge) { return senses.Find(edge) == 3; };
         for (TopExp_Explorer wires(face, TopAbs_WIRE); wires.More(); wires.Next()) {
             std::vector<Coedge> run;
             for (BRepTools_WireExplorer edges(TopoDS::Wire(wires.Current()), face); edges.More();
                  edges.Next()) {
                 const TopoDS_Edge& edge = edges.Current();
-                if (BRep_Tool::Degenerated(edge) || (dropSeams && BRep_Tool::IsClosed(edge, face)))
+                if (BRep_Tool::Degenerated(edge) || (dropSeams && seam(edge)))
                     continue;
                 Coedge coedge;
                 coedge.edge = m_edges.Add(edge.Oriented(TopAbs_FORWARD)) - 1;
@@ -194,15 +214,18 @@ private:
                 coedge.end = TopExp::LastVertex(edge, Standard_True);
                 run.push_back(coedge);
             }
-            if (!loops(run, index))
+            if (!loops(run, index, dropSeams))
                 return false;
         }
         return true;
     }
 
-    /* The closed runs of a wire's coedges, each a loop of the face. */
-    bool loops(std::vector<Coedge>& run, int face) {
+    /* The loops of a wire's coedges, in the wire's order: the closed runs of what is left of
+     * it when its seams were dropped, else the whole wire as one loop (a face that keeps its
+     * seam is bounded by one loop that runs along it both ways). */
+    bool loops(std::vector<Coedge>& run, int face, bool closedRuns) {
         std::vector<bool> used(run.size(), false);
+        size_t left = run.size();
         for (size_t first = 0; first < run.size(); ++first) {
             if (used[first])
                 continue;
@@ -210,13 +233,15 @@ private:
             size_t at = first;
             while (true) {
                 used[at] = true;
+                --left;
                 loop.coedges.push_back((int)m_coedges.size());
                 run[at].loop = (int)m_loops.size();
                 m_coedges.push_back(run[at]);
-                if (run[at].end.IsSame(run[first].start))
+                if (run[at].end.IsSame(run[first].start) && (closedRuns || left == 0))
                     break;
                 size_t follows = run.size();
-                for (size_t k = 1; k <= run.size() && follows == run.size(); ++k) {
+                const size_t candidates = closedRuns ? run.size() : 1;
+                for (size_t k = 1; k <= candidates && follows == run.size(); ++k) {
                     const size_t candidate = (at + k) % run.size();
                     if (!used[candidate] && run[candidate].start.IsSame(run[at].end))
                         follows = candidate;
@@ -354,9 +379,8 @@ private:
         Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
         if (surface.IsNull())
             return false;
-        surface = Handle(Geom_Surface)::DownCast(surface->Transformed(location.Transformation()));
-        while (surface->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
-            surface = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)->BasisSurface();
+        surface = untrimmed(
+            Handle(Geom_Surface)::DownCast(surface->Transformed(location.Transformation())));
         const std::string head = " $-1 -1 $-1 ";
         if (auto plane = Handle(Geom_Plane)::DownCast(surface)) {
             const gp_Ax3& axes = plane->Position();
