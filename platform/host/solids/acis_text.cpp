@@ -11,6 +11,8 @@
  * loop that runs along its seam both ways: those surfaces end at their seams. */
 #include "solid_internal.h"
 
+#include "body_forms.h"
+
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
@@ -106,7 +108,8 @@ bool clamped(const TColStd_Array1OfInteger& mults, int degree) {
 
 class Writer {
 public:
-    Writer(const TopoDS_Shape& shape, bool region) : m_shape(shape), m_region(region) {}
+    Writer(const TopoDS_Shape& shape, bool region, const body_forms::Forms& forms)
+        : m_shape(shape), m_region(region), m_forms(forms) {}
 
     bool run(const char* product, const std::string& date, std::string& text, bool& approximated) {
         if (!collect())
@@ -373,6 +376,36 @@ private:
         return true;
     }
 
+    /* The record of an analytic surface or curve of its numbers (body_forms.h). */
+    static std::string analyticRecord(const body_forms::Numbers& numbers) {
+        // Each kind's name, the count of its numbers and what follows each run of them.
+        struct Part {
+            size_t count;
+            const char* after;
+        };
+        struct Layout {
+            const char* name;
+            std::vector<Part> parts;
+        };
+        static const std::map<int, Layout> kLayouts = {
+            {body_forms::kPlane, {"plane-surface", {{9, " forward_v I I I I"}}}},
+            {body_forms::kCone, {"cone-surface", {{9, " 1 I I"}, {3, " forward I I I I"}}}},
+            {body_forms::kSphere, {"sphere-surface", {{10, " forward_v I I I I"}}}},
+            {body_forms::kTorus, {"torus-surface", {{11, " forward_v I I I I"}}}},
+            {body_forms::kLine, {"straight-curve", {{6, " I I"}}}},
+            {body_forms::kEllipse, {"ellipse-curve", {{10, " I I"}}}},
+        };
+        const Layout& layout = kLayouts.at((int)numbers.front());
+        std::string record = std::string(layout.name) + " $-1 -1 $-1";
+        size_t at = 1;
+        for (const Part& part : layout.parts) {
+            for (size_t k = 0; k < part.count; ++k)
+                record += " " + number(numbers.at(at++));
+            record += part.after;
+        }
+        return record;
+    }
+
     /* A face's surface record; flipped when the record's normal is against the kernel's. */
     bool surfaceRecord(const TopoDS_Face& face, std::string& record, bool& flipped) {
         TopLoc_Location location;
@@ -381,48 +414,12 @@ private:
             return false;
         surface = untrimmed(
             Handle(Geom_Surface)::DownCast(surface->Transformed(location.Transformation())));
-        const std::string head = " $-1 -1 $-1 ";
-        if (auto plane = Handle(Geom_Plane)::DownCast(surface)) {
-            const gp_Ax3& axes = plane->Position();
-            const gp_XYZ normal = axes.XDirection().XYZ().Crossed(axes.YDirection().XYZ());
-            record = "plane-surface" + head + triple(axes.Location().XYZ()) + " " + triple(normal) +
-                     " " + triple(axes.XDirection().XYZ()) + " forward_v I I I I";
-            return true;
-        }
-        if (auto cylinder = Handle(Geom_CylindricalSurface)::DownCast(surface)) {
-            return cone(cylinder->Position(), cylinder->Radius(), 0.0, record, flipped);
-        }
-        if (auto conical = Handle(Geom_ConicalSurface)::DownCast(surface)) {
-            return cone(conical->Position(), conical->RefRadius(), conical->SemiAngle(), record,
-                        flipped);
-        }
-        if (auto sphere = Handle(Geom_SphericalSurface)::DownCast(surface)) {
-            const gp_Ax3& axes = sphere->Position();
-            flipped = !axes.Direct();
-            record = "sphere-surface" + head + triple(axes.Location().XYZ()) + " " +
-                     number(sphere->Radius()) + " " + triple(axes.XDirection().XYZ()) + " " +
-                     triple(axes.Direction().XYZ()) + " forward_v I I I I";
-            return true;
-        }
-        if (auto torus = Handle(Geom_ToroidalSurface)::DownCast(surface)) {
-            const gp_Ax3& axes = torus->Position();
-            flipped = !axes.Direct();
-            record = "torus-surface" + head + triple(axes.Location().XYZ()) + " " +
-                     triple(axes.Direction().XYZ()) + " " + number(torus->MajorRadius()) + " " +
-                     number(torus->MinorRadius()) + " " + triple(axes.XDirection().XYZ()) +
-                     " forward_v I I I I";
+        body_forms::Numbers numbers;
+        if (body_forms::surfaceNumbers(surface, numbers, flipped)) {
+            record = analyticRecord(m_forms.writtenAs(numbers));
             return true;
         }
         return splineSurface(face, surface, record);
-    }
-
-    bool cone(const gp_Ax3& axes, double radius, double angle, std::string& record, bool& flipped) {
-        flipped = !axes.Direct();
-        record = "cone-surface $-1 -1 $-1 " + triple(axes.Location().XYZ()) + " " +
-                 triple(axes.Direction().XYZ()) + " " + triple(axes.XDirection().XYZ() * radius) +
-                 " 1 I I " + number(std::sin(angle)) + " " + number(std::cos(angle)) + " " +
-                 number(radius) + " forward I I I I";
-        return true;
     }
 
     /* Any other surface as a B-spline over the face's parameter box: exact where the kernel
@@ -497,25 +494,9 @@ private:
             curve = Handle(Geom_TrimmedCurve)::DownCast(curve)->BasisCurve();
         start = first;
         end = last;
-        const std::string head = " $-1 -1 $-1 ";
-        if (auto line = Handle(Geom_Line)::DownCast(curve)) {
-            record = "straight-curve" + head + triple(line->Position().Location().XYZ()) + " " +
-                     triple(line->Position().Direction().XYZ()) + " I I";
-            return true;
-        }
-        if (auto circle = Handle(Geom_Circle)::DownCast(curve)) {
-            const gp_Ax2& axes = circle->Position();
-            record = "ellipse-curve" + head + triple(axes.Location().XYZ()) + " " +
-                     triple(axes.Direction().XYZ()) + " " +
-                     triple(axes.XDirection().XYZ() * circle->Radius()) + " 1 I I";
-            return true;
-        }
-        if (auto ellipse = Handle(Geom_Ellipse)::DownCast(curve)) {
-            const gp_Ax2& axes = ellipse->Position();
-            record = "ellipse-curve" + head + triple(axes.Location().XYZ()) + " " +
-                     triple(axes.Direction().XYZ()) + " " +
-                     triple(axes.XDirection().XYZ() * ellipse->MajorRadius()) + " " +
-                     number(ellipse->MinorRadius() / ellipse->MajorRadius()) + " I I";
+        body_forms::Numbers numbers;
+        if (body_forms::curveNumbers(curve, numbers)) {
+            record = analyticRecord(m_forms.writtenAs(numbers));
             return true;
         }
         Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
@@ -566,6 +547,7 @@ private:
 
     const TopoDS_Shape& m_shape;
     bool m_region;
+    const body_forms::Forms& m_forms;
     int m_lumps = 0;
     std::vector<Shell> m_shells;
     std::vector<Face> m_faces;
@@ -586,7 +568,9 @@ SolidStatus SolidShape::writeAcisText(const char* product, const std::string& da
     return guarded([&] {
         std::string written;
         bool approx = false;
-        Writer writer(m_impl->shape, shapeKind == SolidKind::kRegion);
+        static const body_forms::Forms kNone;
+        Writer writer(m_impl->shape, shapeKind == SolidKind::kRegion,
+                      m_impl->forms ? *m_impl->forms : kNone);
         if (!writer.run(product, date, written, approx))
             return SolidStatus::kModelingFailed;
         text = std::move(written);
