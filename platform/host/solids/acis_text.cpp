@@ -13,6 +13,7 @@
 
 #include "body_forms.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
@@ -172,9 +173,13 @@ private:
             m_shells.push_back(Shell{});
             return face(TopoDS::Face(m_shape), 0);
         }
+        // The lumps of a body share no edges or vertices: the solids of a compound, which may
+        // touch, each get their own copies of what they share (the geometry stays shared).
+        const bool several = m_shape.ShapeType() == TopAbs_COMPOUND;
         for (TopExp_Explorer solids(m_shape, TopAbs_SOLID); solids.More(); solids.Next()) {
-            for (TopExp_Explorer shells(solids.Current(), TopAbs_SHELL); shells.More();
-                 shells.Next()) {
+            const TopoDS_Shape solid =
+                several ? BRepBuilderAPI_Copy(solids.Current(), false).Shape() : solids.Current();
+            for (TopExp_Explorer shells(solid, TopAbs_SHELL); shells.More(); shells.Next()) {
                 m_shells.push_back(Shell{m_lumps, {}});
                 const int shell = (int)m_shells.size() - 1;
                 for (TopExp_Explorer faces(shells.Current(), TopAbs_FACE); faces.More();
