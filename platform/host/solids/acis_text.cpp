@@ -415,13 +415,15 @@ private:
     bool surfaceRecord(const TopoDS_Face& face, std::string& record, bool& flipped) {
         TopLoc_Location location;
         Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        // The geometry itself where it is in place, as a body read may have made it.
+        const Standard_Transient* read = location.IsIdentity() ? surface.get() : nullptr;
         if (surface.IsNull())
             return false;
         surface = untrimmed(
             Handle(Geom_Surface)::DownCast(surface->Transformed(location.Transformation())));
         body_forms::Numbers numbers;
         if (body_forms::surfaceNumbers(surface, numbers, flipped)) {
-            record = analyticRecord(m_forms.writtenAs(numbers));
+            record = analyticRecord(m_forms.writtenAs(read, numbers));
             return true;
         }
         return splineSurface(face, surface, record);
@@ -492,6 +494,7 @@ private:
         TopLoc_Location location;
         double first = 0.0, last = 0.0;
         Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
+        const Standard_Transient* read = location.IsIdentity() ? curve.get() : nullptr;
         if (curve.IsNull())
             return false;
         curve = Handle(Geom_Curve)::DownCast(curve->Transformed(location.Transformation()));
@@ -501,7 +504,7 @@ private:
         end = last;
         body_forms::Numbers numbers;
         if (body_forms::curveNumbers(curve, numbers)) {
-            record = analyticRecord(m_forms.writtenAs(numbers));
+            record = analyticRecord(m_forms.writtenAs(read, numbers));
             return true;
         }
         Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);

@@ -359,7 +359,7 @@ bool surfaceOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Surface)
                                      : false))
         return false;
     if (body_forms::surfaceNumbers(surface, made, flipped))
-        forms.keep(made, read);
+        forms.keep(surface, made, read);
     return true;
 }
 
@@ -375,7 +375,7 @@ bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & c
                                     : false))
         return false;
     if (body_forms::curveNumbers(curve, made))
-        forms.keep(made, read);
+        forms.keep(curve, made, read);
     return true;
 }
 

@@ -1,6 +1,7 @@
 /* binary_body_seams.cpp - the seam a face on a cylinder, cone, sphere or torus needs in the
  * kernel and a body leaves out: its loops are then each one closed edge once round the
- * surface's period (two, or one and a pole: a cone's apex, a sphere's pole). The face is
+ * surface's period (two, or one and a pole: a cone's apex, a sphere's pole), their edges
+ * each starting where the one before ends. The face is
  * bounded as the kernel bounds such a face: one wire of the first loop, the seam along the
  * surface's iso-curve from its vertex to the second loop's (or the pole), the second loop (or
  * a degenerate edge at the pole) and the seam back; the seam's two curves on the surface a
@@ -8,6 +9,8 @@
 #include "binary_body_geometry.h"
 
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Line.hxx>
@@ -40,9 +43,10 @@ struct Place {
     double along = 0.0, across = 0.0;
 };
 
-/* A loop's one edge, as the face has it, and where it starts and ends on the surface. */
+/* A loop's edges in order, as the face has them, and where they start and end on the
+ * surface. */
 struct Run {
-    TopoDS_Edge edge;
+    std::vector<TopoDS_Edge> edges;
     Place start, end;
 };
 
@@ -51,15 +55,56 @@ gp_Pnt2d uvOf(const Place& place, bool alongU) {
     return alongU ? gp_Pnt2d(place.along, place.across) : gp_Pnt2d(place.across, place.along);
 }
 
-bool runOf(const TopoDS_Edge& edge, const TopoDS_Face& face, bool alongU, Run& run) {
+/* Where an edge starts and ends on the face, the way the face uses it. */
+bool endsOf(const TopoDS_Edge& edge, const TopoDS_Face& face, gp_Pnt2d& start, gp_Pnt2d& end) {
     double first = 0.0, last = 0.0;
     Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
-    if (curve.IsNull() || !BRep_Tool::IsClosed(edge) || BRep_Tool::IsClosed(edge, face))
+    if (curve.IsNull() || BRep_Tool::IsClosed(edge, face))
         return false;
-    gp_Pnt2d start = curve->Value(first), end = curve->Value(last);
+    start = curve->Value(first);
+    end = curve->Value(last);
     if (edge.Orientation() == TopAbs_REVERSED)
         std::swap(start, end);
-    run.edge = edge;
+    return true;
+}
+
+/* Moves the edge's curve on the face by turns whole periods. */
+void shifted(const TopoDS_Edge& edge, double turns, bool alongU, const TopoDS_Face& face,
+             const BRep_Builder& builder) {
+    const gp_Vec2d shift = alongU ? gp_Vec2d(turns * kTurn, 0.0) : gp_Vec2d(0.0, turns * kTurn);
+    double first = 0.0, last = 0.0;
+    Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+    builder.UpdateEdge(edge, Handle(Geom2d_Curve)::DownCast(curve->Translated(shift)), face,
+                       BRep_Tool::Tolerance(edge));
+}
+
+/* The run of a wire: its edges in order, each starting on the surface where the one before
+ * ends (its curve moved there by whole periods where it lies periods away). */
+bool runOf(const TopoDS_Wire& wire, const TopoDS_Face& face, bool alongU,
+           const BRep_Builder& builder, Run& run) {
+    gp_Pnt2d start, end;
+    for (BRepTools_WireExplorer edges(wire, face); edges.More(); edges.Next()) {
+        gp_Pnt2d from, to;
+        if (!endsOf(edges.Current(), face, from, to))
+            return false;
+        if (run.edges.empty()) {
+            start = from;
+        } else {
+            const gp_Vec2d gap(from, end);
+            const double along = alongU ? gap.X() : gap.Y(), across = alongU ? gap.Y() : gap.X();
+            const double turns = std::round(along / kTurn);
+            if (std::fabs(along - turns * kTurn) > kSame || std::fabs(across) > kSame)
+                return false;
+            if (turns != 0.0) {
+                shifted(edges.Current(), turns, alongU, face, builder);
+                to.Translate(alongU ? gp_Vec2d(turns * kTurn, 0.0) : gp_Vec2d(0.0, turns * kTurn));
+            }
+        }
+        run.edges.push_back(edges.Current());
+        end = to;
+    }
+    if (run.edges.empty())
+        return false;
     run.start = alongU ? Place{start.X(), start.Y()} : Place{start.Y(), start.X()};
     run.end = alongU ? Place{end.X(), end.Y()} : Place{end.Y(), end.X()};
     // Once round the period, back where it started across it.
@@ -67,22 +112,40 @@ bool runOf(const TopoDS_Edge& edge, const TopoDS_Face& face, bool alongU, Run& r
            std::fabs(run.end.across - run.start.across) < kSame;
 }
 
-/* Moves the edge's curve on the face by whole periods so that its run starts at along. */
-bool startAt(Run& run, double along, bool alongU, const TopoDS_Face& face,
-             const BRep_Builder& builder) {
+/* Moves the curves of the run's edges on the face by the whole periods that bring its start
+ * nearest to along. */
+void startNear(Run& run, double along, bool alongU, const TopoDS_Face& face,
+               const BRep_Builder& builder) {
     const double turns = std::round((along - run.start.along) / kTurn);
-    if (std::fabs(run.start.along + turns * kTurn - along) > kSame)
-        return false;
     if (turns == 0.0)
-        return true;
-    double first = 0.0, last = 0.0;
-    Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(run.edge, face, first, last);
-    const gp_Vec2d shift = alongU ? gp_Vec2d(turns * kTurn, 0.0) : gp_Vec2d(0.0, turns * kTurn);
-    builder.UpdateEdge(run.edge, Handle(Geom2d_Curve)::DownCast(curve->Translated(shift)), face,
-                       BRep_Tool::Tolerance(run.edge));
+        return;
+    for (const TopoDS_Edge& edge : run.edges)
+        shifted(edge, turns, alongU, face, builder);
     run.start.along += turns * kTurn;
     run.end.along += turns * kTurn;
-    return true;
+}
+
+/* The seam from one vertex to another where they lie apart along the period: its curves on
+ * the surface straight from the first run's end to the place to, and a period back; its
+ * curve in space made of them. */
+bool slopedSeam(const TopoDS_Vertex& from, const TopoDS_Vertex& to, const Run& first,
+                const Place& toPlace, bool alongU, const TopoDS_Face& face,
+                const BRep_Builder& builder, TopoDS_Edge& edge) {
+    const gp_Pnt2d start = uvOf(first.end, alongU), end = uvOf(toPlace, alongU);
+    const double length = start.Distance(end);
+    if (!(length > kSame))
+        return false;
+    const gp_Vec2d back = alongU ? gp_Vec2d(first.start.along - first.end.along, 0.0)
+                                 : gp_Vec2d(0.0, first.start.along - first.end.along);
+    const gp_Dir2d direction(gp_Vec2d(start, end));
+    const double tolerance = BRep_Tool::Tolerance(from);
+    builder.MakeEdge(edge);
+    builder.UpdateEdge(edge, new Geom2d_Line(start, direction),
+                       new Geom2d_Line(start.Translated(back), direction), face, tolerance);
+    builder.Add(edge, from.Oriented(TopAbs_FORWARD));
+    builder.Add(edge, to.Oriented(TopAbs_REVERSED));
+    builder.Range(edge, face, 0.0, length);
+    return BRepLib::BuildCurve3d(edge, tolerance);
 }
 
 /* The seam from one vertex to another along the surface's iso-curve at the first run's end
@@ -148,15 +211,12 @@ bool withSeam(TopoDS_Face& face) {
     const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
     if (!location.IsIdentity() || surface.IsNull())
         return false;
+    const BRep_Builder builder;
     for (const bool alongU : {true, false}) {
         std::vector<Run> runs;
         for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
-            TopExp_Explorer edges(wires.Value(), TopAbs_EDGE);
             Run run;
-            if (!edges.More() || !runOf(TopoDS::Edge(edges.Current()), face, alongU, run))
-                break;
-            edges.Next();
-            if (edges.More())
+            if (!runOf(TopoDS::Wire(wires.Value()), face, alongU, builder, run))
                 break;
             runs.push_back(run);
         }
@@ -164,23 +224,31 @@ bool withSeam(TopoDS_Face& face) {
         if (runs.empty() || runs.size() > 2 || runs.size() != (size_t)face.NbChildren() ||
             !periodOf(surface, runs, alongU, pole))
             continue;
-        const BRep_Builder builder;
         const double tolerance = BRep_Tool::Tolerance(face);
         TopoDS_Wire wire;
         builder.MakeWire(wire);
         Run& first = runs.front();
-        const TopoDS_Vertex from = TopExp::LastVertex(first.edge, true);
+        const TopoDS_Vertex from = TopExp::LastVertex(first.edges.back(), true);
         TopoDS_Edge along;
         if (runs.size() == 2) {
+            // The second loop runs round the other way, from where the seam meets it; the seam
+            // runs along the surface's iso-curve where the loops' vertices are level, else
+            // straight across on the surface.
             Run& second = runs.back();
-            if (!startAt(second, first.end.along, alongU, face, builder) ||
-                std::fabs(second.end.along - first.start.along) > kSame ||
-                !seam(from, TopExp::FirstVertex(second.edge, true), first, second.start.across,
-                      alongU, surface, face, builder, along))
+            startNear(second, first.end.along, alongU, face, builder);
+            const TopoDS_Vertex to = TopExp::FirstVertex(second.edges.front(), true);
+            const bool level = std::fabs(second.start.along - first.end.along) <= kSame;
+            if (std::fabs((second.end.along - second.start.along) -
+                          (first.start.along - first.end.along)) > kSame ||
+                !(level ? seam(from, to, first, second.start.across, alongU, surface, face, builder,
+                               along)
+                        : slopedSeam(from, to, first, second.start, alongU, face, builder, along)))
                 return false;
-            builder.Add(wire, first.edge);
+            for (const TopoDS_Edge& edge : first.edges)
+                builder.Add(wire, edge);
             builder.Add(wire, along);
-            builder.Add(wire, second.edge);
+            for (const TopoDS_Edge& edge : second.edges)
+                builder.Add(wire, edge);
             builder.Add(wire, along.Reversed());
         } else {
             const Place at{first.end.along, pole};
@@ -200,7 +268,8 @@ bool withSeam(TopoDS_Face& face) {
             builder.Add(point, apex.Oriented(TopAbs_REVERSED));
             builder.Range(point, 0.0, kTurn);
             builder.Degenerated(point, true);
-            builder.Add(wire, first.edge);
+            for (const TopoDS_Edge& edge : first.edges)
+                builder.Add(wire, edge);
             builder.Add(wire, along);
             builder.Add(wire, point);
             builder.Add(wire, along.Reversed());

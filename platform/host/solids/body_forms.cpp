@@ -11,6 +11,7 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 namespace body_forms {
@@ -19,6 +20,22 @@ namespace {
 
 void add(Numbers& numbers, const gp_XYZ& v) {
     numbers.insert(numbers.end(), {v.X(), v.Y(), v.Z()});
+}
+
+// How far the numbers of geometry the kernel set anew may be from those it was made with, for
+// their size (at least 1): its last bits.
+const double kLastBits = 1e-12;
+
+/* True when the numbers are those given but for their last bits. */
+bool near(const Numbers& a, const Numbers& b) {
+    if (a.size() != b.size() || a.empty() || a.front() != b.front())
+        return false;
+    for (size_t at = 1; at < a.size(); ++at) {
+        const double size = std::max({1.0, std::fabs(a[at]), std::fabs(b[at])});
+        if (!(std::fabs(a[at] - b[at]) <= kLastBits * size))
+            return false;
+    }
+    return true;
 }
 
 /* A cone's or cylinder's numbers: its frame, radius and half angle. */
@@ -104,6 +121,22 @@ bool curveNumbers(const Handle(Geom_Curve) & curve, Numbers& numbers) {
         return true;
     }
     return false;
+}
+
+void Forms::keep(const Handle(Standard_Transient) & geometry, const Numbers& made,
+                 const Numbers& read) {
+    m_byNumbers[made] = read;
+    m_byGeometry[geometry.get()] = Read{geometry, made, read};
+}
+
+const Numbers& Forms::writtenAs(const Standard_Transient* geometry, const Numbers& made) const {
+    const auto byNumbers = m_byNumbers.find(made);
+    if (byNumbers != m_byNumbers.end())
+        return byNumbers->second;
+    const auto byGeometry = m_byGeometry.find(geometry);
+    return byGeometry != m_byGeometry.end() && near(byGeometry->second.made, made)
+               ? byGeometry->second.read
+               : made;
 }
 
 } // namespace body_forms

@@ -36,19 +36,24 @@ bool surfaceNumbers(const Handle(Geom_Surface) & surface, Numbers& numbers, bool
  * False for another kind. */
 bool curveNumbers(const Handle(Geom_Curve) & curve, Numbers& numbers);
 
-/* The numbers a body read gave, by the numbers of the geometry the reader made of them. */
+/* The numbers a body read gave, by the geometry the reader made of them and its numbers. */
 class Forms {
 public:
-    /* Keeps the numbers read for those of the geometry made of them. */
-    void keep(const Numbers& made, const Numbers& read) { m_read[made] = read; }
-    /* The numbers read for the geometry's numbers given, else those given. */
-    const Numbers& writtenAs(const Numbers& made) const {
-        const auto found = m_read.find(made);
-        return found != m_read.end() ? found->second : made;
-    }
+    /* Keeps the numbers read for the geometry made of them, whose numbers are made. */
+    void keep(const Handle(Standard_Transient) & geometry, const Numbers& made,
+              const Numbers& read);
+    /* The numbers read for geometry of the numbers given (made of the body, or by the kernel
+     * again since: the kernel's fixes may set a curve's frame anew, changing it in its last
+     * bits), else those given. */
+    const Numbers& writtenAs(const Standard_Transient* geometry, const Numbers& made) const;
 
 private:
-    std::map<Numbers, Numbers> m_read;
+    struct Read {
+        Handle(Standard_Transient) geometry; // held, so that no other takes its address
+        Numbers made, read;
+    };
+    std::map<Numbers, Numbers> m_byNumbers;
+    std::map<const Standard_Transient*, Read> m_byGeometry;
 };
 
 } // namespace body_forms

@@ -208,30 +208,6 @@ std::map<std::string, double> volumesOf(const std::string& log, const std::strin
     return volumes;
 }
 
-/* The classes whose bodies, turned off the axes, do not yet save again bit for bit once read
- * back: a curve of theirs comes back from the kernel with its frame changed in its last bits
- * (the heads' base circles), or the loops of a face start at another coedge (the plain pad);
- * recordsKept when the records are the same but for those bits. */
-struct Drifting {
-    const char* label;
-    bool recordsKept;
-};
-const Drifting kDrifting[] = {
-    {"semi-elliptical head", true},
-    {"tall head", true},
-    {"reinforcing pad", false},
-};
-
-/* What the log prints after "<name>: " on a line of its own. */
-std::string shownAfter(const std::string& log, const std::string& name) {
-    const std::string key = "\n" + name + ": ";
-    const size_t at = log.find(key);
-    if (at == std::string::npos)
-        return "<not shown>";
-    const size_t from = at + key.size();
-    return log.substr(from, log.find('\n', from) - from);
-}
-
 /* Every class converted, the solids turned and moved off the axes, saved as DXF, opened and
  * saved again: each solid comes back live with its volume, and the second file holds the
  * same bodies, record for record, under the same identifiers. */
@@ -239,8 +215,7 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
     std::string script = std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
     size_t solids = 0;
     for (const ClassCase& c : kClasses) {
-        script += made(c) + "COPYASACIS\nL\n\n" +
-                  told(c, "copy", "(cdr (assoc 5 (entget (entlast))))") + "(entdel e)\n";
+        script += made(c) + "COPYASACIS\nL\n\n(entdel e)\n";
         solids += (size_t)c.solids;
     }
     script += std::string("ROTATE\n(ssget \"X\")\n\n1.5,-2.5\n37\nMOVE\n(ssget \"X\")\n\n0,0\n"
@@ -260,17 +235,9 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
         EXPECT_GT(volume, 0.0);
         EXPECT_NEAR(reopened.at(handle), volume, kSameVolume * volume);
     }
-    // Where a class's body does not yet come back bit for bit (kDrifting), it must hold the
-    // same records, or at least be there.
-    std::string handles[2];
-    for (const Drifting& d : kDrifting) {
-        std::string& list = handles[d.recordsKept ? 0 : 1];
-        list += (list.empty() ? "" : ",") + shownAfter(log, std::string(d.label) + " copy");
-    }
     EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/same_bodies.py",
-                                    {"--near", handles[0], "--apart", handles[1],
-                                     "acis_reopen_1.dxf", "acis_reopen_2.dxf"},
-                                    nullptr, ovtest::Streams::findings),
+                                    {"acis_reopen_1.dxf", "acis_reopen_2.dxf"}, nullptr,
+                                    ovtest::Streams::findings),
               "== acis_reopen_2.dxf\n");
     EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_reopen_2.dxf"},
                                     nullptr, ovtest::Streams::findings),
