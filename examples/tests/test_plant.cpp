@@ -328,18 +328,21 @@ TEST(PlantExample, StretchAfterSelectingStretchesAGroupAsAtItsPrompt) {
 /* The plant handed on as solids: the example's plant, grouped and filled, converted to the
  * host's solids by COPYASACIS, its own entities then erased and the drawing saved as DXF;
  * the judge of ACIS bodies finds every body loading in another reader, its shells closed and
- * its vertices and edges on its faces. */
+ * its vertices and edges on its faces. Opened again, every body reads back (none is kept as
+ * it was read), and saved again the drawing holds the same bodies. */
 TEST(PlantExample, ThePlantConvertedToSolidsSavesBodiesAnotherReaderLoads) {
     const std::string example = readFile(plantFolder() + "/plant.scr");
     const size_t edits = example.find(";; STRETCH by a crossing window");
     ASSERT_NE(edits, std::string::npos);
     ASSERT_TRUE(installPlant(fromEnv("OV_BIN_DIR")));
     std::remove("plant_solids.dxf");
+    std::remove("plant_solids_again.dxf");
     std::ofstream("plant_solids.scr")
         << example.substr(0, edits)
         << "(setq plant (ssget \"X\" '((0 . \"OV_*\"))))\nCOPYASACIS\n!plant\n\nERASE\n!plant\n\n"
            "(princ (strcat \"\\nsolids: \" (itoa (sslength (ssget \"X\" '((0 . \"3DSOLID\"))))) "
-           "\"\\n\"))\nSAVEAS DXf plant_solids.dxf\n";
+           "\"\\n\"))\nSAVEAS DXf plant_solids.dxf\nOPEN plant_solids.dxf\n"
+           "SAVEAS DXf plant_solids_again.dxf\n";
     const int status = ovtest::runHost({"--log", "plant_solids.log", "plant_solids.scr"});
     unsetenv("OV_REGISTRY_FILE");
     const std::string log = readFile("plant_solids.log");
@@ -349,6 +352,12 @@ TEST(PlantExample, ThePlantConvertedToSolidsSavesBodiesAnotherReaderLoads) {
     EXPECT_EQ(ovtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"plant_solids.dxf"},
                                    nullptr, ovtest::Streams::findings),
               "== plant_solids.dxf\n");
+    EXPECT_EQ(log.find("does not read back"), std::string::npos) << log;
+    EXPECT_EQ(log.find("are kept as they are"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::scriptOutput("platform/host/db/tests/same_bodies.py",
+                                   {"plant_solids.dxf", "plant_solids_again.dxf"}, nullptr,
+                                   ovtest::Streams::findings),
+              "== plant_solids_again.dxf\n");
 }
 
 /* Lisp that asks every entity made after the entity in mark for its group: each must answer

@@ -4,12 +4,16 @@
  * The records are written grouped by kind (body, lumps, shells, faces, loops, coedges,
  * edges, vertices, points, surfaces, curves), each numbered by its place. The topology is the
  * kernel's with two changes the format asks for: a degenerate edge (the pole of a sphere, the
- * apex of a cone) is left out, and so is the seam of a face on a periodic analytic surface
- * (cylinder, cone, sphere, torus), whose loops are then the closed runs of what is left; a
- * loop with nothing left bounds nothing and goes (a whole sphere or torus has no loop). The
- * seams of B-spline faces stay: those surfaces end at their seams. */
+ * apex of a cone) is left out, and so is the seam (an edge the face uses both ways) of a face
+ * on a periodic analytic surface (cylinder, cone, sphere, torus), whose loops are then the
+ * closed runs of what is left; a loop with nothing left bounds nothing and goes (a whole
+ * sphere or torus has no loop). The seams of B-spline faces stay, each wire of such a face one
+ * loop that runs along its seam both ways: those surfaces end at their seams. */
 #include "solid_internal.h"
 
+#include "body_forms.h"
+
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
@@ -36,6 +40,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 
@@ -104,7 +109,8 @@ bool clamped(const TColStd_Array1OfInteger& mults, int degree) {
 
 class Writer {
 public:
-    Writer(const TopoDS_Shape& shape, bool region) : m_shape(shape), m_region(region) {}
+    Writer(const TopoDS_Shape& shape, bool region, const body_forms::Forms& forms)
+        : m_shape(shape), m_region(region), m_forms(forms) {}
 
     bool run(const char* product, const std::string& date, std::string& text, bool& approximated) {
         if (!collect())
@@ -145,7 +151,15 @@ private:
         std::vector<int> faces;
     };
 
-    static bool analyticPeriodic(const Handle(Geom_Surface) & surface) {
+    /* The surface a trimmed surface trims, through every trim; any other as it is. */
+    static Handle(Geom_Surface) untrimmed(Handle(Geom_Surface) surface) {
+        while (surface->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
+            surface = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)->BasisSurface();
+        return surface;
+    }
+
+    static bool analyticPeriodic(const Handle(Geom_Surface) & trimmed) {
+        const Handle(Geom_Surface) surface = untrimmed(trimmed);
         return surface->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) ||
                surface->IsKind(STANDARD_TYPE(Geom_ConicalSurface)) ||
                surface->IsKind(STANDARD_TYPE(Geom_SphericalSurface)) ||
@@ -159,9 +173,13 @@ private:
             m_shells.push_back(Shell{});
             return face(TopoDS::Face(m_shape), 0);
         }
+        // The lumps of a body share no edges or vertices: the solids of a compound, which may
+        // touch, each get their own copies of what they share (the geometry stays shared).
+        const bool several = m_shape.ShapeType() == TopAbs_COMPOUND;
         for (TopExp_Explorer solids(m_shape, TopAbs_SOLID); solids.More(); solids.Next()) {
-            for (TopExp_Explorer shells(solids.Current(), TopAbs_SHELL); shells.More();
-                 shells.Next()) {
+            const TopoDS_Shape solid =
+                several ? BRepBuilderAPI_Copy(solids.Current(), false).Shape() : solids.Current();
+            for (TopExp_Explorer shells(solid, TopAbs_SHELL); shells.More(); shells.Next()) {
                 m_shells.push_back(Shell{m_lumps, {}});
                 const int shell = (int)m_shells.size() - 1;
                 for (TopExp_Explorer faces(shells.Current(), TopAbs_FACE); faces.More();
@@ -180,12 +198,22 @@ private:
         m_faces.push_back(Face{face, shell, {}});
         m_shells[(size_t)shell].faces.push_back(index);
         const bool dropSeams = analyticPeriodic(BRep_Tool::Surface(face));
+        // A seam is an edge the face uses twice, once each way (the senses it is used in, as
+        // bits).
+        TopTools_DataMapOfShapeInteger senses;
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+            const int sense = edges.Current().Orientation() == TopAbs_REVERSED ? 2 : 1;
+            if (!senses.IsBound(edges.Current()))
+                senses.Bind(edges.Current(), 0);
+            senses.ChangeFind(edges.Current()) |= sense;
+        }
+        const auto seam = [&](const TopoDS_Edge& edge) { return senses.Find(edge) == 3; };
         for (TopExp_Explorer wires(face, TopAbs_WIRE); wires.More(); wires.Next()) {
             std::vector<Coedge> run;
             for (BRepTools_WireExplorer edges(TopoDS::Wire(wires.Current()), face); edges.More();
                  edges.Next()) {
                 const TopoDS_Edge& edge = edges.Current();
-                if (BRep_Tool::Degenerated(edge) || (dropSeams && BRep_Tool::IsClosed(edge, face)))
+                if (BRep_Tool::Degenerated(edge) || (dropSeams && seam(edge)))
                     continue;
                 Coedge coedge;
                 coedge.edge = m_edges.Add(edge.Oriented(TopAbs_FORWARD)) - 1;
@@ -194,15 +222,18 @@ private:
                 coedge.end = TopExp::LastVertex(edge, Standard_True);
                 run.push_back(coedge);
             }
-            if (!loops(run, index))
+            if (!loops(run, index, dropSeams))
                 return false;
         }
         return true;
     }
 
-    /* The closed runs of a wire's coedges, each a loop of the face. */
-    bool loops(std::vector<Coedge>& run, int face) {
+    /* The loops of a wire's coedges, in the wire's order: the closed runs of what is left of
+     * it when its seams were dropped, else the whole wire as one loop (a face that keeps its
+     * seam is bounded by one loop that runs along it both ways). */
+    bool loops(std::vector<Coedge>& run, int face, bool closedRuns) {
         std::vector<bool> used(run.size(), false);
+        size_t left = run.size();
         for (size_t first = 0; first < run.size(); ++first) {
             if (used[first])
                 continue;
@@ -210,13 +241,15 @@ private:
             size_t at = first;
             while (true) {
                 used[at] = true;
+                --left;
                 loop.coedges.push_back((int)m_coedges.size());
                 run[at].loop = (int)m_loops.size();
                 m_coedges.push_back(run[at]);
-                if (run[at].end.IsSame(run[first].start))
+                if (run[at].end.IsSame(run[first].start) && (closedRuns || left == 0))
                     break;
                 size_t follows = run.size();
-                for (size_t k = 1; k <= run.size() && follows == run.size(); ++k) {
+                const size_t candidates = closedRuns ? run.size() : 1;
+                for (size_t k = 1; k <= candidates && follows == run.size(); ++k) {
                     const size_t candidate = (at + k) % run.size();
                     if (!used[candidate] && run[candidate].start.IsSame(run[at].end))
                         follows = candidate;
@@ -348,57 +381,52 @@ private:
         return true;
     }
 
+    /* The record of an analytic surface or curve of its numbers (body_forms.h). */
+    static std::string analyticRecord(const body_forms::Numbers& numbers) {
+        // Each kind's name, the count of its numbers and what follows each run of them.
+        struct Part {
+            size_t count;
+            const char* after;
+        };
+        struct Layout {
+            const char* name;
+            std::vector<Part> parts;
+        };
+        static const std::map<int, Layout> kLayouts = {
+            {body_forms::kPlane, {"plane-surface", {{9, " forward_v I I I I"}}}},
+            {body_forms::kCone, {"cone-surface", {{9, " 1 I I"}, {3, " forward I I I I"}}}},
+            {body_forms::kSphere, {"sphere-surface", {{10, " forward_v I I I I"}}}},
+            {body_forms::kTorus, {"torus-surface", {{11, " forward_v I I I I"}}}},
+            {body_forms::kLine, {"straight-curve", {{6, " I I"}}}},
+            {body_forms::kEllipse, {"ellipse-curve", {{10, " I I"}}}},
+        };
+        const Layout& layout = kLayouts.at((int)numbers.front());
+        std::string record = std::string(layout.name) + " $-1 -1 $-1";
+        size_t at = 1;
+        for (const Part& part : layout.parts) {
+            for (size_t k = 0; k < part.count; ++k)
+                record += " " + number(numbers.at(at++));
+            record += part.after;
+        }
+        return record;
+    }
+
     /* A face's surface record; flipped when the record's normal is against the kernel's. */
     bool surfaceRecord(const TopoDS_Face& face, std::string& record, bool& flipped) {
         TopLoc_Location location;
         Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        // The geometry itself where it is in place, as a body read may have made it.
+        const Standard_Transient* read = location.IsIdentity() ? surface.get() : nullptr;
         if (surface.IsNull())
             return false;
-        surface = Handle(Geom_Surface)::DownCast(surface->Transformed(location.Transformation()));
-        while (surface->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
-            surface = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)->BasisSurface();
-        const std::string head = " $-1 -1 $-1 ";
-        if (auto plane = Handle(Geom_Plane)::DownCast(surface)) {
-            const gp_Ax3& axes = plane->Position();
-            const gp_XYZ normal = axes.XDirection().XYZ().Crossed(axes.YDirection().XYZ());
-            record = "plane-surface" + head + triple(axes.Location().XYZ()) + " " + triple(normal) +
-                     " " + triple(axes.XDirection().XYZ()) + " forward_v I I I I";
-            return true;
-        }
-        if (auto cylinder = Handle(Geom_CylindricalSurface)::DownCast(surface)) {
-            return cone(cylinder->Position(), cylinder->Radius(), 0.0, record, flipped);
-        }
-        if (auto conical = Handle(Geom_ConicalSurface)::DownCast(surface)) {
-            return cone(conical->Position(), conical->RefRadius(), conical->SemiAngle(), record,
-                        flipped);
-        }
-        if (auto sphere = Handle(Geom_SphericalSurface)::DownCast(surface)) {
-            const gp_Ax3& axes = sphere->Position();
-            flipped = !axes.Direct();
-            record = "sphere-surface" + head + triple(axes.Location().XYZ()) + " " +
-                     number(sphere->Radius()) + " " + triple(axes.XDirection().XYZ()) + " " +
-                     triple(axes.Direction().XYZ()) + " forward_v I I I I";
-            return true;
-        }
-        if (auto torus = Handle(Geom_ToroidalSurface)::DownCast(surface)) {
-            const gp_Ax3& axes = torus->Position();
-            flipped = !axes.Direct();
-            record = "torus-surface" + head + triple(axes.Location().XYZ()) + " " +
-                     triple(axes.Direction().XYZ()) + " " + number(torus->MajorRadius()) + " " +
-                     number(torus->MinorRadius()) + " " + triple(axes.XDirection().XYZ()) +
-                     " forward_v I I I I";
+        surface = untrimmed(
+            Handle(Geom_Surface)::DownCast(surface->Transformed(location.Transformation())));
+        body_forms::Numbers numbers;
+        if (body_forms::surfaceNumbers(surface, numbers, flipped)) {
+            record = analyticRecord(m_forms.writtenAs(read, numbers));
             return true;
         }
         return splineSurface(face, surface, record);
-    }
-
-    bool cone(const gp_Ax3& axes, double radius, double angle, std::string& record, bool& flipped) {
-        flipped = !axes.Direct();
-        record = "cone-surface $-1 -1 $-1 " + triple(axes.Location().XYZ()) + " " +
-                 triple(axes.Direction().XYZ()) + " " + triple(axes.XDirection().XYZ() * radius) +
-                 " 1 I I " + number(std::sin(angle)) + " " + number(std::cos(angle)) + " " +
-                 number(radius) + " forward I I I I";
-        return true;
     }
 
     /* Any other surface as a B-spline over the face's parameter box: exact where the kernel
@@ -466,6 +494,7 @@ private:
         TopLoc_Location location;
         double first = 0.0, last = 0.0;
         Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
+        const Standard_Transient* read = location.IsIdentity() ? curve.get() : nullptr;
         if (curve.IsNull())
             return false;
         curve = Handle(Geom_Curve)::DownCast(curve->Transformed(location.Transformation()));
@@ -473,25 +502,9 @@ private:
             curve = Handle(Geom_TrimmedCurve)::DownCast(curve)->BasisCurve();
         start = first;
         end = last;
-        const std::string head = " $-1 -1 $-1 ";
-        if (auto line = Handle(Geom_Line)::DownCast(curve)) {
-            record = "straight-curve" + head + triple(line->Position().Location().XYZ()) + " " +
-                     triple(line->Position().Direction().XYZ()) + " I I";
-            return true;
-        }
-        if (auto circle = Handle(Geom_Circle)::DownCast(curve)) {
-            const gp_Ax2& axes = circle->Position();
-            record = "ellipse-curve" + head + triple(axes.Location().XYZ()) + " " +
-                     triple(axes.Direction().XYZ()) + " " +
-                     triple(axes.XDirection().XYZ() * circle->Radius()) + " 1 I I";
-            return true;
-        }
-        if (auto ellipse = Handle(Geom_Ellipse)::DownCast(curve)) {
-            const gp_Ax2& axes = ellipse->Position();
-            record = "ellipse-curve" + head + triple(axes.Location().XYZ()) + " " +
-                     triple(axes.Direction().XYZ()) + " " +
-                     triple(axes.XDirection().XYZ() * ellipse->MajorRadius()) + " " +
-                     number(ellipse->MinorRadius() / ellipse->MajorRadius()) + " I I";
+        body_forms::Numbers numbers;
+        if (body_forms::curveNumbers(curve, numbers)) {
+            record = analyticRecord(m_forms.writtenAs(read, numbers));
             return true;
         }
         Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
@@ -542,6 +555,7 @@ private:
 
     const TopoDS_Shape& m_shape;
     bool m_region;
+    const body_forms::Forms& m_forms;
     int m_lumps = 0;
     std::vector<Shell> m_shells;
     std::vector<Face> m_faces;
@@ -562,7 +576,9 @@ SolidStatus SolidShape::writeAcisText(const char* product, const std::string& da
     return guarded([&] {
         std::string written;
         bool approx = false;
-        Writer writer(m_impl->shape, shapeKind == SolidKind::kRegion);
+        static const body_forms::Forms kNone;
+        Writer writer(m_impl->shape, shapeKind == SolidKind::kRegion,
+                      m_impl->forms ? *m_impl->forms : kNone);
         if (!writer.run(product, date, written, approx))
             return SolidStatus::kModelingFailed;
         text = std::move(written);

@@ -116,6 +116,9 @@ public:
         return context->Apply(shape);
     }
 
+    /* The numbers the records gave for the analytic geometry made of them. */
+    body_forms::Forms& forms() { return m_forms; }
+
 private:
     /* Counts a step of a chain; false (refused) once the steps outnumber the records, as a
      * chain that runs round does. */
@@ -158,7 +161,8 @@ private:
             !fields.flag(reversed) || !fields.flag(doubleSided))
             return false;
         Handle(Geom_Surface)& geometry = m_surfaces[(size_t)surface];
-        if (geometry.IsNull() && !binary_body::surfaceOf(m_body, (size_t)surface, geometry))
+        if (geometry.IsNull() &&
+            !binary_body::surfaceOf(m_body, (size_t)surface, geometry, m_forms))
             return false;
         m_doubleSided += doubleSided ? 1 : 0;
         m_builder.MakeFace(face, geometry, kTolerance);
@@ -282,7 +286,7 @@ private:
         TopoDS_Vertex first, last;
         Handle(Geom_Curve)& known = m_curves[(size_t)curve];
         if (!vertex(start, first) || !vertex(end, last) ||
-            (known.IsNull() && !binary_body::curveOf(m_body, (size_t)curve, known)))
+            (known.IsNull() && !binary_body::curveOf(m_body, (size_t)curve, known, m_forms)))
             return false;
         Handle(Geom_Curve) geometry = known;
         if (reversed)
@@ -331,6 +335,7 @@ private:
     std::map<size_t, Handle(Geom_Curve)> m_curves;
     size_t m_doubleSided = 0;     // the faces seen from both sides
     TopTools_MapOfShape m_toMend; // the faces left to the kernel's face fixes
+    body_forms::Forms m_forms;
     bool m_failed = false;
 };
 
@@ -364,6 +369,7 @@ SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) 
             return SolidStatus::kCorruptData;
         }
         m_impl->shape = shape;
+        m_impl->forms = std::make_shared<const body_forms::Forms>(std::move(builder.forms()));
         return SolidStatus::kOk;
     });
     // Whatever the kernel threw on, the body was at fault.

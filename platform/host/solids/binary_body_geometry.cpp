@@ -129,11 +129,11 @@ bool Fields::position(gp_Pnt& point) {
     return true;
 }
 
-bool Fields::direction(gp_Dir& direction, double& length) {
+bool Fields::direction(gp_Dir& direction, double& length, gp_XYZ& vector) {
     const AcisValue* read = take(AcisValue::Tag::kDirection);
     if (read == nullptr || !finite(read->reals, 3))
         return m_record = nullptr, false;
-    const gp_XYZ vector(read->reals[0], read->reals[1], read->reals[2]);
+    vector.SetCoord(read->reals[0], read->reals[1], read->reals[2]);
     length = vector.Modulus();
     if (!(length > kTiny) || !std::isfinite(length))
         return m_record = nullptr, false;
@@ -190,16 +190,28 @@ bool surfaceRanges(Fields& fields) {
     return fields.intervals(4);
 }
 
-bool plane(Fields& fields, Handle(Geom_Surface) & surface) {
+/* The numbers of a record's position or vector, appended to those read. */
+void add(body_forms::Numbers& numbers, const gp_XYZ& value) {
+    numbers.insert(numbers.end(), {value.X(), value.Y(), value.Z()});
+}
+
+bool plane(Fields& fields, Handle(Geom_Surface) & surface, body_forms::Numbers& read) {
     gp_Pnt origin;
     gp_Dir normal, uDirection;
+    gp_XYZ normalRead, uRead;
+    double length = 0.0;
     bool reverseV = false;
     gp_Ax3 axes;
-    if (!fields.pointer() || !fields.position(origin) || !fields.direction(normal) ||
-        !fields.direction(uDirection) || !fields.flag(reverseV) || !surfaceRanges(fields) ||
-        !frame(origin, normal, uDirection, axes))
+    if (!fields.pointer() || !fields.position(origin) ||
+        !fields.direction(normal, length, normalRead) ||
+        !fields.direction(uDirection, length, uRead) || !fields.flag(reverseV) ||
+        !surfaceRanges(fields) || !frame(origin, normal, uDirection, axes))
         return false;
     surface = new Geom_Plane(axes);
+    read = {body_forms::kPlane};
+    add(read, origin.XYZ());
+    add(read, normalRead);
+    add(read, uRead);
     return true;
 }
 
@@ -207,18 +219,25 @@ bool plane(Fields& fields, Handle(Geom_Surface) & surface) {
  * the ratio of minor to major, which must be 1), the sine and cosine of its half angle (a
  * cylinder's sine is 0), the scale of its u parameter and the sense of u, which changes its
  * parameters only. Its normal points away from the axis. */
-bool cone(Fields& fields, Handle(Geom_Surface) & surface) {
+bool cone(Fields& fields, Handle(Geom_Surface) & surface, body_forms::Numbers& read) {
     gp_Pnt centre;
     gp_Dir axis, major;
-    double radius = 0.0, ratio = 0.0, sine = 0.0, cosine = 0.0;
+    gp_XYZ axisRead, majorRead;
+    double length = 0.0, radius = 0.0, ratio = 0.0, sine = 0.0, cosine = 0.0, scale = 0.0;
     bool reversedU = false;
     gp_Ax3 axes;
-    if (!fields.pointer() || !fields.position(centre) || !fields.direction(axis) ||
-        !fields.direction(major, radius) || !fields.real(ratio) || !fields.interval() ||
-        !fields.interval() || !fields.real(sine) || !fields.real(cosine) || !fields.real() ||
-        !fields.flag(reversedU) || !surfaceRanges(fields) || std::fabs(ratio - 1.0) > kTiny ||
+    if (!fields.pointer() || !fields.position(centre) ||
+        !fields.direction(axis, length, axisRead) || !fields.direction(major, radius, majorRead) ||
+        !fields.real(ratio) || !fields.interval() || !fields.interval() || !fields.real(sine) ||
+        !fields.real(cosine) || !fields.real(scale) || !fields.flag(reversedU) ||
+        !surfaceRanges(fields) || std::fabs(ratio - 1.0) > kTiny ||
         !frame(centre, axis, major, axes))
         return false;
+    read = {body_forms::kCone};
+    add(read, centre.XYZ());
+    add(read, axisRead);
+    add(read, majorRead);
+    read.insert(read.end(), {sine, cosine, scale});
     const double turn = std::hypot(sine, cosine);
     if (!(turn > kTiny))
         return false;
@@ -240,56 +259,77 @@ bool cone(Fields& fields, Handle(Geom_Surface) & surface) {
     return true;
 }
 
-bool sphere(Fields& fields, Handle(Geom_Surface) & surface) {
+bool sphere(Fields& fields, Handle(Geom_Surface) & surface, body_forms::Numbers& read) {
     gp_Pnt centre;
     gp_Dir uDirection, pole;
-    double radius = 0.0;
+    gp_XYZ uRead, poleRead;
+    double radius = 0.0, length = 0.0;
     bool reverseV = false;
     gp_Ax3 axes;
     if (!fields.pointer() || !fields.position(centre) || !fields.real(radius) ||
-        !fields.direction(uDirection) || !fields.direction(pole) || !fields.flag(reverseV) ||
-        !surfaceRanges(fields) || !(radius > kTiny) || !frame(centre, pole, uDirection, axes))
+        !fields.direction(uDirection, length, uRead) || !fields.direction(pole, length, poleRead) ||
+        !fields.flag(reverseV) || !surfaceRanges(fields) || !(radius > kTiny) ||
+        !frame(centre, pole, uDirection, axes))
         return false;
     surface = new Geom_SphericalSurface(axes, radius);
+    read = {body_forms::kSphere};
+    add(read, centre.XYZ());
+    read.push_back(radius);
+    add(read, uRead);
+    add(read, poleRead);
     return true;
 }
 
-bool torus(Fields& fields, Handle(Geom_Surface) & surface) {
+bool torus(Fields& fields, Handle(Geom_Surface) & surface, body_forms::Numbers& read) {
     gp_Pnt centre;
     gp_Dir normal, uDirection;
-    double major = 0.0, minor = 0.0;
+    gp_XYZ normalRead, uRead;
+    double major = 0.0, minor = 0.0, length = 0.0;
     bool reverseV = false;
     gp_Ax3 axes;
-    if (!fields.pointer() || !fields.position(centre) || !fields.direction(normal) ||
-        !fields.real(major) || !fields.real(minor) || !fields.direction(uDirection) ||
+    if (!fields.pointer() || !fields.position(centre) ||
+        !fields.direction(normal, length, normalRead) || !fields.real(major) ||
+        !fields.real(minor) || !fields.direction(uDirection, length, uRead) ||
         !fields.flag(reverseV) || !surfaceRanges(fields) || !(major > kTiny) || !(minor > kTiny) ||
         !frame(centre, normal, uDirection, axes))
         return false;
     surface = new Geom_ToroidalSurface(axes, major, minor);
+    read = {body_forms::kTorus};
+    add(read, centre.XYZ());
+    add(read, normalRead);
+    read.insert(read.end(), {major, minor});
+    add(read, uRead);
     return true;
 }
 
 /* A line: its origin and its direction, of length 1 (the length scales its parameters). */
-bool line(Fields& fields, Handle(Geom_Curve) & curve) {
+bool line(Fields& fields, Handle(Geom_Curve) & curve, body_forms::Numbers& read) {
     gp_Pnt origin;
     gp_Dir direction;
+    gp_XYZ directionRead;
     double length = 0.0;
-    if (!fields.pointer() || !fields.position(origin) || !fields.direction(direction, length) ||
-        !fields.interval() || !fields.interval() || std::fabs(length - 1.0) > kUnit)
+    if (!fields.pointer() || !fields.position(origin) ||
+        !fields.direction(direction, length, directionRead) || !fields.interval() ||
+        !fields.interval() || std::fabs(length - 1.0) > kUnit)
         return false;
     curve = new Geom_Line(origin, direction);
+    read = {body_forms::kLine};
+    add(read, origin.XYZ());
+    add(read, directionRead);
     return true;
 }
 
 /* An ellipse: its centre, normal, major axis (whose length is the major radius) and the ratio
  * of minor to major; a ratio of 1 is a circle. */
-bool ellipse(Fields& fields, Handle(Geom_Curve) & curve) {
+bool ellipse(Fields& fields, Handle(Geom_Curve) & curve, body_forms::Numbers& read) {
     gp_Pnt centre;
     gp_Dir normal, major;
-    double radius = 0.0, ratio = 0.0;
+    gp_XYZ normalRead, majorRead;
+    double radius = 0.0, ratio = 0.0, length = 0.0;
     gp_Ax3 axes;
-    if (!fields.pointer() || !fields.position(centre) || !fields.direction(normal) ||
-        !fields.direction(major, radius) || !fields.real(ratio) || !fields.interval() ||
+    if (!fields.pointer() || !fields.position(centre) ||
+        !fields.direction(normal, length, normalRead) ||
+        !fields.direction(major, radius, majorRead) || !fields.real(ratio) || !fields.interval() ||
         !fields.interval() || !(ratio > kTiny) || ratio > 1.0 + kTiny ||
         !frame(centre, normal, major, axes))
         return false;
@@ -297,37 +337,49 @@ bool ellipse(Fields& fields, Handle(Geom_Curve) & curve) {
         curve = new Geom_Circle(axes.Ax2(), radius);
     else
         curve = new Geom_Ellipse(axes.Ax2(), radius, radius * ratio);
+    read = {body_forms::kEllipse};
+    add(read, centre.XYZ());
+    add(read, normalRead);
+    add(read, majorRead);
+    read.push_back(ratio);
     return true;
 }
 
 } // namespace
 
-bool surfaceOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Surface) & surface) {
+bool surfaceOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Surface) & surface,
+               body_forms::Forms& forms) {
     Fields fields(body, record, nullptr);
     const std::string type = fields.type();
-    if (type == "plane-surface")
-        return plane(fields, surface);
-    if (type == "cone-surface")
-        return cone(fields, surface);
-    if (type == "sphere-surface")
-        return sphere(fields, surface);
-    if (type == "torus-surface")
-        return torus(fields, surface);
     if (type == "spline-surface")
         return fields.pointer() && splineSurface(fields, surface);
-    return false;
+    body_forms::Numbers read, made;
+    bool flipped = false;
+    if (!(type == "plane-surface"    ? plane(fields, surface, read)
+          : type == "cone-surface"   ? cone(fields, surface, read)
+          : type == "sphere-surface" ? sphere(fields, surface, read)
+          : type == "torus-surface"  ? torus(fields, surface, read)
+                                     : false))
+        return false;
+    if (body_forms::surfaceNumbers(surface, made, flipped))
+        forms.keep(surface, made, read);
+    return true;
 }
 
-bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & curve) {
+bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & curve,
+             body_forms::Forms& forms) {
     Fields fields(body, record, nullptr);
     const std::string type = fields.type();
-    if (type == "straight-curve")
-        return line(fields, curve);
-    if (type == "ellipse-curve")
-        return ellipse(fields, curve);
     if (type == "intcurve-curve")
         return fields.pointer() && splineCurve(fields, curve);
-    return false;
+    body_forms::Numbers read, made;
+    if (!(type == "straight-curve"  ? line(fields, curve, read)
+          : type == "ellipse-curve" ? ellipse(fields, curve, read)
+                                    : false))
+        return false;
+    if (body_forms::curveNumbers(curve, made))
+        forms.keep(curve, made, read);
+    return true;
 }
 
 } // namespace binary_body

@@ -3,6 +3,7 @@
  * that give them. Only binary_body*.cpp include it. */
 #pragma once
 
+#include "body_forms.h"
 #include "db_acis_records.h"
 
 #include <Geom_Curve.hxx>
@@ -42,12 +43,9 @@ public:
     /* A flag: true for its first word ("reversed", "reverse_v", "double" ...). */
     bool flag(bool& value);
     bool position(gp_Pnt& point);
-    /* A direction of a length that is not zero; length receives it. */
-    bool direction(gp_Dir& direction, double& length);
-    bool direction(gp_Dir& value) {
-        double ignored = 0.0;
-        return direction(value, ignored);
-    }
+    /* A direction of a length that is not zero; length receives it, and vector the values
+     * read. */
+    bool direction(gp_Dir& direction, double& length, gp_XYZ& vector);
     /* An interval's end: infinite ("I") or a real ("F" and the value). */
     bool interval();
     bool intervals(size_t count) {
@@ -76,12 +74,15 @@ private:
     size_t m_at = 0;
 };
 
-/* The surface of a surface record. False for another record, one that breaks its layout, or
- * geometry the kernel cannot make (a zero radius ...). */
-bool surfaceOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Surface) & surface);
+/* The surface of a surface record, an analytic one's numbers read kept in forms. False for
+ * another record, one that breaks its layout, or geometry the kernel cannot make (a zero
+ * radius ...). */
+bool surfaceOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Surface) & surface,
+               body_forms::Forms& forms);
 
 /* The curve of a curve record, as surfaceOf. */
-bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & curve);
+bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & curve,
+             body_forms::Forms& forms);
 
 /* Bounds a face on a cylinder or cone whose loops are each one closed edge round the axis (two,
  * or one and the apex) with the seam the kernel needs: true with face replaced by the bounded

@@ -32,18 +32,17 @@ SolidShape::~SolidShape() = default;
 SolidShape::SolidShape(const SolidShape& other) : m_impl(new Impl(*other.m_impl)) {}
 SolidShape& SolidShape::operator=(const SolidShape& other) {
     if (this != &other)
-        m_impl->shape = other.m_impl->shape;
+        *m_impl = *other.m_impl;
     return *this;
 }
 // A moved-from shape stays usable and empty.
 SolidShape::SolidShape(SolidShape&& other) noexcept : m_impl(new Impl) {
-    m_impl->shape = other.m_impl->shape;
-    other.m_impl->shape.Nullify();
+    std::swap(*m_impl, *other.m_impl);
 }
 SolidShape& SolidShape::operator=(SolidShape&& other) noexcept {
     if (this != &other) {
-        m_impl->shape = other.m_impl->shape;
-        other.m_impl->shape.Nullify();
+        *m_impl = Impl();
+        std::swap(*m_impl, *other.m_impl);
     }
     return *this;
 }

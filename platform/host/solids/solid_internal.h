@@ -17,8 +17,17 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <memory>
+
+namespace body_forms {
+class Forms;
+}
+
 struct SolidShape::Impl {
     TopoDS_Shape shape;
+    // The numbers of the body the shape was read from, which a body written of it keeps
+    // (body_forms.h); none for a shape made otherwise.
+    std::shared_ptr<const body_forms::Forms> forms;
 };
 
 struct SolidAccess {

@@ -6,10 +6,14 @@
  *                                                      given values: (x1 y1 x2 y2)
  *   (ovt_highlight_handles)                            the highlight set as a list of handles
  *   (ovt_highlight_autozoom flag)                      the auto-zoom switch
+ *   (ovt_solid_volume entity)                          the volume of a live 3D solid (nil
+ *                                                      for anything else)
  * Each answers nil for arguments it cannot read. */
 #include <cstdlib>
 
+#include "db_3dsolid.h"
 #include "db_ids.h"
+#include "db_proc.h"
 #include "lisp_app.h"
 #include "ov_app.h"
 #include "ov_cust_custui.h"
@@ -96,6 +100,30 @@ int highlightAutoZoom() {
     return RSRSLT;
 }
 
+int solidVolume() {
+    const resbuf* argument = acedGetArgs();
+    AcDbObjectId id;
+    AcDbEntity* entity = nullptr;
+    if (argument == nullptr || argument->restype != RTENAME ||
+        acdbGetObjectId(id, argument->resval.rlname) != Acad::eOk ||
+        acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        return refused();
+    double volume = 0.0;
+    AcGePoint3d centroid;
+    double moments[3], products[3], principal[3], radii[3];
+    AcGeVector3d axes[3];
+    AcDbExtents extents;
+    AcDb3dSolid* solid = AcDb3dSolid::cast(entity);
+    const bool measured =
+        solid != nullptr && solid->getMassProp(volume, centroid, moments, products, principal, axes,
+                                               radii, extents) == Acad::eOk;
+    entity->close();
+    if (!measured)
+        return refused();
+    acedRetReal(volume);
+    return RSRSLT;
+}
+
 class CustUiTestApp : public COv_App {
 public:
     int onInitApp() override {
@@ -109,6 +137,7 @@ public:
         addLispFunction(_T("ovt_selection_extents"), selectionExtents);
         addLispFunction(_T("ovt_highlight_handles"), highlightHandles);
         addLispFunction(_T("ovt_highlight_autozoom"), highlightAutoZoom);
+        addLispFunction(_T("ovt_solid_volume"), solidVolume);
     }
 };
 

@@ -6,6 +6,9 @@
  * container classes are never registered, so no drawing holds them.) */
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "custui_host_util.h"
@@ -59,10 +62,35 @@ const ClassCase kClasses[] = {
      "(280 . 48) (10 -8 8 0) (11 0 0 1) (40 . 2.0) (41 . 0.4) (12 1 0 0) (42 . 0.8) (43 . 0.1) "
      "(170 . 16) (171 . 0)",
      1, true},
+    {"olet pad", "OV_REPAD", "Ov_RePad",
+     "(280 . 48) (10 -14 8 0) (11 0 0 1) (40 . 2.0) (41 . 0.4) (12 1 0 0) (42 . 0.8) "
+     "(43 . 0.1) (170 . 16) (171 . 1)",
+     1, true},
+    {"saddle pad", "OV_REPAD", "Ov_RePad",
+     "(280 . 48) (10 -20 8 0) (11 0 0 1) (40 . 2.0) (41 . 0.4) (12 1 0 0) (42 . 0.8) "
+     "(43 . 0.1) (170 . 16) (171 . 2)",
+     1, true},
+    {"swept torus", "OV_EXTRUDED", "Ov_Extruded",
+     "(280 . 50) (90 . 1) (280 . 51) (10 26 0 0) (10 0 1 0) (10 1 0 0) (40 . 0.5) (40 . 0.0) "
+     "(40 . 6.28318530717959) (70 . 16) (90 . 1) (280 . 51) (10 20 0 0) (10 0 0 1) (10 1 0 0) "
+     "(40 . 6.0) (40 . 0.0) (40 . 1.5707963267949) (70 . 8) (40 . 1.0) (170 . 0)",
+     1, true},
     {"revolved profile", "OV_REVOLVED", "Ov_Revolved",
      "(280 . 49) (170 . 1) (281 . 49) (171 . 5) (10 2 0 0) (10 3 0 0) (10 3 0 1) (10 2 0 1) "
      "(10 2 0 0) (172 . 8) (11 0 0 0) (12 0 0 1) (141 . 3.14159265358979) (173 . 16) "
      "(174 . 0) (175 . 0)",
+     1, true},
+    {"hemispherical head", "OV_DOME", "Ov_Dome",
+     "(280 . 0) (10 -8 -4 0) (11 0 0 1) (140 . 1.5) (141 . 0.75) (170 . 0) (171 . 16) "
+     "(172 . 8) (173 . 0) (174 . 0)",
+     1, true},
+    {"semi-elliptical head", "OV_DOME", "Ov_Dome",
+     "(280 . 0) (10 -8 -8 0) (11 0.3 0.4 0.866) (140 . 1.5) (141 . 0.75) (170 . 2) (171 . 16) "
+     "(172 . 8) (173 . 0) (174 . 0)",
+     1, true},
+    {"tall head", "OV_DOME", "Ov_Dome",
+     "(280 . 0) (10 -8 -12 0) (11 0 -1 0) (140 . 1.5) (141 . 2.5) (170 . 1) (171 . 16) "
+     "(172 . 8) (173 . 0) (174 . 0)",
      1, true},
     {"sphere", "OV_SPHERE", "Ov_Sphere",
      "(280 . 0) (10 -4 4 3.5) (11 0 0 1) (140 . 1.0) (170 . 16) (171 . 16) (172 . 0) (173 . 0)", 1,
@@ -152,6 +180,68 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsSavesBodiesAnotherReaderLoads) {
     EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_classes.dxf"},
                                     nullptr, ovtest::Streams::findings),
               "== acis_classes.dxf\n");
+}
+
+/* Lisp that prints, for every 3D solid of the drawing, a line of the tag, its handle and its
+ * volume as a live solid to 9 digits (nil for one that is not). */
+const char kVolumes[] =
+    "(defun volumes (tag / e v) (setq e (entnext)) (while e (if (= (cdr (assoc 0 (entget e))) "
+    "\"3DSOLID\") (progn (setq v (ovt_solid_volume e)) (princ (strcat \"\\n\" tag \" \" "
+    "(cdr (assoc 5 (entget e))) \" \" (if v (rtos v 1 8) \"nil\") \"\\n\")))) "
+    "(setq e (entnext e))) (princ))\n";
+
+// How near the volumes of one solid are, as the kernel integrates them (to 1e-6 of the
+// volume: the faces of the same surfaces are parametrised apart once read back).
+const double kSameVolume = 1e-6;
+
+/* The volumes the log gives under the tag, by handle; a solid that was no live solid has
+ * NaN. */
+std::map<std::string, double> volumesOf(const std::string& log, const std::string& tag) {
+    std::map<std::string, double> volumes;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string said, handle, volume;
+        if (words >> said >> handle >> volume && said == tag)
+            volumes[handle] = volume == "nil" ? std::nan("") : std::stod(volume);
+    }
+    return volumes;
+}
+
+/* Every class converted, the solids turned and moved off the axes, saved as DXF, opened and
+ * saved again: each solid comes back live with its volume, and the second file holds the
+ * same bodies, record for record, under the same identifiers. */
+TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
+    std::string script = std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
+    size_t solids = 0;
+    for (const ClassCase& c : kClasses) {
+        script += made(c) + "COPYASACIS\nL\n\n(entdel e)\n";
+        solids += (size_t)c.solids;
+    }
+    script += std::string("ROTATE\n(ssget \"X\")\n\n1.5,-2.5\n37\nMOVE\n(ssget \"X\")\n\n0,0\n"
+                          "3.25,-1.5\n") +
+              "(volumes \"made\")\nSAVEAS DXf acis_reopen_1.dxf\nOPEN acis_reopen_1.dxf\n" +
+              kVolumes + "(volumes \"reopened\")\nSAVEAS DXf acis_reopen_2.dxf\n";
+    int status = -1;
+    const std::string log = runScript("acis_reopen", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(log.find("does not read back"), std::string::npos) << log;
+    const auto made = volumesOf(log, "made"), reopened = volumesOf(log, "reopened");
+    EXPECT_EQ(made.size(), solids) << log;
+    EXPECT_EQ(reopened.size(), made.size()) << log;
+    for (const auto& [handle, volume] : made) {
+        SCOPED_TRACE(handle);
+        ASSERT_EQ(reopened.count(handle), 1u);
+        EXPECT_GT(volume, 0.0);
+        EXPECT_NEAR(reopened.at(handle), volume, kSameVolume * volume);
+    }
+    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/same_bodies.py",
+                                    {"acis_reopen_1.dxf", "acis_reopen_2.dxf"}, nullptr,
+                                    ovtest::Streams::findings),
+              "== acis_reopen_2.dxf\n");
+    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_reopen_2.dxf"},
+                                    nullptr, ovtest::Streams::findings),
+              "== acis_reopen_2.dxf\n");
 }
 
 } // namespace
