@@ -2,6 +2,7 @@
  * body a file of release 2013 on gives apart, in binary form in its ACDSDATA section: that
  * section comes after the entities, so such a record is kept as it is first and, once the
  * file is read, read again into an object of its class with its body (dxf_reader.h). */
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -72,26 +73,20 @@ std::map<AcDbHandle, std::vector<unsigned char>> ownBodiesOf(std::string_view gr
 
 } // namespace
 
-void DxfReader::keepBodyRecord(const std::string& name, AcDbObjectId id, std::string groups,
-                               size_t line, bool reported) {
-    if (groups.empty() || ovdb::peek(id) == nullptr || !ovdb::peek(id)->isAProxy())
-        return;
-    m_bodyRecords.push_back(BodyRecord{id, name, std::move(groups), line});
-    // Reported as kept once the bodies are read, if it stays so.
-    if (!reported)
-        m_proxyTypes.erase(name);
-}
-
-std::string DxfReader::bodyRecordGroups() const {
+bool DxfReader::keepBodyRecord(AcDbObjectId id) {
+    if (!ovdb::hasAcisBody(m_recordName))
+        return false;
     // Only a record that gives its body apart, which its flag tells.
+    const auto flag = std::find_if(m_record.begin(), m_record.end(), [](const DxfGroup& group) {
+        return group.code == kBodyFlagCode;
+    });
+    if (flag == m_record.end())
+        return false;
     std::string groups;
-    for (const DxfGroup& group : m_record) {
-        if (group.code == kBodyFlagCode && groups.empty()) {
-            for (const DxfGroup& kept : m_record)
-                ovdb::appendDxfGroup(groups, kept.code, kept.value);
-        }
-    }
-    return groups;
+    for (const DxfGroup& kept : m_record)
+        ovdb::appendDxfGroup(groups, kept.code, kept.value);
+    m_bodyRecords.push_back(BodyRecord{id, std::string(m_recordName), std::move(groups), line()});
+    return true;
 }
 
 void DxfReader::readOwnBodies() {

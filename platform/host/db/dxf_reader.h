@@ -362,15 +362,11 @@ private:
      * before the file was written): written back, they would name nothing; then gives the
      * fresh database the sections. */
     void keepSections();
-    /* The groups of the 3D solid, region or body record at hand when it gives its body apart
-     * (its flag 290, release 2013 on), as DXF text; empty for any other record. */
-    std::string bodyRecordGroups() const;
-    /* Keeps the groups (bodyRecordGroups) of a record of the name read into the object of the
-     * id at a line, when it is kept as a proxy, to read it again once the file gives its
-     * body; the record's type is reported as kept only if it still is then (reported: its
-     * type was reported before it). */
-    void keepBodyRecord(const std::string& name, AcDbObjectId id, std::string groups, size_t line,
-                        bool reported);
+    /* For the entity record at hand, just kept as the proxy of the id: when it is a 3D solid,
+     * region or body record that gives its body apart (its flag 290, release 2013 on), keeps
+     * its groups to read it again once the file gives the body, and answers true (its type is
+     * then reported as kept only if it still is after readOwnBodies); false for any other. */
+    bool keepBodyRecord(AcDbObjectId id);
     /* Reads the records keepBodyRecord kept whose bodies the ACDSDATA section gives in
      * binary form as bodies of the host's own (the product db_acis_bodies.h names) again, each
      * into an object of its class under the proxy's id, with its body (the filer gives it,
