@@ -589,7 +589,7 @@ AcRxClass* DxfReader::markedClass(const std::string& recordName) {
     }
     // The flags tell a polyline's kind, whatever its markers say (records before release 13
     // have none).
-    if (recordName == "POLYLINE" && (flagged || !hasMarkers())) {
+    if (recordName == "POLYLINE"sv && (flagged || !hasMarkers())) {
         AcRxClass* kind = ovdb_polylineClass(flags);
         if (found != nullptr && found != kind)
             note(line(), _T("POLYLINE %s is marked %s but read as %s, as its flags say"),
@@ -599,7 +599,7 @@ AcRxClass* DxfReader::markedClass(const std::string& recordName) {
     if (found != nullptr || hasMarkers())
         return found;
     // Records before release 13: the counts tell an INSERT of more than one.
-    if (recordName == "INSERT" && grid)
+    if (recordName == "INSERT"sv && grid)
         return AcRxClass::cast(acrxClassDictionary()->at(_T("AcDbMInsertBlock")));
     return nullptr;
 }
