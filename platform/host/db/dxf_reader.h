@@ -299,6 +299,10 @@ private:
      * up to the record that ends it (ENDSEC, or another that read() refuses there), each group
      * as read (texts in UTF-8). */
     Acad::ErrorStatus keepSection(const std::string& name);
+    /* Notes that the section of the name, from the line on, is kept as it is. */
+    void noteKeptSection(size_t line, const ovdb::tstring& name);
+    /* True when the handle names no object of the drawing read. */
+    bool namesNothing(AcDbHandle handle) const;
     /* Keeps the sequence after a polyline (polyline true) or block reference kept as it is
      * (the owner): its
      * VERTEX or ATTRIB records, and its SEQEND, are written back after it. Without SEQEND the
@@ -371,7 +375,9 @@ private:
      * binary form as bodies of the host's own (the product db_acis_bodies.h names) again, each
      * into an object of its class under the proxy's id, with its body (the filer gives it,
      * AcDbDxfFiler::binaryBodyRead); their records leave the kept section, as a save writes
-     * them anew. A record its class refuses stays kept as it is, with a note. */
+     * them anew. A record its class refuses stays kept as it is, with a note. Each ACDSDATA
+     * section is noted with the entities whose bodies came back and those whose bodies are
+     * kept as read. */
     void readOwnBodies();
     /* Groups read over, each with the part of the record it was read in. */
     using ReadOver = std::vector<std::pair<ovdb::ClassPart, ovdb::KeptDxfGroup>>;
