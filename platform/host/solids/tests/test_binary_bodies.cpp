@@ -14,7 +14,6 @@
 #include "db_region.h"
 #include "db_symtab.h"
 #include "os_text.h"
-#include "rx_host.h"
 
 #include <cstdio>
 #include <cstdlib>
