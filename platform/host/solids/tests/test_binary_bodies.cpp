@@ -170,18 +170,18 @@ void expectTable(AcDbDatabase& db, const std::vector<Case>& table) {
     }
 }
 
-std::string printed;
-void keepPrinted(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
+std::string readNotes;
+void keepReadNote(const TCHAR* text) {
+    readNotes += ov::os::toDisk(text);
 }
 
-/* Reads the DXF file into the database: what the read printed. */
+/* Reads the DXF file into the database: the notes the read printed. */
 std::string readPrinting(AcDbDatabase& db, const TCHAR* file) {
-    printed.clear();
-    ovrx_setPrinter(keepPrinted);
+    readNotes.clear();
+    ovrx_setPrinter(keepReadNote);
     EXPECT_EQ(db.dxfIn(file), Acad::eOk);
     ovrx_setPrinter(nullptr);
-    return printed;
+    return readNotes;
 }
 
 /* The handles of the entities, as a note lists them: at most eight, then how many more. */
