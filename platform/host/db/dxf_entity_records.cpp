@@ -163,7 +163,9 @@ Acad::ErrorStatus DxfReader::readOrKeep(AcRxClass* objectClass, bool entity, AcD
     filedIn(object, shared.data(), shared.data() + shared.size(), status);
     ovdb::clearFileError();
     object->close();
-    if (!tableRecord)
+    // A record whose body comes later is reported once that is read (readOwnBodies).
+    const bool readAgain = entity && keepBodyRecord(id);
+    if (!tableRecord && !readAgain)
         (entity ? m_proxyTypes : m_keptObjectTypes).emplace(m_recordName);
     return advance();
 }
@@ -491,13 +493,9 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         // A block reference kept as it is keeps its attributes, and their SEQEND, with it.
         const bool attributesFollow = entities && name == "INSERT"sv && hasAttributesFlag();
         AcDbObjectId id;
-        std::string bodyGroups = entities && ovdb::hasAcisBody(name) ? bodyRecordGroups() : "";
-        const bool reported = m_proxyTypes.count(name) != 0;
-        const size_t recordLine = line();
         status = readOrKeep(objectClass, entities, id);
         if (status != Acad::eOk)
             return status;
-        keepBodyRecord(name, id, std::move(bodyGroups), recordLine, reported);
         AcDbObject* object = ovdb::peek(id);
         if (!entities) {
             if (m_namedObjects.isNull() && hasKind(object, kDxfDictionaryKind))
@@ -592,7 +590,7 @@ AcRxClass* DxfReader::markedClass(const std::string& recordName) {
     }
     // The flags tell a polyline's kind, whatever its markers say (records before release 13
     // have none).
-    if (recordName == "POLYLINE" && (flagged || !hasMarkers())) {
+    if (recordName == "POLYLINE"sv && (flagged || !hasMarkers())) {
         AcRxClass* kind = ovdb_polylineClass(flags);
         if (found != nullptr && found != kind)
             note(line(), _T("POLYLINE %s is marked %s but read as %s, as its flags say"),
@@ -602,7 +600,7 @@ AcRxClass* DxfReader::markedClass(const std::string& recordName) {
     if (found != nullptr || hasMarkers())
         return found;
     // Records before release 13: the counts tell an INSERT of more than one.
-    if (recordName == "INSERT" && grid)
+    if (recordName == "INSERT"sv && grid)
         return AcRxClass::cast(acrxClassDictionary()->at(_T("AcDbMInsertBlock")));
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "drawing_files.h"
 #include "dxf_reader.h"
 #include "dxf_record_order.h"
+#include "dxf_text_bodies.h"
 #include "kept_sections.h"
 #include "module_classes.h"
 #include "os_text.h"
@@ -296,10 +297,20 @@ Acad::ErrorStatus DxfReader::keepSection(const std::string& name) {
     }
     if (status != Acad::eOk || !at("ENDSEC"))
         return status; // read() refuses a section without its ENDSEC
-    note(start, _T("the section %s is not one this host reads: it is kept as it is"),
-         textOf(name, m_decoder).c_str());
+    // The body section's note tells what became of its bodies (readOwnBodies).
+    if (name != ovdb::kBodySectionName)
+        noteKeptSection(start, textOf(name, m_decoder));
     m_sections.emplace_back(std::move(section), start);
     return Acad::eOk;
+}
+
+void DxfReader::noteKeptSection(size_t line, const ovdb::tstring& name) {
+    note(line, _T("the section %s is not one this host reads: it is kept as it is"), name.c_str());
+}
+
+bool DxfReader::namesNothing(AcDbHandle handle) const {
+    AcDbObjectId id;
+    return m_fresh->getAcDbObjectId(id, false, handle) != Acad::eOk || ovdb::peek(id) == nullptr;
 }
 
 void DxfReader::keepSections() {
@@ -309,9 +320,7 @@ void DxfReader::keepSections() {
         const size_t start = read.second;
         const ovdb::tstring name = textOf(section.name, m_decoder);
         section.groups = ovdb::keptSectionWithout(section.groups, [&](AcDbHandle handle) {
-            AcDbObjectId id;
-            const bool nothing = m_fresh->getAcDbObjectId(id, false, handle) != Acad::eOk ||
-                                 ovdb::peek(id) == nullptr;
+            const bool nothing = namesNothing(handle);
             if (nothing)
                 note(start,
                      _T("a record of the section %s names %s, which no record of the file has: ")

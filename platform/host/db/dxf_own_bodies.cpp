@@ -2,6 +2,7 @@
  * body a file of release 2013 on gives apart, in binary form in its ACDSDATA section: that
  * section comes after the entities, so such a record is kept as it is first and, once the
  * file is read, read again into an object of its class with its body (dxf_reader.h). */
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -18,14 +19,17 @@ namespace ovdb::dxfin {
 
 namespace {
 
-const char kBodySection[] = "ACDSDATA";
 const int kBodyFlagCode = 290; // a body given apart, in place of the body's text
 const int kSchemaCode = 90, kEntityHandleCode = 320, kBodySizeCode = 94;
+// The entities a note names by their handles, at most.
+const size_t kHandlesNamed = 8;
 
 /* The bodies of the host's own that the groups of an ACDSDATA section give, by the handles of
  * their entities: the records of the schema of bodies that name an entity (320) and hold
- * bytes of the size they give (94, then binary chunks) whose header names the host's product. */
-std::map<AcDbHandle, std::vector<unsigned char>> ownBodiesOf(std::string_view groups) {
+ * bytes of the size they give (94, then binary chunks) whose header names the host's product.
+ * Adds to named the handle every record of that schema names, in the section's order. */
+std::map<AcDbHandle, std::vector<unsigned char>> ownBodiesOf(std::string_view groups,
+                                                             std::vector<AcDbHandle>& named) {
     std::map<AcDbHandle, std::vector<unsigned char>> bodies;
     const long long bodySchema = ovdb::bodySchemaOf(groups);
     long long schema = -1;
@@ -34,6 +38,8 @@ std::map<AcDbHandle, std::vector<unsigned char>> ownBodiesOf(std::string_view gr
     std::vector<unsigned char> chunk;
     bool spoiled = false;
     const auto endRecord = [&] {
+        if (schema == bodySchema && !handle.isNull())
+            named.push_back(handle);
         std::string product;
         if (!spoiled && schema == bodySchema && !handle.isNull() && chunks.whole()) {
             std::vector<unsigned char> bytes = chunks.release();
@@ -70,37 +76,50 @@ std::map<AcDbHandle, std::vector<unsigned char>> ownBodiesOf(std::string_view gr
     return bodies;
 }
 
-} // namespace
-
-void DxfReader::keepBodyRecord(const std::string& name, AcDbObjectId id, std::string groups,
-                               size_t line, bool reported) {
-    if (groups.empty() || ovdb::peek(id) == nullptr || !ovdb::peek(id)->isAProxy())
-        return;
-    m_bodyRecords.push_back(BodyRecord{id, name, std::move(groups), line});
-    // Reported as kept once the bodies are read, if it stays so.
-    if (!reported)
-        m_proxyTypes.erase(name);
+/* "the body of entity 30", or "the bodies of 2 entities (30, 31)" naming kHandlesNamed of
+ * them at most (then "and N more"), for the entities of the handles (texts) given. */
+ovdb::tstring bodiesText(const std::vector<ovdb::tstring>& handles) {
+    if (handles.size() == 1)
+        return _T("the body of entity ") + handles.front();
+    const auto counted = [](const TCHAR* format, size_t count) {
+        TCHAR text[64];
+        _sntprintf(text, sizeof text / sizeof text[0], format, (unsigned long)count);
+        return ovdb::tstring(text);
+    };
+    ovdb::tstring text = counted(_T("the bodies of %lu entities ("), handles.size());
+    for (size_t i = 0; i < handles.size() && i < kHandlesNamed; ++i)
+        text += (i == 0 ? _T("") : _T(", ")) + handles[i];
+    if (handles.size() > kHandlesNamed)
+        text += counted(_T(" and %lu more"), handles.size() - kHandlesNamed);
+    return text + _T(")");
 }
 
-std::string DxfReader::bodyRecordGroups() const {
+} // namespace
+
+bool DxfReader::keepBodyRecord(AcDbObjectId id) {
+    if (!ovdb::hasAcisBody(m_recordName))
+        return false;
     // Only a record that gives its body apart, which its flag tells.
+    const auto flag = std::find_if(m_record.begin(), m_record.end(), [](const DxfGroup& group) {
+        return group.code == kBodyFlagCode;
+    });
+    if (flag == m_record.end())
+        return false;
     std::string groups;
-    for (const DxfGroup& group : m_record) {
-        if (group.code == kBodyFlagCode && groups.empty()) {
-            for (const DxfGroup& kept : m_record)
-                ovdb::appendDxfGroup(groups, kept.code, kept.value);
-        }
-    }
-    return groups;
+    for (const DxfGroup& kept : m_record)
+        ovdb::appendDxfGroup(groups, kept.code, kept.value);
+    m_bodyRecords.push_back(BodyRecord{id, std::string(m_recordName), std::move(groups), line()});
+    return true;
 }
 
 void DxfReader::readOwnBodies() {
-    if (m_bodyRecords.empty())
-        return;
+    // The bodies of the host's own, and the entities each body section names (by the index of
+    // the section).
     std::map<AcDbHandle, std::vector<unsigned char>> bodies;
-    for (const auto& read : m_sections) {
-        if (read.first.name == kBodySection)
-            bodies.merge(ownBodiesOf(read.first.groups));
+    std::map<size_t, std::vector<AcDbHandle>> named;
+    for (size_t at = 0; at < m_sections.size(); ++at) {
+        if (m_sections[at].first.name == kBodySectionName)
+            bodies.merge(ownBodiesOf(m_sections[at].first.groups, named[at]));
     }
     std::set<AcDbHandle> taken;
     std::set<std::string> stillKept;
@@ -150,11 +169,37 @@ void DxfReader::readOwnBodies() {
         taken.insert(handle);
     }
     m_bodyRecords.clear();
-    // The bodies read are the objects' now, written anew from them at a save.
-    for (auto& read : m_sections) {
-        if (read.first.name == kBodySection)
-            read.first.groups = ovdb::keptSectionWithout(
-                read.first.groups, [&](AcDbHandle handle) { return taken.count(handle) != 0; });
+    // The bodies read are the objects' now, written anew from them at a save; the note tells
+    // which came back and which are kept (of entities the file has: keepSections notes the
+    // others).
+    for (const auto& [at, handles] : named) {
+        auto& [section, start] = m_sections[at];
+        section.groups = ovdb::keptSectionWithout(
+            section.groups, [&](AcDbHandle handle) { return taken.count(handle) != 0; });
+        std::vector<ovdb::tstring> back, kept;
+        for (AcDbHandle handle : handles) {
+            if (taken.count(handle) != 0)
+                back.push_back(handleText(handle));
+            else if (!namesNothing(handle))
+                kept.push_back(handleText(handle));
+        }
+        const ovdb::tstring name = textOf(section.name, m_decoder);
+        if (back.empty() && kept.empty()) {
+            noteKeptSection(start, name);
+            continue;
+        }
+        const ovdb::tstring cameBack = back.empty()
+                                           ? _T("no body came back as a solid of the kernel")
+                                           : bodiesText(back) +
+                                                 (back.size() == 1 ? _T(" came back as a solid")
+                                                                   : _T(" came back as solids")) +
+                                                 _T(" of the kernel");
+        const ovdb::tstring keptAsRead =
+            kept.empty() ? _T("the rest of the section is kept as read")
+                         : bodiesText(kept) + (kept.size() == 1 ? _T(" is") : _T(" are")) +
+                               _T(" kept as read, as is the rest of the section");
+        note(start, _T("the section %s: %s; %s"), name.c_str(), cameBack.c_str(),
+             keptAsRead.c_str());
     }
     m_proxyTypes.merge(stillKept);
 }

@@ -315,6 +315,10 @@ private:
      * up to the record that ends it (ENDSEC, or another that read() refuses there), each group
      * as read (texts in UTF-8). */
     Acad::ErrorStatus keepSection(const std::string& name);
+    /* Notes that the section of the name, from the line on, is kept as it is. */
+    void noteKeptSection(size_t line, const ovdb::tstring& name);
+    /* True when the handle names no object of the drawing read. */
+    bool namesNothing(AcDbHandle handle) const;
     /* Keeps the sequence after a polyline (polyline true) or block reference kept as it is
      * (the owner): its
      * VERTEX or ATTRIB records, and its SEQEND, are written back after it. Without SEQEND the
@@ -378,20 +382,18 @@ private:
      * before the file was written): written back, they would name nothing; then gives the
      * fresh database the sections. */
     void keepSections();
-    /* The groups of the 3D solid, region or body record at hand when it gives its body apart
-     * (its flag 290, release 2013 on), as DXF text; empty for any other record. */
-    std::string bodyRecordGroups() const;
-    /* Keeps the groups (bodyRecordGroups) of a record of the name read into the object of the
-     * id at a line, when it is kept as a proxy, to read it again once the file gives its
-     * body; the record's type is reported as kept only if it still is then (reported: its
-     * type was reported before it). */
-    void keepBodyRecord(const std::string& name, AcDbObjectId id, std::string groups, size_t line,
-                        bool reported);
+    /* For the entity record at hand, just kept as the proxy of the id: when it is a 3D solid,
+     * region or body record that gives its body apart (its flag 290, release 2013 on), keeps
+     * its groups to read it again once the file gives the body, and answers true (its type is
+     * then reported as kept only if it still is after readOwnBodies); false for any other. */
+    bool keepBodyRecord(AcDbObjectId id);
     /* Reads the records keepBodyRecord kept whose bodies the ACDSDATA section gives in
      * binary form as bodies of the host's own (the product db_acis_bodies.h names) again, each
      * into an object of its class under the proxy's id, with its body (the filer gives it,
      * AcDbDxfFiler::binaryBodyRead); their records leave the kept section, as a save writes
-     * them anew. A record its class refuses stays kept as it is, with a note. */
+     * them anew. A record its class refuses stays kept as it is, with a note. Each ACDSDATA
+     * section is noted with the entities whose bodies came back and those whose bodies are
+     * kept as read. */
     void readOwnBodies();
     /* Groups read over, each with the part of the record it was read in. */
     using ReadOver = std::vector<std::pair<ovdb::ClassPart, ovdb::KeptDxfGroup>>;

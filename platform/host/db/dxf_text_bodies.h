@@ -28,6 +28,9 @@ public:
     BinaryBodySink& operator=(const BinaryBodySink&) = delete;
 };
 
+/* The section a DXF file of release 2013 on gives bodies in, in binary form. */
+inline constexpr std::string_view kBodySectionName = "ACDSDATA";
+
 /* True for the DXF record names of entities with a body: 3DSOLID, BODY, REGION. */
 bool hasAcisBody(std::string_view recordName);
 

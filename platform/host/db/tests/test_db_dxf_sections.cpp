@@ -28,9 +28,10 @@ std::string sectionText(const std::string& text, const std::string& name) {
                : text.substr(at + start.size(), text.find("  0\nENDSEC\n", at) - at - start.size());
 }
 
-/* A record of the ACDSDATA section giving the body data of the entity of the handle. */
+/* A record of the ACDSDATA section giving the body data of the entity of the handle (of the
+ * schema of bodies, kSchema's 0). */
 std::string bodyRecord(const std::string& handle, const std::string& hex) {
-    return "  0\nACDSRECORD\n 90\n1\n  2\nAcDbDs::ID\n280\n10\n320\n" + handle +
+    return "  0\nACDSRECORD\n 90\n0\n  2\nAcDbDs::ID\n280\n10\n320\n" + handle +
            "\n  2\nASM_Data\n280\n15\n 94\n" + std::to_string(hex.size() / 2) + "\n310\n" + hex +
            "\n";
 }
@@ -72,7 +73,9 @@ TEST_F(DxfSections, ASectionTheHostDoesNotReadIsWrittenBackWithoutRecordsNamingN
         EXPECT_LT(text.find("  2\nACDSDATA\n"), text.find("  2\nOV_OTHER\n"));
     }
     for (const char* note :
-         {"solid.dxf, line 34: the section ACDSDATA is not one this host reads: it is kept as it "
+         {"solid.dxf, line 34: the section ACDSDATA: no body came back as a solid of the kernel; "
+          "the body of entity 30 is kept as read, as is the rest of the section.",
+          "solid.dxf, line 90: the section OV_OTHER is not one this host reads: it is kept as it "
           "is.",
           "solid.dxf, line 34: a record of the section ACDSDATA names 3F, which no record of the "
           "file has: it is left out."})
@@ -124,7 +127,8 @@ TEST_F(DxfSections, HeaderVariablesAfterAnEarlyEndsecAreReadAsHeaderVariables) {
         ovrx_setPrinter(nullptr);
         ASSERT_EQ(status, Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
         EXPECT_EQ(db.ltscale(), c.ltscale);
-        EXPECT_EQ(c.note != nullptr && readNotes.find(c.note) != std::string::npos, c.note != nullptr)
+        EXPECT_EQ(c.note != nullptr && readNotes.find(c.note) != std::string::npos,
+                  c.note != nullptr)
             << readNotes;
     }
     // The variables the host models are set, those it does not are kept.

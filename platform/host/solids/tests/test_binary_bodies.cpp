@@ -172,6 +172,34 @@ void expectTable(AcDbDatabase& db, const std::vector<Case>& table) {
     }
 }
 
+std::string readNotes;
+void keepReadNote(const TCHAR* text) {
+    readNotes += ov::os::toDisk(text);
+}
+
+/* Reads the DXF file into the database: the notes the read printed. */
+std::string readPrinting(AcDbDatabase& db, const TCHAR* file) {
+    readNotes.clear();
+    ovrx_setPrinter(keepReadNote);
+    EXPECT_EQ(db.dxfIn(file), Acad::eOk);
+    ovrx_setPrinter(nullptr);
+    return readNotes;
+}
+
+/* The handles of the entities, as a note lists them: at most eight, then how many more. */
+std::string handlesListed(const std::vector<AcDbEntity*>& entities) {
+    const size_t kListed = 8;
+    std::string list;
+    for (size_t at = 0; at < entities.size() && at < kListed; ++at) {
+        TCHAR handle[20] = {};
+        entities[at]->objectHandle().getIntoAsciiBuffer(handle, 20);
+        list += (at == 0 ? "" : ", ") + ov::os::toDisk(handle);
+    }
+    if (entities.size() > kListed)
+        list += " and " + std::to_string(entities.size() - kListed) + " more";
+    return list;
+}
+
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -232,8 +260,18 @@ TEST_F(BinaryBodies, OwnSolidsComeBackLiveAndSaveTheSameBodies) {
     const auto first = bodiesOf("first.dxf");
     ASSERT_EQ(first.size(), table.size());
     AcDbDatabase read(false);
-    ASSERT_EQ(read.dxfIn(_T("first.dxf")), Acad::eOk);
+    const std::string notes = readPrinting(read, _T("first.dxf"));
     expectTable(read, table);
+    {
+        Opened opened;
+        openModelSpace(read, opened);
+        const std::string note = ": the section ACDSDATA: the bodies of " +
+                                 std::to_string(table.size()) + " entities (" +
+                                 handlesListed(opened.entities) +
+                                 ") came back as solids of the kernel; the rest of the section "
+                                 "is kept as read.\n";
+        EXPECT_NE(notes.find(note), std::string::npos) << notes;
+    }
     // Saved again from the solids read, the bodies are the same, record for record.
     ASSERT_EQ(read.dxfOut(_T("second.dxf")), Acad::eOk);
     const auto second = bodiesOf("second.dxf");
@@ -555,7 +593,7 @@ TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
         out << text;
     }
     AcDbDatabase read(false);
-    ASSERT_EQ(read.dxfIn(_T("damaged.dxf")), Acad::eOk);
+    const std::string notes = readPrinting(read, _T("damaged.dxf"));
     {
         Opened opened;
         openModelSpace(read, opened);
@@ -563,6 +601,13 @@ TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
         EXPECT_TRUE(opened.entities[0]->isAProxy());
         EXPECT_FALSE(opened.entities[1]->isAProxy());
         EXPECT_TRUE(near(measureOf(opened.entities[1]), table[1].measure, 1e-9));
+        // The section's note names the body that came back and the one kept.
+        const std::string note = ": the section ACDSDATA: the body of entity " +
+                                 handlesListed({opened.entities[1]}) +
+                                 " came back as a solid of the kernel; the body of entity " +
+                                 handlesListed({opened.entities[0]}) +
+                                 " is kept as read, as is the rest of the section.\n";
+        EXPECT_NE(notes.find(note), std::string::npos) << notes;
     }
     // Saved again, the damaged body is written back as it was read.
     ASSERT_EQ(read.dxfOut(_T("saved.dxf")), Acad::eOk);
