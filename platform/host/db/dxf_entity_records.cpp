@@ -493,6 +493,7 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         // A block reference kept as it is keeps its attributes, and their SEQEND, with it.
         const bool attributesFollow = entities && name == "INSERT"sv && hasAttributesFlag();
         AcDbObjectId id;
+        const size_t recordLine = line();
         status = readOrKeep(objectClass, entities, id);
         if (status != Acad::eOk)
             return status;

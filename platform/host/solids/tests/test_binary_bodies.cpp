@@ -616,11 +616,6 @@ TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
     EXPECT_TRUE(saved[0] == damaged[0]);
 }
 
-std::string printed;
-void keepPrinted(const TCHAR* text) {
-    printed += ov::os::toDisk(text);
-}
-
 TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
     // The sphere of the table with its centre at x = 1e200, beside the box.
     auto* far = AcDb3dSolid::cast(cases()[4].make());
@@ -629,13 +624,9 @@ TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
     add(cases()[0].make());
     ASSERT_EQ(db->dxfOut(_T("far.dxf")), Acad::eOk);
     const auto start = std::chrono::steady_clock::now();
-    printed.clear();
-    ovrx_setPrinter(keepPrinted);
     AcDbDatabase read(false);
-    const Acad::ErrorStatus status = read.dxfIn(_T("far.dxf"));
-    ovrx_setPrinter(nullptr);
+    const std::string printed = readPrinting(read, _T("far.dxf"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, kPromptly);
-    ASSERT_EQ(status, Acad::eOk);
     EXPECT_NE(printed.find(": its body, of this host's, does not read back: it is kept as it is"),
               std::string::npos)
         << printed;
