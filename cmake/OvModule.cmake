@@ -15,10 +15,10 @@ function(ov_shared_library target)
     endif()
 endfunction()
 
-# The time-out of a test program that names none: ten times what the longest of them takes
-# alone on one processor in the sanitizer tree, so that a program slowed by a busy machine still
-# passes and only one that hangs is ended. TIMEOUT names a longer one; OV_TEST_TIMEOUT_SCALE
-# multiplies both.
+# The time-out of a test program that names none: over three times what the longest of them
+# took in the sanitizer tree held to two processors of a fully loaded machine, so that a program
+# slowed by a busy machine still passes and only one that hangs is ended. TIMEOUT names a longer
+# one; OV_TEST_TIMEOUT_SCALE multiplies both.
 set(kOvTestTimeout 1200)
 
 # ov_test(<name> [EVERY_RELEASE] [TIMEOUT <seconds>] [COST <seconds>] SOURCES ... LIBS ...)
