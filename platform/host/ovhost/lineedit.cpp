@@ -25,12 +25,16 @@
  * column tells the kinds apart wherever the two put it differently, and the kind learned is kept
  * for the rest of the session; the row tells how many of the line's rows a rewrapping terminal
  * took into its history, which stay there as it rewrapped them while the rest is drawn from the
- * screen's first row. A terminal that does not answer is taken for one that keeps its rows and
- * is not asked again; where the answer does not tell the kind, the line is drawn from the lower
- * row, and the output above the line stays. The rows inside the line are kept one line for a
- * rewrapping terminal: nothing is cleared from a row's first column but the line's first row,
- * and Enter after a line that fills its last row clears the row below from its first column,
- * so that the output after it is a line of its own. */
+ * screen's first row. Where the cursor's own row went into the history (the terminal then puts
+ * the cursor at the screen's first row and column), the line's last row is where it was on the
+ * screen, the empty rows below it unchanged: once the terminal is known to rewrap, each line's
+ * place on the screen is asked when its prompt is printed, and the rows of the line still on
+ * the screen follow; the cursor goes to the first character the screen shows. A terminal that does
+ * not answer is taken for one that keeps its rows and is not asked again; where the answer does not
+ * tell the kind, the line is drawn from the lower row, and the output above the line stays. The
+ * rows inside the line are kept one line for a rewrapping terminal: nothing is cleared from a row's
+ * first column but the line's first row, and Enter after a line that fills its last row clears the
+ * row below from its first column, so that the output after it is a line of its own. */
 #include "lineedit.h"
 
 #include <poll.h>
@@ -634,6 +638,7 @@ void LineEditor::startLine(FILE* output, const std::string& printed) {
     std::fwrite(shown.data(), 1, shown.size(), output);
     m_shown = m_drawnEnd = m_origin;
     m_lowest = m_origin / m_width;
+    m_placed = false;
     m_cells.assign(1, m_origin);
     changedFrom(0);
 }
@@ -664,7 +669,8 @@ void LineEditor::takeWidth(FILE* output) {
 }
 
 size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnWidth,
-                                          size_t drawnAt, size_t& screenRow, bool& sure) {
+                                          size_t drawnAt, size_t lastOnScreen, size_t& screenRow,
+                                          bool& sure) {
     screenRow = kNone;
     size_t column = kNone;
     // The answer tells where the terminal stands after every resize it took before it: while
@@ -702,8 +708,15 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
         m_rewrapping = kept ? Rewrapping::kKeepsRows : Rewrapping::kRewrapsRows;
     sure = m_rewrapping != Rewrapping::kUnknown;
     if (m_rewrapping == Rewrapping::kRewrapsRows && column != kNone && (atTop || !rewrapping)) {
-        sure = false;
-        return 0;
+        // The rows below the line are empty and stay as they are, so the line's last row stays
+        // on its screen row as the rows above it are pushed into the history: the screen's first
+        // row is the line's row that many above its last. The space written after a line that
+        // filled its last row is part of the terminal's line.
+        const size_t end = m_cells[m_line.size()] + (m_drawnEnd % drawnWidth == 0 ? 1 : 0),
+                     last = end > 0 ? (end - 1) / m_width : 0;
+        sure = screenRow == 0 && column == 0 && lastOnScreen != kNone &&
+               last >= lastOnScreen + rewrappedRow;
+        return sure ? last - lastOnScreen : 0;
     }
     // A terminal that does not answer is taken for one that keeps its rows; where the answer
     // does not tell, the line is drawn from the lower of the two rows: the output above stays.
@@ -732,11 +745,19 @@ void LineEditor::drawFromRow(FILE* output, size_t first) {
 }
 
 void LineEditor::redrawResized(int input, FILE* output) {
-    const size_t drawnWidth = m_width, drawnAt = m_shown;
+    const size_t drawnWidth = m_width, drawnAt = m_shown, drawnHeight = m_height;
+    // The screen row of the line's last row as drawn, where the terminal told the line's place.
+    const size_t drawnLast = m_drawnEnd / m_width;
+    size_t lastOnScreen = m_placed && m_lowest <= drawnLast + m_height - 1
+                              ? drawnLast + m_height - 1 - m_lowest
+                              : kNone;
     takeWidth(output);
+    if (m_height != drawnHeight)
+        lastOnScreen = kNone;
     size_t screenRow = kNone;
     bool sure = false;
-    const size_t rows = rowsAboveCursorResized(input, output, drawnWidth, drawnAt, screenRow, sure);
+    const size_t rows =
+        rowsAboveCursorResized(input, output, drawnWidth, drawnAt, lastOnScreen, screenRow, sure);
     // The line's rows above the screen's first (a rewrapping terminal took them into its
     // history) stay as the terminal rewrapped them; the rest is drawn anew from the line's first
     // row on the screen: the text before the line, the prompt and the line. Where the rows are
@@ -746,16 +767,37 @@ void LineEditor::redrawResized(int input, FILE* output) {
         std::fprintf(output, "\x1b[%zuA", rows - above);
     std::fputs("\r", output);
     if (above > 0) {
+        // A cursor whose character went into the history is taken to the first one the screen
+        // shows: brought back there, the line's rows would show twice.
+        while (m_cursor < m_line.size() && shownAt(m_cursor) < above * m_width)
+            moveRight();
         std::fputs(kClearBelowInLine, output);
         drawFromRow(output, above);
+        m_placed = true;
         return;
     }
     std::fputs(kClearBelowFromRowStart, output);
     startLine(output, m_before);
     draw(output);
     // The row of the line at the screen's last, where the answer told the cursor's row.
-    if (screenRow != kNone && screenRow < m_height)
+    if (screenRow != kNone && screenRow < m_height) {
         m_lowest = std::max(m_lowest, m_height - 1 - (screenRow - std::min(rows, screenRow)));
+        m_placed = true;
+    }
+}
+
+void LineEditor::placeLine(int input, FILE* output) {
+    size_t row = 0, column = 0;
+    if (m_rewrapping != Rewrapping::kRewrapsRows || !m_answers)
+        return;
+    if (!askCursor(input, output, row, column)) {
+        m_answers = false;
+        return;
+    }
+    if (row < m_height) {
+        m_lowest = std::max(m_lowest, m_shown / m_width + m_height - 1 - row);
+        m_placed = true;
+    }
 }
 
 void LineEditor::redrawContinued(FILE* output) {
@@ -779,6 +821,7 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
     m_before = (lastRow == 0 ? before : std::string()) + prompt.substr(lastRow);
     startLine(output, prompt.substr(lastRow));
     draw(output);
+    placeLine(input, output);
     std::string bytes;
     Outcome outcome = kEditing;
     while (outcome == kEditing) {

@@ -49,7 +49,8 @@ public:
      * introducer is read, the rest may come in pieces up to 1.5 s apart. A LF right after a CR is
      * part of that Enter, however late it comes. Keys read after the line ends are kept for the
      * next line. A continue after a stop draws the prompt and the line again from the cursor's row,
-     * as the shell left the screen.
+     * as the shell left the screen. Where a resize took the cursor's character into the terminal's
+     * history, the cursor goes to the first character the screen shows.
      */
     Outcome readLine(int input, FILE* output, const std::string& before, const std::string& prompt,
                      std::string& line);
@@ -98,14 +99,20 @@ private:
     // width at which the cursor stood at a position; screenRow is the cursor's row on the
     // screen when the terminal told it (npos otherwise), sure whether the rows are known (the
     // terminal's kind known and the cursor where it puts it) rather than guessed.
+    // lastOnScreen is the screen row the line's last row was on before the resize (npos when
+    // not known).
     size_t rowsAboveCursorResized(int input, FILE* output, size_t drawnWidth, size_t drawnAt,
-                                  size_t& screenRow, bool& sure);
+                                  size_t lastOnScreen, size_t& screenRow, bool& sure);
     // Draws the line from a row of it at the screen's first row (the cursor there), the rows
     // above it left as they are.
     void drawFromRow(FILE* output, size_t first);
     // Asks the terminal where its cursor is (row and column from 0): false when no answer comes
     // within a short wait.
     bool askCursor(int input, FILE* output, size_t& row, size_t& column);
+    // At a terminal known to rewrap its rows, asks where the line starts on the screen, so that a
+    // resize that pushes the cursor's row into the history tells which of the line's rows the
+    // screen still shows.
+    void placeLine(int input, FILE* output);
     // Draws the text before the line, the prompt and the line again from the cursor's row.
     void redrawContinued(FILE* output);
 
@@ -132,6 +139,8 @@ private:
     // the line reached it (rows scrolled back below the screen are no longer reached).
     size_t m_height = 0;
     size_t m_lowest = 0;
+    // Whether m_lowest is the line's row at the screen's last row, as the terminal told it.
+    bool m_placed = false;
     // Whether the terminal rewraps its rows on a resize, once a resize told.
     enum class Rewrapping { kUnknown, kKeepsRows, kRewrapsRows };
     Rewrapping m_rewrapping = Rewrapping::kUnknown;

@@ -37,6 +37,8 @@ public:
     /* All rows, those scrolled off first, blanks at their ends removed, the empty rows after the
      * last text dropped. */
     std::vector<std::string> rows() const;
+    /* The rows scrolled off the screen's top (the first of rows()). */
+    size_t scrolledOff() const { return m_rows.size() - m_height; }
     /* The cursor's column and row, the row counted as rows() counts them. */
     std::pair<size_t, size_t> cursor() const;
 

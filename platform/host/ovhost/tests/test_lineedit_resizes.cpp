@@ -127,6 +127,8 @@ enum class Shown { kRight, kStale, kMisdrawn, kWrong };
 struct Outcome {
     Shown shown;
     std::string detail;
+    // The first resize took the cursor's row to the screen's first row or into the history.
+    bool pushedOff = false;
 };
 
 Outcome run(FakeScreen::Kind kind, bool answers, ovhost::LineEditor& editor, const Case& c) {
@@ -141,18 +143,37 @@ Outcome run(FakeScreen::Kind kind, bool answers, ovhost::LineEditor& editor, con
     for (size_t left = c.length - c.cursor; left > 0; --left)
         keys += "\x1b[D";
     terminal.type(keys);
-    for (const auto& group : c.resizes)
-        terminal.resize(group);
-    const size_t width = c.resizes.back().back();
     const std::string line = kPrompt + text;
-    std::vector<std::string> expected = kAbove;
-    for (const std::string& row : wrapped(line, width))
-        expected.push_back(row);
-    const size_t at = kPrompt.size() + c.cursor;
-    const std::pair<size_t, size_t> cursor{at % width, kAbove.size() + at / width};
+    // The output above and the line at a width.
+    auto shownAt = [&](size_t width) {
+        std::vector<std::string> rows = kAbove;
+        for (const std::string& row : wrapped(line, width))
+            rows.push_back(row);
+        return rows;
+    };
+    // A cursor whose character went into the terminal's history goes to the screen's first
+    // character, where the line shows once: where the cursor is in the line after each resize,
+    // and shows after the last.
+    size_t at = kPrompt.size() + c.cursor;
+    std::pair<size_t, size_t> cursor, shown;
+    bool pushedOff = false;
+    for (const auto& group : c.resizes) {
+        terminal.resize(group);
+        const size_t width = group.back();
+        cursor = {at % width, kAbove.size() + at / width};
+        if (&group == &c.resizes.front())
+            pushedOff = cursor.second <= screen.scrolledOff();
+        shown = cursor;
+        if (cursor.second < screen.scrolledOff() && screen.rows() == shownAt(width)) {
+            shown = {0, screen.scrolledOff()};
+            at = (shown.second - kAbove.size()) * width;
+        }
+    }
+    const size_t width = c.resizes.back().back();
+    std::vector<std::string> expected = shownAt(width);
     const std::vector<std::string> rows = screen.rows();
-    Outcome outcome{Shown::kRight, ""};
-    if (rows != expected || screen.cursor() != cursor) {
+    Outcome outcome{Shown::kRight, "", pushedOff};
+    if (rows != expected || screen.cursor() != shown) {
         const size_t extra = rows.size() - std::min(rows.size(), expected.size());
         const bool stale = rows.size() > expected.size() &&
                            std::equal(kAbove.begin(), kAbove.end(), rows.begin()) &&
@@ -161,13 +182,11 @@ Outcome run(FakeScreen::Kind kind, bool answers, ovhost::LineEditor& editor, con
                            screen.cursor() == std::make_pair(cursor.first, cursor.second + extra);
         const bool kept =
             rows.size() >= kAbove.size() && std::equal(kAbove.begin(), kAbove.end(), rows.begin());
-        outcome = {stale  ? Shown::kStale
-                   : kept ? Shown::kMisdrawn
-                          : Shown::kWrong,
-                   describe(c) + ": " + ::testing::PrintToString(rows) + " cursor " +
-                       ::testing::PrintToString(screen.cursor()) + ", expected " +
-                       ::testing::PrintToString(expected) + " cursor " +
-                       ::testing::PrintToString(cursor)};
+        outcome.shown = stale ? Shown::kStale : kept ? Shown::kMisdrawn : Shown::kWrong;
+        outcome.detail = describe(c) + ": " + ::testing::PrintToString(rows) + " cursor " +
+                         ::testing::PrintToString(screen.cursor()) + ", expected " +
+                         ::testing::PrintToString(expected) + " cursor " +
+                         ::testing::PrintToString(shown);
     }
     // Enter takes the line; the output after it is a row of its own, also once the terminal
     // is widened (a rewrapping one joins only the line's rows).
@@ -194,11 +213,49 @@ struct Flaws {
     size_t cases = 0, stale = 0, misdrawn = 0;
 };
 
+// Where the editor cannot know the line's rows, and a case may leave stale rows or draw the line
+// wrong below the output.
+using Tolerated = bool (*)(const Case&, const Outcome&);
+
+// Resizes at once (a window's edge dragged): the terminal rewraps at widths the editor never
+// learns.
+bool atOnce(const Case& c) {
+    return std::any_of(c.resizes.begin(), c.resizes.end(),
+                       [](const std::vector<size_t>& group) { return group.size() > 1; });
+}
+
+// At the session's first resize the cursor's column is where both kinds put it.
+bool fitsBoth(const Case& c) {
+    const size_t at = kPrompt.size() + c.cursor, width = c.resizes.front().back();
+    return at % c.width == at % width || std::min(at % c.width, width - 1) == at % width;
+}
+
+// A terminal that keeps its rows, at the session's first resize: the answer fits both kinds and
+// the rewrapped layout puts the cursor's row higher, so the line is drawn from the lower row.
+bool keptRowsUnknown(const Case& c, const Outcome&) {
+    const size_t at = kPrompt.size() + c.cursor;
+    return fitsBoth(c) && at / c.resizes.front().back() < at / c.width;
+}
+
+// A terminal that rewraps its rows, at the session's first resize: the answer fits both kinds,
+// the cursor's row went to the screen's first row or into the history, or the cursor is at the
+// end of a line that fills its last row at the new width; or resizes at once.
+bool rewrappedUnknown(const Case& c, const Outcome& outcome) {
+    const bool fillsAtEnd =
+        c.cursor == c.length && (kPrompt.size() + c.length) % c.resizes.front().back() == 0;
+    return atOnce(c) || fitsBoth(c) || outcome.pushedOff || fillsAtEnd;
+}
+
+bool rewrappedLearned(const Case& c, const Outcome&) {
+    return atOnce(c);
+}
+
 // Runs the sweep at a kind of terminal, every stride-th case: a new session for each case, or
 // one session for all (a terminal that never answers is asked once, the kind learned is kept).
-// No case loses the output above; those short of right are counted and told.
+// Every case is right but those tolerated (none without a rule), which still keep the output
+// above; those are counted and told.
 Flaws runSweep(FakeScreen::Kind kind, bool answers, bool oneSession, size_t stride,
-               const char* name) {
+               const char* name, Tolerated tolerated = nullptr) {
     const std::vector<Case> all = sweep();
     Flaws flaws;
     size_t wrong = 0;
@@ -210,7 +267,9 @@ Flaws runSweep(FakeScreen::Kind kind, bool answers, bool oneSession, size_t stri
             std::cout << "stale rows: " << outcome.detail << "\n";
         if (outcome.shown == Shown::kMisdrawn && ++flaws.misdrawn <= 1)
             std::cout << "misdrawn: " << outcome.detail << "\n";
-        if (outcome.shown == Shown::kWrong && ++wrong <= 5)
+        const bool excused = tolerated != nullptr && tolerated(all[i], outcome);
+        if ((outcome.shown == Shown::kWrong || (outcome.shown != Shown::kRight && !excused)) &&
+            ++wrong <= 5)
             ADD_FAILURE() << outcome.detail;
     }
     EXPECT_EQ(wrong, 0u) << "of " << flaws.cases;
@@ -223,23 +282,24 @@ Flaws runSweep(FakeScreen::Kind kind, bool answers, bool oneSession, size_t stri
 } // namespace
 
 // A terminal that keeps its rows, answering where its cursor is: at a session's first resize
-// whose answer fits both kinds (widened, the cursor's column the same), stale rows may stay;
-// once the kind is learned none. One that never answers, through one session: asked once, it
-// is taken for one that keeps its rows, and every case is right.
+// whose answer fits both kinds and where the rewrapped cursor's row would be higher, stale rows
+// may stay (the line itself right); every other case is right, and once the kind is learned all
+// are. One that never answers, through one session: asked once, it is taken for one that keeps
+// its rows, and every case is right.
 TEST(LineEditorResizes, ATerminalThatKeepsItsRowsShowsTheLineOnce) {
-    EXPECT_EQ(runSweep(FakeScreen::kKeepsRows, true, false, 2, "keeps its rows").misdrawn, 0u);
-    const Flaws learned = runSweep(FakeScreen::kKeepsRows, true, true, 4, "keeps its rows");
-    EXPECT_EQ(learned.stale + learned.misdrawn, 0u);
-    const Flaws silent =
-        runSweep(FakeScreen::kKeepsRows, false, true, 4, "keeps its rows, never answers");
-    EXPECT_EQ(silent.stale + silent.misdrawn, 0u);
+    EXPECT_EQ(runSweep(FakeScreen::kKeepsRows, true, false, 2, "keeps its rows", keptRowsUnknown)
+                  .misdrawn,
+              0u);
+    runSweep(FakeScreen::kKeepsRows, true, true, 4, "keeps its rows");
+    runSweep(FakeScreen::kKeepsRows, false, true, 4, "keeps its rows, never answers");
 }
 
-// A terminal that rewraps its rows: the output above is never lost and the line's rows pushed
-// into the history stay there once, but where the kind is not known yet and the answer fits
-// both, or where the cursor's own row went into the history (the cursor on the line's first
-// rows near the screen's top, narrowed): the counts are told.
+// A terminal that rewraps its rows: the output above is never lost. Once the kind is learned,
+// every case of single resizes is right, those where the cursor's row went into the history
+// included (the line's rows there stay as the terminal rewrapped them, the rest drawn below, the
+// cursor on the screen's first character); resizes at once may leave stale rows or a row twice.
+// At the session's first resize, the cases the editor cannot tell are counted.
 TEST(LineEditorResizes, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
-    runSweep(FakeScreen::kRewrapsRows, true, false, 1, "rewraps its rows");
-    runSweep(FakeScreen::kRewrapsRows, true, true, 4, "rewraps its rows");
+    runSweep(FakeScreen::kRewrapsRows, true, false, 1, "rewraps its rows", rewrappedUnknown);
+    runSweep(FakeScreen::kRewrapsRows, true, true, 4, "rewraps its rows", rewrappedLearned);
 }
