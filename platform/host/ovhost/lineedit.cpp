@@ -700,10 +700,9 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
     }
     // A rewrapping terminal that pushed the cursor's row into its history puts the cursor at the
     // screen's first row and column (and moves it on with the character there at a later
-    // resize before the line is drawn): the line is drawn whole from the cursor's row, a row of
-    // the line or the one after it, and its rows above stay. So it is where the answer could be
-    // either, and where it fits no place of the line.
-    const bool atTop = screenRow == 0 && column == 0 && rewrappedRow > 0;
+    // resize before the line is drawn). So an answer there tells that kind wherever the cursor
+    // stood past the line's first position, unless one that keeps its rows would put it there too.
+    const bool atTop = screenRow == 0 && column == 0 && rewrapped > 0;
     if (m_rewrapping == Rewrapping::kUnknown && kept != (rewrapping || atTop))
         m_rewrapping = kept ? Rewrapping::kKeepsRows : Rewrapping::kRewrapsRows;
     sure = m_rewrapping != Rewrapping::kUnknown;

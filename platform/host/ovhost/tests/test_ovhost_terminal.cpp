@@ -1505,6 +1505,9 @@ TEST(OvhostTerminal, TheLineShowsOnceAfterResizesAtEveryKindOfTerminal) {
         std::vector<std::vector<unsigned short>> resizes;
         bool staleInTmux, staleInPyte; // may leave stale rows (pyte answering)
         bool unanswered;               // also at a terminal that does not answer
+        // tmux takes the cursor's character into its history: the cursor goes to the screen's
+        // first character.
+        bool cursorToTopInTmux = false;
     } cases[] = {
         {"filling its rows at the new width, widened a column at a time",
          60,
@@ -1545,6 +1548,15 @@ TEST(OvhostTerminal, TheLineShowsOnceAfterResizesAtEveryKindOfTerminal) {
          false,
          false},
         {"the cursor on the second row, widened", 50, 200, 150, {{100}}, false, false, false},
+        {"the cursor on the first row near the screen's top, narrowed in two steps",
+         80,
+         200,
+         180,
+         {{60}, {40}},
+         false,
+         false,
+         false,
+         true},
     };
     // Stale rows between the output and the line: the line's rows are the last, the cursor on
     // its character among them. Answers whether there were any.
@@ -1572,6 +1584,7 @@ TEST(OvhostTerminal, TheLineShowsOnceAfterResizesAtEveryKindOfTerminal) {
         const std::string line = prompt + text;
         const size_t at = line.size() - c.left;
         const LineShown expected{wrapped(line, width), {at % width, at / width}};
+        const size_t tmuxColumn = c.cursorToTopInTmux ? 0 : expected.cursor.first;
 
         // tmux
         {
@@ -1586,11 +1599,17 @@ TEST(OvhostTerminal, TheLineShowsOnceAfterResizesAtEveryKindOfTerminal) {
                 ASSERT_TRUE(terminal.resize(group));
                 usleep(kResizeDrawnUs); // drawn before the next resize
             }
-            ASSERT_TRUE(
-                terminal.shows([&] { return terminal.cursor().first == expected.cursor.first; }));
+            ASSERT_TRUE(terminal.shows([&] { return terminal.cursor().first == tmuxColumn; }));
             usleep(kResizeDrawnUs);
             const LineShown shown = lineBelow(terminal.rows(), terminal.cursor(), "3");
-            if (c.staleInTmux)
+            if (c.cursorToTopInTmux) {
+                // The line's rows once, the first of them in the history; the cursor on the
+                // screen's first row.
+                const size_t screenTop = terminal.cursor().second - terminal.cursor(false).second;
+                const LineShown top = lineBelow(terminal.rows(), {0, screenTop}, "3");
+                EXPECT_GT(top.cursor.second, at / width) << "the cursor's row is in the history";
+                EXPECT_EQ(shown, (LineShown{expected.rows, top.cursor})) << "tmux";
+            } else if (c.staleInTmux)
                 staleInTmux += staleOnly(shown, expected) ? 1 : 0;
             else
                 EXPECT_EQ(shown, expected) << "tmux";
