@@ -19,12 +19,22 @@
  * A resize draws the text before the line, the prompt and the line anew at the new width from
  * the line's first row. Terminals differ in where that row is then: some keep their rows as
  * they were drawn (xterm, the Linux console) and the cursor on its row, others rewrap them as
- * one line (tmux, VTE) and move the cursor with its character. When the two put the cursor's
- * row at different distances below the line's first row, the editor asks the terminal for its
- * cursor's column (a cursor position report), which tells the kinds apart wherever the two
- * columns differ, and keeps the kind learned for the rest of the session. A terminal that does
- * not answer is taken for one that keeps its rows; where the column does not tell, the line is
- * drawn from the lower row, and the output above the line stays. */
+ * one line (tmux, VTE) and move the cursor with its character (one past a full last row at that
+ * row's end; when its row went into the history, to the screen's first row and column). After
+ * each resize the editor asks the terminal where its cursor is (a cursor position report): the
+ * column tells the kinds apart wherever the two put it differently, and the kind learned is kept
+ * for the rest of the session; the row tells how many of the line's rows a rewrapping terminal
+ * took into its history, which stay there as it rewrapped them while the rest is drawn from the
+ * screen's first row. Where the cursor's own row went into the history (the terminal then puts
+ * the cursor at the screen's first row and column), the line's last row is where it was on the
+ * screen, the empty rows below it unchanged: once the terminal is known to rewrap, each line's
+ * place on the screen is asked when its prompt is printed, and the rows of the line still on
+ * the screen follow; the cursor goes to the first character the screen shows. A terminal that does
+ * not answer is taken for one that keeps its rows and is not asked again; where the answer does not
+ * tell the kind, the line is drawn from the lower row, and the output above the line stays. The
+ * rows inside the line are kept one line for a rewrapping terminal: nothing is cleared from a row's
+ * first column but the line's first row, and Enter after a line that fills its last row clears the
+ * row below from its first column, so that the output after it is a line of its own. */
 #include "lineedit.h"
 
 #include <poll.h>
@@ -50,6 +60,11 @@ constexpr size_t kNone = std::string::npos;
 // How long the bytes of an escape sequence may take to follow its Escape: a terminal sends
 // them at once, a person typing a key after Escape takes far longer.
 constexpr int kSequenceWaitMs = 50;
+// How long the rest of a sequence may take once its kind is known (ESC [, ESC O, a control
+// string's introducer): a terminal's answer or a string relayed over a slow link comes in
+// pieces, and what has started is read to its end, so that none of it is typed. A longer pause
+// ends it, so that a sequence never completed holds up no key typed after it for long.
+constexpr int kPieceWaitMs = 1500;
 // The bytes of a control sequence kept: a longer one is read to its end all the same, the
 // bytes past these passed over, so that it is still one key however long it is.
 constexpr size_t kLongestSequence = 32;
@@ -57,9 +72,14 @@ constexpr size_t kLongestSequence = 32;
 constexpr size_t kReadSize = 4096;
 // Clears from the cursor to the screen's end; at a row's start, the row and then the rest from
 // its second column: tmux takes a clear from the screen's first row and column for one of the
-// whole screen, whose rows it keeps in its history.
+// whole screen, whose rows it keeps in its history. A clear from a row's first column ends the
+// line the row above wraps into, in a terminal that rewraps its rows; inside the line, a space
+// written there and a clear from the second column keep the rows one line.
 constexpr const char* kClearBelow = "\x1b[J";
 constexpr const char* kClearBelowFromRowStart = "\x1b[K\x1b[C\x1b[J\r";
+constexpr const char* kClearBelowInLine = " \x1b[J\r";
+// How often the cursor's place is asked after one resize, while the width changes meanwhile.
+constexpr size_t kLargestAsks = 8;
 // How long the terminal may take to answer where its cursor is (a link far away included).
 constexpr int kReportWaitMs = 500;
 // The largest row or column a cursor position report is read to.
@@ -69,9 +89,10 @@ constexpr size_t kLargestReported = 100000;
 // separators, from kFirstParameterDigit) come before the final byte.
 constexpr char kFirstParameter = 0x20, kFirstParameterDigit = 0x30, kLastParameter = 0x3f,
                kLastFinal = 0x7e;
-// A mouse report: ESC [ M and three bytes (the button, the column and the row).
+// A mouse report: ESC [ M and three characters (the button, the column and the row), each one
+// byte or, where a terminal sends large coordinates in UTF-8, one character of two bytes.
 constexpr char kMouseReport = 'M';
-constexpr size_t kMouseReportBytes = 3;
+constexpr size_t kMouseReportCharacters = 3;
 // What follows Escape to start a control string: OSC, DCS, APC, PM and SOS; and what ends one
 // (BEL, or ST, the C1 character 0x9C, whose UTF-8 starts with kC1Lead).
 constexpr const char* kStringIntroducers = "]P_^X";
@@ -164,8 +185,8 @@ void appendRows(std::string& out, size_t& position, const std::string& text, siz
 }
 
 // Takes a cursor position report (ESC [ row ; column R) out of bytes read, from a byte on:
-// true with its column (from 0) when one is there.
-bool takeCursorReport(std::string& bytes, size_t from, size_t& column) {
+// true with its row and column (from 0) when one is there.
+bool takeCursorReport(std::string& bytes, size_t from, size_t& row, size_t& column) {
     for (size_t at = bytes.find("\x1b[", from); at != std::string::npos;
          at = bytes.find("\x1b[", at + 1)) {
         size_t end = at + 2;
@@ -183,7 +204,8 @@ bool takeCursorReport(std::string& bytes, size_t from, size_t& column) {
             }
             ++end;
         }
-        if (whole && numbers[1] > 0) {
+        if (whole && numbers[0] > 0 && numbers[1] > 0) {
+            row = numbers[0] - 1;
             column = numbers[1] - 1;
             bytes.erase(at, end - at);
             return true;
@@ -245,12 +267,12 @@ bool LineEditor::waitForInput(int input, const ResizeWatch& resizes) {
     return true;
 }
 
-// The rest of a key after its Escape: nothing more within the wait (Escape alone), ESC [ [ and
-// a byte (the Linux console's function keys), ESC [, parameters and a final byte (ESC [ M and
-// the three bytes of a mouse report after it), ESC O, parameters and a byte, a control string
-// (ESC ], P, _, ^ or X: its text to its end is passed over), Escape and a key that starts with
-// Escape (Alt and the key: ESC ESC [ A is Alt+Up), or Escape and one character (Alt and a key).
-// A byte that cannot go on a control sequence ends it and is the next key.
+// The rest of a key after its Escape: nothing more within the wait (Escape alone), a control
+// sequence (readControlSequence), ESC O, parameters and a byte, a control string (ESC ], P, _,
+// ^ or X: its text to its end is passed over), Escape and a key that starts with Escape (Alt
+// and the key: ESC ESC [ A is Alt+Up), or Escape and one character (Alt and a key). Once the
+// byte after Escape tells the kind, the rest may come in pieces. A byte that cannot go on a
+// control sequence ends it and is the next key.
 void LineEditor::readSequence(int input, std::string& key) {
     char c;
     if (!readByte(input, kSequenceWaitMs, c))
@@ -263,44 +285,19 @@ void LineEditor::readSequence(int input, std::string& key) {
             if (c != kEscape)
                 readSequence(input, key);
         }
-    } else if (c == 'O' && readByte(input, kSequenceWaitMs, c)) {
+    } else if (c == 'O' && readByte(input, kPieceWaitMs, c)) {
         while (c >= kFirstParameterDigit && c <= kLastParameter) { // ESC O 1;5P
             if (key.size() < kLongestSequence)
                 key += c;
-            if (!readByte(input, kSequenceWaitMs, c))
+            if (!readByte(input, kPieceWaitMs, c))
                 return;
         }
         if (c >= kFirstParameter && c != '\x7f')
             key += c;
         else // a control character is a key of its own
             --m_unreadAt;
-    } else if (c == '[' && readByte(input, kSequenceWaitMs, c)) {
-        key += c;
-        if (c == '[') {
-            if (readByte(input, kSequenceWaitMs, c))
-                key += c;
-            return;
-        }
-        if (c == kMouseReport) {
-            for (size_t i = 0; i < kMouseReportBytes && readByte(input, kSequenceWaitMs, c); ++i)
-                key += c;
-            return;
-        }
-        if (c < kFirstParameter || c > kLastFinal) { // no sequence: the byte is a key
-            key.pop_back();
-            --m_unreadAt;
-            return;
-        }
-        while (c <= kLastParameter) {
-            if (!readByte(input, kSequenceWaitMs, c))
-                return;
-            if (c < kFirstParameter || c > kLastFinal) {
-                --m_unreadAt;
-                return;
-            }
-            if (key.size() < kLongestSequence || c > kLastParameter)
-                key += c;
-        }
+    } else if (c == '[') {
+        readControlSequence(input, key);
     } else if (std::string_view(kStringIntroducers).find(c) != std::string_view::npos) {
         passControlString(input);
     } else {
@@ -310,16 +307,59 @@ void LineEditor::readSequence(int input, std::string& key) {
     }
 }
 
+// The rest of a control sequence after ESC [: ESC [ [ and a byte (the Linux console's function
+// keys), a mouse report (ESC [ M and three characters), or parameters and a final byte.
+void LineEditor::readControlSequence(int input, std::string& key) {
+    char c;
+    if (!readByte(input, kPieceWaitMs, c))
+        return;
+    key += c;
+    if (c == '[') {
+        if (readByte(input, kPieceWaitMs, c))
+            key += c;
+        return;
+    }
+    if (c == kMouseReport) {
+        for (size_t i = 0; i < kMouseReportCharacters && readByte(input, kPieceWaitMs, c); ++i) {
+            key += c;
+            for (size_t rest = expectedLength(c) - 1; rest > 0; --rest) {
+                if (!readByte(input, kPieceWaitMs, c))
+                    return;
+                if (!continuation(c)) { // a byte of its own: the next coordinate
+                    --m_unreadAt;
+                    break;
+                }
+                key += c;
+            }
+        }
+        return;
+    }
+    if (c < kFirstParameter || c > kLastFinal) { // no sequence: the byte is a key
+        key.pop_back();
+        --m_unreadAt;
+        return;
+    }
+    while (c <= kLastParameter) {
+        if (!readByte(input, kPieceWaitMs, c))
+            return;
+        if (c < kFirstParameter || c > kLastFinal) {
+            --m_unreadAt;
+            return;
+        }
+        if (key.size() < kLongestSequence || c > kLastParameter)
+            key += c;
+    }
+}
+
 // A control string's text after its introducer, to its end: BEL, or the string terminator (ESC
 // \, or the C1 character ST as one byte or in UTF-8) where a character starts. An Escape of
-// another sequence ends it too, and starts the next key (the terminator's ESC \ is then read
-// as a key that changes nothing); so does a pause in the text longer than the wait. Read byte
-// by byte and kept nowhere, however long it is.
+// another sequence ends it too, and starts the next key; so does a pause in the text longer than
+// the wait for a piece. Read byte by byte and kept nowhere, however long it is.
 void LineEditor::passControlString(int input) {
     size_t rest = 0; // the continuation bytes of the character at hand still to come
     bool c1 = false; // the character at hand is a C1 one (its lead byte 0xC2)
     char c;
-    while (readByte(input, kSequenceWaitMs, c)) {
+    while (readByte(input, kPieceWaitMs, c)) {
         const auto byte = static_cast<unsigned char>(c);
         if (rest > 0 && continuation(c)) {
             --rest;
@@ -330,7 +370,12 @@ void LineEditor::passControlString(int input) {
         if (c == kBell || byte == kStringTerminator)
             return;
         if (c == kEscape) {
-            --m_unreadAt;
+            // ST, or the next key's Escape (put back before the byte after it); an Escape that
+            // nothing follows ends the string.
+            if (readByte(input, kPieceWaitMs, c) && c != '\\') {
+                --m_unreadAt;
+                m_unread.insert(m_unreadAt, 1, kEscape);
+            }
             return;
         }
         rest = expectedLength(c) - 1;
@@ -474,7 +519,7 @@ size_t LineEditor::shownAt(size_t byte) const {
                                 : m_cells[byte];
 }
 
-void LineEditor::appendRow(std::string& out, size_t row) const {
+size_t LineEditor::appendRow(std::string& out, size_t row) const {
     const size_t rowStart = row * m_width, rowEnd = rowStart + m_width;
     size_t written = rowStart; // where what is appended ends
     // Appends the characters of text from a byte on that show on the row; a combining mark
@@ -507,6 +552,7 @@ void LineEditor::appendRow(std::string& out, size_t row) const {
     while (first > 0 && continuation(m_line[first]))
         --first;
     appendFrom(m_line, first, m_cells[first], Tabs::kSpaces);
+    return written - rowStart;
 }
 
 size_t LineEditor::topRow() const {
@@ -569,7 +615,7 @@ void LineEditor::draw(FILE* output) {
         if (position > from && position % m_width == 0)
             drawn += " \r";
         if (position < m_drawnEnd) // the line got shorter: clear what it covered
-            drawn += position % m_width == 0 ? kClearBelowFromRowStart : kClearBelow;
+            drawn += position % m_width == 0 ? kClearBelowInLine : kClearBelow;
         std::fwrite(drawn.data(), 1, drawn.size(), output);
         m_shown = m_drawnEnd = position;
         m_lowest = std::max(m_lowest, position / m_width);
@@ -592,17 +638,18 @@ void LineEditor::startLine(FILE* output, const std::string& printed) {
     std::fwrite(shown.data(), 1, shown.size(), output);
     m_shown = m_drawnEnd = m_origin;
     m_lowest = m_origin / m_width;
+    m_placed = false;
     m_cells.assign(1, m_origin);
     changedFrom(0);
 }
 
-bool LineEditor::askCursorColumn(int input, FILE* output, size_t& column) {
+bool LineEditor::askCursor(int input, FILE* output, size_t& row, size_t& column) {
     std::fputs("\x1b[6n", output);
     std::fflush(output);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kReportWaitMs);
     // Keys typed meanwhile are kept to be read; the answer is taken out from among them.
-    while (!takeCursorReport(m_unread, m_unreadAt, column)) {
+    while (!takeCursorReport(m_unread, m_unreadAt, row, column)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
@@ -614,45 +661,142 @@ bool LineEditor::askCursorColumn(int input, FILE* output, size_t& column) {
     return true;
 }
 
+void LineEditor::takeWidth(FILE* output) {
+    m_width = terminalWidth(fileno(output));
+    m_height = terminalHeight(fileno(output));
+    m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
+    layOut(0);
+}
+
 size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnWidth,
-                                          size_t drawnAt) {
-    // A terminal that keeps its rows as drawn leaves the cursor on its row, at most at its new
-    // last column; one that rewraps them (the line's rows flow on as one line) moves it with
-    // its character to where the line laid out at the new width puts it.
-    const size_t keptRow = drawnAt / drawnWidth, rewrapped = shownAt(m_cursor),
-                 rewrappedRow = rewrapped / m_width;
-    if (keptRow == rewrappedRow)
-        return keptRow;
-    if (m_rewrapping == Rewrapping::kUnknown) {
-        size_t column = 0;
-        // A terminal that does not answer is taken for one that keeps its rows.
-        if (!askCursorColumn(input, output, column))
-            return keptRow;
-        const bool kept = column == std::min(drawnAt % drawnWidth, m_width - 1),
-                   rewrapping = column == rewrapped % m_width;
-        // Where the column does not tell, the line is drawn from the lower of the two rows:
-        // the output above it stays.
-        if (kept == rewrapping)
-            return std::min(keptRow, rewrappedRow);
-        m_rewrapping = rewrapping ? Rewrapping::kRewrapsRows : Rewrapping::kKeepsRows;
+                                          size_t drawnAt, size_t lastOnScreen, size_t& screenRow,
+                                          bool& sure) {
+    screenRow = kNone;
+    size_t column = kNone;
+    // The answer tells where the terminal stands after every resize it took before it: while
+    // the width changes meanwhile (a window's edge dragged), it is asked again.
+    for (size_t asked = 0; m_answers && asked < kLargestAsks; ++asked) {
+        if (!askCursor(input, output, screenRow, column)) {
+            m_answers = false; // not asked again: a terminal that never answers is no slower
+            screenRow = column = kNone;
+        } else if (terminalWidth(fileno(output)) != m_width) {
+            takeWidth(output);
+            continue;
+        }
+        break;
     }
+    // A terminal that keeps its rows as drawn leaves the cursor on its row and column (some
+    // take the column to their new last one); one that rewraps them (the line's rows flow on
+    // as one line) moves it with its character to where the line laid out at the new width
+    // puts it, and one past the end of a full last row is left at that row's end.
+    const size_t keptRow = drawnAt / drawnWidth, keptColumn = drawnAt % drawnWidth,
+                 rewrapped = shownAt(m_cursor);
+    size_t rewrappedRow = rewrapped / m_width;
+    const bool kept = column == keptColumn || column == std::min(keptColumn, m_width - 1);
+    bool rewrapping = column == rewrapped % m_width;
+    if (column == m_width && rewrapped % m_width == 0 && rewrappedRow > 0) {
+        --rewrappedRow;
+        rewrapping = true;
+    }
+    // A rewrapping terminal that pushed the cursor's row into its history puts the cursor at the
+    // screen's first row and column (and moves it on with the character there at a later
+    // resize before the line is drawn). So an answer there tells that kind wherever the cursor
+    // stood past the line's first position, unless one that keeps its rows would put it there too.
+    const bool atTop = screenRow == 0 && column == 0 && rewrapped > 0;
+    if (m_rewrapping == Rewrapping::kUnknown && kept != (rewrapping || atTop))
+        m_rewrapping = kept ? Rewrapping::kKeepsRows : Rewrapping::kRewrapsRows;
+    sure = m_rewrapping != Rewrapping::kUnknown;
+    if (m_rewrapping == Rewrapping::kRewrapsRows && column != kNone && (atTop || !rewrapping)) {
+        // The rows below the line are empty and stay as they are, so the line's last row stays
+        // on its screen row as the rows above it are pushed into the history: the screen's first
+        // row is the line's row that many above its last. The space written after a line that
+        // filled its last row is part of the terminal's line.
+        const size_t end = m_cells[m_line.size()] + (m_drawnEnd % drawnWidth == 0 ? 1 : 0),
+                     last = end > 0 ? (end - 1) / m_width : 0;
+        sure = screenRow == 0 && column == 0 && lastOnScreen != kNone &&
+               last >= lastOnScreen + rewrappedRow;
+        return sure ? last - lastOnScreen : 0;
+    }
+    // A terminal that does not answer is taken for one that keeps its rows; where the answer
+    // does not tell, the line is drawn from the lower of the two rows: the output above stays.
+    if (m_rewrapping == Rewrapping::kUnknown)
+        return column == kNone ? keptRow : std::min(keptRow, rewrappedRow);
     return m_rewrapping == Rewrapping::kRewrapsRows ? rewrappedRow : keptRow;
 }
 
+void LineEditor::drawFromRow(FILE* output, size_t first) {
+    const size_t end = m_cells[m_line.size()], last = end / m_width;
+    std::string out;
+    // Each row but the last filled to the terminal's width, so that the rows flow on as one
+    // line from the row above the screen.
+    for (size_t row = first; row <= last; ++row) {
+        const size_t columns = appendRow(out, row);
+        if (row < last)
+            out.append(m_width - columns, ' ');
+    }
+    if (end % m_width == 0 && end > first * m_width)
+        out += " \r";
+    std::fwrite(out.data(), 1, out.size(), output);
+    m_shown = m_drawnEnd = std::max(end, first * m_width);
+    m_lowest = std::max(last, first + m_height - 1);
+    m_changed = kNone;
+    draw(output);
+}
+
 void LineEditor::redrawResized(int input, FILE* output) {
-    const size_t drawnWidth = m_width, drawnAt = m_shown;
-    m_width = terminalWidth(fileno(output));
-    m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
-    layOut(0);
-    const size_t rows = rowsAboveCursorResized(input, output, drawnWidth, drawnAt);
-    // From the line's first row (or the screen's first when the line starts above it), the
-    // text before the line, the prompt and the line are drawn anew.
-    if (rows > 0)
-        std::fprintf(output, "\x1b[%zuA", rows);
+    const size_t drawnWidth = m_width, drawnAt = m_shown, drawnHeight = m_height;
+    // The screen row of the line's last row as drawn, where the terminal told the line's place.
+    const size_t drawnLast = m_drawnEnd / m_width;
+    size_t lastOnScreen = m_placed && m_lowest <= drawnLast + m_height - 1
+                              ? drawnLast + m_height - 1 - m_lowest
+                              : kNone;
+    takeWidth(output);
+    if (m_height != drawnHeight)
+        lastOnScreen = kNone;
+    size_t screenRow = kNone;
+    bool sure = false;
+    const size_t rows =
+        rowsAboveCursorResized(input, output, drawnWidth, drawnAt, lastOnScreen, screenRow, sure);
+    // The line's rows above the screen's first (a rewrapping terminal took them into its
+    // history) stay as the terminal rewrapped them; the rest is drawn anew from the line's first
+    // row on the screen: the text before the line, the prompt and the line. Where the rows are
+    // not sure, the line is drawn whole from no higher than the screen's first row.
+    const size_t above = sure && screenRow != kNone && rows > screenRow ? rows - screenRow : 0;
+    if (rows > above)
+        std::fprintf(output, "\x1b[%zuA", rows - above);
     std::fputs("\r", output);
+    if (above > 0) {
+        // A cursor whose character went into the history is taken to the first one the screen
+        // shows: brought back there, the line's rows would show twice.
+        while (m_cursor < m_line.size() && shownAt(m_cursor) < above * m_width)
+            moveRight();
+        std::fputs(kClearBelowInLine, output);
+        drawFromRow(output, above);
+        m_placed = true;
+        return;
+    }
     std::fputs(kClearBelowFromRowStart, output);
     startLine(output, m_before);
     draw(output);
+    // The row of the line at the screen's last, where the answer told the cursor's row.
+    if (screenRow != kNone && screenRow < m_height) {
+        m_lowest = std::max(m_lowest, m_height - 1 - (screenRow - std::min(rows, screenRow)));
+        m_placed = true;
+    }
+}
+
+void LineEditor::placeLine(int input, FILE* output) {
+    size_t row = 0, column = 0;
+    if (m_rewrapping != Rewrapping::kRewrapsRows || !m_answers)
+        return;
+    if (!askCursor(input, output, row, column)) {
+        m_answers = false;
+        return;
+    }
+    if (row < m_height) {
+        m_lowest = std::max(m_lowest, m_shown / m_width + m_height - 1 - row);
+        m_placed = true;
+    }
 }
 
 void LineEditor::redrawContinued(FILE* output) {
@@ -676,6 +820,7 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
     m_before = (lastRow == 0 ? before : std::string()) + prompt.substr(lastRow);
     startLine(output, prompt.substr(lastRow));
     draw(output);
+    placeLine(input, output);
     std::string bytes;
     Outcome outcome = kEditing;
     while (outcome == kEditing) {
@@ -703,9 +848,10 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
         std::fflush(output);
         return outcome;
     }
-    // Text that ended its row has started the next one already.
-    if (m_line.empty() || m_shown % m_width != 0)
-        std::fputs("\n", output);
+    // Text that ended its row has started the next one already: what the row holds is cleared
+    // from its first column, so that a terminal that rewraps its rows takes what follows for a
+    // line of its own.
+    std::fputs(m_shown > 0 && m_shown % m_width == 0 ? "\x1b[K" : "\n", output);
     std::fflush(output);
     if (outcome != kLine)
         return kEnd;

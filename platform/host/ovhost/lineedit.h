@@ -42,12 +42,16 @@ public:
      * and a tab goes to the next tab stop. An Escape followed by no more bytes within a short
      * wait is Escape alone; bytes that follow at once form one key: a control sequence
      * (ESC [ parameters and a final byte, the Linux console's ESC [ [ x, a mouse report ESC [ M
-     * and three bytes), ESC O, parameters and a byte, or Alt and a key (ESC x, ESC ESC [ A);
-     * those the editor does not know are read whole, however long, and change nothing. A
-     * control string (ESC ], ESC P, ESC _, ESC ^ or ESC X and its text, to BEL or ST) is passed
-     * over, however long. A LF right after a CR is part of that Enter, however late it comes.
-     * Keys read after the line ends are kept for the next line. A continue after a stop draws
-     * the prompt and the line again from the cursor's row, as the shell left the screen. */
+     * and three characters, each a byte or a UTF-8 character), ESC O, parameters and a byte, or
+     * Alt and a key (ESC x, ESC ESC [ A); those the editor does not know are read whole, however
+     * long, and change nothing. A control string (ESC ], ESC P, ESC _, ESC ^ or ESC X and its
+     * text, to BEL or ST) is passed over, however long. Once ESC [, ESC O or a string's
+     * introducer is read, the rest may come in pieces up to 1.5 s apart. A LF right after a CR is
+     * part of that Enter, however late it comes. Keys read after the line ends are kept for the
+     * next line. A continue after a stop draws the prompt and the line again from the cursor's row,
+     * as the shell left the screen. Where a resize took the cursor's character into the terminal's
+     * history, the cursor goes to the first character the screen shows.
+     */
     Outcome readLine(int input, FILE* output, const std::string& before, const std::string& prompt,
                      std::string& line);
 
@@ -64,6 +68,7 @@ private:
     bool readByte(int input, int waitMs, char& c);
     bool readKey(int input, std::string& key);
     void readSequence(int input, std::string& key);
+    void readControlSequence(int input, std::string& key);
     void passControlString(int input);
     // Waits for input or a resize; false at the end of the input.
     bool waitForInput(int input, const ResizeWatch& resizes);
@@ -76,8 +81,9 @@ private:
     void layOut(size_t from);
     // Where the cursor shows when it stands before a byte: on its character's first column.
     size_t shownAt(size_t byte) const;
-    // Appends what one row shows: its part of the text before the line and of the line.
-    void appendRow(std::string& out, size_t row) const;
+    // Appends what one row shows: its part of the text before the line and of the line; answers
+    // the columns it covers.
+    size_t appendRow(std::string& out, size_t row) const;
     // The first row the screen shows: the rows above it scrolled off its top.
     size_t topRow() const;
     // Moves the terminal's cursor from where it is (m_shown) to a position, scrolling the
@@ -87,11 +93,26 @@ private:
     void draw(FILE* output);
     // Draws the prompt and the line again at the terminal's new width.
     void redrawResized(int input, FILE* output);
+    // Takes the terminal's width and height and lays the line out at them.
+    void takeWidth(FILE* output);
     // The rows between the line's first row and the terminal's cursor after a resize from a
-    // width at which the cursor stood at a position.
-    size_t rowsAboveCursorResized(int input, FILE* output, size_t drawnWidth, size_t drawnAt);
-    // Asks the terminal for its cursor's column: false when no answer comes within a short wait.
-    bool askCursorColumn(int input, FILE* output, size_t& column);
+    // width at which the cursor stood at a position; screenRow is the cursor's row on the
+    // screen when the terminal told it (npos otherwise), sure whether the rows are known (the
+    // terminal's kind known and the cursor where it puts it) rather than guessed.
+    // lastOnScreen is the screen row the line's last row was on before the resize (npos when
+    // not known).
+    size_t rowsAboveCursorResized(int input, FILE* output, size_t drawnWidth, size_t drawnAt,
+                                  size_t lastOnScreen, size_t& screenRow, bool& sure);
+    // Draws the line from a row of it at the screen's first row (the cursor there), the rows
+    // above it left as they are.
+    void drawFromRow(FILE* output, size_t first);
+    // Asks the terminal where its cursor is (row and column from 0): false when no answer comes
+    // within a short wait.
+    bool askCursor(int input, FILE* output, size_t& row, size_t& column);
+    // At a terminal known to rewrap its rows, asks where the line starts on the screen, so that a
+    // resize that pushes the cursor's row into the history tells which of the line's rows the
+    // screen still shows.
+    void placeLine(int input, FILE* output);
     // Draws the text before the line, the prompt and the line again from the cursor's row.
     void redrawContinued(FILE* output);
 
@@ -118,9 +139,13 @@ private:
     // the line reached it (rows scrolled back below the screen are no longer reached).
     size_t m_height = 0;
     size_t m_lowest = 0;
+    // Whether m_lowest is the line's row at the screen's last row, as the terminal told it.
+    bool m_placed = false;
     // Whether the terminal rewraps its rows on a resize, once a resize told.
     enum class Rewrapping { kUnknown, kKeepsRows, kRewrapsRows };
     Rewrapping m_rewrapping = Rewrapping::kUnknown;
+    // Whether the terminal is still asked where its cursor is: not after it failed to answer.
+    bool m_answers = true;
 };
 
 } // namespace ovhost

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <poll.h>
 #include <sstream>
@@ -317,10 +318,22 @@ public:
     // Resizes the window and waits until the console host's terminal has the new width (tmux
     // tells its programs a little after it rewrapped its rows): keys typed after it come after
     // the resize. False when the width does not come.
-    bool resize(unsigned short columns) {
+    bool resize(unsigned short columns) { return resize(std::vector<unsigned short>{columns}); }
+    // Resizes the window to each width in turn in one command of the server (as a window's edge
+    // dragged gives them), and waits until the console host's terminal has the last.
+    bool resize(const std::vector<unsigned short>& widths) {
         const std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
         bool resized = false;
-        tmux({"resize-window", "-x", std::to_string(columns)}, &resized);
+        std::vector<std::string> commands;
+        for (unsigned short width : widths) {
+            if (!commands.empty())
+                commands.push_back(";");
+            for (const std::string& word :
+                 {std::string("resize-window"), std::string("-x"), std::to_string(width)})
+                commands.push_back(word);
+        }
+        tmux(commands, &resized);
+        const unsigned short columns = widths.back();
         if (!resized || tty.empty())
             return false;
         const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY);
@@ -1470,4 +1483,183 @@ TEST(OvhostTerminal, LinetypeLoadTakesTheLibraryForEnter) {
         << screen;
     EXPECT_NE(screen.find("Linetype \"DASHDOT\" loaded."), std::string::npos) << screen;
     EXPECT_NE(screen.find("((0 . \"LTYPE\") (2 . \"DASHDOT\")"), std::string::npos) << screen;
+}
+
+// The line after resizes at the terminals users meet: tmux, which rewraps its rows, and a
+// terminal that keeps them (pyte's screen), answering where its cursor is and not. Each case
+// types a line after the output "3", leaves the cursor at the end or moves it left, and
+// resizes (each group of widths at once): the rows after "3" are the prompt and the line
+// wrapped at the last width, the cursor on its character. In tmux, Enter then shows the
+// length, on a row of its own also when the window is widened after it. Marked cases may leave
+// stale rows of the line between the output and the line (only the line's rows and the cursor
+// are judged there): at a session's first resize where the cursor's column is the same for
+// both kinds, and in tmux where the cursor's own row went into the history.
+TEST(OvhostTerminal, TheLineShowsOnceAfterResizesAtEveryKindOfTerminal) {
+    constexpr useconds_t kResizeDrawnUs = 300000;
+    constexpr unsigned short kWidest = 200;
+    const struct {
+        const char* name;
+        unsigned short columns; // the width the line is typed at
+        size_t length;          // of the line after the prompt
+        size_t left;            // the cursor moved left so many characters from the end
+        std::vector<std::vector<unsigned short>> resizes;
+        bool staleInTmux, staleInPyte; // may leave stale rows (pyte answering)
+        bool unanswered;               // also at a terminal that does not answer
+        // tmux takes the cursor's character into its history: the cursor goes to the screen's
+        // first character.
+        bool cursorToTopInTmux = false;
+    } cases[] = {
+        {"filling its rows at the new width, widened a column at a time",
+         60,
+         151,
+         0,
+         {{70}, {78}, {79}, {80}},
+         false,
+         false,
+         false},
+        {"filling its rows at the new width, narrowed", 120, 391, 0, {{50}}, false, false, true},
+        {"filling its rows at the new width, narrowed after a resize",
+         120,
+         391,
+         0,
+         {{100}, {50}},
+         false,
+         false,
+         false},
+        {"the cursor's column the same for both kinds, narrowed",
+         80,
+         150,
+         0,
+         {{40}},
+         true,
+         false,
+         false},
+        {"four rows narrowed to a quarter", 120, 470, 0, {{30}}, true, false, false},
+        {"widened to twice, the cursor's column the same", 40, 100, 0, {{80}}, false, true, true},
+        {"widened to four times", 30, 100, 0, {{120}}, false, false, true},
+        {"two resizes at once", 120, 200, 0, {{60, 90}}, false, false, true},
+        {"three resizes at once", 100, 250, 0, {{70, 45, 90}}, false, false, false},
+        {"the cursor on the first row near the screen's top, narrowed",
+         80,
+         200,
+         180,
+         {{40}},
+         true,
+         false,
+         false},
+        {"the cursor on the second row, widened", 50, 200, 150, {{100}}, false, false, false},
+        {"the cursor on the first row near the screen's top, narrowed in two steps",
+         80,
+         200,
+         180,
+         {{60}, {40}},
+         false,
+         false,
+         false,
+         true},
+    };
+    // Stale rows between the output and the line: the line's rows are the last, the cursor on
+    // its character among them. Answers whether there were any.
+    auto staleOnly = [](const LineShown& shown, const LineShown& expected) {
+        const size_t extra = shown.rows.size() - std::min(shown.rows.size(), expected.rows.size());
+        EXPECT_TRUE(std::equal(expected.rows.begin(), expected.rows.end(),
+                               shown.rows.begin() + long(extra)))
+            << ::testing::PrintToString(shown);
+        EXPECT_EQ(shown.cursor,
+                  std::make_pair(expected.cursor.first, expected.cursor.second + extra));
+        return extra > 0;
+    };
+    const std::string prompt = "Command: ";
+    size_t staleInTmux = 0, staleInPyte = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string letters;
+        for (size_t i = 0; letters.size() + 11 < c.length; ++i)
+            letters += char('a' + i % 26);
+        const std::string text = "(strlen \"" + letters + "\")";
+        std::string keys = text;
+        for (size_t i = 0; i < c.left; ++i)
+            keys += "\x1b[D";
+        const size_t width = c.resizes.back().back();
+        const std::string line = prompt + text;
+        const size_t at = line.size() - c.left;
+        const LineShown expected{wrapped(line, width), {at % width, at / width}};
+        const size_t tmuxColumn = c.cursorToTopInTmux ? 0 : expected.cursor.first;
+
+        // tmux
+        {
+            RewrappingTerminal terminal(c.columns);
+            ASSERT_TRUE(terminal.started()) << "tmux runs the terminal (scripts/setup installs it)";
+            ASSERT_TRUE(terminal.ends("Command:"));
+            terminal.type("(+ 1 2)\r");
+            ASSERT_TRUE(terminal.shows([&] { return terminal.rows().back() == "Command:"; }));
+            terminal.type(keys);
+            ASSERT_TRUE(terminal.shows([&] { return terminal.cursor().first == at % c.columns; }));
+            for (const std::vector<unsigned short>& group : c.resizes) {
+                ASSERT_TRUE(terminal.resize(group));
+                usleep(kResizeDrawnUs); // drawn before the next resize
+            }
+            ASSERT_TRUE(terminal.shows([&] { return terminal.cursor().first == tmuxColumn; }));
+            usleep(kResizeDrawnUs);
+            const LineShown shown = lineBelow(terminal.rows(), terminal.cursor(), "3");
+            if (c.cursorToTopInTmux) {
+                // The line's rows once, the first of them in the history; the cursor on the
+                // screen's first row.
+                const size_t screenTop = terminal.cursor().second - terminal.cursor(false).second;
+                const LineShown top = lineBelow(terminal.rows(), {0, screenTop}, "3");
+                EXPECT_GT(top.cursor.second, at / width) << "the cursor's row is in the history";
+                EXPECT_EQ(shown, (LineShown{expected.rows, top.cursor})) << "tmux";
+            } else if (c.staleInTmux)
+                staleInTmux += staleOnly(shown, expected) ? 1 : 0;
+            else
+                EXPECT_EQ(shown, expected) << "tmux";
+            terminal.type("\r");
+            ASSERT_TRUE(terminal.ends("Command:"));
+            ASSERT_TRUE(terminal.resize(kWidest));
+            std::vector<std::string> after = wrapped(line, kWidest);
+            after.push_back(std::to_string(letters.size()));
+            after.push_back("Command:");
+            const std::vector<std::string> rows = terminal.rows();
+            ASSERT_GE(rows.size(), after.size());
+            EXPECT_TRUE(std::equal(after.begin(), after.end(), rows.end() - long(after.size())))
+                << ::testing::PrintToString(rows);
+        }
+        // pyte, answering and (for some cases) not
+        for (bool answers : {true, false}) {
+            if (!answers && !c.unanswered)
+                continue;
+            std::vector<std::string> arguments{ovtest::fromEnv("OV_BIN_DIR") + "/ovhost",
+                                               std::to_string(c.columns),
+                                               std::to_string(kRows),
+                                               answers ? "1" : "0",
+                                               "wait:Command:",
+                                               "type:(+ 1 2)\r",
+                                               "wait:3",
+                                               "type:" + keys};
+            for (const std::vector<unsigned short>& group : c.resizes) {
+                std::string widths;
+                for (unsigned short w : group)
+                    widths += (widths.empty() ? "" : ",") + std::to_string(w);
+                arguments.push_back("resize:" + widths);
+            }
+            std::istringstream out(
+                ovtest::scriptOutput("platform/host/ovhost/tests/pyte_terminal.py", arguments));
+            std::vector<std::string> rows;
+            std::pair<size_t, size_t> cursor;
+            for (std::string row; std::getline(out, row);) {
+                if (row.compare(0, 7, "cursor ") == 0)
+                    std::istringstream(row.substr(7)) >> cursor.first >> cursor.second;
+                else
+                    rows.push_back(row);
+            }
+            while (!rows.empty() && rows.back().empty())
+                rows.pop_back();
+            if (answers && c.staleInPyte)
+                staleInPyte += staleOnly(lineBelow(rows, cursor, "3"), expected) ? 1 : 0;
+            else
+                EXPECT_EQ(lineBelow(rows, cursor, "3"), expected)
+                    << (answers ? "pyte answering" : "pyte not answering");
+        }
+    }
+    std::cout << "stale rows left: tmux " << staleInTmux << " cases, pyte " << staleInPyte << "\n";
 }
