@@ -6,10 +6,14 @@
  *                                                      given values: (x1 y1 x2 y2)
  *   (ovt_highlight_handles)                            the highlight set as a list of handles
  *   (ovt_highlight_autozoom flag)                      the auto-zoom switch
+ *   (ovt_solid_volume entity)                          the volume of a 3DSOLID with a body
  * Each answers nil for arguments it cannot read. */
+#include <cmath>
 #include <cstdlib>
 
+#include "db_3dsolid.h"
 #include "db_ids.h"
+#include "db_proc.h"
 #include "lisp_app.h"
 #include "ov_app.h"
 #include "ov_cust_custui.h"
@@ -96,6 +100,47 @@ int highlightAutoZoom() {
     return RSRSLT;
 }
 
+/* The volume of the solid, measured on a copy scaled by a power of two to about unit size:
+ * the kernel integrates within distances of its own, which a solid far from unit size would
+ * meet in another proportion. False when the solid has no body. */
+bool unitScaledVolume(const AcDb3dSolid* solid, double& volume) {
+    AcDbExtents box;
+    if (solid->isNull() || solid->getGeomExtents(box) != Acad::eOk)
+        return false;
+    const AcGeVector3d diagonal = box.maxPoint() - box.minPoint();
+    const int exponent = std::ilogb(std::fmax(diagonal.x, std::fmax(diagonal.y, diagonal.z)));
+    AcDbEntity* copy = nullptr;
+    if (solid->getTransformedCopy(AcGeMatrix3d::scaling(std::ldexp(1.0, -exponent)), copy) !=
+        Acad::eOk)
+        return false;
+    double moments[3], products[3], principal[3], radii[3];
+    AcGePoint3d centroid;
+    AcGeVector3d axes[3];
+    const Acad::ErrorStatus status = static_cast<AcDb3dSolid*>(copy)->getMassProp(
+        volume, centroid, moments, products, principal, axes, radii, box);
+    delete copy;
+    volume = std::ldexp(volume, 3 * exponent);
+    return status == Acad::eOk;
+}
+
+int solidVolume() {
+    const resbuf* argument = acedGetArgs();
+    AcDbObjectId id;
+    if (argument == nullptr || argument->restype != RTENAME ||
+        acdbGetObjectId(id, argument->resval.rlname) != Acad::eOk)
+        return refused();
+    AcDb3dSolid* solid = nullptr;
+    if (acdbOpenObject(solid, id, AcDb::kForRead) != Acad::eOk)
+        return refused();
+    double volume = 0.0;
+    const bool measured = unitScaledVolume(solid, volume);
+    solid->close();
+    if (!measured)
+        return refused();
+    acedRetReal(volume);
+    return RSRSLT;
+}
+
 class CustUiTestApp : public COv_App {
 public:
     int onInitApp() override {
@@ -109,6 +154,7 @@ public:
         addLispFunction(_T("ovt_selection_extents"), selectionExtents);
         addLispFunction(_T("ovt_highlight_handles"), highlightHandles);
         addLispFunction(_T("ovt_highlight_autozoom"), highlightAutoZoom);
+        addLispFunction(_T("ovt_solid_volume"), solidVolume);
     }
 };
 

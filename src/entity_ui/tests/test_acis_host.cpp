@@ -6,6 +6,10 @@
  * container classes are never registered, so no drawing holds them.) */
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "custui_host_util.h"
@@ -152,6 +156,126 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsSavesBodiesAnotherReaderLoads) {
     EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_classes.dxf"},
                                     nullptr, ovtest::Streams::findings),
               "== acis_classes.dxf\n");
+}
+
+/* A scale the classes are swept at: as the console takes it, and its value. */
+struct Scale {
+    const char* text;
+    double factor;
+};
+
+const Scale kScales[] = {{"1e-6", 1e-6}, {"1", 1.0}, {"1e6", 1e6}};
+
+/* The volumes are compared within this part of the volume at size 1 times the scale cubed. */
+const double kVolumeTolerance = 1e-4;
+
+/* What the helpers print of solids: their count and total volume ("2 1.5E+01"), "empty" for
+ * a solid without a body. */
+const char kSolidHelpers[] =
+    "(arxload \"ovtestcustui.arx\")\n"
+    "(defun volume-text (e / v) (if (setq v (ovt_solid_volume e)) (rtos v 1 8) \"empty\"))\n"
+    "(defun solids-made (mark / e n v bad) (setq n 0 v 0.0 e (entnext mark)) (while e (if (= "
+    "(cdr (assoc 0 (entget e))) \"3DSOLID\") (progn (setq n (1+ n)) (if (ovt_solid_volume e) "
+    "(setq v (+ v (ovt_solid_volume e))) (setq bad T)))) (setq e (entnext e))) (if bad "
+    "\"empty\" (strcat (itoa n) \" \" (rtos v 1 8))))\n"
+    "(defun list-solids (tag / e) (setq e (entnext)) (while e (if (= (cdr (assoc 0 (entget e))) "
+    "\"3DSOLID\") (princ (strcat \"\\n\" tag \" \" (cdr (assoc 5 (entget e))) \": \" "
+    "(volume-text e)))) (setq e (entnext e))) (princ))\n";
+
+/* The schematic runs (single line and arc) are left out of the comparison of sizes: scaled,
+ * their solids do not yet keep the proportion of those at size 1. */
+bool isSchematicRun(const ClassCase& c) {
+    return std::string(c.name) == "OV_SINGLELINE" || std::string(c.name) == "OV_SINGLEARC";
+}
+
+/* The Lisp and script lines that make the case's entity and scale it about the origin. */
+std::string madeAt(const ClassCase& c, const Scale& scale) {
+    return made(c) + "SCALE\nL\n\n0,0,0\n" + scale.text + "\n";
+}
+
+/* The count and volume the log shows after "label what: ", split; the count -1 when the log
+ * shows none. */
+void shownSolids(const std::string& log, const std::string& key, int& count, double& volume) {
+    const std::string shown = cadtest::shown(log, key);
+    std::istringstream words(shown);
+    count = -1;
+    volume = 0.0;
+    if (!(words >> count >> volume))
+        count = -1;
+}
+
+/* The lines of the log part that start with the tag, without it. */
+std::set<std::string> taggedLines(const std::string& part, const std::string& tag) {
+    std::set<std::string> lines;
+    std::istringstream in(part);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, tag.size() + 1, tag + " ") == 0)
+            lines.insert(line.substr(tag.size() + 1));
+    }
+    return lines;
+}
+
+/* Every class at a millionth, once and a million times its usual size (but the schematic
+ * runs, above): COPYASACIS makes as
+ * many solids at every scale, with the volume of those at size 1 times the scale cubed, and
+ * REPLACEWITHACIS a solid of that volume; the drawing saved as a drawing file opens again
+ * with every solid and its volume, and saved as DXF its bodies pass the judge. */
+TEST(CustUiAcis, EveryClassConvertsAtAMillionthAndAMillionTimesItsSize) {
+    std::string script = std::string(kHelpers) + kSolidHelpers;
+    for (const Scale& scale : kScales) {
+        for (const ClassCase& c : kClasses) {
+            const std::string at = std::string(" at ") + scale.text;
+            script += madeAt(c, scale) + "COPYASACIS\nL\n\n" +
+                      told(c, "copied" + at, "(solids-made e)") + "(entdel e)\n";
+            if (c.replaced)
+                script += madeAt(c, scale) + "REPLACEWITHACIS\nL\n\n" +
+                          told(c, "replaced" + at,
+                               "(strcat (cdr (assoc 0 (entget e))) \" \" (volume-text e))");
+        }
+    }
+    script += std::string("(list-solids \"saved\")\nSAVEAS DXf acis_scales.dxf\n") +
+              "SAVEAS Dwg acis_scales.dwg\nOPEN acis_scales.dwg\n(princ \"\\n== reopened\\n\")\n" +
+              kSolidHelpers + "(list-solids \"opened\")\n";
+    int status = -1;
+    const std::string log = runScript("acis_scales", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (const ClassCase& c : kClasses) {
+        const std::string label = c.label;
+        if (isSchematicRun(c))
+            continue;
+        int unitCount = 0;
+        double unitVolume = 0.0;
+        shownSolids(log, label + " copied at 1", unitCount, unitVolume);
+        for (const Scale& scale : kScales) {
+            SCOPED_TRACE(label + " at " + scale.text);
+            const double expected = unitVolume * std::pow(scale.factor, 3);
+            const std::string at = std::string(" at ") + scale.text;
+            int count = 0;
+            double volume = 0.0;
+            shownSolids(log, label + " copied" + at, count, volume);
+            EXPECT_EQ(count, c.solids) << cadtest::shown(log, label + " copied" + at);
+            if (c.solids > 0) {
+                EXPECT_GT(unitVolume, 0.0);
+                EXPECT_NEAR(volume, expected, kVolumeTolerance * expected);
+            }
+            if (c.replaced) {
+                std::istringstream replaced(cadtest::shown(log, label + " replaced" + at));
+                std::string name;
+                double volume = 0.0;
+                EXPECT_TRUE(replaced >> name >> volume) << replaced.str();
+                EXPECT_EQ(name, "3DSOLID");
+                EXPECT_NEAR(volume, expected, kVolumeTolerance * expected);
+            }
+        }
+    }
+    const size_t reopened = log.find("\n== reopened\n");
+    ASSERT_NE(reopened, std::string::npos) << log;
+    const std::set<std::string> saved = taggedLines(log.substr(0, reopened), "saved");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_EQ(taggedLines(log.substr(reopened), "opened"), saved);
+    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_scales.dxf"},
+                                    nullptr, ovtest::Streams::findings),
+              "== acis_scales.dxf\n");
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+/* custui_solids.cpp - the solids of the conversion commands, made at unit size and checked.
+ * The modeling kernel's tolerances, and some of the entity classes' own, are distances of
+ * their own: an entity a million times smaller or larger than usual would meet them in
+ * another proportion, and its solid would fail or come out wrong. So each conversion runs on
+ * a copy of the entity moved to the origin and scaled by a power of two (exact in floating
+ * point) to about unit size, and its results are carried back. */
+#include <cmath>
+
+#include "custui_module.h"
+#include "db_3dsolid.h"
+#include "db_entity.h"
+#include "ed_api.h"
+
+namespace {
+
+/* The box of the entity: its extents, or for a class that gives none the box of its grip
+ * points; false when it has neither. */
+bool entityBox(const AcDbEntity* entity, AcDbExtents& box) {
+    if (entity->getGeomExtents(box) == Acad::eOk)
+        return true;
+    AcGePoint3dArray grips;
+    AcDbIntArray osnapModes, geomIds;
+    if (entity->getGripPoints(grips, osnapModes, geomIds) != Acad::eOk || grips.isEmpty())
+        return false;
+    box = AcDbExtents();
+    for (int index = 0; index < grips.length(); ++index)
+        box.addPoint(grips[index]);
+    return true;
+}
+
+/* The motion that centres the entity's box on the origin and scales it by the power of two
+ * that brings its largest side into [1, 2), and the motion back; false when the entity has
+ * no box of finite, nonzero size. */
+bool unitMotion(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& back) {
+    AcDbExtents box;
+    if (!entityBox(entity, box))
+        return false;
+    const AcGeVector3d diagonal = box.maxPoint() - box.minPoint();
+    const double size = std::fmax(diagonal.x, std::fmax(diagonal.y, diagonal.z));
+    if (!(size > 0.0) || !std::isfinite(size))
+        return false;
+    const int exponent = std::ilogb(size);
+    const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;
+    toUnit = AcGeMatrix3d::scaling(std::ldexp(1.0, -exponent)) *
+             AcGeMatrix3d::translation(AcGePoint3d::kOrigin - centre);
+    back = AcGeMatrix3d::translation(centre - AcGePoint3d::kOrigin) *
+           AcGeMatrix3d::scaling(std::ldexp(1.0, exponent));
+    return true;
+}
+
+/* Runs the conversion on the entity's copy at unit size and carries what it made back; false
+ * when the copy cannot be made or moved, or what it made holds no solid, a null entry or a
+ * solid without a body, or cannot be carried back. */
+bool convertAtUnitSize(const AcDbEntity* entity,
+                       const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
+                       AcArray<void*>& made) {
+    AcGeMatrix3d toUnit, back;
+    if (!unitMotion(entity, toUnit, back))
+        return false;
+    AcDbEntity* copy = AcDbEntity::cast(entity->clone());
+    if (copy == nullptr)
+        return false;
+    const bool moved = copy->transformBy(toUnit) == Acad::eOk;
+    if (moved)
+        convert(copy, made);
+    delete copy;
+    bool solid = false;
+    for (int index = 0; index < made.length(); ++index) {
+        auto* result = static_cast<AcDbEntity*>(made[index]);
+        if (result == nullptr)
+            return false;
+        if (const AcDb3dSolid* body = AcDb3dSolid::cast(result)) {
+            if (body->isNull())
+                return false;
+            solid = true;
+        }
+        if (result->transformBy(back) != Acad::eOk)
+            return false;
+    }
+    return moved && solid;
+}
+
+} // namespace
+
+bool ov_CustUi_solidsAtUnitSize(const AcDbEntity* entity,
+                                const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
+                                AcArray<void*>& made) {
+    if (convertAtUnitSize(entity, convert, made))
+        return true;
+    for (int index = 0; index < made.length(); ++index)
+        delete static_cast<AcDbEntity*>(made[index]);
+    made.setLogicalLength(0);
+    acutPrintf(_T("\n%s %s cannot be converted to a solid: nothing is made of it.\n"),
+               entity->isA()->name(), ov_CustUi_handleText(entity->objectId()).c_str());
+    return false;
+}
