@@ -106,18 +106,24 @@ constexpr bool kSolidsIntoList =
 
 namespace {
 
+/* The schematic runs: their drawn radius is a size in drawing units that a scale leaves as it
+ * is, so they are converted at their own size. */
+bool keepsItsSizesWhenScaled(AcDbEntity* entity) {
+    return ov_CustUi_dispatch<Ov_SingleLine, Ov_SingleArc>(entity, [](auto*) {});
+}
+
 /* Calls make with the entity as the first of the classes it is of and the list to fill, on a
- * copy at unit size (ov_CustUi_solidsAtUnitSize); made holds what it made, carried back, or
- * nothing (a message printed) when it made no sound solid. Nothing for an entity of none of
- * the classes. */
+ * copy (ov_CustUi_convertToSolids; at unit size but for the schematic runs); made holds what it
+ * made, or nothing (a message printed) when it made no sound solid. Nothing for an entity of
+ * none of the classes. */
 template <class... Classes, class Make>
 void solidsOf(AcDbEntity* entity, Make make, AcArray<void*>& made) {
     if (!ov_CustUi_dispatch<Classes...>(entity, [](auto*) {}))
         return;
-    ov_CustUi_solidsAtUnitSize(
-        entity,
-        [&make](AcDbEntity* unit, AcArray<void*>& into) {
-            ov_CustUi_dispatch<Classes...>(unit, [&](auto* typed) { make(typed, into); });
+    ov_CustUi_convertToSolids(
+        entity, !keepsItsSizesWhenScaled(entity),
+        [&make](AcDbEntity* copy, AcArray<void*>& into) {
+            ov_CustUi_dispatch<Classes...>(copy, [&](auto* typed) { make(typed, into); });
         },
         made);
 }

@@ -3,7 +3,8 @@
  * their own: an entity a million times smaller or larger than usual would meet them in
  * another proportion, and its solid would fail or come out wrong. So each conversion runs on
  * a copy of the entity moved to the origin and scaled by a power of two (exact in floating
- * point) to about unit size, and its results are carried back. */
+ * point) to about unit size, and its results are carried back. (A class whose sizes a scale
+ * leaves as they are, such as a schematic run's drawn radius, is converted at its own size.) */
 #include <cmath>
 
 #include "custui_module.h"
@@ -48,19 +49,19 @@ bool unitMotion(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& ba
     return true;
 }
 
-/* Runs the conversion on the entity's copy at unit size and carries what it made back; false
- * when the copy cannot be made or moved, or what it made holds no solid, a null entry or a
- * solid without a body, or cannot be carried back. */
-bool convertAtUnitSize(const AcDbEntity* entity,
-                       const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
-                       AcArray<void*>& made) {
+/* Runs the conversion on the entity's copy, at unit size when told, and carries what it made
+ * back; false when the copy cannot be made or moved, or what it made holds no solid, a null
+ * entry or a solid without a body, or cannot be carried back. */
+bool convertCopy(const AcDbEntity* entity, bool atUnitSize,
+                 const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
+                 AcArray<void*>& made) {
     AcGeMatrix3d toUnit, back;
-    if (!unitMotion(entity, toUnit, back))
+    if (atUnitSize && !unitMotion(entity, toUnit, back))
         return false;
     AcDbEntity* copy = AcDbEntity::cast(entity->clone());
     if (copy == nullptr)
         return false;
-    const bool moved = copy->transformBy(toUnit) == Acad::eOk;
+    const bool moved = !atUnitSize || copy->transformBy(toUnit) == Acad::eOk;
     if (moved)
         convert(copy, made);
     delete copy;
@@ -74,7 +75,7 @@ bool convertAtUnitSize(const AcDbEntity* entity,
                 return false;
             solid = true;
         }
-        if (result->transformBy(back) != Acad::eOk)
+        if (atUnitSize && result->transformBy(back) != Acad::eOk)
             return false;
     }
     return moved && solid;
@@ -82,10 +83,10 @@ bool convertAtUnitSize(const AcDbEntity* entity,
 
 } // namespace
 
-bool ov_CustUi_solidsAtUnitSize(const AcDbEntity* entity,
-                                const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
-                                AcArray<void*>& made) {
-    if (convertAtUnitSize(entity, convert, made))
+bool ov_CustUi_convertToSolids(const AcDbEntity* entity, bool atUnitSize,
+                               const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
+                               AcArray<void*>& made) {
+    if (convertCopy(entity, atUnitSize, convert, made))
         return true;
     for (int index = 0; index < made.length(); ++index)
         delete static_cast<AcDbEntity*>(made[index]);

@@ -182,8 +182,8 @@ const char kSolidHelpers[] =
     "\"3DSOLID\") (princ (strcat \"\\n\" tag \" \" (cdr (assoc 5 (entget e))) \": \" "
     "(volume-text e)))) (setq e (entnext e))) (princ))\n";
 
-/* The schematic runs (single line and arc) are left out of the comparison of sizes: scaled,
- * their solids do not yet keep the proportion of those at size 1. */
+/* The schematic runs (single line and arc) are left out of the sweep: their drawn radius is a
+ * size in drawing units that SCALE leaves as it is, so their solids do not scale as a cube. */
 bool isSchematicRun(const ClassCase& c) {
     return std::string(c.name) == "OV_SINGLELINE" || std::string(c.name) == "OV_SINGLEARC";
 }
