@@ -1,10 +1,12 @@
 /* custui_solids.cpp - the solids of the conversion commands, made at unit size and checked.
  * The modeling kernel's tolerances, and some of the entity classes' own, are distances of
  * their own: an entity a million times smaller or larger than usual would meet them in
- * another proportion, and its solid would fail or come out wrong. So each conversion runs on
- * a copy of the entity moved to the origin and scaled by a power of two (exact in floating
- * point) to about unit size, and its results are carried back. (A class whose sizes a scale
- * leaves as they are, such as a schematic run's drawn radius, is converted at its own size.) */
+ * another proportion, and its solid would fail or come out wrong. So an entity far from the
+ * usual sizes is converted as a copy moved to the origin and scaled by a power of two (exact
+ * in floating point) to about unit size, and the results are carried back; one of usual size
+ * converts as it is, its classes' sizes in drawing units (an open duct's wall) kept. A class
+ * whose sizes a scale leaves as they are (a schematic run's drawn radius) always converts at
+ * its own size. */
 #include <cmath>
 
 #include "custui_module.h"
@@ -29,10 +31,14 @@ bool entityBox(const AcDbEntity* entity, AcDbExtents& box) {
     return true;
 }
 
-/* The motion that centres the entity's box on the origin and scales it by the power of two
- * that brings its largest side into [1, 2), and the motion back; false when the entity has
- * no box of finite, nonzero size. */
-bool unitMotion(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& back) {
+/* The sizes (powers of two of the largest side of its box) an entity converts at as it is:
+ * those of usual drawings, which the kernel's tolerances and the classes' own sizes suit. */
+const int kUsualSizes[2] = {-4, 14};
+
+/* Whether the entity's size lies outside the usual ones, and if so the motion that centres its
+ * box on the origin and scales it by the power of two that brings its largest side into
+ * [1, 2), and the motion back; false when the entity has no box of finite, nonzero size. */
+bool unitMotion(const AcDbEntity* entity, bool& unusual, AcGeMatrix3d& toUnit, AcGeMatrix3d& back) {
     AcDbExtents box;
     if (!entityBox(entity, box))
         return false;
@@ -41,6 +47,7 @@ bool unitMotion(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& ba
     if (!(size > 0.0) || !std::isfinite(size))
         return false;
     const int exponent = std::ilogb(size);
+    unusual = exponent < kUsualSizes[0] || exponent > kUsualSizes[1];
     const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;
     toUnit = AcGeMatrix3d::scaling(std::ldexp(1.0, -exponent)) *
              AcGeMatrix3d::translation(AcGePoint3d::kOrigin - centre);
@@ -49,19 +56,21 @@ bool unitMotion(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& ba
     return true;
 }
 
-/* Runs the conversion on the entity's copy, at unit size when told, and carries what it made
- * back; false when the copy cannot be made or moved, or what it made holds no solid, a null
- * entry or a solid without a body, or cannot be carried back. */
+/* Runs the conversion on the entity's copy, at unit size when told and the entity is of an
+ * unusual size, and carries what it made back; false when the copy cannot be made or moved,
+ * or what it made holds no solid, a null entry or a solid without a body, or cannot be
+ * carried back. */
 bool convertCopy(const AcDbEntity* entity, bool atUnitSize,
                  const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
                  AcArray<void*>& made) {
+    bool scaled = false;
     AcGeMatrix3d toUnit, back;
-    if (atUnitSize && !unitMotion(entity, toUnit, back))
+    if (atUnitSize && !unitMotion(entity, scaled, toUnit, back))
         return false;
     AcDbEntity* copy = AcDbEntity::cast(entity->clone());
     if (copy == nullptr)
         return false;
-    const bool moved = !atUnitSize || copy->transformBy(toUnit) == Acad::eOk;
+    const bool moved = !scaled || copy->transformBy(toUnit) == Acad::eOk;
     if (moved)
         convert(copy, made);
     delete copy;
@@ -75,7 +84,7 @@ bool convertCopy(const AcDbEntity* entity, bool atUnitSize,
                 return false;
             solid = true;
         }
-        if (atUnitSize && result->transformBy(back) != Acad::eOk)
+        if (scaled && result->transformBy(back) != Acad::eOk)
             return false;
     }
     return moved && solid;
