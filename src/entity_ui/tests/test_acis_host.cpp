@@ -278,4 +278,67 @@ TEST(CustUiAcis, EveryClassConvertsAtAMillionthAndAMillionTimesItsSize) {
               "== acis_scales.dxf\n");
 }
 
+/* Entities whose conversion makes no solid: a head of no known type (the class gives a solid
+ * without a body) and a box of no width or length (the class gives none). */
+const ClassCase kUnconvertible[] = {
+    {"head of no type", "OV_DOME", "Ov_Dome",
+     "(280 . 0) (10 -8 4 0) (11 0 0 1) (140 . 1.5) (141 . 0.75) (170 . 6) (171 . 16) "
+     "(172 . 8) (173 . 0) (174 . 0)",
+     0, true},
+    {"flat box", "OV_BOX", "Ov_Box",
+     "(280 . 1) (10 -4 4 0) (140 . 0.0) (141 . 0.0) (11 -4 4 2.5) (142 . 0.0) (143 . 0.0) "
+     "(12 0 0 0) (13 1 0 0) (170 . 6) (171 . 3) (172 . 0) (173 . 0)",
+     0, true},
+};
+
+/* A conversion that cannot make the entity's solid says so and makes nothing: COPYASACIS adds
+ * no solid, REPLACEWITHACIS keeps the entity, and the DXF saved holds no 3DSOLID. */
+TEST(CustUiAcis, AConversionThatMakesNoSolidSaysSoAndKeepsTheEntity) {
+    std::string script = kHelpers;
+    for (const ClassCase& c : kUnconvertible) {
+        script += made(c) + "COPYASACIS\nL\n\n" + told(c, "copied", "(itoa (solids-after e))") +
+                  "REPLACEWITHACIS\nL\n\n" + told(c, "kept", "(cdr (assoc 0 (entget e)))");
+    }
+    script += "SAVEAS DXf acis_refused.dxf\n";
+    int status = -1;
+    const std::string log = runScript("acis_refused", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (const ClassCase& c : kUnconvertible) {
+        SCOPED_TRACE(c.label);
+        const std::string label = std::string("\n") + c.label;
+        EXPECT_EQ(occurrences(log, label + " copied: 0\n"), 1u) << log;
+        EXPECT_EQ(occurrences(log, label + " kept: " + c.name + "\n"), 1u) << log;
+    }
+    EXPECT_EQ(occurrences(log, " cannot be converted to a solid: nothing is made of it.\n"),
+              2 * std::size(kUnconvertible))
+        << log;
+    EXPECT_EQ(occurrences(cadtest::readFile("acis_refused.dxf"), "\n3DSOLID\n"), 0u);
+}
+
+/* A box of 3e-6 by 2e-6 by 2.5e-6 converts to its own solid (not the block it is cut from),
+ * which a drawing file saves and opens again with the drawing's other entities. */
+TEST(CustUiAcis, ASmallBoxConvertsToItsSolidAndOpensAgainFromADrawingFile) {
+    const std::string script =
+        std::string(kHelpers) + kSolidHelpers +
+        "(entmake '((0 . \"LINE\") (8 . \"0\") (10 0 0 0) (11 1 1 0)))\n"
+        "(setq e (make '((0 . \"OV_BOX\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+        "\"Ov_Box\") (280 . 1) (10 -4e-06 4e-06 0) (140 . 3e-06) (141 . 2e-06) (11 -4e-06 "
+        "4e-06 2.5e-06) (142 . 3e-06) (143 . 2e-06) (12 0 0 0) (13 1 0 0) (170 . 6) (171 . 3))))\n"
+        "COPYASACIS\nL\n\n(princ (strcat \"\\nsmall box: \" (solids-made e) \"\\n\"))\n"
+        "SAVEAS Dwg acis_small.dwg\nOPEN acis_small.dwg\n"
+        "(setq x (entnext) kinds \"\") (while x (setq kinds (strcat kinds \" \" (cdr (assoc 0 "
+        "(entget x)))) x (entnext x)))\n(princ (strcat \"\\nopened:\" kinds \"\\n\"))\n";
+    int status = -1;
+    const std::string log = runScript("acis_small", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    int count = 0;
+    double volume = 0.0;
+    shownSolids(log, "small box", count, volume);
+    const double expected = 3e-6 * 2e-6 * 2.5e-6;
+    EXPECT_EQ(count, 1) << log;
+    EXPECT_NEAR(volume, expected, kVolumeTolerance * expected);
+    EXPECT_EQ(cadtest::shown(log, "opened"), "LINE OV_BOX 3DSOLID") << log;
+    EXPECT_EQ(occurrences(log, "cannot be read"), 0u) << log;
+}
+
 } // namespace
