@@ -112,18 +112,18 @@ bool keepsItsSizesWhenScaled(AcDbEntity* entity) {
     return ov_CustUi_dispatch<Ov_SingleLine, Ov_SingleArc>(entity, [](auto*) {});
 }
 
-/* Calls make with the entity as the first of the classes it is of and the list to fill, on a
- * copy (ov_CustUi_convertToSolids; at unit size but for the schematic runs); made holds what it
- * made, or nothing (a message printed) when it made no sound solid. Nothing for an entity of
- * none of the classes. */
+/* Calls make with the entity as the first of the classes it is of and the list to fill, by
+ * ov_CustUi_convertToSolids (at unit size when far from usual sizes, but for the schematic
+ * runs); made holds what it made, or nothing (a message printed) when it made no sound solid.
+ * Nothing for an entity of none of the classes. */
 template <class... Classes, class Make>
 void solidsOf(AcDbEntity* entity, Make make, AcArray<void*>& made) {
     if (!ov_CustUi_dispatch<Classes...>(entity, [](auto*) {}))
         return;
     ov_CustUi_convertToSolids(
         entity, !keepsItsSizesWhenScaled(entity),
-        [&make](AcDbEntity* copy, AcArray<void*>& into) {
-            ov_CustUi_dispatch<Classes...>(copy, [&](auto* typed) { make(typed, into); });
+        [&make](AcDbEntity* converted, AcArray<void*>& into) {
+            ov_CustUi_dispatch<Classes...>(converted, [&](auto* typed) { make(typed, into); });
         },
         made);
 }

@@ -176,14 +176,15 @@ Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* ent
 
 /* ---- solids of the conversions (custui_solids.cpp) ---- */
 
-/* What convert makes of the entity, put in made: it is called with a copy of the entity; with
- * atUnitSize, for an entity far from the sizes of usual drawings, one moved to the origin and
- * scaled by a power of two to about unit size whose results are carried back, so that a
- * conversion meets every entity in the proportion of one of usual size (for classes whose
- * every size a scale scales). True with the entities in made; false, with made empty and a
- * message printed, when the copy cannot be made or moved (an entity without extents or grip
- * points has no size), or convert makes no solid, a null entry or a solid without a body. */
-bool ov_CustUi_convertToSolids(const AcDbEntity* entity, bool atUnitSize,
+/* What convert makes of the entity, put in made: it is called with the entity, or with
+ * atUnitSize, for an entity far from the sizes of usual drawings, with a copy of it moved to
+ * the origin and scaled by a power of two to about unit size whose results are carried back,
+ * so that a conversion meets every entity in the proportion of one of usual size (for classes
+ * whose every size a scale scales; an entity with neither extents nor grip points has no size
+ * and converts as it is). True with the entities in made; false, with made empty and a message
+ * printed, when the copy cannot be made or moved, or convert makes no solid, a null entry or a
+ * solid without a body. */
+bool ov_CustUi_convertToSolids(AcDbEntity* entity, bool atUnitSize,
                                const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
                                AcArray<void*>& made);
 

@@ -1,9 +1,9 @@
-/* custui_solids.cpp - the solids of the conversion commands, made at unit size and checked.
- * The modeling kernel's tolerances, and some of the entity classes' own, are distances of
- * their own: an entity a million times smaller or larger than usual would meet them in
- * another proportion, and its solid would fail or come out wrong. So an entity far from the
- * usual sizes is converted as a copy moved to the origin and scaled by a power of two (exact
- * in floating point) to about unit size, and the results are carried back; one of usual size
+/* custui_solids.cpp - the solids of the conversion commands, checked, and made at unit size
+ * for entities far from usual sizes. The modeling kernel's tolerances, and some of the entity
+ * classes' own, are distances of their own: an entity a million times smaller or larger than usual
+ * would meet them in another proportion, and its solid would fail or come out wrong. So an entity
+ * far from the usual sizes is converted as a copy moved to the origin and scaled by a power of two
+ * (exact in floating point) to about unit size, and the results are carried back; one of usual size
  * converts as it is, its classes' sizes in drawing units (an open duct's wall) kept. A class
  * whose sizes a scale leaves as they are (a schematic run's drawn radius) always converts at
  * its own size. */
@@ -35,10 +35,10 @@ bool entityBox(const AcDbEntity* entity, AcDbExtents& box) {
  * those of usual drawings, which the kernel's tolerances and the classes' own sizes suit. */
 const int kUsualSizes[2] = {-4, 14};
 
-/* Whether the entity's size lies outside the usual ones, and if so the motion that centres its
- * box on the origin and scales it by the power of two that brings its largest side into
- * [1, 2), and the motion back; false when the entity has no box of finite, nonzero size. */
-bool unitMotion(const AcDbEntity* entity, bool& unusual, AcGeMatrix3d& toUnit, AcGeMatrix3d& back) {
+/* True when the entity has a box of finite, nonzero size outside the usual sizes, with the
+ * motion that centres the box on the origin and scales it by the power of two that brings its
+ * largest side into [1, 2), and the motion back. */
+bool unusualSize(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& back) {
     AcDbExtents box;
     if (!entityBox(entity, box))
         return false;
@@ -47,7 +47,8 @@ bool unitMotion(const AcDbEntity* entity, bool& unusual, AcGeMatrix3d& toUnit, A
     if (!(size > 0.0) || !std::isfinite(size))
         return false;
     const int exponent = std::ilogb(size);
-    unusual = exponent < kUsualSizes[0] || exponent > kUsualSizes[1];
+    if (exponent >= kUsualSizes[0] && exponent <= kUsualSizes[1])
+        return false;
     const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;
     toUnit = AcGeMatrix3d::scaling(std::ldexp(1.0, -exponent)) *
              AcGeMatrix3d::translation(AcGePoint3d::kOrigin - centre);
@@ -56,24 +57,27 @@ bool unitMotion(const AcDbEntity* entity, bool& unusual, AcGeMatrix3d& toUnit, A
     return true;
 }
 
-/* Runs the conversion on the entity's copy, at unit size when told and the entity is of an
- * unusual size, and carries what it made back; false when the copy cannot be made or moved,
- * or what it made holds no solid, a null entry or a solid without a body, or cannot be
- * carried back. */
-bool convertCopy(const AcDbEntity* entity, bool atUnitSize,
-                 const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
-                 AcArray<void*>& made) {
-    bool scaled = false;
+/* Runs the conversion on the entity, or when told and the entity is of an unusual size on a
+ * copy at unit size whose results it carries back; false when the copy cannot be made or
+ * moved, or what it made holds no solid, a null entry or a solid without a body, or cannot be
+ * carried back. An entity without a box of its size converts as it is. */
+bool convertAtSize(AcDbEntity* entity, bool atUnitSize,
+                   const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
+                   AcArray<void*>& made) {
     AcGeMatrix3d toUnit, back;
-    if (atUnitSize && !unitMotion(entity, scaled, toUnit, back))
-        return false;
-    AcDbEntity* copy = AcDbEntity::cast(entity->clone());
-    if (copy == nullptr)
-        return false;
-    const bool moved = !scaled || copy->transformBy(toUnit) == Acad::eOk;
-    if (moved)
-        convert(copy, made);
-    delete copy;
+    const bool scaled = atUnitSize && unusualSize(entity, toUnit, back);
+    bool moved = true;
+    if (scaled) {
+        AcDbEntity* copy = AcDbEntity::cast(entity->clone());
+        if (copy == nullptr)
+            return false;
+        moved = copy->transformBy(toUnit) == Acad::eOk;
+        if (moved)
+            convert(copy, made);
+        delete copy;
+    } else {
+        convert(entity, made);
+    }
     bool solid = false;
     for (int index = 0; index < made.length(); ++index) {
         auto* result = static_cast<AcDbEntity*>(made[index]);
@@ -92,10 +96,10 @@ bool convertCopy(const AcDbEntity* entity, bool atUnitSize,
 
 } // namespace
 
-bool ov_CustUi_convertToSolids(const AcDbEntity* entity, bool atUnitSize,
+bool ov_CustUi_convertToSolids(AcDbEntity* entity, bool atUnitSize,
                                const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
                                AcArray<void*>& made) {
-    if (convertCopy(entity, atUnitSize, convert, made))
+    if (convertAtSize(entity, atUnitSize, convert, made))
         return true;
     for (int index = 0; index < made.length(); ++index)
         delete static_cast<AcDbEntity*>(made[index]);
