@@ -104,42 +104,69 @@ constexpr bool kSolidsIntoList =
     std::is_same_v<Class, Ov_Torus> || std::is_same_v<Class, Ov_Duct> ||
     std::is_same_v<Class, Ov_Sq2Rd>;
 
+namespace {
+
+/* The schematic runs: their drawn radius is a size in drawing units that a scale leaves as it
+ * is, so they are converted at their own size. */
+bool keepsItsSizesWhenScaled(AcDbEntity* entity) {
+    return ov_CustUi_dispatch<Ov_SingleLine, Ov_SingleArc>(entity, [](auto*) {});
+}
+
+/* Calls make with the entity as the first of the classes it is of and the list to fill, by
+ * ov_CustUi_convertToSolids (at unit size when far from usual sizes, but for the schematic
+ * runs); made holds what it made, or nothing (a message printed) when it made no sound solid.
+ * Nothing for an entity of none of the classes. */
+template <class... Classes, class Make>
+void solidsOf(AcDbEntity* entity, Make make, AcArray<void*>& made) {
+    if (!ov_CustUi_dispatch<Classes...>(entity, [](auto*) {}))
+        return;
+    ov_CustUi_convertToSolids(
+        entity, !keepsItsSizesWhenScaled(entity),
+        [&make](AcDbEntity* converted, AcArray<void*>& into) {
+            ov_CustUi_dispatch<Classes...>(converted, [&](auto* typed) { make(typed, into); });
+        },
+        made);
+}
+
+} // namespace
+
 void ov_CustUi_copyAsAcisCommand() {
     const AcGeVector3d view = *ov_AcCustUtil_getCurrViewDir();
     ov_CustUi_forEachSelected(conversionLoop(AcDb::kForRead), [&view](AcDbEntity* entity) {
         AcArray<void*> made;
-        AcDb3dSolid* solid = nullptr;
-        ov_CustUi_dispatch<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome,
-                           Ov_Box, Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd, Ov_RTorus,
-                           Ov_SingleLine, Ov_SingleArc>(entity, [&](auto* typed) {
-            using Class = std::remove_pointer_t<decltype(typed)>;
-            if constexpr (kSolidsIntoList<Class>) {
-                typed->asAcDb3dSolid(view, made);
-                if constexpr (std::is_same_v<Class, Ov_Torus>)
-                    typed->getAcDbCenterlineForHide(view, made);
-            } else {
-                solid = typed->asAcDb3dSolid();
-            }
-        });
-        if (solid != nullptr)
-            appendOrDelete(solid);
+        solidsOf<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome, Ov_Box,
+                 Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd, Ov_RTorus, Ov_SingleLine,
+                 Ov_SingleArc>(
+            entity,
+            [&view](auto* typed, AcArray<void*>& into) {
+                using Class = std::remove_pointer_t<decltype(typed)>;
+                if constexpr (kSolidsIntoList<Class>) {
+                    typed->asAcDb3dSolid(view, into);
+                    if constexpr (std::is_same_v<Class, Ov_Torus>)
+                        typed->getAcDbCenterlineForHide(view, into);
+                } else {
+                    into.append(typed->asAcDb3dSolid());
+                }
+            },
+            made);
         for (int index = 0; index < made.length(); ++index)
             appendOrDelete(static_cast<AcDbEntity*>(made[index]));
     });
 }
 
 /* The solid takes the entity's id, handle, extended data and extension dictionary, so that
- * groups and reactors that named the entity name the solid; the entity is erased. */
+ * groups and reactors that named the entity name the solid; the entity is erased. An entity
+ * that makes no solid is kept. */
 void ov_CustUi_replaceWithAcisCommand() {
     ov_CustUi_forEachSelected(conversionLoop(AcDb::kForWrite), [](AcDbEntity* entity) {
-        AcDb3dSolid* solid = nullptr;
-        ov_CustUi_dispatch<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome,
-                           Ov_Box, Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd,
-                           Ov_RTorus>(entity,
-                                      [&solid](auto* typed) { solid = typed->asAcDb3dSolid(); });
-        if (solid == nullptr)
+        AcArray<void*> made;
+        solidsOf<Ov_MiteredCylinder, Ov_Cylinder, Ov_Cone, Ov_Torus, Ov_Sphere, Ov_Dome, Ov_Box,
+                 Ov_Revolved, Ov_Extruded, Ov_RePad, Ov_Duct, Ov_Sq2Rd, Ov_RTorus>(
+            entity, [](auto* typed, AcArray<void*>& into) { into.append(typed->asAcDb3dSolid()); },
+            made);
+        if (made.isEmpty())
             return;
-        const AcDbObjectId solidId = appendOrDelete(solid);
+        const AcDbObjectId solidId = appendOrDelete(static_cast<AcDbEntity*>(made[0]));
         if (!solidId.isNull() && entity->swapIdWith(solidId, true, true) == Acad::eOk)
             entity->erase();
     });

@@ -174,6 +174,20 @@ void ov_CustUi_forEachSelected(const CustUiSelectionLoop& loop,
  * the open or the append that failed (the entity then stays the caller's). */
 Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity);
 
+/* ---- solids of the conversions (custui_solids.cpp) ---- */
+
+/* What convert makes of the entity, put in made: it is called with the entity, or with
+ * atUnitSize, for an entity far from the sizes of usual drawings, with a copy of it moved to
+ * the origin and scaled by a power of two to about unit size whose results are carried back,
+ * so that a conversion meets every entity in the proportion of one of usual size (for classes
+ * whose every size a scale scales; an entity with neither extents nor grip points has no size
+ * and converts as it is). True with the entities in made; false, with made empty and a message
+ * printed, when the copy cannot be made or moved, or convert makes no solid, a null entry or a
+ * solid without a body. */
+bool ov_CustUi_convertToSolids(AcDbEntity* entity, bool atUnitSize,
+                               const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
+                               AcArray<void*>& made);
+
 /* ---- draw modes (custui_drawmode.cpp) ---- */
 
 /* Removes the named-objects dictionary's entry of that name (when there is one), erases it

@@ -12,7 +12,8 @@
  * its filed bytes (class name and fields, as ovdb_dwgOutObject writes them) as one counted block.
  * Each object is read from its own block, so that a class reading more or less than it wrote is
  * caught at once. An object whose class is not registered (or refuses the data as too new)
- * becomes a proxy (db_proxy.h), which is written back under its class.
+ * becomes a proxy (db_proxy.h), which is written back under its class; so does an entity
+ * whose class refuses its data, with a note, so that the rest of the drawing opens.
  * Linetype dash patterns ride in the header as the variable "$LTYPEDASHES" (each linetype with
  * dashes: 2 its name, then 49 each dash), not in the linetype records: records and header read
  * as before, and a reader that does not know the variable passes over it. */
@@ -37,6 +38,7 @@
 #include "object_arena.h"
 #include "os_path.h"
 #include "os_text.h"
+#include "rx_host.h"
 
 namespace {
 
@@ -349,6 +351,8 @@ struct Reader {
     Adesk::UInt32 formatVersion = kFormatVersion;
     // The classes the file names ($CLASSES), for the proxies.
     std::vector<ovdb::ClassEntry> classes;
+    // The entities of known classes kept as read ("<handle> of class <name>"), for the notes.
+    std::vector<ovdb::tstring> keptAsRead;
     ~Reader() {
         dropHeader();
         delete fresh;
@@ -491,7 +495,10 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
         objectFiler.readString(&className);
         const ovdb::tstring classText = className != nullptr ? className : _T("");
         free(className);
-        if (status == Acad::eUnknownClass || status == Acad::eMakeMeProxy) {
+        // An entity of a known class that refuses its data is kept as read, as a proxy
+        // written back as it came, so that it costs the drawing nothing else.
+        const bool refused = status != Acad::eUnknownClass && status != Acad::eMakeMeProxy;
+        if (!refused || (flags & kEntity) != 0) {
             const std::vector<unsigned char>& filed = objectFiler.bytes();
             const std::vector<unsigned char> fields(
                 filed.begin() + (std::ptrdiff_t)objectFiler.tell(), filed.end());
@@ -501,6 +508,8 @@ Acad::ErrorStatus Reader::readObject(AcDbDwgFiler& filer, Adesk::UInt32 index) {
             object = ovdb::makeProxy(known, fields, (flags & kEntity) != 0, fresh);
             if (object != nullptr)
                 ovdb::nameFileProxy(object, classes);
+            if (object != nullptr && refused)
+                keptAsRead.push_back(handleText(handle) + _T(" of class ") + classText);
         }
         if (object == nullptr)
             return ovdb::fileError(Acad::eDwgCorrupt,
@@ -794,5 +803,10 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const TCHAR* fileName, int, bool, co
         return status;
     ovdb::takeOver(this, reader.fresh, std::move(reader.groups), fileName);
     reader.fresh = nullptr;
+    for (const ovdb::tstring& kept : reader.keptAsRead) {
+        const ovdb::tstring note = ovdb::tstring(fileName) + _T(": object ") + kept +
+                                   _T(" cannot be read: it is kept as it is.\n");
+        ovrx_print(note.c_str());
+    }
     return Acad::eOk;
 }

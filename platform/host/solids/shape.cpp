@@ -88,6 +88,37 @@ bool classify(const TopoDS_Shape& shape, SolidKind& kind) {
     }
 }
 
+/* Orients the solid as the kernel's check of a closed solid does (BRepLib's
+ * OrientClosedSolid: turned over when a point at infinity classifies inside it). That check
+ * classifies within a fixed distance, which a solid of less than unit size may not clear: such
+ * a solid is classified again as a copy scaled to unit size about its centre. False when the
+ * solid is not closed. */
+static bool orientClosedSolid(TopoDS_Solid& solid) {
+    if (BRepLib::OrientClosedSolid(solid))
+        return true;
+    Bnd_Box bounds;
+    BRepBndLib::Add(solid, bounds);
+    if (bounds.IsVoid())
+        return false;
+    const double size = std::sqrt(bounds.SquareExtent());
+    if (!(size > 0.0 && size < 1.0))
+        return false;
+    double x0, y0, z0, x1, y1, z1;
+    bounds.Get(x0, y0, z0, x1, y1, z1);
+    gp_Trsf toUnit;
+    toUnit.SetScale(gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2), 1.0 / size);
+    BRepBuilderAPI_Transform scaled(solid, toUnit, true);
+    if (!scaled.IsDone() || scaled.Shape().ShapeType() != TopAbs_SOLID)
+        return false;
+    TopoDS_Solid unit = TopoDS::Solid(scaled.Shape());
+    const TopAbs_Orientation before = unit.Orientation();
+    if (!BRepLib::OrientClosedSolid(unit))
+        return false;
+    if (unit.Orientation() != before)
+        solid.Reverse();
+    return true;
+}
+
 bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     SolidKind kind;
     if (shape.IsNull() || !classify(shape, kind) || kind == SolidKind::kRegion)
@@ -105,7 +136,7 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     }
     if (check == SolidCheck::kFull && !BRepCheck_Analyzer(shape).IsValid())
         return false;
-    // Every solid must be closed (OrientClosedSolid answers false otherwise) and face
+    // Every solid must be closed (orientClosedSolid answers false otherwise) and face
     // outward: some algorithms hand back solids inside out, which their negative volume
     // tells (the quick fixed-order integration is enough for the sign).
     TopoDS_Compound rebuilt;
@@ -114,7 +145,7 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     int count = 0;
     for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
         TopoDS_Solid solid = TopoDS::Solid(it.Current());
-        if (!BRepLib::OrientClosedSolid(solid))
+        if (!orientClosedSolid(solid))
             return false;
         GProp_GProps props;
         BRepGProp::VolumeProperties(solid, props);

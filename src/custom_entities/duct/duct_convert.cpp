@@ -8,6 +8,7 @@
 #include "cust_centerline.h"
 #include "cust_flatview.h"
 #include "cust_meshes.h"
+#include "cust_solidcut.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
 #include "db_line.h"
@@ -111,11 +112,10 @@ AcDb3dSolid* Ov_Duct::asAcDb3dSolid(double offset) const {
     /* Bottom, top, the -W and the +W wall, the start face and the end face: each plane runs
      * through the middle point towards the other two, its normal pointing into the duct. */
     const int cuts[6][3] = {{1, 2, 6}, {5, 3, 0}, {2, 3, 7}, {0, 1, 5}, {2, 1, 0}, {7, 8, 9}};
-    for (const auto& cut : cuts) {
-        AcDb3dSolid* otherHalf = nullptr;
-        solid->getSlice(AcGePlane(p[cut[0]], p[cut[1]], p[cut[2]]), false, otherHalf);
-    }
-    if (solid->isNull()) {
+    bool cut = true;
+    for (const auto& points : cuts)
+        cut = cut && ov_Cust_cutSolid(solid, AcGePlane(p[points[0]], p[points[1]], p[points[2]]));
+    if (!cut || solid->isNull()) {
         delete solid;
         return nullptr;
     }
@@ -126,10 +126,15 @@ AcDb3dSolid* Ov_Duct::asAcDb3dSolid() const {
     AcDb3dSolid* solid = asAcDb3dSolid(0.0);
     if (solid == nullptr || !topIsOpen())
         return solid;
-    /* The inside, 0.1 narrower and lower, reaching beyond both ends: the top wall stays. */
-    if (AcDb3dSolid* inside = asAcDb3dSolid(-0.1)) {
-        solid->booleanOper(AcDb::kBoolSubtract, inside);
-        delete inside;
+    /* The inside, 0.1 narrower and lower, reaching beyond both ends: the top wall stays. A
+     * duct whose inside cannot be taken away has no solid (not a closed one). */
+    AcDb3dSolid* inside = asAcDb3dSolid(-0.1);
+    const bool hollowed =
+        inside != nullptr && solid->booleanOper(AcDb::kBoolSubtract, inside) == Acad::eOk;
+    delete inside;
+    if (!hollowed) {
+        delete solid;
+        return nullptr;
     }
     return solid;
 }

@@ -11,6 +11,7 @@
 #include "cust_centerline.h"
 #include "cust_flatview.h"
 #include "cust_meshes.h"
+#include "cust_solidcut.h"
 #include "cust_tessellation.h"
 #include "db_arc.h"
 #include "db_circle.h"
@@ -93,16 +94,15 @@ AcDb3dSolid* Ov_Sq2Rd::asAcDb3dSolid() const {
     }
     // A cut whose points do not span a plane (a round end of no radius) leaves the body as
     // it is; the cuts that do span one still give the right body.
-    for (const Cut& cut : cuts) {
-        AcDb3dSolid* negative = nullptr;
-        solid->getSlice(AcGePlane(cut.u, cut.origin, cut.v), false, negative);
-    }
+    bool cutToShape = true;
+    for (const Cut& cut : cuts)
+        cutToShape = cutToShape && ov_Cust_cutSolid(solid, AcGePlane(cut.u, cut.origin, cut.v));
     const AcGeVector3d a = getNormal(), x = mRefVec.normal();
     AcGeMatrix3d placement;
     placement.setCoordSystem(getCenterPoint(), x, x.crossProduct(a).normal(), a);
     // Without a reference direction there is no place for the body: no solid rather than one
     // left about the origin.
-    if (solid->transformBy(placement) != Acad::eOk || solid->isNull()) {
+    if (!cutToShape || solid->transformBy(placement) != Acad::eOk || solid->isNull()) {
         delete solid;
         return nullptr;
     }

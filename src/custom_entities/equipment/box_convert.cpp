@@ -9,6 +9,7 @@
 #include "cust_centerline.h"
 #include "cust_flatview.h"
 #include "cust_meshes.h"
+#include "cust_solidcut.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
 #include "db_line.h"
@@ -156,11 +157,11 @@ AcDb3dSolid* Ov_Box::asAcDb3dSolid() const {
         noBaseLength ? AcGePlane(v[7], v[3], v[6]) : AcGePlane(v[3], v[7], v[4]),  // left
         AcGePlane(v[0], v[6], v[3]),                                               // top
         AcGePlane(v[4], v[7], v[1])};                                              // base
-    for (const AcGePlane& cut : cuts) {
-        AcDb3dSolid* otherHalf = nullptr;
-        solid->getSlice(cut, false, otherHalf);
-    }
-    if (solid->isNull() || solid->transformBy(toWorldAxes.inverse()) != Acad::eOk) {
+    /* A cut that fails would leave the block standing for the box: no solid then. */
+    bool cut = true;
+    for (const AcGePlane& plane : cuts)
+        cut = cut && ov_Cust_cutSolid(solid, plane);
+    if (!cut || solid->isNull() || solid->transformBy(toWorldAxes.inverse()) != Acad::eOk) {
         delete solid;
         return nullptr;
     }

@@ -21,6 +21,9 @@
 
 namespace {
 
+/* The flat head is a plate this part of its radius thick. */
+const double kFlatPlateThickness = 1e-5;
+
 /* A new ellipse in no database (the caller owns it), or null when the host refuses the
  * values or memory runs out. Angles are measured from the major axis. */
 AcDbEllipse* newEllipse(const AcGePoint3d& center, const AcGeVector3d& normal,
@@ -151,7 +154,7 @@ AcDb3dSolid* Ov_Dome::asAcDb3dSolid() const {
         break;
     }
     case kFlat:
-        solid->createFrustum(1e-5, r, r, r);
+        solid->createFrustum(kFlatPlateThickness * r, r, r, r);
         break;
     default:
         break;

@@ -16,6 +16,7 @@
 #include "cust_centerline.h"
 #include "cust_custui.h"
 #include "cust_draw.h"
+#include "cust_solidcut.h"
 #include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_settings.h"
@@ -186,14 +187,14 @@ AcDb3dSolid* Ov_Cone::obliqueFrustumSolid() const {
     AcGeMatrix3d place;
     place.setCoordSystem(i1, coneY.crossProduct(coneZ), coneY, coneZ);
     solid->transformBy(place * AcGeMatrix3d::translation(AcGeVector3d(0.0, 0.0, h1 / 2.0)));
-    for (const AcGePlane& plane :
-         {AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis),
-          AcGePlane(AcGePoint3d(0.0, 0.0, height), -AcGeVector3d::kZAxis)}) {
-        AcDb3dSolid* other = nullptr;
-        solid->getSlice(plane, false, other);
-        delete other;
+    bool cut = true;
+    for (const AcGePlane& plane : {AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis),
+                                   AcGePlane(AcGePoint3d(0.0, 0.0, height), -AcGeVector3d::kZAxis)})
+        cut = cut && ov_Cust_cutSolid(solid, plane);
+    if (!cut || solid->transformBy(toWorld) != Acad::eOk) {
+        delete solid;
+        return nullptr;
     }
-    solid->transformBy(toWorld);
     return solid;
 }
 

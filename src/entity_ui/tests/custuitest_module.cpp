@@ -9,6 +9,7 @@
  *   (ovt_solid_volume entity)                          the volume of a live 3D solid (nil
  *                                                      for anything else)
  * Each answers nil for arguments it cannot read. */
+#include <cmath>
 #include <cstdlib>
 
 #include "db_3dsolid.h"
@@ -100,24 +101,41 @@ int highlightAutoZoom() {
     return RSRSLT;
 }
 
+/* The volume of the solid, measured on a copy scaled by a power of two to about unit size:
+ * the kernel integrates within distances of its own, which a solid far from unit size would
+ * meet in another proportion. False when the solid has no body. */
+bool unitScaledVolume(const AcDb3dSolid* solid, double& volume) {
+    AcDbExtents box;
+    if (solid->isNull() || solid->getGeomExtents(box) != Acad::eOk)
+        return false;
+    const AcGeVector3d diagonal = box.maxPoint() - box.minPoint();
+    const int exponent = std::ilogb(std::fmax(diagonal.x, std::fmax(diagonal.y, diagonal.z)));
+    AcDbEntity* copy = nullptr;
+    if (solid->getTransformedCopy(AcGeMatrix3d::scaling(std::ldexp(1.0, -exponent)), copy) !=
+        Acad::eOk)
+        return false;
+    double moments[3], products[3], principal[3], radii[3];
+    AcGePoint3d centroid;
+    AcGeVector3d axes[3];
+    const Acad::ErrorStatus status = static_cast<AcDb3dSolid*>(copy)->getMassProp(
+        volume, centroid, moments, products, principal, axes, radii, box);
+    delete copy;
+    volume = std::ldexp(volume, 3 * exponent);
+    return status == Acad::eOk;
+}
+
 int solidVolume() {
     const resbuf* argument = acedGetArgs();
     AcDbObjectId id;
-    AcDbEntity* entity = nullptr;
     if (argument == nullptr || argument->restype != RTENAME ||
-        acdbGetObjectId(id, argument->resval.rlname) != Acad::eOk ||
-        acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        acdbGetObjectId(id, argument->resval.rlname) != Acad::eOk)
+        return refused();
+    AcDb3dSolid* solid = nullptr;
+    if (acdbOpenObject(solid, id, AcDb::kForRead) != Acad::eOk)
         return refused();
     double volume = 0.0;
-    AcGePoint3d centroid;
-    double moments[3], products[3], principal[3], radii[3];
-    AcGeVector3d axes[3];
-    AcDbExtents extents;
-    AcDb3dSolid* solid = AcDb3dSolid::cast(entity);
-    const bool measured =
-        solid != nullptr && solid->getMassProp(volume, centroid, moments, products, principal, axes,
-                                               radii, extents) == Acad::eOk;
-    entity->close();
+    const bool measured = unitScaledVolume(solid, volume);
+    solid->close();
     if (!measured)
         return refused();
     acedRetReal(volume);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -242,6 +243,177 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
     EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_reopen_2.dxf"},
                                     nullptr, ovtest::Streams::findings),
               "== acis_reopen_2.dxf\n");
+}
+
+/* A scale the classes are swept at: as the console takes it, and its value. */
+struct Scale {
+    const char* text;
+    double factor;
+};
+
+const Scale kScales[] = {{"1e-6", 1e-6}, {"1", 1.0}, {"1e6", 1e6}};
+
+/* The volumes are compared within this part of the volume at size 1 times the scale cubed. */
+const double kVolumeTolerance = 1e-4;
+
+/* What the helpers print of solids: their count and total volume ("2 1.5E+01"), "empty" for
+ * a solid without a body. */
+const char kSolidHelpers[] =
+    "(arxload \"ovtestcustui.arx\")\n"
+    "(defun volume-text (e / v) (if (setq v (ovt_solid_volume e)) (rtos v 1 8) \"empty\"))\n"
+    "(defun solids-made (mark / e n v bad) (setq n 0 v 0.0 e (entnext mark)) (while e (if (= "
+    "(cdr (assoc 0 (entget e))) \"3DSOLID\") (progn (setq n (1+ n)) (if (ovt_solid_volume e) "
+    "(setq v (+ v (ovt_solid_volume e))) (setq bad T)))) (setq e (entnext e))) (if bad "
+    "\"empty\" (strcat (itoa n) \" \" (rtos v 1 8))))\n"
+    "(defun list-solids (tag / e) (setq e (entnext)) (while e (if (= (cdr (assoc 0 (entget e))) "
+    "\"3DSOLID\") (princ (strcat \"\\n\" tag \" \" (cdr (assoc 5 (entget e))) \": \" "
+    "(volume-text e)))) (setq e (entnext e))) (princ))\n";
+
+/* The schematic runs (single line and arc) are left out of the sweep: their drawn radius is a
+ * size in drawing units that SCALE leaves as it is, so their solids do not scale as a cube. */
+bool isSchematicRun(const ClassCase& c) {
+    return std::string(c.name) == "OV_SINGLELINE" || std::string(c.name) == "OV_SINGLEARC";
+}
+
+/* The Lisp and script lines that make the case's entity and scale it about the origin. */
+std::string madeAt(const ClassCase& c, const Scale& scale) {
+    return made(c) + "SCALE\nL\n\n0,0,0\n" + scale.text + "\n";
+}
+
+/* The count and volume the log shows after "label what: ", split; the count -1 when the log
+ * shows none. */
+void shownSolids(const std::string& log, const std::string& key, int& count, double& volume) {
+    const std::string shown = cadtest::shown(log, key);
+    std::istringstream words(shown);
+    count = -1;
+    volume = 0.0;
+    if (!(words >> count >> volume))
+        count = -1;
+}
+
+/* The lines of the log part that start with the tag, without it. */
+std::set<std::string> taggedLines(const std::string& part, const std::string& tag) {
+    std::set<std::string> lines;
+    std::istringstream in(part);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, tag.size() + 1, tag + " ") == 0)
+            lines.insert(line.substr(tag.size() + 1));
+    }
+    return lines;
+}
+
+/* Every class at a millionth, once and a million times its usual size (but the schematic
+ * runs, above): COPYASACIS makes as many solids at every scale, with the volume of those at
+ * size 1 times the scale cubed (REPLACEWITHACIS converts by the same path); the drawing saved
+ * as a drawing file opens again with every solid and its volume, and saved as DXF its bodies
+ * pass the judge. */
+TEST(CustUiAcis, EveryClassConvertsAtAMillionthAndAMillionTimesItsSize) {
+    std::string script = std::string(kHelpers) + kSolidHelpers;
+    for (const Scale& scale : kScales) {
+        for (const ClassCase& c : kClasses) {
+            const std::string at = std::string(" at ") + scale.text;
+            script += madeAt(c, scale) + "COPYASACIS\nL\n\n" +
+                      told(c, "copied" + at, "(solids-made e)") + "(entdel e)\n";
+        }
+    }
+    script += std::string("(list-solids \"saved\")\nSAVEAS DXf acis_scales.dxf\n") +
+              "SAVEAS Dwg acis_scales.dwg\nOPEN acis_scales.dwg\n(princ \"\\n== reopened\\n\")\n" +
+              kSolidHelpers + "(list-solids \"opened\")\n";
+    int status = -1;
+    const std::string log = runScript("acis_scales", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (const ClassCase& c : kClasses) {
+        const std::string label = c.label;
+        if (isSchematicRun(c))
+            continue;
+        int unitCount = 0;
+        double unitVolume = 0.0;
+        shownSolids(log, label + " copied at 1", unitCount, unitVolume);
+        for (const Scale& scale : kScales) {
+            SCOPED_TRACE(label + " at " + scale.text);
+            const double expected = unitVolume * std::pow(scale.factor, 3);
+            const std::string at = std::string(" at ") + scale.text;
+            int count = 0;
+            double volume = 0.0;
+            shownSolids(log, label + " copied" + at, count, volume);
+            EXPECT_EQ(count, c.solids) << cadtest::shown(log, label + " copied" + at);
+            if (c.solids > 0) {
+                EXPECT_GT(unitVolume, 0.0);
+                EXPECT_NEAR(volume, expected, kVolumeTolerance * expected);
+            }
+        }
+    }
+    const size_t reopened = log.find("\n== reopened\n");
+    ASSERT_NE(reopened, std::string::npos) << log;
+    const std::set<std::string> saved = taggedLines(log.substr(0, reopened), "saved");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_EQ(taggedLines(log.substr(reopened), "opened"), saved);
+    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_scales.dxf"},
+                                    nullptr, ovtest::Streams::findings),
+              "== acis_scales.dxf\n");
+}
+
+/* Entities whose conversion makes no solid: a head of no known type (the class gives a solid
+ * without a body) and a box of no width or length (the class gives none). */
+const ClassCase kUnconvertible[] = {
+    {"head of no type", "OV_DOME", "Ov_Dome",
+     "(280 . 0) (10 -8 4 0) (11 0 0 1) (140 . 1.5) (141 . 0.75) (170 . 6) (171 . 16) "
+     "(172 . 8) (173 . 0) (174 . 0)",
+     0, true},
+    {"flat box", "OV_BOX", "Ov_Box",
+     "(280 . 1) (10 -4 4 0) (140 . 0.0) (141 . 0.0) (11 -4 4 2.5) (142 . 0.0) (143 . 0.0) "
+     "(12 0 0 0) (13 1 0 0) (170 . 6) (171 . 3) (172 . 0) (173 . 0)",
+     0, true},
+};
+
+/* A conversion that cannot make the entity's solid says so and makes nothing: COPYASACIS adds
+ * no solid, REPLACEWITHACIS keeps the entity, and the DXF saved holds no 3DSOLID. */
+TEST(CustUiAcis, AConversionThatMakesNoSolidSaysSoAndKeepsTheEntity) {
+    std::string script = kHelpers;
+    for (const ClassCase& c : kUnconvertible) {
+        script += made(c) + "COPYASACIS\nL\n\n" + told(c, "copied", "(itoa (solids-after e))") +
+                  "REPLACEWITHACIS\nL\n\n" + told(c, "kept", "(cdr (assoc 0 (entget e)))");
+    }
+    script += "SAVEAS DXf acis_refused.dxf\n";
+    int status = -1;
+    const std::string log = runScript("acis_refused", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (const ClassCase& c : kUnconvertible) {
+        SCOPED_TRACE(c.label);
+        const std::string label = std::string("\n") + c.label;
+        EXPECT_EQ(occurrences(log, label + " copied: 0\n"), 1u) << log;
+        EXPECT_EQ(occurrences(log, label + " kept: " + c.name + "\n"), 1u) << log;
+    }
+    EXPECT_EQ(occurrences(log, " cannot be converted to a solid: nothing is made of it.\n"),
+              2 * std::size(kUnconvertible))
+        << log;
+    EXPECT_EQ(occurrences(cadtest::readFile("acis_refused.dxf"), "\n3DSOLID\n"), 0u);
+}
+
+/* A box of 3e-6 by 2e-6 by 2.5e-6 converts to its own solid (not the block it is cut from),
+ * which a drawing file saves and opens again with the drawing's other entities. */
+TEST(CustUiAcis, ASmallBoxConvertsToItsSolidAndOpensAgainFromADrawingFile) {
+    const std::string script =
+        std::string(kHelpers) + kSolidHelpers +
+        "(entmake '((0 . \"LINE\") (8 . \"0\") (10 0 0 0) (11 1 1 0)))\n"
+        "(setq e (make '((0 . \"OV_BOX\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+        "\"Ov_Box\") (280 . 1) (10 -4e-06 4e-06 0) (140 . 3e-06) (141 . 2e-06) (11 -4e-06 "
+        "4e-06 2.5e-06) (142 . 3e-06) (143 . 2e-06) (12 0 0 0) (13 1 0 0) (170 . 6) (171 . 3))))\n"
+        "COPYASACIS\nL\n\n(princ (strcat \"\\nsmall box: \" (solids-made e) \"\\n\"))\n"
+        "SAVEAS Dwg acis_small.dwg\nOPEN acis_small.dwg\n"
+        "(setq x (entnext) kinds \"\") (while x (setq kinds (strcat kinds \" \" (cdr (assoc 0 "
+        "(entget x)))) x (entnext x)))\n(princ (strcat \"\\nopened:\" kinds \"\\n\"))\n";
+    int status = -1;
+    const std::string log = runScript("acis_small", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    int count = 0;
+    double volume = 0.0;
+    shownSolids(log, "small box", count, volume);
+    const double expected = 3e-6 * 2e-6 * 2.5e-6;
+    EXPECT_EQ(count, 1) << log;
+    EXPECT_NEAR(volume, expected, kVolumeTolerance * expected);
+    EXPECT_EQ(cadtest::shown(log, "opened"), "LINE OV_BOX 3DSOLID") << log;
+    EXPECT_EQ(occurrences(log, "cannot be read"), 0u) << log;
 }
 
 } // namespace

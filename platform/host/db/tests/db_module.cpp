@@ -2,7 +2,8 @@
  * the custom entity "OvTestPost" (a post: base point, height, a count and a label) and
  * removes it on unload. The entity files itself in both filers the way product entities
  * do: the host part first, then a version, then its fields; DWG versions above 1 are
- * refused with the make-me-proxy status. Two exported functions let the tests fill and
+ * refused with the make-me-proxy status, and a negative count (which a post may be given but
+ * never read back) as data the class cannot take. Two exported functions let the tests fill and
  * compare posts without knowing the class. */
 #include <cstdlib>
 #include <string>
@@ -49,7 +50,8 @@ public:
         TCHAR* text = nullptr;
         filer->readPoint3d(&base);
         filer->readDouble(&height);
-        filer->readInt16(&count);
+        if (filer->readInt16(&count) == Acad::eOk && count < 0)
+            return Acad::eInvalidInput;
         if (filer->readString(&text) == Acad::eOk) {
             label = text;
             free(text);

@@ -470,7 +470,8 @@ TEST_F(DrawingFiles, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
 /* A polyline read from DXF, its VERTEX and SEQEND records with the handles 2A1, 2A2 and 2A3,
  * saved in format version 3 by the version that kept those handles among the entity's kept
  * groups: it opens with its vertices, and saved as DXF its records have their handles again. A
- * kept handle whose text is no handle makes the file damaged. */
+ * kept handle whose text is no handle makes the polyline unreadable: the drawing opens with it
+ * kept as read, a proxy. */
 TEST_F(DrawingFiles, APolylineOfTheThirdFormatVersionKeepsItsRecordHandles) {
     AcDbDatabase reopened(false);
     ASSERT_NO_FATAL_FAILURE(openStoredDrawing("polyline_v3.dwg", 3, reopened));
@@ -491,8 +492,9 @@ TEST_F(DrawingFiles, APolylineOfTheThirdFormatVersionKeepsItsRecordHandles) {
     ASSERT_NE(bad, good);
     writeText("polyline_bad_handle.dwg", bad);
     AcDbDatabase refused(false);
-    EXPECT_EQ(refused.readDwgFile(_T("polyline_bad_handle.dwg")), Acad::eDwgCorrupt);
-    EXPECT_NE(ovdb_lastFileError()[0], 0);
+    ASSERT_EQ(refused.readDwgFile(_T("polyline_bad_handle.dwg")), Acad::eOk);
+    ASSERT_EQ(refused.getAcDbObjectId(id, false, AcDbHandle(_T("2A0"))), Acad::eOk);
+    EXPECT_TRUE(id.objectClass()->isDerivedFrom(AcDbProxyEntity::desc()));
 }
 
 /* Curves, a text and polylines read from DXF and saved in format version 6, before splines kept
@@ -895,6 +897,30 @@ TEST_F(DrawingFiles, ObjectsOfUnregisteredClassesBecomeProxiesAndComeBackWithThe
     AcDbObjectId again;
     back.getAcDbObjectId(again, false, postHandle);
     EXPECT_STREQ(again.objectClass()->name(), _T("OvTestPost"));
+}
+
+/* An entity whose class refuses the data the file holds for it (a post of a negative count)
+ * costs the drawing nothing else: the drawing opens with the entity kept as read, as a proxy,
+ * which a save writes back as it came, so that the post reads the same again. */
+TEST_F(DrawingFiles, AnEntityItsClassRefusesIsKeptAsReadAndTheDrawingOpens) {
+    const AcDbObjectId refused = addToModelSpace(newPost(-2));
+    ASSERT_EQ(db->saveAs(_T("refused.dwg")), Acad::eOk);
+    AcDbDatabase read(false);
+    ASSERT_EQ(read.readDwgFile(_T("refused.dwg")), Acad::eOk)
+        << ov::os::toDisk(ovdb_lastFileError());
+    AcDbObjectId id;
+    ASSERT_EQ(read.getAcDbObjectId(id, false, refused.handle()), Acad::eOk);
+    AcDbProxyEntity* proxy = nullptr;
+    ASSERT_EQ(acdbOpenObject(proxy, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_STREQ(proxy->originalClassName(), _T("OvTestPost"));
+    EXPECT_EQ(proxy->ownerId(), read.modelSpaceId());
+    proxy->close();
+    AcDbObjectIdArray ids;
+    db->getAllObjectIds(ids);
+    ids.remove(refused);
+    expectSameObjects(&read, ids);
+    ASSERT_EQ(read.saveAs(_T("refused_again.dwg")), Acad::eOk);
+    EXPECT_EQ(fileText("refused_again.dwg"), fileText("refused.dwg"));
 }
 
 /* A drawing saved in format version 6, before blocks kept their BLOCK and ENDBLK groups,

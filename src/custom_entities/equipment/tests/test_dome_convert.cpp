@@ -155,7 +155,7 @@ TEST_F(DomeConvertTest, SolidsHaveTheAnalyticVolumesOnTheAxis) {
                  {1, 1.0, 2.0 / 3.0 * kPi * r * r * 1.0, 3.0 / 8.0 * 1.0},
                  {1, 3.0, 2.0 / 3.0 * kPi * r * r * 3.0, 3.0 / 8.0 * 3.0},
                  {2, 0.0, semiEllipticalVolume(r), -1},
-                 {3, 1.0, kPi * r * r * 1e-5, 0.0}};
+                 {3, 1.0, kPi * r * r * 1e-5 * r, 0.0}};
     for (const auto& c : cases) {
         const Ov_Dome dome(center, AcGeVector3d(0, 6, 8), r, c.height, c.type, 16, 8, 0, 0);
         AcDb3dSolid* solid = dome.asAcDb3dSolid();

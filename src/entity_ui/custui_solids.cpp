@@ -1,0 +1,110 @@
+/* custui_solids.cpp - the solids of the conversion commands, checked, and made at unit size
+ * for entities far from usual sizes. The modeling kernel's tolerances, and some of the entity
+ * classes' own, are distances of their own: an entity a million times smaller or larger than usual
+ * would meet them in another proportion, and its solid would fail or come out wrong. So an entity
+ * far from the usual sizes is converted as a copy moved to the origin and scaled by a power of two
+ * (exact in floating point) to about unit size, and the results are carried back; one of usual size
+ * converts as it is, its classes' sizes in drawing units (an open duct's wall) kept. A class
+ * whose sizes a scale leaves as they are (a schematic run's drawn radius) always converts at
+ * its own size. */
+#include <cmath>
+
+#include "custui_module.h"
+#include "db_3dsolid.h"
+#include "db_entity.h"
+#include "ed_api.h"
+
+namespace {
+
+/* The box of the entity: its extents, or for a class that gives none the box of its grip
+ * points; false when it has neither. */
+bool entityBox(const AcDbEntity* entity, AcDbExtents& box) {
+    if (entity->getGeomExtents(box) == Acad::eOk)
+        return true;
+    AcGePoint3dArray grips;
+    AcDbIntArray osnapModes, geomIds;
+    if (entity->getGripPoints(grips, osnapModes, geomIds) != Acad::eOk || grips.isEmpty())
+        return false;
+    box = AcDbExtents();
+    for (int index = 0; index < grips.length(); ++index)
+        box.addPoint(grips[index]);
+    return true;
+}
+
+/* The sizes (powers of two of the largest side of its box) an entity converts at as it is:
+ * those of usual drawings, which the kernel's tolerances and the classes' own sizes suit. */
+const int kUsualSizes[2] = {-4, 14};
+
+/* True when the entity has a box of finite, nonzero size outside the usual sizes, with the
+ * motion that centres the box on the origin and scales it by the power of two that brings its
+ * largest side into [1, 2), and the motion back. */
+bool unusualSize(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& back) {
+    AcDbExtents box;
+    if (!entityBox(entity, box))
+        return false;
+    const AcGeVector3d diagonal = box.maxPoint() - box.minPoint();
+    const double size = std::fmax(diagonal.x, std::fmax(diagonal.y, diagonal.z));
+    if (!(size > 0.0) || !std::isfinite(size))
+        return false;
+    const int exponent = std::ilogb(size);
+    if (exponent >= kUsualSizes[0] && exponent <= kUsualSizes[1])
+        return false;
+    const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;
+    toUnit = AcGeMatrix3d::scaling(std::ldexp(1.0, -exponent)) *
+             AcGeMatrix3d::translation(AcGePoint3d::kOrigin - centre);
+    back = AcGeMatrix3d::translation(centre - AcGePoint3d::kOrigin) *
+           AcGeMatrix3d::scaling(std::ldexp(1.0, exponent));
+    return true;
+}
+
+/* Runs the conversion on the entity, or when told and the entity is of an unusual size on a
+ * copy at unit size whose results it carries back; false when the copy cannot be made or
+ * moved, or what it made holds no solid, a null entry or a solid without a body, or cannot be
+ * carried back. An entity without a box of its size converts as it is. */
+bool convertAtSize(AcDbEntity* entity, bool atUnitSize,
+                   const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
+                   AcArray<void*>& made) {
+    AcGeMatrix3d toUnit, back;
+    const bool scaled = atUnitSize && unusualSize(entity, toUnit, back);
+    bool moved = true;
+    if (scaled) {
+        AcDbEntity* copy = AcDbEntity::cast(entity->clone());
+        if (copy == nullptr)
+            return false;
+        moved = copy->transformBy(toUnit) == Acad::eOk;
+        if (moved)
+            convert(copy, made);
+        delete copy;
+    } else {
+        convert(entity, made);
+    }
+    bool solid = false;
+    for (int index = 0; index < made.length(); ++index) {
+        auto* result = static_cast<AcDbEntity*>(made[index]);
+        if (result == nullptr)
+            return false;
+        if (const AcDb3dSolid* body = AcDb3dSolid::cast(result)) {
+            if (body->isNull())
+                return false;
+            solid = true;
+        }
+        if (scaled && result->transformBy(back) != Acad::eOk)
+            return false;
+    }
+    return moved && solid;
+}
+
+} // namespace
+
+bool ov_CustUi_convertToSolids(AcDbEntity* entity, bool atUnitSize,
+                               const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
+                               AcArray<void*>& made) {
+    if (convertAtSize(entity, atUnitSize, convert, made))
+        return true;
+    for (int index = 0; index < made.length(); ++index)
+        delete static_cast<AcDbEntity*>(made[index]);
+    made.setLogicalLength(0);
+    acutPrintf(_T("\n%s %s cannot be converted to a solid: nothing is made of it.\n"),
+               entity->isA()->name(), ov_CustUi_handleText(entity->objectId()).c_str());
+    return false;
+}
