@@ -16,6 +16,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_FormatVersion.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -133,12 +134,25 @@ static bool complete(const TopoDS_Shape& shape) {
     return true;
 }
 
+// Clears the mark the kernel's fixes leave on the parts they looked at (a face mended as a
+// body is read carries it). Its text reader never sets that mark again, so a text that kept
+// it would read back to a shape whose text differs from the one it was read from.
+static void clearCheckedMarks(const TopoDS_Shape& shape) {
+    TopTools_IndexedMapOfShape parts;
+    TopExp::MapShapes(shape, parts);
+    for (int i = 1; i <= parts.Extent(); ++i) {
+        TopoDS_Shape part = parts(i);
+        part.Checked(false);
+    }
+}
+
 SolidStatus SolidShape::writeText(std::string& text) const {
     return guarded([&] {
         if (isEmpty()) {
             text.clear();
             return SolidStatus::kOk;
         }
+        clearCheckedMarks(m_impl->shape);
         std::ostringstream out;
         BRepTools::Write(m_impl->shape, out, false, false, TopTools_FormatVersion_CURRENT);
         if (!out)

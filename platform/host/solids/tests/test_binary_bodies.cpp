@@ -200,6 +200,30 @@ std::string handlesListed(const std::vector<AcDbEntity*>& entities) {
     return list;
 }
 
+/* The shape of a solid or region. */
+const SolidShape& shapeOf(const AcDbEntity* entity) {
+    if (const auto* solid = AcDb3dSolid::cast(entity))
+        return solid->shape();
+    return AcDbRegion::cast(entity)->shape();
+}
+
+/* Expects each entity of the model space of the database to write the kernel's text that
+ * reads back to a shape writing the same text again (the drawing file's form). */
+void expectTextsSaveAgainTheSame(AcDbDatabase& db, const std::vector<Case>& table) {
+    Opened opened;
+    openModelSpace(db, opened);
+    ASSERT_EQ(opened.entities.size(), table.size());
+    for (size_t at = 0; at < table.size(); ++at) {
+        SCOPED_TRACE(table[at].name);
+        std::string first, second;
+        SolidShape back;
+        ASSERT_EQ(shapeOf(opened.entities[at]).writeText(first), SolidStatus::kOk);
+        ASSERT_EQ(back.readText(first), SolidStatus::kOk);
+        ASSERT_EQ(back.writeText(second), SolidStatus::kOk);
+        EXPECT_EQ(second, first);
+    }
+}
+
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -278,7 +302,9 @@ TEST_F(BinaryBodies, OwnSolidsComeBackLiveAndSaveTheSameBodies) {
     ASSERT_EQ(second.size(), first.size());
     for (size_t at = 0; at < first.size(); ++at)
         EXPECT_TRUE(second[at] == first[at]) << table[at].name;
-    // The drawing file keeps the kernel's own form, which reads back to the same solids.
+    // The drawing file keeps the kernel's own form, which reads back to the same solids and
+    // saves again the same.
+    expectTextsSaveAgainTheSame(read, table);
     ASSERT_EQ(read.saveAs(_T("third.dwg")), Acad::eOk);
     AcDbDatabase drawing(false);
     ASSERT_EQ(drawing.readDwgFile(_T("third.dwg")), Acad::eOk);
