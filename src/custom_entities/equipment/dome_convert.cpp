@@ -8,6 +8,7 @@
 #include "AcGeCircArc3d.h"
 #include "AcGeLinearEnt3d.h"
 #include "cust_centerline.h"
+#include "cust_embedded.h"
 #include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
@@ -42,13 +43,6 @@ AcDbEllipse* newEllipse(const AcGePoint3d& center, const AcGeVector3d& normal,
 void appendLine(AcDbVoidPtrArray& curves, const AcGePoint3d& start, const AcGePoint3d& end) {
     if (auto* line = new (std::nothrow) AcDbLine(start, end))
         curves.append(line);
-}
-
-/* Deletes the curves (AcDbCurve or AcDbRegion pointers in no database). */
-void deleteEntities(AcDbVoidPtrArray& entities) {
-    for (int i = 0; i < entities.length(); ++i)
-        delete static_cast<AcDbEntity*>(entities[i]);
-    entities.setLogicalLength(0);
 }
 
 } // namespace
@@ -172,8 +166,8 @@ AcDb3dSolid* Ov_Dome::asAcDb3dSolid() const {
                 AcGeMatrix3d::rotation(ov_Cust_degToRad(0.001), AcGeVector3d::kZAxis, origin));
             solid->revolve(region, origin, AcGeVector3d::kZAxis, 2.0 * pi);
         }
-        deleteEntities(regions);
-        deleteEntities(curves);
+        ov_Cust_deleteEntities(regions);
+        ov_Cust_deleteEntities(curves);
     }
     solid->transformBy(AcGeVector3d::kZAxis.rotateTo(mNormal));
     solid->transformBy(AcGeMatrix3d::translation(mCenterPoint - origin));

@@ -21,3 +21,6 @@ Acad::ErrorStatus ov_Cust_dwgInEmbedded(AcDbDwgFiler* filer, AcArray<AcDbEntity*
                                         AcDbEntity*& current);
 /* Deletes every entity of the array and empties it. */
 void ov_Cust_deleteEmbedded(AcArray<AcDbEntity*>& entities);
+/* Deletes every entity of an array of entities in no database as the host's curve and region
+ * functions hand them (AcDbEntity pointers as void pointers) and empties it. */
+void ov_Cust_deleteEntities(AcDbVoidPtrArray& entities);

@@ -26,6 +26,12 @@ AcRxClass* entityClassNamed(const std::string& name) {
 
 } // namespace
 
+void ov_Cust_deleteEntities(AcDbVoidPtrArray& entities) {
+    for (int i = 0; i < entities.length(); ++i)
+        delete static_cast<AcDbEntity*>(entities[i]);
+    entities.setLogicalLength(0);
+}
+
 void ov_Cust_deleteEmbedded(AcArray<AcDbEntity*>& entities) {
     for (int i = 0; i < entities.length(); ++i) {
         delete entities[i];

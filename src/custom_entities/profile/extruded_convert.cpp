@@ -7,6 +7,7 @@
 #include <new>
 
 #include "cust_centerline.h"
+#include "cust_embedded.h"
 #include "cust_meshes.h"
 #include "db_3dsolid.h"
 #include "db_region.h"
@@ -22,12 +23,6 @@ AcDbCurve* curveToRegionEntity(AcGeCurve3d* curve) {
     AcDbVoidPtrArray made;
     curveToEntities(made, one);
     return made.isEmpty() ? nullptr : static_cast<AcDbCurve*>(made[0]);
-}
-
-void deleteEntities(AcDbVoidPtrArray& entities) {
-    for (int i = 0; i < entities.length(); ++i)
-        delete static_cast<AcDbEntity*>(entities[i]);
-    entities.setLogicalLength(0);
 }
 
 /* True when the two host curves meet: a start point of one is a point at an end of the
@@ -106,18 +101,18 @@ AcDb3dSolid* Ov_Extruded::asAcDb3dSolid() {
             !regions.isEmpty()) {
             if (AcDb3dSolid* swept = createExtrudeFromRegion(static_cast<AcDbRegion*>(regions[0])))
                 solid.reset(swept);
-            deleteEntities(regions);
-            deleteEntities(outline);
+            ov_Cust_deleteEntities(regions);
+            ov_Cust_deleteEntities(outline);
             continue;
         }
-        deleteEntities(regions);
+        ov_Cust_deleteEntities(regions);
         // The outline goes on while the next curve touches the curve just added.
         if (i + 1 < mCurves.length() && !outline.isEmpty()) {
             std::unique_ptr<AcDbCurve> next(curveToRegionEntity(mCurves[i + 1]));
             if (next != nullptr && touches(static_cast<AcDbCurve*>(outline.last()), next.get()))
                 continue;
         }
-        deleteEntities(outline);
+        ov_Cust_deleteEntities(outline);
     }
     return solid.release();
 }

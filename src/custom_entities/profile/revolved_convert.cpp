@@ -7,6 +7,7 @@
 #include <new>
 
 #include "cust_centerline.h"
+#include "cust_embedded.h"
 #include "cust_flatview.h"
 #include "cust_meshes.h"
 #include "cust_tessellation.h"
@@ -23,13 +24,6 @@ namespace {
 const double kFullTurnView = 6.2831853071784;
 /* Profile points nearer the axis, and silhouette lines shorter, than this are left out. */
 const double kSmallest = 1e-5;
-
-/* Deletes the entities of the array and empties it. */
-void deleteEntities(AcDbVoidPtrArray& entities) {
-    for (int i = 0; i < entities.length(); ++i)
-        delete static_cast<AcDbEntity*>(entities[i]);
-    entities.setLogicalLength(0);
-}
 
 /* The curve as a new host entity in no database (the caller owns it), as the profile
  * curves convert; null for a curve of no kind. */
@@ -65,9 +59,9 @@ bool revolveChain(AcDbVoidPtrArray& input, AcDb3dSolid& result, const AcGePoint3
             revolveRegion(static_cast<AcDbRegion*>(regions[0]), axisPoint, axisDirection, sweep);
         united = part != nullptr && result.booleanOper(AcDb::kBoolUnite, part) == Acad::eOk;
         delete part;
-        deleteEntities(input);
+        ov_Cust_deleteEntities(input);
     }
-    deleteEntities(regions);
+    ov_Cust_deleteEntities(regions);
     return united;
 }
 
@@ -189,7 +183,7 @@ AcDb3dSolid* Ov_Revolved::asAcDb3dSolid() const {
     }
     if (!input.isEmpty() || chainFirst < mCurves.length()) {
         // A chain that gave no region or no solid: no solid at all.
-        deleteEntities(input);
+        ov_Cust_deleteEntities(input);
         delete result;
         return nullptr;
     }
