@@ -43,7 +43,8 @@ const double kFar = 1e-5;
 // The tolerance a vertex takes over its distance from its edge's curve.
 const double kToleranceMargin = 1.001;
 
-/* The topology of the records, built once per record. */
+/* The topology of the records, built once per record. Its chains are walked as they come: the
+ * records must have passed binary_body::recordsHold, which refuses a chain that comes back. */
 class TopologyBuilder {
 public:
     explicit TopologyBuilder(const ovdb::AcisBinary& body) : m_body(body) {}
@@ -63,10 +64,8 @@ public:
         TopoDS_Compound solids;
         m_builder.MakeCompound(solids);
         std::vector<TopoDS_Face> faces;
-        size_t lumps = 0, shells = 0;
-        for (; lump >= 0; lump = nextOf(lump, "lump")) {
-            if (!step(lumps))
-                return false;
+        size_t lumps = 0;
+        for (; lump >= 0; lump = nextOf(lump, "lump"), ++lumps) {
             Fields fields(m_body, (size_t)lump, "lump");
             long long next = -1, shell = -1;
             if (!fields.pointer() || !fields.pointer(next, "lump") ||
@@ -76,7 +75,7 @@ public:
             m_builder.MakeSolid(solid);
             for (; shell >= 0; shell = nextOf(shell, "shell")) {
                 TopoDS_Shell made;
-                if (!step(shells) || !this->shell((size_t)shell, made, faces))
+                if (!this->shell((size_t)shell, made, faces))
                     return false;
                 m_builder.Add(solid, made);
             }
@@ -120,10 +119,6 @@ public:
     body_forms::Forms& forms() { return m_forms; }
 
 private:
-    /* Counts a step of a chain; false (refused) once the steps outnumber the records, as a
-     * chain that runs round does. */
-    bool step(size_t& steps) const { return ++steps <= m_body.records.size(); }
-
     /* The next record of a chain (the second field of lumps, shells, faces and loops), -1 at
      * its end; sets m_failed when the record breaks its layout. */
     long long nextOf(long long record, const char* type) {
@@ -141,10 +136,9 @@ private:
             !fields.pointer(face, "face") || face < 0)
             return false;
         m_builder.MakeShell(shell);
-        size_t steps = 0;
         for (; face >= 0; face = nextOf(face, "face")) {
             TopoDS_Face made;
-            if (!step(steps) || !this->face((size_t)face, made))
+            if (!this->face((size_t)face, made))
                 return false;
             m_builder.Add(shell, made);
             faces.push_back(made);
@@ -167,10 +161,9 @@ private:
         m_doubleSided += doubleSided ? 1 : 0;
         m_builder.MakeFace(face, geometry, kTolerance);
         std::vector<TopoDS_Wire> wires;
-        size_t steps = 0;
         for (; loop >= 0; loop = nextOf(loop, "loop")) {
             TopoDS_Wire wire;
-            if (!step(steps) || !this->loop((size_t)loop, wire))
+            if (!this->loop((size_t)loop, wire))
                 return false;
             wires.push_back(wire);
         }
@@ -227,10 +220,7 @@ private:
             return false;
         m_builder.MakeWire(wire);
         long long coedge = first;
-        size_t steps = 0;
         do {
-            if (!step(steps))
-                return false;
             Fields co(m_body, (size_t)coedge, "coedge");
             long long next = -1, edge = -1;
             bool reversed = false;
