@@ -29,9 +29,14 @@
  * the cursor at the screen's first row and column), the line's last row is where it was on the
  * screen, the empty rows below it unchanged: once the terminal is known to rewrap, each line's
  * place on the screen is asked when its prompt is printed, and the rows of the line still on
- * the screen follow; the cursor goes to the first character the screen shows. A terminal that does
- * not answer is taken for one that keeps its rows and is not asked again; where the answer does not
- * tell the kind, the line is drawn from the lower row, and the output above the line stays. The
+ * the screen follow; the cursor goes to the first character the screen shows. Where no answer told
+ * the kind yet (it does not tell, or none came within the wait), the line is drawn from the lower
+ * of the two rows, and the output above the line stays at either kind. An answer that comes after
+ * the wait is read among the keys and dropped, telling the kind all the same; until it came the
+ * terminal is not asked again, so that a terminal that never answers is asked once and a late
+ * answer is never taken for a later question's. A wide character that does not fit at a row's
+ * end is left to the terminal to wrap, its last column only cleared: a space written there would
+ * stay in the line of a terminal that rewraps its rows, which then would run longer. The
  * rows inside the line are kept one line for a rewrapping terminal: nothing is cleared from a row's
  * first column but the line's first row, and Enter after a line that fills its last row clears the
  * row below from its first column, so that the output after it is a line of its own. */
@@ -76,6 +81,8 @@ constexpr size_t kReadSize = 4096;
 // line the row above wraps into, in a terminal that rewraps its rows; inside the line, a space
 // written there and a clear from the second column keep the rows one line.
 constexpr const char* kClearBelow = "\x1b[J";
+// Clears the row from the cursor on: what a column left empty showed before.
+constexpr const char* kClearRow = "\x1b[K";
 constexpr const char* kClearBelowFromRowStart = "\x1b[K\x1b[C\x1b[J\r";
 constexpr const char* kClearBelowInLine = " \x1b[J\r";
 // How often the cursor's place is asked after one resize, while the width changes meanwhile.
@@ -162,9 +169,12 @@ bool isText(const std::string& bytes) {
 }
 
 // Appends text from a byte on as it goes on a terminal width columns wide from a position,
-// which moves past it: a tab as itself (Tabs::kPrinted) or as spaces to its stop, and a column a
-// wide character leaves empty at a row's end as a space. The text flows on from row to row as
-// the terminal wraps it, so that a terminal that rewraps its rows on a resize keeps it one line.
+// which moves past it: a tab as itself (Tabs::kPrinted) or as spaces to its stop. A wide
+// character that does not fit at a row's end is written there all the same, and the terminal
+// takes it to the next row as it wraps text, the last column left empty: only cleared, never
+// written (a terminal that rewraps its rows keeps a space written there in the line, and its
+// rows would then run longer than they are laid out). The text flows on from row to row as the
+// terminal wraps it, so that a terminal that rewraps its rows on a resize keeps it one line.
 void appendRows(std::string& out, size_t& position, const std::string& text, size_t from,
                 size_t width, Tabs tabs) {
     for (size_t at = from; at < text.size(); at += characterLength(text, at)) {
@@ -177,7 +187,8 @@ void appendRows(std::string& out, size_t& position, const std::string& text, siz
                 out += "\r\n";
             out += '\t';
         } else {
-            out.append(placed.start - position, ' ');
+            if (placed.start > position)
+                out += kClearRow;
             out.append(text, at, characterLength(text, at));
         }
         position = placed.end;
@@ -519,7 +530,7 @@ size_t LineEditor::shownAt(size_t byte) const {
                                 : m_cells[byte];
 }
 
-size_t LineEditor::appendRow(std::string& out, size_t row) const {
+void LineEditor::appendRow(std::string& out, size_t row) const {
     const size_t rowStart = row * m_width, rowEnd = rowStart + m_width;
     size_t written = rowStart; // where what is appended ends
     // Appends the characters of text from a byte on that show on the row; a combining mark
@@ -552,7 +563,6 @@ size_t LineEditor::appendRow(std::string& out, size_t row) const {
     while (first > 0 && continuation(m_line[first]))
         --first;
     appendFrom(m_line, first, m_cells[first], Tabs::kSpaces);
-    return written - rowStart;
 }
 
 size_t LineEditor::topRow() const {
@@ -646,6 +656,7 @@ void LineEditor::startLine(FILE* output, const std::string& printed) {
 bool LineEditor::askCursor(int input, FILE* output, size_t& row, size_t& column) {
     std::fputs("\x1b[6n", output);
     std::fflush(output);
+    m_awaiting = true;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kReportWaitMs);
     // Keys typed meanwhile are kept to be read; the answer is taken out from among them.
@@ -658,6 +669,38 @@ bool LineEditor::askCursor(int input, FILE* output, size_t& row, size_t& column)
         if (n == 0 || (n < 0 && errno != EINTR) || (n > 0 && !fill(input)))
             return false;
     }
+    m_awaiting = false;
+    return true;
+}
+
+LineEditor::AnswerTold LineEditor::learnKind(const CursorResized& expected, size_t row,
+                                             size_t column) {
+    const size_t width = expected.width, rewrapped = expected.rewrapped;
+    AnswerTold told{column == rewrapped % width, rewrapped / width, false};
+    const bool kept =
+        column == expected.keptColumn || column == std::min(expected.keptColumn, width - 1);
+    if (column == width && rewrapped % width == 0 && told.rewrappedRow > 0) {
+        --told.rewrappedRow;
+        told.rewrapping = true;
+    }
+    // A rewrapping terminal that pushed the cursor's row into its history puts the cursor at the
+    // screen's first row and column (and moves it on with the character there at a later
+    // resize before the line is drawn). So an answer there tells that kind wherever the cursor
+    // stood past the line's first position, unless one that keeps its rows would put it there too.
+    told.atTop = row == 0 && column == 0 && rewrapped > 0;
+    if (m_rewrapping == Rewrapping::kUnknown && kept != (told.rewrapping || told.atTop))
+        m_rewrapping = kept ? Rewrapping::kKeepsRows : Rewrapping::kRewrapsRows;
+    return told;
+}
+
+bool LineEditor::takeLateAnswer(const std::string& key) {
+    std::string rest = key;
+    size_t row = 0, column = 0;
+    if (!m_awaiting || !takeCursorReport(rest, 0, row, column) || !rest.empty())
+        return false;
+    m_awaiting = false;
+    if (m_askedResized)
+        learnKind(m_asked, row, column);
     return true;
 }
 
@@ -673,11 +716,18 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
                                           bool& sure) {
     screenRow = kNone;
     size_t column = kNone;
-    // The answer tells where the terminal stands after every resize it took before it: while
-    // the width changes meanwhile (a window's edge dragged), it is asked again.
-    for (size_t asked = 0; m_answers && asked < kLargestAsks; ++asked) {
+    // A terminal that keeps its rows as drawn leaves the cursor on its row and column (some
+    // take the column to their new last one); one that rewraps them (the line's rows flow on
+    // as one line) moves it with its character to where the line laid out at the new width
+    // puts it, and one past the end of a full last row is left at that row's end. The answer
+    // tells where the terminal stands after every resize it took before it: while the width
+    // changes meanwhile (a window's edge dragged), it is asked again. A terminal whose answer to
+    // an earlier question has not come is not asked.
+    auto expected = [&] { return CursorResized{drawnAt % drawnWidth, shownAt(m_cursor), m_width}; };
+    for (size_t asked = 0; !m_awaiting && asked < kLargestAsks; ++asked) {
+        m_asked = expected();
+        m_askedResized = true;
         if (!askCursor(input, output, screenRow, column)) {
-            m_answers = false; // not asked again: a terminal that never answers is no slower
             screenRow = column = kNone;
         } else if (terminalWidth(fileno(output)) != m_width) {
             takeWidth(output);
@@ -685,28 +735,12 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
         }
         break;
     }
-    // A terminal that keeps its rows as drawn leaves the cursor on its row and column (some
-    // take the column to their new last one); one that rewraps them (the line's rows flow on
-    // as one line) moves it with its character to where the line laid out at the new width
-    // puts it, and one past the end of a full last row is left at that row's end.
-    const size_t keptRow = drawnAt / drawnWidth, keptColumn = drawnAt % drawnWidth,
-                 rewrapped = shownAt(m_cursor);
-    size_t rewrappedRow = rewrapped / m_width;
-    const bool kept = column == keptColumn || column == std::min(keptColumn, m_width - 1);
-    bool rewrapping = column == rewrapped % m_width;
-    if (column == m_width && rewrapped % m_width == 0 && rewrappedRow > 0) {
-        --rewrappedRow;
-        rewrapping = true;
-    }
-    // A rewrapping terminal that pushed the cursor's row into its history puts the cursor at the
-    // screen's first row and column (and moves it on with the character there at a later
-    // resize before the line is drawn). So an answer there tells that kind wherever the cursor
-    // stood past the line's first position, unless one that keeps its rows would put it there too.
-    const bool atTop = screenRow == 0 && column == 0 && rewrapped > 0;
-    if (m_rewrapping == Rewrapping::kUnknown && kept != (rewrapping || atTop))
-        m_rewrapping = kept ? Rewrapping::kKeepsRows : Rewrapping::kRewrapsRows;
+    const size_t keptRow = drawnAt / drawnWidth;
+    const AnswerTold told = learnKind(expected(), screenRow, column);
+    const size_t rewrappedRow = told.rewrappedRow;
     sure = m_rewrapping != Rewrapping::kUnknown;
-    if (m_rewrapping == Rewrapping::kRewrapsRows && column != kNone && (atTop || !rewrapping)) {
+    if (m_rewrapping == Rewrapping::kRewrapsRows && column != kNone &&
+        (told.atTop || !told.rewrapping)) {
         // The rows below the line are empty and stay as they are, so the line's last row stays
         // on its screen row as the rows above it are pushed into the history: the screen's first
         // row is the line's row that many above its last. The space written after a line that
@@ -717,23 +751,21 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
                last >= lastOnScreen + rewrappedRow;
         return sure ? last - lastOnScreen : 0;
     }
-    // A terminal that does not answer is taken for one that keeps its rows; where the answer
-    // does not tell, the line is drawn from the lower of the two rows: the output above stays.
+    // Where neither an answer nor one before told the kind, the line is drawn from the lower of
+    // the rows the two kinds put it on: the output above stays at both.
     if (m_rewrapping == Rewrapping::kUnknown)
-        return column == kNone ? keptRow : std::min(keptRow, rewrappedRow);
+        return std::min(keptRow, rewrappedRow);
     return m_rewrapping == Rewrapping::kRewrapsRows ? rewrappedRow : keptRow;
 }
 
 void LineEditor::drawFromRow(FILE* output, size_t first) {
     const size_t end = m_cells[m_line.size()], last = end / m_width;
     std::string out;
-    // Each row but the last filled to the terminal's width, so that the rows flow on as one
-    // line from the row above the screen.
-    for (size_t row = first; row <= last; ++row) {
-        const size_t columns = appendRow(out, row);
-        if (row < last)
-            out.append(m_width - columns, ' ');
-    }
+    // The rows flow on as one line from the row above the screen: each but the last is full,
+    // but for the last column a wide character that did not fit left empty (the terminal wraps
+    // it on as it did).
+    for (size_t row = first; row <= last; ++row)
+        appendRow(out, row);
     if (end % m_width == 0 && end > first * m_width)
         out += " \r";
     std::fwrite(out.data(), 1, out.size(), output);
@@ -787,12 +819,11 @@ void LineEditor::redrawResized(int input, FILE* output) {
 
 void LineEditor::placeLine(int input, FILE* output) {
     size_t row = 0, column = 0;
-    if (m_rewrapping != Rewrapping::kRewrapsRows || !m_answers)
+    if (m_rewrapping != Rewrapping::kRewrapsRows || m_awaiting)
         return;
-    if (!askCursor(input, output, row, column)) {
-        m_answers = false;
+    m_askedResized = false;
+    if (!askCursor(input, output, row, column))
         return;
-    }
     if (row < m_height) {
         m_lowest = std::max(m_lowest, m_shown / m_width + m_height - 1 - row);
         m_placed = true;
@@ -838,7 +869,7 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
         }
         // The keys read at once are drawn together.
         do
-            outcome = readKey(input, bytes) ? key(bytes) : kEnd;
+            outcome = !readKey(input, bytes) ? kEnd : takeLateAnswer(bytes) ? kEditing : key(bytes);
         while (outcome == kEditing && pending(input));
         draw(output);
     }

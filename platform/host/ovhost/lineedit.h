@@ -81,9 +81,8 @@ private:
     void layOut(size_t from);
     // Where the cursor shows when it stands before a byte: on its character's first column.
     size_t shownAt(size_t byte) const;
-    // Appends what one row shows: its part of the text before the line and of the line; answers
-    // the columns it covers.
-    size_t appendRow(std::string& out, size_t row) const;
+    // Appends what one row shows: its part of the text before the line and of the line.
+    void appendRow(std::string& out, size_t row) const;
     // The first row the screen shows: the rows above it scrolled off its top.
     size_t topRow() const;
     // Moves the terminal's cursor from where it is (m_shown) to a position, scrolling the
@@ -107,8 +106,31 @@ private:
     // above it left as they are.
     void drawFromRow(FILE* output, size_t first);
     // Asks the terminal where its cursor is (row and column from 0): false when no answer comes
-    // within a short wait.
+    // within a short wait (the answer is then awaited: m_awaiting).
     bool askCursor(int input, FILE* output, size_t& row, size_t& column);
+    // Where the two kinds of terminal put the cursor after a resize to a width, before the line
+    // is drawn again: one that keeps its rows leaves it on its column (some take it to their new
+    // last one), one that rewraps them moves it with its character to a position at the width.
+    struct CursorResized {
+        size_t keptColumn;
+        size_t rewrapped;
+        size_t width;
+    };
+    // What an answer (the cursor's row and column) after a resize tells: whether the cursor is
+    // where a rewrapping terminal puts it on its character, and the row it stands on then (the
+    // one before the position's, where it is left past the end of a full row); whether it is at
+    // the screen's first row and column, past the line's first position.
+    struct AnswerTold {
+        bool rewrapping;
+        size_t rewrappedRow;
+        bool atTop;
+    };
+    // Reads an answer after a resize, learning the terminal's kind where the two kinds put the
+    // cursor apart.
+    AnswerTold learnKind(const CursorResized& expected, size_t row, size_t column);
+    // Takes a key that is the late answer to the question awaited (learning the terminal's kind
+    // from it where the question followed a resize): true when it was that answer.
+    bool takeLateAnswer(const std::string& key);
     // At a terminal known to rewrap its rows, asks where the line starts on the screen, so that a
     // resize that pushes the cursor's row into the history tells which of the line's rows the
     // screen still shows.
@@ -144,8 +166,14 @@ private:
     // Whether the terminal rewraps its rows on a resize, once a resize told.
     enum class Rewrapping { kUnknown, kKeepsRows, kRewrapsRows };
     Rewrapping m_rewrapping = Rewrapping::kUnknown;
-    // Whether the terminal is still asked where its cursor is: not after it failed to answer.
-    bool m_answers = true;
+    // A question of where the cursor is that the terminal has not answered within the wait: the
+    // terminal is not asked again until its answer comes (read then among the keys and dropped),
+    // so that a late answer is never taken for that of a later question, and a terminal that
+    // never answers is asked once. m_askedResized tells whether it followed a resize, and what
+    // each kind would answer then.
+    bool m_awaiting = false;
+    bool m_askedResized = false;
+    CursorResized m_asked{};
 };
 
 } // namespace ovhost

@@ -246,6 +246,20 @@ bool rewrappedUnknown(const Case& c, const Outcome& outcome) {
     return atOnce(c) || fitsBoth(c) || outcome.pushedOff || fillsAtEnd;
 }
 
+// A terminal that keeps its rows and never answers: its kind never told, the line is drawn from
+// the row that is right for both kinds, so stale rows may stay wherever a resize puts the
+// rewrapped cursor's row above the one it stands on.
+bool keptRowsNeverTold(const Case& c, const Outcome&) {
+    const size_t at = kPrompt.size() + c.cursor;
+    size_t before = c.width;
+    for (const auto& group : c.resizes) {
+        if (at / group.back() < at / before)
+            return true;
+        before = group.back();
+    }
+    return false;
+}
+
 bool rewrappedLearned(const Case& c, const Outcome&) {
     return atOnce(c);
 }
@@ -284,14 +298,18 @@ Flaws runSweep(FakeScreen::Kind kind, bool answers, bool oneSession, size_t stri
 // A terminal that keeps its rows, answering where its cursor is: at a session's first resize
 // whose answer fits both kinds and where the rewrapped cursor's row would be higher, stale rows
 // may stay (the line itself right); every other case is right, and once the kind is learned all
-// are. One that never answers, through one session: asked once, it is taken for one that keeps
-// its rows, and every case is right.
+// are. One that never answers, through one session: asked once, its kind is never told, and
+// the line is drawn from the row right for both kinds: stale rows may stay above the line where
+// the rewrapped cursor's row would be higher, every other case is right.
 TEST(LineEditorResizes, ATerminalThatKeepsItsRowsShowsTheLineOnce) {
     EXPECT_EQ(runSweep(FakeScreen::kKeepsRows, true, false, 2, "keeps its rows", keptRowsUnknown)
                   .misdrawn,
               0u);
     runSweep(FakeScreen::kKeepsRows, true, true, 4, "keeps its rows");
-    runSweep(FakeScreen::kKeepsRows, false, true, 4, "keeps its rows, never answers");
+    EXPECT_EQ(runSweep(FakeScreen::kKeepsRows, false, true, 4, "keeps its rows, never answers",
+                       keptRowsNeverTold)
+                  .misdrawn,
+              0u);
 }
 
 // A terminal that rewraps its rows: the output above is never lost. Once the kind is learned,

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <poll.h>
 #include <sstream>
 #include <pty.h>
@@ -213,18 +215,25 @@ int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<
     return typeAtTerminal(arguments, steps, screen, resizes);
 }
 
+// The folder of the tests' scripts.
+std::string scriptFolder() {
+    return ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/ovhost/tests";
+}
+
 // The rows a terminal of the sessions' size shows after the output (a terminal emulator
 // plays the terminal, resized where the session resized it), blanks at their ends removed.
 std::vector<std::string> rowsShown(const std::string& output,
                                    const std::vector<Resize>& resizes = {}) {
     std::ofstream("terminal_output.bin", std::ios::binary) << output;
     std::ofstream("terminal_rows.py") << R"(import sys
+sys.path.insert(0, sys.argv[4])
 import pyte
-screen = pyte.Screen(int(sys.argv[1]), int(sys.argv[2]))
+from wide_wrapping_screen import Screen
+screen = Screen(int(sys.argv[1]), int(sys.argv[2]))
 stream = pyte.ByteStream(screen)
 output = open(sys.argv[3], "rb").read()
 done = 0
-for resize in sys.argv[4:]:
+for resize in sys.argv[5:]:
     at, columns = map(int, resize.split(":"))
     stream.feed(output[done:at])
     screen.resize(screen.lines, columns)
@@ -233,7 +242,8 @@ stream.feed(output[done:])
 print("\n".join(row.rstrip() for row in screen.display))
 )";
     std::vector<std::string> arguments{"terminal_rows.py", std::to_string(kColumns),
-                                       std::to_string(kRows), "terminal_output.bin"};
+                                       std::to_string(kRows), "terminal_output.bin",
+                                       scriptFolder()};
     for (const Resize& resize : resizes)
         arguments.push_back(std::to_string(resize.at) + ":" + std::to_string(resize.columns));
     std::istringstream shown(ovtest::outputOf("/usr/bin/python3", arguments));
@@ -245,17 +255,25 @@ print("\n".join(row.rstrip() for row in screen.display))
 
 // A terminal that rewraps its rows when it is resized, as tmux and VTE do: a tmux server of
 // the test's own runs the console host in a window resized at will, and reads its pane's rows.
+// With late, its answers to where the cursor is come that many seconds late or "never" (a slow
+// link between: late_answers.py runs the host).
 class RewrappingTerminal {
 public:
-    explicit RewrappingTerminal(unsigned short columns)
+    explicit RewrappingTerminal(unsigned short columns, const std::string& late = "")
         : m_socket("/tmp/ovhost-rewrap-" + std::to_string(getpid()) + ".sock") {
         char directory[4096];
         const std::string here = getcwd(directory, sizeof directory) ? directory : ".";
+        std::vector<std::string> command{
+            "new-session",        "-d", "-c", here, "-x", std::to_string(columns), "-y",
+            std::to_string(kRows)};
+        if (!late.empty())
+            command.insert(command.end(),
+                           {"/usr/bin/python3", scriptFolder() + "/late_answers.py", late});
         // The host with arguments: tmux runs a command of more than one word without a shell.
-        tmux({"new-session", "-d", "-c", here, "-x", std::to_string(columns), "-y",
-              std::to_string(kRows), ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", "--log",
-              "rewrapping.log", ";", "set-option", "-g", "window-size", "manual"},
-             &m_started);
+        command.insert(command.end(),
+                       {ovtest::fromEnv("OV_BIN_DIR") + "/ovhost", "--log", "rewrapping.log", ";",
+                        "set-option", "-g", "window-size", "manual"});
+        tmux(command, &m_started);
     }
     ~RewrappingTerminal() {
         tmux({"kill-server"});
@@ -776,8 +794,10 @@ TEST(OvhostTerminal, CtrlDQuitsAtTheCommandPromptAndCancelsAnyOther) {
 
 // A line drawn at one width is drawn again at the terminal's new width when it is resized,
 // and edited there: it shows once, wrapped at the new width. The terminal keeps its rows as
-// drawn (as xterm and the Linux console do); after each resize but the last a digit is typed,
-// so that each is drawn before the next comes.
+// drawn (as xterm and the Linux console do) and never answers where its cursor is; after each
+// resize but the last a digit is typed, so that each is drawn before the next comes. Its kind
+// never told, the line is drawn again from the row right for both kinds: where the terminal was
+// widened, stale rows of the line may stay above it, never below.
 TEST(OvhostTerminal, AResizedTerminalShowsTheLineOnceAtItsNewWidth) {
     const std::string text(80, 'x'); // "Command: (strlen \"" and the text: 98 columns in all
     const std::vector<std::vector<unsigned short>> resizes = {
@@ -808,12 +828,19 @@ TEST(OvhostTerminal, AResizedTerminalShowsTheLineOnceAtItsNewWidth) {
         EXPECT_EQ(drawn, line) << columns << "\n" << screen;
         EXPECT_EQ(first[long(rowsOfLine)], std::to_string(text.size() + digits.size() + 1))
             << screen;
-        EXPECT_EQ(std::count_if(
-                      rows.begin(), rows.end(),
-                      [](const std::string& row) { return row.find('x') != std::string::npos; }),
-                  long(rowsOfLine))
-            << columns << "\n"
-            << screen;
+        auto holdsText = [](const std::string& row) { return row.find('x') != std::string::npos; };
+        EXPECT_EQ(std::count_if(first, rows.end(), holdsText), long(rowsOfLine)) << screen;
+        unsigned short before = kColumns;
+        bool widened = false;
+        for (unsigned short width : widths) {
+            widened = widened || width > before;
+            before = width;
+        }
+        if (!widened) {
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(), holdsText), long(rowsOfLine))
+                << columns << "\n"
+                << screen;
+        }
     }
 }
 
@@ -1484,10 +1511,237 @@ TEST(OvhostTerminal, LinetypeLoadTakesTheLibraryForEnter) {
     EXPECT_NE(screen.find("Linetype \"DASHDOT\" loaded."), std::string::npos) << screen;
     EXPECT_NE(screen.find("((0 . \"LTYPE\") (2 . \"DASHDOT\")"), std::string::npos) << screen;
 }
+namespace {
+
+// A character of a line in the resize sweeps: its bytes and the columns a terminal gives it.
+struct Glyph {
+    std::string bytes;
+    size_t columns;
+};
+
+// Lines of n characters: letters in turn (so that a stale piece shows where it comes from), CJK
+// characters and emoji (two columns each), and letters with a combining acute accent after every
+// other one (one column each).
+std::vector<Glyph> letterGlyphs(size_t n) {
+    std::vector<Glyph> glyphs;
+    for (size_t i = 0; i < n; ++i)
+        glyphs.push_back({std::string(1, char('a' + i % 26)), 1});
+    return glyphs;
+}
+std::vector<Glyph> cjkGlyphs(size_t n) {
+    const char* const characters[] = {"\xe6\xbc\xa2", "\xe5\xad\x97", "\xe4\xb8\xad",
+                                      "\xe6\x96\x87"};
+    std::vector<Glyph> glyphs;
+    for (size_t i = 0; i < n; ++i)
+        glyphs.push_back({characters[i % std::size(characters)], 2});
+    return glyphs;
+}
+std::vector<Glyph> emojiGlyphs(size_t n) {
+    const char* const characters[] = {"\xf0\x9f\x98\x80", "\xf0\x9f\x8e\x89", "\xf0\x9f\x9a\x80"};
+    std::vector<Glyph> glyphs;
+    for (size_t i = 0; i < n; ++i)
+        glyphs.push_back({characters[i % std::size(characters)], 2});
+    return glyphs;
+}
+std::vector<Glyph> accentedGlyphs(size_t n) {
+    std::vector<Glyph> glyphs = letterGlyphs(n);
+    for (size_t i = 0; i < n; i += 2)
+        glyphs[i].bytes += "\xcc\x81";
+    return glyphs;
+}
+
+// A line as terminals wrap it at a width (a character two columns wide that does not fit at a
+// row's end starts the next row, the last column left empty): its rows, blanks at their ends
+// removed, and the cell (column, row) of each character and of the line's end (past a full last
+// row, the next row's first column).
+struct LaidOut {
+    std::vector<std::string> rows;
+    std::vector<std::pair<size_t, size_t>> cells;
+};
+LaidOut layOut(const std::vector<Glyph>& glyphs, size_t width) {
+    LaidOut laid{{""}, {}};
+    size_t column = 0;
+    for (const Glyph& glyph : glyphs) {
+        if (column + glyph.columns > width) {
+            laid.rows.emplace_back();
+            column = 0;
+        }
+        laid.cells.push_back({column, laid.rows.size() - 1});
+        laid.rows.back() += glyph.bytes;
+        column += glyph.columns;
+    }
+    laid.cells.push_back(column == width ? std::make_pair(size_t(0), laid.rows.size())
+                                         : std::make_pair(column, laid.rows.size() - 1));
+    for (std::string& row : laid.rows)
+        row.erase(row.find_last_not_of(' ') + 1);
+    return laid;
+}
+
+std::vector<Glyph> glyphsOf(const std::string& ascii) {
+    std::vector<Glyph> glyphs;
+    for (char c : ascii)
+        glyphs.push_back({std::string(1, c), 1});
+    return glyphs;
+}
+
+// One case of the resize sweeps: the line "(strlen \"TEXT\")" typed at a width after the output
+// "3", the cursor moved left over so many characters from the end, resized (each group of widths
+// at once).
+struct ResizeCase {
+    const char* name;
+    unsigned short columns;
+    std::vector<Glyph> text;
+    size_t left;
+    std::vector<std::vector<unsigned short>> resizes;
+};
+
+const std::string kSweepPrompt = "Command: ";
+
+// The line's characters with the prompt's, and the keys that type it.
+std::vector<Glyph> lineOf(const ResizeCase& c) {
+    std::vector<Glyph> line = glyphsOf(kSweepPrompt + "(strlen \"");
+    line.insert(line.end(), c.text.begin(), c.text.end());
+    for (const Glyph& glyph : glyphsOf("\")"))
+        line.push_back(glyph);
+    return line;
+}
+std::string keysOf(const ResizeCase& c) {
+    std::string keys = "(strlen \"";
+    for (const Glyph& glyph : c.text)
+        keys += glyph.bytes;
+    keys += "\")";
+    for (size_t i = 0; i < c.left; ++i)
+        keys += "\x1b[D";
+    return keys;
+}
+
+// The rows after the output above the line (the row "3" after the sum's) and the cursor among
+// them; no rows and the cursor nowhere when the output above is not there.
+LineShown belowOutput(const std::vector<std::string>& rows, std::pair<size_t, size_t> cursor) {
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (rows[i] == "3" && rows[i - 1] == kSweepPrompt + "(+ 1 2)")
+            return {{rows.begin() + long(i) + 1, rows.end()},
+                    {cursor.first, cursor.second - std::min(cursor.second, i + 1)}};
+    return {{}, {std::string::npos, std::string::npos}};
+}
+
+// The rows after "3" and the cursor among them that the line should show after the resizes.
+LineShown expectedAfterResizes(const ResizeCase& c) {
+    const std::vector<Glyph> line = lineOf(c);
+    const LaidOut laid = layOut(line, c.resizes.back().back());
+    return {laid.rows, laid.cells[line.size() - c.left]};
+}
+
+// How long the host may take to draw the line after a resize: past its wait for the answer to
+// where the cursor is, where the answer comes late.
+useconds_t drawnAfterResizeUs(const std::string& late) {
+    return late.empty() || late == "0" ? 300000 : 900000;
+}
+
+// Runs a case in tmux, its answers at once (late empty) or late: the rows after "3" and the
+// cursor among them after the resizes (in screenTop, the screen's first row counted so). Enter
+// then takes the line: its length (letters only, one byte each) shows on a row of its own, also
+// when the window is widened after it.
+LineShown inTmux(const ResizeCase& c, const std::string& late = "", size_t* screenTop = nullptr) {
+    constexpr unsigned short kWidest = 200;
+    RewrappingTerminal terminal(c.columns, late);
+    EXPECT_TRUE(terminal.started()) << "tmux runs the terminal (scripts/setup installs it)";
+    EXPECT_TRUE(terminal.ends("Command:"));
+    terminal.type("(+ 1 2)\r");
+    EXPECT_TRUE(terminal.shows([&] { return terminal.rows().back() == "Command:"; }));
+    const std::vector<Glyph> line = lineOf(c);
+    const std::pair<size_t, size_t> typedAt = layOut(line, c.columns).cells[line.size() - c.left];
+    terminal.type(keysOf(c));
+    EXPECT_TRUE(terminal.shows([&] { return terminal.cursor().first == typedAt.first; }));
+    for (const std::vector<unsigned short>& group : c.resizes) {
+        EXPECT_TRUE(terminal.resize(group));
+        usleep(drawnAfterResizeUs(late)); // drawn before the next resize
+    }
+    const LineShown expected = expectedAfterResizes(c);
+    // Waits for the line's last row as it should show.
+    terminal.shows([&] {
+        const std::vector<std::string> rows = terminal.rows();
+        return !rows.empty() && rows.back() == expected.rows.back();
+    });
+    usleep(drawnAfterResizeUs(late));
+    const LineShown shown = belowOutput(terminal.rows(), terminal.cursor());
+    if (screenTop != nullptr)
+        *screenTop = shown.cursor.second - terminal.cursor(false).second;
+    terminal.type("\r");
+    EXPECT_TRUE(terminal.ends("Command:"));
+    EXPECT_TRUE(terminal.resize(kWidest));
+    std::vector<std::string> after = layOut(line, kWidest).rows;
+    const bool letters = std::all_of(c.text.begin(), c.text.end(),
+                                     [](const Glyph& glyph) { return glyph.bytes.size() == 1; });
+    const std::vector<std::string> rows = terminal.rows();
+    EXPECT_GE(rows.size(), after.size() + 2);
+    if (rows.size() >= after.size() + 2) {
+        EXPECT_TRUE(std::equal(after.begin(), after.end(), rows.end() - long(after.size() + 2)))
+            << ::testing::PrintToString(rows);
+        const std::string& length = rows[rows.size() - 2];
+        if (letters)
+            EXPECT_EQ(length, std::to_string(c.text.size()));
+        else
+            EXPECT_TRUE(!length.empty() &&
+                        length.find_first_not_of("0123456789") == std::string::npos)
+                << length;
+        EXPECT_EQ(rows.back(), "Command:");
+    }
+    return shown;
+}
+
+// Runs a case at a terminal that keeps its rows (pyte's), its answers at once ("0"), that many
+// seconds late or "never": the rows after "3" and the cursor among them after the resizes.
+LineShown inPyte(const ResizeCase& c, const std::string& late) {
+    std::vector<std::string> arguments{ovtest::fromEnv("OV_BIN_DIR") + "/ovhost",
+                                       std::to_string(c.columns),
+                                       std::to_string(kRows),
+                                       late,
+                                       "wait:Command:",
+                                       "type:(+ 1 2)\r",
+                                       "wait:3",
+                                       "type:" + keysOf(c)};
+    for (const std::vector<unsigned short>& group : c.resizes) {
+        std::string widths;
+        for (unsigned short w : group)
+            widths += (widths.empty() ? "" : ",") + std::to_string(w);
+        arguments.push_back("resize:" + widths);
+    }
+    std::istringstream out(
+        ovtest::scriptOutput("platform/host/ovhost/tests/pyte_terminal.py", arguments));
+    std::vector<std::string> rows;
+    std::pair<size_t, size_t> cursor;
+    for (std::string row; std::getline(out, row);) {
+        if (row.compare(0, 7, "cursor ") == 0)
+            std::istringstream(row.substr(7)) >> cursor.first >> cursor.second;
+        else
+            rows.push_back(row);
+    }
+    while (!rows.empty() && rows.back().empty())
+        rows.pop_back();
+    return belowOutput(rows, cursor);
+}
+
+// How a case came out: as it should; with stale rows of the line between the output above and
+// the line (the line's rows last, the cursor on its character among them); or wrong (the output
+// above lost or the line drawn wrong).
+enum class Came { kRight, kStale, kWrong };
+Came judge(const LineShown& shown, const LineShown& expected) {
+    if (shown == expected)
+        return Came::kRight;
+    const size_t extra = shown.rows.size() - std::min(shown.rows.size(), expected.rows.size());
+    const bool stale =
+        extra > 0 &&
+        std::equal(expected.rows.begin(), expected.rows.end(), shown.rows.begin() + long(extra)) &&
+        shown.cursor == std::make_pair(expected.cursor.first, expected.cursor.second + extra);
+    return stale ? Came::kStale : Came::kWrong;
+}
+
+} // namespace
 
 // The line after resizes at the terminals users meet: tmux, which rewraps its rows, and a
-// terminal that keeps them (pyte's screen), answering where its cursor is and not. Each case
-// types a line after the output "3", leaves the cursor at the end or moves it left, and
+// terminal that keeps them (pyte's screen), each answering where its cursor is at once. Each
+// case types a line after the output "3", leaves the cursor at the end or moves it left, and
 // resizes (each group of widths at once): the rows after "3" are the prompt and the line
 // wrapped at the last width, the cursor on its character. In tmux, Enter then shows the
 // length, on a row of its own also when the window is widened after it. Marked cases may leave
@@ -1495,171 +1749,193 @@ TEST(OvhostTerminal, LinetypeLoadTakesTheLibraryForEnter) {
 // are judged there): at a session's first resize where the cursor's column is the same for
 // both kinds, and in tmux where the cursor's own row went into the history.
 TEST(OvhostTerminal, TheLineShowsOnceAfterResizesAtEveryKindOfTerminal) {
-    constexpr useconds_t kResizeDrawnUs = 300000;
-    constexpr unsigned short kWidest = 200;
     const struct {
-        const char* name;
-        unsigned short columns; // the width the line is typed at
-        size_t length;          // of the line after the prompt
-        size_t left;            // the cursor moved left so many characters from the end
-        std::vector<std::vector<unsigned short>> resizes;
-        bool staleInTmux, staleInPyte; // may leave stale rows (pyte answering)
-        bool unanswered;               // also at a terminal that does not answer
+        ResizeCase line;
+        bool staleInTmux, staleInPyte;
         // tmux takes the cursor's character into its history: the cursor goes to the screen's
         // first character.
         bool cursorToTopInTmux = false;
     } cases[] = {
-        {"filling its rows at the new width, widened a column at a time",
-         60,
-         151,
-         0,
-         {{70}, {78}, {79}, {80}},
-         false,
-         false,
-         false},
-        {"filling its rows at the new width, narrowed", 120, 391, 0, {{50}}, false, false, true},
-        {"filling its rows at the new width, narrowed after a resize",
-         120,
-         391,
-         0,
-         {{100}, {50}},
-         false,
+        {{"filling its rows at the new width, widened a column at a time",
+          60,
+          letterGlyphs(140),
+          0,
+          {{70}, {78}, {79}, {80}}},
          false,
          false},
-        {"the cursor's column the same for both kinds, narrowed",
-         80,
-         150,
-         0,
-         {{40}},
+        {{"filling its rows at the new width, narrowed", 120, letterGlyphs(380), 0, {{50}}},
+         false,
+         false},
+        {{"filling its rows at the new width, narrowed after a resize",
+          120,
+          letterGlyphs(380),
+          0,
+          {{100}, {50}}},
+         false,
+         false},
+        {{"the cursor's column the same for both kinds, narrowed",
+          80,
+          letterGlyphs(139),
+          0,
+          {{40}}},
          true,
-         false,
          false},
-        {"four rows narrowed to a quarter", 120, 470, 0, {{30}}, true, false, false},
-        {"widened to twice, the cursor's column the same", 40, 100, 0, {{80}}, false, true, true},
-        {"widened to four times", 30, 100, 0, {{120}}, false, false, true},
-        {"two resizes at once", 120, 200, 0, {{60, 90}}, false, false, true},
-        {"three resizes at once", 100, 250, 0, {{70, 45, 90}}, false, false, false},
-        {"the cursor on the first row near the screen's top, narrowed",
-         80,
-         200,
-         180,
-         {{40}},
+        {{"four rows narrowed to a quarter", 120, letterGlyphs(459), 0, {{30}}}, true, false},
+        {{"widened to twice, the cursor's column the same", 40, letterGlyphs(89), 0, {{80}}},
+         false,
+         true},
+        {{"widened to four times", 30, letterGlyphs(89), 0, {{120}}}, false, false},
+        {{"two resizes at once", 120, letterGlyphs(189), 0, {{60, 90}}}, false, false},
+        {{"three resizes at once", 100, letterGlyphs(239), 0, {{70, 45, 90}}}, false, false},
+        {{"the cursor on the first row near the screen's top, narrowed",
+          80,
+          letterGlyphs(189),
+          180,
+          {{40}}},
          true,
+         false},
+        {{"the cursor on the second row, widened", 50, letterGlyphs(189), 150, {{100}}},
          false,
          false},
-        {"the cursor on the second row, widened", 50, 200, 150, {{100}}, false, false, false},
-        {"the cursor on the first row near the screen's top, narrowed in two steps",
-         80,
-         200,
-         180,
-         {{60}, {40}},
-         false,
+        {{"the cursor on the first row near the screen's top, narrowed in two steps",
+          80,
+          letterGlyphs(189),
+          180,
+          {{60}, {40}}},
          false,
          false,
          true},
     };
-    // Stale rows between the output and the line: the line's rows are the last, the cursor on
-    // its character among them. Answers whether there were any.
-    auto staleOnly = [](const LineShown& shown, const LineShown& expected) {
-        const size_t extra = shown.rows.size() - std::min(shown.rows.size(), expected.rows.size());
-        EXPECT_TRUE(std::equal(expected.rows.begin(), expected.rows.end(),
-                               shown.rows.begin() + long(extra)))
-            << ::testing::PrintToString(shown);
-        EXPECT_EQ(shown.cursor,
-                  std::make_pair(expected.cursor.first, expected.cursor.second + extra));
-        return extra > 0;
-    };
-    const std::string prompt = "Command: ";
     size_t staleInTmux = 0, staleInPyte = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string letters;
-        for (size_t i = 0; letters.size() + 11 < c.length; ++i)
-            letters += char('a' + i % 26);
-        const std::string text = "(strlen \"" + letters + "\")";
-        std::string keys = text;
-        for (size_t i = 0; i < c.left; ++i)
-            keys += "\x1b[D";
-        const size_t width = c.resizes.back().back();
-        const std::string line = prompt + text;
-        const size_t at = line.size() - c.left;
-        const LineShown expected{wrapped(line, width), {at % width, at / width}};
-        const size_t tmuxColumn = c.cursorToTopInTmux ? 0 : expected.cursor.first;
-
-        // tmux
-        {
-            RewrappingTerminal terminal(c.columns);
-            ASSERT_TRUE(terminal.started()) << "tmux runs the terminal (scripts/setup installs it)";
-            ASSERT_TRUE(terminal.ends("Command:"));
-            terminal.type("(+ 1 2)\r");
-            ASSERT_TRUE(terminal.shows([&] { return terminal.rows().back() == "Command:"; }));
-            terminal.type(keys);
-            ASSERT_TRUE(terminal.shows([&] { return terminal.cursor().first == at % c.columns; }));
-            for (const std::vector<unsigned short>& group : c.resizes) {
-                ASSERT_TRUE(terminal.resize(group));
-                usleep(kResizeDrawnUs); // drawn before the next resize
-            }
-            ASSERT_TRUE(terminal.shows([&] { return terminal.cursor().first == tmuxColumn; }));
-            usleep(kResizeDrawnUs);
-            const LineShown shown = lineBelow(terminal.rows(), terminal.cursor(), "3");
-            if (c.cursorToTopInTmux) {
-                // The line's rows once, the first of them in the history; the cursor on the
-                // screen's first row.
-                const size_t screenTop = terminal.cursor().second - terminal.cursor(false).second;
-                const LineShown top = lineBelow(terminal.rows(), {0, screenTop}, "3");
-                EXPECT_GT(top.cursor.second, at / width) << "the cursor's row is in the history";
-                EXPECT_EQ(shown, (LineShown{expected.rows, top.cursor})) << "tmux";
-            } else if (c.staleInTmux)
-                staleInTmux += staleOnly(shown, expected) ? 1 : 0;
-            else
-                EXPECT_EQ(shown, expected) << "tmux";
-            terminal.type("\r");
-            ASSERT_TRUE(terminal.ends("Command:"));
-            ASSERT_TRUE(terminal.resize(kWidest));
-            std::vector<std::string> after = wrapped(line, kWidest);
-            after.push_back(std::to_string(letters.size()));
-            after.push_back("Command:");
-            const std::vector<std::string> rows = terminal.rows();
-            ASSERT_GE(rows.size(), after.size());
-            EXPECT_TRUE(std::equal(after.begin(), after.end(), rows.end() - long(after.size())))
-                << ::testing::PrintToString(rows);
+        SCOPED_TRACE(c.line.name);
+        const LineShown expected = expectedAfterResizes(c.line);
+        auto pyte = std::async(std::launch::async, inPyte, c.line, std::string("0"));
+        size_t screenTop = 0;
+        const LineShown shown = inTmux(c.line, "", &screenTop);
+        if (c.cursorToTopInTmux) {
+            // The line's rows once, the first of them in the history; the cursor on the
+            // screen's first character, below its own row.
+            EXPECT_EQ(shown, (LineShown{expected.rows, {0, screenTop}})) << "tmux";
+            EXPECT_GT(screenTop, expected.cursor.second) << "the cursor's row is in the history";
+        } else if (c.staleInTmux) {
+            const Came came = judge(shown, expected);
+            EXPECT_NE(came, Came::kWrong) << ::testing::PrintToString(shown);
+            staleInTmux += came == Came::kStale ? 1 : 0;
+        } else {
+            EXPECT_EQ(shown, expected) << "tmux";
         }
-        // pyte, answering and (for some cases) not
-        for (bool answers : {true, false}) {
-            if (!answers && !c.unanswered)
-                continue;
-            std::vector<std::string> arguments{ovtest::fromEnv("OV_BIN_DIR") + "/ovhost",
-                                               std::to_string(c.columns),
-                                               std::to_string(kRows),
-                                               answers ? "1" : "0",
-                                               "wait:Command:",
-                                               "type:(+ 1 2)\r",
-                                               "wait:3",
-                                               "type:" + keys};
-            for (const std::vector<unsigned short>& group : c.resizes) {
-                std::string widths;
-                for (unsigned short w : group)
-                    widths += (widths.empty() ? "" : ",") + std::to_string(w);
-                arguments.push_back("resize:" + widths);
-            }
-            std::istringstream out(
-                ovtest::scriptOutput("platform/host/ovhost/tests/pyte_terminal.py", arguments));
-            std::vector<std::string> rows;
-            std::pair<size_t, size_t> cursor;
-            for (std::string row; std::getline(out, row);) {
-                if (row.compare(0, 7, "cursor ") == 0)
-                    std::istringstream(row.substr(7)) >> cursor.first >> cursor.second;
-                else
-                    rows.push_back(row);
-            }
-            while (!rows.empty() && rows.back().empty())
-                rows.pop_back();
-            if (answers && c.staleInPyte)
-                staleInPyte += staleOnly(lineBelow(rows, cursor, "3"), expected) ? 1 : 0;
-            else
-                EXPECT_EQ(lineBelow(rows, cursor, "3"), expected)
-                    << (answers ? "pyte answering" : "pyte not answering");
+        const LineShown atPyte = pyte.get();
+        if (c.staleInPyte) {
+            const Came came = judge(atPyte, expected);
+            EXPECT_NE(came, Came::kWrong) << ::testing::PrintToString(atPyte);
+            staleInPyte += came == Came::kStale ? 1 : 0;
+        } else {
+            EXPECT_EQ(atPyte, expected) << "pyte";
         }
     }
     std::cout << "stale rows left: tmux " << staleInTmux << " cases, pyte " << staleInPyte << "\n";
+}
+
+namespace {
+
+// Whether the answer to where the cursor is after a case's first resize fits both kinds of
+// terminal: the cursor's column the same on the rows kept and on those rewrapped.
+bool answerFitsBoth(const ResizeCase& c) {
+    const std::vector<Glyph> line = lineOf(c);
+    const size_t width = c.resizes.front().back(), at = line.size() - c.left;
+    const size_t kept = layOut(line, c.columns).cells[at].first;
+    const size_t rewrapped = layOut(line, width).cells[at].first;
+    return kept == rewrapped || std::min(kept, width - 1) == rewrapped;
+}
+
+// The outcomes of cases at each kind of terminal and way of answering, run side by side (tmux
+// and pyte at once): the stale cases counted and told; a wrong one fails, and so does a stale one
+// at a terminal where stale rows are not allowed (where the kind is told in time).
+struct SweepRun {
+    const ResizeCase& line;
+    const char* late; // "0": at once
+    bool staleInTmux = true, staleInPyte = true;
+};
+void runSide(const std::vector<SweepRun>& runs, const char* sweep) {
+    std::map<std::string, std::pair<size_t, size_t>> stale; // by terminal: stale, of all
+    for (const SweepRun& run : runs) {
+        SCOPED_TRACE(std::string(run.line.name) + ", answers " + run.late);
+        const LineShown expected = expectedAfterResizes(run.line);
+        auto atPyte = std::async(std::launch::async, inPyte, run.line, std::string(run.late));
+        const LineShown inTmuxShown =
+            inTmux(run.line, std::string(run.late) == "0" ? "" : run.late);
+        const LineShown inPyteShown = atPyte.get();
+        for (const auto& [terminal, shown] :
+             {std::make_pair("tmux", inTmuxShown), std::make_pair("pyte", inPyteShown)}) {
+            const Came came = judge(shown, expected);
+            const bool staleAllowed =
+                std::string(terminal) == "tmux" ? run.staleInTmux : run.staleInPyte;
+            EXPECT_TRUE(came == Came::kRight || (came == Came::kStale && staleAllowed))
+                << terminal << ": " << ::testing::PrintToString(shown) << "\nexpected "
+                << ::testing::PrintToString(expected);
+            auto& count = stale[std::string(terminal) + ", answers " + run.late];
+            count.first += came == Came::kStale ? 1 : 0;
+            ++count.second;
+            if (came == Came::kStale)
+                std::cout << "stale rows: " << run.line.name << ", " << terminal << ", answers "
+                          << run.late << "\n";
+        }
+    }
+    for (const auto& [terminal, count] : stale)
+        std::cout << sweep << ", " << terminal << ": " << count.first << " of " << count.second
+                  << " cases leave stale rows\n";
+}
+
+} // namespace
+
+// A terminal whose answer to where its cursor is comes late (a slow link) or never: until an
+// answer told the kind of terminal, the line is drawn again from the row that is right for both
+// kinds, so the output above it is never lost, at either kind (stale rows of the line may stay
+// above it at the kind it was not); an answer that came late tells the kind for the resizes after
+// it, and the terminal is asked again once it came.
+TEST(OvhostTerminal, ALateOrMissingAnswerNeverLosesTheOutputAboveTheLine) {
+    const ResizeCase widened{"widened to twice", 40, letterGlyphs(89), 0, {{80}}};
+    const ResizeCase cursorUp{
+        "the cursor on the second row, widened", 50, letterGlyphs(189), 150, {{100}}};
+    const ResizeCase twoSteps{"widened in two steps", 45, letterGlyphs(189), 0, {{80}, {120}}};
+    const ResizeCase narrowed{"narrowed", 120, letterGlyphs(380), 0, {{50}}};
+    // The first resize drawn right for both kinds, the second right at the kind the late answer
+    // to the first told.
+    const ResizeCase narrowedWidened{
+        "narrowed, then widened", 60, letterGlyphs(170), 0, {{47}, {90}}};
+    const ResizeCase widenedNarrowed{
+        "widened, then narrowed", 47, letterGlyphs(170), 0, {{90}, {60}}};
+    runSide({{widened, "0.7"},
+             {narrowedWidened, "0.7", true, false},
+             {widenedNarrowed, "0.7", false, true},
+             {widened, "2"},
+             {twoSteps, "2"},
+             {widened, "never"},
+             {cursorUp, "never"},
+             {narrowed, "never"}},
+            "late answers");
+}
+
+// Lines of characters two columns wide (CJK, emoji) and of letters with combining marks show once
+// after resizes at both kinds of terminal: a wide character that does not fit at a row's end
+// starts the next row, its last column left empty as the terminals leave it, and the rows are
+// where the editor counts them.
+TEST(OvhostTerminal, WideCharactersAndCombiningMarksShowOnceAfterResizes) {
+    const ResizeCase cases[] = {
+        {"CJK, widened", 60, cjkGlyphs(70), 0, {{100}}},
+        {"CJK, narrowed with the cursor inside", 60, cjkGlyphs(70), 30, {{45}}},
+        {"CJK, narrowed in two steps", 81, cjkGlyphs(70), 0, {{61}, {33}}},
+        {"emoji, widened", 50, emojiGlyphs(40), 0, {{91}}},
+        {"emoji, narrowed", 50, emojiGlyphs(40), 5, {{35}}},
+        {"combining marks, widened", 60, accentedGlyphs(120), 0, {{100}}},
+        {"combining marks, narrowed", 60, accentedGlyphs(120), 7, {{40}}},
+        {"CJK, the cursor inside, resized three times", 60, cjkGlyphs(70), 20, {{70}, {50}, {90}}},
+        {"emoji, resized three times", 50, emojiGlyphs(40), 0, {{64}, {41}, {77}}},
+    };
+    std::vector<SweepRun> runs;
+    for (const ResizeCase& c : cases)
+        runs.push_back({c, "0", answerFitsBoth(c), answerFitsBoth(c)});
+    runs.push_back({cases[0], "0.7"});
+    runSide(runs, "wide characters");
 }
