@@ -3,7 +3,8 @@
  * D/H/F as ESC [ ones; Home as ESC [ 1 ~ or 7 ~, End as ESC [ 4 ~ or 8 ~, Delete ESC [ 3 ~),
  * Escape alone, Ctrl-A, Ctrl-C, Ctrl-D and Ctrl-E; any other sequence (Insert, function keys,
  * Alt and a key, mouse reports) is read whole, however long, and passed over, and so is a
- * control string (a terminal's answer or a title, to its BEL or ST). A C1 control character
+ * control string (a terminal's answer or a title, to its BEL or ST; one ending otherwise is Alt
+ * and a key such as Alt+], and the text after it typing). A C1 control character
  * or a byte that starts no UTF-8 character is left out of the line, never drawn. Enter is CR,
  * LF, or CR LF as pasted text brings it, the LF however late it comes. The cursor moves over
  * whole UTF-8 characters.
@@ -104,7 +105,10 @@ constexpr size_t kMouseReportCharacters = 3;
 // (BEL, or ST, the C1 character 0x9C, whose UTF-8 starts with kC1Lead).
 constexpr const char* kStringIntroducers = "]P_^X";
 constexpr char kBell = '\x07';
-constexpr unsigned char kStringTerminator = 0x9c, kC1Lead = 0xc2;
+constexpr unsigned char kStringTerminator = 0x9c, kC1Lead = 0xc2, kDeleteByte = 0x7f;
+// The longest text of a control string held to be typed, should the string turn out to be a
+// key and typing: far longer than a line a person types.
+constexpr size_t kLongestHeldString = 65536;
 
 // The keys' sequences as readKey gives them (ESC O x as ESC [ x): Home and End as xterm, the
 // Linux console, tmux and screen (1~, 4~) and rxvt (7~, 8~) send them, with Ctrl-A and Ctrl-E;
@@ -286,7 +290,7 @@ bool LineEditor::waitForInput(int input, const ResizeWatch& resizes) {
 // control sequence ends it and is the next key.
 void LineEditor::readSequence(int input, std::string& key) {
     char c;
-    if (!readByte(input, kSequenceWaitMs, c))
+    if (!readByte(input, kSequenceWaitMs, c) && !readAwaitedReport(input, c))
         return;
     key += c;
     if (c == kEscape) {
@@ -316,6 +320,24 @@ void LineEditor::readSequence(int input, std::string& key) {
             if (readByte(input, kSequenceWaitMs, c))
                 key += c;
     }
+}
+
+// After an Escape that came alone while the answer to a cursor question is awaited (it came too
+// late for the question): true with the '[' of that answer, split right after its Escape, read
+// into c, so that its rest is read as a sequence. Another byte within the wait for a piece
+// leaves the Escape alone, that byte the next key. An Escape that nothing follows is a person's,
+// and no answer is awaited any longer: at a terminal that never answers, only one Escape waits.
+bool LineEditor::readAwaitedReport(int input, char& c) {
+    if (m_awaitedReports == 0)
+        return false;
+    if (!readByte(input, kPieceWaitMs, c)) {
+        m_awaitedReports = 0;
+        return false;
+    }
+    if (c == '[')
+        return true;
+    --m_unreadAt;
+    return false;
 }
 
 // The rest of a control sequence after ESC [: ESC [ [ and a byte (the Linux console's function
@@ -363,10 +385,20 @@ void LineEditor::readControlSequence(int input, std::string& key) {
 }
 
 // A control string's text after its introducer, to its end: BEL, or the string terminator (ESC
-// \, or the C1 character ST as one byte or in UTF-8) where a character starts. An Escape of
-// another sequence ends it too, and starts the next key; so does a pause in the text longer than
-// the wait for a piece. Read byte by byte and kept nowhere, however long it is.
+// \, or the C1 character ST as one byte or in UTF-8) where a character starts; the string is
+// then passed over. A terminal's string holds no other control character and its pieces follow
+// one another closely, while Alt and ] (or P, _, ^, X) sends the introducer alone: so a string
+// ending otherwise (Enter, Backspace or another control character, the Escape of another key, a
+// pause longer than the wait for a piece) was that key followed by typing, and its text is read
+// again as keys, before what ended it. The text is held up to kLongestHeldString bytes; a longer
+// one is a string and is passed over, however it ends.
 void LineEditor::passControlString(int input) {
+    std::string held;
+    bool holding = true;
+    // Gives the text held back to be read as keys, followed by bytes.
+    auto typed = [&](const std::string& after) {
+        m_unread.insert(m_unreadAt, (holding ? held : std::string()) + after);
+    };
     size_t rest = 0; // the continuation bytes of the character at hand still to come
     bool c1 = false; // the character at hand is a C1 one (its lead byte 0xC2)
     char c;
@@ -376,22 +408,31 @@ void LineEditor::passControlString(int input) {
             --rest;
             if (c1 && byte == kStringTerminator)
                 return;
-            continue;
-        }
-        if (c == kBell || byte == kStringTerminator)
+        } else if (c == kBell || byte == kStringTerminator) {
             return;
-        if (c == kEscape) {
-            // ST, or the next key's Escape (put back before the byte after it); an Escape that
-            // nothing follows ends the string.
-            if (readByte(input, kPieceWaitMs, c) && c != '\\') {
+        } else if (c == kEscape) {
+            // ST, or the next key's Escape (given back before the byte after it); an Escape
+            // that nothing follows is a key alone.
+            if (readByte(input, kPieceWaitMs, c)) {
+                if (c == '\\')
+                    return;
                 --m_unreadAt;
-                m_unread.insert(m_unreadAt, 1, kEscape);
             }
+            typed(std::string(1, kEscape));
             return;
+        } else if (byte < kFirstParameter || byte == kDeleteByte) {
+            --m_unreadAt;
+            typed("");
+            return;
+        } else {
+            rest = expectedLength(c) - 1;
+            c1 = byte == kC1Lead;
         }
-        rest = expectedLength(c) - 1;
-        c1 = byte == kC1Lead;
+        holding = holding && held.size() < kLongestHeldString;
+        if (holding)
+            held += c;
     }
+    typed("");
 }
 
 // The bytes of one key: a character (all its UTF-8 bytes), a control character, Escape alone
@@ -422,6 +463,11 @@ bool LineEditor::readKey(int input, std::string& key) {
     readSequence(input, key);
     if (key.size() == 3 && key[1] == 'O')
         key[1] = '[';
+    // A cursor position report read as a key is a late answer to a question asked.
+    std::string report = key;
+    size_t row = 0, column = 0;
+    if (m_awaitedReports > 0 && takeCursorReport(report, 0, row, column) && report.empty())
+        --m_awaitedReports;
     return true;
 }
 
@@ -659,8 +705,10 @@ bool LineEditor::askCursor(int input, FILE* output, size_t& row, size_t& column)
     m_awaiting = true;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kReportWaitMs);
-    // Keys typed meanwhile are kept to be read; the answer is taken out from among them.
-    while (!takeCursorReport(m_unread, m_unreadAt, row, column)) {
+    // Keys typed meanwhile are kept to be read; the answer is taken out from among them, after
+    // the late answers to the questions asked before it.
+    ++m_awaitedReports;
+    while (!takeAnswer(row, column)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
@@ -702,6 +750,13 @@ bool LineEditor::takeLateAnswer(const std::string& key) {
     if (m_askedResized)
         learnKind(m_asked, row, column);
     return true;
+}
+
+bool LineEditor::takeAnswer(size_t& row, size_t& column) {
+    while (takeCursorReport(m_unread, m_unreadAt, row, column))
+        if (--m_awaitedReports == 0)
+            return true;
+    return false;
 }
 
 void LineEditor::takeWidth(FILE* output) {

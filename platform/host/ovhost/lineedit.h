@@ -45,8 +45,12 @@ public:
      * and three characters, each a byte or a UTF-8 character), ESC O, parameters and a byte, or
      * Alt and a key (ESC x, ESC ESC [ A); those the editor does not know are read whole, however
      * long, and change nothing. A control string (ESC ], ESC P, ESC _, ESC ^ or ESC X and its
-     * text, to BEL or ST) is passed over, however long. Once ESC [, ESC O or a string's
-     * introducer is read, the rest may come in pieces up to 1.5 s apart. A LF right after a CR is
+     * text, to BEL or ST) is passed over, however long; one that ends otherwise (Enter or another
+     * control character, another key's Escape, a longer pause than between pieces) was Alt and a
+     * key (Alt+] sends ESC ]) and typing, which is taken as keys. Once ESC [, ESC O or a string's
+     * introducer is read, the rest may come in pieces up to 1.5 s apart. The answer to the
+     * editor's cursor question is never typed, however late: while one is awaited, an Escape
+     * alone waits as long for the rest of it. A LF right after a CR is
      * part of that Enter, however late it comes. Keys read after the line ends are kept for the
      * next line. A continue after a stop draws the prompt and the line again from the cursor's row,
      * as the shell left the screen. Where a resize took the cursor's character into the terminal's
@@ -68,6 +72,10 @@ private:
     bool readByte(int input, int waitMs, char& c);
     bool readKey(int input, std::string& key);
     void readSequence(int input, std::string& key);
+    bool readAwaitedReport(int input, char& c);
+    // Takes the cursor position reports read, the answers to the questions asked, the oldest
+    // first: true with the row and column of the last question's answer once it is there.
+    bool takeAnswer(size_t& row, size_t& column);
     void readControlSequence(int input, std::string& key);
     void passControlString(int input);
     // Waits for input or a resize; false at the end of the input.
@@ -147,6 +155,8 @@ private:
     size_t m_changed = 0;  // the first byte drawn differently since the last draw; npos: none
     // The key read last was a CR: a LF read next is part of its Enter.
     bool m_afterCR = false;
+    // The cursor questions asked whose answers have not been read: they may come late, split.
+    size_t m_awaitedReports = 0;
 
     // While a line is read: the text before the line (before and the prompt), the terminal's
     // width, the position of the line's text, of each byte's character (m_cells[size()] the

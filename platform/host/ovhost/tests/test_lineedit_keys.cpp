@@ -94,8 +94,8 @@ TEST(LineEditorKeys, ControlStringsAndMouseReportsTypeNothingHoweverTheyArrive) 
 }
 
 // A clipboard string of 20 KB (OSC 52) in pieces of 2,000 bytes; a string never completed ends
-// at a long pause, and the keys after it are typed.
-TEST(LineEditorKeys, ALongStringInPiecesTypesNothingAndAnAbandonedOneEnds) {
+// at a long pause, and its text and the keys after it are typed (as Alt+] and typing send).
+TEST(LineEditorKeys, ALongStringInPiecesTypesNothingAndAnAbandonedOneIsTyped) {
     std::string clipboard = "\x1b]52;c;";
     while (clipboard.size() < 20000)
         clipboard += "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo=";
@@ -116,5 +116,135 @@ TEST(LineEditorKeys, ALongStringInPiecesTypesNothingAndAnAbandonedOneEnds) {
                   {8}, kAbandonedMs);
     std::string line;
     EXPECT_TRUE(terminal.finish(line));
-    EXPECT_EQ(line, "ab");
+    EXPECT_EQ(line, "a0;titb");
+}
+
+namespace {
+
+// A person's keys: each a write of its own, further apart than the bytes of a key come.
+constexpr int kTypingMs = 120;
+// Keys typed slowly: the string started before them is held up past the pause that ends one.
+constexpr int kKeyGapMs = 300;
+
+// Types "a", then each key a pause apart: the line taken ("-" when none was).
+std::string typedKeys(const std::vector<std::string>& keys, int pauseMs) {
+    std::string bytes = "a";
+    std::vector<size_t> cuts;
+    for (const std::string& key : keys) {
+        bytes += key;
+        cuts.push_back(bytes.size());
+    }
+    FakeScreen screen(FakeScreen::kKeepsRows, kWidth, kHeight);
+    EditorAtTerminal terminal(screen, true);
+    ovhost::LineEditor editor;
+    terminal.start(editor, "Command: ");
+    terminal.type(bytes, cuts, pauseMs);
+    // A line still read is cancelled, so that it does not wait on.
+    terminal.type("\x03");
+    std::string line;
+    return terminal.finish(line) ? line : "-";
+}
+
+} // namespace
+
+// Alt and a key whose bytes start a control string (Alt+] sends ESC ], Alt+Shift+P ESC P, Alt+_
+// ESC _, Alt+^ ESC ^, Alt+Shift+X ESC X), then keys typed as a person types them: no string ends
+// so, and the keys after it are taken, Enter, Backspace and a string's own characters too.
+TEST(LineEditorKeys, AltKeysThatStartAStringLoseNoKeyTypedAfterThem) {
+    const struct {
+        const char* name;
+        std::vector<std::string> keys;
+        const char* line;
+    } cases[] = {
+        {"Alt+] and a word", {"\x1b]", "x", "y", "z", "\r"}, "axyz"},
+        {"Alt+Shift+P and a word", {"\x1bP", "x", "y", "z", "\r"}, "axyz"},
+        {"Alt+_ and a word", {"\x1b_", "x", "y", "z", "\r"}, "axyz"},
+        {"Alt+^ and a word", {"\x1b^", "x", "y", "z", "\r"}, "axyz"},
+        {"Alt+Shift+X and a word", {"\x1bX", "x", "y", "z", "\r"}, "axyz"},
+        {"Alt+] and Enter", {"\x1b]", "\r"}, "a"},
+        {"Alt+Shift+P, a title's text and Enter", {"\x1bP", "0", ";", "t", "\r"}, "a0;t"},
+        {"Alt+_, keys and Backspace", {"\x1b_", "x", "y", "\x7f", "\r"}, "ax"},
+        {"Alt+^, keys and Left", {"\x1b^", "x", "y", "\x1b[D", "z", "\r"}, "axzy"},
+        {"Alt+Shift+X, a character of two bytes", {"\x1bX", "\xc3\xa9", "\r"}, "a\xc3\xa9"},
+        {"Alt+[ and Enter", {"\x1b[", "\r"}, "a"},
+        {"Alt+O and Enter", {"\x1bO", "\r"}, "a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedKeys(c.keys, kTypingMs), c.line) << c.name;
+    // Typed ahead while nothing was read: the key, the word and Enter come at once.
+    EXPECT_EQ(typedKeys({"\x1b]xyz\r"}, 0), "axyz");
+}
+
+// A string's start whose end never comes, then keys typed 300 ms apart for longer than the
+// pause that ends a string, and a pause: what came after the introducer shows as typed (no
+// terminal sends a string so), and the line goes on from there.
+TEST(LineEditorKeys, KeysTypedAfterAStringThatNeverEndsAreTaken) {
+    const std::string started = "a\x1b]0;tit", keys = "bcdefgh";
+    std::vector<size_t> cuts;
+    for (size_t at = started.size(); at < started.size() + keys.size(); ++at)
+        cuts.push_back(at);
+    FakeScreen screen(FakeScreen::kKeepsRows, kWidth, kHeight);
+    EditorAtTerminal terminal(screen, true);
+    ovhost::LineEditor editor;
+    terminal.start(editor, "Command: ");
+    terminal.type(started + keys, cuts, kKeyGapMs);
+    const std::vector<std::string> rows = screen.rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "Command: a0;titbcdefgh");
+    terminal.type("i\r");
+    terminal.type("\x03");
+    std::string line;
+    EXPECT_TRUE(terminal.finish(line));
+    EXPECT_EQ(line, "a0;titbcdefghi");
+}
+
+// The answer to the cursor question the editor asks after a resize, come too late for it (the
+// terminal answered nothing within the wait), whole or split right after its Escape, and keys
+// typed after it: the answer neither cancels the line nor shows in it, in the line it was asked
+// in or the next. An Escape alone still cancels the line.
+TEST(LineEditorKeys, ALateAnswerToTheCursorQuestionIsNeverTyped) {
+    const std::string letters(120, 'l'), answer = "\x1b[2;59R";
+    const struct {
+        std::vector<size_t> cuts;
+        int pauseMs;
+        bool nextLine; // Enter before the answer came
+        const char* how;
+    } arrivals[] = {
+        {{}, 0, false, "whole"},
+        {{1}, kPastEscapeWaitMs, false, "split after its Escape"},
+        {{1, 4}, kLongPauseMs, false, "in three pieces a second apart"},
+        {{1}, kPastEscapeWaitMs, true, "split after its Escape, at the next line"},
+    };
+    for (const auto& arrival : arrivals) {
+        FakeScreen screen(FakeScreen::kKeepsRows, kWidth, kHeight);
+        EditorAtTerminal terminal(screen, false);
+        ovhost::LineEditor editor;
+        terminal.start(editor, "Command: ");
+        terminal.type(letters);
+        terminal.resize({kWidth - 20});
+        std::string line, expected = letters + "XY";
+        if (arrival.nextLine) {
+            terminal.type("\r");
+            EXPECT_TRUE(terminal.finish(line)) << arrival.how;
+            terminal.start(editor, "Command: ");
+            expected = "XY";
+        }
+        terminal.type(answer + "XY\r", arrival.cuts, arrival.pauseMs);
+        terminal.type("\x03");
+        EXPECT_TRUE(terminal.finish(line)) << arrival.how;
+        EXPECT_EQ(line, expected) << arrival.how;
+        for (const std::string& row : screen.rows())
+            EXPECT_EQ(row.find("59R"), std::string::npos) << arrival.how << ": " << row;
+    }
+    // The Escape, Enter after it finding the line cancelled.
+    FakeScreen screen(FakeScreen::kKeepsRows, kWidth, kHeight);
+    EditorAtTerminal terminal(screen, false);
+    ovhost::LineEditor editor;
+    terminal.start(editor, "Command: ");
+    terminal.type("abc");
+    terminal.resize({kWidth - 20});
+    terminal.type("\x1b");
+    terminal.type("\r");
+    std::string line;
+    EXPECT_FALSE(terminal.finish(line));
 }

@@ -1324,8 +1324,9 @@ TEST(OvhostTerminal, PastedLinesGiveOneEnterALineWhateverTheirEnds) {
 // A C1 control character (U+009B the 8-bit CSI), bytes that form no UTF-8 character, a
 // control sequence of any length, a control string (a title, a terminal's answer) of any
 // length to its end, a mouse report and keys the line editor does not know (Alt+Up: it
-// cancels nothing) are never written to the terminal nor kept in the line or its history:
-// each typed inside a string leaves "ab", and the line recalled shows and runs the same.
+// cancels nothing; Alt+], whose ESC ] starts no string the keys after it end) are never written
+// to the terminal nor kept in the line or its history: each typed inside a string leaves "ab",
+// and the line recalled shows and runs the same.
 TEST(OvhostTerminal, WhatCannotBeShownIsLeftOutAndLongSequencesAreReadWhole) {
     const struct {
         std::string key;
@@ -1353,6 +1354,8 @@ TEST(OvhostTerminal, WhatCannotBeShownIsLeftOutAndLongSequencesAreReadWhole) {
         {"\x1b[M !!", "a mouse report"},
         {"\x1b[M#\xff\xff", "a mouse report at column 223"},
         {"\x1b\x1b[A", "Alt+Up"},
+        {"\x1b]", "Alt+], a string's start that Enter shows to be none"},
+        {"\x1bX", "Alt+Shift+X, the same"},
     };
     std::vector<Step> steps;
     std::string shown = "Command: ";
