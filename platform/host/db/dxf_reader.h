@@ -39,7 +39,8 @@
  * after an ENDSEC that a second ENDSEC follows (dxflib 2.0 ends the header early) are header
  * variables, with a note. Files of release 12 and before (no subclass markers, no CLASSES or
  * OBJECTS, tables missing)
- * get the tables, records and dictionaries a new drawing has. Only a file that is not DXF or whose
+ * get the tables, records and dictionaries a new drawing has, and their blocks $MODEL_SPACE and
+ * $PAPER_SPACE are read as model space and paper space. Only a file that is not DXF or whose
  * structure is broken is refused, with the line and the reason. Anything after EOF is ignored.
  * Texts are read in the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer
  * or a text style an entity names that the file does not define is made, with a note, and so is
@@ -237,7 +238,8 @@ private:
                                    const std::function<bool(const resbuf&)>& own);
     /* What the BLOCK record at hand gives its block: name, external reference path, origin,
      * overlay flag, and the groups the block keeps of it (markerGroups; a second name is
-     * kept only when it is not the name). */
+     * kept only when it is not the name). A file of release 12 or before names model space
+     * $MODEL_SPACE and paper space $PAPER_SPACE: their names are the layouts' own. */
     struct BlockBegin {
         ovdb::tstring name, path;
         AcGePoint3d origin;

@@ -66,6 +66,61 @@ TEST_F(DxfCorpus, EntitiesFlaggedAsInPaperSpaceAreReadAsTheirClassesThere) {
     }
 }
 
+/* Files of release 12 name the blocks of model space and paper space $MODEL_SPACE and
+ * $PAPER_SPACE: their entities are the layouts', beside those of the ENTITIES section (a point
+ * flagged as in paper space there), and the drawing has no other block. A file of a later
+ * release reads such names as blocks of their own. */
+TEST_F(DxfCorpus, Release12BlocksOfTheLayoutsAreTheLayouts) {
+    const auto block = [](const char* name, const std::string& entity) {
+        return std::string("  0\nBLOCK\n  8\n0\n  2\n") + name + "\n 70\n0\n 10\n0\n 20\n0\n" +
+               " 30\n0\n  3\n" + name + "\n" + entity + "  0\nENDBLK\n  8\n0\n";
+    };
+    const std::string point = "  0\nPOINT\n  8\n0\n 10\n2\n 20\n2\n 30\n0\n";
+    const std::string paperPoint = "  0\nPOINT\n  8\n0\n 67\n1\n 10\n3\n 20\n3\n 30\n0\n";
+    const std::string groups =
+        "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" +
+        block("$MODEL_SPACE",
+              "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n") +
+        block("$Paper_Space", "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n") +
+        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + point + paperPoint +
+        "  0\nENDSEC\n  0\nEOF\n";
+    const struct {
+        const char* version;
+        const char* blocks;
+    } cases[] = {
+        {"AC1009", "*Model_Space: AcDbLine AcDbPoint\n*Paper_Space: AcDbCircle AcDbPoint\n"},
+        {"AC1015", "*Model_Space: AcDbPoint\n*Paper_Space: AcDbPoint\n$MODEL_SPACE: AcDbLine\n"
+                   "$Paper_Space: AcDbCircle\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        writeText("layout_blocks.dxf",
+                  std::string("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n") + c.version +
+                      "\n" + groups);
+        AcDbDatabase db(false);
+        ASSERT_EQ(db.dxfIn(_T("layout_blocks.dxf")), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        std::string blocks;
+        const AcDbObjectIdArray ids = table->recordIds();
+        for (int b = 0; b < ids.length(); ++b) {
+            AcDbBlockTableRecord* record = nullptr;
+            ASSERT_EQ(acdbOpenObject(record, ids[b], AcDb::kForRead), Acad::eOk);
+            const TCHAR* name = nullptr;
+            ASSERT_EQ(record->getName(name), Acad::eOk);
+            blocks += ov::os::toDisk(name) + ":";
+            const AcDbObjectIdArray entities = record->entityIds();
+            record->close();
+            for (int i = 0; i < entities.length(); ++i)
+                blocks += " " + ov::os::toDisk(entities[i].objectClass()->name());
+            blocks += "\n";
+        }
+        table->close();
+        EXPECT_EQ(blocks, c.blocks);
+    }
+}
+
 /* Linetypes keep their dash patterns, a complex one (a text between its dashes) the lengths
  * of its dashes and gaps. */
 TEST_F(DxfCorpus, LinetypesKeepTheirDashes) {

@@ -23,7 +23,8 @@ naming by its material and plot style objects of the same types under the same n
 host's, where it holds them); a dimension of any kind showing its own picture in its
 style; each dimension style naming arrow blocks naming their copies; each text style that
 loads a shape file there; no reactor naming nothing (330 0); each table counting its records
-(70); the host's dimension shows its own picture; no block of a layout came; ezdxf reads the
+(70); the host's dimension shows its own picture; no block of a layout came (a release 12
+drawing's $MODEL_SPACE or $PAPER_SPACE among them); ezdxf reads the
 save strictly with a clean audit that mends nothing.
 Prints "== <saved>" and the differences, as dxf_judge.py tells."""
 import io
@@ -35,6 +36,7 @@ import dxf_judge
 import ezdxf
 import roundtrip_judge
 from ezdxf import recover
+from ezdxf.lldxf import const
 from ezdxf.acis import api as acis
 from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader
 from ezdxf.math import Vec2
@@ -57,6 +59,9 @@ BROUGHT = range(340, 370)
 RECORD_POINTERS = {"LTYPE": (340,), "LAYER": (347, 390)}
 # The groups of a dimension style's arrow blocks.
 ARROW_GROUPS = (341, 342, 343, 344)
+# The blocks of model space and paper space in files of release 12 and before: layouts, no
+# blocks to bring.
+OLD_LAYOUT_BLOCKS = {const.MODEL_SPACE_R12.lower(), const.PAPER_SPACE_R12.lower()}
 # Objects entities name whose key in their dictionary is their name.
 NAMED_OBJECTS = {"MLINESTYLE", "MLEADERSTYLE", "IMAGEDEF"}
 # What a text style and a dimension style must keep.
@@ -450,6 +455,8 @@ def compare(original_path, saved_path, _drawing):
         if record.dxf.name.lower().startswith("*paper_space") and \
                 record.dxf.handle not in layouts:
             problems.append(f"block {record.dxf.name} of no layout")
+        if record.dxf.name.lower().removeprefix(PREFIX.lower()) in OLD_LAYOUT_BLOCKS:
+            problems.append(f"block {record.dxf.name} of a layout")
     return problems
 
 
