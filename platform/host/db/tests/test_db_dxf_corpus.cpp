@@ -221,9 +221,9 @@ std::vector<std::string> judgedFiles() {
     const std::string folder = std::string(source) + "/platform/host/db/tests/files/";
     std::vector<std::string> names = {"R12.dxf", "R2000.dxf", "R2018.dxf", "R2018-binary.dxf",
                                       "locked.dxf"};
-    for (const char* file :
-         {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf", "uncommon.dxf",
-          "solid_acdsdata.dxf", "dxflib2_header.dxf", "image_unowned_definition.dxf"}) {
+    for (const char* file : {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf",
+                             "uncommon.dxf", "solid_acdsdata.dxf", "dxflib2_header.dxf",
+                             "image_unowned_definition.dxf", "unlisted_images_plot_style.dxf"}) {
         writeText(file, fileText(folder + file));
         names.push_back(file);
     }
@@ -295,10 +295,12 @@ SavedBack broughtIn(const std::string& name, bool bind) {
  * picture has the same anonymous name) and attached and bound there: the block holds every
  * entity of the drawing's model space with the styles, the bodies and the dimension pictures
  * it names (renamed as a bind renames layers; anonymous blocks under free anonymous names) and
- * the objects it names by handle (an image's definition that gives no owner group too), each
- * linetype names the text style of its complex dashes and each layer the material and plot
- * style of the names its original names (the host's), the host's dimension keeps its own
- * picture, no layout's block comes (xref_judge.py). */
+ * the objects it names by handle (an image's definition that gives no owner group too, and
+ * one no dictionary names as an entry of the host's image dictionary), each linetype names the
+ * text style of its complex dashes and each layer the material and plot style of the keys its
+ * original names (the host's; a plot style name the host lacks added to its dictionary), the
+ * host's dimension keeps its own picture, no layout's block comes (release 12's
+ * $MODEL_SPACE and $PAPER_SPACE among them) (xref_judge.py). */
 TEST_F(DxfCorpus, InsertedAndBoundDrawingsBringEveryEntityWithWhatItNames) {
     int exitCode = -1;
     runTestScript("xref_judge.py", {"--write", "."}, exitCode);
