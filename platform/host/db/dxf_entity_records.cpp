@@ -3,13 +3,13 @@
  * elevation, paper-space flag), and the record read into its object or kept. */
 #include <algorithm>
 #include <map>
-#include <memory>
 
 #include "db_attribute.h"
 #include "db_blockreference.h"
 #include "db_dictionary.h"
 #include "db_dxffiler.h"
 #include "db_vertex.h"
+#include "dictionary_entries.h"
 #include "drawing_files.h"
 #include "dxf_reader.h"
 #include "dxf_text_bodies.h"
@@ -302,17 +302,9 @@ void DxfReader::ownListedObjects() {
     std::map<AcDbObjectId, AcDbObjectId> listedBy; // the first dictionary listing each object
     AcDbObjectIdArray ids;
     m_fresh->getAllObjectIds(ids);
-    for (int i = 0; i < ids.length(); ++i) {
-        AcDbDictionary* dictionary = nullptr;
-        if (AcDbDictionary::cast(ovdb::peek(ids[i])) == nullptr ||
-            acdbOpenObject(dictionary, ids[i], AcDb::kForRead) != Acad::eOk)
-            continue;
-        std::unique_ptr<AcDbDictionaryIterator> entry(dictionary->newIterator());
-        for (; !entry->done(); entry->next())
-            listedBy.emplace(entry->objectId(), ids[i]);
-        entry.reset();
-        dictionary->close();
-    }
+    for (int i = 0; i < ids.length(); ++i)
+        for (const auto& [key, entry] : ovdb::dictionaryEntries(m_fresh, ids[i]))
+            listedBy.emplace(entry, ids[i]);
     for (const ReadRecord& read : m_unownedObjects) {
         AcDbObject* object = ovdb::peek(read.id);
         const auto listed = listedBy.find(read.id);

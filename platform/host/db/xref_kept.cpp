@@ -3,12 +3,12 @@
 #include "xref_kept.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 #include "db_blockreference.h"
 #include "db_dxffiler.h"
 #include "db_internal.h"
+#include "dictionary_entries.h"
 #include "drawing_files.h"
 #include "dxf_old_records.h"
 #include "dxf_text.h"
@@ -34,12 +34,6 @@ const int kRecordCountGroup = 70;
 const char* const kDimensionSubclass = "AcDbDimension";
 /* Owner dictionaries are followed so many levels up to the named objects' dictionary. */
 const int kMaxDictionaryDepth = 16;
-/* The groups of a kept dictionary record: an entry's key, followed by its object's handle
- * (soft-owned, or hard-owned where the flag says the dictionary owns its entries so). */
-const int kKeyGroup = 3;
-const int kSoftOwnedEntry = 350;
-const int kHardOwnedEntry = 360;
-const int kHardOwnerFlagGroup = 280;
 /* The record of an image's definition, the group of its file and the key of the named objects'
  * dictionary of image definitions; the name of a definition that names no file. */
 const char* const kImageDefinition = "IMAGEDEF";
@@ -83,10 +77,7 @@ std::string_view firstGroup(std::string_view groups, int code) {
         .value_or(std::string_view());
 }
 
-/* A name as a kept group gives it, and the group's text of a name. */
-tstring nameOfGroup(std::string_view value) {
-    return ov::os::fromDisk(caretDecoded(trimmedGroup(value)));
-}
+/* The group's text of a name (nameOfGroup reads it). */
 std::string groupOfName(const tstring& name) {
     return caretEncoded(ov::os::toDisk(name));
 }
@@ -135,56 +126,10 @@ AcDbObjectId keptTableOf(AcDbDatabase* database, const std::string& name,
     return table;
 }
 
-/* True for the types of the dictionary records this host keeps as they are. */
-bool isKeptDictionary(std::string_view type) {
-    return type == "DICTIONARY" || type == "ACDBDICTIONARYWDFLT";
-}
-
-/* The entries of a dictionary of a drawing (its key and object, in order): an AcDbDictionary's,
- * or a kept DICTIONARY or ACDBDICTIONARYWDFLT record's (each key (3) followed by its object's
- * handle (350 or 360)); none for anything else. */
-std::vector<std::pair<tstring, AcDbObjectId>> entriesOf(AcDbDatabase* database, AcDbObjectId id) {
-    std::vector<std::pair<tstring, AcDbObjectId>> entries;
-    const AcDbObject* object = peek(id);
-    std::string type;
-    std::string_view groups;
-    if (AcDbDictionary::cast(object) != nullptr && !object->isErased()) {
-        AcDbDictionary* dictionary = nullptr;
-        if (acdbOpenObject(dictionary, id, AcDb::kForRead) != Acad::eOk)
-            return entries;
-        std::unique_ptr<AcDbDictionaryIterator> entry(dictionary->newIterator());
-        for (; !entry->done(); entry->next())
-            entries.emplace_back(entry->name(), entry->objectId());
-        dictionary->close();
-    } else if (isKeptRecord(object, type, groups) && isKeptDictionary(type)) {
-        DxfGroups reader(groups);
-        DxfGroup group;
-        bool inBraces = false, keyed = false;
-        tstring key;
-        while (reader.next(group) == DxfGroups::kGroup) {
-            AcDbHandle handle;
-            AcDbObjectId entry;
-            if (group.code == AcDb::kDxfControlString) {
-                inBraces = opensBraces(group.value);
-            } else if (!inBraces && group.code == kKeyGroup) {
-                key = nameOfGroup(group.value);
-                keyed = true;
-            } else if (!inBraces && keyed &&
-                       (group.code == kSoftOwnedEntry || group.code == kHardOwnedEntry)) {
-                if (keptHandle(group.value, handle) &&
-                    database->getAcDbObjectId(entry, false, handle) == Acad::eOk)
-                    entries.emplace_back(key, entry);
-                keyed = false;
-            }
-        }
-    }
-    return entries;
-}
-
-/* The object a dictionary of a drawing (entriesOf) holds under the key, not erased; null when
- * it holds none. */
+/* The object a dictionary of a drawing (dictionaryEntries) holds under the key, not erased; null
+ * when it holds none. */
 AcDbObjectId entryUnder(AcDbDatabase* database, AcDbObjectId dictionaryId, const tstring& key) {
-    for (const auto& [name, id] : entriesOf(database, dictionaryId))
+    for (const auto& [name, id] : dictionaryEntries(database, dictionaryId))
         if (_tcsicmp(name.c_str(), key.c_str()) == 0)
             return peek(id) != nullptr && !peek(id)->isErased() ? id : AcDbObjectId();
     return AcDbObjectId();
@@ -276,8 +221,8 @@ std::string handleGroupText(AcDbHandle handle) {
 /* The groups of a kept dictionary record without its entries. */
 std::string withoutEntries(std::string_view groups) {
     return keptGroupsChanged(groups, [](const DxfGroup& group, bool inBraces, std::string& value) {
-        if (inBraces || (group.code != kKeyGroup && group.code != kSoftOwnedEntry &&
-                         group.code != kHardOwnedEntry))
+        if (inBraces || (group.code != kDictionaryKeyGroup && group.code != kSoftOwnedEntryGroup &&
+                         group.code != kHardOwnedEntryGroup))
             return false;
         value.clear();
         return true;
@@ -289,11 +234,11 @@ std::string withoutEntries(std::string_view groups) {
  * data, else at its end. */
 std::string withEntries(std::string_view groups,
                         const std::vector<std::pair<tstring, AcDbObjectId>>& entries) {
-    const int entryCode =
-        firstGroup(groups, kHardOwnerFlagGroup) == "1" ? kHardOwnedEntry : kSoftOwnedEntry;
+    const int entryCode = firstGroup(groups, kHardOwnerFlagGroup) == "1" ? kHardOwnedEntryGroup
+                                                                         : kSoftOwnedEntryGroup;
     std::string added;
     for (const auto& [key, id] : entries) {
-        appendDxfGroup(added, kKeyGroup, groupOfName(key));
+        appendDxfGroup(added, kDictionaryKeyGroup, groupOfName(key));
         appendDxfGroup(added, entryCode, handleGroupText(id.handle()));
     }
     std::string changed;
@@ -505,13 +450,13 @@ void KeptFollower::readEntries() {
     AcDbObjectIdArray ids;
     m_side->getAllObjectIds(ids);
     for (int i = 0; i < ids.length(); ++i)
-        for (auto& [key, id] : entriesOf(m_side, ids[i]))
+        for (auto& [key, id] : dictionaryEntries(m_side, ids[i]))
             m_entries.emplace(id, Entry{ids[i], std::move(key)});
 }
 
 AcDbObjectId KeptFollower::entryOwner(const AcDbObject* object, tstring& key) {
     const AcDbObjectId id = object->objectId(), owner = object->ownerId();
-    for (const auto& [name, entry] : entriesOf(m_side, owner)) {
+    for (const auto& [name, entry] : dictionaryEntries(m_side, owner)) {
         if (entry == id) {
             key = name;
             return owner;
