@@ -2,12 +2,14 @@
  * (by its name, the CLASSES section and its markers), the entity's groups put in place (layer,
  * elevation, paper-space flag), and the record read into its object or kept. */
 #include <algorithm>
+#include <map>
 
 #include "db_attribute.h"
 #include "db_blockreference.h"
 #include "db_dictionary.h"
 #include "db_dxffiler.h"
 #include "db_vertex.h"
+#include "dictionary_entries.h"
 #include "drawing_files.h"
 #include "dxf_reader.h"
 #include "dxf_text_bodies.h"
@@ -294,6 +296,32 @@ void DxfReader::dropPointersToNothing() {
     }
 }
 
+void DxfReader::ownListedObjects() {
+    if (m_unownedObjects.empty())
+        return;
+    std::map<AcDbObjectId, AcDbObjectId> listedBy; // the first dictionary listing each object
+    AcDbObjectIdArray ids;
+    m_fresh->getAllObjectIds(ids);
+    for (int i = 0; i < ids.length(); ++i)
+        for (const auto& [key, entry] : ovdb::dictionaryEntries(m_fresh, ids[i]))
+            listedBy.emplace(entry, ids[i]);
+    for (const ReadRecord& read : m_unownedObjects) {
+        AcDbObject* object = ovdb::peek(read.id);
+        const auto listed = listedBy.find(read.id);
+        if (object == nullptr || read.id == m_namedObjects || listed == listedBy.end())
+            continue;
+        std::string type;
+        std::string_view groups;
+        const ovdb::tstring name = ovdb::dxfRecordOf(object, type, groups)
+                                       ? textOf(type, m_decoder)
+                                       : ovdb::tstring(object->isA()->dxfName());
+        note(read.line, _T("%s %s gives no owner: the dictionary %s that lists it owns it"),
+             name.c_str(), handleText(object->objectHandle()).c_str(),
+             handleText(listed->second.handle()).c_str());
+        object->setOwnerId(listed->second);
+    }
+}
+
 bool DxfReader::canReadOver(int code) {
     // Markers and application groups shape the record; points are given by more than one
     // group; extended data belongs to its application. A handle or owner out of its place is
@@ -502,6 +530,8 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
             if (m_namedObjects.isNull() && hasKind(object, kDxfDictionaryKind))
                 m_namedObjects = id;
             readOverTableOwner(name, object, recordLine);
+            if (object->ownerId().isNull())
+                m_unownedObjects.push_back({id, recordLine});
             continue;
         }
         AcDbObjectId owner = block;

@@ -497,6 +497,7 @@ Acad::ErrorStatus DxfReader::read() {
         return status;
     registerRecordApplications();
     dropPointersToNothing();
+    ownListedObjects();
     readOwnBodies();
     keepSections();
     ovdb::pointLayoutsAtBlocks(m_fresh, m_blockLayouts);

@@ -30,7 +30,8 @@
  * the read. A table's second record of a name is kept under a name of its own, with a note.
  * An owner group (330) that names what cannot own the record is read over, with a note: a
  * table's (the drawing alone owns a table), a table record's naming another than its table,
- * and an object's of the OBJECTS section naming a table (a table owns its records alone).
+ * and an object's of the OBJECTS section naming a table (a table owns its records alone); an
+ * object that gives no owner group is owned by the dictionary that lists it, with a note.
  * The handles of BLOCK and ENDBLK records are kept with their block. A table this host does
  * not have is kept as it is with its records, a table record keeps the groups its class does
  * not read, and the drawing the header variables the host does not model and, with a note,
@@ -39,7 +40,8 @@
  * after an ENDSEC that a second ENDSEC follows (dxflib 2.0 ends the header early) are header
  * variables, with a note. Files of release 12 and before (no subclass markers, no CLASSES or
  * OBJECTS, tables missing)
- * get the tables, records and dictionaries a new drawing has. Only a file that is not DXF or whose
+ * get the tables, records and dictionaries a new drawing has, and their blocks $MODEL_SPACE and
+ * $PAPER_SPACE are read as model space and paper space. Only a file that is not DXF or whose
  * structure is broken is refused, with the line and the reason. Anything after EOF is ignored.
  * Texts are read in the file's code page with their "\U+XXXX" escapes decoded (dxf_text.h). A layer
  * or a text style an entity names that the file does not define is made, with a note, and so is
@@ -237,7 +239,8 @@ private:
                                    const std::function<bool(const resbuf&)>& own);
     /* What the BLOCK record at hand gives its block: name, external reference path, origin,
      * overlay flag, and the groups the block keeps of it (markerGroups; a second name is
-     * kept only when it is not the name). */
+     * kept only when it is not the name). A file of release 12 or before names model space
+     * $MODEL_SPACE and paper space $PAPER_SPACE: their names are the layouts' own. */
     struct BlockBegin {
         ovdb::tstring name, path;
         AcGePoint3d origin;
@@ -377,6 +380,11 @@ private:
     /* Takes the kept pointer groups that name an object no record of the file had out of the
      * objects notePointers noted, with a note each: written back, they would name nothing. */
     void dropPointersToNothing();
+    /* Gives each object of the OBJECTS section read without an owner group that a dictionary
+     * lists that dictionary as its owner, with a note (some writers leave the group out of the
+     * entries of a dictionary): written back without an owner, readers find the entry's object
+     * owned by nothing. */
+    void ownListedObjects();
     /* Takes the records of the kept sections that name by handle an object no record of the
      * file had out of them, with a note each (a 3D solid's body data whose solid was erased
      * before the file was written): written back, they would name nothing; then gives the
@@ -520,7 +528,8 @@ private:
     AcDbObjectId m_noteOwner;           // the polyline whose vertices' markers were last noted
     // The objects whose kept groups hold pointers, with the lines of their records.
     std::vector<std::pair<AcDbObjectId, size_t>> m_keptPointers;
-    AcDbObjectId m_tables[6]; // block, layer, linetype, application, UCS, viewport
+    std::vector<ReadRecord> m_unownedObjects; // objects read without an owner, and their lines
+    AcDbObjectId m_tables[6];                 // block, layer, linetype, application, UCS, viewport
     // The kept STYLE table (null without one) and the names of its records.
     AcDbObjectId m_styleTable;
     std::set<ovdb::tstring, AcDbDictionary::KeyLess> m_styleNames;

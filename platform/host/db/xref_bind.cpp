@@ -102,6 +102,8 @@ public:
             status = m_kept.bring(m_copies);
         status = translated(status);
         if (status == Acad::eOk)
+            status = m_kept.entries();
+        if (status == Acad::eOk)
             m_kept.sections();
         AcDbBlockTableRecord* block = nullptr;
         if (status == Acad::eOk)

@@ -3,12 +3,12 @@
 #include "xref_kept.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 #include "db_blockreference.h"
 #include "db_dxffiler.h"
 #include "db_internal.h"
+#include "dictionary_entries.h"
 #include "drawing_files.h"
 #include "dxf_old_records.h"
 #include "dxf_text.h"
@@ -34,6 +34,12 @@ const int kRecordCountGroup = 70;
 const char* const kDimensionSubclass = "AcDbDimension";
 /* Owner dictionaries are followed so many levels up to the named objects' dictionary. */
 const int kMaxDictionaryDepth = 16;
+/* The record of an image's definition, the group of its file and the key of the named objects'
+ * dictionary of image definitions; the name of a definition that names no file. */
+const char* const kImageDefinition = "IMAGEDEF";
+const int kImageFileGroup = 1;
+const TCHAR kImageDictionary[] = _T("ACAD_IMAGE_DICT");
+const TCHAR kUnnamedImage[] = _T("Image");
 
 /* Soft pointers: a copy leaves out those to what did not come. */
 bool isSoftPointerCode(int code) {
@@ -71,10 +77,7 @@ std::string_view firstGroup(std::string_view groups, int code) {
         .value_or(std::string_view());
 }
 
-/* A name as a kept group gives it, and the group's text of a name. */
-tstring nameOfGroup(std::string_view value) {
-    return ov::os::fromDisk(caretDecoded(trimmedGroup(value)));
-}
+/* The group's text of a name (nameOfGroup reads it). */
 std::string groupOfName(const tstring& name) {
     return caretEncoded(ov::os::toDisk(name));
 }
@@ -123,61 +126,13 @@ AcDbObjectId keptTableOf(AcDbDatabase* database, const std::string& name,
     return table;
 }
 
-/* The key of an object in a dictionary; false when the dictionary holds no entry of it. */
-bool entryKey(AcDbObjectId dictionaryId, AcDbObjectId id, tstring& key) {
-    AcDbDictionary* dictionary = nullptr;
-    if (acdbOpenObject(dictionary, dictionaryId, AcDb::kForRead) != Acad::eOk)
-        return false;
-    TCHAR* name = nullptr;
-    const bool found = dictionary->nameAt(id, name) == Acad::eOk;
-    dictionary->close();
-    if (found)
-        key = name;
-    free(name);
-    return found;
-}
-
-/* The entries of a dictionary of a drawing (its key and object, in order): an AcDbDictionary's,
- * or a kept DICTIONARY or ACDBDICTIONARYWDFLT record's (each key (3) followed by its object's
- * handle (350 or 360)); none for anything else. */
-std::vector<std::pair<tstring, AcDbObjectId>> entriesOf(AcDbDatabase* database, AcDbObjectId id) {
-    std::vector<std::pair<tstring, AcDbObjectId>> entries;
-    const AcDbObject* object = peek(id);
-    std::string type;
-    std::string_view groups;
-    if (AcDbDictionary::cast(object) != nullptr && !object->isErased()) {
-        AcDbDictionary* dictionary = nullptr;
-        if (acdbOpenObject(dictionary, id, AcDb::kForRead) != Acad::eOk)
-            return entries;
-        std::unique_ptr<AcDbDictionaryIterator> entry(dictionary->newIterator());
-        for (; !entry->done(); entry->next())
-            entries.emplace_back(entry->name(), entry->objectId());
-        dictionary->close();
-    } else if (isKeptRecord(object, type, groups) &&
-               (type == "DICTIONARY" || type == "ACDBDICTIONARYWDFLT")) {
-        const int kKeyGroup = 3, kSoftOwnedEntry = 350, kHardOwnedEntry = 360;
-        DxfGroups reader(groups);
-        DxfGroup group;
-        bool inBraces = false, keyed = false;
-        tstring key;
-        while (reader.next(group) == DxfGroups::kGroup) {
-            AcDbHandle handle;
-            AcDbObjectId entry;
-            if (group.code == AcDb::kDxfControlString) {
-                inBraces = opensBraces(group.value);
-            } else if (!inBraces && group.code == kKeyGroup) {
-                key = nameOfGroup(group.value);
-                keyed = true;
-            } else if (!inBraces && keyed &&
-                       (group.code == kSoftOwnedEntry || group.code == kHardOwnedEntry)) {
-                if (keptHandle(group.value, handle) &&
-                    database->getAcDbObjectId(entry, false, handle) == Acad::eOk)
-                    entries.emplace_back(key, entry);
-                keyed = false;
-            }
-        }
-    }
-    return entries;
+/* The object a dictionary of a drawing (dictionaryEntries) holds under the key, not erased; null
+ * when it holds none. */
+AcDbObjectId entryUnder(AcDbDatabase* database, AcDbObjectId dictionaryId, const tstring& key) {
+    for (const auto& [name, id] : dictionaryEntries(database, dictionaryId))
+        if (_tcsicmp(name.c_str(), key.c_str()) == 0)
+            return peek(id) != nullptr && !peek(id)->isErased() ? id : AcDbObjectId();
+    return AcDbObjectId();
 }
 
 /* The object a drawing's named objects hold under the keys, from the named objects'
@@ -185,16 +140,19 @@ std::vector<std::pair<tstring, AcDbObjectId>> entriesOf(AcDbDatabase* database, 
  * none. */
 AcDbObjectId entryAt(AcDbDatabase* database, const std::vector<tstring>& keys) {
     AcDbObjectId at = database->namedObjectsDictionaryId();
-    for (const tstring& key : keys) {
-        AcDbObjectId next;
-        for (const auto& [name, id] : entriesOf(database, at))
-            if (next.isNull() && _tcsicmp(name.c_str(), key.c_str()) == 0)
-                next = id;
-        if (next.isNull() || peek(next) == nullptr || peek(next)->isErased())
-            return AcDbObjectId();
-        at = next;
-    }
+    for (size_t i = 0; i < keys.size() && !at.isNull(); ++i)
+        at = entryUnder(database, at, keys[i]);
     return at;
+}
+
+/* True for a dictionary that is not erased: an AcDbDictionary or a kept dictionary record. */
+bool isDictionary(AcDbObjectId id) {
+    const AcDbObject* object = peek(id);
+    std::string type;
+    std::string_view groups;
+    return object != nullptr && !object->isErased() &&
+           (AcDbDictionary::cast(object) != nullptr ||
+            (isKeptRecord(object, type, groups) && isKeptDictionary(type)));
 }
 
 /* True when two objects (neither null) are of one class, and kept records of one type. */
@@ -250,6 +208,68 @@ std::string firstGroupSet(std::string_view groups, int code, const std::string& 
                                  done = true;
                                  return true;
                              });
+}
+
+/* The text of a handle as a group gives it. */
+std::string handleGroupText(AcDbHandle handle) {
+    const size_t kHandleSize = 17;
+    TCHAR text[kHandleSize];
+    handle.getIntoAsciiBuffer(text, kHandleSize);
+    return ov::os::toDisk(text);
+}
+
+/* The groups of a kept dictionary record without its entries. */
+std::string withoutEntries(std::string_view groups) {
+    return keptGroupsChanged(groups, [](const DxfGroup& group, bool inBraces, std::string& value) {
+        if (inBraces || (group.code != kDictionaryKeyGroup && group.code != kSoftOwnedEntryGroup &&
+                         group.code != kHardOwnedEntryGroup))
+            return false;
+        value.clear();
+        return true;
+    });
+}
+
+/* The groups of a kept dictionary record with the entries (key and object) added after its own:
+ * before its second subclass marker (that of a dictionary with a default) or its extended
+ * data, else at its end. */
+std::string withEntries(std::string_view groups,
+                        const std::vector<std::pair<tstring, AcDbObjectId>>& entries) {
+    const int entryCode = firstGroup(groups, kHardOwnerFlagGroup) == "1" ? kHardOwnedEntryGroup
+                                                                         : kSoftOwnedEntryGroup;
+    std::string added;
+    for (const auto& [key, id] : entries) {
+        appendDxfGroup(added, kDictionaryKeyGroup, groupOfName(key));
+        appendDxfGroup(added, entryCode, handleGroupText(id.handle()));
+    }
+    std::string changed;
+    DxfGroups reader(groups);
+    DxfGroup group;
+    bool inBraces = false, placed = false;
+    int markers = 0;
+    while (reader.next(group) == DxfGroups::kGroup) {
+        if (group.code == AcDb::kDxfControlString) {
+            inBraces = opensBraces(group.value);
+        } else if (!inBraces && !placed &&
+                   ((group.code == AcDb::kDxfSubclass && ++markers > 1) ||
+                    group.code == AcDb::kDxfRegAppName)) {
+            changed += added;
+            placed = true;
+        }
+        appendDxfGroup(changed, group.code, group.value);
+    }
+    return placed ? changed : changed + added;
+}
+
+/* The name of an image's definition that its file gives (without folders and extension). */
+tstring imageName(std::string_view groups) {
+    tstring name = nameOfGroup(firstGroup(groups, kImageFileGroup));
+    const size_t folder = name.find_last_of(_T("/\\"));
+    if (folder != tstring::npos)
+        name.erase(0, folder + 1);
+    const size_t extension = name.rfind(_T('.'));
+    if (extension != tstring::npos && extension > 0)
+        name.erase(extension);
+    return name.empty() ? tstring(kUnnamedImage) : name;
 }
 
 } // namespace
@@ -365,6 +385,9 @@ Acad::ErrorStatus KeptFollower::bring(std::vector<CopiedRecord>& copies) {
         std::string_view groups;
         if (!dxfRecordOf(peek(copies[i].source), type, groups))
             continue;
+        // A dictionary made like the drawing's holds the entries it names (its default) under
+        // their own keys.
+        const bool renamed = !isKeptDictionary(type);
         DxfGroups reader(groups);
         DxfGroup group;
         bool inBraces = false;
@@ -376,7 +399,7 @@ Acad::ErrorStatus KeptFollower::bring(std::vector<CopiedRecord>& copies) {
             if (!inBraces && isBroughtCode(group.code) && keptHandle(group.value, handle) &&
                 cloneOf(handle, m_mapping).isNull() &&
                 m_side->getAcDbObjectId(named, false, handle) == Acad::eOk)
-                status = bringOne(named, copies);
+                status = bringOne(named, copies, renamed);
         }
     }
     // An entry merged with the host's hears the reactors that came with the drawing's.
@@ -427,21 +450,24 @@ void KeptFollower::readEntries() {
     AcDbObjectIdArray ids;
     m_side->getAllObjectIds(ids);
     for (int i = 0; i < ids.length(); ++i)
-        for (auto& [key, id] : entriesOf(m_side, ids[i]))
+        for (auto& [key, id] : dictionaryEntries(m_side, ids[i]))
             m_entries.emplace(id, Entry{ids[i], std::move(key)});
 }
 
-AcDbObjectId KeptFollower::entryOwner(const AcDbObject* object) {
+AcDbObjectId KeptFollower::entryOwner(const AcDbObject* object, tstring& key) {
     const AcDbObjectId id = object->objectId(), owner = object->ownerId();
-    tstring key;
-    if (AcDbDictionary::cast(peek(owner)) != nullptr && entryKey(owner, id, key))
-        return owner;
+    for (const auto& [name, entry] : dictionaryEntries(m_side, owner)) {
+        if (entry == id) {
+            key = name;
+            return owner;
+        }
+    }
     readEntries();
     const auto found = m_entries.find(id);
-    return found != m_entries.end() &&
-                   AcDbDictionary::cast(peek(found->second.dictionary)) != nullptr
-               ? found->second.dictionary
-               : AcDbObjectId();
+    if (found == m_entries.end())
+        return AcDbObjectId();
+    key = found->second.key;
+    return found->second.dictionary;
 }
 
 bool KeptFollower::keysOf(AcDbObjectId id, std::vector<tstring>& keys) {
@@ -471,46 +497,42 @@ Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedReco
         AcDbSymbolTable::cast(source) != nullptr ||
         (dxfRecordOf(source, type, groups) && type == "TABLE"))
         return Acad::eOk;
-    const AcDbObjectId dictionary = entryOwner(source);
-    AcDbObjectId hostDictionaryId;
     tstring key;
+    const AcDbObjectId dictionary = entryOwner(source, key);
+    AcDbObjectId hostDictionaryId;
     if (!dictionary.isNull()) {
-        hostDictionaryId = hostDictionary(dictionary);
-        if (hostDictionaryId.isNull() || !entryKey(dictionary, id, key))
+        hostDictionaryId = hostDictionary(dictionary, copies);
+        if (hostDictionaryId.isNull())
             return Acad::eOk;
         const tstring bound = renamed ? m_boundName(key) : key;
         if (type == "MLINESTYLE")
             m_multilineStyles[key] = bound;
         key = bound;
+    } else if (type == kImageDefinition) {
+        // A definition no dictionary names comes as an entry of the host's image dictionary,
+        // under the name of its file (made free).
+        hostDictionaryId = hostDictionaryAt({kImageDictionary}, copies);
+        if (hostDictionaryId.isNull())
+            return Acad::eOk;
+        key = freeKey(hostDictionaryId, m_boundName(imageName(groups)));
     } else {
         AcDbIdPair pair(source->ownerId(), AcDbObjectId(), false);
         if (!m_mapping.compute(pair) || peek(pair.value()) == nullptr)
             return Acad::eOk; // owned by nothing that came
     }
-    AcDbDictionary* host = nullptr;
-    Acad::ErrorStatus status = hostDictionaryId.isNull()
-                                   ? Acad::eOk
-                                   : acdbOpenObject(host, hostDictionaryId, AcDb::kForWrite);
-    AcDbObjectId cloneId;
-    if (host != nullptr && host->getAt(key.c_str(), cloneId) == Acad::eOk) {
-        host->close();
-        m_mapping.assign(AcDbIdPair(id, cloneId, true));
-        m_mergedEntries.emplace_back(id, cloneId);
+    const AcDbObjectId merged =
+        hostDictionaryId.isNull() ? AcDbObjectId() : hostEntry(hostDictionaryId, key);
+    if (!merged.isNull()) {
+        m_mapping.assign(AcDbIdPair(id, merged, true));
+        m_mergedEntries.emplace_back(id, merged);
         return Acad::eOk;
     }
-    auto* clone = status == Acad::eOk ? AcDbObject::cast(source->isA()->create()) : nullptr;
-    if (clone == nullptr)
-        status = status == Acad::eOk ? Acad::eNotApplicable : status;
-    else if (host != nullptr)
-        status = host->setAt(key.c_str(), clone, cloneId);
-    else
-        status = m_host->addAcDbObject(cloneId, clone);
-    if (host != nullptr)
-        host->close();
-    if (status != Acad::eOk) {
-        delete clone;
+    auto* clone = AcDbObject::cast(source->isA()->create());
+    AcDbObjectId cloneId;
+    const Acad::ErrorStatus status =
+        clone != nullptr ? addEntry(hostDictionaryId, key, clone, cloneId) : Acad::eNotApplicable;
+    if (status != Acad::eOk)
         return status;
-    }
     m_mapping.assign(AcDbIdPair(id, cloneId, true));
     copies.push_back({id, clone, false});
     if (!hostDictionaryId.isNull())
@@ -518,39 +540,128 @@ Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedReco
     return Acad::eOk;
 }
 
-AcDbObjectId KeptFollower::hostDictionary(AcDbObjectId dictionaryId, int depth) {
-    if (dictionaryId == m_side->namedObjectsDictionaryId()) {
-        m_mapping.assign(AcDbIdPair(dictionaryId, m_host->namedObjectsDictionaryId(), true));
-        return m_host->namedObjectsDictionaryId();
+tstring KeptFollower::freeKey(AcDbObjectId dictionaryId, const tstring& name) {
+    tstring key = name;
+    for (int number = 2; !hostEntry(dictionaryId, key).isNull(); ++number)
+        key = name + _T("_") + ov::os::fromDisk(std::to_string(number));
+    return key;
+}
+
+AcDbObjectId KeptFollower::hostEntry(AcDbObjectId dictionaryId, const tstring& key) {
+    const AcDbObjectId held = entryUnder(m_host, dictionaryId, key);
+    if (!held.isNull())
+        return held;
+    for (const KeptEntry& entry : m_keptEntries)
+        if (entry.dictionary == dictionaryId && _tcsicmp(entry.key.c_str(), key.c_str()) == 0)
+            return entry.object;
+    return AcDbObjectId();
+}
+
+Acad::ErrorStatus KeptFollower::addEntry(AcDbObjectId dictionaryId, const tstring& key,
+                                         AcDbObject* object, AcDbObjectId& id) {
+    Acad::ErrorStatus status = Acad::eOk;
+    if (AcDbDictionary::cast(peek(dictionaryId)) != nullptr) {
+        AcDbDictionary* dictionary = nullptr;
+        status = acdbOpenObject(dictionary, dictionaryId, AcDb::kForWrite);
+        if (status == Acad::eOk) {
+            status = dictionary->setAt(key.c_str(), object, id);
+            dictionary->close();
+        }
+    } else {
+        status = m_host->addAcDbObject(id, object);
+        if (status == Acad::eOk && !dictionaryId.isNull()) {
+            object->setOwnerId(dictionaryId);
+            m_keptEntries.push_back({dictionaryId, key, id});
+        }
     }
+    if (status != Acad::eOk)
+        delete object;
+    return status;
+}
+
+AcDbObjectId KeptFollower::hostDictionary(AcDbObjectId dictionaryId,
+                                          std::vector<CopiedRecord>& copies) {
     AcDbIdPair known(dictionaryId, AcDbObjectId(), false);
     if (m_mapping.compute(known) && peek(known.value()) != nullptr)
         return known.value();
-    const AcDbObject* dictionary = peek(dictionaryId);
-    const AcDbObjectId parent = dictionary != nullptr ? dictionary->ownerId() : AcDbObjectId();
-    const AcDbObjectId hostParent =
-        AcDbDictionary::cast(peek(parent)) != nullptr && depth < kMaxDictionaryDepth
-            ? hostDictionary(parent, depth + 1)
-            : AcDbObjectId();
-    tstring key;
-    AcDbDictionary* host = nullptr;
-    if (hostParent.isNull() || !entryKey(parent, dictionaryId, key) ||
-        acdbOpenObject(host, hostParent, AcDb::kForWrite) != Acad::eOk)
-        return AcDbObjectId();
-    AcDbObjectId found;
-    if (host->getAt(key.c_str(), found) == Acad::eOk) {
-        if (AcDbDictionary::cast(peek(found)) == nullptr)
-            found = AcDbObjectId(); // the host keeps something else under the key
-    } else if (auto* made = AcDbDictionary::cast(dictionary->isA()->create())) {
-        if (host->setAt(key.c_str(), made, found) == Acad::eOk)
-            made->close();
-        else
-            delete made;
+    std::vector<tstring> keys;
+    return keysOf(dictionaryId, keys) ? hostDictionaryAt(keys, copies) : AcDbObjectId();
+}
+
+AcDbObjectId KeptFollower::hostDictionaryAt(const std::vector<tstring>& keys,
+                                            std::vector<CopiedRecord>& copies) {
+    AcDbObjectId side = m_side->namedObjectsDictionaryId();
+    AcDbObjectId host = m_host->namedObjectsDictionaryId();
+    m_mapping.assign(AcDbIdPair(side, host, true));
+    for (const tstring& key : keys) {
+        side = entryUnder(m_side, side, key);
+        if (!isDictionary(side))
+            side = AcDbObjectId();
+        AcDbObjectId found = hostEntry(host, key);
+        if (found.isNull())
+            found = madeDictionary(host, key, side, copies);
+        else if (!isDictionary(found))
+            return AcDbObjectId(); // the host keeps something else under the key
+        if (found.isNull())
+            return found;
+        if (!side.isNull())
+            m_mapping.assign(AcDbIdPair(side, found, true));
+        host = found;
     }
-    host->close();
-    if (!found.isNull())
-        m_mapping.assign(AcDbIdPair(dictionaryId, found, true));
-    return found;
+    return host;
+}
+
+AcDbObjectId KeptFollower::madeDictionary(AcDbObjectId parentId, const tstring& key,
+                                          AcDbObjectId modelId, std::vector<CopiedRecord>& copies) {
+    const AcDbObject* model = peek(modelId);
+    std::string type;
+    std::string_view groups;
+    const bool kept = isKeptRecord(model, type, groups);
+    AcDbObject* made =
+        model != nullptr ? AcDbObject::cast(model->isA()->create()) : new AcDbDictionary;
+    if (made == nullptr)
+        return AcDbObjectId();
+    if (kept) {
+        // Made like the drawing's, but for the entries: those that come are added.
+        auto* record = AcDbProxyObject::cast(made);
+        if (record == nullptr || fillClone(modelId, record, m_mapping) != Acad::eOk) {
+            delete made;
+            return AcDbObjectId();
+        }
+        setDataOf(record, withoutEntries(dataOf(record)));
+    }
+    AcDbObjectId id;
+    if (addEntry(parentId, key, made, id) != Acad::eOk)
+        return AcDbObjectId();
+    if (kept) {
+        copies.push_back({modelId, made, true});
+        m_entryClones[made] = parentId;
+    } else {
+        made->close();
+    }
+    return id;
+}
+
+Acad::ErrorStatus KeptFollower::entries() {
+    std::vector<std::pair<AcDbObjectId, std::vector<std::pair<tstring, AcDbObjectId>>>> added;
+    for (const KeptEntry& entry : m_keptEntries) {
+        auto dictionary = std::find_if(added.begin(), added.end(), [&](const auto& one) {
+            return one.first == entry.dictionary;
+        });
+        if (dictionary == added.end())
+            dictionary = added.insert(added.end(), {entry.dictionary, {}});
+        dictionary->second.emplace_back(entry.key, entry.object);
+    }
+    m_keptEntries.clear();
+    for (const auto& [dictionaryId, entries] : added) {
+        AcDbProxyObject* dictionary = nullptr;
+        const Acad::ErrorStatus status = acdbOpenObject(dictionary, dictionaryId, AcDb::kForWrite);
+        if (status != Acad::eOk)
+            return status;
+        setDataOf(dictionary, withEntries(dataOf(dictionary), entries));
+        dictionary->close();
+    }
+    return Acad::eOk;
 }
 
 void KeptFollower::blockRenamed(const tstring& from, const tstring& to) {
@@ -559,12 +670,7 @@ void KeptFollower::blockRenamed(const tstring& from, const tstring& to) {
 
 std::string KeptFollower::cloneHandle(AcDbHandle handle) const {
     const AcDbObjectId clone = cloneOf(handle, m_mapping);
-    if (clone.isNull())
-        return "0";
-    const size_t kHandleSize = 17;
-    TCHAR text[kHandleSize];
-    clone.handle().getIntoAsciiBuffer(text, kHandleSize);
-    return ov::os::toDisk(text);
+    return clone.isNull() ? "0" : handleGroupText(clone.handle());
 }
 
 bool KeptFollower::handleFollowed(const DxfGroup& group, bool inBraces, std::string& value) const {

@@ -45,10 +45,13 @@ public:
     Acad::ErrorStatus tables(std::vector<CopiedRecord>& copies);
     /* Brings the objects the kept records among copies (those brought too) name by a hard
      * pointer or an owner's handle and that did not come: an entry of a dictionary of the
-     * drawing's named objects joins the host's dictionary of the same keys (made when the host
-     * has none), merged with the entry of its bound name (which then hears the reactors of the
-     * entry that came) or cloned under it into copies; an object a copy owns is cloned into
-     * copies. */
+     * drawing's named objects (an AcDbDictionary or a kept dictionary record) joins the host's
+     * dictionary of the same keys (made when the host has none), merged with the entry of its
+     * bound name (which then hears the reactors of the entry that came) or cloned under it into
+     * copies (what a dictionary names, its default, under its own name); an image's definition no
+     * dictionary names is cloned as an entry of the host's image dictionary (made when the host has
+     * none) under its file's name (bound; made free); an object a copy owns is cloned into copies.
+     */
     Acad::ErrorStatus bring(std::vector<CopiedRecord>& copies);
     /* Brings the objects a record of the drawing's symbol tables (a layer: its material and
      * plot style) names by a pointer among its kept groups, before the record is cloned: an
@@ -67,6 +70,10 @@ public:
      * other handle then null); one that came as an entry of a host's dictionary that
      * dictionary as its owner, whatever owner its source gave. */
     void follow(AcDbObject* clone);
+    /* Writes the entries that came into kept dictionary records of the host (a plot style
+     * name's placeholder among them) into the records' groups, after their own: once every
+     * copy is done, so that those groups give the host's handles. */
+    Acad::ErrorStatus entries();
     /* Each record of the drawing's kept sections that names a cloned object by handle is
      * added to the host's section of the name (made with the drawing's groups before and
      * between its records when the host has none), naming the clone. */
@@ -96,19 +103,43 @@ private:
      * bound name when renamed, else under its own. */
     Acad::ErrorStatus bringOne(AcDbObjectId id, std::vector<CopiedRecord>& copies,
                                bool renamed = true);
-    /* The dictionary of the drawing whose entry names the object, which owns it whatever its
-     * owner group gave (a writer may leave that group out): its owner where that holds the
-     * entry; a null id when no dictionary names it. */
-    AcDbObjectId entryOwner(const AcDbObject* object);
+    /* The dictionary of the drawing (an AcDbDictionary or a kept dictionary record) whose
+     * entry names the object, which owns it whatever its owner group gave (a writer may leave
+     * that group out): its owner where that holds the entry, with the entry's key in key; a
+     * null id when no dictionary names it. */
+    AcDbObjectId entryOwner(const AcDbObject* object, std::basic_string<TCHAR>& key);
     /* The keys under which the drawing's named objects hold an object, from the named
      * objects' dictionary down; false when they do not hold it. */
     bool keysOf(AcDbObjectId id, std::vector<std::basic_string<TCHAR>>& keys);
     /* Reads once what names each object of the drawing as an entry (entries). */
     void readEntries();
-    /* The host's dictionary that stands for a dictionary of the drawing's named objects (of
-     * the same keys from the named objects' dictionary down), made when the host has none;
-     * null for a dictionary not among the named objects. */
-    AcDbObjectId hostDictionary(AcDbObjectId dictionaryId, int depth = 0);
+    /* The host's dictionary that stands for a dictionary of the drawing's named objects (the
+     * one it maps to, else hostDictionaryAt its keys); null for a dictionary not among the
+     * named objects. */
+    AcDbObjectId hostDictionary(AcDbObjectId dictionaryId, std::vector<CopiedRecord>& copies);
+    /* The host's dictionary (an AcDbDictionary or a kept dictionary record) under the keys from
+     * the named objects' dictionary down, each made where the host has none (madeDictionary);
+     * each dictionary of the drawing under the same keys maps to the host's. Null where the
+     * host keeps something else than a dictionary under a key. */
+    AcDbObjectId hostDictionaryAt(const std::vector<std::basic_string<TCHAR>>& keys,
+                                  std::vector<CopiedRecord>& copies);
+    /* Makes the host's dictionary under the key of a host dictionary like the drawing's model
+     * (null for none): a kept record is cloned into copies without its entries (those that
+     * come are added), else an AcDbDictionary of the model's class is made. */
+    AcDbObjectId madeDictionary(AcDbObjectId parentId, const std::basic_string<TCHAR>& key,
+                                AcDbObjectId modelId, std::vector<CopiedRecord>& copies);
+    /* The host's object under the key of a host dictionary, the entries still to be written
+     * into kept dictionary records among them; null for none. */
+    AcDbObjectId hostEntry(AcDbObjectId dictionaryId, const std::basic_string<TCHAR>& key);
+    /* The name, or the first of "<name>_2", "_3" ... that a host dictionary holds no entry
+     * of. */
+    std::basic_string<TCHAR> freeKey(AcDbObjectId dictionaryId,
+                                     const std::basic_string<TCHAR>& name);
+    /* Adds an object (in no database yet) to the host as the entry of the key of a host
+     * dictionary (into a kept dictionary record's groups by entries()), or where the id is
+     * null as an object of no dictionary; deletes it when refused. */
+    Acad::ErrorStatus addEntry(AcDbObjectId dictionaryId, const std::basic_string<TCHAR>& key,
+                               AcDbObject* object, AcDbObjectId& id);
 
     AcDbDatabase* m_side;
     AcDbDatabase* m_host;
@@ -127,6 +158,13 @@ private:
     bool m_entriesRead = false;
     // The host's dictionary of each clone made as an entry of it.
     std::map<const AcDbObject*, AcDbObjectId> m_entryClones;
+    // The entries of the host's kept dictionary records still to be written (entries()).
+    struct KeptEntry {
+        AcDbObjectId dictionary;
+        std::basic_string<TCHAR> key;
+        AcDbObjectId object;
+    };
+    std::vector<KeptEntry> m_keptEntries;
 };
 
 } // namespace ovdb

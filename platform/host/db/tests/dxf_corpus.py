@@ -7,8 +7,8 @@ drawing of release 2018 with a polygon mesh added and every layer locked, so tha
 entity, in a block or a layout, lies on a locked layer; prints the names.
 dxf_corpus.py --compare <original> <saved> ...: reads each pair with ezdxf and prints the
 differences (entity types per layout and block, faults ezdxf's reader reports loading the
-saved file, audit errors of it, the body data of 3D solids, regions and bodies), as
-dxf_judge.py tells."""
+saved file, audit errors of it, the body data of 3D solids, regions and bodies, blocks saved
+that the original has none of), as dxf_judge.py tells."""
 import os
 import sys
 
@@ -134,6 +134,11 @@ def kinds(doc):
     return found
 
 
+def blocks(doc):
+    """The names of the blocks that are no layout's, in small letters."""
+    return {block.name.lower() for block in doc.blocks if not block.is_any_layout}
+
+
 def compare(original, saved, _drawing):
     problems = []
     before = ezdxf.readfile(original)
@@ -143,6 +148,9 @@ def compare(original, saved, _drawing):
     for key in sorted(set(wanted) | set(found)):
         if wanted.get(key, 0) != found.get(key, 0):
             problems.append(f"{key}: {found.get(key, 0)} saved, {wanted.get(key, 0)} read")
+    # A release 12 drawing's blocks $Model_Space and $Paper_Space are its layouts.
+    for name in sorted(blocks(after) - blocks(before)):
+        problems.append(f"block {name} saved, no block read")
     problems += roundtrip_judge.bodies(before, after)
     for text in after.modelspace().query("TEXT"):
         if text.dxf.style != "Narrow":

@@ -34,8 +34,9 @@ def strict_read(path, fixes=False):
     """Reads a file the host saved as a strict reader must: with ezdxf's reader (not the
     recovering one), and answers the drawing and a line for each fault that reader mended or
     passed over while loading ("load: <message>") and each error its audit found ("audit:
-    <message>"), with fixes each fault its audit mended too ("audit fixed: <message>"); a
-    file it refuses raises."""
+    <message>"), with fixes each fault its audit mended too ("audit fixed: <message>"; fixes
+    may name the codes of the faults to tell, ezdxf.audit.AuditError); a file it refuses
+    raises."""
     logger = logging.getLogger("ezdxf")
     faults = _Faults()
     logger.addHandler(faults)
@@ -47,7 +48,8 @@ def strict_read(path, fixes=False):
     auditor = doc.audit()
     problems += [f"audit: {error.message}" for error in auditor.errors]
     if fixes:
-        problems += [f"audit fixed: {fix.message}" for fix in auditor.fixes]
+        problems += [f"audit fixed: {fix.message}" for fix in auditor.fixes
+                     if fixes is True or fix.code in fixes]
     return doc, problems
 
 

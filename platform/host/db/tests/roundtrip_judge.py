@@ -2,7 +2,8 @@
 read, entity by entity and group by group, as ezdxf reads both.
 
 roundtrip_judge.py --compare <original> <saved> [--compare-drawing <original> <saved>] ...:
-as dxf_judge.py tells. The saved file must load strictly with a clean audit and name no
+as dxf_judge.py tells. The saved file must load strictly with a clean audit that mends no
+owner (an object a dictionary lists names it as its owner) and name no
 missing object; its header variables and table records must hold those read (dxf_writers.py
 judges them); and each entity read (in every block and layout, matched by its place in its
 block) must be saved as the same type with every attribute ezdxf reads of it at the value
@@ -30,6 +31,7 @@ import dxf_judge
 import dxf_writers
 import ezdxf
 from ezdxf.acis import api as acis
+from ezdxf.audit import AuditError
 from ezdxf.entities.factory import ENTITY_CLASSES
 from ezdxf.lldxf.tagger import ascii_tags_loader
 from ezdxf.math import Vec3
@@ -674,7 +676,7 @@ def bodies(before, after):
 def compare(original, saved, _drawing):
     problems = dxf_writers.dangling(saved)
     before = dxf_writers.read_original(original)
-    after, faults = dxf_judge.strict_read(saved)
+    after, faults = dxf_judge.strict_read(saved, fixes={AuditError.INVALID_OWNER_HANDLE})
     problems += faults
     problems += dxf_writers.header_variables(original, saved, before, after)
     problems += dxf_writers.table_records(original, saved, before, after)

@@ -66,6 +66,61 @@ TEST_F(DxfCorpus, EntitiesFlaggedAsInPaperSpaceAreReadAsTheirClassesThere) {
     }
 }
 
+/* Files of release 12 name the blocks of model space and paper space $MODEL_SPACE and
+ * $PAPER_SPACE: their entities are the layouts', beside those of the ENTITIES section (a point
+ * flagged as in paper space there), and the drawing has no other block. A file of a later
+ * release reads such names as blocks of their own. */
+TEST_F(DxfCorpus, Release12BlocksOfTheLayoutsAreTheLayouts) {
+    const auto block = [](const char* name, const std::string& entity) {
+        return std::string("  0\nBLOCK\n  8\n0\n  2\n") + name + "\n 70\n0\n 10\n0\n 20\n0\n" +
+               " 30\n0\n  3\n" + name + "\n" + entity + "  0\nENDBLK\n  8\n0\n";
+    };
+    const std::string point = "  0\nPOINT\n  8\n0\n 10\n2\n 20\n2\n 30\n0\n";
+    const std::string paperPoint = "  0\nPOINT\n  8\n0\n 67\n1\n 10\n3\n 20\n3\n 30\n0\n";
+    const std::string groups =
+        "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" +
+        block("$MODEL_SPACE",
+              "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n") +
+        block("$Paper_Space", "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n") +
+        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + point + paperPoint +
+        "  0\nENDSEC\n  0\nEOF\n";
+    const struct {
+        const char* version;
+        const char* blocks;
+    } cases[] = {
+        {"AC1009", "*Model_Space: AcDbLine AcDbPoint\n*Paper_Space: AcDbCircle AcDbPoint\n"},
+        {"AC1015", "*Model_Space: AcDbPoint\n*Paper_Space: AcDbPoint\n$MODEL_SPACE: AcDbLine\n"
+                   "$Paper_Space: AcDbCircle\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        writeText("layout_blocks.dxf",
+                  std::string("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n") + c.version +
+                      "\n" + groups);
+        AcDbDatabase db(false);
+        ASSERT_EQ(db.dxfIn(_T("layout_blocks.dxf")), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        std::string blocks;
+        const AcDbObjectIdArray ids = table->recordIds();
+        for (int b = 0; b < ids.length(); ++b) {
+            AcDbBlockTableRecord* record = nullptr;
+            ASSERT_EQ(acdbOpenObject(record, ids[b], AcDb::kForRead), Acad::eOk);
+            const TCHAR* name = nullptr;
+            ASSERT_EQ(record->getName(name), Acad::eOk);
+            blocks += ov::os::toDisk(name) + ":";
+            const AcDbObjectIdArray entities = record->entityIds();
+            record->close();
+            for (int i = 0; i < entities.length(); ++i)
+                blocks += " " + ov::os::toDisk(entities[i].objectClass()->name());
+            blocks += "\n";
+        }
+        table->close();
+        EXPECT_EQ(blocks, c.blocks);
+    }
+}
+
 /* Linetypes keep their dash patterns, a complex one (a text between its dashes) the lengths
  * of its dashes and gaps. */
 TEST_F(DxfCorpus, LinetypesKeepTheirDashes) {
@@ -166,9 +221,9 @@ std::vector<std::string> judgedFiles() {
     const std::string folder = std::string(source) + "/platform/host/db/tests/files/";
     std::vector<std::string> names = {"R12.dxf", "R2000.dxf", "R2018.dxf", "R2018-binary.dxf",
                                       "locked.dxf"};
-    for (const char* file :
-         {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf", "uncommon.dxf",
-          "solid_acdsdata.dxf", "dxflib2_header.dxf", "image_unowned_definition.dxf"}) {
+    for (const char* file : {"AC1003_LINE_Example.dxf", "cc_dxflib.dxf", "dxflib_R12.dxf",
+                             "uncommon.dxf", "solid_acdsdata.dxf", "dxflib2_header.dxf",
+                             "image_unowned_definition.dxf", "unlisted_images_plot_style.dxf"}) {
         writeText(file, fileText(folder + file));
         names.push_back(file);
     }
@@ -240,10 +295,12 @@ SavedBack broughtIn(const std::string& name, bool bind) {
  * picture has the same anonymous name) and attached and bound there: the block holds every
  * entity of the drawing's model space with the styles, the bodies and the dimension pictures
  * it names (renamed as a bind renames layers; anonymous blocks under free anonymous names) and
- * the objects it names by handle (an image's definition that gives no owner group too), each
- * linetype names the text style of its complex dashes and each layer the material and plot
- * style of the names its original names (the host's), the host's dimension keeps its own
- * picture, no layout's block comes (xref_judge.py). */
+ * the objects it names by handle (an image's definition that gives no owner group too, and
+ * one no dictionary names as an entry of the host's image dictionary), each linetype names the
+ * text style of its complex dashes and each layer the material and plot style of the keys its
+ * original names (the host's; a plot style name the host lacks added to its dictionary), the
+ * host's dimension keeps its own picture, no layout's block comes (release 12's
+ * $MODEL_SPACE and $PAPER_SPACE among them) (xref_judge.py). */
 TEST_F(DxfCorpus, InsertedAndBoundDrawingsBringEveryEntityWithWhatItNames) {
     int exitCode = -1;
     runTestScript("xref_judge.py", {"--write", "."}, exitCode);

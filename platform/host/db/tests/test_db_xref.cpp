@@ -2,6 +2,7 @@
  * graph, what cannot be read or would attach itself, the paths kept in both file formats,
  * and binding with its clone notifications. */
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "db_blockreference.h"
@@ -319,4 +320,65 @@ TEST_F(XrefTest, BindingADrawingAttachesWhatItAttached) {
     outer->close();
     EXPECT_TRUE(box.minPoint().isEqualTo(AcGePoint3d(30, 0, 0)));
     EXPECT_TRUE(box.maxPoint().isEqualTo(AcGePoint3d(30, 10, 0)));
+}
+
+/* The ezdxf judge of drawings into which a drawing of images whose definitions no dictionary
+ * names and of a layer Pens naming the plot style name Thick was brought, given as pairs of a
+ * save and the prefix of bound names: the save audits clean; the image dictionary holds the
+ * definitions of pipe.png and valve.png under their files' names (bound), owning them; the
+ * plot style names are a dictionary with a default holding Normal, its default, and Thick
+ * under their own names, owning them; the layer names Thick. Prints what differs. */
+const char* const kMadeDictionariesJudge =
+    "import sys, ezdxf\n"
+    "for saved, prefix in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+    "    doc = ezdxf.readfile(saved)\n"
+    "    audit = doc.audit()\n"
+    "    for fault in audit.errors + audit.fixes:\n"
+    "        print(saved, fault.message)\n"
+    "    images = doc.rootdict.get('ACAD_IMAGE_DICT')\n"
+    "    names = doc.rootdict.get('ACAD_PLOTSTYLENAME')\n"
+    "    got = [(key, entry.dxf.filename, entry.dxf.owner == images.dxf.handle)\n"
+    "           for key, entry in images.items()] if images else None\n"
+    "    want = [(prefix + 'pipe', 'pipe.png', True), (prefix + 'valve', 'valve.png', True)]\n"
+    "    if sorted(got or []) != want:\n"
+    "        print(saved, 'images', got)\n"
+    "    got = (names.dxftype(), sorted((key, entry.dxftype(), entry.dxf.owner == "
+    "names.dxf.handle)\n"
+    "                                   for key, entry in names.items())) if names else None\n"
+    "    want = ('ACDBDICTIONARYWDFLT', [('Normal', 'ACDBPLACEHOLDER', True),\n"
+    "                                    ('Thick', 'ACDBPLACEHOLDER', True)])\n"
+    "    if got != want:\n"
+    "        print(saved, 'plot style names', got)\n"
+    "    elif names.dxf.default != names['Normal'].dxf.handle or \\\n"
+    "            doc.layers.get(prefix + 'Pens').dxf.plotstyle_handle != "
+    "names['Thick'].dxf.handle:\n"
+    "        print(saved, 'default or layer names another')\n";
+
+/* Into a new drawing, which has no image dictionary and no plot style names, INSERT and Bind
+ * of a drawing of images whose definitions no dictionary names and of a layer naming a plot
+ * style name make those dictionaries, like the drawing's (a dictionary with a default for the
+ * plot style names, holding its default), with what came in them
+ * (kMadeDictionariesJudge). */
+TEST_F(XrefTest, DictionariesTheHostLacksAreMadeLikeTheDrawings) {
+    const char* source = std::getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    writeText("unlisted.dxf",
+              fileText(std::string(source) +
+                       "/platform/host/db/tests/files/unlisted_images_plot_style.dxf"));
+    std::vector<std::string> arguments = {"-c", kMadeDictionariesJudge};
+    for (bool bind : {false, true}) {
+        AcDbDatabase host;
+        AcDbObjectId block;
+        ASSERT_EQ(acdbAttachXref(&host, _T("unlisted.dxf"), _T("part"), block), Acad::eOk);
+        ASSERT_EQ(bind ? bindOneXref(&host, block, false) : ovdb_insertXrefBlock(&host, block),
+                  Acad::eOk);
+        const std::string saved = bind ? "made-bound.dxf" : "made-inserted.dxf";
+        ASSERT_EQ(host.dxfOut(ov::os::fromDisk(saved).c_str()), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        arguments.insert(arguments.end(), {saved, bind ? "part$0$" : ""});
+    }
+    int status = -1;
+    EXPECT_EQ(ovtest::outputOf("/usr/bin/python3", arguments, &status, ovtest::Streams::findings),
+              "");
+    EXPECT_EQ(status, 0);
 }

@@ -7,7 +7,7 @@ dimension, and xref_part.dxf (release 2018): a TEXT and an MTEXT in the text sty
 reference with its attribute, a 20-unit dimension at x=100 in the dimension style MYDIM
 (whose picture is the anonymous block *D1, as the host's), a block NEST referenced from an
 anonymous block *U1 that model space references, a 3D solid whose body stands in the
-ACDSDATA section, and a second layout with a line on it.
+ACDSDATA section, a second layout with a line on it, and the objects of write_objects_named.
 xref_judge.py --compare <original> <saved> ...: the host (xref_host.dxf, beside) into which
 the original was inserted (saved named inserted-*) or bound (bound-*) as the block "part"
 and saved: the block holds the entities of the original's model space, entity by entity, of
@@ -17,16 +17,19 @@ a dimension showing its own picture, a reference of a block holding the same ent
 anonymous block still anonymous), a 3D solid with its body; each object the entity names by a
 hard pointer or an owner's handle (340 to 369) is there, of the same type (an image's
 definition and its reactor, linked both ways; a multiline's and a multileader's style, under
-its bound name in its dictionary, an image's definition whatever owner group it gave); each
+its bound name in its dictionary, an image's definition whatever owner group it gave, one no
+dictionary names as an entry of the image dictionary under the name of its file); each
 linetype naming the text style of its complex dashes under its bound name, and each layer
-naming by its material and plot style objects of the same types under the same names (the
+naming by its material and plot style objects of the same types under the same keys (the
 host's, where it holds them); a dimension of any kind showing its own picture in its
 style; each dimension style naming arrow blocks naming their copies; each text style that
 loads a shape file there; no reactor naming nothing (330 0); each table counting its records
-(70); the host's dimension shows its own picture; no block of a layout came; ezdxf reads the
+(70); the host's dimension shows its own picture; no block of a layout came (a release 12
+drawing's $MODEL_SPACE or $PAPER_SPACE among them); ezdxf reads the
 save strictly with a clean audit that mends nothing.
 Prints "== <saved>" and the differences, as dxf_judge.py tells."""
 import io
+import ntpath
 import os
 import re
 import sys
@@ -35,6 +38,7 @@ import dxf_judge
 import ezdxf
 import roundtrip_judge
 from ezdxf import recover
+from ezdxf.lldxf import const
 from ezdxf.acis import api as acis
 from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader
 from ezdxf.math import Vec2
@@ -57,6 +61,11 @@ BROUGHT = range(340, 370)
 RECORD_POINTERS = {"LTYPE": (340,), "LAYER": (347, 390)}
 # The groups of a dimension style's arrow blocks.
 ARROW_GROUPS = (341, 342, 343, 344)
+# The blocks of model space and paper space in files of release 12 and before: layouts, no
+# blocks to bring.
+OLD_LAYOUT_BLOCKS = {const.MODEL_SPACE_R12.lower(), const.PAPER_SPACE_R12.lower()}
+# Dictionaries are followed so many levels up to the root dictionary.
+MAX_DEPTH = 16
 # Objects entities name whose key in their dictionary is their name.
 NAMED_OBJECTS = {"MLINESTYLE", "MLEADERSTYLE", "IMAGEDEF"}
 # What a text style and a dimension style must keep.
@@ -102,8 +111,10 @@ def write(folder):
 
 def write_objects_named(doc, msp):
     """Entities that name objects by handle: an image (its definition and the definition's
-    reactor), a multiline and a multileader in styles of their own, an arc dimension and a
-    large radial one in MYDIM, a line in a group (whose reactor names the group)."""
+    reactor) and one whose definition no dictionary names, a multiline and a multileader in
+    styles of their own, an arc dimension and a large radial one in MYDIM, a line in a group
+    (whose reactor names the group); a layer naming the plot style name Thick, which the
+    host lacks."""
     image = doc.add_image_def(filename="pipe.png", size_in_pixel=(64, 32))
     msp.add_image(image, insert=(40, 0), size_in_units=(6, 3))
     doc.mline_styles.new("PIPES").elements.append(0.5, 3)
@@ -120,6 +131,14 @@ def write_objects_named(doc, msp):
     msp.new_entity("LARGE_RADIAL_DIMENSION", {"dimstyle": "MYDIM", "geometry": picture.name,
                                                "defpoint": (84, 0)})
     doc.groups.new("PIPING").extend([msp.add_line((0, 40), (10, 40))])
+    # An image whose definition no dictionary names (its owner, the image dictionary, does
+    # not), and a layer of a plot style name the host lacks.
+    unlisted = doc.add_image_def(filename="images/valve.png", size_in_pixel=(32, 32))
+    doc.rootdict["ACAD_IMAGE_DICT"].discard("images/valve.png")
+    msp.add_image(unlisted, insert=(60, 0), size_in_units=(3, 3))
+    names = doc.rootdict["ACAD_PLOTSTYLENAME"]
+    names["Thick"] = doc.objects.add_placeholder(owner=names.dxf.handle)
+    doc.layers.add("THICK").dxf.plotstyle_handle = names["Thick"].dxf.handle
 
 
 class Records:
@@ -294,6 +313,14 @@ def same_objects(want, got, original, saved, records, bound, problems):
         return
     for (_, want_value), (_, value) in zip(wanted, found):
         want_key = dictionary_key(original, want_value)
+        if after.type_of(value) == "IMAGEDEF" and want_key is None:
+            # A definition no dictionary names is an entry of the image dictionary, under the
+            # name of its file.
+            images = saved.rootdict.get("ACAD_IMAGE_DICT")
+            definition = saved.entitydb.get(value)
+            if images is None or definition is None or definition.dxf.owner != images.dxf.handle:
+                problems.append(f"{kind} names IMAGEDEF {value}, no entry of ACAD_IMAGE_DICT")
+            want_key = image_name(original.entitydb[want_value].dxf.filename)
         if after.type_of(value) in NAMED_OBJECTS and want_key is not None:
             expected = bound_name(want_key, bound)
             key = dictionary_key(saved, value)
@@ -313,6 +340,24 @@ def same_objects(want, got, original, saved, records, bound, problems):
         elif definition.dxf.filename != want.image_def.dxf.filename:
             problems.append(f"IMAGE of {definition.dxf.filename}, "
                             f"not {want.image_def.dxf.filename}")
+
+
+def image_name(filename):
+    """The name an image's file gives: without its folders and extension."""
+    return os.path.splitext(ntpath.basename(filename))[0]
+
+
+def dictionary_path(doc, handle):
+    """The keys under which the named objects hold an object, from the root dictionary down,
+    joined by "/"; None when they do not hold it."""
+    keys, entity = [], doc.entitydb.get(handle)
+    while entity is not None and entity is not doc.rootdict and len(keys) < MAX_DEPTH:
+        key = dictionary_key(doc, entity.dxf.handle)
+        if key is None:
+            return None
+        keys.insert(0, key)
+        entity = doc.entitydb.get(entity.dxf.owner)
+    return "/".join(keys) if entity is doc.rootdict else None
 
 
 def dictionary_key(doc, handle):
@@ -369,12 +414,13 @@ def same_tables(original, saved, records, bound, problems):
 
 def same_record_pointers(original, saved, records, bound, problems):
     """Each linetype and layer of the original is there, naming by its pointers
-    (RECORD_POINTERS) records of the same types under the same names (a dictionary's entry
-    under its key, the host's where it holds one; a table's record under its bound name)."""
+    (RECORD_POINTERS) records of the same types under the same names (an entry of the named
+    objects under the same keys from the root dictionary down, another dictionary's entry under
+    its key, the host's where it holds one; a table's record under its bound name)."""
     before, after = records
 
     def named(doc, found, value, renamed):
-        key = dictionary_key(doc, value)
+        key = dictionary_path(doc, value) or dictionary_key(doc, value)
         name = found.name_of(value) or ""
         return (found.type_of(value),
                 key if key is not None else bound_name(name, bound) if renamed else name)
@@ -450,6 +496,8 @@ def compare(original_path, saved_path, _drawing):
         if record.dxf.name.lower().startswith("*paper_space") and \
                 record.dxf.handle not in layouts:
             problems.append(f"block {record.dxf.name} of no layout")
+        if record.dxf.name.lower().removeprefix(PREFIX.lower()) in OLD_LAYOUT_BLOCKS:
+            problems.append(f"block {record.dxf.name} of a layout")
     return problems
 
 

@@ -303,8 +303,8 @@ TEST(OvhostXref, UndoOfInsertAndBindGivesTheHostBack) {
         ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/db/tests/files/";
     std::vector<std::string> drawings = {"xref_part", "R12",   "R2000", "R2004",  "R2007",
                                          "R2010",     "R2013", "R2018", "locked", "R2018-binary"};
-    for (const char* file :
-         {"solid_acdsdata", "uncommon", "cc_dxflib", "dxflib_R12", "image_unowned_definition"}) {
+    for (const char* file : {"solid_acdsdata", "uncommon", "cc_dxflib", "dxflib_R12",
+                             "image_unowned_definition", "unlisted_images_plot_style"}) {
         std::filesystem::copy_file(files + file + ".dxf", "xback/" + std::string(file) + ".dxf");
         drawings.push_back(file);
     }
