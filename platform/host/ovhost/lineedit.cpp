@@ -463,11 +463,6 @@ bool LineEditor::readKey(int input, std::string& key) {
     readSequence(input, key);
     if (key.size() == 3 && key[1] == 'O')
         key[1] = '[';
-    // A cursor position report read as a key is a late answer to a question asked.
-    std::string report = key;
-    size_t row = 0, column = 0;
-    if (m_awaitedReports > 0 && takeCursorReport(report, 0, row, column) && report.empty())
-        --m_awaitedReports;
     return true;
 }
 
@@ -702,7 +697,6 @@ void LineEditor::startLine(FILE* output, const std::string& printed) {
 bool LineEditor::askCursor(int input, FILE* output, size_t& row, size_t& column) {
     std::fputs("\x1b[6n", output);
     std::fflush(output);
-    m_awaiting = true;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kReportWaitMs);
     // Keys typed meanwhile are kept to be read; the answer is taken out from among them, after
@@ -717,7 +711,6 @@ bool LineEditor::askCursor(int input, FILE* output, size_t& row, size_t& column)
         if (n == 0 || (n < 0 && errno != EINTR) || (n > 0 && !fill(input)))
             return false;
     }
-    m_awaiting = false;
     return true;
 }
 
@@ -744,10 +737,9 @@ LineEditor::AnswerTold LineEditor::learnKind(const CursorResized& expected, size
 bool LineEditor::takeLateAnswer(const std::string& key) {
     std::string rest = key;
     size_t row = 0, column = 0;
-    if (!m_awaiting || !takeCursorReport(rest, 0, row, column) || !rest.empty())
+    if (m_awaitedReports == 0 || !takeCursorReport(rest, 0, row, column) || !rest.empty())
         return false;
-    m_awaiting = false;
-    if (m_askedResized)
+    if (--m_awaitedReports == 0 && m_askedResized)
         learnKind(m_asked, row, column);
     return true;
 }
@@ -779,7 +771,7 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
     // changes meanwhile (a window's edge dragged), it is asked again. A terminal whose answer to
     // an earlier question has not come is not asked.
     auto expected = [&] { return CursorResized{drawnAt % drawnWidth, shownAt(m_cursor), m_width}; };
-    for (size_t asked = 0; !m_awaiting && asked < kLargestAsks; ++asked) {
+    for (size_t asked = 0; m_awaitedReports == 0 && asked < kLargestAsks; ++asked) {
         m_asked = expected();
         m_askedResized = true;
         if (!askCursor(input, output, screenRow, column)) {
@@ -874,7 +866,7 @@ void LineEditor::redrawResized(int input, FILE* output) {
 
 void LineEditor::placeLine(int input, FILE* output) {
     size_t row = 0, column = 0;
-    if (m_rewrapping != Rewrapping::kRewrapsRows || m_awaiting)
+    if (m_rewrapping != Rewrapping::kRewrapsRows || m_awaitedReports > 0)
         return;
     m_askedResized = false;
     if (!askCursor(input, output, row, column))

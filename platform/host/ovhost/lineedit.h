@@ -114,7 +114,7 @@ private:
     // above it left as they are.
     void drawFromRow(FILE* output, size_t first);
     // Asks the terminal where its cursor is (row and column from 0): false when no answer comes
-    // within a short wait (the answer is then awaited: m_awaiting).
+    // within a short wait (the answer is then awaited: m_awaitedReports).
     bool askCursor(int input, FILE* output, size_t& row, size_t& column);
     // Where the two kinds of terminal put the cursor after a resize to a width, before the line
     // is drawn again: one that keeps its rows leaves it on its column (some take it to their new
@@ -156,6 +156,9 @@ private:
     // The key read last was a CR: a LF read next is part of its Enter.
     bool m_afterCR = false;
     // The cursor questions asked whose answers have not been read: they may come late, split.
+    // While one is awaited the terminal is not asked again: its answer, when it comes, is read
+    // among the keys and dropped, never taken for that of a later question; a terminal that
+    // never answers is asked once (until a person's Escape ends the wait).
     size_t m_awaitedReports = 0;
 
     // While a line is read: the text before the line (before and the prompt), the terminal's
@@ -176,12 +179,8 @@ private:
     // Whether the terminal rewraps its rows on a resize, once a resize told.
     enum class Rewrapping { kUnknown, kKeepsRows, kRewrapsRows };
     Rewrapping m_rewrapping = Rewrapping::kUnknown;
-    // A question of where the cursor is that the terminal has not answered within the wait: the
-    // terminal is not asked again until its answer comes (read then among the keys and dropped),
-    // so that a late answer is never taken for that of a later question, and a terminal that
-    // never answers is asked once. m_askedResized tells whether it followed a resize, and what
-    // each kind would answer then.
-    bool m_awaiting = false;
+    // Whether the last question of where the cursor is followed a resize, and what each kind of
+    // terminal would answer then: an answer to it that comes late still tells the kind.
     bool m_askedResized = false;
     CursorResized m_asked{};
 };
