@@ -84,6 +84,20 @@ resbuf* ov_AcXrecord_getFromDict(AcDbDatabase* db, const TCHAR* app, const TCHAR
 
 int ov_AcXrecord_saveToDict(AcDbDatabase* db, const TCHAR* app, const TCHAR* record,
                             const resbuf* chain) {
+    if (chain && givenName(record)) {
+        if (AcDbDictionary* present = openAppDictionary(db, app, AcDb::kForRead, false)) {
+            AcDbObject* object = nullptr;
+            int stored = -1; // -1: no xrecord under the name
+            if (present->getAt(record, object, AcDb::kForWrite) == Acad::eOk) {
+                if (auto* xrecord = AcDbXrecord::cast(object))
+                    stored = xrecord->setFromRbChain(*chain) == Acad::eOk ? 1 : 0;
+                object->close();
+            }
+            present->close();
+            if (stored >= 0)
+                return stored;
+        }
+    }
     AcDbDictionary* dictionary =
         givenName(record) ? openAppDictionary(db, app, AcDb::kForWrite, true) : nullptr;
     if (!dictionary)
